@@ -1,0 +1,180 @@
+// Boundary and initial conditions: DOF status and values at nodes, curves, contours, surfaces
+// and keypoints, initial values from user functions, clearing of the mesh, element means.
+#include "executor/element_values.hpp"
+#include "executor/keyword_table.hpp"
+#include "executor/mesh_bodies.hpp"
+#include "executor/mesh_views.hpp"
+#include "executor/plot_requests.hpp"
+
+#include "core/messages.hpp"
+#include "core/user_functions.hpp"
+#include "felib/boundary_values.hpp"
+
+#include <algorithm>
+
+namespace korvid::executor {
+
+using namespace core;
+
+namespace {
+
+bool dof_kind(int32_t k) { return k >= 1 && k <= kDofSlots; }
+
+void undefined_dof() { message(kMsgInfo, "Undefined DOF, use command ANALYSIS"); }
+
+// Markers are asked for by node number and marker kind; the picture projects the node (ROT).
+void mark(std::string_view routine, int32_t n, int32_t kind) { request_plot(routine, n, kind); }
+
+// Every node whose status for kind k is negative, with the marker form of curves and contours.
+void mark_fixed_nodes(int32_t k) {
+    for (int32_t n = 1; n <= node_total(); ++n)
+        if (const int32_t i = dof_index(k, n); i > 0 && IPU(i) < 0)
+            mark("GMFMRKS", n, MRKDOF(k) + 40);
+}
+
+// Status and values of kind k at the nodes on curve c, values P at its start, end, middle.
+void curve_values(int32_t c, int32_t k, int32_t status, const float* P) {
+    const EntityPoints p = curve_points(c);
+    felib::FMND3CR(p.X, p.Y, p.Z, P, NCRP(c), k, status, &XND(1), &YND(1), &ZND(1), node_total(),
+                   felib::model_dof_tables(), TOL);
+    if (LPU(k) < 0)
+        undefined_dof();
+    else
+        mark_fixed_nodes(k);
+}
+
+// NFCR curve, kind, status, value at start, end, middle.
+void body_nfcr(std::string_view, int32_t) {
+    const int32_t c = ItemInt(1), k = ItemInt(2);
+    if (c < 1 || c > NCR || !dof_kind(k)) return;
+    const float P[3] = {ItemReal(4), ItemReal(5), ItemReal(6)};
+    curve_values(c, k, ItemInt(3), P);
+}
+
+// NFCT contour, kind, status, value: every curve of the contour in turn.
+void body_nfct(std::string_view, int32_t) {
+    const int32_t t = ItemInt(1), k = ItemInt(2);
+    if (t < 1 || t > kMaxContours || !dof_kind(k)) return;
+    const float P[3] = {ItemReal(4), ItemReal(4), ItemReal(4)};
+    const int32_t curves = std::clamp<int32_t>(NCONTC(t), 0, ICONT.rows);
+    for (int32_t j = 1; j <= curves; ++j) {
+        const int32_t c = ICONT(j, t);
+        if (c < 1 || c > NCR) continue;
+        curve_values(c, k, ItemInt(3), P);
+    }
+}
+
+// NFSF surface (negative: mark the nodes), kind, status, values at the surface's points.
+void body_nfsf(std::string_view, int32_t) {
+    const int32_t s = std::abs(ItemInt(1)), k = ItemInt(2);
+    if (s < 1 || s > NSF || !dof_kind(k)) return;
+    const EntityPoints p = surface_points(s);
+    float P[8] = {};
+    for (int32_t j = 1; j <= p.count; ++j) P[j - 1] = ItemReal(j + 3);
+    felib::FMND3SF(p.X, p.Y, p.Z, P, NSFP(s), k, ItemInt(3), &XND(1), &YND(1), &ZND(1),
+                   node_total(), felib::model_dof_tables(), TOL);
+    if (LPU(k) < 0) {
+        undefined_dof();
+        return;
+    }
+    if (ItemInt(1) >= 0) return;
+    for (int32_t n = 1; n <= node_total(); ++n) {
+        const int32_t i = dof_index(k, n);
+        if (i == 0) continue;
+        if (IPU(i) < 0) mark("GMFMRK", n, MRKDOF(k) + 30);
+        if (IPU(i) > 0) mark("GMFMRK", n, MRKDOF(k) + 50);
+    }
+}
+
+// Status and value of kind k at node n, with its marker.
+void node_value(int32_t n, int32_t k) {
+    const int32_t i = dof_index(k, n);
+    if (i == 0) {
+        undefined_dof();
+        return;
+    }
+    IPU(i) = ItemInt(3);
+    V1(i) = ItemReal(4);
+    mark("GMFMRK", n, k + 29);
+}
+
+// NF node, kind, status, value.
+void body_nf(std::string_view, int32_t) {
+    const int32_t n = ItemInt(1), k = ItemInt(2);
+    if (!dof_kind(k) || n < 1 || n > node_total()) return;
+    node_value(n, k);
+}
+
+// NFPT keypoint, kind, status, value: at the node nearest to the keypoint.
+void body_nfpt(std::string_view, int32_t) {
+    const int32_t p = ItemInt(1), k = ItemInt(2);
+    if (!dof_kind(k) || p < 1 || p > NPT) return;
+    const int32_t nearest = nearest_node(p);
+    if (nearest == 0) {
+        undefined_dof();
+        return;
+    }
+    node_value(nearest, k);
+}
+
+// INITIA kind, function: V3 of every node from the function, fixed nodes from their input
+// value scaled by the function their status names.
+void body_initia(std::string_view, int32_t) {
+    const int32_t k = ItemInt(1), f = ItemInt(2);
+    const bool function = (f >= -10 && f <= 50) || (std::abs(f) >= 101 && std::abs(f) <= 105);
+    if (!dof_kind(k) || !function) return;
+    TIME = 0.0f;
+    if (LPU(k) < 0) {
+        undefined_dof();
+        return;
+    }
+    // The DOF variables the functions read: kinds 1..NJ that are active, from V3.
+    const int32_t nj = std::clamp<int32_t>(NJ, 0, kMaxActiveDof);
+    for (int32_t n = 1; n <= node_total(); ++n) {
+        const int32_t i = dof_index(k, n);
+        if (i == 0) continue;
+        for (int32_t j = 1; j <= nj; ++j)
+            if (const int32_t d = dof_index(j, n)) word_ref<float>(10 + j) = V3(d);
+        XX = XND(n);
+        YY = YND(n);
+        ZZ = ZND(n);
+        if (IPU(i) < 0)
+            V3(i) = CURFUN(IPU(i)) * V1(i);
+        else
+            V3(i) = f == 0 ? 0.0f : CURFUN(f);
+    }
+}
+
+// INIKVD: no nodes, no elements, every DOF status and value cleared.
+void body_inikvd(std::string_view, int32_t) {
+    NE = 0;
+    ND = 0;
+    for (int32_t i = 1; i <= kValueSetWords; ++i) {
+        IPU(i) = 0;
+        V1(i) = 0.0f;
+        V2(i) = 0.0f;
+        V3(i) = 0.0f;
+        V4(i) = 0.0f;
+    }
+}
+
+// MOFE kind, column 1..5.
+void body_mofe(std::string_view, int32_t) {
+    if (ItemInt(2) > 5 || ItemInt(1) <= 0 || ItemInt(2) <= 0) return;
+    MOFE(ItemInt(1), ItemInt(2));
+}
+
+} // namespace
+
+void install_condition_command_bodies() {
+    set_body(Body::NFCR, body_nfcr);
+    set_body(Body::NFCT, body_nfct);
+    set_body(Body::NFSF, body_nfsf);
+    set_body(Body::NF, body_nf);
+    set_body(Body::NFPT, body_nfpt);
+    set_body(Body::INITIA, body_initia);
+    set_body(Body::INIKVD, body_inikvd);
+    set_body(Body::MOFE, body_mofe);
+}
+
+} // namespace korvid::executor

@@ -1,0 +1,230 @@
+// Element and mesh commands: single elements, structured meshes of curves, surfaces and
+// volumes, heat exchangers between curves, mesh programs, particles and node attachment.
+#include "executor/hexc_elements.hpp"
+#include "executor/keyword_table.hpp"
+#include "executor/mesh_bodies.hpp"
+#include "executor/mesh_views.hpp"
+#include "executor/mobrex.hpp"
+#include "executor/plot_requests.hpp"
+#include "executor/sfcrid.hpp"
+
+#include "core/messages.hpp"
+#include "core/particles.hpp"
+#include "felib/mesh_curves_surfaces.hpp"
+#include "felib/mesh_volumes.hpp"
+#include "felib/node_attach.hpp"
+#include "platform/fio/units.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace korvid::executor {
+
+using namespace core;
+using felib::MeshStatus;
+
+namespace {
+
+// ---- common frame of the generator commands -----------------------------------------------
+
+// The generator's counts are the model's only when it completed.
+struct Counts {
+    int32_t nd = 0, ne = 0;
+};
+void take(MeshStatus status, const Counts& c) {
+    if (status != MeshStatus::Completed) return;
+    ND = c.nd;
+    NE = c.ne;
+}
+
+// New elements ne0 + 1 .. NE receive the active groups (rc for the RC-group) and are drawn.
+void give_groups(int32_t ne0, int32_t rc) {
+    for (int32_t e = std::max(ne0, 0) + 1; e <= element_total(); ++e) {
+        IEGE(e) = IEGACT;
+        IMPE(e) = IMPACT;
+        IRCE(e) = rc;
+        request_plot("PLOTEL", e, 0);
+    }
+}
+
+// Item range first, first + step, ... up to max(first, item `last`), step at least 1.
+// visit(n) is called for each number of the range; a false return ends the walk.
+template <typename Visit> void walk_item_range(int32_t last_item, int32_t step_item, Visit visit) {
+    const int32_t first = ItemInt(1), last = std::max(ItemInt(1), ItemInt(last_item));
+    const int32_t step = std::max(1, ItemInt(step_item));
+    const int32_t count = (last - first + step) / step;
+    for (int32_t i = 0; i < count; ++i)
+        if (!visit(first + i * step)) return;
+}
+
+// ---- bodies --------------------------------------------------------------------------------
+
+// E n, node 1, ..., node n: node numbers are stored as given.
+void body_e(std::string_view, int32_t) {
+    const int32_t n = ItemInt(1);
+    // At most 45 node numbers follow the count on a line.
+    if (n < 0 || n > kMaxItems - 1) return;
+    const int32_t ne = NE;
+    if (ne < 0 || ne >= kMaxElements) {
+        fio::write_list(kConsole, " MAX.ELEMENTS=", kMaxElements);
+        return;
+    }
+    const int32_t e = ne + 1;
+    if (LUE(e) < 0 || LUE(e) + n > kMaxConnectivity) {
+        fio::write_list(kConsole, " MAX.CONNECTIVITY=", kMaxConnectivity);
+        return;
+    }
+    NE = e;
+    LUE(e + 1) = LUE(e) + n;
+    for (int32_t j = 1; j <= n; ++j) IUE(LUE(e) + j) = ItemInt(j + 1);
+    MUE(e) = n;
+    IEGE(e) = IEGACT;
+    IRCE(e) = IRCACT;
+    IMPE(e) = IMPACT;
+    request_plot("PLOTEL", e, 0);
+}
+
+// MCR first, divisions, grading, nodes per element, RC-group, last, step.
+void body_mcr(std::string_view, int32_t) {
+    const int32_t rc = ItemInt(5) >= 1 && ItemInt(5) <= kMaxRcGroups ? ItemInt(5) : IRCACT;
+    walk_item_range(6, 7, [rc](int32_t c) {
+        // The first curve out of range ends the whole command.
+        if (c < 1 || c > NCR) return false;
+        const EntityPoints p = curve_points(c);
+        request_plot("PLOTCR", c, 2);
+        const int32_t ne0 = NE;
+        Counts out;
+        take(felib::FMMCRE(p.X, p.Y, p.Z, NCRP(c), ItemInt(2), ItemReal(3), ItemInt(4),
+                           ItemInt(4) - 2, felib::model_mesh_tables(), node_total(), out.nd,
+                           element_total(), out.ne),
+             out);
+        give_groups(ne0, rc);
+        return true;
+    });
+}
+
+// Division count and grading of a surface's side curve, the grading inverted when the curve
+// runs against the side and the grading is a ratio.
+void record_side(int32_t c, bool against_when_negative, int32_t n, float q) {
+    if (c == 0 || std::abs(c) > kMaxCurves) return;
+    const bool against = against_when_negative ? c < 0 : c > 0;
+    NCRDIV(std::abs(c)) = n;
+    CRGRAD(std::abs(c)) = (q > 0.0f && against) ? 1.0f / q : q;
+}
+
+// MSF surface, then N1, N2, Q1, Q2, nodes, inner nodes (quadrilaterals) or N, Q, nodes, inner
+// nodes (triangles).
+void body_msf(std::string_view, int32_t) {
+    const int32_t s = ItemInt(1);
+    if (s < 1 || s > NSF) return;
+    const EntityPoints p = surface_points(s);
+    request_plot("PLOTSF", s, 1);
+    const int32_t ne0 = NE;
+    int32_t side[4] = {0, 0, 0, 0};
+    SFCRID(s, side[0], side[1], side[2], side[3]);
+    const int32_t kind = NSFP(s);
+    Counts out;
+    if (kind == 4 || kind == 8) {
+        const int32_t n1 = ItemInt(2), n2 = ItemInt(3);
+        const float q1 = ItemReal(4), q2 = ItemReal(5);
+        take(felib::FMMSFE(p.X, p.Y, p.Z, kind, n1, n2, q1, q2, ItemInt(6), ItemInt(7),
+                           felib::model_mesh_tables(), node_total(), out.nd, element_total(),
+                           out.ne),
+             out);
+        record_side(side[0], true, n1, q1);
+        record_side(side[1], true, n2, q2);
+        record_side(side[2], false, n1, q1);
+        record_side(side[3], false, n2, q2);
+    } else if (kind == 3 || kind == 6) {
+        const int32_t n = ItemInt(2);
+        const float q = ItemReal(3);
+        take(felib::FMMSFTE(p.X, p.Y, p.Z, kind, n, q, ItemInt(4), ItemInt(5),
+                            felib::model_mesh_tables(), node_total(), out.nd, element_total(),
+                            out.ne),
+             out);
+        for (int k = 0; k < 3; ++k) record_side(side[k], true, n, q);
+    }
+    give_groups(ne0, IRCACT);
+}
+
+// MVL first, NX, NY, NZ, QX, QY, QZ, nodes per element, last, step, inner nodes.
+void body_mvl(std::string_view, int32_t) {
+    walk_item_range(9, 10, [](int32_t v) {
+        // A volume out of range is skipped.
+        if (v < 1 || v > NVL) return true;
+        const EntityPoints p = volume_points(v);
+        request_plot("PLOTVL", v, 1);
+        const int32_t ne0 = NE;
+        const int32_t kind = NVLP(v);
+        if (kind == 8 || kind == 20) {
+            // The tetrahedral generator takes 8 nodes per element: 4 corners, 4 inner nodes.
+            const bool tetrahedra = ItemInt(11) == 4 || ItemInt(8) == 4;
+            const auto generator = tetrahedra ? felib::FMM4VL : felib::FMMVLE;
+            Counts out;
+            take(generator(p.X, p.Y, p.Z, kind, ItemInt(2), ItemInt(3), ItemInt(4), ItemReal(5),
+                           ItemReal(6), ItemReal(7), ItemInt(8), ItemInt(11),
+                           felib::model_mesh_tables(), node_total(), out.nd, element_total(),
+                           out.ne),
+                 out);
+        }
+        give_groups(ne0, IRCACT);
+        return true;
+    });
+}
+
+bool curve_exists(int32_t c) { return c >= 1 && c <= NCR; }
+
+void draw_new(int32_t ne0) {
+    for (int32_t e = std::max(ne0, 0) + 1; e <= element_total(); ++e) request_plot("PLOTEL", e, 0);
+}
+
+// MCR2 C1, C2, N, MP1, MP2, RC1, RC2, RCX, EGP, EGX.
+void body_mcr2(std::string_view, int32_t) {
+    const int32_t ne0 = NE;
+    if (!curve_exists(ItemInt(1)) || !curve_exists(ItemInt(2))) {
+        message(kMsgInfo, "Error in CR-number");
+        return;
+    }
+    FTMCR2(ItemInt(1), ItemInt(2), ItemInt(3), ItemInt(6), ItemInt(7), ItemInt(4), ItemInt(5),
+           ItemInt(8), ItemInt(9), ItemInt(10));
+    draw_new(ne0);
+}
+
+// MCR4 C1, C2, RCX, EGX.
+void body_mcr4(std::string_view, int32_t) {
+    const int32_t ne0 = NE;
+    if (!curve_exists(ItemInt(1)) || !curve_exists(ItemInt(2))) return;
+    FTMHEX(ItemInt(1), ItemInt(2), ItemInt(4), ItemInt(3));
+    draw_new(ne0);
+}
+
+// MCT, MPT, MND, MRG: the items travel to the mesh program inside the model.
+void body_mct(std::string_view, int32_t) { MOBREX(); }
+
+void body_ppt(std::string_view, int32_t) { PARGEN1(ItemInt(1), ItemInt(2), ItemInt(3)); }
+
+// Particles first .. last as numbered before the command: from the highest down, since each
+// deletion closes its gap.
+void body_pardel(std::string_view, int32_t) {
+    const int32_t first = std::max(ItemInt(1), 1);
+    for (int32_t k = std::min<int32_t>(ItemInt(2), NPARTE); k >= first; --k) PARDEL(k);
+}
+
+void body_attach(std::string_view, int32_t) { felib::ATTACH(ItemInt(1), ItemReal(2)); }
+
+} // namespace
+
+void install_mesh_command_bodies() {
+    set_body(Body::E, body_e);
+    set_body(Body::MCR, body_mcr);
+    set_body(Body::MSF, body_msf);
+    set_body(Body::MVL, body_mvl);
+    set_body(Body::MCR2, body_mcr2);
+    set_body(Body::MCR4, body_mcr4);
+    set_body(Body::MCT, body_mct);
+    set_body(Body::PPT, body_ppt);
+    set_body(Body::PARDEL, body_pardel);
+    set_body(Body::ATTACH, body_attach);
+}
+
+} // namespace korvid::executor
