@@ -2,9 +2,8 @@
 #include "executor/keyword_table.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
-#include "executor/ncompres.hpp"
+#include "executor/renumbering.hpp"
 #include "executor/plot_requests.hpp"
-#include "executor/pmerge.hpp"
 
 #include "felib/node_merge.hpp"
 #include "felib/point_location.hpp"

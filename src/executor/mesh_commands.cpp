@@ -4,9 +4,9 @@
 #include "executor/keyword_table.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
-#include "executor/mobrex.hpp"
+#include "cmdline/launchers.hpp"
 #include "executor/plot_requests.hpp"
-#include "executor/sfcrid.hpp"
+#include "executor/geometric_model.hpp"
 
 #include "core/messages.hpp"
 #include "core/particles.hpp"
@@ -199,7 +199,7 @@ void body_mcr4(std::string_view, int32_t) {
 }
 
 // MCT, MPT, MND, MRG: the items travel to the mesh program inside the model.
-void body_mct(std::string_view, int32_t) { MOBREX(); }
+void body_mct(std::string_view, int32_t) { shell::MOBREX(); }
 
 void body_ppt(std::string_view, int32_t) { PARGEN1(ItemInt(1), ItemInt(2), ItemInt(3)); }
 

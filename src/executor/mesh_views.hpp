@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/element_groups.hpp"
+#include "executor/geometric_model.hpp"
 #include "core/model_area.hpp"
 
 #include <cstdint>
@@ -10,21 +11,7 @@
 
 namespace korvid::executor {
 
-using core::Arr1;
-using core::Scalar;
-using core::view_in_map;
-using core::within_one_region;
-
-// Active E-, MP- and RC-group that new elements receive, and the number flags of the curve,
-// surface and volume plots.
-KORVID_SCALAR(IEGACT, int32_t, 4808627);
-KORVID_SCALAR(IMPACT, int32_t, 4808628);
-KORVID_SCALAR(IRCACT, int32_t, 4808629);
-KORVID_SCALAR(NUMCR, int32_t, 4808633);
-KORVID_SCALAR(NUMSF, int32_t, 4808634);
-KORVID_SCALAR(NUMVL, int32_t, 4808635);
-// Geometric and merge tolerance, RALG(10).
-KORVID_SCALAR(TOL, float, 261);
+// The active groups, the plot number flags and TOL come from the geometric model.
 // Phase powers of the last result step, electric .. stress (POWERE, POWERF and five more).
 KORVID_VIEW(POWER, Arr1<float, 290, 7>);
 // The record buffer of the result readers.

@@ -1,6 +1,6 @@
 # Mesh family: elements and meshes, heat exchangers, merging and group changes, boundary and
 # initial conditions, result loading (read back from histories the solver's writer made).
-list(APPEND EXECUTOR_TEST_SOURCES mesh_stand_ins.cpp test_hexc_elements.cpp test_mesh_commands.cpp
+list(APPEND EXECUTOR_TEST_SOURCES test_hexc_elements.cpp test_mesh_commands.cpp
      test_merge_commands.cpp test_condition_commands.cpp
      test_result_loading.cpp)
 cmake_language(DEFER CALL target_link_libraries test_executor PRIVATE korvid_solver)
