@@ -1,0 +1,142 @@
+// READCONC and UNIFIL.
+#include "executor/cfd_import.hpp"
+
+#include "executor/file_names.hpp"
+#include "executor/file_records.hpp"
+
+#include "core/catalogue.hpp"
+#include "core/model_area.hpp"
+
+#include "platform/fio/file_lookup.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace korvid::executor {
+
+using namespace korvid::core;
+using namespace file_io;
+
+namespace {
+
+constexpr int32_t kHistoryUnit = 3, kStepUnit = 5, kPowerFirst = 39, kPhases = 7;
+constexpr size_t kNameLength = 20;
+
+// The value set Z (1..4) as a view's word numbers.
+int32_t value_word(int32_t z, int32_t index) {
+    switch (z) {
+    case 1:
+        return V1.word(index);
+    case 2:
+        return V2.word(index);
+    case 3:
+        return V3.word(index);
+    default:
+        return V4.word(index);
+    }
+}
+
+std::string trimmed(std::string_view s) {
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const size_t e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// One step file on unit 5 as node lines of the history; false when the file ends early or a
+// number cannot be read.
+bool copy_step(int32_t nj) {
+    int32_t count = 0, node = 0;
+    float value = 0.0f;
+    if (!skip_lines(kStepUnit, 1) || !fio::read_list(kStepUnit, count).ok() ||
+        !skip_lines(kStepUnit, 2))
+        return false;
+    std::vector<fio::Arg> args;
+    for (int32_t r = 1; r <= count; ++r) {
+        if (!fio::read_list(kStepUnit, node, value).ok()) return false;
+        args.assign({fio::Arg(r)});
+        for (int32_t j = 0; j < nj; ++j) args.emplace_back(value);
+        (void)fio::write_args(kHistoryUnit, fio::cached_format("(I6,18E10.3)"), args);
+    }
+    return true;
+}
+
+} // namespace
+
+void READCONC(int32_t IU, int32_t K, int32_t Z) {
+    int32_t count = 0;
+    fio::IoStatus st;
+    if (!skip_lines(IU, 1) || (st = fio::read_list(IU, count)).eof())
+        return console_line(" EOF found when reading nodal values");
+    if (!st.ok()) return console_line(" ERROR: unreadable node count of nodal values");
+    if (count != ND) {
+        (void)fio::write_list(kConsole, " Warning: No.of nodes", count, " does not match", ND());
+        return;
+    }
+    if (Z < 1 || Z > 4 || K < 1 || K > kDofSlots) {
+        (void)fio::write_list(kConsole, " Warning: wrong DOF", K, " or zone", Z);
+        return;
+    }
+    if (LPU(K) < 0) return console_line(" Warning: undefined DOF (change kind of analysis)");
+    if (!skip_lines(IU, 2)) return console_line(" EOF found when reading nodal values");
+    const int32_t nd = std::clamp<int32_t>(ND, 0, kMaxNodes);
+    int32_t node = 0;
+    float value = 0.0f;
+    for (int32_t r = 1; r <= nd; ++r) {
+        st = fio::read_list(IU, node, value);
+        if (st.eof()) return console_line(" EOF found when reading nodal values");
+        if (!st.ok()) return console_line(" ERROR: unreadable nodal value, reading stopped");
+        if (node >= 1 && node <= nd) setr(value_word(Z, LPU(K) + node), value);
+    }
+    (void)fio::write_fmt(kConsole, "(' Nodal values read (',I6,') succesfully.')", nd);
+}
+
+void UNIFIL(std::string_view NAME, std::string_view PATTERN, int32_t N, float DT) {
+    // The history's name keeps its extension within 20 characters.
+    std::string history = trimmed(NAME);
+    history.resize(std::min(history.size(), kNameLength - 4));
+    (void)fio::close_unit(kHistoryUnit);
+    if (!fio::open_text(kHistoryUnit, history + ".OUT", fio::Status::Replace).ok()) {
+        console_line(" ERROR: cannot write " + history + ".OUT");
+        return;
+    }
+    (void)fio::write_fmt(kHistoryUnit, "(' SOLVE ',A,' ND=',I6)", job_name(), ND());
+    const int32_t nj = std::clamp<int32_t>(NJ, 0, kMaxActiveDof);
+    std::string names = "      ";
+    for (int32_t j = 1; j <= nj; ++j) {
+        std::string name(dof_name(JPU(j)));
+        name.resize(4, ' ');
+        names += "      " + name;
+    }
+    float powers[kPhases];
+    for (int32_t p = 0; p < kPhases; ++p) powers[p] = RALG(kPowerFirst + p);
+
+    const std::string pattern = trimmed(PATTERN).substr(0, kNameLength);
+    int32_t used = 0;
+    bool complete = true;
+    for (int32_t i = 1; i <= N && complete; ++i) {
+        std::string step = pattern;
+        // A number the pattern cannot hold names no step file.
+        if (!put_file_number(step, i)) {
+            FILINUM(step, i);
+            continue;
+        }
+        const std::optional<std::string> path = fio::find_in_current(step);
+        if (!path) continue;
+        ++used;
+        (void)fio::write_fmt(kHistoryUnit,
+                             "(E12.4,E15.2,7E10.3,' (time,dtime,PowerE,PowerF,PowerT,PowerC,"
+                             "PowerD,PowerA,PowerS)')",
+                             float(i) * DT, DT, std::span<const float>(powers, kPhases));
+        (void)fio::write_line(kHistoryUnit, names);
+        (void)fio::close_unit(kStepUnit);
+        complete = fio::open_text(kStepUnit, *path, fio::Status::Old, fio::Access::ReadOnly).ok() &&
+                   copy_step(nj);
+    }
+    if (complete)
+        (void)fio::write_fmt(kConsole, "(' File formed from (',I3,') FLUENT files.')", used);
+    (void)fio::close_unit(kHistoryUnit);
+    (void)fio::close_unit(kStepUnit);
+}
+
+} // namespace korvid::executor

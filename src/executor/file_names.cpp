@@ -1,0 +1,131 @@
+// FOPEN, FILINUM and LINETAB.
+#include "executor/file_names.hpp"
+
+#include "executor/file_records.hpp"
+
+#include "platform/fio/file_lookup.hpp"
+#include "platform/fio/format.hpp"
+#include "platform/fio/units.hpp"
+
+#include <algorithm>
+
+namespace korvid::executor {
+
+using file_io::console_line;
+
+namespace {
+
+constexpr size_t kNameField = 20;
+
+bool typed_name(std::string& name) {
+    file_io::console_open(" File name: ");
+    std::string line;
+    if (!fio::read_line(file_io::kConsole, line).ok()) return false;
+    const size_t b = line.find_first_not_of(' ');
+    if (b == std::string::npos) return false;
+    name = line.substr(b);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return true;
+}
+
+FileChooser g_chooser = typed_name;
+
+// The working name in its 20-character field, as the messages show it.
+std::string field20(const std::string& name) {
+    std::string f = name;
+    f.resize(kNameField, ' ');
+    return f;
+}
+
+// A file that is open on some unit is closed there, so that no file is on two units.
+void release(std::string_view path) {
+    const fio::FileInquiry q = fio::inquire(path);
+    if (q.opened) (void)fio::close_unit(q.unit);
+}
+
+bool has_folder(std::string_view name) { return name.find_first_of("\\/") != std::string::npos; }
+
+// Steps of FOPEN before the user is asked: true when IU is open.
+bool open_named(int32_t IU, const std::string& name) {
+    if (name.empty()) return false;
+    if (const std::optional<std::string> here = fio::find_in_current(name)) {
+        release(*here);
+    } else if (!has_folder(name)) {
+        // Not in the current folder: its FILES folder (and the one installed with the
+        // programs, read-only data), where the file is used as it is.
+        if (const std::optional<std::string> there = fio::find_existing(name)) {
+            release(*there);
+            if (!fio::open_text(IU, *there, fio::Status::Unknown).ok() &&
+                !fio::open_text(IU, *there, fio::Status::Old, fio::Access::ReadOnly).ok())
+                return false;
+            (void)fio::write_fmt(file_io::kConsole,
+                                 "(' Opening ',A,' (directory /FILES) on unit',I3)", field20(name),
+                                 IU);
+            return true;
+        }
+    }
+    if (!fio::open_text(IU, name, fio::Status::Unknown).ok()) return false;
+    (void)fio::write_fmt(file_io::kConsole, "(' Opening file ',A,' on unit',I3)", field20(name),
+                         IU);
+    return true;
+}
+
+} // namespace
+
+void set_file_chooser(FileChooser chooser) { g_chooser = chooser ? chooser : typed_name; }
+
+void FOPEN(int32_t IU, std::string& NAME) {
+    std::string name = NAME;
+    const size_t b = name.find_first_not_of(' ');
+    name = b == std::string::npos ? std::string() : name.substr(b);
+    if (name.size() > kNameField) name.resize(kNameField);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+
+    (void)fio::close_unit(IU);
+    if (open_named(IU, name)) return;
+    (void)fio::close_unit(IU);
+    std::string chosen;
+    if (!g_chooser(chosen)) return;
+    if (const std::optional<std::string> found = fio::find_existing(chosen)) release(*found);
+    if (!fio::open_text(IU, chosen, fio::Status::Unknown).ok()) return;
+    const std::string full = fio::unit_name(IU);
+    const size_t cut = full.find_last_of("/\\");
+    NAME = cut == std::string::npos ? full : full.substr(cut + 1);
+    console_line(" Opening file " + NAME);
+}
+
+bool put_file_number(std::string& name, int32_t n) {
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    const size_t p = dot + 1; // 1-based position of the dot
+    int32_t width = 0;
+    if (n <= 9)
+        width = 1;
+    else if (p > 2 && n <= 99)
+        width = 2;
+    else if (p > 3 && n <= 999)
+        width = 3;
+    else if (p > 4 && n <= 9999)
+        width = 4;
+    if (width == 0) return false;
+    const std::string digits = fio::fmt("(I" + std::to_string(width) + ")", n);
+    name.replace(dot - size_t(width), size_t(width), digits);
+    return true;
+}
+
+void FILINUM(std::string& NAME, int32_t N) {
+    if (!put_file_number(NAME, N)) console_line(" Unable to create filename");
+}
+
+void LINETAB(char* LINE, int32_t L) {
+    int32_t k = L;
+    while (k > 0 && LINE[k - 1] == ' ') --k;
+    for (int32_t i = 0; i < k; ++i)
+        if (LINE[i] == '\t' || LINE[i] == ';') LINE[i] = ' ';
+}
+
+void LINETAB(std::string& LINE, int32_t L) {
+    LINETAB(LINE.data(), std::clamp<int32_t>(L, 0, int32_t(LINE.size())));
+}
+
+} // namespace korvid::executor

@@ -1,0 +1,189 @@
+// WRDAT, REDAT, WRTC and READTC.
+#include "executor/observation_files.hpp"
+
+#include "executor/file_names.hpp"
+#include "executor/file_records.hpp"
+#include "executor/plot_requests.hpp"
+
+#include "core/catalogue.hpp"
+#include "core/model_area.hpp"
+#include "core/tokeniser.hpp"
+
+#include <algorithm>
+
+namespace korvid::executor {
+
+using namespace korvid::core;
+using namespace file_io;
+
+namespace {
+
+constexpr int32_t kColumns = 10, kTableLine = 256, kMaxTableRecords = 1000000;
+
+int32_t rows() { return std::clamp<int32_t>(NTC, 0, kMaxObsRows); }
+
+void refuse_table() {
+    (void)fio::write_fmt(kConsole,
+                         "(' Unable interpolate data into observation matrix having',I5,"
+                         "'-rows.')",
+                         NTC());
+}
+
+struct Point {
+    float x = 0.0f, y = 0.0f;
+};
+
+// Rows J with x2 <= C1(J) <= x4 from the parabola through P2 and P3 whose curvature fits P1
+// and P4 by least squares.
+void fit_rows(const Point p[4], int32_t K) {
+    const float a = p[0].x - p[1].x, b = p[2].x - p[1].x, c = p[3].x - p[1].x;
+    float a1 = 0.0f, a2 = 0.0f;
+    if (b != 0.0f) {
+        const float slope = (p[2].y - p[1].y) / b;
+        const float r1 = (p[0].y - p[1].y) - (p[2].y - p[1].y) * a / b;
+        const float r4 = (p[3].y - p[1].y) - (p[2].y - p[1].y) * c / b;
+        const float d1 = b * a - a * a, d4 = b * c - c * c;
+        const float den = d1 * d1 + d4 * d4;
+        // Outer points that give no curvature leave the straight line through P2 and P3.
+        a2 = den != 0.0f ? -(r1 * d1 + r4 * d4) / den : 0.0f;
+        a1 = slope - a2 * b;
+    }
+    for (int32_t j = 1; j <= rows(); ++j) {
+        const float t = MOP(j, 1);
+        if (t > p[3].x) break;
+        if (t < p[1].x) continue;
+        if (b == 0.0f) {
+            MOP(j, K) = p[2].y;
+        } else {
+            const float d = t - p[1].x;
+            MOP(j, K) = p[1].y + a1 * d + a2 * d * d;
+        }
+    }
+}
+
+// Number ix and number iy of a table line; false when one of them cannot be taken.
+bool table_pair(std::string& line, int32_t ix, int32_t iy, Point& pt) {
+    if (line.size() > size_t(kTableLine)) line.resize(kTableLine);
+    LINETAB(line, int32_t(line.size()));
+    int32_t p = 0, st = 0;
+    float v = 0.0f;
+    for (int32_t w = 1; w <= std::max(ix, iy); ++w) {
+        TAKERD(line, int32_t(line.size()), p, v, st);
+        if (st <= 0) return false;
+        p = st;
+        if (w == ix) pt.x = v;
+        if (w == iy) pt.y = v;
+    }
+    return true;
+}
+
+} // namespace
+
+void WRDAT(int32_t IU) {
+    std::string head = "   Row";
+    for (int32_t j = 1; j <= kColumns; ++j) {
+        std::string name(column_kind_name(std::max(0, QTC(j))));
+        name.resize(8, ' ');
+        head += "    " + name;
+    }
+    (void)fio::write_line(IU, head);
+    int32_t kinds[kColumns];
+    for (int32_t j = 1; j <= kColumns; ++j) kinds[j - 1] = QTC(j);
+    (void)fio::write_fmt(IU, "(4X,10I12)", std::span<const int32_t>(kinds, kColumns));
+    float row[kColumns];
+    for (int32_t i = 1; i <= rows(); ++i) {
+        for (int32_t j = 1; j <= kColumns; ++j) row[j - 1] = MOP(i, j);
+        (void)fio::write_fmt(IU, "(I6,10E12.4)", i, std::span<const float>(row, kColumns));
+    }
+    (void)fio::write_fmt(kConsole, "(' Writing',I7,'-observation points completed',$)", rows());
+}
+
+void REDAT(int32_t IU) {
+    constexpr std::string_view kBad = "Incompatible data for OBSERVATION MATRIX";
+    int32_t kinds[kColumns];
+    if (!skip_lines(IU, 1) || !fio::read_list(IU, std::span<int32_t>(kinds, kColumns)).ok())
+        return format_message(kBad);
+    for (int32_t j = 1; j <= kColumns; ++j) QTC(j) = kinds[j - 1];
+    int32_t count = 0, number = 0;
+    float row[kColumns];
+    for (int32_t i = 1; i <= kMaxObsRows; ++i) {
+        const fio::IoStatus st = fio::read_list(IU, number, std::span<float>(row, kColumns));
+        if (st.eof()) break;
+        if (!st.ok()) return format_message(kBad);
+        for (int32_t j = 1; j <= kColumns; ++j) MOP(i, j) = row[j - 1];
+        count = i;
+    }
+    NTC = count;
+    if (count >= 2 && MOP(count, 1) > MOP(1, 1)) {
+        DT = (MOP(count, 1) - MOP(1, 1)) / float(count - 1);
+        STEP = count;
+        // The range GRANGE computes for the graphs is the one GRAPUT stores.
+        request_plot("GRANGE", 2);
+        request_plot("GRAPUT", 2);
+    }
+    (void)fio::write_fmt(kConsole, "(' Reading',I6,'-rows of observation matrix completed',$)",
+                         count);
+}
+
+void WRTC(int32_t IU, int32_t K) {
+    if (K < 1 || K > kColumns) return;
+    (void)fio::write_fmt(IU, "(I4,'(Number of points)')", NTC());
+    for (int32_t i = 1; i <= rows(); ++i)
+        (void)fio::write_fmt(IU, "(2E12.4)", MOP(i, 1), MOP(i, K));
+    (void)fio::write_fmt(kConsole, "(' Writing',I5,' points of TC-curve',I2,' completed',$)", NTC(),
+                         K);
+}
+
+void READTC(int32_t IU, int32_t IX, int32_t IY, int32_t K, int32_t NSKIP) {
+    if (NTC < 2 || NTC > kMaxObsRows || K < 1 || K > kColumns || IX < 1 || IY < 1)
+        return refuse_table();
+    std::string line;
+    int32_t records = 0;
+    while (records < kMaxTableRecords && fio::read_line(IU, line).ok()) ++records;
+    if (!fio::rewind(IU).ok() || !skip_lines(IU, NSKIP - 1)) return refuse_table();
+
+    const int32_t n = NTC;
+    int32_t lines = 0;
+    Point pt;
+    if (records > 2 * n) {
+        (void)fio::write_fmt(kConsole,
+                             "(' N-data rows=',I6,' is greater than',I5,', therefore summing "
+                             "algorithm')",
+                             records, n);
+        int32_t j = 1, counted = 0;
+        float lower = 0.0f, upper = MOP(2, 1), sum = 0.0f;
+        while (j < n && fio::read_line(IU, line).ok()) {
+            if (!table_pair(line, IX, IY, pt)) return refuse_table();
+            ++lines;
+            if (lower < pt.x && pt.x < upper) {
+                sum += pt.y;
+                ++counted;
+                continue;
+            }
+            MOP(j, K) = sum / float(std::max(1, counted));
+            sum = 0.0f;
+            counted = 0;
+            lower = upper;
+            ++j;
+            if (j < n) upper = MOP(j + 1, 1);
+        }
+    } else {
+        (void)fio::write_fmt(kConsole,
+                             "(' N-data rows=',I6,' is not so big, therefore regression "
+                             "interpolation is activated')",
+                             records);
+        Point window[4];
+        while (fio::read_line(IU, line).ok()) {
+            if (!table_pair(line, IX, IY, pt)) return refuse_table();
+            ++lines;
+            std::copy(window + 1, window + 4, window);
+            window[3] = pt;
+            fit_rows(window, K);
+        }
+    }
+    (void)fio::write_fmt(kConsole, "(' Reading',I6,'-rows into',I2,' curve done',$)", lines, K);
+    QTC(K) = 3;
+    ColumnHeader.set(FileMask.view(), K);
+}
+
+} // namespace korvid::executor

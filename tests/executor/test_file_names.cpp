@@ -1,0 +1,153 @@
+// Opening a named file on a unit, numbered file names and lines made readable as numbers.
+#include "executor/file_names.hpp"
+
+#include "files_fixture.hpp"
+
+#include <filesystem>
+
+using namespace korvid;
+using korvid::executor::FILINUM;
+using korvid::executor::FOPEN;
+using korvid::executor::LINETAB;
+
+namespace {
+
+class FilesFopen : public korvid::test::FilesTest {
+  protected:
+    void TearDown() override {
+        executor::set_file_chooser(nullptr);
+        FilesTest::TearDown();
+    }
+    // The first line of what is open on the unit.
+    static std::string first_line(int32_t unit) {
+        std::string line;
+        (void)fio::read_line(unit, line);
+        return line;
+    }
+};
+
+TEST_F(FilesFopen, CurrentFolderFirstThenFiles) {
+    put("BOTH.NOD", "here\n");
+    put("FILES/BOTH.NOD", "files\n");
+    put("FILES/ONLY.NOD", "files only\n");
+    std::string name = "BOTH.NOD";
+    FOPEN(3, name);
+    EXPECT_EQ(first_line(3), "here");
+    name = "ONLY.NOD";
+    FOPEN(3, name);
+    EXPECT_EQ(first_line(3), "files only");
+    EXPECT_FALSE(exists("ONLY.NOD"));
+    const auto field20 = [](std::string n) { return n.append(20 - n.size(), ' '); };
+    EXPECT_EQ(console->lines,
+              (Lines{" Opening file " + field20("BOTH.NOD") + " on unit  3",
+                     " Opening " + field20("ONLY.NOD") + " (directory /FILES) on unit  3"}));
+}
+
+TEST_F(FilesFopen, MissingFileIsCreatedEmptyInTheCurrentFolder) {
+    std::string name = "  NEW.NOD  ";
+    FOPEN(3, name);
+    EXPECT_TRUE(fio::is_open(3));
+    EXPECT_TRUE(exists("NEW.NOD"));
+    std::string line;
+    EXPECT_TRUE(fio::read_line(3, line).eof());
+    EXPECT_EQ(name, "  NEW.NOD  "); // NAME changes only on the fallback
+}
+
+TEST_F(FilesFopen, NameWithAFolderIsNeverLookedUpInFiles) {
+    std::filesystem::create_directory("SUB");
+    put("FILES/SUB/B.NOD", "files\n");
+    std::string name = "SUB\\B.NOD";
+    FOPEN(3, name);
+    EXPECT_TRUE(fio::is_open(3));
+    EXPECT_TRUE(exists("SUB/B.NOD"));
+    std::string line;
+    EXPECT_TRUE(fio::read_line(3, line).eof());
+}
+
+TEST_F(FilesFopen, FoundWithoutRegardToCaseAndCutToTwentyCharacters) {
+    put("mesh.nod", "lower\n");
+    std::string name = "MESH.NOD";
+    FOPEN(3, name);
+    EXPECT_EQ(first_line(3), "lower");
+    EXPECT_FALSE(exists("MESH.NOD"));
+    name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.NOD";
+    FOPEN(4, name);
+    EXPECT_TRUE(exists("ABCDEFGHIJKLMNOPQRST"));
+    (void)fio::close_unit(4);
+}
+
+TEST_F(FilesFopen, AFileIsNeverOnTwoUnits) {
+    put("SHARED.TXT", "x\n");
+    ASSERT_TRUE(fio::open_text(7, "SHARED.TXT", fio::Status::Old).ok());
+    std::string name = "SHARED.TXT";
+    FOPEN(3, name);
+    EXPECT_FALSE(fio::is_open(7));
+    EXPECT_EQ(first_line(3), "x");
+}
+
+TEST_F(FilesFopen, FailedOpenLetsTheUserChoose) {
+    std::filesystem::create_directory("ADIR");
+    put("sub/PICKED.NOD", "picked\n");
+    executor::set_file_chooser([](std::string& n) {
+        n = "sub\\PICKED.NOD";
+        return true;
+    });
+    std::string name = "ADIR";
+    FOPEN(3, name);
+    EXPECT_EQ(name, "PICKED.NOD");
+    EXPECT_EQ(first_line(3), "picked");
+    EXPECT_TRUE(console->has(" Opening file PICKED.NOD"));
+
+    // The default asks on the console; no answer leaves the unit closed.
+    executor::set_file_chooser(nullptr);
+    console->input = {"sub/picked.nod"};
+    name = "ADIR";
+    FOPEN(4, name);
+    EXPECT_EQ(name, "PICKED.NOD");
+    name = "ADIR";
+    FOPEN(5, name);
+    EXPECT_FALSE(fio::is_open(5));
+    EXPECT_EQ(name, "ADIR");
+}
+
+using FilesNames = korvid::test::FilesTest;
+
+TEST_F(FilesNames, FilinumPutsTheNumberBeforeTheDot) {
+    const struct {
+        const char* name;
+        int32_t n;
+        const char* result;
+        bool refused;
+    } cases[] = {
+        {"A.B", 3, "3.B", false},
+        {"A.B", 12, "A.B", true},
+        {"$T0000.OUT", 12, "$T0012.OUT", false},
+        {"Z0000000.RES", 7, "Z0000007.RES", false},
+        {"Z0000009.RES", 10, "Z0000010.RES", false},
+        {"ABCDE.X", 9999, "A9999.X", false},
+        {"ABCDEF.X", 10000, "ABCDEF.X", true},
+        {"AB.C", 123, "AB.C", true},
+        {"A.B", -3, "*.B", false},
+        {"NODOT", 1, "NODOT", true},
+        {".X", 1, ".X", true},
+    };
+    for (const auto& c : cases) {
+        console->lines.clear();
+        std::string name = c.name;
+        FILINUM(name, c.n);
+        EXPECT_EQ(name, c.result) << c.name << " " << c.n;
+        EXPECT_EQ(console->lines, c.refused ? Lines{" Unable to create filename"} : Lines{})
+            << c.name << " " << c.n;
+    }
+}
+
+TEST_F(FilesNames, LinetabBlanksTabsAndSemicolonsWithinTheCount) {
+    std::string line = "1;2\t3   ";
+    LINETAB(line, int32_t(line.size()));
+    EXPECT_EQ(line, "1 2 3   ");
+    line = "1;2;3";
+    LINETAB(line, 2);
+    EXPECT_EQ(line, "1 2;3");
+}
+
+} // namespace
