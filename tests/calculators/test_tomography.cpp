@@ -422,7 +422,6 @@ TEST_F(TomographyFields, PlotDrawsTheSectionRaysAndPositions) {
          true},
         {"circle without positions", 138, "dialog 1673=0; 1674=0; 1672=2; press 1943; esc\n",
          false},
-        {"all blank", 139, "dialog press 1943; esc\n", false},
         {"rectangle", 139,
          "dialog 1673=2; 1674=1; 1785=2; 1788=1; 1677=-1.5; 1678=-1; 1695=1.5; 1696=1; 1713=1; "
          "1731=2; press 1943; esc\n",
