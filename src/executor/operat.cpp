@@ -1,7 +1,11 @@
 // OPERAT: preparation of a command line, control lines, keyword dispatch and fall-through.
 #include "executor/operat.hpp"
 
+#include "executor/files_bodies.hpp"
+#include "executor/geometry_bodies.hpp"
 #include "executor/keyword_table.hpp"
+#include "executor/mesh_bodies.hpp"
+#include "executor/runs_bodies.hpp"
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/setup_file.hpp"
@@ -164,6 +168,10 @@ void install_executor() {
     set_body(Body::ELSEI, control_if);
     set_body(Body::ELSE, control_else);
     set_body(Body::ENDIF, control_endif);
+    install_geometry_bodies();
+    install_mesh_bodies();
+    // install_runs_bodies(); once the foam models exist
+    install_files_bodies();
 }
 
 } // namespace korvid::executor

@@ -1,0 +1,1 @@
+# list(APPEND DIALOGS_SOURCES ...)

@@ -1,0 +1,2 @@
+# Time-curve, regression and detector graphs, help pictures, time courses, grid maps.
+# list(APPEND GRAPHICS_SOURCES ...)

@@ -1,0 +1,2 @@
+# Mouse locator, picking and identification of model entities, picture switching.
+# list(APPEND GRAPHICS_SOURCES ...)

@@ -1,0 +1,2 @@
+# Compartment-model scheme and its symbols.
+# list(APPEND GRAPHICS_SOURCES ...)

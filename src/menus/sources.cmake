@@ -1,0 +1,1 @@
+# list(APPEND MENUS_SOURCES ...)

@@ -1,0 +1,2 @@
+# Tests: contours of element and grid fields, velocity vectors, streamlines, plot state.
+# list(APPEND GRAPHICS_TEST_SOURCES ...)

@@ -1,0 +1,1 @@
+# list(APPEND PROMPTER_TEST_SOURCES ...)
