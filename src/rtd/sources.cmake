@@ -39,3 +39,10 @@ list(APPEND RTD_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/optimiser_nelder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/optimiser_random.cpp
 )
+# The foam models of waffle baking.
+list(APPEND RTD_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/foam_physics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/foam_power_law.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/foam_integral.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/foam_transition.cpp
+)

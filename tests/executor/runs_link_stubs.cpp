@@ -1,12 +1,11 @@
-// Stand-ins, for this test program only, of the file routines and foam models that the commands
-// call and other libraries implement. Each is a weak definition: where the real routine is
+// Stand-ins, for this test program only, of the file routines that the commands call and other
+// libraries implement. Each is a weak definition: where the real routine is
 // linked it takes the place of the stand-in. The stand-ins note their calls so that the tests
 // can check the items passed and skip the check when the real routine ran instead.
 #include "runs_link_stubs.hpp"
 
 #include "executor/ascii_model_files.hpp"
 #include "executor/cfd_exchange.hpp"
-#include "executor/foam_models.hpp"
 #include "executor/fopen.hpp"
 #include "platform/fio/units.hpp"
 
@@ -88,41 +87,3 @@ WEAK void FLUENT(std::string_view T, std::string_view O, float X, int32_t LOOPS,
 }
 
 } // namespace korvid::executor
-
-namespace korvid::rtd {
-
-WEAK void FOAMINT(const float& TMAX, const float& H, float& M, const float& OMEGA, const float& T0,
-                  const float& VX, const float& AC, const float& PSI, const float& K0,
-                  const float& R0, const float& ALFA1, const float& ALFAF, const float& ALFAW,
-                  const float& ALFAB, const int32_t& COLT, const int32_t& COLP,
-                  const int32_t& COLE) {
-    note("FOAMINT", TMAX, H, M, OMEGA, T0, VX, AC, PSI, K0, R0, ALFA1, ALFAF, ALFAW, ALFAB, COLT,
-         COLP, COLE);
-    M = 0.0f;
-}
-WEAK void FOAMIS(const float& TMAX, const float& H, float& M, const float& OMEGA, const float& T0,
-                 const float& EPSF, const float& KF, const float& PSI, const float& EM,
-                 const float& EN, const float& ALFA1, const float& ALFAF, const float& ALFAW,
-                 const float& ALFAB, const int32_t& COLT, const int32_t& COLP,
-                 const int32_t& COLE) {
-    note("FOAMIS", TMAX, H, M, OMEGA, T0, EPSF, KF, PSI, EM, EN, ALFA1, ALFAF, ALFAW, ALFAB, COLT,
-         COLP, COLE);
-    M = 0.0f;
-}
-WEAK void FOAMIIV(const float& TMAX, const float& H, const float& M, const float& OMEGA,
-                  const float& AO, const float& PSI, const float& K0, const float& R0,
-                  const float& RF, const float& PHIF, const float& TAU, const float& ALFAI,
-                  const float& ALFAII, const float& ALFAB) {
-    note("FOAMIIV", TMAX, H, M, OMEGA, AO, PSI, K0, R0, RF, PHIF, TAU, ALFAI, ALFAII, ALFAB);
-}
-WEAK void FOAMEST(const float& TE, const float& TEVAP, const float& T100, const float& H,
-                  const float& M, const float& OMEGA, const float& T0, const float& EPSF,
-                  const float& EM, const float& EN, float& K, float& PSI, float& A1, float& A3) {
-    note("FOAMEST", TE, TEVAP, T100, H, M, OMEGA, T0, EPSF, EM, EN);
-    K = 1.72e-5f;
-    PSI = 2.5e-9f;
-    A1 = 1.25f;
-    A3 = 0.5f;
-}
-
-} // namespace korvid::rtd

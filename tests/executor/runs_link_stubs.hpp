@@ -1,4 +1,4 @@
-// The calls noted by the test stand-ins of the file routines and foam models, one line each:
+// The calls noted by the test stand-ins of the file routines, one line each:
 // the routine's name and its arguments separated by blanks.
 #pragma once
 #include <string>

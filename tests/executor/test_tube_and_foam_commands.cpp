@@ -1,13 +1,10 @@
 // EPIPE, EPIPER and ELONEX against the structural routines they call, with their printed lines;
-// FOAM, FOAMS, FOAMV and FOAMSE and the items they pass.
+// FOAM, FOAMS, FOAMV and FOAMSE: the items reach the foam models and the estimate is printed.
 #include "runs_fixture.hpp"
-#include "runs_link_stubs.hpp"
 
 #include "structural/tension_test.hpp"
 #include "structural/tube_inflation.hpp"
 #include "structural/twisted_tube.hpp"
-
-#include <regex>
 
 using namespace korvid;
 using namespace korvid::core;
@@ -106,50 +103,33 @@ TEST_F(Tubes, TensionTestTypes) {
     }
 }
 
-class Foams : public korvid::test::RunsTest {
-  protected:
-    void SetUp() override {
-        RunsTest::SetUp();
-        test::stub_calls().clear();
-    }
-    static bool stub_ran() { return !test::stub_calls().empty(); }
-};
+using Foams = korvid::test::RunsTest;
 
 TEST_F(Foams, ItemsReachTheModels) {
-    exec("FOAM 0.5,0.008,0.25,0.6,30,3,1E-4,2E-7,0.1,2E-6,500,1,1.1,1.2,1.3,2,3,4");
+    exec("FOAM 0.5,0.008,0.25,0.6,35,3,1E-4,2E-7,0.1,2E-6,500,1,1.1,1.2,1.3,2,3,4");
     EXPECT_EQ(DT(), 0.5f);
     EXPECT_EQ(ItemReal(3), 0.25f) << "the model lowers a copy of the mass";
-    if (stub_ran()) {
-        EXPECT_EQ(test::stub_calls().back(),
-                  "FOAMINT 500 0.008 0.25 0.6 30 3 0.0001 2e-07 0.1 2e-06 1 1.1 1.2 1.3 2 3 4");
-    }
+    EXPECT_EQ(NTC(), 1000) << "t_max / DT rows";
+    EXPECT_EQ(MOP(1, 2), 35.0f) << "T0";
+    EXPECT_NEAR(MOP(1000, 1), 499.5f, 0.05f);
+    const float t_end = MOP(1000, 2);
     exec("FOAMS 0.25,0.008,0.25,0.6,30,0.7,2,1E-9,1,2,400,1,1,1,1,5,6,7");
     EXPECT_EQ(DT(), 0.25f);
-    if (stub_ran()) {
-        EXPECT_EQ(test::stub_calls().back(),
-                  "FOAMIS 400 0.008 0.25 0.6 30 0.7 2 1e-09 1 2 1 1 1 1 5 6 7");
-    }
-    exec("FOAMV 2,0.008,0.25,0.6,5,6,7,8,9,10,11,12,13,14,15");
+    EXPECT_EQ(NTC(), 1600);
+    EXPECT_EQ(MOP(1, 5), 30.0f);
+    EXPECT_EQ(MOP(1, 6), 1.0f);
+    EXPECT_EQ(MOP(1000, 2), t_end) << "column 2 is not FOAMS's this time";
+    exec("FOAMV 2,0.008,0.25,0.6,1E-4,2E-7,0.1,2E-6,0.002,0.7,110,12,1,1,1");
     EXPECT_EQ(DT(), 2.0f);
-    if (stub_ran()) {
-        EXPECT_EQ(test::stub_calls().back(), "FOAMIIV 12 0.008 0.25 0.6 5 6 7 8 9 10 11 13 14 15");
-    }
+    EXPECT_EQ(NTC(), 6) << "item 12 is t_max";
+    EXPECT_EQ(MOP(6, 1), 10.0f);
+    EXPECT_GT(MOP(6, 2), 30.0f);
 }
 
 TEST_F(Foams, EstimateIsPrintedTwice) {
     exec("FOAMSE 110,200,30,0.008,0.25,0.6,30,0.7,1,2");
-    if (stub_ran()) {
-        EXPECT_EQ(test::stub_calls().back(), "FOAMEST 110 200 30 0.008 0.25 0.6 30 0.7 1 2");
-    }
-    const std::string e = R"([ -]0\.\d{3}E[-+]\d\d)", f = R"((?:[ -]*\d*\.\d{3}|\*{6}))";
-    ASSERT_EQ(listing->lines.size(), 1u);
-    ASSERT_EQ(console->lines.size(), 1u);
-    EXPECT_TRUE(std::regex_match(listing->lines[0],
-                                 std::regex("K=" + e + " PSI=" + e + " A1=" + f + " A3=" + f)))
-        << listing->lines[0];
-    EXPECT_TRUE(std::regex_match(console->lines[0],
-                                 std::regex("K=" + e + " PSI=" + e + " A1=" + f + " A3=" + e)))
-        << console->lines[0];
+    EXPECT_EQ(listing->lines, Lines{"K= 0.172E-04 PSI= 0.988E-19 A1= 1.717 A3= 1.748"});
+    EXPECT_EQ(console->lines, Lines{"K= 0.172E-04 PSI= 0.988E-19 A1= 1.717 A3= 0.175E+01"});
 }
 
 } // namespace

@@ -17,3 +17,6 @@ list(APPEND RTD_TEST_SOURCES
   test_model_evaluation.cpp
   test_optimisers.cpp
 )
+list(APPEND RTD_TEST_SOURCES
+  test_foam_models.cpp
+)
