@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,10 @@ TEST(FoamPhysics, EstimateOfTheDefaultBake) {
     EXPECT_NEAR(PSI, 9.9e-20f, 0.1e-20f);
     EXPECT_NEAR(A1, 1.72f, 0.005f);
     EXPECT_NEAR(A3, 1.75f, 0.005f);
+    // No overpressure at the plateau: the two coefficients are not finite, the factors are.
+    FOAMEST(99, 200, 30, 0.008f, 0.25f, 0.6f, 30, 0.7f, 1, 2, K, PSI, A1, A3);
+    EXPECT_TRUE(std::isinf(K) && std::isinf(PSI));
+    EXPECT_TRUE(std::isfinite(A1) && std::isfinite(A3));
 }
 
 TEST_F(Foam, NoTimeStepOrNoTimeWritesNothing) {
@@ -176,6 +181,10 @@ TEST_F(Foam, PowerLawBakeRunsItsFourPhases) {
     // With the expansion factor 1 the final void fraction is never exceeded.
     foams(500, 2, 3, 4, 0.7f, 1.0f);
     EXPECT_EQ(first_row(4, [](float e) { return e > 0.7f; }), 0);
+    // A negative final void fraction skips the foam phase: no voids, no gas in the foam.
+    foams(500, 2, 3, 4, -0.1f);
+    EXPECT_EQ(first_row(4, [](float e) { return e != 0.0f; }), 0);
+    EXPECT_GT(MOP(500, 2), 100.0f);
 }
 
 TEST_F(Foam, BubbleBakeExpandsAndDerivesItsPermeability) {
