@@ -170,7 +170,7 @@ void install_executor() {
     set_body(Body::ENDIF, control_endif);
     install_geometry_bodies();
     install_mesh_bodies();
-    // install_runs_bodies(); once the foam models exist
+    install_runs_bodies();
     install_files_bodies();
 }
 

@@ -10,6 +10,7 @@
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
 #include "core/procedure_interp.hpp"
+#include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
 #include "rtd/response_commands.hpp"
 #include "rtd/responses.hpp"
@@ -95,7 +96,7 @@ void idmser(std::string_view, int32_t) {
     const ColumnPlot p = idmser_command(I(1), R(2), R(3));
     if (p.column == 0) return;
     draw(p);
-    request_plot("PLOTMOD", 0, I(2));
+    rtd::plot_scheme(0, 0, 0, I(2), I(2), R(2));
 }
 
 void paseri(std::string_view, int32_t) {
@@ -103,7 +104,7 @@ void paseri(std::string_view, int32_t) {
     const ColumnPlot p = paseri_command(I(1), R(2), R(3), R(4), R(5), R(6));
     if (p.column == 0) return;
     draw(p);
-    request_plot("PLOTMOD", 1, I(2));
+    rtd::plot_scheme(0, 1, 0, I(2), I(3), R(5));
 }
 
 void smooth(std::string_view, int32_t) { draw(smooth_command(I(1), I(2), I(3), I(4), I(5))); }

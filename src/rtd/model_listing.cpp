@@ -48,12 +48,15 @@ void draw_scheme() {
     GETPAR(p1, x, n1, type);
     GETPAR(p2, x, n2, type);
     GETPAR(p3, x3, n, type);
-    if (g_scheme) g_scheme(IDENUM(), k1, k2, n1, n2, x3);
+    plot_scheme(IDENUM(), k1, k2, n1, n2, x3);
 }
 
 } // namespace
 
 void set_scheme_plot(SchemePlot plot) { g_scheme = plot; }
+void plot_scheme(int32_t idenum, int32_t k1, int32_t k2, int32_t n1, int32_t n2, float x3) {
+    if (g_scheme) g_scheme(idenum, k1, k2, n1, n2, x3);
+}
 
 void MODLIST() {
     const int32_t m = ActiveModel();

@@ -12,6 +12,7 @@
 #include "executor/operat.hpp"
 #include "felib/expression_services.hpp"
 #include "graphics/axes.hpp"
+#include "graphics/scheme.hpp"
 #include "graphics/child_windows.hpp"
 #include "graphics/setups.hpp"
 #include "platform/fio/clock.hpp"
@@ -19,6 +20,7 @@
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 #include "platform/winshell/winshell.hpp"
+#include "rtd/compartment_model.hpp"
 #include "rtd/responses.hpp"
 #include "shell/help_windows.hpp"
 #include "shell/keyboard.hpp"
@@ -267,6 +269,7 @@ void connect_shell() {
     });
     executor::install_executor();
     executor::set_tcmodify([](char* line) { rtd::TCMODIFY(line); });
+    rtd::set_scheme_plot(graphics::PLOTMOD);
     felib::install_expression_services();
     structural::install_structural_services(structural::PinForm::Kvd);
     register_shell_handlers();

@@ -117,7 +117,8 @@ TEST_F(CommandFiles, BlankLinesCommentsAndErrors) {
     EXPECT_EQ(run("PT 1\n\nC* PT 7\n#GOTO Z\nFOO 1\n   \nND 5\n"), (Lines{"PT 1", "ND 5"}));
     EXPECT_TRUE(console->has(" MISSING LABEL Z"));
     EXPECT_TRUE(console->has(" FOO    not defined"));
-    // A keyword of the table whose body is not there yet is reported the same way.
+    // A keyword of the table whose body is not registered is reported the same way.
+    executor::set_body(executor::Body::SOLVE, nullptr);
     EXPECT_EQ(run("SOLVE 1\nPT 2\n"), Lines{"PT 2"});
     EXPECT_TRUE(console->has(" SOLVE  not defined"));
     // Labels of more than 4 characters are reported, never confused with a shorter one.

@@ -1,6 +1,6 @@
 # Run, model-file, compartment-model, regression, time-curve, detector, tube, foam and
 # flow-boundary commands, and the launchers. Their own test program: it carries stand-ins of the
-# file routines and foam models that other libraries implement.
+# model-file routines that other families implement.
 korvid_test(test_executor_runs runs_link_stubs.cpp test_launchers.cpp test_run_commands.cpp
             test_model_file_commands.cpp test_compartment_commands.cpp
             test_regression_commands.cpp test_time_curve_commands.cpp

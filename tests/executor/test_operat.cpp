@@ -86,7 +86,8 @@ TEST_F(Operat, FallThroughEvaluatesOrReports) {
     EXPECT_TRUE(console->lines.empty());
     exec("FOO 1");
     EXPECT_EQ(console->lines, Lines{" FOO    not defined"});
-    // A keyword of the table whose body is not registered yet says the same.
+    // A keyword of the table whose body is not registered says the same.
+    executor::set_body(Body::SOLVE, nullptr);
     exec("SOLVE 1");
     EXPECT_EQ(console->lines.back(), " SOLVE  not defined");
 }
@@ -120,3 +121,16 @@ TEST_F(Operat, ExtraCommandsOfTheSetupFile) {
 }
 
 } // namespace
+
+// Every keyword of the table runs its command once the executor is installed: a body left
+// unregistered would answer "not defined" to a documented command.
+TEST(ExecutorInstall, EveryKeywordHasItsBody) {
+    executor::clear_bodies();
+    executor::install_executor();
+    std::vector<std::string> missing;
+    for (int32_t b = 0; b < executor::kBodies; ++b)
+        if (!executor::has_body(static_cast<Body>(b)))
+            missing.emplace_back(executor::body_name(static_cast<Body>(b)));
+    executor::clear_bodies();
+    EXPECT_EQ(missing, std::vector<std::string>{});
+}

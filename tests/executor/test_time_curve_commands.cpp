@@ -2,6 +2,7 @@
 #include "runs_fixture.hpp"
 
 #include "core/catalogue.hpp"
+#include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
 
 #include <cmath>
@@ -151,7 +152,23 @@ TEST_F(TimeCurves, TankSeriesNeedATimeAxis) {
     EXPECT_EQ(QTC(4), 8);
     EXPECT_EQ(ColumnHeader.trimmed(4), "SERIE");
     EXPECT_TRUE(plotted("GMFPL 4 20"));
-    EXPECT_TRUE(plotted("PLOTMOD 0 3"));
+}
+
+// The tank-series commands draw their own scheme: one series of item 2 tanks, or two parallel
+// series of items 2 and 3 tanks with the time ratio of item 5.
+TEST_F(TimeCurves, TankSeriesDrawTheirScheme) {
+    static std::vector<std::string> schemes;
+    schemes.clear();
+    rtd::set_scheme_plot([](int32_t id, int32_t k1, int32_t k2, int32_t n1, int32_t n2, float x3) {
+        schemes.push_back(std::to_string(id) + " " + std::to_string(k1) + " " +
+                          std::to_string(k2) + " " + std::to_string(n1) + " " +
+                          std::to_string(n2) + " " + std::to_string(x3));
+    });
+    exec("METHOD 0,1,20,0.5");
+    exec("IDMSER 4,3,2");
+    exec("PASERI 5,2,4,0.5,1.5,3");
+    rtd::set_scheme_plot(nullptr);
+    EXPECT_EQ(schemes, (Lines{"0 0 0 3 3 3.000000", "0 1 0 2 4 1.500000"}));
 }
 
 TEST_F(TimeCurves, MomentsAreListed) {
