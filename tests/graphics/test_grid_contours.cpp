@@ -42,7 +42,7 @@ TEST(GridContours, OneCellSplitFromLowerRightToUpperLeft) {
     });
 }
 
-TEST(GridContours, NoValueRangeLeavesTheGridUnpaintedButKeepsTheFrame) {
+TEST(GridContours, EqualValuesAndDegenerateGrids) {
     run_program([] {
         grid_window();
         const float V[6] = {1, 1, 1, 1, 1, 1};
@@ -53,6 +53,14 @@ TEST(GridContours, NoValueRangeLeavesTheGridUnpaintedButKeepsTheFrame) {
         const GraphicsState& g = gstate();
         const double HB = (g.FYMAX - g.FYMIN) / 11, YB = g.FYMAX - HB / 5 - HB;
         EXPECT_EQ(colour_at(0.9f, float(YB + HB / 2)), ws::palette_rgb(14));
+        // A range round the equal values: one colour, and no iso-line although level 5 is 1.
+        grid_window();
+        GMFRCTR(2, "GRID", 4, V, 3, 2, 0, 1, 0, 1, 0, 2, 0, 255, 12);
+        const ws::Rgb one = ws::Rgb(colour_value(1, 0, 2, 0, 255));
+        int other = 0;
+        for (float x = 0.02f; x < 0.99f; x += 0.01f)
+            for (float y : {0.1f, 0.5f, 0.9f}) other += colour_at(x, y) != one;
+        EXPECT_EQ(other, 0);
         grid_window();
         GMFRCTR(2, "GRID", 4, V, 1, 6, 0, 1, 0, 1, 0, 2, 0, 800, 12); // one column: nothing
         EXPECT_EQ(colour_at(0.9f, float(YB + HB / 2)), kBlack);
