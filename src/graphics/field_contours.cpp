@@ -1,0 +1,294 @@
+// Colour contours of nodal fields over element meshes: triangle table, triangle raster and
+// iso-lines, and the legend column and title box shared by the field pictures.
+#include "graphics/field_contours.hpp"
+
+#include "core/model_area.hpp"
+#include "core/text_utils.hpp"
+#include "graphics/axes.hpp"
+#include "graphics/number_text.hpp"
+#include "graphics/primitives.hpp"
+#include "graphics/setups.hpp"
+#include "graphics/text.hpp"
+#include "platform/fio/format.hpp"
+#include "platform/winshell/winshell.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace korvid::graphics {
+
+namespace ws = korvid::winshell;
+
+namespace {
+
+// Local corners of the triangles per geometric node count.
+constexpr int32_t kTri3[1][3] = {{1, 2, 3}};
+constexpr int32_t kTri4[2][3] = {{1, 2, 3}, {1, 3, 4}};
+constexpr int32_t kTri6[4][3] = {{1, 4, 6}, {4, 2, 5}, {5, 3, 6}, {5, 6, 4}};
+constexpr int32_t kTri8[6][3] = {{1, 5, 8}, {5, 2, 6}, {6, 3, 7}, {7, 4, 8}, {8, 5, 7}, {7, 5, 6}};
+
+// Two passes of compare-and-swap over the pairs (1,2) and (2,3) by key; equal keys keep order.
+void sort3(float* key, float* a, float* b) {
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 2; ++i)
+            if (key[i] > key[i + 1]) {
+                std::swap(key[i], key[i + 1]);
+                std::swap(a[i], a[i + 1]);
+                std::swap(b[i], b[i + 1]);
+            }
+}
+
+// The node number of a node-list entry when it is one the model can hold, else 0.
+int32_t node_at(const int32_t* IUE, int64_t entry) {
+    if (entry < 1 || entry > core::kMaxConnectivity) return 0;
+    const int64_t k = std::llabs(int64_t(IUE[entry - 1]));
+    return k >= 1 && k <= core::kMaxNodes ? int32_t(k) : 0;
+}
+
+} // namespace
+
+void DECOMP(int32_t N, int32_t& NT, int32_t* IT) {
+    const int32_t(*table)[3] = nullptr;
+    switch (N) {
+    case 3:
+        NT = 1, table = kTri3;
+        break;
+    case 4:
+        NT = 2, table = kTri4;
+        break;
+    case 6:
+        NT = 4, table = kTri6;
+        break;
+    case 8:
+        NT = 6, table = kTri8;
+        break;
+    default:
+        return;
+    }
+    for (int32_t t = 0; t < NT; ++t)
+        for (int32_t j = 0; j < 3; ++j) IT[3 * t + j] = table[t][j];
+}
+
+void GMFCTR(const float* V3, const float* X3, const float* Y3, float VMIN, float VMAX, int32_t IC1,
+            int32_t IC2) {
+    if (VMAX <= VMIN) return;
+    const GraphicsState& g = gstate();
+    const double DYP = (g.FYMAX - g.FYMIN) / double(g.IFY2 - g.IFY1);
+    float u[3] = {V3[0], V3[1], V3[2]}, x[3] = {X3[0], X3[1], X3[2]}, y[3] = {Y3[0], Y3[1], Y3[2]};
+    sort3(x, u, y);
+    int64_t px[3], py[3];
+    for (int i = 0; i < 3; ++i) {
+        px[i] = trunc_int((x[i] - g.FXMIN) * (g.IFX2 - g.IFX1) / (g.FXMAX - g.FXMIN) + g.IFX1);
+        py[i] = trunc_int((y[i] - g.FYMIN) * (g.IFY2 - g.IFY1) / (g.FYMAX - g.FYMIN) + g.IFY1);
+    }
+    const float D = (y[2] - y[0]) * x[1] + (y[1] - y[2]) * x[0] + (y[0] - y[1]) * x[2];
+    if (D == 0.0f) return;
+    const float A = (u[0] * (x[1] * y[2] - x[2] * y[1]) + u[1] * (x[2] * y[0] - x[0] * y[2]) +
+                     u[2] * (x[0] * y[1] - x[1] * y[0])) /
+                    D;
+    const float B = ((y[2] - y[0]) * u[1] + (y[1] - y[2]) * u[0] + (y[0] - y[1]) * u[2]) / D;
+    const float C = ((x[0] - x[2]) * u[1] + (x[2] - x[1]) * u[0] + (x[1] - x[0]) * u[2]) / D;
+    // Pixels outside the frame (the active viewport) cannot show: the walk is limited to it,
+    // the edges' slopes are not.
+    const int64_t cx1 = std::max(px[0], int64_t(std::min(g.IFX1, g.IFX2)));
+    const int64_t cx2 = std::min(px[2], int64_t(std::max(g.IFX1, g.IFX2)));
+    const int64_t rlo = std::min(g.IFY1, g.IFY2), rhi = std::max(g.IFY1, g.IFY2);
+    for (int64_t ix = cx1; ix <= cx2; ++ix) {
+        const float xw = float((ix - g.IFX1) * (g.FXMAX - g.FXMIN) / (g.IFX2 - g.IFX1) + g.FXMIN);
+        const int64_t rlong =
+            px[2] == px[0] ? py[0] : py[0] + (py[2] - py[0]) * (ix - px[0]) / (px[2] - px[0]);
+        int64_t rshort;
+        if (ix <= px[1])
+            rshort =
+                px[1] == px[0] ? py[1] : py[0] + (py[1] - py[0]) * (ix - px[0]) / (px[1] - px[0]);
+        else
+            rshort =
+                px[2] == px[1] ? py[1] : py[1] + (py[2] - py[1]) * (ix - px[1]) / (px[2] - px[1]);
+        const int64_t r1 = std::max(std::min(rlong, rshort), rlo);
+        const int64_t r2 = std::min(std::max(rlong, rshort), rhi);
+        for (int64_t iy = r1; iy <= r2; ++iy) {
+            const float yw = float((iy - g.IFY1) * DYP + g.FYMIN);
+            const float v = A + B * xw + C * yw;
+            const int32_t c = colour_value(v, VMIN, VMAX, IC1, IC2);
+            ws::set_pixel_rgb(int(ix - g.IFX1), int(iy - g.IFY2), ws::Rgb(GMFRGB(c)));
+        }
+    }
+}
+
+void GMFCTI(const float* V3, const float* X3, const float* Y3, const float* CL, int32_t NL,
+            int32_t ICOL) {
+    if (V3[0] == V3[1] && V3[1] == V3[2]) return;
+    float u[3] = {V3[0], V3[1], V3[2]}, x[3] = {X3[0], X3[1], X3[2]}, y[3] = {Y3[0], Y3[1], Y3[2]};
+    sort3(u, x, y);
+    auto at = [&](int a, int b, float c, float& px, float& py) {
+        const float t = u[b] == u[a] ? 0.5f : (c - u[a]) / (u[b] - u[a]);
+        px = x[a] + t * (x[b] - x[a]);
+        py = y[a] + t * (y[b] - y[a]);
+    };
+    for (int32_t l = 0; l < NL; ++l) {
+        const float c = CL[l];
+        if (!(u[0] <= c && c <= u[2])) continue;
+        float SX[2], SY[2];
+        at(0, 2, c, SX[0], SY[0]);
+        if (c <= u[1])
+            at(0, 1, c, SX[1], SY[1]);
+        else
+            at(1, 2, c, SX[1], SY[1]);
+        GMFPL(2, SX, SY, ICOL);
+    }
+}
+
+void contour_levels(float VMIN, float VMAX, float* CV) {
+    for (int i = 1; i <= 10; ++i) CV[i - 1] = VMIN + float(i) * (VMAX - VMIN) / 10.0f;
+}
+
+int32_t colour_value(float v, float VMIN, float VMAX, int32_t IC1, int32_t IC2) {
+    return trunc_int((v - VMIN) * float(IC2 - IC1) / (VMAX - VMIN) + float(IC1));
+}
+
+std::string level_text(float v) { return fio::fmt("(E12.5)", v); }
+
+std::string legend_top_text(float v, LegendLabel label) {
+    const std::string t = level_text(v);
+    if (label == LegendLabel::Wide) return t.substr(0, 8);
+    if (t[0] == '-') return std::string(1, '-').append(t, 2, 5); // the sign kept
+    return t.substr(2, 6);
+}
+
+void legend_label(float v, float XT, float Y0, float H, int32_t ICOL, LegendLabel label) {
+    const std::string t = level_text(v), top = legend_top_text(v, label);
+    GMFTEXT(XT, Y0 + H, ICOL, int32_t(top.size()), top);
+    if (H >= gstate().CHARH) GMFTEXT(XT, Y0 + H / 2, ICOL, 4, t.substr(8, 4));
+}
+
+void contour_legend(const float* CV, float XMAX, float YMIN, float YMAX, float VMIN, float VMAX,
+                    int32_t IC1, int32_t IC2, int32_t ICOL, LegendLabel label) {
+    const float XL = XMAX, XR = float(gstate().FXMAX);
+    const float XT = XL + 0.1f * (XR - XL), XM = (XL + XR) / 2, H = (YMAX - YMIN) / 10;
+    float Y0 = YMIN;
+    for (int i = 0; i < 10; ++i) {
+        GMFREC(XL, XR, Y0, Y0 + H, ICOL);
+        const float TV[3] = {CV[i], CV[i], CV[i]};
+        const float TX[3] = {XR, XR, XM}, TY[3] = {Y0, Y0 + H, Y0 + H / 2};
+        GMFCTR(TV, TX, TY, VMIN, VMAX, IC1, IC2);
+        legend_label(CV[i], XT, Y0, H, ICOL, label);
+        Y0 = Y0 + H;
+    }
+}
+
+void contour_title_box(std::string_view TITLE, int32_t NCH, float XMIN, float XMAX, float XFILL,
+                       int32_t IBOUND, int32_t ICOL) {
+    if (NCH <= 0) return;
+    const GraphicsState& g = gstate();
+    const double HB = (g.FYMAX - g.FYMIN) / 11, HB5 = HB / 5;
+    const double YT = g.FYMAX - HB5, YB = YT - HB;
+    GMFREC(XMIN, XMAX, float(YB), float(YT), IBOUND);
+    GMFILL(XFILL, float(YT - HB5), 14, IBOUND);
+    GMFILL(XFILL, float(YB + HB5), 14, IBOUND);
+    if (IBOUND != ICOL) GMFREC(XMIN, XMAX, float(YB), float(YT), ICOL);
+    GMFTEXT(XMIN, float(YT), ICOL, std::min<int32_t>(NCH, int32_t(TITLE.size())), TITLE);
+}
+
+bool open_field_picture(int32_t IFLAG, int32_t N, int32_t NE, float XMIN, float XMAX, float YMIN,
+                        float YMAX, float VMIN, float VMAX, int32_t ICOL, float* CV) {
+    if (NE < 1) return false;
+    contour_levels(VMIN, VMAX, CV);
+    if (IFLAG % 2 != 0) GMFAXE(N, 7, 15);
+    if (VMIN >= VMAX) return false;
+    GMFREC(XMIN, XMAX, YMIN, YMAX, ICOL);
+    return true;
+}
+
+void close_field_picture(const float* CV, std::string_view TITLE, int32_t NCH, float XMIN,
+                         float XMAX, float YMIN, float YMAX, float VMIN, float VMAX, int32_t IC1,
+                         int32_t IC2, int32_t ICOL) {
+    contour_legend(CV, XMAX, YMIN, YMAX, VMIN, VMAX, IC1, IC2, ICOL, LegendLabel::Wide);
+    contour_title_box(TITLE, NCH, XMIN, XMAX, XMIN + (XMAX - XMIN) / 20, 1, ICOL);
+}
+
+ElementTriangles element_triangles(const ElementMesh& m, int32_t e) {
+    ElementTriangles r;
+    if (e < 1 || e > core::kMaxElements) return r;
+    const int32_t mue = m.MUE[e - 1];
+    const int64_t L = m.LUE[e - 1];
+    auto place = [&](int t, int j, int32_t k) {
+        r.tri[t].node[j] = k;
+        r.tri[t].x[j] = m.X[k - 1];
+        r.tri[t].y[j] = m.Y[k - 1];
+    };
+    if (mue == -4) {
+        float x[4], y[4];
+        for (int j = 0; j < 4; ++j) {
+            const int32_t k = node_at(m.IUE, L + j + 1);
+            if (k == 0) return r;
+            r.nodes[j] = k;
+            x[j] = m.X[k - 1];
+            y[j] = m.Y[k - 1];
+        }
+        core::TEXP(x, y, r.tri[0].x, r.tri[0].y);
+        for (int j = 0; j < 3; ++j) r.tri[0].node[j] = r.nodes[j];
+        r.midpoint = true;
+        r.NT = 1;
+        return r;
+    }
+    const int64_t n = std::llabs(int64_t(mue)) - m.NEX[e - 1];
+    if (n < 3 || n > core::kMaxNodesPerElement) return r;
+    int32_t NT = 0, IT[18];
+    DECOMP(int32_t(n), NT, IT);
+    for (int32_t t = 0; t < NT; ++t)
+        for (int j = 0; j < 3; ++j) {
+            const int32_t k = node_at(m.IUE, L + IT[3 * t + j]);
+            if (k == 0) return r;
+            place(t, j, k);
+        }
+    r.NT = NT;
+    return r;
+}
+
+void midpoint_corner_values(const float* v, float* corner) {
+    corner[0] = v[1] + v[2] - v[0];
+    corner[1] = v[0] + v[2] - v[1];
+    corner[2] = v[0] + v[1] - v[2];
+}
+
+void GMFECTR(int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH, const float* X,
+             const float* Y, const float* V, const int32_t* IUE, const int32_t* LUE,
+             const int32_t* MUE, const int32_t* NEX, int32_t NE, float XMIN, float XMAX, float YMIN,
+             float YMAX, float VMIN, float VMAX, int32_t IC1, int32_t IC2, int32_t ICOL) {
+    float CV[10];
+    if (!open_field_picture(IFLAG, N, NE, XMIN, XMAX, YMIN, YMAX, VMIN, VMAX, ICOL, CV)) return;
+    const float DX = (XMAX - XMIN) / 20, DY = (YMAX - YMIN) / 20;
+    const float BX1 = XMIN - DX / 5, BX2 = XMAX + DX / 5, BY1 = YMIN - DY / 5, BY2 = YMAX + DY / 5;
+    auto inside = [&](int32_t k) {
+        return X[k - 1] >= BX1 && X[k - 1] <= BX2 && Y[k - 1] >= BY1 && Y[k - 1] <= BY2;
+    };
+    const ElementMesh mesh{X, Y, IUE, LUE, MUE, NEX, NE};
+    const int32_t ne = std::min(NE, core::kMaxElements);
+    // Every colour is painted before any iso-line, so that no line is covered by a triangle.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int32_t e = 1; e <= ne; ++e) {
+            const ElementTriangles et = element_triangles(mesh, e);
+            for (int32_t t = 0; t < et.NT; ++t) {
+                const auto& tr = et.tri[t];
+                float v[3];
+                if (et.midpoint) {
+                    // The whole element is dropped unless all four of its nodes are in.
+                    if (!std::all_of(et.nodes, et.nodes + 4, inside)) break;
+                    const float vm[3] = {V[et.nodes[0] - 1], V[et.nodes[1] - 1],
+                                         V[et.nodes[2] - 1]};
+                    midpoint_corner_values(vm, v);
+                } else {
+                    if (!std::all_of(tr.node, tr.node + 3, inside)) continue; // no clipping
+                    for (int j = 0; j < 3; ++j) v[j] = V[tr.node[j] - 1];
+                }
+                if (pass == 0)
+                    GMFCTR(v, tr.x, tr.y, VMIN, VMAX, IC1, IC2);
+                else
+                    GMFCTI(v, tr.x, tr.y, CV, 10, ICOL);
+            }
+        }
+    close_field_picture(CV, TITLE, NCH, XMIN, XMAX, YMIN, YMAX, VMIN, VMAX, IC1, IC2, ICOL);
+}
+
+} // namespace korvid::graphics

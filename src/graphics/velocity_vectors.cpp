@@ -1,0 +1,83 @@
+// Velocity arrows over an element mesh on a colour picture of the speed.
+#include "graphics/velocity_vectors.hpp"
+
+#include "core/model_area.hpp"
+#include "graphics/field_contours.hpp"
+#include "graphics/markers.hpp"
+#include "graphics/primitives.hpp"
+#include "rtd/numerics/numerics.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvid::graphics {
+
+namespace {
+int32_t g_seed = 0;
+} // namespace
+
+int32_t& velocity_thinning_seed() { return g_seed; }
+
+void GMFVELO(int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH, const float* X,
+             const float* Y, const float* U, const float* W, int32_t ND, const int32_t* IUE,
+             const int32_t* LUE, const int32_t* MUE, const int32_t* NEX, int32_t NE, float XMIN,
+             float XMAX, float YMIN, float YMAX, float VMIN, float VMAX, int32_t IC1, int32_t IC2,
+             int32_t ICOL, int32_t NTHIN) {
+    float CV[10];
+    if (!open_field_picture(IFLAG, N, NE, XMIN, XMAX, YMIN, YMAX, VMIN, VMAX, ICOL, CV)) return;
+    const float DX = (XMAX - XMIN) / 20, DY = (YMAX - YMIN) / 20;
+    auto in_range = [&](float x, float y) {
+        return x >= XMIN && x <= XMAX && y >= YMIN && y <= YMAX;
+    };
+    auto speed = [&](int32_t k) { return std::sqrt(U[k - 1] * U[k - 1] + W[k - 1] * W[k - 1]); };
+
+    const ElementMesh mesh{X, Y, IUE, LUE, MUE, NEX, NE};
+    const int32_t ne = std::min(NE, core::kMaxElements);
+    for (int32_t e = 1; e <= ne; ++e) {
+        const ElementTriangles et = element_triangles(mesh, e);
+        for (int32_t t = 0; t < et.NT; ++t) {
+            const auto& tr = et.tri[t];
+            float s[3];
+            if (et.midpoint) {
+                float xs = 0, ys = 0;
+                for (int j = 0; j < 4; ++j) xs += X[et.nodes[j] - 1], ys += Y[et.nodes[j] - 1];
+                if (!in_range(xs * 0.25f, ys * 0.25f)) continue;
+                const float sm[3] = {speed(et.nodes[0]), speed(et.nodes[1]), speed(et.nodes[2])};
+                midpoint_corner_values(sm, s);
+            } else {
+                const float xc = (tr.x[0] + tr.x[1] + tr.x[2]) * 0.3333f;
+                const float yc = (tr.y[0] + tr.y[1] + tr.y[2]) * 0.3333f;
+                if (!in_range(xc, yc)) continue;
+                for (int j = 0; j < 3; ++j) s[j] = speed(tr.node[j]);
+            }
+            GMFCTR(s, tr.x, tr.y, VMIN, VMAX, IC1, IC2);
+        }
+    }
+
+    // Arrow lengths are divided by VMAX: without a positive one no arrow has a length.
+    const int32_t thin = std::max<int32_t>(1, NTHIN);
+    const int32_t nd = std::min(ND, core::kMaxNodes);
+    if (VMAX > 0.0f)
+        for (int32_t k = 1; k <= nd; ++k) {
+            if (!in_range(X[k - 1], Y[k - 1])) continue;
+            const float AX[2] = {X[k - 1], X[k - 1] + 2 * DX * U[k - 1] / VMAX};
+            const float AY[2] = {Y[k - 1], Y[k - 1] + 2 * DY * W[k - 1] / VMAX};
+            const float r = rtd::RND(g_seed);
+            const float s = speed(k);
+            if (!(r <= 1.0f / float(thin)) || !(s > 0.0f)) continue;
+            GMFPL(2, AX, AY, ICOL);
+            if (k % thin != 0) continue;
+            if (s > VMAX / 3) {
+                GMFARROW(-1, AX, AY, 1.0f, ICOL);
+                GMFMRK(X[k - 1], Y[k - 1], 40);
+            } else if (s > VMAX / 6) {
+                GMFARROW(-2, AX, AY, 1.0f, ICOL);
+            } else if (s > VMAX / 15) {
+                GMFARROW(-3, AX, AY, 1.0f, ICOL);
+            }
+        }
+
+    close_field_picture(CV, TITLE, NCH, XMIN, XMAX, YMIN, YMAX, VMIN, VMAX, IC1, IC2, ICOL);
+}
+
+} // namespace korvid::graphics

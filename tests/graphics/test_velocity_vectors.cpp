@@ -1,0 +1,107 @@
+// Velocity arrows: the speed picture, arrows at nodes inside the range, random thinning.
+#include "field_test_support.hpp"
+#include "graphics/field_contours.hpp"
+#include "graphics/velocity_vectors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+using namespace korvid::graphics;
+using namespace korvid::graphics::test;
+
+namespace {
+
+constexpr ws::Rgb kWhite = 0xFFFFFF, kBlack = 0;
+
+struct Field {
+    Mesh m;
+    std::vector<float> u, w;
+    int32_t node(float x, float y, float vx, float vy) {
+        u.push_back(vx);
+        w.push_back(vy);
+        return m.node(x, y);
+    }
+    // Range 0..10 x 0..5, speeds 0..2 on colour codes 1..500.
+    void draw(int32_t nthin, float vmin = 0, float vmax = 2) {
+        open_unit(21, 900, 700);
+        GMFSTW(2, 0, 21, 2, 12, "X", "Y", 0, 1, 0, 1, 0, 10, 0, 5);
+        GMFVELO(-1, 2, "V", 1, m.X.data(), m.Y.data(), u.data(), w.data(), m.ND(), m.IUE.data(),
+                m.LUE.data(), m.MUE.data(), m.NEX.data(), m.NE(), 0, 10, 0, 5, vmin, vmax, 1, 500,
+                0, nthin);
+    }
+};
+
+// The arrow shaft of a node running right: a quarter of its length from the node, black.
+bool shaft(float x, float y) {
+    const ws::Point p = line_pixel(x + 0.12f, y);
+    return window_pixel(p.x, p.y) == kBlack;
+}
+
+// The filled head of a full-speed arrow running right from the node.
+bool head(float x, float y) {
+    const ws::Point p = line_pixel(x + 0.3f, y);
+    return window_pixel(p.x, p.y - 2) == ws::palette_rgb(12);
+}
+
+} // namespace
+
+TEST(VelocityVectors, SpeedPictureAndOneArrowPerMovingNode) {
+    run_program([] {
+        Field f;
+        // A square moving right at speed 1, one of its corners at rest; a triangle whose centroid
+        // lies just above the range.
+        f.m.element(
+            {f.node(2, 1, 1, 0), f.node(6, 1, 1, 0), f.node(6, 4, 0, 0), f.node(2, 4, 1, 0)});
+        f.m.element({f.node(7, 4.5f, 1, 0), f.node(9, 4.5f, 1, 0), f.node(8, 6.2f, 1, 0)});
+        f.node(0, 2.5f, 1, 0); // on the range's border: inside
+        f.draw(1);
+        EXPECT_NE(colour_at(3, 2.5f), kWhite);
+        EXPECT_TRUE(shaft(2, 1));
+        EXPECT_TRUE(shaft(2, 4));
+        EXPECT_TRUE(shaft(0, 2.5f));
+        EXPECT_FALSE(shaft(6, 4)); // at rest: no shaft, no marker
+        EXPECT_NE(colour_at(6, 4, -2, 0), kBlack);
+        EXPECT_EQ(colour_at(8, 4.8f), kWhite); // centroid outside: not painted
+        // Full speed over a third of VMAX: a filled head and a marker at the node.
+        EXPECT_TRUE(head(7, 4.5f));
+        EXPECT_EQ(window_pixel(line_pixel(7, 4.5f).x, line_pixel(7, 4.5f).y), kWhite);
+        // Legend and title as the contour picture's.
+        EXPECT_EQ(colour_at(11.8f, 4.75f), ws::Rgb(GMFRGB(500)));
+        // Without a speed range: the axes only.
+        f.draw(1, 1, 1);
+        EXPECT_EQ(colour_at(3, 2.5f), kWhite);
+        EXPECT_FALSE(shaft(2, 1));
+    });
+}
+
+TEST(VelocityVectors, ThinningShowsAboutOneInNAndHeadsOnMultiples) {
+    run_program([] {
+        Field f;
+        f.m.element({f.node(0, 0, 0, 0), f.node(0.1f, 0, 0, 0), f.node(0, 0.1f, 0, 0)});
+        const int32_t first = f.m.ND() + 1;
+        for (int32_t j = 0; j < 15; ++j)
+            for (int32_t i = 0; i < 20; ++i) f.node(0.3f + i * 0.48f, 0.3f + j * 0.3f, 1, 0);
+        auto shown = [&](int32_t thin) {
+            std::set<int32_t> s;
+            for (int32_t k = first; k <= f.m.ND(); ++k) {
+                const float x = f.m.X[size_t(k - 1)], y = f.m.Y[size_t(k - 1)];
+                const bool on = shaft(x, y);
+                const bool filled = head(x, y);
+                EXPECT_TRUE(!filled || (on && k % thin == 0)) << k;
+                EXPECT_TRUE(!(on && k % thin == 0) || filled) << k;
+                if (on) s.insert(k);
+            }
+            return s;
+        };
+        f.draw(3);
+        const std::set<int32_t> a = shown(3);
+        EXPECT_GT(a.size(), 60u);
+        EXPECT_LT(a.size(), 140u);
+        f.draw(3); // the seed goes on: another choice
+        EXPECT_NE(shown(3), a);
+        f.draw(1);
+        EXPECT_EQ(shown(1).size(), 300u);
+    });
+}
