@@ -134,6 +134,11 @@ bool pipe_band(int32_t IE, int32_t ITHICK, PipeBand& band) {
     return true;
 }
 
+int64_t packed_bed_dots(float L, float EPS) {
+    if (!(EPS > 0.01f && EPS < 0.99f)) return 0;
+    return std::max<int64_t>(1, int64_t(std::trunc(50.0f * L / EPS)));
+}
+
 void GPIPE(int32_t IE, int32_t ITHICK, int32_t ICOL, int32_t KDOF, int32_t ISET, float FMIN,
            float FMAX, int32_t C1, int32_t C2) {
     PipeBand b;
@@ -161,9 +166,7 @@ void GPIPE(int32_t IE, int32_t ITHICK, int32_t ICOL, int32_t KDOF, int32_t ISET,
         GMFLINE(mid(X[2], X[1]), mid(Y[2], Y[1]), mid(X[4], X[3]), mid(Y[4], Y[3]), ICOL);
     }
 
-    const float eps = core::RCTAB(r, 22);
-    if (eps > 0.01f && eps < 0.99f) {
-        const int64_t n = std::max<int64_t>(1, int64_t(std::trunc(50.0f * b.length / eps)));
+    if (const int64_t n = packed_bed_dots(b.length, core::RCTAB(r, 22)); n > 0) {
         const float pax = mid(X[1], X[2]), pay = mid(Y[1], Y[2]);
         const float pbx = mid(X[3], X[4]), pby = mid(Y[3], Y[4]);
         const float pcx = mid(X[1], X[0]), pcy = mid(Y[1], Y[0]);

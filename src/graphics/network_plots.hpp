@@ -30,4 +30,8 @@ struct PipeBand {
 };
 bool pipe_band(int32_t IE, int32_t ITHICK, PipeBand& band);
 
+// Dots GPIPE scatters over a packed bed of porosity EPS on a band of normalised length L; 0
+// when EPS is not a porosity strictly between 0.01 and 0.99.
+int64_t packed_bed_dots(float L, float EPS);
+
 } // namespace korvid::graphics

@@ -152,6 +152,15 @@ TEST(ElementPlots, HeatExchangerInLadderOrder) {
         PLOTCHEV(X, Y, 0);
         EXPECT_EQ(colour_at(5, 2.3f), ws::palette_rgb(11));
         EXPECT_TRUE(colour_near(5, 2 + 12.0f * 2 / 14, 0)); // the first chevron's tip
+        // Shell and tube: a white shell from 40 to 160 per cent of the way, cyan tubes.
+        model_plot();
+        const float SX[4] = {1, 1, 5, 5}, SY[4] = {2, 6, 2, 6};
+        PLOTSTUB(SX, SY);
+        EXPECT_EQ(colour_at(4.65f, 4), ws::palette_rgb(15));
+        EXPECT_TRUE(colour_near(3, 4, 11));   // the first tube, halfway
+        EXPECT_TRUE(colour_near(4, 2.8f, 0)); // a tube sheet
+        EXPECT_TRUE(colour_near(7.4f, 4, 0)); // the far end of the shell
+        EXPECT_FALSE(colour_near(2, 4, 0));   // nothing before the shell
     });
 }
 

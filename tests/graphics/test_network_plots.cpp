@@ -169,3 +169,13 @@ TEST(NetworkPlots, TubesAndDucts) {
         EXPECT_TRUE(colour_near(5, 4, 12));
     });
 }
+
+TEST(NetworkPlots, PackedBedDotCount) {
+    struct Case {
+        float l, eps;
+        int64_t dots;
+    } cases[] = {{1.0f, 0.5f, 100}, {1.0f, 0.01f, 0},  {1.0f, 0.99f, 0},
+                 {1.0f, 0.0f, 0},   {0.001f, 0.9f, 1}, {0.2f, 0.25f, 40}};
+    for (const Case& c : cases)
+        EXPECT_EQ(packed_bed_dots(c.l, c.eps), c.dots) << c.l << " " << c.eps;
+}
