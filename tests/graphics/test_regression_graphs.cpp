@@ -78,6 +78,22 @@ TEST_F(RegressionGraphs, OneVariableFitCopiesModelValuesAndShowsHeading) {
     });
 }
 
+TEST_F(RegressionGraphs, PointsBeyondTheMatrixRowsAreDrawnButNotStored) {
+    std::ostringstream o;
+    o << "Big\n0\nModel\n8193 points\nskip\nskip\n";
+    for (int i = 1; i <= 8193; ++i) o << "0.5 0.5 " << i << "\n";
+    o << "not read\n0 1 0 1\n";
+    for (int i = 0; i < 200; ++i) o << i / 199.0 << " 0.5\n";
+    put("ZOBRIN.OUT", o.str());
+    MOP(1, 3) = -1.0f;
+    run_program([&] {
+        open_picture_windows();
+        GREGR(2);
+    });
+    EXPECT_EQ(MOP(8192, 2), 8192.0f);
+    EXPECT_EQ(MOP(1, 3), -1.0f); // the next column is not overwritten
+}
+
 TEST_F(RegressionGraphs, ShortOrMissingReportStopsQuietly) {
     put("ZOBRIN.OUT", zobrin(150));
     MOP(1, 2) = 9.0f;
