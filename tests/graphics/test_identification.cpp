@@ -191,3 +191,33 @@ TEST(Identification, NodeStatusAndValuesUntilARightClickWhichIsReported) {
     EXPECT_EQ(status->lines[3], "  PRES  [ -3] : fixed value 0.1500E+06");
     EXPECT_EQ(counts.info21, 2); // node 1 has no status; and the end of the loop
 }
+
+TEST(Identification, ModifyModeOpensThePanelOfTheElementKind) {
+    identification_model();
+    const auto px = pixels_of({{1, 0.1f}, {5, 4}, {8.5f, 8}});
+    int pipes = 0, tanks = 0;
+    panel_links().DIAPIPE = [&](int32_t& st, std::span<Word> a) {
+        ++pipes;
+        a[10].r = 0.1f; // new diameter
+        st = 0;
+    };
+    panel_links().DIACSTR = [&](int32_t& st, std::span<Word>) {
+        ++tanks;
+        st = 0;
+    };
+    auto info = capture_unit(11);
+    ws::testing::set_script(click(px[0]) + click(px[1]) + click(px[2]) + click(px[2], "right"));
+    run_program([] {
+        model_window();
+        EIDINF(6);
+    });
+    fio::bind(11, nullptr);
+    panel_links() = PanelLinks{};
+    EXPECT_EQ(pipes, 1);
+    EXPECT_EQ(tanks, 1);
+    EXPECT_EQ(RCTAB(1, 2), 0.1f);
+    // The pipe's line, none for the tank, the plane element's note.
+    ASSERT_EQ(info->lines.size(), 4u);
+    EXPECT_EQ(info->lines[0].substr(0, 14), " E  0001 PIPE ");
+    EXPECT_EQ(info->lines[2], " E  0003");
+}

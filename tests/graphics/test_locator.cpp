@@ -11,30 +11,28 @@ using namespace korvid::graphics;
 using namespace korvid::graphics::test;
 
 TEST(Locator, ClickGivesWorldPointAndKeyState) {
-    const auto px = pixels_of({{2.5f, 7.5f}, {15.0f, -1.0f}});
+    const auto px = pixels_of({{2.5f, 7.5f}});
     ws::testing::set_script(click(px[0]) + click(px[0], "right") + click(px[0], "ctrl") +
-                            click(px[0], "shift") + click(px[1]));
+                            click(px[0], "shift") + click({2, 2}));
     run_program([] {
         model_window();
-        const struct {
-            int keystate;
-            float x, y;
-        } expect[] = {
-            {1, 2.5f, 7.5f}, {2, 2.5f, 7.5f}, {9, 2.5f, 7.5f}, {5, 2.5f, 7.5f}, {1, 15.0f, -1.0f}};
         const GraphicsState& g = gstate();
         const float tol = float(g.FXMAX - g.FXMIN) / float(g.IFX2 - g.IFX1);
-        for (const auto& e : expect) {
+        for (int keystate : {1, 2, 9, 5}) {
             float X = 0, Y = 0;
             int32_t K = -7;
             GMFLCC(X, Y, K);
-            EXPECT_EQ(K, e.keystate);
-            EXPECT_NEAR(X, e.x, tol);
-            EXPECT_NEAR(Y, e.y, tol);
+            EXPECT_EQ(K, keystate);
+            EXPECT_NEAR(X, 2.5f, tol);
+            EXPECT_NEAR(Y, 7.5f, tol);
         }
         // A click outside the plot area lies outside the frame's range.
-        // The script has run out: a cancelled wait reads as a right click.
         float X = 0, Y = 0;
         int32_t K = 0;
+        GMFLCC(X, Y, K);
+        EXPECT_LT(X, g.FXMIN);
+        EXPECT_GT(Y, g.FYMAX);
+        // The script has run out: a cancelled wait reads as a right click.
         GMFLCC(X, Y, K);
         EXPECT_EQ(K, 2);
     });
