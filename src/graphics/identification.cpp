@@ -1,0 +1,462 @@
+// The element and node identification loops and their report lines.
+#include "graphics/identification.hpp"
+
+#include "core/catalogue.hpp"
+#include "core/messages.hpp"
+#include "core/model_area.hpp"
+#include "core/pumps.hpp"
+#include "graphics/element_panels.hpp"
+#include "graphics/identification_data.hpp"
+#include "graphics/picking.hpp"
+#include "graphics/picking_links.hpp"
+#include "graphics/picture_switching.hpp"
+#include "platform/fio/format.hpp"
+#include "platform/fio/units.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace korvid::graphics {
+
+using namespace korvid::core;
+
+namespace {
+
+constexpr int32_t kListing = 9, kInfo = 11, kStatus = 21;
+
+using Lines = std::vector<std::string>;
+
+// A formatted record group split at its record ends.
+template <class... T> Lines rec(std::string_view format, const T&... args) {
+    Lines out;
+    const std::string s = fio::fmt(format, args...);
+    size_t p = 0;
+    for (;;) {
+        const size_t e = s.find('\n', p);
+        out.push_back(s.substr(p, e == std::string::npos ? std::string::npos : e - p));
+        if (e == std::string::npos) break;
+        p = e + 1;
+    }
+    return out;
+}
+
+void put(int32_t unit, const Lines& lines) {
+    for (const std::string& l : lines) fio::write_line(unit, l);
+}
+void put_info_and_listing(const Lines& lines) {
+    put(kInfo, lines);
+    put(kListing, lines);
+}
+
+// Text of user function FT (1..9), blank for any other number.
+std::string function_text(int32_t FT) {
+    return FT >= 1 && FT <= 9 ? std::string(FunctionText.view(FT)) : std::string();
+}
+
+std::string trimmed(std::string_view s) {
+    const size_t e = s.find_last_not_of(' ');
+    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
+}
+
+// ---- lines of IMODE 0 and 6 ---------------------------------------------------------------
+
+Lines chevron_line(const PickedElement& e) {
+    return rec("(A,I6.4,A,G10.3,A,G9.2/A,G10.3,A,F5.1,A,I2,A,G9.2,A,G9.2)", " E", e.IE,
+               " CHEVRON plate heat exchanger AREA=", e.rc(kRcAREA), " Alpha=", e.rc(kRcALPHA),
+               " De=", e.rc(kRcDD), " Theta=", e.rc(kRcPE), " N_channels=", e.eg(kEgHYDR),
+               " Q1=", e.epar(1), " Q2=", e.epar(2));
+}
+
+Lines shell_tube_line(const PickedElement& e) {
+    return rec("(A,I6.4,A,G12.2,A,G12.3/A,G12.3,A,G10.4,A,G9.2,A,G9.2,A,G9.2,A,G9.2)", " E", e.IE,
+               " SHELL AND TUBE heat exchanger AREA=", e.rc(kRcAREA),
+               "  DPs=", std::abs(e.P[0] - e.P[1]), "  DPt=", std::abs(e.P[2] - e.P[3]),
+               " eps= ", e.rc(kRcUE), " Tsi=", e.T[0], " Tso=", e.T[1], " Tti=", e.T[3],
+               " Tto=", e.T[2]);
+}
+
+Lines double_pipe_line(const PickedElement& e) {
+    return rec("(A,I6.4,A,G10.3,A,G10.3,A,2G10.3/A,2G10.3,A,G9.2,A,4F8.2)", " E", e.IE,
+               " TUBE heat ex. AREA=", e.rc(kRcAREA), " k=", e.epar(7), "  Q-power:", e.epar(1),
+               e.epar(2), " NTU:", e.epar(3), e.epar(4), "     Rfoul:", e.epar(8),
+               "    T:", e.epar(9), e.epar(10), e.epar(11), e.epar(12));
+}
+
+Lines cstr_line(const PickedElement& e) {
+    return rec("(A,I8.4,A,G9.2,A,G10.3,A,G9.2,A,G9.2/A,G10.3,A,G10.3,A,F8.1)", " E", e.IE,
+               " CSTR Volume=", e.rc(kRcVOL), " Flowrate=", e.result(kEQ), " D=", e.rc(kRcDD),
+               " Cross sect.=", e.rc(kRcAREA), " Pressure drop=", e.P[0] - e.P[1],
+               " Concentration=", e.C, " Temperature=", e.Tflow);
+}
+
+Lines database_pump_line(const PickedElement& e) {
+    return rec("(A,I8.4,A,G9.2,A,G10.3,A,G10.3/A,G10.3,A,F8.1,A,I3)", " E", e.IE,
+               " PUMP Volume=", e.rc(kRcVOL), " Flowrate=", e.result(kEQ),
+               " DP=", std::abs(e.P[0] - e.P[1]), " Concentration=", e.C, " Temperature=", e.Tflow,
+               " Selected from database as pump number", e.eg(kEgTYPE));
+}
+
+Lines function_pump_line(const PickedElement& e) {
+    const int32_t H = e.eg(kEgHYDR);
+    const int32_t FT = function_entry(H);
+    Lines l = rec("(A,I8.4,A,G9.2,A,G10.3,A,G10.3,A)", " E", e.IE, " PUMP Volume=", e.rc(kRcVOL),
+                  " Flowrate=", e.result(kEQ), "[m^3/s] DP=", std::abs(e.P[0] - e.P[1]), "[Pa]");
+    const Lines second =
+        FT > 0 ? rec("(A,G9.2,A,F8.1,A,A40)", " C=", e.C, " T=", e.Tflow,
+                     " Pump characteristic Q=", std::string_view(function_text(FT)).substr(0, 40))
+               : rec("(A,G10.3,A,F8.1,A,I3)", " Cn=", e.C, " Temp=", e.Tflow,
+                     " Wrong index of function defining pump characteristic", H);
+    l.insert(l.end(), second.begin(), second.end());
+    return l;
+}
+
+Lines pipe_line(const PickedElement& e) {
+    if (e.rc(kRcDUDY) == 0.0f)
+        return rec("(A,I6.4,A,G9.2,A,G10.3,A,G9.2,A,G9.2/A,G9.2,A,G9.2,A,F5.1,A,F5.1,A,G9.2,A,"
+                   "G9.2,A,G9.2)",
+                   " E", e.IE, " PIPE D[m]=", e.rc(kRcDD), " Q[m^3/s]=", e.result(kEQ),
+                   " BL[m]=", e.result(kEQZ), " Alpha=", e.rc(kRcALPHA), " dp=", e.P[0] - e.P[1],
+                   " p=", e.Pmean, " Tm=", e.Tmean, " Tw=", e.result(kEWall),
+                   "  c=", (e.C1 + e.C2) / 2, " vel=", e.result(kEVX), " RFoul=", e.result(kEFOUL));
+    return rec("(A,I6.4,A,G9.2,A,G10.3,A,G9.2,A,G9.2/A,G10.3,A,G10.3,A,2F5.1,A,G9.2,A,G9.2)", " E",
+               e.IE, " PIPE De=", e.rc(kRcDD), " Q[m^3/s]=", e.result(kEQ),
+               " Bound.layer=", e.result(kEQZ), " Alpha=", e.rc(kRcALPHA),
+               " dp[Pa]=", e.P[0] - e.P[1], " p=", e.Pmean, " T[C]:", e.T[0], e.T[1],
+               " dU/dy=", e.rc(kRcDUDY), " v[m/s]=", e.result(kEVX));
+}
+
+Lines other_line(const PickedElement& e) {
+    return rec("(A,I6.4/A,A,A)", " E", e.IE, " Only specific information [EGROUP,...] for ",
+               trimmed(kind_name(e.kind)), " are available");
+}
+
+// IMODE 0 (summary) and 6 (panel) by element kind.
+void kind_summary(const PickedElement& e, bool panel, int32_t& panel_status) {
+    const int32_t type = e.eg(kEgTYPE);
+    switch (e.kind) {
+    case kPipe2D:
+    case kPipe3D:
+        if (!panel) call_DIAGRA("$EIDPIPE.BMP");
+        if (e.eg(kEgAXIS) > 0) call_GPIPE3(e.IE, e.eg(kEgAXIS), 12, 1);
+        put(kInfo, pipe_line(e));
+        if (panel) pipe_panel(e, panel_status);
+        return;
+    case kHexc:
+        if (type == 11) {
+            put(kInfo, chevron_line(e));
+            if (panel)
+                chevron_panel(e, panel_status);
+            else
+                call_DIAGRA("$EIDCHEV.BMP");
+        } else if (type == 12) {
+            put(kInfo, shell_tube_line(e));
+            if (panel)
+                shell_tube_panel(e, panel_status);
+            else
+                call_DIAGRA("$EIDSTUB.BMP");
+        } else {
+            put(kInfo, double_pipe_line(e));
+            if (panel)
+                double_pipe_panel(e, panel_status);
+            else
+                call_DIAGRA("$EIDHE.BMP");
+        }
+        return;
+    case kCstr:
+        if (panel) {
+            cstr_panel(e, panel_status);
+        } else {
+            call_DIAGRA("$EIDCSTR.BMP");
+            put(kInfo, cstr_line(e));
+        }
+        return;
+    case kPump:
+        if (type > 0) {
+            put(kInfo, database_pump_line(e));
+            if (panel) centrifugal_pump_panel(e, panel_status);
+        } else if (e.eg(kEgHYDR) >= -10 && e.eg(kEgHYDR) <= 50) {
+            put(kInfo, function_pump_line(e));
+            if (panel)
+                displacement_pump_panel(e, panel_status);
+            else
+                call_DIAGRA("$EIDPUMP.BMP");
+        }
+        return;
+    default:
+        put(kInfo, other_line(e));
+        return;
+    }
+}
+
+// ---- IMODE 1 to 5 -------------------------------------------------------------------------
+
+Lines group_header(const PickedElement& e, int32_t IMODE) {
+    return rec(IMODE == 1 ? "(A,I6.4,A,I2,A,I1,A,I1,A,I1,A,A)" : "(A,I7.4,A,I2,A,I1,A,I1,A,I1,A,A)",
+               " E", e.IE, " NUE=", e.NUE, " EGROUP=", e.IEG, " RCONST=", e.IRC, " MPROP=", e.IMP,
+               " NAME=", kind_name(e.kind));
+}
+
+// Parameter numbers of the kind's display list (E-group 1, real constants 2, materials 3).
+std::vector<int32_t> kind_list(int32_t which, int32_t kind) {
+    std::vector<int32_t> out;
+    const int32_t count = which == 1 ? NEGK(kind) : which == 2 ? NRCK(kind) : NMPK(kind);
+    const int32_t cap = which == 1 ? 20 : which == 2 ? 30 : 26;
+    for (int32_t j = 1; j <= std::clamp(count, 0, cap); ++j) {
+        const int32_t p = which == 1 ? LEGK(kind, j) : which == 2 ? LRCK(kind, j) : LMPK(kind, j);
+        out.push_back(p >= 1 && p <= cap ? p : 0);
+    }
+    return out;
+}
+
+void egroup_sources(const PickedElement& e) {
+    bool any = false;
+    for (int32_t p = 7; p <= 15; ++p) any = any || e.eg(p) != 0;
+    if (!any) {
+        call_INFO21(0);
+        return;
+    }
+    call_INFO21C();
+    put(kStatus, rec("(A,I2,A)", "  EGROUP", e.IEG, " Source terms defined by functions"));
+    fio::write_line(kStatus, " -------------------------------------------------------");
+    for (int32_t p = 7; p <= 15; ++p) {
+        const int32_t F = e.eg(p);
+        if (F == 0 || F < -10 || F > 50) continue;
+        const int32_t FT = function_entry(F);
+        const std::string text = FT > 0   ? function_text(FT).substr(0, 40)
+                                 : FT < 0 ? "see table"
+                                          : "UNDEFINED!!";
+        put(kStatus, rec("(2X,A8,A,A40)", eg_caption(p).substr(0, 8), " : ", text));
+    }
+}
+
+void material_sources(const PickedElement& e) {
+    const std::vector<int32_t> list = kind_list(3, e.kind);
+    bool any = false;
+    for (int32_t p : list) any = any || (p > 0 && MPFUN(e.IMP, p) != 0);
+    if (!any) {
+        call_INFO21(0);
+        return;
+    }
+    call_INFO21C();
+    fio::write_line(kStatus, "  PROPERTY  function");
+    fio::write_line(kStatus, " -------------------------------------------------------");
+    for (int32_t p : list) {
+        if (p <= 0) continue;
+        const int32_t F = MPFUN(e.IMP, p);
+        if (F == 0 || F < -10 || F > 50) continue;
+        const int32_t FT = function_entry(F);
+        const std::string_view cap = mp_caption(p).substr(0, 8);
+        if (FT > 0)
+            put(kStatus, rec("(2X,A8,A,E10.3,A,A40)", cap, " : ", e.mp(p), " * ",
+                             function_text(FT).substr(0, 40)));
+        else
+            put(kStatus, rec(FT < 0 ? "(2X,A8,A,E10.3,' * table')" : "(2X,A8,A,E10.3,' * UNDEF!!')",
+                             cap, " : ", e.mp(p)));
+    }
+}
+
+std::string parameter_list(const PickedElement& e, int32_t IMODE) {
+    std::string s;
+    if (IMODE == 1) {
+        s = " Parameters:";
+        const std::vector<int32_t> list = kind_list(1, e.kind);
+        const size_t n = std::min<size_t>(7, list.size());
+        for (size_t j = 1; j < n; ++j) // entries 2..n
+            if (list[j] > 0)
+                s += fio::fmt("(2X,A4,A,I2)", eg_caption(list[j]).substr(0, 4), "=", e.eg(list[j]));
+        return s;
+    }
+    const std::vector<int32_t> list = kind_list(IMODE, e.kind);
+    const size_t n = std::min<size_t>(5, list.size());
+    for (size_t j = 0; j < n; ++j) {
+        const int32_t p = list[j];
+        if (p <= 0) continue;
+        const std::string_view cap = IMODE == 2 ? rc_caption(p) : mp_caption(p);
+        s += fio::fmt("(1X,A5,A,G9.2)", cap.substr(0, 5), "=", IMODE == 2 ? e.rc(p) : e.mp(p));
+    }
+    return s;
+}
+
+void shell_tube_groups(const PickedElement& e, int32_t IMODE) {
+    if (e.kind != kHexc || e.eg(kEgTYPE) != 12) return;
+    if (IMODE == 2)
+        put(kInfo, rec("(A,I6.4,A,I6.4,A,I6.4,A,G9.2,A,G9.2/A,G9.2,A,G9.2,A,G9.2,A,G9.2,A,G9.2,A,"
+                       "G9.2)",
+                       " E", e.IE, " SHELL AND TUBE heat exchanger Nt=", e.eg(kEgSTRESS),
+                       " Np=", e.eg(kEgHYDR), " d2=", e.rc(kRcDD), " Ltc=", e.rc(kRcALPHA),
+                       " tp=", e.rc(kRcZETA), " Ds=", e.rc(kRcAREA), " D1=", e.rc(kRcPERIM),
+                       " hp=", e.rc(kRcCEN), " angle=", e.rc(kRcPE), " tt=", e.rc(kRcRA)));
+    else
+        put(kInfo, rec("(A,I6.4,A,I2/A,I2)", " E", e.IE,
+                       " SHELL AND TUBE heat exchanger MPROP in shell =", e.eg(kEgGAUSS),
+                       " MPROP in tubes =", e.eg(kEgAXIS)));
+}
+
+// Short name of EPAR column c of the kind: characters 2 to 4 of its parameter's name.
+std::string short_name(int32_t kind, int32_t c) {
+    const std::string_view n = epar_column_name(kind, c);
+    return n.size() >= 4 ? std::string(n.substr(1, 3)) : std::string(3, ' ');
+}
+
+void element_parameters(const PickedElement& e) {
+    if (e.kind == kHexc) {
+        const auto stream = [&](int32_t q) {
+            const int32_t c = epar_column(e.kind, q);
+            return c >= 1 && c <= kEparColumns ? word_ref<int32_t>(EPAR.word(e.IE, c))
+                                               : word_ref<int32_t>(EPAR.word(e.IE, 1));
+        };
+        std::string second;
+        for (int32_t c = 7; c <= 11; ++c)
+            second += fio::fmt("(1X,A3,A,G9.2)", short_name(e.kind, c), "=", e.epar(c));
+        put_info_and_listing({fio::fmt("(A,I6.4,A,2I5)", " E", e.IE,
+                                       " Last EPAR:", stream(kEStream1), stream(kEStream2)),
+                              second});
+        return;
+    }
+    std::string first = fio::fmt("(A,I6.4)", " E", e.IE), second;
+    for (int32_t c = 1; c <= 5; ++c)
+        first += fio::fmt("(1X,A3,A,G10.3)", short_name(e.kind, c), "=", e.epar(c));
+    for (int32_t c = 6; c <= 11; ++c)
+        second += fio::fmt("(1X,A3,A,G9.2)", short_name(e.kind, c), "=", e.epar(c));
+    put_info_and_listing({first, second});
+}
+
+void node_distance(const PickedElement& e) {
+    const auto coord = [](int32_t n, int32_t axis) -> float {
+        if (n < 1 || n > kMaxNodes) return 0.0f;
+        return axis == 0 ? XND(n) : axis == 1 ? YND(n) : ZND(n);
+    };
+    float s = 0;
+    for (int32_t a = 0; a < 3; ++a) {
+        const float d = coord(e.N[0], a) - coord(e.N[1], a);
+        s += d * d;
+    }
+    put_info_and_listing(rec("(A,I6.4,A,2I5,A,G10.3)", " E", e.IE, " Distance between (", e.N[0],
+                             e.N[1], ")=", std::sqrt(s)));
+}
+
+void report(const PickedElement& e, int32_t IMODE, int32_t& panel_status) {
+    switch (IMODE) {
+    case 0:
+    case 6:
+        kind_summary(e, IMODE == 6, panel_status);
+        return;
+    case 1:
+    case 2:
+    case 3: {
+        if (IMODE == 1) egroup_sources(e);
+        if (IMODE == 3) material_sources(e);
+        Lines l = group_header(e, IMODE);
+        l.push_back(parameter_list(e, IMODE));
+        put_info_and_listing(l);
+        if (IMODE != 1) shell_tube_groups(e, IMODE);
+        return;
+    }
+    case 4:
+        element_parameters(e);
+        return;
+    case 5:
+        node_distance(e);
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- nodes ----------------------------------------------------------------------------------
+
+std::string dof_text(int32_t k) { return std::string(dof_name(k)); }
+
+void node_status_table(int32_t N) {
+    const int32_t nj = std::clamp<int32_t>(NJ, 0, kMaxActiveDof);
+    bool any = false;
+    for (int32_t j = 1; j <= nj; ++j) any = any || node_status(JPU(j), N) != 0;
+    if (!any) {
+        call_INFO21(0);
+        return;
+    }
+    call_INFO21C();
+    fio::write_line(kStatus, "  DOF   Status  Value/function");
+    fio::write_line(kStatus, " -------------------------------------------------------");
+    for (int32_t j = 1; j <= nj; ++j) {
+        const int32_t k = JPU(j);
+        const int32_t S = node_status(k, N);
+        if (S == 0 || S < -10 || S > 50) continue;
+        const int32_t FT = function_entry(S);
+        const float v1 = node_value(1, k, N);
+        if (FT > 0)
+            put(kStatus, rec("(2X,A4,'  [',I3,'] : ',A40)", dof_text(k), S,
+                             function_text(FT).substr(0, 40)));
+        else if (FT < 0)
+            put(kStatus, rec("(2X,A4,'  [',I3,'] : table')", dof_text(k), S));
+        else if (S < 0)
+            put(kStatus, rec("(2X,A4,'  [',I3,'] : fixed value',E11.4)", dof_text(k), S, v1));
+        else if (S > 20)
+            put(kStatus, rec("(2X,A4,'  [',I3,'] : alpha      ',E11.4)", dof_text(k), S, v1));
+        else
+            put(kStatus, rec("(2X,A4,'  [',I3,'] : nodal load ',E11.4)", dof_text(k), S, v1));
+    }
+}
+
+void node_line(int32_t N, int32_t ISET, int32_t IKIND) {
+    const float X = XND(N), Y = YND(N), Z = ZND(N);
+    const bool fixed = std::abs(X) > 0.009f && std::abs(Y) > 0.009f;
+    std::string first = fio::fmt("(A,I5.4,A)", " Node", N, " XYZ:") +
+                        fio::fmt(fixed ? "(3F8.4)" : "(3G10.2)", X, Y, Z) +
+                        (fixed ? "   Zone " : " Zone ");
+    first += fio::fmt("(I1,A,A4,A,I3.2,A,E11.4)", ISET, ": ", dof_text(IKIND), " status[",
+                      node_status(IKIND, N), "] value=", node_value(ISET, IKIND, N));
+    std::string second;
+    const int32_t n = std::min<int32_t>(5, std::clamp<int32_t>(NJ, 0, kMaxActiveDof));
+    for (int32_t j = 1; j <= n; ++j) {
+        const int32_t k = JPU(j);
+        second += fio::fmt("(1X,A4,I3.2,E9.2,A)", dof_text(k), node_status(k, N),
+                           node_value(ISET, k, N), "|");
+    }
+    put_info_and_listing({first, second});
+}
+
+} // namespace
+
+void EIDINF(int32_t IMODE) {
+    int32_t key = 1;
+    float a = 0, b = 0, c = 0, d = 0;
+    GMFSWC(1, 1, a, b, c, d);
+    int32_t IE = 0;
+    int32_t panel_status = 0; // a panel that cannot open leaves the previous pick's status
+    while (key == 1) {
+        EIDENT(IE, key);
+        if (key != 1) break;
+        if (IE < 1 || IE > NE) continue;
+        PickedElement e;
+        if (!gather_element(IE, e)) return;
+        if (e.kind == kPump && e.eg(kEgTYPE) > 0)
+            PLOTCHAR(e.IRC, e.IEG);
+        else
+            message(kMsgInfo, "Element identification. Use Right click to quit.");
+        report(e, IMODE, panel_status);
+    }
+    call_INFO21(0);
+    call_HELP();
+}
+
+void NIDINF(int32_t ISET, int32_t IKIND) {
+    int32_t key = 1;
+    float a = 0, b = 0, c = 0, d = 0;
+    GMFSWC(1, 1, a, b, c, d);
+    int32_t N = 0;
+    while (key == 1) {
+        NIDENT(N, key);
+        message(kMsgInfo, "Node identification by Left_Click. Ctrl+Left_Click hidden node. "
+                          "Shift+Left_Click from keyboard.      Use Right_Click to quit.");
+        if (N < 1 || N > ND || N > kMaxNodes) continue;
+        node_status_table(N);
+        node_line(N, ISET, IKIND);
+    }
+    call_INFO21(0);
+    call_HELP();
+}
+
+} // namespace korvid::graphics

@@ -1,0 +1,56 @@
+// What the element identification gathers about a picked element: its groups, nodes, results
+// and the values formed from them, shared by the identification reports and the element panels.
+#pragma once
+
+#include <cstdint>
+
+namespace korvid::graphics {
+
+// Element kinds and group parameters the identification names.
+inline constexpr int32_t kPipe2D = 1, kPipe3D = 2, kCstr = 7, kPump = 8, kHexc = 11;
+inline constexpr int32_t kEgTRANS = 2, kEgGAUSS = 3, kEgAXIS = 4, kEgSTRESS = 5, kEgTYPE = 6,
+                         kEgHYDR = 7, kEgHEAT = 8, kEgPipes = 16;
+inline constexpr int32_t kRcHH = 1, kRcDD = 2, kRcPE = 3, kRcALPHA = 4, kRcTE = 5, kRcAREA = 6,
+                         kRcPERIM = 7, kRcVOL = 8, kRcRA = 9, kRcDUDY = 10, kRcJZ = 11,
+                         kRcZETA = 12, kRcPERM = 13, kRcKN = 14, kRcCEN = 15, kRcUE = 21,
+                         kRcEPS = 22, kRcDb = 23, kRcR3 = 24;
+inline constexpr int32_t kMpKX = 1, kMpCP = 2, kMpDENS = 3, kMpEX = 5, kMpMI = 6, kMpVISC = 7,
+                         kMpWallExpansion = 18;
+// Element-parameter numbers.
+inline constexpr int32_t kENA = 1, kENB = 2, kEMA = 3, kEMB = 4, kEQZ = 5, kEQ = 6, kERE = 7,
+                         kETAU = 8, kEFOUL = 9, kEMISE = 19, kEDuty = 20, kEStream1 = 22,
+                         kEStream2 = 23, kEVX = 24, kEWall = 28;
+// DOF kinds of the nodal results read.
+inline constexpr int32_t kDofTEMP = 1, kDofPRES = 12, kDofCN = 21;
+
+struct PickedElement {
+    int32_t IE = 0, IEG = 0, IRC = 0, IMP = 0, kind = 0;
+    int32_t N[4] = {};    // first four nodes, by absolute value
+    int32_t NUE = 0;      // MUE(IE)
+    float P[4] = {};      // pressures at N1..N4 (result value set)
+    float T[4] = {};      // temperatures at N1..N4
+    float C1 = 0, C2 = 0; // concentrations at N1, N2
+    float Pmean = 0, Tmean = 0, SIGMA = 0;
+    float C = 0, Tflow = 0; // by the flow direction (CSTR and PUMP)
+
+    int32_t& eg(int32_t p) const;  // E-group parameter p of IEG
+    float& rc(int32_t p) const;    // real constant p of IRC
+    float& mp(int32_t p) const;    // material property p of IMP
+    float epar(int32_t c) const;   // EPAR(IE, c)
+    float result(int32_t q) const; // element-parameter number q through the column map
+};
+
+// Gathers the element's data; false when a group number or the kind is unusable (0 or below,
+// or beyond its table), in which case the identification ends.
+bool gather_element(int32_t IE, PickedElement& e);
+
+// Element-parameter number q of element IE through its own kind's column map.
+float element_result(int32_t IE, int32_t q);
+// Value of DOF kind k at node n in value set s (0 when inactive or out of range); status word.
+float node_value(int32_t set, int32_t k, int32_t n);
+int32_t node_status(int32_t k, int32_t n);
+// Text of function number F (-10..50) through the function table: its program text (first
+// 40 characters), and the table entry.
+int32_t function_entry(int32_t F);
+
+} // namespace korvid::graphics
