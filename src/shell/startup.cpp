@@ -12,6 +12,7 @@
 #include "executor/operat.hpp"
 #include "felib/expression_services.hpp"
 #include "graphics/axes.hpp"
+#include "graphics/plot_links.hpp"
 #include "graphics/scheme.hpp"
 #include "graphics/child_windows.hpp"
 #include "graphics/setups.hpp"
@@ -270,6 +271,7 @@ void connect_shell() {
     executor::install_executor();
     executor::set_tcmodify([](char* line) { rtd::TCMODIFY(line); });
     rtd::set_scheme_plot(graphics::PLOTMOD);
+    graphics::install_plot_links();
     felib::install_expression_services();
     structural::install_structural_services(structural::PinForm::Kvd);
     register_shell_handlers();
