@@ -1,1 +1,14 @@
 # list(APPEND MENUS_SOURCES ...)
+list(APPEND MENUS_SOURCES
+  handler_frame.cpp
+  handler_state.cpp
+  install.cpp
+  menu_bar.cpp
+  menu_callbacks.cpp
+  menu_layout_fe.cpp
+  menu_layout_shared.cpp
+  menu_port.cpp
+  prompted_model.cpp
+  prompted_rtd.cpp
+  prompted_solution.cpp
+)

@@ -1,1 +1,6 @@
 # list(APPEND MENUS_TEST_SOURCES ...)
+list(APPEND MENUS_TEST_SOURCES
+  test_menu_bar.cpp
+  test_menu_layout.cpp
+  test_prompted_commands.cpp
+)
