@@ -31,6 +31,16 @@ FrameServices defaults() {
         executor::request_plot("GRAFTC", mode, column);
     };
     s.matrix_table = [](int32_t, int32_t, int32_t, int32_t) {};
+    auto missing = [](int32_t& status) {
+        status = -1;
+        fio::write_line(kConsoleUnit, " ERROR DIALOG NOT FOUND");
+    };
+    s.choose_command_file = missing;
+    s.choose_file = [missing](int32_t& status, std::string_view, int32_t) { missing(status); };
+    s.response_import = missing;
+    s.numbering = [](int32_t index, int32_t value) {
+        if (index >= 1 && index <= 9) handler_state().NUMSW[size_t(index)] = value;
+    };
     return s;
 }
 

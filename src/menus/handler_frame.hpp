@@ -121,6 +121,14 @@ struct FrameServices {
     std::function<void(int32_t mode, int32_t column)> column_graph;   // GRAFTC
     // WOBSER: first row, highlighted row and column, number format.
     std::function<void(int32_t first, int32_t row, int32_t column, int32_t format)> matrix_table;
+    // File-choice dialogs: DIAFIL (name into item 1, step choice into item 2) and DIAFIL1 (names
+    // matching the mask into the given item). Status 0 when a file was chosen, else -1.
+    std::function<void(int32_t& status)> choose_command_file;
+    std::function<void(int32_t& status, std::string_view mask, int32_t item)> choose_file;
+    // DREOMAT: the response-import dialog leaves the REOMAT items; status as above.
+    std::function<void(int32_t& status)> response_import;
+    // NUMSW(index) := value, the numbering switch of a kind of model plot.
+    std::function<void(int32_t index, int32_t value)> numbering;
 };
 FrameServices& frame_services();
 void reset_frame_services();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace korvid::menus {
 
@@ -26,6 +27,17 @@ struct HandlerState {
     // Number format of the observation-matrix table (set by TCLIST).
     int32_t TCFORMAT = 0;
     std::array<char, 200> DescText{};
+    // The last line read from the session file by UNDO and SAVE.
+    std::array<char, 200> LineBuffer{};
+    // Name of the last command, macro, record or saved session file (20 characters at most);
+    // the default of the file-name prompts.
+    std::string CommandFileName;
+    // Name of the data file last opened for READ, as it was found.
+    std::string ReadFileName;
+    // Numbering switches of the model plots (index 1..9) until the plot state holds them.
+    std::array<int32_t, 10> NUMSW{};
+    // The word number typed for DISPC.
+    int32_t WordIndex = 0;
     std::array<int32_t, 350> VarIndex{};
 };
 

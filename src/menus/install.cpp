@@ -3,6 +3,7 @@
 
 #include "menus/handler_frame.hpp"
 #include "menus/menu_bar.hpp"
+#include "menus/session_commands.hpp"
 #include "shell/loop_services.hpp"
 
 namespace korvid::menus {
@@ -12,6 +13,7 @@ void install_menus() {
     s.KVDENU = [](int32_t mode) { KVDENU(mode); };
     s.KVDENA = [] { KVDENA(); };
     register_prompted_handlers();
+    register_session_handlers();
 }
 
 } // namespace korvid::menus

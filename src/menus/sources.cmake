@@ -1,5 +1,7 @@
 # list(APPEND MENUS_SOURCES ...)
 list(APPEND MENUS_SOURCES
+  environment_commands.cpp
+  file_commands.cpp
   handler_frame.cpp
   handler_state.cpp
   install.cpp
@@ -11,4 +13,6 @@ list(APPEND MENUS_SOURCES
   prompted_model.cpp
   prompted_rtd.cpp
   prompted_solution.cpp
+  read_commands.cpp
+  session_commands.cpp
 )

@@ -8,6 +8,7 @@
 #include "menus/handler_frame.hpp"
 #include "menus/handler_state.hpp"
 #include "platform/fio/units.hpp"
+#include "shell/dispatch_table.hpp"
 #include "shell/loop_services.hpp"
 #include "shell/shell_flags.hpp"
 
@@ -51,9 +52,10 @@ inline void executed_line(char* line, int32_t) {
     calls().executed.emplace_back(shell::trim_right(std::string_view(line, shell::kLineLength)));
 }
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public TempFolder {
   protected:
     void SetUp() override {
+        TempFolder::SetUp();
         core::clear_area();
         for (int32_t i = 1; i <= core::kMaxItems; ++i) core::ItemText.set("", i);
         calls() = Calls{};
@@ -102,6 +104,16 @@ class MenuTest : public ::testing::Test {
         shell::shell_flags().MenuInterrupt = false;
         shell::shell_flags().MenuDone = false;
         shell::shell_flags().NoKeyboardThread = false;
+        TempFolder::TearDown();
+    }
+    // The keyword as typed without items.
+    void run(std::string_view keyword) {
+        for (int32_t i = 1; i <= core::kMaxItems; ++i) core::ItemText.set("", i);
+        core::ItemCount = 0;
+        const shell::DispatchGroup* g = shell::find_dispatch_group(keyword);
+        ASSERT_NE(g, nullptr) << keyword;
+        bool flag = false;
+        ASSERT_TRUE(shell::run_handler(*g, flag)) << keyword;
     }
     static void answer(std::vector<std::string> items, int32_t status = 0) {
         calls().answers.push_back({std::move(items), status});

@@ -17,15 +17,6 @@ class PromptedCommands : public MenuTest {
         MenuTest::SetUp();
         ASSERT_TRUE(register_prompted_handlers());
     }
-    // The keyword as typed without items.
-    void run(std::string_view keyword) {
-        for (int32_t i = 1; i <= kMaxItems; ++i) ItemText.set("", i);
-        ItemCount = 0;
-        const shell::DispatchGroup* g = shell::find_dispatch_group(keyword);
-        ASSERT_NE(g, nullptr) << keyword;
-        bool flag = false;
-        ASSERT_TRUE(shell::run_handler(*g, flag)) << keyword;
-    }
     int32_t last_default() const { return calls().prompts.back().second; }
     std::string last_prompt() const { return calls().prompts.back().first; }
 };
