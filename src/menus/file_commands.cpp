@@ -35,8 +35,18 @@ std::string take_file_name() {
     return name;
 }
 
+// FOPEN closes whatever unit holds the file: naming the session file (or, for the record file,
+// any file in use) would end its journal or cut it. Such a name is refused.
+bool in_use(const std::string& name, bool any_unit) {
+    const fio::FileInquiry f = fio::inquire(name);
+    if (!f.opened || (!any_unit && f.unit != shell::kSessionUnit)) return false;
+    fio::write_line(kConsoleUnit, " File " + name + " is in use; choose another file");
+    return true;
+}
+
 void run_batch() {
     std::string name = take_file_name();
+    if (in_use(name, false)) return;
     StepMode = ItemInt(2);
     executor::FOPEN(kBatchUnit, name);
     shell::COMFIL(kBatchUnit, shell::kSessionUnit, true);
@@ -45,6 +55,7 @@ void run_batch() {
 
 void start_macro() {
     std::string name = take_file_name();
+    if (in_use(name, false)) return;
     StepMode = ItemInt(2);
     executor::FOPEN(kMacroUnit, name);
     shell::SHOWBEG(kMacroUnit);
@@ -98,8 +109,12 @@ void RMACRO(bool&) {
 void RRECORD(bool&) {
     fio::write_line(kConsoleUnit, " Following commands will be saved into a file, until ENDREC");
     if (!prompted("FILENAM")) return;
-    fio::close_unit(kRecordUnit);
     std::string name = take_file_name();
+    fio::close_unit(kRecordUnit);
+    if (in_use(name, true)) {
+        Recording = kFalse;
+        return;
+    }
     executor::FOPEN(kRecordUnit, name);
     // An existing file is written from its start.
     fio::rewind(kRecordUnit);

@@ -170,6 +170,22 @@ TEST_F(SessionCommands, RecordingCopiesRecordedLinesUntilEndrec) {
     EXPECT_EQ(console->lines, std::vector<std::string>{" There are no records"});
 }
 
+TEST_F(SessionCommands, TheSessionFileIsNeitherRunNorRecordedInto) {
+    open_session("PT 1;\n");
+    answer({"TEST.SES", "0"});
+    run("FILE");
+    answer({"test.ses"});
+    run("RECORD");
+    answer({"TEST.SES"});
+    run("MACRO");
+    EXPECT_TRUE(calls().executed.empty());
+    EXPECT_EQ(Recording(), kFalse);
+    EXPECT_EQ(MacroActive(), kFalse);
+    EXPECT_TRUE(fio::is_open(shell::kSessionUnit));
+    EXPECT_EQ(session_text(), "PT 1;\n");
+    EXPECT_EQ(console->lines.back(), " File TEST.SES is in use; choose another file");
+}
+
 TEST_F(SessionCommands, OptimisationModelFileIsRecordedAsMop) {
     frame_services().choose_file = [](int32_t& status, std::string_view mask, int32_t item) {
         EXPECT_EQ(mask, "*.GEO");
