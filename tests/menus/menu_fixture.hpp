@@ -8,6 +8,7 @@
 #include "menus/handler_frame.hpp"
 #include "menus/handler_state.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/winshell/winshell.hpp"
 #include "shell/dispatch_table.hpp"
 #include "shell/loop_services.hpp"
 #include "shell/shell_flags.hpp"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +116,16 @@ class MenuTest : public TempFolder {
         ASSERT_NE(g, nullptr) << keyword;
         bool flag = false;
         ASSERT_TRUE(shell::run_handler(*g, flag)) << keyword;
+    }
+    // Runs the body as the program of the window shell (windows opened, scripted input).
+    static void in_window_shell(const std::function<void()>& body, const std::string& script = "") {
+        static char name[] = "test_menus";
+        static char* argv[] = {name, nullptr};
+        winshell::testing::set_script(script);
+        winshell::run(1, argv, [&] {
+            body();
+            return 0;
+        });
     }
     static void answer(std::vector<std::string> items, int32_t status = 0) {
         calls().answers.push_back({std::move(items), status});

@@ -195,6 +195,19 @@ TEST_F(MenuBar, MenuPicksPassFalseAndDirectRoutinesSkipTheProtocol) {
     EXPECT_EQ(console->lines.back(), " RVARLIST: this command is not available yet");
 }
 
+TEST_F(MenuBar, AScriptedPickRunsWhileTheLineEditorWaits) {
+    in_window_shell(
+        [&] {
+            KVDENU(0);
+            const ws::Key k = ws::read_key_or_menu();
+            EXPECT_EQ(k.code, ws::kMenuEnded);
+        },
+        "menu R-responses/T-reset MOP (Matrix Observation Points): no steps, time step\n");
+    ASSERT_EQ(calls().prompts.size(), 1u);
+    EXPECT_EQ(calls().prompts[0].first, "TSTEP ");
+    EXPECT_EQ(console->lines.front(), " > MENU interrupt");
+}
+
 TEST_F(MenuBar, SeparatorsAndHeadingsDoNothing) {
     KVDENU(0);
     EXPECT_FALSE(pick_menu_item(4, 5)); // separator

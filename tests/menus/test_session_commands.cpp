@@ -4,10 +4,7 @@
 
 #include "core/dictionary.hpp"
 #include "menus/session_commands.hpp"
-#include "platform/winshell/winshell.hpp"
 #include "shell/dispatch_table.hpp"
-
-#include <functional>
 
 namespace korvid::menus::test {
 namespace {
@@ -48,16 +45,6 @@ class SessionCommands : public MenuTest {
     std::string session_text() {
         fio::flush(shell::kSessionUnit);
         return slurp("TEST.SES");
-    }
-    // UNDO and SAVE open their listing window: they run as the program of the window shell.
-    static void in_window_shell(const std::function<void()>& body) {
-        static char name[] = "test_menus";
-        static char* argv[] = {name, nullptr};
-        winshell::testing::set_script("");
-        winshell::run(1, argv, [&] {
-            body();
-            return 0;
-        });
     }
     std::shared_ptr<LineSink> listing, picture_list;
 };
