@@ -1,1 +1,18 @@
 # list(APPEND MENUS_SOURCES ...)
+list(APPEND MENUS_SOURCES
+  environment_commands.cpp
+  file_commands.cpp
+  handler_frame.cpp
+  handler_state.cpp
+  install.cpp
+  menu_bar.cpp
+  menu_callbacks.cpp
+  menu_layout_fe.cpp
+  menu_layout_shared.cpp
+  menu_port.cpp
+  prompted_model.cpp
+  prompted_rtd.cpp
+  prompted_solution.cpp
+  read_commands.cpp
+  session_commands.cpp
+)

@@ -1,1 +1,7 @@
 # list(APPEND MENUS_TEST_SOURCES ...)
+list(APPEND MENUS_TEST_SOURCES
+  test_menu_bar.cpp
+  test_menu_layout.cpp
+  test_prompted_commands.cpp
+  test_session_commands.cpp
+)

@@ -1,0 +1,145 @@
+// F, FILE, M, MACRO, RECORD, ENDREC and MOP: command files run as a batch or handed to the main
+// loop as a macro, the record file, and the model file of the optimisers.
+#include "menus/session_commands.hpp"
+
+#include "cmdline/command_files.hpp"
+#include "cmdline/command_items.hpp"
+#include "core/model_area.hpp"
+#include "executor/file_names.hpp"
+#include "menus/handler_frame.hpp"
+#include "menus/handler_state.hpp"
+#include "platform/fio/units.hpp"
+#include "shell/help_windows.hpp"
+#include "shell/loop_services.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace korvid::menus {
+
+using namespace korvid::core;
+using shell::kConsoleUnit;
+
+namespace {
+
+constexpr int32_t kBatchUnit = 2, kMacroUnit = 4, kRecordUnit = 8;
+
+int32_t g_status = 0;
+
+// Item 1 without its blanks, cut to 20 characters, becomes the command file's name.
+std::string take_file_name() {
+    std::string name(shell::trim_right(ItemText.view(1)));
+    name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
+    if (name.size() > 20) name.resize(20);
+    handler_state().CommandFileName = name;
+    return name;
+}
+
+// FOPEN closes whatever unit holds the file: naming the session file (or, for the record file,
+// any file in use) would end its journal or cut it. Such a name is refused.
+bool in_use(const std::string& name, bool any_unit) {
+    const fio::FileInquiry f = fio::inquire(name);
+    if (!f.opened || (!any_unit && f.unit != shell::kSessionUnit)) return false;
+    fio::write_line(kConsoleUnit, " File " + name + " is in use; choose another file");
+    return true;
+}
+
+void run_batch() {
+    std::string name = take_file_name();
+    if (in_use(name, false)) return;
+    StepMode = ItemInt(2);
+    executor::FOPEN(kBatchUnit, name);
+    shell::COMFIL(kBatchUnit, shell::kSessionUnit, true);
+    fio::close_unit(kBatchUnit);
+}
+
+void start_macro() {
+    std::string name = take_file_name();
+    if (in_use(name, false)) return;
+    StepMode = ItemInt(2);
+    executor::FOPEN(kMacroUnit, name);
+    shell::SHOWBEG(kMacroUnit);
+    MacroActive = kTrue;
+}
+
+bool prompted(std::string_view definition) {
+    g_status = -1;
+    shell::loop_services().DIAP(1, definition, g_status);
+    return g_status == 0;
+}
+
+bool chosen_in_dialog() {
+    g_status = -1;
+    frame_services().choose_command_file(g_status);
+    return g_status == 0;
+}
+
+constexpr std::string_view kBatchNote = " Interpret session file as a batch (including #LOOP, but "
+                                        "graphic commands are suppressed).";
+
+void macro_note() {
+    fio::write_line(kConsoleUnit,
+                    " Interpret macro file. #LOOP and step by step processing are disabled.");
+    fio::write_line(kConsoleUnit, " This is the difference from FILE, however it is possible to "
+                                  "use graphic commands.");
+}
+
+} // namespace
+
+void RFI(bool&) {
+    fio::write_line(kConsoleUnit, kBatchNote);
+    if (chosen_in_dialog()) run_batch();
+}
+
+void RFILE(bool&) {
+    fio::write_line(kConsoleUnit, kBatchNote);
+    if (prompted("FILESTEP")) run_batch();
+}
+
+void RMAC(bool&) {
+    macro_note();
+    if (chosen_in_dialog()) start_macro();
+}
+
+void RMACRO(bool&) {
+    macro_note();
+    if (prompted("FILENAM")) start_macro();
+}
+
+void RRECORD(bool&) {
+    fio::write_line(kConsoleUnit, " Following commands will be saved into a file, until ENDREC");
+    if (!prompted("FILENAM")) return;
+    std::string name = take_file_name();
+    fio::close_unit(kRecordUnit);
+    if (in_use(name, true)) {
+        Recording = kFalse;
+        return;
+    }
+    executor::FOPEN(kRecordUnit, name);
+    // An existing file is written from its start.
+    fio::rewind(kRecordUnit);
+    fio::endfile(kRecordUnit);
+    Recording = kTrue;
+}
+
+void RENDREC(bool&) {
+    if (Recording == kFalse) {
+        fio::write_line(kConsoleUnit, " There are no records");
+        return;
+    }
+    shell::SHOWBEG(kRecordUnit);
+    fio::close_unit(kRecordUnit);
+    Recording = kFalse;
+    PictureFocus = 1;
+}
+
+void ROPEN(bool&) {
+    fio::write_line(kConsoleUnit, " Open file (*.geo) on unit 7 as a model for optimisation");
+    g_status = -1;
+    frame_services().choose_file(g_status, "*.GEO", 1);
+    if (g_status != 0) return;
+    shell::WRITEL("MOP");
+    PictureFocus = 1;
+}
+
+} // namespace korvid::menus

@@ -1,0 +1,48 @@
+// The state that kvd's command handlers share for the whole run (zero at start). The busy flags
+// of a menu command are the shell's (shell_flags: MenuInterrupt is the busy mark, MenuDone the
+// pick that ends the line editor's wait, NoKeyboardThread the start modes without the key ring).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace korvid::menus {
+
+inline constexpr int32_t kLogicalMenus = 15;
+
+struct HandlerState {
+    // Position on the bar of each logical menu 1..15 (index 0 unused); 0 when not on the bar.
+    std::array<int32_t, kLogicalMenus + 1> TopMenuTable{};
+    // Running number of the next node or keypoint entered with the mouse; also a loop index of
+    // some list and plot handlers.
+    int32_t EntryIndex = 0;
+    // Remembered first answer of the result graphs; the model kind of the optimisers.
+    int32_t HKEY = 0;
+    // Last picture or graph range XMIN, XMAX, YMIN, YMAX.
+    std::array<float, 4> GWIN{};
+    // Grid of mouse entry.
+    bool GridOn = false;
+    float GridX0 = 0, GridY0 = 0, GridDX = 0, GridDY = 0;
+    // Number format of the observation-matrix table (set by TCLIST).
+    int32_t TCFORMAT = 0;
+    std::array<char, 200> DescText{};
+    // The last line read from the session file by UNDO and SAVE.
+    std::array<char, 200> LineBuffer{};
+    // Name of the last command, macro, record or saved session file (20 characters at most);
+    // the default of the file-name prompts.
+    std::string CommandFileName;
+    // Name of the data file last opened for READ, as it was found.
+    std::string ReadFileName;
+    // Numbering switches of the model plots (index 1..9) until the plot state holds them.
+    std::array<int32_t, 10> NUMSW{};
+    // The word number typed for DISPC.
+    int32_t WordIndex = 0;
+    std::array<int32_t, 350> VarIndex{};
+};
+
+HandlerState& handler_state();
+// Back to the start values (tests).
+void reset_handler_state();
+
+} // namespace korvid::menus
