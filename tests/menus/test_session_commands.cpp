@@ -132,7 +132,7 @@ TEST_F(SessionCommands, CancelledChoicesChangeNothing) {
 TEST_F(SessionCommands, MacroIsHandedToTheMainLoop) {
     put("RUN.MAC", "PT 1;\n");
     answer({"RUN.MAC", "1"});
-    run("MACRO");
+    in_window_shell([&] { run("MACRO"); });
     EXPECT_EQ(MacroActive(), kTrue);
     EXPECT_EQ(StepMode(), 1);
     EXPECT_TRUE(fio::is_open(4));
@@ -143,12 +143,12 @@ TEST_F(SessionCommands, MacroIsHandedToTheMainLoop) {
 TEST_F(SessionCommands, RecordingCopiesRecordedLinesUntilEndrec) {
     put("REC.M", "OLD LINE 1\nOLD LINE 2\nOLD LINE 3\n");
     answer({"REC.M"});
-    run("RECORD");
+    in_window_shell([&] { run("RECORD"); });
     EXPECT_EQ(Recording(), kTrue);
     NPT = 3;
     answer({"1", "2", "3"});
     run("CR2PT");
-    run("ENDREC");
+    in_window_shell([&] { run("ENDREC"); });
     EXPECT_EQ(Recording(), kFalse);
     EXPECT_EQ(PictureFocus(), 1);
     EXPECT_EQ(slurp("REC.M"), "CR2PT 1,2,3;\n");
@@ -188,7 +188,7 @@ TEST_F(SessionCommands, ReadRecordsTheFileAsFoundAndChecksTheSecondPrompt) {
     put("FILES/Data.txt", "0 1\n1 2\n");
     answer({"8", "DATA.TXT"});
     answer({"1", "2", "11", "1"}); // column 11 of the matrix does not exist
-    run("READ");
+    in_window_shell([&] { run("READ"); });
     EXPECT_EQ(calls().prompts.back().first, "READTC");
     EXPECT_TRUE(session->lines.empty());
     EXPECT_EQ(calls().tables, 1);
@@ -197,12 +197,12 @@ TEST_F(SessionCommands, ReadRecordsTheFileAsFoundAndChecksTheSecondPrompt) {
     EXPECT_EQ(handler_state().ReadFileName, "Data.txt");
 
     answer({"6", "data.txt"});
-    run("READ");
+    in_window_shell([&] { run("READ"); });
     EXPECT_EQ(calls().prompts.back(), (std::pair<std::string, int32_t>{"READ", 8}));
     EXPECT_EQ(session->lines, std::vector<std::string>{"READ 6,Data.txt;"});
     EXPECT_EQ(calls().tables, 2);
     answer({"1", "data.txt"});
-    run("READ");
+    in_window_shell([&] { run("READ"); });
     EXPECT_EQ(calls().tables, 2);
 }
 
