@@ -1,0 +1,2 @@
+# Power spectrum display and its interactive cut-off.
+# list(APPEND GRAPHICS_SOURCES ...)

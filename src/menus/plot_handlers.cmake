@@ -1,0 +1,2 @@
+# Handlers of the plot and graph commands.
+# list(APPEND MENUS_SOURCES ...)

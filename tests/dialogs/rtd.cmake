@@ -1,0 +1,2 @@
+# Tests of the RTD dialogs.
+# list(APPEND DIALOGS_TEST_SOURCES ...)

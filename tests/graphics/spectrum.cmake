@@ -1,0 +1,2 @@
+# Tests: power spectrum display.
+# list(APPEND GRAPHICS_TEST_SOURCES ...)

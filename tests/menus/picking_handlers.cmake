@@ -1,0 +1,2 @@
+# Tests: handlers of picking, view, zoom and mouse-entered geometry and time-curve edits.
+# list(APPEND MENUS_TEST_SOURCES ...)
