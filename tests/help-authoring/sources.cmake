@@ -1,0 +1,1 @@
+# list(APPEND HELPAUTH_TEST_SOURCES ...)
