@@ -2,6 +2,7 @@
 #include "graphics/class_contours.hpp"
 
 #include "graphics/axes.hpp"
+#include "graphics/field_contours.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
 #include "graphics/text.hpp"
@@ -16,54 +17,16 @@ namespace korvid::graphics {
 
 namespace {
 
-// Triangles of an element by its geometric node count (local node numbers); the same table as
-// the continuous contours use. Other counts have none.
+// Triangles of an element by its geometric node count (local node numbers), as the continuous
+// contours decompose it. Other counts have none.
 struct Triangles {
     int32_t NT = 0;
     int32_t IT[6][3] = {};
 };
 Triangles triangles_of(int32_t n) {
-    switch (n) {
-    case 3:
-        return {1, {{1, 2, 3}}};
-    case 4:
-        return {2, {{1, 2, 3}, {1, 3, 4}}};
-    case 6:
-        return {4, {{1, 4, 6}, {4, 2, 5}, {5, 3, 6}, {5, 6, 4}}};
-    case 8:
-        return {6, {{1, 5, 8}, {5, 2, 6}, {6, 3, 7}, {7, 4, 8}, {8, 5, 7}, {7, 5, 6}}};
-    default:
-        return {};
-    }
-}
-
-// Corners sorted by value with two passes over the pairs (1,2) and (2,3).
-void sort_by_value(float u[3], float x[3], float y[3]) {
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < 2; ++i)
-            if (u[i] > u[i + 1]) {
-                std::swap(u[i], u[i + 1]);
-                std::swap(x[i], x[i + 1]);
-                std::swap(y[i], y[i + 1]);
-            }
-}
-
-// The iso-line segment of level c through a triangle sorted by value (u1 <= c <= u3): P on the
-// edge 1-3, Q on 1-2 or 2-3.
-void iso_segment(const float u[3], const float x[3], const float y[3], float c, float P[2],
-                 float Q[2]) {
-    const float t = u[2] == u[0] ? 0.5f : (c - u[0]) / (u[2] - u[0]);
-    P[0] = x[0] + t * (x[2] - x[0]);
-    P[1] = y[0] + t * (y[2] - y[0]);
-    if (c <= u[1]) {
-        const float s = u[1] == u[0] ? 0.5f : (c - u[0]) / (u[1] - u[0]);
-        Q[0] = x[0] + s * (x[1] - x[0]);
-        Q[1] = y[0] + s * (y[1] - y[0]);
-    } else {
-        const float s = u[2] == u[1] ? 0.5f : (c - u[1]) / (u[2] - u[1]);
-        Q[0] = x[1] + s * (x[2] - x[1]);
-        Q[1] = y[1] + s * (y[2] - y[1]);
-    }
+    Triangles t;
+    DECOMP(n, t.NT, &t.IT[0][0]);
+    return t;
 }
 
 // Node k of the mesh, false when the number lies outside the coordinate arrays.
@@ -219,7 +182,7 @@ void GMFCTS(const float V3[3], const float X3[3], const float Y3[3], const Class
         return;
     }
     float u[3] = {V3[0], V3[1], V3[2]}, x[3] = {X3[0], X3[1], X3[2]}, y[3] = {Y3[0], Y3[1], Y3[2]};
-    sort_by_value(u, x, y);
+    sort3(u, x, y);
     // Boundaries of the bands: corner 1, the crossings, corner 3 (at most 12 in all).
     float bnd[12][4];
     int32_t cls[12] = {};

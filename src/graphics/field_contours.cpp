@@ -28,7 +28,15 @@ constexpr int32_t kTri4[2][3] = {{1, 2, 3}, {1, 3, 4}};
 constexpr int32_t kTri6[4][3] = {{1, 4, 6}, {4, 2, 5}, {5, 3, 6}, {5, 6, 4}};
 constexpr int32_t kTri8[6][3] = {{1, 5, 8}, {5, 2, 6}, {6, 3, 7}, {7, 4, 8}, {8, 5, 7}, {7, 5, 6}};
 
-// Two passes of compare-and-swap over the pairs (1,2) and (2,3) by key; equal keys keep order.
+// The node number of a node-list entry when it is one the model can hold, else 0.
+int32_t node_at(const int32_t* IUE, int64_t entry) {
+    if (entry < 1 || entry > core::kMaxConnectivity) return 0;
+    const int64_t k = std::llabs(int64_t(IUE[entry - 1]));
+    return k >= 1 && k <= core::kMaxNodes ? int32_t(k) : 0;
+}
+
+} // namespace
+
 void sort3(float* key, float* a, float* b) {
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 2; ++i)
@@ -39,14 +47,19 @@ void sort3(float* key, float* a, float* b) {
             }
 }
 
-// The node number of a node-list entry when it is one the model can hold, else 0.
-int32_t node_at(const int32_t* IUE, int64_t entry) {
-    if (entry < 1 || entry > core::kMaxConnectivity) return 0;
-    const int64_t k = std::llabs(int64_t(IUE[entry - 1]));
-    return k >= 1 && k <= core::kMaxNodes ? int32_t(k) : 0;
+void iso_segment(const float u[3], const float x[3], const float y[3], float c, float P[2],
+                 float Q[2]) {
+    auto at = [&](int a, int b, float out[2]) {
+        const float t = u[b] == u[a] ? 0.5f : (c - u[a]) / (u[b] - u[a]);
+        out[0] = x[a] + t * (x[b] - x[a]);
+        out[1] = y[a] + t * (y[b] - y[a]);
+    };
+    at(0, 2, P);
+    if (c <= u[1])
+        at(0, 1, Q);
+    else
+        at(1, 2, Q);
 }
-
-} // namespace
 
 void DECOMP(int32_t N, int32_t& NT, int32_t* IT) {
     const int32_t(*table)[3] = nullptr;
@@ -121,20 +134,12 @@ void GMFCTI(const float* V3, const float* X3, const float* Y3, const float* CL, 
     if (V3[0] == V3[1] && V3[1] == V3[2]) return;
     float u[3] = {V3[0], V3[1], V3[2]}, x[3] = {X3[0], X3[1], X3[2]}, y[3] = {Y3[0], Y3[1], Y3[2]};
     sort3(u, x, y);
-    auto at = [&](int a, int b, float c, float& px, float& py) {
-        const float t = u[b] == u[a] ? 0.5f : (c - u[a]) / (u[b] - u[a]);
-        px = x[a] + t * (x[b] - x[a]);
-        py = y[a] + t * (y[b] - y[a]);
-    };
     for (int32_t l = 0; l < NL; ++l) {
         const float c = CL[l];
         if (!(u[0] <= c && c <= u[2])) continue;
-        float SX[2], SY[2];
-        at(0, 2, c, SX[0], SY[0]);
-        if (c <= u[1])
-            at(0, 1, c, SX[1], SY[1]);
-        else
-            at(1, 2, c, SX[1], SY[1]);
+        float P[2], Q[2];
+        iso_segment(u, x, y, c, P, Q);
+        const float SX[2] = {P[0], Q[0]}, SY[2] = {P[1], Q[1]};
         GMFPL(2, SX, SY, ICOL);
     }
 }

@@ -27,6 +27,13 @@ void GMFCTR(const float* V3, const float* X3, const float* Y3, float VMIN, float
 void GMFCTI(const float* V3, const float* X3, const float* Y3, const float* CL, int32_t NL,
             int32_t ICOL);
 
+// Two passes of compare-and-swap over the pairs (1,2) and (2,3) by key; equal keys keep order.
+void sort3(float* key, float* a, float* b);
+// The iso-line segment of level c through a triangle sorted by value (u1 <= c <= u3): P on the
+// edge 1-3, Q on 1-2 or 2-3.
+void iso_segment(const float u[3], const float x[3], const float y[3], float c, float P[2],
+                 float Q[2]);
+
 // ---- pieces shared by the contour, grid and vector pictures ------------------------------
 
 // CV(i) = VMIN + i (VMAX - VMIN) / 10, i = 1..10, into CV[0..9].
