@@ -1,1 +1,8 @@
-# list(APPEND DIALOGS_TEST_SOURCES ...)
+# Tests of the dialog panels (program test_dialogs).
+list(APPEND DIALOGS_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/test_templates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_file_choosers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_option_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_list_dialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_group_editors.cpp
+)

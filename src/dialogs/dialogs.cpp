@@ -1,0 +1,13 @@
+// Registration of every dialog template of the dialog panels.
+#include "dialogs/dialogs.hpp"
+
+namespace korvid::dialogs {
+
+void register_dialog_panels() {
+    register_file_choosers();
+    register_option_dialog();
+    register_list_dialogs();
+    register_group_editors();
+}
+
+} // namespace korvid::dialogs

@@ -1,0 +1,21 @@
+// The dialog panels of kvd: the entry routines the menus, the prompter and the line editor call,
+// and the registration of every dialog template of this library.
+#pragma once
+
+#include "dialogs/file_choosers.hpp"
+#include "dialogs/group_editors.hpp"
+#include "dialogs/list_dialogs.hpp"
+#include "dialogs/option_dialog.hpp"
+
+namespace korvid::dialogs {
+
+// Registers the templates of dialogs 101, 104, 105, 106, 108, 114, 115, 116 and 122; once per
+// process, at start-up.
+void register_dialog_panels();
+
+// Resources of every dialog registered here (for the template tests).
+inline constexpr int kPanelResources[] = {kOptionDialog,      kRconstListDialog, kFunctionListDialog,
+                                          kTableListDialog,   kCommandFileDialog, kRconstEditor,
+                                          kEgroupEditor,      kMpropEditor,       kReadFileDialog};
+
+} // namespace korvid::dialogs
