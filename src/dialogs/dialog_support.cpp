@@ -146,6 +146,14 @@ void refuse_record(std::string_view keyword) {
                           "(nothing stored, nothing recorded)");
 }
 
+bool count_in_table(int32_t count, int32_t capacity, std::string_view what) {
+    if (count >= 0 && count <= capacity) return true;
+    const std::string text = std::string(what) + " must be 0 to " + std::to_string(capacity);
+    shell::HELPC(6, text);
+    (void)fio::write_line(shell::kConsoleUnit, " " + text + " (nothing changed)");
+    return false;
+}
+
 int32_t open_unit_of(std::string_view name) {
     const fio::FileInquiry q = fio::inquire(trimmed(name));
     return q.exists && q.opened ? q.unit : 0;

@@ -53,6 +53,11 @@ void append_session(std::string_view line);
 // line; the caller stores nothing.
 void refuse_record(std::string_view keyword);
 
+// A group count typed into a list table must lie within the model's table (0..capacity): a
+// count beyond it would address other data. Otherwise a red message and a console line, and
+// the caller stores nothing.
+bool count_in_table(int32_t count, int32_t capacity, std::string_view what);
+
 // Lines of a text file for a preview: up to `lines` records cut to `width` characters (blank
 // after the end of the file or on a read error), read through a file unit that is free (unit
 // 39 unless it is in use). False when the file cannot be opened.

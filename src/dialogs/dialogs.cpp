@@ -8,6 +8,7 @@ void register_dialog_panels() {
     register_option_dialog();
     register_list_dialogs();
     register_group_editors();
+    register_group_tables();
 }
 
 } // namespace korvid::dialogs

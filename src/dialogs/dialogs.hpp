@@ -4,18 +4,20 @@
 
 #include "dialogs/file_choosers.hpp"
 #include "dialogs/group_editors.hpp"
+#include "dialogs/group_tables.hpp"
 #include "dialogs/list_dialogs.hpp"
 #include "dialogs/option_dialog.hpp"
 
 namespace korvid::dialogs {
 
-// Registers the templates of dialogs 101, 104, 105, 106, 108, 114, 115, 116 and 122; once per
-// process, at start-up.
+// Registers the templates of dialogs 101 to 106, 108, 114 to 116 and 122; once per process, at
+// start-up.
 void register_dialog_panels();
 
 // Resources of every dialog registered here (for the template tests).
 inline constexpr int kPanelResources[] = {kOptionDialog,      kRconstListDialog, kFunctionListDialog,
                                           kTableListDialog,   kCommandFileDialog, kRconstEditor,
-                                          kEgroupEditor,      kMpropEditor,       kReadFileDialog};
+                                          kEgroupEditor,      kMpropEditor,       kReadFileDialog,
+                                          kEglistDialog,      kMplistDialog};
 
 } // namespace korvid::dialogs

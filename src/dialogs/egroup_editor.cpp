@@ -67,19 +67,12 @@ void kind_selected(rd::Dialog& d) {
     if (k < 1 || k > kKinds) return;
     eg.kind = k;
     const KindRows kr = rows_of(k);
-    set_captions(d, kEgroupEditorRows, kr, core::eg_caption);
-    enable_rows(d, kEgroupEditorRows, false);
-    d.set_enabled(kEgGroupBox, true);
     eg.groups = groups_in_use(k, [](int32_t e) { return core::IEGE(e); });
-    if (eg.groups.empty()) {
-        d.set_text(kEgGroupsText, "No element of this kind has been created");
-        d.set_text(kEgGroupBox, "   ");
+    // A group number is a single digit: characters 31 to 33 hold the first listed group.
+    if (!show_kind(d, kEgroupEditorRows, kr, core::eg_caption, k, eg.groups,
+                   {kEgGroupsText, kEgGroupBox, "No element of this kind has been created",
+                    "Elements ", " in EGROUPs:", 31}))
         show_kind_row(d, k);
-    } else {
-        const std::string text = groups_text("Elements ", k, " in EGROUPs:", eg.groups);
-        d.set_text(kEgGroupsText, text);
-        d.set_text(kEgGroupBox, text.substr(30, 3));
-    }
     group_changed(d);
 }
 

@@ -69,6 +69,23 @@ void enable_rows(rd::Dialog& d, std::span<const EditorRow> rows, bool on) {
     }
 }
 
+bool show_kind(rd::Dialog& d, std::span<const EditorRow> rows, const KindRows& kr,
+               std::string_view (*caption)(int32_t), int32_t kind,
+               const std::vector<int32_t>& groups, const GroupsShown& shown) {
+    set_captions(d, rows, kr, caption);
+    enable_rows(d, rows, false);
+    d.set_enabled(shown.box, true);
+    if (groups.empty()) {
+        d.set_text(shown.text, shown.none);
+        d.set_text(shown.box, "   ");
+        return false;
+    }
+    const std::string text = groups_text(shown.prefix, kind, shown.middle, groups);
+    d.set_text(shown.text, text);
+    d.set_text(shown.box, text.substr(shown.first - 1, 3));
+    return true;
+}
+
 std::string last_text(int32_t count) { return "Last" + shown_int(count, "(I3)"); }
 
 void set_item(int32_t k, std::string_view text) {

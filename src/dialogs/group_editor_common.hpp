@@ -61,6 +61,23 @@ int32_t selected_kind(const rd::Dialog& d, int list);
 void set_captions(rd::Dialog& d, std::span<const EditorRow> rows, const KindRows& kr,
                   std::string_view (*caption)(int32_t));
 
+// How an editor names the groups in use: the text when there are none, and prefix and middle
+// around the kind name, then the groups; characters first..first+2 (1-based) go into the box.
+struct GroupsShown {
+    int text;
+    int box;
+    const char* none;
+    const char* prefix;
+    const char* middle;
+    size_t first;
+};
+// The steps of a kind selection shared by the editors: captions of the kind's rows, all boxes
+// disabled, the group box enabled, and the groups in use shown (the first one in the box).
+// False when the kind has no groups in use (the box is then blank).
+bool show_kind(rd::Dialog& d, std::span<const EditorRow> rows, const KindRows& kr,
+               std::string_view (*caption)(int32_t), int32_t kind,
+               const std::vector<int32_t>& groups, const GroupsShown& shown);
+
 // Disables (or enables) the value and function boxes of all rows.
 void enable_rows(rd::Dialog& d, std::span<const EditorRow> rows, bool on);
 

@@ -151,12 +151,7 @@ void DRCONST(int32_t) {
             d.set_text(row.box[size_t(g - 1)], e10(core::RCTAB(g, row.constant)));
     if (run_dialog(d) == rd::kOk) {
         const int32_t count = leading_int(d.text(kRconstCountBox), 200);
-        // The table holds 15 groups: a count outside it is refused and nothing changes.
-        if (count < 0 || count > kRcGroups) {
-            shell::HELPC(6, "No.of RCONST groups must be 0 to 15");
-            (void)fio::write_line(shell::kConsoleUnit,
-                                  " No.of RCONST groups must be 0 to 15 (nothing changed)");
-        } else {
+        if (count_in_table(count, kRcGroups, "No.of RCONST groups")) {
             core::NRC = count;
             for (int g = 1; g <= std::min(count, kRconstListGroups); ++g)
                 for (const RconstListRow& row : kRconstListRowTable)

@@ -93,18 +93,10 @@ void kind_selected(rd::Dialog& d) {
     for (size_t i = 0; i < kr.params.size(); ++i)
         for (int j = 0; j < kPresetProperties; ++j)
             if (kr.params[i] == kPresetProperty[size_t(j)]) mp.preset_row[size_t(j)] = int(i) + 1;
-    set_captions(d, kMpropEditorRows, kr, core::mp_caption);
-    enable_rows(d, kMpropEditorRows, false);
-    d.set_enabled(kMpGroupBox, true);
     mp.groups = groups_in_use(k, [](int32_t e) { return core::IMPE(e); });
-    if (mp.groups.empty()) {
-        d.set_text(kMpGroupsText, "No match found        ");
-        d.set_text(kMpGroupBox, "   ");
-    } else {
-        const std::string text = groups_text("Existing MPROPs for ", k, ":", mp.groups);
-        d.set_text(kMpGroupsText, text);
-        d.set_text(kMpGroupBox, text.substr(29, 3));
-    }
+    show_kind(d, kMpropEditorRows, kr, core::mp_caption, k, mp.groups,
+              {kMpGroupsText, kMpGroupBox, "No match found        ", "Existing MPROPs for ", ":",
+               30});
     group_changed(d);
 }
 

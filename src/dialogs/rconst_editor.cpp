@@ -65,18 +65,10 @@ void kind_selected(rd::Dialog& d) {
         if (kr.params[i] == kAlpha) rc.alpha_row = int(i) + 1;
         if (kr.params[i] == kZeta) rc.zeta_row = int(i) + 1;
     }
-    set_captions(d, kRconstEditorRows, kr, core::rc_caption);
-    enable_rows(d, kRconstEditorRows, false);
-    d.set_enabled(kRcGroupBox, true);
     rc.groups = groups_in_use(k, [](int32_t e) { return core::IRCE(e); });
-    if (rc.groups.empty()) {
-        d.set_text(kRcGroupsText, "No match found        ");
-        d.set_text(kRcGroupBox, "   ");
-    } else {
-        const std::string text = groups_text("Existing RCONST for ", k, ":", rc.groups);
-        d.set_text(kRcGroupsText, text);
-        d.set_text(kRcGroupBox, text.substr(29, 3));
-    }
+    show_kind(d, kRconstEditorRows, kr, core::rc_caption, k, rc.groups,
+              {kRcGroupsText, kRcGroupBox, "No match found        ", "Existing RCONST for ", ":",
+               30});
     group_changed(d);
 }
 

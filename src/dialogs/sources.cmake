@@ -9,6 +9,7 @@ list(APPEND DIALOGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/material_editor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/egroup_editor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rconst_editor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/group_tables.cpp
 )
 # The real-constant editor opens the ALPHA and ZETA calculators and shares their dialog layout.
 # (deferred: this list is read before the library is declared)

@@ -5,4 +5,5 @@ list(APPEND DIALOGS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/test_option_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_list_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_group_editors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_group_tables.cpp
 )
