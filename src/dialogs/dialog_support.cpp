@@ -34,6 +34,11 @@ CalculatorRoutine& zeta_routine() {
     return f;
 }
 
+CalculatorRoutine& stress_routine() {
+    static CalculatorRoutine f = [](int32_t& s) { calculators::RSTRESS(s); };
+    return f;
+}
+
 constexpr int kPreviewUnit = 39;
 
 // The preview reads through unit 39 as the choosers always did, unless that unit is taken (a
@@ -197,6 +202,12 @@ void run_alpha_calculator(int32_t& status) {
 
 void run_zeta_calculator(int32_t& status) {
     if (zeta_routine()) zeta_routine()(status);
+}
+
+void set_stress_calculator(CalculatorRoutine stress) { stress_routine() = std::move(stress); }
+
+void run_stress_calculator(int32_t& status) {
+    if (stress_routine()) stress_routine()(status);
 }
 
 namespace testing {

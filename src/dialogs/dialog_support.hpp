@@ -73,12 +73,16 @@ using PictureRoutine = std::function<void(std::string_view name)>;
 void set_picture_routine(PictureRoutine routine);
 void show_picture(std::string_view name);
 
-// The heat-transfer (RALFA) and local-loss (RZETA) calculators the real-constant editor opens;
+// The heat-transfer (RALFA) and local-loss (RZETA) calculators the real-constant editor and the
+// pipe panel open;
 // by default the calculators' own routines.
 using CalculatorRoutine = std::function<void(int32_t& status)>;
 void set_calculator_routines(CalculatorRoutine alpha, CalculatorRoutine zeta);
 void run_alpha_calculator(int32_t& status);
 void run_zeta_calculator(int32_t& status);
+// The pipe stress calculator (RSTRESS) of the pipe panel; by default the calculators' own.
+void set_stress_calculator(CalculatorRoutine stress);
+void run_stress_calculator(int32_t& status);
 
 namespace testing {
 // Called with every dialog of the panels when its modal run has ended; empty: none.

@@ -9,6 +9,7 @@ void register_dialog_panels() {
     register_list_dialogs();
     register_group_editors();
     register_group_tables();
+    register_element_panels();
 }
 
 } // namespace korvid::dialogs

@@ -2,6 +2,7 @@
 // and the registration of every dialog template of this library.
 #pragma once
 
+#include "dialogs/element_panels.hpp"
 #include "dialogs/file_choosers.hpp"
 #include "dialogs/group_editors.hpp"
 #include "dialogs/group_tables.hpp"
@@ -10,14 +11,16 @@
 
 namespace korvid::dialogs {
 
-// Registers the templates of dialogs 101 to 106, 108, 114 to 116 and 122; once per process, at
-// start-up.
+// Registers the templates of dialogs 101 to 106, 108, 114 to 116, 122 and the element panels;
+// once per process, at start-up.
 void register_dialog_panels();
 
 // Resources of every dialog registered here (for the template tests).
 inline constexpr int kPanelResources[] = {kOptionDialog,      kRconstListDialog, kFunctionListDialog,
                                           kTableListDialog,   kCommandFileDialog, kRconstEditor,
                                           kEgroupEditor,      kMpropEditor,       kReadFileDialog,
-                                          kEglistDialog,      kMplistDialog};
+                                          kEglistDialog,      kMplistDialog,
+                                          kPumpCentrifugalPanel, kPumpDisplacementPanel,
+                                          kPipePanel};
 
 } // namespace korvid::dialogs

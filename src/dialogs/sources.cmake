@@ -10,6 +10,8 @@ list(APPEND DIALOGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/egroup_editor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rconst_editor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/group_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panel_fields.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/element_panels.cpp
 )
 # The real-constant editor opens the ALPHA and ZETA calculators and shares their dialog layout.
 # (deferred: this list is read before the library is declared)

@@ -10,6 +10,7 @@
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/panel_fields.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
 

@@ -6,4 +6,5 @@ list(APPEND DIALOGS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/test_list_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_group_editors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_group_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_element_panels.cpp
 )
