@@ -10,6 +10,7 @@ void register_dialog_panels() {
     register_group_editors();
     register_group_tables();
     register_element_panels();
+    register_exchanger_panels();
 }
 
 } // namespace korvid::dialogs

@@ -21,6 +21,7 @@ inline constexpr int kPanelResources[] = {kOptionDialog,      kRconstListDialog,
                                           kEgroupEditor,      kMpropEditor,       kReadFileDialog,
                                           kEglistDialog,      kMplistDialog,
                                           kPumpCentrifugalPanel, kPumpDisplacementPanel,
-                                          kPipePanel};
+                                          kPipePanel, kChevronPanel, kShellTubePanel,
+                                          kDoublePipePanel, kStirredTankPanel};
 
 } // namespace korvid::dialogs

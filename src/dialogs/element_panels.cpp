@@ -162,26 +162,6 @@ std::string characteristic(int32_t n) {
     return k <= core::FunctionText.count ? std::string(core::FunctionText.view(k)) : std::string();
 }
 
-// Runs a panel that reads back only on OK; status 0 then, -1 otherwise.
-template <class V>
-void run_panel(int32_t& status, V& v, int resource, const char* symbol,
-               const std::vector<Field<V>>& fields,
-               const std::function<void(rd::Dialog&)>& prepare,
-               const std::function<void(const rd::Dialog&)>& read_more) {
-    rd::Dialog d;
-    if (!panel::open_panel(d, resource, symbol)) return;
-    panel::fill<V>(d, fields, v);
-    prepare(d);
-    if (run_dialog(d) == rd::kOk) {
-        panel::read_back<V>(d, fields, v);
-        read_more(d);
-        status = 0;
-    } else {
-        status = -1;
-    }
-    d.release();
-}
-
 } // namespace
 
 float pipe_tangential_stress(float pressure, float DD, float HH) {
@@ -189,8 +169,8 @@ float pipe_tangential_stress(float pressure, float DD, float HH) {
 }
 
 void DIAPUMC(int32_t& status, PumpCentrifugalValues& v) {
-    run_panel<PumpCentrifugalValues>(
-        status, v, kPumpCentrifugalPanel, kCentrifugalSymbol, centrifugal_fields(),
+    panel::run_panel<PumpCentrifugalValues>(
+        status, v, kPumpCentrifugalPanel, kCentrifugalSymbol, centrifugal_fields(), false,
         [&](rd::Dialog& d) {
             d.set_text(1831, " Q[m^3/s]=" + e10(v.Q) + kTenBlanks + "T[C]=" + f50(v.T));
             d.set_text(1832, " p1[Pa]=" + e10(v.p1) + kTenBlanks + "p2[Pa]=" + e10(v.p2));
@@ -199,8 +179,8 @@ void DIAPUMC(int32_t& status, PumpCentrifugalValues& v) {
 }
 
 void DIAPUMD(int32_t& status, PumpDisplacementValues& v) {
-    run_panel<PumpDisplacementValues>(
-        status, v, kPumpDisplacementPanel, kDisplacementSymbol, displacement_fields(),
+    panel::run_panel<PumpDisplacementValues>(
+        status, v, kPumpDisplacementPanel, kDisplacementSymbol, displacement_fields(), false,
         [&](rd::Dialog& d) {
             d.set_text(1832, characteristic(v.function));
             d.set_text(1835, " T[C]=" + f50(v.T));
@@ -218,8 +198,8 @@ void DIAPIPE(int32_t& status, PipeValues& v) {
     x.pipePressure = v.pressure;
     x.pipeDiameter = v.DD;
     x.pipeWallThickness = v.HH;
-    run_panel<PipeValues>(
-        status, v, kPipePanel, kPipeSymbol, pipe_fields(),
+    panel::run_panel<PipeValues>(
+        status, v, kPipePanel, kPipeSymbol, pipe_fields(), false,
         [](rd::Dialog& d) {
             const rd::Callback buttons = [](rd::Dialog& dlg, int id, rd::Event) {
                 calculators::pipe_panel_calculator(

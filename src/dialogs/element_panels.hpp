@@ -1,7 +1,8 @@
-// The element panels opened by the element-picking loop for one picked element: centrifugal and
-// positive-displacement pumps (dialogs 146, 147) and pipes (dialog 156). Each takes the working
-// copies of the element's values, shows them, and on OK reads the definition values back into
-// the copies and returns status 0 (-1 otherwise); the caller then stores them in the model.
+// The element panels opened by the element-picking loop for one picked element: pumps (dialogs
+// 146, 147), pipes (156), heat exchangers (124, 119, 131) and stirred tanks (179). Each takes the
+// working copies of the element's values, shows them, reads the definition values back into the
+// copies and returns status 0 (the pump and pipe panels only on OK, -1 otherwise); the caller
+// then stores them in the model.
 #pragma once
 
 #include "platform/resdialogs/resdialogs.hpp"
@@ -53,9 +54,62 @@ struct PipeValues : PanelIds, PanelFluid {
 };
 void DIAPIPE(int32_t& status, PipeValues& v);
 
+// ---- heat exchangers and stirred tank: read back on every close, status 0 ------------------
+inline constexpr int kChevronPanel = 124;
+inline constexpr int kShellTubePanel = 119;
+inline constexpr int kDoublePipePanel = 131;
+inline constexpr int kStirredTankPanel = 179;
+
+// A heat exchanger's identification: stream 1 runs from node 1 to 2, stream 2 from 3 to 4.
+struct ExchangerIds {
+    int32_t element = 0, egroup = 0, rcgroup = 0, node1 = 0, node2 = 0, node3 = 0, node4 = 0;
+};
+
+// DCHEV (HEXC, TYPE 11). gauss and axis (the streams' MP groups) are read back into the copies
+// but not stored by the caller. ep9..ep12 are element parameters; dp1 = |p1-p2|, dp2 = |p3-p4|.
+struct ChevronValues : ExchangerIds {
+    int32_t gauss = 0, axis = 0, HYDR = 0;
+    float PE = 0, AREA = 0, ALPHA = 0, DD = 0, PERIM = 0, VOL = 0, HH = 0;
+    float ep11 = 0, ep12 = 0, ep9 = 0, ep10 = 0, dp1 = 0, dp2 = 0;
+};
+void DCHEV(int32_t& status, ChevronValues& v);
+
+// DSTUB (HEXC, TYPE 12). The one constant RA shows in two fields: RA_spacing ("tube spacing=")
+// and RA_roughness ("Wall roughess [m]="); the caller stores the roughness first and the
+// spacing last, so the spacing is what RA keeps. gauss and axis are shown, not read back.
+struct ShellTubeValues : ExchangerIds {
+    int32_t gauss = 0, axis = 0, STRESS = 0, HYDR = 0, TRANS = 0;
+    float DUDY = 0, HH = 0, ZETA = 0, JZ = 0, PERIM = 0, DD = 0, AREA = 0, PERM = 0, CEN = 0,
+          KN = 0, RA_spacing = 0, PE = 0, RA_roughness = 0, ALPHA = 0;
+    float ep11 = 0, EPOWER = 0, ep9 = 0, ep10 = 0, dp1 = 0, dp2 = 0;
+};
+void DSTUB(int32_t& status, ShellTubeValues& v);
+
+// DEPIPE (HEXC, other TYPE): the exchanger's AREA and ALPHA, and per stream k = 1, 2 its PIPE2D
+// element, that element's MP group (shown) and groups' values and results; power1, power2 are
+// element parameters 1 and 2 of the exchanger.
+struct DoublePipeValues : ExchangerIds {
+    int32_t m1 = 0, m2 = 0, pipe1 = 0, pipe2 = 0, HEAT1 = 0, HEAT2 = 0;
+    float AREA = 0, ALPHA = 0;
+    float DENS1 = 0, DENS2 = 0, VISC1 = 0, VISC2 = 0, CP1 = 0, CP2 = 0, KX1 = 0, KX2 = 0;
+    float DD1 = 0, DD2 = 0, AREA1 = 0, AREA2 = 0, PERIM1 = 0, PERIM2 = 0, ALPHA1 = 0, ALPHA2 = 0;
+    float DUDY1 = 0, DUDY2 = 0, ETAU1 = 0, ETAU2 = 0, EFOUL1 = 0, EFOUL2 = 0, EQZ1 = 0, EQZ2 = 0;
+    float power1 = 0, power2 = 0, EQ1 = 0, EQ2 = 0;
+};
+void DEPIPE(int32_t& status, DoublePipeValues& v);
+
+// DIACSTR: dp = p1 - p2 with its sign; CN and T at node 1 (node 2 when EQ < 0). rcgroup on
+// return: the entry when it is 15 or less (0 or less, or no number, tells the caller to store
+// nothing), the former group when the entry is above 15.
+struct StirredTankValues : PanelIds, PanelFluid {
+    float DD = 0, AREA = 0, VOL = 0, EQ = 0, dp = 0, CN = 0, T = 0;
+};
+void DIACSTR(int32_t& status, StirredTankValues& v);
+
 // Tangential stress of the pipe panel: p DD / (2 max(HH, 1E-6)).
 float pipe_tangential_stress(float pressure, float DD, float HH);
 
-void register_element_panels();
+void register_element_panels();   // 146, 147, 156
+void register_exchanger_panels(); // 119, 124, 131, 179
 
 } // namespace korvid::dialogs

@@ -42,7 +42,7 @@ void place(calculators::Layout& l, const Section& s, int x, int y) {
 } // namespace
 
 void register_panel(int resource, const char* caption, const std::vector<Item>& items,
-                    bool cancel_visible) {
+                    bool cancel_visible, const char* ok, const char* cancel) {
     std::vector<Section> sections(1);
     for (const Item& it : items) {
         if (it.kind == FieldKind::Section)
@@ -60,8 +60,8 @@ void register_panel(int resource, const char* caption, const std::vector<Item>& 
         height[size_t(c)] += sections[k].height();
     }
     const int bottom = std::max(height[0], height[1]) + 4;
-    l.button(rd::kOk, "&OK", 5, bottom, 50, 14, rd::kDefaultButton);
-    l.button(rd::kCancel, "&Cancel", 60, bottom, 50, 14, cancel_visible ? 0u : uint32_t(rd::kHidden));
+    l.button(rd::kOk, ok, 5, bottom, 50, 14, rd::kDefaultButton);
+    l.button(rd::kCancel, cancel, 60, bottom, 50, 14, cancel_visible ? 0u : uint32_t(rd::kHidden));
     calculators::register_layout(resource, caption, 2 * kColumnWidth + 6, bottom + 18,
                                  std::move(l));
 }

@@ -5,6 +5,7 @@
 #include "dialogs/dialog_support.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,9 +78,32 @@ template <class V> Field<V> control(int id, FieldKind kind, const char* label) {
 // Lays the items out in two columns of framed sections (the items before the first section on
 // top, unframed), with OK and Cancel below, and registers the dialog.
 void register_panel(int resource, const char* caption, const std::vector<Item>& items,
-                    bool cancel_visible);
+                    bool cancel_visible, const char* ok = "&OK", const char* cancel = "&Cancel");
 
 // Opens a panel's dialog; a missing resource writes " ERROR DIALOG <symbol> NOT FOUND".
 bool open_panel(rd::Dialog& d, int resource, const char* symbol);
+
+// The common sequence of a panel: fill, prepare (further texts, button routines), modal run,
+// read back. The pump and pipe panels read back only on OK (status 0, else -1); the exchanger
+// and stirred-tank panels on every close (status 0). A missing resource changes nothing.
+template <class V>
+void run_panel(int32_t& status, V& v, int resource, const char* symbol,
+               const std::vector<Field<V>>& fields, bool read_on_any_close,
+               const std::function<void(rd::Dialog&)>& prepare,
+               const std::function<void(const rd::Dialog&)>& read_more) {
+    rd::Dialog d;
+    if (!open_panel(d, resource, symbol)) return;
+    fill<V>(d, fields, v);
+    prepare(d);
+    const bool ok = run_dialog(d) == rd::kOk;
+    if (ok || read_on_any_close) {
+        read_back<V>(d, fields, v);
+        read_more(d);
+        status = 0;
+    } else {
+        status = -1;
+    }
+    d.release();
+}
 
 } // namespace korvid::dialogs::panel

@@ -12,6 +12,7 @@ list(APPEND DIALOGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/group_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panel_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/element_panels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exchanger_panels.cpp
 )
 # The real-constant editor opens the ALPHA and ZETA calculators and shares their dialog layout.
 # (deferred: this list is read before the library is declared)
