@@ -16,12 +16,11 @@ namespace korvid::dialogs {
 void register_dialog_panels();
 
 // Resources of every dialog registered here (for the template tests).
-inline constexpr int kPanelResources[] = {kOptionDialog,      kRconstListDialog, kFunctionListDialog,
-                                          kTableListDialog,   kCommandFileDialog, kRconstEditor,
-                                          kEgroupEditor,      kMpropEditor,       kReadFileDialog,
-                                          kEglistDialog,      kMplistDialog,
-                                          kPumpCentrifugalPanel, kPumpDisplacementPanel,
-                                          kPipePanel, kChevronPanel, kShellTubePanel,
-                                          kDoublePipePanel, kStirredTankPanel};
+inline constexpr int kPanelResources[] = {
+    kOptionDialog,          kRconstListDialog, kFunctionListDialog, kTableListDialog,
+    kCommandFileDialog,     kRconstEditor,     kEgroupEditor,       kMpropEditor,
+    kReadFileDialog,        kEglistDialog,     kMplistDialog,       kPumpCentrifugalPanel,
+    kPumpDisplacementPanel, kPipePanel,        kChevronPanel,       kShellTubePanel,
+    kDoublePipePanel,       kStirredTankPanel};
 
 } // namespace korvid::dialogs

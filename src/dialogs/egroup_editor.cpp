@@ -11,9 +11,21 @@
 namespace korvid::dialogs {
 
 const std::array<EditorRow, kEgroupRows> kEgroupEditorRows{{
-    {1470, 0, 1480}, {1471, 0, 1481}, {1472, 0, 1482}, {1473, 0, 1483}, {1474, 0, 1484},
-    {1475, 0, 1489}, {1476, 0, 1485}, {1477, 0, 1486}, {1478, 0, 1487}, {1479, 0, 1488},
-    {1490, 0, 1491}, {1492, 0, 1493}, {1494, 0, 1495}, {1497, 0, 1498}, {1499, 0, 1500},
+    {1470, 0, 1480},
+    {1471, 0, 1481},
+    {1472, 0, 1482},
+    {1473, 0, 1483},
+    {1474, 0, 1484},
+    {1475, 0, 1489},
+    {1476, 0, 1485},
+    {1477, 0, 1486},
+    {1478, 0, 1487},
+    {1479, 0, 1488},
+    {1490, 0, 1491},
+    {1492, 0, 1493},
+    {1494, 0, 1495},
+    {1497, 0, 1498},
+    {1499, 0, 1500},
 }};
 
 namespace {
@@ -109,10 +121,17 @@ void RMEGR(rd::Dialog& d, int control, int32_t& status) {
         d.set_enabled(kEgGroupBox, false);
         d.set_text(kEgLastText, last_text(core::NEG));
         break;
-    case kEgKindList: kind_selected(d); break;
-    case kEgGroupBox: group_changed(d); break;
-    case kConfirm: confirm(d, status); break;
-    default: break;
+    case kEgKindList:
+        kind_selected(d);
+        break;
+    case kEgGroupBox:
+        group_changed(d);
+        break;
+    case kConfirm:
+        confirm(d, status);
+        break;
+    default:
+        break;
     }
 }
 

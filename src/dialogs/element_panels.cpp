@@ -117,8 +117,8 @@ const std::vector<Field<PipeValues>>& pipe_fields() {
         t.push_back(panel::section<V>("Packing (tube filled by balls)"));
         t.push_back(field<V>(1803, FK::Edit, "Porosity [0-1]=", "(F9.2)", &V::EPS));
         t.push_back(field<V>(1153, FK::Edit, "Diameter of balls [m]", "(F9.6)", &V::Db));
-        t.push_back(panel::section<V>(
-            "External heat transfer and internal heat sources (electr.field)"));
+        t.push_back(
+            panel::section<V>("External heat transfer and internal heat sources (electr.field)"));
         t.push_back(field<V>(1797, FK::Edit, "Texternal [C]=", "(F6.1)", &V::TE));
         t.push_back(field<V>(1152, FK::Edit, "Alpha[W/m^2/K]=", "(F9.1)", &V::ALPHA));
         t.push_back(field<V>(1795, FK::Edit, "Int.source funct", "(I3)", &V::heat));

@@ -18,8 +18,7 @@ constexpr int kRcGroups = core::kMaxRcGroups;
 
 // Element, E-group and RC group, then the two streams' nodes.
 template <class V>
-void add_exchanger_ids(std::vector<Field<V>>& t, std::array<int, 3> ids,
-                       std::array<int, 4> nodes) {
+void add_exchanger_ids(std::vector<Field<V>>& t, std::array<int, 3> ids, std::array<int, 4> nodes) {
     t.push_back(field<V>(ids[0], FK::Static, "Element number=", "(I4)", &V::element));
     t.push_back(field<V>(ids[1], FK::Static, "EGROUP:", "(I4)", &V::egroup));
     t.push_back(field<V>(ids[2], FK::Static, "RCONST:", "(I4)", &V::rcgroup));
@@ -195,20 +194,21 @@ const std::vector<Field<StirredTankValues>>& stirred_tank_fields() {
 } // namespace
 
 void DCHEV(int32_t& status, ChevronValues& v) {
-    panel::run_panel<ChevronValues>(status, v, kChevronPanel, "CHEVRON", chevron_fields(), true,
-                                    [](rd::Dialog&) {}, [](const rd::Dialog&) {});
+    panel::run_panel<ChevronValues>(
+        status, v, kChevronPanel, "CHEVRON", chevron_fields(), true, [](rd::Dialog&) {},
+        [](const rd::Dialog&) {});
 }
 
 void DSTUB(int32_t& status, ShellTubeValues& v) {
-    panel::run_panel<ShellTubeValues>(status, v, kShellTubePanel, "SHELL&TUBE",
-                                      shell_tube_fields(), true, [](rd::Dialog&) {},
-                                      [](const rd::Dialog&) {});
+    panel::run_panel<ShellTubeValues>(
+        status, v, kShellTubePanel, "SHELL&TUBE", shell_tube_fields(), true, [](rd::Dialog&) {},
+        [](const rd::Dialog&) {});
 }
 
 void DEPIPE(int32_t& status, DoublePipeValues& v) {
-    panel::run_panel<DoublePipeValues>(status, v, kDoublePipePanel, "HEPIPE",
-                                       double_pipe_fields(), true, [](rd::Dialog&) {},
-                                       [](const rd::Dialog&) {});
+    panel::run_panel<DoublePipeValues>(
+        status, v, kDoublePipePanel, "HEPIPE", double_pipe_fields(), true, [](rd::Dialog&) {},
+        [](const rd::Dialog&) {});
 }
 
 void DIACSTR(int32_t& status, StirredTankValues& v) {

@@ -34,7 +34,7 @@ extern const std::array<EditorRow, kMpropRows> kMpropEditorRows;
 
 // A material of the preset list: the values of properties 1..8, 18 and 20.
 inline constexpr int kPresetProperties = 10;
-inline constexpr std::array<int32_t, kPresetProperties> kPresetProperty{1, 2,  3, 4, 5,
+inline constexpr std::array<int32_t, kPresetProperties> kPresetProperty{1, 2, 3, 4,  5,
                                                                         6, 7, 8, 18, 20};
 struct MaterialPreset {
     const char* name;

@@ -15,23 +15,41 @@
 namespace korvid::dialogs {
 
 const std::array<EglistColumn, kEglistColumns> kEglistColumnTable{{
-    {"ELEMENT type", 1001, 1, CellKind::ElementKind,
+    {"ELEMENT type",
+     1001,
+     1,
+     CellKind::ElementKind,
      {1009, 1010, 1011, 1012, 1042, 1050, 1099, 1107}},
-    {"TRANSient static", 1002, 2, CellKind::Integer,
+    {"TRANSient static",
+     1002,
+     2,
+     CellKind::Integer,
      {1013, 1014, 1015, 1016, 1043, 1051, 1100, 1108}},
     {"GAUSS points", 1003, 3, CellKind::Integer, {1017, 1018, 1019, 1020, 1044, 1052, 1101, 1109}},
-    {"AXIS cartes./cyl.", 1004, 4, CellKind::Integer,
+    {"AXIS cartes./cyl.",
+     1004,
+     4,
+     CellKind::Integer,
      {1021, 1022, 1023, 1024, 1045, 1053, 1102, 1110}},
     {"STRESS strain", 1005, 5, CellKind::Integer, {1025, 1026, 1027, 1029, 1046, 1054, 1103, 1111}},
-    {"TYPE (method)", 1008, 6, CellKind::Formulation,
+    {"TYPE (method)",
+     1008,
+     6,
+     CellKind::Formulation,
      {1030, 1031, 1032, 1033, 1047, 1055, 1104, 1112}},
-    {"HYDRaulic character.", 1028, 7, CellKind::Integer,
+    {"HYDRaulic character.",
+     1028,
+     7,
+     CellKind::Integer,
      {1034, 1035, 1036, 1037, 1048, 1056, 1105, 1113}},
     {"HEAT source", 1006, 8, CellKind::Integer, {1038, 1039, 1040, 1041, 1049, 1057, 1106, 1114}},
     {"Heat SINK", 1007, 9, CellKind::Integer, {1066, 1067, 1068, 1069, 1070, 1071, 1117, 1118}},
     {"CN SouRCe", 1072, 10, CellKind::Integer, {1073, 1074, 1075, 1076, 1077, 1078, 1119, 1120}},
     {"CN SINK", 1079, 11, CellKind::Integer, {1080, 1081, 1082, 1083, 1084, 1085, 1121, 1122}},
-    {"Number of parallel PIPEs", 1086, 16, CellKind::Integer,
+    {"Number of parallel PIPEs",
+     1086,
+     16,
+     CellKind::Integer,
      {1087, 1088, 1089, 1090, 1091, 1092, 1123, 1124}},
 }};
 
@@ -65,16 +83,21 @@ std::string coded(int32_t v, int32_t bound, std::string_view name, const std::st
     return fallback + " undef";
 }
 
-std::string kind_cell(int32_t v) { return coded(v, kKinds, core::kind_name(v), fio::fmt("(I2)", v) + "  "); }
+std::string kind_cell(int32_t v) {
+    return coded(v, kKinds, core::kind_name(v), fio::fmt("(I2)", v) + "  ");
+}
 std::string formulation_cell(int32_t v) {
     return coded(v, kFormulations, core::method_name(v), fio::fmt("(I2)", v) + "   ");
 }
 
 std::string cell_text(const EglistColumn& c, int32_t v) {
     switch (c.kind) {
-    case CellKind::ElementKind: return kind_cell(v);
-    case CellKind::Formulation: return formulation_cell(v);
-    default: return fio::listed(v);
+    case CellKind::ElementKind:
+        return kind_cell(v);
+    case CellKind::Formulation:
+        return formulation_cell(v);
+    default:
+        return fio::listed(v);
     }
 }
 
@@ -94,10 +117,14 @@ void register_eglist() {
     l.add(K::Static, 1000, "EGROUP     index", 2, 40, 30, 20);
     int x = 35;
     for (const EglistColumn& c : kEglistColumnTable) {
-        const int w = c.kind == CellKind::ElementKind ? 62 : c.kind == CellKind::Formulation ? 50 : 32;
-        if (c.parameter == 7) l.group(rd::kNoId, "Index of user defined functions", x - 2, 28, 5 * 35 + 2, 160);
+        const int w = c.kind == CellKind::ElementKind   ? 62
+                      : c.kind == CellKind::Formulation ? 50
+                                                        : 32;
+        if (c.parameter == 7)
+            l.group(rd::kNoId, "Index of user defined functions", x - 2, 28, 5 * 35 + 2, 160);
         l.add(K::Static, c.header_id, c.header, x, 40, w, 26);
-        for (int i = 1; i <= kEglistRows; ++i) l.edit(c.cell[size_t(i - 1)], x, 70 + 14 * (i - 1), w);
+        for (int i = 1; i <= kEglistRows; ++i)
+            l.edit(c.cell[size_t(i - 1)], x, 70 + 14 * (i - 1), w);
         x += w + 3;
     }
     for (int i = 1; i <= kEglistRows; ++i)
@@ -185,8 +212,10 @@ void DMPROP(int32_t) {
     const int32_t groups = std::clamp<int32_t>(core::NMP, 0, kMplistGroups);
     for (int j = 1; j <= groups; ++j)
         for (const MplistRow& row : kMplistRowTable) {
-            d.set_text(row.value[size_t(j - 1)], shown_real(core::MPTAB(j, row.property), "(E10.3)"));
-            d.set_text(row.function[size_t(j - 1)], shown_int(core::MPFUN(j, row.property), "(I3)"));
+            d.set_text(row.value[size_t(j - 1)],
+                       shown_real(core::MPTAB(j, row.property), "(E10.3)"));
+            d.set_text(row.function[size_t(j - 1)],
+                       shown_int(core::MPFUN(j, row.property), "(I3)"));
         }
     if (run_dialog(d) == rd::kOk) {
         const int32_t count = leading_int(d.text(kMplistCountBox), 200);
@@ -194,8 +223,10 @@ void DMPROP(int32_t) {
             core::NMP = count;
             for (int j = 1; j <= std::min(count, kMplistGroups); ++j)
                 for (const MplistRow& row : kMplistRowTable) {
-                    core::MPTAB(j, row.property) = leading_real(d.text(row.value[size_t(j - 1)]), 200);
-                    core::MPFUN(j, row.property) = leading_int(d.text(row.function[size_t(j - 1)]), 200);
+                    core::MPTAB(j, row.property) =
+                        leading_real(d.text(row.value[size_t(j - 1)]), 200);
+                    core::MPFUN(j, row.property) =
+                        leading_int(d.text(row.function[size_t(j - 1)]), 200);
                 }
         }
     }

@@ -30,22 +30,24 @@ const std::array<RconstListRow, kRconstListRows> kRconstListRowTable{{
 
 const std::array<int, kTableColumns> kTableNumberText{1441, 1442, 1443, 1444};
 const std::array<int, kTableColumns> kTableKindText{1234, 1315, 1316, 1317};
-const std::array<std::array<int, kTableColumns>, kTablePoints> kTableXBox{{{1226, 1228, 1230, 1232},
-                                                                           {1244, 1246, 1248, 1250},
-                                                                           {1253, 1255, 1257, 1259},
-                                                                           {1262, 1264, 1266, 1268},
-                                                                           {1271, 1273, 1275, 1277},
-                                                                           {1280, 1282, 1284, 1286},
-                                                                           {1289, 1291, 1293, 1295},
-                                                                           {1298, 1300, 1302, 1304}}};
-const std::array<std::array<int, kTableColumns>, kTablePoints> kTableYBox{{{1227, 1229, 1231, 1233},
-                                                                           {1245, 1247, 1249, 1251},
-                                                                           {1254, 1256, 1258, 1260},
-                                                                           {1263, 1265, 1267, 1269},
-                                                                           {1272, 1274, 1276, 1278},
-                                                                           {1281, 1283, 1285, 1287},
-                                                                           {1290, 1292, 1294, 1296},
-                                                                           {1299, 1301, 1303, 1305}}};
+const std::array<std::array<int, kTableColumns>, kTablePoints> kTableXBox{
+    {{1226, 1228, 1230, 1232},
+     {1244, 1246, 1248, 1250},
+     {1253, 1255, 1257, 1259},
+     {1262, 1264, 1266, 1268},
+     {1271, 1273, 1275, 1277},
+     {1280, 1282, 1284, 1286},
+     {1289, 1291, 1293, 1295},
+     {1298, 1300, 1302, 1304}}};
+const std::array<std::array<int, kTableColumns>, kTablePoints> kTableYBox{
+    {{1227, 1229, 1231, 1233},
+     {1245, 1247, 1249, 1251},
+     {1254, 1256, 1258, 1260},
+     {1263, 1265, 1267, 1269},
+     {1272, 1274, 1276, 1278},
+     {1281, 1283, 1285, 1287},
+     {1290, 1292, 1294, 1296},
+     {1299, 1301, 1303, 1305}}};
 
 namespace {
 
@@ -155,7 +157,8 @@ void DRCONST(int32_t) {
             core::NRC = count;
             for (int g = 1; g <= std::min(count, kRconstListGroups); ++g)
                 for (const RconstListRow& row : kRconstListRowTable)
-                    core::RCTAB(g, row.constant) = leading_real(d.text(row.box[size_t(g - 1)]), 200);
+                    core::RCTAB(g, row.constant) =
+                        leading_real(d.text(row.box[size_t(g - 1)]), 200);
         }
     }
     d.release();
@@ -212,9 +215,11 @@ void DTABLE(int32_t) {
     const auto points = [](int j) { return std::clamp<int32_t>(core::TABN(j), 0, kTablePoints); };
     for (int j = 1; j <= tables; ++j) {
         const int32_t kind = core::TABARG(j);
-        if (kind >= 0 && kind <= 5) d.set_text(kTableKindText[size_t(j - 1)], kArgumentKinds[size_t(kind)]);
+        if (kind >= 0 && kind <= 5)
+            d.set_text(kTableKindText[size_t(j - 1)], kArgumentKinds[size_t(kind)]);
         for (int k = kFunctionLow; k <= kFunctionHigh; ++k)
-            if (core::IFUN(k) == -j) d.set_text(kTableNumberText[size_t(j - 1)], shown_int(k, "(I3)"));
+            if (core::IFUN(k) == -j)
+                d.set_text(kTableNumberText[size_t(j - 1)], shown_int(k, "(I3)"));
         for (int i = 1; i <= kTablePoints; ++i) {
             const int x = kTableXBox[size_t(i - 1)][size_t(j - 1)];
             const int y = kTableYBox[size_t(i - 1)][size_t(j - 1)];
@@ -235,8 +240,10 @@ void DTABLE(int32_t) {
     if (run_dialog(d) == rd::kOk)
         for (int j = 1; j <= tables; ++j)
             for (int i = 1; i <= points(j); ++i) {
-                core::TABX(i, j) = leading_real(d.text(kTableXBox[size_t(i - 1)][size_t(j - 1)]), 200);
-                core::TABY(i, j) = leading_real(d.text(kTableYBox[size_t(i - 1)][size_t(j - 1)]), 200);
+                core::TABX(i, j) =
+                    leading_real(d.text(kTableXBox[size_t(i - 1)][size_t(j - 1)]), 200);
+                core::TABY(i, j) =
+                    leading_real(d.text(kTableYBox[size_t(i - 1)][size_t(j - 1)]), 200);
             }
     d.release();
 }

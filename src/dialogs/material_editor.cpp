@@ -39,7 +39,7 @@ const std::array<MaterialPreset, 14> kMaterialPresets{{
 }};
 
 const std::array<const char*, kPresetProperties> kPresetFormat{
-    "(F7.3)", "(F7.0)", "(F7.0)", "(E10.3)", "(E10.3)",
+    "(F7.3)",  "(F7.0)",  "(F7.0)",  "(E10.3)", "(E10.3)",
     "(F10.3)", "(F10.5)", "(F10.6)", "(E10.3)", "(E10.3)"};
 
 namespace {
@@ -94,9 +94,9 @@ void kind_selected(rd::Dialog& d) {
         for (int j = 0; j < kPresetProperties; ++j)
             if (kr.params[i] == kPresetProperty[size_t(j)]) mp.preset_row[size_t(j)] = int(i) + 1;
     mp.groups = groups_in_use(k, [](int32_t e) { return core::IMPE(e); });
-    show_kind(d, kMpropEditorRows, kr, core::mp_caption, k, mp.groups,
-              {kMpGroupsText, kMpGroupBox, "No match found        ", "Existing MPROPs for ", ":",
-               30});
+    show_kind(
+        d, kMpropEditorRows, kr, core::mp_caption, k, mp.groups,
+        {kMpGroupsText, kMpGroupBox, "No match found        ", "Existing MPROPs for ", ":", 30});
     group_changed(d);
 }
 
@@ -176,11 +176,20 @@ void RMPRO(rd::Dialog& d, int control, int32_t& status) {
         d.set_enabled(kMpGroupBox, false);
         d.set_text(kMpLastText, last_text(core::NMP));
         break;
-    case kMpKindList: kind_selected(d); break;
-    case kMpGroupBox: group_changed(d); break;
-    case kMpMaterialList: material_picked(d); break;
-    case kConfirm: confirm(d, status); break;
-    default: break;
+    case kMpKindList:
+        kind_selected(d);
+        break;
+    case kMpGroupBox:
+        group_changed(d);
+        break;
+    case kMpMaterialList:
+        material_picked(d);
+        break;
+    case kConfirm:
+        confirm(d, status);
+        break;
+    default:
+        break;
     }
 }
 

@@ -25,12 +25,17 @@ void place(calculators::Layout& l, const Section& s, int x, int y) {
     int row = y + (s.caption ? 12 : 2);
     for (const Item& it : s.items) {
         switch (it.kind) {
-        case FieldKind::Button: l.button(it.id, it.label, x + 5, row, 100, 12); break;
-        case FieldKind::Line: l.add(K::Static, it.id, "", x + 5, row + 1, kColumnWidth - 15, 10); break;
+        case FieldKind::Button:
+            l.button(it.id, it.label, x + 5, row, 100, 12);
+            break;
+        case FieldKind::Line:
+            l.add(K::Static, it.id, "", x + 5, row + 1, kColumnWidth - 15, 10);
+            break;
         default:
             l.label(x + 5, row + 2, kLabelWidth, it.label);
             if (it.kind == FieldKind::Static)
-                l.add(K::Static, it.id, "", x + 8 + kLabelWidth, row + 1, kValueWidth, 10, rd::kSunken);
+                l.add(K::Static, it.id, "", x + 8 + kLabelWidth, row + 1, kValueWidth, 10,
+                      rd::kSunken);
             else
                 l.edit(it.id, x + 8 + kLabelWidth, row, kValueWidth);
             break;

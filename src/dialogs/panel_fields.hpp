@@ -39,12 +39,12 @@ template <class V> struct Field {
 template <class V> Field<V> section(const char* caption) {
     return {{rd::kNoId, FieldKind::Section, caption}};
 }
-template <class V> Field<V> field(int id, FieldKind kind, const char* label, const char* format,
-                                  int32_t V::*i) {
+template <class V>
+Field<V> field(int id, FieldKind kind, const char* label, const char* format, int32_t V::*i) {
     return {{id, kind, label}, format, i, nullptr};
 }
-template <class V> Field<V> field(int id, FieldKind kind, const char* label, const char* format,
-                                  float V::*r) {
+template <class V>
+Field<V> field(int id, FieldKind kind, const char* label, const char* format, float V::*r) {
     return {{id, kind, label}, format, nullptr, r};
 }
 

@@ -66,9 +66,9 @@ void kind_selected(rd::Dialog& d) {
         if (kr.params[i] == kZeta) rc.zeta_row = int(i) + 1;
     }
     rc.groups = groups_in_use(k, [](int32_t e) { return core::IRCE(e); });
-    show_kind(d, kRconstEditorRows, kr, core::rc_caption, k, rc.groups,
-              {kRcGroupsText, kRcGroupBox, "No match found        ", "Existing RCONST for ", ":",
-               30});
+    show_kind(
+        d, kRconstEditorRows, kr, core::rc_caption, k, rc.groups,
+        {kRcGroupsText, kRcGroupBox, "No match found        ", "Existing RCONST for ", ":", 30});
     group_changed(d);
 }
 
@@ -121,12 +121,21 @@ void RMCON(rd::Dialog& d, int control, int32_t& status) {
         d.set_enabled(kRcGroupBox, false);
         d.set_text(kRcLastText, last_text(core::NRC));
         break;
-    case kRcKindList: kind_selected(d); break;
-    case kRcGroupBox: group_changed(d); break;
+    case kRcKindList:
+        kind_selected(d);
+        break;
+    case kRcGroupBox:
+        group_changed(d);
+        break;
     case kAlphaButton:
-    case kZetaButton: calculator(d, control); break;
-    case kConfirm: confirm(d, status); break;
-    default: break;
+    case kZetaButton:
+        calculator(d, control);
+        break;
+    case kConfirm:
+        confirm(d, status);
+        break;
+    default:
+        break;
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "cmdline/command_items.hpp"
 #include "cmdline/model_reset.hpp"
-#include "core/dictionary.hpp"
 #include "core/catalogue.hpp"
+#include "core/dictionary.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/dialogs.hpp"
@@ -61,9 +61,8 @@ class PanelTest : public ::testing::Test {
     void SetUp() override {
         old_ = fs::current_path();
         dir_ = fs::temp_directory_path() /
-               ("korvid_dialogs_" + std::string(::testing::UnitTest::GetInstance()
-                                                     ->current_test_info()
-                                                     ->name()));
+               ("korvid_dialogs_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "FILES");
         fs::current_path(dir_);

@@ -32,9 +32,10 @@ dlg::PumpCentrifugalValues centrifugal() {
 TEST_F(PanelTest, CentrifugalPumpShowsAndReadsBackOnOk) {
     dlg::PumpCentrifugalValues v = centrifugal();
     int32_t status = 99;
-    const Shown s = run("dialog 1824=\"\"; 1794=1000; press 1\n", dlg::kPumpCentrifugalPanel,
-                        [&] { dlg::DIAPUMC(status, v); },
-                        {1823, 1612, 1830, 1794, 1068, 1831, 1832}, {}, png("dialog-146"));
+    const Shown s = run(
+        "dialog 1824=\"\"; 1794=1000; press 1\n", dlg::kPumpCentrifugalPanel,
+        [&] { dlg::DIAPUMC(status, v); }, {1823, 1612, 1830, 1794, 1068, 1831, 1832}, {},
+        png("dialog-146"));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s.text_of(1823), "   7");
     EXPECT_EQ(s.text_of(1612), "  11");
@@ -55,8 +56,8 @@ TEST_F(PanelTest, PumpPanelsCancelKeepTheCopies) {
     EXPECT_FLOAT_EQ(v.a, 1.5f);
     dlg::PumpDisplacementValues w;
     w.function = 4;
-    run("dialog 1815=5; press 2\n", dlg::kPumpDisplacementPanel,
-        [&] { dlg::DIAPUMD(status, w); }, {});
+    run("dialog 1815=5; press 2\n", dlg::kPumpDisplacementPanel, [&] { dlg::DIAPUMD(status, w); },
+        {});
     EXPECT_EQ(status, -1);
     EXPECT_EQ(w.function, 4);
 }
@@ -69,9 +70,9 @@ TEST_F(PanelTest, DisplacementPumpDescribesItsCharacteristic) {
         int32_t function;
         const char* text;
     };
-    for (const Case& c : {Case{3, "Q=1E-3*DP"}, Case{4, "Defined by a table"},
-                          Case{0, "Defined by a table"}, Case{51, "Defined by extended RTD model"},
-                          Case{-11, "Defined by extended RTD model"}}) {
+    for (const Case& c :
+         {Case{3, "Q=1E-3*DP"}, Case{4, "Defined by a table"}, Case{0, "Defined by a table"},
+          Case{51, "Defined by extended RTD model"}, Case{-11, "Defined by extended RTD model"}}) {
         dlg::PumpDisplacementValues v;
         v.function = c.function;
         v.Q = 2E-3f;
@@ -102,12 +103,11 @@ TEST_F(PanelTest, PipePanelRcGroupShownOnlyFieldsAndCalculators) {
     v.HH = 0;
     v.tangential_stress = dlg::pipe_tangential_stress(v.pressure, v.DD, v.HH);
     int stress_runs = 0;
-    dlg::set_calculator_routines(
-        [](int32_t& st) { st = -1; }, // ALPHA cancelled
-        [](int32_t& st) {
-            korvid::calculators::CalcExchange.zeta = 1.25f;
-            st = 0;
-        });
+    dlg::set_calculator_routines([](int32_t& st) { st = -1; }, // ALPHA cancelled
+                                 [](int32_t& st) {
+                                     korvid::calculators::CalcExchange.zeta = 1.25f;
+                                     st = 0;
+                                 });
     dlg::set_stress_calculator([&](int32_t& st) {
         ++stress_runs;
         EXPECT_FLOAT_EQ(korvid::calculators::CalcExchange.pipeAxialForce, 100.0f);
@@ -117,18 +117,19 @@ TEST_F(PanelTest, PipePanelRcGroupShownOnlyFieldsAndCalculators) {
         st = 0;
     });
     int32_t status = 99;
-    const Shown s = run("dialog 1145=16; 1160=1; press 1805; press 1807; press 1806; 1843=2; "
-                        "press 1\n",
-                        dlg::kPipePanel, [&] { dlg::DIAPIPE(status, v); },
-                        {1152, 1220, 1673, 1160, 2}, {}, png("dialog-156"));
+    const Shown s = run(
+        "dialog 1145=16; 1160=1; press 1805; press 1807; press 1806; 1843=2; "
+        "press 1\n",
+        dlg::kPipePanel, [&] { dlg::DIAPIPE(status, v); }, {1152, 1220, 1673, 1160, 2}, {},
+        png("dialog-156"));
     dlg::set_stress_calculator({});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(stress_runs, 1);
     EXPECT_EQ(s.text_of(1152), "     10.0"); // ALPHA cancelled: unchanged
     EXPECT_EQ(s.text_of(1220), " 0.125E+01");
     EXPECT_EQ(s.text_of(1673), " 0.500E+10"); // HH 0: p DD / 2E-6
-    EXPECT_EQ(v.rcgroup, 2); // 16 is not taken
-    EXPECT_FLOAT_EQ(v.EX, 2E11f); // shown only
+    EXPECT_EQ(v.rcgroup, 2);                  // 16 is not taken
+    EXPECT_FLOAT_EQ(v.EX, 2E11f);             // shown only
     EXPECT_FLOAT_EQ(v.ZETA, 1.25f);
     EXPECT_EQ(v.parallel, 2);
     EXPECT_FLOAT_EQ(v.ALPHA, 10.0f);

@@ -12,9 +12,9 @@ TEST_F(PanelTest, ChevronPanelReadsBackOnEscLikeOk) {
         v.dp1 = 200;
         v.PE = 30;
         int32_t status = 99;
-        const Shown s = run(std::string("dialog 1609=60; 1605=4; ") + close + "\n",
-                            dlg::kChevronPanel, [&] { dlg::DCHEV(status, v); },
-                            {1620, 1602, 1609}, {}, png("dialog-124"));
+        const Shown s = run(
+            std::string("dialog 1609=60; 1605=4; ") + close + "\n", dlg::kChevronPanel,
+            [&] { dlg::DCHEV(status, v); }, {1620, 1602, 1609}, {}, png("dialog-124"));
         EXPECT_EQ(status, 0) << close;
         EXPECT_EQ(s.text_of(1620), "    200.");
         EXPECT_FLOAT_EQ(v.PE, 60.0f) << close;
@@ -29,9 +29,9 @@ TEST_F(PanelTest, ShellTubePanelKeepsBothRaFieldsAndDiscardsMprops) {
     v.RA_roughness = 0.02f;
     v.TRANS = 2;
     int32_t status = 99;
-    const Shown s = run("dialog 1014=0.025; 1016=1E-5; 1628=9; 1012=4; enter\n",
-                        dlg::kShellTubePanel, [&] { dlg::DSTUB(status, v); }, {1014, 1016, 1628},
-                        {}, png("dialog-119"));
+    const Shown s = run(
+        "dialog 1014=0.025; 1016=1E-5; 1628=9; 1012=4; enter\n", dlg::kShellTubePanel,
+        [&] { dlg::DSTUB(status, v); }, {1014, 1016, 1628}, {}, png("dialog-119"));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s.text_of(1628), "9");
     EXPECT_EQ(v.gauss, 3); // shown only
@@ -48,9 +48,9 @@ TEST_F(PanelTest, DoublePipePanelStreams) {
     v.HEAT1 = 3;
     v.m2 = 2;
     int32_t status = 99;
-    const Shown s = run("dialog 1655=1000; 1648=\"\"; 1605=5; esc\n", dlg::kDoublePipePanel,
-                        [&] { dlg::DEPIPE(status, v); }, {1652, 1667, 1655, 2}, {},
-                        png("dialog-131"));
+    const Shown s = run(
+        "dialog 1655=1000; 1648=\"\"; 1605=5; esc\n", dlg::kDoublePipePanel,
+        [&] { dlg::DEPIPE(status, v); }, {1652, 1667, 1655, 2}, {}, png("dialog-131"));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s.text_of(1652), "   21");
     EXPECT_EQ(s.text_of(1667), "   22");
@@ -71,8 +71,7 @@ TEST_F(PanelTest, StirredTankRcGroupEntry) {
         v.VOL = 1;
         int32_t status = 99;
         const Shown s = run(std::string("dialog 1929=") + c.entry + "; 1937=2; esc\n",
-                            dlg::kStirredTankPanel, [&] { dlg::DIACSTR(status, v); },
-                            {1939, 1});
+                            dlg::kStirredTankPanel, [&] { dlg::DIACSTR(status, v); }, {1939, 1});
         EXPECT_EQ(status, 0) << c.entry;
         EXPECT_EQ(v.rcgroup, c.rcgroup) << c.entry;
         EXPECT_FLOAT_EQ(v.VOL, 2.0f) << c.entry;

@@ -24,9 +24,8 @@ TEST_F(PanelTest, ReadChooserListsBothFoldersAndReturnsTheChosenName) {
     core::ItemText.set("untouched", 2);
     int32_t status = 99;
     const Shown s = run("dialog select 1574=1; press 1\n", dlg::kReadFileDialog,
-                        [&] { dlg::DIAFIL1(status, "*.GEO", 1); }, {kList1, kMask, 1575, 1576,
-                        1577, 1578, 1602},
-                        {kList1});
+                        [&] { dlg::DIAFIL1(status, "*.GEO", 1); },
+                        {kList1, kMask, 1575, 1576, 1577, 1578, 1602}, {kList1});
     EXPECT_EQ(status, 0);
     // FILES first: its full stop sorts before letters; long names cut to 20 characters.
     ASSERT_EQ(s.items.at(kList1).size(), 3u);
@@ -94,7 +93,7 @@ TEST_F(PanelTest, CommandChooserStartsWithModelsAndSwitchesByType) {
                         {kTypes, kStep, 1264, 1266, 1269, 1315}, {kList});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s.text_of(kTypes), "Session (*.SES)");
-    ASSERT_EQ(s.items.at(kList).size(), 2u); // the session files of both folders: the one
+    ASSERT_EQ(s.items.at(kList).size(), 2u);    // the session files of both folders: the one
     EXPECT_EQ(s.items.at(kList)[0], "old.ses"); // here, and TEST.SES, the open session file
     EXPECT_EQ(core::ItemText.trimmed(1), "old.ses");
     EXPECT_EQ(core::ItemInt(1), 0);
@@ -114,13 +113,13 @@ TEST_F(PanelTest, CommandChooserPreviewRules) {
     std::vector<std::string> pictures;
     dlg::set_picture_routine([&](std::string_view n) { pictures.emplace_back(n); });
     int32_t status = 99;
-    const Shown s = run("dialog select 1268=1; select 1268=3; select 1268=2; press 1\n",
-                        dlg::kCommandFileDialog, [&] { dlg::DIAFIL(status); },
-                        {1264, 1265, 1315, kStep});
+    const Shown s =
+        run("dialog select 1268=1; select 1268=3; select 1268=2; press 1\n",
+            dlg::kCommandFileDialog, [&] { dlg::DIAFIL(status); }, {1264, 1265, 1315, kStep});
     ASSERT_EQ(pictures.size(), 3u);
     EXPECT_EQ(pictures[0], "$MODEL.BMP a");
-    EXPECT_EQ(pictures[1], "$NORESP.BMP"); // an empty file
-    EXPECT_EQ(pictures[2], "$NORESP.BMP"); // "$" in column 40
+    EXPECT_EQ(pictures[1], "$NORESP.BMP");  // an empty file
+    EXPECT_EQ(pictures[2], "$NORESP.BMP");  // "$" in column 40
     EXPECT_EQ(s.text_of(1265).size(), 50u); // lines cut to 50
     EXPECT_EQ(s.text_of(1315).substr(0, 7), "line 49");
     EXPECT_EQ(core::ItemInt(1), 1); // "Step by step" left ticked

@@ -37,11 +37,12 @@ TEST_F(PanelTest, MpropListsGroupsInUseAndFillsTheFirst) {
     core::MPTAB(3, 1) = 0.0f;
     core::MPTAB(3, 2) = 1006.0f;
     core::MPFUN(3, 2) = 4;
-    const Shown s = run("dialog select 1491=1; esc\n", dlg::kMpropEditor, [] { dlg::DMPRO(0); },
-                        {dlg::kMpGroupsText, dlg::kMpGroupBox, mp_row(1).value, mp_row(2).value,
-                         mp_row(2).function, mp_row(2).caption, mp_row(16).caption,
-                         mp_row(15).value, mp_row(16).value, dlg::kMpLastText, 1},
-                        {}, png("dialog-116"));
+    const Shown s = run(
+        "dialog select 1491=1; esc\n", dlg::kMpropEditor, [] { dlg::DMPRO(0); },
+        {dlg::kMpGroupsText, dlg::kMpGroupBox, mp_row(1).value, mp_row(2).value, mp_row(2).function,
+         mp_row(2).caption, mp_row(16).caption, mp_row(15).value, mp_row(16).value,
+         dlg::kMpLastText, 1},
+        {}, png("dialog-116"));
     EXPECT_EQ(s.text_of(dlg::kMpGroupsText), "Existing MPROPs for   PIPE2D:  3  1");
     EXPECT_EQ(s.text_of(dlg::kMpGroupBox), "  3");
     EXPECT_EQ(s.text_of(mp_row(1).value), "   0");
@@ -109,8 +110,7 @@ TEST_F(PanelTest, MpropPlane2dRecordIsRefusedWhenItWouldNotReplay) {
     for (int p = 1; p <= 26; ++p) core::MPTAB(1, p) = 1.2345E-7f * float(p);
     core::MPTAB(1, 1) = 3;
     core::NMP = 0;
-    run("dialog select 1491=12; 1490=1; press 1\n", dlg::kMpropEditor, [] { dlg::DMPRO(0); },
-        {});
+    run("dialog select 1491=12; 1490=1; press 1\n", dlg::kMpropEditor, [] { dlg::DMPRO(0); }, {});
     EXPECT_TRUE(session().empty());
     EXPECT_EQ(core::NMP(), 0);
     EXPECT_FLOAT_EQ(core::MPTAB(1, 2), 2.469E-7f); // unchanged, not rounded
@@ -122,10 +122,11 @@ TEST_F(PanelTest, EgroupListsGroupsAndShowsMethodCaption) {
     add_element(kPipe2d, 3, 1, 1);
     core::EGTAB(2, 6) = 3; // TYPE: MIKE
     core::EGTAB(2, 3) = 9;
-    const Shown s = run("dialog select 1468=13; esc\n", dlg::kEgroupEditor, [] { dlg::DEGRO(0); },
-                        {dlg::kEgGroupsText, dlg::kEgGroupBox, eg_row(1).value, eg_row(1).caption,
-                         eg_row(3).value, eg_row(5).caption, eg_row(5).value, eg_row(14).caption},
-                        {}, png("dialog-115"));
+    const Shown s = run(
+        "dialog select 1468=13; esc\n", dlg::kEgroupEditor, [] { dlg::DEGRO(0); },
+        {dlg::kEgGroupsText, dlg::kEgGroupBox, eg_row(1).value, eg_row(1).caption, eg_row(3).value,
+         eg_row(5).caption, eg_row(5).value, eg_row(14).caption},
+        {}, png("dialog-115"));
     EXPECT_EQ(s.text_of(dlg::kEgGroupsText), "Elements   FLOW2D in EGROUPs:  2  5");
     EXPECT_EQ(s.text_of(dlg::kEgGroupBox), " 2");
     EXPECT_EQ(s.text_of(eg_row(1).value), "  13");
@@ -183,12 +184,12 @@ TEST_F(PanelTest, RconstPipeRowsZeroAndCalculators) {
             korvid::calculators::CalcExchange.zeta = 0.75f;
             st = 0;
         });
-    const Shown s = run("dialog select 1463=1; press 1220; press 1822; press 1\n",
-                        dlg::kRconstEditor, [] { dlg::DRCONS(0); },
-                        {dlg::kRcGroupsText, dlg::kRcGroupBox, rc_row(1).value, rc_row(2).value,
-                         rc_row(3).value, rc_row(5).value, rc_row(1).caption, rc_row(19).caption,
-                         rc_row(20).caption},
-                        {}, png("dialog-114"));
+    const Shown s = run(
+        "dialog select 1463=1; press 1220; press 1822; press 1\n", dlg::kRconstEditor,
+        [] { dlg::DRCONS(0); },
+        {dlg::kRcGroupsText, dlg::kRcGroupBox, rc_row(1).value, rc_row(2).value, rc_row(3).value,
+         rc_row(5).value, rc_row(1).caption, rc_row(19).caption, rc_row(20).caption},
+        {}, png("dialog-114"));
     EXPECT_EQ(s.text_of(dlg::kRcGroupsText), "Existing RCONST for   PIPE2D:  4");
     EXPECT_EQ(s.text_of(dlg::kRcGroupBox), "  4");
     EXPECT_EQ(s.text_of(rc_row(1).value), " 0.500E-01");

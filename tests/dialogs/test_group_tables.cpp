@@ -21,11 +21,10 @@ TEST_F(PanelTest, EglistCellsAndRaisingTheCount) {
     core::EGTAB(2, 6) = 11;
     core::EGTAB(3, 2) = 5;
     core::EGTAB(3, 17) = 8; // not in the table
-    const Shown s = run("dialog 1064=3; 1031=20; press 1\n", dlg::kEglistDialog,
-                        [] { dlg::DEGROUP(0); },
-                        {eg_cell(1, 1), eg_cell(6, 1), eg_cell(1, 2), eg_cell(6, 2), eg_cell(12, 1),
-                         eg_cell(1, 3)},
-                        {}, png("dialog-102"));
+    const Shown s = run(
+        "dialog 1064=3; 1031=20; press 1\n", dlg::kEglistDialog, [] { dlg::DEGROUP(0); },
+        {eg_cell(1, 1), eg_cell(6, 1), eg_cell(1, 2), eg_cell(6, 2), eg_cell(12, 1), eg_cell(1, 3)},
+        {}, png("dialog-102"));
     EXPECT_EQ(s.text_of(eg_cell(1, 1)), "13     FLOW2D");
     EXPECT_EQ(s.text_of(eg_cell(6, 1)), "3      MIKE");
     EXPECT_EQ(s.text_of(eg_cell(1, 2)), " 0   undef");
@@ -44,8 +43,8 @@ TEST_F(PanelTest, EglistCellsAndRaisingTheCount) {
 TEST_F(PanelTest, EglistTypeCellNamesTheFormulationWhileTyping) {
     core::NEG = 1;
     core::EGTAB(1, 6) = 1;
-    const Shown s = run("dialog 1030=11; esc\n", dlg::kEglistDialog, [] { dlg::DEGROUP(0); },
-                        {eg_cell(6, 1)});
+    const Shown s =
+        run("dialog 1030=11; esc\n", dlg::kEglistDialog, [] { dlg::DEGROUP(0); }, {eg_cell(6, 1)});
     EXPECT_EQ(s.text_of(eg_cell(6, 1)), "11     CHEV");
     EXPECT_EQ(core::EGTAB(1, 6), 1); // Esc stores nothing
 }
@@ -70,10 +69,10 @@ TEST_F(PanelTest, MplistShowsFourGroupsAndStoresFirstNumbers) {
     core::MPFUN(1, 3) = 2;
     core::MPTAB(5, 3) = 7;
     core::MPTAB(2, 21) = 9; // KAPPAF: never touched
-    const Shown s = run("dialog 1089=abc; 1090=2.7; press 1\n", dlg::kMplistDialog,
-                        [] { dlg::DMPROP(0); },
-                        {1143, mp_row(3).value[0], mp_row(3).function[0], mp_row(1).value[3]}, {},
-                        png("dialog-103"));
+    const Shown s = run(
+        "dialog 1089=abc; 1090=2.7; press 1\n", dlg::kMplistDialog, [] { dlg::DMPROP(0); },
+        {1143, mp_row(3).value[0], mp_row(3).function[0], mp_row(1).value[3]}, {},
+        png("dialog-103"));
     EXPECT_EQ(s.text_of(1143), "  5");
     EXPECT_EQ(s.text_of(mp_row(3).value[0]), " 0.100E+04");
     EXPECT_EQ(s.text_of(mp_row(3).function[0]), "  2");

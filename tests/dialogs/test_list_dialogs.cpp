@@ -17,9 +17,9 @@ TEST_F(PanelTest, RconstListShowsByConstantAndRaisingTheCountReadsBlankBoxesAsZe
     for (int g = 1; g <= 4; ++g)
         for (int c = 1; c <= 30; ++c) core::RCTAB(g, c) = float(10 * g + c);
     // Row 11 shows RA, constant 9.
-    const Shown s = run("dialog 1217=4; press 1\n", dlg::kRconstListDialog,
-                        [] { dlg::DRCONST(0); }, {1217, rc_box(11, 1), rc_box(9, 2), rc_box(1, 3)},
-                        {}, png("dialog-104"));
+    const Shown s = run(
+        "dialog 1217=4; press 1\n", dlg::kRconstListDialog, [] { dlg::DRCONST(0); },
+        {1217, rc_box(11, 1), rc_box(9, 2), rc_box(1, 3)}, {}, png("dialog-104"));
     EXPECT_EQ(s.text_of(1217), "4"); // as typed
     EXPECT_EQ(s.text_of(rc_box(11, 1)), " 0.190E+02");
     EXPECT_EQ(s.text_of(rc_box(9, 2)), " 0.300E+02"); // DUDY, constant 10 of group 2
@@ -58,10 +58,11 @@ TEST_F(PanelTest, FunctionListRetranslatesAndOnlyAddsBindings) {
     core::FunctionText.set("XX*2", 1);
     core::FunctionText.set("TIME+1", 2);
     core::IFUN(6) = 2;
-    const Shown s = run("dialog 1221=7; 1224=-3; 1233=12; 1235=\"XX+3;4\"; 1245=51; 1247=TIME; "
-                        "press 1\n",
-                        dlg::kFunctionListDialog, [] { dlg::DFUNCT(0); },
-                        {1221, 1222, 1223, 1224, 1228, 1229}, {}, png("dialog-105"));
+    const Shown s = run(
+        "dialog 1221=7; 1224=-3; 1233=12; 1235=\"XX+3;4\"; 1245=51; 1247=TIME; "
+        "press 1\n",
+        dlg::kFunctionListDialog, [] { dlg::DFUNCT(0); }, {1221, 1222, 1223, 1224, 1228, 1229}, {},
+        png("dialog-105"));
     EXPECT_EQ(s.text_of(1223), "XX*2");
     EXPECT_EQ(s.text_of(1229), ""); // row 3 beyond the count
     EXPECT_EQ(s.text_of(1228), "0");
@@ -69,7 +70,7 @@ TEST_F(PanelTest, FunctionListRetranslatesAndOnlyAddsBindings) {
     EXPECT_EQ(core::IFUN(7), 1);
     EXPECT_EQ(core::IFUN(-3), 2); // the table's number now names slot 2
     EXPECT_EQ(core::IFUN(12), 5);
-    EXPECT_EQ(core::NFUN(), 5);   // raised to row 5
+    EXPECT_EQ(core::NFUN(), 5);                         // raised to row 5
     EXPECT_EQ(core::FunctionText.trimmed(5), "XX+3 4"); // first semicolon to a blank
     EXPECT_GT(core::LFUN(1), 0);
     EXPECT_GT(core::LFUN(5), 0);
@@ -88,6 +89,11 @@ TEST_F(PanelTest, FunctionListBlankIndexBindsNothingAndCancelChangesNothing) {
     EXPECT_EQ(core::IFUN(0), -2); // rows without a number leave number 0 alone
     EXPECT_EQ(core::NFUN(), 1);
     EXPECT_EQ(core::FunctionText.trimmed(3), "TIME*2");
+    // A text that does not translate: the slot keeps its text and program.
+    const int32_t length = core::LFUN(1);
+    run("dialog 1223=XX*(2+; press 1\n", dlg::kFunctionListDialog, [] { dlg::DFUNCT(0); }, {});
+    EXPECT_EQ(core::FunctionText.trimmed(1), "XX");
+    EXPECT_EQ(core::LFUN(1), length);
 }
 
 TEST_F(PanelTest, TableListShowsExistingPointsOnly) {
@@ -103,10 +109,9 @@ TEST_F(PanelTest, TableListShowsExistingPointsOnly) {
         core::TABY(i, 1) = float(10 * i);
         core::TABX(i, 5) = 99;
     }
-    const Shown s = run("dialog 1244=2.5; 1245=\"\"; press 1\n", dlg::kTableListDialog,
-                        [] { dlg::DTABLE(0); },
-                        {1441, 1234, 1315, tx(1, 1), tx(4, 1), ty(4, 1), tx(8, 2)}, {},
-                        png("dialog-106"));
+    const Shown s = run(
+        "dialog 1244=2.5; 1245=\"\"; press 1\n", dlg::kTableListDialog, [] { dlg::DTABLE(0); },
+        {1441, 1234, 1315, tx(1, 1), tx(4, 1), ty(4, 1), tx(8, 2)}, {}, png("dialog-106"));
     EXPECT_EQ(s.text_of(1441), " 20");
     EXPECT_EQ(s.text_of(1234), "TEMP");
     EXPECT_EQ(s.text_of(1315), ""); // kind 7 has no name

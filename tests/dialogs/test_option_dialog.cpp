@@ -12,18 +12,18 @@ void small_settings() {
             core::setr(s.word, 0.0f);
         else
             core::seti(s.word, 1);
-    core::setr(252, 9.81f);        // GX
-    core::setr(257, 1.2345E-06f);  // PIVOT
-    core::seti(206, 1);            // UPW, which the dialog leaves alone
+    core::setr(252, 9.81f);       // GX
+    core::setr(257, 1.2345E-06f); // PIVOT
+    core::seti(206, 1);           // UPW, which the dialog leaves alone
 }
 
 } // namespace
 
 TEST_F(PanelTest, OptionOkWithoutEditingStoresAsShownAndRecordsOneLine) {
     small_settings();
-    const Shown s =
-        run("dialog press 1\n", dlg::kOptionDialog, [] { dlg::DOPTION(0); }, {1000, 1013, 1002, 1},
-            {}, png("dialog-101"));
+    const Shown s = run(
+        "dialog press 1\n", dlg::kOptionDialog, [] { dlg::DOPTION(0); }, {1000, 1013, 1002, 1}, {},
+        png("dialog-101"));
     EXPECT_EQ(s.text_of(1000), "   9.810");
     EXPECT_EQ(s.text_of(1013), " 0.123E-05");
     EXPECT_EQ(s.text_of(1002), "    1");
@@ -64,8 +64,8 @@ TEST_F(PanelTest, OptionValueBeyondItsFormatSurvivesAnUneditedOk) {
     small_settings();
     core::setr(258, 12345.5f); // RELFAKT: too wide for F8.3
     core::seti(208, 123456);   // elimination threshold: too wide for I5
-    const Shown s = run("dialog press 1\n", dlg::kOptionDialog, [] { dlg::DOPTION(0); },
-                        {1011, 1010});
+    const Shown s =
+        run("dialog press 1\n", dlg::kOptionDialog, [] { dlg::DOPTION(0); }, {1011, 1010});
     EXPECT_EQ(s.text_of(1011), " 0.123E+05");
     EXPECT_EQ(s.text_of(1010), "     123456");
     EXPECT_FLOAT_EQ(core::getr(258), 12300.0f);
