@@ -95,11 +95,12 @@ class PanelTest : public ::testing::Test {
         return lines;
     }
 
-    // Runs body with the script; records the given controls of dialog `resource` when its run
+    // Runs body with the script (for_user: with the answers queued for the widgets instead);
+    // records the given controls of dialog `resource` when its run
     // ends (the last run wins); saves a picture when png is given.
     Shown run(std::string_view script, int resource, const std::function<void()>& body,
               const std::vector<int>& ids, const std::vector<int>& lists = {},
-              const std::string& png = "") {
+              const std::string& png = "", bool for_user = false) {
         static char name[] = "test_dialogs";
         static char* argv[] = {name, nullptr};
         Shown shown;
@@ -118,11 +119,13 @@ class PanelTest : public ::testing::Test {
             }
             if (!png.empty()) d.save_image(png);
         });
-        ws::testing::set_script(script);
+        if (!for_user) ws::testing::set_script(script);
+        ws::testing::set_interactive(for_user);
         ws::run(1, argv, [&] {
             body();
             return 0;
         });
+        ws::testing::set_interactive(false);
         return shown;
     }
 

@@ -233,3 +233,14 @@ TEST_F(PanelTest, RconstCalculatorsChangeOnlyRowsTheKindHas) {
     EXPECT_EQ(s.text_of(rc_row(4).value), "       0.0");
     EXPECT_TRUE(session().empty());
 }
+
+TEST_F(PanelTest, MpropThroughTheWidgetsAsAUserTypes) {
+    // The same answers played key by key through the widgets: every keystroke in the group box
+    // re-reads the group, the kind pick fills the rows.
+    rd::testing::queue_gui_answers("select 1491=10; 1490=2; 1493=2E11; 1496=0.3; press 1");
+    run(
+        "", dlg::kMpropEditor, [] { dlg::DMPRO(0); }, {}, {}, "", true);
+    const auto lines = session();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "MPROP 2,SHELLAX,2E11,0,0.3,0,");
+}
