@@ -81,7 +81,8 @@ bool fill_preview(rd::Dialog& d, std::string_view name, int n, int width, int (*
 // OK with a name that is not blank: the name into command item `item`.
 bool take_name(const rd::Dialog& d, int id, int32_t item) {
     const std::string name = trimmed(std::string_view(d.text(id)).substr(0, 200));
-    if (name.empty()) return false;
+    // A typed name longer than the item would be cut into the name of another file.
+    if (name.empty() || name.size() > size_t(core::ItemText.len)) return false;
     core::ItemText.set(name, item);
     return true;
 }

@@ -132,7 +132,7 @@ class PanelTest : public ::testing::Test {
     fs::path dir_, old_;
 };
 
-// Pictures of dialogs go beside the test program; KORVID_DIALOG_PNG names another folder.
+// Pictures of dialogs go to the temporary folder; KORVID_DIALOG_PNG names another folder.
 inline std::string png(const std::string& name) {
     const char* dir = std::getenv("KORVID_DIALOG_PNG");
     return (dir ? std::string(dir) : fs::temp_directory_path().string()) + "/" + name + ".png";

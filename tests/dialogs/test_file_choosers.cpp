@@ -44,7 +44,10 @@ TEST_F(PanelTest, ReadChooserListsBothFoldersAndReturnsTheChosenName) {
 TEST_F(PanelTest, ReadChooserCancelAndBlankNameLeaveTheItems) {
     write_file("A.BIN", "a\n");
     core::ItemText.set("before", 2);
-    for (const char* script : {"dialog select 1574=1; esc\n", "dialog 1574=\"\"; press 1\n", ""}) {
+    const std::string too_long = "dialog 1574=" + std::string(81, 'a') + "; press 1\n";
+    for (const std::string& script :
+         {std::string("dialog select 1574=1; esc\n"), std::string("dialog 1574=\"\"; press 1\n"),
+          too_long, std::string()}) {
         int32_t status = 99;
         run(script, dlg::kReadFileDialog, [&] { dlg::DIAFIL1(status, "*.BIN", 2); }, {});
         EXPECT_EQ(status, -1) << script;
