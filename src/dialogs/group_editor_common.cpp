@@ -1,0 +1,128 @@
+// The group-editor pattern: kind rows, groups in use, captions and the record line.
+#include "dialogs/group_editor_common.hpp"
+
+#include "cmdline/command_items.hpp"
+#include "core/catalogue.hpp"
+#include "core/model_area.hpp"
+#include "dialogs/dialog_support.hpp"
+#include "platform/fio/format.hpp"
+#include "platform/fio/units.hpp"
+#include "shell/messages.hpp"
+
+#include <algorithm>
+
+namespace korvid::dialogs::editor {
+
+std::vector<int32_t> groups_in_use(int32_t kind, int32_t (*group_of)(int32_t)) {
+    std::vector<int32_t> groups;
+    const int32_t ne = std::clamp<int32_t>(core::NE, 0, core::kMaxElements);
+    const int32_t neg = std::clamp<int32_t>(core::NEG, 0, core::kMaxEGroups);
+    for (int32_t e = 1; e <= ne; ++e) {
+        const int32_t eg = core::IEGE(e);
+        if (eg < 1 || eg > neg || core::EGTAB(eg, 1) != kind) continue;
+        const int32_t m = group_of(e);
+        if (std::find(groups.begin(), groups.end(), m) != groups.end()) continue;
+        if (int(groups.size()) < kMaxGroupsListed)
+            groups.push_back(m);
+        else
+            groups.back() = m;
+    }
+    return groups;
+}
+
+std::string groups_text(std::string_view prefix, int32_t kind, std::string_view middle,
+                        const std::vector<int32_t>& groups) {
+    std::string name(core::kind_name(kind));
+    name.erase(name.find_last_not_of(' ') + 1);
+    std::string text(prefix);
+    if (name.size() > 8) name.resize(8);
+    text += std::string(8 - name.size(), ' ') + name;
+    text += middle;
+    for (int32_t g : groups) text += fio::fmt("(I3)", g);
+    text.resize(80, ' ');
+    return text;
+}
+
+void fill_kinds(rd::Dialog& d, int list) {
+    d.set_item_count(list, kKinds);
+    for (int k = 1; k <= kKinds; ++k) {
+        std::string name(core::kind_name(k));
+        name.erase(name.find_last_not_of(' ') + 1);
+        d.set_item(list, k, name);
+    }
+    d.set_selection(list, 0);
+}
+
+int32_t selected_kind(const rd::Dialog& d, int list) { return d.selection(list); }
+
+void set_captions(rd::Dialog& d, std::span<const EditorRow> rows, const KindRows& kr,
+                  std::string_view (*caption)(int32_t)) {
+    static const std::string blank(27, ' ');
+    for (size_t i = 0; i < rows.size(); ++i)
+        d.set_text(rows[i].caption, i < kr.params.size() ? caption(kr.params[i]) : blank);
+}
+
+void enable_rows(rd::Dialog& d, std::span<const EditorRow> rows, bool on) {
+    for (const EditorRow& r : rows) {
+        d.set_enabled(r.value, on);
+        if (r.function) d.set_enabled(r.function, on);
+    }
+}
+
+bool show_kind(rd::Dialog& d, std::span<const EditorRow> rows, const KindRows& kr,
+               std::string_view (*caption)(int32_t), int32_t kind,
+               const std::vector<int32_t>& groups, const GroupsShown& shown) {
+    set_captions(d, rows, kr, caption);
+    enable_rows(d, rows, false);
+    d.set_enabled(shown.box, true);
+    if (groups.empty()) {
+        d.set_text(shown.text, shown.none);
+        d.set_text(shown.box, "   ");
+        return false;
+    }
+    const std::string text = groups_text(shown.prefix, kind, shown.middle, groups);
+    d.set_text(shown.text, text);
+    d.set_text(shown.box, text.substr(shown.first - 1, 3));
+    return true;
+}
+
+std::string last_text(int32_t count) { return "Last" + shown_int(count, "(I3)"); }
+
+void set_item(int32_t k, std::string_view text) {
+    if (k >= 1 && k <= core::kMaxItems) core::ItemText.set(left_adjusted(text), k);
+}
+
+bool kind_acceptable(const KindRows& kr, std::string_view keyword) {
+    if (kr.complete) return true;
+    std::string kw(keyword);
+    kw.erase(kw.find_last_not_of(' ') + 1);
+    shell::HELPC(6, "Parameter list of this kind does not fit the " + kw + " dialog");
+    (void)fio::write_line(shell::kConsoleUnit,
+                          " Parameter list of this kind does not fit the dialog (nothing stored, "
+                          "nothing recorded)");
+    return false;
+}
+
+bool record_acceptable(std::string_view keyword, int32_t n, std::string& line) {
+    core::Keyword.set(keyword);
+    core::ItemCount = n;
+    shell::TPREDUC(1, n);
+    line = record_line(keyword, n);
+    if (core::ItemText.trimmed(1).empty() || record_replays(line, n)) return true;
+    refuse_record(keyword);
+    return false;
+}
+
+void finish_record(std::string_view keyword, const std::string& line) {
+    if (core::ItemText.trimmed(1).empty()) {
+        std::string kw(keyword);
+        kw.erase(kw.find_last_not_of(' ') + 1);
+        shell::HELPC(6, "Undefined group number " + kw);
+        (void)fio::write_line(shell::kConsoleUnit,
+                              " Undefined group number (record to session file suppressed)");
+        return;
+    }
+    append_session(line);
+}
+
+} // namespace korvid::dialogs::editor

@@ -1,0 +1,80 @@
+// Layout of the element panels from their field tables, and their opening.
+#include "dialogs/panel_fields.hpp"
+
+#include "calculators/dialog_layout.hpp"
+#include "platform/fio/units.hpp"
+
+#include <algorithm>
+
+namespace korvid::dialogs::panel {
+
+namespace {
+
+using K = rd::ControlKind;
+
+constexpr int kColumnWidth = 255, kRow = 14, kLabelWidth = 132, kValueWidth = 62;
+
+struct Section {
+    const char* caption = nullptr; // nullptr: the unframed top
+    std::vector<Item> items;
+    int height() const { return (caption ? 12 : 2) + kRow * int(items.size()) + 4; }
+};
+
+void place(calculators::Layout& l, const Section& s, int x, int y) {
+    if (s.caption) l.group(rd::kNoId, s.caption, x, y, kColumnWidth - 5, s.height() - 2);
+    int row = y + (s.caption ? 12 : 2);
+    for (const Item& it : s.items) {
+        switch (it.kind) {
+        case FieldKind::Button:
+            l.button(it.id, it.label, x + 5, row, 100, 12);
+            break;
+        case FieldKind::Line:
+            l.add(K::Static, it.id, "", x + 5, row + 1, kColumnWidth - 15, 10);
+            break;
+        default:
+            l.label(x + 5, row + 2, kLabelWidth, it.label);
+            if (it.kind == FieldKind::Static)
+                l.add(K::Static, it.id, "", x + 8 + kLabelWidth, row + 1, kValueWidth, 10,
+                      rd::kSunken);
+            else
+                l.edit(it.id, x + 8 + kLabelWidth, row, kValueWidth);
+            break;
+        }
+        row += kRow;
+    }
+}
+
+} // namespace
+
+void register_panel(int resource, const char* caption, const std::vector<Item>& items,
+                    bool cancel_visible, const char* ok, const char* cancel) {
+    std::vector<Section> sections(1);
+    for (const Item& it : items) {
+        if (it.kind == FieldKind::Section)
+            sections.push_back({it.label, {}});
+        else
+            sections.back().items.push_back(it);
+    }
+    calculators::Layout l;
+    std::array<int, 2> height{};
+    place(l, sections[0], 0, 0);
+    height.fill(sections[0].height());
+    for (size_t k = 1; k < sections.size(); ++k) {
+        const int c = height[0] <= height[1] ? 0 : 1;
+        place(l, sections[k], 3 + c * kColumnWidth, height[c]);
+        height[size_t(c)] += sections[k].height();
+    }
+    const int bottom = std::max(height[0], height[1]) + 4;
+    l.button(rd::kOk, ok, 5, bottom, 50, 14, rd::kDefaultButton);
+    l.button(rd::kCancel, cancel, 60, bottom, 50, 14, cancel_visible ? 0u : uint32_t(rd::kHidden));
+    calculators::register_layout(resource, caption, 2 * kColumnWidth + 6, bottom + 18,
+                                 std::move(l));
+}
+
+bool open_panel(rd::Dialog& d, int resource, const char* symbol) {
+    if (d.init(resource)) return true;
+    (void)fio::write_list(fio::kConsole, std::string("ERROR DIALOG ") + symbol + " NOT FOUND");
+    return false;
+}
+
+} // namespace korvid::dialogs::panel
