@@ -1,12 +1,45 @@
 // Installation of the menus and handlers into the running shell.
 #include "menus/install.hpp"
 
+#include "dialogs/dialog_support.hpp"
+#include "dialogs/dialogs.hpp"
+#include "graphics/help_pictures.hpp"
 #include "menus/handler_frame.hpp"
 #include "menus/menu_bar.hpp"
+#include "menus/menu_callbacks.hpp"
 #include "menus/session_commands.hpp"
+#include "shell/console_dialogs.hpp"
 #include "shell/loop_services.hpp"
 
 namespace korvid::menus {
+
+namespace {
+
+// The dialog panels the menus open directly; each takes the menu item's state and ignores it.
+void install_dialog_panels() {
+    dialogs::register_dialog_panels();
+    const struct {
+        const char* name;
+        void (*routine)(int32_t);
+    } panels[] = {
+        {"DOPTION", dialogs::DOPTION}, {"DRCONST", dialogs::DRCONST}, {"DMPRO", dialogs::DMPRO},
+        {"DEGRO", dialogs::DEGRO},     {"DRCONS", dialogs::DRCONS},   {"DEGROUP", dialogs::DEGROUP},
+        {"DMPROP", dialogs::DMPROP},   {"DFUNCT", dialogs::DFUNCT},   {"DTABLE", dialogs::DTABLE},
+    };
+    for (const auto& p : panels) {
+        auto* routine = p.routine;
+        set_dialog_routine(p.name, [routine](int32_t& status) { routine(status); });
+    }
+    FrameServices& f = frame_services();
+    f.choose_command_file = [](int32_t& status) { dialogs::DIAFIL(status); };
+    f.choose_file = [](int32_t& status, std::string_view mask, int32_t item) {
+        dialogs::DIAFIL1(status, mask, item);
+    };
+    shell::set_file_chooser(dialogs::DIAFIL1);
+    dialogs::set_picture_routine([](std::string_view name) { graphics::DIAGRA(name); });
+}
+
+} // namespace
 
 void install_menus() {
     shell::LoopServices& s = shell::loop_services();
@@ -14,6 +47,7 @@ void install_menus() {
     s.KVDENA = [] { KVDENA(); };
     register_prompted_handlers();
     register_session_handlers();
+    install_dialog_panels();
 }
 
 } // namespace korvid::menus

@@ -52,7 +52,14 @@ bool all_digits(std::string_view s) {
 
 } // namespace
 
+namespace {
+FileChooser g_chooser = nullptr;
+}
+
+void set_file_chooser(FileChooser chooser) { g_chooser = chooser; }
+
 void DIAFIL1(int32_t& status, std::string_view mask, int32_t item) {
+    if (g_chooser) return g_chooser(status, mask, item);
     status = -1;
     if (item < 1 || item > core::kMaxItems) return;
     std::string list = " Files " + std::string(mask) + ":";

@@ -307,8 +307,10 @@ TEST_F(Kvd, InteractiveSessionShowsHelpHistoryStepsAndWindows) {
                      "Step 1: assign a value, for example A:=2\n"
                      "Step 2: list it with L A (see the listing window)\n"
                      "Step 3: end with Q\n");
-    ASSERT_EQ(kvd("U", "key ENTER\nkey F4\nline STEPS\nkey F5\nkey F5\nkey F5\nkey F7\n"), 0);
-    EXPECT_EQ(lines("snap/10.txt")[1], " Files *.HLP: STEPS.HLP");
+    // F4 chooses the step file in the file dialog.
+    ASSERT_EQ(kvd("U", "key ENTER\nkey F4\ndialog 1574=STEPS.HLP; press 1\nkey F5\nkey F5\nkey "
+                       "F5\nkey F7\n"),
+              0);
     EXPECT_EQ(pictured("snap/40.png",
                        {{"t'Arial'h36e", 5, 8, kRed, "Step 2: list it with ", 32},
                         {"t'Arial'h36e", 5, 40, kRed, "L A (see the listing window)", 0, 4}}),

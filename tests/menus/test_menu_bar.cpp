@@ -180,7 +180,8 @@ TEST_F(MenuBar, MenuPicksPassFalseAndDirectRoutinesSkipTheProtocol) {
 
     console->lines.clear();
     shell::shell_flags().MenuInterrupt = false;
-    ASSERT_TRUE(pick_menu_item(4, 1)); // FUNLIST dialog, not yet provided
+    set_dialog_routine("DFUNCT", nullptr);
+    ASSERT_TRUE(pick_menu_item(4, 1)); // FUNLIST dialog, not provided
     EXPECT_EQ(console->lines, std::vector<std::string>{" ERROR DIALOG NOT FOUND"});
     EXPECT_FALSE(shell::shell_flags().MenuInterrupt);
 
