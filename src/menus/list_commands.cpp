@@ -1,0 +1,247 @@
+// Model lists: material properties, real constants, element groups, elements, element
+// parameters, nodes, fixed and loaded DOF, keypoints, surfaces, volumes, curves and contours
+// into the listing file, and the contour count asked on the console.
+#include "menus/list_commands.hpp"
+
+#include "core/catalogue.hpp"
+#include "core/model_area.hpp"
+#include "felib/integrals.hpp"
+#include "menus/handler_state.hpp"
+#include "menus/list_commands_support.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace korvid::menus {
+
+using namespace korvid::core;
+using namespace lists;
+
+namespace {
+
+constexpr int32_t kMaxElements = 40000, kMaxNodes = 40000, kMaxPoints = 300, kMaxSurfaces = 100;
+constexpr int32_t kMaxVolumes = 10, kMaxContours = 10, kSetWords = 720000;
+
+// The status of each list's last prompt (kept as the handlers keep theirs).
+int32_t g_status[16];
+
+struct Range {
+    int32_t first = 0, last = 0, step = 0;
+};
+
+// The prompt of a range list and its checks. The range must lie inside 1..cap at both ends, so
+// that a downward range never starts beyond the table; a zero increment lists nothing.
+bool ask_range(int32_t slot, std::string_view note, int32_t ikey, std::string_view key, int32_t cap,
+               Range& r) {
+    if (!note.empty()) fio::write_line(kConsoleUnit, note);
+    if (prompt(ikey, key, g_status[slot]) != 0) return false;
+    r = {ItemInt(1), ItemInt(2), ItemInt(3)};
+    const auto inside = [cap](int32_t n) { return n >= 1 && n <= cap; };
+    return inside(r.first) && inside(r.last) && r.step != 0;
+}
+
+template <class Entry> void list_range(const Range& r, Entry entry) {
+    const int32_t count = (r.last - r.first + r.step) / r.step;
+    for (int32_t k = 0; k < count; ++k) entry(r.first + k * r.step);
+}
+
+int32_t defined(int32_t count, int32_t capacity) { return std::clamp(count, 0, capacity); }
+
+} // namespace
+
+void RMPLIST(bool&) {
+    Range r;
+    if (!ask_range(0, " Write material properties of elements MPROP into DBG file.", NMP, "FLI",
+                   defined(NMP, 5), r))
+        return;
+    title_block("MPLIS", " MP Funct    VALUE");
+    list_range(r, [](int32_t g) {
+        for (int32_t i = 1; i <= 26; ++i)
+            fio::write_fmt(kListingUnit, "(I3,':[',I2,']',ES10.3,1X,A27)", g, MPFUN(g, i),
+                           MPTAB(g, i), mp_caption(i));
+    });
+}
+
+void RRCLIST(bool&) {
+    Range r;
+    if (!ask_range(1, " Write real parameters of elements RCONST into DBG-file.", NRC, "FLI",
+                   defined(NRC, 15), r))
+        return;
+    title_block("RCLIST", "  RC   VALUE");
+    list_range(r, [](int32_t g) {
+        for (int32_t i = 1; i <= 30; ++i)
+            fio::write_fmt(kListingUnit, "(I3,':',ES10.3,1X,A32)", g, RCTAB(g, i), rc_caption(i));
+    });
+}
+
+void REGLIST(bool&) {
+    Range r;
+    if (!ask_range(2, " Write integer parameters of elements EGROUP into DBG-file.", NEG, "FLI",
+                   defined(NEG, 8), r))
+        return;
+    title_block("EGLIST", " EG S/T Gss x/r S/S Met f(p)  NAME");
+    list_range(r, [](int32_t g) {
+        const int32_t k = std::max(EGTAB(g, 1), 1);
+        fio::write_fmt(kListingUnit, "(I3,':',I2,5I4,3X,A)", g, EGTAB(g, 2), EGTAB(g, 3),
+                       EGTAB(g, 4), EGTAB(g, 5), EGTAB(g, 6), EGTAB(g, 7), kind_name(k));
+    });
+}
+
+void RELIST(bool&) {
+    Range r;
+    if (!ask_range(3, " Write element connectivity matrix (nodes of elements)", NE, "FLI",
+                   kMaxElements, r))
+        return;
+    title_block("ELIST", " EL   EG RC MP  ND1  ND2  ND3  ND4  ND5  ND6  ND7  ND8  ND9 ND10 ND11 "
+                         "ND12 ND13 ND14 ND15 ND16 ND17 ND18 ND19 ND20");
+    list_range(r, [](int32_t e) {
+        // A node count or start beyond the connectivity table is read no further than its end.
+        const int32_t start = LUE(e);
+        int32_t n = std::min(std::abs(MUE(e)), 20);
+        if (start < 0 || start + n > IUE.size) n = 0;
+        fio::write_line(kListingUnit,
+                        fio::fmt("(I5,':',I2,2I3)", e, IEGE(e), IRCE(e), IMPE(e)) +
+                            int_run(n, 5, [start](int32_t j) { return std::abs(IUE(start + j)); }));
+    });
+}
+
+void REPLIST(bool&) {
+    Range r;
+    if (!ask_range(4, "", NE, "EPLIST", kMaxElements, r)) return;
+    const int32_t p = ItemInt(4);
+    if (p < 1 || p > kEparNames) return;
+    title_block("EPLIST", fio::fmt("(' EL',5X,A8)", epar_name(p)), false);
+    list_range(r, [p](int32_t e) {
+        // An element without a valid group or kind has no column for any parameter.
+        const int32_t g = IEGE(e);
+        const int32_t k = g >= 1 && g <= 8 ? EGTAB(g, 1) : 0;
+        const int32_t c = k >= 1 && k <= kElementKinds ? KNEP(k, p) : 0;
+        if (c >= 1 && c <= kEparColumns)
+            fio::write_fmt(kListingUnit, "(I6,':',ES10.3)", e, EPAR(e, c));
+        else
+            fio::write_list(kConsoleUnit, " Parameter ", epar_name(p), " is not defined in element",
+                            e);
+    });
+}
+
+void RNDLIST(bool&) {
+    Range r;
+    if (!ask_range(5, "", ND, "NFPLOT", kMaxNodes, r)) return;
+    if (ItemInt(4) > 30) return;
+    const int32_t K = std::max(ItemInt(4), 1);
+    title_block("NDLIST", fio::fmt("(' ND       X        Y',5X,A4,'1',5X,A4,'2 STATUS')",
+                                   dof_name(K), dof_name(K)));
+    const int32_t nodes = defined(ND, kMaxNodes);
+    list_range(r, [K, nodes](int32_t n) {
+        const int32_t j = LPU(K) + n;
+        handler_state().EntryIndex = j;
+        // A kind that is not stored (LPU -1) has no values: shown as zeros, nothing read.
+        const bool stored = LPU(K) >= 0 && j >= 1 && j <= kSetWords;
+        fio::write_fmt(kListingUnit, "(I5,':',2ES9.2,2ES10.3,I3)", n, XND(n), YND(n),
+                       stored ? V1(j) : 0.0f, stored ? V2(j) : 0.0f, stored ? IPU(j) : 0);
+        for (int32_t m = 1; m <= nodes; ++m)
+            if (m != n && ZND(m) == ZND(n) && XND(m) == XND(n) && YND(m) == YND(n))
+                fio::write_fmt(kListingUnit, "(' ND',I7,I7,' coincide')", n, m);
+    });
+}
+
+void RNFLIST(bool&) {
+    Range r;
+    if (!ask_range(6, " Fixed/loaded DOF (nodal parameter) list.", ND, "FLI", kMaxNodes, r)) return;
+    title_block("NFLIST", " ND  PAR  FUN  VALUE(B.C.)");
+    const int32_t kinds = defined(NJ, 18);
+    list_range(r, [kinds](int32_t n) {
+        for (int32_t k = 1; k <= kinds; ++k) {
+            const int32_t j = (k - 1) * kMaxNodes + n;
+            if (IPU(j) != 0)
+                fio::write_fmt(kListingUnit, "(I4,1X,A4,I5.2,':',ES10.3)", n, dof_name(JPU(k)),
+                               IPU(j), V1(j));
+        }
+    });
+}
+
+void RPTLIST(bool&) {
+    Range r;
+    if (!ask_range(7, " Write list of keypoints PT into DBG-file", NPT, "FLI", kMaxPoints, r))
+        return;
+    title_block("PTLIST", " PT        X        Y      Z");
+    const int32_t points = defined(NPT, kMaxPoints);
+    list_range(r, [points](int32_t p) {
+        fio::write_fmt(kListingUnit, "(I4,':',3ES9.2)", p, XPT(p), YPT(p), ZPT(p));
+        for (int32_t q = 1; q <= points; ++q)
+            if (q != p && ZPT(q) == ZPT(p) && XPT(q) == XPT(p) && YPT(q) == YPT(p))
+                fio::write_fmt(kListingUnit, "(' PT',I4,I4,' coincide')", p, q);
+    });
+}
+
+namespace {
+
+// SFLIST and VLLIST: each entity's keypoints after its number.
+template <class Count, class Point>
+void list_point_sets(int32_t slot, std::string_view note, int32_t count, int32_t capacity,
+                     std::string_view title, std::string_view columns, int32_t most, Count points,
+                     Point point) {
+    Range r;
+    if (!ask_range(slot, note, count, "FLI", capacity, r)) return;
+    title_block(title, columns);
+    list_range(r, [&](int32_t s) {
+        fio::write_line(kListingUnit,
+                        fio::fmt("(I4,': ')", s) + int_run(std::clamp(points(s), 0, most), 4,
+                                                           [&](int32_t i) { return point(i, s); }));
+    });
+}
+
+} // namespace
+
+void RSFLIST(bool&) {
+    list_point_sets(
+        8, " Write list of surfaces SF into DBG-file", NSF, kMaxSurfaces, "SFLIST",
+        "  SF   PT1 PT2 PT3 PT4 pt5 pt6 pt7 pt8", 8, [](int32_t s) { return NSFP(s); },
+        [](int32_t i, int32_t s) { return ISF(i, s); });
+}
+
+void RVLLIST(bool&) {
+    list_point_sets(
+        9, " Write list of volumes VL into DBG-file", NVL, kMaxVolumes, "VLLIST",
+        "  VL   pt1 pt2 pt3 pt4 pt5 pt6 pt7 pt8", 20, [](int32_t v) { return NVLP(v); },
+        [](int32_t i, int32_t v) { return IVL(i, v); });
+}
+
+void RCRLIST(bool&) {
+    Range r;
+    if (!ask_range(10, " Write list of curves CR into DBG-file", NCR, "FLI", kMaxPoints, r)) return;
+    float total = 0.0f;
+    title_block("CRLIS", " CR     L[m]     PT1  PT2  pt3");
+    list_range(r, [&total](int32_t c) {
+        float length = 0.0f;
+        felib::CURLEN(c, length);
+        fio::write_line(kListingUnit, fio::fmt("(I4,ES10.3,':')", c, length) +
+                                          int_run(std::clamp(NCRP(c), 0, 3), 5,
+                                                  [c](int32_t i) { return ICR(i, c); }));
+        total += length;
+    });
+    fio::write_fmt(kListingUnit, "(' Total length of curves=',E10.3,' [m]')", total);
+}
+
+void RCTLIST(bool&) {
+    title_block("CONTOURS", " CT   CR1  CR2...");
+    for (int32_t c = 1; c <= defined(NCONT, kMaxContours); ++c)
+        fio::write_line(kListingUnit,
+                        fio::fmt("(I4,':')", c) + int_run(std::clamp(NCONTC(c), 0, 50), 5,
+                                                          [c](int32_t i) { return ICONT(i, c); }));
+}
+
+void RNCT(bool&) {
+    fio::write_fmt(kConsoleUnit, "(' No.of contours is',I2,'. Define new number of contours:')",
+                   NCONT());
+    // The model holds at most ten contours: another answer leaves the count as it was.
+    int32_t n = 0;
+    if (!fio::read_list(kConsoleUnit, n).ok() || n < 0 || n > kMaxContours) {
+        fio::write_line(kConsoleUnit, " Number of contours must be 0 to 10; not changed");
+        return;
+    }
+    NCONT = n;
+}
+
+} // namespace korvid::menus
