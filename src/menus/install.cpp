@@ -5,6 +5,7 @@
 #include "dialogs/dialogs.hpp"
 #include "graphics/help_pictures.hpp"
 #include "menus/handler_frame.hpp"
+#include "menus/list_commands.hpp"
 #include "menus/menu_bar.hpp"
 #include "menus/menu_callbacks.hpp"
 #include "menus/session_commands.hpp"
@@ -47,6 +48,7 @@ void install_menus() {
     s.KVDENA = [] { KVDENA(); };
     register_prompted_handlers();
     register_session_handlers();
+    register_list_handlers();
     install_dialog_panels();
 }
 

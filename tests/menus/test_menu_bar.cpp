@@ -192,7 +192,8 @@ TEST_F(MenuBar, MenuPicksPassFalseAndDirectRoutinesSkipTheProtocol) {
     set_dialog_routine("DFUNCT", nullptr);
 
     console->lines.clear();
-    ASSERT_TRUE(pick_menu_item(4, 17)); // VARLIST: its handler is not hung yet
+    shell::set_handler("RVARLIST", nullptr);
+    ASSERT_TRUE(pick_menu_item(4, 17)); // VARLIST without its handler
     EXPECT_EQ(console->lines.back(), " RVARLIST: this command is not available yet");
 }
 
