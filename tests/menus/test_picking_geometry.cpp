@@ -110,6 +110,16 @@ TEST_F(MouseGeometry, PolylineClickMovesOntoANearKeypointWithThreeDigits) {
     EXPECT_EQ(executed(), (Lines{"PT 10,0.123E+01,0.000E+00;"}));
 }
 
+TEST_F(MouseGeometry, PolylineContourLineHoldsAtMostFortyFourCurves) {
+    answer({"1", "1", "1"});
+    for (int32_t i = 0; i < 46; ++i) script().clicks.push_back({float(i) * 0.2f, 1, 1});
+    in_model_window([&] { run("CRS"); });
+    std::string expected = "CTR 1,44";
+    for (int32_t c = 1; c <= 44; ++c) expected += "," + std::to_string(c);
+    EXPECT_EQ(executed().back(), expected); // all 46 items: no ";"
+    EXPECT_EQ(NCR(), 45);
+}
+
 TEST_F(MouseGeometry, PolylineRefusesABadFirstNumber) {
     answer({"10", "0", "0"});
     answer({"0", "3", "0"});
@@ -169,6 +179,44 @@ TEST_F(Contours, AtMostTwentyOneCurvesAndAHintWithoutCurves) {
     EXPECT_EQ(executed()[0].substr(0, 12), "CTR 4,21,1,2");
     EXPECT_EQ(executed()[0].substr(executed()[0].size() - 4), ",21;");
     EXPECT_EQ(script().picks.size(), 1u);
+}
+
+} // namespace
+} // namespace korvid::menus::test
+
+namespace korvid::menus::test {
+namespace {
+
+// The real locator on scripted clicks of the MODEL window: the picked positions, snapped to the
+// grid, reach the session as PT lines.
+TEST_F(MouseGeometry, ScriptedClicksOfTheWindowBecomePointLines) {
+    reset_mouse_services();
+    std::vector<winshell::Point> px;
+    in_model_window([&] {
+        for (auto [x, y] : {std::pair{2.1f, 2.9f}, std::pair{5.0f, 5.2f}}) {
+            const winshell::Point p = winshell::view_coord_w(x, y);
+            const graphics::GraphicsState& g = graphics::gstate();
+            px.push_back({p.x + g.IFX1, p.y + g.IFY2});
+        }
+    });
+    std::string input;
+    for (const winshell::Point& p : px)
+        input += "click 20 " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    input += "click 20 5 5 right\n";
+    HandlerState& h = handler_state();
+    h.GridOn = true;
+    h.GridDX = h.GridDY = 0.5f;
+    answer({"1"});
+    in_window_shell(
+        [&] {
+            graphics::WOPENH(20, "MODEL", 0, 0, 600, 500, 30, 80, 2, 16, 0, "   ", 0, 0, 0, 255,
+                             255, 255, 0);
+            graphics::GMFSTW(1, 1, 20, 3, 16, "X", "Y", 0, 1, 0, 1, 0, 10, 0, 10);
+            graphics::GMFSW(1);
+            run("PT");
+        },
+        input);
+    EXPECT_EQ(executed(), (Lines{"PT 1,0.200E+01,0.300E+01;", "PT 2,0.500E+01,0.500E+01;"}));
 }
 
 } // namespace
