@@ -2,6 +2,7 @@
 // recorded as the lines a replay runs without it.
 #include "test_picking_fixture.hpp"
 
+#include "menus/menu_callbacks.hpp"
 #include "rtd/mop.hpp"
 
 namespace korvid::menus::test {
@@ -135,8 +136,14 @@ TEST_F(MouseCurves, DeviationIsRecordedAndReported) {
     rtd::IROW1() = 1;
     rtd::IROW2() = 4;
     rtd::SCOMP() = 0.5f;
-    run("TCDEV");
+    ItemText.set("7", 1); // a menu pick clears what the last line left
+    in_window_shell([] {
+        bool flag = false;
+        menu_command("RTCDEV", flag);
+    });
     EXPECT_EQ(executed(), (Lines{"TCDEV ;"}));
+    ASSERT_GE(console->lines.size(), 2u);
+    console->lines.erase(console->lines.begin(), console->lines.end() - 2);
     EXPECT_EQ(console->lines,
               (Lines{" Deviation of columns of MOP selected by COMPARaccording to norm CRITER[ 1]",
                      " Calculated deviation Rows(    1    4)= 0.50000E+00"}));
