@@ -1,0 +1,134 @@
+// Helpers of the mouse handlers, the graphics routines they wait in, and their registration.
+#include "menus/picking_commands_support.hpp"
+
+#include "cmdline/command_items.hpp"
+#include "core/model_area.hpp"
+#include "graphics/curve_editing.hpp"
+#include "graphics/identification.hpp"
+#include "graphics/locator.hpp"
+#include "graphics/picking.hpp"
+#include "graphics/picture_switching.hpp"
+#include "graphics/primitives.hpp"
+#include "graphics/streamlines.hpp"
+#include "menus/handler_frame.hpp"
+#include "menus/handler_state.hpp"
+#include "menus/picking_commands.hpp"
+#include "platform/fio/format.hpp"
+#include "platform/fio/units.hpp"
+#include "platform/winshell/winshell.hpp"
+#include "rtd/mop.hpp"
+#include "shell/dispatch_table.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace korvid::menus {
+
+namespace mouse {
+
+using namespace korvid::core;
+
+void item_text(int32_t k, std::string_view text, float value) {
+    ItemText.set(text, k);
+    ItemReal(k) = value;
+    ItemInt(k) = static_cast<int32_t>(std::lround(value));
+}
+void item_int(int32_t k, int32_t value) {
+    ItemText.set(fio::fmt("(I4)", value), k);
+    ItemReal(k) = static_cast<float>(value);
+    ItemInt(k) = value;
+}
+void item_real(int32_t k, float value) { item_text(k, fio::fmt("(E10.3)", value), value); }
+void item_blank(int32_t k) { ItemText.set("", k); }
+
+void snap(float& x, float& y) {
+    const HandlerState& h = handler_state();
+    if (!h.GridOn) return;
+    // INT truncates toward zero: left of or below the origin a click goes one line nearer it.
+    x = h.GridX0 + h.GridDX * std::trunc((x - h.GridX0) / h.GridDX + 0.5f);
+    y = h.GridY0 + h.GridDY * std::trunc((y - h.GridY0) / h.GridDY + 0.5f);
+}
+
+void switch_view(int32_t view) {
+    auto& g = handler_state().GWIN;
+    graphics::GMFSWC(1, view, g[0], g[1], g[2], g[3]);
+}
+
+void activate_model() { winshell::set_active(kModelUnit); }
+void focus_model() { winshell::set_focus(kModelUnit); }
+void focus_console() { winshell::set_focus(shell::kConsoleUnit); }
+
+void console(std::string_view line) { fio::write_line(shell::kConsoleUnit, line); }
+void hint(std::string_view text) { frame_services().message(4, text); }
+void column_graph(int32_t column) { frame_services().column_graph(1, column); }
+
+int32_t rows() { return rtd::mop_rows(); }
+bool valid_row(int32_t r) { return r >= 1 && r <= rows(); }
+void draw_column(int32_t c, int32_t colour) {
+    if (!rtd::valid_column(c)) return;
+    graphics::GMFPL(rows(), &MOP(1, 1), &MOP(1, c), colour);
+}
+float time_at(int32_t r) { return MOP(r, 1); }
+float value_at(int32_t r, int32_t c) { return MOP(r, c); }
+
+} // namespace mouse
+
+namespace {
+
+MouseServices defaults() {
+    MouseServices m;
+    m.click = [](float& x, float& y, int32_t& key) { graphics::GMFLCC(x, y, key); };
+    m.pick_point = [](int32_t& n, int32_t& key) { graphics::PIDENT(n, key); };
+    m.pick_curve = [](int32_t& n, int32_t& key) { graphics::CIDENT(n, key); };
+    m.pick_sample = [](int32_t& r, int32_t& c, int32_t& key) { graphics::TIDENT(r, c, key); };
+    m.pick_row = [](int32_t& r, int32_t c, int32_t& key) { graphics::UIDENT(r, c, key); };
+    m.shift_mouse = [](int32_t mode) { graphics::SHMOUSE(mode); };
+    m.edit_curve = [](int32_t mode, int32_t c) { graphics::UEDIT(mode, c); };
+    m.node_info = [](int32_t set, int32_t kind) { graphics::NIDINF(set, kind); };
+    m.element_info = [](int32_t mode) { graphics::EIDINF(mode); };
+    m.streamline = [](float x, float y, int32_t& n, float dt, float vmin, float vmax, int32_t c1,
+                      int32_t c2, int32_t report) {
+        graphics::PSTREAM(x, y, n, dt, vmin, vmax, c1, c2, report);
+    };
+    return m;
+}
+
+struct Named {
+    const char* name;
+    shell::Handler routine;
+};
+
+constexpr Named kHandlers[] = {
+    {"RDIST", RDIST},       {"RPID", RPID},         {"RCID", RCID},         {"RTID", RTID},
+    {"RNID", RNID},         {"REID", REID},         {"RLABEL", RLABEL},     {"RPTIN", RPTIN},
+    {"RVIEW", RVIEW},       {"RZOOMI", RZOOMI},     {"RZOOMOUT", RZOOMOUT}, {"RMAGNIF", RMAGNIF},
+    {"RGRIDON", RGRIDON},   {"RGRIDOF", RGRIDOF},   {"RWINSET", RWINSET},   {"RSTREAM", RSTREAM},
+    {"RSTREAMN", RSTREAMN}, {"RGRATE", RGRATE},     {"RGRATN", RGRATN},     {"RTGRID", RTGRID},
+    {"RAGRID", RAGRID},     {"RPT", RPT},           {"RNODE", RNODE},       {"RCRS", RCRS},
+    {"RCTR", RCTR},         {"RTSHIFT", RTSHIFT},   {"RTCOSHF", RTCOSHF},   {"RTCZERI", RTCZERI},
+    {"RTCRANGE", RTCRANGE}, {"RTCSHIFT", RTCSHIFT}, {"RTCEDIT", RTCEDIT},   {"RSMOOTH", RSMOOTH},
+    {"RJOIN", RJOIN},       {"RWMODIF", RWMODIF},   {"RTCREG", RTCREG},     {"RTCDEV", RTCDEV},
+    {"RTAIL", RTAIL},
+};
+
+} // namespace
+
+MouseServices& mouse_services() {
+    static MouseServices m = defaults();
+    return m;
+}
+void reset_mouse_services() { mouse_services() = defaults(); }
+
+void reset_picking_memory() {
+    mouse::reset_identification();
+    mouse::reset_geometry();
+    mouse::reset_curve_edits();
+}
+
+bool register_picking_handlers() {
+    bool all = true;
+    for (const Named& h : kHandlers) all = shell::set_handler(h.name, h.routine) && all;
+    return all;
+}
+
+} // namespace korvid::menus

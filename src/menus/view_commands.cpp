@@ -1,0 +1,222 @@
+// Projection, range and grid of the MODEL window, streamlines of the plane flow and the time
+// courses and grid maps handed to the graphics layer. Nothing here is recorded.
+#include "cmdline/command_items.hpp"
+#include "cmdline/model_reset.hpp"
+#include "core/model_area.hpp"
+#include "graphics/axes.hpp"
+#include "graphics/grid_maps.hpp"
+#include "graphics/markers.hpp"
+#include "graphics/picture_switching.hpp"
+#include "graphics/plot_state.hpp"
+#include "graphics/primitives.hpp"
+#include "graphics/setups.hpp"
+#include "graphics/time_courses.hpp"
+#include "menus/handler_state.hpp"
+#include "menus/picking_commands.hpp"
+#include "menus/picking_commands_support.hpp"
+#include "shell/loop_services.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvid::menus {
+
+using namespace korvid::core;
+using namespace korvid::menus::mouse;
+
+namespace {
+
+int32_t g_view_status = 0, g_magnif_status = 0, g_grid_status = 0, g_stream_status = 0,
+        g_streamn_status = 0;
+
+// The set-up that a new range gives the MODEL window, its axes and the redraw of its content.
+void show_range(float xmin, float xmax, float ymin, float ymax) {
+    graphics::GMFSTW(1, 1, kModelUnit, 1, 16, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, xmin,
+                     xmax, ymin, ymax);
+    graphics::GMFAXE(1, 7, 15);
+    graphics::PLOTAL();
+}
+
+void store_and_show_gwin() {
+    const auto& w = handler_state().GWIN;
+    graphics::GRAPUT(graphics::plot_state().view, w[0], w[1], w[2], w[3]);
+    show_range(w[0], w[1], w[2], w[3]);
+}
+
+// Speed range of the velocity field (DOF kinds 9 and 10 of value set 3) over all nodes; false
+// when the kinds are not stored.
+bool speed_range(float& vmin, float& vmax) {
+    vmin = 1e10f;
+    vmax = -1e10f;
+    const int32_t lx = LPU(9), ly = LPU(10);
+    const int32_t nodes = std::clamp(ND(), 0, 40000);
+    if (lx < 0 || ly < 0 || lx + nodes > 720000 || ly + nodes > 720000) return false;
+    for (int32_t n = 1; n <= nodes; ++n) {
+        const float vx = V3(lx + n), vy = V3(ly + n);
+        const float s = vx * vx + vy * vy;
+        vmin = std::min(vmin, s);
+        vmax = std::max(vmax, s);
+    }
+    if (nodes < 1) return false;
+    vmin = std::sqrt(vmin);
+    vmax = std::sqrt(vmax);
+    return true;
+}
+
+// The refusals shared by STREAM and GSN; false when nothing is to be drawn.
+bool stream_settings(int32_t status, float& step, float& vmin, float& vmax) {
+    if (ItemReal(1) <= 0 || status != 0 || ItemInt(2) <= 1) return false;
+    step = ItemReal(1);
+    if (!speed_range(vmin, vmax) || vmax <= vmin) {
+        console(" All velocities are zero");
+        focus_console();
+        return false;
+    }
+    return true;
+}
+
+// The streamline store holds 40000 points.
+int32_t stream_points() { return std::min(ItemInt(2), 40000); }
+
+} // namespace
+
+void RVIEW(bool&) {
+    shell::loop_services().DIAP(0, "VIEW", g_view_status);
+    if (g_view_status != 0) return;
+    VIEWMODE() = ItemInt(1);
+    for (int32_t k = 1; k <= 3; ++k) {
+        if (VIEWMODE() == 0)
+            VIEWANG(k) = ItemReal(k + 1);
+        else
+            VIEWEYE(k) = ItemReal(k + 1);
+    }
+    graphics::GMFSW(1);
+    shell::SET3D();
+}
+
+void RZOOMI(bool&) {
+    console(" Use mouse to select ZOOM (Left click for lower left and upper right corner).");
+    activate_model();
+    focus_model();
+    graphics::GMFSW(1);
+    if (graphics::plot_state().view > 2) switch_view(2);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int32_t key = 0;
+    mouse_services().click(x1, y1, key);
+    graphics::GMFMRK(x1, y1, 20);
+    float r[4] = {};
+    graphics::GRAGET(1, r[0], r[1], r[2], r[3]);
+    graphics::GMFLINE(x1, y1, x1 + (r[1] - r[0]) / 10, y1, 13);
+    graphics::GMFLINE(x1, y1, x1, y1 + (r[3] - r[2]) / 10, 13);
+    mouse_services().click(x2, y2, key);
+    graphics::GMFMRK(x2, y2, 20);
+    if (key != 1) return;
+    // Corners clicked in another order than lower left, upper right still give that range.
+    const float xmin = std::min(x1, x2), xmax = std::max(x1, x2);
+    const float ymin = std::min(y1, y2), ymax = std::max(y1, y2);
+    graphics::GRAPUT(graphics::plot_state().view, xmin, xmax, ymin, ymax);
+    show_range(xmin, xmax, ymin, ymax);
+}
+
+void RZOOMOUT(bool&) {
+    activate_model();
+    auto& w = handler_state().GWIN;
+    graphics::GRANGE(graphics::plot_state().view, 10, 10, w[0], w[1], w[2], w[3]);
+    store_and_show_gwin();
+}
+
+void RMAGNIF(bool&) {
+    shell::loop_services().DIAP(0, "MAGNIF", g_magnif_status);
+    const float s = ItemReal(1), mx = ItemReal(2), my = ItemReal(3);
+    const float h = s * 0.5f;
+    if (g_magnif_status != 0 || h <= 0.01f) return;
+    activate_model();
+    auto& w = handler_state().GWIN;
+    if (w[0] >= w[1] || w[2] >= w[3])
+        graphics::GRANGE(graphics::plot_state().view, 10, 10, w[0], w[1], w[2], w[3]);
+    const float dx = w[1] - w[0], dy = w[3] - w[2];
+    const float xc = (w[0] + w[1]) / 2 - dx * mx;
+    const float yc = (w[2] + w[3]) / 2 - dy * my;
+    w = {xc - dx * h, xc + dx * h, yc - dy * h, yc + dy * h};
+    store_and_show_gwin();
+}
+
+void RGRIDON(bool&) {
+    shell::loop_services().DIAP(0, "GRIDON", g_grid_status);
+    if (g_grid_status != 0) return;
+    const float x0 = ItemReal(1), y0 = ItemReal(2), dx = ItemReal(3), dy = ItemReal(4);
+    if (!(dx > 0) || !(dy > 0)) {
+        // A step of zero or less gives no grid to snap to; the grid stays as it was.
+        console(" Grid increments must be positive");
+        return;
+    }
+    activate_model();
+    switch_view(1);
+    HandlerState& h = handler_state();
+    h.GridOn = true;
+    h.GridX0 = x0;
+    h.GridY0 = y0;
+    h.GridDX = dx;
+    h.GridDY = dy;
+    const auto& w = h.GWIN;
+    const auto nx = static_cast<int32_t>((w[1] - x0 + dx) / dx);
+    float x = x0;
+    for (int32_t k = 1; k <= nx; ++k) {
+        const float px[2] = {x, x}, py[2] = {y0, w[3]};
+        graphics::GMFDASH(2, px, py, 7, w[1], w[3], 40);
+        x += dx;
+    }
+    const auto ny = static_cast<int32_t>((w[3] - y0 + dy) / dy);
+    float y = y0;
+    for (int32_t k = 1; k <= ny; ++k) {
+        const float px[2] = {x0, w[1]}, py[2] = {y, y};
+        graphics::GMFDASH(2, px, py, 7, w[1], w[3], 50);
+        y += dy;
+    }
+}
+
+void RGRIDOF(bool&) {
+    handler_state().GridOn = false;
+    console(" Grid remains on screen, but is inactive");
+}
+
+void RWINSET(bool&) { graphics::WINSET("Actual setting of window 20"); }
+
+void RSTREAM(bool&) {
+    shell::loop_services().DIAP(0, "STREAM", g_stream_status);
+    float step = 0, vmin = 0, vmax = 0;
+    if (!stream_settings(g_stream_status, step, vmin, vmax)) return;
+    int32_t key = 1;
+    activate_model();
+    while (key == 1) {
+        focus_model();
+        float x = 0, y = 0;
+        mouse_services().click(x, y, key);
+        int32_t n = stream_points();
+        mouse_services().streamline(x, y, n, step, vmin, vmax, 1, 450, 1);
+    }
+}
+
+void RSTREAMN(bool&) {
+    shell::loop_services().DIAP(0, "STREAMN", g_streamn_status);
+    float step = 0, vmin = 0, vmax = 0;
+    if (!stream_settings(g_streamn_status, step, vmin, vmax)) return;
+    const int32_t first = ItemInt(3), last = ItemInt(4), inc = ItemInt(5);
+    // An increment of 0 would never reach the last node.
+    if (inc == 0) return;
+    activate_model();
+    const int32_t trips = std::max(0, (last - first + inc) / inc);
+    int32_t node = first;
+    for (int32_t k = 0; k < trips; ++k, node += inc) {
+        if (node < 1 || node > std::min(ND(), 40000)) continue;
+        int32_t n = stream_points();
+        mouse_services().streamline(XND(node), YND(node), n, step, vmin, vmax, 1, 450, 0);
+    }
+}
+
+void RGRATE(bool&) { graphics::GRATE(handler_state().HKEY); }
+void RGRATN(bool&) { graphics::GRATN(handler_state().HKEY); }
+void RTGRID(bool&) { graphics::TGRID(handler_state().HKEY); }
+void RAGRID(bool&) { graphics::AGRID(handler_state().HKEY); }
+
+} // namespace korvid::menus
