@@ -1,1 +1,13 @@
-# list(APPEND PROMPTER_SOURCES ...)
+# Parameter prompter sources.
+list(APPEND PROMPTER_SOURCES
+  answer_conversion.cpp
+  field_loop.cpp
+  field_pictures.cpp
+  prompt_sets.cpp
+  prompt_table.cpp
+  prompter_entry.cpp
+  prompter_services.cpp
+  remembered_defaults.cpp
+  definitions.cpp
+  delete_view_prompts.cpp
+)

@@ -1,1 +1,8 @@
-# list(APPEND PROMPTER_TEST_SOURCES ...)
+# Parameter prompter tests.
+list(APPEND PROMPTER_TEST_SOURCES
+  test_answer_conversion.cpp
+  test_field_loop.cpp
+  test_field_pictures.cpp
+  test_prompt_sets.cpp
+  test_remembered_defaults.cpp
+)
