@@ -33,7 +33,8 @@ std::string prompt_line(const PromptTable& t, int32_t k, int32_t r) {
     const PromptField& f = t.fields[size_t(k)];
     std::string line = " " + t.label_text(k) + " [";
     if (f.is_text_field()) return line + t.default_text(k) + "] > ";
-    if (std::fabs(f.value) < 1000.0f && f.value == float(r)) return line + fio::fmt("(I4)", r) + "] >";
+    if (std::fabs(f.value) < 1000.0f && f.value == float(r))
+        return line + fio::fmt("(I4)", r) + "] >";
     return line + e10_3(f.value) + "] >";
 }
 

@@ -3,7 +3,9 @@
 
 namespace korvid::prompter {
 
-std::vector<std::span<const PromptSet>> definition_families() { return {delete_view_sets()}; }
+std::vector<std::span<const PromptSet>> definition_families() {
+    return {delete_view_sets(), file_session_sets()};
+}
 
 std::vector<std::span<const DependentSet>> dependent_step_families() {
     return {delete_view_steps()};

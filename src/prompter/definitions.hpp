@@ -4,10 +4,18 @@
 
 #include "prompter/prompt_sets.hpp"
 
+#include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace korvid::prompter {
+
+// Fields answered by a text, and by a name or a number.
+constexpr FieldDef free_text(std::string_view label) { return {label, 0, 0, false, true}; }
+constexpr FieldDef name_or_number(std::string_view label, int32_t picture = 0) {
+    return {label, 0, picture, true, false};
+}
 
 // Every family of definitions, in no particular order (the catalogue's names fix the order).
 std::vector<std::span<const PromptSet>> definition_families();
@@ -16,5 +24,6 @@ std::vector<std::span<const DependentSet>> dependent_step_families();
 // The families.
 std::span<const PromptSet> delete_view_sets();
 std::span<const DependentSet> delete_view_steps();
+std::span<const PromptSet> file_session_sets();
 
 } // namespace korvid::prompter

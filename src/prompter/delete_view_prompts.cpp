@@ -1,9 +1,9 @@
 // Prompt sets of the delete commands, the graph window and the 3D projection.
+#include "cmdline/command_items.hpp"
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
 #include "prompter/definitions.hpp"
 #include "prompter/prompt_table.hpp"
-#include "cmdline/command_items.hpp"
 
 #include <array>
 
@@ -27,21 +27,20 @@ int32_t curves() { return NCR(); }
 int32_t surfaces() { return NSF(); }
 int32_t points() { return NPT(); }
 
-constexpr std::array<FieldDef, 2> kNdel{{{"First node to delete", PickNode},
-                                          {"...up to node", PickNode}}};
-constexpr std::array<FieldDef, 2> kEdel{{{"First element to delete", PickElement},
-                                          {"...up to element", PickElement}}};
-constexpr std::array<FieldDef, 2> kCrdel{{{"First curve to delete", PickCurve},
-                                           {"...up to the curve", PickCurve}}};
-constexpr std::array<FieldDef, 2> kSfdel{{{"First surface to delete"},
-                                           {"...up to the surface"}}};
-constexpr std::array<FieldDef, 2> kPtdel{{{"First point to delete", PickKeypoint},
-                                           {"...up to the point", PickKeypoint}}};
+constexpr std::array<FieldDef, 2> kNdel{
+    {{"First node to delete", PickNode}, {"...up to node", PickNode}}};
+constexpr std::array<FieldDef, 2> kEdel{
+    {{"First element to delete", PickElement}, {"...up to element", PickElement}}};
+constexpr std::array<FieldDef, 2> kCrdel{
+    {{"First curve to delete", PickCurve}, {"...up to the curve", PickCurve}}};
+constexpr std::array<FieldDef, 2> kSfdel{{{"First surface to delete"}, {"...up to the surface"}}};
+constexpr std::array<FieldDef, 2> kPtdel{
+    {{"First point to delete", PickKeypoint}, {"...up to the point", PickKeypoint}}};
 constexpr std::array<FieldDef, 1> kWindow{{{"Window for graphs (20,21,40)"}}};
 constexpr std::array<FieldDef, 4> kView{{{"Projection: 0-rotation,1-axonometry"},
-                                          {"Rotation X (deg)"},
-                                          {"Rotation Y (deg)"},
-                                          {"Rotation Z (deg)"}}};
+                                         {"Rotation X (deg)"},
+                                         {"Rotation Y (deg)"},
+                                         {"Rotation Z (deg)"}}};
 
 DefinitionEnd node_hint(int32_t) {
     hint(" Deleting nodes. Elements associated with these nodes will be erased too.");

@@ -44,13 +44,26 @@ void pick(PromptTable& t, int32_t k) {
     PrompterServices& g = prompter_services();
     t.pickedNumber = t.integerDefault;
     switch (t.field(k).pickKind) {
-    case PickNode: g.NIDENT(t.pickedNumber, t.pickState); break;
-    case PickKeypoint: g.PIDENT(t.pickedNumber, t.pickState); break;
-    case PickCurve: g.CIDENT(t.pickedNumber, t.pickState); break;
-    case PickElement: g.EIDENT(t.pickedNumber, t.pickState); break;
-    case PickTimeCurveColumn: g.TIDENT(t.pickedCompanion, t.pickedNumber, t.pickState); break;
-    case PickTimeCurveRow: g.TIDENT(t.pickedNumber, t.pickedCompanion, t.pickState); break;
-    default: return;
+    case PickNode:
+        g.NIDENT(t.pickedNumber, t.pickState);
+        break;
+    case PickKeypoint:
+        g.PIDENT(t.pickedNumber, t.pickState);
+        break;
+    case PickCurve:
+        g.CIDENT(t.pickedNumber, t.pickState);
+        break;
+    case PickElement:
+        g.EIDENT(t.pickedNumber, t.pickState);
+        break;
+    case PickTimeCurveColumn:
+        g.TIDENT(t.pickedCompanion, t.pickedNumber, t.pickState);
+        break;
+    case PickTimeCurveRow:
+        g.TIDENT(t.pickedNumber, t.pickedCompanion, t.pickState);
+        break;
+    default:
+        return;
     }
     t.field(k).value = float(t.pickedNumber);
 }

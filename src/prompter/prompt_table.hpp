@@ -68,8 +68,8 @@ struct PromptTable {
     void set_label(int32_t k, std::string_view text);
     // Field k's text default, blank-filled (or cut) to 20 characters.
     void set_default_text(int32_t k, std::string_view text);
-    std::string label_text(int32_t k) const;        // without trailing blanks
-    std::string default_text(int32_t k) const;      // without trailing blanks
+    std::string label_text(int32_t k) const;   // without trailing blanks
+    std::string default_text(int32_t k) const; // without trailing blanks
     // Convenience for the definitions: label and default of field k in one call.
     void define(int32_t k, std::string_view label, float value);
 };

@@ -82,9 +82,13 @@ void DIAP(int32_t IKEY, std::string_view CMD, int32_t& ISTAT) {
         DefinitionEnd end = DefinitionEnd::Prompt;
         if (!run_definition(CMD, IKEY, end)) return typed_items_only(CMD, ISTAT);
         switch (end) {
-        case DefinitionEnd::Prompt: break;
-        case DefinitionEnd::Cancel: ISTAT = -1; return;
-        case DefinitionEnd::Return: return;
+        case DefinitionEnd::Prompt:
+            break;
+        case DefinitionEnd::Cancel:
+            ISTAT = -1;
+            return;
+        case DefinitionEnd::Return:
+            return;
         }
     } else if (!define_external(CMD, t)) {
         // A command with neither a definition nor an extra command (the particle deletion):

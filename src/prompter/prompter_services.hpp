@@ -14,7 +14,7 @@ struct PrompterServices {
     std::function<void(std::string_view name)> DIAGRA;
     // Mouse picks: (number, button state). The number comes in holding the field's default and
     // goes out holding the picked entity; the defaults leave it as it came.
-    std::function<void(int32_t& number, int32_t& state)> NIDENT, PIDENT, CIDENT, EIDENT;
+    std::function<void(int32_t&number, int32_t&state)> NIDENT, PIDENT, CIDENT, EIDENT;
     // Time-curve pick: (row, column, button state).
     std::function<void(int32_t& row, int32_t& column, int32_t& state)> TIDENT;
     // Geometry preview in the status window: 1 keypoints and curves, 2 curves, 3 surfaces.

@@ -10,4 +10,5 @@ list(APPEND PROMPTER_SOURCES
   remembered_defaults.cpp
   definitions.cpp
   delete_view_prompts.cpp
+  file_session_prompts.cpp
 )

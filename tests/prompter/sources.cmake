@@ -1,7 +1,9 @@
 # Parameter prompter tests.
 list(APPEND PROMPTER_TEST_SOURCES
   test_answer_conversion.cpp
+  test_delete_view_prompts.cpp
   test_field_loop.cpp
+  test_file_session_prompts.cpp
   test_field_pictures.cpp
   test_prompt_sets.cpp
   test_remembered_defaults.cpp

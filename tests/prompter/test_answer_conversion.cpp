@@ -26,16 +26,17 @@ TEST(AnswerConversion, EmptyAnswersToNumberFieldsTakeTheDefaultInItsStoredForm) 
         int32_t integer;
     };
     const Case cases[] = {
-        {5.0f, "    5", 5},           {12345.0f, " 0.123E+05", 12345}, {2.5f, " 0.250E+01", 3},
-        {-9999.0f, "-9999", -9999},   {10000.0f, " 0.100E+05", 10000}, {-2.5f, "-0.250E+01", -2},
-        {5000.0f, " 5000", 5000},     {-0.0007f, "-0.700E-03", -0},    {0.0f, "    0", 0},
+        {5.0f, "    5", 5},         {12345.0f, " 0.123E+05", 12345}, {2.5f, " 0.250E+01", 3},
+        {-9999.0f, "-9999", -9999}, {10000.0f, " 0.100E+05", 10000}, {-2.5f, "-0.250E+01", -2},
+        {5000.0f, " 5000", 5000},   {-0.0007f, "-0.700E-03", -0},    {0.0f, "    0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
         ItemText.set("typed", 1);
         ItemReal(1) = 99.0f;
         store_field(1, 0, c.d, "IGNORED", false);
-        EXPECT_EQ(ItemText.view(1).substr(0, 10), std::string(c.text) + std::string(10 - std::string(c.text).size(), ' '));
+        EXPECT_EQ(ItemText.view(1).substr(0, 10),
+                  std::string(c.text) + std::string(10 - std::string(c.text).size(), ' '));
         EXPECT_EQ(item(1), c.text);
         EXPECT_EQ(ItemReal(1), c.d);
         EXPECT_EQ(ItemInt(1), c.integer);
@@ -78,8 +79,8 @@ TEST(AnswerConversion, PromptLineForms) {
         const char* shown;
     };
     const Case cases[] = {
-        {999.0f, " Label [ 999] >"},  {-999.0f, " Label [-999] >"},
-        {0.0f, " Label [   0] >"},    {1000.0f, " Label [ 0.100E+04] >"},
+        {999.0f, " Label [ 999] >"},       {-999.0f, " Label [-999] >"},
+        {0.0f, " Label [   0] >"},         {1000.0f, " Label [ 0.100E+04] >"},
         {999.5f, " Label [ 0.100E+04] >"}, {0.5f, " Label [ 0.500E+00] >"},
     };
     for (const Case& c : cases) {

@@ -156,7 +156,8 @@ TEST_F(PromptSession, RefusedAnswersAreAskedAgainUnlessASemicolonFollows) {
         EXPECT_EQ(ItemReal(2), 0.001f);
     });
     const std::string text = console->text();
-    EXPECT_EQ(text.find("  Error parameter, repeat...\n"), text.rfind("  Error parameter, repeat...\n"))
+    EXPECT_EQ(text.find("  Error parameter, repeat...\n"),
+              text.rfind("  Error parameter, repeat...\n"))
         << "one message: the answer with a semicolon is not reported";
     EXPECT_NE(text.find("  Error parameter, repeat..."), std::string::npos);
 }
@@ -375,10 +376,16 @@ StepEnd selector_step(int32_t& ISTAT) {
         t.fieldCount = 3;
         t.define(2, "Chosen", 20.0f);
         return StepEnd::Continue;
-    case 2: return StepEnd::EndAsking;
-    case 3: return StepEnd::EndCall;
-    case 4: ISTAT = -1; return StepEnd::EndCall;
-    default: t.fieldCount = 1; return StepEnd::Continue;
+    case 2:
+        return StepEnd::EndAsking;
+    case 3:
+        return StepEnd::EndCall;
+    case 4:
+        ISTAT = -1;
+        return StepEnd::EndCall;
+    default:
+        t.fieldCount = 1;
+        return StepEnd::Continue;
     }
 }
 
@@ -387,11 +394,11 @@ StepEnd selector_step(int32_t& ISTAT) {
 TEST_F(PromptSession, DependentFieldsFollowTheSelectorField) {
     prompter::testing::override_prompt_set("GMOD", selector_set, selector_step);
     g_selectors.clear();
-    run("key ENTER\nkey ENTER\nkey ENTER\n"  // selector 1: fields 2 and 3 of the new set
-        "line 2\n"                           // selector 2: the asking ends, defaults stored
-        "line 3\n"                           // 3: the call ends with status 0, nothing stored
-        "line 4\n"                           // 4: the call ends with the step's -1
-        "line 5\nkey ENTER\n",               // 5: field 2 is still asked once
+    run("key ENTER\nkey ENTER\nkey ENTER\n" // selector 1: fields 2 and 3 of the new set
+        "line 2\n"                          // selector 2: the asking ends, defaults stored
+        "line 3\n"                          // 3: the call ends with status 0, nothing stored
+        "line 4\n"                          // 4: the call ends with the step's -1
+        "line 5\nkey ENTER\n",              // 5: field 2 is still asked once
         [&] {
             typed("GMOD");
             EXPECT_EQ(diap(1, "GMOD"), 0);

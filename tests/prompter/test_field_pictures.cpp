@@ -72,7 +72,7 @@ TEST_F(Pictures, CodesShowTheirPicturesAndOthersDoNothing) {
     EXPECT_EQ(v[5], 0.0f);
     for (int32_t code : {1, 9, 56, 80, 93}) DIGR(code, v);
     EXPECT_EQ(shown, (std::vector<std::string>{"$METHOD.BMP", "$STPASS.BMP", "$EGname.BMP",
-                                                "$Optima.BMP", "$NELDER3.BMP"}));
+                                               "$Optima.BMP", "$NELDER3.BMP"}));
     EXPECT_EQ(v[5], 1.0f) << "code 9: picture first, then its limit";
 }
 

@@ -48,7 +48,8 @@ TEST(PromptSets, BuiltDefinitionsAndStepsBelongToTheCatalogue) {
             EXPECT_FALSE(f.nameOrNumber && f.freeText);
         }
     }
-    std::set<std::string_view> dependent(dependent_set_names().begin(), dependent_set_names().end());
+    std::set<std::string_view> dependent(dependent_set_names().begin(),
+                                         dependent_set_names().end());
     for (const DependentSet& d : built_dependent_steps()) {
         EXPECT_TRUE(dependent.count(d.name)) << d.name;
         EXPECT_NE(d.step, nullptr) << d.name;
