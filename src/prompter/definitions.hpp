@@ -5,6 +5,7 @@
 #include "prompter/prompt_sets.hpp"
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,14 @@ constexpr FieldDef name_or_number(std::string_view label, int32_t picture = 0) {
     return {label, 0, picture, true, false};
 }
 
+// A hint line on the console window.
+void hint(std::string_view line);
+// Numeric defaults of fields 1, 2, ... in order.
+void set_values(std::initializer_list<float> values);
+// The geometry preview of a mode and a hint line, only while fields remain to be asked (the
+// item count below the field count).
+void preview_and_hint(int32_t mode, std::string_view line);
+
 // Every family of definitions, in no particular order (the catalogue's names fix the order).
 std::vector<std::span<const PromptSet>> definition_families();
 std::vector<std::span<const DependentSet>> dependent_step_families();
@@ -25,5 +34,6 @@ std::vector<std::span<const DependentSet>> dependent_step_families();
 std::span<const PromptSet> delete_view_sets();
 std::span<const DependentSet> delete_view_steps();
 std::span<const PromptSet> file_session_sets();
+std::span<const PromptSet> point_curve_sets();
 
 } // namespace korvid::prompter

@@ -13,8 +13,6 @@ using namespace korvid::core;
 
 namespace {
 
-void hint(std::string_view line) { (void)fio::write_line(shell::kConsoleUnit, line); }
-
 // A range of entities from 1 to the current count.
 template <int32_t (*Count)()> void range_defaults(int32_t) {
     PromptTable& t = prompt_table();

@@ -17,17 +17,9 @@ namespace {
 
 constexpr int32_t kStatusWindow = 21;
 
-void hint(std::string_view line) { (void)fio::write_line(shell::kConsoleUnit, line); }
-
 void text_field(int32_t k, std::string_view text) { prompt_table().set_default_text(k, text); }
 std::string problem_name() { return std::string(ProblemName.view()) + std::string(12, ' '); }
 std::string current_file() { return std::string(StartFile.view()); }
-
-// Numeric defaults of fields 1, 2, ... in order.
-void numbers(std::initializer_list<float> values) {
-    int32_t k = 0;
-    for (float v : values) prompt_table().field(++k).value = v;
-}
 
 constexpr FieldDef kFileName = free_text("File name (max.12 characters)");
 
@@ -68,12 +60,12 @@ void open_defaults(int32_t) {
     text_field(2, current_file());
     prompt_table().field(1).value = float(remembered().ModelKindOrUnit);
 }
-void close_defaults(int32_t) { numbers({float(remembered().ModelKindOrUnit)}); }
-void fli_defaults(int32_t IKEY) { numbers({1.0f, float(IKEY), 1.0f}); }
-void eplot_defaults(int32_t IKEY) { numbers({1.0f, float(IKEY), 1.0f, 0.0f, 0.0f}); }
-void ikey_default(int32_t IKEY) { numbers({float(IKEY)}); }
-void one_default(int32_t) { numbers({1.0f}); }
-void actset_defaults(int32_t IKEY) { numbers({float(IKEY), 1.0f}); }
+void close_defaults(int32_t) { set_values({float(remembered().ModelKindOrUnit)}); }
+void fli_defaults(int32_t IKEY) { set_values({1.0f, float(IKEY), 1.0f}); }
+void eplot_defaults(int32_t IKEY) { set_values({1.0f, float(IKEY), 1.0f, 0.0f, 0.0f}); }
+void ikey_default(int32_t IKEY) { set_values({float(IKEY)}); }
+void one_default(int32_t) { set_values({1.0f}); }
+void actset_defaults(int32_t IKEY) { set_values({float(IKEY), 1.0f}); }
 
 DefinitionEnd geo_files(int32_t) {
     shell::SHOWFILE(kStatusWindow, "*.geo");

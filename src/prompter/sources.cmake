@@ -3,6 +3,7 @@ list(APPEND PROMPTER_SOURCES
   answer_conversion.cpp
   field_loop.cpp
   field_pictures.cpp
+  point_curve_prompts.cpp
   prompt_sets.cpp
   prompt_table.cpp
   prompter_entry.cpp
