@@ -9,6 +9,7 @@ list(APPEND PROMPTER_SOURCES
   prompter_entry.cpp
   prompter_services.cpp
   remembered_defaults.cpp
+  surface_volume_prompts.cpp
   definitions.cpp
   delete_view_prompts.cpp
   file_session_prompts.cpp

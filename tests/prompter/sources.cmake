@@ -8,4 +8,5 @@ list(APPEND PROMPTER_TEST_SOURCES
   test_field_pictures.cpp
   test_prompt_sets.cpp
   test_remembered_defaults.cpp
+  test_surface_volume_prompts.cpp
 )
