@@ -36,5 +36,6 @@ std::span<const DependentSet> delete_view_steps();
 std::span<const PromptSet> file_session_sets();
 std::span<const PromptSet> point_curve_sets();
 std::span<const PromptSet> surface_volume_sets();
+std::span<const PromptSet> group_constant_sets();
 
 } // namespace korvid::prompter

@@ -13,4 +13,5 @@ list(APPEND PROMPTER_SOURCES
   definitions.cpp
   delete_view_prompts.cpp
   file_session_prompts.cpp
+  group_constant_prompts.cpp
 )

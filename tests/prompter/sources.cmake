@@ -4,6 +4,7 @@ list(APPEND PROMPTER_TEST_SOURCES
   test_delete_view_prompts.cpp
   test_field_loop.cpp
   test_file_session_prompts.cpp
+  test_group_constant_prompts.cpp
   test_point_curve_prompts.cpp
   test_field_pictures.cpp
   test_prompt_sets.cpp

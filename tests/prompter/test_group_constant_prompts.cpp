@@ -1,0 +1,116 @@
+// Prompt sets of node generation, groups, constants, exchangers, pumps and ducts.
+#include "prompt_session.hpp"
+
+#include "core/catalogue.hpp"
+#include "executor/geometric_model.hpp"
+
+using namespace korvid;
+using namespace korvid::prompter;
+using namespace korvid::prompter::test;
+using core::ItemInt;
+using core::ItemReal;
+
+TEST_F(PromptSession, NodesByMouseOnlyTellTheNextIndex) {
+    run("", [&] {
+        core::ND = 120;
+        typed("ND 5");
+        EXPECT_EQ(diap(1, "ND"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 0);
+    });
+    EXPECT_EQ(console->text(), " Define new nodes starting from index    121\n");
+}
+
+TEST_F(PromptSession, GroupPromptsOfferTheClampedCurrentKind) {
+    std::vector<std::string> pictures;
+    prompter_services().DIAGRA = [&](std::string_view n) { pictures.emplace_back(n); };
+    run("key ENTER\nkey ENTER\nkey ESC\n", [&] {
+        core::SETCOM();
+        core::NEG = 2;
+        executor::IKIND = 13;
+        typed("EGROUP");
+        EXPECT_EQ(diap(3, "EGROUP"), -1);
+        EXPECT_EQ(ItemInt(1), 3);
+        EXPECT_EQ(ItemInt(2), 13);
+        EXPECT_EQ(item(2), "FLOW2D");
+        for (int32_t kind : {0, 25}) {
+            executor::IKIND = kind;
+            typed("MPROP 1,1,1;");
+            EXPECT_EQ(diap(1, "MPROP"), 0);
+        }
+        EXPECT_EQ(executor::IKIND(), 19) << "stored back into the model";
+        EXPECT_EQ(prompt_table().default_text(2), "CYLINDER");
+    });
+    EXPECT_TRUE(
+        console->has(" Specify ALGORITHMS for an element group (E-name, Static/Transient,...)\n"
+                     " Egroup no. [   3] >"));
+    EXPECT_TRUE(console->has(" Element name or index [FLOW2D] > "));
+    EXPECT_EQ(pictures, std::vector<std::string>{"$EGname.BMP"});
+}
+
+TEST_F(PromptSession, TypedGroupAndKindBuildTheKindsFields) {
+    run("key ENTER\n", [&] {
+        core::SETCOM();
+        const int32_t kind = 13;
+        for (int32_t j = 1; j <= 20; ++j) core::EGTAB(8, j) = 100 + j;
+        typed("EGROUP 12,13,0,2;");
+        EXPECT_EQ(diap(1, "EGROUP"), 0);
+        const PromptTable& t = prompt_table();
+        EXPECT_EQ(t.fieldCount, core::NEGK(kind) + 1);
+        for (int32_t f = 5; f <= t.fieldCount; ++f) {
+            const int32_t j = core::LEGK(kind, f - 1);
+            SCOPED_TRACE(f);
+            EXPECT_EQ(t.label_text(f), std::string(shell::trim_right(core::eg_caption(j))));
+            EXPECT_EQ(ItemInt(f), 100 + j) << "E-group 8 for the group 12";
+            EXPECT_EQ(t.fields[size_t(f)].pictureCode, 0);
+        }
+        EXPECT_EQ(ItemInt(3), 0) << "the typed items are not touched";
+
+        for (int32_t j = 1; j <= 30; ++j) core::RCTAB(15, j) = 0.0f;
+        typed("RCONST 20,1;");
+        EXPECT_EQ(diap(1, "RCONST"), 0);
+        EXPECT_EQ(t.fieldCount, core::NRCK(1) + 2);
+        for (int32_t f = 3; f <= t.fieldCount; ++f)
+            if (core::LRCK(1, f - 2) == 2) EXPECT_EQ(ItemReal(f), 0.001f) << "DD at least 1 mm";
+        typed("RCONST 2,99;");
+        EXPECT_EQ(diap(1, "RCONST"), 0);
+        EXPECT_EQ(t.fieldCount, core::NRCK(19) + 2) << "a kind past the tables: the last kind";
+    });
+}
+
+TEST_F(PromptSession, ExchangerAndPumpPromptsLeaveTheirFieldsToTheSteps) {
+    std::vector<std::string> pictures;
+    prompter_services().DIAGRA = [&](std::string_view n) { pictures.emplace_back(n); };
+    run("", [&] {
+        core::NEG = 7;
+        core::NRC = 14;
+        typed("RCHEV 3,4,5;");
+        EXPECT_EQ(diap(50, "RCHEV"), 0);
+        typed("RCHEV;");
+        prompt_table().field(3).value = 6.5f;
+        EXPECT_EQ(diap(50, "RCHEV"), 0);
+        EXPECT_EQ(ItemInt(1), 8);
+        EXPECT_EQ(ItemInt(2), 15);
+        EXPECT_EQ(ItemReal(3), 6.5f) << "the value left";
+        EXPECT_EQ(prompt_table().firstDependentField, 3);
+        executor::IEGACT = 0;
+        executor::IRCACT = 0;
+        typed("RCPUMP;");
+        EXPECT_EQ(diap(1, "RCPUMP"), 0);
+        EXPECT_EQ(ItemInt(1), 1);
+        EXPECT_EQ(ItemInt(2), 1);
+        typed("RCESTU;");
+        EXPECT_EQ(diap(40, "RCESTU"), 0);
+        EXPECT_EQ(ItemInt(1), 40);
+        EXPECT_EQ(prompt_table().fieldCount, 3);
+        EXPECT_EQ(prompt_table().field(1).pickKind, int32_t(PickElement));
+        typed("RCROSS 1,2,3");
+        EXPECT_EQ(diap(1, "RCROSS"), 0);
+    });
+    EXPECT_EQ(pictures, (std::vector<std::string>{"$CHEVRON.BMP", "$CHEVRON.BMP", "$PUMP.BMP",
+                                                  "$STUBE.BMP"}));
+    EXPECT_TRUE(console->has(" Selection RC and EG parameters of a pump from SIGMA catalogue. "
+                             "Kind of pump:\n 0-any, 1-milk, 2-water treatment,3-feeding, 4-water, "
+                             "5-food SPB, 6-screw pump\n All specifications in basic SI units.\n"));
+    EXPECT_TRUE(console->has(" Remark: calculated parameter AREA can be negative-the sign of AREA "
+                             "is used for resolving\n ambiguity between B x A and A x B.\n"));
+}
