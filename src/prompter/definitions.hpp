@@ -37,5 +37,7 @@ std::span<const PromptSet> file_session_sets();
 std::span<const PromptSet> point_curve_sets();
 std::span<const PromptSet> surface_volume_sets();
 std::span<const PromptSet> group_constant_sets();
+std::span<const PromptSet> function_integral_sets();
+std::span<const DependentSet> function_integral_steps();
 
 } // namespace korvid::prompter

@@ -13,5 +13,6 @@ list(APPEND PROMPTER_SOURCES
   definitions.cpp
   delete_view_prompts.cpp
   file_session_prompts.cpp
+  function_integral_prompts.cpp
   group_constant_prompts.cpp
 )
