@@ -11,7 +11,8 @@ namespace korvid::prompter {
 
 std::vector<std::span<const PromptSet>> definition_families() {
     return {delete_view_sets(),    file_session_sets(),   point_curve_sets(),
-            surface_volume_sets(), group_constant_sets(), function_integral_sets()};
+            surface_volume_sets(), group_constant_sets(), function_integral_sets(),
+            meshing_sets()};
 }
 
 std::vector<std::span<const DependentSet>> dependent_step_families() {
@@ -25,10 +26,11 @@ void set_values(std::initializer_list<float> values) {
     for (float v : values) prompt_table().field(++k).value = v;
 }
 
-void preview_and_hint(int32_t mode, std::string_view line) {
-    if (core::ItemCount() >= prompt_table().fieldCount) return;
+bool preview_and_hint(int32_t mode, std::string_view line) {
+    if (core::ItemCount() >= prompt_table().fieldCount) return false;
     prompter_services().DRAWE(mode);
     hint(line);
+    return true;
 }
 
 } // namespace korvid::prompter

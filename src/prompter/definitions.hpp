@@ -23,8 +23,8 @@ void hint(std::string_view line);
 // Numeric defaults of fields 1, 2, ... in order.
 void set_values(std::initializer_list<float> values);
 // The geometry preview of a mode and a hint line, only while fields remain to be asked (the
-// item count below the field count).
-void preview_and_hint(int32_t mode, std::string_view line);
+// item count below the field count); true when they were shown.
+bool preview_and_hint(int32_t mode, std::string_view line);
 
 // Every family of definitions, in no particular order (the catalogue's names fix the order).
 std::vector<std::span<const PromptSet>> definition_families();
@@ -38,6 +38,7 @@ std::span<const PromptSet> point_curve_sets();
 std::span<const PromptSet> surface_volume_sets();
 std::span<const PromptSet> group_constant_sets();
 std::span<const PromptSet> function_integral_sets();
+std::span<const PromptSet> meshing_sets();
 std::span<const DependentSet> function_integral_steps();
 
 } // namespace korvid::prompter

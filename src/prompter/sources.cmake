@@ -15,4 +15,5 @@ list(APPEND PROMPTER_SOURCES
   file_session_prompts.cpp
   function_integral_prompts.cpp
   group_constant_prompts.cpp
+  meshing_prompts.cpp
 )

@@ -8,6 +8,7 @@ list(APPEND PROMPTER_TEST_SOURCES
   test_point_curve_prompts.cpp
   test_field_pictures.cpp
   test_function_integral_prompts.cpp
+  test_meshing_prompts.cpp
   test_prompt_sets.cpp
   test_remembered_defaults.cpp
   test_surface_volume_prompts.cpp
