@@ -12,11 +12,11 @@ namespace korvid::prompter {
 std::vector<std::span<const PromptSet>> definition_families() {
     return {delete_view_sets(),    file_session_sets(),   point_curve_sets(),
             surface_volume_sets(), group_constant_sets(), function_integral_sets(),
-            meshing_sets()};
+            meshing_sets(),        element_edit_sets()};
 }
 
 std::vector<std::span<const DependentSet>> dependent_step_families() {
-    return {delete_view_steps(), function_integral_steps()};
+    return {delete_view_steps(), function_integral_steps(), element_edit_steps()};
 }
 
 void hint(std::string_view line) { (void)fio::write_line(shell::kConsoleUnit, line); }

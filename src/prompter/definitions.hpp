@@ -39,6 +39,8 @@ std::span<const PromptSet> surface_volume_sets();
 std::span<const PromptSet> group_constant_sets();
 std::span<const PromptSet> function_integral_sets();
 std::span<const PromptSet> meshing_sets();
+std::span<const PromptSet> element_edit_sets();
+std::span<const DependentSet> element_edit_steps();
 std::span<const DependentSet> function_integral_steps();
 
 } // namespace korvid::prompter

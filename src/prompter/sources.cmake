@@ -12,6 +12,7 @@ list(APPEND PROMPTER_SOURCES
   surface_volume_prompts.cpp
   definitions.cpp
   delete_view_prompts.cpp
+  element_edit_prompts.cpp
   file_session_prompts.cpp
   function_integral_prompts.cpp
   group_constant_prompts.cpp

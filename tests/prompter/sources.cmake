@@ -2,6 +2,7 @@
 list(APPEND PROMPTER_TEST_SOURCES
   test_answer_conversion.cpp
   test_delete_view_prompts.cpp
+  test_element_edit_prompts.cpp
   test_field_loop.cpp
   test_file_session_prompts.cpp
   test_group_constant_prompts.cpp
