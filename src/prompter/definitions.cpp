@@ -12,7 +12,7 @@ namespace korvid::prompter {
 std::vector<std::span<const PromptSet>> definition_families() {
     return {delete_view_sets(),    file_session_sets(),   point_curve_sets(),
             surface_volume_sets(), group_constant_sets(), function_integral_sets(),
-            meshing_sets(),        element_edit_sets()};
+            meshing_sets(),        element_edit_sets(),   boundary_sets()};
 }
 
 std::vector<std::span<const DependentSet>> dependent_step_families() {

@@ -1,6 +1,7 @@
 # Parameter prompter sources.
 list(APPEND PROMPTER_SOURCES
   answer_conversion.cpp
+  boundary_prompts.cpp
   field_loop.cpp
   field_pictures.cpp
   point_curve_prompts.cpp

@@ -1,6 +1,7 @@
 # Parameter prompter tests.
 list(APPEND PROMPTER_TEST_SOURCES
   test_answer_conversion.cpp
+  test_boundary_prompts.cpp
   test_delete_view_prompts.cpp
   test_element_edit_prompts.cpp
   test_field_loop.cpp

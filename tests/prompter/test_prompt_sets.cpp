@@ -65,3 +65,12 @@ TEST(PromptSets, MatchingIgnoresTrailingBlanksButNotCase) {
     EXPECT_EQ(find_prompt_set("NDEL"), 0);
     EXPECT_EQ(find_prompt_set("PPT"), 203);
 }
+
+TEST(PromptSets, TheFirstEightyEightSetsAreAllDefined) {
+    std::set<std::string_view> defined;
+    for (const PromptSet& p : built_definitions()) defined.insert(p.name);
+    const int32_t last = find_prompt_set("BOXTES");
+    ASSERT_EQ(last, 87);
+    for (int32_t i = 0; i <= last; ++i)
+        EXPECT_TRUE(defined.count(prompt_set_names()[size_t(i)])) << prompt_set_names()[size_t(i)];
+}
