@@ -3,6 +3,7 @@ list(APPEND PROMPTER_SOURCES
   answer_conversion.cpp
   boundary_prompts.cpp
   field_loop.cpp
+  file_choice.cpp
   field_pictures.cpp
   point_curve_prompts.cpp
   prompt_sets.cpp

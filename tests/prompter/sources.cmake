@@ -9,6 +9,7 @@ list(APPEND PROMPTER_TEST_SOURCES
   test_group_constant_prompts.cpp
   test_point_curve_prompts.cpp
   test_field_pictures.cpp
+  test_file_choice.cpp
   test_function_integral_prompts.cpp
   test_meshing_prompts.cpp
   test_prompt_sets.cpp
