@@ -56,6 +56,6 @@ TEST_F(PromptSession, ReadTakesItsFileFromThePanel) {
             EXPECT_EQ(prompt_table().field(1).value, 12.0f);
         });
     // The label is cut to its 48 characters.
-    EXPECT_TRUE(console->has(" Type of data: 1-Nod,2-Ele,...,9-COSMOS,10,11-FLUR [   1] >"));
+    EXPECT_TRUE(console->has(" Type of data: 1-Nod,2-Ele,...,9-COSMOS,10,11-FLU [   1] >"));
     EXPECT_FALSE(console->has("File name (with extension")) << "field 2 is never asked";
 }
