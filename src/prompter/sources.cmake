@@ -15,6 +15,7 @@ list(APPEND PROMPTER_SOURCES
   definitions.cpp
   delete_view_prompts.cpp
   element_edit_prompts.cpp
+  entity_preview_steps.cpp
   file_session_prompts.cpp
   function_integral_prompts.cpp
   group_constant_prompts.cpp

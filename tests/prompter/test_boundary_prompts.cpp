@@ -103,3 +103,31 @@ TEST_F(PromptSession, InletWallInitialConditionsAndBoxing) {
     EXPECT_TRUE(console->has(" Testing $BRAXEL.BIN. Range X( 0.00000E+00 0.00000E+00)  Y( "
                              "0.00000E+00 0.00000E+00)\n"));
 }
+
+TEST_F(PromptSession, SurfacesAndCurvesDropTheValuesTheyCannotHave) {
+    std::vector<int32_t> surfaces, curves;
+    prompter_services().PLDSF = [&](int32_t s) { surfaces.push_back(s); };
+    prompter_services().PLDCR = [&](int32_t c) { curves.push_back(c); };
+    run("line 1;\nline 2;\nline 1;\nline 2;\nline 400;\nline 3;\n", [&] {
+        core::SETCOM();
+        core::NSFP(1) = 4;
+        core::NSFP(2) = 8;
+        core::NCRP(1) = 2;
+        core::NCRP(2) = 3;
+        for (int32_t s : {1, 2}) {
+            typed("NFSF");
+            EXPECT_EQ(diap(1, "NFSF"), 0);
+            EXPECT_EQ(prompt_table().fieldCount, s == 1 ? 7 : 11);
+        }
+        for (int32_t c : {1, 2, 400}) {
+            typed("NFCR");
+            EXPECT_EQ(diap(1, "NFCR"), 0);
+            EXPECT_EQ(prompt_table().fieldCount, c == 1 ? 5 : 6) << c;
+        }
+        typed("MCR");
+        EXPECT_EQ(diap(1, "MCR"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 7);
+    });
+    EXPECT_EQ(surfaces, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(curves, (std::vector<int32_t>{1, 2, 400, 3}));
+}
