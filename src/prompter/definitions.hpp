@@ -44,6 +44,7 @@ std::span<const DependentSet> element_edit_steps();
 std::span<const PromptSet> boundary_sets();
 std::span<const DependentSet> file_choice_steps();
 std::span<const DependentSet> entity_preview_steps();
+std::span<const DependentSet> group_table_steps();
 std::span<const DependentSet> function_integral_steps();
 
 } // namespace korvid::prompter

@@ -19,5 +19,6 @@ list(APPEND PROMPTER_SOURCES
   file_session_prompts.cpp
   function_integral_prompts.cpp
   group_constant_prompts.cpp
+  group_table_steps.cpp
   meshing_prompts.cpp
 )

@@ -44,7 +44,8 @@ TEST_F(PromptSession, GroupPromptsOfferTheClampedCurrentKind) {
         console->has(" Specify ALGORITHMS for an element group (E-name, Static/Transient,...)\n"
                      " Egroup no. [   3] >"));
     EXPECT_TRUE(console->has(" Element name or index [FLOW2D] > "));
-    EXPECT_EQ(pictures, std::vector<std::string>{"$EGname.BMP"});
+    EXPECT_EQ(pictures, (std::vector<std::string>{"$EGname.BMP", "$EGtrans.BMP"}))
+        << "the kind's first parameter field follows the kind";
 }
 
 TEST_F(PromptSession, TypedGroupAndKindBuildTheKindsFields) {
@@ -113,4 +114,54 @@ TEST_F(PromptSession, ExchangerAndPumpPromptsLeaveTheirFieldsToTheSteps) {
                              "5-food SPB, 6-screw pump\n All specifications in basic SI units.\n"));
     EXPECT_TRUE(console->has(" Remark: calculated parameter AREA can be negative-the sign of AREA "
                              "is used for resolving\n ambiguity between B x A and A x B.\n"));
+}
+
+TEST_F(PromptSession, GroupTableFieldsFollowTheGroupAndItsKind) {
+    run("line 2\nkey ENTER\nline 7;\n"      // EGROUP 2: kind of the group proposed
+        "line 3\nkey ENTER\nline 0.5;\n"    // RCONST 3: kind of its first element
+        "line 1\nline FLOW2D\nline 1000;\n" // MPROP 1, FLOW2D
+        "line 6\nkey ENTER\n",              // MPROP 6: no such group
+        [&] {
+            core::SETCOM();
+            core::NEG = 2;
+            executor::IKIND = 1;
+            core::EGTAB(2, 1) = 11; // HEXC
+            core::EGTAB(2, 2) = 1;
+            typed("EGROUP");
+            EXPECT_EQ(diap(3, "EGROUP"), 0);
+            EXPECT_EQ(ItemInt(2), 11);
+            EXPECT_EQ(item(2), "HEXC");
+            EXPECT_EQ(prompt_table().fieldCount, core::NEGK(11) + 1);
+            EXPECT_EQ(ItemInt(3), 7);
+
+            core::NE = 3;
+            for (int32_t e = 1; e <= 3; ++e) {
+                core::IEGE(e) = e == 1 ? 5 : 2; // element 1's E-group is past NEG
+                core::IRCE(e) = 3;
+            }
+            core::RCTAB(3, 2) = 0.0f;
+            typed("RCONST");
+            EXPECT_EQ(diap(4, "RCONST"), 0);
+            EXPECT_EQ(item(2), "HEXC") << "element 2 is the first with a group in use";
+            EXPECT_EQ(prompt_table().fieldCount, core::NRCK(11) + 2);
+
+            typed("MPROP");
+            EXPECT_EQ(diap(1, "MPROP"), 0);
+            const int32_t M = core::NMPK(13);
+            EXPECT_EQ(prompt_table().fieldCount, 2 * M + 2);
+            for (int32_t j = 1; j <= M; ++j) {
+                const int32_t p = core::LMPK(13, j);
+                const std::string caption(shell::trim_right(core::mp_caption(p)));
+                EXPECT_EQ(prompt_table().label_text(2 * j + 1), caption);
+                EXPECT_EQ(prompt_table().label_text(2 * j + 2), caption + "_function");
+            }
+            EXPECT_EQ(ItemReal(3), 1000.0f);
+
+            typed("MPROP");
+            EXPECT_EQ(diap(1, "MPROP"), 0);
+            EXPECT_EQ(prompt_table().fieldCount, 3) << "ended at field 3, which is not asked";
+        });
+    EXPECT_TRUE(console->has(" Element name or index [HEXC] > "));
+    EXPECT_TRUE(console->has(" Error material properties group\n"));
+    EXPECT_FALSE(console->has("Error material properties group\n  ["));
 }
