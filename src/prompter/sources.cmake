@@ -10,6 +10,7 @@ list(APPEND PROMPTER_SOURCES
   prompt_table.cpp
   prompter_entry.cpp
   prompter_services.cpp
+  pump_duct_steps.cpp
   remembered_defaults.cpp
   surface_volume_prompts.cpp
   definitions.cpp

@@ -165,3 +165,56 @@ TEST_F(PromptSession, GroupTableFieldsFollowTheGroupAndItsKind) {
     EXPECT_TRUE(console->has(" Error material properties group\n"));
     EXPECT_FALSE(console->has("Error material properties group\n  ["));
 }
+
+TEST_F(PromptSession, PumpDuctAndExchangerFieldsOfferTheGroupsWords) {
+    run("line 2\nline 12\nkey ENTER\nkey ENTER\nkey ENTER\nkey ENTER\n" // RCPUMP 2, 12
+        "line 9\nline 3\n"                                              // RCPUMP 9: ends
+        "line 4\nkey ENTER\n"                                           // RCEPUM past NE
+        "line 1\nkey ENTER\nkey ENTER\n"                                // RCROSS 1
+        "line 2\nkey ENTER\nkey ENTER\n"                                // RCROSS 2
+        "line 3\nkey ENTER\nkey ENTER\n",                               // RCHEX 3
+        [&] {
+            core::EGTAB(2, 4) = 5;
+            core::RCTAB(12, 2) = 0.1f;
+            core::RCTAB(12, 3) = 0.02f;
+            core::RCTAB(12, 1) = 30.0f;
+            typed("RCPUMP");
+            EXPECT_EQ(diap(1, "RCPUMP"), 0);
+            EXPECT_EQ(prompt_table().fieldCount, 6);
+            EXPECT_EQ(ItemInt(3), 5);
+            EXPECT_EQ(ItemReal(4), 0.1f);
+            EXPECT_EQ(ItemReal(6), 30.0f);
+            typed("RCPUMP");
+            EXPECT_EQ(diap(1, "RCPUMP"), 0) << "a group out of range ends the prompt";
+            EXPECT_EQ(prompt_table().fieldCount, 3);
+
+            core::NE = 3;
+            typed("RCEPUM");
+            EXPECT_EQ(diap(1, "RCEPUM"), 0);
+            EXPECT_EQ(prompt_table().fieldCount, 2);
+
+            core::RCTAB(1, 2) = 0.5f;
+            core::RCTAB(1, 6) = 0.25f;
+            core::RCTAB(2, 2) = 0.5f;
+            core::RCTAB(2, 6) = -0.5f;
+            typed("RCROSS");
+            EXPECT_EQ(diap(1, "RCROSS"), 0);
+            EXPECT_NEAR(ItemReal(2), 0.5f, 1e-6f);
+            EXPECT_NEAR(ItemReal(3), 0.5f, 1e-6f);
+            typed("RCROSS");
+            EXPECT_EQ(diap(1, "RCROSS"), 0);
+            EXPECT_NEAR(ItemReal(2), 1.7071f, 1e-4f) << "a negative area: A is the longer side";
+            EXPECT_NEAR(ItemReal(3), 0.2929f, 1e-4f);
+
+            core::RCTAB(3, 6) = 0.75f;
+            core::RCTAB(3, 4) = 250.0f;
+            typed("RCHEX");
+            EXPECT_EQ(diap(1, "RCHEX"), 0);
+            EXPECT_EQ(ItemReal(2), 0.75f);
+            EXPECT_EQ(ItemReal(3), 250.0f);
+        });
+    EXPECT_TRUE(console->has(" Rewriting parameters of EGROUP  2 and RCONST12\n"
+                             " Pump 0-any,1-milk,2-waterworks,... [   5] >"));
+    EXPECT_FALSE(console->has("EGROUP  9"));
+    EXPECT_TRUE(console->has(" Rewriting parameters of RCONST  1\n A-width [ 0.500E+00] >"));
+}
