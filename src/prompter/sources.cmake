@@ -12,6 +12,7 @@ list(APPEND PROMPTER_SOURCES
   prompter_services.cpp
   pump_duct_steps.cpp
   remembered_defaults.cpp
+  surface_mesh_step.cpp
   surface_volume_prompts.cpp
   definitions.cpp
   delete_view_prompts.cpp

@@ -90,3 +90,54 @@ TEST_F(PromptSession, SurfaceMeshingLeavesItsFieldsToTheSurface) {
     EXPECT_EQ(previews, std::vector<int32_t>{3});
     EXPECT_TRUE(console->has(" Mesh selected surface (triagles or quadrilaterals)\n  [   7] >"));
 }
+
+TEST_F(PromptSession, SurfaceMeshFieldsSuitTheSurface) {
+    std::vector<int32_t> previews;
+    prompter_services().PLDSF = [&](int32_t s) { previews.push_back(s); };
+    run("line 2;\nline 1;\nline 1\nkey ESC\nline 3;\n", [&] {
+        // Surface 1: quadrilateral on keypoints 1-4; surface 2: triangle; surface 3: no kind.
+        core::NSF = 3;
+        core::NSFP(1) = 4;
+        core::NSFP(2) = 3;
+        for (int32_t k = 1; k <= 4; ++k) core::ISF(k, 1) = k;
+        const int32_t ends[3][2] = {{1, 2}, {3, 2}, {3, 4}}; // sides 1, 2 (reversed), 3 (reversed)
+        const int32_t divisions[3] = {10, 5, 12};
+        const float ratios[3] = {2.0f, 3.0f, 4.0f};
+        core::NCR = 3;
+        for (int32_t c = 1; c <= 3; ++c) {
+            core::NCRP(c) = 2;
+            core::ICR(1, c) = ends[c - 1][0];
+            core::ICR(2, c) = ends[c - 1][1];
+            core::NCRDIV(c) = divisions[c - 1];
+            core::CRGRAD(c) = ratios[c - 1];
+        }
+        typed("MSF");
+        EXPECT_EQ(diap(1, "MSF"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 5) << "a triangle";
+        EXPECT_EQ(ItemInt(2), 1);
+        EXPECT_EQ(ItemInt(4), 4);
+
+        typed("MSF");
+        EXPECT_EQ(diap(1, "MSF"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 7);
+        EXPECT_EQ(ItemInt(2), 12) << "side 3 overrides side 1";
+        EXPECT_EQ(ItemInt(3), 5);
+        EXPECT_FLOAT_EQ(ItemReal(4), 0.25f);
+        EXPECT_FLOAT_EQ(ItemReal(5), 1.0f / 3.0f);
+        EXPECT_EQ(remembered().SurfaceElementNodes, 4);
+
+        core::NCRDIV(3) = 0;
+        typed("MSF");
+        EXPECT_EQ(diap(1, "MSF"), -1);
+        EXPECT_EQ(prompt_table().DivisionsX, 10) << "set even though the prompt was left";
+        EXPECT_FLOAT_EQ(remembered().GradingRatioX, 2.0f);
+
+        prompt_table().field(2).value = 9.0f;
+        typed("MSF");
+        EXPECT_EQ(diap(1, "MSF"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 2) << "a surface of no kind installs nothing";
+        EXPECT_EQ(prompt_table().MeshSurfaceKind, 0);
+    });
+    EXPECT_EQ(previews, (std::vector<int32_t>{2, 1, 1, 3}));
+    EXPECT_TRUE(console->has(" Nx [  10] >"));
+}
