@@ -18,7 +18,7 @@ std::vector<std::span<const PromptSet>> definition_families() {
 std::vector<std::span<const DependentSet>> dependent_step_families() {
     return {delete_view_steps(), function_integral_steps(), element_edit_steps(),
             file_choice_steps(), entity_preview_steps(),    group_table_steps(),
-            pump_duct_steps(),   surface_mesh_steps()};
+            pump_duct_steps(),   surface_mesh_steps(),      exchanger_steps()};
 }
 
 void hint(std::string_view line) { (void)fio::write_line(shell::kConsoleUnit, line); }

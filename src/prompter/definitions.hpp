@@ -47,6 +47,7 @@ std::span<const DependentSet> entity_preview_steps();
 std::span<const DependentSet> group_table_steps();
 std::span<const DependentSet> pump_duct_steps();
 std::span<const DependentSet> surface_mesh_steps();
+std::span<const DependentSet> exchanger_steps();
 std::span<const DependentSet> function_integral_steps();
 
 } // namespace korvid::prompter

@@ -33,6 +33,7 @@ void write_line(std::string_view text) { (void)fio::write_line(kConsoleUnit, tex
 
 // The picture step on the table's values.
 void picture_step(PromptTable& t, int32_t k) {
+    if (!t.pictureLimits) return show_field_picture(t.field(k).pictureCode);
     FieldValues values{};
     for (int32_t i = 1; i <= kMaxFields; ++i) values[size_t(i)] = t.field(i).value;
     DIGR(t.field(k).pictureCode, values);

@@ -184,11 +184,16 @@ std::string_view picture_of(int32_t code) {
     return kPictures[size_t(code)];
 }
 
-void DIGR(int32_t CODE, FieldValues& VALUES) {
+void show_field_picture(int32_t CODE) {
     if (CODE <= 0 || CODE > 100) return;
     if (const std::string_view name = picture_of(CODE); !name.empty())
         prompter_services().DIAGRA(name);
     if (CODE == 100) shell::INFO21(20);
+}
+
+void DIGR(int32_t CODE, FieldValues& VALUES) {
+    if (CODE <= 0 || CODE > 100) return;
+    show_field_picture(CODE);
     apply_limit(CODE, VALUES);
 }
 

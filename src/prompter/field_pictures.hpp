@@ -15,6 +15,9 @@ using FieldValues = std::array<float, 47>;
 // nothing.
 void DIGR(int32_t CODE, FieldValues& VALUES);
 
+// The picture step without the limits: the help picture (or the status window) of CODE.
+void show_field_picture(int32_t CODE);
+
 // The picture file of a code; empty when the code has none.
 std::string_view picture_of(int32_t code);
 

@@ -53,6 +53,9 @@ struct PromptTable {
     int32_t pickedNumber = 0;
     int32_t pickedCompanion = 0;
     int32_t pickState = 0;
+    // The limits of the picture codes apply (off while a helical exchanger's fields, whose codes
+    // stand on other fields than the ones they limit, are asked).
+    bool pictureLimits = true;
 
     // Remembered answers that live in the table's own storage (start at 0).
     float ScaleXMin = 0, ScaleXMax = 0, ScaleYMin = 0, ScaleYMax = 0;

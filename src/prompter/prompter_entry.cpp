@@ -22,6 +22,7 @@ using namespace korvid::core;
 namespace {
 
 void clear_field_attributes(PromptTable& t) {
+    t.pictureLimits = true;
     for (int32_t k = 1; k <= kMaxFields; ++k) {
         PromptField& f = t.field(k);
         f.label.fill(' ');

@@ -18,6 +18,7 @@ list(APPEND PROMPTER_SOURCES
   delete_view_prompts.cpp
   element_edit_prompts.cpp
   entity_preview_steps.cpp
+  exchanger_steps.cpp
   file_session_prompts.cpp
   function_integral_prompts.cpp
   group_constant_prompts.cpp

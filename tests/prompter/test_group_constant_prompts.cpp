@@ -87,12 +87,15 @@ TEST_F(PromptSession, ExchangerAndPumpPromptsLeaveTheirFieldsToTheSteps) {
         typed("RCHEV 3,4,5;");
         EXPECT_EQ(diap(50, "RCHEV"), 0);
         typed("RCHEV;");
-        prompt_table().field(3).value = 6.5f;
+        core::EGTAB(8, 3) = 2;
+        core::RCTAB(15, 8) = 0.125f;
         EXPECT_EQ(diap(50, "RCHEV"), 0);
         EXPECT_EQ(ItemInt(1), 8);
         EXPECT_EQ(ItemInt(2), 15);
-        EXPECT_EQ(ItemReal(3), 6.5f) << "the value left";
         EXPECT_EQ(prompt_table().firstDependentField, 3);
+        EXPECT_EQ(prompt_table().fieldCount, 12) << "the chevron set of groups 8 and 15";
+        EXPECT_EQ(ItemInt(3), 2);
+        EXPECT_EQ(ItemReal(12), 0.125f);
         executor::IEGACT = 0;
         executor::IRCACT = 0;
         typed("RCPUMP;");
@@ -217,4 +220,71 @@ TEST_F(PromptSession, PumpDuctAndExchangerFieldsOfferTheGroupsWords) {
                              " Pump 0-any,1-milk,2-waterworks,... [   5] >"));
     EXPECT_FALSE(console->has("EGROUP  9"));
     EXPECT_TRUE(console->has(" Rewriting parameters of RCONST  1\n A-width [ 0.500E+00] >"));
+}
+
+TEST_F(PromptSession, ShellAndTubeFieldsAndTheirLimits) {
+    std::vector<std::string> pictures;
+    prompter_services().DIAGRA = [&](std::string_view n) { pictures.emplace_back(n); };
+    std::string script = "line 2\nline 12\n";
+    for (int f = 3; f <= 21; ++f) script += "key ENTER\n"; // RCSTUB: every default
+    script += "line 2\nline 12\n";
+    for (int f = 3; f <= 23; ++f) script += "key ENTER\n"; // RCSTH: every default
+    script += "line 9\nline 3\n";                          // RCSTH, E-group 9: ends
+    run(script, [&] {
+        core::EGTAB(2, 2) = 0; // passes: limited to 1 when shown
+        core::EGTAB(2, 7) = 7; // baffles
+        core::RCTAB(12, 5) = 0.0f;
+        typed("RCSTUB");
+        EXPECT_EQ(diap(9, "RCSTUB"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 21);
+        EXPECT_EQ(ItemInt(5), 1) << "the limit of code 9 on the shown default";
+        EXPECT_EQ(ItemInt(7), 7);
+        EXPECT_EQ(ItemReal(18), 60.0f) << "layout angle 0 shown as 60";
+        typed("RCSTH");
+        EXPECT_EQ(diap(9, "RCSTH"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 23);
+        EXPECT_EQ(ItemInt(5), 7) << "no segmental limit on the helical baffles";
+        EXPECT_EQ(ItemInt(6), 0);
+        typed("RCSTH");
+        EXPECT_EQ(diap(9, "RCSTH"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 3);
+    });
+    EXPECT_TRUE(console->has(" Rewriting parameters of EGROUP  2 and RCONST12\n"
+                             " Stream shell (material prop) [   0] >"));
+    EXPECT_TRUE(console->has(" No.of passes in tube section [ 0.100E+01] >"))
+        << "a limited default is shown in the exponent form";
+    EXPECT_TRUE(console->has(" Lead of helix angle (0-45)[deg] [   0] >"));
+    EXPECT_FALSE(console->has("EGROUP  9"));
+    // Segmental: 6 STUBE (picture of the definition), then fields 5..21; helical: 5..19.
+    const std::vector<std::string> segmental = {"$STUBE.BMP", "$STPASS.BMP", "$STUBE.BMP",
+                                                "$STUBANG.BMP", "$STUBE.BMP"};
+    for (const std::string& p : segmental)
+        EXPECT_NE(std::find(pictures.begin(), pictures.end(), p), pictures.end()) << p;
+}
+
+TEST_F(PromptSession, ExistingExchangersTakeTheElementsGroups) {
+    run("line 2;\nline 3;\nline 2;\nline 1;\n", [&] {
+        core::NE = 2;
+        core::IEGE(2) = 3;
+        core::IRCE(2) = 4;
+        core::RCTAB(4, 2) = 0.02f;
+        typed("RCESTU");
+        EXPECT_EQ(diap(2, "RCESTU"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 21);
+        EXPECT_EQ(ItemReal(8), 0.02f) << "the segmental fields at RCSTUB's numbers";
+        EXPECT_EQ(prompt_table().field(20).pictureCode, 0);
+        typed("RCESTH");
+        EXPECT_EQ(diap(2, "RCESTH"), 0) << "element 3 is past NE";
+        EXPECT_EQ(prompt_table().fieldCount, 3);
+        typed("RCESTH");
+        EXPECT_EQ(diap(2, "RCESTH"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 22);
+        EXPECT_EQ(prompt_table().label_text(5), "No.of passes in tube section");
+        EXPECT_EQ(prompt_table().label_text(17), "Lead of helix angel (0-45)[deg]");
+        EXPECT_EQ(ItemReal(9), 0.02f) << "the tube outer diameter one field lower";
+        typed("RCEHEV");
+        EXPECT_EQ(diap(2, "RCEHEV"), 0) << "element 1 has no groups: the prompt ends";
+        EXPECT_EQ(prompt_table().fieldCount, 2);
+    });
+    EXPECT_TRUE(console->has(" Rewriting parameters of EGROUP  3 and RCONST 4\n"));
 }
