@@ -29,7 +29,7 @@ namespace korvid::prompter::test {
 
 namespace ws = korvid::winshell;
 
-// One piece of console output: its text, the colour it was written in, and whether it ended
+// One write to the console: its text, the colour it was written in, and whether it ended
 // the line.
 struct Written {
     std::string text;
@@ -41,16 +41,16 @@ class RecordingConsole final : public fio::TextSink {
   public:
     void write(std::string_view text, bool end_line) override {
         ws::write_text(shell::kConsoleUnit, text, end_line);
-        pieces.push_back({std::string(text), ws::text_color(), end_line});
+        writes.push_back({std::string(text), ws::text_color(), end_line});
     }
-    // Everything written, pieces joined; a line end as '\n'.
+    // Everything written, joined; a line end as '\n'.
     std::string text() const {
         std::string s;
-        for (const Written& w : pieces) s += w.text + (w.ended ? "\n" : "");
+        for (const Written& w : writes) s += w.text + (w.ended ? "\n" : "");
         return s;
     }
     bool has(std::string_view t) const { return text().find(t) != std::string::npos; }
-    std::vector<Written> pieces;
+    std::vector<Written> writes;
 };
 
 class PromptSession : public ::testing::Test {

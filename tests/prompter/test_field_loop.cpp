@@ -55,10 +55,10 @@ TEST_F(PromptSession, EnterTakesTheDefaultInItsIntegerFormAndColours) {
         EXPECT_EQ(ItemReal(1), 21.0f);
         EXPECT_EQ(ItemInt(1), 21);
     });
-    ASSERT_GE(console->pieces.size(), 1u);
-    EXPECT_EQ(console->pieces[0].text, " Window for graphs (20,21,40) [  21] >");
-    EXPECT_EQ(console->pieces[0].colour, 11);
-    EXPECT_FALSE(console->pieces[0].ended);
+    ASSERT_GE(console->writes.size(), 1u);
+    EXPECT_EQ(console->writes[0].text, " Window for graphs (20,21,40) [  21] >");
+    EXPECT_EQ(console->writes[0].colour, 11);
+    EXPECT_FALSE(console->writes[0].ended);
 }
 
 TEST_F(PromptSession, LargeAndFractionalDefaultsAreOfferedInExponentForm) {
@@ -109,10 +109,10 @@ TEST_F(PromptSession, TypedItemsAreSkippedAndASemicolonTakesEveryDefault) {
         EXPECT_EQ(ItemInt(3), 9);
         EXPECT_EQ(remembered().AttachMaxDistance, 0.25f) << "typed items are remembered too";
 
-        console->pieces.clear();
+        console->writes.clear();
         typed("ATTACH 12;");
         EXPECT_EQ(diap(1, "ATTACH"), 0);
-        EXPECT_TRUE(console->pieces.empty()) << "nothing is asked";
+        EXPECT_TRUE(console->writes.empty()) << "nothing is asked";
         EXPECT_EQ(item(2), " 0.250E+00");
         EXPECT_EQ(item(5), "    5");
         EXPECT_EQ(ItemInt(4), 4);
@@ -129,7 +129,7 @@ TEST_F(PromptSession, AnAnswerWithASemicolonEndsTheQuestions) {
         EXPECT_EQ(item(5), "    5");
     });
     int prompts = 0;
-    for (const Written& w : console->pieces)
+    for (const Written& w : console->writes)
         if (w.colour == 11) ++prompts;
     EXPECT_EQ(prompts, 2);
 }
@@ -199,7 +199,7 @@ TEST_F(PromptSession, FunctionKeyOnAPickFieldPicksAndAsksAgain) {
     EXPECT_TRUE(console->has(" Use mouse to pick the entity (new default value)...\n"));
     EXPECT_TRUE(console->has(" [F1-mouse] maximum distance [  17] >"));
     bool hint_red = false;
-    for (const Written& w : console->pieces) hint_red |= w.text == " [F1-mouse]" && w.colour == 12;
+    for (const Written& w : console->writes) hint_red |= w.text == " [F1-mouse]" && w.colour == 12;
     EXPECT_TRUE(hint_red);
 }
 
