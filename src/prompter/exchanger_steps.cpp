@@ -1,0 +1,166 @@
+// Dependent fields of the plate and shell-and-tube heat-exchanger commands: the exchanger's
+// fields offering what its E-group and RC group hold now.
+#include "core/model_area.hpp"
+#include "platform/fio/format.hpp"
+#include "prompter/answer_conversion.hpp"
+#include "prompter/definitions.hpp"
+#include "prompter/prompt_table.hpp"
+
+#include <span>
+
+namespace korvid::prompter {
+
+using namespace korvid::core;
+
+namespace {
+
+// Where a field's default lies: an E-group parameter or an RC constant, by its number.
+enum Source : int8_t { Eg, Rc };
+struct ExchangerField {
+    std::string_view label;
+    Source source;
+    int8_t index;
+    int8_t picture = 0;
+};
+
+// Parameter numbers of the E-group (GAUSS ... HEAT) and of the RC group (HH ... 15th).
+enum : int8_t { TRANS = 2, GAUSS = 3, AXIS = 4, STRESS = 5, HYDR = 7, HEAT = 8 };
+enum : int8_t { HH = 1, DD, PE, ALPHA, TE, AREA, PERIM, VOL, RA, DUDY, JZ, ZETA, PERM, C14, C15 };
+
+constexpr ExchangerField kChevron[] = {
+    {"Stream 1 (material prop)", Eg, GAUSS},
+    {"Stream 2 (material prop)", Eg, AXIS},
+    {"No.of parallel channels", Eg, HYDR},
+    {"Plate thickness [m]", Rc, HH},
+    {"Hydraulic diameter De [m]", Rc, DD},
+    {"Chevron angle (deg)", Rc, PE},
+    {"Thermal cond.of plate [W/m/K]", Rc, ALPHA},
+    {"Heat transf.surface of plate", Rc, AREA},
+    {"Plate width [m]", Rc, PERIM},
+    {"Plate height [m]", Rc, VOL},
+};
+
+// The segmental set; the picture of the wall roughness is 6 under RCSTUB only.
+constexpr ExchangerField kSegmental[] = {
+    {"Stream shell (material prop)", Eg, GAUSS},
+    {"Stream tubes (material prop)", Eg, AXIS},
+    {"No.of passes in tube section", Eg, TRANS, 9},
+    {"No.of tubes", Eg, STRESS, 10},
+    {"No.of baffles", Eg, HYDR, 11},
+    {"Tube outer diameter d2 [m]", Rc, DD, 12},
+    {"Tube thickness st [m]", Rc, HH, 13},
+    {"Tube length ltc [m]", Rc, PERM, 14},
+    {"Tube bundle diameter Ds [m]", Rc, AREA, 15},
+    {"Shell inner diamater D1 [m]", Rc, PERIM, 16},
+    {"Baffle distance tp [m]", Rc, ZETA, 17},
+    {"Baffle thickness sp [m]", Rc, C14, 18},
+    {"Baffle height hp [m]", Rc, C15, 19},
+    {"Clearance between tube and baffle stp [m]", Rc, DUDY},
+    {"Clearance between shell and baffle sps[m]", Rc, JZ},
+    {"Layout angle (30,45,60,90) [deg]", Rc, PE, 7},
+    {"Tubes spacing tt [m]", Rc, RA, 20},
+    {"Wall roughness (inner,tube) [m]", Rc, TE, 6},
+    {"Thermal cond.of tube [W/m/K]", Rc, ALPHA, 8},
+};
+
+// The helical set; pictures go by field number (5 to 19 for both commands), set apart.
+constexpr ExchangerField kHelical[] = {
+    {"Stream 1 (material prop)", Eg, GAUSS},
+    {"Stream 2 (material prop)", Eg, AXIS},
+    {"No.of baffles", Eg, HYDR},
+    {"No.of paths in tube section", Eg, TRANS},
+    {"No.of tubes", Eg, STRESS},
+    {"No.of pairs of sealing bars", Eg, HEAT},
+    {"Tube thickness [m]", Rc, HH},
+    {"Tube outer diameter[m]", Rc, DD},
+    {"Layout angle (30,45,60,90) [deg]", Rc, PE},
+    {"Thermal cond.of tube [W/m/K]", Rc, ALPHA},
+    {"Tube bundle diameter [m]", Rc, AREA},
+    {"Shell inner diamater [m]", Rc, PERIM},
+    {"Tube length without baffle [m]", Rc, VOL},
+    {"Middle tube diameter [m]", Rc, ZETA},
+    {"Baffle thicknes [m]", Rc, C14},
+    {"Lead of helix angle (0-45)[deg]", Rc, C15},
+    {"Tubes distance [m]", Rc, PERM},
+    {"Tube length [m]", Rc, RA},
+    {"Wall roughness (inner,tube) [m]", Rc, TE},
+    {"Clearance between tube and baffle [m]", Rc, DUDY},
+    {"Clearance between shell and baffle [m]", Rc, JZ},
+};
+// Picture codes of fields 5 to 19 of the helical set.
+constexpr int32_t kHelicalPictures[15] = {9, 6, 0, 0, 0, 7, 6, 0, 0, 8, 6, 0, 0, 0, 10};
+
+bool groups_in_range(int32_t g, int32_t r) {
+    return g >= 1 && g <= kMaxEGroups && r >= 1 && r <= kMaxRcGroups;
+}
+
+// Writes the rewriting note and the set from field `first` on; the field count ends the set.
+void install(std::span<const ExchangerField> set, int32_t first, int32_t g, int32_t r,
+             bool pictures) {
+    hint(" Rewriting parameters of EGROUP " + fio::fmt("(I2)", g) + " and RCONST" +
+         fio::fmt("(I2)", r));
+    PromptTable& t = prompt_table();
+    t.fieldCount = first + int32_t(set.size()) - 1;
+    int32_t f = first;
+    for (const ExchangerField& x : set) {
+        const float v = x.source == Eg ? float(EGTAB(g, x.index)) : RCTAB(r, x.index);
+        t.define(f, x.label, v);
+        if (pictures) t.field(f).pictureCode = x.picture;
+        ++f;
+    }
+}
+
+// The helical pictures stand on fields 5 to 19 whatever the set's first field; their limits,
+// meant for the fields of the segmental set, are not applied.
+void helical_pictures() {
+    PromptTable& t = prompt_table();
+    for (int32_t f = 5; f <= 19; ++f) t.field(f).pictureCode = kHelicalPictures[f - 5];
+    t.pictureLimits = false;
+}
+
+// The groups named in fields 1 and 2 (the selector is the RC group).
+template <int Kind> StepEnd named_groups(int32_t&) {
+    PromptTable& t = prompt_table();
+    const int32_t g = round_half_up(t.field(1).value), r = t.selectorValue;
+    if (!groups_in_range(g, r)) return StepEnd::EndAsking;
+    if constexpr (Kind == 0) install(kChevron, 3, g, r, false);
+    if constexpr (Kind == 1) install(kSegmental, 3, g, r, true);
+    if constexpr (Kind == 2) {
+        install(kHelical, 3, g, r, false);
+        helical_pictures();
+    }
+    return StepEnd::Continue;
+}
+
+// The groups of the element named in field 1 (the selector); an element past NE installs
+// nothing.
+template <int Kind> StepEnd element_groups(int32_t&) {
+    PromptTable& t = prompt_table();
+    const int32_t e = t.selectorValue;
+    if (e > NE() || e > kMaxElements) return StepEnd::Continue;
+    const int32_t g = IEGE(e), r = IRCE(e);
+    if (!groups_in_range(g, r)) return StepEnd::EndAsking;
+    if constexpr (Kind == 0) install(kChevron, 2, g, r, false);
+    if constexpr (Kind == 1) {
+        install(kSegmental, 3, g, r, true);
+        t.field(20).pictureCode = 0;
+    }
+    if constexpr (Kind == 2) {
+        install(kHelical, 2, g, r, false);
+        t.set_label(5, "No.of passes in tube section");
+        t.set_label(17, "Lead of helix angel (0-45)[deg]");
+        helical_pictures();
+    }
+    return StepEnd::Continue;
+}
+
+const DependentSet kSteps[] = {
+    {"RCHEV", named_groups<0>}, {"RCEHEV", element_groups<0>}, {"RCSTUB", named_groups<1>},
+    {"RCSTH", named_groups<2>}, {"RCESTU", element_groups<1>}, {"RCESTH", element_groups<2>},
+};
+
+} // namespace
+
+std::span<const DependentSet> exchanger_steps() { return kSteps; }
+
+} // namespace korvid::prompter
