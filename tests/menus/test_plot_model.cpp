@@ -153,7 +153,8 @@ TEST_F(ModelPlots, FixedDofMarksAndDials) {
     EXPECT_EQ(console->lines.back(), " Plot nodes with fixed/loaded DOFs.");
     EXPECT_EQ(named("GMFMRK"), (std::vector<std::string>{call_text("GMFMRK", 2.0, 2.0, 23)}));
     trace.clear();
-    run_with("NFP", {"1", "2", "1", "2"}); // a kind the model does not store
+    run_with("NFP", {"1", "2", "1", "2"});  // a kind the model does not store
+    run_with("NFP", {"1", "2", "1", "31"}); // beyond the DOF table
     EXPECT_TRUE(trace.empty());
 
     // Dials at the nodes attached to keypoints 1 and 4; 2 has none, 3 one beyond ND.
@@ -170,7 +171,8 @@ TEST_F(ModelPlots, FixedDofMarksAndDials) {
     run_with("DIAL", {"3", "1", "0"}, -1);
     run_with("METER", {"5", "1", "0"});
     EXPECT_EQ(calls().prompts.back(), (std::pair<std::string, int32_t>{"PFPLOT", 3}));
-    run_with("PFP", {"1", "1", "0"}); // the boundary values are all 0
+    run_with("PFP", {"1", "1", "0"});  // the boundary values are all 0
+    run_with("PFP", {"2", "31", "0"}); // beyond the range table
     EXPECT_TRUE(trace.empty());
 }
 
@@ -232,6 +234,59 @@ TEST_F(ModelPlots, ContourPictureDrawnInTheWindowShell) {
     EXPECT_GT(colours, 20u); // a colour ramp, not a blank window
     EXPECT_GT(keypoint_pixels, 0u);
     EXPECT_EQ(graphics::plot_state().keypoints, 1);
+}
+
+// Every handler once through the real drawing routines, on a small plane model with results.
+TEST_F(ModelPlots, EveryHandlerDrawsThroughTheGraphicsLayer) {
+    reset_plot_routines();
+    graphics::install_plot_links();
+    node(1, 0, 0), node(2, 1, 0), node(3, 1, 1), node(4, 0, 1);
+    element(1, 1, {1, 2, 3});
+    element(2, 1, {1, 3, 4});
+    element(3, 1, {1, 2});
+    EGTAB(1, 1) = 12;
+    store_kind(1, 1), store_kind(9, 2), store_kind(10, 3);
+    for (int32_t i = 1; i <= 4; ++i) {
+        V2(i) = float(i);
+        V2(kMaxNodes + i) = float(i) / 4;
+        V2(2 * kMaxNodes + i) = 1 - float(i) / 4;
+        EPAR(std::min(i, 3), 1) = float(i);
+    }
+    keypoints(4);
+    XPT(4) = 0, YPT(4) = 1;
+    ICR(1, 1) = 1, ICR(2, 1) = 2, NCRP(1) = 2, NCR = 1;
+    for (int32_t k = 1; k <= 4; ++k) ISF(k, 1) = k;
+    NSFP(1) = 4, NSF = 1;
+    NTC = 3;
+    for (int32_t i = 1; i <= 3; ++i) MOP(i, 1) = float(i), MOP(i, 2) = float(i * i);
+    RCTAB(1, 1) = 1;
+    in_window_shell([&] {
+        graphics::WOPENH(20, "MODEL", 0, 0, 600, 400, 30, 80, 2, 16, 0, "   ", 0, 0, 0, 255, 255,
+                         255, 0);
+        graphics::WOPENH(21, "Graphs", 0, 0, 600, 400, 30, 80, 2, 12, 0, "   ", 0, 0, 0, 255, 255,
+                         255, 0);
+        graphics::GRAPUT(1, -0.5f, 1.5f, -0.5f, 1.5f);
+        const std::pair<const char*, std::vector<std::string>> commands[] = {
+            {"GD1", {"1", "2", "2", "0"}},
+            {"GE2", {"1"}},
+            {"GE1", {"1"}},
+            {"GVEL", {"2", "0", "0", "0", "0", "1", "2"}},
+            {"GRAFUN", {"1", "0", "1", "0"}},
+            {"GFCR", {"1", "1", "0"}},
+            {"GCR", {"1", "1", "2", "0"}},
+            {"EPLOT", {"1", "3", "1", "1", "0"}},
+            {"NDPLOT", {"1", "4", "1"}},
+            {"CRPLOT", {"1", "1", "1"}},
+            {"SFPLOT", {"1", "1", "1"}},
+            {"GFSF", {"1", "1", "0", "2"}},
+            {"PFPLOT", {"2", "1", "1"}},
+            {"GTC", {"1", "2"}},
+            {"CLS", {}},
+        };
+        for (const auto& [keyword, items] : commands) run_with(keyword, items);
+    });
+    EXPECT_EQ(graphics::plot_state().view, 2);
+    EXPECT_EQ(graphics::plot_state().timeGraph, 0); // CLS cleared the time graph
 }
 
 } // namespace
