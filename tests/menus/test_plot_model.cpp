@@ -21,6 +21,21 @@ class ModelPlots : public PlotTest {
         for (int32_t i = 1; i <= n; ++i) XPT(i) = float(i), YPT(i) = float(2 * i);
         NPT = n;
     }
+    // The real drawing routines, and the unit square as triangles 1-2-3 and 1-3-4.
+    static void real_drawing_on_a_square() {
+        reset_plot_routines();
+        graphics::install_plot_links();
+        node(1, 0, 0), node(2, 1, 0), node(3, 1, 1), node(4, 0, 1);
+        element(1, 1, {1, 2, 3});
+        element(2, 1, {1, 3, 4});
+    }
+    // The MODEL window and the graph window, 600 x 400 pixels each.
+    static void open_windows() {
+        graphics::WOPENH(20, "MODEL", 0, 0, 600, 400, 30, 80, 2, 16, 0, "   ", 0, 0, 0, 255, 255,
+                         255, 0);
+        graphics::WOPENH(21, "Graphs", 0, 0, 600, 400, 30, 80, 2, 12, 0, "   ", 0, 0, 0, 255, 255,
+                         255, 0);
+    }
     void run_with(std::string_view keyword, std::vector<std::string> items, int32_t status = 0) {
         answer(std::move(items), status);
         run(keyword);
@@ -197,20 +212,13 @@ TEST_F(ModelPlots, ClsClearsTheModelWindowAndItsFlags) {
 }
 
 TEST_F(ModelPlots, ContourPictureDrawnInTheWindowShell) {
-    reset_plot_routines();
-    graphics::install_plot_links();
-    node(1, 0, 0), node(2, 1, 0), node(3, 1, 1), node(4, 0, 1);
-    element(1, 1, {1, 2, 3});
-    element(2, 1, {1, 3, 4});
+    real_drawing_on_a_square();
     store_kind(1, 1);
     for (int32_t i = 1; i <= 4; ++i) V2(i) = float(i);
     keypoints(3);
     size_t colours = 0, keypoint_pixels = 0;
     in_window_shell([&] {
-        graphics::WOPENH(20, "MODEL", 0, 0, 600, 400, 30, 80, 2, 16, 0, "   ", 0, 0, 0, 255, 255,
-                         255, 0);
-        graphics::WOPENH(21, "Graphs", 0, 0, 600, 400, 30, 80, 2, 12, 0, "   ", 0, 0, 0, 255, 255,
-                         255, 0);
+        open_windows();
         graphics::GRAPUT(1, 0, 4, 0, 7);
         answer({"1", "2", "0", "0", "0", "0", "1", "0", "0", "0", "X", "Y"});
         run("GRAPH");
@@ -238,11 +246,7 @@ TEST_F(ModelPlots, ContourPictureDrawnInTheWindowShell) {
 
 // Every handler once through the real drawing routines, on a small plane model with results.
 TEST_F(ModelPlots, EveryHandlerDrawsThroughTheGraphicsLayer) {
-    reset_plot_routines();
-    graphics::install_plot_links();
-    node(1, 0, 0), node(2, 1, 0), node(3, 1, 1), node(4, 0, 1);
-    element(1, 1, {1, 2, 3});
-    element(2, 1, {1, 3, 4});
+    real_drawing_on_a_square();
     element(3, 1, {1, 2});
     EGTAB(1, 1) = 12;
     store_kind(1, 1), store_kind(9, 2), store_kind(10, 3);
@@ -261,10 +265,7 @@ TEST_F(ModelPlots, EveryHandlerDrawsThroughTheGraphicsLayer) {
     for (int32_t i = 1; i <= 3; ++i) MOP(i, 1) = float(i), MOP(i, 2) = float(i * i);
     RCTAB(1, 1) = 1;
     in_window_shell([&] {
-        graphics::WOPENH(20, "MODEL", 0, 0, 600, 400, 30, 80, 2, 16, 0, "   ", 0, 0, 0, 255, 255,
-                         255, 0);
-        graphics::WOPENH(21, "Graphs", 0, 0, 600, 400, 30, 80, 2, 12, 0, "   ", 0, 0, 0, 255, 255,
-                         255, 0);
+        open_windows();
         graphics::GRAPUT(1, -0.5f, 1.5f, -0.5f, 1.5f);
         const std::pair<const char*, std::vector<std::string>> commands[] = {
             {"GD1", {"1", "2", "2", "0"}},
