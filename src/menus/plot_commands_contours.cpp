@@ -1,0 +1,274 @@
+// GRAPH, GPIPE, GE2, GE1 and GVEL: a nodal field, an element parameter or the plane velocity
+// drawn in the graph window.
+#include "menus/plot_commands.hpp"
+
+#include "core/catalogue.hpp"
+#include "executor/element_values.hpp"
+#include "menus/handler_state.hpp"
+#include "platform/fio/format.hpp"
+#include "platform/fio/units.hpp"
+
+#include "cmdline/command_items.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvid::menus {
+
+using namespace korvid::core;
+using namespace korvid::menus::plotwords;
+
+namespace {
+
+constexpr int32_t kStatusUnit = 21;
+
+int32_t node_count() { return std::clamp<int32_t>(ND, 0, kMaxNodes); }
+int32_t element_count() { return std::clamp<int32_t>(NE, 0, kMaxElements); }
+
+bool in_window(const std::array<float, 4>& w, float x, float y) {
+    return w[0] <= x && x <= w[1] && w[2] <= y && y <= w[3];
+}
+
+bool empty_window(const std::array<float, 4>& w) { return w[0] >= w[1] || w[2] >= w[3]; }
+
+void window_from_items(std::array<float, 4>& w, int32_t first) {
+    for (int32_t j = 0; j < 4; ++j) w[size_t(j)] = ItemReal(first + j);
+}
+
+void model_range(std::array<float, 4>& w, int32_t mx, int32_t my) {
+    plot_routines().GRANGE(1, mx, my, w[0], w[1], w[2], w[3]);
+}
+
+// Element kind of element e's group; 0 when the group or its kind is out of the tables.
+int32_t element_kind(int32_t e) {
+    const int32_t g = IEGE(e);
+    if (g < 1 || g > kMaxEGroups) return 0;
+    return EGTAB(g, 1);
+}
+
+// EPAR column of parameter p in element e; 0 when its kind lacks it.
+int32_t parameter_column(int32_t e, int32_t p) {
+    const int32_t c = epar_column(element_kind(e), p);
+    return c >= 1 && c <= kEparColumns ? c : 0;
+}
+
+// Node j (1-based) of element e, as an absolute number; 0 outside the connectivity or the model.
+int32_t element_node(int32_t e, int32_t j) {
+    const int64_t at = int64_t(LUE(e)) + j;
+    if (at < 1 || at > kMaxConnectivity) return 0;
+    const int32_t n = std::abs(IUE(static_cast<int32_t>(at)));
+    return n <= kMaxNodes ? n : 0;
+}
+
+int32_t element_node_count(int32_t e) { return std::min(std::abs(MUE(e)), kMaxNodesPerElement); }
+
+// min=, max= and time= of a contour title (45 characters).
+std::string range_text(float vmin, float vmax) {
+    return fio::fmt("(' min=',E10.3,' max=',E10.3,' time=',E9.2)", vmin, vmax, TIME());
+}
+
+void outline_elements() {
+    for (int32_t e = 1; e <= element_count(); ++e) plot_routines().PLOTEL(e, 0, 0);
+}
+
+} // namespace
+
+void RGD2(bool&) {
+    HandlerState& h = handler_state();
+    PlotRoutines& r = plot_routines();
+    const int32_t status = plot_prompt(h.HKEY, "GRAPH");
+    const int32_t k = std::clamp<int32_t>(ItemInt(1), 1, 24);
+    h.HKEY = k;
+    const int32_t start = LPU(k);
+    const int32_t set = std::clamp<int32_t>(ItemInt(2), 1, 4);
+    if (status != 0 || start < 0) return;
+
+    auto& w = h.GWIN;
+    window_from_items(w, 3);
+    const int32_t mesh = ItemInt(7);
+    float vmin = ItemReal(8), vmax = ItemReal(9);
+    const PlotFont font = plot_font(ItemInt(10));
+    if (empty_window(w)) model_range(w, 2, 2);
+    for (int32_t i = 1; i <= node_count(); ++i) WORKB(i) = plot_nodal_value(set, k, i);
+    if (vmin >= vmax) {
+        vmin = 1e10f;
+        vmax = -1e10f;
+        for (int32_t i = 1; i <= node_count(); ++i)
+            if (in_window(w, XND(i), YND(i))) {
+                vmin = std::min(vmin, WORKB(i));
+                vmax = std::max(vmax, WORKB(i));
+            }
+    }
+    r.GMFSTW(2, 0, GraphUnit, font.kind, font.height, plot_caption(11), plot_caption(12), 0, 1, 0,
+             1, w[0], w[1], w[2], w[3]);
+    PlotScratch& s = plot_scratch();
+    s.GTEXT = range_text(vmin, vmax);
+    const std::string title = " DOF: " + std::string(dof_name(k)) + s.GTEXT.substr(0, 45);
+    r.GMFECTR(-1, 2, title, 55, &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 1, 800, 0);
+    if (mesh > 0) outline_elements();
+    r.focus(kStatusUnit);
+    r.GMFSW(1);
+}
+
+void RGD1(bool&) {
+    HandlerState& h = handler_state();
+    PlotRoutines& r = plot_routines();
+    const int32_t status = plot_prompt(h.HKEY, "GPIPE");
+    const int32_t k = ItemInt(1);
+    if (status != 0 || k <= 0 || k > kDofSlots || LPU(k) < 0) return;
+    const PlotFont font = plot_font(ItemInt(4));
+    auto& w = h.GWIN;
+    model_range(w, 5, 10);
+    r.focus(kStatusUnit);
+    r.GMFSTW(2, 1, GraphUnit, font.kind, font.height, plot_caption(5), plot_caption(6), 0, 1, 0, 1,
+             w[0], w[1], w[2], w[3]);
+    r.GMFAXE(2, 7, 15);
+    h.HKEY = k;
+    const int32_t set = std::clamp<int32_t>(ItemInt(2), 1, 4);
+    executor::RANGE(set);
+    const float vmin = RNGMIN(k), vmax = RNGMAX(k);
+    const int32_t thick = ItemInt(3);
+    for (int32_t e = 1; e <= element_count(); ++e) r.GPIPE(e, thick, 0, k, set, vmin, vmax, 0, 800);
+
+    // Colour bar across the top, from the minimum's colour at the left to the maximum's.
+    PlotScratch& s = plot_scratch();
+    const float dx = (w[1] - w[0]) * 0.25f, dy = (w[3] - w[2]) * 0.015f;
+    s.XW[0] = w[1] - dx, s.YW[0] = w[3], s.VW[0] = vmax;
+    s.XW[1] = w[0] + dx, s.YW[1] = w[3] - dy, s.VW[1] = vmin;
+    s.XW[2] = w[0] + dx, s.YW[2] = w[3], s.VW[2] = vmin;
+    r.GMFCTR(s.VW.data(), s.XW.data(), s.YW.data(), vmin, vmax, 0, 800);
+    s.XW[2] = w[1] - dx, s.YW[2] = w[3] - dy, s.VW[2] = vmax;
+    r.GMFCTR(s.VW.data(), s.XW.data(), s.YW.data(), vmin, vmax, 0, 800);
+    s.GLABEL = fio::fmt("(ES9.2)", vmax);
+    r.GMFTEXT(w[1] - dx, w[3] - dy, 1, 9, s.GLABEL);
+    s.GLABEL = fio::fmt("(ES9.2)", vmin);
+    const std::string text = std::string(dof_name(k)) + " " + s.GLABEL;
+    r.GMFTEXT(w[0], w[3] - dy, 1, 14, text);
+    r.GMFSW(1);
+}
+
+void RGE2(bool&) {
+    HandlerState& h = handler_state();
+    PlotRoutines& r = plot_routines();
+    if (plot_prompt(1, "GE") != 0) return;
+    auto& w = h.GWIN;
+    window_from_items(w, 2);
+    if (empty_window(w)) model_range(w, 5, 5);
+    float vmin = 1e10f, vmax = -1e10f;
+    for (int32_t i = 1; i <= kMaxNodes; ++i) WORKA(i) = 0, WORKB(i) = 0;
+    const int32_t p = std::clamp<int32_t>(ItemInt(1), 1, 21);
+    h.HKEY = p;
+    // Each node takes the mean of the elements that share it, midside nodes included.
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const float v = EPAR(e, std::max(1, parameter_column(e, p)));
+        for (int32_t j = 1; j <= element_node_count(e); ++j) {
+            const int32_t n = std::max(1, element_node(e, j));
+            WORKA(n) += 1;
+            WORKB(n) += v;
+        }
+    }
+    for (int32_t i = 1; i <= node_count(); ++i) {
+        if (WORKA(i) <= 0) continue;
+        WORKB(i) /= WORKA(i);
+        if (in_window(w, XND(i), YND(i))) {
+            vmin = std::min(vmin, WORKB(i));
+            vmax = std::max(vmax, WORKB(i));
+        }
+    }
+    r.GMFSTW(2, 0, GraphUnit, 5, 12, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, w[0], w[1], w[2],
+             w[3]);
+    PlotScratch& s = plot_scratch();
+    s.GTEXT = fio::fmt("(' max=',E9.2,' time=',E9.2)", vmax, TIME());
+    const std::string title = " EPAR: " + std::string(epar_name(p)) + s.GTEXT;
+    r.GMFECTR(-1, 2, title, 44, &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 1, 800, 0);
+    r.GMFSW(1);
+    fio::write_fmt(shell::kListingUnit, "(1X,A8,' range:',2E9.2)", epar_name(p), vmin, vmax);
+}
+
+void RGE1(bool&) {
+    HandlerState& h = handler_state();
+    PlotRoutines& r = plot_routines();
+    if (plot_prompt(1, "GE") != 0 || ItemInt(1) <= 0) return;
+    const int32_t p = std::min<int32_t>(ItemInt(1), 21);
+    h.HKEY = p;
+    float amax = 1e-15f;
+    int32_t emax = 1;
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const int32_t c = parameter_column(e, p);
+        if (c > 0 && std::fabs(EPAR(e, c)) > amax) {
+            amax = std::fabs(EPAR(e, c));
+            emax = e;
+        }
+    }
+    auto& w = h.GWIN;
+    model_range(w, 10, 10);
+    r.focus(kStatusUnit);
+    r.GMFSTW(2, 1, GraphUnit, 5, 12, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, w[0], w[1], w[2],
+             w[3]);
+    r.GMFAXE(2, 7, 15);
+    r.GMFTEXT(w[0] + 0.03f * (w[1] - w[0]), w[3] - 0.01f * (w[3] - w[2]), 1, 8, epar_name(p));
+
+    PlotScratch& s = plot_scratch();
+    int32_t c = 0;
+    bool drawn = false;
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const int32_t rc = std::clamp<int32_t>(IRCE(e), 1, kMaxRcGroups);
+        const float hh = RCTAB(rc, 1);
+        const int32_t a = element_node(e, 1), b = element_node(e, 2);
+        h.EntryIndex = b; // the node loop's index, left at the second end
+        c = parameter_column(e, p);
+        // An element without two nodes has no axis to draw its bar along.
+        if (c == 0 || element_node_count(e) < 2 || a < 1 || b < 1) continue;
+        s.XW[0] = XND(a), s.XW[1] = XND(b);
+        s.YW[0] = YND(a), s.YW[1] = YND(b);
+        const float bar = EPAR(e, c) / amax * 0.15f;
+        float xc = 0, yc = 0;
+        r.GMFECR(s.XW.data(), s.YW.data(), bar, bar, hh * 0.007f, 1, 4, 12, xc, yc);
+        drawn = true;
+        if (e == emax) {
+            s.label_x = xc, s.label_y = yc;
+            s.GLABEL = fio::fmt("(ES10.3)", EPAR(e, c));
+        }
+    }
+    if (drawn) {
+        r.GMFMRK(s.label_x, s.label_y, 40 + c);
+        r.GMFTEXT(s.label_x, s.label_y, 1, 10, s.GLABEL);
+    }
+    r.GMFSW(1);
+}
+
+void RGVEL(bool&) {
+    HandlerState& h = handler_state();
+    PlotRoutines& r = plot_routines();
+    const int32_t status = plot_prompt(h.HKEY, "GVEL");
+    const int32_t set = std::clamp<int32_t>(ItemInt(1), 1, 4);
+    h.HKEY = set;
+    if (status != 0 || LPU(9) < 0 || LPU(10) < 0) return;
+    auto& w = h.GWIN;
+    window_from_items(w, 2);
+    const int32_t mesh = ItemInt(6);
+    const int32_t step = std::max<int32_t>(1, ItemInt(7));
+    const PlotFont font = plot_font(ItemInt(8));
+    if (empty_window(w)) model_range(w, 2, 2);
+    float vmin = 1e10f, vmax = -1e10f;
+    for (int32_t i = 1; i <= node_count(); ++i) {
+        WORKA(i) = plot_nodal_value(set, 9, i);
+        WORKB(i) = plot_nodal_value(set, 10, i);
+        const float speed = std::sqrt(WORKA(i) * WORKA(i) + WORKB(i) * WORKB(i));
+        if (in_window(w, XND(i), YND(i))) {
+            vmin = std::min(vmin, speed);
+            vmax = std::max(vmax, speed);
+        }
+    }
+    r.GMFSTW(2, 0, GraphUnit, font.kind, font.height, plot_caption(9), plot_caption(10), 0, 1, 0, 1,
+             w[0], w[1], w[2], w[3]);
+    PlotScratch& s = plot_scratch();
+    s.GTEXT = range_text(vmin, vmax);
+    const std::string title = "Vx,Vy " + s.GTEXT.substr(0, 45);
+    r.GMFVELO(-1, 2, title, 51, &WORKA(1), &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 300, 800,
+              0, step);
+    if (mesh > 0) outline_elements();
+    r.GMFSW(1);
+}
+
+} // namespace korvid::menus
