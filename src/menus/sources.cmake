@@ -16,3 +16,4 @@ list(APPEND MENUS_SOURCES
   read_commands.cpp
   session_commands.cpp
 )
+list(APPEND MENUS_SOURCES element_panel_links.cpp)

@@ -5,3 +5,4 @@ list(APPEND MENUS_TEST_SOURCES
   test_prompted_commands.cpp
   test_session_commands.cpp
 )
+list(APPEND MENUS_TEST_SOURCES test_element_panel_links.cpp)
