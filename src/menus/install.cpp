@@ -3,12 +3,19 @@
 
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/dialogs.hpp"
+#include "graphics/geometry_plots.hpp"
 #include "graphics/help_pictures.hpp"
+#include "graphics/picking.hpp"
+#include "menus/element_panel_links.hpp"
 #include "menus/handler_frame.hpp"
 #include "menus/list_commands.hpp"
 #include "menus/menu_bar.hpp"
 #include "menus/menu_callbacks.hpp"
+#include "menus/picking_commands.hpp"
+#include "menus/plot_commands.hpp"
 #include "menus/session_commands.hpp"
+#include "prompter/diap.hpp"
+#include "prompter/prompter_services.hpp"
 #include "shell/console_dialogs.hpp"
 #include "shell/loop_services.hpp"
 
@@ -19,6 +26,7 @@ namespace {
 // The dialog panels the menus open directly; each takes the menu item's state and ignores it.
 void install_dialog_panels() {
     dialogs::register_dialog_panels();
+    install_element_panel_links();
     const struct {
         const char* name;
         void (*routine)(int32_t);
@@ -40,6 +48,21 @@ void install_dialog_panels() {
     dialogs::set_picture_routine([](std::string_view name) { graphics::DIAGRA(name); });
 }
 
+// The prompter's help pictures, mouse picks and previews are the graphics layer's.
+void install_prompter_links() {
+    prompter::install_prompter();
+    prompter::PrompterServices& p = prompter::prompter_services();
+    p.DIAGRA = [](std::string_view name) { graphics::DIAGRA(name); };
+    p.NIDENT = graphics::NIDENT;
+    p.PIDENT = graphics::PIDENT;
+    p.CIDENT = graphics::CIDENT;
+    p.EIDENT = graphics::EIDENT;
+    p.TIDENT = graphics::TIDENT;
+    p.DRAWE = graphics::DRAWE;
+    p.PLDSF = graphics::PLDSF;
+    p.PLDCR = graphics::PLDCR;
+}
+
 } // namespace
 
 void install_menus() {
@@ -49,7 +72,12 @@ void install_menus() {
     register_prompted_handlers();
     register_session_handlers();
     register_list_handlers();
+    register_plot_handlers();
+    register_picking_handlers();
+    // CLS starts the next XY graph of the observation matrix on a fresh frame.
+    plot_routines().xy_frame_due = [] { xy_frame_due() = true; };
     install_dialog_panels();
+    install_prompter_links();
 }
 
 } // namespace korvid::menus

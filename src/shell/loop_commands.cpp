@@ -59,6 +59,9 @@ PassEnd new_problem(LoopState& s) {
     if (!prompt(1, "FILE")) return PassEnd::NextPass;
     std::string name(trim_right(ItemText.view(1).substr(0, 8)));
     ProblemName.set(name.find_first_not_of(' ') == std::string::npos ? "TEST" : name);
+    // The items typed after NEW name the file; left in place they would also answer the
+    // analysis prompt and record the file name as the analysis kind.
+    ItemCount = 0;
     // The analysis kind is recorded in the old session and set only when its prompt was
     // completed; the reset that follows keeps it.
     if (prompt(1, "ANALYS")) WRITEL("ANALYS");

@@ -361,7 +361,7 @@ TEST_F(Kvd, StartWithoutArgumentsKeepsTheUsersFiles) {
     put("TEST.SES", "C* an old session\nA:=5\n");
     put("FILES/$W1024.CFG", "# preset\n");
     put("$kalven.out", "an old solver journal\n");
-    ASSERT_EQ(kvd("", "key f\nline\nkey n\nline NEW\nline Q\nkey y\n"), 0) << text("kvd.log");
+    ASSERT_EQ(kvd("", "key f\nline\nkey n\nline NEW\nkey ESC\nline Q\nkey y\n"), 0) << text("kvd.log");
     EXPECT_EQ(text("TEST.SES.BAK"), "C* an old session\nA:=5\n");
     EXPECT_EQ(text("TEST.SES"), "C* Opening TEST date:DD.MM.YY at hh:mm\n");
     EXPECT_EQ(text("FILES/$KVDWIN.CFG"), "# preset\n");
@@ -375,10 +375,10 @@ TEST_F(Kvd, StartWithoutArgumentsKeepsTheUsersFiles) {
                           "an old problem press [Y].");
     EXPECT_EQ(console[4], " The old session is kept in TEST.SES.BAK");
     EXPECT_EQ(console[6], " Close old TEST.SES and open a new session file");
-    EXPECT_EQ(console[7], " FILE: no prompter yet; give the parameters on the line");
+    EXPECT_EQ(console[7], " File name (without extension, max.8 char.) [TEST] >");
 
     put("FILES/$KVDWIN.CFG", "# saved by SETWIN\n");
-    ASSERT_EQ(kvd("ABCDEFGHIJ", "key ENTER\nline NEW P2\nline Q\nkey y\n"), 0);
+    ASSERT_EQ(kvd("ABCDEFGHIJ", "key ENTER\nline NEW P2\nkey ESC\nline Q\nkey y\n"), 0);
     EXPECT_EQ(text("FILES/$KVDWIN.CFG"), "# saved by SETWIN\n");
     EXPECT_EQ(text("ABCDEFGH.SES"), "C* Opening ABCDEFGH date:DD.MM.YY at hh:mm\n");
     EXPECT_EQ(text("P2.SES"), "C* Opening P2 date:DD.MM.YY at hh:mm\n");

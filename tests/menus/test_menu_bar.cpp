@@ -24,7 +24,10 @@ class MenuBar : public MenuTest {
         set_menu_port(nullptr);
         reset_menu_bar();
         ws::menu_clear();
+        // The menus install kvd's prompter; these tests keep the fixture's recording one.
+        const auto recorder = shell::loop_services().DIAP;
         install_menus();
+        shell::loop_services().DIAP = recorder;
     }
     void TearDown() override {
         set_menu_port(nullptr);
