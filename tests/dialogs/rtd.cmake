@@ -3,3 +3,4 @@ list(APPEND DIALOGS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/test_rtd_optimisation.cpp
 )
 list(APPEND DIALOGS_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtd_model.cpp)
+list(APPEND DIALOGS_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtd_import.cpp)
