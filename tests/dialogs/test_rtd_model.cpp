@@ -118,7 +118,7 @@ TEST(RtdModelDialog, ActiveLineNoSelectionAndLongFiles) {
     EXPECT_TRUE(std::filesystem::exists(f.path() / "FILES" / "NEW.MDT"));
 
     core::NMOD = 0;
-    EXPECT_EQ(run_model("dialog enter"), -1); // an empty list
+    EXPECT_EQ(run_model("dialog press 1353; enter"), -1); // an empty list; the naming picture
 }
 
 TEST(RtdModelParameters, TestlineFindsKeysAsSubstrings) {
