@@ -84,10 +84,10 @@ void register_optimisation_dialog() {
     auto& c = t.controls;
     c.push_back({K::Button, rd::kOk, "&OK", 565, 150, 50, 14, rd::kDefaultButton});
     c.push_back({K::Button, rd::kCancel, "&Cancel", 565, 168, 50, 14});
-    c.push_back({K::Static, rd::kNoId,
-                 "Description                          Name          Value        Min         "
-                 "Max       Relfact  Method (>3-steps of linear search]",
-                 5, 4, 390, 10});
+    const std::pair<const char*, int> heads[] = {{"Description", 5},   {"Name", 129}, {"Value", 182},
+                                                 {"Min", 234},          {"Max", 281},  {"Relfact", 328}};
+    for (const auto& [head, x] : heads) c.push_back({K::Static, rd::kNoId, head, x, 8, 45, 9});
+    c.push_back({K::Static, rd::kNoId, "Method (>3-steps of linear search]", 362, 1, 28, 18});
     c.push_back({K::GroupBox, rd::kNoId, "", 126, 12, 54, 186});
     for (int r = 0; r < kRows; ++r) {
         const RowIds& id = kRowIds[size_t(r)];
@@ -104,9 +104,9 @@ void register_optimisation_dialog() {
     c.push_back({K::Static, rd::kNoId, "Criterion (0-abs.values, 1-relative, 2-squares,...)",
                  398, 16, 180, 9});
     c.push_back({K::Edit, kCriterion, "", 585, 14, 25, 11});
-    c.push_back({K::Static, rd::kNoId, "First row of MOP:", 398, 30, 70, 9});
-    c.push_back({K::Edit, kFirstRow, "", 470, 28, 40, 11});
-    c.push_back({K::Static, rd::kNoId, "Last row of MOP:", 515, 30, 55, 9});
+    c.push_back({K::Static, rd::kNoId, "First row of MOP:", 398, 30, 62, 9});
+    c.push_back({K::Edit, kFirstRow, "", 460, 28, 40, 11});
+    c.push_back({K::Static, rd::kNoId, "Last row of MOP:", 506, 30, 62, 9});
     c.push_back({K::Edit, kLastRow, "", 570, 28, 40, 11});
     c.push_back({K::Static, rd::kNoId, "Number of column pairs=", 398, 44, 90, 9});
     c.push_back({K::Edit, kPairCount, "", 490, 42, 25, 11});
@@ -123,10 +123,9 @@ void register_optimisation_dialog() {
     c.push_back({K::Static, rd::kNoId, "Number of iterations=", 398, 136, 80, 9});
     c.push_back({K::Edit, kIterations, "", 480, 134, 25, 11});
     c.push_back({K::Static, kModelText, "", 398, 150, 190, 80});
-    c.push_back({K::Static, rd::kNoId,
-                 "MOP          C1           C2           C3           C4           C5           "
-                 "C6           C7           C8           C9          C10",
-                 5, 236, 612, 9});
+    c.push_back({K::Static, rd::kNoId, "MOP", 5, 236, 24, 9});
+    for (int k = 0; k < 10; ++k)
+        c.push_back({K::Static, rd::kNoId, "C" + std::to_string(k + 1), 32 + 58 * k, 236, 54, 9});
     for (int k = 0; k < 10; ++k)
         c.push_back({K::Static, kColumnLabel + k, "", 32 + 58 * k, 248, 54, 10, rd::kSunken});
     for (int r = 0; r < 4; ++r)
@@ -166,8 +165,8 @@ void DPARAM(int32_t& ISTAT) {
     const int32_t n = std::clamp(rtd::NP(), 0, kRows);
     for (int32_t i = 1; i <= n; ++i) {
         const RowIds& id = kRowIds[size_t(i - 1)];
-        d.set_text(id.text, core::ParamText.trimmed(i));
-        d.set_text(id.name, core::ParamName.trimmed(i));
+        d.set_text(id.text, trim_right(blank_nuls(core::ParamText.view(i))));
+        d.set_text(id.name, trim_right(blank_nuls(core::ParamName.view(i))));
         const int32_t w = rtd::PLOC(i);
         const bool bound = core::valid_word(w);
         if (rtd::PTYPE(i) == 1)

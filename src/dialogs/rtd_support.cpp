@@ -5,6 +5,7 @@
 #include "core/tokeniser.hpp"
 #include "platform/fio/units.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace korvid::dialogs {
@@ -60,6 +61,12 @@ int run_dialog(rd::Dialog& d) {
 std::string trim_right(std::string_view s) {
     const size_t e = s.find_last_not_of(' ');
     return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
+}
+
+std::string blank_nuls(std::string_view s) {
+    std::string t(s);
+    std::replace(t.begin(), t.end(), '\0', ' ');
+    return t;
 }
 
 std::string padded(std::string_view s, size_t n) {

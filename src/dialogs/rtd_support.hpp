@@ -29,6 +29,8 @@ int run_dialog(rd::Dialog& d);
 
 // Text without trailing blanks.
 std::string trim_right(std::string_view s);
+// A text of the model area with the zero bytes of words never written shown as blanks.
+std::string blank_nuls(std::string_view s);
 // s cut or blank-padded to n characters.
 std::string padded(std::string_view s, size_t n);
 
