@@ -1,2 +1,2 @@
 # Power spectrum display and its interactive cut-off.
-# list(APPEND GRAPHICS_SOURCES ...)
+list(APPEND GRAPHICS_SOURCES power_spectrum.cpp)

@@ -1,2 +1,2 @@
 # Tests: power spectrum display.
-# list(APPEND GRAPHICS_TEST_SOURCES ...)
+list(APPEND GRAPHICS_TEST_SOURCES test_power_spectrum.cpp)
