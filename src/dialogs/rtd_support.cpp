@@ -1,5 +1,6 @@
 // Shared helpers of the RTD dialogs and the registration of their templates.
 #include "dialogs/rtd_dialogs.hpp"
+#include "dialogs/dialog_support.hpp"
 #include "dialogs/rtd_support.hpp"
 
 #include "core/tokeniser.hpp"
@@ -9,15 +10,6 @@
 #include <utility>
 
 namespace korvid::dialogs {
-
-namespace {
-
-std::function<void(const rd::Dialog&)>& observer() {
-    static std::function<void(const rd::Dialog&)> f;
-    return f;
-}
-
-} // namespace
 
 void register_rtd_dialogs() {
     static const bool done = [] {
@@ -29,10 +21,6 @@ void register_rtd_dialogs() {
     }();
     (void)done;
 }
-
-namespace testing {
-void set_dialog_observer(std::function<void(const rd::Dialog&)> f) { observer() = std::move(f); }
-} // namespace testing
 
 namespace rtd_detail {
 
@@ -52,11 +40,7 @@ bool open_dialog(rd::Dialog& d, int resource, std::string_view missing) {
     return false;
 }
 
-int run_dialog(rd::Dialog& d) {
-    const int result = d.run_modal();
-    if (observer()) observer()(d);
-    return result;
-}
+int run_dialog(rd::Dialog& d) { return dialogs::run_dialog(d); }
 
 std::string trim_right(std::string_view s) {
     const size_t e = s.find_last_not_of(' ');

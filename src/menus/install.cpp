@@ -3,11 +3,13 @@
 
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/dialogs.hpp"
+#include "dialogs/rtd_dialogs.hpp"
 #include "graphics/geometry_plots.hpp"
 #include "graphics/help_pictures.hpp"
 #include "graphics/picking.hpp"
 #include "menus/element_panel_links.hpp"
 #include "menus/handler_frame.hpp"
+#include "menus/handler_state.hpp"
 #include "menus/list_commands.hpp"
 #include "menus/menu_bar.hpp"
 #include "menus/menu_callbacks.hpp"
@@ -46,6 +48,18 @@ void install_dialog_panels() {
     };
     shell::set_file_chooser(dialogs::DIAFIL1);
     dialogs::set_picture_routine([](std::string_view name) { graphics::DIAGRA(name); });
+
+    // The RTD analysis dialogs.
+    dialogs::register_rtd_dialogs();
+    f.response_import = [](int32_t& status) { dialogs::DREOMAT(status); };
+    ListServices& l = list_services();
+    l.parameter_dialog = [](int32_t& status) { dialogs::DPARAM(status); };
+    l.model_dialog = [](int32_t& status) { dialogs::DMODEL(status); };
+    l.graph_dialog = [] {
+        int32_t unused = 0;
+        dialogs::DAXIS(unused);
+    };
+    dialogs::set_range_words(handler_state().GWIN.data());
 }
 
 // The prompter's help pictures, mouse picks and previews are the graphics layer's.

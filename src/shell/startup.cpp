@@ -13,6 +13,7 @@
 #include "felib/expression_services.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/plot_links.hpp"
+#include "graphics/power_spectrum.hpp"
 #include "graphics/scheme.hpp"
 #include "graphics/child_windows.hpp"
 #include "graphics/setups.hpp"
@@ -22,6 +23,7 @@
 #include "platform/process/process.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "rtd/compartment_model.hpp"
+#include "rtd/fft_ops.hpp"
 #include "rtd/responses.hpp"
 #include "shell/help_windows.hpp"
 #include "shell/keyboard.hpp"
@@ -272,6 +274,7 @@ void connect_shell() {
     executor::set_tcmodify([](char* line) { rtd::TCMODIFY(line); });
     rtd::set_scheme_plot(graphics::PLOTMOD);
     graphics::install_plot_links();
+    rtd::set_spectrum_display(graphics::PSD);
     felib::install_expression_services();
     structural::install_structural_services(structural::PinForm::Kvd);
     register_shell_handlers();

@@ -8,6 +8,7 @@
 #include "graphics/child_windows.hpp"
 #include "platform/winshell/winshell.hpp"
 
+#include <unistd.h>
 #include <functional>
 #include <map>
 #include <string>
@@ -86,7 +87,7 @@ class TempFolder {
     TempFolder(const std::string& name, bool with_files) {
         namespace fs = std::filesystem;
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("korvid_calc_" + name);
+        dir_ = fs::temp_directory_path() / ("korvid_calc_" + name + "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(with_files ? dir_ / "FILES" : dir_);
         fs::current_path(dir_);

@@ -6,6 +6,7 @@
 #include "platform/resdialogs/resdialogs.hpp"
 #include "platform/winshell/winshell.hpp"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -55,7 +56,7 @@ class TempFolder {
   public:
     TempFolder(const std::string& name, bool with_files) {
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("korvid_heat_tomo_" + name);
+        dir_ = fs::temp_directory_path() / ("korvid_heat_tomo_" + name + "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(with_files ? dir_ / "FILES" : dir_);
         fs::current_path(dir_);

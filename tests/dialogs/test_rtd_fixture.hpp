@@ -9,6 +9,7 @@
 #include "platform/resdialogs/resdialogs.hpp"
 #include "platform/winshell/winshell.hpp"
 
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -77,7 +78,7 @@ class TempFolder {
     explicit TempFolder(const std::string& name) {
         namespace fs = std::filesystem;
         old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("korvid_rtd_dialogs_" + name);
+        dir_ = fs::temp_directory_path() / ("korvid_rtd_dialogs_" + name + "_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "FILES");
         fs::current_path(dir_);

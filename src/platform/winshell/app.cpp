@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -396,6 +397,8 @@ int run(int argc, char** argv, std::function<int()> program_main) {
 
     const std::string snapshots = qEnvironmentVariable("KORVID_SNAPSHOTS").toStdString();
     int result = 0;
+    std::atomic<bool> program_done{false};
+    const int generation = gui().generation.load();
     std::thread program([&] {
         gui().program_id = std::this_thread::get_id();
         try {
@@ -409,9 +412,21 @@ int run(int argc, char** argv, std::function<int()> program_main) {
         if (!snapshots.empty() && !save_snapshots(snapshots))
             std::fprintf(stderr, "KORVID_SNAPSHOTS: cannot save the windows into %s\n",
                          snapshots.c_str());
-        post_to_gui([] { QCoreApplication::quit(); });
+        program_done = true;
+        // Only this run may end: a quit left queued would end the next run at its start.
+        post_to_gui([generation] {
+            if (gui().generation.load() == generation) QCoreApplication::quit();
+        });
     });
+    // The queued quit can be consumed by a dialog's own event loop that is ending at the same
+    // moment; the GUI then also looks for the program's end itself, so a run always returns.
+    QTimer end_watch;
+    QObject::connect(&end_watch, &QTimer::timeout, [&program_done] {
+        if (program_done) QCoreApplication::quit();
+    });
+    end_watch.start(50);
     app->exec();
+    end_watch.stop();
     program.join();
 
     gui().running = false;
