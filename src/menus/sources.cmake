@@ -16,3 +16,5 @@ list(APPEND MENUS_SOURCES
   read_commands.cpp
   session_commands.cpp
 )
+# The frame's graphics services.
+list(APPEND MENUS_SOURCES menu_services.cpp)
