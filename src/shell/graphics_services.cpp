@@ -5,9 +5,11 @@
 #include "cmdline/launchers.hpp"
 #include "cmdline/model_reset.hpp"
 #include "core/model_area.hpp"
+#include "core/pumps.hpp"
 #include "felib/transforms.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/curve_links.hpp"
+#include "graphics/markers.hpp"
 #include "graphics/network_check.hpp"
 #include "graphics/picking_links.hpp"
 #include "graphics/picture_switching.hpp"
@@ -15,6 +17,9 @@
 #include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
 #include "graphics/text.hpp"
+#include "platform/fio/file_lookup.hpp"
+#include "platform/fio/units.hpp"
+#include "platform/winshell/winshell.hpp"
 #include "shell/help_windows.hpp"
 #include "shell/keyboard.hpp"
 #include "shell/line_editor.hpp"
@@ -37,6 +42,38 @@ void fit_and_redraw() {
     graphics::GRAPUT(1, xmin, xmax, ymin, ymax);
     graphics::GMFAXE(1, 7, 15);
     graphics::PLOTAL();
+}
+
+// The characteristic of the pump of E-group g and RC group r in the picture window: the curve
+// and design point in the lower half, the pump's picture and data above (PLOTCHAR's drawing).
+void pump_plot(int32_t r, int32_t g) {
+    namespace ws = korvid::winshell;
+    constexpr int32_t kPictureWindow = 22, kText = 0;
+    core::PumpChart c;
+    if (!core::pump_chart(r, g, c)) return;
+    ws::set_active(kPictureWindow);
+    ws::set_focus(kPictureWindow);
+    ws::set_bk_color(15);
+    ws::clear_screen();
+    graphics::GMFSTW(5, 1, kPictureWindow, 5, 8, "Q", "H", 0, 1, 0, 0.5f, 0, c.qmax, c.lo, c.hi);
+    graphics::GMFAXE(5, 3, 15);
+    graphics::GMFPL(core::PumpChart::kPoints, c.flow, c.head, kText);
+    graphics::GMFMRK(c.design_flow, c.design_head, 20);
+    graphics::GMFSTW(4, 1, kPictureWindow, 1, 14, "X", "Y", 0, 1, 0, 1, 0, 1, 0, 1);
+    graphics::GMFSW(4);
+    if (!c.picture.empty())
+        if (const auto path = fio::find_existing(".\\FILES\\" + c.picture)) {
+            ws::WindowConfig cfg;
+            ws::get_window_config(kPictureWindow, cfg);
+            ws::set_viewport(0, 0, cfg.pixel_width - 1, cfg.pixel_height - 1);
+            (void)ws::load_image(*path, 0, 0);
+            graphics::GMFSW(4);
+        }
+    graphics::GMFFONT(1, 14);
+    for (int k = 0; k < 5; ++k)
+        graphics::GMFTEXT(core::PumpChart::kTextX, core::PumpChart::kTextY[k], kText,
+                          int32_t(c.text[k].size()), c.text[k]);
+    graphics::GMFSW(1);
 }
 
 } // namespace
@@ -75,6 +112,10 @@ void install_graphics_services() {
         graphics::GMFTEXT(x, y, colour, int32_t(s.size()), s);
     };
     v.polyline = graphics::GMFPL;
+
+    core::set_pump_plot_hook(pump_plot);
+    core::set_pump_line_hook(
+        [](int32_t unit, std::string_view line) { fio::write_line(unit, line); });
 
     LoopServices& l = loop_services();
     l.GRAPUT = graphics::GRAPUT;

@@ -12,11 +12,13 @@
 #include "graphics/setups.hpp"
 #include "shell/graphics_services.hpp"
 #include "shell/plot_answers.hpp"
+#include "shell_windows_fixture.hpp"
 #include "window_session.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +168,27 @@ TEST_F(PlotAnswers, AnUnknownRequestIsNotedAndDrawsNothing) {
         fresh_model();
         answer_plot("NOSUCH", 1, 2);
         EXPECT_EQ(unanswered_plot_requests(), std::vector<std::string>{"NOSUCH"});
+    });
+}
+
+// A pump chosen from the database: its report reaches the listing and its characteristic is
+// drawn in the picture window.
+TEST_F(PlotAnswers, PumpCharacteristicIsDrawnInThePictureWindow) {
+    run_session("", [] {
+        fresh_model();
+        graphics::WOPENH(22, "PICTURE", 0, 0, 436, 358, 20, 60, 4, 14, 0, "   ", 0, 0, 0, 255, 255,
+                         255, 0);
+        auto listing = std::make_shared<WindowSink>(kUnitStatus);
+        korvid::fio::bind(kListingUnit, listing);
+        run("RCPUMP 2,2,1,0.05,0.003,20");
+        korvid::fio::bind(kListingUnit, nullptr);
+        ASSERT_FALSE(listing->lines().empty());
+        EXPECT_EQ(listing->lines().back().substr(0, 16), " Design point Q=");
+        ws::set_active(22);
+        const ws::PixelBlock all = ws::get_image(0, 0, 435, 357);
+        int drawn = 0;
+        for (uint32_t p : all.pixels) drawn += (p & 0xffffff) != 0xffffff;
+        EXPECT_GT(drawn, 2000);
     });
 }
 
