@@ -80,9 +80,10 @@ void plotnd(int32_t n, int32_t kind) {
         numbered_marker(XND(n), YND(n), ZND(n), kind, n);
 }
 
-// The first `count` node positions of curve c as it will be meshed.
+// The first `count` node positions of curve c as it will be meshed. A curve not defined yet has
+// no points to place them on, so it shows nothing until it is.
 void plotcrn(int32_t c, int32_t count) {
-    if (c < 1 || c > kMaxCurves) return;
+    if (c < 1 || c > std::min<int32_t>(NCR, kMaxCurves)) return;
     model_window();
     const int32_t n = std::min(count, executor::curve_node_count(c));
     for (int32_t j = 1; j <= n; ++j) {
