@@ -204,7 +204,13 @@ const Answer kAnswers[] = {
     {"GMFARROW", inlet_arrow}, // node
     {"GRAPUT", graput},        // view
     {"GRANGE", grange},        // view
-    {"GRAFTC", [](int32_t mode, int32_t kind) { g::GRAFTC(mode, kind); }},
+    // The graph goes to the status window's set-up 2; set-up 1 is made current again so that
+    // the model plots of the commands that follow land in the model window, as after the legend.
+    {"GRAFTC",
+     [](int32_t mode, int32_t kind) {
+         g::GRAFTC(mode, kind);
+         g::GMFSW(1);
+     }},
     {"GREGR", [](int32_t column, int32_t) { g::GREGR(column); }},
     {"GREGR2", [](int32_t column, int32_t) { g::GREGR2(column); }},
     {"DETPLO",
