@@ -116,8 +116,8 @@ const std::vector<Case> kCases = {
     {{"READ 6,M.DAT"}, {"GRANGE"}},
     {{"OPEN 7,M.DAT", "CLOSE 7"}, {"SHOWBEG", "SHOWUNIT"}},
     {{"SOLVE"}, {"OBR"}},
-    // The regression programs are not installed here: the start fails, the pause takes the
-    // script's key, and the report that is not there is plotted as best it can be.
+    // The regression programs are not installed here: the start fails and the pause takes the
+    // script's key; the graph of the report is asked for all the same.
     {{"LINREG 1,1,2,3,1"}, {"GREGR"}},
     {{"NLR2 1,1,2,3,4,1"}, {"GREGR2"}},
     {{"CONVOL"}, {"GRAFTC"}},
@@ -163,7 +163,7 @@ TEST_F(PlotAnswers, InletArrowsAndMarkersAreAnswered) {
     });
 }
 
-TEST_F(PlotAnswers, AnUnknownRequestIsNotedAndDrawsNothing) {
+TEST_F(PlotAnswers, AnUnknownRequestIsNoted) {
     run_session("", [] {
         fresh_model();
         answer_plot("NOSUCH", 1, 2);
