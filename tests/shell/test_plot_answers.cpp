@@ -137,6 +137,14 @@ TEST_F(PlotAnswers, EveryRequestOfTheCommandsIsAnswered) {
                     << c.lines.back() << " did not ask for " << name;
         }
         EXPECT_EQ(unanswered_plot_requests(), std::vector<std::string>{});
+        // Every name of the answer is one the commands send. The results check is asked for by
+        // the solver launcher after a run, which needs the solver program; the inlet arrows by
+        // a flow analysis (the next test).
+        std::set<std::string> sent{"CHECKRES", "GMFARROW"};
+        for (const Case& c : kCases) sent.insert(c.names.begin(), c.names.end());
+        const std::set<std::string> table(answered_plot_routines().begin(),
+                                          answered_plot_routines().end());
+        EXPECT_EQ(sent, table);
         // The model picture holds what the commands drew.
         EXPECT_GT(drawn_pixels(), 1000);
     });
