@@ -1,16 +1,21 @@
 // The answers to the executor's picture requests: every request the commands send has an
 // answer, and the answers draw into the model window.
 #include "cmdline/command_items.hpp"
+#include "cmdline/launchers.hpp"
 #include "cmdline/model_reset.hpp"
 #include "core/model_area.hpp"
+#include "core/pumps.hpp"
 #include "executor/operat.hpp"
 #include "executor/plot_requests.hpp"
+#include "executor/runs_bodies.hpp"
 #include "graphics/child_windows.hpp"
 #include "graphics/curve_links.hpp"
+#include "graphics/picking_links.hpp"
 #include "graphics/plot_links.hpp"
 #include "graphics/plot_state.hpp"
 #include "graphics/setups.hpp"
 #include "shell/graphics_services.hpp"
+#include "shell/loop_services.hpp"
 #include "shell/plot_answers.hpp"
 #include "shell_windows_fixture.hpp"
 #include "window_session.hpp"
@@ -85,7 +90,16 @@ int drawn_pixels() {
 class PlotAnswers : public ::testing::Test {
   protected:
     void TearDown() override {
+        // What the installers hung on the links goes back to the stand-ins for the other tests.
         executor::set_plot_request_hook(nullptr);
+        executor::set_range_service(nullptr);
+        graphics::reset_curve_links();
+        graphics::picture_links() = graphics::PictureLinks{};
+        view_services() = ViewServices{};
+        launcher_services().checkres = nullptr;
+        korvid::core::set_pump_plot_hook(nullptr);
+        korvid::core::set_pump_line_hook(nullptr);
+        reset_loop_services();
         korvid::fio::close_all_files();
     }
     TempFolder folder_;
@@ -197,6 +211,25 @@ TEST_F(PlotAnswers, PumpCharacteristicIsDrawnInThePictureWindow) {
         int drawn = 0;
         for (uint32_t p : all.pixels) drawn += (p & 0xffffff) != 0xffffff;
         EXPECT_GT(drawn, 2000);
+    });
+}
+
+// The view reset fits the model picture to the model; the main loop's range store is the plot
+// state's.
+TEST_F(PlotAnswers, ViewResetFitsThePictureAndTheLoopStoresRanges) {
+    run_session("", [] {
+        fresh_model();
+        run("PT 1,0,0");
+        run("PT 2,10,5");
+        SET3D();
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        graphics::GRAGET(1, x0, x1, y0, y1);
+        EXPECT_LE(x0, 0.0f);
+        EXPECT_GE(x1, 10.0f);
+        EXPECT_GE(y1, 5.0f);
+        loop_services().GRAPUT(2, 1, 2, 3, 4);
+        graphics::GRAGET(2, x0, x1, y0, y1);
+        EXPECT_EQ((std::vector<float>{x0, x1, y0, y1}), (std::vector<float>{1, 2, 3, 4}));
     });
 }
 
