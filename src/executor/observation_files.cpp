@@ -117,9 +117,9 @@ void REDAT(int32_t IU) {
     if (count >= 2 && MOP(count, 1) > MOP(1, 1)) {
         DT = (MOP(count, 1) - MOP(1, 1)) / float(count - 1);
         STEP = count;
-        // The range GRANGE computes for the graphs is the one GRAPUT stores.
+        // The range of the graphs is computed from the matrix (GRANGE) and stored (GRAPUT); the
+        // one request asks for both, since the range itself cannot travel with a request.
         request_plot("GRANGE", 2);
-        request_plot("GRAPUT", 2);
     }
     (void)fio::write_fmt(kConsole, "(' Reading',I6,'-rows of observation matrix completed',$)",
                          count);

@@ -8,6 +8,13 @@ HandlerState& handler_state() {
     return s;
 }
 
+int32_t& NumberingSwitches::operator[](size_t i) const {
+    static int32_t scratch = 0;
+    if (i >= 1 && i <= 9) return core::CURGRP(int32_t(i));
+    scratch = 0;
+    return scratch;
+}
+
 void reset_handler_state() { handler_state() = HandlerState{}; }
 
 } // namespace korvid::menus

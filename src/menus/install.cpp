@@ -13,6 +13,7 @@
 #include "menus/list_commands.hpp"
 #include "menus/menu_bar.hpp"
 #include "menus/menu_callbacks.hpp"
+#include "menus/menu_services.hpp"
 #include "menus/picking_commands.hpp"
 #include "menus/plot_commands.hpp"
 #include "menus/session_commands.hpp"
@@ -92,6 +93,7 @@ void install_menus() {
     plot_routines().xy_frame_due = [] { xy_frame_due() = true; };
     install_dialog_panels();
     install_prompter_links();
+    install_menu_services();
 }
 
 } // namespace korvid::menus

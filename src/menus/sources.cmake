@@ -17,3 +17,5 @@ list(APPEND MENUS_SOURCES
   session_commands.cpp
 )
 list(APPEND MENUS_SOURCES element_panel_links.cpp)
+# The frame's graphics services.
+list(APPEND MENUS_SOURCES menu_services.cpp)

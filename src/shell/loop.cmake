@@ -2,3 +2,5 @@
 # services it calls.
 list(APPEND SHELL_SOURCES startup.cpp main_loop.cpp loop_commands.cpp loop_services.cpp
      menu_frame.cpp window_commands.cpp)
+# Answers to the executor's picture requests and the shell's routines behind the graphics links.
+list(APPEND SHELL_SOURCES plot_answers.cpp graphics_services.cpp)

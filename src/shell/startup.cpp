@@ -25,11 +25,13 @@
 #include "rtd/compartment_model.hpp"
 #include "rtd/fft_ops.hpp"
 #include "rtd/responses.hpp"
+#include "shell/graphics_services.hpp"
 #include "shell/help_windows.hpp"
 #include "shell/keyboard.hpp"
 #include "shell/line_editor.hpp"
 #include "shell/loop_services.hpp"
 #include "shell/main_loop.hpp"
+#include "shell/plot_answers.hpp"
 #include "shell/messages.hpp"
 #include "shell/shell_flags.hpp"
 #include "shell/status_window.hpp"
@@ -274,6 +276,8 @@ void connect_shell() {
     executor::set_tcmodify([](char* line) { rtd::TCMODIFY(line); });
     rtd::set_scheme_plot(graphics::PLOTMOD);
     graphics::install_plot_links();
+    install_plot_answers();
+    install_graphics_services();
     rtd::set_spectrum_display(graphics::PSD);
     felib::install_expression_services();
     structural::install_structural_services(structural::PinForm::Kvd);

@@ -44,7 +44,7 @@ TEST_F(FilesObservation, DatWrittenAndReadBack) {
     EXPECT_EQ(MOP(3, 10), -3.0f);
     EXPECT_EQ(DT(), 0.5f);
     EXPECT_EQ(STEP(), 3);
-    EXPECT_EQ(plots(), (Lines{"GRANGE(2)", "GRAPUT(2)"}));
+    EXPECT_EQ(plots(), Lines{"GRANGE(2)"});
     (void)fio::write_line(10, "");
     EXPECT_EQ(console->lines, Lines{" Writing      3-observation points completed"
                                     " Reading     3-rows of observation matrix completed"});
