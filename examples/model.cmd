@@ -29,5 +29,3 @@ I:=I+1
 E:=MAX(E,ABS(V2(LPU(1)+I)-100*XND(I)))
 #LABEL NOD
 DISP ND,NE,E
-C* Contours of the temperature (DOF 1) of the results (value set 2) with the element outlines.
-GRAPH 1,2,0,0,0,0,1,0,0,0,X,Y

@@ -60,6 +60,14 @@ class KvdModel : public ::testing::Test {
                                 "KORVID_SNAPSHOTS=snap '" KVD_PROGRAM
                                 "' PLATE MODEL.CMD > kvd.log 2>&1";
         status_ = std::system(cmd.c_str());
+        // The contours are a command of the interactive program: a typed session replays the
+        // model and draws them.
+        fs::copy_file(KORVID_SOURCE_DIR "/examples/model.input", dir_ / "model.input");
+        const std::string typed = "cd '" + dir_.string() +
+                                  "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+                                  "KORVID_INPUT=model.input KORVID_SNAPSHOTS=typed '" KVD_PROGRAM
+                                  "' PLATE > typed.log 2>&1";
+        typed_status_ = std::system(typed.c_str());
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
 
@@ -77,7 +85,7 @@ class KvdModel : public ::testing::Test {
     static std::string path(const std::string& name) { return (dir_ / name).string(); }
 
     static inline fs::path dir_;
-    static inline int status_ = -1;
+    static inline int status_ = -1, typed_status_ = -1;
 };
 
 TEST_F(KvdModel, SolvesThePlateToTheExactField) {
@@ -105,12 +113,11 @@ TEST_F(KvdModel, TheModelWindowShowsPointsMeshAndConditions) {
     EXPECT_GT(drawn_pixels(model), 8000);
 }
 
-// The contour plot is drawn by the plot handlers of the menus; a kvd built without them says
-// that GRAPH is not defined.
+// The typed GRAPH draws the temperature contours of the replayed solution.
 TEST_F(KvdModel, TheContourPlotFillsTheGraphWindow) {
-    ASSERT_EQ(status_, 0);
-    if (has_line("snap/10.txt", " GRAPH  not defined")) GTEST_SKIP() << "no GRAPH handler";
-    const std::map<uint32_t, int> graph = colour_counts(path("snap/21.png"));
+    ASSERT_EQ(typed_status_, 0);
+    EXPECT_TRUE(has_line("typed/10.txt", " >GRAPH 1,2,0,0,0,0,1,0,0,0,X,Y"));
+    const std::map<uint32_t, int> graph = colour_counts(path("typed/21.png"));
     ASSERT_FALSE(graph.empty());
     // Filled contours paint many shades over a large part of the window.
     EXPECT_GT(graph.size(), 20u);
