@@ -1,0 +1,460 @@
+// quendelhelp's main window: menu table, toolbars, one editor tab per page, status bar.
+#include "help-authoring/main_window.hpp"
+
+#include "help-authoring/help_build.hpp"
+#include "help-authoring/help_text.hpp"
+#include "help-authoring/project_commands.hpp"
+#include "help-authoring/project_model.hpp"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace korvid::quendel {
+
+namespace {
+
+QString toQ(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+std::string fromQ(const QString& s) { return s.toLatin1().toStdString(); }
+
+// Editor text (LF) from a page text (CR LF), and back.
+QString editorText(const std::string& pageText) {
+    QString t = toQ(pageText);
+    t.replace("\r\n", "\n");
+    t.replace('\r', '\n');
+    return t;
+}
+std::string pageText(const QString& editor) {
+    QString t = editor;
+    t.replace("\n", "\r\n");
+    return fromQ(t);
+}
+
+// Offset in the CR LF text for an editor position (each earlier line break counts twice).
+int crlfOffset(const QPlainTextEdit* e, int pos) {
+    return pos + e->document()->findBlock(pos).blockNumber();
+}
+
+int editorPosition(const QPlainTextEdit* e, int offset) {
+    const QString t = e->toPlainText();
+    int pos = 0, off = 0;
+    while (pos < t.size() && off < offset) {
+        off += t[pos] == '\n' ? 2 : 1;
+        ++pos;
+    }
+    return pos;
+}
+
+} // namespace
+
+QString colourName(int32_t c) {
+    if (c < 0) c = 16777215;
+    return QString("#%1%2%3")
+        .arg(c & 0xFF, 2, 16, QChar('0'))
+        .arg((c >> 8) & 0xFF, 2, 16, QChar('0'))
+        .arg((c >> 16) & 0xFF, 2, 16, QChar('0'));
+}
+
+MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOptions& view)
+    : st_(st), view_(view) {
+    setWindowTitle(toQ(programTitle));
+    setMinimumSize(450, 400);
+    auto* central = new QWidget(this);
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(0, 0, 0, 0);
+    pageC_ = new QTabWidget(central);
+    pageC_->setObjectName("PageC");
+    lay->addWidget(pageC_);
+    setCentralWidget(central);
+    for (int i = 0; i < 4; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QString("statusPanel%1").arg(i));
+        if (i == 0) statusBar()->addWidget(panels_[i], 1);
+        else statusBar()->addPermanentWidget(panels_[i]);
+    }
+    panels_[2]->setText("0");
+    buildToolbars();
+    buildMenus();
+    pageC_->tabBar()->setExpanding(false);
+    connect(pageC_, &QTabWidget::currentChanged, this, [this](int i) { pageChanged(i); });
+    setGeometry(place.left, place.top, place.width, place.height);
+    if (place.maximized) setWindowState(Qt::WindowMaximized);
+
+    st_.ui.status = [this](int panel, const std::string& text) {
+        if (panel >= 0 && panel < 4) panels_[panel]->setText(toQ(text));
+    };
+    st_.ui.processMessages = [] { QApplication::processEvents(); };
+    st_.ui.lockUserInterface = [this] {
+        pageC_->setEnabled(false);
+        menuBar()->setEnabled(false);
+    };
+    st_.ui.unlockUserInterface = [this] {
+        pageC_->setEnabled(true);
+        menuBar()->setEnabled(true);
+    };
+    st_.ui.focusHelpFileTitle = [this] { editHelpFileTitle_->setFocus(); };
+    st_.ui.pagesChanged = [this] { rebuildFromModel(); };
+    st_.ui.pullEditors = [this] { pullEditors(); };
+    rebuildFromModel();
+}
+
+void MainWindow::buildToolbars() {
+    auto* sub = addToolBar("PanelSubToolbar");
+    sub->setObjectName("PanelSubToolbar");
+    sub->setMovable(false);
+    auto* label = new QLabel("T&itle:", sub);
+    editHelpFileTitle_ = new QLineEdit(sub);
+    editHelpFileTitle_->setObjectName("EditHelpFileTitle");
+    editHelpFileTitle_->setMaxLength(kMaxHelpFileTitle);
+    editHelpFileTitle_->setToolTip(" Title of the help file (not the file name) \n Shortcut: Alt+I ");
+    label->setBuddy(editHelpFileTitle_);
+    sub->addWidget(label);
+    sub->addWidget(editHelpFileTitle_);
+    connect(editHelpFileTitle_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (rebuilding_) return;
+        st_.project.setHelpFileTitle(fromQ(t));
+        st_.setModified(true);
+    });
+    cboxCompression_ = new QComboBox(sub);
+    cboxCompression_->setObjectName("CBoxCompression");
+    cboxCompression_->addItems({"0", "1*", "2", "4", "8*", "16", "32"});
+    cboxCompression_->setToolTip(" Compression level (0 is no compression, 1 is best compression) \n Shortcut: Shift+Ctrl+L ");
+    if (st_.compressionIndex >= 0 && st_.compressionIndex < 7) cboxCompression_->setCurrentIndex(st_.compressionIndex);
+    connect(cboxCompression_, &QComboBox::currentIndexChanged, this, [this](int i) { st_.compressionIndex = i; });
+    sub->addWidget(cboxCompression_);
+    if (view_.hideTopToolbar) sub->hide();
+}
+
+void MainWindow::buildMenus() {
+    ProgramState& st = st_;
+    auto compile = [&st] { SButCompileClick(st); };
+    rows_ = {
+        {"&File", "&Open...", "Ctrl+O", [&st] { mnuFileOpenClick(st); }},
+        {"&File", "&Make Help File (Compile)", "F9", compile},
+        {"&File", "&Run Project Help File", "Ctrl+H", nullptr},
+        {"&File", "&Copy Project Help File To...", "Alt+M", nullptr},
+        {"&File", "&New Project", "", [&st] { mnuFileNewProjectClick(st); }},
+        {"&File", "Save &As...", "", [&st] { mnuFileSaveAsClick(st); }},
+        {"&File", "&Save", "F2", [&st] { mnuFileSaveClick(st); }},
+        {"&File", "Show Log &File...", "Ctrl+Alt+F", nullptr},
+        {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I", nullptr},
+        {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J", nullptr},
+        {"&File", "Sho&w Project Stats...", "Ctrl+Alt+W", nullptr},
+        {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", nullptr},
+        {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E", nullptr},
+        {"&File", "Bitmap Information &List...", "Ctrl+Alt+L", nullptr},
+        {"&File", "Check &Topic IDs...", "Ctrl+Alt+D", nullptr},
+        {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U", nullptr},
+        {"&File", "E&xit", "Alt+X", [this] { close(); }},
+        {"Recent &Projects", "&Remove Obsolete Files", "",
+         [this] {
+             st_.removeObsoleteRecentProjects();
+             updateRecentMenu();
+         }},
+        {"&Edit", "&Undo", "Ctrl+Z", nullptr},
+        {"&Edit", "&Redo", "Shift+Ctrl+Z", nullptr},
+        {"&Edit", "Cu&t", "Ctrl+X", nullptr},
+        {"&Edit", "&Copy", "Ctrl+C", nullptr},
+        {"&Edit", "&Paste", "Ctrl+V", nullptr},
+        {"&Edit", "N&ew Page", "Ctrl+N", [&st] { SButNewPageClick(st); }},
+        {"&Edit", "&Delete Page", "", [&st] { SButDeletePageClick(st, false); }},
+        {"&Edit", "&Selected Lines To Pages", "Ctrl+P", nullptr},
+        {"Fo&rmat", "&Bold", "Ctrl+B", nullptr},
+        {"Fo&rmat", "&Italic", "Ctrl+I", nullptr},
+        {"Fo&rmat", "&Underline", "Ctrl+U", nullptr},
+        {"Fo&rmat", "Comm&ent", "Ctrl+M", nullptr},
+        {"Fo&rmat", "&Text Color...", "Ctrl+Alt+C", nullptr},
+        {"Fo&rmat", "Align &Left", "Alt+Left", nullptr},
+        {"Fo&rmat", "Align &Center", "Alt+Up", nullptr},
+        {"Fo&rmat", "Align &Right", "Alt+Right", nullptr},
+        {"Fo&rmat", "C&onvert To Hex Codes", "F12", nullptr},
+        {"Fo&rmat", "&Add Backslashes", "", nullptr},
+        {"Fo&rmat", "&Non-breaking Space", "Ctrl+Space", nullptr},
+        {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return", nullptr},
+        {"Fo&rmat", "Change Ca&se", "Shift+F3", nullptr},
+        {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R", nullptr},
+        {"Fo&rmat", "&Make Popup Page", "Ctrl+Alt+P", [&st] { mnuFormatMakePopupPageClick(st); }},
+        {"&Search", "&Find...", "Ctrl+F", nullptr},
+        {"&Search", "Find &Next", "F3", nullptr},
+        {"&Search", "&Replace...", "Ctrl+R", nullptr},
+        {"&Search", "List &Occurrences Of...", "Ctrl+L", nullptr},
+        {"&Search", "Show &Links To This Page", "Ctrl+D", nullptr},
+        {"&Search", "Show Links To This &Target...", "Ctrl+E", nullptr},
+        {"&Search", "Set Bookmark &Here", "Shift+Ctrl+H", nullptr},
+        {"&Search", "&Go To Bookmark", "Shift+Ctrl+G", nullptr},
+        {"&Go To Page", nullptr, nullptr, nullptr},
+        {"&Tools", "Pre&view Page", "F4", nullptr},
+        {"&Tools", "Preview &Front Page", "F8", nullptr},
+        {"&Tools", "Repeat &Snippet", "Shift+Ctrl+E", nullptr},
+        {"&Tools", "&Make ALink", "Ctrl+A", nullptr},
+        {"&Tools", "Make &KLink...", "Ctrl+K", nullptr},
+        {"&Tools", "Insert &Popup Link...", "Shift+Ctrl+P", nullptr},
+        {"&Tools", "Insert T&arget...", "Ctrl+T", nullptr},
+        {"&Tools", "Insert Jump To A &Target...", "Shift+Ctrl+T", nullptr},
+        {"&Tools", "Insert &Jump To Another Page...", "Shift+Ctrl+J", nullptr},
+        {"&Tools", "Insert &URL Link (web or E-mail address)...", "Shift+Ctrl+U", nullptr},
+        {"&Tools", "Insert Ima&ge...", "Shift+Ctrl+M", nullptr},
+        {"&Tools", "Insert &Box...", "Shift+Ctrl+B", nullptr},
+        {"&Tools", "Insert E&xecute Macro...", "Shift+Ctrl+X", nullptr},
+        {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K", nullptr},
+        {"&Tools", "Page &Organizer...", "F5", nullptr},
+        {"&Tools", "&Header Editor...", "Shift+Ctrl+I", nullptr},
+        {"&Tools", "Write Page Constant &Names To File", "", nullptr},
+        {"&Tools", "&Copy Page Constant Name To Clipboard", "Shift+Ctrl+C", nullptr},
+        {"&Options", "&Project Options...", "F6", nullptr},
+        {"&Options", "Progr&am Options...", "F7", nullptr},
+        {"&Options", "Configure &Snippets...", "", nullptr},
+        {"&Options", "&Hide Vertical Toolbar", "", nullptr},
+        {"&Options", "Hide &Top Toolbar", "", nullptr},
+        {"&Options", "Hide Snippet &Buttons", "", nullptr},
+        {"&Options", "&Only One Row Of Tabs", "", nullptr},
+        {"&Options", "&Remove Ctrl+Alt Shortcuts", "", nullptr},
+        {"&Options", "Associate .qdz &With Quendel", "", nullptr},
+        {"&Help", "&About Quendel...", "", nullptr},
+    };
+    QMenu* menu = nullptr;
+    QString current;
+    for (const MenuRow& r : rows_) {
+        if (current != r.menu) {
+            current = r.menu;
+            menu = menuBar()->addMenu(r.menu);
+            if (current == "&Go To Page") goToPageMenu_ = menu;
+            if (current == "Recent &Projects") recentMenu_ = menu;
+        }
+        if (!r.caption) continue;
+        QAction* a = menu->addAction(r.caption);
+        if (r.shortcut && *r.shortcut) a->setShortcut(QKeySequence(r.shortcut));
+        if (r.run) {
+            auto run = r.run;
+            connect(a, &QAction::triggered, this, [run] { run(); });
+        } else
+            a->setEnabled(false);
+        actions_.push_back(a);
+    }
+    auto* top = addToolBar("PanelTop");
+    top->setObjectName("PanelTop");
+    for (const char* c : {"&Open...", "Save &As...", "&Save", "&New Project", "N&ew Page", "&Delete Page",
+                          "&Make Help File (Compile)"})
+        if (QAction* a = findAction(c)) top->addAction(a);
+    if (view_.hideTopToolbar) top->hide();
+    addToolBarBreak();
+    updateRecentMenu();
+}
+
+QAction* MainWindow::findAction(const QString& caption) const {
+    for (QAction* a : actions_)
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+QWidget* MainWindow::makePageWidget(int i) {
+    const Page& pg = st_.project.pages[size_t(i)];
+    const int n = i + 1;
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QString("TabSheet%1").arg(n));
+    auto* v = new QVBoxLayout(sheet);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(sheet);
+    panel->setObjectName(QString("PanelTitle%1").arg(n));
+    auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(5, 4, 15, 4);
+    auto* lh = new QLabel("Hea&der:", panel);
+    auto* header = new QLineEdit(panel);
+    header->setObjectName(QString("EditPageTitle%1").arg(n));
+    header->setMaxLength(kMaxHeader);
+    header->setFixedWidth(189);
+    header->setToolTip(" Header for this page \n Shortcut: Alt+D ");
+    header->setText(toQ(pg.header));
+    lh->setBuddy(header);
+    auto* lk = new QLabel("Key&words:", panel);
+    auto* keywords = new QLineEdit(panel);
+    keywords->setObjectName(QString("EditKeywords%1").arg(n));
+    keywords->setMaxLength(kMaxKeywords);
+    keywords->setMinimumWidth(100);
+    keywords->setToolTip(" Search words/sentences separated by semicolons (;) \n Shortcut: Alt+W ");
+    keywords->setText(toQ(pg.keywords));
+    lk->setBuddy(keywords);
+    h->addWidget(lh);
+    h->addWidget(header);
+    h->addWidget(lk);
+    h->addWidget(keywords, 1);
+    v->addWidget(panel);
+    auto* memo = new QPlainTextEdit(sheet);
+    memo->setObjectName(QString("PlusMemo%1").arg(n));
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setPlainText(editorText(pg.text));
+    v->addWidget(memo, 1);
+    connect(header, &QLineEdit::textChanged, this, [this, sheet](const QString& t) {
+        if (rebuilding_) return;
+        int i = pageC_->indexOf(sheet);
+        if (i < 0) return;
+        st_.project.pages[size_t(i)].header = fromQ(t);
+        st_.setModified(true);
+        updateGoToPageMenu();
+    });
+    connect(keywords, &QLineEdit::textChanged, this, [this, sheet](const QString& t) {
+        if (rebuilding_) return;
+        int i = pageC_->indexOf(sheet);
+        if (i < 0) return;
+        st_.project.pages[size_t(i)].keywords = fromQ(t);
+        st_.setModified(true);
+    });
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, sheet, memo] {
+        if (rebuilding_) return;
+        int i = pageC_->indexOf(sheet);
+        if (i < 0) return;
+        st_.project.pages[size_t(i)].text = pageText(memo->toPlainText());
+        st_.setModified(true);
+        st_.showPageCharacters();
+    });
+    return sheet;
+}
+
+void MainWindow::rebuildFromModel() {
+    rebuilding_ = true;
+    HelpProject& p = st_.project;
+    while (pageC_->count() > 0) {
+        QWidget* w = pageC_->widget(pageC_->count() - 1);
+        pageC_->removeTab(pageC_->count() - 1);
+        delete w;
+    }
+    for (int i = 0; i < p.pageCount(); ++i) {
+        QWidget* w = makePageWidget(i);
+        pageC_->addTab(w, QString("Pg %1").arg(i + 1));
+        if (p.pages[size_t(i)].popup) pageC_->setTabText(i, QString("# Pg %1").arg(i + 1));
+    }
+    if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));
+    if (p.pageCount() > 0) {
+        pageC_->setCurrentIndex(p.activePage);
+        if (QPlainTextEdit* e = pageMemo(p.activePage)) {
+            QTextCursor c = e->textCursor();
+            const int start = editorPosition(e, p.selStart);
+            c.setPosition(start);
+            c.setPosition(editorPosition(e, std::max(0, p.selStart + p.selLength)), QTextCursor::KeepAnchor);
+            e->setTextCursor(c);
+        }
+    }
+    const std::string file = p.saveName.empty() ? p.openName : p.saveName;
+    setWindowTitle(toQ(file.empty() ? programTitle : programTitle + " - " + file));
+    rebuilding_ = false;
+    updateGoToPageMenu();
+}
+
+void MainWindow::pullEditors() {
+    HelpProject& p = st_.project;
+    if (p.pages.empty()) return;
+    p.activePage = std::max(0, pageC_->currentIndex());
+    if (QPlainTextEdit* e = pageMemo(p.activePage)) {
+        const QTextCursor c = e->textCursor();
+        p.selStart = crlfOffset(e, c.anchor());
+        p.selLength = crlfOffset(e, c.position()) - p.selStart;
+        p.topLine = e->cursorForPosition(QPoint(0, 0)).blockNumber();
+    }
+}
+
+QPlainTextEdit* MainWindow::pageMemo(int i) const {
+    QWidget* w = pageC_->widget(i);
+    return w ? w->findChild<QPlainTextEdit*>() : nullptr;
+}
+
+QLineEdit* MainWindow::pageTitle(int i) const {
+    QWidget* w = pageC_->widget(i);
+    if (!w) return nullptr;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->objectName().contains("EditPageTitle")) return e;
+    return nullptr;
+}
+
+QLineEdit* MainWindow::pageKeywords(int i) const {
+    QWidget* w = pageC_->widget(i);
+    if (!w) return nullptr;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->objectName().contains("EditKeywords")) return e;
+    return nullptr;
+}
+
+void MainWindow::pageChanged(int index) {
+    if (rebuilding_ || index < 0) return;
+    st_.project.activePage = index;
+    if (st_.allWindowsCreated) {
+        if (QPlainTextEdit* e = pageMemo(index)) e->setFocus();
+        st_.showPageCharacters();
+        const auto acts = goToPageMenu_->actions();
+        if (index < acts.size()) acts[index]->setChecked(true);
+        st_.event("Browsing - showing page #" + std::to_string(index + 1));
+        if (st_.eventList.size() > 300) st_.writeEventLog();
+    }
+}
+
+void MainWindow::updateGoToPageMenu() {
+    st_.event("Updating 'Go To Page' menu");
+    goToPageMenu_->clear();
+    auto* group = new QActionGroup(goToPageMenu_);
+    const auto entries = st_.project.goToPageEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        QAction* a = goToPageMenu_->addAction(toQ(entries[i].menuCaption));
+        a->setCheckable(true);
+        a->setActionGroup(group);
+        a->setData(int(i));
+        connect(a, &QAction::triggered, this, [this, i] {
+            pageC_->setCurrentIndex(int(i));
+            if (QPlainTextEdit* e = pageMemo(int(i))) e->setFocus();
+            st_.showPageCharacters();
+        });
+        if (int(i) == st_.project.activePage) a->setChecked(true);
+    }
+}
+
+void MainWindow::updateRecentMenu() {
+    if (!recentMenu_) return;
+    const auto acts = recentMenu_->actions();
+    for (int i = 1; i < acts.size(); ++i) {
+        recentMenu_->removeAction(acts[i]);
+        delete acts[i];
+    }
+    if (st_.recentProjects.empty()) return;
+    recentMenu_->addSeparator();
+    for (size_t i = 0; i < st_.recentProjects.size(); ++i) {
+        const std::string path = st_.recentProjects[i];
+        QAction* a = recentMenu_->addAction(QString("&%1 %2").arg(i + 1).arg(toQ(path)));
+        a->setStatusTip(QString("Opens %1").arg(toQ(path)));
+        connect(a, &QAction::triggered, this, [this, path] {
+            openRecentProject(st_, path);
+            updateRecentMenu();
+        });
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    pullEditors();
+    WindowPlace place;
+    place.top = geometry().top();
+    place.left = geometry().left();
+    place.width = geometry().width();
+    place.height = geometry().height();
+    place.maximized = isMaximized();
+    place.minimized = isMinimized();
+    const std::string temp = fromQ(QDir::tempPath()) + "/quendelhelp";
+    if (!formClose(st_, place, view_, temp)) {
+        e->ignore();
+        return;
+    }
+    closeAccepted_ = true;
+    e->accept();
+}
+
+} // namespace korvid::quendel

@@ -1,0 +1,79 @@
+// quendelhelp's main window: menu table, toolbars, one editor tab per page, status bar.
+#pragma once
+
+#include "help-authoring/program_settings.hpp"
+#include "help-authoring/program_state.hpp"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace korvid::quendel {
+
+// One row of the main menu table: menu, caption, shortcut and the command it runs
+// (no command: the item is shown greyed).
+struct MenuRow {
+    const char* menu;
+    const char* caption;
+    const char* shortcut;
+    std::function<void()> run;
+};
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow(ProgramState& st, const WindowPlace& place, const ViewOptions& view);
+
+    // Rebuilds the tabs, title and lists from the page model.
+    void rebuildFromModel();
+    // Copies the active page, selection and caret from the widgets into the model.
+    void pullEditors();
+    void updateGoToPageMenu();
+    void updateRecentMenu();
+
+    QTabWidget* pageControl() const { return pageC_; }
+    QPlainTextEdit* pageMemo(int i) const;
+    QLineEdit* pageTitle(int i) const;
+    QLineEdit* pageKeywords(int i) const;
+    QLineEdit* helpFileTitleEdit() const { return editHelpFileTitle_; }
+    QLabel* statusPanel(int i) const { return panels_[i]; }
+    QAction* findAction(const QString& caption) const;
+    const std::vector<MenuRow>& menuTable() const { return rows_; }
+    // Set when closing may go on (formClose agreed).
+    bool closeAccepted() const { return closeAccepted_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildToolbars();
+    QWidget* makePageWidget(int i);
+    void pageChanged(int index);
+
+    ProgramState& st_;
+    ViewOptions view_;
+    std::vector<MenuRow> rows_;
+    std::vector<QAction*> actions_;
+    QTabWidget* pageC_ = nullptr;
+    QLineEdit* editHelpFileTitle_ = nullptr;
+    QComboBox* cboxCompression_ = nullptr;
+    QLabel* panels_[4] = {};
+    QMenu* goToPageMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    bool rebuilding_ = false;
+    bool closeAccepted_ = false;
+};
+
+// Windows colour (red in the low byte) as #rrggbb.
+QString colourName(int32_t c);
+
+} // namespace korvid::quendel

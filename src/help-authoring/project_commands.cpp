@@ -1,0 +1,283 @@
+// Project commands: new, open, recent projects, save, save as, exit, and the page commands.
+#include "help-authoring/project_commands.hpp"
+
+#include "help-authoring/help_text.hpp"
+#include "help-authoring/project_file.hpp"
+
+namespace korvid::quendel {
+
+namespace {
+
+const std::string kVersionText =
+    "Request older version of QDX from author." + lineBreak +
+    "State file version (check 1st line in the QDZ file)!";
+
+void loadOrganizer(ProgramState& st) {
+    HelpProject& p = st.project;
+    if (loadContentsDat(p, folderOf(p.openName), st.eventList) == ContentsLoad::Faulty) {
+        st.currentRoutine = "TForm19.loadData;";
+        st.globalErrorHandler("The contents.dat file is faulty.");
+        st.message("The contents.dat file was faulty!" + lineBreak +
+                       "All headers in the Page Organizer (F5) has been skipped." + lineBreak +
+                       "Reenter the headers and save your project to create a" + lineBreak +
+                       "new contents.dat file.",
+                   " Error", MsgIcon::Warning);
+    }
+}
+
+} // namespace
+
+bool saveProject(ProgramState& st, const std::string& fileName, bool overwriteWithoutAsking) {
+    if (fileExists(fileName) && !overwriteWithoutAsking &&
+        st.message("Overwrite existing file?", " Warning", MsgIcon::Warning,
+                   MsgButtons::YesNoCancel) != MsgAnswer::Yes)
+        return false;
+    st.pullEditors();
+    st.event("Saving help project (" + fileName + ")");
+    st.savingInProgress = true;
+    st.lockUserInterface();
+    std::string error;
+    bool ok = saveContentsDat(st.project, folderOf(fileName), st.eventList, error) &&
+              writeProjectFile(st.project, fileName, error);
+    if (!ok) {
+        st.savingInProgress = false;
+        st.currentRoutine = "TForm1.save(sti)";
+        st.globalErrorHandler(error);
+        st.status(0, " " + error);
+        return false;
+    }
+    st.setModified(false);
+    st.addRecentProject(fileName);
+    st.unlockUserInterface();
+    st.savingInProgress = false;
+    st.event("Finished saving help project (" + fileName + ")");
+    return true;
+}
+
+bool openProjectFile(ProgramState& st, const std::string& path) {
+    std::string first;
+    FileVersion v = projectFileVersion(path, &first);
+    if (v != FileVersion::Current) return false; // older readers are not part of this program
+    st.project.saveName = st.project.openName = path;
+    st.lockUserInterface();
+    ReadOutcome r = readProjectFile(st.project, path, st.ini, st.eventList);
+    if (!r.ok) {
+        st.currentRoutine = "procedure TForm1.aabn00460(sti: String); - 2";
+        st.globalErrorHandler(r.error);
+    } else
+        st.status(0, r.statusText);
+    st.setModified(false);
+    if (st.eventList.size() > 300) st.writeEventLog();
+    st.event("Old Page Organizer items are being deleted");
+    st.project.organizer.clear();
+    st.event("New Page Organizer items are being loaded");
+    loadOrganizer(st);
+    st.pagesChanged();
+    st.unlockUserInterface();
+    st.showPageCharacters();
+    return true;
+}
+
+MsgAnswer askSaveChanges(ProgramState& st) {
+    if (st.project.pages.empty() || !st.project.projectModified) return MsgAnswer::No;
+    MsgAnswer a = st.message("The project has been changed." + lineBreak + "Do you want to save your work?",
+                             " Save changes?", MsgIcon::Question, MsgButtons::YesNoCancel);
+    if (a == MsgAnswer::Yes) mnuFileSaveClick(st);
+    return a == MsgAnswer::Yes ? MsgAnswer::Yes : a == MsgAnswer::No ? MsgAnswer::No : MsgAnswer::Cancel;
+}
+
+void mnuFileOpenClick(ProgramState& st) {
+    st.pullEditors();
+    if (askSaveChanges(st) == MsgAnswer::Cancel) return;
+    st.event("User clicked Open... in File menu");
+    const std::string path = st.ui.chooseOpenName ? st.ui.chooseOpenName() : "";
+    if (path.empty()) return;
+    st.status(0, "");
+    if (!fileExists(path)) {
+        st.message("Can't find:" + lineBreak + path, " File missing", MsgIcon::Warning);
+        st.project.saveName.clear();
+        st.project.openName.clear();
+        return;
+    }
+    st.addRecentProject(path);
+    if (projectFileVersion(path) != FileVersion::Current) {
+        st.message("Can't read this file version (latest project), sorry." + lineBreak + kVersionText,
+                   " Error", MsgIcon::Warning);
+        return;
+    }
+    openProjectFile(st, path);
+}
+
+void openRecentProject(ProgramState& st, const std::string& path) {
+    st.event("User clicked an item in Recent Projects menu");
+    st.pullEditors();
+    if (askSaveChanges(st) == MsgAnswer::Cancel) return;
+    if (!fileExists(path)) {
+        st.message("Can't find " + path, " File missing", MsgIcon::Warning);
+        for (auto it = st.recentProjects.begin(); it != st.recentProjects.end(); ++it)
+            if (*it == path) {
+                st.recentProjects.erase(it);
+                break;
+            }
+        return;
+    }
+    st.addRecentProject(path);
+    if (projectFileVersion(path) != FileVersion::Current) {
+        st.message("Can't read this file version, sorry." + lineBreak + kVersionText, " Error",
+                   MsgIcon::Warning);
+        return;
+    }
+    openProjectFile(st, path);
+}
+
+void mnuFileSaveClick(ProgramState& st) {
+    if (st.project.pages.empty()) return;
+    if (!st.project.saveName.empty() && fileExists(st.project.saveName))
+        saveProject(st, st.project.saveName, true);
+    else
+        mnuFileSaveAsClick(st);
+}
+
+void mnuFileSaveAsClick(ProgramState& st) {
+    if (st.project.pages.empty() || !st.ui.chooseSaveName) return;
+    const std::string chosen = st.ui.chooseSaveName(st.project.openName);
+    if (chosen.empty()) return;
+    if (!saveProject(st, chosen, false)) return;
+    st.project.saveName = st.project.openName = chosen;
+}
+
+void mnuFileNewProjectClick(ProgramState& st) {
+    HelpProject& p = st.project;
+    st.pullEditors();
+    st.event("Creating new project");
+    if (!p.pages.empty() && p.projectModified) {
+        MsgAnswer a = st.message("The project has been changed." + lineBreak + "Do you want to save your work?",
+                                 " Save changes?", MsgIcon::Question, MsgButtons::YesNoCancel);
+        if (a == MsgAnswer::Cancel) {
+            st.event("Cancelled creation of new project when asked to save 'old' project");
+            return;
+        }
+        if (a == MsgAnswer::Yes) mnuFileSaveClick(st);
+    }
+    for (int i = p.pageCount(); i >= 1; --i) st.event("Deleting old pages - page #" + std::to_string(i));
+    const std::string copyTo = p.copyToPath;
+    const std::string openFolder = folderOf(p.openName);
+    p = HelpProject();
+    p.copyToPath = copyTo;
+    (void)openFolder;
+    st.event("New page");
+    p.addPageItem(st.eventList);
+    p.options.loadMyDefaults(st.ini);
+    p.colours.loadMyDefaults(st.ini);
+    st.setModified(false);
+    st.pagesChanged();
+    st.showPageCharacters();
+}
+
+bool mnuFileExitClick(ProgramState& st) {
+    if (!st.allWindowsCreated) {
+        st.event("User attempted to close Quendel before it was fully loaded");
+        st.status(0, " Can't exit until all windows have been created. Wait a few seconds and then try again...");
+        return false;
+    }
+    st.event("User selected Exit item in File menu");
+    st.pullEditors();
+    if (st.project.projectModified) {
+        MsgAnswer a = st.message("The project has been changed." + lineBreak + "Do you want to save your work?",
+                                 " Save changes?", MsgIcon::Question, MsgButtons::YesNoCancel);
+        if (a == MsgAnswer::Cancel) {
+            st.event("User cancelled Exit when asked to save modified project");
+            return false;
+        }
+        if (a == MsgAnswer::Yes) {
+            st.event("Saving help project");
+            mnuFileSaveClick(st);
+        } else
+            st.event("User selected not to save modified project");
+        st.setModified(false);
+    }
+    return true;
+}
+
+void SButNewPageClick(ProgramState& st) {
+    st.pullEditors();
+    st.event("New page is being added");
+    st.event("New page");
+    HelpProject& p = st.project;
+    p.activePage = p.createPage();
+    st.setModified(true);
+    st.pagesChanged();
+    st.showPageCharacters();
+    p.addPageItem(st.eventList);
+}
+
+void SButDeletePageClick(ProgramState& st, bool dontAskAboutLinks) {
+    HelpProject& p = st.project;
+    st.pullEditors();
+    if (p.pages.empty()) {
+        st.status(1, "");
+        st.status(2, "");
+        if (p.openName.empty()) st.setModified(false);
+        st.pagesChanged();
+        return;
+    }
+    const int d = p.activePage;
+    st.event("Page #" + std::to_string(d + 1) + " is being deleted");
+    if (!dontAskAboutLinks) {
+        bool linked = false;
+        for (int i = 0; i < p.pageCount() && !linked; ++i)
+            linked = findNoCase(p.pages[size_t(i)].text, topicId(d)) != std::string::npos;
+        if (linked) {
+            MsgAnswer a = st.message("There are links on other pages to the" + lineBreak +
+                                         "one you are about to delete!" + lineBreak +
+                                         "Do you want to see those links?",
+                                     " Show links to this page?", MsgIcon::Information,
+                                     MsgButtons::YesNoCancel);
+            if (a == MsgAnswer::Cancel) {
+                st.event("User cancelled deletion");
+                return;
+            }
+            if (a == MsgAnswer::Yes) {
+                st.event("Showing links to the page being deleted");
+                return;
+            }
+        }
+    }
+    st.setModified(true);
+    const bool renumber = d != p.pageCount() - 1;
+    if (renumber) {
+        st.lockUserInterface();
+        for (int i = 0; i < p.pageCount(); ++i)
+            st.event("Updating topic IDs on page #" + std::to_string(i + 1));
+    }
+    st.event("Physically deleting page #" + std::to_string(d + 1));
+    p.deletePage(d);
+    if (renumber) st.unlockUserInterface();
+    p.sletSide(d, st.eventList);
+    if (p.pages.empty()) {
+        p.saveName.clear();
+        p.openName.clear();
+        st.status(1, "");
+        st.status(2, "");
+        st.setModified(false);
+        st.pagesChanged();
+        return;
+    }
+    p.activePage = d < p.pageCount() ? d : p.pageCount() - 1;
+    st.pagesChanged();
+    st.showPageCharacters();
+}
+
+void mnuFormatMakePopupPageClick(ProgramState& st) {
+    HelpProject& p = st.project;
+    if (p.pages.empty()) return;
+    const int a = p.activePage;
+    p.togglePopup(a);
+    const bool popup = p.pages[size_t(a)].popup;
+    st.event("Page #" + std::to_string(a + 1) + (popup ? " made a popup page" : " made a normal page"));
+    p.setItemKind(a, popup, st.eventList);
+    st.setModified(true);
+    st.pagesChanged();
+}
+
+} // namespace korvid::quendel
