@@ -109,6 +109,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     st_.ui.focusHelpFileTitle = [this] { editHelpFileTitle_->setFocus(); };
     st_.ui.pagesChanged = [this] { rebuildFromModel(); };
     st_.ui.pullEditors = [this] { pullEditors(); };
+    st_.ui.caption = [this](const std::string& c) { setWindowTitle(toQ(c)); };
     rebuildFromModel();
 }
 

@@ -39,6 +39,7 @@ struct UiHooks {
     std::function<void()> pagesChanged;
     // The window's page editors hold the newest texts: copy them into the model.
     std::function<void()> pullEditors;
+    std::function<void(const std::string& caption)> caption;
 };
 
 // The options of the Program Options window that the logic reads (section [form6]).
@@ -95,6 +96,10 @@ struct ProgramState {
     void unlockUserInterface() { if (ui.unlockUserInterface) ui.unlockUserInterface(); }
     void pagesChanged() { if (ui.pagesChanged) ui.pagesChanged(); }
     void pullEditors() { if (ui.pullEditors) ui.pullEditors(); }
+    // The main window's caption: the program title, and " - " and the project file when named.
+    void setCaption(const std::string& file) {
+        if (ui.caption) ui.caption(file.empty() ? programTitle : programTitle + " - " + file);
+    }
 
     // Status panels 1 and 2 for the active page, and the page-length warning in panel 0.
     void showPageCharacters();

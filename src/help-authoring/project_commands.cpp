@@ -36,6 +36,7 @@ bool saveProject(ProgramState& st, const std::string& fileName, bool overwriteWi
     st.event("Saving help project (" + fileName + ")");
     st.savingInProgress = true;
     st.lockUserInterface();
+    st.setCaption(fileName);
     std::string error;
     bool ok = saveContentsDat(st.project, folderOf(fileName), st.eventList, error) &&
               writeProjectFile(st.project, fileName, error);
@@ -60,6 +61,7 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
     if (v != FileVersion::Current) return false; // older readers are not part of this program
     st.project.saveName = st.project.openName = path;
     st.lockUserInterface();
+    st.setCaption(path);
     ReadOutcome r = readProjectFile(st.project, path, st.ini, st.eventList);
     if (!r.ok) {
         st.currentRoutine = "procedure TForm1.aabn00460(sti: String); - 2";
@@ -165,6 +167,7 @@ void mnuFileNewProjectClick(ProgramState& st) {
     p = HelpProject();
     p.copyToPath = copyTo;
     (void)openFolder;
+    st.setCaption("");
     st.event("New page");
     p.addPageItem(st.eventList);
     p.options.loadMyDefaults(st.ini);
@@ -257,6 +260,7 @@ void SButDeletePageClick(ProgramState& st, bool dontAskAboutLinks) {
     if (p.pages.empty()) {
         p.saveName.clear();
         p.openName.clear();
+        st.setCaption("");
         st.status(1, "");
         st.status(2, "");
         st.setModified(false);

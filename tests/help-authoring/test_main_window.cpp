@@ -1,0 +1,140 @@
+// The main window over the page model: menu table, tabs, editing, page commands, batch mode.
+#include "helpauth_fixture.hpp"
+
+#include "help-authoring/help_text.hpp"
+#include "help-authoring/main_window.hpp"
+#include "help-authoring/project_file.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTabWidget>
+
+using namespace korvid::quendel;
+using helpauth_test::slurp;
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_helpauthoring";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: tearing Qt down among the static destructors at exit crashes.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+struct WindowTest : ::testing::Test {
+    ProgramState st;
+    std::unique_ptr<MainWindow> w;
+    void SetUp() override {
+        app();
+        st.project.createPage();
+        st.project.pages[0].header = "Intro";
+        st.project.pages[1].text = "a\r\nb";
+        st.project.pages[1].popup = true;
+        w = std::make_unique<MainWindow>(st, WindowPlace{}, ViewOptions{});
+        st.allWindowsCreated = true;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTest, MenuTableReachesTheBuiltCommands) {
+    QStringList menus;
+    for (QAction* m : w->menuBar()->actions()) menus << m->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "Recent &Projects", "&Edit", "Fo&rmat", "&Search", "&Go To Page",
+                                  "&Tools", "&Options", "&Help"}));
+    for (const MenuRow& r : w->menuTable()) {
+        if (!r.caption) continue;
+        QAction* a = w->findAction(r.caption);
+        ASSERT_NE(a, nullptr) << r.caption;
+        EXPECT_EQ(a->isEnabled(), bool(r.run)) << r.caption;
+        EXPECT_EQ(a->shortcut(), QKeySequence(r.shortcut)) << r.caption;
+    }
+    for (const char* c : {"&Open...", "&Make Help File (Compile)", "&Save", "Save &As...", "&New Project",
+                          "N&ew Page", "&Delete Page", "&Make Popup Page"})
+        EXPECT_TRUE(w->findAction(c)->isEnabled()) << c;
+}
+
+TEST_F(WindowTest, TabsShowThePagesAndEditsReachTheModel) {
+    QTabWidget* tabs = w->pageControl();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Pg 1");
+    EXPECT_EQ(w->pageTitle(0)->text(), "Intro");
+    EXPECT_EQ(w->pageTitle(0)->maxLength(), 127);
+    EXPECT_EQ(w->pageKeywords(0)->maxLength(), 255);
+    EXPECT_EQ(w->pageMemo(1)->toPlainText(), "a\nb");
+    EXPECT_FALSE(st.project.projectModified);
+
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(st.eventList.back(), "Browsing - showing page #2");
+    w->pageMemo(1)->setPlainText("x\ny");
+    EXPECT_EQ(st.project.pages[1].text, "x\r\ny");
+    EXPECT_TRUE(st.project.projectModified);
+    EXPECT_EQ(w->statusPanel(3)->text(), "Modified");
+    EXPECT_EQ(w->statusPanel(2)->text().toStdString(), "4");
+    EXPECT_EQ(w->statusPanel(1)->text().toStdString(), "QDX_contents0002");
+    w->pageKeywords(0)->setText("k1;k2");
+    EXPECT_EQ(st.project.pages[0].keywords, "k1;k2");
+
+    // The selection is kept as an offset into the CR LF text.
+    QTextCursor c = w->pageMemo(1)->textCursor();
+    c.setPosition(3);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    w->pageMemo(1)->setTextCursor(c);
+    w->pullEditors();
+    EXPECT_EQ(st.project.activePage, 1);
+    EXPECT_EQ(st.project.selStart, 4);
+    EXPECT_EQ(st.project.selLength, -1);
+}
+
+TEST_F(WindowTest, PageCommandsFromTheMenu) {
+    w->findAction("N&ew Page")->trigger();
+    EXPECT_EQ(w->pageControl()->count(), 3);
+    EXPECT_EQ(w->pageControl()->currentIndex(), 2);
+    EXPECT_EQ(w->statusPanel(3)->text(), "Modified");
+    w->findAction("&Make Popup Page")->trigger();
+    EXPECT_TRUE(st.project.pages[2].popup);
+    w->pageControl()->setCurrentIndex(0);
+    w->findAction("&Delete Page")->trigger();
+    EXPECT_EQ(w->pageControl()->count(), 2);
+    EXPECT_EQ(w->pageTitle(0)->text(), "");
+    EXPECT_EQ(w->pageMemo(0)->toPlainText(), "a\nb");
+    w->helpFileTitleEdit()->setText("Title");
+    EXPECT_EQ(st.project.helpFileTitle, "Title");
+}
+
+#ifdef QUENDELHELP_EXE
+TEST(BatchMode, ConvertsAProjectAndReportsTheMissingCompiler) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    HelpProject p;
+    p.helpFileTitle = "Batch";
+    p.pages[0].header = "Start";
+    p.pages[0].text = "<b>Hello</b>";
+    std::string err;
+    ASSERT_TRUE(writeProjectFile(p, dir + "/demo.qdz", err));
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    proc.setProcessEnvironment(env);
+    proc.start(QUENDELHELP_EXE, {"/c", QString::fromStdString(dir + "/demo.qdz")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    const QString errText = proc.readAllStandardError();
+    EXPECT_EQ(proc.exitCode(), 0) << errText.toStdString();
+    EXPECT_TRUE(errText.contains("Compiler files missing")) << errText.toStdString();
+    EXPECT_NE(slurp(dir + "/demo.rtf").find("{\\b Hello}\\line"), std::string::npos);
+    EXPECT_NE(slurp(dir + "/demo.hpj").find("COMPRESS=8\r\n"), std::string::npos);
+    EXPECT_NE(slurp(dir + "/demo.cnt").find("1 Start=QDX_contents0001@demo.hlp"), std::string::npos);
+
+    proc.start(QUENDELHELP_EXE, {"/c", QString::fromStdString(dir + "/missing.qdz")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    EXPECT_EQ(proc.exitCode(), 1);
+    EXPECT_TRUE(QString(proc.readAllStandardError()).contains("CLOSING DOWN, since path to .qdz file"));
+}
+#endif
