@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -62,7 +63,7 @@ int editorPosition(const QPlainTextEdit* e, int offset) {
 } // namespace
 
 QString colourName(int32_t c) {
-    if (c < 0) c = 16777215;
+    if (c < 0) c = (c & 0xFF) == 8 ? 0 : 16777215; // system window text, else window colour
     return QString("#%1%2%3")
         .arg(c & 0xFF, 2, 16, QChar('0'))
         .arg((c >> 8) & 0xFF, 2, 16, QChar('0'))
@@ -73,6 +74,10 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     : st_(st), view_(view) {
     setWindowTitle(toQ(programTitle));
     setMinimumSize(450, 400);
+    editorFont_ = QFont(toQ(st_.ini.readString("form6", "editorFontName", "MS Sans Serif")),
+                        int(st_.ini.readInteger("form6", "editorFontSize", 8)));
+    editorFontColour_ = int32_t(st_.ini.readInteger("form6", "editorFontColor", 0));
+    editorBackground_ = int32_t(st_.ini.readInteger("form6", "STextEditorBackgroundColor", 16777215));
     auto* central = new QWidget(this);
     auto* lay = new QVBoxLayout(central);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +141,6 @@ void MainWindow::buildToolbars() {
     cboxCompression_->setToolTip(" Compression level (0 is no compression, 1 is best compression) \n Shortcut: Shift+Ctrl+L ");
     if (st_.compressionIndex >= 0 && st_.compressionIndex < 7) cboxCompression_->setCurrentIndex(st_.compressionIndex);
     connect(cboxCompression_, &QComboBox::currentIndexChanged, this, [this](int i) { st_.compressionIndex = i; });
-    sub->addWidget(cboxCompression_);
     if (view_.hideTopToolbar) sub->hide();
 }
 
@@ -146,8 +150,8 @@ void MainWindow::buildMenus() {
     rows_ = {
         {"&File", "&Open...", "Ctrl+O", [&st] { mnuFileOpenClick(st); }},
         {"&File", "&Make Help File (Compile)", "F9", compile},
-        {"&File", "&Run Project Help File", "Ctrl+H", nullptr},
-        {"&File", "&Copy Project Help File To...", "Alt+M", nullptr},
+        {"&File", "&Run Project Help File", "Ctrl+H", [&st] { mnuFileRunProjectHelpFileClick(st); }},
+        {"&File", "&Copy Project Help File To...", "Alt+M", [&st] { mnuFileCopyProjectHelpFileToClick(st); }},
         {"&File", "&New Project", "", [&st] { mnuFileNewProjectClick(st); }},
         {"&File", "Save &As...", "", [&st] { mnuFileSaveAsClick(st); }},
         {"&File", "&Save", "F2", [&st] { mnuFileSaveClick(st); }},
@@ -173,7 +177,7 @@ void MainWindow::buildMenus() {
         {"&Edit", "&Paste", "Ctrl+V", nullptr},
         {"&Edit", "N&ew Page", "Ctrl+N", [&st] { SButNewPageClick(st); }},
         {"&Edit", "&Delete Page", "", [&st] { SButDeletePageClick(st, false); }},
-        {"&Edit", "&Selected Lines To Pages", "Ctrl+P", nullptr},
+        {"&Edit", "&Selected Lines To Pages", "Ctrl+P", [this] { selectedLinesToPages(); }},
         {"Fo&rmat", "&Bold", "Ctrl+B", nullptr},
         {"Fo&rmat", "&Italic", "Ctrl+I", nullptr},
         {"Fo&rmat", "&Underline", "Ctrl+U", nullptr},
@@ -235,6 +239,12 @@ void MainWindow::buildMenus() {
             menu = menuBar()->addMenu(r.menu);
             if (current == "&Go To Page") goToPageMenu_ = menu;
             if (current == "Recent &Projects") recentMenu_ = menu;
+            if (current == "&File")
+                connect(menu, &QMenu::aboutToShow, this, [this] {
+                    const bool pages = !st_.project.pages.empty();
+                    for (const char* c : {"&Make Help File (Compile)", "Save &As...", "&Save"})
+                        findAction(c)->setEnabled(pages);
+                });
         }
         if (!r.caption) continue;
         QAction* a = menu->addAction(r.caption);
@@ -252,7 +262,19 @@ void MainWindow::buildMenus() {
                           "&Make Help File (Compile)"})
         if (QAction* a = findAction(c)) top->addAction(a);
     if (view_.hideTopToolbar) top->hide();
-    addToolBarBreak();
+    auto* left = new QToolBar("PanelLeft", this);
+    left->setObjectName("PanelLeft");
+    addToolBar(Qt::LeftToolBarArea, left);
+    left->addWidget(cboxCompression_);
+    QAction* first = left->addAction("|<");
+    first->setObjectName("SButGotoFirstPage");
+    first->setToolTip(" Go to first page ");
+    connect(first, &QAction::triggered, this, [this] { gotoEndPage(false); });
+    QAction* last = left->addAction(">|");
+    last->setObjectName("SButGotoLastPage");
+    last->setToolTip(" Go to last page ");
+    connect(last, &QAction::triggered, this, [this] { gotoEndPage(true); });
+    if (view_.hideVerticalToolbar) left->hide();
     updateRecentMenu();
 }
 
@@ -298,6 +320,9 @@ QWidget* MainWindow::makePageWidget(int i) {
     memo->setObjectName(QString("PlusMemo%1").arg(n));
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setPlainText(editorText(pg.text));
+    memo->setFont(editorFont_);
+    memo->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; }")
+                            .arg(colourName(editorBackground_), colourName(editorFontColour_)));
     v->addWidget(memo, 1);
     connect(header, &QLineEdit::textChanged, this, [this, sheet](const QString& t) {
         if (rebuilding_) return;
@@ -347,6 +372,7 @@ void MainWindow::rebuildFromModel() {
             c.setPosition(start);
             c.setPosition(editorPosition(e, std::max(0, p.selStart + p.selLength)), QTextCursor::KeepAnchor);
             e->setTextCursor(c);
+            e->verticalScrollBar()->setValue(p.topLine);
         }
     }
     const std::string file = p.saveName.empty() ? p.openName : p.saveName;
@@ -399,6 +425,37 @@ void MainWindow::pageChanged(int index) {
         st_.event("Browsing - showing page #" + std::to_string(index + 1));
         if (st_.eventList.size() > 300) st_.writeEventLog();
     }
+}
+
+void MainWindow::gotoEndPage(bool lastPage) {
+    if (st_.project.pages.empty()) return;
+    if (!lastPage) st_.event("Go to page 1");
+    pageC_->setCurrentIndex(lastPage ? pageC_->count() - 1 : 0);
+    if (lastPage) st_.event("Go to last page");
+    const auto acts = goToPageMenu_->actions();
+    if (pageC_->currentIndex() < acts.size()) acts[pageC_->currentIndex()]->setChecked(true);
+    st_.showPageCharacters();
+}
+
+void MainWindow::selectedLinesToPages() {
+    pullEditors();
+    QPlainTextEdit* e = st_.project.pages.empty() ? nullptr : pageMemo(st_.project.activePage);
+    QTextCursor c = e ? e->textCursor() : QTextCursor();
+    const bool hasText = e && !e->toPlainText().isEmpty();
+    std::string selected;
+    if (c.hasSelection()) selected = pageText(c.selectedText().replace(QChar(0x2029), '\n'));
+    std::string replacement;
+    const int source = st_.project.activePage;
+    if (!mnuEditSelectedLinesToPagesClick(st_, hasText, c.hasSelection() ? &selected : nullptr, replacement)) {
+        rebuildFromModel();
+        return;
+    }
+    // The selection of the page the command started on takes the jumps.
+    Page& pg = st_.project.pages[size_t(source)];
+    const std::string before = pageText(e->toPlainText());
+    const int a = crlfOffset(e, c.selectionStart()), b = crlfOffset(e, c.selectionEnd());
+    pg.text = before.substr(0, size_t(a)) + replacement + before.substr(size_t(b));
+    rebuildFromModel();
 }
 
 void MainWindow::updateGoToPageMenu() {

@@ -4,6 +4,7 @@
 #include "help-authoring/program_settings.hpp"
 #include "help-authoring/program_state.hpp"
 
+#include <QFont>
 #include <QMainWindow>
 
 #include <functional>
@@ -58,6 +59,8 @@ private:
     void buildToolbars();
     QWidget* makePageWidget(int i);
     void pageChanged(int index);
+    void gotoEndPage(bool lastPage);
+    void selectedLinesToPages();
 
     ProgramState& st_;
     ViewOptions view_;
@@ -70,6 +73,8 @@ private:
     QMenu* goToPageMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     bool rebuilding_ = false;
+    QFont editorFont_;
+    int32_t editorFontColour_ = 0, editorBackground_ = 16777215;
     bool closeAccepted_ = false;
 };
 

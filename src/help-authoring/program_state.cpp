@@ -87,13 +87,14 @@ void ProgramState::showPageCharacters() {
 }
 
 void ProgramState::addRecentProject(const std::string& path) {
+    if (path.empty()) return;
     for (auto it = recentProjects.begin(); it != recentProjects.end(); ++it)
         if (equalsNoCase(*it, path)) {
             recentProjects.erase(it);
             break;
         }
     recentProjects.insert(recentProjects.begin(), path);
-    if (recentProjects.size() > 9) recentProjects.resize(9);
+    if (recentProjects.size() > 8) recentProjects.resize(8);
 }
 
 void ProgramState::removeObsoleteRecentProjects() {

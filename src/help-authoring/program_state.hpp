@@ -40,6 +40,10 @@ struct UiHooks {
     // The window's page editors hold the newest texts: copy them into the model.
     std::function<void()> pullEditors;
     std::function<void(const std::string& caption)> caption;
+    // Folder chooser started at a folder: the chosen folder, or empty when cancelled.
+    std::function<std::string(const std::string& start)> chooseFolder;
+    // Opens a document with the desktop's default program; false when that fails.
+    std::function<bool(const std::string& path, std::string& error)> openDocument;
 };
 
 // The options of the Program Options window that the logic reads (section [form6]).
@@ -72,7 +76,7 @@ struct ProgramState {
     bool lastCompileWasFull = true;
     int compressionIndex = 1; // CBoxCompression: "0", "1*", "2", "4", "8*", "16", "32"
     int screenWidth = 1024, screenHeight = 768;
-    std::vector<std::string> recentProjects; // most recent first, at most 9
+    std::vector<std::string> recentProjects; // most recent first, at most 8 added
     std::string currentRoutine;
     UiHooks ui;
 

@@ -4,6 +4,8 @@
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/project_file.hpp"
 
+#include <filesystem>
+
 namespace korvid::quendel {
 
 namespace {
@@ -175,6 +177,97 @@ void mnuFileNewProjectClick(ProgramState& st) {
     st.setModified(false);
     st.pagesChanged();
     st.showPageCharacters();
+}
+
+namespace {
+
+// The project's help file: the project file name less its extension, and ".hlp".
+std::string projectHelpFile(const ProgramState& st) {
+    const std::string name = !st.project.saveName.empty() ? st.project.saveName : st.project.openName;
+    return name.empty() ? "" : withoutExtension(name) + ".hlp";
+}
+
+} // namespace
+
+void mnuFileRunProjectHelpFileClick(ProgramState& st) {
+    const std::string hlp = projectHelpFile(st);
+    if (hlp.empty() || !fileExists(hlp)) {
+        st.message("No help file to run." + lineBreak + "Compile a project (hit F9) and try again.", " Quendel",
+                   MsgIcon::Information);
+        return;
+    }
+    std::string error = "No program is registered for this file.";
+    if (!st.ui.openDocument || !st.ui.openDocument(hlp, error))
+        st.message("An error happened:" + lineBreak + error, " Error", MsgIcon::Warning);
+}
+
+void mnuFileCopyProjectHelpFileToClick(ProgramState& st) {
+    namespace fs = std::filesystem;
+    const std::string hlp = projectHelpFile(st);
+    if (hlp.empty() || !fileExists(hlp)) {
+        st.message("No help file to copy." + lineBreak + "Compile a project (hit F9) and try again.", " Quendel",
+                   MsgIcon::Information);
+        return;
+    }
+    HelpProject& p = st.project;
+    if (p.copyToPath.empty()) p.copyToPath = folderOf(hlp);
+    const std::string chosen = st.ui.chooseFolder ? st.ui.chooseFolder(p.copyToPath) : "";
+    if (chosen.empty()) return;
+    p.copyToPath = chosen;
+    std::error_code ec;
+    if (!fs::is_directory(chosen, ec)) return;
+    const std::string target = joinPath(chosen, fileNameOf(hlp));
+    if (!fs::copy_file(hlp, target, fs::copy_options::overwrite_existing, ec)) {
+        st.message("An error happened:" + lineBreak + ec.message(), " Error", MsgIcon::Warning);
+        return;
+    }
+    auto cnt = [](const std::string& s) {
+        size_t at = findNoCase(s, ".hlp");
+        return at == std::string::npos ? s : s.substr(0, at) + ".cnt" + s.substr(at + 4);
+    };
+    fs::copy_file(cnt(hlp), cnt(target), fs::copy_options::overwrite_existing, ec); // not reported
+}
+
+bool mnuEditSelectedLinesToPagesClick(ProgramState& st, bool pageHasText, const std::string* selected,
+                                      std::string& replacement) {
+    HelpProject& p = st.project;
+    if (p.pages.empty()) {
+        st.event("User selected 'Lines To Pages'; no pages available; creating new project. Then aborting.");
+        mnuFileNewProjectClick(st);
+        st.message("   You must write and select some lines first!   ", " Quendel", MsgIcon::Information);
+        return false;
+    }
+    if (!pageHasText) {
+        st.event("User selected 'Lines To Pages'; but no text available. Aborted.");
+        st.message("   You must write and select some lines first!   ", " Quendel", MsgIcon::Information);
+        return false;
+    }
+    if (!selected) {
+        st.event("User selected 'Lines To Pages'; but no lines selected" + lineBreak +
+                 "   though text is available. Aborted.");
+        st.message("   You must select some lines first!   ", " Quendel", MsgIcon::Information);
+        return false;
+    }
+    st.event("User selected 'Lines To Pages'; one or more lines selected;" + lineBreak +
+             "   now making new pages according to selected lines.");
+    const int before = p.pageCount();
+    const bool frontPage = p.pages[0].header.empty();
+    std::vector<std::string> kept;
+    replacement = selectedLinesToPages(p, *selected, kept);
+    if (frontPage) st.setModified(true);
+    for (int i = before; i < p.pageCount(); ++i) {
+        st.event("New page is being added");
+        st.event("New page");
+        OrganizerItem it;
+        it.text = "[No header]";
+        it.pageIndex = i;
+        p.organizer.push_back(it);
+        st.event("Adding page in Page Organizer (page #" + std::to_string(i + 1) + ")");
+        st.message("PageTitle(x).Text: " + p.pages[size_t(i)].header, " Quendel", MsgIcon::Information);
+    }
+    if (kept.empty()) return false;
+    st.setModified(true);
+    return true;
 }
 
 bool mnuFileExitClick(ProgramState& st) {

@@ -20,6 +20,8 @@ void openRecentProject(ProgramState& st, const std::string& path);
 void mnuFileSaveClick(ProgramState& st);
 void mnuFileSaveAsClick(ProgramState& st);
 void mnuFileNewProjectClick(ProgramState& st);
+void mnuFileRunProjectHelpFileClick(ProgramState& st);
+void mnuFileCopyProjectHelpFileToClick(ProgramState& st);
 // Exit: true when the main window may close now.
 bool mnuFileExitClick(ProgramState& st);
 
@@ -28,5 +30,9 @@ void SButNewPageClick(ProgramState& st);
 // Delete Page; asks about links unless `dontAskAboutLinks`.
 void SButDeletePageClick(ProgramState& st, bool dontAskAboutLinks);
 void mnuFormatMakePopupPageClick(ProgramState& st);
+// Selected Lines To Pages on the active page's selection: `selected` is the selected text, or
+// nullptr without a selection; the result replaces the selection (empty optional: no change).
+bool mnuEditSelectedLinesToPagesClick(ProgramState& st, bool pageHasText, const std::string* selected,
+                                      std::string& replacement);
 
 } // namespace korvid::quendel

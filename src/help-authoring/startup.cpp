@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -89,6 +91,14 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
                                                   "Quendel projects (*.qdz);;All files (*)"));
     };
     st.ui.startProgram = startDetached;
+    st.ui.chooseFolder = [&w](const std::string& start) {
+        return fromQ(QFileDialog::getExistingDirectory(&w, "Copy Project Help File To", toQ(start)));
+    };
+    st.ui.openDocument = [](const std::string& path, std::string& error) {
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(toQ(path)))) return true;
+        error = "No program is registered for this file.";
+        return false;
+    };
 }
 
 void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args) {
@@ -153,26 +163,28 @@ int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
     int code = 1;
     if (st.batchProjectExists) {
         st.event("Starting handling .qdz file found on command line:" + lineBreak + "    " + st.batchProjectPath);
-        if (projectFileVersion(st.batchProjectPath) == FileVersion::Current) {
+        if (projectFileVersion(st.batchProjectPath) == FileVersion::Current)
             openProjectFile(st, st.batchProjectPath);
-            st.event("File has been loaded");
-            st.event("Page Organizer items are being loaded");
-            w.showMinimized();
-            st.processMessages();
-            const size_t before = st.compiledProjectFiles.size();
-            SButCompileClick(st);
-            const BuildNames n = buildNames(st.project.saveName);
-            code = (fileExists(n.base + ".rtf") && fileExists(n.base + ".hpj")) ? 0 : 1;
-            (void)before;
-        } else {
+        else {
+            // Recorded, then the remaining steps run on the page model as it was at start.
             st.event(st.batchProjectPath + lineBreak + "Can't read this file version" + lineBreak + kVersionText);
             st.currentRoutine = "comfileFileFromCommandLine";
             st.globalErrorHandler("From procedure: comfileFileFromCommandLine in" + lineBreak +
                                   "unit finalLoadStuff. Error: .qdz file version too old." + lineBreak +
                                   "Request older version of QDX from author.");
+            std::fprintf(stderr, "%s\nCan't read this file version\n", st.batchProjectPath.c_str());
             st.savingInProgress = false;
             st.setModified(false);
+            st.project.saveName.clear();
+            st.project.openName.clear();
         }
+        st.event("File has been loaded");
+        st.event("Page Organizer items are being loaded");
+        w.showMinimized();
+        st.processMessages();
+        SButCompileClick(st);
+        const BuildNames n = buildNames(st.project.saveName);
+        code = (!st.project.saveName.empty() && fileExists(n.base + ".rtf") && fileExists(n.base + ".hpj")) ? 0 : 1;
     } else {
         const std::string msg = "CLOSING DOWN, since path to .qdz file found on command line doesn't exist:" +
                                 lineBreak + "  /c " + st.batchProjectPath;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -109,6 +110,35 @@ TEST_F(WindowTest, PageCommandsFromTheMenu) {
     EXPECT_EQ(st.project.helpFileTitle, "Title");
 }
 
+TEST_F(WindowTest, SelectedLinesToPagesReplacesTheSelection) {
+    st.ui.message = [](const std::string&, const std::string&, MsgIcon, MsgButtons) { return MsgAnswer::Ok; };
+    w->pageControl()->setCurrentIndex(1);
+    QPlainTextEdit* e = w->pageMemo(1);
+    e->setPlainText("see:\n  Intro  \n\n  Setup  \nend");
+    QTextCursor c = e->textCursor();
+    c.setPosition(5);
+    c.setPosition(int(e->toPlainText().indexOf("end")) - 1, QTextCursor::KeepAnchor);
+    e->setTextCursor(c);
+    w->findAction("&Selected Lines To Pages")->trigger();
+    ASSERT_EQ(w->pageControl()->count(), 4);
+    EXPECT_EQ(st.project.pages[2].header, "Intro");
+    EXPECT_EQ(st.project.pages[3].header, "Setup");
+    EXPECT_EQ(st.project.pages[1].text,
+              "see:\r\n  <jump=QDX_contents0003>Intro</jump>  \r\n\r\n  <jump=QDX_contents0004>Setup</jump>  \r\nend");
+    EXPECT_EQ(w->pageTitle(3)->text(), "Setup");
+}
+
+TEST_F(WindowTest, FileMenuNeedsPages) {
+    QMenu* file = w->findAction("&Save")->associatedObjects().isEmpty()
+                      ? nullptr
+                      : qobject_cast<QMenu*>(w->findAction("&Save")->associatedObjects().first());
+    ASSERT_NE(file, nullptr);
+    st.project.pages.clear();
+    emit file->aboutToShow();
+    EXPECT_FALSE(w->findAction("&Save")->isEnabled());
+    EXPECT_FALSE(w->findAction("&Make Help File (Compile)")->isEnabled());
+}
+
 #ifdef QUENDELHELP_EXE
 TEST(BatchMode, ConvertsAProjectAndReportsTheMissingCompiler) {
     app();
@@ -136,5 +166,12 @@ TEST(BatchMode, ConvertsAProjectAndReportsTheMissingCompiler) {
     ASSERT_TRUE(proc.waitForFinished(30000));
     EXPECT_EQ(proc.exitCode(), 1);
     EXPECT_TRUE(QString(proc.readAllStandardError()).contains("CLOSING DOWN, since path to .qdz file"));
+
+    // A version no reader knows: recorded, and the build then stops at the missing title.
+    helpauth_test::spit(dir + "/old.qdz", "##v##00.2.00\r\n");
+    proc.start(QUENDELHELP_EXE, {"/c", QString::fromStdString(dir + "/old.qdz")});
+    ASSERT_TRUE(proc.waitForFinished(30000));
+    EXPECT_EQ(proc.exitCode(), 1);
+    EXPECT_TRUE(QString(proc.readAllStandardError()).contains("Please write a help file title."));
 }
 #endif

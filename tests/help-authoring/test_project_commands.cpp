@@ -207,3 +207,52 @@ TEST_F(CommandTest, ModifiedProjectTurnsCloseIntoExit) {
     answers = {MsgAnswer::No};
     EXPECT_TRUE(formClose(st, place, view, ""));
 }
+
+TEST_F(CommandTest, RunAndCopyTheProjectHelpFile) {
+    std::string opened;
+    st.ui.openDocument = [&](const std::string& p, std::string&) {
+        opened = p;
+        return true;
+    };
+    mnuFileRunProjectHelpFileClick(st);
+    EXPECT_EQ(asked.back(), "No help file to run.\r\nCompile a project (hit F9) and try again.");
+    st.project.saveName = path();
+    spit(dir + "/demo.hlp", "help");
+    spit(dir + "/demo.cnt", "cnt");
+    mnuFileRunProjectHelpFileClick(st);
+    EXPECT_EQ(opened, dir + "/demo.hlp");
+
+    const std::string target = helpauth_test::makeTempFolder();
+    std::string startedAt;
+    st.ui.chooseFolder = [&](const std::string& start) {
+        startedAt = start;
+        return target;
+    };
+    mnuFileCopyProjectHelpFileToClick(st);
+    EXPECT_EQ(startedAt, dir); // the help file's folder when no copy-to folder is known
+    EXPECT_EQ(slurp(target + "/demo.hlp"), "help");
+    EXPECT_EQ(slurp(target + "/demo.cnt"), "cnt");
+    EXPECT_EQ(st.project.copyToPath, target);
+}
+
+TEST_F(CommandTest, RecentProjectsKeepEightWithoutDuplicates) {
+    for (int i = 0; i < 10; ++i) st.addRecentProject("/p" + std::to_string(i) + ".qdz");
+    st.addRecentProject("/P3.QDZ");
+    st.addRecentProject("");
+    ASSERT_EQ(st.recentProjects.size(), 8u);
+    EXPECT_EQ(st.recentProjects[0], "/P3.QDZ");
+    EXPECT_EQ(st.recentProjects[1], "/p9.qdz");
+    for (size_t i = 1; i < st.recentProjects.size(); ++i) EXPECT_NE(st.recentProjects[i], "/p3.qdz");
+}
+
+TEST_F(CommandTest, SelectedLinesToPagesRefusals) {
+    std::string repl;
+    const std::string sel = "x";
+    EXPECT_FALSE(mnuEditSelectedLinesToPagesClick(st, false, &sel, repl));
+    EXPECT_EQ(asked.back(), "   You must write and select some lines first!   ");
+    EXPECT_FALSE(mnuEditSelectedLinesToPagesClick(st, true, nullptr, repl));
+    EXPECT_EQ(asked.back(), "   You must select some lines first!   ");
+    st.project.pages.clear();
+    EXPECT_FALSE(mnuEditSelectedLinesToPagesClick(st, true, &sel, repl));
+    EXPECT_EQ(st.project.pageCount(), 1); // a new project was started
+}
