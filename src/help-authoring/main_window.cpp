@@ -3,6 +3,7 @@
 
 #include "help-authoring/help_build.hpp"
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_model.hpp"
 
@@ -17,7 +18,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,6 +64,61 @@ int editorPosition(const QPlainTextEdit* e, int offset) {
     return pos;
 }
 
+// Colours a page editor's text with the markup highlighting lists.
+class MarkupHighlighter : public QSyntaxHighlighter {
+public:
+    MarkupHighlighter(QTextDocument* doc, const HighlightLists& lists)
+        : QSyntaxHighlighter(doc), lists_(lists) {}
+
+protected:
+    void highlightBlock(const QString& text) override {
+        int open = previousBlockState();
+        for (const HighlightRun& r : highlightRuns(fromQ(text), lists_, open)) {
+            const HighlightStyle& s = lists_.styles[size_t(r.style)];
+            QTextCharFormat f;
+            f.setForeground(QColor(colourName(s.font)));
+            if (s.back != kWindowColour) f.setBackground(QColor(colourName(s.back)));
+            setFormat(int(r.start), int(r.length), f);
+        }
+        setCurrentBlockState(open);
+    }
+
+private:
+    const HighlightLists& lists_;
+};
+
+// Keys of a page editor: Ctrl+Tab and Shift+Ctrl+Tab change the page; Ctrl with keypad 1..8
+// inserts a bullet.
+class EditorKeys : public QObject {
+public:
+    EditorKeys(QObject* parent, QTabWidget* tabs) : QObject(parent), tabs_(tabs) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mods = k->modifiers();
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
+            const int n = tabs_->count();
+            if (n == 0) return true;
+            const bool back = (mods & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab;
+            tabs_->setCurrentIndex((tabs_->currentIndex() + (back ? n - 1 : 1)) % n);
+            return true;
+        }
+        static const char* bullets[8] = {"<onestep.bmp>", "<bullet.bmp>", "<document.bmp>", "<chiclet.bmp>",
+                                         "<open.bmp>", "<closed.bmp>", "<cshelp.bmp>", "<shortcut.bmp>"};
+        if ((mods & Qt::KeypadModifier) && (mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier) &&
+            k->key() >= Qt::Key_1 && k->key() <= Qt::Key_8) {
+            if (auto* ed = qobject_cast<QPlainTextEdit*>(o)) ed->insertPlainText(bullets[k->key() - Qt::Key_1]);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTabWidget* tabs_;
+};
+
 } // namespace
 
 QString colourName(int32_t c) {
@@ -78,6 +137,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
                         int(st_.ini.readInteger("form6", "editorFontSize", 8)));
     editorFontColour_ = int32_t(st_.ini.readInteger("form6", "editorFontColor", 0));
     editorBackground_ = int32_t(st_.ini.readInteger("form6", "STextEditorBackgroundColor", 16777215));
+    highlight_ = setMarkupHighlighting(st_.ini);
     auto* central = new QWidget(this);
     auto* lay = new QVBoxLayout(central);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -321,6 +381,10 @@ QWidget* MainWindow::makePageWidget(int i) {
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setPlainText(editorText(pg.text));
     memo->setFont(editorFont_);
+    memo->setTabStopDistance(QFontMetricsF(editorFont_).horizontalAdvance(' ') *
+                             double(st_.ini.readInteger("form6", "SpinEditTabLength", 4)));
+    memo->installEventFilter(new EditorKeys(memo, pageC_));
+    if (highlight_.enabled) new MarkupHighlighter(memo->document(), highlight_);
     memo->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; }")
                             .arg(colourName(editorBackground_), colourName(editorFontColour_)));
     v->addWidget(memo, 1);
@@ -346,6 +410,11 @@ QWidget* MainWindow::makePageWidget(int i) {
         st_.project.pages[size_t(i)].text = pageText(memo->toPlainText());
         st_.setModified(true);
         st_.showPageCharacters();
+        if (st_.allWindowsCreated && pageC_->currentIndex() != st_.lastEditedPage) {
+            st_.lastEditedPage = pageC_->currentIndex();
+            st_.event("Editing page " + std::to_string(st_.lastEditedPage + 1));
+            if (st_.eventList.size() > 300) st_.writeEventLog();
+        }
     });
     return sheet;
 }

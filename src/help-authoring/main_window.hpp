@@ -1,6 +1,7 @@
 // quendelhelp's main window: menu table, toolbars, one editor tab per page, status bar.
 #pragma once
 
+#include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/program_settings.hpp"
 #include "help-authoring/program_state.hpp"
 
@@ -74,6 +75,7 @@ private:
     QMenu* recentMenu_ = nullptr;
     bool rebuilding_ = false;
     QFont editorFont_;
+    HighlightLists highlight_;
     int32_t editorFontColour_ = 0, editorBackground_ = 16777215;
     bool closeAccepted_ = false;
 };

@@ -21,7 +21,7 @@ void ProgramOptions::load(const IniFile& ini) {
     compilerPath = ini.readString(s, "EditCompilerPath", "");
     deleteHpj = ini.readBool(s, "CBoxDelete_hpj", true);
     deletePh = ini.readBool(s, "CBoxDelete_ph", true);
-    deleteRtf = ini.readBool(s, "CBoxDelete_rtf", true);
+    deleteRtf = ini.readBool(s, "CBoxDelete_rft", true); // the key is spelt so
     createEventLog = ini.readBool(s, "CBoxCreateEventLog", false);
     loadLatestProjectAtStartup = ini.readBool(s, "CBoxLoadLatestProjectAtStartup", false);
 }

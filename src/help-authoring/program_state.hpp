@@ -69,6 +69,7 @@ struct ProgramState {
     std::vector<std::string> eventList;
     bool eventLogEnabled = false;
     bool allWindowsCreated = false;
+    int lastEditedPage = -1;
     bool savingInProgress = false;
     bool batchProjectGiven = false, batchProjectExists = false;
     std::string batchProjectPath;

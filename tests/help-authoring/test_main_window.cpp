@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -126,6 +127,24 @@ TEST_F(WindowTest, SelectedLinesToPagesReplacesTheSelection) {
     EXPECT_EQ(st.project.pages[1].text,
               "see:\r\n  <jump=QDX_contents0003>Intro</jump>  \r\n\r\n  <jump=QDX_contents0004>Setup</jump>  \r\nend");
     EXPECT_EQ(w->pageTitle(3)->text(), "Setup");
+}
+
+TEST_F(WindowTest, EditorKeysAndEditingEvents) {
+    QPlainTextEdit* e = w->pageMemo(0);
+    QKeyEvent next(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::sendEvent(e, &next);
+    EXPECT_EQ(w->pageControl()->currentIndex(), 1);
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(w->pageMemo(1), &back);
+    EXPECT_EQ(w->pageControl()->currentIndex(), 0);
+    QKeyEvent bullet(QEvent::KeyPress, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    QApplication::sendEvent(e, &bullet);
+    EXPECT_EQ(st.project.pages[0].text, "<bullet.bmp>");
+    EXPECT_EQ(st.lastEditedPage, 0);
+    size_t edits = 0;
+    e->insertPlainText("x");
+    for (const auto& l : st.eventList) edits += l == "Editing page 1";
+    EXPECT_EQ(edits, 1u); // editing the same page again adds no event
 }
 
 TEST_F(WindowTest, FileMenuNeedsPages) {
