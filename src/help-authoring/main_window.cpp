@@ -6,6 +6,7 @@
 #include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_model.hpp"
+#include "help-authoring/text_commands.hpp"
 
 #include <QAction>
 #include <QActionGroup>
@@ -238,20 +239,21 @@ void MainWindow::buildMenus() {
         {"&Edit", "N&ew Page", "Ctrl+N", [&st] { SButNewPageClick(st); }},
         {"&Edit", "&Delete Page", "", [&st] { SButDeletePageClick(st, false); }},
         {"&Edit", "&Selected Lines To Pages", "Ctrl+P", [this] { selectedLinesToPages(); }},
-        {"Fo&rmat", "&Bold", "Ctrl+B", nullptr},
-        {"Fo&rmat", "&Italic", "Ctrl+I", nullptr},
-        {"Fo&rmat", "&Underline", "Ctrl+U", nullptr},
-        {"Fo&rmat", "Comm&ent", "Ctrl+M", nullptr},
+        {"Fo&rmat", "&Bold", "Ctrl+B", [this] { wrapSelection("<b>", "</b>"); }},
+        {"Fo&rmat", "&Italic", "Ctrl+I", [this] { wrapSelection("<i>", "</i>"); }},
+        {"Fo&rmat", "&Underline", "Ctrl+U", [this] { wrapSelection("<u>", "</u>"); }},
+        {"Fo&rmat", "Comm&ent", "Ctrl+M", [this] { commentSelection(); }},
         {"Fo&rmat", "&Text Color...", "Ctrl+Alt+C", nullptr},
-        {"Fo&rmat", "Align &Left", "Alt+Left", nullptr},
-        {"Fo&rmat", "Align &Center", "Alt+Up", nullptr},
-        {"Fo&rmat", "Align &Right", "Alt+Right", nullptr},
-        {"Fo&rmat", "C&onvert To Hex Codes", "F12", nullptr},
-        {"Fo&rmat", "&Add Backslashes", "", nullptr},
-        {"Fo&rmat", "&Non-breaking Space", "Ctrl+Space", nullptr},
-        {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return", nullptr},
-        {"Fo&rmat", "Change Ca&se", "Shift+F3", nullptr},
-        {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R", nullptr},
+        {"Fo&rmat", "Align &Left", "Alt+Left", [this] { wrapSelection("<l>", "</l>"); }},
+        {"Fo&rmat", "Align &Center", "Alt+Up", [this] { wrapSelection("<c>", "</c>"); }},
+        {"Fo&rmat", "Align &Right", "Alt+Right", [this] { wrapSelection("<r>", "</r>"); }},
+        {"Fo&rmat", "C&onvert To Hex Codes", "F12",
+         [this] { hexCodes(QApplication::keyboardModifiers() & Qt::ShiftModifier); }},
+        {"Fo&rmat", "&Add Backslashes", "", [this] { addBackslashesToPage(); }},
+        {"Fo&rmat", "&Non-breaking Space", "Ctrl+Space", [this] { insertCode("<nbsp>"); }},
+        {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return", [this] { insertCode("<p>"); }},
+        {"Fo&rmat", "Change Ca&se", "Shift+F3", [this] { changeCaseOfSelection(); }},
+        {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R", [this] { removeFormattingCmd(); }},
         {"Fo&rmat", "&Make Popup Page", "Ctrl+Alt+P", [&st] { mnuFormatMakePopupPageClick(st); }},
         {"&Search", "&Find...", "Ctrl+F", nullptr},
         {"&Search", "Find &Next", "F3", nullptr},
@@ -299,6 +301,16 @@ void MainWindow::buildMenus() {
             menu = menuBar()->addMenu(r.menu);
             if (current == "&Go To Page") goToPageMenu_ = menu;
             if (current == "Recent &Projects") recentMenu_ = menu;
+            if (current == "Fo&rmat")
+                connect(menu, &QMenu::aboutToShow, this, [this] {
+                    if (st_.project.pages.empty()) return;
+                    const int a = std::max(0, pageC_->currentIndex());
+                    findAction("&Make Popup Page")->setText(st_.project.pages[size_t(a)].popup ? "&Make Normal Page" : "&Make Popup Page");
+                    QPlainTextEdit* e = pageMemo(a);
+                    const bool sel = e && e->textCursor().hasSelection();
+                    findAction("C&onvert To Hex Codes")->setEnabled(sel);
+                    findAction("Change Ca&se")->setEnabled(sel);
+                });
             if (current == "&File")
                 connect(menu, &QMenu::aboutToShow, this, [this] {
                     const bool pages = !st_.project.pages.empty();
@@ -341,7 +353,134 @@ void MainWindow::buildMenus() {
 QAction* MainWindow::findAction(const QString& caption) const {
     for (QAction* a : actions_)
         if (a->text() == caption) return a;
+    if (caption == "&Make Popup Page" || caption == "&Make Normal Page")
+        for (QAction* a : actions_)
+            if (a->text() == "&Make Normal Page" || a->text() == "&Make Popup Page") return a;
     return nullptr;
+}
+
+QPlainTextEdit* MainWindow::activeMemo() const {
+    return st_.project.pages.empty() ? nullptr : pageMemo(std::max(0, pageC_->currentIndex()));
+}
+
+namespace {
+
+std::string selectedCrLf(const QTextCursor& c) {
+    QString t = c.selectedText();
+    t.replace(QChar(0x2029), '\n');
+    return pageText(t);
+}
+
+// Replaces the selection (one undo step); returns the editor position where the text began.
+int replaceSelection(QTextCursor& c, const std::string& crlf) {
+    const int start = c.selectionStart();
+    c.insertText(editorText(crlf));
+    return start;
+}
+
+void selectRange(QPlainTextEdit* e, int anchor, int position) {
+    QTextCursor c = e->textCursor();
+    c.setPosition(anchor);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    e->setTextCursor(c);
+}
+
+} // namespace
+
+void MainWindow::wrapSelection(const std::string& open, const std::string& close) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    if (c.hasSelection()) {
+        const int anchor = c.anchor(), pos = c.position();
+        const int shift = int(open.size());
+        replaceSelection(c, open + selectedCrLf(c) + close);
+        selectRange(e, anchor + shift, pos + shift);
+    } else {
+        c.insertText(toQ(open + close));
+        c.setPosition(c.position() - int(close.size()));
+        e->setTextCursor(c);
+    }
+    e->setFocus();
+}
+
+void MainWindow::commentSelection() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    if (c.hasSelection()) replaceSelection(c, "<com>" + selectedCrLf(c) + "</com>");
+    else {
+        c.insertText("<com></com>");
+        c.setPosition(c.position() - 6);
+    }
+    e->setTextCursor(c);
+    e->setFocus();
+}
+
+void MainWindow::insertCode(const std::string& code) {
+    if (QPlainTextEdit* e = activeMemo()) e->textCursor().insertText(toQ(code));
+}
+
+void MainWindow::hexCodes(bool toCharacters) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e || !e->textCursor().hasSelection()) return;
+    QTextCursor c = e->textCursor();
+    bool changed;
+    const std::string r = convertToHexCodes(selectedCrLf(c), toCharacters, changed);
+    if (!changed) return;
+    const int start = replaceSelection(c, r);
+    selectRange(e, start, start + int(editorText(r).size()));
+    e->setFocus();
+}
+
+void MainWindow::addBackslashesToPage() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    const bool sel = c.hasSelection();
+    const std::string text = sel ? selectedCrLf(c) : pageText(e->toPlainText());
+    if (text.empty()) return;
+    const int top = e->verticalScrollBar()->value();
+    const std::string r = addBackslashes(text);
+    if (r == text) return;
+    if (!sel) c.select(QTextCursor::Document);
+    replaceSelection(c, r);
+    e->setTextCursor(c);
+    e->setFocus();
+    e->verticalScrollBar()->setValue(top);
+}
+
+void MainWindow::changeCaseOfSelection() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    if (!c.hasSelection()) {
+        st_.message("Please select some text.", " Quendel", MsgIcon::Information);
+        return;
+    }
+    const int anchor = c.anchor(), pos = c.position();
+    replaceSelection(c, changeCase(selectedCrLf(c)));
+    selectRange(e, anchor, pos);
+}
+
+void MainWindow::removeFormattingCmd() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    const int top = e->verticalScrollBar()->value();
+    const int start = c.selectionStart();
+    if (!c.hasSelection()) {
+        if (st_.message("Remove formatting from entire page?", " Entire page?", MsgIcon::Question,
+                        MsgButtons::OkCancel) != MsgAnswer::Ok)
+            return;
+        c.select(QTextCursor::Document);
+    }
+    int removed = 0;
+    replaceSelection(c, removeFormatting(selectedCrLf(c), removed));
+    c.setPosition(start);
+    e->setTextCursor(c);
+    e->verticalScrollBar()->setValue(top);
+    st_.status(0, " Removed " + std::to_string(removed) + " formatting codes.");
 }
 
 QWidget* MainWindow::makePageWidget(int i) {

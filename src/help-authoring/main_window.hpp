@@ -61,6 +61,14 @@ private:
     QWidget* makePageWidget(int i);
     void pageChanged(int index);
     void gotoEndPage(bool lastPage);
+    QPlainTextEdit* activeMemo() const;
+    void wrapSelection(const std::string& open, const std::string& close);
+    void commentSelection();
+    void insertCode(const std::string& code);
+    void hexCodes(bool toCharacters);
+    void addBackslashesToPage();
+    void changeCaseOfSelection();
+    void removeFormattingCmd();
     void selectedLinesToPages();
 
     ProgramState& st_;

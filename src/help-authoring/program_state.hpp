@@ -13,7 +13,7 @@ namespace korvid::quendel {
 inline const std::string programTitle = "Quendel v0.6.1";
 
 enum class MsgIcon { Warning, Information, Question };
-enum class MsgButtons { Ok, YesNoCancel, YesCancel };
+enum class MsgButtons { Ok, YesNoCancel, YesCancel, OkCancel };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 // What the logic needs of the windows. The defaults answer without showing anything, so the

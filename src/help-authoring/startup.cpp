@@ -70,6 +70,8 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
                     : icon == MsgIcon::Question ? QMessageBox::Question
                                                 : QMessageBox::Information);
         if (buttons == MsgButtons::Ok) box.setStandardButtons(QMessageBox::Ok);
+        else if (buttons == MsgButtons::OkCancel)
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         else if (buttons == MsgButtons::YesCancel)
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
         else box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

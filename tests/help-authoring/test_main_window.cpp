@@ -147,6 +147,40 @@ TEST_F(WindowTest, EditorKeysAndEditingEvents) {
     EXPECT_EQ(edits, 1u); // editing the same page again adds no event
 }
 
+TEST_F(WindowTest, FormattingCommandsOnTheSelection) {
+    QPlainTextEdit* e = w->pageMemo(0);
+    e->setPlainText("one two");
+    QTextCursor c = e->textCursor();
+    c.setPosition(7);
+    c.setPosition(4, QTextCursor::KeepAnchor); // "two", selected backwards
+    e->setTextCursor(c);
+    w->findAction("&Bold")->trigger();
+    EXPECT_EQ(e->toPlainText(), "one <b>two</b>");
+    EXPECT_EQ(e->textCursor().selectedText(), "two");
+    EXPECT_EQ(e->textCursor().position(), 7); // still running backwards
+    c = e->textCursor();
+    c.clearSelection();
+    c.setPosition(0);
+    e->setTextCursor(c);
+    w->findAction("Align &Center")->trigger();
+    EXPECT_EQ(e->toPlainText(), "<c></c>one <b>two</b>");
+    EXPECT_EQ(e->textCursor().position(), 3);
+    w->findAction("&Paragraph Code")->trigger();
+    EXPECT_EQ(e->toPlainText(), "<c><p></c>one <b>two</b>");
+    st.ui.message = [](const std::string&, const std::string&, MsgIcon, MsgButtons) { return MsgAnswer::Ok; };
+    e->textCursor().clearSelection();
+    w->findAction("Remove &Formatting")->trigger();
+    EXPECT_EQ(e->toPlainText(), "one two");
+    EXPECT_EQ(w->statusPanel(0)->text().toStdString(), " Removed 5 formatting codes.");
+    e->undo();
+    EXPECT_EQ(e->toPlainText(), "<c><p></c>one <b>two</b>"); // one undo step
+    st.project.pages[0].popup = true;
+    QMenu* format = qobject_cast<QMenu*>(w->findAction("&Bold")->associatedObjects().first());
+    emit format->aboutToShow();
+    EXPECT_TRUE(w->findAction("&Make Normal Page") != nullptr);
+    EXPECT_EQ(w->findAction("&Make Popup Page")->text(), "&Make Normal Page");
+}
+
 TEST_F(WindowTest, FileMenuNeedsPages) {
     QMenu* file = w->findAction("&Save")->associatedObjects().isEmpty()
                       ? nullptr
