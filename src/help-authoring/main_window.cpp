@@ -164,13 +164,11 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         if (panel >= 0 && panel < 4) panels_[panel]->setText(toQ(text));
     };
     st_.ui.processMessages = [] { QApplication::processEvents(); };
-    st_.ui.lockUserInterface = [this] {
-        pageC_->setEnabled(false);
-        menuBar()->setEnabled(false);
-    };
+    st_.ui.lockUserInterface = [this] { setInterfaceEnabled(false); };
     st_.ui.unlockUserInterface = [this] {
-        pageC_->setEnabled(true);
-        menuBar()->setEnabled(true);
+        setInterfaceEnabled(true);
+        if (!st_.project.pages.empty() && !st_.batchMode())
+            if (QPlainTextEdit* e = activeMemo()) e->setFocus();
     };
     st_.ui.focusHelpFileTitle = [this] { editHelpFileTitle_->setFocus(); };
     st_.ui.pagesChanged = [this] { rebuildFromModel(); };
@@ -357,6 +355,12 @@ QAction* MainWindow::findAction(const QString& caption) const {
         for (QAction* a : actions_)
             if (a->text() == "&Make Normal Page" || a->text() == "&Make Popup Page") return a;
     return nullptr;
+}
+
+void MainWindow::setInterfaceEnabled(bool on) {
+    pageC_->setEnabled(on);
+    for (QToolBar* t : findChildren<QToolBar*>()) t->setEnabled(on);
+    for (QAction* m : menuBar()->actions()) m->setEnabled(on);
 }
 
 QPlainTextEdit* MainWindow::activeMemo() const {

@@ -62,6 +62,8 @@ private:
     void pageChanged(int index);
     void gotoEndPage(bool lastPage);
     QPlainTextEdit* activeMemo() const;
+    // The interface lock: toolbars, page control and the top-level menus.
+    void setInterfaceEnabled(bool on);
     void wrapSelection(const std::string& open, const std::string& close);
     void commentSelection();
     void insertCode(const std::string& code);

@@ -3,7 +3,9 @@
 
 #include "help-authoring/help_text.hpp"
 
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 namespace korvid::quendel {
@@ -41,22 +43,77 @@ static std::string nowText() {
     return buf;
 }
 
+static long long fileSize(const std::string& path) {
+    std::error_code ec;
+    auto n = std::filesystem::file_size(path, ec);
+    return ec ? -1 : (long long)n;
+}
+
 void ProgramState::writeEventLog() {
-    if (eventLogEnabled && !programFolder.empty()) {
-        std::ofstream out(joinPath(programFolder, "eventLog.txt"), std::ios::binary | std::ios::app);
-        for (const auto& l : eventList) out << l << "\r\n";
+    if (!eventLogEnabled || programFolder.empty()) {
+        eventList.clear();
+        return;
     }
+    if (eventList.empty()) return;
+    const std::string path = joinPath(programFolder, "eventLog.txt");
+    if (fileSize(path) / 1000 > 400) {
+        eventList.push_back(path + " deleted - size exceeded 400 kb");
+        std::remove(path.c_str());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    eventList.push_back(">>> Writing events to log file and clearing events list... <<<");
+    for (const auto& l : eventList) out << l << "\r\n";
+    out << "\r\n";
     eventList.clear();
 }
 
 void ProgramState::globalErrorHandler(const std::string& msg) {
-    event("ERROR in " + currentRoutine + ": " + msg);
-    if (!programFolder.empty()) {
-        std::ofstream out(joinPath(programFolder, "error.log"), std::ios::binary | std::ios::app);
-        out << nowText() << "  " << currentRoutine << "\r\n" << msg << "\r\n\r\n";
-    }
-    unlockUserInterface();
     if (!batchMode()) message(msg, " Error", MsgIcon::Warning);
+    if (!programFolder.empty()) {
+        const std::string path = joinPath(programFolder, "error.log");
+        if (fileSize(path) / 1000 > 100) std::remove(path.c_str());
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << std::string(24, '-') << "\r\n"
+            << "Date and time: " << nowText() << "\r\n"
+            << "App version: " << programTitle << "\r\n"
+            << "App function: globalErrorHandler\r\n"
+            << "Last error: " << msg << "\r\n"
+            << "Sender: nil\r\n";
+        if (!currentRoutine.empty()) out << "Erroneous procedure: " << currentRoutine << "\r\n";
+    }
+    event("######################### ERROR ########################");
+    event("* Error: " + msg);
+    event("* Erroneous procedure: " + currentRoutine);
+    event("Sender: nil");
+    event(std::string(56, '#'));
+    currentRoutine.clear();
+    unlockUserInterface();
+    writeEventLog();
+}
+
+void ProgramState::makeBackupCopies(const std::string& projectPath) {
+    namespace fs = std::filesystem;
+    event("Making backup copies of some files...");
+    const std::string folder = joinPath(folderOf(projectPath), "backup_of_qdz");
+    std::error_code ec;
+    bool ok = fs::is_directory(folder, ec);
+    if (!ok) {
+        event("Creating folder: " + folder);
+        ok = fs::create_directory(folder, ec);
+    }
+    if (ok) {
+        const std::pair<std::string, std::string> copies[3] = {
+            {projectPath, fileNameOf(projectPath)},
+            {joinPath(folderOf(projectPath), "contents.dat"), "contents.dat"},
+            {joinPath(programFolder, "quendelhelp.ini"), "quendelhelp.ini"}};
+        for (const auto& [from, name] : copies) {
+            if (!fileExists(from)) continue;
+            const std::string to = joinPath(folder, name);
+            event(" Creating file: " + to);
+            fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        }
+    }
+    event("Finished backing up files");
 }
 
 MsgAnswer ProgramState::message(const std::string& text, const std::string& caption, MsgIcon icon,

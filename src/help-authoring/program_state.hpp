@@ -91,6 +91,8 @@ struct ProgramState {
     void writeEventLog();
     // Records an error in error.log and the event list; shows it unless in batch mode.
     void globalErrorHandler(const std::string& message);
+    // Copies the project file, contents.dat and the settings file into backup_of_qdz.
+    void makeBackupCopies(const std::string& projectPath);
 
     MsgAnswer message(const std::string& text, const std::string& caption, MsgIcon icon,
                       MsgButtons buttons = MsgButtons::Ok);

@@ -68,8 +68,10 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
     if (!r.ok) {
         st.currentRoutine = "procedure TForm1.aabn00460(sti: String); - 2";
         st.globalErrorHandler(r.error);
-    } else
+    } else {
         st.status(0, r.statusText);
+        if (!st.batchMode()) st.makeBackupCopies(path);
+    }
     st.setModified(false);
     if (st.eventList.size() > 300) st.writeEventLog();
     st.event("Old Page Organizer items are being deleted");

@@ -256,3 +256,37 @@ TEST_F(CommandTest, SelectedLinesToPagesRefusals) {
     EXPECT_FALSE(mnuEditSelectedLinesToPagesClick(st, true, &sel, repl));
     EXPECT_EQ(st.project.pageCount(), 1); // a new project was started
 }
+
+TEST_F(CommandTest, EventLogErrorLogAndBackups) {
+    st.event("one");
+    st.writeEventLog(); // logging off: discarded
+    EXPECT_TRUE(st.eventList.empty());
+    EXPECT_FALSE(fileExists(dir + "/eventLog.txt"));
+    st.eventLogEnabled = true;
+    st.event("two");
+    st.writeEventLog();
+    EXPECT_EQ(slurp(dir + "/eventLog.txt"),
+              "two\r\n>>> Writing events to log file and clearing events list... <<<\r\n\r\n");
+
+    st.commandLine = dir + "/quendelhelp /c x"; // batch mode: nothing is shown
+    st.currentRoutine = "TForm1.save(sti)";
+    st.globalErrorHandler("disk full");
+    EXPECT_TRUE(asked.empty());
+    const auto log = splitLines(slurp(dir + "/error.log"));
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[0], "------------------------");
+    EXPECT_EQ(log[2], "App version: Quendel v0.6.1");
+    EXPECT_EQ(log[4], "Last error: disk full");
+    EXPECT_EQ(log[6], "Erroneous procedure: TForm1.save(sti)");
+    EXPECT_TRUE(st.currentRoutine.empty());
+    EXPECT_NE(slurp(dir + "/eventLog.txt").find("* Erroneous procedure: TForm1.save(sti)\r\n"), std::string::npos);
+
+    const std::string proj = helpauth_test::makeTempFolder();
+    spit(proj + "/p.qdz", "q");
+    spit(proj + "/contents.dat", "c");
+    spit(dir + "/quendelhelp.ini", "i");
+    st.makeBackupCopies(proj + "/p.qdz");
+    EXPECT_EQ(slurp(proj + "/backup_of_qdz/p.qdz"), "q");
+    EXPECT_EQ(slurp(proj + "/backup_of_qdz/contents.dat"), "c");
+    EXPECT_EQ(slurp(proj + "/backup_of_qdz/quendelhelp.ini"), "i");
+}
