@@ -12,6 +12,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -92,7 +93,8 @@ private:
 // inserts a bullet.
 class EditorKeys : public QObject {
 public:
-    EditorKeys(QObject* parent, QTabWidget* tabs) : QObject(parent), tabs_(tabs) {}
+    EditorKeys(QObject* parent, QTabWidget* tabs, std::function<void()> addToKeywords)
+        : QObject(parent), tabs_(tabs), addToKeywords_(std::move(addToKeywords)) {}
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -104,6 +106,10 @@ protected:
             if (n == 0) return true;
             const bool back = (mods & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab;
             tabs_->setCurrentIndex((tabs_->currentIndex() + (back ? n - 1 : 1)) % n);
+            return true;
+        }
+        if ((mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier) && k->key() == Qt::Key_0) {
+            addToKeywords_();
             return true;
         }
         static const char* bullets[8] = {"<onestep.bmp>", "<bullet.bmp>", "<document.bmp>", "<chiclet.bmp>",
@@ -118,6 +124,7 @@ protected:
 
 private:
     QTabWidget* tabs_;
+    std::function<void()> addToKeywords_;
 };
 
 } // namespace
@@ -229,11 +236,11 @@ void MainWindow::buildMenus() {
              st_.removeObsoleteRecentProjects();
              updateRecentMenu();
          }},
-        {"&Edit", "&Undo", "Ctrl+Z", nullptr},
-        {"&Edit", "&Redo", "Shift+Ctrl+Z", nullptr},
-        {"&Edit", "Cu&t", "Ctrl+X", nullptr},
-        {"&Edit", "&Copy", "Ctrl+C", nullptr},
-        {"&Edit", "&Paste", "Ctrl+V", nullptr},
+        {"&Edit", "&Undo", "Ctrl+Z", [this] { undoRedo(false); }},
+        {"&Edit", "&Redo", "Shift+Ctrl+Z", [this] { undoRedo(true); }},
+        {"&Edit", "Cu&t", "Ctrl+X", [this] { clipboardCommand(0); }},
+        {"&Edit", "&Copy", "Ctrl+C", [this] { clipboardCommand(1); }},
+        {"&Edit", "&Paste", "Ctrl+V", [this] { clipboardCommand(2); }},
         {"&Edit", "N&ew Page", "Ctrl+N", [&st] { SButNewPageClick(st); }},
         {"&Edit", "&Delete Page", "", [&st] { SButDeletePageClick(st, false); }},
         {"&Edit", "&Selected Lines To Pages", "Ctrl+P", [this] { selectedLinesToPages(); }},
@@ -299,6 +306,7 @@ void MainWindow::buildMenus() {
             menu = menuBar()->addMenu(r.menu);
             if (current == "&Go To Page") goToPageMenu_ = menu;
             if (current == "Recent &Projects") recentMenu_ = menu;
+            if (current == "&Edit") connect(menu, &QMenu::aboutToShow, this, [this] { editMenuOpens(); });
             if (current == "Fo&rmat")
                 connect(menu, &QMenu::aboutToShow, this, [this] {
                     if (st_.project.pages.empty()) return;
@@ -390,6 +398,143 @@ void selectRange(QPlainTextEdit* e, int anchor, int position) {
 }
 
 } // namespace
+
+void MainWindow::undoRedo(bool redo) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QWidget* f = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(f)) {
+        // An edit box has one undo step; undoing it again takes the undo back.
+        if (line->isUndoAvailable()) line->undo();
+        else line->redo();
+        return;
+    }
+    const int top = e->verticalScrollBar()->value();
+    if (redo) e->redo();
+    else e->undo();
+    e->verticalScrollBar()->setValue(top);
+}
+
+void MainWindow::clipboardCommand(int which) {
+    st_.processMessages();
+    if (st_.project.pages.empty()) return;
+    QWidget* f = QApplication::focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(f);
+    QPlainTextEdit* e = line ? nullptr : activeMemo();
+    if (which == 2) {
+        if (QApplication::clipboard()->text().isEmpty()) return;
+        if (line) line->paste();
+        else if (e && (f == e || !f || qobject_cast<QPlainTextEdit*>(f))) e->paste();
+        st_.setModified(true);
+        return;
+    }
+    const bool sel = line ? line->hasSelectedText() : (e && e->textCursor().hasSelection());
+    if (!sel) return;
+    if (which == 1) {
+        if (line) line->copy();
+        else e->copy();
+        return;
+    }
+    if (line) line->cut();
+    else e->cut();
+    st_.setModified(true);
+}
+
+void MainWindow::editMenuOpens() {
+    QWidget* f = QApplication::focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(f);
+    QPlainTextEdit* e = activeMemo();
+    const bool editor = e && f == e;
+    const bool clip = !QApplication::clipboard()->text().isEmpty();
+    findAction("&Paste")->setEnabled((line || editor) && clip);
+    findAction("&Undo")->setEnabled(line ? line->isUndoAvailable() : editor && e->document()->isUndoAvailable());
+    findAction("&Redo")->setEnabled(line ? line->isUndoAvailable() : editor && e->document()->isRedoAvailable());
+    const bool sel = line ? line->hasSelectedText() : editor && e->textCursor().hasSelection();
+    findAction("Cu&t")->setEnabled(sel);
+    findAction("&Copy")->setEnabled(sel);
+    QAction* del = findAction("&Delete Page");
+    if (!del)
+        for (QAction* a : actions_)
+            if (a->text().startsWith("&Delete ")) del = a;
+    if (st_.project.pages.empty()) {
+        del->setEnabled(false);
+        del->setText("&Delete Page");
+    } else {
+        del->setEnabled(true);
+        del->setText("&Delete " + pageC_->tabText(std::max(0, pageC_->currentIndex())));
+    }
+}
+
+void MainWindow::addSelectionToKeywords() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    const std::string sel = selectedCrLf(e->textCursor());
+    QLineEdit* kw = pageKeywords(std::max(0, pageC_->currentIndex()));
+    std::string result;
+    if (trim(sel).empty() || !kw) return;
+    if (!addToKeywords(fromQ(kw->text()), sel, result)) {
+        st_.message("There's not enough room in this page's keyword list!" + lineBreak +
+                        "The maximum allowed number of characters is 255 per page.",
+                    " Quendel", MsgIcon::Information);
+        return;
+    }
+    kw->setText(toQ(result));
+}
+
+QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
+    auto* m = new QMenu(this);
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    if (st_.project.pages.empty()) return m;
+    QTextCursor c = e->textCursor();
+    const std::string text = pageText(e->toPlainText());
+    const int s = crlfOffset(e, c.selectionStart());
+    int start = s, len = 0;
+    const std::string caption = findPageJumpAtCaret(text, s, selectedCrLf(c), start, len);
+    if (!caption.empty()) {
+        if (len > 0) selectRange(e, editorPosition(e, start), editorPosition(e, start + len));
+        QAction* j = m->addAction(toQ(caption));
+        connect(j, &QAction::triggered, this, [this, caption] { jumpToPage(caption); });
+    }
+    const bool sel = e->textCursor().hasSelection();
+    if (sel) m->addAction("A&dd To Keywords ", this, [this] { addSelectionToKeywords(); });
+    if (sel) m->addAction("&Convert To Hex Codes", this, [this] { hexCodes(false); });
+    m->addSeparator();
+    m->addAction("&Bold", this, [this] { wrapSelection("<b>", "</b>"); });
+    m->addAction("&Italic", this, [this] { wrapSelection("<i>", "</i>"); });
+    m->addAction("&Underline", this, [this] { wrapSelection("<u>", "</u>"); });
+    m->addAction("Remove &Formatting", this, [this] { removeFormattingCmd(); });
+    m->addSeparator();
+    m->addAction("&Save", this, [this] { mnuFileSaveClick(st_); });
+    m->addSeparator();
+    const bool popup = st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].popup;
+    m->addAction(popup ? "&Make Normal Page" : "&Make Popup Page", this, [this] { mnuFormatMakePopupPageClick(st_); });
+    m->addSeparator();
+    m->addAction("E&xit", this, [this] { close(); });
+    return m;
+}
+
+void MainWindow::jumpToPage(const std::string& caption) {
+    std::string d;
+    for (char ch : caption)
+        if (ch >= '0' && ch <= '9') d += ch;
+    long long n;
+    if (d.empty()) {
+        st_.message("No page number found!", " Quendel", MsgIcon::Information);
+        return;
+    }
+    if (!parseWholeNumber(d, n)) {
+        st_.message("Couldn't decipher the page number...", " Quendel", MsgIcon::Information);
+        return;
+    }
+    if (n < 1 || n > st_.project.pageCount()) {
+        st_.message("Page number " + std::to_string(n) + " doesn't exist!", " Quendel", MsgIcon::Information);
+        return;
+    }
+    st_.status(0, " Jumped from page " + std::to_string(pageC_->currentIndex() + 1) + " to page " + std::to_string(n));
+    pageC_->setCurrentIndex(int(n - 1));
+    st_.processMessages();
+    st_.showPageCharacters();
+}
 
 void MainWindow::wrapSelection(const std::string& open, const std::string& close) {
     QPlainTextEdit* e = activeMemo();
@@ -526,7 +671,11 @@ QWidget* MainWindow::makePageWidget(int i) {
     memo->setFont(editorFont_);
     memo->setTabStopDistance(QFontMetricsF(editorFont_).horizontalAdvance(' ') *
                              double(st_.ini.readInteger("form6", "SpinEditTabLength", 4)));
-    memo->installEventFilter(new EditorKeys(memo, pageC_));
+    memo->installEventFilter(new EditorKeys(memo, pageC_, [this] { addSelectionToKeywords(); }));
+    memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memo, &QPlainTextEdit::customContextMenuRequested, this, [this, memo](const QPoint& at) {
+        editorPopup(memo)->popup(memo->mapToGlobal(at + QPoint(10, 10)));
+    });
     if (highlight_.enabled) new MarkupHighlighter(memo->document(), highlight_);
     memo->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; }")
                             .arg(colourName(editorBackground_), colourName(editorFontColour_)));

@@ -71,6 +71,17 @@ private:
     void addBackslashesToPage();
     void changeCaseOfSelection();
     void removeFormattingCmd();
+    void undoRedo(bool redo);
+    void clipboardCommand(int which); // 0 cut, 1 copy, 2 paste
+    void editMenuOpens();
+    void addSelectionToKeywords();
+    void jumpToPage(const std::string& caption);
+
+public:
+    // The editor popup menu as it opens on editor `e` (deleted when closed).
+    QMenu* editorPopup(QPlainTextEdit* e);
+
+private:
     void selectedLinesToPages();
 
     ProgramState& st_;

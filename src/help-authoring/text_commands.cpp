@@ -129,3 +129,64 @@ std::string removeFormatting(const std::string& sel, int& removed) {
 }
 
 } // namespace korvid::quendel
+
+namespace korvid::quendel {
+
+std::string jumpCaptionFromTopicId(const std::string& text) {
+    std::string d;
+    for (char c : text)
+        if (c >= '0' && c <= '9') d += c;
+    size_t z = d.find_first_not_of('0');
+    return "Jump To Pag&e " + (z == std::string::npos ? std::string() : d.substr(z));
+}
+
+std::string findPageJumpAtCaret(const std::string& text, int s, const std::string& selected,
+                                int& selStart, int& selLength) {
+    if (selected.size() == 16 && lowerAZ(selected.substr(0, 4)) == "qdx_") return jumpCaptionFromTopicId(selected);
+    const std::string low = lowerAZ(text);
+    long c = -1;
+    for (long d = s; d >= long(s) - 50 && d >= 0; --d)
+        if (low.compare(size_t(d), 12, "qdx_contents") == 0) {
+            c = d;
+            break;
+        }
+    if (c < 0) return "";
+    const std::string digits = text.substr(size_t(c) + 12, 4);
+    if (digits.size() < 4) return "";
+    for (char ch : digits)
+        if (ch < '0' || ch > '9') return "";
+    if (s < c || s > c + 16) return "";
+    selStart = int(c);
+    selLength = 16;
+    return jumpCaptionFromTopicId(digits);
+}
+
+bool findBitmapAtCaret(const std::string& text, int s, int& nameStart, int& nameLength) {
+    const std::string low = lowerAZ(text);
+    long c = -1;
+    for (long d = long(s) - 1; d >= long(s) - 50 && d >= 0; --d) {
+        const std::string w = low.substr(size_t(d), 4);
+        if (w == "{bml" || w == "{bmc" || w == "{bmr") {
+            c = d + 4;
+            break;
+        }
+    }
+    if (c < 0) return false;
+    const long f = (size_t(c) < text.size() && low[size_t(c)] == 't') ? c + 2 : c + 1;
+    const size_t hit = low.find(".bmp", size_t(c));
+    if (hit == std::string::npos || long(hit) > long(s) + 50) return false;
+    const long e = long(hit) + 4;
+    if (!(c < s && s <= e) || f > e) return false;
+    nameStart = int(f);
+    nameLength = int(e - f);
+    return true;
+}
+
+bool addToKeywords(const std::string& keywords, const std::string& selected, std::string& result) {
+    const std::string t = trim(selected);
+    if (t.empty()) return false;
+    result = keywords.empty() ? t : keywords + ";" + t;
+    return result.size() < 256;
+}
+
+} // namespace korvid::quendel

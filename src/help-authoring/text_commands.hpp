@@ -16,3 +16,19 @@ std::string changeCase(const std::string& sel);
 std::string removeFormatting(const std::string& sel, int& removed);
 
 } // namespace korvid::quendel
+
+namespace korvid::quendel {
+
+// "Jump To Pag&e " and the digits of a topic id without leading zeros.
+std::string jumpCaptionFromTopicId(const std::string& text);
+// A topic id around the caret (selection start s, signed length n) of a page text: on success
+// `selStart`/`selLength` select the 16 characters of the id and the caption is returned;
+// otherwise an empty text. `selected` is the selected text.
+std::string findPageJumpAtCaret(const std::string& text, int s, const std::string& selected,
+                                int& selStart, int& selLength);
+// A bitmap reference ("{bml", "{bmc", "{bmr") around the caret: the file name's range.
+bool findBitmapAtCaret(const std::string& text, int s, int& nameStart, int& nameLength);
+// Add To Keywords: the new keyword text, or false when it would exceed 255 characters.
+bool addToKeywords(const std::string& keywords, const std::string& selected, std::string& result);
+
+} // namespace korvid::quendel

@@ -181,6 +181,28 @@ TEST_F(WindowTest, FormattingCommandsOnTheSelection) {
     EXPECT_EQ(w->findAction("&Make Popup Page")->text(), "&Make Normal Page");
 }
 
+TEST_F(WindowTest, EditorPopupJumpsAndAddsKeywords) {
+    QPlainTextEdit* e = w->pageMemo(0);
+    e->setPlainText("go <jump=QDX_contents0002>there</jump>");
+    QTextCursor c = e->textCursor();
+    c.setPosition(12);
+    e->setTextCursor(c);
+    QMenu* m = w->editorPopup(e);
+    ASSERT_FALSE(m->actions().isEmpty());
+    EXPECT_EQ(m->actions().first()->text(), "Jump To Pag&e 2");
+    EXPECT_EQ(e->textCursor().selectedText(), "QDX_contents0002");
+    QAction* add = nullptr;
+    for (QAction* a : m->actions())
+        if (a->text() == "A&dd To Keywords ") add = a;
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    EXPECT_EQ(st.project.pages[0].keywords, "QDX_contents0002");
+    m->actions().first()->trigger();
+    EXPECT_EQ(w->pageControl()->currentIndex(), 1);
+    EXPECT_EQ(w->statusPanel(0)->text().toStdString(), " Jumped from page 1 to page 2");
+    delete m;
+}
+
 TEST_F(WindowTest, FileMenuNeedsPages) {
     QMenu* file = w->findAction("&Save")->associatedObjects().isEmpty()
                       ? nullptr

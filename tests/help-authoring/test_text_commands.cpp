@@ -38,3 +38,31 @@ TEST(TextCommands, RemoveFormattingCountsTheStyleTags) {
     EXPECT_EQ(removeFormatting("<color=17>x", n), "<color=17>x");
     EXPECT_EQ(n, 0);
 }
+
+TEST(EditorLookups, PageJumpAtCaret) {
+    const std::string text = "see <jump=QDX_contents0012>x</jump>";
+    int s = 0, n = 0;
+    EXPECT_EQ(findPageJumpAtCaret(text, 15, "", s, n), "Jump To Pag&e 12");
+    EXPECT_EQ(s, 10);
+    EXPECT_EQ(n, 16);
+    EXPECT_EQ(findPageJumpAtCaret(text, 2, "", s, n), "");          // caret before the id
+    EXPECT_EQ(findPageJumpAtCaret(text, 30, "", s, n), "");         // caret past the id
+    EXPECT_EQ(findPageJumpAtCaret("qdx_contents12a4", 3, "", s, n), "");
+    EXPECT_EQ(findPageJumpAtCaret("", 0, "QDX_contents0000", s, n), "Jump To Pag&e ");
+    EXPECT_EQ(jumpCaptionFromTopicId("QDX_contents0105"), "Jump To Pag&e 105");
+}
+
+TEST(EditorLookups, BitmapAtCaretAndKeywords) {
+    const std::string text = "a \\{bmct pic.bmp\\} b";
+    int f = 0, n = 0;
+    ASSERT_TRUE(findBitmapAtCaret(text, 10, f, n));
+    EXPECT_EQ(text.substr(size_t(f), size_t(n)), "pic.bmp");
+    EXPECT_FALSE(findBitmapAtCaret(text, 1, f, n));
+    std::string r;
+    EXPECT_TRUE(addToKeywords("", "  word ", r));
+    EXPECT_EQ(r, "word");
+    EXPECT_TRUE(addToKeywords("a;b", "c", r));
+    EXPECT_EQ(r, "a;b;c");
+    EXPECT_FALSE(addToKeywords(std::string(250, 'k'), "sixth", r));
+    EXPECT_FALSE(addToKeywords("a", "   ", r));
+}
