@@ -272,14 +272,19 @@ void MainWindow::buildMenus() {
         {"&Tools", "Pre&view Page", "F4", nullptr},
         {"&Tools", "Preview &Front Page", "F8", nullptr},
         {"&Tools", "Repeat &Snippet", "Shift+Ctrl+E", nullptr},
-        {"&Tools", "&Make ALink", "Ctrl+A", nullptr},
+        {"&Tools", "&Make ALink", "Ctrl+A", [this] { makeALink(); }},
         {"&Tools", "Make &KLink...", "Ctrl+K", nullptr},
-        {"&Tools", "Insert &Popup Link...", "Shift+Ctrl+P", nullptr},
-        {"&Tools", "Insert T&arget...", "Ctrl+T", nullptr},
+        {"&Tools", "Insert &Popup Link...", "Shift+Ctrl+P",
+         [this] {
+             // With Alt held the command turns the page into a popup page (or back).
+             if (QApplication::keyboardModifiers() & Qt::AltModifier) mnuFormatMakePopupPageClick(st_);
+         }},
+        {"&Tools", "Insert T&arget...", "Ctrl+T", [this] { insertTarget(); }},
         {"&Tools", "Insert Jump To A &Target...", "Shift+Ctrl+T", nullptr},
         {"&Tools", "Insert &Jump To Another Page...", "Shift+Ctrl+J", nullptr},
         {"&Tools", "Insert &URL Link (web or E-mail address)...", "Shift+Ctrl+U", nullptr},
         {"&Tools", "Insert Ima&ge...", "Shift+Ctrl+M", nullptr},
+        {"&Tools", "Insert Bu&llet", nullptr, nullptr},
         {"&Tools", "Insert &Box...", "Shift+Ctrl+B", nullptr},
         {"&Tools", "Insert E&xecute Macro...", "Shift+Ctrl+X", nullptr},
         {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K", nullptr},
@@ -325,6 +330,25 @@ void MainWindow::buildMenus() {
                 });
         }
         if (!r.caption) continue;
+        if (!r.shortcut) { // the bullet submenu
+            QMenu* sub = menu->addMenu(r.caption);
+            static const char* items[8][2] = {{"&Onestep", "<onestep.bmp>"}, {"&Bullet", "<bullet.bmp>"},
+                                              {"&Document", "<document.bmp>"}, {"&Chiclet", "<chiclet.bmp>"},
+                                              {"Op&en", "<open.bmp>"},        {"C&losed", "<closed.bmp>"},
+                                              {"Cs&help", "<cshelp.bmp>"},    {"&Shortcut", "<shortcut.bmp>"}};
+            for (int i = 0; i < 8; ++i) {
+                QAction* b = sub->addAction(items[i][0]);
+                b->setShortcut(QKeySequence(QString("Ctrl+%1").arg(i + 1)));
+                const std::string tag = items[i][1];
+                connect(b, &QAction::triggered, this, [this, tag] {
+                    if (QPlainTextEdit* e = activeMemo()) {
+                        e->textCursor().insertText(toQ(tag));
+                        e->setFocus();
+                    }
+                });
+            }
+            continue;
+        }
         QAction* a = menu->addAction(r.caption);
         if (r.shortcut && *r.shortcut) a->setShortcut(QKeySequence(r.shortcut));
         if (r.run) {
@@ -511,6 +535,43 @@ QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
     m->addSeparator();
     m->addAction("E&xit", this, [this] { close(); });
     return m;
+}
+
+void MainWindow::makeALink() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    if (!c.hasSelection()) {
+        st_.message("You must select some text!", " Quendel", MsgIcon::Information);
+        return;
+    }
+    const std::string sel = selectedCrLf(c);
+    replaceSelection(c, "<alink=" + sel + ">" + sel + "</alink>");
+    e->setTextCursor(c);
+}
+
+void MainWindow::insertTarget() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    const auto existing = collectTargets(st_.project);
+    QTextCursor c = e->textCursor();
+    std::string name = selectedCrLf(c);
+    if (name.find(lineBreak) != std::string::npos) {
+        name.clear();
+        c.clearSelection();
+        e->setTextCursor(c);
+    }
+    if (name.empty() && (!st_.ui.inputText ||
+                         !st_.ui.inputText(" Enter one or more words", "Don't use these 7 characters: # = + @ * % !", name)))
+        return;
+    const std::string problem = targetNameProblem(name, existing);
+    if (!problem.empty()) {
+        st_.message(problem, " Quendel", MsgIcon::Information);
+        return;
+    }
+    c = e->textCursor();
+    replaceSelection(c, "<target>" + name + "</target>");
+    e->setTextCursor(c);
 }
 
 void MainWindow::jumpToPage(const std::string& caption) {

@@ -76,6 +76,8 @@ private:
     void editMenuOpens();
     void addSelectionToKeywords();
     void jumpToPage(const std::string& caption);
+    void makeALink();
+    void insertTarget();
 
 public:
     // The editor popup menu as it opens on editor `e` (deleted when closed).

@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -93,6 +95,12 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
                                                   "Quendel projects (*.qdz);;All files (*)"));
     };
     st.ui.startProgram = startDetached;
+    st.ui.inputText = [&w](const std::string& caption, const std::string& prompt, std::string& value) {
+        bool ok = false;
+        QString t = QInputDialog::getText(&w, toQ(caption), toQ(prompt), QLineEdit::Normal, toQ(value), &ok);
+        if (ok) value = fromQ(t);
+        return ok;
+    };
     st.ui.chooseFolder = [&w](const std::string& start) {
         return fromQ(QFileDialog::getExistingDirectory(&w, "Copy Project Help File To", toQ(start)));
     };

@@ -2,6 +2,7 @@
 #include "help-authoring/text_commands.hpp"
 
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/project_model.hpp"
 
 namespace korvid::quendel {
 
@@ -187,6 +188,35 @@ bool addToKeywords(const std::string& keywords, const std::string& selected, std
     if (t.empty()) return false;
     result = keywords.empty() ? t : keywords + ";" + t;
     return result.size() < 256;
+}
+
+} // namespace korvid::quendel
+
+namespace korvid::quendel {
+
+std::vector<TargetName> collectTargets(const HelpProject& project) {
+    std::vector<TargetName> out;
+    for (int p = 0; p < project.pageCount(); ++p) {
+        std::string rest = project.pages[size_t(p)].text;
+        size_t a = findNoCase(rest, "<target>"), b = findNoCase(rest, "</target>");
+        if (a == std::string::npos || b == std::string::npos || b <= a) continue;
+        while (a != std::string::npos && b != std::string::npos) {
+            out.push_back({p, b > a ? rest.substr(a + 8, b - a - 8) : std::string()});
+            rest = rest.substr(b + 9);
+            a = findNoCase(rest, "<target>");
+            b = findNoCase(rest, "</target>");
+        }
+    }
+    return out;
+}
+
+std::string targetNameProblem(const std::string& name, const std::vector<TargetName>& existing) {
+    if (name.find_first_of("#=+@*%!") != std::string::npos)
+        return "These 7 characters are not allowed" + lineBreak + "in targets: # = + @ * % !";
+    if (name.size() > 255) return "Max 255 characters allowed in a target!";
+    for (const auto& t : existing)
+        if (lowerAZ(t.name) == lowerAZ(name)) return "The word(s) '" + name + "' are already being used as a target!";
+    return "";
 }
 
 } // namespace korvid::quendel

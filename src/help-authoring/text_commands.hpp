@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace korvid::quendel {
 
@@ -30,5 +31,20 @@ std::string findPageJumpAtCaret(const std::string& text, int s, const std::strin
 bool findBitmapAtCaret(const std::string& text, int s, int& nameStart, int& nameLength);
 // Add To Keywords: the new keyword text, or false when it would exceed 255 characters.
 bool addToKeywords(const std::string& keywords, const std::string& selected, std::string& result);
+
+} // namespace korvid::quendel
+
+namespace korvid::quendel {
+
+class HelpProject;
+
+struct TargetName {
+    int page;         // page index
+    std::string name; // as written
+};
+// The targets of every page in page order, by the scan of the insert commands.
+std::vector<TargetName> collectTargets(const HelpProject& project);
+// Insert Target's checks on a name: the refusal message, or empty when the name may be used.
+std::string targetNameProblem(const std::string& name, const std::vector<TargetName>& existing);
 
 } // namespace korvid::quendel

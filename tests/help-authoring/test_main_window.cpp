@@ -52,7 +52,7 @@ TEST_F(WindowTest, MenuTableReachesTheBuiltCommands) {
     EXPECT_EQ(menus, (QStringList{"&File", "Recent &Projects", "&Edit", "Fo&rmat", "&Search", "&Go To Page",
                                   "&Tools", "&Options", "&Help"}));
     for (const MenuRow& r : w->menuTable()) {
-        if (!r.caption) continue;
+        if (!r.caption || !r.shortcut) continue; // the Go To Page menu and the bullet submenu
         QAction* a = w->findAction(r.caption);
         ASSERT_NE(a, nullptr) << r.caption;
         EXPECT_EQ(a->isEnabled(), bool(r.run)) << r.caption;
@@ -201,6 +201,42 @@ TEST_F(WindowTest, EditorPopupJumpsAndAddsKeywords) {
     EXPECT_EQ(w->pageControl()->currentIndex(), 1);
     EXPECT_EQ(w->statusPanel(0)->text().toStdString(), " Jumped from page 1 to page 2");
     delete m;
+}
+
+TEST_F(WindowTest, InsertCommands) {
+    QPlainTextEdit* e = w->pageMemo(0);
+    e->setPlainText("word");
+    e->selectAll();
+    w->findAction("&Make ALink")->trigger();
+    EXPECT_EQ(e->toPlainText(), "<alink=word>word</alink>");
+    std::string asked;
+    st.ui.message = [&](const std::string& t, const std::string&, MsgIcon, MsgButtons) {
+        asked = t;
+        return MsgAnswer::Ok;
+    };
+    std::string typed = "Kiwi";
+    st.ui.inputText = [&](const std::string&, const std::string&, std::string& v) {
+        v = typed;
+        return true;
+    };
+    w->findAction("Insert T&arget...")->trigger();
+    EXPECT_EQ(e->toPlainText(), "<alink=word>word</alink><target>Kiwi</target>");
+    typed = "kiwi";
+    w->findAction("Insert T&arget...")->trigger();
+    EXPECT_EQ(asked, "The word(s) 'kiwi' are already being used as a target!");
+    typed = "a=b";
+    w->findAction("Insert T&arget...")->trigger();
+    EXPECT_EQ(asked, "These 7 characters are not allowed\r\nin targets: # = + @ * % !");
+    QAction* bullets = nullptr;
+    for (QAction* m : w->menuBar()->actions())
+        if (m->text() == "&Tools")
+            for (QAction* a : m->menu()->actions())
+                if (a->text() == "Insert Bu&llet") bullets = a;
+    ASSERT_NE(bullets, nullptr);
+    ASSERT_EQ(bullets->menu()->actions().size(), 8);
+    EXPECT_EQ(bullets->menu()->actions()[7]->shortcut(), QKeySequence("Ctrl+8"));
+    bullets->menu()->actions()[7]->trigger();
+    EXPECT_TRUE(st.project.pages[0].text.find("<shortcut.bmp>") != std::string::npos);
 }
 
 TEST_F(WindowTest, FileMenuNeedsPages) {

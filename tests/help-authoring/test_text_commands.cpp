@@ -1,4 +1,5 @@
 // Formatting commands on selected text: hex codes, backslashes, change case, remove formatting.
+#include "help-authoring/project_model.hpp"
 #include "help-authoring/text_commands.hpp"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,22 @@ TEST(EditorLookups, BitmapAtCaretAndKeywords) {
     EXPECT_EQ(r, "a;b;c");
     EXPECT_FALSE(addToKeywords(std::string(250, 'k'), "sixth", r));
     EXPECT_FALSE(addToKeywords("a", "   ", r));
+}
+
+TEST(EditorLookups, TargetsOfAllPages) {
+    HelpProject p;
+    p.pages[0].text = "<target>One</target> x <TARGET>two</target>";
+    p.createPage();
+    p.pages[1].text = "</target><target>skipped</target>"; // closer first: the page gives nothing
+    p.createPage();
+    p.pages[2].text = "<target></target>";
+    auto t = collectTargets(p);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].name, "One");
+    EXPECT_EQ(t[1].name, "two");
+    EXPECT_EQ(t[2].page, 2);
+    EXPECT_EQ(t[2].name, "");
+    EXPECT_EQ(targetNameProblem("ONE", t), "The word(s) 'ONE' are already being used as a target!");
+    EXPECT_EQ(targetNameProblem(std::string(256, 'x'), t), "Max 255 characters allowed in a target!");
+    EXPECT_EQ(targetNameProblem("fine words", t), "");
 }
