@@ -28,7 +28,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QMouseEvent>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace korvid::quendel {
@@ -87,6 +89,28 @@ protected:
 
 private:
     const HighlightLists& lists_;
+};
+
+// Mouse on a text colour button: the release (button and keys) and the hover.
+class ColourButtonEvents : public QObject {
+public:
+    ColourButtonEvents(QObject* parent, std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released,
+                       std::function<void()> hovered)
+        : QObject(parent), released_(std::move(released)), hovered_(std::move(hovered)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            released_(m->button(), m->modifiers());
+        } else if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove)
+            hovered_();
+        return false;
+    }
+
+private:
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released_;
+    std::function<void()> hovered_;
 };
 
 // Keys of a page editor: Ctrl+Tab and Shift+Ctrl+Tab change the page; Ctrl with keypad 1..8
@@ -160,6 +184,10 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         else statusBar()->addPermanentWidget(panels_[i]);
     }
     panels_[2]->setText("0");
+    statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(statusBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        statusPopup()->popup(statusBar()->mapToGlobal(at));
+    });
     buildToolbars();
     buildMenus();
     pageC_->tabBar()->setExpanding(false);
@@ -376,6 +404,19 @@ void MainWindow::buildMenus() {
     last->setObjectName("SButGotoLastPage");
     last->setToolTip(" Go to last page ");
     connect(last, &QAction::triggered, this, [this] { gotoEndPage(true); });
+    for (int n = 1; n <= 16; ++n) {
+        auto* b = new QToolButton(left);
+        b->setObjectName(QString("sTextColor%1").arg(n));
+        b->setAutoRaise(false);
+        b->setFixedSize(24, 14);
+        b->installEventFilter(new ColourButtonEvents(b, [this, n](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+            if (button == Qt::LeftButton) insertColourTag(n, mods);
+        }, [this, n, b] {
+            st_.status(0, colourButtonStatus(n, fromQ(b->toolTip())));
+        }));
+        left->addWidget(b);
+        colourButtons_[n - 1] = b;
+    }
     if (view_.hideVerticalToolbar) left->hide();
     updateRecentMenu();
 }
@@ -537,6 +578,32 @@ QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
     return m;
 }
 
+void MainWindow::insertColourTag(int n, Qt::KeyboardModifiers mods) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    const std::string tag = colourTag(n, mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+    QTextCursor c = e->textCursor();
+    if (c.hasSelection()) {
+        const int anchor = c.anchor(), pos = c.position();
+        replaceSelection(c, tag + selectedCrLf(c) + "</color>");
+        selectRange(e, anchor + int(tag.size()), pos + int(tag.size()));
+    } else {
+        c.insertText(toQ(tag + "</color>"));
+        c.setPosition(c.position() - 8);
+        e->setTextCursor(c);
+    }
+}
+
+void MainWindow::updateColourButtons() {
+    for (int n = 1; n <= 16; ++n) {
+        QToolButton* b = colourButtons_[n - 1];
+        if (!b) continue;
+        b->setStyleSheet(QString("QToolButton { background: %1; border: 1px solid gray; }")
+                             .arg(colourName(st_.project.colours.colour[n - 1])));
+        b->setToolTip(toQ(colourButtonHint(n, st_.project.colours.comment[n - 1])));
+    }
+}
+
 void MainWindow::makeALink() {
     QPlainTextEdit* e = activeMemo();
     if (!e) return;
@@ -572,6 +639,27 @@ void MainWindow::insertTarget() {
     c = e->textCursor();
     replaceSelection(c, "<target>" + name + "</target>");
     e->setTextCursor(c);
+}
+
+QMenu* MainWindow::statusPopup() {
+    auto* m = new QMenu(this);
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    const bool pages = !st_.project.pages.empty();
+    QAction* id = m->addAction("Copy &Topic ID", this, [this] {
+        if (!panels_[1]->text().isEmpty()) QApplication::clipboard()->setText(panels_[1]->text());
+    });
+    QAction* cn = m->addAction("Copy Page &Constant Name", this, [this] {
+        if (st_.project.pages.empty()) return;
+        const std::string& name = st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].constantName;
+        if (!name.empty()) QApplication::clipboard()->setText(toQ(name));
+        else
+            st_.message("This page has no constant name!" + lineBreak + "Press Shift+Ctrl+I to open the Header Editor" +
+                            lineBreak + "and enter a page constant name.",
+                        " Quendel", MsgIcon::Information);
+    });
+    id->setEnabled(pages);
+    cn->setEnabled(pages);
+    return m;
 }
 
 void MainWindow::jumpToPage(const std::string& caption) {
@@ -741,12 +829,13 @@ QWidget* MainWindow::makePageWidget(int i) {
     memo->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; }")
                             .arg(colourName(editorBackground_), colourName(editorFontColour_)));
     v->addWidget(memo, 1);
-    connect(header, &QLineEdit::textChanged, this, [this, sheet](const QString& t) {
+    connect(header, &QLineEdit::textChanged, this, [this, sheet, header](const QString& t) {
         if (rebuilding_) return;
         int i = pageC_->indexOf(sheet);
         if (i < 0) return;
         st_.project.pages[size_t(i)].header = fromQ(t);
         st_.setModified(true);
+        header->setToolTip(" " + t + " \n Shortcut: Alt+D ");
         updateGoToPageMenu();
     });
     connect(keywords, &QLineEdit::textChanged, this, [this, sheet](const QString& t) {
@@ -786,6 +875,7 @@ void MainWindow::rebuildFromModel() {
         if (p.pages[size_t(i)].popup) pageC_->setTabText(i, QString("# Pg %1").arg(i + 1));
     }
     if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));
+    updateColourButtons();
     if (p.pageCount() > 0) {
         pageC_->setCurrentIndex(p.activePage);
         if (QPlainTextEdit* e = pageMemo(p.activePage)) {

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
+class QToolButton;
 
 namespace korvid::quendel {
 
@@ -77,11 +78,15 @@ private:
     void addSelectionToKeywords();
     void jumpToPage(const std::string& caption);
     void makeALink();
+    void insertColourTag(int n, Qt::KeyboardModifiers mods);
+    void updateColourButtons();
     void insertTarget();
 
 public:
     // The editor popup menu as it opens on editor `e` (deleted when closed).
     QMenu* editorPopup(QPlainTextEdit* e);
+    QMenu* statusPopup();
+    QToolButton* colourButton(int n) const { return colourButtons_[n - 1]; }
 
 private:
     void selectedLinesToPages();
@@ -94,6 +99,7 @@ private:
     QLineEdit* editHelpFileTitle_ = nullptr;
     QComboBox* cboxCompression_ = nullptr;
     QLabel* panels_[4] = {};
+    QToolButton* colourButtons_[16] = {};
     QMenu* goToPageMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     bool rebuilding_ = false;

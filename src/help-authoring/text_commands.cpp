@@ -210,6 +210,28 @@ std::vector<TargetName> collectTargets(const HelpProject& project) {
     return out;
 }
 
+std::string colourTag(int n, bool ctrl, bool shift, bool alt) {
+    return "<color=" + std::to_string(n) + (ctrl ? "b" : "") + (shift ? "i" : "") + (alt ? "u" : "") + ">";
+}
+
+std::string colourButtonHint(int n, const std::string& comment) {
+    const std::string head = " (" + std::to_string(n) + ") ";
+    if (!comment.empty()) return head + comment + " ";
+    return head + " Left-click to insert text color, " + lineBreak + " right-click to open Text Color window. " +
+           lineBreak + " Ctrl/Shift/Alt to add bold/italic/underline.";
+}
+
+std::string colourButtonStatus(int n, const std::string& hint) {
+    const std::string num = std::to_string(n);
+    std::string t;
+    if (hint.find('\r') == std::string::npos) {
+        const size_t drop = num.size() + 4;
+        t = " Color " + num + "  " + (hint.size() > drop ? hint.substr(drop) : "");
+    } else
+        t = " Color " + num;
+    return t + " - Right-click to change ";
+}
+
 std::string targetNameProblem(const std::string& name, const std::vector<TargetName>& existing) {
     if (name.find_first_of("#=+@*%!") != std::string::npos)
         return "These 7 characters are not allowed" + lineBreak + "in targets: # = + @ * % !";

@@ -44,6 +44,12 @@ struct TargetName {
 };
 // The targets of every page in page order, by the scan of the insert commands.
 std::vector<TargetName> collectTargets(const HelpProject& project);
+// The colour tag of text colour button N with the style letters of the held keys.
+std::string colourTag(int n, bool ctrl, bool shift, bool alt);
+// The hint of colour button N: its comment, or the standard hint without one.
+std::string colourButtonHint(int n, const std::string& comment);
+// Status text while the mouse is over colour button N with hint h.
+std::string colourButtonStatus(int n, const std::string& hint);
 // Insert Target's checks on a name: the refusal message, or empty when the name may be used.
 std::string targetNameProblem(const std::string& name, const std::vector<TargetName>& existing);
 

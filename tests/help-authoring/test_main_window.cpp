@@ -13,7 +13,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QClipboard>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QToolButton>
 #include <QTabWidget>
 
 using namespace korvid::quendel;
@@ -237,6 +240,23 @@ TEST_F(WindowTest, InsertCommands) {
     EXPECT_EQ(bullets->menu()->actions()[7]->shortcut(), QKeySequence("Ctrl+8"));
     bullets->menu()->actions()[7]->trigger();
     EXPECT_TRUE(st.project.pages[0].text.find("<shortcut.bmp>") != std::string::npos);
+}
+
+TEST_F(WindowTest, ColourButtonsInsertTags) {
+    QPlainTextEdit* e = w->pageMemo(0);
+    e->setPlainText("word");
+    e->selectAll();
+    QToolButton* b3 = w->colourButton(3);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                   Qt::ControlModifier);
+    QApplication::sendEvent(b3, &up);
+    EXPECT_EQ(e->toPlainText(), "<color=3b>word</color>");
+    EXPECT_EQ(e->textCursor().selectedText(), "word");
+    EXPECT_EQ(b3->toolTip().toStdString().substr(0, 5), " (3) ");
+    QMenu* m = w->statusPopup();
+    m->actions().first()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), w->statusPanel(1)->text());
+    delete m;
 }
 
 TEST_F(WindowTest, FileMenuNeedsPages) {

@@ -85,3 +85,12 @@ TEST(EditorLookups, TargetsOfAllPages) {
     EXPECT_EQ(targetNameProblem(std::string(256, 'x'), t), "Max 255 characters allowed in a target!");
     EXPECT_EQ(targetNameProblem("fine words", t), "");
 }
+
+TEST(ColourButtons, TagsHintsAndStatus) {
+    EXPECT_EQ(colourTag(3, true, false, false), "<color=3b>");
+    EXPECT_EQ(colourTag(12, true, true, true), "<color=12biu>");
+    EXPECT_EQ(colourTag(1, false, false, false), "<color=1>");
+    EXPECT_EQ(colourButtonHint(4, "links"), " (4) links ");
+    EXPECT_EQ(colourButtonStatus(4, colourButtonHint(4, "links")), " Color 4  links  - Right-click to change ");
+    EXPECT_EQ(colourButtonStatus(12, colourButtonHint(12, "")), " Color 12 - Right-click to change ");
+}
