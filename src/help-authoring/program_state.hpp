@@ -44,6 +44,8 @@ struct UiHooks {
     std::function<std::string(const std::string& start)> chooseFolder;
     // Opens a document with the desktop's default program; false when that fails.
     std::function<bool(const std::string& path, std::string& error)> openDocument;
+    // The progress window: shown with a caption and label, its bar set, hidden (all empty: hide).
+    std::function<void(const std::string& caption, const std::string& label, int value, int max)> progress;
     // An input box: false when cancelled.
     std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> inputText;
 };

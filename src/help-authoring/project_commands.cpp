@@ -64,7 +64,17 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
     st.project.saveName = st.project.openName = path;
     st.lockUserInterface();
     st.setCaption(path);
-    ReadOutcome r = readProjectFile(st.project, path, st.ini, st.eventList);
+    // Projects of 32 pages or more show their loading in the progress window.
+    bool shown = false;
+    auto progress = [&](int i, int numOfPages) {
+        if (st.batchMode() || numOfPages <= 30 || !st.ui.progress) return;
+        shown = true;
+        const std::string caption = " Loading " + fileNameOf(path) + " - " + std::to_string(numOfPages + 1) + " pages";
+        if (i < 0) st.ui.progress(" Preparing page contents ...", "Loading page number", numOfPages, numOfPages);
+        else st.ui.progress(caption, "Loading page number", i, numOfPages);
+    };
+    ReadOutcome r = readProjectFile(st.project, path, st.ini, st.eventList, progress);
+    if (shown) st.ui.progress("", "", 0, 0);
     if (!r.ok) {
         st.currentRoutine = "procedure TForm1.aabn00460(sti: String); - 2";
         st.globalErrorHandler(r.error);

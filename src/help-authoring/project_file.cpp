@@ -197,7 +197,7 @@ bool writeProjectFile(const HelpProject& project, const std::string& path, std::
 }
 
 ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFile& ini,
-                            std::vector<std::string>& events) {
+                            std::vector<std::string>& events, const std::function<void(int, int)>& progress) {
     ReadOutcome res;
     // Phase 1: close the open project, keeping the first page's popup mark and names.
     if (p.pages.empty()) p.pages.emplace_back();
@@ -283,6 +283,7 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         }
         events.push_back("Number of pages in file is " + std::to_string(numOfPages + 1));
         for (int i = 0; i <= int(numOfPages); ++i) {
+            if (progress) progress(i, int(numOfPages));
             if (i > 0) p.createPage();
             Page& pg = p.pages[size_t(i)];
             pg.popup = pageSettings.number(pageKey("pageC.pages[", i, "].ImageIndex")) == 0;
@@ -297,6 +298,7 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
             if (at < lines.size()) l = lines[at++];
             else l.clear();
         };
+        if (progress) progress(-1, int(numOfPages));
         std::string l;
         readLine(l); // marker of page 0
         for (int i = 0; i <= int(numOfPages); ++i) {

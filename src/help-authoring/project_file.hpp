@@ -3,6 +3,7 @@
 
 #include "help-authoring/project_model.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,11 @@ struct ReadOutcome {
 
 // Replaces `project` by the contents of a version 0.4.5 file. The project keeps what was read
 // before an error; it is never left marked as modified.
+// `progress`, when given, is told each page as it is set up (index, NumOfPages) and then
+// once with index -1 when the page texts are read.
 ReadOutcome readProjectFile(HelpProject& project, const std::string& path, const IniFile& ini,
-                            std::vector<std::string>& events);
+                            std::vector<std::string>& events,
+                            const std::function<void(int, int)>& progress = {});
 
 // contents.dat beside the project file.
 std::string contentsDatText(const HelpProject& project);

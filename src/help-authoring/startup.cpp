@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QScreen>
 
 #include <cstdio>
@@ -95,6 +96,24 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
                                                   "Quendel projects (*.qdz);;All files (*)"));
     };
     st.ui.startProgram = startDetached;
+    st.ui.progress = [&w](const std::string& caption, const std::string& label, int value, int max) {
+        static QProgressDialog* dlg = nullptr;
+        if (caption.empty()) {
+            delete dlg;
+            dlg = nullptr;
+            return;
+        }
+        if (!dlg) {
+            dlg = new QProgressDialog(&w);
+            dlg->setCancelButton(nullptr);
+            dlg->setMinimumDuration(0);
+        }
+        dlg->setWindowTitle(toQ(caption));
+        dlg->setLabelText(toQ(label + "  " + std::to_string(value + 1)));
+        dlg->setRange(0, max);
+        dlg->setValue(value);
+        QApplication::processEvents();
+    };
     st.ui.inputText = [&w](const std::string& caption, const std::string& prompt, std::string& value) {
         bool ok = false;
         QString t = QInputDialog::getText(&w, toQ(caption), toQ(prompt), QLineEdit::Normal, toQ(value), &ok);

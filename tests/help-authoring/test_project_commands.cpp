@@ -290,3 +290,23 @@ TEST_F(CommandTest, EventLogErrorLogAndBackups) {
     EXPECT_EQ(slurp(proj + "/backup_of_qdz/contents.dat"), "c");
     EXPECT_EQ(slurp(proj + "/backup_of_qdz/quendelhelp.ini"), "i");
 }
+
+TEST_F(CommandTest, ProgressWindowFromThirtyTwoPages) {
+    for (int pages : {31, 32}) {
+        HelpProject p;
+        while (p.pageCount() < pages) p.createPage();
+        std::string err;
+        ASSERT_TRUE(writeProjectFile(p, path(), err));
+        std::vector<std::string> captions;
+        st.ui.progress = [&](const std::string& c, const std::string&, int, int) { captions.push_back(c); };
+        ASSERT_TRUE(openProjectFile(st, path()));
+        EXPECT_EQ(st.project.pageCount(), pages);
+        if (pages == 31) EXPECT_TRUE(captions.empty());
+        else {
+            ASSERT_EQ(captions.size(), 34u); // 32 pages, the preparing step, hidden
+            EXPECT_EQ(captions[0], " Loading demo.qdz - 32 pages");
+            EXPECT_EQ(captions[32], " Preparing page contents ...");
+            EXPECT_EQ(captions[33], "");
+        }
+    }
+}
