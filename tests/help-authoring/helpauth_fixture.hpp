@@ -4,16 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace helpauth_test {
 
+// The folders made by this test program, removed when it ends.
+inline std::vector<std::string>& madeFolders() {
+    static std::vector<std::string>* v = [] {
+        auto* list = new std::vector<std::string>;
+        std::atexit([] {
+            for (const auto& f : madeFolders()) {
+                std::error_code ec;
+                std::filesystem::remove_all(f, ec);
+            }
+        });
+        return list;
+    }();
+    return *v;
+}
+
 inline std::string makeTempFolder() {
     char tmpl[] = "/tmp/helpauthXXXXXX";
     const char* d = ::mkdtemp(tmpl);
-    return d ? d : "/tmp";
+    if (!d) return "/tmp";
+    madeFolders().push_back(d);
+    return d;
 }
 
 inline std::string slurp(const std::string& path) {
