@@ -6,6 +6,7 @@
 #include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_model.hpp"
+#include "help-authoring/project_reports.hpp"
 #include "help-authoring/text_commands.hpp"
 
 #include <QAction>
@@ -14,6 +15,8 @@
 #include <QCloseEvent>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -249,15 +252,15 @@ void MainWindow::buildMenus() {
         {"&File", "&New Project", "", [&st] { mnuFileNewProjectClick(st); }},
         {"&File", "Save &As...", "", [&st] { mnuFileSaveAsClick(st); }},
         {"&File", "&Save", "F2", [&st] { mnuFileSaveClick(st); }},
-        {"&File", "Show Log &File...", "Ctrl+Alt+F", nullptr},
-        {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I", nullptr},
-        {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J", nullptr},
-        {"&File", "Sho&w Project Stats...", "Ctrl+Alt+W", nullptr},
+        {"&File", "Show Log &File...", "Ctrl+Alt+F", [this] { showLogFile(); }},
+        {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I", [this] { showTopicIds(false); }},
+        {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J", [this] { showTopicIds(true); }},
+        {"&File", "Sho&w Project Stats...", "Ctrl+Alt+W", [this] { showProjectStats(); }},
         {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", nullptr},
         {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E", nullptr},
         {"&File", "Bitmap Information &List...", "Ctrl+Alt+L", nullptr},
         {"&File", "Check &Topic IDs...", "Ctrl+Alt+D", nullptr},
-        {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U", nullptr},
+        {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U", [this] { showUnusedPopupPages(); }},
         {"&File", "E&xit", "Alt+X", [this] { close(); }},
         {"Recent &Projects", "&Remove Obsolete Files", "",
          [this] {
@@ -639,6 +642,88 @@ void MainWindow::insertTarget() {
     c = e->textCursor();
     replaceSelection(c, "<target>" + name + "</target>");
     e->setTextCursor(c);
+}
+
+void MainWindow::showLog(const std::string& caption, const std::string& text) {
+    QDialog dlg(this);
+    dlg.setObjectName("form13");
+    dlg.setWindowTitle(toQ(caption));
+    auto* lay = new QVBoxLayout(&dlg);
+    auto* view = new QPlainTextEdit(&dlg);
+    view->setObjectName("logText");
+    view->setReadOnly(true);
+    view->setFont(editorFont_);
+    view->setPlainText(editorText(text));
+    lay->addWidget(view);
+    dlg.resize(640, 480);
+    lastLogText_ = text;
+    if (logShown_) logShown_(dlg);
+    else dlg.exec();
+}
+
+std::string MainWindow::nowText() const {
+    return fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss"));
+}
+
+void MainWindow::showLogFile() {
+    if (st_.project.pages.empty()) return;
+    const std::string file = st_.project.saveName;
+    if (file.empty()) {
+        st_.message("There's no log file until you've opened/created and compiled a project.", " Quendel",
+                    MsgIcon::Information);
+        return;
+    }
+    const std::string log = withoutExtension(file) + ".log";
+    std::string path, text, bytes;
+    if (st_.lastCompileWasFull) {
+        path = log;
+        if (readWholeFile(path, bytes))
+            text = lineBreak + "-------- Log file from full help file compile: --------------------------------------" +
+                   lineBreak + lineBreak + joinCrLf(splitLines(bytes));
+    } else {
+        path = joinPath(fromQ(QDir::tempPath()) + "/quendelhelp", "temp.log");
+        if (readWholeFile(path, bytes))
+            text = lineBreak + "-------- Log file from latest page preview ------------------------------------------" +
+                   lineBreak + "-------- Warnings (HC3025) concerning undefined jumps have been suppressed ----------" +
+                   lineBreak + lineBreak + joinCrLf(splitLines(bytes)) + lineBreak;
+    }
+    if (!fileExists(path)) {
+        st_.message("No log file found.", " Quendel", MsgIcon::Information);
+        return;
+    }
+    showLog(" " + fileNameOf(log), text);
+}
+
+void MainWindow::showProjectStats() {
+    pullEditors();
+    if (st_.project.pageCount() < 2) return;
+    showLog(" Project Stats", projectStatsReport(st_.project, st_.project.saveName, nowText()));
+}
+
+void MainWindow::showTopicIds(bool sorted) {
+    if (st_.project.pages.empty()) return;
+    if (!fileExists(st_.project.saveName)) {
+        st_.message("No project file. Open a project and try again.", " Quendel", MsgIcon::Information);
+        return;
+    }
+    const std::string prefix = st_.ini.readString("form17", "EditPrefix", "");
+    showLog(sorted ? " Context ID numbers/Topic IDs/Page headers/Page constant names - sorted"
+                   : " Context ID numbers/Topic IDs/Page headers/Page constant names",
+            topicIdsReport(st_.project, st_.project.saveName, nowText(), prefix, sorted));
+}
+
+void MainWindow::showUnusedPopupPages() {
+    if (st_.project.pages.empty()) return;
+    if (!fileExists(st_.project.saveName)) {
+        st_.message("No project file. Open a project and try again.", " Quendel", MsgIcon::Information);
+        return;
+    }
+    bool any = false;
+    const std::string list = unusedPopupPages(st_.project, any);
+    if (!any) st_.message("No popup pages found.", " Quendel", MsgIcon::Information);
+    else if (list.empty()) st_.message("No unused popup pages found.", " Quendel", MsgIcon::Information);
+    else
+        showLog(" Unused popup pages", "These popup pages aren't used in this help file:" + lineBreak + lineBreak + list);
 }
 
 QMenu* MainWindow::statusPopup() {

@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -78,6 +79,12 @@ private:
     void addSelectionToKeywords();
     void jumpToPage(const std::string& caption);
     void makeALink();
+    void showLog(const std::string& caption, const std::string& text);
+    std::string nowText() const;
+    void showLogFile();
+    void showProjectStats();
+    void showTopicIds(bool sorted);
+    void showUnusedPopupPages();
     void insertColourTag(int n, Qt::KeyboardModifiers mods);
     void updateColourButtons();
     void insertTarget();
@@ -87,6 +94,9 @@ public:
     QMenu* editorPopup(QPlainTextEdit* e);
     QMenu* statusPopup();
     QToolButton* colourButton(int n) const { return colourButtons_[n - 1]; }
+    // The text of the log window shown last; tests see the window instead of running it.
+    const std::string& lastLogText() const { return lastLogText_; }
+    void setLogShown(std::function<void(QDialog&)> f) { logShown_ = std::move(f); }
 
 private:
     void selectedLinesToPages();
@@ -100,6 +110,8 @@ private:
     QComboBox* cboxCompression_ = nullptr;
     QLabel* panels_[4] = {};
     QToolButton* colourButtons_[16] = {};
+    std::string lastLogText_;
+    std::function<void(QDialog&)> logShown_;
     QMenu* goToPageMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     bool rebuilding_ = false;

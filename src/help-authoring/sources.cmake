@@ -7,6 +7,7 @@ list(APPEND HELPAUTH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/markup_convert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/markup_highlight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/project_reports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/project_commands.cpp

@@ -3,6 +3,7 @@ list(APPEND HELPAUTH_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/test_markup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_markup_highlight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_text_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_project_reports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_page_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_project_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_help_build.cpp

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QClipboard>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QToolButton>
@@ -257,6 +258,21 @@ TEST_F(WindowTest, ColourButtonsInsertTags) {
     m->actions().first()->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), w->statusPanel(1)->text());
     delete m;
+}
+
+TEST_F(WindowTest, ReportsInTheLogWindow) {
+    std::string caption;
+    w->setLogShown([&](QDialog& d) { caption = d.windowTitle().toStdString(); });
+    w->findAction("Sho&w Project Stats...")->trigger();
+    EXPECT_EQ(caption, " Project Stats");
+    EXPECT_NE(w->lastLogText().find("PROJECT STATS"), std::string::npos);
+    std::string asked;
+    st.ui.message = [&](const std::string& t, const std::string&, MsgIcon, MsgButtons) {
+        asked = t;
+        return MsgAnswer::Ok;
+    };
+    w->findAction("Show Topic &IDs etc...")->trigger();
+    EXPECT_EQ(asked, "No project file. Open a project and try again.");
 }
 
 TEST_F(WindowTest, FileMenuNeedsPages) {
