@@ -14,50 +14,107 @@ namespace korvid::quendel {
 
 namespace {
 
-const char* const kCharsets[20][2] = {
-    {"ANSI", ""},       {"ARABIC Simplified", "178"}, {"ARABIC Traditional", "179"},
-    {"ARABIC User", "179"}, {"Baltic", "186"},     {"CHINESEBIG5", "136"},
-    {"Default", "1"},   {"EastEurope", "238"},        {"GB2312", "134"},
-    {"Greek", "161"},   {"HANGEUL", "129"},           {"Hebrew", "177"},
-    {"MAC", "77"},      {"OEM", "255"},               {"PC437", "254"},
-    {"Russian", "204"}, {"SHIFTJIS", "128"},          {"SYMBOL", "2"},
-    {"Thai", "222"},    {"Turkish", "162"}};
+const char* const kCharsets[20][2] = {{"ANSI", ""},
+                                      {"ARABIC Simplified", "178"},
+                                      {"ARABIC Traditional", "179"},
+                                      {"ARABIC User", "179"},
+                                      {"Baltic", "186"},
+                                      {"CHINESEBIG5", "136"},
+                                      {"Default", "1"},
+                                      {"EastEurope", "238"},
+                                      {"GB2312", "134"},
+                                      {"Greek", "161"},
+                                      {"HANGEUL", "129"},
+                                      {"Hebrew", "177"},
+                                      {"MAC", "77"},
+                                      {"OEM", "255"},
+                                      {"PC437", "254"},
+                                      {"Russian", "204"},
+                                      {"SHIFTJIS", "128"},
+                                      {"SYMBOL", "2"},
+                                      {"Thai", "222"},
+                                      {"Turkish", "162"}};
 
-const char* const kLanguages[67][2] = {
-    {"American", "0x0409"}, {"Australian", "0x0C09"}, {"Austrian", "0x0C07"},
-    {"Basque", "0x042D"}, {"Belgian", "0x080C"}, {"British", "0x0809"},
-    {"Bulgaria", "0x0402"}, {"Canadian", "0x1009"}, {"Croatian", "0x041A"},
-    {"Czech", "0x0405"}, {"Danish", "0x0406"}, {"Dutch (Standard)", "0x0413"},
-    {"Egypt", "0x0C01"}, {"Finnish", "0x040B"}, {"French (Standard)", "0x040C"},
-    {"French Canadian", "0x0C0C"}, {"German (Standard)", "0x0407"}, {"Germany", "0x042E"},
-    {"Greek", "0x0408"}, {"Hungarian", "0x040E"}, {"Icelandic", "0x040F"},
-    {"Iraq", "0x0801"}, {"Ireland", "0x1809"}, {"Israel", "0x040D"},
-    {"Italian (Standard)", "0x0410"}, {"Jordan", "0x2C01"}, {"Kuwait", "0x3401"},
-    {"Latvia", "0x0426"}, {"Lebanon", "0x3001"}, {"Libya", "0x1001"},
-    {"Liechtenstein", "0x1407"}, {"Lithuania", "0x0427"}, {"Luxembourg (French)", "0x140C"},
-    {"Luxembourg (German)", "0x1007"}, {"Macedonia", "0x042f"}, {"Mexican", "0x080A"},
-    {"Moldavia", "0x0818"}, {"Moldavia", "0x0819"}, {"Morocco", "0x1801"},
-    {"New Zealand", "0x1409"}, {"Norwegian (Bokm\xE5l)", "0x0414"}, {"Norwegian (Nynorsk)", "0x0814"},
-    {"Oman", "0x2001"}, {"Polish", "0x0415"}, {"Portuguese (Brazilian)", "0x0416"},
-    {"Portuguese (Standard)", "0x0816"}, {"Romania", "0x0418"}, {"Russian", "0x0419"},
-    {"Saudi Arabia", "0x0401"}, {"Serbian", "0x081A"}, {"Slovak", "0x041B"},
-    {"Slovenia", "0x0424"}, {"Spanish (Modern Sort)", "0x0C0A"},
-    {"Spanish (Traditional Sort)", "0x040A"}, {"Sutu", "0x0430"}, {"Swedish", "0x041D"},
-    {"Swiss (French)", "0x100C"}, {"Swiss (German)", "0x0807"}, {"Swiss (Italian)", "0x0810"},
-    {"Syria", "0x2801"}, {"Thailand", "0x041E"}, {"Tsonga", "0x0431"},
-    {"Turkish", "0x041f"}, {"U.A.E.", "0x3801"}, {"Ukraine", "0x0422"},
-    {"Urdu", "0x0420"}, {"Zulu", "0x0436"}};
+const char* const kLanguages[67][2] = {{"American", "0x0409"},
+                                       {"Australian", "0x0C09"},
+                                       {"Austrian", "0x0C07"},
+                                       {"Basque", "0x042D"},
+                                       {"Belgian", "0x080C"},
+                                       {"British", "0x0809"},
+                                       {"Bulgaria", "0x0402"},
+                                       {"Canadian", "0x1009"},
+                                       {"Croatian", "0x041A"},
+                                       {"Czech", "0x0405"},
+                                       {"Danish", "0x0406"},
+                                       {"Dutch (Standard)", "0x0413"},
+                                       {"Egypt", "0x0C01"},
+                                       {"Finnish", "0x040B"},
+                                       {"French (Standard)", "0x040C"},
+                                       {"French Canadian", "0x0C0C"},
+                                       {"German (Standard)", "0x0407"},
+                                       {"Germany", "0x042E"},
+                                       {"Greek", "0x0408"},
+                                       {"Hungarian", "0x040E"},
+                                       {"Icelandic", "0x040F"},
+                                       {"Iraq", "0x0801"},
+                                       {"Ireland", "0x1809"},
+                                       {"Israel", "0x040D"},
+                                       {"Italian (Standard)", "0x0410"},
+                                       {"Jordan", "0x2C01"},
+                                       {"Kuwait", "0x3401"},
+                                       {"Latvia", "0x0426"},
+                                       {"Lebanon", "0x3001"},
+                                       {"Libya", "0x1001"},
+                                       {"Liechtenstein", "0x1407"},
+                                       {"Lithuania", "0x0427"},
+                                       {"Luxembourg (French)", "0x140C"},
+                                       {"Luxembourg (German)", "0x1007"},
+                                       {"Macedonia", "0x042f"},
+                                       {"Mexican", "0x080A"},
+                                       {"Moldavia", "0x0818"},
+                                       {"Moldavia", "0x0819"},
+                                       {"Morocco", "0x1801"},
+                                       {"New Zealand", "0x1409"},
+                                       {"Norwegian (Bokm\xE5l)", "0x0414"},
+                                       {"Norwegian (Nynorsk)", "0x0814"},
+                                       {"Oman", "0x2001"},
+                                       {"Polish", "0x0415"},
+                                       {"Portuguese (Brazilian)", "0x0416"},
+                                       {"Portuguese (Standard)", "0x0816"},
+                                       {"Romania", "0x0418"},
+                                       {"Russian", "0x0419"},
+                                       {"Saudi Arabia", "0x0401"},
+                                       {"Serbian", "0x081A"},
+                                       {"Slovak", "0x041B"},
+                                       {"Slovenia", "0x0424"},
+                                       {"Spanish (Modern Sort)", "0x0C0A"},
+                                       {"Spanish (Traditional Sort)", "0x040A"},
+                                       {"Sutu", "0x0430"},
+                                       {"Swedish", "0x041D"},
+                                       {"Swiss (French)", "0x100C"},
+                                       {"Swiss (German)", "0x0807"},
+                                       {"Swiss (Italian)", "0x0810"},
+                                       {"Syria", "0x2801"},
+                                       {"Thailand", "0x041E"},
+                                       {"Tsonga", "0x0431"},
+                                       {"Turkish", "0x041f"},
+                                       {"U.A.E.", "0x3801"},
+                                       {"Ukraine", "0x0422"},
+                                       {"Urdu", "0x0420"},
+                                       {"Zulu", "0x0436"}};
 
 // Half points from a font size caption; a caption that is no whole number is an error.
 int halfPoints(const std::string& caption) {
     long long v;
-    if (!parseWholeNumber(caption, v)) throw std::runtime_error("'" + caption + "' is not a valid integer value");
+    if (!parseWholeNumber(caption, v))
+        throw std::runtime_error("'" + caption + "' is not a valid integer value");
     return int(2 * v);
 }
 
 long long wholeSetting(const std::string& s) {
     long long v;
-    if (!parseWholeNumber(s, v)) throw std::runtime_error("'" + s + "' is not a valid integer value");
+    if (!parseWholeNumber(s, v))
+        throw std::runtime_error("'" + s + "' is not a valid integer value");
     return v;
 }
 
@@ -113,7 +170,8 @@ std::string charsetLine(int i) {
 
 std::string lcidLine(int i) {
     if (i <= 0 || i > 67) return "";
-    std::string l = std::string("LCID=") + kLanguages[i - 1][1] + " 0x0 0x0 ; " + kLanguages[i - 1][0];
+    std::string l =
+        std::string("LCID=") + kLanguages[i - 1][1] + " 0x0 0x0 ; " + kLanguages[i - 1][0];
     if (i == 1 || i == 2 || i == 32) l += " ";
     return l;
 }
@@ -139,12 +197,15 @@ std::string makeFrontPage(ProgramState& st) {
              std::to_string(p.organizer.size()) + " items");
     std::string logo;
     if (!o.logoPath.empty()) {
-        const char* al = o.hAlignment == 1 ? "\\qc\\{bmc " : o.hAlignment == 2 ? "\\qr\\{bmr " : "\\ql\\{bml ";
+        const char* al = o.hAlignment == 1   ? "\\qc\\{bmc "
+                         : o.hAlignment == 2 ? "\\qr\\{bmr "
+                                             : "\\ql\\{bml ";
         logo = al + o.logoPath + "\\}\\par\\par\\ql";
     }
-    std::string r = lineBreak +
-                    "@{\\footnote -------------------- Front page starts here --------------------}" +
-                    lineBreak;
+    std::string r =
+        lineBreak +
+        "@{\\footnote -------------------- Front page starts here --------------------}" +
+        lineBreak;
     r += "\\fs" + T;
     r += lineBreak + "#{\\footnote QDX_contents" + N + "}";
     r += lineBreak + "${\\footnote " + C + "}";
@@ -163,8 +224,10 @@ std::string makeFrontPage(ProgramState& st) {
     for (const auto& it : p.organizer) {
         if (it.kind == 1) continue;
         if (it.kind == 2) {
-            if (!listed) list += levelTabs(it.level) + "{\\b " + escapeHighChars(it.text) + "} \\par\\ql";
-            else list += B + levelTabs(it.level) + "{\\b " + escapeHighChars(it.text) + "}\\par\\ql";
+            if (!listed)
+                list += levelTabs(it.level) + "{\\b " + escapeHighChars(it.text) + "} \\par\\ql";
+            else
+                list += B + levelTabs(it.level) + "{\\b " + escapeHighChars(it.text) + "}\\par\\ql";
         } else {
             std::string title;
             if (it.pageIndex >= 0 && it.pageIndex < p.pageCount()) {
@@ -191,10 +254,13 @@ std::string cntFileText(const HelpProject& p, const std::string& base) {
     auto line = [&](const std::string& s) { r += s + lineBreak; };
     line(":Base " + base + ".hlp");
     line(":Title " + p.helpFileTitle);
-    line(":Index dummy=dummy.hlp ;(This is necessary when using KLinks - because of a bug in the help");
-    line(":Link dummy.hlp        ; compiler. Without this only the first keyword would be looked up!)");
+    line(":Index dummy=dummy.hlp ;(This is necessary when using KLinks - because of a bug in the "
+         "help");
+    line(":Link dummy.hlp        ; compiler. Without this only the first keyword would be looked "
+         "up!)");
     if (!o.dontMakeFrontpage)
-        line("1 " + (o.frontpageName.empty() ? std::string("Front page with index") : o.frontpageName) +
+        line("1 " +
+             (o.frontpageName.empty() ? std::string("Front page with index") : o.frontpageName) +
              "=QDX_contents" + topicNumber(o.frontpageIdNumber - 1) + "@" + base + ".hlp");
     for (const auto& it : p.organizer) {
         if (it.kind == 1) continue;
@@ -217,12 +283,16 @@ std::string cntFileText(const HelpProject& p, const std::string& base) {
 std::string windowDefinition(ProgramState& st) {
     const ProgramOptions& w = st.programOptions;
     long long x = std::max(0LL, wholeSetting(w.left)), y = std::max(0LL, wholeSetting(w.top));
-    long long wd = std::max(100LL, wholeSetting(w.width)), ht = std::max(100LL, wholeSetting(w.height));
-    auto scale = [](long long v, int s) { return (long long)std::nearbyint(1024.0 / s * double(v)); };
+    long long wd = std::max(100LL, wholeSetting(w.width)),
+              ht = std::max(100LL, wholeSetting(w.height));
+    auto scale = [](long long v, int s) {
+        return (long long)std::nearbyint(1024.0 / s * double(v));
+    };
     const std::string& title = st.project.helpFileTitle;
     return "main=\"" + (title.empty() ? std::string("Help file title here") : title) + "\",(" +
-           std::to_string(scale(x, st.screenWidth)) + "," + std::to_string(scale(y, st.screenHeight)) +
-           "," + std::to_string(scale(wd, st.screenWidth)) + "," +
+           std::to_string(scale(x, st.screenWidth)) + "," +
+           std::to_string(scale(y, st.screenHeight)) + "," +
+           std::to_string(scale(wd, st.screenWidth)) + "," +
            std::to_string(scale(ht, st.screenHeight)) + ")," +
            (w.maximizeHelpWindow ? "52229" : "52228") + ",(r" +
            std::to_string(st.project.options.backText) + "),(r" +
@@ -242,14 +312,15 @@ std::string topicFileText(ProgramState& st) {
     line("{\\rtf1\\ansi\\deff0");
     line("");
     line("@{\\footnote -------------------- Font table follows --------------------}");
-    line("{\\fonttbl{\\f0\\fnil\\fcharset" + c + " " + headFont + ";}{\\f1\\fnil\\fcharset" + c + " " +
-         textFont + ";}}");
+    line("{\\fonttbl{\\f0\\fnil\\fcharset" + c + " " + headFont + ";}{\\f1\\fnil\\fcharset" + c +
+         " " + textFont + ";}}");
     line("");
     line("@{\\footnote -------------------- Color table follows --------------------}");
     line("{\\colortbl " + colorToRtf(o.foreText) + ";" + colorToRtf(o.foreHeadline) + ";" +
          colorToRtf(o.backText) + ";" + colorToRtf(o.backHeadline) + ";");
     line(textColorsToRtf(p.colours) + "}");
-    if (o.dontMakeFrontpage) st.event("No front page to make");
+    if (o.dontMakeFrontpage)
+        st.event("No front page to make");
     else {
         st.event("Making the front page");
         line(makeFrontPage(st));
@@ -259,8 +330,10 @@ std::string topicFileText(ProgramState& st) {
         const std::string n = std::to_string(i + 1);
         st.event("Making page #" + n);
         line("");
-        if (pg.popup) line("@{\\footnote -------------------- Page " + n + " (popup page): -------}");
-        else line("@{\\footnote -------------------- Page " + n + ": --------------------}");
+        if (pg.popup)
+            line("@{\\footnote -------------------- Page " + n + " (popup page): -------}");
+        else
+            line("@{\\footnote -------------------- Page " + n + ": --------------------}");
         std::string h = escapeHighChars(pg.header);
         if (!h.empty() && (h[0] == 'K' || h[0] == 'k')) h = " " + h;
         if (trim(h).empty()) h = "Pg " + n;
@@ -268,18 +341,24 @@ std::string topicFileText(ProgramState& st) {
         line("#{\\footnote QDX_contents" + topicNumber(i) + "}");
         line("${\\footnote " + h + "}");
         if (!pg.popup) {
-            auto lead = [](const std::string& s) { return !s.empty() && s[0] == 'K' ? " " + s : s; };
+            auto lead = [](const std::string& s) {
+                return !s.empty() && s[0] == 'K' ? " " + s : s;
+            };
             std::string kl;
-            if (o.dontMakeHeadersKeywords) kl = "K{\\footnote " + lead(k) + "}";
-            else if (!ch.empty()) kl = "K{\\footnote " + lead(ch) + ";" + k + "}";
-            else kl = "K{\\footnote " + lead(h) + ";" + k + "}";
+            if (o.dontMakeHeadersKeywords)
+                kl = "K{\\footnote " + lead(k) + "}";
+            else if (!ch.empty())
+                kl = "K{\\footnote " + lead(ch) + ";" + k + "}";
+            else
+                kl = "K{\\footnote " + lead(h) + ";" + k + "}";
             if (kl != "K{\\footnote }" && kl != "K{\\footnote  }") line(kl);
             line("+{\\footnote auto}");
-            line(std::string("\\keepn\\cb3\\cf1") + (o.bold ? "\\b" : "") + "\\fs" + std::to_string(HS) +
-                 "\\f0 " + h + "\\fs" + std::to_string(TS) + (o.bold ? "\\b0" : "") +
-                 "\\cb2\\par\\pard\\plain");
+            line(std::string("\\keepn\\cb3\\cf1") + (o.bold ? "\\b" : "") + "\\fs" +
+                 std::to_string(HS) + "\\f0 " + h + "\\fs" + std::to_string(TS) +
+                 (o.bold ? "\\b0" : "") + "\\cb2\\par\\pard\\plain");
         }
-        st.event("(prepFilesForCompile.MakeFormat) Converting HTML-like tags to RTF code - page #" + n);
+        st.event("(prepFilesForCompile.MakeFormat) Converting HTML-like tags to RTF code - page #" +
+                 n);
         const std::string body = MakeFormat(pg.text, !o.dontMakeTargetsKeywords, prefix);
         const std::string f = o.noForeColor ? "" : "\\cf0";
         const std::string start = f + "\\cb2\\fs" + std::to_string(TS) + "\\f1";
@@ -318,8 +397,10 @@ std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch) {
     line("ERRORLOG=" + n.base + ".log");
     line("NOTES=yes");
     line("REPORT=yes");
-    line("TITLE=" + (p.helpFileTitle.empty() ? std::string("Here should be some title") : p.helpFileTitle));
-    std::string level = (st.compressionIndex >= 0 && st.compressionIndex < 7) ? levels[st.compressionIndex] : "";
+    line("TITLE=" +
+         (p.helpFileTitle.empty() ? std::string("Here should be some title") : p.helpFileTitle));
+    std::string level =
+        (st.compressionIndex >= 0 && st.compressionIndex < 7) ? levels[st.compressionIndex] : "";
     line("COMPRESS=" + (batch ? std::string("8") : level));
     if (!lcidLine(o.languageId).empty()) line(lcidLine(o.languageId));
     if (!charsetLine(o.charSet).empty()) line(charsetLine(o.charSet));
@@ -333,8 +414,10 @@ std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch) {
     line("[CONFIG]");
     line("BrowseButtons()");
     if (front && o.makeFrontPageButton) {
-        std::string cap = trim(o.frontpageButtonCaption).empty() ? "Front page" : o.frontpageButtonCaption;
-        line("CreateButton(btn_frontpage, " + cap + ", JumpId(" + n.name + ".hlp, QDX_contents" + F4 + "))");
+        std::string cap =
+            trim(o.frontpageButtonCaption).empty() ? "Front page" : o.frontpageButtonCaption;
+        line("CreateButton(btn_frontpage, " + cap + ", JumpId(" + n.name + ".hlp, QDX_contents" +
+             F4 + "))");
     }
     int popups = 0;
     for (const auto& pg : p.pages) popups += pg.popup ? 1 : 0;
@@ -349,8 +432,10 @@ std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch) {
                 }
                 ++count;
             }
-        std::string cap = trim(o.aboutMenuCaption).empty() ? "&About this help file..." : trim(o.aboutMenuCaption);
-        line("AppendItem(mnu_help, My_About, " + cap + ", PopupID(QDX_contents" + topicNumber(pIndex) + "))");
+        std::string cap = trim(o.aboutMenuCaption).empty() ? "&About this help file..."
+                                                           : trim(o.aboutMenuCaption);
+        line("AppendItem(mnu_help, My_About, " + cap + ", PopupID(QDX_contents" +
+             topicNumber(pIndex) + "))");
     }
     line("");
     line("[WINDOWS]");
@@ -358,7 +443,8 @@ std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch) {
     line("");
     line("[MAP]");
     if (front) line("QDX_contents" + F4 + " " + std::to_string(o.frontpageIdNumber));
-    for (int i = 0; i < p.pageCount(); ++i) line("QDX_contents" + topicNumber(i) + " " + std::to_string(i + 1));
+    for (int i = 0; i < p.pageCount(); ++i)
+        line("QDX_contents" + topicNumber(i) + " " + std::to_string(i + 1));
     return r;
 }
 
@@ -375,8 +461,8 @@ bool compilerFilesExist(ProgramState& st) {
     if (!fileExists(folder + "hcw.exe")) list = lineBreak + list + "hcw.exe";
     if (list.empty()) return true;
     st.event("Compiler not found. Aborting compilation.");
-    st.message("Compiler not found - these files are missing:  " + lineBreak + list + lineBreak + lineBreak +
-                   "Please add the compiler path in program options!  ",
+    st.message("Compiler not found - these files are missing:  " + lineBreak + list + lineBreak +
+                   lineBreak + "Please add the compiler path in program options!  ",
                " Compiler files missing", MsgIcon::Warning);
     if (st.ui.showProgramOptionsEditorPage) st.ui.showProgramOptionsEditorPage();
     return false;
@@ -426,7 +512,8 @@ bool writeCompilerFiles(ProgramState& st, bool startCompiler) {
         return false;
     }
     if (p.options.frontpageIdNumber <= p.pageCount()) {
-        st.event("The front page context number is conflicting with another page. Aborting compilation.");
+        st.event("The front page context number is conflicting with another page. Aborting "
+                 "compilation.");
         st.message("The front page context number is conflicting with     " + lineBreak +
                        "one of the other pages. Use a higher front page" + lineBreak +
                        "context number (Project Options).",
@@ -456,11 +543,14 @@ bool writeCompilerFiles(ProgramState& st, bool startCompiler) {
             params.push_back(n.base + ".hpj");
             st.event("Starting help compiler");
             std::string err = "The help compiler could not be started.";
-            bool started = st.ui.startProgram && st.ui.startProgram(folder + "hcw.exe",
-                                                                   (batch ? "/C /E /M " : "/C /E /R /M ") + n.base + ".hpj",
-                                                                   folder, err);
+            bool started =
+                st.ui.startProgram &&
+                st.ui.startProgram(folder + "hcw.exe",
+                                   (batch ? "/C /E /M " : "/C /E /R /M ") + n.base + ".hpj", folder,
+                                   err);
             if (started)
-                st.status(0, " Finished writing files ... but don't close Quendel while the help compiler is working!");
+                st.status(0, " Finished writing files ... but don't close Quendel while the help "
+                             "compiler is working!");
             else {
                 st.event("Error starting help compiler: " + err);
                 st.message(err, " Error", MsgIcon::Warning);

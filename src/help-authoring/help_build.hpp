@@ -10,9 +10,9 @@ namespace korvid::quendel {
 
 // Names of the build's files for project file P.
 struct BuildNames {
-    std::string base;     // P without its extension, folder included (B)
-    std::string name;     // file name of P without folder and extension (N)
-    std::string cntBase;  // base name of the contents file (cut at the first extension)
+    std::string base;    // P without its extension, folder included (B)
+    std::string name;    // file name of P without folder and extension (N)
+    std::string cntBase; // base name of the contents file (cut at the first extension)
 };
 BuildNames buildNames(const std::string& projectFile);
 

@@ -142,9 +142,7 @@ bool parseWholeNumber(const std::string& s, long long& value) {
     return true;
 }
 
-static size_t lastSeparator(const std::string& path) {
-    return path.find_last_of("/\\");
-}
+static size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
 std::string folderOf(const std::string& path) {
     size_t p = lastSeparator(path);

@@ -7,7 +7,7 @@
 namespace korvid::quendel {
 
 class IniFile {
-public:
+  public:
     IniFile() = default;
     explicit IniFile(std::string path) : path_(std::move(path)) { load(); }
 
@@ -29,7 +29,7 @@ public:
     void writeBool(const std::string& section, const std::string& key, bool value);
     void eraseSection(const std::string& section);
 
-private:
+  private:
     struct Entry {
         std::string key, value;
     };

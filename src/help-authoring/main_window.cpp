@@ -12,26 +12,26 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QKeyEvent>
 #include <QScrollBar>
-#include <QSyntaxHighlighter>
-#include <QTextCharFormat>
 #include <QStatusBar>
+#include <QSyntaxHighlighter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
-#include <QMouseEvent>
+#include <QTextCharFormat>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,11 +73,11 @@ int editorPosition(const QPlainTextEdit* e, int offset) {
 
 // Colours a page editor's text with the markup highlighting lists.
 class MarkupHighlighter : public QSyntaxHighlighter {
-public:
+  public:
     MarkupHighlighter(QTextDocument* doc, const HighlightLists& lists)
         : QSyntaxHighlighter(doc), lists_(lists) {}
 
-protected:
+  protected:
     void highlightBlock(const QString& text) override {
         int open = previousBlockState();
         for (const HighlightRun& r : highlightRuns(fromQ(text), lists_, open)) {
@@ -90,18 +90,19 @@ protected:
         setCurrentBlockState(open);
     }
 
-private:
+  private:
     const HighlightLists& lists_;
 };
 
 // Mouse on a text colour button: the release (button and keys) and the hover.
 class ColourButtonEvents : public QObject {
-public:
-    ColourButtonEvents(QObject* parent, std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released,
+  public:
+    ColourButtonEvents(QObject* parent,
+                       std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released,
                        std::function<void()> hovered)
         : QObject(parent), released_(std::move(released)), hovered_(std::move(hovered)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonRelease) {
             auto* m = static_cast<QMouseEvent*>(e);
@@ -111,7 +112,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released_;
     std::function<void()> hovered_;
 };
@@ -119,16 +120,17 @@ private:
 // Keys of a page editor: Ctrl+Tab and Shift+Ctrl+Tab change the page; Ctrl with keypad 1..8
 // inserts a bullet.
 class EditorKeys : public QObject {
-public:
+  public:
     EditorKeys(QObject* parent, QTabWidget* tabs, std::function<void()> addToKeywords)
         : QObject(parent), tabs_(tabs), addToKeywords_(std::move(addToKeywords)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         const auto mods = k->modifiers();
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            (mods & Qt::ControlModifier)) {
             const int n = tabs_->count();
             if (n == 0) return true;
             const bool back = (mods & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab;
@@ -139,17 +141,19 @@ protected:
             addToKeywords_();
             return true;
         }
-        static const char* bullets[8] = {"<onestep.bmp>", "<bullet.bmp>", "<document.bmp>", "<chiclet.bmp>",
-                                         "<open.bmp>", "<closed.bmp>", "<cshelp.bmp>", "<shortcut.bmp>"};
-        if ((mods & Qt::KeypadModifier) && (mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier) &&
-            k->key() >= Qt::Key_1 && k->key() <= Qt::Key_8) {
-            if (auto* ed = qobject_cast<QPlainTextEdit*>(o)) ed->insertPlainText(bullets[k->key() - Qt::Key_1]);
+        static const char* bullets[8] = {"<onestep.bmp>", "<bullet.bmp>",  "<document.bmp>",
+                                         "<chiclet.bmp>", "<open.bmp>",    "<closed.bmp>",
+                                         "<cshelp.bmp>",  "<shortcut.bmp>"};
+        if ((mods & Qt::KeypadModifier) && (mods & Qt::ControlModifier) &&
+            !(mods & Qt::ShiftModifier) && k->key() >= Qt::Key_1 && k->key() <= Qt::Key_8) {
+            if (auto* ed = qobject_cast<QPlainTextEdit*>(o))
+                ed->insertPlainText(bullets[k->key() - Qt::Key_1]);
             return true;
         }
         return false;
     }
 
-private:
+  private:
     QTabWidget* tabs_;
     std::function<void()> addToKeywords_;
 };
@@ -171,7 +175,8 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     editorFont_ = QFont(toQ(st_.ini.readString("form6", "editorFontName", "MS Sans Serif")),
                         int(st_.ini.readInteger("form6", "editorFontSize", 8)));
     editorFontColour_ = int32_t(st_.ini.readInteger("form6", "editorFontColor", 0));
-    editorBackground_ = int32_t(st_.ini.readInteger("form6", "STextEditorBackgroundColor", 16777215));
+    editorBackground_ =
+        int32_t(st_.ini.readInteger("form6", "STextEditorBackgroundColor", 16777215));
     highlight_ = setMarkupHighlighting(st_.ini);
     auto* central = new QWidget(this);
     auto* lay = new QVBoxLayout(central);
@@ -183,14 +188,15 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QString("statusPanel%1").arg(i));
-        if (i == 0) statusBar()->addWidget(panels_[i], 1);
-        else statusBar()->addPermanentWidget(panels_[i]);
+        if (i == 0)
+            statusBar()->addWidget(panels_[i], 1);
+        else
+            statusBar()->addPermanentWidget(panels_[i]);
     }
     panels_[2]->setText("0");
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(statusBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        statusPopup()->popup(statusBar()->mapToGlobal(at));
-    });
+    connect(statusBar(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { statusPopup()->popup(statusBar()->mapToGlobal(at)); });
     buildToolbars();
     buildMenus();
     pageC_->tabBar()->setExpanding(false);
@@ -223,7 +229,8 @@ void MainWindow::buildToolbars() {
     editHelpFileTitle_ = new QLineEdit(sub);
     editHelpFileTitle_->setObjectName("EditHelpFileTitle");
     editHelpFileTitle_->setMaxLength(kMaxHelpFileTitle);
-    editHelpFileTitle_->setToolTip(" Title of the help file (not the file name) \n Shortcut: Alt+I ");
+    editHelpFileTitle_->setToolTip(
+        " Title of the help file (not the file name) \n Shortcut: Alt+I ");
     label->setBuddy(editHelpFileTitle_);
     sub->addWidget(label);
     sub->addWidget(editHelpFileTitle_);
@@ -235,9 +242,12 @@ void MainWindow::buildToolbars() {
     cboxCompression_ = new QComboBox(sub);
     cboxCompression_->setObjectName("CBoxCompression");
     cboxCompression_->addItems({"0", "1*", "2", "4", "8*", "16", "32"});
-    cboxCompression_->setToolTip(" Compression level (0 is no compression, 1 is best compression) \n Shortcut: Shift+Ctrl+L ");
-    if (st_.compressionIndex >= 0 && st_.compressionIndex < 7) cboxCompression_->setCurrentIndex(st_.compressionIndex);
-    connect(cboxCompression_, &QComboBox::currentIndexChanged, this, [this](int i) { st_.compressionIndex = i; });
+    cboxCompression_->setToolTip(" Compression level (0 is no compression, 1 is best compression) "
+                                 "\n Shortcut: Shift+Ctrl+L ");
+    if (st_.compressionIndex >= 0 && st_.compressionIndex < 7)
+        cboxCompression_->setCurrentIndex(st_.compressionIndex);
+    connect(cboxCompression_, &QComboBox::currentIndexChanged, this,
+            [this](int i) { st_.compressionIndex = i; });
     if (view_.hideTopToolbar) sub->hide();
 }
 
@@ -247,8 +257,10 @@ void MainWindow::buildMenus() {
     rows_ = {
         {"&File", "&Open...", "Ctrl+O", [&st] { mnuFileOpenClick(st); }},
         {"&File", "&Make Help File (Compile)", "F9", compile},
-        {"&File", "&Run Project Help File", "Ctrl+H", [&st] { mnuFileRunProjectHelpFileClick(st); }},
-        {"&File", "&Copy Project Help File To...", "Alt+M", [&st] { mnuFileCopyProjectHelpFileToClick(st); }},
+        {"&File", "&Run Project Help File", "Ctrl+H",
+         [&st] { mnuFileRunProjectHelpFileClick(st); }},
+        {"&File", "&Copy Project Help File To...", "Alt+M",
+         [&st] { mnuFileCopyProjectHelpFileToClick(st); }},
         {"&File", "&New Project", "", [&st] { mnuFileNewProjectClick(st); }},
         {"&File", "Save &As...", "", [&st] { mnuFileSaveAsClick(st); }},
         {"&File", "&Save", "F2", [&st] { mnuFileSaveClick(st); }},
@@ -308,7 +320,8 @@ void MainWindow::buildMenus() {
         {"&Tools", "Insert &Popup Link...", "Shift+Ctrl+P",
          [this] {
              // With Alt held the command turns the page into a popup page (or back).
-             if (QApplication::keyboardModifiers() & Qt::AltModifier) mnuFormatMakePopupPageClick(st_);
+             if (QApplication::keyboardModifiers() & Qt::AltModifier)
+                 mnuFormatMakePopupPageClick(st_);
          }},
         {"&Tools", "Insert T&arget...", "Ctrl+T", [this] { insertTarget(); }},
         {"&Tools", "Insert Jump To A &Target...", "Shift+Ctrl+T", nullptr},
@@ -342,12 +355,15 @@ void MainWindow::buildMenus() {
             menu = menuBar()->addMenu(r.menu);
             if (current == "&Go To Page") goToPageMenu_ = menu;
             if (current == "Recent &Projects") recentMenu_ = menu;
-            if (current == "&Edit") connect(menu, &QMenu::aboutToShow, this, [this] { editMenuOpens(); });
+            if (current == "&Edit")
+                connect(menu, &QMenu::aboutToShow, this, [this] { editMenuOpens(); });
             if (current == "Fo&rmat")
                 connect(menu, &QMenu::aboutToShow, this, [this] {
                     if (st_.project.pages.empty()) return;
                     const int a = std::max(0, pageC_->currentIndex());
-                    findAction("&Make Popup Page")->setText(st_.project.pages[size_t(a)].popup ? "&Make Normal Page" : "&Make Popup Page");
+                    findAction("&Make Popup Page")
+                        ->setText(st_.project.pages[size_t(a)].popup ? "&Make Normal Page"
+                                                                     : "&Make Popup Page");
                     QPlainTextEdit* e = pageMemo(a);
                     const bool sel = e && e->textCursor().hasSelection();
                     findAction("C&onvert To Hex Codes")->setEnabled(sel);
@@ -363,10 +379,11 @@ void MainWindow::buildMenus() {
         if (!r.caption) continue;
         if (!r.shortcut) { // the bullet submenu
             QMenu* sub = menu->addMenu(r.caption);
-            static const char* items[8][2] = {{"&Onestep", "<onestep.bmp>"}, {"&Bullet", "<bullet.bmp>"},
-                                              {"&Document", "<document.bmp>"}, {"&Chiclet", "<chiclet.bmp>"},
-                                              {"Op&en", "<open.bmp>"},        {"C&losed", "<closed.bmp>"},
-                                              {"Cs&help", "<cshelp.bmp>"},    {"&Shortcut", "<shortcut.bmp>"}};
+            static const char* items[8][2] = {
+                {"&Onestep", "<onestep.bmp>"},   {"&Bullet", "<bullet.bmp>"},
+                {"&Document", "<document.bmp>"}, {"&Chiclet", "<chiclet.bmp>"},
+                {"Op&en", "<open.bmp>"},         {"C&losed", "<closed.bmp>"},
+                {"Cs&help", "<cshelp.bmp>"},     {"&Shortcut", "<shortcut.bmp>"}};
             for (int i = 0; i < 8; ++i) {
                 QAction* b = sub->addAction(items[i][0]);
                 b->setShortcut(QKeySequence(QString("Ctrl+%1").arg(i + 1)));
@@ -391,8 +408,8 @@ void MainWindow::buildMenus() {
     }
     auto* top = addToolBar("PanelTop");
     top->setObjectName("PanelTop");
-    for (const char* c : {"&Open...", "Save &As...", "&Save", "&New Project", "N&ew Page", "&Delete Page",
-                          "&Make Help File (Compile)"})
+    for (const char* c : {"&Open...", "Save &As...", "&Save", "&New Project", "N&ew Page",
+                          "&Delete Page", "&Make Help File (Compile)"})
         if (QAction* a = findAction(c)) top->addAction(a);
     if (view_.hideTopToolbar) top->hide();
     auto* left = new QToolBar("PanelLeft", this);
@@ -412,11 +429,12 @@ void MainWindow::buildMenus() {
         b->setObjectName(QString("sTextColor%1").arg(n));
         b->setAutoRaise(false);
         b->setFixedSize(24, 14);
-        b->installEventFilter(new ColourButtonEvents(b, [this, n](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-            if (button == Qt::LeftButton) insertColourTag(n, mods);
-        }, [this, n, b] {
-            st_.status(0, colourButtonStatus(n, fromQ(b->toolTip())));
-        }));
+        b->installEventFilter(new ColourButtonEvents(
+            b,
+            [this, n](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                if (button == Qt::LeftButton) insertColourTag(n, mods);
+            },
+            [this, n, b] { st_.status(0, colourButtonStatus(n, fromQ(b->toolTip()))); }));
         left->addWidget(b);
         colourButtons_[n - 1] = b;
     }
@@ -473,13 +491,17 @@ void MainWindow::undoRedo(bool redo) {
     QWidget* f = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(f)) {
         // An edit box has one undo step; undoing it again takes the undo back.
-        if (line->isUndoAvailable()) line->undo();
-        else line->redo();
+        if (line->isUndoAvailable())
+            line->undo();
+        else
+            line->redo();
         return;
     }
     const int top = e->verticalScrollBar()->value();
-    if (redo) e->redo();
-    else e->undo();
+    if (redo)
+        e->redo();
+    else
+        e->undo();
     e->verticalScrollBar()->setValue(top);
 }
 
@@ -491,20 +513,26 @@ void MainWindow::clipboardCommand(int which) {
     QPlainTextEdit* e = line ? nullptr : activeMemo();
     if (which == 2) {
         if (QApplication::clipboard()->text().isEmpty()) return;
-        if (line) line->paste();
-        else if (e && (f == e || !f || qobject_cast<QPlainTextEdit*>(f))) e->paste();
+        if (line)
+            line->paste();
+        else if (e && (f == e || !f || qobject_cast<QPlainTextEdit*>(f)))
+            e->paste();
         st_.setModified(true);
         return;
     }
     const bool sel = line ? line->hasSelectedText() : (e && e->textCursor().hasSelection());
     if (!sel) return;
     if (which == 1) {
-        if (line) line->copy();
-        else e->copy();
+        if (line)
+            line->copy();
+        else
+            e->copy();
         return;
     }
-    if (line) line->cut();
-    else e->cut();
+    if (line)
+        line->cut();
+    else
+        e->cut();
     st_.setModified(true);
 }
 
@@ -515,8 +543,10 @@ void MainWindow::editMenuOpens() {
     const bool editor = e && f == e;
     const bool clip = !QApplication::clipboard()->text().isEmpty();
     findAction("&Paste")->setEnabled((line || editor) && clip);
-    findAction("&Undo")->setEnabled(line ? line->isUndoAvailable() : editor && e->document()->isUndoAvailable());
-    findAction("&Redo")->setEnabled(line ? line->isUndoAvailable() : editor && e->document()->isRedoAvailable());
+    findAction("&Undo")->setEnabled(line ? line->isUndoAvailable()
+                                         : editor && e->document()->isUndoAvailable());
+    findAction("&Redo")->setEnabled(line ? line->isUndoAvailable()
+                                         : editor && e->document()->isRedoAvailable());
     const bool sel = line ? line->hasSelectedText() : editor && e->textCursor().hasSelection();
     findAction("Cu&t")->setEnabled(sel);
     findAction("&Copy")->setEnabled(sel);
@@ -575,7 +605,8 @@ QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
     m->addAction("&Save", this, [this] { mnuFileSaveClick(st_); });
     m->addSeparator();
     const bool popup = st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].popup;
-    m->addAction(popup ? "&Make Normal Page" : "&Make Popup Page", this, [this] { mnuFormatMakePopupPageClick(st_); });
+    m->addAction(popup ? "&Make Normal Page" : "&Make Popup Page", this,
+                 [this] { mnuFormatMakePopupPageClick(st_); });
     m->addSeparator();
     m->addAction("E&xit", this, [this] { close(); });
     return m;
@@ -584,7 +615,8 @@ QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
 void MainWindow::insertColourTag(int n, Qt::KeyboardModifiers mods) {
     QPlainTextEdit* e = activeMemo();
     if (!e) return;
-    const std::string tag = colourTag(n, mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+    const std::string tag =
+        colourTag(n, mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
     QTextCursor c = e->textCursor();
     if (c.hasSelection()) {
         const int anchor = c.anchor(), pos = c.position();
@@ -632,7 +664,8 @@ void MainWindow::insertTarget() {
         e->setTextCursor(c);
     }
     if (name.empty() && (!st_.ui.inputText ||
-                         !st_.ui.inputText(" Enter one or more words", "Don't use these 7 characters: # = + @ * % !", name)))
+                         !st_.ui.inputText(" Enter one or more words",
+                                           "Don't use these 7 characters: # = + @ * % !", name)))
         return;
     const std::string problem = targetNameProblem(name, existing);
     if (!problem.empty()) {
@@ -657,8 +690,10 @@ void MainWindow::showLog(const std::string& caption, const std::string& text) {
     lay->addWidget(view);
     dlg.resize(640, 480);
     lastLogText_ = text;
-    if (logShown_) logShown_(dlg);
-    else dlg.exec();
+    if (logShown_)
+        logShown_(dlg);
+    else
+        dlg.exec();
 }
 
 std::string MainWindow::nowText() const {
@@ -669,8 +704,8 @@ void MainWindow::showLogFile() {
     if (st_.project.pages.empty()) return;
     const std::string file = st_.project.saveName;
     if (file.empty()) {
-        st_.message("There's no log file until you've opened/created and compiled a project.", " Quendel",
-                    MsgIcon::Information);
+        st_.message("There's no log file until you've opened/created and compiled a project.",
+                    " Quendel", MsgIcon::Information);
         return;
     }
     const std::string log = withoutExtension(file) + ".log";
@@ -678,13 +713,19 @@ void MainWindow::showLogFile() {
     if (st_.lastCompileWasFull) {
         path = log;
         if (readWholeFile(path, bytes))
-            text = lineBreak + "-------- Log file from full help file compile: --------------------------------------" +
+            text = lineBreak +
+                   "-------- Log file from full help file compile: "
+                   "--------------------------------------" +
                    lineBreak + lineBreak + joinCrLf(splitLines(bytes));
     } else {
         path = joinPath(fromQ(QDir::tempPath()) + "/quendelhelp", "temp.log");
         if (readWholeFile(path, bytes))
-            text = lineBreak + "-------- Log file from latest page preview ------------------------------------------" +
-                   lineBreak + "-------- Warnings (HC3025) concerning undefined jumps have been suppressed ----------" +
+            text = lineBreak +
+                   "-------- Log file from latest page preview "
+                   "------------------------------------------" +
+                   lineBreak +
+                   "-------- Warnings (HC3025) concerning undefined jumps have been suppressed "
+                   "----------" +
                    lineBreak + lineBreak + joinCrLf(splitLines(bytes)) + lineBreak;
     }
     if (!fileExists(path)) {
@@ -703,7 +744,8 @@ void MainWindow::showProjectStats() {
 void MainWindow::showTopicIds(bool sorted) {
     if (st_.project.pages.empty()) return;
     if (!fileExists(st_.project.saveName)) {
-        st_.message("No project file. Open a project and try again.", " Quendel", MsgIcon::Information);
+        st_.message("No project file. Open a project and try again.", " Quendel",
+                    MsgIcon::Information);
         return;
     }
     const std::string prefix = st_.ini.readString("form17", "EditPrefix", "");
@@ -715,15 +757,19 @@ void MainWindow::showTopicIds(bool sorted) {
 void MainWindow::showUnusedPopupPages() {
     if (st_.project.pages.empty()) return;
     if (!fileExists(st_.project.saveName)) {
-        st_.message("No project file. Open a project and try again.", " Quendel", MsgIcon::Information);
+        st_.message("No project file. Open a project and try again.", " Quendel",
+                    MsgIcon::Information);
         return;
     }
     bool any = false;
     const std::string list = unusedPopupPages(st_.project, any);
-    if (!any) st_.message("No popup pages found.", " Quendel", MsgIcon::Information);
-    else if (list.empty()) st_.message("No unused popup pages found.", " Quendel", MsgIcon::Information);
+    if (!any)
+        st_.message("No popup pages found.", " Quendel", MsgIcon::Information);
+    else if (list.empty())
+        st_.message("No unused popup pages found.", " Quendel", MsgIcon::Information);
     else
-        showLog(" Unused popup pages", "These popup pages aren't used in this help file:" + lineBreak + lineBreak + list);
+        showLog(" Unused popup pages",
+                "These popup pages aren't used in this help file:" + lineBreak + lineBreak + list);
 }
 
 QMenu* MainWindow::statusPopup() {
@@ -735,11 +781,14 @@ QMenu* MainWindow::statusPopup() {
     });
     QAction* cn = m->addAction("Copy Page &Constant Name", this, [this] {
         if (st_.project.pages.empty()) return;
-        const std::string& name = st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].constantName;
-        if (!name.empty()) QApplication::clipboard()->setText(toQ(name));
+        const std::string& name =
+            st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].constantName;
+        if (!name.empty())
+            QApplication::clipboard()->setText(toQ(name));
         else
-            st_.message("This page has no constant name!" + lineBreak + "Press Shift+Ctrl+I to open the Header Editor" +
-                            lineBreak + "and enter a page constant name.",
+            st_.message("This page has no constant name!" + lineBreak +
+                            "Press Shift+Ctrl+I to open the Header Editor" + lineBreak +
+                            "and enter a page constant name.",
                         " Quendel", MsgIcon::Information);
     });
     id->setEnabled(pages);
@@ -761,10 +810,12 @@ void MainWindow::jumpToPage(const std::string& caption) {
         return;
     }
     if (n < 1 || n > st_.project.pageCount()) {
-        st_.message("Page number " + std::to_string(n) + " doesn't exist!", " Quendel", MsgIcon::Information);
+        st_.message("Page number " + std::to_string(n) + " doesn't exist!", " Quendel",
+                    MsgIcon::Information);
         return;
     }
-    st_.status(0, " Jumped from page " + std::to_string(pageC_->currentIndex() + 1) + " to page " + std::to_string(n));
+    st_.status(0, " Jumped from page " + std::to_string(pageC_->currentIndex() + 1) + " to page " +
+                      std::to_string(n));
     pageC_->setCurrentIndex(int(n - 1));
     st_.processMessages();
     st_.showPageCharacters();
@@ -791,7 +842,8 @@ void MainWindow::commentSelection() {
     QPlainTextEdit* e = activeMemo();
     if (!e) return;
     QTextCursor c = e->textCursor();
-    if (c.hasSelection()) replaceSelection(c, "<com>" + selectedCrLf(c) + "</com>");
+    if (c.hasSelection())
+        replaceSelection(c, "<com>" + selectedCrLf(c) + "</com>");
     else {
         c.insertText("<com></com>");
         c.setPosition(c.position() - 6);
@@ -907,9 +959,10 @@ QWidget* MainWindow::makePageWidget(int i) {
                              double(st_.ini.readInteger("form6", "SpinEditTabLength", 4)));
     memo->installEventFilter(new EditorKeys(memo, pageC_, [this] { addSelectionToKeywords(); }));
     memo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(memo, &QPlainTextEdit::customContextMenuRequested, this, [this, memo](const QPoint& at) {
-        editorPopup(memo)->popup(memo->mapToGlobal(at + QPoint(10, 10)));
-    });
+    connect(memo, &QPlainTextEdit::customContextMenuRequested, this,
+            [this, memo](const QPoint& at) {
+                editorPopup(memo)->popup(memo->mapToGlobal(at + QPoint(10, 10)));
+            });
     if (highlight_.enabled) new MarkupHighlighter(memo->document(), highlight_);
     memo->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; }")
                             .arg(colourName(editorBackground_), colourName(editorFontColour_)));
@@ -967,7 +1020,8 @@ void MainWindow::rebuildFromModel() {
             QTextCursor c = e->textCursor();
             const int start = editorPosition(e, p.selStart);
             c.setPosition(start);
-            c.setPosition(editorPosition(e, std::max(0, p.selStart + p.selLength)), QTextCursor::KeepAnchor);
+            c.setPosition(editorPosition(e, std::max(0, p.selStart + p.selLength)),
+                          QTextCursor::KeepAnchor);
             e->setTextCursor(c);
             e->verticalScrollBar()->setValue(p.topLine);
         }
@@ -1043,7 +1097,8 @@ void MainWindow::selectedLinesToPages() {
     if (c.hasSelection()) selected = pageText(c.selectedText().replace(QChar(0x2029), '\n'));
     std::string replacement;
     const int source = st_.project.activePage;
-    if (!mnuEditSelectedLinesToPagesClick(st_, hasText, c.hasSelection() ? &selected : nullptr, replacement)) {
+    if (!mnuEditSelectedLinesToPagesClick(st_, hasText, c.hasSelection() ? &selected : nullptr,
+                                          replacement)) {
         rebuildFromModel();
         return;
     }

@@ -33,7 +33,7 @@ struct MenuRow {
 };
 
 class MainWindow : public QMainWindow {
-public:
+  public:
     MainWindow(ProgramState& st, const WindowPlace& place, const ViewOptions& view);
 
     // Rebuilds the tabs, title and lists from the page model.
@@ -54,10 +54,10 @@ public:
     // Set when closing may go on (formClose agreed).
     bool closeAccepted() const { return closeAccepted_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     void buildMenus();
     void buildToolbars();
     QWidget* makePageWidget(int i);
@@ -89,7 +89,7 @@ private:
     void updateColourButtons();
     void insertTarget();
 
-public:
+  public:
     // The editor popup menu as it opens on editor `e` (deleted when closed).
     QMenu* editorPopup(QPlainTextEdit* e);
     QMenu* statusPopup();
@@ -98,7 +98,7 @@ public:
     const std::string& lastLogText() const { return lastLogText_; }
     void setLogShown(std::function<void(QDialog&)> f) { logShown_ = std::move(f); }
 
-private:
+  private:
     void selectedLinesToPages();
 
     ProgramState& st_;

@@ -118,13 +118,19 @@ std::string linkPass(std::string text, const LinkKind& k, int which, const std::
         const std::string hot = text.substr(gt + 1, c - gt - 1);
         std::string r;
         switch (which) {
-        case 0: r = "{\\uldb " + hot + "}{\\v " + prefix + arg + "}"; break;
-        case 1: r = "{\\ul " + hot + "}{\\v " + prefix + arg + "}"; break;
+        case 0:
+            r = "{\\uldb " + hot + "}{\\v " + prefix + arg + "}";
+            break;
+        case 1:
+            r = "{\\ul " + hot + "}{\\v " + prefix + arg + "}";
+            break;
         case 2:
             r = "{\\uldb " + hot + "}{\\v " + prefix + "!KLink(" + arg + ",,main)}";
             for (size_t p; (p = r.find("\r\n")) != std::string::npos;) r.erase(p, 2);
             break;
-        default: r = "{\\uldb " + hot + "}{\\v " + prefix + "!ALink(" + arg + ", 1)}"; break;
+        default:
+            r = "{\\uldb " + hot + "}{\\v " + prefix + "!ALink(" + arg + ", 1)}";
+            break;
         }
         text.replace(o, c + close.size() - o, r);
         scan = o + r.size();
@@ -144,7 +150,8 @@ std::string MakeFormat(const std::string& input, bool targetKeywords, const std:
             const std::string head = "<color=" + std::to_string(n);
             const std::string cf = "{\\cf" + std::to_string(n + 3);
             text = replaceAllNoCase(text, head + ">", cf + " ");
-            for (const auto& s : kSuffixes) text = replaceAllNoCase(text, head + s[0] + ">", cf + s[1]);
+            for (const auto& s : kSuffixes)
+                text = replaceAllNoCase(text, head + s[0] + ">", cf + s[1]);
         }
     }
     static const LinkKind kinds[4] = {{"<jump=", "</jump>", 4},

@@ -11,16 +11,48 @@ HighlightLists setMarkupHighlighting(const IniFile& ini) {
     HighlightLists L;
     L.enabled = ini.readBool(s, "CBoxHighlightFormattingCode", true);
     auto style = [&](const char* font, int32_t fontDef, const char* back, int32_t backDef) {
-        L.styles.push_back({int32_t(ini.readInteger(s, font, fontDef)), int32_t(ini.readInteger(s, back, backDef))});
+        L.styles.push_back({int32_t(ini.readInteger(s, font, fontDef)),
+                            int32_t(ini.readInteger(s, back, backDef))});
         return int(L.styles.size()) - 1;
     };
     if (ini.readBool(s, "CBoxHighlightFormattingCode", true)) {
-        int g = style("STextFormatCodeFontColor", 0xFF0000, "STextFormatCodeBackColor", kWindowColour);
-        for (const char* k : {"</pop>", "</jump>", "<b>", "</b>", "<i>", "</i>", "<u>", "</u>", "<p>", "<l>",
-                              "</l>", "<c>", "</c>", "<r>", "</r>", "<nbsp>", "<boxl>", "<boxc>", "<boxr>",
-                              "</box>", "<onestep.bmp>", "<bullet.bmp>", "<document.bmp>", "<chiclet.bmp>",
-                              "<open.bmp>", "<closed.bmp>", "<cshelp.bmp>", "<shortcut.bmp>", "</color>",
-                              "<--endofheader-->", "\\pard", "\\par", "\\qc", "\\ql", "\\qr"})
+        int g =
+            style("STextFormatCodeFontColor", 0xFF0000, "STextFormatCodeBackColor", kWindowColour);
+        for (const char* k : {"</pop>",
+                              "</jump>",
+                              "<b>",
+                              "</b>",
+                              "<i>",
+                              "</i>",
+                              "<u>",
+                              "</u>",
+                              "<p>",
+                              "<l>",
+                              "</l>",
+                              "<c>",
+                              "</c>",
+                              "<r>",
+                              "</r>",
+                              "<nbsp>",
+                              "<boxl>",
+                              "<boxc>",
+                              "<boxr>",
+                              "</box>",
+                              "<onestep.bmp>",
+                              "<bullet.bmp>",
+                              "<document.bmp>",
+                              "<chiclet.bmp>",
+                              "<open.bmp>",
+                              "<closed.bmp>",
+                              "<cshelp.bmp>",
+                              "<shortcut.bmp>",
+                              "</color>",
+                              "<--endofheader-->",
+                              "\\pard",
+                              "\\par",
+                              "\\qc",
+                              "\\ql",
+                              "\\qr"})
             L.keywords.push_back({k, g});
         if (!ini.readBool(s, "CBoxDontHighligtBraces", false)) {
             L.keywords.push_back({"\\{", g});
@@ -30,10 +62,12 @@ HighlightLists setMarkupHighlighting(const IniFile& ini) {
     }
     if (ini.readBool(s, "CBoxHighligtImageCode", true)) {
         int g = style("STextImageCodeFontColor", 0xFFFFFF, "STextImageCodeBackColor", 0x0000E6);
-        for (const char* st : {"bmct", "bmlt", "bmrt", "bmc", "bml", "bmr"}) L.spans.push_back({st, ".bmp", g});
+        for (const char* st : {"bmct", "bmlt", "bmrt", "bmc", "bml", "bmr"})
+            L.spans.push_back({st, ".bmp", g});
     }
     if (ini.readBool(s, "CBoxHighligtComments", true)) {
-        int g = style("STextCommentFontColor", kWindowTextColour, "STextCommentBackColor", kWindowColour);
+        int g = style("STextCommentFontColor", kWindowTextColour, "STextCommentBackColor",
+                      kWindowColour);
         L.spans.push_back({"<com>", "</com>", g});
     }
     if (ini.readBool(s, "CBoxHighligtTargets", true)) {
@@ -69,8 +103,10 @@ std::vector<HighlightRun> highlightRuns(const std::string& text, const Highlight
             pos = end;
         }
     };
-    if (openSpan >= 0 && size_t(openSpan) < lists.spans.size()) closeSpan(0, openSpan);
-    else openSpan = -1;
+    if (openSpan >= 0 && size_t(openSpan) < lists.spans.size())
+        closeSpan(0, openSpan);
+    else
+        openSpan = -1;
     while (pos < text.size()) {
         bool matched = false;
         for (size_t i = 0; i < lists.spans.size() && !matched; ++i) {

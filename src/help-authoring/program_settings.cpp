@@ -57,7 +57,8 @@ bool formClose(ProgramState& st, const WindowPlace& place, const ViewOptions& vi
     ini.writeBool("form1", "mnuOptionsHideTopToolbar", view.hideTopToolbar);
     ini.writeBool("form1", "mnuOptionsHideSnippetButtons", view.hideSnippetButtons);
     ini.writeBool("form1", "mnuOptionsRemoveCtrlAltShortcuts", view.removeCtrlAltShortcuts);
-    const std::string latest = !st.project.saveName.empty() ? st.project.saveName : st.project.openName;
+    const std::string latest =
+        !st.project.saveName.empty() ? st.project.saveName : st.project.openName;
     ini.writeString("form1", "latestDir", latest.empty() ? "" : folderOf(latest));
     ini.writeString("form1", "latestProject", latest);
     ini.eraseSection("mru");
@@ -76,7 +77,8 @@ bool formClose(ProgramState& st, const WindowPlace& place, const ViewOptions& vi
     }
     if (!tempFolder.empty()) {
         st.event("Terminating Quendel - deleting temporary files from page previews (if any)");
-        for (const char* f : {"temp.hpj", "temp.ph", "temp.rtf", "temp.hlp", "temp.log", "temp.gid"})
+        for (const char* f :
+             {"temp.hpj", "temp.ph", "temp.rtf", "temp.hlp", "temp.log", "temp.gid"})
             std::remove(joinPath(tempFolder, f).c_str());
     }
     st.project.organizer.clear();

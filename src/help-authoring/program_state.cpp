@@ -139,8 +139,10 @@ void ProgramState::showPageCharacters() {
     status(2, formatThousands(c));
     status(1, topicId(a));
     static const std::string warn = " Max 16383 characters allowed on a page!";
-    if (c > kMaxPageCharacters) status(0, warn);
-    else if (lastStatus[0] == warn) status(0, "");
+    if (c > kMaxPageCharacters)
+        status(0, warn);
+    else if (lastStatus[0] == warn)
+        status(0, "");
 }
 
 void ProgramState::addRecentProject(const std::string& path) {

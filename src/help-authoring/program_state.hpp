@@ -45,15 +45,17 @@ struct UiHooks {
     // Opens a document with the desktop's default program; false when that fails.
     std::function<bool(const std::string& path, std::string& error)> openDocument;
     // The progress window: shown with a caption and label, its bar set, hidden (all empty: hide).
-    std::function<void(const std::string& caption, const std::string& label, int value, int max)> progress;
+    std::function<void(const std::string& caption, const std::string& label, int value, int max)>
+        progress;
     // An input box: false when cancelled.
-    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> inputText;
+    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>
+        inputText;
 };
 
 // The options of the Program Options window that the logic reads (section [form6]).
 struct ProgramOptions {
-    int32_t linkColour = 0;      // RGroupLinkColor
-    bool skipTopSpace = false;   // CBoxSkipTopSpace
+    int32_t linkColour = 0;    // RGroupLinkColor
+    bool skipTopSpace = false; // CBoxSkipTopSpace
     std::string left = "40", top = "40", width = "600", height = "440";
     bool maximizeHelpWindow = false, onTop = false;
     std::string compilerPath;
@@ -102,11 +104,21 @@ struct ProgramState {
                       MsgButtons buttons = MsgButtons::Ok);
     void status(int panel, const std::string& text);
     void setModified(bool m);
-    void processMessages() { if (ui.processMessages) ui.processMessages(); }
-    void lockUserInterface() { if (ui.lockUserInterface) ui.lockUserInterface(); }
-    void unlockUserInterface() { if (ui.unlockUserInterface) ui.unlockUserInterface(); }
-    void pagesChanged() { if (ui.pagesChanged) ui.pagesChanged(); }
-    void pullEditors() { if (ui.pullEditors) ui.pullEditors(); }
+    void processMessages() {
+        if (ui.processMessages) ui.processMessages();
+    }
+    void lockUserInterface() {
+        if (ui.lockUserInterface) ui.lockUserInterface();
+    }
+    void unlockUserInterface() {
+        if (ui.unlockUserInterface) ui.unlockUserInterface();
+    }
+    void pagesChanged() {
+        if (ui.pagesChanged) ui.pagesChanged();
+    }
+    void pullEditors() {
+        if (ui.pullEditors) ui.pullEditors();
+    }
     // The main window's caption: the program title, and " - " and the project file when named.
     void setCaption(const std::string& file) {
         if (ui.caption) ui.caption(file.empty() ? programTitle : programTitle + " - " + file);

@@ -10,9 +10,8 @@ namespace korvid::quendel {
 
 namespace {
 
-const std::string kVersionText =
-    "Request older version of QDX from author." + lineBreak +
-    "State file version (check 1st line in the QDZ file)!";
+const std::string kVersionText = "Request older version of QDX from author." + lineBreak +
+                                 "State file version (check 1st line in the QDZ file)!";
 
 void loadOrganizer(ProgramState& st) {
     HelpProject& p = st.project;
@@ -69,9 +68,13 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
     auto progress = [&](int i, int numOfPages) {
         if (st.batchMode() || numOfPages <= 30 || !st.ui.progress) return;
         shown = true;
-        const std::string caption = " Loading " + fileNameOf(path) + " - " + std::to_string(numOfPages + 1) + " pages";
-        if (i < 0) st.ui.progress(" Preparing page contents ...", "Loading page number", numOfPages, numOfPages);
-        else st.ui.progress(caption, "Loading page number", i, numOfPages);
+        const std::string caption =
+            " Loading " + fileNameOf(path) + " - " + std::to_string(numOfPages + 1) + " pages";
+        if (i < 0)
+            st.ui.progress(" Preparing page contents ...", "Loading page number", numOfPages,
+                           numOfPages);
+        else
+            st.ui.progress(caption, "Loading page number", i, numOfPages);
     };
     ReadOutcome r = readProjectFile(st.project, path, st.ini, st.eventList, progress);
     if (shown) st.ui.progress("", "", 0, 0);
@@ -96,10 +99,13 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
 
 MsgAnswer askSaveChanges(ProgramState& st) {
     if (st.project.pages.empty() || !st.project.projectModified) return MsgAnswer::No;
-    MsgAnswer a = st.message("The project has been changed." + lineBreak + "Do you want to save your work?",
-                             " Save changes?", MsgIcon::Question, MsgButtons::YesNoCancel);
+    MsgAnswer a =
+        st.message("The project has been changed." + lineBreak + "Do you want to save your work?",
+                   " Save changes?", MsgIcon::Question, MsgButtons::YesNoCancel);
     if (a == MsgAnswer::Yes) mnuFileSaveClick(st);
-    return a == MsgAnswer::Yes ? MsgAnswer::Yes : a == MsgAnswer::No ? MsgAnswer::No : MsgAnswer::Cancel;
+    return a == MsgAnswer::Yes  ? MsgAnswer::Yes
+           : a == MsgAnswer::No ? MsgAnswer::No
+                                : MsgAnswer::Cancel;
 }
 
 void mnuFileOpenClick(ProgramState& st) {
@@ -117,7 +123,8 @@ void mnuFileOpenClick(ProgramState& st) {
     }
     st.addRecentProject(path);
     if (projectFileVersion(path) != FileVersion::Current) {
-        st.message("Can't read this file version (latest project), sorry." + lineBreak + kVersionText,
+        st.message("Can't read this file version (latest project), sorry." + lineBreak +
+                       kVersionText,
                    " Error", MsgIcon::Warning);
         return;
     }
@@ -167,7 +174,8 @@ void mnuFileNewProjectClick(ProgramState& st) {
     st.pullEditors();
     st.event("Creating new project");
     if (!p.pages.empty() && p.projectModified) {
-        MsgAnswer a = st.message("The project has been changed." + lineBreak + "Do you want to save your work?",
+        MsgAnswer a = st.message("The project has been changed." + lineBreak +
+                                     "Do you want to save your work?",
                                  " Save changes?", MsgIcon::Question, MsgButtons::YesNoCancel);
         if (a == MsgAnswer::Cancel) {
             st.event("Cancelled creation of new project when asked to save 'old' project");
@@ -175,7 +183,8 @@ void mnuFileNewProjectClick(ProgramState& st) {
         }
         if (a == MsgAnswer::Yes) mnuFileSaveClick(st);
     }
-    for (int i = p.pageCount(); i >= 1; --i) st.event("Deleting old pages - page #" + std::to_string(i));
+    for (int i = p.pageCount(); i >= 1; --i)
+        st.event("Deleting old pages - page #" + std::to_string(i));
     const std::string copyTo = p.copyToPath;
     const std::string openFolder = folderOf(p.openName);
     p = HelpProject();
@@ -195,7 +204,8 @@ namespace {
 
 // The project's help file: the project file name less its extension, and ".hlp".
 std::string projectHelpFile(const ProgramState& st) {
-    const std::string name = !st.project.saveName.empty() ? st.project.saveName : st.project.openName;
+    const std::string name =
+        !st.project.saveName.empty() ? st.project.saveName : st.project.openName;
     return name.empty() ? "" : withoutExtension(name) + ".hlp";
 }
 
@@ -204,8 +214,8 @@ std::string projectHelpFile(const ProgramState& st) {
 void mnuFileRunProjectHelpFileClick(ProgramState& st) {
     const std::string hlp = projectHelpFile(st);
     if (hlp.empty() || !fileExists(hlp)) {
-        st.message("No help file to run." + lineBreak + "Compile a project (hit F9) and try again.", " Quendel",
-                   MsgIcon::Information);
+        st.message("No help file to run." + lineBreak + "Compile a project (hit F9) and try again.",
+                   " Quendel", MsgIcon::Information);
         return;
     }
     std::string error = "No program is registered for this file.";
@@ -217,8 +227,9 @@ void mnuFileCopyProjectHelpFileToClick(ProgramState& st) {
     namespace fs = std::filesystem;
     const std::string hlp = projectHelpFile(st);
     if (hlp.empty() || !fileExists(hlp)) {
-        st.message("No help file to copy." + lineBreak + "Compile a project (hit F9) and try again.", " Quendel",
-                   MsgIcon::Information);
+        st.message("No help file to copy." + lineBreak +
+                       "Compile a project (hit F9) and try again.",
+                   " Quendel", MsgIcon::Information);
         return;
     }
     HelpProject& p = st.project;
@@ -240,18 +251,21 @@ void mnuFileCopyProjectHelpFileToClick(ProgramState& st) {
     fs::copy_file(cnt(hlp), cnt(target), fs::copy_options::overwrite_existing, ec); // not reported
 }
 
-bool mnuEditSelectedLinesToPagesClick(ProgramState& st, bool pageHasText, const std::string* selected,
-                                      std::string& replacement) {
+bool mnuEditSelectedLinesToPagesClick(ProgramState& st, bool pageHasText,
+                                      const std::string* selected, std::string& replacement) {
     HelpProject& p = st.project;
     if (p.pages.empty()) {
-        st.event("User selected 'Lines To Pages'; no pages available; creating new project. Then aborting.");
+        st.event("User selected 'Lines To Pages'; no pages available; creating new project. Then "
+                 "aborting.");
         mnuFileNewProjectClick(st);
-        st.message("   You must write and select some lines first!   ", " Quendel", MsgIcon::Information);
+        st.message("   You must write and select some lines first!   ", " Quendel",
+                   MsgIcon::Information);
         return false;
     }
     if (!pageHasText) {
         st.event("User selected 'Lines To Pages'; but no text available. Aborted.");
-        st.message("   You must write and select some lines first!   ", " Quendel", MsgIcon::Information);
+        st.message("   You must write and select some lines first!   ", " Quendel",
+                   MsgIcon::Information);
         return false;
     }
     if (!selected) {
@@ -275,7 +289,8 @@ bool mnuEditSelectedLinesToPagesClick(ProgramState& st, bool pageHasText, const 
         it.pageIndex = i;
         p.organizer.push_back(it);
         st.event("Adding page in Page Organizer (page #" + std::to_string(i + 1) + ")");
-        st.message("PageTitle(x).Text: " + p.pages[size_t(i)].header, " Quendel", MsgIcon::Information);
+        st.message("PageTitle(x).Text: " + p.pages[size_t(i)].header, " Quendel",
+                   MsgIcon::Information);
     }
     if (kept.empty()) return false;
     st.setModified(true);
@@ -285,13 +300,15 @@ bool mnuEditSelectedLinesToPagesClick(ProgramState& st, bool pageHasText, const 
 bool mnuFileExitClick(ProgramState& st) {
     if (!st.allWindowsCreated) {
         st.event("User attempted to close Quendel before it was fully loaded");
-        st.status(0, " Can't exit until all windows have been created. Wait a few seconds and then try again...");
+        st.status(0, " Can't exit until all windows have been created. Wait a few seconds and then "
+                     "try again...");
         return false;
     }
     st.event("User selected Exit item in File menu");
     st.pullEditors();
     if (st.project.projectModified) {
-        MsgAnswer a = st.message("The project has been changed." + lineBreak + "Do you want to save your work?",
+        MsgAnswer a = st.message("The project has been changed." + lineBreak +
+                                     "Do you want to save your work?",
                                  " Save changes?", MsgIcon::Question, MsgButtons::YesNoCancel);
         if (a == MsgAnswer::Cancel) {
             st.event("User cancelled Exit when asked to save modified project");
@@ -336,11 +353,10 @@ void SButDeletePageClick(ProgramState& st, bool dontAskAboutLinks) {
         for (int i = 0; i < p.pageCount() && !linked; ++i)
             linked = findNoCase(p.pages[size_t(i)].text, topicId(d)) != std::string::npos;
         if (linked) {
-            MsgAnswer a = st.message("There are links on other pages to the" + lineBreak +
-                                         "one you are about to delete!" + lineBreak +
-                                         "Do you want to see those links?",
-                                     " Show links to this page?", MsgIcon::Information,
-                                     MsgButtons::YesNoCancel);
+            MsgAnswer a = st.message(
+                "There are links on other pages to the" + lineBreak +
+                    "one you are about to delete!" + lineBreak + "Do you want to see those links?",
+                " Show links to this page?", MsgIcon::Information, MsgButtons::YesNoCancel);
             if (a == MsgAnswer::Cancel) {
                 st.event("User cancelled deletion");
                 return;
@@ -383,7 +399,8 @@ void mnuFormatMakePopupPageClick(ProgramState& st) {
     const int a = p.activePage;
     p.togglePopup(a);
     const bool popup = p.pages[size_t(a)].popup;
-    st.event("Page #" + std::to_string(a + 1) + (popup ? " made a popup page" : " made a normal page"));
+    st.event("Page #" + std::to_string(a + 1) +
+             (popup ? " made a popup page" : " made a normal page"));
     p.setItemKind(a, popup, st.eventList);
     st.setModified(true);
     st.pagesChanged();

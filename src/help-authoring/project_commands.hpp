@@ -32,7 +32,7 @@ void SButDeletePageClick(ProgramState& st, bool dontAskAboutLinks);
 void mnuFormatMakePopupPageClick(ProgramState& st);
 // Selected Lines To Pages on the active page's selection: `selected` is the selected text, or
 // nullptr without a selection; the result replaces the selection (empty optional: no change).
-bool mnuEditSelectedLinesToPagesClick(ProgramState& st, bool pageHasText, const std::string* selected,
-                                      std::string& replacement);
+bool mnuEditSelectedLinesToPagesClick(ProgramState& st, bool pageHasText,
+                                      const std::string* selected, std::string& replacement);
 
 } // namespace korvid::quendel

@@ -197,7 +197,8 @@ bool writeProjectFile(const HelpProject& project, const std::string& path, std::
 }
 
 ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFile& ini,
-                            std::vector<std::string>& events, const std::function<void(int, int)>& progress) {
+                            std::vector<std::string>& events,
+                            const std::function<void(int, int)>& progress) {
     ReadOutcome res;
     // Phase 1: close the open project, keeping the first page's popup mark and names.
     if (p.pages.empty()) p.pages.emplace_back();
@@ -245,12 +246,14 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         o.frontpageButtonCaption = settings.text("form2.EditFrontpageButtonCaption.Text");
         o.hAlignment = int32_t(settings.number("form2.RGroupHorizontalAlignment.ItemIndex"));
         o.vAlignment = int32_t(settings.number("form2.RGroupVerticalAlignment.ItemIndex"));
-        o.blankLineBeforeEachHeading = settings.flag("form2.CBoxBlankLineBeforeEachHeading.Checked");
+        o.blankLineBeforeEachHeading =
+            settings.flag("form2.CBoxBlankLineBeforeEachHeading.Checked");
         o.makeFrontPageButton = settings.flag("form2.CBoxMakeFrontPageButton.Checked");
         o.frontpageIdNumber = int32_t(settings.number("form2.SpinEditFrontpageIDnumber.Value"));
         o.addAboutMenu = settings.flag("form2.CBoxAddAboutMenu.Checked");
         o.aboutMenuCaption = settings.text("form2.EditAboutMenuCaption.Text");
-        o.popupPagesForAboutMenuTag = int32_t(settings.number("form2.CBoxPopupPagesForAboutMenu.Tag"));
+        o.popupPagesForAboutMenuTag =
+            int32_t(settings.number("form2.CBoxPopupPagesForAboutMenu.Tag"));
         o.constantNameFilePrefix =
             settings.text("form2.EditConstantNameFilePrefix.Text", "pageConstants_");
         o.constantNameFileExt = settings.text("form2.EditConstantNameFileExt.Text", "txt");
@@ -261,8 +264,9 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
             if (settings.optionalNumber("form5.sTextColor" + std::to_string(n), c))
                 p.colours.colour[n - 1] = int32_t(c);
             else
-                p.colours.colour[n - 1] = int32_t(ini.readInteger(
-                    "form5MyDefaults", "color" + std::to_string(n), TextColours::builtInDefault(n)));
+                p.colours.colour[n - 1] =
+                    int32_t(ini.readInteger("form5MyDefaults", "color" + std::to_string(n),
+                                            TextColours::builtInDefault(n)));
         }
         for (int n = 1; n <= 16; ++n)
             p.colours.comment[n - 1] = settings.text("form5.sTextComment" + std::to_string(n));
@@ -273,8 +277,7 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         if (settings.optionalNumber("sellength", v)) p.selLength = int32_t(v);
         if (settings.optionalNumber("topline", v)) p.topLine = int32_t(v);
         const long long numOfPages = settings.number("NumOfPages");
-        if (numOfPages < 0 || numOfPages > 1000000)
-            throw ReadFail("NumOfPages out of range");
+        if (numOfPages < 0 || numOfPages > 1000000) throw ReadFail("NumOfPages out of range");
 
         KeyedLines pageSettings;
         while (at < lines.size()) {
@@ -288,15 +291,19 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
             Page& pg = p.pages[size_t(i)];
             pg.popup = pageSettings.number(pageKey("pageC.pages[", i, "].ImageIndex")) == 0;
             pg.header = cut(pageSettings.text(pageKey("pageTitle(", i, ").Text")), kMaxHeader);
-            pg.contentHeader = pageSettings.text(pageKey("getPageContentHeaderLabel(", i, ").Caption"));
+            pg.contentHeader =
+                pageSettings.text(pageKey("getPageContentHeaderLabel(", i, ").Caption"));
             pg.constantName = pageSettings.text(pageKey("getPageConstantLabel(", i, ").Caption"));
-            pg.keywords = cut(pageSettings.text(pageKey("pageKeywords(", i, ").Text")), kMaxKeywords);
+            pg.keywords =
+                cut(pageSettings.text(pageKey("pageKeywords(", i, ").Text")), kMaxKeywords);
         }
         // Page texts: as a line reader at the end of the file gives an empty line, a page
         // reached only after the end receives one empty line.
         auto readLine = [&](std::string& l) {
-            if (at < lines.size()) l = lines[at++];
-            else l.clear();
+            if (at < lines.size())
+                l = lines[at++];
+            else
+                l.clear();
         };
         if (progress) progress(-1, int(numOfPages));
         std::string l;
@@ -338,8 +345,10 @@ std::string contentsDatText(const HelpProject& p) {
     for (size_t i = 0; i < p.organizer.size(); ++i) {
         const OrganizerItem& it = p.organizer[i];
         const std::string n = std::to_string(i);
-        if (it.kind == 2) line("----------------- " + n + " - Header ---------------");
-        else line("----------------- " + n + " - Page -----------------");
+        if (it.kind == 2)
+            line("----------------- " + n + " - Header ---------------");
+        else
+            line("----------------- " + n + " - Page -----------------");
         std::string text = it.text;
         if (it.kind != 2 && it.pageIndex >= 0 && it.pageIndex < p.pageCount())
             text = p.pages[size_t(it.pageIndex)].header;

@@ -29,9 +29,9 @@ std::string projectFileText(const HelpProject& project);
 bool writeProjectFile(const HelpProject& project, const std::string& path, std::string& error);
 
 struct ReadOutcome {
-    bool ok = true;           // false when phase 2 ended on an error
-    std::string error;        // what ended it
-    std::string statusText;   // text for status panel 0 after reading
+    bool ok = true;         // false when phase 2 ended on an error
+    std::string error;      // what ended it
+    std::string statusText; // text for status panel 0 after reading
 };
 
 // Replaces `project` by the contents of a version 0.4.5 file. The project keeps what was read

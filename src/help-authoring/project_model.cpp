@@ -43,9 +43,9 @@ void ProjectOptions::loadMyDefaults(const IniFile& ini) {
 }
 
 int32_t TextColours::builtInDefault(int n) {
-    static const int32_t d[16] = {0,       9743070, 12386403, 255,      8421376,  8650752,
-                                  33280,   32896,   13026246, 16711680, 65280,    8651007,
-                                  16777215, 16757429, 9764863, 8421504};
+    static const int32_t d[16] = {0,        9743070,  12386403, 255,      8421376, 8650752,
+                                  33280,    32896,    13026246, 16711680, 65280,   8651007,
+                                  16777215, 16757429, 9764863,  8421504};
     return (n >= 1 && n <= 16) ? d[n - 1] : 0;
 }
 
@@ -55,8 +55,8 @@ TextColours::TextColours() {
 
 void TextColours::loadMyDefaults(const IniFile& ini) {
     for (int n = 1; n <= 16; ++n) {
-        colour[n - 1] =
-            int32_t(ini.readInteger("form5MyDefaults", "color" + std::to_string(n), builtInDefault(n)));
+        colour[n - 1] = int32_t(
+            ini.readInteger("form5MyDefaults", "color" + std::to_string(n), builtInDefault(n)));
         comment[n - 1] = ini.readString("form5MyDefaults", "comment" + std::to_string(n), "");
     }
 }
@@ -85,9 +85,11 @@ void HelpProject::deletePage(int d) {
         // Two rounds through a temporary id, so that no id is renamed twice.
         for (auto& p : pages) {
             for (int j = d + 1; j < count; ++j)
-                p.text = replaceAllNoCase(p.text, topicId(j), "QDX_temp_contents" + topicNumber(j - 1));
+                p.text =
+                    replaceAllNoCase(p.text, topicId(j), "QDX_temp_contents" + topicNumber(j - 1));
         }
-        for (auto& p : pages) p.text = replaceAllNoCase(p.text, "QDX_temp_contents", "QDX_contents");
+        for (auto& p : pages)
+            p.text = replaceAllNoCase(p.text, "QDX_temp_contents", "QDX_contents");
     }
     pages.erase(pages.begin() + d);
     projectModified = !pages.empty();
@@ -149,10 +151,14 @@ std::vector<GoToPageEntry> HelpProject::goToPageEntries() const {
     const int n = pageCount();
     if (n == 0) return out;
     int h, r;
-    if (n <= 31) h = 60, r = 35;
-    else if (n <= 51) h = 45, r = 25;
-    else if (n <= 101) h = 30, r = 35;
-    else h = 25, r = 40;
+    if (n <= 31)
+        h = 60, r = 35;
+    else if (n <= 51)
+        h = 45, r = 25;
+    else if (n <= 101)
+        h = 30, r = 35;
+    else
+        h = 25, r = 40;
     for (int i = 0; i < n; ++i) {
         const Page& p = pages[i];
         const std::string num = std::to_string(i + 1);

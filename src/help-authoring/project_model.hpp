@@ -1,4 +1,5 @@
-// The help project in memory: pages with their parts, project options, text colours, contents items.
+// The help project in memory: pages with their parts, project options, text colours, contents
+// items.
 #pragma once
 
 #include <cstdint>
@@ -63,13 +64,13 @@ struct OrganizerItem {
 };
 
 struct GoToPageEntry {
-    std::string menuCaption;  // Go To Page menu item
-    std::string jumperEntry;  // Page Jumper list entry
-    bool newColumn = false;   // the item starts a new menu column
+    std::string menuCaption; // Go To Page menu item
+    std::string jumperEntry; // Page Jumper list entry
+    bool newColumn = false;  // the item starts a new menu column
 };
 
 class HelpProject {
-public:
+  public:
     std::vector<Page> pages;
     std::vector<OrganizerItem> organizer;
     std::string helpFileTitle;

@@ -15,9 +15,10 @@ std::string padNumber(int n, size_t width) {
 }
 
 std::string head(const HelpProject& p, const std::string& file, const std::string& now) {
-    return lineBreak + "Help file title: " + p.helpFileTitle + lineBreak + "Project file   : " + file + lineBreak +
-           "Date & time    : " + now + lineBreak + "Number of pages: " + std::to_string(p.pageCount()) +
-           " (pages in help project)" + lineBreak;
+    return lineBreak + "Help file title: " + p.helpFileTitle + lineBreak +
+           "Project file   : " + file + lineBreak + "Date & time    : " + now + lineBreak +
+           "Number of pages: " + std::to_string(p.pageCount()) + " (pages in help project)" +
+           lineBreak;
 }
 
 const std::string kRule(59, '-');
@@ -25,7 +26,8 @@ const std::string kEnd = "------------------------- END ------------------------
 
 } // namespace
 
-std::string projectStatsReport(const HelpProject& p, const std::string& file, const std::string& now) {
+std::string projectStatsReport(const HelpProject& p, const std::string& file,
+                               const std::string& now) {
     if (p.pageCount() < 2) return "";
     const size_t w = std::to_string(p.pageCount()).size();
     long long total = 0;
@@ -34,16 +36,20 @@ std::string projectStatsReport(const HelpProject& p, const std::string& file, co
         const Page& pg = p.pages[size_t(i)];
         const int c = HelpProject::characterCount(pg.text);
         total += c;
-        std::string title = !pg.header.empty() ? pg.header : !pg.contentHeader.empty() ? pg.contentHeader : "[No title]";
+        std::string title = !pg.header.empty()          ? pg.header
+                            : !pg.contentHeader.empty() ? pg.contentHeader
+                                                        : "[No title]";
         const std::string len = formatThousands(c);
-        lines += "Pg " + padNumber(i + 1, w) + (pg.popup ? " Popup" : "      ") + " Length: " +
-                 std::string(len.size() < 7 ? 7 - len.size() : 0, ' ') + len + (c > kMaxPageCharacters ? " #" : "  ") +
-                 " " + title + lineBreak;
+        lines += "Pg " + padNumber(i + 1, w) + (pg.popup ? " Popup" : "      ") +
+                 " Length: " + std::string(len.size() < 7 ? 7 - len.size() : 0, ' ') + len +
+                 (c > kMaxPageCharacters ? " #" : "  ") + " " + title + lineBreak;
     }
     return lineBreak + "PROJECT STATS" + head(p, file, now) +
-           "A '#' sign indicates a page that is too long. Max length is 16,383 chars!" + lineBreak + lineBreak +
-           kRule + lineBreak + lines + lineBreak + "Total number of chars: " + formatThousands(total) + lineBreak +
-           "Length is the number of characters on the page (max allowed is 16,383)." + lineBreak + kEnd;
+           "A '#' sign indicates a page that is too long. Max length is 16,383 chars!" + lineBreak +
+           lineBreak + kRule + lineBreak + lines + lineBreak +
+           "Total number of chars: " + formatThousands(total) + lineBreak +
+           "Length is the number of characters on the page (max allowed is 16,383)." + lineBreak +
+           kEnd;
 }
 
 std::string topicIdsReport(const HelpProject& p, const std::string& file, const std::string& now,
@@ -65,15 +71,16 @@ std::string topicIdsReport(const HelpProject& p, const std::string& file, const 
     for (size_t k = 0; k < order.size(); ++k) {
         const int i = order[k];
         const Page& pg = p.pages[size_t(i)];
-        blocks += std::string(pg.popup ? " X   " : "     ") + " " + padNumber(i + 1, w) + "      QDX_contents" +
-                  topicNumber(i) + "  " + headerOf(i) + lineBreak;
+        blocks += std::string(pg.popup ? " X   " : "     ") + " " + padNumber(i + 1, w) +
+                  "      QDX_contents" + topicNumber(i) + "  " + headerOf(i) + lineBreak;
         blocks += std::string(30 + w, ' ') + "[" + prefix + pg.constantName + "]" + lineBreak;
         if (k + 1 < order.size()) blocks += lineBreak;
     }
-    return head(p, file, now) + lineBreak + kRule + lineBreak + "Pop  Context " + std::string(w - 1, ' ') +
-           (sorted ? "Topic IDs         Page headers (sorted)" : "Topic IDs         Page headers") + lineBreak +
-           "up    ID #                     " + std::string(w - 1, ' ') + "[Page constant names]" + lineBreak +
-           kRule + lineBreak + blocks + kEnd;
+    return head(p, file, now) + lineBreak + kRule + lineBreak + "Pop  Context " +
+           std::string(w - 1, ' ') +
+           (sorted ? "Topic IDs         Page headers (sorted)" : "Topic IDs         Page headers") +
+           lineBreak + "up    ID #                     " + std::string(w - 1, ' ') +
+           "[Page constant names]" + lineBreak + kRule + lineBreak + blocks + kEnd;
 }
 
 std::string unusedPopupPages(const HelpProject& p, bool& anyPopup) {
@@ -87,7 +94,8 @@ std::string unusedPopupPages(const HelpProject& p, bool& anyPopup) {
     for (const Page& pg : p.pages) {
         if (pg.popup) continue;
         for (size_t k = cands.size(); k-- > 0;)
-            if (findNoCase(pg.text, topicId(cands[k])) != std::string::npos) cands.erase(cands.begin() + long(k));
+            if (findNoCase(pg.text, topicId(cands[k])) != std::string::npos)
+                cands.erase(cands.begin() + long(k));
     }
     std::string r;
     for (int c : cands) r += "Pg " + std::to_string(c + 1) + lineBreak;

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -19,6 +18,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -69,34 +69,41 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
         QMessageBox box(&w);
         box.setWindowTitle(toQ(caption));
         box.setText(toQ(text));
-        box.setIcon(icon == MsgIcon::Warning ? QMessageBox::Warning
+        box.setIcon(icon == MsgIcon::Warning    ? QMessageBox::Warning
                     : icon == MsgIcon::Question ? QMessageBox::Question
                                                 : QMessageBox::Information);
-        if (buttons == MsgButtons::Ok) box.setStandardButtons(QMessageBox::Ok);
+        if (buttons == MsgButtons::Ok)
+            box.setStandardButtons(QMessageBox::Ok);
         else if (buttons == MsgButtons::OkCancel)
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         else if (buttons == MsgButtons::YesCancel)
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-        else box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        else
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         switch (box.exec()) {
-        case QMessageBox::Ok: return MsgAnswer::Ok;
-        case QMessageBox::Yes: return MsgAnswer::Yes;
-        case QMessageBox::No: return MsgAnswer::No;
-        default: return MsgAnswer::Cancel;
+        case QMessageBox::Ok:
+            return MsgAnswer::Ok;
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        default:
+            return MsgAnswer::Cancel;
         }
     };
     st.ui.chooseSaveName = [&w](const std::string& proposed) {
         return fromQ(QFileDialog::getSaveFileName(&w, "Save As", toQ(proposed),
-                                                  "Quendel projects (*.qdz);;All files (*)", nullptr,
-                                                  QFileDialog::DontConfirmOverwrite));
+                                                  "Quendel projects (*.qdz);;All files (*)",
+                                                  nullptr, QFileDialog::DontConfirmOverwrite));
     };
     st.ui.chooseOpenName = [&w]() {
         return fromQ(QFileDialog::getOpenFileName(&w, "Open", QString(),
                                                   "Quendel projects (*.qdz);;All files (*)"));
     };
     st.ui.startProgram = startDetached;
-    st.ui.progress = [&w](const std::string& caption, const std::string& label, int value, int max) {
+    st.ui.progress = [&w](const std::string& caption, const std::string& label, int value,
+                          int max) {
         static QProgressDialog* dlg = nullptr;
         if (caption.empty()) {
             delete dlg;
@@ -114,14 +121,17 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
         dlg->setValue(value);
         QApplication::processEvents();
     };
-    st.ui.inputText = [&w](const std::string& caption, const std::string& prompt, std::string& value) {
+    st.ui.inputText = [&w](const std::string& caption, const std::string& prompt,
+                           std::string& value) {
         bool ok = false;
-        QString t = QInputDialog::getText(&w, toQ(caption), toQ(prompt), QLineEdit::Normal, toQ(value), &ok);
+        QString t = QInputDialog::getText(&w, toQ(caption), toQ(prompt), QLineEdit::Normal,
+                                          toQ(value), &ok);
         if (ok) value = fromQ(t);
         return ok;
     };
     st.ui.chooseFolder = [&w](const std::string& start) {
-        return fromQ(QFileDialog::getExistingDirectory(&w, "Copy Project Help File To", toQ(start)));
+        return fromQ(
+            QFileDialog::getExistingDirectory(&w, "Copy Project Help File To", toQ(start)));
     };
     st.ui.openDocument = [](const std::string& path, std::string& error) {
         if (QDesktopServices::openUrl(QUrl::fromLocalFile(toQ(path)))) return true;
@@ -139,7 +149,8 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
         if (projectFileVersion(path) == FileVersion::Current)
             openProjectFile(st, path);
         else {
-            st.message(path + lineBreak + "Can't read this file version, sorry." + lineBreak + kVersionText,
+            st.message(path + lineBreak + "Can't read this file version, sorry." + lineBreak +
+                           kVersionText,
                        " Error", MsgIcon::Warning);
             p.addPageItem(st.eventList);
             st.showPageCharacters();
@@ -150,7 +161,8 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
     }
     if (st.commandLineHas("/c")) {
         st.event("Found path to .qdz file on command line.");
-        size_t cutAt = st.programPath.size() + (st.commandLine.find('"') != std::string::npos ? 6 : 4);
+        size_t cutAt =
+            st.programPath.size() + (st.commandLine.find('"') != std::string::npos ? 6 : 4);
         st.batchProjectPath = cutAt < st.commandLine.size() ? st.commandLine.substr(cutAt) : "";
         st.batchProjectGiven = true;
         if (fileExists(st.batchProjectPath)) {
@@ -158,8 +170,8 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
             p.openName = p.saveName = st.batchProjectPath;
             batchFound = true;
         } else {
-            st.event("Path to .qdz file found on command line doesn't exist:" + lineBreak + "  c/ " +
-                     st.batchProjectPath);
+            st.event("Path to .qdz file found on command line doesn't exist:" + lineBreak +
+                     "  c/ " + st.batchProjectPath);
             st.batchProjectExists = false;
             st.setModified(false);
             st.savingInProgress = false;
@@ -167,8 +179,8 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
     } else if (st.programOptions.loadLatestProjectAtStartup) {
         const std::string latest = st.ini.readString("form1", "latestProject", "");
         if (!latest.empty() && fileExists(latest) &&
-            st.message("Load latest project:          " + lineBreak + "\"" + latest + "\"?", " Quendel",
-                       MsgIcon::Question, MsgButtons::YesCancel) == MsgAnswer::Yes) {
+            st.message("Load latest project:          " + lineBreak + "\"" + latest + "\"?",
+                       " Quendel", MsgIcon::Question, MsgButtons::YesCancel) == MsgAnswer::Yes) {
             p.openName = p.saveName = latest;
             if (projectFileVersion(latest) == FileVersion::Current) openProjectFile(st, latest);
             st.addRecentProject(latest);
@@ -181,8 +193,10 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
         st.ini.writeString("form1", "latestProject", "");
     }
     if (!batchFound) {
-        if (fileExists(p.openName)) loadContentsDat(p, folderOf(p.openName), st.eventList);
-        else p.addPageItem(st.eventList);
+        if (fileExists(p.openName))
+            loadContentsDat(p, folderOf(p.openName), st.eventList);
+        else
+            p.addPageItem(st.eventList);
         st.showPageCharacters();
     }
 }
@@ -191,16 +205,18 @@ int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
     if (!st.batchProjectGiven) return -1;
     int code = 1;
     if (st.batchProjectExists) {
-        st.event("Starting handling .qdz file found on command line:" + lineBreak + "    " + st.batchProjectPath);
+        st.event("Starting handling .qdz file found on command line:" + lineBreak + "    " +
+                 st.batchProjectPath);
         if (projectFileVersion(st.batchProjectPath) == FileVersion::Current)
             openProjectFile(st, st.batchProjectPath);
         else {
             // Recorded, then the remaining steps run on the page model as it was at start.
-            st.event(st.batchProjectPath + lineBreak + "Can't read this file version" + lineBreak + kVersionText);
+            st.event(st.batchProjectPath + lineBreak + "Can't read this file version" + lineBreak +
+                     kVersionText);
             st.currentRoutine = "comfileFileFromCommandLine";
             st.globalErrorHandler("From procedure: comfileFileFromCommandLine in" + lineBreak +
-                                  "unit finalLoadStuff. Error: .qdz file version too old." + lineBreak +
-                                  "Request older version of QDX from author.");
+                                  "unit finalLoadStuff. Error: .qdz file version too old." +
+                                  lineBreak + "Request older version of QDX from author.");
             std::fprintf(stderr, "%s\nCan't read this file version\n", st.batchProjectPath.c_str());
             st.savingInProgress = false;
             st.setModified(false);
@@ -213,10 +229,14 @@ int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
         st.processMessages();
         SButCompileClick(st);
         const BuildNames n = buildNames(st.project.saveName);
-        code = (!st.project.saveName.empty() && fileExists(n.base + ".rtf") && fileExists(n.base + ".hpj")) ? 0 : 1;
+        code = (!st.project.saveName.empty() && fileExists(n.base + ".rtf") &&
+                fileExists(n.base + ".hpj"))
+                   ? 0
+                   : 1;
     } else {
-        const std::string msg = "CLOSING DOWN, since path to .qdz file found on command line doesn't exist:" +
-                                lineBreak + "  /c " + st.batchProjectPath;
+        const std::string msg =
+            "CLOSING DOWN, since path to .qdz file found on command line doesn't exist:" +
+            lineBreak + "  /c " + st.batchProjectPath;
         st.event(msg);
         st.currentRoutine = "comfileFileFromCommandLine";
         st.globalErrorHandler(msg);
@@ -243,7 +263,8 @@ int runQuendel(int argc, char** argv) {
     }
     st.event("");
     st.event(std::string(58, '#') + " NEW SESSION " + std::string(23, '#'));
-    st.event("Starting Quendel " + fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
+    st.event("Starting Quendel " +
+             fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
     st.event("Form1 - Main window is being created");
     if (QScreen* s = QApplication::primaryScreen()) {
         st.screenWidth = std::max(1, s->geometry().width());
@@ -254,7 +275,8 @@ int runQuendel(int argc, char** argv) {
     loadStartupSettings(st, place, view);
     MainWindow w(st, place, view);
     installWindowHooks(st, w);
-    if (st.batchMode()) w.showMinimized();
+    if (st.batchMode())
+        w.showMinimized();
     else {
         w.show();
         st.event("Removing obsolete files from the 'Recent Projects' menu");
@@ -269,7 +291,8 @@ int runQuendel(int argc, char** argv) {
     const int batch = comfileFileFromCommandLine(st, w);
     int rc = batch >= 0 ? batch : app.exec();
     st.event("Destroying Form1 - Main window");
-    st.event("Terminating Quendel " + fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
+    st.event("Terminating Quendel " +
+             fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
     st.writeEventLog();
     return rc;
 }

@@ -9,10 +9,10 @@ namespace korvid::quendel {
 namespace {
 
 // Letters of the single-byte Western code page.
-bool isUpperLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); }
-bool isLowerLetter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7);
+bool isUpperLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
 }
+bool isLowerLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); }
 char toUpperLetter(unsigned char c) {
     if (c >= 'a' && c <= 'z') return char(c - 32);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char(c - 32);
@@ -40,7 +40,8 @@ int hexValue(char c) {
     return -1;
 }
 
-const char* const kSuffixes[15] = {"b", "i", "u", "bi", "ib", "iu", "ui", "bu", "ub", "biu", "bui", "ibu", "ubi", "iub", "uib"};
+const char* const kSuffixes[15] = {"b",  "i",   "u",   "bi",  "ib",  "iu",  "ui", "bu",
+                                   "ub", "biu", "bui", "ibu", "ubi", "iub", "uib"};
 
 } // namespace
 
@@ -49,7 +50,8 @@ std::string convertToHexCodes(const std::string& sel, bool toCharacters, bool& c
     if (!toCharacters) {
         std::string r;
         for (unsigned char c : sel) {
-            if (c == '\r' || c == '\n' || c == '\t') r += char(c);
+            if (c == '\r' || c == '\n' || c == '\t')
+                r += char(c);
             else {
                 r += "\\'";
                 r += "0123456789ABCDEF"[c >> 4];
@@ -74,7 +76,8 @@ std::string convertToHexCodes(const std::string& sel, bool toCharacters, bool& c
         }
         int v = hexValue(c);
         if (v < 0) continue;
-        if (pending < 0) pending = v;
+        if (pending < 0)
+            pending = v;
         else {
             r += char(pending * 16 + v);
             pending = -1;
@@ -85,11 +88,21 @@ std::string convertToHexCodes(const std::string& sel, bool toCharacters, bool& c
 }
 
 std::string addBackslashes(const std::string& text) {
-    static const char* const steps[15][2] = {
-        {"\\\\", "\\"},        {"\\{", "{"},       {"\\}", "}"},       {"\\", "\\\\"},
-        {"{", "\\{"},          {"}", "\\}"},       {"\\\\ql", "\\ql"}, {"\\\\qc", "\\qc"},
-        {"\\\\qr", "\\qr"},    {"\\\\par", "\\par"}, {"\\{\\\\uldb", "{\\uldb"},
-        {"\\}\\{\\\\v", "}{\\v"}, {")\\}", ")}"}, {"\\\\'", "\\'"}, {"'\\'", "'\\\\'"}};
+    static const char* const steps[15][2] = {{"\\\\", "\\"},
+                                             {"\\{", "{"},
+                                             {"\\}", "}"},
+                                             {"\\", "\\\\"},
+                                             {"{", "\\{"},
+                                             {"}", "\\}"},
+                                             {"\\\\ql", "\\ql"},
+                                             {"\\\\qc", "\\qc"},
+                                             {"\\\\qr", "\\qr"},
+                                             {"\\\\par", "\\par"},
+                                             {"\\{\\\\uldb", "{\\uldb"},
+                                             {"\\}\\{\\\\v", "}{\\v"},
+                                             {")\\}", ")}"},
+                                             {"\\\\'", "\\'"},
+                                             {"'\\'", "'\\\\'"}};
     std::string r = text;
     for (const auto& st : steps) r = replaceAllNoCase(r, st[0], st[1]);
     return r;
@@ -106,7 +119,8 @@ std::string changeCase(const std::string& sel) {
     std::string r = lower(sel);
     static const std::string after = " ,.([{/\\";
     for (size_t i = 0; i < r.size(); ++i)
-        if (i == 0 || after.find(r[i - 1]) != std::string::npos) r[i] = toUpperLetter((unsigned char)r[i]);
+        if (i == 0 || after.find(r[i - 1]) != std::string::npos)
+            r[i] = toUpperLetter((unsigned char)r[i]);
     return r;
 }
 
@@ -118,8 +132,9 @@ std::string removeFormatting(const std::string& sel, int& removed) {
         for (const char* s : kSuffixes) r = replaceAllNoCase(r, head + s + ">", "");
     }
     removed = 0;
-    for (const char* tag : {"<b>", "</b>", "<i>", "</i>", "<p>", "<u>", "</u>", "<boxl>", "<boxc>", "<boxr>",
-                            "</box>", "<l>", "</l>", "<c>", "</c>", "<r>", "</r>", "<com>", "</com>", "</color>"}) {
+    for (const char* tag : {"<b>",    "</b>",   "<i>",    "</i>",   "<p>",    "<u>",     "</u>",
+                            "<boxl>", "<boxc>", "<boxr>", "</box>", "<l>",    "</l>",    "<c>",
+                            "</c>",   "<r>",    "</r>",   "<com>",  "</com>", "</color>"}) {
         const std::string t = tag;
         for (size_t at = 0; (at = findNoCase(r, t, at)) != std::string::npos;) {
             r.erase(at, t.size());
@@ -143,7 +158,8 @@ std::string jumpCaptionFromTopicId(const std::string& text) {
 
 std::string findPageJumpAtCaret(const std::string& text, int s, const std::string& selected,
                                 int& selStart, int& selLength) {
-    if (selected.size() == 16 && lowerAZ(selected.substr(0, 4)) == "qdx_") return jumpCaptionFromTopicId(selected);
+    if (selected.size() == 16 && lowerAZ(selected.substr(0, 4)) == "qdx_")
+        return jumpCaptionFromTopicId(selected);
     const std::string low = lowerAZ(text);
     long c = -1;
     for (long d = s; d >= long(s) - 50 && d >= 0; --d)
@@ -211,14 +227,16 @@ std::vector<TargetName> collectTargets(const HelpProject& project) {
 }
 
 std::string colourTag(int n, bool ctrl, bool shift, bool alt) {
-    return "<color=" + std::to_string(n) + (ctrl ? "b" : "") + (shift ? "i" : "") + (alt ? "u" : "") + ">";
+    return "<color=" + std::to_string(n) + (ctrl ? "b" : "") + (shift ? "i" : "") +
+           (alt ? "u" : "") + ">";
 }
 
 std::string colourButtonHint(int n, const std::string& comment) {
     const std::string head = " (" + std::to_string(n) + ") ";
     if (!comment.empty()) return head + comment + " ";
-    return head + " Left-click to insert text color, " + lineBreak + " right-click to open Text Color window. " +
-           lineBreak + " Ctrl/Shift/Alt to add bold/italic/underline.";
+    return head + " Left-click to insert text color, " + lineBreak +
+           " right-click to open Text Color window. " + lineBreak +
+           " Ctrl/Shift/Alt to add bold/italic/underline.";
 }
 
 std::string colourButtonStatus(int n, const std::string& hint) {
@@ -237,7 +255,8 @@ std::string targetNameProblem(const std::string& name, const std::vector<TargetN
         return "These 7 characters are not allowed" + lineBreak + "in targets: # = + @ * % !";
     if (name.size() > 255) return "Max 255 characters allowed in a target!";
     for (const auto& t : existing)
-        if (lowerAZ(t.name) == lowerAZ(name)) return "The word(s) '" + name + "' are already being used as a target!";
+        if (lowerAZ(t.name) == lowerAZ(name))
+            return "The word(s) '" + name + "' are already being used as a target!";
     return "";
 }
 

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace helpauth_test {
 

@@ -1,4 +1,5 @@
-// Help build: topic file, help compiler project, contents file, front page, checks and the compiler.
+// Help build: topic file, help compiler project, contents file, front page, checks and the
+// compiler.
 #include "helpauth_fixture.hpp"
 
 #include "help-authoring/help_build.hpp"
@@ -69,8 +70,10 @@ TEST_F(BuildTest, PageTopicsAndLineEnds) {
     ASSERT_GT(L.size(), 10u);
     EXPECT_EQ(L[0], "{\\rtf1\\ansi\\deff0");
     EXPECT_EQ(L[3], "{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset0 Arial;}}");
-    EXPECT_EQ(L[6], "{\\colortbl \\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red255\\green255\\blue255;"
-                    "\\red0\\green0\\blue196;");
+    EXPECT_EQ(
+        L[6],
+        "{\\colortbl \\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red255\\green255\\blue255;"
+        "\\red0\\green0\\blue196;");
     size_t a = indexOf(L, "@{\\footnote -------------------- Page 1: --------------------}");
     ASSERT_NE(a, std::string::npos);
     EXPECT_EQ(L[a + 1], "#{\\footnote QDX_contents0001}");
@@ -79,7 +82,7 @@ TEST_F(BuildTest, PageTopicsAndLineEnds) {
     EXPECT_EQ(L[a + 4], "+{\\footnote auto}");
     EXPECT_EQ(L[a + 5], "\\keepn\\cb3\\cf1\\b\\fs24\\f0 Intro\\fs18\\b0\\cb2\\par\\pard\\plain");
     EXPECT_EQ(L[a + 6], "\\line\\cf0\\cb2\\fs18\\f1");
-    EXPECT_EQ(L[a + 7], "first");             // next line begins with \par
+    EXPECT_EQ(L[a + 7], "first");              // next line begins with \par
     EXPECT_EQ(L[a + 8], "\\par second\\line"); // plain text follows
     EXPECT_EQ(L[a + 9], "third\\par");
     EXPECT_EQ(L[a + 10], "\\sbasedon x");
@@ -120,17 +123,22 @@ TEST_F(BuildTest, HelpProjectFile) {
     fakeCompiler();
     SButCompileClick(st);
     const std::string B = dir + "/demo";
-    EXPECT_EQ(slurp(B + ".hpj"),
-              "[OPTIONS]\r\nCNT=demo.cnt\r\nERRORLOG=" + B + ".log\r\nNOTES=yes\r\nREPORT=yes\r\n"
-              "TITLE=My Help\r\nCOMPRESS=8\r\nLCID=0x0409 0x0 0x0 ; American \r\nCHARSET=204\r\n"
-              "OLDKEYPHRASE=NO\r\nCONTENTS=QDX_contents9999\r\n"
-              "COPYRIGHT=Written with Quendel, the help-authoring program of KORVID\r\n\r\n"
-              "[FILES]\r\n" + B + ".rtf\r\n\r\n[CONFIG]\r\nBrowseButtons()\r\n"
-              "CreateButton(btn_frontpage, Front page, JumpId(demo.hlp, QDX_contents9999))\r\n"
-              "AppendItem(mnu_help, My_About, &About this help file..., PopupID(QDX_contents0002))\r\n\r\n"
-              "[WINDOWS]\r\nmain=\"My Help\",(40,53,600,587),52228,(r16777215),(r12845056),f2\r\n\r\n"
-              "[MAP]\r\nQDX_contents9999 9999\r\nQDX_contents0001 1\r\nQDX_contents0002 2\r\n"
-              "QDX_contents0003 3\r\n");
+    EXPECT_EQ(
+        slurp(B + ".hpj"),
+        "[OPTIONS]\r\nCNT=demo.cnt\r\nERRORLOG=" + B +
+            ".log\r\nNOTES=yes\r\nREPORT=yes\r\n"
+            "TITLE=My Help\r\nCOMPRESS=8\r\nLCID=0x0409 0x0 0x0 ; American \r\nCHARSET=204\r\n"
+            "OLDKEYPHRASE=NO\r\nCONTENTS=QDX_contents9999\r\n"
+            "COPYRIGHT=Written with Quendel, the help-authoring program of KORVID\r\n\r\n"
+            "[FILES]\r\n" +
+            B +
+            ".rtf\r\n\r\n[CONFIG]\r\nBrowseButtons()\r\n"
+            "CreateButton(btn_frontpage, Front page, JumpId(demo.hlp, QDX_contents9999))\r\n"
+            "AppendItem(mnu_help, My_About, &About this help file..., "
+            "PopupID(QDX_contents0002))\r\n\r\n"
+            "[WINDOWS]\r\nmain=\"My Help\",(40,53,600,587),52228,(r16777215),(r12845056),f2\r\n\r\n"
+            "[MAP]\r\nQDX_contents9999 9999\r\nQDX_contents0001 1\r\nQDX_contents0002 2\r\n"
+            "QDX_contents0003 3\r\n");
     const auto rtf = slurp(B + ".rtf");
     EXPECT_NE(rtf.find("\\fcharset204 Arial"), std::string::npos);
     EXPECT_NE(rtf.find("#{\\footnote QDX_contents9999}"), std::string::npos);
@@ -140,13 +148,15 @@ TEST_F(BuildTest, WindowDefinitionAndCompression) {
     st.screenWidth = 1280;
     st.screenHeight = 1024;
     st.project.helpFileTitle = "";
-    EXPECT_EQ(windowDefinition(st), "main=\"Help file title here\",(32,40,480,440),52228,(r16777215),(r12845056),f2");
+    EXPECT_EQ(windowDefinition(st),
+              "main=\"Help file title here\",(32,40,480,440),52228,(r16777215),(r12845056),f2");
     st.programOptions.left = "-5";
     st.programOptions.width = "50";
     st.programOptions.maximizeHelpWindow = true;
     st.programOptions.onTop = true;
     st.screenWidth = 1024;
-    EXPECT_EQ(windowDefinition(st), "main=\"Help file title here\",(0,40,100,440),52229,(r16777215),(r12845056),f1");
+    EXPECT_EQ(windowDefinition(st),
+              "main=\"Help file title here\",(0,40,100,440),52229,(r16777215),(r12845056),f1");
     BuildNames n = buildNames("/h/demo.qdz");
     st.compressionIndex = 4;
     EXPECT_NE(hpjFileText(st, n, false).find("COMPRESS=8\r\n"), std::string::npos);
@@ -169,8 +179,10 @@ TEST_F(BuildTest, ContentsFileExample) {
     p.organizer = {{"Basics", -1, 2, 0}, {"", 0, 0, 1}, {"", 1, 1, 0}, {"", 2, 0, 0}};
     EXPECT_EQ(cntFileText(p, "demo"),
               ":Base demo.hlp\r\n:Title My Help\r\n"
-              ":Index dummy=dummy.hlp ;(This is necessary when using KLinks - because of a bug in the help\r\n"
-              ":Link dummy.hlp        ; compiler. Without this only the first keyword would be looked up!)\r\n"
+              ":Index dummy=dummy.hlp ;(This is necessary when using KLinks - because of a bug in "
+              "the help\r\n"
+              ":Link dummy.hlp        ; compiler. Without this only the first keyword would be "
+              "looked up!)\r\n"
               "1 Front page with index=QDX_contents9999@demo.hlp\r\n1 Basics\r\n"
               "2 Start=QDX_contents0001@demo.hlp\r\n1 Finish=QDX_contents0003@demo.hlp\r\n");
 }
@@ -185,15 +197,16 @@ TEST_F(BuildTest, FrontPage) {
     p.organizer = {{"Intro", -1, 2, 0}, {"", 2, 0, 0}, {"Intro", -1, 2, 1}, {"", 1, 0, 0}};
     st.programOptions.linkColour = 2;
     const std::string f = makeFrontPage(st);
-    EXPECT_EQ(f, "\r\n@{\\footnote -------------------- Front page starts here --------------------}\r\n"
-                 "\\fs18\r\n#{\\footnote QDX_contents9999}\r\n${\\footnote Contents}\r\n"
-                 "+{\\footnote auto}\r\nK{\\footnote Contents}\r\n"
-                 "\\keepn\\cb3\\cf1\\b\\fs24\\f0 Contents\\fs18\\b0\\cb2\\par\\pard\\par\\plain\r\n"
-                 "\\cf0\\cb2\\fs18\\f1\r\n\\qc\\{bmc logo.bmp\\}\\par\\par\\ql\r\n"
-                 "\\tab{\\b Intro} \\par\\ql\r\n"
-                 "\\tab{\\f1\\uldb Setup}{\\v % QDX_contents0003}\\par\\ql\r\n"
-                 "\\par\\ql\r\n\\tab\\tab{\\b Intro}\\par\\ql\r\n"
-                 "\\tab{\\f1\\uldb Pg 2}{\\v % QDX_contents0002}\\par\\ql\r\n\\par\\page");
+    EXPECT_EQ(
+        f, "\r\n@{\\footnote -------------------- Front page starts here --------------------}\r\n"
+           "\\fs18\r\n#{\\footnote QDX_contents9999}\r\n${\\footnote Contents}\r\n"
+           "+{\\footnote auto}\r\nK{\\footnote Contents}\r\n"
+           "\\keepn\\cb3\\cf1\\b\\fs24\\f0 Contents\\fs18\\b0\\cb2\\par\\pard\\par\\plain\r\n"
+           "\\cf0\\cb2\\fs18\\f1\r\n\\qc\\{bmc logo.bmp\\}\\par\\par\\ql\r\n"
+           "\\tab{\\b Intro} \\par\\ql\r\n"
+           "\\tab{\\f1\\uldb Setup}{\\v % QDX_contents0003}\\par\\ql\r\n"
+           "\\par\\ql\r\n\\tab\\tab{\\b Intro}\\par\\ql\r\n"
+           "\\tab{\\f1\\uldb Pg 2}{\\v % QDX_contents0002}\\par\\ql\r\n\\par\\page");
     p.organizer.clear();
     p.options.logoPath.clear();
     p.options.contents.clear();
@@ -214,9 +227,11 @@ TEST_F(BuildTest, ChecksStopTheBuild) {
          "The project has no help file titel. Aborting compilation.", " No help file title"},
         {"never saved", [](ProgramState& s) { s.project.saveName.clear(); },
          "The project hasn't been saved yet. Aborting compilation.", " Project not saved"},
-        {"no file type", [this](ProgramState& s) { s.project.saveName = s.project.openName = dir + "/help."; },
+        {"no file type",
+         [this](ProgramState& s) { s.project.saveName = s.project.openName = dir + "/help."; },
          "The project hasn't been saved with a file type. Aborting compilation.", " No file type"},
-        {"front page number", [](ProgramState& s) {
+        {"front page number",
+         [](ProgramState& s) {
              s.project.createPage();
              s.project.createPage();
              s.project.options.frontpageIdNumber = 3;
@@ -260,8 +275,10 @@ TEST_F(BuildTest, MissingCompilerIsReportedAndTheInputStillWritten) {
     SButCompileClick(st);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes[0].caption, " Compiler files missing");
-    EXPECT_EQ(boxes[0].text, "Compiler not found - these files are missing:  \r\nhwdll.dll\r\nhcrtf.exe\r\n\r\n\r\n"
-                             "Please add the compiler path in program options!  ");
+    EXPECT_EQ(
+        boxes[0].text,
+        "Compiler not found - these files are missing:  \r\nhwdll.dll\r\nhcrtf.exe\r\n\r\n\r\n"
+        "Please add the compiler path in program options!  ");
     EXPECT_EQ(started, 0);
     EXPECT_FALSE(slurp(dir + "/demo.rtf").empty());
     EXPECT_FALSE(slurp(dir + "/demo.hpj").empty());
@@ -271,13 +288,15 @@ TEST_F(BuildTest, MissingCompilerIsReportedAndTheInputStillWritten) {
     spit(dir + "/hwdll.dll", "");
     spit(dir + "/hcrtf.exe", "");
     compilerFilesExist(st);
-    EXPECT_EQ(boxes[0].text, "Compiler not found - these files are missing:  \r\n\r\nhcw.exe\r\n\r\n"
-                             "Please add the compiler path in program options!  ");
+    EXPECT_EQ(boxes[0].text,
+              "Compiler not found - these files are missing:  \r\n\r\nhcw.exe\r\n\r\n"
+              "Please add the compiler path in program options!  ");
 }
 
 TEST_F(BuildTest, FailedCompilerStartIsReported) {
     fakeCompiler();
-    st.ui.startProgram = [](const std::string&, const std::string&, const std::string&, std::string& err) {
+    st.ui.startProgram = [](const std::string&, const std::string&, const std::string&,
+                            std::string& err) {
         err = "No such file";
         return false;
     };
@@ -286,7 +305,8 @@ TEST_F(BuildTest, FailedCompilerStartIsReported) {
     EXPECT_EQ(boxes.back().text, "No such file");
     EXPECT_EQ(boxes.back().caption, " Error");
     bool found = false;
-    for (const auto& e : st.eventList) found = found || e == "Error starting help compiler: No such file";
+    for (const auto& e : st.eventList)
+        found = found || e == "Error starting help compiler: No such file";
     EXPECT_TRUE(found);
     EXPECT_EQ(st.eventList.back(), "Compiling started - QDX's job finished");
 }

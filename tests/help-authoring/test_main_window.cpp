@@ -7,18 +7,18 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace korvid::quendel;
 using helpauth_test::slurp;
@@ -53,8 +53,8 @@ struct WindowTest : ::testing::Test {
 TEST_F(WindowTest, MenuTableReachesTheBuiltCommands) {
     QStringList menus;
     for (QAction* m : w->menuBar()->actions()) menus << m->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "Recent &Projects", "&Edit", "Fo&rmat", "&Search", "&Go To Page",
-                                  "&Tools", "&Options", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "Recent &Projects", "&Edit", "Fo&rmat", "&Search",
+                                  "&Go To Page", "&Tools", "&Options", "&Help"}));
     for (const MenuRow& r : w->menuTable()) {
         if (!r.caption || !r.shortcut) continue; // the Go To Page menu and the bullet submenu
         QAction* a = w->findAction(r.caption);
@@ -62,8 +62,8 @@ TEST_F(WindowTest, MenuTableReachesTheBuiltCommands) {
         EXPECT_EQ(a->isEnabled(), bool(r.run)) << r.caption;
         EXPECT_EQ(a->shortcut(), QKeySequence(r.shortcut)) << r.caption;
     }
-    for (const char* c : {"&Open...", "&Make Help File (Compile)", "&Save", "Save &As...", "&New Project",
-                          "N&ew Page", "&Delete Page", "&Make Popup Page"})
+    for (const char* c : {"&Open...", "&Make Help File (Compile)", "&Save", "Save &As...",
+                          "&New Project", "N&ew Page", "&Delete Page", "&Make Popup Page"})
         EXPECT_TRUE(w->findAction(c)->isEnabled()) << c;
 }
 
@@ -116,7 +116,9 @@ TEST_F(WindowTest, PageCommandsFromTheMenu) {
 }
 
 TEST_F(WindowTest, SelectedLinesToPagesReplacesTheSelection) {
-    st.ui.message = [](const std::string&, const std::string&, MsgIcon, MsgButtons) { return MsgAnswer::Ok; };
+    st.ui.message = [](const std::string&, const std::string&, MsgIcon, MsgButtons) {
+        return MsgAnswer::Ok;
+    };
     w->pageControl()->setCurrentIndex(1);
     QPlainTextEdit* e = w->pageMemo(1);
     e->setPlainText("see:\n  Intro  \n\n  Setup  \nend");
@@ -128,8 +130,8 @@ TEST_F(WindowTest, SelectedLinesToPagesReplacesTheSelection) {
     ASSERT_EQ(w->pageControl()->count(), 4);
     EXPECT_EQ(st.project.pages[2].header, "Intro");
     EXPECT_EQ(st.project.pages[3].header, "Setup");
-    EXPECT_EQ(st.project.pages[1].text,
-              "see:\r\n  <jump=QDX_contents0003>Intro</jump>  \r\n\r\n  <jump=QDX_contents0004>Setup</jump>  \r\nend");
+    EXPECT_EQ(st.project.pages[1].text, "see:\r\n  <jump=QDX_contents0003>Intro</jump>  \r\n\r\n  "
+                                        "<jump=QDX_contents0004>Setup</jump>  \r\nend");
     EXPECT_EQ(w->pageTitle(3)->text(), "Setup");
 }
 
@@ -171,7 +173,9 @@ TEST_F(WindowTest, FormattingCommandsOnTheSelection) {
     EXPECT_EQ(e->textCursor().position(), 3);
     w->findAction("&Paragraph Code")->trigger();
     EXPECT_EQ(e->toPlainText(), "<c><p></c>one <b>two</b>");
-    st.ui.message = [](const std::string&, const std::string&, MsgIcon, MsgButtons) { return MsgAnswer::Ok; };
+    st.ui.message = [](const std::string&, const std::string&, MsgIcon, MsgButtons) {
+        return MsgAnswer::Ok;
+    };
     e->textCursor().clearSelection();
     w->findAction("Remove &Formatting")->trigger();
     EXPECT_EQ(e->toPlainText(), "one two");
@@ -248,8 +252,8 @@ TEST_F(WindowTest, ColourButtonsInsertTags) {
     e->setPlainText("word");
     e->selectAll();
     QToolButton* b3 = w->colourButton(3);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
-                   Qt::ControlModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                   Qt::NoButton, Qt::ControlModifier);
     QApplication::sendEvent(b3, &up);
     EXPECT_EQ(e->toPlainText(), "<color=3b>word</color>");
     EXPECT_EQ(e->textCursor().selectedText(), "word");
@@ -307,12 +311,14 @@ TEST(BatchMode, ConvertsAProjectAndReportsTheMissingCompiler) {
     EXPECT_TRUE(errText.contains("Compiler files missing")) << errText.toStdString();
     EXPECT_NE(slurp(dir + "/demo.rtf").find("{\\b Hello}\\line"), std::string::npos);
     EXPECT_NE(slurp(dir + "/demo.hpj").find("COMPRESS=8\r\n"), std::string::npos);
-    EXPECT_NE(slurp(dir + "/demo.cnt").find("1 Start=QDX_contents0001@demo.hlp"), std::string::npos);
+    EXPECT_NE(slurp(dir + "/demo.cnt").find("1 Start=QDX_contents0001@demo.hlp"),
+              std::string::npos);
 
     proc.start(QUENDELHELP_EXE, {"/c", QString::fromStdString(dir + "/missing.qdz")});
     ASSERT_TRUE(proc.waitForFinished(30000));
     EXPECT_EQ(proc.exitCode(), 1);
-    EXPECT_TRUE(QString(proc.readAllStandardError()).contains("CLOSING DOWN, since path to .qdz file"));
+    EXPECT_TRUE(
+        QString(proc.readAllStandardError()).contains("CLOSING DOWN, since path to .qdz file"));
 
     // A version no reader knows: recorded, and the build then stops at the missing title.
     helpauth_test::spit(dir + "/old.qdz", "##v##00.2.00\r\n");

@@ -9,9 +9,11 @@ using namespace korvid::quendel;
 namespace {
 
 // Each run as its text and group number, for compact comparisons.
-std::vector<std::pair<std::string, int>> runs(const std::string& text, const HighlightLists& L, int& open) {
+std::vector<std::pair<std::string, int>> runs(const std::string& text, const HighlightLists& L,
+                                              int& open) {
     std::vector<std::pair<std::string, int>> out;
-    for (const auto& r : highlightRuns(text, L, open)) out.push_back({text.substr(r.start, r.length), r.style});
+    for (const auto& r : highlightRuns(text, L, open))
+        out.push_back({text.substr(r.start, r.length), r.style});
     return out;
 }
 
@@ -28,8 +30,12 @@ TEST(MarkupHighlight, GroupsAndRuns) {
     using R = std::vector<std::pair<std::string, int>>;
     EXPECT_EQ(runs("a <B>x</b> <jump=QDX_contents0002>go</jump>", L, open),
               (R{{"<B>", 0}, {"</b>", 0}, {"<jump=QDX_contents0002>", 0}, {"</jump>", 0}}));
-    EXPECT_EQ(runs("\\{bmc pic.bmp\\} <target>t</target> \\pard", L, open),
-              (R{{"\\{", 0}, {"bmc pic.bmp", 1}, {"\\}", 0}, {"<target>", 3}, {"</target>", 3}, {"\\pard", 0}}));
+    EXPECT_EQ(runs("\\{bmc pic.bmp\\} <target>t</target> \\pard", L, open), (R{{"\\{", 0},
+                                                                               {"bmc pic.bmp", 1},
+                                                                               {"\\}", 0},
+                                                                               {"<target>", 3},
+                                                                               {"</target>", 3},
+                                                                               {"\\pard", 0}}));
     EXPECT_EQ(runs("<klink=a;b>k</klink>", L, open), (R{{"<klink=a;b>", 4}, {"</klink>", 4}}));
     // A comment runs on over the line end and closes on the next line.
     EXPECT_EQ(runs("x <com>one", L, open), (R{{"<com>one", 2}}));

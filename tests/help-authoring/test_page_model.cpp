@@ -28,13 +28,15 @@ TEST(PageModel, TopicIds) {
 }
 
 TEST(PageModel, DeletingAMiddlePageRenumbersLaterIds) {
-    const std::string links = "a QDX_contents0002 b QDX_contents0003 c qdx_contents0004 d QDX_contents0001";
+    const std::string links =
+        "a QDX_contents0002 b QDX_contents0003 c qdx_contents0004 d QDX_contents0001";
     HelpProject p = projectWith({links, "two", "x QDX_contents0004", links});
     p.activePage = 1;
     p.deletePage(1);
     ASSERT_EQ(p.pageCount(), 3);
     // The link to the deleted page stays and now leads to the page that followed it.
-    const std::string expect = "a QDX_contents0002 b QDX_contents0002 c QDX_contents0003 d QDX_contents0001";
+    const std::string expect =
+        "a QDX_contents0002 b QDX_contents0002 c QDX_contents0003 d QDX_contents0001";
     EXPECT_EQ(p.pages[0].text, expect);
     EXPECT_EQ(p.pages[1].text, "x QDX_contents0003");
     EXPECT_EQ(p.pages[2].text, expect);
@@ -90,7 +92,9 @@ TEST(PageModel, SelectedLinesToPages) {
     ASSERT_EQ(p.pageCount(), 5);
     EXPECT_EQ(p.pages[3].header, "Intro");
     EXPECT_EQ(p.pages[4].header, "Setup");
-    EXPECT_EQ(r, "  <jump=QDX_contents0004>Intro</jump>  \r\n\r\n  <jump=QDX_contents0005>Setup</jump>  ");
+    EXPECT_EQ(
+        r,
+        "  <jump=QDX_contents0004>Intro</jump>  \r\n\r\n  <jump=QDX_contents0005>Setup</jump>  ");
     HelpProject blank = projectWith({""});
     EXPECT_EQ(selectedLinesToPages(blank, "  \r\n ", kept), "  \r\n ");
     EXPECT_EQ(blank.pageCount(), 1);
@@ -121,7 +125,8 @@ TEST(PageModel, HelpFileTitleCutAndLongPages) {
     p.createPage();
     p.createPage();
     p.pages[2].text = std::string(16384, 'x');
-    EXPECT_EQ(p.tooLongPages(), " These pages are too long: 1, 3 (click menu File/Show Project Stats...)");
+    EXPECT_EQ(p.tooLongPages(),
+              " These pages are too long: 1, 3 (click menu File/Show Project Stats...)");
     EXPECT_EQ(formatThousands(16384), "16,384");
     EXPECT_EQ(formatThousands(0), "0");
 }

@@ -164,8 +164,9 @@ TEST_F(CommandTest, MakePopupPageTwiceReturnsToNormal) {
 }
 
 TEST_F(CommandTest, SettingsReadAtStartAndWrittenAtClose) {
-    spit(dir + "/quendelhelp.ini", "[FORM1]\r\nTop=33\r\nmaximized=1\r\nCBoxCompression=3\r\n[mru]\r\n"
-                                   "File1=/a.qdz\r\nFile2=/A.QDZ\r\nFile3=/b.qdz\r\nFile5=/c.qdz\r\n");
+    spit(dir + "/quendelhelp.ini",
+         "[FORM1]\r\nTop=33\r\nmaximized=1\r\nCBoxCompression=3\r\n[mru]\r\n"
+         "File1=/a.qdz\r\nFile2=/A.QDZ\r\nFile3=/b.qdz\r\nFile5=/c.qdz\r\n");
     WindowPlace place;
     ViewOptions view;
     loadStartupSettings(st, place, view);
@@ -242,7 +243,8 @@ TEST_F(CommandTest, RecentProjectsKeepEightWithoutDuplicates) {
     ASSERT_EQ(st.recentProjects.size(), 8u);
     EXPECT_EQ(st.recentProjects[0], "/P3.QDZ");
     EXPECT_EQ(st.recentProjects[1], "/p9.qdz");
-    for (size_t i = 1; i < st.recentProjects.size(); ++i) EXPECT_NE(st.recentProjects[i], "/p3.qdz");
+    for (size_t i = 1; i < st.recentProjects.size(); ++i)
+        EXPECT_NE(st.recentProjects[i], "/p3.qdz");
 }
 
 TEST_F(CommandTest, SelectedLinesToPagesRefusals) {
@@ -279,7 +281,8 @@ TEST_F(CommandTest, EventLogErrorLogAndBackups) {
     EXPECT_EQ(log[4], "Last error: disk full");
     EXPECT_EQ(log[6], "Erroneous procedure: TForm1.save(sti)");
     EXPECT_TRUE(st.currentRoutine.empty());
-    EXPECT_NE(slurp(dir + "/eventLog.txt").find("* Erroneous procedure: TForm1.save(sti)\r\n"), std::string::npos);
+    EXPECT_NE(slurp(dir + "/eventLog.txt").find("* Erroneous procedure: TForm1.save(sti)\r\n"),
+              std::string::npos);
 
     const std::string proj = helpauth_test::makeTempFolder();
     spit(proj + "/p.qdz", "q");
@@ -298,10 +301,13 @@ TEST_F(CommandTest, ProgressWindowFromThirtyTwoPages) {
         std::string err;
         ASSERT_TRUE(writeProjectFile(p, path(), err));
         std::vector<std::string> captions;
-        st.ui.progress = [&](const std::string& c, const std::string&, int, int) { captions.push_back(c); };
+        st.ui.progress = [&](const std::string& c, const std::string&, int, int) {
+            captions.push_back(c);
+        };
         ASSERT_TRUE(openProjectFile(st, path()));
         EXPECT_EQ(st.project.pageCount(), pages);
-        if (pages == 31) EXPECT_TRUE(captions.empty());
+        if (pages == 31)
+            EXPECT_TRUE(captions.empty());
         else {
             ASSERT_EQ(captions.size(), 34u); // 32 pages, the preparing step, hidden
             EXPECT_EQ(captions[0], " Loading demo.qdz - 32 pages");

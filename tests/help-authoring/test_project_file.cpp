@@ -1,4 +1,5 @@
-// Project file: layout of the writer, reader round trips, keyed lookup, read failures, contents.dat.
+// Project file: layout of the writer, reader round trips, keyed lookup, read failures,
+// contents.dat.
 #include "helpauth_fixture.hpp"
 
 #include "help-authoring/help_text.hpp"
@@ -54,7 +55,8 @@ TEST_F(ProjectFileTest, RoundTripKeepsEverything) {
     p.helpFileTitle = "My Help";
     p.pages[0].header = "a=b header";
     p.pages[0].keywords = "one;two";
-    p.pages[0].text = "line 1\r\n<b>x</b>\r\n----- QDX ---- page 2 ---- \r\n----- QDX ---- page 1 ----";
+    p.pages[0].text =
+        "line 1\r\n<b>x</b>\r\n----- QDX ---- page 2 ---- \r\n----- QDX ---- page 1 ----";
     p.pages[1].popup = true;
     p.pages[1].constantName = "PG_TWO";
     p.pages[1].contentHeader = "Two";
@@ -102,7 +104,8 @@ TEST_F(ProjectFileTest, KeysInAnyCaseFirstWinsOrderFree) {
     HelpProject p;
     std::string text = projectFileText(p);
     auto at = text.find("EditHelpFileTitle.Text=");
-    text.replace(at, 23, "EDITHELPFILETITLE.TEXT=First\r\nEditHelpFileTitle.Text=Second\r\nextra.key=1\r\n");
+    text.replace(
+        at, 23, "EDITHELPFILETITLE.TEXT=First\r\nEditHelpFileTitle.Text=Second\r\nextra.key=1\r\n");
     HelpProject q = readBack(text);
     EXPECT_EQ(q.helpFileTitle, "First");
 }
@@ -186,7 +189,8 @@ TEST_F(ProjectFileTest, ContentsDatWriteAndRead) {
     std::string err;
     ASSERT_TRUE(saveContentsDat(p, dir, ev, err));
     EXPECT_EQ(slurp(dir + "/contents.dat"),
-              "##v##00.4.50\r\n1\r\n----------------- 0 - Header ---------------\r\nBasics\r\n-1\r\n2\r\n0\r\n"
+              "##v##00.4.50\r\n1\r\n----------------- 0 - Header "
+              "---------------\r\nBasics\r\n-1\r\n2\r\n0\r\n"
               "----------------- 1 - Page -----------------\r\nStart\r\n0\r\n0\r\n1\r\n");
     HelpProject q;
     EXPECT_EQ(loadContentsDat(q, dir, ev), ContentsLoad::Loaded);

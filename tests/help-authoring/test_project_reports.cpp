@@ -29,7 +29,8 @@ TEST(ProjectReports, ProjectStats) {
     EXPECT_EQ(lines[1], "PROJECT STATS");
     EXPECT_EQ(lines[3], "Project file   : /h/demo.qdz");
     EXPECT_EQ(lines[5], "Number of pages: 11 (pages in help project)");
-    EXPECT_EQ(lines[6], "A '#' sign indicates a page that is too long. Max length is 16,383 chars!");
+    EXPECT_EQ(lines[6],
+              "A '#' sign indicates a page that is too long. Max length is 16,383 chars!");
     EXPECT_EQ(lines[8], std::string(59, '-'));
     EXPECT_EQ(lines[9], "Pg  1       Length:       0   beta");
     EXPECT_EQ(lines[10], "Pg  2 Popup Length:       0   Alpha");

@@ -10,8 +10,10 @@ TEST(TextCommands, HexCodesBothWays) {
     bool changed;
     EXPECT_EQ(convertToHexCodes("A\r\n\t\xE9", false, changed), "\\'41\r\n\t\\'E9");
     EXPECT_EQ(convertToHexCodes("\\'41\\'e9", true, changed), "A\xE9");
-    EXPECT_EQ(convertToHexCodes("4 1x4", true, changed), "A\x04"); // digits pair across dropped ones
-    EXPECT_EQ(convertToHexCodes("41 5x", true, changed), "A");     // a single digit before non-digits goes
+    EXPECT_EQ(convertToHexCodes("4 1x4", true, changed),
+              "A\x04"); // digits pair across dropped ones
+    EXPECT_EQ(convertToHexCodes("41 5x", true, changed),
+              "A"); // a single digit before non-digits goes
     EXPECT_EQ(convertToHexCodes("\\'", true, changed), "\\'");
     EXPECT_FALSE(changed);
 }
@@ -33,8 +35,9 @@ TEST(TextCommands, ChangeCaseCycles) {
 
 TEST(TextCommands, RemoveFormattingCountsTheStyleTags) {
     int n = 0;
-    EXPECT_EQ(removeFormatting("<B>x</b> <color=5bi>c</color> <com>k</com> <jump=a>j</jump> <nbsp>", n),
-              "x c k <jump=a>j</jump> <nbsp>");
+    EXPECT_EQ(
+        removeFormatting("<B>x</b> <color=5bi>c</color> <com>k</com> <jump=a>j</jump> <nbsp>", n),
+        "x c k <jump=a>j</jump> <nbsp>");
     EXPECT_EQ(n, 5);
     EXPECT_EQ(removeFormatting("<color=17>x", n), "<color=17>x");
     EXPECT_EQ(n, 0);
@@ -46,8 +49,8 @@ TEST(EditorLookups, PageJumpAtCaret) {
     EXPECT_EQ(findPageJumpAtCaret(text, 15, "", s, n), "Jump To Pag&e 12");
     EXPECT_EQ(s, 10);
     EXPECT_EQ(n, 16);
-    EXPECT_EQ(findPageJumpAtCaret(text, 2, "", s, n), "");          // caret before the id
-    EXPECT_EQ(findPageJumpAtCaret(text, 30, "", s, n), "");         // caret past the id
+    EXPECT_EQ(findPageJumpAtCaret(text, 2, "", s, n), "");  // caret before the id
+    EXPECT_EQ(findPageJumpAtCaret(text, 30, "", s, n), ""); // caret past the id
     EXPECT_EQ(findPageJumpAtCaret("qdx_contents12a4", 3, "", s, n), "");
     EXPECT_EQ(findPageJumpAtCaret("", 0, "QDX_contents0000", s, n), "Jump To Pag&e ");
     EXPECT_EQ(jumpCaptionFromTopicId("QDX_contents0105"), "Jump To Pag&e 105");
@@ -82,7 +85,8 @@ TEST(EditorLookups, TargetsOfAllPages) {
     EXPECT_EQ(t[2].page, 2);
     EXPECT_EQ(t[2].name, "");
     EXPECT_EQ(targetNameProblem("ONE", t), "The word(s) 'ONE' are already being used as a target!");
-    EXPECT_EQ(targetNameProblem(std::string(256, 'x'), t), "Max 255 characters allowed in a target!");
+    EXPECT_EQ(targetNameProblem(std::string(256, 'x'), t),
+              "Max 255 characters allowed in a target!");
     EXPECT_EQ(targetNameProblem("fine words", t), "");
 }
 
@@ -91,6 +95,8 @@ TEST(ColourButtons, TagsHintsAndStatus) {
     EXPECT_EQ(colourTag(12, true, true, true), "<color=12biu>");
     EXPECT_EQ(colourTag(1, false, false, false), "<color=1>");
     EXPECT_EQ(colourButtonHint(4, "links"), " (4) links ");
-    EXPECT_EQ(colourButtonStatus(4, colourButtonHint(4, "links")), " Color 4  links  - Right-click to change ");
-    EXPECT_EQ(colourButtonStatus(12, colourButtonHint(12, "")), " Color 12 - Right-click to change ");
+    EXPECT_EQ(colourButtonStatus(4, colourButtonHint(4, "links")),
+              " Color 4  links  - Right-click to change ");
+    EXPECT_EQ(colourButtonStatus(12, colourButtonHint(12, "")),
+              " Color 12 - Right-click to change ");
 }
