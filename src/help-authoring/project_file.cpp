@@ -172,6 +172,16 @@ std::string projectFileText(const HelpProject& p) {
 }
 
 bool writeProjectFile(const HelpProject& project, const std::string& path, std::string& error) {
+    // A text line equal to the next page's marker would end the page when the file is read
+    // and shift every later text: such a project is not written.
+    for (int i = 0; i + 1 < project.pageCount(); ++i)
+        for (const auto& l : splitLines(project.pages[size_t(i)].text))
+            if (l == pageMarkerLine(i + 1)) {
+                error = "Page " + std::to_string(i + 1) + " holds the line '" + l +
+                        "', which the project file uses to mark the start of page " + std::to_string(i + 2) +
+                        ". Change that line and save again.";
+                return false;
+            }
     const std::string text = projectFileText(project);
     const std::string tmp = path + ".~wr";
     {

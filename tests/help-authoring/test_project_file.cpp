@@ -218,3 +218,17 @@ TEST_F(ProjectFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(slurp(path()), before);
 }
+
+TEST_F(ProjectFileTest, ALineThatReadsAsTheNextMarkerIsNotWritten) {
+    HelpProject p;
+    p.createPage();
+    std::string err;
+    ASSERT_TRUE(writeProjectFile(p, path(), err));
+    const std::string before = slurp(path());
+    p.pages[0].text = "text\r\n" + pageMarkerLine(1) + "\r\nmore";
+    EXPECT_FALSE(writeProjectFile(p, path(), err));
+    EXPECT_NE(err.find("Page 1 holds the line"), std::string::npos);
+    EXPECT_EQ(slurp(path()), before);
+    p.pages[0].text = pageMarkerLine(0) + "\r\n" + pageMarkerLine(2); // other markers are plain text
+    EXPECT_TRUE(writeProjectFile(p, path(), err));
+}
