@@ -1,6 +1,7 @@
 // quendelhelp's main window: menu table, toolbars, one editor tab per page, status bar.
 #include "help-authoring/main_window.hpp"
 
+#include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_build.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/markup_highlight.hpp"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSyntaxHighlighter>
@@ -303,14 +306,14 @@ void MainWindow::buildMenus() {
         {"Fo&rmat", "Change Ca&se", "Shift+F3", [this] { changeCaseOfSelection(); }},
         {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R", [this] { removeFormattingCmd(); }},
         {"Fo&rmat", "&Make Popup Page", "Ctrl+Alt+P", [&st] { mnuFormatMakePopupPageClick(st); }},
-        {"&Search", "&Find...", "Ctrl+F", nullptr},
-        {"&Search", "Find &Next", "F3", nullptr},
-        {"&Search", "&Replace...", "Ctrl+R", nullptr},
+        {"&Search", "&Find...", "Ctrl+F", [this] { openFind(false); }},
+        {"&Search", "Find &Next", "F3", [this] { findNextCmd(); }},
+        {"&Search", "&Replace...", "Ctrl+R", [this] { openFind(true); }},
         {"&Search", "List &Occurrences Of...", "Ctrl+L", nullptr},
         {"&Search", "Show &Links To This Page", "Ctrl+D", nullptr},
         {"&Search", "Show Links To This &Target...", "Ctrl+E", nullptr},
-        {"&Search", "Set Bookmark &Here", "Shift+Ctrl+H", nullptr},
-        {"&Search", "&Go To Bookmark", "Shift+Ctrl+G", nullptr},
+        {"&Search", "Set Bookmark &Here", "Shift+Ctrl+H", [this] { setBookmark(); }},
+        {"&Search", "&Go To Bookmark", "Shift+Ctrl+G", [this] { goToBookmark(); }},
         {"&Go To Page", nullptr, nullptr, nullptr},
         {"&Tools", "Pre&view Page", "F4", nullptr},
         {"&Tools", "Preview &Front Page", "F8", nullptr},
@@ -772,6 +775,137 @@ void MainWindow::showUnusedPopupPages() {
                 "These popup pages aren't used in this help file:" + lineBreak + lineBreak + list);
 }
 
+FindDialog* MainWindow::findDialog(bool replace) {
+    FindDialog*& d = replace ? replaceD_ : findD_;
+    if (!d) {
+        d = new FindDialog(this, replace);
+        d->setObjectName(replace ? "ReplaceD" : "FindD");
+        // Stored texts are framed by "-"; a non-empty value loses its first and last character.
+        auto unframe = [this](const char* section, const char* key) {
+            const std::string v = st_.ini.readString(section, key, "");
+            return toQ(v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string());
+        };
+        d->findText()->setText(unframe(replace ? "ReplaceD" : "FindD", "FindText"));
+        if (replace) d->replaceText()->setText(unframe("ReplaceD", "ReplaceText"));
+        connect(d->findNextButton(), &QPushButton::clicked, this,
+                [this, replace] { dialogFindNext(replace); });
+        if (replace) {
+            connect(d->replaceButton(), &QPushButton::clicked, this, [this] { replaceOne(); });
+            connect(d->replaceAllButton(), &QPushButton::clicked, this, [this] { replaceAll(); });
+        }
+    }
+    return d;
+}
+
+bool MainWindow::findIn(QPlainTextEdit* e, FindDialog* d) {
+    QTextDocument::FindFlags f;
+    if (d->matchCase()->isChecked()) f |= QTextDocument::FindCaseSensitively;
+    if (d->wholeWord()->isChecked()) f |= QTextDocument::FindWholeWords;
+    if (!d->down()) f |= QTextDocument::FindBackward;
+    const bool found = e->find(d->findText()->text(), f);
+    if (found) e->ensureCursorVisible();
+    return found;
+}
+
+void MainWindow::openFind(bool replace) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(replace);
+    QTextCursor c = e->textCursor();
+    if (c.hasSelection()) d->findText()->setText(c.selectedText());
+    c.setPosition(0);
+    e->setTextCursor(c);
+    d->show();
+}
+
+void MainWindow::dialogFindNext(bool replace) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(replace);
+    if (!findIn(e, d))
+        st_.message("'" + fromQ(d->findText()->text()) + "' wasn't found.", " Quendel",
+                    MsgIcon::Information);
+}
+
+void MainWindow::findNextCmd() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(false);
+    if (d->findText()->text().isEmpty()) {
+        d->show();
+        return;
+    }
+    if (!findIn(e, d))
+        st_.message("'" + fromQ(d->findText()->text()) + "' wasn't found.", " Quendel",
+                    MsgIcon::Information);
+}
+
+void MainWindow::replaceOne() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(true);
+    QTextCursor c = e->textCursor();
+    if (c.selectedText() != d->findText()->text()) return;
+    c.insertText(d->replaceText()->text());
+    e->setTextCursor(c);
+    dialogFindNext(true);
+}
+
+void MainWindow::replaceAll() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(true);
+    const std::string what = fromQ(d->findText()->text()), by = fromQ(d->replaceText()->text());
+    st_.status(0, "Replacing '" + what + "' with '" + by + "'");
+    st_.processMessages();
+    int count = 0;
+    while (findIn(e, d)) {
+        QTextCursor c = e->textCursor();
+        c.insertText(d->replaceText()->text());
+        e->setTextCursor(c);
+        ++count;
+    }
+    d->hide();
+    st_.message(std::to_string(count) + " occurences of '" + what + "' replaced with '" + by + "'",
+                " Quendel", MsgIcon::Information);
+}
+
+QAction* MainWindow::bookmarkAction() const {
+    for (QAction* a : actions_)
+        if (a->text().startsWith("&Go To Bookmark")) return a;
+    return nullptr;
+}
+
+void MainWindow::setBookmark() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    bookmarkPage_ = pageC_->currentIndex();
+    const QTextCursor c = e->textCursor();
+    bookmarkStart_ = c.anchor();
+    bookmarkLength_ = c.position() - c.anchor();
+    st_.status(0, " Bookmarked page " + std::to_string(bookmarkPage_ + 1) + " at character # " +
+                      std::to_string(crlfOffset(e, bookmarkStart_) + 1));
+}
+
+void MainWindow::goToBookmark() {
+    if (bookmarkPage_ < 0 || bookmarkPage_ >= pageC_->count()) {
+        bookmarkPage_ = -1;
+        bookmarkStart_ = bookmarkLength_ = 0;
+        return;
+    }
+    rebuilding_ = true; // a direct switch: the page change is not handled as the user's
+    pageC_->setCurrentIndex(bookmarkPage_);
+    rebuilding_ = false;
+    st_.project.activePage = bookmarkPage_;
+    QPlainTextEdit* e = pageMemo(bookmarkPage_);
+    e->setFocus();
+    const int len = int(e->toPlainText().size());
+    const int start = std::clamp(bookmarkStart_, 0, len);
+    selectRange(e, start, std::clamp(start + bookmarkLength_, 0, len));
+    e->ensureCursorVisible();
+    st_.showPageCharacters();
+}
+
 QMenu* MainWindow::statusPopup() {
     auto* m = new QMenu(this);
     m->setAttribute(Qt::WA_DeleteOnClose);
@@ -1159,6 +1293,15 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     place.maximized = isMaximized();
     place.minimized = isMinimized();
     const std::string temp = fromQ(QDir::tempPath()) + "/quendelhelp";
+    // The find texts are kept framed by "-", so that blanks at their ends survive.
+    if (findD_)
+        st_.ini.writeString("FindD", "FindText", "-" + fromQ(findD_->findText()->text()) + "-");
+    if (replaceD_) {
+        st_.ini.writeString("ReplaceD", "FindText",
+                            "-" + fromQ(replaceD_->findText()->text()) + "-");
+        st_.ini.writeString("ReplaceD", "ReplaceText",
+                            "-" + fromQ(replaceD_->replaceText()->text()) + "-");
+    }
     if (!formClose(st_, place, view_, temp)) {
         e->ignore();
         return;

@@ -23,6 +23,8 @@ class QToolButton;
 
 namespace korvid::quendel {
 
+class FindDialog;
+
 // One row of the main menu table: menu, caption, shortcut and the command it runs
 // (no command: the item is shown greyed).
 struct MenuRow {
@@ -79,6 +81,15 @@ class MainWindow : public QMainWindow {
     void addSelectionToKeywords();
     void jumpToPage(const std::string& caption);
     void makeALink();
+    bool findIn(QPlainTextEdit* e, FindDialog* d);
+    void openFind(bool replace);
+    void dialogFindNext(bool replace);
+    void findNextCmd();
+    void replaceOne();
+    void replaceAll();
+    QAction* bookmarkAction() const;
+    void setBookmark();
+    void goToBookmark();
     void showLog(const std::string& caption, const std::string& text);
     std::string nowText() const;
     void showLogFile();
@@ -93,6 +104,8 @@ class MainWindow : public QMainWindow {
     // The editor popup menu as it opens on editor `e` (deleted when closed).
     QMenu* editorPopup(QPlainTextEdit* e);
     QMenu* statusPopup();
+    // The find (false) or replace (true) dialog, made when first wanted.
+    FindDialog* findDialog(bool replace);
     QToolButton* colourButton(int n) const { return colourButtons_[n - 1]; }
     // The text of the log window shown last; tests see the window instead of running it.
     const std::string& lastLogText() const { return lastLogText_; }
@@ -111,6 +124,9 @@ class MainWindow : public QMainWindow {
     QLabel* panels_[4] = {};
     QToolButton* colourButtons_[16] = {};
     std::string lastLogText_;
+    FindDialog* findD_ = nullptr;
+    FindDialog* replaceD_ = nullptr;
+    int bookmarkPage_ = -1, bookmarkStart_ = 0, bookmarkLength_ = 0;
     std::function<void(QDialog&)> logShown_;
     QMenu* goToPageMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;

@@ -178,8 +178,8 @@ bool writeProjectFile(const HelpProject& project, const std::string& path, std::
         for (const auto& l : splitLines(project.pages[size_t(i)].text))
             if (l == pageMarkerLine(i + 1)) {
                 error = "Page " + std::to_string(i + 1) + " holds the line '" + l +
-                        "', which the project file uses to mark the start of page " + std::to_string(i + 2) +
-                        ". Change that line and save again.";
+                        "', which the project file uses to mark the start of page " +
+                        std::to_string(i + 2) + ". Change that line and save again.";
                 return false;
             }
     const std::string text = projectFileText(project);

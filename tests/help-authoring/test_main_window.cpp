@@ -1,12 +1,14 @@
 // The main window over the page model: menu table, tabs, editing, page commands, batch mode.
 #include "helpauth_fixture.hpp"
 
+#include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/project_file.hpp"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -277,6 +280,37 @@ TEST_F(WindowTest, ReportsInTheLogWindow) {
     };
     w->findAction("Show Topic &IDs etc...")->trigger();
     EXPECT_EQ(asked, "No project file. Open a project and try again.");
+}
+
+TEST_F(WindowTest, FindReplaceAndBookmarks) {
+    std::string asked;
+    st.ui.message = [&](const std::string& t, const std::string&, MsgIcon, MsgButtons) {
+        asked = t;
+        return MsgAnswer::Ok;
+    };
+    QPlainTextEdit* e = w->pageMemo(0);
+    e->setPlainText("cat dog cat Cat");
+    w->findAction("&Replace...")->trigger();
+    FindDialog* r = w->findDialog(true);
+    r->findText()->setText("cat");
+    r->replaceText()->setText("cow");
+    r->matchCase()->setChecked(true);
+    r->replaceAllButton()->click();
+    EXPECT_EQ(e->toPlainText(), "cow dog cow Cat");
+    EXPECT_EQ(asked, "2 occurences of 'cat' replaced with 'cow'");
+    w->findAction("&Find...")->trigger();
+    FindDialog* f = w->findDialog(false);
+    f->findText()->setText("dog");
+    f->findNextButton()->click();
+    EXPECT_EQ(e->textCursor().selectedText(), "dog");
+    w->findAction("Find &Next")->trigger();
+    EXPECT_EQ(asked, "'dog' wasn't found.");
+    w->findAction("Set Bookmark &Here")->trigger();
+    EXPECT_EQ(w->statusPanel(0)->text().toStdString(), " Bookmarked page 1 at character # 5");
+    w->pageControl()->setCurrentIndex(1);
+    w->findAction("&Go To Bookmark")->trigger();
+    EXPECT_EQ(w->pageControl()->currentIndex(), 0);
+    EXPECT_EQ(w->pageMemo(0)->textCursor().selectedText(), "dog");
 }
 
 TEST_F(WindowTest, FileMenuNeedsPages) {

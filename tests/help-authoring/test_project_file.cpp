@@ -229,6 +229,7 @@ TEST_F(ProjectFileTest, ALineThatReadsAsTheNextMarkerIsNotWritten) {
     EXPECT_FALSE(writeProjectFile(p, path(), err));
     EXPECT_NE(err.find("Page 1 holds the line"), std::string::npos);
     EXPECT_EQ(slurp(path()), before);
-    p.pages[0].text = pageMarkerLine(0) + "\r\n" + pageMarkerLine(2); // other markers are plain text
+    p.pages[0].text =
+        pageMarkerLine(0) + "\r\n" + pageMarkerLine(2); // other markers are plain text
     EXPECT_TRUE(writeProjectFile(p, path(), err));
 }
