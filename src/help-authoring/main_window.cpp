@@ -202,6 +202,20 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
             [this](const QPoint& at) { statusPopup()->popup(statusBar()->mapToGlobal(at)); });
     buildToolbars();
     buildMenus();
+    // The stored view options: each item is set to the opposite and toggled once.
+    const ViewOptions stored = view_;
+    const bool flags[5] = {stored.hideVerticalToolbar, stored.hideTopToolbar,
+                           stored.hideSnippetButtons, stored.singleLineTabs,
+                           stored.removeCtrlAltShortcuts};
+    static const char* items[5] = {"&Hide Vertical Toolbar", "Hide &Top Toolbar",
+                                   "Hide Snippet &Buttons", "&Only One Row Of Tabs",
+                                   "&Remove Ctrl+Alt Shortcuts"};
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = findAction(items[i]);
+        a->setCheckable(true);
+        a->setChecked(flags[i]);
+        toggleView(i);
+    }
     pageC_->tabBar()->setExpanding(false);
     connect(pageC_, &QTabWidget::currentChanged, this, [this](int i) { pageChanged(i); });
     setGeometry(place.left, place.top, place.width, place.height);
@@ -249,9 +263,10 @@ void MainWindow::buildToolbars() {
                                  "\n Shortcut: Shift+Ctrl+L ");
     if (st_.compressionIndex >= 0 && st_.compressionIndex < 7)
         cboxCompression_->setCurrentIndex(st_.compressionIndex);
-    connect(cboxCompression_, &QComboBox::currentIndexChanged, this,
-            [this](int i) { st_.compressionIndex = i; });
-    if (view_.hideTopToolbar) sub->hide();
+    connect(cboxCompression_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        st_.compressionIndex = i;
+        if (i >= 0 && i < 7 && compressionItems_[i]) compressionItems_[i]->setChecked(true);
+    });
 }
 
 void MainWindow::buildMenus() {
@@ -342,11 +357,12 @@ void MainWindow::buildMenus() {
         {"&Options", "&Project Options...", "F6", nullptr},
         {"&Options", "Progr&am Options...", "F7", nullptr},
         {"&Options", "Configure &Snippets...", "", nullptr},
-        {"&Options", "&Hide Vertical Toolbar", "", nullptr},
-        {"&Options", "Hide &Top Toolbar", "", nullptr},
-        {"&Options", "Hide Snippet &Buttons", "", nullptr},
-        {"&Options", "&Only One Row Of Tabs", "", nullptr},
-        {"&Options", "&Remove Ctrl+Alt Shortcuts", "", nullptr},
+        {"&Options", "Compression &Level", nullptr, nullptr},
+        {"&Options", "&Hide Vertical Toolbar", "", [this] { toggleView(0); }},
+        {"&Options", "Hide &Top Toolbar", "", [this] { toggleView(1); }},
+        {"&Options", "Hide Snippet &Buttons", "", [this] { toggleView(2); }},
+        {"&Options", "&Only One Row Of Tabs", "", [this] { toggleView(3); }},
+        {"&Options", "&Remove Ctrl+Alt Shortcuts", "", [this] { toggleView(4); }},
         {"&Options", "Associate .qdz &With Quendel", "", nullptr},
         {"&Help", "&About Quendel...", "", nullptr},
     };
@@ -380,6 +396,22 @@ void MainWindow::buildMenus() {
                 });
         }
         if (!r.caption) continue;
+        if (!r.shortcut && QString(r.caption) == "Compression &Level") {
+            QMenu* sub = menu->addMenu(r.caption);
+            auto* group = new QActionGroup(sub);
+            const char* levels[7] = {"Level &0",  "Level &1*", "Level &2", "Level &4",
+                                     "Level &8*", "Level 1&6", "Level &32"};
+            for (int i = 0; i < 7; ++i) {
+                QAction* a = sub->addAction(levels[i]);
+                a->setCheckable(true);
+                a->setActionGroup(group);
+                a->setChecked(i == st_.compressionIndex);
+                compressionItems_[i] = a;
+                connect(a, &QAction::triggered, this,
+                        [this, i] { cboxCompression_->setCurrentIndex(i); });
+            }
+            continue;
+        }
         if (!r.shortcut) { // the bullet submenu
             QMenu* sub = menu->addMenu(r.caption);
             static const char* items[8][2] = {
@@ -414,7 +446,6 @@ void MainWindow::buildMenus() {
     for (const char* c : {"&Open...", "Save &As...", "&Save", "&New Project", "N&ew Page",
                           "&Delete Page", "&Make Help File (Compile)"})
         if (QAction* a = findAction(c)) top->addAction(a);
-    if (view_.hideTopToolbar) top->hide();
     auto* left = new QToolBar("PanelLeft", this);
     left->setObjectName("PanelLeft");
     addToolBar(Qt::LeftToolBarArea, left);
@@ -441,7 +472,6 @@ void MainWindow::buildMenus() {
         left->addWidget(b);
         colourButtons_[n - 1] = b;
     }
-    if (view_.hideVerticalToolbar) left->hide();
     updateRecentMenu();
 }
 
@@ -639,6 +669,41 @@ void MainWindow::updateColourButtons() {
         b->setStyleSheet(QString("QToolButton { background: %1; border: 1px solid gray; }")
                              .arg(colourName(st_.project.colours.colour[n - 1])));
         b->setToolTip(toQ(colourButtonHint(n, st_.project.colours.comment[n - 1])));
+    }
+}
+
+void MainWindow::toggleView(int which) {
+    static const char* items[5] = {"&Hide Vertical Toolbar", "Hide &Top Toolbar",
+                                   "Hide Snippet &Buttons", "&Only One Row Of Tabs",
+                                   "&Remove Ctrl+Alt Shortcuts"};
+    // The item's check mark has been toggled already (checkable actions toggle on trigger).
+    const bool on = findAction(items[which])->isChecked();
+    switch (which) {
+    case 0:
+        view_.hideVerticalToolbar = on;
+        if (auto* t = findChild<QToolBar*>("PanelLeft")) t->setVisible(!on);
+        break;
+    case 1:
+        view_.hideTopToolbar = on;
+        if (auto* t = findChild<QToolBar*>("PanelTop")) t->setVisible(!on);
+        break;
+    case 2:
+        view_.hideSnippetButtons = on;
+        break; // the snippet bar is not part of this window
+    case 3:
+        view_.singleLineTabs = on;
+        pageC_->setUsesScrollButtons(on);
+        break;
+    default:
+        view_.removeCtrlAltShortcuts = on;
+        if (on) {
+            for (QAction* act : findChildren<QAction*>())
+                if (act->shortcut().toString().contains("Ctrl+Alt"))
+                    act->setShortcut(QKeySequence());
+        } else if (st_.allWindowsCreated)
+            st_.message("The shortcut will be back after a   " + lineBreak + "restart of Quendel.",
+                        " Restart required", MsgIcon::Question);
+        break;
     }
 }
 

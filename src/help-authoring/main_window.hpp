@@ -53,6 +53,7 @@ class MainWindow : public QMainWindow {
     QLabel* statusPanel(int i) const { return panels_[i]; }
     QAction* findAction(const QString& caption) const;
     const std::vector<MenuRow>& menuTable() const { return rows_; }
+    const ViewOptions& viewOptions() const { return view_; }
     // Set when closing may go on (formClose agreed).
     bool closeAccepted() const { return closeAccepted_; }
 
@@ -81,6 +82,8 @@ class MainWindow : public QMainWindow {
     void addSelectionToKeywords();
     void jumpToPage(const std::string& caption);
     void makeALink();
+    // Applies the check mark of a hide, tab-row or shortcut item of the Options menu.
+    void toggleView(int which);
     bool findIn(QPlainTextEdit* e, FindDialog* d);
     void openFind(bool replace);
     void dialogFindNext(bool replace);
@@ -124,6 +127,7 @@ class MainWindow : public QMainWindow {
     QLabel* panels_[4] = {};
     QToolButton* colourButtons_[16] = {};
     std::string lastLogText_;
+    QAction* compressionItems_[7] = {};
     FindDialog* findD_ = nullptr;
     FindDialog* replaceD_ = nullptr;
     int bookmarkPage_ = -1, bookmarkStart_ = 0, bookmarkLength_ = 0;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace korvid::quendel;
@@ -311,6 +313,27 @@ TEST_F(WindowTest, FindReplaceAndBookmarks) {
     w->findAction("&Go To Bookmark")->trigger();
     EXPECT_EQ(w->pageControl()->currentIndex(), 0);
     EXPECT_EQ(w->pageMemo(0)->textCursor().selectedText(), "dog");
+}
+
+TEST_F(WindowTest, ViewOptionsAndCompressionLevel) {
+    ViewOptions stored;
+    stored.hideTopToolbar = true;
+    stored.removeCtrlAltShortcuts = true;
+    MainWindow v(st, WindowPlace{}, stored);
+    v.show();
+    EXPECT_TRUE(v.findAction("Hide &Top Toolbar")->isChecked());
+    EXPECT_FALSE(v.findChild<QToolBar*>("PanelTop")->isVisible());
+    EXPECT_TRUE(v.findChild<QToolBar*>("PanelSubToolbar")->isVisible());
+    EXPECT_TRUE(
+        v.findAction("Sho&w Project Stats...")->shortcut().isEmpty()); // Ctrl+Alt+W stripped
+    EXPECT_EQ(v.findAction("&Bold")->shortcut(), QKeySequence("Ctrl+B"));
+    v.findAction("Hide &Top Toolbar")->trigger();
+    EXPECT_TRUE(v.findChild<QToolBar*>("PanelTop")->isVisible());
+    EXPECT_FALSE(v.viewOptions().hideTopToolbar);
+    auto* box = v.findChild<QComboBox*>("CBoxCompression");
+    box->setCurrentIndex(4);
+    EXPECT_EQ(st.compressionIndex, 4);
+    v.setAttribute(Qt::WA_DontShowOnScreen);
 }
 
 TEST_F(WindowTest, FileMenuNeedsPages) {
