@@ -120,6 +120,30 @@ class ColourButtonEvents : public QObject {
     std::function<void()> hovered_;
 };
 
+// The About window: the program's title on a plain panel; a click or Esc closes it.
+class AboutWindow : public QDialog {
+  public:
+    explicit AboutWindow(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
+        setObjectName("form9");
+        setFixedSize(397, 183);
+        auto* label = new QLabel(this);
+        label->setObjectName("ImageLogo");
+        label->setAlignment(Qt::AlignCenter);
+        label->setText(QString::fromLatin1(programTitle.c_str()) +
+                       "\n\nHelp-authoring program of the KORVID package");
+        label->setGeometry(0, 0, 397, 183);
+        label->setStyleSheet("QLabel { background: #000080; color: white; font-size: 14pt; }");
+        label->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) accept();
+        return false;
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { accept(); }
+};
+
 // Keys of a page editor: Ctrl+Tab and Shift+Ctrl+Tab change the page; Ctrl with keypad 1..8
 // inserts a bullet.
 class EditorKeys : public QObject {
@@ -364,7 +388,22 @@ void MainWindow::buildMenus() {
         {"&Options", "&Only One Row Of Tabs", "", [this] { toggleView(3); }},
         {"&Options", "&Remove Ctrl+Alt Shortcuts", "", [this] { toggleView(4); }},
         {"&Options", "Associate .qdz &With Quendel", "", nullptr},
-        {"&Help", "&About Quendel...", "", nullptr},
+        {"&Help", "How To Get Starte&d, Step-By-Step", "", [this] { openOwnHelp(); }},
+        {"&Help", "Important &Functions, Read This Too!", "", [this] { openOwnHelp(); }},
+        {"&Help", "&Keyboard Shortcuts", "Alt+K", [this] { openOwnHelp(); }},
+        {"&Help", "&Help", "F1",
+         [this] {
+             st_.event("Help file is opened");
+             openOwnHelp();
+         }},
+        {"&Help", "Help &Contents", "", [this] { openOwnHelp(); }},
+        {"&Help", "Help &Index", "", [this] { openOwnHelp(); }},
+        {"&Help", "&Search Help Index...", "", nullptr},
+        {"&Help", "Hex &Values", "", [this] { openOwnHelp(); }},
+        {"&Help", "&What's New?", "", [this] { openOwnHelp(); }},
+        {"&Help", "&Go To Home Page", "", nullptr},
+        {"&Help", "&E-mail Author", "", nullptr},
+        {"&Help", "&About Quendel...", "", [this] { showAbout(); }},
     };
     QMenu* menu = nullptr;
     QString current;
@@ -705,6 +744,31 @@ void MainWindow::toggleView(int which) {
                         " Restart required", MsgIcon::Question);
         break;
     }
+}
+
+void MainWindow::openOwnHelp() {
+    // The program's own help file; a viewer for it is whatever the desktop opens it with.
+    const std::string path = joinPath(st_.programFolder, "quendelman.hlp");
+    if (!fileExists(path)) {
+        st_.message("Can't find the help file:" + lineBreak + path, " Help file missing",
+                    MsgIcon::Warning);
+        return;
+    }
+    std::string error;
+    if (!st_.ui.openDocument || !st_.ui.openDocument(path, error))
+        st_.message("An error happened:" + lineBreak + error, " Error", MsgIcon::Warning);
+}
+
+void MainWindow::showAbout() {
+    st_.event("Form9 - About window is being created");
+    {
+        AboutWindow about(this);
+        if (logShown_)
+            logShown_(about);
+        else
+            about.exec();
+    }
+    st_.event("Form9 - About window is being destroyed");
 }
 
 void MainWindow::makeALink() {

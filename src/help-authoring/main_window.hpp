@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow {
     void addSelectionToKeywords();
     void jumpToPage(const std::string& caption);
     void makeALink();
+    void openOwnHelp();
+    void showAbout();
     // Applies the check mark of a hide, tab-row or shortcut item of the Options menu.
     void toggleView(int which);
     bool findIn(QPlainTextEdit* e, FindDialog* d);

@@ -336,6 +336,24 @@ TEST_F(WindowTest, ViewOptionsAndCompressionLevel) {
     v.setAttribute(Qt::WA_DontShowOnScreen);
 }
 
+TEST_F(WindowTest, HelpMenuAndAbout) {
+    std::string asked, caption;
+    st.programFolder = "/nonexistent";
+    st.ui.message = [&](const std::string& t, const std::string& c, MsgIcon, MsgButtons) {
+        asked = t;
+        caption = c;
+        return MsgAnswer::Ok;
+    };
+    w->findAction("&Keyboard Shortcuts")->trigger();
+    EXPECT_EQ(asked, "Can't find the help file:\r\n/nonexistent/quendelman.hlp");
+    EXPECT_EQ(caption, " Help file missing");
+    std::string shown;
+    w->setLogShown([&](QDialog& d) { shown = d.objectName().toStdString(); });
+    w->findAction("&About Quendel...")->trigger();
+    EXPECT_EQ(shown, "form9");
+    EXPECT_EQ(st.eventList.back(), "Form9 - About window is being destroyed");
+}
+
 TEST_F(WindowTest, FileMenuNeedsPages) {
     QMenu* file = w->findAction("&Save")->associatedObjects().isEmpty()
                       ? nullptr
