@@ -221,6 +221,12 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
             statusBar()->addPermanentWidget(panels_[i]);
     }
     panels_[2]->setText("0");
+    // Panel widths as the texts that fit them (the rest of the bar goes to panel 0).
+    const QFontMetrics fm(statusBar()->font());
+    panels_[1]->setMinimumWidth(fm.horizontalAdvance("MMQDX_contents0039MM"));
+    panels_[2]->setMinimumWidth(fm.horizontalAdvance("MM8M000M"));
+    panels_[3]->setMinimumWidth(fm.horizontalAdvance("MMModifiedMMMM"));
+    for (int i = 1; i < 4; ++i) panels_[i]->setAlignment(Qt::AlignCenter);
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(statusBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { statusPopup()->popup(statusBar()->mapToGlobal(at)); });
