@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -382,8 +383,9 @@ void MainWindow::buildMenus() {
         {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K", nullptr},
         {"&Tools", "Page &Organizer...", "F5", nullptr},
         {"&Tools", "&Header Editor...", "Shift+Ctrl+I", nullptr},
-        {"&Tools", "Write Page Constant &Names To File", "", nullptr},
-        {"&Tools", "&Copy Page Constant Name To Clipboard", "Shift+Ctrl+C", nullptr},
+        {"&Tools", "Write Page Constant &Names To File", "", [this] { pageConstants(true); }},
+        {"&Tools", "&Copy Page Constant Name To Clipboard", "Shift+Ctrl+C",
+         [this] { pageConstants(false); }},
         {"&Options", "&Project Options...", "F6", nullptr},
         {"&Options", "Progr&am Options...", "F7", nullptr},
         {"&Options", "Configure &Snippets...", "", nullptr},
@@ -750,6 +752,38 @@ void MainWindow::toggleView(int which) {
                         " Restart required", MsgIcon::Question);
         break;
     }
+}
+
+void MainWindow::pageConstants(bool toFile) {
+    if (st_.project.pages.empty()) return;
+    const std::string file = st_.project.saveName;
+    if (file.empty()) {
+        st_.message("Please save your project first!", " Quendel", MsgIcon::Information);
+        return;
+    }
+    // The Header Editor's prefix and language, as last stored.
+    const std::string prefix = st_.ini.readString("form17", "EditPrefix", "");
+    const int language = int(st_.ini.readInteger("form17", "ComboBoxProgLanguage", 0));
+    const std::string block = pageConstantsBlock(st_.project, language, prefix);
+    if (!toFile) {
+        st_.event("Putting page constant names from Header Editor on the clipboard");
+        QApplication::clipboard()->setText(toQ(block));
+        st_.message("Page constant names copied to clipboard.", " Quendel", MsgIcon::Information);
+        return;
+    }
+    const std::string out = pageConstantsFile(st_.project, file);
+    st_.event("Writing page constant names from Header Editor to file");
+    st_.event("Creating file: " + out);
+    QFile f(toQ(out));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write((block + lineBreak).c_str()) < 0) {
+        st_.currentRoutine = "TForm17.ButWritePageConstantsClick";
+        st_.globalErrorHandler("Cannot write file " + out);
+        return;
+    }
+    f.close();
+    st_.message("Page constant names written to file:" + lineBreak + out, " Quendel",
+                MsgIcon::Information);
 }
 
 void MainWindow::openOwnHelp() {

@@ -83,6 +83,7 @@ class MainWindow : public QMainWindow {
     void jumpToPage(const std::string& caption);
     void makeALink();
     void openOwnHelp();
+    void pageConstants(bool toFile);
     void showAbout();
     // Applies the check mark of a hide, tab-row or shortcut item of the Options menu.
     void toggleView(int which);

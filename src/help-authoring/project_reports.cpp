@@ -102,4 +102,60 @@ std::string unusedPopupPages(const HelpProject& p, bool& anyPopup) {
     return r;
 }
 
+std::string pageConstantsBlock(const HelpProject& p, int language, const std::string& prefixText) {
+    if (language < 0 || language > 3) return "";
+    const std::string P = trim(prefixText);
+    std::vector<std::string> lines;
+    if (language == 0) lines.push_back("const ");
+    if (!p.options.dontMakeFrontpage) {
+        static const char* front[4] = {"FrontPage = 9999;", "FrontPage = 9999;", "FRONTPAGE  9999",
+                                       "FrontPage = 9999"};
+        static const char* lead[4] = {"  ", "  const int ", "  #define ", "  Global Const "};
+        lines.push_back(lead[language] + P + front[language]);
+    }
+    for (int i = 0; i < p.pageCount(); ++i) {
+        const std::string N = std::to_string(i + 1), K = p.pages[size_t(i)].constantName;
+        if (K.empty()) {
+            lines.push_back(std::string(language == 3 ? "  ' " : "  // ") +
+                            "No constant name entered for page " + N);
+            continue;
+        }
+        switch (language) {
+        case 0:
+            lines.push_back("  " + P + K + " = " + N + ";");
+            break;
+        case 1:
+            lines.push_back("  const int " + P + K + " = " + N + ";");
+            break;
+        case 2:
+            lines.push_back("  #define " + P + upperAZ(K) + " " + N);
+            break;
+        default:
+            lines.push_back("  Global Const " + P + K + " = " + N);
+            break;
+        }
+    }
+    size_t W = 0;
+    for (const auto& l : lines) W = std::max(W, l.size());
+    std::string out;
+    for (auto l : lines) {
+        const size_t at = language == 2 ? l.rfind(' ') : l.find('=');
+        if (l.size() < W && at != std::string::npos) l.insert(at, W - l.size(), ' ');
+        out += l + lineBreak;
+    }
+    return out;
+}
+
+std::string pageConstantsFile(const HelpProject& p, const std::string& projectFile) {
+    std::string prefix = trim(p.options.constantNameFilePrefix);
+    if (prefix.empty()) prefix = "pageConstants_";
+    std::string ext = trim(p.options.constantNameFileExt);
+    if (ext.empty())
+        ext = "txt";
+    else if (ext[0] == '.')
+        ext.erase(0, 1);
+    return joinPath(folderOf(projectFile),
+                    prefix + fileNameOf(withoutExtension(projectFile)) + "." + ext);
+}
+
 } // namespace korvid::quendel

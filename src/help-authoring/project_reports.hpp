@@ -16,4 +16,10 @@ std::string topicIdsReport(const HelpProject& p, const std::string& projectFile,
 // the project has popup pages at all.
 std::string unusedPopupPages(const HelpProject& p, bool& anyPopup);
 
+// The page constant declarations in language 0 Delphi, 1 C++, 2 C, 3 Visual Basic, aligned;
+// empty for another language.
+std::string pageConstantsBlock(const HelpProject& p, int language, const std::string& prefix);
+// The page constants file of a project file: <folder>/<prefix><name>.<extension>.
+std::string pageConstantsFile(const HelpProject& p, const std::string& projectFile);
+
 } // namespace korvid::quendel

@@ -77,3 +77,34 @@ TEST(ProjectReports, UnusedPopupPages) {
     EXPECT_EQ(unusedPopupPages(none, any), "");
     EXPECT_FALSE(any);
 }
+
+TEST(ProjectReports, PageConstantBlocks) {
+    HelpProject p;
+    p.createPage();
+    p.createPage();
+    p.createPage();
+    p.pages[0].constantName = "Introduction";
+    p.pages[1].constantName = "Glossary";
+    p.pages[1].popup = true;
+    p.pages[3].constantName = "PageSetupAdvanced";
+    p.options.dontMakeFrontpage = false;
+    const auto d = splitLines(pageConstantsBlock(p, 0, " hlp_ "));
+    ASSERT_EQ(d.size(), 6u);
+    EXPECT_EQ(d[0], "const ");
+    EXPECT_EQ(d[3], "  hlp_Glossary" + std::string(22, ' ') + "= 2;"); // 21 blanks put before "="
+    EXPECT_EQ(d[3].size(), 40u);
+    EXPECT_EQ(d[4], "  // No constant name entered for page 3");
+    const auto c = splitLines(pageConstantsBlock(p, 2, "hlp_"));
+    EXPECT_EQ(c[0].substr(0, 27), "  #define hlp_FRONTPAGE    ");
+    EXPECT_TRUE(c[1].find("  #define hlp_INTRODUCTION") == 0);
+    for (const auto& l : c) EXPECT_EQ(l.size(), c[3].size());
+    p.options.dontMakeFrontpage = true;
+    const auto vb = splitLines(pageConstantsBlock(p, 3, ""));
+    EXPECT_EQ(vb[0], "  Global Const Introduction" + std::string(9, ' ') + "= 1");
+    EXPECT_EQ(vb[2], "  ' No constant name entered for page 3");
+    EXPECT_EQ(pageConstantsBlock(p, 4, ""), "");
+    EXPECT_EQ(pageConstantsFile(p, "/h/demo.qdz"), "/h/pageConstants_demo.txt");
+    p.options.constantNameFileExt = ".pcn";
+    p.options.constantNameFilePrefix = "  ";
+    EXPECT_EQ(pageConstantsFile(p, "/h/demo.qdz"), "/h/pageConstants_demo.pcn");
+}
