@@ -14,5 +14,6 @@ list(APPEND HELPAUTH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/help_build.cpp
   ${CMAKE_CURRENT_LIST_DIR}/find_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
 )
