@@ -159,7 +159,9 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
         st.addRecentProject(path);
         return;
     }
-    if (st.commandLineHas("/c")) {
+    // The switch must stand as a word: on this platform "/c" is common inside paths
+    // ("/home/carl/..."), and a missing project there must not turn into a batch run.
+    if (st.batchMode()) {
         st.event("Found path to .qdz file on command line.");
         size_t cutAt =
             st.programPath.size() + (st.commandLine.find('"') != std::string::npos ? 6 : 4);

@@ -5,6 +5,7 @@
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/project_file.hpp"
+#include "help-authoring/startup.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -363,6 +364,23 @@ TEST_F(WindowTest, FileMenuNeedsPages) {
     emit file->aboutToShow();
     EXPECT_FALSE(w->findAction("&Save")->isEnabled());
     EXPECT_FALSE(w->findAction("&Make Help File (Compile)")->isEnabled());
+}
+
+TEST(StartupProject, PathsHoldingSlashCAreNoBatchSwitch) {
+    app();
+    ProgramState st;
+    st.programPath = "/opt/q/quendelhelp";
+    st.commandLine = st.programPath + " /home/carl/missing.qdz";
+    chooseStartupProject(st, {"/home/carl/missing.qdz"});
+    EXPECT_FALSE(st.batchProjectGiven);
+    EXPECT_EQ(st.project.organizer.size(), 1u);
+    ProgramState b;
+    b.programPath = "/opt/q/quendelhelp";
+    b.commandLine = b.programPath + " /c /home/carl/missing.qdz";
+    chooseStartupProject(b, {"/c", "/home/carl/missing.qdz"});
+    EXPECT_TRUE(b.batchProjectGiven);
+    EXPECT_FALSE(b.batchProjectExists);
+    EXPECT_EQ(b.batchProjectPath, "/home/carl/missing.qdz");
 }
 
 #ifdef QUENDELHELP_EXE
