@@ -1,1 +1,15 @@
-# list(APPEND HELPAUTH_TEST_SOURCES ...)
+# tests of src/help-authoring
+list(APPEND HELPAUTH_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/test_markup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_markup_highlight.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_text_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_project_reports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_page_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_project_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_help_build.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_project_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp
+)
+# The batch-mode test runs the program itself.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp PROPERTIES
+  COMPILE_DEFINITIONS "QUENDELHELP_EXE=\"$<TARGET_FILE:quendelhelp>\"")

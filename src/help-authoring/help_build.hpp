@@ -1,0 +1,47 @@
+// The help build: contents file, front page, topic file, help compiler project, compiler start.
+#pragma once
+
+#include "help-authoring/program_state.hpp"
+
+#include <string>
+#include <vector>
+
+namespace korvid::quendel {
+
+// Names of the build's files for project file P.
+struct BuildNames {
+    std::string base;    // P without its extension, folder included (B)
+    std::string name;    // file name of P without folder and extension (N)
+    std::string cntBase; // base name of the contents file (cut at the first extension)
+};
+BuildNames buildNames(const std::string& projectFile);
+
+std::string colorToRtf(int32_t colour);
+std::string textColorsToRtf(const TextColours& c);
+std::string fontCharsetNumber(int charSetIndex);
+std::string charsetLine(int charSetIndex);
+std::string lcidLine(int languageIndex);
+std::string levelTabs(int level);
+
+// The front page topic as one text.
+std::string makeFrontPage(ProgramState& st);
+// The text of the contents file <base>.cnt.
+std::string cntFileText(const HelpProject& p, const std::string& cntBase);
+// The topic file and the help compiler project as written for a whole-project build.
+std::string topicFileText(ProgramState& st);
+std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch);
+// x, y, w, h of the help window, scaled to a 1024-wide screen.
+std::string windowDefinition(ProgramState& st);
+
+// Checks the compiler's three files; reports the missing ones as the build does.
+bool compilerFilesExist(ProgramState& st);
+std::string compilerFolder(const ProgramState& st);
+// Writes <base>.cnt beside the project (nothing without pages or contents items).
+void writeCntFile(ProgramState& st);
+// Checks 4 to 6, writes the topic file and the help compiler project, starts the compiler
+// when `startCompiler` is set. Returns false when a check stopped it or writing failed.
+bool writeCompilerFiles(ProgramState& st, bool startCompiler);
+// Make Help File (F9).
+void SButCompileClick(ProgramState& st);
+
+} // namespace korvid::quendel

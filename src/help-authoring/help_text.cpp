@@ -1,0 +1,188 @@
+// Text helpers of the help-authoring program.
+#include "help-authoring/help_text.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace korvid::quendel {
+
+std::string lowerAZ(const std::string& s) {
+    std::string r = s;
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return r;
+}
+
+std::string upperAZ(const std::string& s) {
+    std::string r = s;
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return r;
+}
+
+bool equalsNoCase(const std::string& a, const std::string& b) { return lowerAZ(a) == lowerAZ(b); }
+
+size_t findNoCase(const std::string& s, const std::string& what, size_t from) {
+    if (from > s.size()) return std::string::npos;
+    return lowerAZ(s).find(lowerAZ(what), from);
+}
+
+std::string trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (unsigned char)s[b] <= ' ') ++b;
+    while (e > b && (unsigned char)s[e - 1] <= ' ') --e;
+    return s.substr(b, e - b);
+}
+
+bool startsWith(const std::string& s, const std::string& head) {
+    return s.size() >= head.size() && s.compare(0, head.size(), head) == 0;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string replaceAllNoCase(const std::string& s, const std::string& what, const std::string& by) {
+    if (what.empty()) return s;
+    const std::string low = lowerAZ(s), w = lowerAZ(what);
+    std::string out;
+    size_t pos = 0;
+    for (;;) {
+        size_t hit = low.find(w, pos);
+        if (hit == std::string::npos) break;
+        out.append(s, pos, hit - pos);
+        out += by;
+        pos = hit + what.size();
+    }
+    out.append(s, pos, std::string::npos);
+    return out;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string cur;
+    size_t i = 0;
+    bool pending = false; // text since the last break
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            pending = false;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+            pending = true;
+        }
+        ++i;
+    }
+    if (pending) lines.push_back(cur);
+    return lines;
+}
+
+std::string joinCrLf(const std::vector<std::string>& lines) {
+    std::string r;
+    for (const auto& l : lines) r += l + lineBreak;
+    return r;
+}
+
+std::string topicNumber(int i) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d", i + 1);
+    return buf;
+}
+
+std::string topicId(int i) { return "QDX_contents" + topicNumber(i); }
+
+std::string escapeHighChars(const std::string& s) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string r;
+    for (unsigned char c : s) {
+        if (c >= 128) {
+            r += "\\'";
+            r += hex[c >> 4];
+            r += hex[c & 15];
+        } else
+            r += char(c);
+    }
+    return r;
+}
+
+std::string escapeRtfChars(const std::string& s) {
+    std::string r;
+    for (char c : s) {
+        if (c == '\\' || c == '{' || c == '}') r += '\\';
+        r += c;
+    }
+    return r;
+}
+
+std::string addTrailingBackslash(const std::string& folder) {
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder;
+    return folder + "/";
+}
+
+bool parseWholeNumber(const std::string& s, long long& value) {
+    if (s.empty()) return false;
+    size_t i = 0;
+    bool neg = false;
+    if (s[0] == '-' || s[0] == '+') {
+        neg = s[0] == '-';
+        i = 1;
+    }
+    if (i >= s.size() || s.size() - i > 18) return false;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    value = neg ? -v : v;
+    return true;
+}
+
+static size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+std::string folderOf(const std::string& path) {
+    size_t p = lastSeparator(path);
+    if (p == std::string::npos) return "";
+    if (p == 0) return path.substr(0, 1);
+    return path.substr(0, p);
+}
+
+std::string fileNameOf(const std::string& path) {
+    size_t p = lastSeparator(path);
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string extensionOf(const std::string& path) {
+    std::string name = fileNameOf(path);
+    size_t d = name.rfind('.');
+    return d == std::string::npos ? "" : name.substr(d);
+}
+
+std::string withoutExtension(const std::string& path) {
+    return path.substr(0, path.size() - extensionOf(path).size());
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return addTrailingBackslash(folder) + name;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    bytes = ss.str();
+    return !in.bad();
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace korvid::quendel

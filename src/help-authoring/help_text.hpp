@@ -1,0 +1,51 @@
+// Text helpers of the help-authoring program: single-byte texts, CR LF lines, topic ids, escapes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvid::quendel {
+
+inline const std::string lineBreak = "\r\n";
+
+// Lower-cases A to Z only, as the program's comparisons do.
+std::string lowerAZ(const std::string& s);
+std::string upperAZ(const std::string& s);
+bool equalsNoCase(const std::string& a, const std::string& b);
+// Position of `what` in `s` from `from` on, ignoring the case of A to Z; npos when absent.
+size_t findNoCase(const std::string& s, const std::string& what, size_t from = 0);
+std::string trim(const std::string& s);
+bool startsWith(const std::string& s, const std::string& head);
+bool endsWith(const std::string& s, const std::string& tail);
+// Replaces every occurrence (case ignored), going on after each inserted text.
+std::string replaceAllNoCase(const std::string& s, const std::string& what, const std::string& by);
+
+// Cuts a text into lines at CR LF, lone CR and lone LF; a break at the very end adds no line.
+std::vector<std::string> splitLines(const std::string& text);
+// Joins lines with CR LF behind each one.
+std::string joinCrLf(const std::vector<std::string>& lines);
+
+// i + 1 with at least four digits ("0001" for page index 0).
+std::string topicNumber(int i);
+std::string topicId(int i);
+// Characters 128..255 become \'XX.
+std::string escapeHighChars(const std::string& s);
+// A backslash before every backslash and brace.
+std::string escapeRtfChars(const std::string& s);
+std::string addTrailingBackslash(const std::string& folder);
+
+// Whole decimal number with optional sign and nothing else; false otherwise.
+bool parseWholeNumber(const std::string& s, long long& value);
+
+// Paths: folder part (with its trailing separator dropped), file name, extension from the last ".".
+std::string folderOf(const std::string& path);
+std::string fileNameOf(const std::string& path);
+std::string extensionOf(const std::string& path);
+std::string withoutExtension(const std::string& path);
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// Whole file as bytes; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& bytes);
+bool fileExists(const std::string& path);
+
+} // namespace korvid::quendel

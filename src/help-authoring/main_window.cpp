@@ -1,0 +1,748 @@
+// quendelhelp's main window: menu table, toolbars, one editor tab per page, status bar.
+#include "help-authoring/main_window.hpp"
+#include "help-authoring/window_text.hpp"
+
+#include "help-authoring/find_dialogs.hpp"
+#include "help-authoring/help_build.hpp"
+#include "help-authoring/help_text.hpp"
+#include "help-authoring/markup_highlight.hpp"
+#include "help-authoring/project_commands.hpp"
+#include "help-authoring/project_model.hpp"
+#include "help-authoring/project_reports.hpp"
+#include "help-authoring/text_commands.hpp"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QSyntaxHighlighter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvid::quendel {
+
+namespace {
+
+// Colours a page editor's text with the markup highlighting lists.
+class MarkupHighlighter : public QSyntaxHighlighter {
+  public:
+    MarkupHighlighter(QTextDocument* doc, const HighlightLists& lists)
+        : QSyntaxHighlighter(doc), lists_(lists) {}
+
+  protected:
+    void highlightBlock(const QString& text) override {
+        int open = previousBlockState();
+        for (const HighlightRun& r : highlightRuns(fromQ(text), lists_, open)) {
+            const HighlightStyle& s = lists_.styles[size_t(r.style)];
+            QTextCharFormat f;
+            f.setForeground(QColor(colourName(s.font)));
+            if (s.back != kWindowColour) f.setBackground(QColor(colourName(s.back)));
+            setFormat(int(r.start), int(r.length), f);
+        }
+        setCurrentBlockState(open);
+    }
+
+  private:
+    const HighlightLists& lists_;
+};
+
+// Mouse on a text colour button: the release (button and keys) and the hover.
+class ColourButtonEvents : public QObject {
+  public:
+    ColourButtonEvents(QObject* parent,
+                       std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released,
+                       std::function<void()> hovered)
+        : QObject(parent), released_(std::move(released)), hovered_(std::move(hovered)) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            released_(m->button(), m->modifiers());
+        } else if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove)
+            hovered_();
+        return false;
+    }
+
+  private:
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released_;
+    std::function<void()> hovered_;
+};
+
+// Keys of a page editor: Ctrl+Tab and Shift+Ctrl+Tab change the page; Ctrl with keypad 1..8
+// inserts a bullet.
+class EditorKeys : public QObject {
+  public:
+    EditorKeys(QObject* parent, QTabWidget* tabs, std::function<void()> addToKeywords)
+        : QObject(parent), tabs_(tabs), addToKeywords_(std::move(addToKeywords)) {}
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mods = k->modifiers();
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            (mods & Qt::ControlModifier)) {
+            const int n = tabs_->count();
+            if (n == 0) return true;
+            const bool back = (mods & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab;
+            tabs_->setCurrentIndex((tabs_->currentIndex() + (back ? n - 1 : 1)) % n);
+            return true;
+        }
+        if ((mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier) && k->key() == Qt::Key_0) {
+            addToKeywords_();
+            return true;
+        }
+        static const char* bullets[8] = {"<onestep.bmp>", "<bullet.bmp>",  "<document.bmp>",
+                                         "<chiclet.bmp>", "<open.bmp>",    "<closed.bmp>",
+                                         "<cshelp.bmp>",  "<shortcut.bmp>"};
+        if ((mods & Qt::KeypadModifier) && (mods & Qt::ControlModifier) &&
+            !(mods & Qt::ShiftModifier) && k->key() >= Qt::Key_1 && k->key() <= Qt::Key_8) {
+            if (auto* ed = qobject_cast<QPlainTextEdit*>(o))
+                ed->insertPlainText(bullets[k->key() - Qt::Key_1]);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QTabWidget* tabs_;
+    std::function<void()> addToKeywords_;
+};
+
+} // namespace
+
+QString colourName(int32_t c) {
+    if (c < 0) c = (c & 0xFF) == 8 ? 0 : 16777215; // system window text, else window colour
+    return QString("#%1%2%3")
+        .arg(c & 0xFF, 2, 16, QChar('0'))
+        .arg((c >> 8) & 0xFF, 2, 16, QChar('0'))
+        .arg((c >> 16) & 0xFF, 2, 16, QChar('0'));
+}
+
+MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOptions& view)
+    : st_(st), view_(view) {
+    setWindowTitle(toQ(programTitle));
+    setMinimumSize(450, 400);
+    editorFont_ = QFont(toQ(st_.ini.readString("form6", "editorFontName", "MS Sans Serif")),
+                        int(st_.ini.readInteger("form6", "editorFontSize", 8)));
+    editorFontColour_ = int32_t(st_.ini.readInteger("form6", "editorFontColor", 0));
+    editorBackground_ =
+        int32_t(st_.ini.readInteger("form6", "STextEditorBackgroundColor", 16777215));
+    highlight_ = setMarkupHighlighting(st_.ini);
+    auto* central = new QWidget(this);
+    auto* lay = new QVBoxLayout(central);
+    lay->setContentsMargins(0, 0, 0, 0);
+    pageC_ = new QTabWidget(central);
+    pageC_->setObjectName("PageC");
+    lay->addWidget(pageC_);
+    setCentralWidget(central);
+    for (int i = 0; i < 4; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QString("statusPanel%1").arg(i));
+        if (i == 0)
+            statusBar()->addWidget(panels_[i], 1);
+        else
+            statusBar()->addPermanentWidget(panels_[i]);
+    }
+    panels_[2]->setText("0");
+    // Panel widths as the texts that fit them (the rest of the bar goes to panel 0).
+    const QFontMetrics fm(statusBar()->font());
+    panels_[1]->setMinimumWidth(fm.horizontalAdvance("MMQDX_contents0039MM"));
+    panels_[2]->setMinimumWidth(fm.horizontalAdvance("MM8M000M"));
+    panels_[3]->setMinimumWidth(fm.horizontalAdvance("MMModifiedMMMM"));
+    for (int i = 1; i < 4; ++i) panels_[i]->setAlignment(Qt::AlignCenter);
+    statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(statusBar(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { statusPopup()->popup(statusBar()->mapToGlobal(at)); });
+    buildToolbars();
+    buildMenus();
+    // The stored view options: each item is set to the opposite and toggled once.
+    const ViewOptions stored = view_;
+    const bool flags[5] = {stored.hideVerticalToolbar, stored.hideTopToolbar,
+                           stored.hideSnippetButtons, stored.singleLineTabs,
+                           stored.removeCtrlAltShortcuts};
+    static const char* items[5] = {"&Hide Vertical Toolbar", "Hide &Top Toolbar",
+                                   "Hide Snippet &Buttons", "&Only One Row Of Tabs",
+                                   "&Remove Ctrl+Alt Shortcuts"};
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = findAction(items[i]);
+        a->setCheckable(true);
+        a->setChecked(flags[i]);
+        toggleView(i);
+    }
+    pageC_->tabBar()->setExpanding(false);
+    connect(pageC_, &QTabWidget::currentChanged, this, [this](int i) { pageChanged(i); });
+    setGeometry(place.left, place.top, place.width, place.height);
+    if (place.maximized) setWindowState(Qt::WindowMaximized);
+
+    st_.ui.status = [this](int panel, const std::string& text) {
+        if (panel >= 0 && panel < 4) panels_[panel]->setText(toQ(text));
+    };
+    st_.ui.processMessages = [] { QApplication::processEvents(); };
+    st_.ui.lockUserInterface = [this] { setInterfaceEnabled(false); };
+    st_.ui.unlockUserInterface = [this] {
+        setInterfaceEnabled(true);
+        if (!st_.project.pages.empty() && !st_.batchMode())
+            if (QPlainTextEdit* e = activeMemo()) e->setFocus();
+    };
+    st_.ui.focusHelpFileTitle = [this] { editHelpFileTitle_->setFocus(); };
+    st_.ui.pagesChanged = [this] { rebuildFromModel(); };
+    st_.ui.pullEditors = [this] { pullEditors(); };
+    st_.ui.caption = [this](const std::string& c) { setWindowTitle(toQ(c)); };
+    rebuildFromModel();
+}
+
+void MainWindow::buildToolbars() {
+    auto* sub = addToolBar("PanelSubToolbar");
+    sub->setObjectName("PanelSubToolbar");
+    sub->setMovable(false);
+    auto* label = new QLabel("T&itle:", sub);
+    editHelpFileTitle_ = new QLineEdit(sub);
+    editHelpFileTitle_->setObjectName("EditHelpFileTitle");
+    editHelpFileTitle_->setMaxLength(kMaxHelpFileTitle);
+    editHelpFileTitle_->setToolTip(
+        " Title of the help file (not the file name) \n Shortcut: Alt+I ");
+    label->setBuddy(editHelpFileTitle_);
+    sub->addWidget(label);
+    sub->addWidget(editHelpFileTitle_);
+    connect(editHelpFileTitle_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (rebuilding_) return;
+        st_.project.setHelpFileTitle(fromQ(t));
+        st_.setModified(true);
+    });
+    cboxCompression_ = new QComboBox(sub);
+    cboxCompression_->setObjectName("CBoxCompression");
+    cboxCompression_->addItems({"0", "1*", "2", "4", "8*", "16", "32"});
+    cboxCompression_->setToolTip(" Compression level (0 is no compression, 1 is best compression) "
+                                 "\n Shortcut: Shift+Ctrl+L ");
+    if (st_.compressionIndex >= 0 && st_.compressionIndex < 7)
+        cboxCompression_->setCurrentIndex(st_.compressionIndex);
+    connect(cboxCompression_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        st_.compressionIndex = i;
+        if (i >= 0 && i < 7 && compressionItems_[i]) compressionItems_[i]->setChecked(true);
+    });
+}
+
+void MainWindow::buildMenus() {
+    ProgramState& st = st_;
+    auto compile = [&st] { SButCompileClick(st); };
+    rows_ = {
+        {"&File", "&Open...", "Ctrl+O", [&st] { mnuFileOpenClick(st); }},
+        {"&File", "&Make Help File (Compile)", "F9", compile},
+        {"&File", "&Run Project Help File", "Ctrl+H",
+         [&st] { mnuFileRunProjectHelpFileClick(st); }},
+        {"&File", "&Copy Project Help File To...", "Alt+M",
+         [&st] { mnuFileCopyProjectHelpFileToClick(st); }},
+        {"&File", "&New Project", "", [&st] { mnuFileNewProjectClick(st); }},
+        {"&File", "Save &As...", "", [&st] { mnuFileSaveAsClick(st); }},
+        {"&File", "&Save", "F2", [&st] { mnuFileSaveClick(st); }},
+        {"&File", "Show Log &File...", "Ctrl+Alt+F", [this] { showLogFile(); }},
+        {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I", [this] { showTopicIds(false); }},
+        {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J", [this] { showTopicIds(true); }},
+        {"&File", "Sho&w Project Stats...", "Ctrl+Alt+W", [this] { showProjectStats(); }},
+        {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", nullptr},
+        {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E", nullptr},
+        {"&File", "Bitmap Information &List...", "Ctrl+Alt+L", nullptr},
+        {"&File", "Check &Topic IDs...", "Ctrl+Alt+D", nullptr},
+        {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U", [this] { showUnusedPopupPages(); }},
+        {"&File", "E&xit", "Alt+X", [this] { close(); }},
+        {"Recent &Projects", "&Remove Obsolete Files", "",
+         [this] {
+             st_.removeObsoleteRecentProjects();
+             updateRecentMenu();
+         }},
+        {"&Edit", "&Undo", "Ctrl+Z", [this] { undoRedo(false); }},
+        {"&Edit", "&Redo", "Shift+Ctrl+Z", [this] { undoRedo(true); }},
+        {"&Edit", "Cu&t", "Ctrl+X", [this] { clipboardCommand(0); }},
+        {"&Edit", "&Copy", "Ctrl+C", [this] { clipboardCommand(1); }},
+        {"&Edit", "&Paste", "Ctrl+V", [this] { clipboardCommand(2); }},
+        {"&Edit", "N&ew Page", "Ctrl+N", [&st] { SButNewPageClick(st); }},
+        {"&Edit", "&Delete Page", "", [&st] { SButDeletePageClick(st, false); }},
+        {"&Edit", "&Selected Lines To Pages", "Ctrl+P", [this] { selectedLinesToPages(); }},
+        {"Fo&rmat", "&Bold", "Ctrl+B", [this] { wrapSelection("<b>", "</b>"); }},
+        {"Fo&rmat", "&Italic", "Ctrl+I", [this] { wrapSelection("<i>", "</i>"); }},
+        {"Fo&rmat", "&Underline", "Ctrl+U", [this] { wrapSelection("<u>", "</u>"); }},
+        {"Fo&rmat", "Comm&ent", "Ctrl+M", [this] { commentSelection(); }},
+        {"Fo&rmat", "&Text Color...", "Ctrl+Alt+C", nullptr},
+        {"Fo&rmat", "Align &Left", "Alt+Left", [this] { wrapSelection("<l>", "</l>"); }},
+        {"Fo&rmat", "Align &Center", "Alt+Up", [this] { wrapSelection("<c>", "</c>"); }},
+        {"Fo&rmat", "Align &Right", "Alt+Right", [this] { wrapSelection("<r>", "</r>"); }},
+        {"Fo&rmat", "C&onvert To Hex Codes", "F12",
+         [this] { hexCodes(QApplication::keyboardModifiers() & Qt::ShiftModifier); }},
+        {"Fo&rmat", "&Add Backslashes", "", [this] { addBackslashesToPage(); }},
+        {"Fo&rmat", "&Non-breaking Space", "Ctrl+Space", [this] { insertCode("<nbsp>"); }},
+        {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return", [this] { insertCode("<p>"); }},
+        {"Fo&rmat", "Change Ca&se", "Shift+F3", [this] { changeCaseOfSelection(); }},
+        {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R", [this] { removeFormattingCmd(); }},
+        {"Fo&rmat", "&Make Popup Page", "Ctrl+Alt+P", [&st] { mnuFormatMakePopupPageClick(st); }},
+        {"&Search", "&Find...", "Ctrl+F", [this] { openFind(false); }},
+        {"&Search", "Find &Next", "F3", [this] { findNextCmd(); }},
+        {"&Search", "&Replace...", "Ctrl+R", [this] { openFind(true); }},
+        {"&Search", "List &Occurrences Of...", "Ctrl+L", nullptr},
+        {"&Search", "Show &Links To This Page", "Ctrl+D", nullptr},
+        {"&Search", "Show Links To This &Target...", "Ctrl+E", nullptr},
+        {"&Search", "Set Bookmark &Here", "Shift+Ctrl+H", [this] { setBookmark(); }},
+        {"&Search", "&Go To Bookmark", "Shift+Ctrl+G", [this] { goToBookmark(); }},
+        {"&Go To Page", nullptr, nullptr, nullptr},
+        {"&Tools", "Pre&view Page", "F4", nullptr},
+        {"&Tools", "Preview &Front Page", "F8", nullptr},
+        {"&Tools", "Repeat &Snippet", "Shift+Ctrl+E", nullptr},
+        {"&Tools", "&Make ALink", "Ctrl+A", [this] { makeALink(); }},
+        {"&Tools", "Make &KLink...", "Ctrl+K", nullptr},
+        {"&Tools", "Insert &Popup Link...", "Shift+Ctrl+P",
+         [this] {
+             // With Alt held the command turns the page into a popup page (or back).
+             if (QApplication::keyboardModifiers() & Qt::AltModifier)
+                 mnuFormatMakePopupPageClick(st_);
+         }},
+        {"&Tools", "Insert T&arget...", "Ctrl+T", [this] { insertTarget(); }},
+        {"&Tools", "Insert Jump To A &Target...", "Shift+Ctrl+T", nullptr},
+        {"&Tools", "Insert &Jump To Another Page...", "Shift+Ctrl+J", nullptr},
+        {"&Tools", "Insert &URL Link (web or E-mail address)...", "Shift+Ctrl+U", nullptr},
+        {"&Tools", "Insert Ima&ge...", "Shift+Ctrl+M", nullptr},
+        {"&Tools", "Insert Bu&llet", nullptr, nullptr},
+        {"&Tools", "Insert &Box...", "Shift+Ctrl+B", nullptr},
+        {"&Tools", "Insert E&xecute Macro...", "Shift+Ctrl+X", nullptr},
+        {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K", nullptr},
+        {"&Tools", "Page &Organizer...", "F5", nullptr},
+        {"&Tools", "&Header Editor...", "Shift+Ctrl+I", nullptr},
+        {"&Tools", "Write Page Constant &Names To File", "", [this] { pageConstants(true); }},
+        {"&Tools", "&Copy Page Constant Name To Clipboard", "Shift+Ctrl+C",
+         [this] { pageConstants(false); }},
+        {"&Options", "&Project Options...", "F6", nullptr},
+        {"&Options", "Progr&am Options...", "F7", nullptr},
+        {"&Options", "Configure &Snippets...", "", nullptr},
+        {"&Options", "Compression &Level", nullptr, nullptr},
+        {"&Options", "&Hide Vertical Toolbar", "", [this] { toggleView(0); }},
+        {"&Options", "Hide &Top Toolbar", "", [this] { toggleView(1); }},
+        {"&Options", "Hide Snippet &Buttons", "", [this] { toggleView(2); }},
+        {"&Options", "&Only One Row Of Tabs", "", [this] { toggleView(3); }},
+        {"&Options", "&Remove Ctrl+Alt Shortcuts", "", [this] { toggleView(4); }},
+        {"&Options", "Associate .qdz &With Quendel", "", nullptr},
+        {"&Help", "How To Get Starte&d, Step-By-Step", "", [this] { openOwnHelp(); }},
+        {"&Help", "Important &Functions, Read This Too!", "", [this] { openOwnHelp(); }},
+        {"&Help", "&Keyboard Shortcuts", "Alt+K", [this] { openOwnHelp(); }},
+        {"&Help", "&Help", "F1",
+         [this] {
+             st_.event("Help file is opened");
+             openOwnHelp();
+         }},
+        {"&Help", "Help &Contents", "", [this] { openOwnHelp(); }},
+        {"&Help", "Help &Index", "", [this] { openOwnHelp(); }},
+        {"&Help", "&Search Help Index...", "", nullptr},
+        {"&Help", "Hex &Values", "", [this] { openOwnHelp(); }},
+        {"&Help", "&What's New?", "", [this] { openOwnHelp(); }},
+        {"&Help", "&Go To Home Page", "", nullptr},
+        {"&Help", "&E-mail Author", "", nullptr},
+        {"&Help", "&About Quendel...", "", [this] { showAbout(); }},
+    };
+    QMenu* menu = nullptr;
+    QString current;
+    for (const MenuRow& r : rows_) {
+        if (current != r.menu) {
+            current = r.menu;
+            menu = menuBar()->addMenu(r.menu);
+            if (current == "&Go To Page") goToPageMenu_ = menu;
+            if (current == "Recent &Projects") recentMenu_ = menu;
+            if (current == "&Edit")
+                connect(menu, &QMenu::aboutToShow, this, [this] { editMenuOpens(); });
+            if (current == "Fo&rmat")
+                connect(menu, &QMenu::aboutToShow, this, [this] {
+                    if (st_.project.pages.empty()) return;
+                    const int a = std::max(0, pageC_->currentIndex());
+                    findAction("&Make Popup Page")
+                        ->setText(st_.project.pages[size_t(a)].popup ? "&Make Normal Page"
+                                                                     : "&Make Popup Page");
+                    QPlainTextEdit* e = pageMemo(a);
+                    const bool sel = e && e->textCursor().hasSelection();
+                    findAction("C&onvert To Hex Codes")->setEnabled(sel);
+                    findAction("Change Ca&se")->setEnabled(sel);
+                });
+            if (current == "&File")
+                connect(menu, &QMenu::aboutToShow, this, [this] {
+                    const bool pages = !st_.project.pages.empty();
+                    for (const char* c : {"&Make Help File (Compile)", "Save &As...", "&Save"})
+                        findAction(c)->setEnabled(pages);
+                });
+        }
+        if (!r.caption) continue;
+        if (!r.shortcut && QString(r.caption) == "Compression &Level") {
+            QMenu* sub = menu->addMenu(r.caption);
+            auto* group = new QActionGroup(sub);
+            const char* levels[7] = {"Level &0",  "Level &1*", "Level &2", "Level &4",
+                                     "Level &8*", "Level 1&6", "Level &32"};
+            for (int i = 0; i < 7; ++i) {
+                QAction* a = sub->addAction(levels[i]);
+                a->setCheckable(true);
+                a->setActionGroup(group);
+                a->setChecked(i == st_.compressionIndex);
+                compressionItems_[i] = a;
+                connect(a, &QAction::triggered, this,
+                        [this, i] { cboxCompression_->setCurrentIndex(i); });
+            }
+            continue;
+        }
+        if (!r.shortcut) { // the bullet submenu
+            QMenu* sub = menu->addMenu(r.caption);
+            static const char* items[8][2] = {
+                {"&Onestep", "<onestep.bmp>"},   {"&Bullet", "<bullet.bmp>"},
+                {"&Document", "<document.bmp>"}, {"&Chiclet", "<chiclet.bmp>"},
+                {"Op&en", "<open.bmp>"},         {"C&losed", "<closed.bmp>"},
+                {"Cs&help", "<cshelp.bmp>"},     {"&Shortcut", "<shortcut.bmp>"}};
+            for (int i = 0; i < 8; ++i) {
+                QAction* b = sub->addAction(items[i][0]);
+                b->setShortcut(QKeySequence(QString("Ctrl+%1").arg(i + 1)));
+                const std::string tag = items[i][1];
+                connect(b, &QAction::triggered, this, [this, tag] {
+                    if (QPlainTextEdit* e = activeMemo()) {
+                        e->textCursor().insertText(toQ(tag));
+                        e->setFocus();
+                    }
+                });
+            }
+            continue;
+        }
+        QAction* a = menu->addAction(r.caption);
+        if (r.shortcut && *r.shortcut) a->setShortcut(QKeySequence(r.shortcut));
+        if (r.run) {
+            auto run = r.run;
+            connect(a, &QAction::triggered, this, [run] { run(); });
+        } else
+            a->setEnabled(false);
+        actions_.push_back(a);
+    }
+    auto* top = addToolBar("PanelTop");
+    top->setObjectName("PanelTop");
+    for (const char* c : {"&Open...", "Save &As...", "&Save", "&New Project", "N&ew Page",
+                          "&Delete Page", "&Make Help File (Compile)"})
+        if (QAction* a = findAction(c)) top->addAction(a);
+    auto* left = new QToolBar("PanelLeft", this);
+    left->setObjectName("PanelLeft");
+    addToolBar(Qt::LeftToolBarArea, left);
+    left->addWidget(cboxCompression_);
+    QAction* first = left->addAction("|<");
+    first->setObjectName("SButGotoFirstPage");
+    first->setToolTip(" Go to first page ");
+    connect(first, &QAction::triggered, this, [this] { gotoEndPage(false); });
+    QAction* last = left->addAction(">|");
+    last->setObjectName("SButGotoLastPage");
+    last->setToolTip(" Go to last page ");
+    connect(last, &QAction::triggered, this, [this] { gotoEndPage(true); });
+    for (int n = 1; n <= 16; ++n) {
+        auto* b = new QToolButton(left);
+        b->setObjectName(QString("sTextColor%1").arg(n));
+        b->setAutoRaise(false);
+        b->setFixedSize(24, 14);
+        b->installEventFilter(new ColourButtonEvents(
+            b,
+            [this, n](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                if (button == Qt::LeftButton) insertColourTag(n, mods);
+            },
+            [this, n, b] { st_.status(0, colourButtonStatus(n, fromQ(b->toolTip()))); }));
+        left->addWidget(b);
+        colourButtons_[n - 1] = b;
+    }
+    updateRecentMenu();
+}
+
+QAction* MainWindow::findAction(const QString& caption) const {
+    for (QAction* a : actions_)
+        if (a->text() == caption) return a;
+    if (caption == "&Make Popup Page" || caption == "&Make Normal Page")
+        for (QAction* a : actions_)
+            if (a->text() == "&Make Normal Page" || a->text() == "&Make Popup Page") return a;
+    return nullptr;
+}
+
+void MainWindow::setInterfaceEnabled(bool on) {
+    pageC_->setEnabled(on);
+    for (QToolBar* t : findChildren<QToolBar*>()) t->setEnabled(on);
+    for (QAction* m : menuBar()->actions()) m->setEnabled(on);
+}
+
+QPlainTextEdit* MainWindow::activeMemo() const {
+    return st_.project.pages.empty() ? nullptr : pageMemo(std::max(0, pageC_->currentIndex()));
+}
+
+QWidget* MainWindow::makePageWidget(int i) {
+    const Page& pg = st_.project.pages[size_t(i)];
+    const int n = i + 1;
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QString("TabSheet%1").arg(n));
+    auto* v = new QVBoxLayout(sheet);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(sheet);
+    panel->setObjectName(QString("PanelTitle%1").arg(n));
+    auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(5, 4, 15, 4);
+    auto* lh = new QLabel("Hea&der:", panel);
+    auto* header = new QLineEdit(panel);
+    header->setObjectName(QString("EditPageTitle%1").arg(n));
+    header->setMaxLength(kMaxHeader);
+    header->setFixedWidth(189);
+    header->setToolTip(" Header for this page \n Shortcut: Alt+D ");
+    header->setText(toQ(pg.header));
+    lh->setBuddy(header);
+    auto* lk = new QLabel("Key&words:", panel);
+    auto* keywords = new QLineEdit(panel);
+    keywords->setObjectName(QString("EditKeywords%1").arg(n));
+    keywords->setMaxLength(kMaxKeywords);
+    keywords->setMinimumWidth(100);
+    keywords->setToolTip(" Search words/sentences separated by semicolons (;) \n Shortcut: Alt+W ");
+    keywords->setText(toQ(pg.keywords));
+    lk->setBuddy(keywords);
+    h->addWidget(lh);
+    h->addWidget(header);
+    h->addWidget(lk);
+    h->addWidget(keywords, 1);
+    v->addWidget(panel);
+    auto* memo = new QPlainTextEdit(sheet);
+    memo->setObjectName(QString("PlusMemo%1").arg(n));
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setPlainText(editorText(pg.text));
+    memo->setFont(editorFont_);
+    memo->setTabStopDistance(QFontMetricsF(editorFont_).horizontalAdvance(' ') *
+                             double(st_.ini.readInteger("form6", "SpinEditTabLength", 4)));
+    memo->installEventFilter(new EditorKeys(memo, pageC_, [this] { addSelectionToKeywords(); }));
+    memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memo, &QPlainTextEdit::customContextMenuRequested, this,
+            [this, memo](const QPoint& at) {
+                editorPopup(memo)->popup(memo->mapToGlobal(at + QPoint(10, 10)));
+            });
+    if (highlight_.enabled) new MarkupHighlighter(memo->document(), highlight_);
+    memo->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; }")
+                            .arg(colourName(editorBackground_), colourName(editorFontColour_)));
+    v->addWidget(memo, 1);
+    connect(header, &QLineEdit::textChanged, this, [this, sheet, header](const QString& t) {
+        if (rebuilding_) return;
+        int i = pageC_->indexOf(sheet);
+        if (i < 0) return;
+        st_.project.pages[size_t(i)].header = fromQ(t);
+        st_.setModified(true);
+        header->setToolTip(" " + t + " \n Shortcut: Alt+D ");
+        updateGoToPageMenu();
+    });
+    connect(keywords, &QLineEdit::textChanged, this, [this, sheet](const QString& t) {
+        if (rebuilding_) return;
+        int i = pageC_->indexOf(sheet);
+        if (i < 0) return;
+        st_.project.pages[size_t(i)].keywords = fromQ(t);
+        st_.setModified(true);
+    });
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, sheet, memo] {
+        if (rebuilding_) return;
+        int i = pageC_->indexOf(sheet);
+        if (i < 0) return;
+        st_.project.pages[size_t(i)].text = pageText(memo->toPlainText());
+        st_.setModified(true);
+        st_.showPageCharacters();
+        if (st_.allWindowsCreated && pageC_->currentIndex() != st_.lastEditedPage) {
+            st_.lastEditedPage = pageC_->currentIndex();
+            st_.event("Editing page " + std::to_string(st_.lastEditedPage + 1));
+            if (st_.eventList.size() > 300) st_.writeEventLog();
+        }
+    });
+    return sheet;
+}
+
+void MainWindow::rebuildFromModel() {
+    rebuilding_ = true;
+    HelpProject& p = st_.project;
+    while (pageC_->count() > 0) {
+        QWidget* w = pageC_->widget(pageC_->count() - 1);
+        pageC_->removeTab(pageC_->count() - 1);
+        delete w;
+    }
+    for (int i = 0; i < p.pageCount(); ++i) {
+        QWidget* w = makePageWidget(i);
+        pageC_->addTab(w, QString("Pg %1").arg(i + 1));
+        if (p.pages[size_t(i)].popup) pageC_->setTabText(i, QString("# Pg %1").arg(i + 1));
+    }
+    if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));
+    updateColourButtons();
+    if (p.pageCount() > 0) {
+        pageC_->setCurrentIndex(p.activePage);
+        if (QPlainTextEdit* e = pageMemo(p.activePage)) {
+            QTextCursor c = e->textCursor();
+            const int start = editorPosition(e, p.selStart);
+            c.setPosition(start);
+            c.setPosition(editorPosition(e, std::max(0, p.selStart + p.selLength)),
+                          QTextCursor::KeepAnchor);
+            e->setTextCursor(c);
+            e->verticalScrollBar()->setValue(p.topLine);
+        }
+    }
+    const std::string file = p.saveName.empty() ? p.openName : p.saveName;
+    setWindowTitle(toQ(file.empty() ? programTitle : programTitle + " - " + file));
+    rebuilding_ = false;
+    updateGoToPageMenu();
+}
+
+void MainWindow::pullEditors() {
+    HelpProject& p = st_.project;
+    if (p.pages.empty()) return;
+    p.activePage = std::max(0, pageC_->currentIndex());
+    if (QPlainTextEdit* e = pageMemo(p.activePage)) {
+        const QTextCursor c = e->textCursor();
+        p.selStart = crlfOffset(e, c.anchor());
+        p.selLength = crlfOffset(e, c.position()) - p.selStart;
+        p.topLine = e->cursorForPosition(QPoint(0, 0)).blockNumber();
+    }
+}
+
+QPlainTextEdit* MainWindow::pageMemo(int i) const {
+    QWidget* w = pageC_->widget(i);
+    return w ? w->findChild<QPlainTextEdit*>() : nullptr;
+}
+
+QLineEdit* MainWindow::pageTitle(int i) const {
+    QWidget* w = pageC_->widget(i);
+    if (!w) return nullptr;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->objectName().contains("EditPageTitle")) return e;
+    return nullptr;
+}
+
+QLineEdit* MainWindow::pageKeywords(int i) const {
+    QWidget* w = pageC_->widget(i);
+    if (!w) return nullptr;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->objectName().contains("EditKeywords")) return e;
+    return nullptr;
+}
+
+void MainWindow::pageChanged(int index) {
+    if (rebuilding_ || index < 0) return;
+    st_.project.activePage = index;
+    if (st_.allWindowsCreated) {
+        if (QPlainTextEdit* e = pageMemo(index)) e->setFocus();
+        st_.showPageCharacters();
+        const auto acts = goToPageMenu_->actions();
+        if (index < acts.size()) acts[index]->setChecked(true);
+        st_.event("Browsing - showing page #" + std::to_string(index + 1));
+        if (st_.eventList.size() > 300) st_.writeEventLog();
+    }
+}
+
+void MainWindow::gotoEndPage(bool lastPage) {
+    if (st_.project.pages.empty()) return;
+    if (!lastPage) st_.event("Go to page 1");
+    pageC_->setCurrentIndex(lastPage ? pageC_->count() - 1 : 0);
+    if (lastPage) st_.event("Go to last page");
+    const auto acts = goToPageMenu_->actions();
+    if (pageC_->currentIndex() < acts.size()) acts[pageC_->currentIndex()]->setChecked(true);
+    st_.showPageCharacters();
+}
+
+void MainWindow::selectedLinesToPages() {
+    pullEditors();
+    QPlainTextEdit* e = st_.project.pages.empty() ? nullptr : pageMemo(st_.project.activePage);
+    QTextCursor c = e ? e->textCursor() : QTextCursor();
+    const bool hasText = e && !e->toPlainText().isEmpty();
+    std::string selected;
+    if (c.hasSelection()) selected = pageText(c.selectedText().replace(QChar(0x2029), '\n'));
+    std::string replacement;
+    const int source = st_.project.activePage;
+    if (!mnuEditSelectedLinesToPagesClick(st_, hasText, c.hasSelection() ? &selected : nullptr,
+                                          replacement)) {
+        rebuildFromModel();
+        return;
+    }
+    // The selection of the page the command started on takes the jumps.
+    Page& pg = st_.project.pages[size_t(source)];
+    const std::string before = pageText(e->toPlainText());
+    const int a = crlfOffset(e, c.selectionStart()), b = crlfOffset(e, c.selectionEnd());
+    pg.text = before.substr(0, size_t(a)) + replacement + before.substr(size_t(b));
+    rebuildFromModel();
+}
+
+void MainWindow::updateGoToPageMenu() {
+    st_.event("Updating 'Go To Page' menu");
+    goToPageMenu_->clear();
+    auto* group = new QActionGroup(goToPageMenu_);
+    const auto entries = st_.project.goToPageEntries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        QAction* a = goToPageMenu_->addAction(toQ(entries[i].menuCaption));
+        a->setCheckable(true);
+        a->setActionGroup(group);
+        a->setData(int(i));
+        connect(a, &QAction::triggered, this, [this, i] {
+            pageC_->setCurrentIndex(int(i));
+            if (QPlainTextEdit* e = pageMemo(int(i))) e->setFocus();
+            st_.showPageCharacters();
+        });
+        if (int(i) == st_.project.activePage) a->setChecked(true);
+    }
+}
+
+void MainWindow::updateRecentMenu() {
+    if (!recentMenu_) return;
+    const auto acts = recentMenu_->actions();
+    for (int i = 1; i < acts.size(); ++i) {
+        recentMenu_->removeAction(acts[i]);
+        delete acts[i];
+    }
+    if (st_.recentProjects.empty()) return;
+    recentMenu_->addSeparator();
+    for (size_t i = 0; i < st_.recentProjects.size(); ++i) {
+        const std::string path = st_.recentProjects[i];
+        QAction* a = recentMenu_->addAction(QString("&%1 %2").arg(i + 1).arg(toQ(path)));
+        a->setStatusTip(QString("Opens %1").arg(toQ(path)));
+        connect(a, &QAction::triggered, this, [this, path] {
+            openRecentProject(st_, path);
+            updateRecentMenu();
+        });
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    pullEditors();
+    WindowPlace place;
+    place.top = geometry().top();
+    place.left = geometry().left();
+    place.width = geometry().width();
+    place.height = geometry().height();
+    place.maximized = isMaximized();
+    place.minimized = isMinimized();
+    const std::string temp = fromQ(QDir::tempPath()) + "/quendelhelp";
+    // The find texts are kept framed by "-", so that blanks at their ends survive.
+    if (findD_)
+        st_.ini.writeString("FindD", "FindText", "-" + fromQ(findD_->findText()->text()) + "-");
+    if (replaceD_) {
+        st_.ini.writeString("ReplaceD", "FindText",
+                            "-" + fromQ(replaceD_->findText()->text()) + "-");
+        st_.ini.writeString("ReplaceD", "ReplaceText",
+                            "-" + fromQ(replaceD_->replaceText()->text()) + "-");
+    }
+    if (!formClose(st_, place, view_, temp)) {
+        e->ignore();
+        return;
+    }
+    closeAccepted_ = true;
+    e->accept();
+}
+
+} // namespace korvid::quendel

@@ -1,0 +1,302 @@
+// quendelhelp's start-up: settings, main window, start-up project, batch mode.
+#include "help-authoring/startup.hpp"
+
+#include "help-authoring/help_build.hpp"
+#include "help-authoring/help_text.hpp"
+#include "help-authoring/main_window.hpp"
+#include "help-authoring/project_commands.hpp"
+#include "help-authoring/project_file.hpp"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace korvid::quendel {
+
+namespace {
+
+QString toQ(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+std::string fromQ(const QString& s) { return s.toLatin1().toStdString(); }
+
+const std::string kVersionText = "Request older version of QDX from author." + lineBreak +
+                                 "State file version (check 1st line in the QDZ file)!";
+
+bool startDetached(const std::string& program, const std::string& parameters,
+                   const std::string& folder, std::string& error) {
+    // Switches first, then the project path as one argument (it may hold blanks).
+    QStringList args;
+    std::string rest = parameters;
+    while (rest.size() >= 3 && rest[0] == '/' && rest[2] == ' ') {
+        args << toQ(rest.substr(0, 2));
+        rest = rest.substr(3);
+    }
+    if (!rest.empty()) args << toQ(rest);
+    if (!QFileInfo(toQ(program)).isExecutable()) {
+        error = "The system cannot find the file specified.";
+        return false;
+    }
+    QProcess p;
+    p.setProgram(toQ(program));
+    p.setArguments(args);
+    p.setWorkingDirectory(toQ(folder));
+    if (!p.startDetached()) {
+        error = fromQ(p.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void installWindowHooks(ProgramState& st, MainWindow& w) {
+    st.ui.message = [&st, &w](const std::string& text, const std::string& caption, MsgIcon icon,
+                              MsgButtons buttons) {
+        if (st.batchMode()) {
+            std::fprintf(stderr, "%s:%s\n", caption.c_str(), (" " + text).c_str());
+            return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+        }
+        QMessageBox box(&w);
+        box.setWindowTitle(toQ(caption));
+        box.setText(toQ(text));
+        box.setIcon(icon == MsgIcon::Warning    ? QMessageBox::Warning
+                    : icon == MsgIcon::Question ? QMessageBox::Question
+                                                : QMessageBox::Information);
+        if (buttons == MsgButtons::Ok)
+            box.setStandardButtons(QMessageBox::Ok);
+        else if (buttons == MsgButtons::OkCancel)
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        else if (buttons == MsgButtons::YesCancel)
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        else
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return MsgAnswer::Ok;
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        default:
+            return MsgAnswer::Cancel;
+        }
+    };
+    st.ui.chooseSaveName = [&w](const std::string& proposed) {
+        return fromQ(QFileDialog::getSaveFileName(&w, "Save As", toQ(proposed),
+                                                  "Quendel projects (*.qdz);;All files (*)",
+                                                  nullptr, QFileDialog::DontConfirmOverwrite));
+    };
+    st.ui.chooseOpenName = [&w]() {
+        return fromQ(QFileDialog::getOpenFileName(&w, "Open", QString(),
+                                                  "Quendel projects (*.qdz);;All files (*)"));
+    };
+    st.ui.startProgram = startDetached;
+    st.ui.progress = [&w](const std::string& caption, const std::string& label, int value,
+                          int max) {
+        static QProgressDialog* dlg = nullptr;
+        if (caption.empty()) {
+            delete dlg;
+            dlg = nullptr;
+            return;
+        }
+        if (!dlg) {
+            dlg = new QProgressDialog(&w);
+            dlg->setCancelButton(nullptr);
+            dlg->setMinimumDuration(0);
+        }
+        dlg->setWindowTitle(toQ(caption));
+        dlg->setLabelText(toQ(label + "  " + std::to_string(value + 1)));
+        dlg->setRange(0, max);
+        dlg->setValue(value);
+        QApplication::processEvents();
+    };
+    st.ui.inputText = [&w](const std::string& caption, const std::string& prompt,
+                           std::string& value) {
+        bool ok = false;
+        QString t = QInputDialog::getText(&w, toQ(caption), toQ(prompt), QLineEdit::Normal,
+                                          toQ(value), &ok);
+        if (ok) value = fromQ(t);
+        return ok;
+    };
+    st.ui.chooseFolder = [&w](const std::string& start) {
+        return fromQ(
+            QFileDialog::getExistingDirectory(&w, "Copy Project Help File To", toQ(start)));
+    };
+    st.ui.openDocument = [](const std::string& path, std::string& error) {
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(toQ(path)))) return true;
+        error = "No program is registered for this file.";
+        return false;
+    };
+}
+
+void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args) {
+    HelpProject& p = st.project;
+    bool batchFound = false;
+    if (!args.empty() && fileExists(args[0])) {
+        const std::string path = fromQ(QFileInfo(toQ(args[0])).absoluteFilePath());
+        p.openName = p.saveName = path;
+        if (projectFileVersion(path) == FileVersion::Current)
+            openProjectFile(st, path);
+        else {
+            st.message(path + lineBreak + "Can't read this file version, sorry." + lineBreak +
+                           kVersionText,
+                       " Error", MsgIcon::Warning);
+            p.addPageItem(st.eventList);
+            st.showPageCharacters();
+            return;
+        }
+        st.addRecentProject(path);
+        return;
+    }
+    // The switch must stand as a word: on this platform "/c" is common inside paths
+    // ("/home/carl/..."), and a missing project there must not turn into a batch run.
+    if (st.batchMode()) {
+        st.event("Found path to .qdz file on command line.");
+        size_t cutAt =
+            st.programPath.size() + (st.commandLine.find('"') != std::string::npos ? 6 : 4);
+        st.batchProjectPath = cutAt < st.commandLine.size() ? st.commandLine.substr(cutAt) : "";
+        st.batchProjectGiven = true;
+        if (fileExists(st.batchProjectPath)) {
+            st.batchProjectExists = true;
+            p.openName = p.saveName = st.batchProjectPath;
+            batchFound = true;
+        } else {
+            st.event("Path to .qdz file found on command line doesn't exist:" + lineBreak +
+                     "  c/ " + st.batchProjectPath);
+            st.batchProjectExists = false;
+            st.setModified(false);
+            st.savingInProgress = false;
+        }
+    } else if (st.programOptions.loadLatestProjectAtStartup) {
+        const std::string latest = st.ini.readString("form1", "latestProject", "");
+        if (!latest.empty() && fileExists(latest) &&
+            st.message("Load latest project:          " + lineBreak + "\"" + latest + "\"?",
+                       " Quendel", MsgIcon::Question, MsgButtons::YesCancel) == MsgAnswer::Yes) {
+            p.openName = p.saveName = latest;
+            if (projectFileVersion(latest) == FileVersion::Current) openProjectFile(st, latest);
+            st.addRecentProject(latest);
+            return;
+        }
+        p.openName.clear();
+        p.saveName.clear();
+        st.event("'Latest project' (" + latest + ") no longer exists. Doesn't load any project...");
+        st.ini.writeString("form1", "latestDir", "");
+        st.ini.writeString("form1", "latestProject", "");
+    }
+    if (!batchFound) {
+        if (fileExists(p.openName))
+            loadContentsDat(p, folderOf(p.openName), st.eventList);
+        else
+            p.addPageItem(st.eventList);
+        st.showPageCharacters();
+    }
+}
+
+int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
+    if (!st.batchProjectGiven) return -1;
+    int code = 1;
+    if (st.batchProjectExists) {
+        st.event("Starting handling .qdz file found on command line:" + lineBreak + "    " +
+                 st.batchProjectPath);
+        if (projectFileVersion(st.batchProjectPath) == FileVersion::Current)
+            openProjectFile(st, st.batchProjectPath);
+        else {
+            // Recorded, then the remaining steps run on the page model as it was at start.
+            st.event(st.batchProjectPath + lineBreak + "Can't read this file version" + lineBreak +
+                     kVersionText);
+            st.currentRoutine = "comfileFileFromCommandLine";
+            st.globalErrorHandler("From procedure: comfileFileFromCommandLine in" + lineBreak +
+                                  "unit finalLoadStuff. Error: .qdz file version too old." +
+                                  lineBreak + "Request older version of QDX from author.");
+            std::fprintf(stderr, "%s\nCan't read this file version\n", st.batchProjectPath.c_str());
+            st.savingInProgress = false;
+            st.setModified(false);
+            st.project.saveName.clear();
+            st.project.openName.clear();
+        }
+        st.event("File has been loaded");
+        st.event("Page Organizer items are being loaded");
+        w.showMinimized();
+        st.processMessages();
+        SButCompileClick(st);
+        const BuildNames n = buildNames(st.project.saveName);
+        code = (!st.project.saveName.empty() && fileExists(n.base + ".rtf") &&
+                fileExists(n.base + ".hpj"))
+                   ? 0
+                   : 1;
+    } else {
+        const std::string msg =
+            "CLOSING DOWN, since path to .qdz file found on command line doesn't exist:" +
+            lineBreak + "  /c " + st.batchProjectPath;
+        st.event(msg);
+        st.currentRoutine = "comfileFileFromCommandLine";
+        st.globalErrorHandler(msg);
+        std::fprintf(stderr, "%s\n", msg.c_str());
+        st.savingInProgress = false;
+        st.setModified(false);
+    }
+    st.setModified(false);
+    w.close();
+    return code;
+}
+
+int runQuendel(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Quendel");
+    ProgramState st;
+    st.programPath = fromQ(QApplication::applicationFilePath());
+    st.programFolder = fromQ(QApplication::applicationDirPath());
+    std::vector<std::string> args;
+    st.commandLine = st.programPath;
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(argv[i]);
+        st.commandLine += std::string(" ") + argv[i];
+    }
+    st.event("");
+    st.event(std::string(58, '#') + " NEW SESSION " + std::string(23, '#'));
+    st.event("Starting Quendel " +
+             fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
+    st.event("Form1 - Main window is being created");
+    if (QScreen* s = QApplication::primaryScreen()) {
+        st.screenWidth = std::max(1, s->geometry().width());
+        st.screenHeight = std::max(1, s->geometry().height());
+    }
+    WindowPlace place;
+    ViewOptions view;
+    loadStartupSettings(st, place, view);
+    MainWindow w(st, place, view);
+    installWindowHooks(st, w);
+    if (st.batchMode())
+        w.showMinimized();
+    else {
+        w.show();
+        st.event("Removing obsolete files from the 'Recent Projects' menu");
+        st.removeObsoleteRecentProjects();
+        w.updateRecentMenu();
+    }
+    chooseStartupProject(st, args);
+    w.rebuildFromModel();
+    st.project.projectModified = false;
+    st.status(3, "");
+    st.allWindowsCreated = true;
+    const int batch = comfileFileFromCommandLine(st, w);
+    int rc = batch >= 0 ? batch : app.exec();
+    st.event("Destroying Form1 - Main window");
+    st.event("Terminating Quendel " +
+             fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
+    st.writeEventLog();
+    return rc;
+}
+
+} // namespace korvid::quendel

@@ -1,0 +1,730 @@
+// The main window's commands: editing, formatting, inserting, searching, reports, options.
+#include "help-authoring/main_window.hpp"
+#include "help-authoring/window_text.hpp"
+
+#include "help-authoring/find_dialogs.hpp"
+#include "help-authoring/help_build.hpp"
+#include "help-authoring/help_text.hpp"
+#include "help-authoring/markup_highlight.hpp"
+#include "help-authoring/project_commands.hpp"
+#include "help-authoring/project_model.hpp"
+#include "help-authoring/project_reports.hpp"
+#include "help-authoring/text_commands.hpp"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QSyntaxHighlighter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvid::quendel {
+
+namespace {
+
+// The About window: the program's title on a plain panel; a click or Esc closes it.
+class AboutWindow : public QDialog {
+  public:
+    explicit AboutWindow(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
+        setObjectName("form9");
+        setFixedSize(397, 183);
+        auto* label = new QLabel(this);
+        label->setObjectName("ImageLogo");
+        label->setAlignment(Qt::AlignCenter);
+        label->setText(QString::fromLatin1(programTitle.c_str()) +
+                       "\n\nHelp-authoring program of the KORVID package");
+        label->setGeometry(0, 0, 397, 183);
+        label->setStyleSheet("QLabel { background: #000080; color: white; font-size: 14pt; }");
+        label->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) accept();
+        return false;
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { accept(); }
+};
+
+} // namespace
+
+void MainWindow::undoRedo(bool redo) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QWidget* f = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(f)) {
+        // An edit box has one undo step; undoing it again takes the undo back.
+        if (line->isUndoAvailable())
+            line->undo();
+        else
+            line->redo();
+        return;
+    }
+    const int top = e->verticalScrollBar()->value();
+    if (redo)
+        e->redo();
+    else
+        e->undo();
+    e->verticalScrollBar()->setValue(top);
+}
+
+void MainWindow::clipboardCommand(int which) {
+    st_.processMessages();
+    if (st_.project.pages.empty()) return;
+    QWidget* f = QApplication::focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(f);
+    QPlainTextEdit* e = line ? nullptr : activeMemo();
+    if (which == 2) {
+        if (QApplication::clipboard()->text().isEmpty()) return;
+        if (line)
+            line->paste();
+        else if (e && (f == e || !f || qobject_cast<QPlainTextEdit*>(f)))
+            e->paste();
+        st_.setModified(true);
+        return;
+    }
+    const bool sel = line ? line->hasSelectedText() : (e && e->textCursor().hasSelection());
+    if (!sel) return;
+    if (which == 1) {
+        if (line)
+            line->copy();
+        else
+            e->copy();
+        return;
+    }
+    if (line)
+        line->cut();
+    else
+        e->cut();
+    st_.setModified(true);
+}
+
+void MainWindow::editMenuOpens() {
+    QWidget* f = QApplication::focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(f);
+    QPlainTextEdit* e = activeMemo();
+    const bool editor = e && f == e;
+    const bool clip = !QApplication::clipboard()->text().isEmpty();
+    findAction("&Paste")->setEnabled((line || editor) && clip);
+    findAction("&Undo")->setEnabled(line ? line->isUndoAvailable()
+                                         : editor && e->document()->isUndoAvailable());
+    findAction("&Redo")->setEnabled(line ? line->isUndoAvailable()
+                                         : editor && e->document()->isRedoAvailable());
+    const bool sel = line ? line->hasSelectedText() : editor && e->textCursor().hasSelection();
+    findAction("Cu&t")->setEnabled(sel);
+    findAction("&Copy")->setEnabled(sel);
+    QAction* del = findAction("&Delete Page");
+    if (!del)
+        for (QAction* a : actions_)
+            if (a->text().startsWith("&Delete ")) del = a;
+    if (st_.project.pages.empty()) {
+        del->setEnabled(false);
+        del->setText("&Delete Page");
+    } else {
+        del->setEnabled(true);
+        del->setText("&Delete " + pageC_->tabText(std::max(0, pageC_->currentIndex())));
+    }
+}
+
+void MainWindow::addSelectionToKeywords() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    const std::string sel = selectedCrLf(e->textCursor());
+    QLineEdit* kw = pageKeywords(std::max(0, pageC_->currentIndex()));
+    std::string result;
+    if (trim(sel).empty() || !kw) return;
+    if (!addToKeywords(fromQ(kw->text()), sel, result)) {
+        st_.message("There's not enough room in this page's keyword list!" + lineBreak +
+                        "The maximum allowed number of characters is 255 per page.",
+                    " Quendel", MsgIcon::Information);
+        return;
+    }
+    kw->setText(toQ(result));
+}
+
+QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
+    auto* m = new QMenu(this);
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    if (st_.project.pages.empty()) return m;
+    QTextCursor c = e->textCursor();
+    const std::string text = pageText(e->toPlainText());
+    const int s = crlfOffset(e, c.selectionStart());
+    int start = s, len = 0;
+    const std::string caption = findPageJumpAtCaret(text, s, selectedCrLf(c), start, len);
+    if (!caption.empty()) {
+        if (len > 0) selectRange(e, editorPosition(e, start), editorPosition(e, start + len));
+        QAction* j = m->addAction(toQ(caption));
+        connect(j, &QAction::triggered, this, [this, caption] { jumpToPage(caption); });
+    }
+    const bool sel = e->textCursor().hasSelection();
+    if (sel) m->addAction("A&dd To Keywords ", this, [this] { addSelectionToKeywords(); });
+    if (sel) m->addAction("&Convert To Hex Codes", this, [this] { hexCodes(false); });
+    m->addSeparator();
+    m->addAction("&Bold", this, [this] { wrapSelection("<b>", "</b>"); });
+    m->addAction("&Italic", this, [this] { wrapSelection("<i>", "</i>"); });
+    m->addAction("&Underline", this, [this] { wrapSelection("<u>", "</u>"); });
+    m->addAction("Remove &Formatting", this, [this] { removeFormattingCmd(); });
+    m->addSeparator();
+    m->addAction("&Save", this, [this] { mnuFileSaveClick(st_); });
+    m->addSeparator();
+    const bool popup = st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].popup;
+    m->addAction(popup ? "&Make Normal Page" : "&Make Popup Page", this,
+                 [this] { mnuFormatMakePopupPageClick(st_); });
+    m->addSeparator();
+    m->addAction("E&xit", this, [this] { close(); });
+    return m;
+}
+
+void MainWindow::insertColourTag(int n, Qt::KeyboardModifiers mods) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    const std::string tag =
+        colourTag(n, mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
+    QTextCursor c = e->textCursor();
+    if (c.hasSelection()) {
+        const int anchor = c.anchor(), pos = c.position();
+        replaceSelection(c, tag + selectedCrLf(c) + "</color>");
+        selectRange(e, anchor + int(tag.size()), pos + int(tag.size()));
+    } else {
+        c.insertText(toQ(tag + "</color>"));
+        c.setPosition(c.position() - 8);
+        e->setTextCursor(c);
+    }
+}
+
+void MainWindow::updateColourButtons() {
+    for (int n = 1; n <= 16; ++n) {
+        QToolButton* b = colourButtons_[n - 1];
+        if (!b) continue;
+        b->setStyleSheet(QString("QToolButton { background: %1; border: 1px solid gray; }")
+                             .arg(colourName(st_.project.colours.colour[n - 1])));
+        b->setToolTip(toQ(colourButtonHint(n, st_.project.colours.comment[n - 1])));
+    }
+}
+
+void MainWindow::toggleView(int which) {
+    static const char* items[5] = {"&Hide Vertical Toolbar", "Hide &Top Toolbar",
+                                   "Hide Snippet &Buttons", "&Only One Row Of Tabs",
+                                   "&Remove Ctrl+Alt Shortcuts"};
+    // The item's check mark has been toggled already (checkable actions toggle on trigger).
+    const bool on = findAction(items[which])->isChecked();
+    switch (which) {
+    case 0:
+        view_.hideVerticalToolbar = on;
+        if (auto* t = findChild<QToolBar*>("PanelLeft")) t->setVisible(!on);
+        break;
+    case 1:
+        view_.hideTopToolbar = on;
+        if (auto* t = findChild<QToolBar*>("PanelTop")) t->setVisible(!on);
+        break;
+    case 2:
+        view_.hideSnippetButtons = on;
+        break; // the snippet bar is not part of this window
+    case 3:
+        view_.singleLineTabs = on;
+        pageC_->setUsesScrollButtons(on);
+        break;
+    default:
+        view_.removeCtrlAltShortcuts = on;
+        if (on) {
+            for (QAction* act : findChildren<QAction*>())
+                if (act->shortcut().toString().contains("Ctrl+Alt"))
+                    act->setShortcut(QKeySequence());
+        } else if (st_.allWindowsCreated)
+            st_.message("The shortcut will be back after a   " + lineBreak + "restart of Quendel.",
+                        " Restart required", MsgIcon::Question);
+        break;
+    }
+}
+
+void MainWindow::pageConstants(bool toFile) {
+    if (st_.project.pages.empty()) return;
+    const std::string file = st_.project.saveName;
+    if (file.empty()) {
+        st_.message("Please save your project first!", " Quendel", MsgIcon::Information);
+        return;
+    }
+    // The Header Editor's prefix and language, as last stored.
+    const std::string prefix = st_.ini.readString("form17", "EditPrefix", "");
+    const int language = int(st_.ini.readInteger("form17", "ComboBoxProgLanguage", 0));
+    const std::string block = pageConstantsBlock(st_.project, language, prefix);
+    if (!toFile) {
+        st_.event("Putting page constant names from Header Editor on the clipboard");
+        QApplication::clipboard()->setText(toQ(block));
+        st_.message("Page constant names copied to clipboard.", " Quendel", MsgIcon::Information);
+        return;
+    }
+    const std::string out = pageConstantsFile(st_.project, file);
+    st_.event("Writing page constant names from Header Editor to file");
+    st_.event("Creating file: " + out);
+    QFile f(toQ(out));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write((block + lineBreak).c_str()) < 0) {
+        st_.currentRoutine = "TForm17.ButWritePageConstantsClick";
+        st_.globalErrorHandler("Cannot write file " + out);
+        return;
+    }
+    f.close();
+    st_.message("Page constant names written to file:" + lineBreak + out, " Quendel",
+                MsgIcon::Information);
+}
+
+void MainWindow::openOwnHelp() {
+    // The program's own help file; a viewer for it is whatever the desktop opens it with.
+    const std::string path = joinPath(st_.programFolder, "quendelman.hlp");
+    if (!fileExists(path)) {
+        st_.message("Can't find the help file:" + lineBreak + path, " Help file missing",
+                    MsgIcon::Warning);
+        return;
+    }
+    std::string error;
+    if (!st_.ui.openDocument || !st_.ui.openDocument(path, error))
+        st_.message("An error happened:" + lineBreak + error, " Error", MsgIcon::Warning);
+}
+
+void MainWindow::showAbout() {
+    st_.event("Form9 - About window is being created");
+    {
+        AboutWindow about(this);
+        if (logShown_)
+            logShown_(about);
+        else
+            about.exec();
+    }
+    st_.event("Form9 - About window is being destroyed");
+}
+
+void MainWindow::makeALink() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    if (!c.hasSelection()) {
+        st_.message("You must select some text!", " Quendel", MsgIcon::Information);
+        return;
+    }
+    const std::string sel = selectedCrLf(c);
+    replaceSelection(c, "<alink=" + sel + ">" + sel + "</alink>");
+    e->setTextCursor(c);
+}
+
+void MainWindow::insertTarget() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    const auto existing = collectTargets(st_.project);
+    QTextCursor c = e->textCursor();
+    std::string name = selectedCrLf(c);
+    if (name.find(lineBreak) != std::string::npos) {
+        name.clear();
+        c.clearSelection();
+        e->setTextCursor(c);
+    }
+    if (name.empty() && (!st_.ui.inputText ||
+                         !st_.ui.inputText(" Enter one or more words",
+                                           "Don't use these 7 characters: # = + @ * % !", name)))
+        return;
+    const std::string problem = targetNameProblem(name, existing);
+    if (!problem.empty()) {
+        st_.message(problem, " Quendel", MsgIcon::Information);
+        return;
+    }
+    c = e->textCursor();
+    replaceSelection(c, "<target>" + name + "</target>");
+    e->setTextCursor(c);
+}
+
+void MainWindow::showLog(const std::string& caption, const std::string& text) {
+    QDialog dlg(this);
+    dlg.setObjectName("form13");
+    dlg.setWindowTitle(toQ(caption));
+    auto* lay = new QVBoxLayout(&dlg);
+    auto* view = new QPlainTextEdit(&dlg);
+    view->setObjectName("logText");
+    view->setReadOnly(true);
+    view->setFont(editorFont_);
+    view->setPlainText(editorText(text));
+    lay->addWidget(view);
+    dlg.resize(640, 480);
+    lastLogText_ = text;
+    if (logShown_)
+        logShown_(dlg);
+    else
+        dlg.exec();
+}
+
+std::string MainWindow::nowText() const {
+    return fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss"));
+}
+
+void MainWindow::showLogFile() {
+    if (st_.project.pages.empty()) return;
+    const std::string file = st_.project.saveName;
+    if (file.empty()) {
+        st_.message("There's no log file until you've opened/created and compiled a project.",
+                    " Quendel", MsgIcon::Information);
+        return;
+    }
+    const std::string log = withoutExtension(file) + ".log";
+    std::string path, text, bytes;
+    if (st_.lastCompileWasFull) {
+        path = log;
+        if (readWholeFile(path, bytes))
+            text = lineBreak +
+                   "-------- Log file from full help file compile: "
+                   "--------------------------------------" +
+                   lineBreak + lineBreak + joinCrLf(splitLines(bytes));
+    } else {
+        path = joinPath(fromQ(QDir::tempPath()) + "/quendelhelp", "temp.log");
+        if (readWholeFile(path, bytes))
+            text = lineBreak +
+                   "-------- Log file from latest page preview "
+                   "------------------------------------------" +
+                   lineBreak +
+                   "-------- Warnings (HC3025) concerning undefined jumps have been suppressed "
+                   "----------" +
+                   lineBreak + lineBreak + joinCrLf(splitLines(bytes)) + lineBreak;
+    }
+    if (!fileExists(path)) {
+        st_.message("No log file found.", " Quendel", MsgIcon::Information);
+        return;
+    }
+    showLog(" " + fileNameOf(log), text);
+}
+
+void MainWindow::showProjectStats() {
+    pullEditors();
+    if (st_.project.pageCount() < 2) return;
+    showLog(" Project Stats", projectStatsReport(st_.project, st_.project.saveName, nowText()));
+}
+
+void MainWindow::showTopicIds(bool sorted) {
+    if (st_.project.pages.empty()) return;
+    if (!fileExists(st_.project.saveName)) {
+        st_.message("No project file. Open a project and try again.", " Quendel",
+                    MsgIcon::Information);
+        return;
+    }
+    const std::string prefix = st_.ini.readString("form17", "EditPrefix", "");
+    showLog(sorted ? " Context ID numbers/Topic IDs/Page headers/Page constant names - sorted"
+                   : " Context ID numbers/Topic IDs/Page headers/Page constant names",
+            topicIdsReport(st_.project, st_.project.saveName, nowText(), prefix, sorted));
+}
+
+void MainWindow::showUnusedPopupPages() {
+    if (st_.project.pages.empty()) return;
+    if (!fileExists(st_.project.saveName)) {
+        st_.message("No project file. Open a project and try again.", " Quendel",
+                    MsgIcon::Information);
+        return;
+    }
+    bool any = false;
+    const std::string list = unusedPopupPages(st_.project, any);
+    if (!any)
+        st_.message("No popup pages found.", " Quendel", MsgIcon::Information);
+    else if (list.empty())
+        st_.message("No unused popup pages found.", " Quendel", MsgIcon::Information);
+    else
+        showLog(" Unused popup pages",
+                "These popup pages aren't used in this help file:" + lineBreak + lineBreak + list);
+}
+
+FindDialog* MainWindow::findDialog(bool replace) {
+    FindDialog*& d = replace ? replaceD_ : findD_;
+    if (!d) {
+        d = new FindDialog(this, replace);
+        d->setObjectName(replace ? "ReplaceD" : "FindD");
+        // Stored texts are framed by "-"; a non-empty value loses its first and last character.
+        auto unframe = [this](const char* section, const char* key) {
+            const std::string v = st_.ini.readString(section, key, "");
+            return toQ(v.size() >= 2 ? v.substr(1, v.size() - 2) : std::string());
+        };
+        d->findText()->setText(unframe(replace ? "ReplaceD" : "FindD", "FindText"));
+        if (replace) d->replaceText()->setText(unframe("ReplaceD", "ReplaceText"));
+        connect(d->findNextButton(), &QPushButton::clicked, this,
+                [this, replace] { dialogFindNext(replace); });
+        if (replace) {
+            connect(d->replaceButton(), &QPushButton::clicked, this, [this] { replaceOne(); });
+            connect(d->replaceAllButton(), &QPushButton::clicked, this, [this] { replaceAll(); });
+        }
+    }
+    return d;
+}
+
+bool MainWindow::findIn(QPlainTextEdit* e, FindDialog* d) {
+    QTextDocument::FindFlags f;
+    if (d->matchCase()->isChecked()) f |= QTextDocument::FindCaseSensitively;
+    if (d->wholeWord()->isChecked()) f |= QTextDocument::FindWholeWords;
+    if (!d->down()) f |= QTextDocument::FindBackward;
+    const bool found = e->find(d->findText()->text(), f);
+    if (found) e->ensureCursorVisible();
+    return found;
+}
+
+void MainWindow::openFind(bool replace) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(replace);
+    QTextCursor c = e->textCursor();
+    if (c.hasSelection()) d->findText()->setText(c.selectedText());
+    c.setPosition(0);
+    e->setTextCursor(c);
+    d->show();
+}
+
+void MainWindow::dialogFindNext(bool replace) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(replace);
+    if (!findIn(e, d))
+        st_.message("'" + fromQ(d->findText()->text()) + "' wasn't found.", " Quendel",
+                    MsgIcon::Information);
+}
+
+void MainWindow::findNextCmd() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(false);
+    if (d->findText()->text().isEmpty()) {
+        d->show();
+        return;
+    }
+    if (!findIn(e, d))
+        st_.message("'" + fromQ(d->findText()->text()) + "' wasn't found.", " Quendel",
+                    MsgIcon::Information);
+}
+
+void MainWindow::replaceOne() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(true);
+    QTextCursor c = e->textCursor();
+    if (c.selectedText() != d->findText()->text()) return;
+    c.insertText(d->replaceText()->text());
+    e->setTextCursor(c);
+    dialogFindNext(true);
+}
+
+void MainWindow::replaceAll() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    FindDialog* d = findDialog(true);
+    const std::string what = fromQ(d->findText()->text()), by = fromQ(d->replaceText()->text());
+    st_.status(0, "Replacing '" + what + "' with '" + by + "'");
+    st_.processMessages();
+    int count = 0;
+    while (findIn(e, d)) {
+        QTextCursor c = e->textCursor();
+        c.insertText(d->replaceText()->text());
+        e->setTextCursor(c);
+        ++count;
+    }
+    d->hide();
+    st_.message(std::to_string(count) + " occurences of '" + what + "' replaced with '" + by + "'",
+                " Quendel", MsgIcon::Information);
+}
+
+QAction* MainWindow::bookmarkAction() const {
+    for (QAction* a : actions_)
+        if (a->text().startsWith("&Go To Bookmark")) return a;
+    return nullptr;
+}
+
+void MainWindow::setBookmark() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    bookmarkPage_ = pageC_->currentIndex();
+    const QTextCursor c = e->textCursor();
+    bookmarkStart_ = c.anchor();
+    bookmarkLength_ = c.position() - c.anchor();
+    st_.status(0, " Bookmarked page " + std::to_string(bookmarkPage_ + 1) + " at character # " +
+                      std::to_string(crlfOffset(e, bookmarkStart_) + 1));
+}
+
+void MainWindow::goToBookmark() {
+    if (bookmarkPage_ < 0 || bookmarkPage_ >= pageC_->count()) {
+        bookmarkPage_ = -1;
+        bookmarkStart_ = bookmarkLength_ = 0;
+        return;
+    }
+    rebuilding_ = true; // a direct switch: the page change is not handled as the user's
+    pageC_->setCurrentIndex(bookmarkPage_);
+    rebuilding_ = false;
+    st_.project.activePage = bookmarkPage_;
+    QPlainTextEdit* e = pageMemo(bookmarkPage_);
+    e->setFocus();
+    const int len = int(e->toPlainText().size());
+    const int start = std::clamp(bookmarkStart_, 0, len);
+    selectRange(e, start, std::clamp(start + bookmarkLength_, 0, len));
+    e->ensureCursorVisible();
+    st_.showPageCharacters();
+}
+
+QMenu* MainWindow::statusPopup() {
+    auto* m = new QMenu(this);
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    const bool pages = !st_.project.pages.empty();
+    QAction* id = m->addAction("Copy &Topic ID", this, [this] {
+        if (!panels_[1]->text().isEmpty()) QApplication::clipboard()->setText(panels_[1]->text());
+    });
+    QAction* cn = m->addAction("Copy Page &Constant Name", this, [this] {
+        if (st_.project.pages.empty()) return;
+        const std::string& name =
+            st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].constantName;
+        if (!name.empty())
+            QApplication::clipboard()->setText(toQ(name));
+        else
+            st_.message("This page has no constant name!" + lineBreak +
+                            "Press Shift+Ctrl+I to open the Header Editor" + lineBreak +
+                            "and enter a page constant name.",
+                        " Quendel", MsgIcon::Information);
+    });
+    id->setEnabled(pages);
+    cn->setEnabled(pages);
+    return m;
+}
+
+void MainWindow::jumpToPage(const std::string& caption) {
+    std::string d;
+    for (char ch : caption)
+        if (ch >= '0' && ch <= '9') d += ch;
+    long long n;
+    if (d.empty()) {
+        st_.message("No page number found!", " Quendel", MsgIcon::Information);
+        return;
+    }
+    if (!parseWholeNumber(d, n)) {
+        st_.message("Couldn't decipher the page number...", " Quendel", MsgIcon::Information);
+        return;
+    }
+    if (n < 1 || n > st_.project.pageCount()) {
+        st_.message("Page number " + std::to_string(n) + " doesn't exist!", " Quendel",
+                    MsgIcon::Information);
+        return;
+    }
+    st_.status(0, " Jumped from page " + std::to_string(pageC_->currentIndex() + 1) + " to page " +
+                      std::to_string(n));
+    pageC_->setCurrentIndex(int(n - 1));
+    st_.processMessages();
+    st_.showPageCharacters();
+}
+
+void MainWindow::wrapSelection(const std::string& open, const std::string& close) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    if (c.hasSelection()) {
+        const int anchor = c.anchor(), pos = c.position();
+        const int shift = int(open.size());
+        replaceSelection(c, open + selectedCrLf(c) + close);
+        selectRange(e, anchor + shift, pos + shift);
+    } else {
+        c.insertText(toQ(open + close));
+        c.setPosition(c.position() - int(close.size()));
+        e->setTextCursor(c);
+    }
+    e->setFocus();
+}
+
+void MainWindow::commentSelection() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    if (c.hasSelection())
+        replaceSelection(c, "<com>" + selectedCrLf(c) + "</com>");
+    else {
+        c.insertText("<com></com>");
+        c.setPosition(c.position() - 6);
+    }
+    e->setTextCursor(c);
+    e->setFocus();
+}
+
+void MainWindow::insertCode(const std::string& code) {
+    if (QPlainTextEdit* e = activeMemo()) e->textCursor().insertText(toQ(code));
+}
+
+void MainWindow::hexCodes(bool toCharacters) {
+    QPlainTextEdit* e = activeMemo();
+    if (!e || !e->textCursor().hasSelection()) return;
+    QTextCursor c = e->textCursor();
+    bool changed;
+    const std::string r = convertToHexCodes(selectedCrLf(c), toCharacters, changed);
+    if (!changed) return;
+    const int start = replaceSelection(c, r);
+    selectRange(e, start, start + int(editorText(r).size()));
+    e->setFocus();
+}
+
+void MainWindow::addBackslashesToPage() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    const bool sel = c.hasSelection();
+    const std::string text = sel ? selectedCrLf(c) : pageText(e->toPlainText());
+    if (text.empty()) return;
+    const int top = e->verticalScrollBar()->value();
+    const std::string r = addBackslashes(text);
+    if (r == text) return;
+    if (!sel) c.select(QTextCursor::Document);
+    replaceSelection(c, r);
+    e->setTextCursor(c);
+    e->setFocus();
+    e->verticalScrollBar()->setValue(top);
+}
+
+void MainWindow::changeCaseOfSelection() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    if (!c.hasSelection()) {
+        st_.message("Please select some text.", " Quendel", MsgIcon::Information);
+        return;
+    }
+    const int anchor = c.anchor(), pos = c.position();
+    replaceSelection(c, changeCase(selectedCrLf(c)));
+    selectRange(e, anchor, pos);
+}
+
+void MainWindow::removeFormattingCmd() {
+    QPlainTextEdit* e = activeMemo();
+    if (!e) return;
+    QTextCursor c = e->textCursor();
+    const int top = e->verticalScrollBar()->value();
+    const int start = c.selectionStart();
+    if (!c.hasSelection()) {
+        if (st_.message("Remove formatting from entire page?", " Entire page?", MsgIcon::Question,
+                        MsgButtons::OkCancel) != MsgAnswer::Ok)
+            return;
+        c.select(QTextCursor::Document);
+    }
+    int removed = 0;
+    replaceSelection(c, removeFormatting(selectedCrLf(c), removed));
+    c.setPosition(start);
+    e->setTextCursor(c);
+    e->verticalScrollBar()->setValue(top);
+    st_.status(0, " Removed " + std::to_string(removed) + " formatting codes.");
+}
+
+} // namespace korvid::quendel

@@ -1,0 +1,50 @@
+// A fresh temporary folder per test, and file helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace helpauth_test {
+
+// The folders made by this test program, removed when it ends.
+inline std::vector<std::string>& madeFolders() {
+    static std::vector<std::string>* v = [] {
+        auto* list = new std::vector<std::string>;
+        std::atexit([] {
+            for (const auto& f : madeFolders()) {
+                std::error_code ec;
+                std::filesystem::remove_all(f, ec);
+            }
+        });
+        return list;
+    }();
+    return *v;
+}
+
+inline std::string makeTempFolder() {
+    char tmpl[] = "/tmp/helpauthXXXXXX";
+    const char* d = ::mkdtemp(tmpl);
+    if (!d) return "/tmp";
+    madeFolders().push_back(d);
+    return d;
+}
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void spit(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+} // namespace helpauth_test
