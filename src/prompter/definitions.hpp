@@ -49,5 +49,13 @@ std::span<const DependentSet> pump_duct_steps();
 std::span<const DependentSet> surface_mesh_steps();
 std::span<const DependentSet> exchanger_steps();
 std::span<const DependentSet> function_integral_steps();
+std::span<const PromptSet> response_sets();
+std::span<const DependentSet> response_steps();
+std::span<const PromptSet> graph_sets();
+std::span<const DependentSet> graph_steps();
+std::span<const PromptSet> rtd_model_sets();
+std::span<const DependentSet> rtd_model_steps();
+std::span<const PromptSet> solver_sets();
+std::span<const DependentSet> solver_steps();
 
 } // namespace korvid::prompter

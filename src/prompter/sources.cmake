@@ -24,4 +24,8 @@ list(APPEND PROMPTER_SOURCES
   group_constant_prompts.cpp
   group_table_steps.cpp
   meshing_prompts.cpp
+  response_prompts.cpp
+  graph_prompts.cpp
+  rtd_model_prompts.cpp
+  solver_prompts.cpp
 )

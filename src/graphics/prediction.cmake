@@ -1,0 +1,2 @@
+# Model prediction and sensitivity plot.
+# list(APPEND GRAPHICS_SOURCES ...)

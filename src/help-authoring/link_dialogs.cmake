@@ -1,0 +1,2 @@
+# Link, jump, target and keyword dialogs.
+# list(APPEND HELPAUTH_SOURCES ...)

@@ -1,0 +1,2 @@
+# Page Organizer, older project readers and topic-id renumbering.
+# list(APPEND HELPAUTH_SOURCES ...)

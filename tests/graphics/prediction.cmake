@@ -1,0 +1,2 @@
+# Tests: model prediction and sensitivity plot.
+# list(APPEND GRAPHICS_TEST_SOURCES ...)

@@ -1,0 +1,2 @@
+# Tests of the response prompt sets.
+# list(APPEND PROMPTER_TEST_SOURCES ...)

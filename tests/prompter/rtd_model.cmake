@@ -1,0 +1,2 @@
+# Tests of the rtd model prompt sets.
+# list(APPEND PROMPTER_TEST_SOURCES ...)

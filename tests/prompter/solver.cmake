@@ -1,0 +1,2 @@
+# Tests of the solver prompt sets.
+# list(APPEND PROMPTER_TEST_SOURCES ...)
