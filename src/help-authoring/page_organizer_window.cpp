@@ -4,19 +4,53 @@
 #include "help-authoring/page_organizer.hpp"
 #include "help-authoring/window_text.hpp"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace korvid::quendel {
 
 namespace {
+
+constexpr int kKindRole = Qt::UserRole, kLevelRole = Qt::UserRole + 1;
+
+// Draws an item as its kind's icon indented 20 pixels per level, then its display string.
+class ItemDrawer : public QStyledItemDelegate {
+  public:
+    ItemDrawer(int itemHeight, QObject* parent) : QStyledItemDelegate(parent), h_(itemHeight) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& ix) const override {
+        const bool sel = opt.state & QStyle::State_Selected;
+        p->fillRect(opt.rect, sel ? opt.palette.highlight() : opt.palette.base());
+        const int kind = ix.data(kKindRole).toInt(), level = ix.data(kLevelRole).toInt();
+        const QStyle::StandardPixmap icons[3] = {QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon,
+                                                 QStyle::SP_DirIcon};
+        const int x = opt.rect.left() + 3 + 20 * level;
+        QApplication::style()->standardIcon(icons[kind >= 0 && kind <= 2 ? kind : 0])
+            .paint(p, QRect(x, opt.rect.top() + 1, 16, 16));
+        p->setPen(sel ? opt.palette.highlightedText().color() : opt.palette.text().color());
+        const QString text = ix.data(Qt::DisplayRole).toString();
+        const int th = opt.fontMetrics.height();
+        p->drawText(x + 16 + 4, opt.rect.top() + (opt.rect.height() - th) / 2 + opt.fontMetrics.ascent(),
+                    text);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(200, h_);
+    }
+
+  private:
+    int h_;
+};
 
 class OrganizerDialog : public QDialog {
   public:
@@ -29,6 +63,14 @@ class OrganizerDialog : public QDialog {
         lbox_ = new QListWidget;
         lbox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         lbox_->installEventFilter(this);
+        lbox_->setItemDelegate(
+            new ItemDrawer(std::max(17, lbox_->fontMetrics().height()), lbox_));
+        const IniFile& ini = st.ini;
+        const int w = int(ini.readInteger("form19", "width", 600));
+        const int h = int(ini.readInteger("form19", "height", 464));
+        resize(std::max(400, w), std::max(482, h));
+        move(int(ini.readInteger("form19", "left", (st.screenWidth - w) / 2)),
+             int(ini.readInteger("form19", "top", (st.screenHeight - h) / 2)));
         auto* right = new QVBoxLayout;
         auto button = [&](const char* caption, const char* hint, void (OrganizerDialog::*f)()) {
             auto* b = new QPushButton(QString::fromLatin1(caption));
@@ -100,9 +142,9 @@ class OrganizerDialog : public QDialog {
         lbox_->clear();
         const auto& items = po_.items();
         for (size_t i = 0; i < items.size(); ++i) {
-            const char* mark = items[i].kind == 2 ? "# " : items[i].kind == 1 ? "~ " : "  ";
-            lbox_->addItem(QString(4 * items[i].level, ' ') + mark +
-                           toQ(PageOrganizer::displayString(items[i])));
+            auto* it = new QListWidgetItem(toQ(PageOrganizer::displayString(items[i])), lbox_);
+            it->setData(kKindRole, items[i].kind);
+            it->setData(kLevelRole, items[i].level);
         }
         if (po_.focused >= 0 && po_.focused < lbox_->count())
             lbox_->setCurrentRow(po_.focused, QItemSelectionModel::NoUpdate);
