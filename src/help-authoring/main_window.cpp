@@ -6,6 +6,7 @@
 #include "help-authoring/help_build.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/markup_highlight.hpp"
+#include "help-authoring/page_organizer_window.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_model.hpp"
 #include "help-authoring/project_reports.hpp"
@@ -327,7 +328,7 @@ void MainWindow::buildMenus() {
         {"&Tools", "Insert &Box...", "Shift+Ctrl+B", nullptr},
         {"&Tools", "Insert E&xecute Macro...", "Shift+Ctrl+X", nullptr},
         {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K", nullptr},
-        {"&Tools", "Page &Organizer...", "F5", nullptr},
+        {"&Tools", "Page &Organizer...", "F5", [this] { showPageOrganizer(st_, this); }},
         {"&Tools", "&Header Editor...", "Shift+Ctrl+I", nullptr},
         {"&Tools", "Write Page Constant &Names To File", "", [this] { pageConstants(true); }},
         {"&Tools", "&Copy Page Constant Name To Clipboard", "Shift+Ctrl+C",

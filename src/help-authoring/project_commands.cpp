@@ -2,6 +2,7 @@
 #include "help-authoring/project_commands.hpp"
 
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/older_readers.hpp"
 #include "help-authoring/project_file.hpp"
 
 #include <filesystem>
@@ -59,7 +60,7 @@ bool saveProject(ProgramState& st, const std::string& fileName, bool overwriteWi
 bool openProjectFile(ProgramState& st, const std::string& path) {
     std::string first;
     FileVersion v = projectFileVersion(path, &first);
-    if (v != FileVersion::Current) return false; // older readers are not part of this program
+    if (v == FileVersion::Unknown) return false;
     st.project.saveName = st.project.openName = path;
     st.lockUserInterface();
     st.setCaption(path);
@@ -76,7 +77,9 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
         else
             st.ui.progress(caption, "Loading page number", i, numOfPages);
     };
-    ReadOutcome r = readProjectFile(st.project, path, st.ini, st.eventList, progress);
+    ReadOutcome r = v == FileVersion::Current
+                        ? readProjectFile(st.project, path, st.ini, st.eventList, progress)
+                        : openOlderProjectFile(st, path, first);
     if (shown) st.ui.progress("", "", 0, 0);
     if (!r.ok) {
         st.currentRoutine = "procedure TForm1.aabn00460(sti: String); - 2";
@@ -86,6 +89,7 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
         if (!st.batchMode()) st.makeBackupCopies(path);
     }
     st.setModified(false);
+    if (r.ok && first == "##v##00.4.00") askRenumberTopicIds(st);
     if (st.eventList.size() > 300) st.writeEventLog();
     st.event("Old Page Organizer items are being deleted");
     st.project.organizer.clear();
@@ -122,7 +126,7 @@ void mnuFileOpenClick(ProgramState& st) {
         return;
     }
     st.addRecentProject(path);
-    if (projectFileVersion(path) != FileVersion::Current) {
+    if (projectFileVersion(path) == FileVersion::Unknown) {
         st.message("Can't read this file version (latest project), sorry." + lineBreak +
                        kVersionText,
                    " Error", MsgIcon::Warning);
@@ -145,7 +149,7 @@ void openRecentProject(ProgramState& st, const std::string& path) {
         return;
     }
     st.addRecentProject(path);
-    if (projectFileVersion(path) != FileVersion::Current) {
+    if (projectFileVersion(path) == FileVersion::Unknown) {
         st.message("Can't read this file version, sorry." + lineBreak + kVersionText, " Error",
                    MsgIcon::Warning);
         return;

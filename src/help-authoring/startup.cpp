@@ -146,7 +146,7 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
     if (!args.empty() && fileExists(args[0])) {
         const std::string path = fromQ(QFileInfo(toQ(args[0])).absoluteFilePath());
         p.openName = p.saveName = path;
-        if (projectFileVersion(path) == FileVersion::Current)
+        if (projectFileVersion(path) != FileVersion::Unknown)
             openProjectFile(st, path);
         else {
             st.message(path + lineBreak + "Can't read this file version, sorry." + lineBreak +
@@ -184,7 +184,7 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
             st.message("Load latest project:          " + lineBreak + "\"" + latest + "\"?",
                        " Quendel", MsgIcon::Question, MsgButtons::YesCancel) == MsgAnswer::Yes) {
             p.openName = p.saveName = latest;
-            if (projectFileVersion(latest) == FileVersion::Current) openProjectFile(st, latest);
+            if (projectFileVersion(latest) != FileVersion::Unknown) openProjectFile(st, latest);
             st.addRecentProject(latest);
             return;
         }
@@ -209,7 +209,7 @@ int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
     if (st.batchProjectExists) {
         st.event("Starting handling .qdz file found on command line:" + lineBreak + "    " +
                  st.batchProjectPath);
-        if (projectFileVersion(st.batchProjectPath) == FileVersion::Current)
+        if (projectFileVersion(st.batchProjectPath) != FileVersion::Unknown)
             openProjectFile(st, st.batchProjectPath);
         else {
             // Recorded, then the remaining steps run on the page model as it was at start.
