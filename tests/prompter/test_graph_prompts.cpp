@@ -2,6 +2,7 @@
 #include "prompt_session.hpp"
 
 #include "core/catalogue.hpp"
+#include "graphics/plot_state.hpp"
 
 #include <string>
 #include <vector>
@@ -355,4 +356,25 @@ TEST_F(PromptSession, DetectorPromptsBuildTheirDependentFields) {
     EXPECT_TRUE(console->has(" time step (row of MOP) [   0] >"));
     EXPECT_TRUE(console->has(" (without and with the near source correction).\n"));
     EXPECT_EQ(pictures, (std::vector<std::string>{"$DETECT.BMP", "$DETREC.BMP", "$DETREC.BMP"}));
+}
+
+TEST_F(PromptSession, ScaleOffersTheRangeOfTheCurrentGraph) {
+    graphics::plot_state().view = 3; // counts as the time-curve graph
+    run("key ENTER\nkey ENTER\nkey ENTER\nkey ENTER\nkey ENTER\nline Elapsed (s)\n", [&] {
+        small_model();
+        core::NTC = 3;
+        for (int32_t r = 1; r <= 3; ++r) {
+            core::MOP(r, 1) = float(r - 1);
+            core::MOP(r, 2) = 5.0f * float(r - 1);
+        }
+        typed("SCALE");
+        EXPECT_EQ(diap(0, "SCALE"), 0);
+        EXPECT_EQ(item(5), "X");
+        EXPECT_EQ(item(6), "Elapsed (s)");
+    });
+    graphics::plot_state().view = 0;
+    EXPECT_TRUE(console->has(" xmin [   0] >"));
+    EXPECT_TRUE(console->has(" xmax [ 0.202E+01] >"));
+    EXPECT_TRUE(console->has(" ymin [   0] >"));
+    EXPECT_TRUE(console->has(" ymax [ 0.101E+02] >")) << console->text();
 }
