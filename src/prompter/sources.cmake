@@ -30,3 +30,4 @@ list(APPEND PROMPTER_SOURCES
   solver_prompts.cpp
 )
 list(APPEND PROMPTER_SOURCES tube_model_prompts.cpp foam_model_prompts.cpp)
+list(APPEND PROMPTER_SOURCES plot_detector_prompts.cpp)

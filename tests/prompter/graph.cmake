@@ -1,2 +1,3 @@
 # Tests of the graph prompt sets.
 # list(APPEND PROMPTER_TEST_SOURCES ...)
+list(APPEND PROMPTER_TEST_SOURCES test_graph_prompts.cpp)
