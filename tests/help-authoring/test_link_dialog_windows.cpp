@@ -7,7 +7,9 @@
 #include "help-authoring/window_text.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -254,4 +256,37 @@ TEST_F(LinkDialogs, NoPagesNoDialog) {
                           "&Keyword Editor..."})
         w->findAction(c)->trigger();
     EXPECT_FALSE(shown);
+}
+
+TEST_F(LinkDialogs, KeysAndAddAllKeywordsContaining) {
+    st.project.pages[0].keywords = "Save now";
+    st.ui.inputText = [](const std::string& caption, const std::string& prompt, std::string& v) {
+        EXPECT_EQ(caption, " Add Keywords Containing...");
+        EXPECT_EQ(prompt, "Enter word:");
+        v = "SAVE";
+        return true;
+    };
+    run<KLinkDialog>("Make &KLink...", [&](KLinkDialog& d) {
+        d.addKeywordsContaining(); // one keyword per page: "Save now" of page 1, "save,as" of 3
+        ASSERT_EQ(d.klinkList()->count(), 2);
+        EXPECT_EQ(d.klinkList()->item(0)->text(), "Save now");
+        EXPECT_EQ(d.klinkList()->item(1)->text(), "save,as");
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(d.klinkList(), &del);
+        EXPECT_EQ(d.klinkList()->count(), 1);
+        d.selectRow(0);
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(d.list(), &space);
+        EXPECT_EQ(d.klinkList()->count(), 2);
+        d.reject();
+    });
+    for (int i = 0; i < 3; ++i) w->pageTitle(i == 1 ? 3 : i)->setText("Intro");
+    run<PageLinkDialog>("Insert &Jump To Another Page...", [&](PageLinkDialog& d) {
+        d.hotspotEdit()->setText("intro");
+        d.selectRow(0);
+        QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(&d, &f3); // the selection is the next-to-last row or earlier
+        EXPECT_EQ(d.selectedRow(), 1);
+        d.reject();
+    });
 }
