@@ -5,7 +5,9 @@
 #include "help-authoring/window_text.hpp"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -140,6 +142,30 @@ TEST_F(KeywordWindow, SearchesOtherPagesAndTheMemo) {
         ed->findNextInMemo();
         EXPECT_TRUE(ed->nothingFoundLabel()->isVisibleTo(ed));
         EXPECT_EQ(ed->memo()->textCursor().position(), 0);
+        ed->cancel();
+    });
+}
+
+TEST_F(KeywordWindow, KeysStepSearchAndDoubleClickFillsTheSearchBox) {
+    run(0, [&] {
+        auto key = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QKeyEvent e(QEvent::KeyPress, k, m);
+            QApplication::sendEvent(ed->memo(), &e);
+        };
+        key(Qt::Key_PageDown);
+        EXPECT_EQ(w->pageControl()->currentIndex(), 1);
+        EXPECT_EQ(kw(0), "b;A;a;c"); // unchanged memo: nothing written back
+        ed->searchWord()->setText("open");
+        key(Qt::Key_Right, Qt::AltModifier);
+        EXPECT_EQ(w->pageControl()->currentIndex(), 4);
+        EXPECT_EQ(kw(1), "y;z"); // a successful search writes back first
+        selectRange(ed->memo(), 6, 6);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ed->memo()->viewport(), &dbl);
+        EXPECT_EQ(ed->searchWord()->text(), "Open");
+        key(Qt::Key_PageUp);
+        EXPECT_EQ(w->pageControl()->currentIndex(), 3);
         ed->cancel();
     });
 }
