@@ -5,6 +5,8 @@
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_build.hpp"
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/keyword_editor.hpp"
+#include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/page_organizer_window.hpp"
 #include "help-authoring/project_commands.hpp"
@@ -312,22 +314,29 @@ void MainWindow::buildMenus() {
         {"&Tools", "Preview &Front Page", "F8", nullptr},
         {"&Tools", "Repeat &Snippet", "Shift+Ctrl+E", nullptr},
         {"&Tools", "&Make ALink", "Ctrl+A", [this] { makeALink(); }},
-        {"&Tools", "Make &KLink...", "Ctrl+K", nullptr},
+        {"&Tools", "Make &KLink...", "Ctrl+K", [this] { makeKLinkCommand(*this, st_); }},
         {"&Tools", "Insert &Popup Link...", "Shift+Ctrl+P",
          [this] {
              // With Alt held the command turns the page into a popup page (or back).
              if (QApplication::keyboardModifiers() & Qt::AltModifier)
                  mnuFormatMakePopupPageClick(st_);
+             else
+                 insertPopupLinkCommand(*this, st_);
          }},
         {"&Tools", "Insert T&arget...", "Ctrl+T", [this] { insertTarget(); }},
-        {"&Tools", "Insert Jump To A &Target...", "Shift+Ctrl+T", nullptr},
-        {"&Tools", "Insert &Jump To Another Page...", "Shift+Ctrl+J", nullptr},
-        {"&Tools", "Insert &URL Link (web or E-mail address)...", "Shift+Ctrl+U", nullptr},
+        {"&Tools", "Insert Jump To A &Target...", "Shift+Ctrl+T",
+         [this] { insertJumpToTargetCommand(*this, st_); }},
+        {"&Tools", "Insert &Jump To Another Page...", "Shift+Ctrl+J",
+         [this] { insertJumpToPageCommand(*this, st_); }},
+        {"&Tools", "Insert &URL Link (web or E-mail address)...", "Shift+Ctrl+U",
+         [this] { insertMacroCommand(*this, st_, true); }},
         {"&Tools", "Insert Ima&ge...", "Shift+Ctrl+M", nullptr},
         {"&Tools", "Insert Bu&llet", nullptr, nullptr},
         {"&Tools", "Insert &Box...", "Shift+Ctrl+B", nullptr},
-        {"&Tools", "Insert E&xecute Macro...", "Shift+Ctrl+X", nullptr},
-        {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K", nullptr},
+        {"&Tools", "Insert E&xecute Macro...", "Shift+Ctrl+X",
+         [this] { insertMacroCommand(*this, st_, false); }},
+        {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K",
+         [this] { openKeywordEditor(*this, st_); }},
         {"&Tools", "Page &Organizer...", "F5", [this] { showPageOrganizer(st_, this); }},
         {"&Tools", "&Header Editor...", "Shift+Ctrl+I", nullptr},
         {"&Tools", "Write Page Constant &Names To File", "", [this] { pageConstants(true); }},
