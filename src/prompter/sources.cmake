@@ -29,3 +29,6 @@ list(APPEND PROMPTER_SOURCES
   rtd_model_prompts.cpp
   solver_prompts.cpp
 )
+list(APPEND PROMPTER_SOURCES result_shift_prompts.cpp)
+list(APPEND PROMPTER_SOURCES file_command_prompts.cpp)
+list(APPEND PROMPTER_SOURCES counted_field_steps.cpp)
