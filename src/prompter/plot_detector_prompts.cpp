@@ -246,11 +246,9 @@ const PromptSet kSets[] = {
     {"TCPXYM", &kTcpxymSet}, {"EID", &kEidSet},       {"NID", &kNidSet},
     {"SCALE", &kScaleSet},   {"MAGNIF", &kMagnifSet}, {"GRIDON", &kGridonSet},
 };
+// The counted steps of GTC, DETDOF and DETFUN are the counted-field family's.
 const DependentSet kSteps[] = {
-    {"GTC", gtc_curves},
     {"DETDEF", detector_parameters},
-    {"DETDOF", detector_columns},
-    {"DETFUN", detector_columns},
 };
 
 } // namespace

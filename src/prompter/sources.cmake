@@ -31,3 +31,6 @@ list(APPEND PROMPTER_SOURCES
 )
 list(APPEND PROMPTER_SOURCES tube_model_prompts.cpp foam_model_prompts.cpp)
 list(APPEND PROMPTER_SOURCES plot_detector_prompts.cpp)
+list(APPEND PROMPTER_SOURCES result_shift_prompts.cpp)
+list(APPEND PROMPTER_SOURCES file_command_prompts.cpp)
+list(APPEND PROMPTER_SOURCES counted_field_steps.cpp)

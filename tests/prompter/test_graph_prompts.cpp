@@ -300,17 +300,16 @@ TEST_F(PromptSession, GpipeLabelsAreTakenAsTypedAndTheValueSetIsShared) {
 }
 
 TEST_F(PromptSession, CurveCountOfGtcKeepsThatManyCurveFields) {
-    run("line 3\nkey ENTER\nkey ENTER\nline 7\nline 50\nkey ESC\nkey ENTER\n", [&] {
+    run("line 3\nkey ENTER\nkey ENTER\nline 7\nline 50\n", [&] {
         small_model();
         typed("GTC");
         EXPECT_EQ(diap(-1, "GTC"), 0);
         EXPECT_EQ(prompt_table().fieldCount, 4);
         EXPECT_EQ(ItemInt(4), 7);
+        // Ten curves or more: curves 1 to 10 are taken without asking, no field past them.
         typed("GTC");
-        EXPECT_EQ(diap(-1, "GTC"), -1);
-        EXPECT_EQ(prompt_table().fieldCount, 11) << "no field past the ten curves";
-        typed("GTC");
-        EXPECT_EQ(diap(-1, "GTC"), 0) << "ten curves are taken without asking";
+        EXPECT_EQ(diap(-1, "GTC"), 0);
+        EXPECT_EQ(prompt_table().fieldCount, 11);
         EXPECT_EQ(ItemInt(11), 10);
     });
     EXPECT_TRUE(console->has(
