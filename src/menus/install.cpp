@@ -6,6 +6,7 @@
 #include "dialogs/rtd_dialogs.hpp"
 #include "graphics/geometry_plots.hpp"
 #include "graphics/help_pictures.hpp"
+#include "graphics/model_prediction.hpp"
 #include "graphics/picking.hpp"
 #include "menus/element_panel_links.hpp"
 #include "menus/handler_frame.hpp"
@@ -94,6 +95,7 @@ void install_menus() {
     install_dialog_panels();
     install_prompter_links();
     install_menu_services();
+    list_services().model_prediction = graphics::GMODPLOT;
 }
 
 } // namespace korvid::menus
