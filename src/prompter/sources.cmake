@@ -29,3 +29,4 @@ list(APPEND PROMPTER_SOURCES
   rtd_model_prompts.cpp
   solver_prompts.cpp
 )
+list(APPEND PROMPTER_SOURCES compartment_prompts.cpp)
