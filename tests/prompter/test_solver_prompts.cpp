@@ -21,6 +21,13 @@ namespace {
 float r(int32_t k) { return 0.25f * float(k) + 0.125f; }
 float i(int32_t k) { return float(k); }
 
+// "P1", "P2", ...: names of a long parameter table.
+std::string name_p(int32_t j) {
+    std::string s = "P";
+    s += std::to_string(j);
+    return s;
+}
+
 constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
 
 // Two parameters: A bound to a real user word, IP(2) bound to nothing with a blank description.
@@ -297,7 +304,7 @@ TEST_F(PromptSession, ParameterNamesFollowTheCountUpToTheTable) {
         EXPECT_EQ(item(2), "A");
         EXPECT_EQ(item(3), "B");
         EXPECT_EQ(item(4), "");
-        for (int32_t j = 1; j <= 20; ++j) core::ParamName.set("P" + std::to_string(j), j);
+        for (int32_t j = 1; j <= 20; ++j) core::ParamName.set(name_p(j), j);
         rtd::NP = 25;
         typed("PARDEF;");
         EXPECT_EQ(diap(1, "PARDEF"), 0);
@@ -315,7 +322,7 @@ TEST_F(PromptSession, FittingATableBeyondFifteenEntriesAsksTheFirstFifteen) {
     run("", [&] {
         rtd::NP = 17;
         for (int32_t j = 1; j <= 17; ++j) {
-            core::ParamName.set("P" + std::to_string(j), j);
+            core::ParamName.set(name_p(j), j);
             core::ParamText.set("", j);
             rtd::PLOC(j) = 41 + j;
             rtd::PTYPE(j) = 2;
