@@ -116,6 +116,7 @@ void fill_from_table(const FieldTable& f) {
 bool run_definition(std::string_view name, int32_t IKEY, DefinitionEnd& end) {
     const std::string_view n = set_name(name);
     if (const Override* o = override_of(n)) {
+        if (!o->define) return false; // a test standing in for a set without a definition
         end = o->define(IKEY);
         return true;
     }

@@ -1,2 +1,2 @@
 # Tests of the solver prompt sets.
-# list(APPEND PROMPTER_TEST_SOURCES ...)
+list(APPEND PROMPTER_TEST_SOURCES test_solver_prompts.cpp)

@@ -304,10 +304,12 @@ TEST_F(PromptSession, CommandsWithoutADefinition) {
         typed("PARDEL");
         EXPECT_EQ(diap(1, "PARDEL"), 0) << "no definition and no extra command: nothing asked";
         EXPECT_EQ(prompt_table().fieldCount, 0);
+        prompter::testing::override_prompt_set("SOLVE", nullptr, nullptr);
         typed("SOLVE");
-        EXPECT_EQ(diap(1, "SOLVE"), -1) << "a built-in set not defined yet wants typed items";
+        EXPECT_EQ(diap(1, "SOLVE"), -1) << "a built-in set without a definition wants typed items";
         typed("SOLVE 3");
         EXPECT_EQ(diap(1, "SOLVE"), 0);
+        prompter::testing::clear_overrides();
     });
     EXPECT_TRUE(console->has(" SOLVE: no prompter yet; give the parameters on the line\n"));
     EXPECT_FALSE(console->has("["));
