@@ -20,6 +20,8 @@
 #include "menus/session_commands.hpp"
 #include "prompter/diap.hpp"
 #include "prompter/prompter_services.hpp"
+#include "prompter/response_hooks.hpp"
+#include "executor/runs_bodies.hpp"
 #include "shell/console_dialogs.hpp"
 #include "shell/loop_services.hpp"
 
@@ -77,6 +79,10 @@ void install_prompter_links() {
     p.DRAWE = graphics::DRAWE;
     p.PLDSF = graphics::PLDSF;
     p.PLDCR = graphics::PLDCR;
+    // The response prompts offer the level the graph panel found and the last file READ named.
+    prompter::ResponseHooks& r = prompter::response_hooks();
+    r.GtdAverageLevel = [] { return executor::curve_time_shift(); };
+    r.ReadFileName = [] { return handler_state().ReadFileName.substr(0, 20); };
 }
 
 } // namespace
