@@ -2,6 +2,7 @@
 #include "help-authoring/page_organizer.hpp"
 
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/page_reordering.hpp"
 #include "help-authoring/program_state.hpp"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ std::string n2s(long long n) { return std::to_string(n); }
 
 PageOrganizer::PageOrganizer(ProgramState& st) : st_(st) {
     selected.assign(items().size(), false);
+    movePages = &quendel::movePages;
 }
 
 std::vector<OrganizerItem>& PageOrganizer::items() { return st_.project.organizer; }
