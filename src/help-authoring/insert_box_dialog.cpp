@@ -34,8 +34,7 @@ bool isBoxCaption(int button, const std::string& caption) {
     return button >= 0 && button <= 2 && caption == kBoxCaptions[button];
 }
 
-InsertBoxDialog::InsertBoxDialog(MainWindow* w, ProgramState& st)
-    : QDialog(w), w_(w), st_(st) {
+InsertBoxDialog::InsertBoxDialog(MainWindow* w, ProgramState& st) : QDialog(w), w_(w), st_(st) {
     setObjectName("form10");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     st_.event("Form10 - 'Insert Box' window is being created");

@@ -1,4 +1,5 @@
-// The Insert Box window: wraps the page selection in a box tag, or asks whether to renumber topic ids.
+// The Insert Box window: wraps the page selection in a box tag, or asks whether to renumber topic
+// ids.
 #pragma once
 
 #include <QDialog>

@@ -32,12 +32,9 @@ struct AlignmentItem {
 };
 
 const AlignmentItem kAlignments[kImageAlignments] = {
-    {"Left", "\\par\\ql\\{bml", "\\}\\par\\ql"},
-    {"Center", "\\par\\qc\\{bmc", "\\}\\par\\ql"},
-    {"Right", "\\par\\qr\\{bmr", "\\}\\par\\ql"},
-    {"Part of text line", "\\{bmc", "\\}"},
-    {"Left (no line breaks)", "\\{bml", "\\}"},
-    {"Right (no line breaks)", "\\{bmr", "\\}"},
+    {"Left", "\\par\\ql\\{bml", "\\}\\par\\ql"},  {"Center", "\\par\\qc\\{bmc", "\\}\\par\\ql"},
+    {"Right", "\\par\\qr\\{bmr", "\\}\\par\\ql"}, {"Part of text line", "\\{bmc", "\\}"},
+    {"Left (no line breaks)", "\\{bml", "\\}"},   {"Right (no line breaks)", "\\{bmr", "\\}"},
 };
 
 const char* const kUnknownInfo[4] = {"Number of colors: ?", "Width: ?", "Height: ?",
@@ -88,8 +85,7 @@ std::string imageFileSizeText(uintmax_t bytes) {
     return "File size: " + whole + "." + (frac < 10 ? "0" : "") + std::to_string(frac) + " kb";
 }
 
-InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st)
-    : QDialog(w), w_(w), st_(st) {
+InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(w), w_(w), st_(st) {
     setObjectName("form3");
     st_.event("Form3 - 'Insert image' window is being created");
     setWindowTitle(" Insert image");
@@ -190,9 +186,7 @@ InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st)
     move(left, top);
 }
 
-InsertImageDialog::~InsertImageDialog() {
-    st_.event("Destroying Form3 - 'Insert image' window");
-}
+InsertImageDialog::~InsertImageDialog() { st_.event("Destroying Form3 - 'Insert image' window"); }
 
 int InsertImageDialog::alignment() const { return alignment_->checkedId(); }
 

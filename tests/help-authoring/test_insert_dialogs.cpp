@@ -82,8 +82,7 @@ struct InsertDialogs : linkdlg_test::LinkWindowTest {
     }
     QPlainTextEdit* memo() { return w->pageMemo(0); }
     // Runs the menu row; `drive` answers in place of the user. False when nothing was shown.
-    template <class D>
-    bool run(const char* caption, const std::function<void(D&)>& drive) {
+    template <class D> bool run(const char* caption, const std::function<void(D&)>& drive) {
         bool shown = false;
         linkDialogRunner() = [&](QDialog& d) {
             shown = true;
