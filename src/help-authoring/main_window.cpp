@@ -6,6 +6,8 @@
 #include "help-authoring/help_build.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/keyword_editor.hpp"
+#include "help-authoring/insert_box_dialog.hpp"
+#include "help-authoring/insert_image_dialog.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/page_organizer_window.hpp"
@@ -330,9 +332,9 @@ void MainWindow::buildMenus() {
          [this] { insertJumpToPageCommand(*this, st_); }},
         {"&Tools", "Insert &URL Link (web or E-mail address)...", "Shift+Ctrl+U",
          [this] { insertMacroCommand(*this, st_, true); }},
-        {"&Tools", "Insert Ima&ge...", "Shift+Ctrl+M", nullptr},
+        {"&Tools", "Insert Ima&ge...", "Shift+Ctrl+M", [this] { insertImageCommand(*this, st_); }},
         {"&Tools", "Insert Bu&llet", nullptr, nullptr},
-        {"&Tools", "Insert &Box...", "Shift+Ctrl+B", nullptr},
+        {"&Tools", "Insert &Box...", "Shift+Ctrl+B", [this] { insertBoxCommand(*this, st_); }},
         {"&Tools", "Insert E&xecute Macro...", "Shift+Ctrl+X",
          [this] { insertMacroCommand(*this, st_, false); }},
         {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K",

@@ -1,0 +1,311 @@
+// The Insert image dialog, its reference text, the copy into the project folder and its command.
+#include "help-authoring/insert_image_dialog.hpp"
+
+#include "help-authoring/help_text.hpp"
+#include "help-authoring/link_dialogs_windows.hpp"
+#include "help-authoring/main_window.hpp"
+#include "help-authoring/window_text.hpp"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace korvid::quendel {
+
+namespace {
+
+struct AlignmentItem {
+    const char* item;
+    const char* open;
+    const char* close;
+};
+
+const AlignmentItem kAlignments[kImageAlignments] = {
+    {"Left", "\\par\\ql\\{bml", "\\}\\par\\ql"},  {"Center", "\\par\\qc\\{bmc", "\\}\\par\\ql"},
+    {"Right", "\\par\\qr\\{bmr", "\\}\\par\\ql"}, {"Part of text line", "\\{bmc", "\\}"},
+    {"Left (no line breaks)", "\\{bml", "\\}"},   {"Right (no line breaks)", "\\{bmr", "\\}"},
+};
+
+const char* const kUnknownInfo[4] = {"Number of colors: ?", "Width: ?", "Height: ?",
+                                     "File size: ?"};
+
+} // namespace
+
+const char* imageAlignmentItem(int index) {
+    return index >= 0 && index < kImageAlignments ? kAlignments[index].item : "";
+}
+
+std::string imageReference(int alignment, bool transparent, const std::string& fileName) {
+    const bool known = alignment >= 0 && alignment < kImageAlignments;
+    return std::string(known ? kAlignments[alignment].open : "") + (transparent ? "t " : " ") +
+           fileName + (known ? kAlignments[alignment].close : "");
+}
+
+bool copyImageToFolder(const std::string& imageFolder, const std::string& projectFolder,
+                       const std::string& fileName, std::string& message) {
+    namespace fs = std::filesystem;
+    // A backslash in a folder text is a separator, trailing or not.
+    auto folder = [](std::string f) {
+        std::replace(f.begin(), f.end(), '\\', '/');
+        return f;
+    };
+    std::error_code ec;
+    const fs::path from = joinPath(folder(imageFolder), fileName),
+                   to = joinPath(folder(projectFolder), fileName);
+    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) {
+        message = "The image is already in the project folder.";
+        return true;
+    }
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    message = ec ? "The image could not be copied: " + ec.message() + "."
+                 : "The image was copied to the project folder.";
+    return !ec;
+}
+
+std::string imageFileSizeText(uintmax_t bytes) {
+    const uintmax_t hundredths = (bytes + 5) / 10; // kilobytes of 1000 bytes, two decimals
+    const std::string digits = std::to_string(hundredths / 100);
+    std::string whole;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) whole += ',';
+        whole += digits[i];
+    }
+    const unsigned frac = unsigned(hundredths % 100);
+    return "File size: " + whole + "." + (frac < 10 ? "0" : "") + std::to_string(frac) + " kb";
+}
+
+InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(w), w_(w), st_(st) {
+    setObjectName("form3");
+    st_.event("Form3 - 'Insert image' window is being created");
+    setWindowTitle(" Insert image");
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    auto label = [this](QWidget* parent, const QString& text, int x, int y, const char* name) {
+        auto* l = new QLabel(text, parent);
+        if (name) l->setObjectName(name);
+        l->move(x, y);
+        return l;
+    };
+    label(this, "Project folder:", 20, 11, nullptr);
+    projectPath_ = label(this, "---", 97, 11, "LabelProjectPath");
+    label(this, "Image folder:", 20, 32, nullptr);
+    imageFolder_ = label(this, "---", 97, 32, "LabelImagePath");
+    fileName_ = label(this, "", 0, 0, "LabelFilnavn");
+    fileName_->hide();
+
+    copyGroup_ = new QGroupBox(" Copy image to project folder ", this);
+    copyGroup_->setObjectName("GBoxCopyImage");
+    copyGroup_->setGeometry(20, 54, 502, 64);
+    diffFolder_ = label(copyGroup_,
+                        "The image is in a different folder. Click this button to copy the image "
+                        "to the project folder (strongly recommended):",
+                        12, 21, "LabelImageIsInDiffFolder");
+    diffFolder_->setWordWrap(true);
+    diffFolder_->setFixedWidth(379);
+    copyButton_ = new QPushButton("&Copy image", copyGroup_);
+    copyButton_->setObjectName("ButCopyImage");
+    copyButton_->setToolTip(" Put a copy of the image into the project folder ");
+    copyButton_->setGeometry(395, 24, 89, 25);
+    connect(copyButton_, &QPushButton::clicked, this, [this] { copyClicked(); });
+
+    auto* group = new QGroupBox(" Alignment ", this);
+    group->setObjectName("RGroupAlignment");
+    group->setToolTip(" Choose where to place the image on the page ");
+    group->setGeometry(20, 122, 133, 150);
+    alignment_ = new QButtonGroup(this);
+    for (int i = 0; i < kImageAlignments; ++i) {
+        auto* r = new QRadioButton(kAlignments[i].item, group);
+        r->setGeometry(8, 18 + 21 * i, 122, 20);
+        alignment_->addButton(r, i);
+    }
+
+    auto* data = new QGroupBox(" Image information ", this);
+    data->setObjectName("GBoxImageData");
+    data->setGeometry(160, 122, 177, 150);
+    const char* infoNames[4] = {"LabelNumOfColors", "LabelWidth", "LabelHeight", "LabelFileSize"};
+    for (int i = 0; i < 4; ++i) {
+        info_[i] = label(data, kUnknownInfo[i], 12, 24 + 24 * i, infoNames[i]);
+        info_[i]->setFixedWidth(160);
+    }
+
+    preview_ = new QLabel(this);
+    preview_->setObjectName("PanelBillede");
+    preview_->setGeometry(342, 122, 181, 150);
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setAutoFillBackground(true);
+
+    auto* tgroup = new QGroupBox(" Transparent image ", this);
+    tgroup->setObjectName("GBoxTransparent");
+    tgroup->setGeometry(20, 279, 502, 78);
+    transparent_ = new QCheckBox("Make the white parts of the image transparent", tgroup);
+    transparent_->setObjectName("CBoxTranparentImage");
+    transparent_->move(16, 24);
+    connect(transparent_, &QCheckBox::clicked, this, [this] { transparencyChanged(); });
+    label(tgroup, "Images with more than 16 colors can NOT be made transparent.", 16, 53, nullptr);
+
+    auto button = [this](const char* text, const char* tip, int x, int y, int wd, int ht) {
+        auto* b = new QPushButton(text, this);
+        if (tip) b->setToolTip(tip);
+        b->setGeometry(x, y, wd, ht);
+        return b;
+    };
+    auto* help = button("&Help", nullptr, 278, 385, 75, 24);
+    help->setObjectName("ButHelp");
+    auto* cancel = button("&Cancel", " Discard changes and close ", 362, 385, 75, 24);
+    cancel->setObjectName("ButCancel");
+    auto* ok = button("&OK", " Keep changes and close ", 450, 365, 75, 44);
+    ok->setObjectName("ButOK");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        std::string error;
+        if (st_.ui.openDocument)
+            st_.ui.openDocument(joinPath(st_.programFolder, "quendelman.hlp"), error);
+    });
+
+    // The stored height only moves the default top; the OK button decides the height.
+    const int width = std::max(580, int(st_.ini.readInteger("form3", "width", 544)));
+    const int storedHeight = std::max(435, int(st_.ini.readInteger("form3", "height", 442)));
+    const int top = int(st_.ini.readInteger("form3", "top", (st_.screenHeight - storedHeight) / 2));
+    const int left = int(st_.ini.readInteger("form3", "left", (st_.screenWidth - width) / 2));
+    setMinimumSize(580, 365 + 44 + 20);
+    resize(width, 365 + 44 + 20);
+    move(left, top);
+}
+
+InsertImageDialog::~InsertImageDialog() { st_.event("Destroying Form3 - 'Insert image' window"); }
+
+int InsertImageDialog::alignment() const { return alignment_->checkedId(); }
+
+void InsertImageDialog::setAlignment(int index) {
+    if (auto* b = alignment_->button(index)) b->setChecked(true);
+}
+
+void InsertImageDialog::prepare(const std::string& projectFolder, const std::string& imagePath,
+                                int32_t backgroundColour) {
+    imagePath_ = imagePath;
+    QPalette p = preview_->palette();
+    p.setColor(QPalette::Window, QColor(colourName(backgroundColour)));
+    preview_->setPalette(p);
+    transparent_->setChecked(false);
+    setAlignment(int(st_.ini.readInteger("form3", "RGroupAlignment", 1)));
+    projectPath_->setText(toQ(projectFolder));
+    imageFolder_->setText(toQ(folderOf(imagePath)));
+    const std::string name = fileNameOf(imagePath);
+    fileName_->setText(toQ(name));
+    setWindowTitle(toQ(" Insert image (" + name + ")"));
+    const bool elsewhere = projectPath_->text() != imageFolder_->text();
+    copyGroup_->setEnabled(elsewhere);
+    diffFolder_->setEnabled(elsewhere);
+    copyButton_->setEnabled(elsewhere);
+    transparencyChanged();
+    const QImage img(toQ(imagePath));
+    info_[0]->setText(QString("Number of colors: %1").arg(img.isNull() ? 0 : img.depth()));
+    info_[1]->setText(QString("Width: %1 pixels").arg(img.width()));
+    info_[2]->setText(QString("Height: %1 pixels").arg(img.height()));
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(imagePath, ec);
+    if (!ec) info_[3]->setText(toQ(imageFileSizeText(size)));
+}
+
+void InsertImageDialog::transparencyChanged() {
+    QImage img(toQ(imagePath_));
+    if (img.isNull()) {
+        preview_->clear();
+        return;
+    }
+    if (transparent_->isChecked()) {
+        img = img.convertToFormat(QImage::Format_ARGB32);
+        img.setAlphaChannel(img.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor)
+                                .convertToFormat(QImage::Format_Grayscale8));
+    }
+    QPixmap pm = QPixmap::fromImage(img);
+    // Stretched only when the bitmap does not fit the preview.
+    if (pm.width() > preview_->width() - 8 || pm.height() > preview_->height() - 8)
+        pm = pm.scaled(preview_->size() - QSize(8, 8));
+    preview_->setPixmap(pm);
+}
+
+void InsertImageDialog::okClicked() {
+    const std::string ref =
+        imageReference(alignment(), transparent_->isChecked(), fromQ(fileName_->text()));
+    // Without a page there is nowhere to put the reference: nothing is inserted.
+    if (w_ && !st_.project.pages.empty() && w_->pageControl()->count() > 0) {
+        if (QPlainTextEdit* e = w_->pageMemo(std::max(0, w_->pageControl()->currentIndex()))) {
+            QTextCursor c = e->textCursor();
+            replaceSelection(c, ref);
+            e->setTextCursor(c);
+            st_.setModified(true);
+            st_.status(0, " Image files MUST be in the folder where you save this project.");
+        }
+    }
+    st_.ini.writeInteger("form3", "RGroupAlignment", alignment());
+    done(QDialog::Accepted);
+}
+
+void InsertImageDialog::copyClicked() {
+    std::string message;
+    const bool ok = copyImageToFolder(fromQ(imageFolder_->text()), fromQ(projectPath_->text()),
+                                      fromQ(fileName_->text()), message);
+    st_.message(message, "", MsgIcon::Information);
+    if (!ok) return;
+    copyButton_->setEnabled(false);
+    diffFolder_->setEnabled(false);
+    copyGroup_->setEnabled(false);
+}
+
+void InsertImageDialog::done(int r) {
+    preview_->clear();
+    for (int i = 0; i < 4; ++i) info_[i]->setText(kUnknownInfo[i]);
+    QDialog::done(r);
+}
+
+void InsertImageDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        std::string error;
+        if (st_.ui.openDocument)
+            st_.ui.openDocument(joinPath(st_.programFolder, "quendelman.hlp"), error);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void insertImageCommand(MainWindow& w, ProgramState& st) {
+    if (st.project.pages.empty() || w.pageControl()->count() == 0) return;
+    if (st.project.saveName.empty()) {
+        st.message("Please save your project before inserting images. ",
+                   " Project must be saved first", MsgIcon::Warning);
+        return;
+    }
+    static std::string lastImage;
+    std::string start = folderOf(lastImage);
+    if (lastImage.empty()) start = folderOf(st.project.openName);
+    if (lastImage.empty() && st.project.openName.empty()) start = folderOf(st.project.saveName);
+    const std::string file = chooseBitmapFile()(start);
+    if (file.empty()) return;
+    lastImage = file;
+    if (lowerAZ(extensionOf(file)) != ".bmp") {
+        st.message("Only .bmp image files can be used!", " Quendel", MsgIcon::Information);
+        return;
+    }
+    InsertImageDialog* d = nullptr;
+    for (auto* c : w.findChildren<InsertImageDialog*>("form3", Qt::FindDirectChildrenOnly)) d = c;
+    if (!d) d = new InsertImageDialog(&w, st);
+    d->prepare(folderOf(st.project.saveName), file, st.project.options.backText);
+    linkDialogRunner()(*d);
+}
+
+} // namespace korvid::quendel
