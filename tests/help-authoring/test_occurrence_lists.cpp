@@ -1,5 +1,12 @@
 // Tests of the hit list: occurrence, link and topic-id searches and the list's commands.
 #include "help-authoring/occurrence_lists.hpp"
+#include "link_dialogs_test_app.hpp"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -187,4 +194,33 @@ TEST_F(HitListTest, HideKeepsHeadingAndSplitterKeepsMinimum) {
     EXPECT_EQ(st.eventList.back(), "List at bottom edge closed");
     list.splitMoved(0);
     EXPECT_EQ(list.panelHeight, 25);
+}
+
+TEST(HitListWindow, MenuRowFillsThePanelAndGoesToTheFirstHit) {
+    linkdlg_test::ensureApp();
+    ProgramState st;
+    st.project.createPage();
+    st.project.pages[0].text = "one\r\ntwo";
+    st.project.pages[1].text = "x\r\ny TWO";
+    MainWindow w(st, WindowPlace{}, ViewOptions{});
+    auto* panel = w.findChild<QWidget*>("PanelBottom");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isHidden());
+    st.ui.inputText = [](const std::string&, const std::string&, std::string& v) {
+        v = "two";
+        return true;
+    };
+    w.findAction("List &Occurrences Of...")->trigger();
+    auto* view = w.findChild<QTreeWidget*>("lview");
+    ASSERT_EQ(view->topLevelItemCount(), 2);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(w.findChild<QLabel*>("PanelLookingFor")->text(), " 2 occurrences of 'two' found:");
+    EXPECT_EQ(view->topLevelItem(1)->text(3), "5"); // CR LF counts two characters
+    // The first hit is selected in its page's editor: "two" after the line break.
+    EXPECT_EQ(w.pageControl()->currentIndex(), 0);
+    EXPECT_EQ(w.pageMemo(0)->textCursor().selectedText(), "two");
+    w.hitList().selected = 1;
+    w.hitList().goToSelected();
+    EXPECT_EQ(w.pageControl()->currentIndex(), 1);
+    EXPECT_EQ(w.pageMemo(1)->textCursor().selectedText(), "TWO");
 }
