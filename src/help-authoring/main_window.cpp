@@ -190,8 +190,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     lay->setContentsMargins(0, 0, 0, 0);
     pageC_ = new QTabWidget(central);
     pageC_->setObjectName("PageC");
-    lay->addWidget(pageC_);
-    lay->addWidget(makeHitListPanel(hitList_, central));
+    lay->addWidget(makeHitListPanel(hitList_, pageC_, central));
     connectHitList();
     setCentralWidget(central);
     for (int i = 0; i < 4; ++i) {

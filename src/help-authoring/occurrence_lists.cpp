@@ -4,6 +4,7 @@
 #include "help-authoring/help_text.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace korvid::quendel {
 
@@ -367,6 +368,7 @@ void HitList::splitMoved(int height) {
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -419,8 +421,17 @@ class HeadingLabel : public QLabel {
 
 } // namespace
 
-QWidget* makeHitListPanel(HitList& list, QWidget* parent) {
-    auto* panel = new QWidget(parent);
+QWidget* makeHitListPanel(HitList& list, QWidget* top, QWidget* parent) {
+    auto* split = new QSplitter(Qt::Vertical, parent);
+    split->setObjectName("split");
+    split->setHandleWidth(13);
+    split->setChildrenCollapsible(false);
+    split->addWidget(top);
+    auto* panel = new QWidget(split);
+    split->addWidget(panel);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    panel->setMinimumHeight(25);
     panel->setObjectName("PanelBottom");
     auto* lay = new QVBoxLayout(panel);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -467,8 +478,18 @@ QWidget* makeHitListPanel(HitList& list, QWidget* parent) {
         list.goToSelected();
     });
 
-    list.changed = [&list, panel, heading, view] {
+    QObject::connect(split, &QSplitter::splitterMoved, panel,
+                     [&list, split] { list.splitMoved(split->sizes().value(1)); });
+
+    // The user's row choice is the list's; refilling the rows must not overwrite it.
+    auto filling = std::make_shared<bool>(false);
+    QObject::connect(view, &QTreeWidget::currentItemChanged, panel, [&list, view, filling] {
+        if (!*filling) list.selected = view->currentIndex().row();
+    });
+
+    list.changed = [&list, split, panel, heading, view, filling] {
         heading->setText(QString::fromLatin1(list.heading.c_str()));
+        *filling = true;
         view->clear();
         for (const HitRow& r : list.rows)
             view->addTopLevelItem(new QTreeWidgetItem(
@@ -477,11 +498,17 @@ QWidget* makeHitListPanel(HitList& list, QWidget* parent) {
                             QString::number(r.length)}));
         if (list.selected >= 0 && list.selected < view->topLevelItemCount())
             view->setCurrentItem(view->topLevelItem(list.selected));
-        panel->setFixedHeight(list.panelHeight);
+        *filling = false;
         panel->setVisible(list.shown);
+        if (list.shown) {
+            const QList<int> sizes = split->sizes();
+            const int whole = sizes.value(0) + sizes.value(1);
+            if (sizes.value(1) != list.panelHeight && whole > list.panelHeight)
+                split->setSizes({whole - list.panelHeight, list.panelHeight});
+        }
     };
     list.changed();
-    return panel;
+    return split;
 }
 
 } // namespace korvid::quendel

@@ -108,8 +108,9 @@ class HitList {
     ProgramState& st_;
 };
 
-// The list's panel (heading, close button, rows, Hide/Refresh pop-up) drawing `list`; it sets
-// the list's `changed` hook and is hidden while the list is.
-QWidget* makeHitListPanel(HitList& list, QWidget* parent);
+// The list's panel (heading, close button, rows, Hide/Refresh pop-up) drawing `list` below
+// `top`, the two parted by a splitter; it sets the list's `changed` hook and is hidden while
+// the list is. Returns the splitter.
+QWidget* makeHitListPanel(HitList& list, QWidget* top, QWidget* parent);
 
 } // namespace korvid::quendel
