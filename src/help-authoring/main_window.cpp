@@ -162,6 +162,12 @@ void MainWindow::connectHitList() {
         e->ensureCursorVisible();
         return true;
     };
+    hitList_.busy = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
     hitList_.focusEditor = [this] {
         if (QPlainTextEdit* e = activeMemo(); e && e->isEnabled()) e->setFocus();
     };

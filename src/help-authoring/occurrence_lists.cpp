@@ -110,6 +110,7 @@ ListKind listKindOf(const std::string& h) {
 
 void HitList::beginWork(const std::string& workingHeading, std::string& oldHeading) {
     if (!shown) st_.status(0, " Searching ...");
+    if (busy) busy(true);
     oldHeading = heading;
     heading = " Clearing old list...";
     notify();
@@ -122,7 +123,10 @@ void HitList::beginWork(const std::string& workingHeading, std::string& oldHeadi
     st_.processMessages();
 }
 
-void HitList::endWork() { st_.status(0, ""); }
+void HitList::endWork() {
+    if (busy) busy(false);
+    st_.status(0, "");
+}
 
 void HitList::showHits(bool stepB, bool stepD) {
     shown = true; // A

@@ -76,6 +76,8 @@ class HitList {
     // The list's state changed: redraw it.
     std::function<void()> changed;
     LineCounter lineCounter;
+    // The hourglass cursor on (true) and off while a search works.
+    std::function<void(bool)> busy;
 
     // Menu commands; `altOnly` is Alt held without Ctrl, which only hides the list.
     void occurrencesCommand(bool altOnly);
