@@ -139,6 +139,42 @@ class EditorKeys : public QObject {
 
 } // namespace
 
+namespace {
+
+bool altWithoutCtrl() {
+    const auto m = QApplication::keyboardModifiers();
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
+}
+
+} // namespace
+
+// The hit list reaches the page editors through these hooks.
+void MainWindow::connectHitList() {
+    hitList_.selectedText = [this] {
+        QPlainTextEdit* e = activeMemo();
+        return e ? selectedCrLf(e->textCursor()) : std::string();
+    };
+    hitList_.activatePage = [this](int i) {
+        if (i >= 0 && i < pageC_->count()) pageC_->setCurrentIndex(i);
+    };
+    hitList_.selectInPage = [this](int i, int start, int length) {
+        QPlainTextEdit* e = pageMemo(i);
+        if (!e) return false;
+        selectRange(e, editorPosition(e, start), editorPosition(e, start + length));
+        e->ensureCursorVisible();
+        return true;
+    };
+    hitList_.busy = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    hitList_.focusEditor = [this] {
+        if (QPlainTextEdit* e = activeMemo(); e && e->isEnabled()) e->setFocus();
+    };
+}
+
 QString colourName(int32_t c) {
     if (c < 0) c = (c & 0xFF) == 8 ? 0 : 16777215; // system window text, else window colour
     return QString("#%1%2%3")
@@ -162,7 +198,8 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     lay->setContentsMargins(0, 0, 0, 0);
     pageC_ = new QTabWidget(central);
     pageC_->setObjectName("PageC");
-    lay->addWidget(pageC_);
+    lay->addWidget(makeHitListPanel(hitList_, pageC_, central));
+    connectHitList();
     setCentralWidget(central);
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(this);
@@ -271,7 +308,11 @@ void MainWindow::buildMenus() {
         {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", nullptr},
         {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E", nullptr},
         {"&File", "Bitmap Information &List...", "Ctrl+Alt+L", nullptr},
-        {"&File", "Check &Topic IDs...", "Ctrl+Alt+D", nullptr},
+        {"&File", "Check &Topic IDs...", "Ctrl+Alt+D",
+         [this] {
+             pullEditors();
+             hitList_.checkTopicIdsCommand();
+         }},
         {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U", [this] { showUnusedPopupPages(); }},
         {"&File", "E&xit", "Alt+X", [this] { close(); }},
         {"Recent &Projects", "&Remove Obsolete Files", "",
@@ -306,9 +347,21 @@ void MainWindow::buildMenus() {
         {"&Search", "&Find...", "Ctrl+F", [this] { openFind(false); }},
         {"&Search", "Find &Next", "F3", [this] { findNextCmd(); }},
         {"&Search", "&Replace...", "Ctrl+R", [this] { openFind(true); }},
-        {"&Search", "List &Occurrences Of...", "Ctrl+L", nullptr},
-        {"&Search", "Show &Links To This Page", "Ctrl+D", nullptr},
-        {"&Search", "Show Links To This &Target...", "Ctrl+E", nullptr},
+        {"&Search", "List &Occurrences Of...", "Ctrl+L",
+         [this] {
+             pullEditors();
+             hitList_.occurrencesCommand(altWithoutCtrl());
+         }},
+        {"&Search", "Show &Links To This Page", "Ctrl+D",
+         [this] {
+             pullEditors();
+             hitList_.linksToPageCommand(altWithoutCtrl());
+         }},
+        {"&Search", "Show Links To This &Target...", "Ctrl+E",
+         [this] {
+             pullEditors();
+             hitList_.linksToTargetCommand(altWithoutCtrl());
+         }},
         {"&Search", "Set Bookmark &Here", "Shift+Ctrl+H", [this] { setBookmark(); }},
         {"&Search", "&Go To Bookmark", "Shift+Ctrl+G", [this] { goToBookmark(); }},
         {"&Go To Page", nullptr, nullptr, nullptr},

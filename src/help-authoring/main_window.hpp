@@ -2,6 +2,7 @@
 #pragma once
 
 #include "help-authoring/markup_highlight.hpp"
+#include "help-authoring/occurrence_lists.hpp"
 #include "help-authoring/program_settings.hpp"
 #include "help-authoring/program_state.hpp"
 
@@ -54,6 +55,7 @@ class MainWindow : public QMainWindow {
     QAction* findAction(const QString& caption) const;
     const std::vector<MenuRow>& menuTable() const { return rows_; }
     const ViewOptions& viewOptions() const { return view_; }
+    HitList& hitList() { return hitList_; }
     // Set when closing may go on (formClose agreed).
     bool closeAccepted() const { return closeAccepted_; }
 
@@ -142,6 +144,8 @@ class MainWindow : public QMainWindow {
     HighlightLists highlight_;
     int32_t editorFontColour_ = 0, editorBackground_ = 16777215;
     bool closeAccepted_ = false;
+    HitList hitList_{st_};
+    void connectHitList();
 };
 
 // Windows colour (red in the low byte) as #rrggbb.
