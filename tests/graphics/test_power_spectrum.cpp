@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +22,23 @@ using namespace korvid::graphics;
 using namespace korvid::graphics::test;
 
 namespace {
+
+// Each test in a folder of its own, so that tests running side by side do not share PSD.TXT.
+class InOwnFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("korvid_psd_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path old_, dir_;
+};
 
 struct Display {
     std::vector<float> c, b, s;
@@ -57,7 +76,9 @@ std::vector<float> pulse_spectrum(int n, std::vector<float>& x) {
 
 } // namespace
 
-TEST(PowerSpectrum, FileOfASingleCoefficientAndRightClickKeepsTheLevel) {
+using PowerSpectrum = InOwnFolder;
+
+TEST_F(PowerSpectrum, FileOfASingleCoefficientAndRightClickKeepsTheLevel) {
     Display d(8);
     d.c[0] = 2.0f;
     show(d, 8, 0.5f, "click 20 300 200 right\n");
@@ -70,7 +91,7 @@ TEST(PowerSpectrum, FileOfASingleCoefficientAndRightClickKeepsTheLevel) {
     EXPECT_FLOAT_EQ(d.s[0], std::log10(2.0f)); // log amplitude of component 1
 }
 
-TEST(PowerSpectrum, NoPowerNoGraphs) {
+TEST_F(PowerSpectrum, NoPowerNoGraphs) {
     Display d(8);
     d.s.assign(8, 7.0f);
     show(d, 8, 1.0f, "click 20 600 200\n");
@@ -89,7 +110,7 @@ TEST(PowerSpectrum, NoPowerNoGraphs) {
                                     "    1 0.000E+00 1.000E+00 0.000E+00\n");
 }
 
-TEST(PowerSpectrum, PicksSetTheLevelAndLeaveTheTimeFunction) {
+TEST_F(PowerSpectrum, PicksSetTheLevelAndLeaveTheTimeFunction) {
     const int n = 16;
     const float dt = 0.5f;
     std::vector<float> x;
@@ -108,7 +129,7 @@ TEST(PowerSpectrum, PicksSetTheLevelAndLeaveTheTimeFunction) {
     EXPECT_FLOAT_EQ(d.level, 1.0f - 1.0f / 7.0f);
 }
 
-TEST(PowerSpectrum, DeconvolutionShowsTheTankModel) {
+TEST_F(PowerSpectrum, DeconvolutionShowsTheTankModel) {
     const int n = 16;
     const float dt = 0.5f;
     std::vector<float> x;
