@@ -14,6 +14,3 @@ list(APPEND DIALOGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/element_panels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exchanger_panels.cpp
 )
-# The real-constant editor opens the ALPHA and ZETA calculators and shares their dialog layout.
-# (deferred: this list is read before the library is declared)
-cmake_language(DEFER CALL target_link_libraries korvid_dialogs PUBLIC korvid_calculators)

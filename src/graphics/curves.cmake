@@ -2,5 +2,3 @@
 # list(APPEND GRAPHICS_SOURCES ...)
 list(APPEND GRAPHICS_SOURCES curve_links.cpp time_curve_graphs.cpp regression_graphs.cpp
      detector_plot.cpp time_courses.cpp grid_maps.cpp help_pictures.cpp)
-# The grid maps number their file names with the executor's FILINUM.
-cmake_language(DEFER CALL target_link_libraries korvid_graphics PUBLIC korvid_executor)

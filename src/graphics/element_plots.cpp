@@ -205,7 +205,8 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
         GMFLINE(xc, yc, xc, yc, 15); // the seed must not lie on the outline
         GMFILL(xc, yc, fill, ICOL);
     }
-    if (plotwords::NUMEL != 0) GMFTXC(xc, yc, 3, IE);
+    if (core::CURGRP(5) != 0) // the element numbering switch
+        GMFTXC(xc, yc, 3, IE);
     mark_plot(PlotContent::Elements);
 }
 

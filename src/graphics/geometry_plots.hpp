@@ -15,7 +15,6 @@ using core::Scalar;
 using core::within_one_region;
 KORVID_SCALAR(HEPI, int32_t, 210);      // 0: the plain heat-exchanger symbol
 KORVID_SCALAR(SCL, float, 259);         // deformation scale of the deformed plot; 0 automatic
-KORVID_SCALAR(NUMEL, int32_t, 4808631); // element numbering switch
 } // namespace plotwords
 
 // Kinds of content of the model picture that the plots here record in the plot state.

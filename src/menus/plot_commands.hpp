@@ -13,7 +13,7 @@
 
 namespace korvid::menus {
 
-// Model words the plot handlers read that have no view in the model area.
+// Model words of the plot handlers under their names.
 namespace plotwords {
 using core::Arr1;
 using core::Arr2;
@@ -21,10 +21,11 @@ using core::Scalar;
 using core::view_in_map;
 using core::within_one_region;
 KORVID_SCALAR(GraphUnit, int32_t, 217);          // window unit of the result graphs (20, 21, 40)
-KORVID_VIEW(WORKA, Arr1<float, 4723845, 40000>); // nodal work arrays after the fourth value set
-KORVID_VIEW(WORKB, Arr1<float, 4763845, 40000>);
-KORVID_VIEW(NUMSW, Arr1<int32_t, 4808627, 9>);   // numbering switches (4 nodes .. 9 volumes)
-KORVID_VIEW(DOFCOL, Arr1<int32_t, 4808597, 30>); // marker colour of each DOF kind
+// The names the handlers use for views the model area already has.
+inline constexpr decltype(core::WPX) WORKA{};     // nodal work arrays after the fourth value set
+inline constexpr decltype(core::WPY) WORKB{};
+inline constexpr decltype(core::CURGRP) NUMSW{};  // numbering switches (4 nodes .. 9 volumes)
+inline constexpr decltype(core::MRKDOF) DOFCOL{}; // marker colour of each DOF kind
 } // namespace plotwords
 
 // Scratch of the graph handlers, kept between calls and overwritten by the next graph.

@@ -13,7 +13,7 @@
 #include "felib/expression_services.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/plot_links.hpp"
-#include "graphics/power_spectrum.hpp"
+#include "graphics/psd_display.hpp"
 #include "graphics/scheme.hpp"
 #include "graphics/child_windows.hpp"
 #include "graphics/setups.hpp"

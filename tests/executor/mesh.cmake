@@ -3,4 +3,3 @@
 list(APPEND EXECUTOR_TEST_SOURCES test_hexc_elements.cpp test_mesh_commands.cpp
      test_merge_commands.cpp test_condition_commands.cpp
      test_result_loading.cpp)
-cmake_language(DEFER CALL target_link_libraries test_executor PRIVATE korvid_solver)

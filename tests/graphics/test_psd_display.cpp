@@ -3,7 +3,7 @@
 #include "graphics_fixture.hpp"
 
 #include "graphics/plot_state.hpp"
-#include "graphics/power_spectrum.hpp"
+#include "graphics/psd_display.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/numerics/numerics.hpp"
 

@@ -1,6 +1,6 @@
 // The power spectrum display: PSD.TXT, the cumulative power over a logarithmic frequency axis,
 // the amplitude spectrum, and the cut-off picked on it with the time function it leaves.
-#include "graphics/power_spectrum.hpp"
+#include "graphics/psd_display.hpp"
 
 #include "graphics/axes.hpp"
 #include "graphics/locator.hpp"

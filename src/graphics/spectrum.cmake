@@ -1,2 +1,0 @@
-# Power spectrum display and its interactive cut-off.
-list(APPEND GRAPHICS_SOURCES power_spectrum.cpp)
