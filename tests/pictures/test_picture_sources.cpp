@@ -114,15 +114,17 @@ struct Size {
     int w, h;
 };
 
-// The size a picture must have where the programs place it: dialog frames and the pump chart
-// have a fixed place; the problem-type pictures keep the size they were made with; every other
-// picture is shown in the picture window from (50, 10).
+// The size a picture must have where the programs place it: dialog frames, the pump chart and the
+// compartment-model schemes (above the parameter list) have a fixed place; the problem-type
+// pictures keep the size they were made with; every other picture is shown in the picture window
+// from (50, 10).
 Size size_for(const std::string& name, const std::set<std::string>& pumps) {
     static const std::map<std::string, Size> fixed = {
         {"DALPHA", {84, 359}},   {"TOMOC", {188, 205}},   {"TOMOR", {188, 205}},
         {"MDTNAME", {641, 573}}, {"SOLFLOW", {360, 300}}, {"SOLHEX", {360, 300}},
         {"SOLPIPE", {360, 300}}, {"SOLPLAN", {360, 300}}, {"PCHAR1", {360, 300}},
-        {"PCHAR2", {360, 300}}};
+        {"PCHAR2", {360, 300}},  {"COOLING", {440, 185}}, {"WAFFLE", {440, 185}},
+        {"NOTDEF", {440, 185}}};
     if (auto it = fixed.find(name); it != fixed.end()) return it->second;
     if (pumps.count(name)) return {280, 150};
     return {360, 280};
