@@ -175,6 +175,9 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
             else
                 scalar_phase(f, phase, nne);
         } else if (kind == SOLID) {
+            // The face nodes of a tetrahedron after its four corners are not geometric: the
+            // element presents its corners only, as a plane element does.
+            nne = nc;
             scalar_phase(f, phase, nne);
         }
     }
