@@ -39,6 +39,23 @@ TEST_F(FlowRoad, AZeroTimeStepSolvesTheSteadyChannel) {
     }
 }
 
+// Plane Couette flow u = y between y = 0 and 1 in the stream function psi = y^2 / 2, held on
+// the edges of the unit square (PS, PSX, PSY) and solved in the 3-node triangles of the
+// transient stream-function formulation with a time step of 0: the steady state, exact in
+// its cubic shapes. Shows E, the largest difference of the nodal VX from y.
+TEST_F(FlowRoad, AZeroTimeStepSolvesTheSteadyStreamFunction) {
+    const std::string cmd =
+        "ANALYS 3\nEGROUP 1,13\nTYPE(1):=6\nVISC(1):=1\nDENS(1):=1\n"
+        "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,4,4,1,1,3,0\n"
+        "I:=0\n#LOOP BC ND\nI:=I+1\nB:=MIN(XND(I),1-XND(I),YND(I),1-YND(I))\n"
+        "#IF B<1E-4\nNF I,14,-1,YND(I)*YND(I)/2\nNF I,15,-1,0\nNF I,16,-1,YND(I)\n#ENDIF\n"
+        "#LABEL BC\nSOLVE 0,1,0,0,0,3,0\n"
+        "I:=0\nE:=0\n#LOOP ERR ND\nI:=I+1\nE:=MAX(E,ABS(V3(LPU(9)+I)-YND(I)))\n#LABEL ERR\n"
+        "DISP E\n";
+    ASSERT_EQ(run("PSI", cmd), 0);
+    EXPECT_NEAR(value("E"), 0.0, 1e-4);
+}
+
 // A cube of 2 x 2 x 2 bricks of kind FLOW3D, its group TYPE left as kvd sets it, between a
 // plate at rest (z = 0) and one moving at 2 along x (z = 1), VY and VZ held 0: plane Couette
 // flow VX = 2 z, which trilinear elements hold exactly. Solved by `solve`; shows E, the largest
@@ -61,9 +78,9 @@ std::string couette(const std::string& solve) {
 }
 
 // The volume elements bring their flow equations by their form (4 or 8 nodes), whatever the
-// group's TYPE, in the plain and in the particle solver.
+// group's TYPE, in every solver program.
 TEST_F(FlowRoad, VolumeElementsOfTheDefaultTypeSolveCreepingFlow) {
-    for (const char* solve : {"SOLVE", "PSOLVE"}) {
+    for (const char* solve : {"SOLVE", "DSOLVE", "PSOLVE"}) {
         SCOPED_TRACE(solve);
         ASSERT_EQ(run("CUBE", couette(solve)), 0);
         EXPECT_TRUE(contains("$KALVEN.OUT", "FLOW FMFRIN(      8 elements)"));
