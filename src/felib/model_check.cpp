@@ -156,12 +156,15 @@ int32_t gauss_check(int32_t k, int32_t g, int32_t ie, int32_t IUERR) {
     return 24;
 }
 
-// Whether any element brings equations into a phase the run solves.
-bool any_equations(int32_t ne) {
+// Whether phases are asked for and no element brings equations into any of them. A run that
+// asks for no phase at all is the user's choice (the particle solver still moves its particles
+// through the flow field the model holds).
+bool nothing_to_solve(int32_t ne) {
     const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
-    bool found = false;
+    bool asked = false, found = false;
     for (int32_t phase = 1; phase <= 7 && !found; ++phase) {
         if (IALG(20 + phase) < 1) continue;
+        asked = true;
         for (int32_t ie = 1; ie <= ne && !found; ++ie) {
             int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
             int32_t idof[kEdofNodes * kEdofPerNode];
@@ -170,7 +173,7 @@ bool any_equations(int32_t ne) {
         }
     }
     NELEQ = counted;
-    return found;
+    return asked && !found;
 }
 
 void count_element(Counters& c, int32_t g, int32_t k, int32_t nn) {
@@ -334,11 +337,11 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         IERR = 40;
     }
     // A solve of a model without elements, or whose elements take part in none of the phases
-    // to be solved, would compute nothing and report success.
+    // it asks for, would compute nothing and report success.
     if (IERR == 0 && ne == 0) {
         (void)fio::write_line(IUERR, " ERROR no elements in the model");
         IERR = 2;
-    } else if (IERR == 0 && !any_equations(ne)) {
+    } else if (IERR == 0 && nothing_to_solve(ne)) {
         (void)fio::write_line(IUERR, " ERROR no element takes part in the phases to solve");
         IERR = 3;
     }

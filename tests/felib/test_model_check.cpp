@@ -165,9 +165,16 @@ TEST_F(ModelCheck, ElementErrorsGiveTheirCodeAndOneMessage) {
          },
          22,
          {" ERROR number of nodes 3 in E     1 (TRUSS,BEAM,SHELLAX)"}},
-        // ... and, taking part in no phase, leaves nothing to solve.
         {"an element of a kind beyond the catalogue is not counted",
          [] { group(1, 25), element(2); },
+         0,
+         {}},
+        // ... and, asked to take part in the thermal phase, leaves nothing to solve.
+        {"no equations in the phases asked for",
+         [] {
+             group(1, 25), element(2);
+             IALG(23) = 1;
+         },
          3,
          {" ERROR no element takes part in the phases to solve"}},
     };
