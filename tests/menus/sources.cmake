@@ -6,3 +6,4 @@ list(APPEND MENUS_TEST_SOURCES
   test_session_commands.cpp
 )
 list(APPEND MENUS_TEST_SOURCES test_element_panel_links.cpp)
+list(APPEND MENUS_TEST_SOURCES test_dialog_registry.cpp)
