@@ -7,3 +7,4 @@ list(APPEND MENUS_TEST_SOURCES
 )
 list(APPEND MENUS_TEST_SOURCES test_element_panel_links.cpp)
 list(APPEND MENUS_TEST_SOURCES test_dialog_registry.cpp)
+list(APPEND MENUS_TEST_SOURCES test_help_items.cpp)
