@@ -323,7 +323,7 @@ TEST_F(Kvd, InteractiveSessionShowsHelpHistoryStepsAndWindows) {
                              [&](const std::string& l) { return l.rfind(head, 0) == 0; });
     };
     std::vector<std::string> help = lines("snap/39.txt");
-    EXPECT_EQ(starting(help, "     118:'REM   - remark into the listing file"), 1);
+    EXPECT_EQ(starting(help, "     135:'REM   - remark into the listing file"), 1);
     EXPECT_EQ(starting(help, " END-HELP. Press any key to continue..."), 1);
     ASSERT_EQ(kvd("W", "key ENTER\nline SEARCH mop\n"), 0);
     help = lines("snap/39.txt");

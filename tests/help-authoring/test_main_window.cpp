@@ -394,9 +394,13 @@ TEST(BatchMode, ConvertsAProjectAndReportsTheMissingCompiler) {
     std::string err;
     ASSERT_TRUE(writeProjectFile(p, dir + "/demo.qdz", err));
     QProcess proc;
+    // The program runs in the test's folder, and what it keeps per user stays in there too.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(dir + "/home"));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir + "/home/.config"));
     proc.setProcessEnvironment(env);
+    proc.setWorkingDirectory(QString::fromStdString(dir));
     proc.start(QUENDELHELP_EXE, {"/c", QString::fromStdString(dir + "/demo.qdz")});
     ASSERT_TRUE(proc.waitForFinished(30000));
     const QString errText = proc.readAllStandardError();
