@@ -93,8 +93,8 @@ void LinkListDialog::makeHotspotRow(QWidget* parent, const QString& label, bool 
     }
 }
 
-QVBoxLayout* LinkListDialog::makeButtonColumn(const std::function<void()>& ok,
-                                              bool doubleClickIsOk, QPushButton** okButton) {
+QVBoxLayout* LinkListDialog::makeButtonColumn(const std::function<void()>& ok, bool doubleClickIsOk,
+                                              QPushButton** okButton) {
     auto* buttons = new QVBoxLayout;
     auto* okB = new QPushButton("&OK", this);
     okB->setDefault(true);
@@ -356,8 +356,8 @@ void KLinkDialog::okClicked() {
     }
     std::vector<std::string> keywords;
     for (int i = 0; i < lbox_->count(); ++i) keywords.push_back(fromQ(lbox_->item(i)->text()));
-    const int t = klinkActionType(boxes_[0]->isChecked(), boxes_[1]->isChecked(),
-                                  boxes_[2]->isChecked());
+    const int t =
+        klinkActionType(boxes_[0]->isChecked(), boxes_[1]->isChecked(), boxes_[2]->isChecked());
     insertIntoPage(klinkTag(keywords, t, fromQ(hotspot_->text())));
     accept();
 }
@@ -492,8 +492,8 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
         "Form16 - 'Insert jump to a target' window is being created"};
     static const char* const captions[] = {" Insert popup link", " Insert jump to another page",
                                            " Insert jump to a target "};
-    static const char* const heads[] = {"Select a popup page to show:", "Select a page to show:",
-                                        "Select a target:"};
+    static const char* const heads[] = {
+        "Select a popup page to show:", "Select a page to show:", "Select a target:"};
     const int k = int(kind);
     st_.event(created[k]);
     setWindowTitle(captions[k]);
@@ -525,8 +525,9 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
         connect(lview_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
             QMenu m(this);
             m.addAction("&Go To Selected Target\tSpace", this, [this] { goToSelectedTarget(); });
-            m.addAction("&Edit Target...", this, [this] { editTarget(); })
-                ->setShortcut(QKeySequence("Ctrl+Return"));
+            m.addAction("&Edit Target...", this, [this] {
+                 editTarget();
+             })->setShortcut(QKeySequence("Ctrl+Return"));
             m.exec(lview_->viewport()->mapToGlobal(p));
         });
         lview_->installEventFilter(this);
@@ -624,8 +625,7 @@ void PageLinkDialog::editTarget() {
     QPlainTextEdit* e = w_->pageMemo(page);
     if (!e) return;
     // Through the editor, so that the change is one undo step of that page.
-    const QTextCursor found =
-        e->document()->find(editorText("<target>" + old + "</target>"), 0);
+    const QTextCursor found = e->document()->find(editorText("<target>" + old + "</target>"), 0);
     if (found.isNull()) {
         st_.message("Old target wasn't found!", " Quendel", MsgIcon::Information);
         return;
