@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
     korvid::tintora::frmTintora form;
     form.show();
     auto driver = korvid::widgetscript::ScriptDriver::fromEnvironment(&form);
-    if (driver) driver->start();
+    if (driver) {
+        driver->start();
+        driver->mainLoopRuns();
+    }
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/window_text.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -31,8 +32,14 @@ std::function<int(QDialog&)>& linkDialogRunner() {
 
 std::function<std::string(const std::string&)>& chooseBitmapFile() {
     static std::function<std::string(const std::string&)> choose = [](const std::string& start) {
-        return fromQ(QFileDialog::getOpenFileName(nullptr, "Open bitmap", toQ(start),
-                                                  "Bitmaps (*.bmp);;All files (*.*)"));
+        QFileDialog d(QApplication::activeWindow(), "Open bitmap", toQ(start),
+                      "Bitmaps (*.bmp);;All files (*.*)");
+        d.setObjectName("OpenP");
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.setOptions(QFileDialog::DontUseNativeDialog);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
+                   ? fromQ(d.selectedFiles().first())
+                   : std::string();
     };
     return choose;
 }

@@ -313,6 +313,12 @@ int runQuendel(int argc, char** argv) {
     loadStartupSettings(st, place, view);
     MainWindow w(st, place, view);
     installWindowHooks(st, w);
+    // Scripted, or on a platform where no user can answer: the script drives the window, also
+    // the questions of the start; when it has run out the program ends without its closing
+    // steps, so that the user's files stay as the script left them.
+    std::unique_ptr<widgetscript::ScriptDriver> driver;
+    if (!st.batchMode()) driver = widgetscript::ScriptDriver::fromEnvironment(&w);
+    if (driver) driver->start();
     if (st.batchMode())
         w.showMinimized();
     else {
@@ -329,12 +335,7 @@ int runQuendel(int argc, char** argv) {
     const int batch = comfileFileFromCommandLine(st, w);
     int rc = batch;
     if (batch < 0) {
-        // Scripted, or on a platform where no user can answer: the script drives the window,
-        // and when it has run out the program ends without its closing steps, so that the
-        // user's files stay as the script left them.
-        std::unique_ptr<widgetscript::ScriptDriver> driver =
-            widgetscript::ScriptDriver::fromEnvironment(&w);
-        if (driver) driver->start();
+        if (driver) driver->mainLoopRuns();
         rc = app.exec();
     }
     st.event("Destroying Form1 - Main window");

@@ -273,6 +273,13 @@ void ScriptDriver::start() {
     schedule(0);
 }
 
+void ScriptDriver::mainLoopRuns() {
+    mainReady_ = true;
+    // Behind what the program's start left to run (a late re-colouring, a queued call), as a
+    // user would only act once the window has settled.
+    QTimer::singleShot(0, this, [this] { tick(); });
+}
+
 void ScriptDriver::schedule(int ms) {
     if (pending_) return;
     pending_ = true;
@@ -303,7 +310,7 @@ void ScriptDriver::tick() {
     // A line still being played only lets pending events run: the program does not wait yet.
     for (const auto& b : busy_)
         if (b && b == target) return schedule(10);
-    if (!target && mainDepth_ > 0) return schedule(10);
+    if (!target && (mainDepth_ > 0 || !mainReady_)) return schedule(10);
     if (!target) lastWaiting_ = nullptr;
     if (target && target == modal) noteWaiting(modal);
 
@@ -488,6 +495,12 @@ void ScriptDriver::click(const ScriptStep& s, QWidget* within) {
             if (top->isVisible() && (w = findNamed(top, s.target)) && w->isVisible()) break;
     if (!w || !w->isVisible()) return skip(s, "no widget named " + s.target + " is shown");
     if (!w->isEnabled()) return skip(s, "the widget is disabled");
+    // A click gives the focus to what takes it by clicking, as the platform's click would.
+    for (QWidget* f = w; f; f = f->isWindow() ? nullptr : f->parentWidget())
+        if (f->focusPolicy() & Qt::ClickFocus) {
+            f->setFocus(Qt::MouseFocusReason);
+            break;
+        }
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
     const QPointF at = s.x >= 0 ? QPointF(s.x, s.y) : QPointF(w->rect().center());
     const QPointF global = w->mapToGlobal(at);

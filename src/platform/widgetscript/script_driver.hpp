@@ -36,8 +36,10 @@ class ScriptDriver : public QObject {
     // the program. Unreadable or malformed lines are reported on standard error.
     static std::unique_ptr<ScriptDriver> fromEnvironment(QWidget* mainWindow);
 
-    // Starts playing once the event loop runs.
+    // Starts playing: dialogs that wait during the program's start are answered at once; the
+    // main window takes lines once `mainLoopRuns` says its event loop runs.
     void start();
+    void mainLoopRuns();
     // Runs when the script has run out and no window waits any more. The default saves the
     // snapshots and ends the event loop, so the program ends without its own closing steps.
     std::function<void()> endOfInput;
@@ -68,6 +70,7 @@ class ScriptDriver : public QObject {
     QPointer<QWidget> lastWaiting_;
     int cancels_ = 0;
     bool ended_ = false;
+    bool mainReady_ = false;
 };
 
 } // namespace korvid::widgetscript

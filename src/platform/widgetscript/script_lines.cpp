@@ -324,7 +324,10 @@ std::vector<NamedAnswer> parseAnswers(std::string_view text, std::vector<std::st
     return out;
 }
 
-bool sameCaption(std::string_view caption, std::string_view name) {
+namespace {
+
+// A caption as shown: "&" marks left out ("&&" is one "&"), nothing from a tab on.
+std::string shown(std::string_view caption) {
     std::string c;
     for (size_t i = 0; i < caption.size(); ++i) {
         if (caption[i] == '\t') break;
@@ -334,7 +337,13 @@ bool sameCaption(std::string_view caption, std::string_view name) {
         }
         c += caption[i];
     }
-    return lower(trim(c)) == lower(trim(name));
+    return lower(trim(c));
+}
+
+} // namespace
+
+bool sameCaption(std::string_view caption, std::string_view name) {
+    return shown(caption) == shown(name);
 }
 
 } // namespace korvid::widgetscript

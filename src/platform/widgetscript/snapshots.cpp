@@ -25,7 +25,9 @@ namespace {
 void entry(QString& out, const QWidget* w, const QString& text) {
     const QString name =
         w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
-    const QStringList lines = text.split('\n');
+    QString t = text;
+    t.replace("\r\n", "\n");
+    const QStringList lines = t.split('\n');
     out += name + ": " + lines.value(0) + "\n";
     for (int i = 1; i < lines.size(); ++i) out += "  " + lines[i] + "\n";
 }

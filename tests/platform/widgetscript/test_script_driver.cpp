@@ -87,6 +87,7 @@ std::string run(Window& w, const std::string& script, const std::string& snaps =
     ScriptDriver driver(&w, parseScript(script, errors), snaps);
     w.show();
     driver.start();
+    driver.mainLoopRuns();
     app().exec();
     std::string all;
     for (const auto& e : errors) all += e + "\n";

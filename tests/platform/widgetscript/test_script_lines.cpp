@@ -100,6 +100,7 @@ TEST(ScriptLines, NamedAnswers) {
 TEST(ScriptLines, CaptionsCompareWithoutMarksCaseAndShortcut) {
     EXPECT_TRUE(sameCaption("Save &As...", "save as..."));
     EXPECT_TRUE(sameCaption("&Open...\tCtrl+O", " Open... "));
-    EXPECT_TRUE(sameCaption("Tom && Jerry", "tom & jerry"));
+    EXPECT_TRUE(sameCaption("Tom && Jerry", "tom && jerry"));
+    EXPECT_TRUE(sameCaption("Front &Page", "front &page"));
     EXPECT_FALSE(sameCaption("&Save", "Save As..."));
 }
