@@ -13,6 +13,7 @@
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/page_organizer_window.hpp"
+#include "help-authoring/page_tabs.hpp"
 #include "help-authoring/program_options_window.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_model.hpp"
@@ -216,6 +217,8 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     lay->addWidget(snippetBar_);
     pageC_ = new QTabWidget(central);
     pageC_->setObjectName("PageC");
+    pageTabs_ = new PageTabs(pageC_, central);
+    lay->addWidget(pageTabs_);
     lay->addWidget(makeHitListPanel(hitList_, pageC_, central));
     connectHitList();
     setCentralWidget(central);
@@ -594,6 +597,8 @@ void MainWindow::buildMenus() {
         actions_.push_back(a);
     }
     buildButtonBars();
+    if (QAction* mark = findAction("Mark End Of &Header")) mark->setVisible(false);
+    if (QAction* repeat = findAction("Repeat &Snippet")) repeat->setEnabled(false);
     updateRecentMenu();
 }
 
@@ -761,6 +766,10 @@ QWidget* MainWindow::makePageWidget(int i) {
     auto* h = new QHBoxLayout(panel);
     h->setContentsMargins(5, 4, 15, 4);
     auto* lh = new QLabel("Hea&der:", panel);
+    lh->setObjectName("Label1");
+    lh->setCursor(Qt::PointingHandCursor);
+    lh->setToolTip(" Left-click to open Header Editor (Shift+Ctrl+I) ");
+    lh->installEventFilter(this);
     auto* header = new QLineEdit(panel);
     header->setObjectName(QString("EditPageTitle%1").arg(n));
     header->setMaxLength(kMaxHeader);
@@ -769,6 +778,11 @@ QWidget* MainWindow::makePageWidget(int i) {
     header->setText(toQ(pg.header));
     lh->setBuddy(header);
     auto* lk = new QLabel("Key&words:", panel);
+    lk->setObjectName("LabelKeywords");
+    lk->setCursor(Qt::PointingHandCursor);
+    lk->setToolTip(" Left-click to open keyword editor (Shift+Ctrl+K) \r\n Right-click to display "
+                   "Page Jumper (Alt+End). ");
+    lk->installEventFilter(this);
     auto* keywords = new QLineEdit(panel);
     keywords->setObjectName(QString("EditKeywords%1").arg(n));
     keywords->setMaxLength(kMaxKeywords);
@@ -841,6 +855,7 @@ void MainWindow::rebuildFromModel() {
         pageC_->addTab(w, QString("Pg %1").arg(i + 1));
         if (p.pages[size_t(i)].popup) pageC_->setTabText(i, QString("# Pg %1").arg(i + 1));
     }
+    if (pageTabs_) pageTabs_->rebuild();
     if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));
     updateColourButtons();
     if (p.pageCount() > 0) {

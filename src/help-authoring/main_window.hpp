@@ -236,6 +236,7 @@ class MainWindow : public QMainWindow {
     std::string bitmapUnderCaret_;
     uint64_t bookmarkUid_ = 0;
     QToolButton* bookmarkGoto_ = nullptr;
+    class PageTabs* pageTabs_ = nullptr;
     QToolButton* compileButton_ = nullptr;
     QLabel* logo_ = nullptr;
     QAction* logoAction_ = nullptr;

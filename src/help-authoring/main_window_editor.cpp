@@ -4,6 +4,7 @@
 
 #include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/keyword_editor.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/page_editor.hpp"
 #include "help-authoring/program_options_window.hpp"
@@ -323,13 +324,37 @@ void MainWindow::deletePageCommand() {
 }
 
 bool MainWindow::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
-        for (int n = 1; n <= 6; ++n)
-            if (o == snippetButtons_[n - 1]) {
-                openConfigSnippetsWindow(n);
-                return true;
+    if (e->type() == QEvent::MouseButtonRelease) {
+        const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+        if (b == Qt::RightButton)
+            for (int n = 1; n <= 6; ++n)
+                if (o == snippetButtons_[n - 1]) {
+                    openConfigSnippetsWindow(n);
+                    return true;
+                }
+        // The labels of a page's title panel.
+        if (o->objectName() == "Label1" && b == Qt::LeftButton) {
+            headerEditorCommand();
+            return true;
+        }
+        if (o->objectName() == "LabelKeywords") {
+            if (b == Qt::LeftButton) {
+                if (st_.project.pages.empty()) {
+                    st_.event("Tried to open Keyword Editor but no pages in editor");
+                    return true;
+                }
+                pullEditors();
+                openKeywordEditor(*this, st_);
             }
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonPress && o->objectName() == "LabelKeywords" &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        togglePageJumper();
+        return true;
+    }
+    if (!lboxPJ_) return QMainWindow::eventFilter(o, e);
     if (o == lboxPJ_) {
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);

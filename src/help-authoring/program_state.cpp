@@ -3,6 +3,7 @@
 
 #include "help-authoring/help_text.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -11,6 +12,12 @@
 namespace korvid::quendel {
 
 ProgramState::ProgramState() = default;
+
+void ProgramState::pause(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do processMessages();
+    while (std::chrono::steady_clock::now() < end);
+}
 
 bool ProgramState::commandLineHas(const std::string& lowerText) const {
     return lowerAZ(commandLine).find(lowerText) != std::string::npos;

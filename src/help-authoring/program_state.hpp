@@ -158,6 +158,8 @@ struct ProgramState {
     void processMessages() {
         if (ui.processMessages) ui.processMessages();
     }
+    // Waits `ms` milliseconds, letting pending window messages run meanwhile.
+    void pause(int ms);
     void lockUserInterface() {
         if (ui.lockUserInterface) ui.lockUserInterface();
     }

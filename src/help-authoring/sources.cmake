@@ -30,4 +30,6 @@ list(APPEND HELPAUTH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window_editor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window_tools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_tabs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/progress_window.cpp
 )

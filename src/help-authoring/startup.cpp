@@ -5,6 +5,7 @@
 #include "help-authoring/help_file_utilities.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/main_window.hpp"
+#include "help-authoring/progress_window.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_file.hpp"
 
@@ -118,24 +119,11 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
                    : std::string();
     };
     st.ui.startProgram = startDetached;
-    st.ui.progress = [&w](const std::string& caption, const std::string& label, int value,
-                          int max) {
-        static QProgressDialog* dlg = nullptr;
-        if (caption.empty()) {
-            delete dlg;
-            dlg = nullptr;
-            return;
-        }
-        if (!dlg) {
-            dlg = new QProgressDialog(&w);
-            dlg->setCancelButton(nullptr);
-            dlg->setMinimumDuration(0);
-        }
-        dlg->setWindowTitle(toQ(caption));
-        dlg->setLabelText(toQ(label + "  " + std::to_string(value + 1)));
-        dlg->setRange(0, max);
-        dlg->setValue(value);
-        QApplication::processEvents();
+    st.ui.progress = [&st, &w](const std::string& caption, const std::string& label, int value,
+                               int max) {
+        static ProgressWindow* form18 = nullptr;
+        if (!form18) form18 = new ProgressWindow(st, &w);
+        form18->step(caption, label, value, max);
     };
     st.ui.inputText = [&w](const std::string& caption, const std::string& prompt,
                            std::string& value) {

@@ -1,5 +1,6 @@
 // The main window's commands: editing, formatting, inserting, searching, reports, options.
 #include "help-authoring/main_window.hpp"
+#include "help-authoring/page_tabs.hpp"
 #include "help-authoring/window_text.hpp"
 
 #include "help-authoring/dialog_widgets.hpp"
@@ -8,6 +9,7 @@
 #include "help-authoring/help_build.hpp"
 #include "help-authoring/help_file_utilities.hpp"
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/keyword_editor.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/project_commands.hpp"
@@ -46,6 +48,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "platform/widgetscript/script_driver.hpp"
 
 namespace korvid::quendel {
 
@@ -195,6 +199,9 @@ void MainWindow::addSelectionToKeywords() {
         return;
     }
     kw->setText(toQ(result));
+    st_.pause(50);
+    // With Shift held the Keyword Editor opens on the page.
+    if (widgetscript::keyboardModifiers() & Qt::ShiftModifier) openKeywordEditor(*this, st_);
 }
 
 QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
@@ -319,10 +326,14 @@ void MainWindow::toggleView(int which) {
         break;
     case 2:
         view_.hideSnippetButtons = on;
-        break; // the snippet bar is not part of this window
+        if (snippetBar_) snippetBar_->setVisible(!on);
+        break;
     case 3:
         view_.singleLineTabs = on;
+        // One row: the page control's own bar; else the tabs wrap into rows of their own.
         pageC_->setUsesScrollButtons(on);
+        pageC_->tabBar()->setVisible(on);
+        if (pageTabs_) pageTabs_->setVisible(!on);
         break;
     default:
         view_.removeCtrlAltShortcuts = on;

@@ -21,8 +21,9 @@ struct Run {
 };
 
 // `dir` holds everything the program writes for itself: cfg (XDG_CONFIG_HOME), tmp (TMPDIR).
-inline Run runProgram(const std::string& exe, const std::string& dir, const std::vector<std::string>& args,
-                      const std::string& script, const std::string& snapName,
+inline Run runProgram(const std::string& exe, const std::string& dir,
+                      const std::vector<std::string>& args, const std::string& script,
+                      const std::string& snapName,
                       const std::vector<std::pair<std::string, std::string>>& extraEnv = {}) {
     std::filesystem::create_directories(dir + "/tmp");
     Run r;
@@ -40,7 +41,8 @@ inline Run runProgram(const std::string& exe, const std::string& dir, const std:
         spit(dir + "/" + snapName + ".script", script);
         env.insert("KORVID_INPUT", QString::fromStdString(dir + "/" + snapName + ".script"));
     }
-    for (const auto& [k, v] : extraEnv) env.insert(QString::fromStdString(k), QString::fromStdString(v));
+    for (const auto& [k, v] : extraEnv)
+        env.insert(QString::fromStdString(k), QString::fromStdString(v));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QString::fromStdString(dir));

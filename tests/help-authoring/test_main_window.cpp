@@ -72,7 +72,13 @@ TEST_F(WindowTest, MenuTableReachesTheBuiltCommands) {
         if (!r.caption || !r.shortcut) continue; // the Go To Page menu and the bullet submenu
         QAction* a = w->findAction(r.caption);
         ASSERT_NE(a, nullptr) << r.caption;
-        EXPECT_EQ(a->isEnabled(), bool(r.run)) << r.caption;
+        // Every item reaches a command; Repeat Snippet waits for a first snippet, and Mark End
+        // Of Header is hidden.
+        EXPECT_TRUE(bool(r.run)) << r.caption;
+        const QString c = r.caption;
+        EXPECT_EQ(a->isEnabled(), c != "Repeat &Snippet" && c != "Mark End Of &Header")
+            << c.toStdString();
+        EXPECT_EQ(a->isVisible(), c != "Mark End Of &Header") << c.toStdString();
         EXPECT_EQ(a->shortcut(), QKeySequence(r.shortcut)) << r.caption;
     }
     for (const char* c : {"&Open...", "&Make Help File (Compile)", "&Save", "Save &As...",

@@ -89,8 +89,10 @@ TEST(ScriptedFaults, InsertImageShowsTheNumberOfColours) {
         ASSERT_TRUE(img.save(QString::fromStdString(bmp), "BMP"));
         const auto run = runProgram(kExe, dir, {path},
                                     "menu Tools/Insert Image...\n"
-                                    "dialog file=" + bmp + "; press Open\n"
-                                    "dialog press Cancel\n",
+                                    "dialog file=" +
+                                        bmp +
+                                        "; press Open\n"
+                                        "dialog press Cancel\n",
                                     "snaps" + std::to_string(n), {{"LC_ALL", "C"}});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::string dialogs = slurp(run.snapshots + "/dialogs.txt");
@@ -156,8 +158,8 @@ TEST(ScriptedFaults, TheLatestProjectIsOfferedByNameAndNotAddedToRecentProjects)
                                     "snaps" + fileNameOf(latest));
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::string dialogs = slurp(run.snapshots + "/dialogs.txt");
-        EXPECT_TRUE(has(dialogs, "Load latest project:          \n  \"" + fileNameOf(latest) +
-                                     "\"?"))
+        EXPECT_TRUE(
+            has(dialogs, "Load latest project:          \n  \"" + fileNameOf(latest) + "\"?"))
             << dialogs;
         const std::string ini = slurp(dir + "/cfg/quendelhelp/quendelhelp.ini");
         EXPECT_FALSE(has(ini, "File1=")) << ini;
@@ -193,7 +195,7 @@ TEST(ScriptedFaults, DeletingALinkedPageCanListItsLinksAndTheBookmarkGoesWithIts
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(has(run.err, "line 5: the menu item is greyed")) << run.err;
     const std::string form = slurp(run.snapshots + "/form1.txt");
-    EXPECT_TRUE(has(form, "Pg 1 | *Pg 2\n")) << form;
+    EXPECT_TRUE(has(form, "PageTab1: [ ] Pg 1\nPageTab2: [x] Pg 2\n")) << form;
     EXPECT_TRUE(has(form, "PanelLookingFor:  Links to Page 2 / QDX_contents0002 found:")) << form;
     EXPECT_TRUE(has(form, "lview:   One | 1 | 1 | 10 | 16\n")) << form;
 }

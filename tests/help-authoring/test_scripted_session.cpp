@@ -127,8 +127,8 @@ TEST(ScriptedSession, MakesSetsUpPreviewsSavesReopensAndConverts) {
     EXPECT_FALSE(has(slurp(run2.snapshots + "/dialogs.txt"), "Save changes?"));
     EXPECT_FALSE(has(slurp(run2.snapshots + "/form1.txt"), "Modified"));
     EXPECT_TRUE(has(slurp(run2.snapshots + "/form1.txt"), "PlusMemo1: Welcome to the demo."));
-    EXPECT_TRUE(has(slurp(dir + "/cfg/quendelhelp/quendelhelp.ini"),
-                    "latestProject=" + project + "\r\n"));
+    EXPECT_TRUE(
+        has(slurp(dir + "/cfg/quendelhelp/quendelhelp.ini"), "latestProject=" + project + "\r\n"));
     EXPECT_EQ(slurp(project), qdz);
 
     // Converted in batch mode.
