@@ -8,6 +8,7 @@
 #include "help-authoring/progress_window.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_file.hpp"
+#include "help-authoring/snippets.hpp"
 
 #include <QApplication>
 #include <QDateTime>
@@ -314,6 +315,10 @@ int runQuendel(int argc, char** argv) {
         st.event("Removing obsolete files from the 'Recent Projects' menu");
         st.removeObsoleteRecentProjects();
         w.updateRecentMenu();
+    }
+    if (!st.batchMode()) {
+        loadSnippets(st);
+        w.updateSnippetButtons();
     }
     chooseStartupProject(st, args);
     w.rebuildFromModel();

@@ -629,6 +629,9 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
                 const int i = isNumber && k < c->count() ? k : c->findText(value);
                 if (i < 0) return fail("no such entry");
                 c->setCurrentIndex(i);
+                // As a user's choice in the list.
+                emit c->activated(i);
+                emit c->textActivated(c->itemText(i));
             } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
                 int i = isNumber ? k : -1;
                 for (int j = 0; j < t->count() && i < 0; ++j)
