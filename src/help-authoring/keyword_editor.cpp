@@ -1,6 +1,8 @@
 // The Keyword Editor: a page's keywords one a line, written back as a sorted semicolon list.
 #include "help-authoring/keyword_editor.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
+
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/main_window.hpp"
@@ -191,6 +193,7 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
     grid->addLayout(bottom, 3, 0, 1, 2);
     resize(int(st_.ini.readInteger("form15", "width", 389)),
            int(st_.ini.readInteger("form15", "height", 283)));
+    restorePlace(this, st_, "form15", false);
 
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] { memoChanged(); });
     connect(button("ButOK"), &QPushButton::clicked, this, [this] { ok(); });

@@ -1,6 +1,7 @@
 // The link dialogs: Make KLink, Execute macro / URL link, popup link, page jump, target jump.
 #include "help-authoring/link_dialogs_windows.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/window_text.hpp"
@@ -160,6 +161,11 @@ void LinkListDialog::restoreSort() {
 }
 
 void LinkListDialog::showEvent(QShowEvent* e) {
+    // The place of the last run of the program, taken at the first showing.
+    if (!placed_) {
+        placed_ = true;
+        restorePlace(this, st_, section_, false);
+    }
     QDialog::showEvent(e);
     if (!rows_.empty() && selectedRow() < 0) selectRow(0);
     if (hotspot_ && !hotspot_->text().isEmpty())

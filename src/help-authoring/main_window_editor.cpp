@@ -3,12 +3,14 @@
 #include "help-authoring/main_window.hpp"
 
 #include "help-authoring/dialog_widgets.hpp"
+#include "help-authoring/header_editor.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/keyword_editor.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/page_editor.hpp"
 #include "help-authoring/program_options_window.hpp"
 #include "help-authoring/project_commands.hpp"
+#include "help-authoring/snippets_window.hpp"
 #include "help-authoring/window_text.hpp"
 
 #include <QApplication>
@@ -394,6 +396,8 @@ void MainWindow::storeWindowPlaces() {
     for (const Place& p : places)
         for (QWidget* w : findChildren<QWidget*>(p.name))
             if (w->isWindow()) storePlace(w, st_.ini, p.name, p.size);
+    if (form17_) form17_->storeColumns(st_.ini);
+    if (form20_) st_.ini.writeInteger("form20", "PanelRightWidth", form20_->panelRightWidth());
 }
 
 } // namespace korvid::quendel

@@ -2,6 +2,7 @@
 #include "scripted_run.hpp"
 
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/ini_file.hpp"
 #include "help-authoring/project_file.hpp"
 
 #include <QApplication>
@@ -171,4 +172,34 @@ TEST(ScriptedWindows, PageJumperLogWindowAndBitmapList) {
         << list;
     EXPECT_TRUE(has(list, " Found 2 bitmaps (accumulated size: 0 kb). NOTE: 1 bitmap not found!"))
         << list;
+}
+
+TEST(ScriptedWindows, WindowPlacesAreKeptAtExitAndTakenBackAtTheNextStart) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    const std::string path = saveProject(dir, threePages());
+    std::filesystem::create_directories(dir + "/cfg/quendelhelp");
+    spit(dir + "/cfg/quendelhelp/quendelhelp.ini",
+         "[form6]\r\ntop=31\r\nleft=42\r\n[form17]\r\ntop=53\r\nleft=64\r\nwidth=600\r\n"
+         "height=400\r\n[form14]\r\ntop=75\r\nleft=86\r\n");
+    const auto run = runProgram(kExe, dir, {path},
+                                "menu Options/Program Options...\n"
+                                "dialog press ButCancel\n"
+                                "menu Tools/Header Editor...\n"
+                                "dialog press ButCancel\n"
+                                "menu Tools/Insert Jump To Another Page...\n"
+                                "dialog press Cancel\n"
+                                "menu File/Exit\n",
+                                "snaps");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const IniFile ini(dir + "/cfg/quendelhelp/quendelhelp.ini");
+    // Taken back when the windows were made, written again at the end.
+    EXPECT_EQ(ini.readInteger("form6", "top", 0), 31);
+    EXPECT_EQ(ini.readInteger("form6", "left", 0), 42);
+    EXPECT_EQ(ini.readInteger("form17", "left", 0), 64);
+    EXPECT_EQ(ini.readInteger("form17", "width", 0), 600);
+    EXPECT_TRUE(ini.hasKey("form17", "ColWidths%1"));
+    EXPECT_EQ(ini.readInteger("form14", "top", 0), 75);
+    EXPECT_EQ(ini.readInteger("form14", "left", 0), 86);
+    EXPECT_TRUE(ini.hasKey("form14", "width"));
 }
