@@ -347,10 +347,13 @@ void MainWindow::buildToolbars() {
     auto* top = addToolBar("PanelTop");
     top->setObjectName("PanelTop");
     top->setMovable(false);
+    // A right click on a toolbar's background changes the page; it opens no menu.
+    top->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBarBreak();
     auto* sub = addToolBar("PanelSubToolbar");
     sub->setObjectName("PanelSubToolbar");
     sub->setMovable(false);
+    sub->setContextMenuPolicy(Qt::PreventContextMenu);
     auto* label = new QLabel("T&itle:", sub);
     editHelpFileTitle_ = new QLineEdit(sub);
     editHelpFileTitle_->setObjectName("EditHelpFileTitle");
@@ -689,6 +692,7 @@ void MainWindow::buildButtonBars() {
     auto* left = new QToolBar("PanelLeft", this);
     left->setObjectName("PanelLeft");
     left->setMovable(false);
+    left->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::LeftToolBarArea, left);
     left->addWidget(cboxCompression_);
     toolButton(left, "SButGotoFirstPage", "|<", " Go to first page ",

@@ -351,6 +351,22 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
     }
+    // A press on the background of the two top toolbars goes to the next page (right button)
+    // or the previous one (left or middle), round from one end to the other.
+    if (e->type() == QEvent::MouseButtonPress &&
+        (o->objectName() == "PanelTop" || o->objectName() == "PanelSubToolbar")) {
+        const int n = pageC_->count();
+        if (n > 0) {
+            const bool forward = static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
+            const int i = (pageC_->currentIndex() + (forward ? 1 : n - 1)) % n;
+            rebuilding_ = true; // a direct switch: the page change is not handled as the user's
+            pageC_->setCurrentIndex(i);
+            rebuilding_ = false;
+            st_.project.activePage = i;
+            st_.showPageCharacters();
+        }
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonPress && o->objectName() == "LabelKeywords" &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         togglePageJumper();

@@ -356,12 +356,10 @@ bool ScriptDriver::onPopup(QWidget* popup, const ScriptStep& s) {
         typeKeys(popup, s.keys);
         return true;
     }
-    if (s.kind == ScriptStep::Menu && menu) {
+    QAction* a = s.kind == ScriptStep::Menu && menu ? findItem(menu, s.item) : nullptr;
+    if (a) {
         ++next_;
-        QAction* a = findItem(menu, s.item);
-        if (!a)
-            skip(s, "the pop-up menu has no item " + s.item);
-        else if (!a->isEnabled())
+        if (!a->isEnabled())
             skip(s, "the menu item is greyed");
         else {
             HeldKeys none(0);
