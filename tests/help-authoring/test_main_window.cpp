@@ -1,5 +1,6 @@
 // The main window over the page model: menu table, tabs, editing, page commands, batch mode.
 #include "helpauth_fixture.hpp"
+#include "qt_app.hpp"
 
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_text.hpp"
@@ -32,14 +33,7 @@ using helpauth_test::slurp;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_helpauthoring";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors at exit crashes.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using helpauth_test::app;
 
 struct WindowTest : ::testing::Test {
     ProgramState st;

@@ -1,5 +1,6 @@
 // Whole sessions of the real quendelhelp, headless and scripted as a user would work: a project
 // made, set up through the options windows, previewed, saved, opened again and converted.
+#include "qt_app.hpp"
 #include "scripted_run.hpp"
 
 #include "help-authoring/help_text.hpp"
@@ -14,13 +15,7 @@ using helpauth_test::slurp;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_helpauthoring";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using helpauth_test::app;
 
 const std::string kExe = QUENDELHELP_EXE;
 

@@ -1,4 +1,5 @@
 // The windows of quendelhelp driven as a user drives them, in the real program.
+#include "qt_app.hpp"
 #include "scripted_run.hpp"
 
 #include "help-authoring/help_text.hpp"
@@ -16,13 +17,7 @@ using namespace korvid::quendel;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_helpauthoring";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using helpauth_test::app;
 
 const std::string kExe = QUENDELHELP_EXE;
 

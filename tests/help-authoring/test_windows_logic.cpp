@@ -1,6 +1,7 @@
 // The logic behind the configuration windows and tools: snippet files, page constant names, the
 // bitmap scan, the program and project options in the settings file, URL marking and previews.
 #include "helpauth_fixture.hpp"
+#include "qt_app.hpp"
 
 #include "help-authoring/bitmap_reports.hpp"
 #include "help-authoring/header_editor.hpp"
@@ -19,13 +20,7 @@ using namespace korvid::quendel;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_helpauthoring";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using helpauth_test::app;
 
 } // namespace
 
