@@ -9,6 +9,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "core/catalogue.hpp"
+#include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "platform/fio/units.hpp"
@@ -48,15 +49,25 @@ std::string data_file_name(int32_t k) {
     return name;
 }
 
+// The model file is written whole: an old file of the name stays as it was until the new one
+// is complete, and stays for good when it cannot be written.
 void writeb(std::string_view, int32_t) {
     const std::string name = name_problem(1) + ".BIN";
     console(" Writing database to " + name);
     (void)fio::close_unit(kFileUnit);
-    if (fio::open_binary(kFileUnit, name, fio::Status::Replace).ok())
-        WRITEBIN(kFileUnit, ItemInt(2));
-    (void)fio::close_unit(kFileUnit);
+    fio::IoStatus st = fio::open_binary(kFileUnit, name, fio::Status::Rewrite);
+    if (st.ok()) {
+        (void)WRITEBIN(kFileUnit, ItemInt(2));
+        st = fio::close_unit(kFileUnit);
+    }
+    if (!st.ok()) {
+        const std::string text = " ERROR: " + st.message + "; the file keeps what it held.";
+        message(kMsgError, text);
+        console(text);
+    }
 }
 
+// A file that cannot be read is refused whole, with what is wrong with it; the model stays.
 void readb(std::string_view, int32_t) {
     const std::string name = name_problem(1);
     (void)fio::close_unit(kFileUnit);
@@ -65,11 +76,15 @@ void readb(std::string_view, int32_t) {
         return;
     }
     int32_t error = 0;
-    READBIN(kFileUnit, error);
-    if (error != 0)
+    std::string why;
+    READBIN(kFileUnit, error, &why);
+    if (error != 0) {
+        message(kMsgError, " " + name + ".BIN refused: " + why);
+        console(" " + why + "; the model is kept as it was.");
         (void)fio::write_fmt(kConsoleUnit, "(' Failed. Inconsistent database',I12)", error);
-    else
+    } else {
         console(" Reading [" + name + ".bin] completed.");
+    }
     (void)fio::close_unit(kFileUnit);
 }
 

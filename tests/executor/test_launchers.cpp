@@ -90,27 +90,32 @@ TEST_F(Launchers, SolverRunStatusIsJudged) {
               " KALVEN: XBOX 0.500E+00 0.250E+00   12 YBOX 0.000E+00 0.000E+00    3");
 }
 
-TEST_F(Launchers, FailedStartPausesAndReadsTheModelBack) {
+TEST_F(Launchers, FailedStartPausesAndKeepsTheModel) {
     install_here(); // an empty folder: nothing to start
     NE = 7;
+    const int32_t failed = failed_runs();
     Keyword.set("DSOLVE");
     KALVEN();
     EXPECT_TRUE(console->has(" KALVEN.EXE fails. PAUSE..."));
+    EXPECT_TRUE(listing->has(" KALVEN.EXE fails. PAUSE..."));
     EXPECT_EQ(NE(), 7);
+    EXPECT_EQ(ENDC(), 99999) << "the status word the model held";
     EXPECT_TRUE(exists("$KALVEN.BIN")) << "the exchange file stays";
-    // The status word kvd held before: no program has run yet.
-    EXPECT_EQ(messages().back().text, "Error (see KALVEN.OUT) or interrupted by a key.");
+    EXPECT_FALSE(plotted("CHECKRES 0 0")) << "no stale success";
+    EXPECT_EQ(failed_runs(), failed + 1);
 }
 
-TEST_F(Launchers, InstallPathIsJoinedWithoutSeparator) {
-    put_program("HERE", "echo here > ran.txt");
-    InstallPath.set("");
-    EXPECT_EQ(start_installed("HERE.EXE"), 0) << "a blank path starts the bare name";
-    EXPECT_EQ(ran(), Lines{"here"});
-    put_program("bin/preTOOL", "echo pre > ran.txt");
-    InstallPath.set((dir_ / "bin" / "pre").string());
-    EXPECT_EQ(start_installed("TOOL"), 0);
-    EXPECT_EQ(ran(), Lines{"pre"});
+// A model file names an install path; the programs still come from kvd's own folder.
+TEST_F(Launchers, ProgramsComeFromTheInstallFolderNeverFromTheModel) {
+    put_program("elsewhere/KALVEN", "echo elsewhere > ran.txt");
+    put_program("bin/KALVEN", "echo installed > ran.txt");
+    install_here();
+    InstallPath.set((dir_ / "elsewhere").string() + "/");
+    Keyword.set("SOLVE");
+    KALVEN();
+    EXPECT_EQ(ran(), Lines{"installed"});
+    EXPECT_EQ(start_installed("KALVEN.EXE"), 0);
+    EXPECT_EQ(ran(), Lines{"installed"});
     EXPECT_EQ(start_installed("MISSING"), -1);
 }
 
@@ -148,7 +153,7 @@ TEST_F(Launchers, ToolRunStatusIsJudged) {
 
 TEST_F(Launchers, BoxFileIsOpenedEvenAfterAFailedRun) {
     install_here();
-    put("$BRAXEL.BIN", std::string(16, '\0'));
+    put("$BRAXEL.BIN", std::string(3 * 16, '\0')); // three boxes of 16 bytes
     BRAXEL();
     EXPECT_TRUE(console->has(" BRAXEL.EXE fails. PAUSE..."));
     EXPECT_TRUE(fio::is_open(6));
