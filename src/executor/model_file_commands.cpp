@@ -49,6 +49,14 @@ std::string data_file_name(int32_t k) {
     return name;
 }
 
+// A file written whole that could not be put in place: the old file of the name stays.
+void report_unwritten(const fio::IoStatus& st) {
+    if (st.ok()) return;
+    const std::string text = " ERROR: " + st.message + "; the file keeps what it held.";
+    message(kMsgError, text);
+    console(text);
+}
+
 // The model file is written whole: an old file of the name stays as it was until the new one
 // is complete, and stays for good when it cannot be written.
 void writeb(std::string_view, int32_t) {
@@ -60,11 +68,7 @@ void writeb(std::string_view, int32_t) {
         (void)WRITEBIN(kFileUnit, ItemInt(2));
         st = fio::close_unit(kFileUnit);
     }
-    if (!st.ok()) {
-        const std::string text = " ERROR: " + st.message + "; the file keeps what it held.";
-        message(kMsgError, text);
-        console(text);
-    }
+    report_unwritten(st);
 }
 
 // A file that cannot be read is refused whole, with what is wrong with it; the model stays.
@@ -101,7 +105,7 @@ void write_command(std::string_view, int32_t) {
     if (type >= 1 && type <= 7) {
         const auto& w = kWriters[type - 1];
         (void)fio::close_unit(kFileUnit);
-        if (fio::open_text(kFileUnit, item_text(2) + w.extension, fio::Status::Replace).ok()) {
+        if (fio::open_text(kFileUnit, item_text(2) + w.extension, fio::Status::Rewrite).ok()) {
             if (w.writer) {
                 w.writer(kFileUnit);
             } else if (const int32_t k = ItemInt(3); k >= 2 && k <= 10) {
@@ -113,7 +117,7 @@ void write_command(std::string_view, int32_t) {
     }
     fio::FINQUIRE(kFileUnit, std::span<char>(StartFile.ptr(), size_t(StartFile.len)));
     console(", file [" + StartFile.trimmed() + "] is closed.");
-    (void)fio::close_unit(kFileUnit);
+    report_unwritten(fio::close_unit(kFileUnit));
 }
 
 void read_command(std::string_view, int32_t) {

@@ -1,17 +1,17 @@
 // OPERAT: preparation of a command line, control lines, keyword dispatch and fall-through.
 #include "executor/operat.hpp"
 
-#include "executor/files_bodies.hpp"
-#include "executor/geometry_bodies.hpp"
-#include "executor/keyword_table.hpp"
-#include "executor/mesh_bodies.hpp"
-#include "executor/runs_bodies.hpp"
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/setup_file.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "core/procedure_interp.hpp"
+#include "executor/files_bodies.hpp"
+#include "executor/geometry_bodies.hpp"
+#include "executor/keyword_table.hpp"
+#include "executor/mesh_bodies.hpp"
+#include "executor/runs_bodies.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 
@@ -102,9 +102,16 @@ void run_external(int32_t c) {
     }
     CLOSEFILE(kModelFile);
     fio::close_unit(kModelUnit);
-    if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Replace).ok()) {
+    // A program must not work on a model file that is not this model's.
+    fio::IoStatus written = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
+    if (written.ok()) {
         WRITEBIN(kModelUnit, 0);
-        fio::close_unit(kModelUnit);
+        written = fio::close_unit(kModelUnit);
+    }
+    if (!written.ok()) {
+        fio::write_line(kConsoleUnit,
+                        " ERROR: " + written.message + "; " + program + " not started");
+        return;
     }
     if (process::run_program(program, "") == -1) process::console_pause();
     if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old).ok()) {

@@ -9,8 +9,8 @@
 namespace korvid::solver {
 
 // The histories are written whole: a run writes them into temporary files that take their
-// place when the run ends (or stops on an error, as of the last complete step); a run that is
-// killed leaves them as they were. An appending run starts from their old content.
+// place when the run ends; a run that stops on an error or is killed leaves them as they were.
+// An appending run starts from their old content.
 
 // Opens one history on its unit: new (announced on the console with the caption after the
 // name) or continued from the old file. A history that cannot be opened stops the run.

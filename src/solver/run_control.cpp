@@ -68,9 +68,8 @@ void fatal_stop(std::string_view message, StopNote where) {
     to_standard_error(message);
     if (g_hook) g_hook(message);
     fio::write_line(kLogUnit, " KALVEN stopped; $KALVEN.BIN keeps the model it was given");
-    // The histories keep their complete steps; a model file being written is not put in place,
-    // so the file keeps the model as it was handed over.
-    for (int u : {kOutUnit, kTepUnit}) (void)fio::close_unit(u);
+    // Nothing of a failed run replaces a file: the histories and the model file keep what they
+    // held before the run.
     fio::drop_whole_files();
     close_run_units();
     std::exit(core::kExitSolverFailed);

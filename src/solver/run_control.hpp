@@ -29,8 +29,8 @@ enum class StopNote { Both, Log, Console, None };
 // Ends the program on an error the run cannot go on from. The message goes where `where`
 // says, and always to standard error, where kvd reads the program's own error. The model file
 // is not written back: it keeps what the caller handed over, so that neither partial results
-// nor a stale success reach it; the result histories keep the steps completed before (each
-// history whole, as of its last complete step). Exit code 1.
+// nor a stale success reach it; the result histories keep what they held before the run.
+// Exit code 1.
 [[noreturn]] void fatal_stop(std::string_view message, StopNote where = StopNote::Both);
 
 // Tests install a hook that throws: fatal_stop writes its message and then calls it. A hook
