@@ -104,7 +104,7 @@ bool exchange(const Exchange& x) {
     ENDC = before;
     if (!written.ok()) {
         failed_run(" ERROR: " + written.message);
-        failed_run(" " + shown(x.program) + " is not started; the model is kept as it was.");
+        report(kMsgError, " " + shown(x.program) + " is not started; the model is kept as it was.");
         return false;
     }
     if (x.close_box_file) (void)fio::close_unit(kBoxUnit);
@@ -129,23 +129,25 @@ bool exchange(const Exchange& x) {
         return false;
     }
     (void)fio::close_unit(kModelUnit);
-    int32_t error = 0;
-    std::string why;
-    if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok())
+    int32_t error = kReadError, status = 0;
+    std::string why = "the file is missing";
+    if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+        std::FILE* f = fio::binary_stream(kModelUnit);
+        const bool marked = read_status_word(f, status);
+        if (marked && status == kStatusNotRun) {
+            (void)fio::close_unit(kModelUnit);
+            failed_run(" ERROR: " + shown(x.program) +
+                       " ended without writing $KALVEN.BIN back; the model is kept as it was.");
+            program_errors(end.errors);
+            return false;
+        }
+        std::rewind(f);
         READBIN(kModelUnit, error, &why);
-    else
-        error = kReadError, why = "the file is missing";
+    }
     (void)fio::close_unit(kModelUnit);
     if (error != 0) {
         failed_run("Error in reading data from $KALVEN.BIN.");
-        failed_run(" " + why + "; the model is kept as it was before the run.");
-        return false;
-    }
-    if (ENDC == kStatusNotRun) {
-        ENDC = before;
-        failed_run(" ERROR: " + shown(x.program) +
-                   " ended without writing $KALVEN.BIN back; the model is kept as it was.");
-        program_errors(end.errors);
+        report(kMsgError, " " + why + "; the model is kept as it was before the run.");
         return false;
     }
     return true;

@@ -383,6 +383,25 @@ void READBIN(std::FILE* f, int32_t& error, std::string* why) {
     if (why) *why = p;
 }
 
+bool read_status_word(std::FILE* f, int32_t& status) {
+    Word head[2];
+    if (!read_words(f, head, 2) || head[1].i != kAreaWords) return false;
+    // The status word is the last word of the area: the last word of the whole form, and in the
+    // compact forms the last word of group 14, before the groups that follow it.
+    int64_t after = 0;
+    if (head[0].i == kFormCompactMesh || head[0].i == kFormCompact) {
+        const std::vector<Piece> tail = compact_plan({}, head[0].i);
+        for (auto p = tail.rbegin(); p != tail.rend() && p->base[0] != ITC.first; ++p)
+            after += p->words();
+    } else if (head[0].i != kFormWhole) {
+        return false;
+    }
+    Word w;
+    if (fseeko(f, -4 * (after + 1), SEEK_END) != 0 || !read_words(f, &w, 1)) return false;
+    status = w.i;
+    return true;
+}
+
 bool WRITEBIN(int32_t unit, int32_t flag) {
     std::FILE* f = fio::binary_stream(unit);
     return f && WRITEBIN(f, flag);

@@ -469,6 +469,33 @@ TEST_F(ModelFile, DamagedPointersAreRefusedWithTheirName) {
     EXPECT_EQ(why, "unknown form 3 in the file's header");
 }
 
+// The status word is found in every form without reading the model; a foreign file has none.
+TEST_F(ModelFile, StatusWordIsReadWithoutTheModel) {
+    const Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);
+    ENDC = 4321;
+    const std::vector<int32_t> current = write_image(0), whole = write_image(1);
+    const std::vector<int32_t> earlier = image_of(c, kEarlierForm);
+    std::vector<int32_t> foreign = current;
+    foreign[1] = 12345;
+    const struct {
+        const char* what;
+        const std::vector<int32_t>* image;
+        bool found;
+    } cases[] = {{"compact", &current, true},
+                 {"earlier compact", &earlier, true},
+                 {"whole", &whole, true},
+                 {"foreign word count", &foreign, false}};
+    for (const auto& k : cases) {
+        std::FILE* f = std::tmpfile();
+        std::fwrite(k.image->data(), 4, k.image->size(), f);
+        std::rewind(f);
+        int32_t status = 0;
+        EXPECT_EQ(read_status_word(f, status), k.found) << k.what;
+        if (k.found) EXPECT_EQ(status, 4321) << k.what;
+        std::fclose(f);
+    }
+}
+
 TEST(ModelFileUnits, UnitFormsGoThroughTheUnitTable) {
     namespace fio = korvid::fio;
     korvid::core::clear_area();

@@ -105,6 +105,48 @@ TEST_F(Launchers, FailedStartPausesAndKeepsTheModel) {
     EXPECT_EQ(failed_runs(), failed + 1);
 }
 
+// A run counts only when the program ended normally and wrote this run's file back; otherwise
+// the model stays as it was, the failure and the program's own last error line are reported,
+// and the failure is counted (kvd's exit status).
+TEST_F(Launchers, RunsThatFailKeepTheModelAndSayWhy) {
+    install_here();
+    const struct {
+        const char* what;
+        const char* body; // after the name is noted
+        const char* report;
+        const char* own; // the program's own line, "" for none
+    } cases[] = {
+        {"no write-back", "",
+         " ERROR: KALVEN.EXE ended without writing $KALVEN.BIN back; the model is kept as it was.",
+         ""},
+        {"error exit", "echo ' ERROR: no stiffness in element 4' >&2\nexit 3",
+         " ERROR: KALVEN.EXE stopped with exit code 3; the model is kept as it was before the run.",
+         " ERROR: no stiffness in element 4"},
+        {"killed", "kill -9 $$",
+         " ERROR: KALVEN.EXE was ended by signal 9; the model is kept as it was before the run.",
+         ""},
+    };
+    for (const auto& c : cases) {
+        fake_program("KALVEN", c.body);
+        NE = 7;
+        ENDC = 0; // a stale success of an earlier run
+        messages().clear();
+        plots().clear();
+        const int32_t failed = failed_runs();
+        Keyword.set("SOLVE");
+        KALVEN();
+        EXPECT_EQ(NE(), 7) << c.what;
+        EXPECT_EQ(ENDC(), 0) << c.what;
+        EXPECT_FALSE(plotted("CHECKRES 0 0")) << c.what;
+        EXPECT_EQ(failed_runs(), failed + 1) << c.what;
+        ASSERT_FALSE(messages().empty()) << c.what;
+        EXPECT_EQ(messages().front().text, c.report) << c.what;
+        EXPECT_TRUE(listing->has(c.report)) << c.what;
+        EXPECT_TRUE(console->has(c.report)) << c.what;
+        if (*c.own) EXPECT_EQ(messages().back().text, c.own) << c.what;
+    }
+}
+
 // A model file names an install path; the programs still come from kvd's own folder.
 TEST_F(Launchers, ProgramsComeFromTheInstallFolderNeverFromTheModel) {
     put_program("elsewhere/KALVEN", "echo elsewhere > ran.txt");

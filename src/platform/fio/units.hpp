@@ -31,7 +31,8 @@ inline constexpr int kConsole = -1;
 // beside the named one, which takes its place when the unit is closed and every write went
 // through; until then, and for good when a write failed, the file keeps what it held. Rewrite
 // starts empty, Extend from the file's content (positioned after it). close_unit reports a
-// failure to put the file in place; close_unit with delete_file drops the new content.
+// failure to put the file in place; close_unit with delete_file drops the new content, and so
+// does a program that ends (or is killed) with the unit still open.
 enum class Status { Old, New, Unknown, Replace, Append, Scratch, Rewrite, Extend };
 enum class Access { ReadWrite, ReadOnly };
 

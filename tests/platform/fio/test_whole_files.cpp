@@ -137,6 +137,9 @@ TEST_F(WholeFiles, FullDiskKeepsTheOldFile) {
     fs::create_directory("small");
     if (geteuid() != 0 || std::system("mount -t tmpfs -o size=64k tmpfs small 2>/dev/null") != 0)
         GTEST_SKIP() << "no small file system can be mounted here";
+    struct Unmount {
+        ~Unmount() { (void)std::system("umount small"); }
+    } unmount;
     {
         std::ofstream("small/MODEL.BIN") << "old model";
         fio::WholeFile f;
@@ -154,5 +157,4 @@ TEST_F(WholeFiles, FullDiskKeepsTheOldFile) {
         EXPECT_EQ(slurp("small/MODEL.BIN"), "new model");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator("small"), fs::directory_iterator()), 1);
-    EXPECT_EQ(std::system("umount small"), 0);
 }
