@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -63,10 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // As the command checks them: 1..10 column pairs, a first data line from 1 on.
         const int32_t count = n[1], first = n[3];
         if (count < 1 || count > 10 || first < 1) break;
+        // Columns from the given ones on, in the range an item's whole number has.
+        auto column = [](int32_t from, int32_t k) {
+            return int32_t(std::min<int64_t>(int64_t(from) + k, INT32_MAX));
+        };
         std::array<int32_t, 10> table{}, matrix{};
         for (int32_t k = 0; k < count; ++k) {
-            table[size_t(k)] = n[4] + k;
-            matrix[size_t(k)] = n[5] + k;
+            table[size_t(k)] = column(n[4], k);
+            matrix[size_t(k)] = column(n[5], k);
         }
         executor::REOMAT(kUnit, table.data(), matrix.data(), count, n[2], first);
         break;
