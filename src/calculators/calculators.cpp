@@ -3,7 +3,10 @@
 
 #include "calculators/calc_exchange.hpp"
 #include "calculators/dialog_layout.hpp"
+#include "calculators/heat_transfer_calculator.hpp"
 #include "calculators/kept_state.hpp"
+#include "calculators/tomography_circular.hpp"
+#include "calculators/tomography_rectangular.hpp"
 
 namespace korvid::calculators {
 
@@ -16,6 +19,9 @@ void register_calculator_dialogs() {
     register_conductivity_dialogs();
     register_solid_dialog();
     register_fluid_dialogs();
+    register_heat_transfer_dialog();
+    register_tomography_circular_dialog();
+    register_tomography_rectangular_dialog();
 }
 
 const std::array<CalculatorEntry, 17> kCalculatorEntries = {{

@@ -194,6 +194,10 @@ void RPCS(int32_t IU) {
         before.restore();
         break;
     case Outcome::Layout:
+        // What the standard reading took before the layout failed (a point number of a
+        // free-form file read as the point count, say) is not the model's: the free-form
+        // reading starts from the geometry as it was.
+        before.restore();
         read_free_form(IU);
         break;
     }

@@ -1,12 +1,12 @@
 // Element and mesh commands: single elements, structured meshes of curves, surfaces and
 // volumes, heat exchangers between curves, mesh programs, particles and node attachment.
+#include "cmdline/launchers.hpp"
+#include "executor/geometric_model.hpp"
 #include "executor/hexc_elements.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
-#include "cmdline/launchers.hpp"
 #include "executor/plot_requests.hpp"
-#include "executor/geometric_model.hpp"
 
 #include "core/messages.hpp"
 #include "core/particles.hpp"
@@ -27,14 +27,29 @@ namespace {
 
 // ---- common frame of the generator commands -----------------------------------------------
 
-// The generator's counts are the model's only when it completed.
+// The generator's counts are the model's only when it completed. A generator that refused or
+// stopped adds nothing, and the console says so: its own line goes to standard output, which
+// the user of kvd does not see.
 struct Counts {
     int32_t nd = 0, ne = 0;
 };
 void take(MeshStatus status, const Counts& c) {
-    if (status != MeshStatus::Completed) return;
-    ND = c.nd;
-    NE = c.ne;
+    switch (status) {
+    case MeshStatus::Completed:
+        ND = c.nd;
+        NE = c.ne;
+        return;
+    case MeshStatus::Stopped:
+        fio::write_fmt(kConsole,
+                       "(' Nothing meshed: the mesh would pass the capacity of the model (',I6,"
+                       "' nodes,',I6,' elements,',I7,' element nodes)')",
+                       kMaxNodes, kMaxElements, kMaxConnectivity);
+        return;
+    case MeshStatus::Refused:
+        fio::write_line(kConsole, " Nothing meshed: divisions (1 to 299, twice that for "
+                                  "quadratic elements) or nodes per element out of range");
+        return;
+    }
 }
 
 // New elements ne0 + 1 .. NE receive the active groups (rc for the RC-group) and are drawn.
@@ -112,8 +127,45 @@ void record_side(int32_t c, bool against_when_negative, int32_t n, float q) {
     CRGRAD(std::abs(c)) = (q > 0.0f && against) ? 1.0f / q : q;
 }
 
+// Whether the surface lies in a plane z = const and its points circle clockwise there (the
+// boundary polygon: corners with the side midpoints between them).
+bool clockwise_in_plane(const EntityPoints& p, int32_t kind) {
+    static constexpr int8_t kQuad8[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+    static constexpr int8_t kTri6[6] = {0, 3, 1, 4, 2, 5};
+    static constexpr int8_t kInOrder[4] = {0, 1, 2, 3};
+    const int8_t* order = kind == 8 ? kQuad8 : kind == 6 ? kTri6 : kInOrder;
+    float zmin = p.Z[0], zmax = p.Z[0], xmin = p.X[0], xmax = p.X[0], ymin = p.Y[0], ymax = p.Y[0];
+    for (int32_t k = 1; k < kind; ++k) {
+        zmin = std::min(zmin, p.Z[k]), zmax = std::max(zmax, p.Z[k]);
+        xmin = std::min(xmin, p.X[k]), xmax = std::max(xmax, p.X[k]);
+        ymin = std::min(ymin, p.Y[k]), ymax = std::max(ymax, p.Y[k]);
+    }
+    if (zmax - zmin > 1.0e-6f * std::max(xmax - xmin, ymax - ymin)) return false;
+    double twice_area = 0.0;
+    for (int32_t k = 0; k < kind; ++k) {
+        const int32_t a = order[k], b = order[(k + 1) % kind];
+        twice_area += double(p.X[a]) * p.Y[b] - double(p.X[b]) * p.Y[a];
+    }
+    return twice_area < 0.0;
+}
+
+// The same surface with its points in the other circulation: P1 stays, the sides through it
+// change places (so do their division counts and gradings, which keep their directions).
+EntityPoints reversed(const EntityPoints& p, int32_t kind) {
+    static constexpr int8_t kQuad[8] = {0, 3, 2, 1, 7, 6, 5, 4};
+    static constexpr int8_t kTri[6] = {0, 2, 1, 5, 4, 3};
+    const int8_t* from = kind == 4 || kind == 8 ? kQuad : kTri;
+    EntityPoints r = p;
+    for (int32_t k = 0; k < kind; ++k) {
+        r.X[k] = p.X[from[k]], r.Y[k] = p.Y[from[k]], r.Z[k] = p.Z[from[k]];
+    }
+    return r;
+}
+
 // MSF surface, then N1, N2, Q1, Q2, nodes, inner nodes (quadrilaterals) or N, Q, nodes, inner
-// nodes (triangles).
+// nodes (triangles). The generators make elements that circle as the surface's points do; a
+// plane surface made clockwise (points given so, or two curves joined the other way) is meshed
+// in the other circulation, since the plane elements of a model must all have positive area.
 void body_msf(std::string_view, int32_t) {
     const int32_t s = ItemInt(1);
     if (s < 1 || s > NSF) return;
@@ -123,13 +175,16 @@ void body_msf(std::string_view, int32_t) {
     int32_t side[4] = {0, 0, 0, 0};
     SFCRID(s, side[0], side[1], side[2], side[3]);
     const int32_t kind = NSFP(s);
+    const bool turn =
+        (kind == 3 || kind == 4 || kind == 6 || kind == 8) && clockwise_in_plane(p, kind);
+    const EntityPoints g = turn ? reversed(p, kind) : p;
     Counts out;
     if (kind == 4 || kind == 8) {
         const int32_t n1 = ItemInt(2), n2 = ItemInt(3);
         const float q1 = ItemReal(4), q2 = ItemReal(5);
-        take(felib::FMMSFE(p.X, p.Y, p.Z, kind, n1, n2, q1, q2, ItemInt(6), ItemInt(7),
-                           felib::model_mesh_tables(), node_total(), out.nd, element_total(),
-                           out.ne),
+        take(felib::FMMSFE(g.X, g.Y, g.Z, kind, turn ? n2 : n1, turn ? n1 : n2, turn ? q2 : q1,
+                           turn ? q1 : q2, ItemInt(6), ItemInt(7), felib::model_mesh_tables(),
+                           node_total(), out.nd, element_total(), out.ne),
              out);
         record_side(side[0], true, n1, q1);
         record_side(side[1], true, n2, q2);
@@ -138,7 +193,7 @@ void body_msf(std::string_view, int32_t) {
     } else if (kind == 3 || kind == 6) {
         const int32_t n = ItemInt(2);
         const float q = ItemReal(3);
-        take(felib::FMMSFTE(p.X, p.Y, p.Z, kind, n, q, ItemInt(4), ItemInt(5),
+        take(felib::FMMSFTE(g.X, g.Y, g.Z, kind, n, q, ItemInt(4), ItemInt(5),
                             felib::model_mesh_tables(), node_total(), out.nd, element_total(),
                             out.ne),
              out);

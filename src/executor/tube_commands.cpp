@@ -10,6 +10,8 @@
 #include "structural/tube_inflation.hpp"
 #include "structural/twisted_tube.hpp"
 
+#include <cmath>
+
 namespace korvid::executor {
 
 using namespace korvid::core;
@@ -97,44 +99,59 @@ void epiper(std::string_view, int32_t) {
     both("(' TORSIONAL MOMENT [N.m]=',E11.4)", g_moment);
 }
 
-// Types as the command's prompt offers them: 1-3 Fung (biaxial, uniaxial, uniaxial at 90
-// degrees), 4-5 Holzapfel, 7-8 Gent; the uniaxial forms solve the transversal stretch into the
-// working copy of item 2.
+// Types as the command's prompt and help number them: 1-3 Fung (biaxial, uniaxial, uniaxial at
+// 90 degrees), 4-5 Holzapfel, 7-8 Gent; the uniaxial forms solve the transversal stretch into
+// the working copy of item 2.
 void elonex(std::string_view, int32_t) {
     const float lam1 = R(1), h = R(3), wa = R(4), wt = R(5);
     float lam2 = R(2);
+    // The forces come into copies: an overflowing model (an exponential of a large strain, a
+    // Gent term at its limit) must not leave an infinity in INTEGRAL or POWERF.
+    float f1 = integral(), f2 = powerf();
     float s1, s2, d11, d12, d21, d22; // stresses and derivatives that nothing reads
     switch (ItemInt(6)) {
     case 1:
-        ELONEXF(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), R(11), integral(), powerf(), s1, s2,
-                d11, d12, d21, d22);
+        ELONEXF(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), R(11), f1, f2, s1, s2, d11, d12,
+                d21, d22);
         break;
     case 2:
-        ELONEXF1(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), R(11), ItemInt(12), integral(),
-                 powerf(), s1, s2, d11, d12, d21, d22);
+        ELONEXF1(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), R(11), ItemInt(12), f1, f2, s1, s2,
+                 d11, d12, d21, d22);
         break;
     case 3:
-        ELONEXFT1(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), R(11), ItemInt(12), integral(),
-                  powerf(), s1, s2, d11, d12, d21, d22);
+        ELONEXFT1(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), R(11), ItemInt(12), f1, f2, s1,
+                  s2, d11, d12, d21, d22);
         break;
     case 4:
-        ELONEXH(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), integral(), powerf());
+        ELONEXH(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), f1, f2);
         break;
     case 5:
-        ELONEXH1(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), ItemInt(11), integral(), powerf());
+        ELONEXH1(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), ItemInt(11), f1, f2);
         break;
     case 7:
-        ELONEXG(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), integral(), powerf());
+        ELONEXG(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), f1, f2);
         break;
     case 8:
-        ELONEXG1(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), ItemInt(11), integral(), powerf());
+        ELONEXG1(lam1, lam2, h, wa, wt, R(7), R(8), R(9), R(10), ItemInt(11), f1, f2);
         break;
     default:
         (void)fio::write_line(kConsoleUnit, " NOT DEFINED MODEL for ELONEX");
     }
+    const bool finite = std::isfinite(f1) && std::isfinite(f2) && std::isfinite(lam2);
+    if (finite) {
+        integral() = f1;
+        powerf() = f2;
+    }
     for (const auto& [unit, f] :
          {std::pair{kListingUnit, "F7.4"}, std::pair{kConsoleUnit, "F6.3"}}) {
         const std::string w(f);
+        if (!finite) {
+            (void)fio::write_fmt(unit,
+                                 "(' No finite forces at Laxial'," + w +
+                                     ",': the model overflows; INTEGRAL and POWERF unchanged')",
+                                 lam1);
+            continue;
+        }
         (void)fio::write_fmt(unit, "(' Faxial(Laxial'," + w + ",',Ltran'," + w + ",')=',E11.4)",
                              lam1, lam2, integral());
         (void)fio::write_fmt(unit, "(' Ftrans(Laxial'," + w + ",',Ltran'," + w + ",')=',E11.4)",

@@ -104,17 +104,44 @@ MeshStatus bricks(const float* X, const float* Y, const float* Z, int32_t NPV, i
     return MeshStatus::Completed;
 }
 
-// Corners of the six tetrahedra of a cell as lattice offsets.
+// The six tetrahedra of a cell around its diagonal (0,0,0)-(1,1,1): one for each order in
+// which the three axes are stepped along, so each face of the cell is cut along its diagonal
+// through the corner nearest (0,0,0). Neighbouring cells then cut their common face alike and
+// the mesh is conforming. Corner 2 and 3 of the odd orders are exchanged, so that every
+// tetrahedron has the positive orientation of the lattice.
 constexpr int8_t kTetra[6][4][3] = {
-    {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 0, 1}}, {{1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}},
-    {{1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 0, 0}}, {{0, 1, 1}, {1, 1, 1}, {1, 0, 1}, {1, 1, 0}},
-    {{1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {0, 0, 1}}, {{1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}};
+    {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}}, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}},
+    {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}}, {{0, 0, 0}, {1, 0, 1}, {1, 0, 0}, {1, 1, 1}},
+    {{0, 0, 0}, {0, 1, 1}, {0, 0, 1}, {1, 1, 1}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 1, 1}}};
 // Corners (0-based) of the faces in slots 5-8.
 constexpr int8_t kFace[4][3] = {{0, 1, 2}, {1, 2, 3}, {2, 3, 0}, {0, 1, 3}};
-// Face slots (5-8) that reuse the node of an earlier tetrahedron of the same cell: the entry
-// is 4 (tetrahedron - 1) + (slot - 5) of the node's maker, -1 for a new node.
-constexpr int8_t kReuse[6][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, 2, 6},
-                                 {-1, -1, -1, -1}, {-1, -1, 7, -1},  {8, -1, 14, 19}};
+
+// A face of a cell's tetrahedron by its three corners, whatever their order.
+constexpr int32_t face_key(int32_t e, int32_t f) {
+    int32_t bits = 0;
+    for (int32_t c : kFace[f]) {
+        const int8_t* o = kTetra[e][c];
+        bits |= 1 << (o[0] + 2 * o[1] + 4 * o[2]);
+    }
+    return bits;
+}
+
+// The face slots (5-8) that reuse the node of an earlier tetrahedron of the same cell, as
+// 4 (tetrahedron - 1) + (slot - 5) of the node's maker, -1 for a new node: the six faces
+// inside the cell, which contain its diagonal, get one node each.
+struct FaceReuse {
+    int8_t from[6][4];
+    constexpr FaceReuse() : from{} {
+        for (int32_t e = 0; e < 6; ++e)
+            for (int32_t f = 0; f < 4; ++f) {
+                from[e][f] = -1;
+                for (int32_t d = 0; d < e && from[e][f] < 0; ++d)
+                    for (int32_t g = 0; g < 4; ++g)
+                        if (face_key(d, g) == face_key(e, f)) from[e][f] = int8_t(4 * d + g);
+            }
+    }
+};
+constexpr FaceReuse kReuse{};
 
 } // namespace
 
@@ -150,7 +177,7 @@ MeshStatus FMM4VL(const float* X, const float* Y, const float* Z, int32_t NPV, i
                         nodes[e][c] =
                             g.node(i + kTetra[e][c][0], j + kTetra[e][c][1], k + kTetra[e][c][2]);
                     for (int32_t f = 0; f < 4; ++f) {
-                        if (const int32_t from = kReuse[e][f]; from >= 0) {
+                        if (const int32_t from = kReuse.from[e][f]; from >= 0) {
                             nodes[e][4 + f] = nodes[from / 4][4 + from % 4];
                             continue;
                         }

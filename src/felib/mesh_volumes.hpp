@@ -20,9 +20,11 @@ MeshStatus FMMVLE(const float* X, const float* Y, const float* Z, int32_t NPV, i
                   int32_t NINNER, const MeshTables& t, int32_t ND, int32_t& NDOUT, int32_t NE,
                   int32_t& NEOUT);
 
-// Six tetrahedra per lattice cell, each with its 4 corners and the centroids of its faces
-// (c1,c2,c3), (c2,c3,c4), (c3,c4,c1), (c1,c2,c4) in slots 5-8; faces inside a cell share one
-// node, faces on the cell boundary get one per cell. NNODE must be 8; ME := 8, KE := NINNER.
+// Six tetrahedra per lattice cell around its diagonal from the lowest corner, so that
+// neighbouring cells cut their common face alike; each with its 4 corners and the centroids of
+// its faces (c1,c2,c3), (c2,c3,c4), (c3,c4,c1), (c1,c2,c4) in slots 5-8; faces inside a cell
+// share one node, faces on the cell boundary get one per cell (coincident with the
+// neighbour's, for a node merge). NNODE must be 8; ME := 8, KE := NINNER.
 MeshStatus FMM4VL(const float* X, const float* Y, const float* Z, int32_t NPV, int32_t N1,
                   int32_t N2, int32_t N3, float Q1, float Q2, float Q3, int32_t NNODE,
                   int32_t NINNER, const MeshTables& t, int32_t ND, int32_t& NDOUT, int32_t NE,

@@ -2,7 +2,9 @@
 #include "felib/model_check.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/element_dofs.hpp"
 #include "core/element_groups.hpp"
+#include "felib/gauss.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ constexpr int32_t kRcALPHA = 4, kRcAREA = 6;
 constexpr int32_t kMpEX = 5, kMpDN = 9;
 // Run settings.
 constexpr int32_t kMass = 1, kConv = 2, kBuoy = 3, kOhmi = 4, kUpw = 5, kThreshold = 7;
-constexpr int32_t kHepi = 9, kVolflow = 11;
+constexpr int32_t kHepi = 9, kPhase = 10, kVolflow = 11;
 constexpr int32_t kGx = 1, kGy = 2, kRupw = 5, kRelfakt = 7, kGz = 30;
 
 enum Kind : int32_t {
@@ -37,7 +39,9 @@ enum Kind : int32_t {
     kShellAx = 10,
     kHexc = 11,
     kPlane2D = 12,
-    kFlow2D = 13
+    kFlow2D = 13,
+    kFlow3D = 14,
+    kSolid = 17
 };
 constexpr int32_t kFormulations = 13;
 
@@ -114,6 +118,62 @@ int32_t material_check(int32_t m, int32_t IUERR) {
         code = rule.code;
     }
     return code;
+}
+
+// Points of the rule that a given Gauss order selects for a field element of nc geometric
+// nodes; 0 when nc is no form of the kind.
+int32_t rule_points(int32_t k, int32_t nc, int32_t gauss) {
+    float a[27], b[27], t[27], w[27], xg[4], wg[4];
+    int32_t n = gauss, points = 0;
+    if (k == kPlane2D || k == kFlow2D) {
+        if (nc == 3 || nc == 6)
+            TGAUS(n, points, a, b, w);
+        else if (nc == 4 || nc == 8 || nc == 9)
+            QGAUS(n, points, a, b, w);
+    } else if (nc == 4) {
+        VGAUS(n, points, a, b, t, w);
+    } else if (nc == 8 || nc == 20) {
+        SGAUS(n, points, a, b, t, w, xg, wg);
+    }
+    return points;
+}
+
+// A Gauss order given for a field element must integrate its gradient terms: with fewer
+// point values of the gradient than the element has independent shapes, its matrix is
+// singular and the solution is wrong without any sign. An order below 1 leaves the choice to
+// the element. Returns the error code (0 when the rule suffices).
+int32_t gauss_check(int32_t k, int32_t g, int32_t ie, int32_t IUERR) {
+    const bool plane = k == kPlane2D || k == kFlow2D, solid = k == kSolid || k == kFlow3D;
+    const int32_t gauss = EGTAB(g, kEgGauss);
+    if ((!plane && !solid) || gauss < 1) return 0;
+    const int32_t nc = std::abs(MUE(ie)) - MUX(ie);
+    const int32_t points = rule_points(k, nc, gauss);
+    if (points == 0 || points * (plane ? 2 : 3) >= nc - 1) return 0;
+    (void)fio::write_fmt(IUERR,
+                         "(' ERROR Gauss rule',I3,' of E-group',I2,' too coarse for the',I3,"
+                         "'-node element',I6)",
+                         gauss, g, nc, ie);
+    return 24;
+}
+
+// Whether phases are asked for and no element brings equations into any of them. A run that
+// asks for no phase at all is the user's choice (the particle solver still moves its particles
+// through the flow field the model holds).
+bool nothing_to_solve(int32_t ne) {
+    const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
+    bool asked = false, found = false;
+    for (int32_t phase = 1; phase <= 7 && !found; ++phase) {
+        if (IALG(20 + phase) < 1) continue;
+        asked = true;
+        for (int32_t ie = 1; ie <= ne && !found; ++ie) {
+            int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
+            int32_t idof[kEdofNodes * kEdofPerNode];
+            EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
+            found = iact > 0;
+        }
+    }
+    NELEQ = counted;
+    return asked && !found;
 }
 
 void count_element(Counters& c, int32_t g, int32_t k, int32_t nn) {
@@ -256,11 +316,34 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         const int32_t k = EGTAB(g, kEgEname);
         count_element(c, g, k, nn);
         if (IERR == 0) IERR = kind_check(k, nn, ie, r, IUERR);
+        if (IERR == 0) IERR = gauss_check(k, g, ie, IUERR);
         if (k == kHexc && (EGTAB(g, kEgType) == 11 || EGTAB(g, kEgType) == 12)) ++c.exchangers;
         if (k == kPlane2D || k == kFlow2D) c.plane_or_flow = true;
         if (IERR == 0) IERR = material_check(m, IUERR);
         const int32_t type = EGTAB(g, kEgType);
         if (k == kFlow2D && type >= 1 && type <= kFormulations) ++c.formulation[type];
+    }
+    // The apparent heat capacity that PHASE 2 to 5 estimate from the gradients of enthalpy and
+    // temperature takes the latent heat of the sharp melting point only in the elements the
+    // front crosses: it misses or doubles it, and the front goes wrong however fine the mesh
+    // and the steps. Only the enthalpy form (PHASE 1) solves melting and solidification.
+    const int32_t phase = IALG(kPhase);
+    if (IERR == 0 && c.plane_or_flow && IALG(23) > 0 && phase != 0 && phase != 1) {
+        (void)fio::write_fmt(
+            IUERR,
+            "(' ERROR PHASE=',I3,' misses the latent heat of a sharp melting point; use',"
+            "' PHASE=1')",
+            phase);
+        IERR = 40;
+    }
+    // A solve of a model without elements, or whose elements take part in none of the phases
+    // it asks for, would compute nothing and report success.
+    if (IERR == 0 && ne == 0) {
+        (void)fio::write_line(IUERR, " ERROR no elements in the model");
+        IERR = 2;
+    } else if (IERR == 0 && nothing_to_solve(ne)) {
+        (void)fio::write_line(IUERR, " ERROR no element takes part in the phases to solve");
+        IERR = 3;
     }
 
     const bool pipes = c.kind[kPipe2D][0] > 0 || c.kind[kHexc][0] > 0;

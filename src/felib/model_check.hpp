@@ -7,11 +7,14 @@ namespace korvid::felib {
 // Element errors, analysis switches, element statistics by kind, fixed and loaded DOFs and the
 // use of the real-constant groups. The report goes to unit IUREP, the element error messages
 // to unit IUERR. IERR := 0, or the code of the first failing element: 1 bad group index,
-// 20-23 wrong node count (pipe-like, HEXC, truss/beam/shell, plane/flow), 30-31 bad real
-// constants (HEXC area or alpha, pipe diameter), 110-114 a material property missing for an
-// enabled phase. IPIC := the picture of the problem type (1-3 pipe networks, 4 plane, 5-6 2D
-// flow); unchanged when the model has none of these kinds. Only reads the model, apart from
-// the names of the flow formulations, which it writes at every call.
+// 20-23 wrong node count (pipe-like, HEXC, truss/beam/shell, plane/flow), 24 a given Gauss
+// order too coarse for a field element, 30-31 bad real constants (HEXC area or alpha, pipe
+// diameter), 110-114 a material property missing for an enabled phase; else 40 when plane
+// fields would be solved with a PHASE other than 0 and 1, 2 when the model has no elements,
+// 3 when phases are asked for and no element takes part in any of them. IPIC := the picture
+// of the problem type (1-3 pipe networks, 4 plane, 5-6 2D flow); unchanged when the model has
+// none of these kinds. Only reads the model, apart from the names of the flow formulations,
+// which it writes at every call.
 void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC);
 
 } // namespace korvid::felib

@@ -288,9 +288,9 @@ void pipe_panel(const PickedElement& e, int32_t& STATUS) {
     e.eg(kEgPipes) = a.i(9);
     const struct {
         int32_t arg, p;
-    } rc[] = {{10, kRcDD},   {13, kRcALPHA}, {18, kRcTE}, {23, kRcDUDY},
-              {24, kRcAREA}, {25, kRcPERIM}, {26, kRcHH}, {27, kRcRA},
-              {35, kRcPERM}, {42, kRcEPS},   {43, kRcDb}};
+    } rc[] = {{10, kRcDD},   {13, kRcALPHA}, {14, kRcZETA},  {18, kRcTE},
+              {23, kRcDUDY}, {24, kRcAREA},  {25, kRcPERIM}, {26, kRcHH},
+              {27, kRcRA},   {35, kRcPERM},  {42, kRcEPS},   {43, kRcDb}};
     for (const auto& x : rc) RCTAB(g, x.p) = a.r(x.arg);
     fluid_out(e, a, 28);
 }

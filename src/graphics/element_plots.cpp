@@ -8,6 +8,7 @@
 #include "graphics/markers.hpp"
 #include "graphics/network_plots.hpp"
 #include "graphics/primitives.hpp"
+#include "platform/winshell/winshell.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,44 @@ const std::vector<int32_t>& solid_sequence(int32_t n) {
 
 // Point a + f (b - a).
 float along(float a, float b, float f) { return a + f * (b - a); }
+
+// The area a group fill covers: the outline polygon, or for the wire frame of a solid the
+// convex hull of its projected points (its silhouette). Empty when the points enclose no
+// area, as for the line of a two-node element.
+std::vector<winshell::PointD> fill_area(const ElementOutline& o, bool wire_frame) {
+    std::vector<winshell::PointD> p;
+    for (int32_t i = 0; i < o.ns; ++i) p.push_back({o.x[i], o.y[i]});
+    if (wire_frame && p.size() >= 3) {
+        // Monotone chain.
+        std::sort(p.begin(), p.end(), [](const auto& a, const auto& b) {
+            return a.x < b.x || (a.x == b.x && a.y < b.y);
+        });
+        auto turn = [](const winshell::PointD& o, const winshell::PointD& a,
+                       const winshell::PointD& b) {
+            return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+        };
+        std::vector<winshell::PointD> h(2 * p.size());
+        size_t k = 0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+            h[k++] = p[i];
+        }
+        for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+            while (k >= t && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+            h[k++] = p[i];
+        }
+        h.resize(k > 0 ? k - 1 : 0);
+        p = h;
+    }
+    double twice_area = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const auto& a = p[i];
+        const auto& b = p[(i + 1) % p.size()];
+        twice_area += a.x * b.y - b.x * a.y;
+    }
+    if (p.size() < 3 || twice_area == 0.0) p.clear();
+    return p;
+}
 
 } // namespace
 
@@ -149,6 +188,27 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
     const int32_t g = group(core::IEGE(IE), core::kMaxEGroups);
     const int32_t r = group(core::IRCE(IE), core::kMaxRcGroups);
     const int32_t kind = core::EGTAB(g, 1);
+
+    // The group fill covers the area the outline encloses, drawn as a polygon and outlined
+    // again, before the symbol so that the symbol stays on top. A flood fill from the centre
+    // would run over the whole picture where no outline encloses the centre (the line of a
+    // two-node tank, pump or valve) or where the outline is cut by the viewport's edge.
+    const int32_t fill = MODE == 1   ? core::IEGE(IE)
+                         : MODE == 2 ? core::IRCE(IE)
+                         : MODE == 3 ? core::IMPE(IE)
+                                     : 0;
+    if (fill > 0) {
+        const std::vector<winshell::PointD> area =
+            fill_area(o, core::MUE(IE) >= 0 && (kind == kSolid || kind == kFlow3D));
+        if (!area.empty()) {
+            const int saved = winshell::color();
+            winshell::set_color(fill);
+            winshell::polygon_w(true, area.data(), int(area.size()));
+            winshell::set_color(saved);
+            GMFPLC(o.ns, o.x, o.y, ICOL);
+        }
+    }
+
     const float* X = o.x;
     const float* Y = o.y;
     // Points P1..P4 of the symbols; an outline shorter than that repeats its last point.
@@ -197,14 +257,6 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
         }
     }
 
-    const int32_t fill = MODE == 1   ? core::IEGE(IE)
-                         : MODE == 2 ? core::IRCE(IE)
-                         : MODE == 3 ? core::IMPE(IE)
-                                     : 0;
-    if (fill > 0) {
-        GMFLINE(xc, yc, xc, yc, 15); // the seed must not lie on the outline
-        GMFILL(xc, yc, fill, ICOL);
-    }
     if (core::CURGRP(5) != 0) // the element numbering switch
         GMFTXC(xc, yc, 3, IE);
     mark_plot(PlotContent::Elements);

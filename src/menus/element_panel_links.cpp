@@ -120,7 +120,7 @@ std::vector<Arg<dlg::PipeValues>> pipe_args() {
     t.push_back(B::shown(11, &V::EQ));
     t.push_back(B::shown(12, &V::EQZ));
     t.push_back(B::back(13, &V::ALPHA));
-    t.push_back(B::back(14, &V::ZETA)); // read back by the panel; the caller keeps its own ZETA
+    t.push_back(B::back(14, &V::ZETA));
     t.push_back(B::shown(15, &V::pressure));
     t.push_back(B::shown(16, &V::fluid_temperature));
     t.push_back(B::shown(17, &V::wall_temperature));

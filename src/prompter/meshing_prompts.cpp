@@ -31,10 +31,14 @@ constexpr std::array<FieldDef, 5> kMct{{{"No.of contours"},
                                         {"No.of y-grid intervals"},
                                         {"No.of element nodes"},
                                         {"No.of internal nodes"}}};
-constexpr std::array<FieldDef, 8> kMrg{{{"Index of contour"},
+// MRG asks for the items in the order VOSKAM reads them, so that a prompted line, its journal
+// and a typed line mean the same: contours, grid, element form, then the smoothing and
+// triangulation settings.
+constexpr std::array<FieldDef, 9> kMrg{{{"No.of contours"},
+                                        {"No.of x-grid intervals"},
+                                        {"No.of y-grid intervals"},
                                         {"No.of element nodes"},
                                         {"No.of internal nodes"},
-                                        {"Default number of nodes on a curve"},
                                         {"Smoothing interations"},
                                         {"Refine mesh (4 times)"},
                                         {"Attractivity of boundary points (1-5)"},
@@ -73,6 +77,10 @@ constexpr std::array<FieldDef, 4> kMcr4{{{"CR1 index", PickCurve},
                                          {"RC-heat exchanger"},
                                          {"EGROUP-exchanger"}}};
 
+// Grid columns and rows over the keypoint box offered by MRG: they also divide the contour
+// curves that have no division of their own.
+constexpr float kMrgGrid = 12;
+
 float divisions() { return float(std::max(1, prompt_table().DivisionsX)); }
 
 void mvl_defaults(int32_t IKEY) {
@@ -82,7 +90,7 @@ void msf_defaults(int32_t IKEY) { prompt_table().field(1).value = float(IKEY); }
 void mct_defaults(int32_t) { set_values({1, 30, 30, float(remembered().MeshElementNodes), 0}); }
 void mrg_defaults(int32_t) {
     const RememberedDefaults& m = remembered();
-    set_values({1, float(m.MeshElementNodes), 0, float(m.CurveElementNodes),
+    set_values({1, kMrgGrid, kMrgGrid, float(m.MeshElementNodes), 0,
                 float(m.MeshSmoothingIterations), 0, m.MeshBoundaryAttractivity,
                 m.MeshSizeControl});
 }

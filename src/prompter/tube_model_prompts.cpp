@@ -1,5 +1,6 @@
 // Prompt sets of the thick-walled tube and plate tension models: geometry and a model-type
 // selector, then the constants of the chosen strain-energy model as dependent fields.
+#include "core/model_area.hpp"
 #include "prompter/definitions.hpp"
 #include "prompter/prompt_table.hpp"
 #include "prompter/prompter_services.hpp"
@@ -117,6 +118,11 @@ void model_fields(int32_t count, std::initializer_list<ModelField> fields, std::
 
 constexpr std::string_view kHolzapfelLine = " Holzapfel 4-param.model C,k1,k2,beta.";
 
+// The model whose constants are asked: the one the command line holds, typed with it or just
+// answered. The selector field's own default would offer another model's constants for a model
+// typed on the line, which the command then reads as its own.
+int32_t chosen_model() { return korvid::core::ItemInt(prompt_table().firstDependentField - 1); }
+
 void fung() {
     model_fields(
         12,
@@ -134,7 +140,7 @@ void holzapfel(int32_t count, float beta, float integration) {
 }
 
 StepEnd elonex_model(int32_t&) {
-    const int32_t s = prompt_table().selectorValue;
+    const int32_t s = chosen_model();
     if (s <= 3) {
         fung();
     } else if (s <= 6) {
@@ -152,7 +158,7 @@ StepEnd elonex_model(int32_t&) {
 }
 
 StepEnd epipe_model(int32_t&) {
-    switch (prompt_table().selectorValue) {
+    switch (chosen_model()) {
     case 1:
         fung();
         break;
@@ -175,7 +181,7 @@ StepEnd epipe_model(int32_t&) {
 
 // The Gent forms read the constants in another order than EPIPER stores them.
 StepEnd epiper_model(int32_t&) {
-    switch (prompt_table().selectorValue) {
+    switch (chosen_model()) {
     case 3:
         model_fields(13,
                      {{"C (Hook)", P(4)},

@@ -23,7 +23,6 @@ RoutineChoice routine_d(int32_t phase, int32_t kind, int32_t type) {
 }
 
 RoutineChoice routine_p(int32_t phase, int32_t kind, int32_t type) {
-    if (phase == 2 && kind == solver::kFLOW3D) return {CallForm::Plain, "FL3D"};
     return solver::element_routine(phase, kind, type);
 }
 

@@ -97,8 +97,10 @@ void assemble_concentration(int32_t a, const Element& e, const ElementSystem& sy
 } // namespace
 
 void BTHER(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
-    plane_routine(MODE, IE, NEQE, NNE, ESTIF, ERHS, assemble_temperature,
-                  [](const Element& e) { (void)store_centre_gradient(e); });
+    plane_routine(MODE, IE, NEQE, NNE, ESTIF, ERHS, assemble_temperature, [](const Element& e) {
+        POWERT = POWERT + source_heat(e, false);
+        (void)store_centre_gradient(e);
+    });
 }
 
 void BCONC(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,

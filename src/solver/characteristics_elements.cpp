@@ -90,23 +90,27 @@ void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
     if (!(L > 0)) stop_journal(fio::listed(" BHEXC: Zero length of element", IE));
     const float tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
     epar_put(IE, g.kind, kQETMEAN, tm);
+    float area, perim, R;
+    const bool section = circle_or_given(g.rc, area, perim, R);
+    // Joule heat per length, as the assembly takes it.
+    auto joule = [&] {
+        if (OHMI == 0) return 0.0f;
+        const float e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
+        const float dudy = rcp(g.rc, kRcDUDY);
+        return mpv(g.mp, kMpKAPPA) * (e * e + dudy * dudy) * area;
+    };
     if (MODE != 0) {
         grow_fouling(IE, g.kind, tm);
+        // The heat the element gives; only the assembly stops on a missing section.
+        TEMP = tm;
+        if (section) POWERT = POWERT + joule() * L;
         return;
     }
 
     TEMP = tm;
     const float kx = mpv(g.mp, kMpKX), cp = mpv(g.mp, kMpCP), dens = mpv(g.mp, kMpDENS);
-    const float kappa = mpv(g.mp, kMpKAPPA);
-    float area, perim, R;
-    if (!circle_or_given(g.rc, area, perim, R))
-        stop_journal(fio::listed(" Zero cross section in element", IE));
-    float qj = 0;
-    if (OHMI != 0) {
-        const float e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
-        const float dudy = rcp(g.rc, kRcDUDY);
-        qj = kappa * (e * e + dudy * dudy) * area;
-    }
+    if (!section) stop_journal(fio::listed(" Zero cross section in element", IE));
+    const float qj = joule();
     const float a = kx / (dens * cp);
     const float up = perim / (std::max(epar_get(IE, g.kind, kQEQZ), 0.0f) / kx +
                               1 / std::max(rcp(g.rc, kRcALPHA), 1e-5f) +

@@ -57,6 +57,9 @@ RoutineChoice element_routine(int32_t phase, int32_t kind, int32_t type) {
         if (kind == kFLOW2D) {
             if (const char* name = flow2d_routine(type)) return plain(name);
         }
+        // The creeping flow of the volume elements is one routine in every solver program:
+        // an element that takes part in the phase must bring its equations.
+        if (kind == kFLOW3D) return plain("FL3D");
         break;
     case 3:
         if (is_any(kind, {kPIPE2D, kCSTR, kPUMP, kHEXC}))

@@ -70,6 +70,11 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
 
     if (MODE != 0) {
         grow_fouling(IE, g.kind, tm);
+        // The heat the element's sources give, as the assembly below takes them.
+        if (g.kind == kPIPE2D)
+            POWERT = POWERT + qs * A * L;
+        else if (g.kind == kCSTR || g.kind == kPUMP)
+            POWERT = POWERT + qs * rcp(g.rc, kRcVOL);
         return;
     }
 

@@ -15,6 +15,11 @@ void BTHER(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
 void BCONC(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
            float* ERHS);
 void HTHER(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS);
+// Volumetric enthalpy of a node at the start of a thermal step of the enthalpy form, from its
+// temperature T and the enthalpy h it holds: rc T, plus the latent heat L above the melting
+// point tm (at tm itself the node is solid). A node that holds the melting point with an
+// enthalpy inside the melting range keeps it: that is the latent heat it has taken so far.
+float step_enthalpy(float T, float h, float rc, float L, float tm);
 
 // FLOW2D formulations 1 to 6 and 8 to 10.
 void FLUVP(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS);

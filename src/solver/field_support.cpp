@@ -85,7 +85,23 @@ void quad_rule(int32_t gauss, Rule& rule) {
     rule.per_dir = n;
 }
 
+int32_t gauss_order(int32_t gauss, int32_t nne, bool solid) {
+    if (gauss >= 1) return gauss;
+    if (solid) return nne == 4 ? 4 : nne == 20 ? 3 : 2;
+    switch (nne) {
+    case 3:
+        return 3; // mid-side points, degree 2
+    case 6:
+        return 6; // degree 4
+    case 4:
+        return 2;
+    default:
+        return 3; // 8 and 9 nodes
+    }
+}
+
 void plane_rule(int32_t nne, int32_t gauss, Rule& rule) {
+    gauss = gauss_order(gauss, nne, false);
     if (triangle_form(nne))
         triangle_rule(gauss, rule);
     else
@@ -101,6 +117,7 @@ void plane_shape(int32_t nne, const float* x, const float* y, float r, float s, 
 }
 
 void solid_rule(int32_t nne, int32_t gauss, Rule& rule) {
+    gauss = gauss_order(gauss, nne, true);
     if (nne == 4) {
         felib::VGAUS(gauss, rule.n, rule.r, rule.s, rule.t, rule.w);
     } else {

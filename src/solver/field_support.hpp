@@ -43,6 +43,7 @@ KORVID_SCALAR(PEMIN, float, 285); // smallest and largest Peclet number of the r
 KORVID_SCALAR(PEMAX, float, 286);
 KORVID_SCALAR(POWERE, float, 290);
 KORVID_SCALAR(POWERF, float, 291);
+KORVID_SCALAR(POWERT, float, 292); // the thermal phase's power
 
 // Variables of the user functions that the routines set before they evaluate one.
 KORVID_SCALAR(II, float, 5);
@@ -104,6 +105,13 @@ void put_epar(const Element& e, int32_t q, float v, bool at_least_first, bool li
 // Quantity q of the element; a kind without the column reads column 1 (at_least_first) or 0.
 float get_epar(const Element& e, int32_t q, bool at_least_first);
 
+// The time step of the run. A step of 0 asks for the steady state: the flow forms then drop
+// their time term and take the time factor of their other terms as 1, also a form whose group
+// is transient and one that has no steady variant of its own.
+inline bool steady_step() { return core::DT == 0.0f; }
+// Whether the element's group asks for the transient form in this run.
+inline bool transient_flow(int32_t trans) { return trans == 1 && !steady_step(); }
+
 // Integration points: area or volume coordinates (weights summing to 1) or Gauss-Legendre
 // products on [-1,1]^n.
 struct Rule {
@@ -114,6 +122,11 @@ struct Rule {
 };
 void triangle_rule(int32_t gauss, Rule& rule);
 void quad_rule(int32_t gauss, Rule& rule);
+// The Gauss order of a plane (solid false) or solid form of nne nodes. An order below 1 means
+// the group gives none: the element then takes the rule that integrates its matrices (the
+// capacity matrix being the one of highest degree) exactly on an undistorted element, since a
+// coarser rule leaves it singular or wrong without a sign. A given order is used as it stands.
+int32_t gauss_order(int32_t gauss, int32_t nne, bool solid);
 
 struct Shape {
     float N[kMaxNodes] = {}, Nx[kMaxNodes] = {}, Ny[kMaxNodes] = {}, Nz[kMaxNodes] = {};
@@ -125,13 +138,15 @@ inline bool plane_form(int32_t nne) {
     return nne == 3 || nne == 4 || nne == 6 || nne == 8 || nne == 9;
 }
 inline bool triangle_form(int32_t nne) { return nne == 3 || nne == 6; }
-// The element's rule for a plane form: TGAUS for triangles, QGAUS otherwise.
+// The element's rule for a plane form: TGAUS for triangles, QGAUS otherwise; with the default
+// order of the form when gauss is below 1.
 void plane_rule(int32_t nne, int32_t gauss, Rule& rule);
 // Shapes of a plane form at a point: FDFT for triangles, FDFQ for quadrilaterals.
 void plane_shape(int32_t nne, const float* x, const float* y, float r, float s, Shape& sh);
 
-// Solid forms: the tetrahedron of 4 nodes (VGAUS with gauss as given, FDTETRA) and bricks of
-// 8 or 20 nodes (SGAUS, FDFVL; per_dir, xg and wg keep the one-dimensional rule for faces).
+// Solid forms: the tetrahedron of 4 nodes (VGAUS, FDTETRA) and bricks of 8 or 20 nodes (SGAUS,
+// FDFVL; per_dir, xg and wg keep the one-dimensional rule for faces); with the default order of
+// the form when gauss is below 1.
 inline bool solid_form(int32_t nne) { return nne == 4 || nne == 8 || nne == 20; }
 void solid_rule(int32_t nne, int32_t gauss, Rule& rule);
 void solid_shape(int32_t nne, const float* x, const float* y, const float* z, float r, float s,

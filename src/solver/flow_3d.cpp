@@ -26,7 +26,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     float K12[N20 * N20] = {}, K13[N20 * N20] = {}, K23[N20 * N20] = {};
     const int32_t gauss = eg_param(e, core::kEgGauss);
     Rule rule;
-    solid_rule(n, gauss < 1 ? 1 : gauss, rule);
+    solid_rule(n, gauss, rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         solid_shape(n, e.x, e.y, e.z, rule.r[g], rule.s[g], rule.t[g], sh);
@@ -58,7 +58,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
             }
     }
     sys.clear();
-    const bool transient = eg_param(e, core::kEgTrans) == 1;
+    const bool transient = transient_flow(eg_param(e, core::kEgTrans));
     const float dt = transient ? float(core::DT) : 1.0f;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t a = 3 * i + 1;

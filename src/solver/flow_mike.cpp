@@ -73,7 +73,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     for (int32_t i = 0; i < nv; ++i) T[i] = nodal(3, kTemp, e.node[i]);
     float A[36] = {}, BX[18] = {}, BY[18] = {}, FP[3] = {};
     Rule rule;
-    triangle_rule(eg_param(e, core::kEgGauss), rule);
+    triangle_rule(gauss_order(eg_param(e, core::kEgGauss), nv, false), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         plane_shape(nv, e.x, e.y, rule.r[g], rule.s[g], sh);
@@ -98,7 +98,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     // Equations: 6 nodes VX, VY, PRES at the corners then VX, VY; 4 nodes VX, VY, then PRES.
     static constexpr int32_t kVx6[6] = {1, 4, 7, 10, 12, 14}, kVx3[3] = {1, 3, 5};
     const int32_t* vx = six ? kVx6 : kVx3;
-    const float c = six ? float(core::DT) : 1.0f;
+    const float c = six && !steady_step() ? float(core::DT) : 1.0f;
     sys.clear();
     for (int32_t i = 0; i < nv; ++i) {
         for (int32_t j = 0; j < nv; ++j) {

@@ -89,7 +89,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
             }
         }
     }
-    place_velocity_blocks(n, b, eg_param(e, core::kEgTrans) == 1, uo, vo, sys);
+    place_velocity_blocks(n, b, transient_flow(eg_param(e, core::kEgTrans)), uo, vo, sys);
 }
 
 } // namespace

@@ -125,11 +125,13 @@ void assemble_psin(const Element& e, const ElementSystem& sys) {
         }
     }
     sys.clear();
-    const float dt = core::DT, th = THETA;
+    // A theta step; a time step of 0 gives the steady equations A P = C T.
+    const bool steady = steady_step();
+    const float dt = steady ? 1.0f : float(core::DT), th = steady ? 1.0f : float(THETA);
     for (int32_t i = 0; i < 9; ++i) {
         float r = 0.0f;
         for (int32_t j = 0; j < 9; ++j) {
-            const float a = A[i + 9 * j], b = B[i + 9 * j];
+            const float a = A[i + 9 * j], b = steady ? 0.0f : B[i + 9 * j];
             sys.set(i + 1, j + 1, th * dt * a + b);
             r += (b - (1.0f - th) * dt * a) * P0[j];
         }

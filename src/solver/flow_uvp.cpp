@@ -53,10 +53,11 @@ void velocity_geometry(const Form& f, const Element& e, float* x, float* y) {
 }
 
 void rule_of(const Form& f, const Element& e, Rule& rule) {
+    const int32_t gauss = gauss_order(eg_param(e, core::kEgGauss), f.nv, false);
     if (f.triangle)
-        triangle_rule(eg_param(e, core::kEgGauss), rule);
+        triangle_rule(gauss, rule);
     else
-        quad_rule(eg_param(e, core::kEgGauss), rule);
+        quad_rule(gauss, rule);
 }
 
 void velocity_shape(const Form& f, const float* x, const float* y, float r, float s, Shape& sh) {
@@ -178,16 +179,19 @@ void assemble(const Form& f, const Element& e, bool compressible, const ElementS
     }
 
     sys.clear();
-    const float dt = core::DT;
+    // One implicit Euler step; a time step of 0 gives the steady equations A U + B p = F.
+    const bool steady = steady_step();
+    const float dt = steady ? 1.0f : float(core::DT);
     for (int32_t i = 0; i < nv; ++i) {
         const int32_t I = f.vx[i];
         float ru = dt * Fx[i], rv = dt * Fy[i];
         for (int32_t j = 0; j < nv; ++j) {
             const int32_t ij = i + N9 * j;
-            sys.set(I, f.vx[j], M[ij] + dt * Au[ij]);
-            sys.set(I + 1, f.vx[j] + 1, M[ij] + dt * Av[ij]);
-            ru += M[ij] * uo[j];
-            rv += M[ij] * vo[j];
+            const float m = steady ? 0.0f : M[ij];
+            sys.set(I, f.vx[j], m + dt * Au[ij]);
+            sys.set(I + 1, f.vx[j] + 1, m + dt * Av[ij]);
+            ru += m * uo[j];
+            rv += m * vo[j];
         }
         sys.rhs(I, ru);
         sys.rhs(I + 1, rv);
@@ -199,7 +203,8 @@ void assemble(const Form& f, const Element& e, bool compressible, const ElementS
             sys.set(pk, I + 1, dt * (compressible ? By[ik] : Br[ik]));
         }
     }
-    if (compressible) {
+    // The steady state has no pressure change in time: the continuity row is div v = 0.
+    if (compressible && !steady) {
         // Weak form of (p - po) / (LAMBDA DT) + div v = 0, multiplied by -DT.
         const float lambda = LAMBDA;
         for (int32_t k = 0; k < np; ++k) {

@@ -70,7 +70,7 @@ void assemble(const Element& e, bool care, const ElementSystem& sys) {
     }
 
     sys.clear();
-    const bool transient = eg_param(e, core::kEgTrans) == 1;
+    const bool transient = transient_flow(eg_param(e, core::kEgTrans));
     const float dt = core::DT, th = THETA;
     // Row of the transport equation and of the kinematic equation of node i.
     const int32_t shift_t = care ? 1 : 0, shift_k = care ? 0 : 1;

@@ -20,7 +20,7 @@ namespace {
 } // namespace
 
 void ELE1(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
-    if (MODE != 0 || NNE != 2) return;
+    if (MODE < 0 || NNE != 2) return;
     const Groups g = groups_of(IE);
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
     const float L = distance(node_xyz(n1), node_xyz(n2));
@@ -33,6 +33,13 @@ void ELE1(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, flo
     TEMP = (dofv(3, kDofTEMP, n1) + dofv(3, kDofTEMP, n2)) / 2;
     CN = (dofv(3, kDofCN, n1) + dofv(3, kDofCN, n2)) / 2;
     const float G = mpv(g.mp, kMpKAPPA) * area / L;
+    if (MODE != 0) {
+        // The Joule heat of the conductor at the solved potentials: its share of the electric
+        // phase's power, as the field elements give theirs.
+        const float dv = dofv(3, kDofVOLT, n1) - dofv(3, kDofVOLT, n2);
+        POWERE = POWERE + G * dv * dv;
+        return;
+    }
     const ElementMatrix S{ESTIF, NEQE};
     S(1, 1) = S(2, 2) = G;
     S(1, 2) = S(2, 1) = -G;

@@ -45,6 +45,7 @@ KORVID_SCALAR(DEMAX, float, 284);
 KORVID_SCALAR(PEMIN, float, 285); // RALG(34), RALG(35): range of the Peclet number
 KORVID_SCALAR(PEMAX, float, 286);
 KORVID_SCALAR(BL, float, 289);
+KORVID_SCALAR(POWERE, float, 290); // POWER(1), the electric phase
 KORVID_SCALAR(POWERF, float, 291);
 KORVID_SCALAR(POWERT, float, 292); // POWER(3), the thermal phase
 KORVID_SCALAR(NELACT, int32_t, 149);

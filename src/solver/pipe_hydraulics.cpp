@@ -208,10 +208,14 @@ void PIPHYD(int32_t IE, const float X[2], const float Y[2], const float Z[2], co
             const float pi2 = 3.14159f * 3.14159f;
             const float rough = rcp(IRC, kRcRA) / D;
             for (int32_t pass = 0; pass < 30; ++pass) {
-                const float lam = REY <= 2300 ? 64 / std::max(REY, 1.0f)
-                                              : churchill_friction(REY, rough, 1.0f / 12.0f);
-                const float c =
-                    pi2 * D * D * D * D / (8 * RHO * (lam * L / D + zeta) * std::fabs(Q));
+                // Laminar friction 64/Re is written out in the pressure loss, so creeping flow
+                // keeps the Hagen-Poiseuille conductance down to Re -> 0 and a vanishing flow
+                // leaves no division by zero.
+                const float friction =
+                    REY <= 2300
+                        ? 64 * mu * area * L / (D * D)
+                        : RHO * churchill_friction(REY, rough, 1.0f / 12.0f) * L / D * std::fabs(Q);
+                const float c = pi2 * D * D * D * D / (8 * (friction + RHO * zeta * std::fabs(Q)));
                 K = 0.6f * K + 0.4f * c;
                 Q = dp * K;
                 V = Q / area;

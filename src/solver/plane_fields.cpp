@@ -1,6 +1,8 @@
 // Pieces the plane scalar field elements share.
 #include "solver/plane_fields.hpp"
 
+#include "core/particles.hpp"
+#include "core/user_functions.hpp"
 #include "felib/shape_plane.hpp"
 
 namespace korvid::solver::fields {
@@ -97,6 +99,44 @@ void old_concentrations(const Element& e, int32_t dof, float* out) {
     node_values(e, 3, dof, out);
     for (int32_t i = 0; i < e.nne; ++i)
         if (out[i] < 0.0f) out[i] = 0.0f;
+}
+
+float source_heat(const Element& e, bool particles) {
+    if (OHMI == 0) return 0.0f;
+    const int32_t n = e.nne;
+    float T[kMaxNodes], Vp[kMaxNodes], u[kMaxNodes], v[kMaxNodes];
+    Concentrations conc;
+    node_values(e, 2, kTemp, T);
+    node_values(e, 3, kVolt, Vp);
+    node_values(e, 3, kVx, u);
+    node_values(e, 3, kVy, v);
+    node_concentrations(e, 3, conc);
+    const float saved[5] = {TEMP, CN, CD, CA, II};
+    const int32_t axis = eg_param(e, core::kEgAxis), heat = eg_param(e, kEgHeat);
+    const float hh = rc_const(e, core::kRcHH);
+    float q = 0.0f;
+    Rule rule;
+    plane_rule(n, eg_param(e, core::kEgGauss), rule);
+    for (int32_t g = 0; g < rule.n; ++g) {
+        Shape sh;
+        plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
+        TEMP = dot(sh.N, T, n);
+        point_concentrations(sh.N, conc, n);
+        II =
+            shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n));
+        const float x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
+        const float ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
+        float kappa = material(e, core::kMpKAPPA);
+        if (particles) {
+            float visc = 0.0f, dens = 0.0f, cp = 0.0f, kx = 0.0f;
+            core::PARTMOD2(x, y, visc, dens, cp, kx, kappa);
+        }
+        float S = kappa * (ex * ex + ey * ey);
+        if (heat != 0) S += core::CURFUN(heat);
+        q += S * sh.det * rule.w[g] * thickness(axis, y, hh);
+    }
+    TEMP = saved[0], CN = saved[1], CD = saved[2], CA = saved[3], II = saved[4];
+    return q;
 }
 
 float store_centre_gradient(const Element& e) {

@@ -57,6 +57,12 @@ void plane_conc_routine(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32
 // Old values of a concentration at the element's nodes; negative ones count as 0.
 void old_concentrations(const Element& e, int32_t dof, float* out);
 
+// Heat that the element's sources produce with the solved temperatures (V2): the Joule heat
+// and the HEAT function integrated over the element as the thermal elements assemble them
+// (none while OHMI is 0), with the properties of a particle at a point inside one when
+// particles is set. Leaves the model words TEMP, CN, CD, CA and II as they were.
+float source_heat(const Element& e, bool particles);
+
 // Post-processing of the plane thermal elements: the gradient of the solved temperatures (V2)
 // at the element centre into ETX and ETY (column 1 when the kind has none), both listed.
 // Returns the centre temperature.

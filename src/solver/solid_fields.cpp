@@ -150,10 +150,46 @@ void assemble(const Element& e, bool thermal, int32_t a, const ElementSystem& sy
     theta_assemble(eg_param(e, core::kEgTrans), n, N20, K, C, F, old, sys);
 }
 
-// Temperature gradient at the element centre.
+// Electrical conductivity at a point of the element: its material's, or a particle's when the
+// point lies inside one.
+float conductivity_at(const Element& e, const Shape& sh) {
+    const int32_t n = e.nne;
+    float kappa = material(e, core::kMpKAPPA), visc = 0.0f, dens = 0.0f, cp = 0.0f, kx = 0.0f;
+    core::PARTMOD3(dot(sh.N, e.x, n), dot(sh.N, e.y, n), dot(sh.N, e.z, n), visc, dens, cp, kx,
+                   kappa);
+    return kappa;
+}
+
+// Heat that the element's sources produce with the solved temperatures, as the element
+// assembles them (none while OHMI is 0); the model word TEMP stays as it was.
+float solid_source_heat(const Element& e, const float* T) {
+    if (OHMI == 0) return 0.0f;
+    const int32_t n = e.nne, heat = eg_param(e, kEgHeat);
+    float Vp[N20];
+    for (int32_t i = 0; i < n; ++i) Vp[i] = nodal(3, kVolt, e.node[i]);
+    const float saved = TEMP;
+    float q = 0.0f;
+    Rule rule;
+    solid_rule(n, eg_param(e, core::kEgGauss), rule);
+    for (int32_t g = 0; g < rule.n; ++g) {
+        Shape sh;
+        solid_shape(n, e.x, e.y, e.z, rule.r[g], rule.s[g], rule.t[g], sh);
+        TEMP = dot(sh.N, T, n);
+        const float ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n), ez = dot(sh.Nz, Vp, n);
+        const float kappa = conductivity_at(e, sh);
+        float S = kappa * (ex * ex + ey * ey + ez * ez);
+        if (heat != 0) S += core::CURFUN(heat);
+        q += S * sh.det * rule.w[g];
+    }
+    TEMP = saved;
+    return q;
+}
+
+// Heat produced and the temperature gradient at the element centre.
 void ther3d_post(const Element& e) {
     float T[N20];
     for (int32_t i = 0; i < e.nne; ++i) T[i] = nodal(2, kTemp, e.node[i]);
+    POWERT = POWERT + solid_source_heat(e, T);
     Shape sh;
     // 0.3333 as stored, not 1/3.
     const float c = e.nne == 4 ? 0.3333f : 0.0f;
@@ -217,9 +253,7 @@ void ELEC3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
         Shape sh;
         solid_shape(n, e.x, e.y, e.z, rule.r[g], rule.s[g], rule.t[g], sh);
         TEMP = dot(sh.N, T, n);
-        float kappa = material(e, core::kMpKAPPA), visc = 0.0f, dens = 0.0f, cp = 0.0f, kx = 0.0f;
-        core::PARTMOD3(dot(sh.N, e.x, n), dot(sh.N, e.y, n), dot(sh.N, e.z, n), visc, dens, cp, kx,
-                       kappa);
+        const float kappa = conductivity_at(e, sh);
         const float wk = sh.det * rule.w[g] * kappa;
         if (MODE == 0) {
             for (int32_t i = 0; i < n; ++i)

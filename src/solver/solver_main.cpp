@@ -12,6 +12,7 @@
 #include "solver/characteristics.hpp"
 #include "solver/dispatcher.hpp"
 #include "solver/element_data.hpp"
+#include "solver/field_elements.hpp"
 #include "solver/histories.hpp"
 #include "solver/network_steps.hpp"
 #include "solver/run_control.hpp"
@@ -270,8 +271,10 @@ void BPHASE() {
             const int32_t n = element_node(e, i);
             const int32_t t = dof_index(kTEMP, n), h = dof_index(kHT, n);
             if (n < 1 || !t || !h) continue;
-            const float T = V3(t);
-            V3(h) = T < tm ? dens * cp * T : dens * hm + dens * cp * (T - tm);
+            // The element's relation, keeping the latent heat a melting node has taken; the
+            // iterate starts from it.
+            V3(h) = step_enthalpy(V3(t), V3(h), dens * cp, dens * hm, tm);
+            V4(h) = V3(h);
         }
     }
 }

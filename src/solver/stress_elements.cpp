@@ -112,15 +112,22 @@ void frame_section(int32_t ie, bool pipe, Section& s, float& A, float& I) {
     if (s.jz <= 1.0E-10f) I = tube_inertia(s.D, s.t);
 }
 
-// Axial loads of thermal expansion and, for a pipe, of the pressure through the Poisson ratio:
-// into the axial entries a1 (node 1) and a2 (node 2) of the local load vector.
+// Equivalent axial nodal loads of the free thermal expansion and, for a pipe, of the axial
+// contraction that the pressure causes through the Poisson ratio: into the axial entries a1
+// (node 1) and a2 (node 2) of the local load vector. A heated member pushes its ends apart.
+// Temperatures are those the thermal phase computed in this step, measured from the stress-free
+// temperature TE; without a thermal phase the nodes have no computed temperature and the
+// member carries no thermal load.
 void axial_loads(const Section& s, bool pipe, float A, float temp1, float temp2, float pres1,
                  float pres2, float& a1, float& a2) {
-    a1 = (temp1 - s.te) * s.alpha * A * s.E;
-    a2 = -(temp2 - s.te) * s.alpha * A * s.E;
+    a1 = a2 = 0.0f;
+    if (IALG(23) >= 1) {
+        a1 = -(temp1 - s.te) * s.alpha * A * s.E;
+        a2 = (temp2 - s.te) * s.alpha * A * s.E;
+    }
     if (pipe && s.t > 0.0f) {
-        a1 = a1 - s.nu * pres1 * s.D * A / (2.0f * s.t);
-        a2 = a2 + s.nu * pres2 * s.D * A / (2.0f * s.t);
+        a1 = a1 + s.nu * pres1 * s.D * A / (2.0f * s.t);
+        a2 = a2 - s.nu * pres2 * s.D * A / (2.0f * s.t);
     }
 }
 
@@ -135,7 +142,8 @@ void to_global(int32_t n, const float* t, float* ESTIF, float* ERHS, const float
 }
 
 // End forces at node 1 of a frame: ERHS := the displacements in V2 (kinds[] of node 1, then of
-// node 2), R = W u, F(k) := R(k) + F(k) for node 1's n / 2 entries.
+// node 2), R = W u, F(k) := R(k) - F(k) for node 1's n / 2 entries: the force the node exerts
+// on the member is the elastic force less the member's own equivalent load.
 void end_forces(int32_t n, const int32_t* kinds, int32_t n1, int32_t n2, const float* W,
                 float* ERHS, float* F) {
     const int32_t h = n / 2;
@@ -145,7 +153,7 @@ void end_forces(int32_t n, const int32_t* kinds, int32_t n1, int32_t n2, const f
     }
     float r[12];
     MXMUL(W, ERHS, r, n, n, 1);
-    for (int32_t j = 0; j < h; ++j) F[j] = r[j] + F[j];
+    for (int32_t j = 0; j < h; ++j) F[j] = r[j] - F[j];
 }
 
 void zero_length(const char* name, int32_t MODE, int32_t IE, int32_t NEQE, float* ESTIF,

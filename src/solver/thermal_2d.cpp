@@ -126,8 +126,9 @@ void assemble(const Element& e, const ElementSystem& sys) {
     theta_assemble(eg_param(e, core::kEgTrans), n, N9, K, C, F, To, sys);
 }
 
-// Gradient at the centre and growth of the fouling layer.
+// Heat produced, gradient at the centre and growth of the fouling layer.
 void post(const Element& e) {
+    POWERT = POWERT + source_heat(e, true);
     TEMP = store_centre_gradient(e);
     if (eg_param(e, core::kEgTrans) > 0 && RT > 0) {
         const int32_t c = epar_col(e.kind, kQFoul);

@@ -6,6 +6,7 @@
 #include "solver/plane_fields.hpp"
 #include "solver/theta_method.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvid::solver {
@@ -16,9 +17,12 @@ namespace {
 
 constexpr int32_t N9 = 9;
 
-// Enthalpy per unit volume at temperature T; a temperature exactly at the melting point is
-// solid.
-float enthalpy(float T, float tm, float rc, float L) { return T > tm ? rc * (T - tm) + L : rc * T; }
+enum class Branch { Solid, Melting, Liquid };
+
+// Enthalpy per unit volume at temperature T: the sensible heat rc T, and above the melting
+// point also the latent heat L, so that melting absorbs exactly L whatever the melting point.
+// A temperature exactly at the melting point is solid.
+float enthalpy(float T, float tm, float rc, float L) { return T > tm ? rc * T + L : rc * T; }
 
 // Apparent heat capacity dH/dT from the gradients, by the estimate that PHASE selects.
 float apparent_capacity(int32_t phase, float rc, float hx, float hy, float tx, float ty) {
@@ -38,6 +42,11 @@ float apparent_capacity(int32_t phase, float rc, float hx, float hy, float tx, f
     default:
         return rc;
     }
+}
+
+// Whether T is the melting point tm, to the precision of a solved temperature.
+bool at_melting_point(float T, float tm) {
+    return std::fabs(T - tm) <= 1.0e-5f * std::max(1.0f, std::fabs(tm));
 }
 
 void assemble(const Element& e, const ElementSystem& sys) {
@@ -111,8 +120,18 @@ void assemble(const Element& e, const ElementSystem& sys) {
         return;
     }
     // Energy rows on TEMP (conduction) and HT (capacity and convection); enthalpy rows tie HT
-    // to TEMP on the branch of the current iterate.
+    // to TEMP. The capacity is lumped onto the nodes: a consistent capacity draws the latent
+    // heat a melting node takes from its solid neighbours, which cool below the melting point,
+    // and the front then runs too fast however fine the mesh and the steps.
     sys.clear();
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            if (j != i) {
+                M[i + N9 * i] += M[i + N9 * j];
+                M[i + N9 * j] = 0.0f;
+            }
+    float Hc[N9];
+    node_values(e, 4, kHt, Hc);
     const float dt = core::DT, th = THETA;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t re = 2 * i + 1;
@@ -131,17 +150,83 @@ void assemble(const Element& e, const ElementSystem& sys) {
         sys.rhs(re, r);
         TEMP = Tc[i];
         const float rho = material(e, core::kMpDENS), c = material(e, core::kMpCP);
-        sys.set(re + 1, re + 1, 1.0f);
-        sys.set(re + 1, re, -rho * c);
-        sys.rhs(re + 1, Tc[i] <= tm ? 0.0f : L - tm * rho * c);
+        const float rc = rho * c;
+        // The branch of the relation comes from the enthalpy of the current iterate: while a
+        // node melts its enthalpy lies between rc TM and rc TM + L at the temperature TM, a
+        // state the temperature alone cannot tell, so a branch chosen by the temperature would
+        // jump between solid and liquid at every iteration. Without a time term (steady) and at
+        // a prescribed temperature the energy row does not hold the node's enthalpy, which is
+        // then the relation's value at the temperature.
+        Branch branch = Tc[i] <= tm ? Branch::Solid : Branch::Liquid;
+        if (trans == 1 && status_code(kTemp, e.node[i]) >= 0) {
+            if (Hc[i] <= rc * tm)
+                branch = Branch::Solid;
+            else if (Hc[i] < rc * tm + L)
+                branch = Branch::Melting;
+            else
+                branch = Branch::Liquid;
+        }
+        switch (branch) {
+        case Branch::Solid: // HT = rc TEMP
+            sys.set(re + 1, re + 1, 1.0f);
+            sys.set(re + 1, re, -rc);
+            sys.rhs(re + 1, 0.0f);
+            break;
+        case Branch::Liquid: // HT = rc TEMP + L
+            sys.set(re + 1, re + 1, 1.0f);
+            sys.set(re + 1, re, -rc);
+            sys.rhs(re + 1, L);
+            break;
+        case Branch::Melting: // TEMP = TM; the energy row gives HT
+            sys.set(re + 1, re, -rc);
+            sys.rhs(re + 1, -rc * tm);
+            break;
+        }
     }
+}
+
+// Temperature of a volumetric enthalpy H: the inverse of the relation, TM all through the
+// melting range.
+float temperature_of(float H, float tm, float rc, float L) {
+    if (H <= rc * tm) return H / rc;
+    if (H < rc * tm + L) return tm;
+    return (H - L) / rc;
+}
+
+// After a transient step of the enthalpy form the enthalpy, which the energy balance conserves,
+// decides the state of a free node: its temperature becomes the one the enthalpy gives. The
+// phase stops iterating once its residuals are small, possibly while a node just past the
+// melting point still sits on its solid branch; the next step would then take its latent heat
+// from the temperature a second time, or lose it.
+void settle_temperatures(const Element& e) {
+    if (core::PHASE != 1 || eg_param(e, core::kEgTrans) != 1) return;
+    const float saved = TEMP;
+    const float tm = core::MPTAB(e.mp, kMpTm);
+    for (int32_t i = 0; i < e.nne; ++i) {
+        const int32_t n = e.node[i];
+        if (status_code(kTemp, n) < 0 || core::dof_index(kHt, n) == 0) continue;
+        TEMP = nodal(2, kTemp, n);
+        const float rho = material(e, core::kMpDENS), c = material(e, core::kMpCP);
+        const float T = temperature_of(nodal(2, kHt, n), tm, rho * c, rho * material(e, kMpHm));
+        set_nodal(2, kTemp, n, T);
+        set_nodal(3, kTemp, n, T);
+    }
+    TEMP = saved;
 }
 
 } // namespace
 
+float step_enthalpy(float T, float h, float rc, float L, float tm) {
+    if (at_melting_point(T, tm) && h > rc * tm && h < rc * tm + L) return h;
+    return enthalpy(T, tm, rc, L);
+}
+
 void HTHER(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
-    plane_routine(MODE, IE, NEQE, NNE, ESTIF, ERHS, assemble,
-                  [](const Element& e) { (void)store_centre_gradient(e); });
+    plane_routine(MODE, IE, NEQE, NNE, ESTIF, ERHS, assemble, [](const Element& e) {
+        settle_temperatures(e);
+        POWERT = POWERT + source_heat(e, false);
+        (void)store_centre_gradient(e);
+    });
 }
 
 } // namespace korvid::solver

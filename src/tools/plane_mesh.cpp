@@ -9,6 +9,7 @@
 #include "tools/model_words.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvid::tools {
 
@@ -62,6 +63,14 @@ int32_t contour_crossings(float x1, float y1, float x2, float y2, int32_t nct, f
 KeyPointBox key_point_box() {
     KeyPointBox b;
     for (int32_t p = 1; p <= key_points(); ++p) {
+        // The box starts from +-1e10, and grid spacings, distances and the nearest-point
+        // searches are sized by it: a point outside that range, or not a number, would put the
+        // grid anywhere and leave the searches without a candidate.
+        const float x = XPT(p), y = YPT(p);
+        if (!(std::fabs(x) < kKeyPointRange) || !(std::fabs(y) < kKeyPointRange))
+            data_stop(fio::fmt("(' ERROR: key point',I4,' at',2ES12.4,"
+                               "' is not a finite coordinate within 1.0E10')",
+                               p, x, y));
         b.xmin = std::min(b.xmin, XPT(p)), b.xmax = std::max(b.xmax, XPT(p));
         b.ymin = std::min(b.ymin, YPT(p)), b.ymax = std::max(b.ymax, YPT(p));
     }
@@ -102,8 +111,23 @@ int32_t elements_per_triangle(int32_t nne, int32_t nin) {
     return nne - nin == 6 ? 1 : nne - nin == 3 ? 4 : 0;
 }
 
-void append_triangle_elements(int32_t nne, int32_t nin, const int32_t* c, const int32_t* mid) {
+void append_triangle_elements(int32_t nne, int32_t nin, const int32_t* corners,
+                              const int32_t* mids) {
     const int32_t per = elements_per_triangle(nne, nin);
+    // The triangulation and the triangles added along the boundary come in either circulation;
+    // the plane elements of one model must all circle counter-clockwise, or the solvers mix
+    // positive and negative areas. A clockwise triangle is written as P1, P3, P2.
+    const auto at = [](int32_t n, int32_t k) {
+        return n >= 1 && n <= kMaxNodes ? (k == 0 ? XND(n) : YND(n)) : 0.0f;
+    };
+    const double twice_area = (double(at(corners[1], 0)) - at(corners[0], 0)) *
+                                  (double(at(corners[2], 1)) - at(corners[0], 1)) -
+                              (double(at(corners[2], 0)) - at(corners[0], 0)) *
+                                  (double(at(corners[1], 1)) - at(corners[0], 1));
+    const bool turn = twice_area < 0.0;
+    const int32_t c[3] = {corners[0], turn ? corners[2] : corners[1],
+                          turn ? corners[1] : corners[2]};
+    const int32_t mid[3] = {turn ? mids[2] : mids[0], mids[1], turn ? mids[0] : mids[2]};
     if (per == 1) {
         const int32_t l[6] = {c[0], c[1], c[2], mid[0], mid[1], mid[2]};
         append_element(nne, nin, l, 6);

@@ -53,7 +53,9 @@ int32_t contour_code(float x, float y, int32_t nct);
 int32_t contour_crossings(float x1, float y1, float x2, float y2, int32_t nct, float* t);
 
 // The smallest and largest key-point coordinates over points 1..NPT (1e10 and -1e10 when the
-// model has none).
+// model has none). A key point whose x or y is not a number or not below kKeyPointRange in
+// magnitude is refused with a fatal stop before anything is meshed.
+inline constexpr float kKeyPointRange = 1.0e10f;
 struct KeyPointBox {
     float xmin = 1.0e10f, xmax = -1.0e10f, ymin = 1.0e10f, ymax = -1.0e10f;
 };
@@ -70,9 +72,11 @@ void append_element(int32_t nne, int32_t nin, const int32_t* nodes, int32_t coun
 // Elements per triangle of the form NNE - NIN: 6 one 6-node element, 3 four 3-node elements,
 // any other form none.
 int32_t elements_per_triangle(int32_t nne, int32_t nin);
-// The elements of one triangle with corners c and mid-side nodes mid (model node numbers, side
-// k joining corners k and k mod 3 + 1), in the form of elements_per_triangle.
-void append_triangle_elements(int32_t nne, int32_t nin, const int32_t* c, const int32_t* mid);
+// The elements of one triangle with corners and mid-side nodes (model node numbers whose
+// coordinates are stored, side k joining corners k and k mod 3 + 1), in the form of
+// elements_per_triangle, circling counter-clockwise whatever the triangle's own order.
+void append_triangle_elements(int32_t nne, int32_t nin, const int32_t* corners,
+                              const int32_t* mids);
 // KVDPT over the mesh's points with its start and end lines on the console and in the log;
 // the triangles replace the mesh's list (refused beyond its capacity).
 void triangulate_points(PlaneMesh& m, float control);

@@ -131,7 +131,12 @@ const Case kCases[] = {
     // Volume and other elements present all their nodes.
     {"FLOW3D hexahedron, PENS", 14, 4, 8, 0, 2, 0, 8, 24,
      "VX VY VZ;VX VY VZ;VX VY VZ;VX VY VZ;VX VY VZ;VX VY VZ;VX VY VZ;VX VY VZ"},
-    {"FLOW3D tetrahedron, UVP", 14, 1, 4, 0, 2, 0, 4, 0, ""},
+    // The form is the node count, whatever the group's TYPE: kvd's default TYPE 1 included.
+    {"FLOW3D tetrahedron, default TYPE", 14, 1, 4, 0, 2, 0, 4, 12,
+     "VX VY VZ;VX VY VZ;VX VY VZ;VX VY VZ"},
+    {"FLOW3D 4-node group of TYPE 8", 14, 8, 4, 0, 2, 0, 4, 12,
+     "VX VY VZ;VX VY VZ;VX VY VZ;VX VY VZ"},
+    {"FLOW3D 20 nodes, TYPE 4", 14, 4, 20, 0, 2, 0, 20, 0, ""},
     {"FLOW3D electric", 14, 1, 4, 0, 1, 0, 4, 4, "VOLT;VOLT;VOLT;VOLT"},
     {"USER flow", 15, 1, 3, 0, 2, 0, 3, 3, "PRES;PRES;PRES"},
     {"USER stress", 15, 1, 3, 0, 7, 0, 3, 6, "UX UY;UX UY;UX UY"},

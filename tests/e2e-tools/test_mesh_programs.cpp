@@ -74,6 +74,7 @@ TEST_F(MeshPrograms, VoskamTilesTheSquareAndRecoversItsBoundary) {
     EXPECT_GE(core::IUE(core::LUE(2) + 1), 3); // new nodes follow the two old ones
     const MeshCheck c = check_mesh(2);
     EXPECT_GT(c.smallest, 1e-4f);
+    EXPECT_EQ(c.positive, c.elements) << "every element counter-clockwise";
     EXPECT_NEAR(c.area, 1.0, 1e-4);
     EXPECT_TRUE(c.free_on_square);
     EXPECT_NEAR(c.free_length, 4.0, 1e-4);
@@ -95,6 +96,7 @@ TEST_F(MeshPrograms, VoskamSixNodeElementsWithRefinement) {
     const int32_t* n = &core::IUE(core::LUE(1) + 1);
     EXPECT_NEAR(core::XND(n[3]), (core::XND(n[0]) + core::XND(n[1])) / 2, 1e-6f);
     const MeshCheck c = check_mesh(1);
+    EXPECT_EQ(c.positive, c.elements);
     EXPECT_NEAR(c.area, 1.0, 1e-4);
     EXPECT_TRUE(c.free_on_square);
 }
@@ -150,6 +152,48 @@ TEST_F(MeshPrograms, RefusalsLeaveTheModelFileAsItWas) {
     }
 }
 
+// A key point that is not a number, or far beyond any geometry (a damaged model file), is
+// refused before meshing: the grid and its nearest-point searches would have no sound size.
+TEST_F(MeshPrograms, KeyPointsOutsideTheGeometryRangeAreRefused) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* program;
+        const char* keyword;
+        std::initializer_list<float> items;
+        float x, y;
+    } cases[] = {
+        {"VOSKAM", "MRG", {1, 6, 6, 3, 0, 2, 0, 1.0f, 0.5f}, 1.0e20f, 0.5f},
+        {"VOSKAM", "MRG", {1, 6, 6, 3, 0, 2, 0, 1.0f, 0.5f}, 0.5f, nan},
+        {"VOSKAM", "MRG", {1, 6, 6, 3, 0, 2, 0, 1.0f, 0.5f}, -1.0e10f, 0.5f},
+        {"GRELTAN", "MCT", {1, 6, 6, 3, 0}, 1.0e20f, 0.5f},
+        {"GRELTAN", "MCT", {1, 6, 6, 3, 0}, nan, 0.5f},
+    };
+    for (const auto& c : cases) {
+        core::clear_area();
+        square_contour();
+        core::NPT = 5;
+        core::XPT(5) = c.x, core::YPT(5) = c.y;
+        command(c.keyword, c.items);
+        write_model();
+        const std::string before = text("$KALVEN.BIN");
+        EXPECT_EQ(run(c.program), 2) << c.program << " " << c.x << " " << c.y;
+        EXPECT_TRUE(text("$KALVEN.BIN") == before);
+        EXPECT_TRUE(has("console.txt", " ERROR: key point   5 at")) << text("console.txt");
+    }
+    // Within the range the stray point only widens the grid's box.
+    core::clear_area();
+    square_contour();
+    core::NPT = 5;
+    core::XPT(5) = 3.0f, core::YPT(5) = 0.5f;
+    command("MRG", {1, 12, 6, 3, 0, 2, 0, 1.0f, 0.5f});
+    write_model();
+    ASSERT_EQ(run("VOSKAM"), 0) << text("console.txt");
+    ASSERT_TRUE(read_model());
+    const MeshCheck m = check_mesh(1);
+    EXPECT_NEAR(m.area, 1.0, 1e-4);
+    EXPECT_TRUE(m.free_on_square);
+}
+
 TEST_F(MeshPrograms, ZentikTriangulatesTheChosenNodes) {
     struct Case {
         float first, last, step, nne, nin;
@@ -180,6 +224,7 @@ TEST_F(MeshPrograms, ZentikTriangulatesTheChosenNodes) {
         if (c.new_elements > 0) {
             const MeshCheck m = check_mesh(1);
             EXPECT_GT(m.smallest, 1e-3f);
+            EXPECT_EQ(m.positive, m.elements);
             EXPECT_EQ(core::LUE(core::NE + 1), int32_t(c.nne) * core::NE);
             if (c.nin > 0) {
                 EXPECT_EQ(core::IUE(7), 0);

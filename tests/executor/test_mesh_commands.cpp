@@ -3,6 +3,9 @@
 
 #include "core/particles.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace korvid;
 using namespace korvid::core;
 using executor::Body;
@@ -134,6 +137,80 @@ TEST_F(MeshCommands, MsfOnATriangle) {
     EXPECT_EQ(NE(), 4);
     EXPECT_EQ(std::make_pair(NCRDIV(1), CRGRAD(1)), std::make_pair(2, 1.0f / 3.0f));
     EXPECT_EQ(std::make_pair(NCRDIV(2), CRGRAD(2)), std::make_pair(2, 3.0f));
+}
+
+// A plane surface whose points circle clockwise gets the same nodes as the same surface given
+// counter-clockwise (divisions and gradings keep their sides and directions), and elements
+// that all circle counter-clockwise.
+TEST_F(MeshCommands, MsfElementsCircleCounterClockwiseWhateverTheSurface) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<float, float>> ccw; // the surface's points counter-clockwise
+        std::vector<int> cw;                      // the same points in clockwise order
+        const char* items;                        // for the counter-clockwise surface
+        const char* cw_items; // the same divisions and gradings on the same sides
+    } cases[] = {
+        {"quadrilateral",
+         {{0, 0}, {4, 0}, {4, 3}, {0, 3}},
+         {0, 3, 2, 1},
+         "3,2,2,0.5,4,0",
+         "2,3,0.5,2,4,0"},
+        {"quadratic quadrilateral",
+         {{0, 0}, {4, 0}, {4, 3}, {0, 3}, {2, -0.3f}, {4.2f, 1.5f}, {2, 3}, {0, 1.5f}},
+         {0, 3, 2, 1, 7, 6, 5, 4},
+         "2,3,1.5,0.5,8,0",
+         "3,2,0.5,1.5,8,0"},
+        {"triangles of a quadrilateral",
+         {{0, 0}, {4, 0}, {4, 3}, {0, 3}},
+         {0, 3, 2, 1},
+         "3,2,2,1,3,0",
+         "2,3,1,2,3,0"},
+        {"triangle", {{0, 0}, {2, 0}, {0, 2}}, {0, 2, 1}, "3,2,3,0", "3,2,3,0"},
+        {"quadratic triangle",
+         {{0, 0}, {2, 0}, {0, 2}, {1, -0.2f}, {1.1f, 1.1f}, {-0.2f, 1}},
+         {0, 2, 1, 5, 4, 3},
+         "2,1,6,0",
+         "2,1,6,0"},
+    };
+    // Node coordinates, sorted; and the signed corner areas of the elements.
+    const auto mesh = [](int32_t first_node) {
+        std::vector<std::pair<long, long>> nodes;
+        for (int32_t n = first_node; n <= ND; ++n)
+            nodes.emplace_back(std::lround(XND(n) * 1e4f), std::lround(YND(n) * 1e4f));
+        std::sort(nodes.begin(), nodes.end());
+        std::vector<double> areas;
+        for (int32_t e = 1; e <= NE; ++e) {
+            const std::vector<int32_t> v = nodes_of(e);
+            const size_t corners = v.size() == 4 || v.size() == 8 ? 4 : 3;
+            double a = 0;
+            for (size_t k = 0; k < corners; ++k) {
+                const int32_t p = v[k], q = v[(k + 1) % corners];
+                a += (double(XND(p)) * YND(q) - double(XND(q)) * YND(p)) / 2;
+            }
+            areas.push_back(a);
+        }
+        return std::make_pair(nodes, areas);
+    };
+    for (const auto& c : cases) {
+        std::vector<std::vector<std::pair<long, long>>> nodes;
+        for (bool clockwise : {false, true}) {
+            clear_area();
+            std::vector<int32_t> pts;
+            for (size_t k = 0; k < c.ccw.size(); ++k) {
+                const auto& q = c.ccw[clockwise ? size_t(c.cw[k]) : k];
+                pts.push_back(point(q.first, q.second));
+            }
+            NSF = 1;
+            NSFP(1) = int32_t(pts.size());
+            for (size_t k = 0; k < pts.size(); ++k) ISF(int32_t(k) + 1, 1) = pts[k];
+            run(std::string("MSF 1,") + (clockwise ? c.cw_items : c.items));
+            ASSERT_GT(NE(), 0) << c.what;
+            const auto [n, areas] = mesh(1);
+            for (double a : areas) EXPECT_GT(a, 0.0) << c.what << (clockwise ? ", clockwise" : "");
+            nodes.push_back(n);
+        }
+        EXPECT_EQ(nodes[0], nodes[1]) << c.what;
+    }
 }
 
 TEST_F(MeshCommands, MvlMeshesTheRangeAndSkipsMissingVolumes) {

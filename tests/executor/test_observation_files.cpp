@@ -96,9 +96,11 @@ TEST_F(FilesObservation, TableAveragedWhenDense) {
         table += fio::fmt("(F9.3,';',F9.3)", x, 2.0f * x + 1.0f) + "\n";
     }
     read_text("DENSE.TXT", table, [](int32_t u) { READTC(u, 1, 2, 3, 2); });
-    EXPECT_NEAR(MOP(1, 3), 2.0f, 1e-4f);                // ten lines below 1
-    EXPECT_NEAR(MOP(2, 3), 2.0f * 1.55f + 1.0f, 1e-4f); // the closing line of row 1 is in no row
-    EXPECT_NEAR(MOP(99, 3), 2.0f * 98.55f + 1.0f, 1e-3f);
+    // Row J: the mean of the ten lines with J - 1 <= x < J, the line that closes a row
+    // included in the next.
+    EXPECT_NEAR(MOP(1, 3), 2.0f, 1e-4f);
+    EXPECT_NEAR(MOP(2, 3), 2.0f * 1.5f + 1.0f, 1e-4f);
+    EXPECT_NEAR(MOP(99, 3), 2.0f * 98.5f + 1.0f, 1e-3f);
     EXPECT_EQ(MOP(100, 3), -5.0f);
     EXPECT_EQ(QTC(3), 3);
     EXPECT_EQ(ColumnHeader.trimmed(3), "DENSE.TXT");
@@ -106,6 +108,42 @@ TEST_F(FilesObservation, TableAveragedWhenDense) {
               " N-data rows=  1001 is greater than  100, therefore summing algorithm");
     (void)fio::write_line(10, "");
     EXPECT_EQ(console->lines[1], " Reading   991-rows into 3 curve done");
+}
+
+// Dense tables whose x runs on the grid's own times, from its first time on, with gaps and
+// lines before the grid: every row is the mean of its own lines, a row without lines keeps its
+// value.
+TEST_F(FilesObservation, DenseTableOnTheGridTimes) {
+    struct Case {
+        const char* what;
+        float x0, dx;
+        int32_t count;
+        float gap_from, gap_to; // lines with x in [from, to) are left out
+    };
+    const Case cases[] = {
+        {"from the first grid time", 0.0f, 0.25f, 400, 0, 0},
+        {"lines before the grid", -2.0f, 0.25f, 408, 0, 0},
+        {"a gap of three rows", 0.0f, 0.25f, 400, 40.0f, 43.0f},
+    };
+    for (const Case& c : cases) {
+        grid(100, 1.0f);
+        for (int32_t j = 1; j <= 100; ++j) MOP(j, 4) = -7.0f;
+        std::string table;
+        for (int32_t k = 0; k < c.count; ++k) {
+            const float x = c.x0 + c.dx * float(k);
+            if (x >= c.gap_from && x < c.gap_to) continue;
+            table += fio::fmt("(2F10.3)", x, 3.0f * x) + "\n";
+        }
+        read_text("ONGRID.TXT", table, [](int32_t u) { READTC(u, 1, 2, 4, 1); });
+        for (int32_t j = 1; j <= 99; ++j) {
+            const float t = float(j - 1);
+            const float expected =
+                t >= c.gap_from && t < c.gap_to ? -7.0f : 3.0f * (t + 0.375f); // 4 lines a row
+            EXPECT_NEAR(MOP(j, 4), expected, 1e-3f) << c.what << ", row " << j;
+        }
+        EXPECT_EQ(MOP(100, 4), -7.0f) << c.what;
+        console->lines.clear();
+    }
 }
 
 TEST_F(FilesObservation, TableInterpolatedWhenSparse) {

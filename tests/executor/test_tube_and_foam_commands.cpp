@@ -93,6 +93,17 @@ TEST_F(Tubes, TensionTestTypes) {
     EXPECT_EQ(listing->lines.at(0).substr(0, 36),
               fio::fmt("(' Faxial(Laxial',F7.4,',Ltran',F7.4,')=')", R(1), lam2));
     EXPECT_EQ(ItemReal(2), 1.0f);
+    // A fibre weight above 1 overflows the exponential: no halving (item 11 rounds to 0) leaves
+    // the axial force of the stretch 5.0, which is -infinity. Nothing non-finite is printed or
+    // stored.
+    console->lines.clear();
+    listing->lines.clear();
+    exec("ELONEX 1.2,1,0.002,0.05,0.01,5,30523,431,5.366,3.559,-0.3172");
+    EXPECT_EQ(integral(), f1);
+    EXPECT_EQ(console->lines,
+              (Lines{" No finite forces at Laxial 1.200: the model overflows; INTEGRAL and POWERF "
+                     "unchanged"}));
+    EXPECT_EQ(listing->lines.at(0).substr(0, 36), " No finite forces at Laxial 1.2000: ");
     for (const char* line : {"ELONEX 1.2,1,0.002,0.05,0.01,6", "ELONEX 1.2,1,0.002,0.05,0.01,0",
                              "ELONEX 1.2,1,0.002,0.05,0.01,9"}) {
         console->lines.clear();

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <vector>
 
 using namespace korvid::felib;
 using korvid::felib::testing::Capture;
@@ -206,4 +209,41 @@ TEST(TetrahedralMesh, RefusalsAndNeighbouringCells) {
     ASSERT_EQ(FMM4VL(v.x, v.y, v.z, 8, 2, 1, 1, 1, 1, 1, 8, 4, t.view(), 0, nd, 0, ne), kDone);
     EXPECT_EQ(nd, 12 + 2 * 18);
     EXPECT_EQ(ne, 12);
+}
+
+// The tetrahedra of neighbouring cells cut their common face alike, in every direction: each
+// triangle inside the volume belongs to two tetrahedra, and the two face nodes that the cells
+// make there coincide, so that a node merge joins them; only the 2 x 4 triangles of each of
+// the six sides of the volume belong to one.
+TEST(TetrahedralMesh, NeighbouringCellsShareWholeFaces) {
+    Sheared v;
+    Tables t;
+    int32_t nd = 0, ne = 0;
+    ASSERT_EQ(FMM4VL(v.x, v.y, v.z, 8, 2, 2, 2, 1, 1, 1, 8, 4, t.view(), 0, nd, 0, ne), kDone);
+    ASSERT_EQ(ne, 48);
+    // For every triangle (its corners, sorted): the face nodes made on it.
+    std::map<std::vector<int32_t>, std::vector<int32_t>> triangles;
+    const int face[4][3] = {{0, 1, 2}, {1, 2, 3}, {2, 3, 0}, {0, 1, 3}};
+    for (int32_t e = 1; e <= ne; ++e) {
+        const std::vector<int32_t> n = t.nodes(e);
+        for (int f = 0; f < 4; ++f) {
+            std::vector<int32_t> key{n[size_t(face[f][0])], n[size_t(face[f][1])],
+                                     n[size_t(face[f][2])]};
+            std::sort(key.begin(), key.end());
+            triangles[key].push_back(n[size_t(4 + f)]);
+        }
+    }
+    int32_t outside = 0;
+    for (const auto& [corners, nodes] : triangles) {
+        ASSERT_LE(nodes.size(), 2u);
+        if (nodes.size() == 1) {
+            ++outside;
+            continue;
+        }
+        const int32_t a = nodes[0] - 1, b = nodes[1] - 1;
+        EXPECT_NEAR(t.x[size_t(a)], t.x[size_t(b)], 1e-5f);
+        EXPECT_NEAR(t.y[size_t(a)], t.y[size_t(b)], 1e-5f);
+        EXPECT_NEAR(t.z[size_t(a)], t.z[size_t(b)], 1e-5f);
+    }
+    EXPECT_EQ(outside, 6 * 4 * 2);
 }

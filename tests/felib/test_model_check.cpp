@@ -169,6 +169,14 @@ TEST_F(ModelCheck, ElementErrorsGiveTheirCodeAndOneMessage) {
          [] { group(1, 25), element(2); },
          0,
          {}},
+        // ... and, asked to take part in the thermal phase, leaves nothing to solve.
+        {"no equations in the phases asked for",
+         [] {
+             group(1, 25), element(2);
+             IALG(23) = 1;
+         },
+         3,
+         {" ERROR no element takes part in the phases to solve"}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -192,6 +200,7 @@ TEST_F(ModelCheck, PictureFollowsTheProblemKinds) {
     const int32_t nodes[20] = {0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 4, 3, 3};
     for (const Case& c : cases) {
         SetUp();
+        IALG(23) = 1; // every kind here takes part in the thermal phase
         IALG(9) = c.hepi;
         int32_t g = 0;
         for (int32_t k : c.kinds) {
@@ -199,8 +208,8 @@ TEST_F(ModelCheck, PictureFollowsTheProblemKinds) {
             element(nodes[k], g);
         }
         const Result r = run();
-        EXPECT_EQ(r.ierr, 0);
-        EXPECT_EQ(r.ipic, c.ipic) << c.kinds.size() << " kinds, first " << c.kinds[0];
+        EXPECT_EQ(r.ierr, c.kinds.empty() ? 2 : 0);
+        EXPECT_EQ(r.ipic, c.ipic) << c.kinds.size() << " kinds";
     }
 }
 
@@ -252,7 +261,9 @@ TEST_F(ModelCheck, EmptyModelAndSwitchLines) {
     IALG(7) = 1;
     NRC = 10;
     Result r = run();
-    EXPECT_EQ(r.ierr, 0);
+    // Reported like any model, and refused: a solve would compute nothing.
+    EXPECT_EQ(r.ierr, 2);
+    EXPECT_EQ(r.errors, std::vector<std::string>{" ERROR no elements in the model"});
     EXPECT_EQ(r.ipic, 77);
     const std::vector<std::string> expected = {
         "",

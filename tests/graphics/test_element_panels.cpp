@@ -54,7 +54,7 @@ TEST(ElementPanels, PipePanelMovesTheElementToAnotherRealConstantGroup) {
         EXPECT_EQ(a[10].r, RCTAB(1, 2)); // DD of the element's group
         a[4].i = 5;
         a[10].r = 0.25f;
-        a[14].r = 99; // ZETA is shown only
+        a[14].r = 99; // ZETA as typed
         a[27].r = 1e-4f;
         a[28].r = 998;
         st = 0;
@@ -66,8 +66,8 @@ TEST(ElementPanels, PipePanelMovesTheElementToAnotherRealConstantGroup) {
     EXPECT_EQ(NRC, 5);
     EXPECT_EQ(RCTAB(5, 2), 0.25f);
     EXPECT_EQ(RCTAB(5, 9), 1e-4f);
-    EXPECT_EQ(RCTAB(5, 12), 512.0f); // ZETA of the new group untouched
-    EXPECT_EQ(RCTAB(1, 2), 102.0f);  // the old group keeps its values
+    EXPECT_EQ(RCTAB(5, 12), 99.0f); // the typed ZETA goes into the new group
+    EXPECT_EQ(RCTAB(1, 2), 102.0f); // the old group keeps its values
     EXPECT_EQ(MPTAB(1, 3), 998.0f);
     // Closed without OK: nothing stored.
     panel_links().DIAPIPE = [](int32_t& st, std::span<Word> a) {

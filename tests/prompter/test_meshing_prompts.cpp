@@ -43,28 +43,36 @@ TEST_F(PromptSession, CurveMeshingAnswersComeBackInTheOtherCommands) {
     EXPECT_TRUE(console->has(" CR step [   1] >"));
 }
 
+// MRG asks in VOSKAM's item order and keeps the element form, smoothing, attractivity and
+// control; MCT keeps only its element node count, whatever the line holds beyond its fields.
 TEST_F(PromptSession, ElementNodeCountOfRegionMeshes) {
     std::vector<std::string> pictures;
     prompter_services().DIAGRA = [&](std::string_view n) { pictures.emplace_back(n); };
     run("", [&] {
-        typed("MRG 1,6,0,2,40,0,1.5,1.05");
+        typed("MRG;");
+        EXPECT_EQ(diap(1, "MRG"), 0);
+        const std::vector<float> offered{1, 12, 12, 3, 0, 50, 0, 2.0f, 1.0f};
+        for (int32_t k = 1; k <= 9; ++k) EXPECT_EQ(ItemReal(k), offered[size_t(k - 1)]) << k;
+        typed("MRG 1,8,9,6,0,40,0,1.5,1.05");
         EXPECT_EQ(diap(1, "MRG"), 0);
         typed("MRG;");
         EXPECT_EQ(diap(1, "MRG"), 0);
-        EXPECT_EQ(ItemInt(2), 6);
-        EXPECT_EQ(ItemInt(5), 40);
-        EXPECT_EQ(ItemReal(7), 1.5f);
-        EXPECT_EQ(ItemReal(8), 1.05f);
+        EXPECT_EQ(ItemInt(2), 12) << "the grid is not kept";
+        EXPECT_EQ(ItemInt(4), 6);
+        EXPECT_EQ(ItemInt(6), 40);
+        EXPECT_EQ(ItemReal(8), 1.5f);
+        EXPECT_EQ(ItemReal(9), 1.05f);
         core::NPT = 9;
         typed("MPT 1,9,1,3;");
         EXPECT_EQ(diap(1, "MPT"), 0);
-        typed("MCT;");
+        typed("MCT 1,30,30,6,0,7,0,0,0;");
         EXPECT_EQ(diap(1, "MCT"), 0);
         EXPECT_EQ(ItemInt(4), 6) << "MPT does not keep its answer";
-        // MCT keeps its items 6, 8 and 9 too, beyond its five fields: what the command line
-        // left there (here MPT's control 1.0 and MRG's 1.05 and 0).
-        EXPECT_EQ(remembered().MeshSmoothingIterations, 1);
-        EXPECT_EQ(remembered().MeshSizeControl, 0.0f);
+        typed("MRG;");
+        EXPECT_EQ(diap(1, "MRG"), 0);
+        EXPECT_EQ(ItemInt(6), 40) << "MCT has no smoothing to keep";
+        EXPECT_EQ(ItemReal(8), 1.5f);
+        EXPECT_EQ(ItemReal(9), 1.05f);
         typed("MND;");
         EXPECT_EQ(diap(1, "MND"), 0);
         EXPECT_EQ(ItemInt(2), 0) << "no nodes";
@@ -73,7 +81,8 @@ TEST_F(PromptSession, ElementNodeCountOfRegionMeshes) {
         EXPECT_EQ(ItemInt(1), 3);
         EXPECT_EQ(ItemInt(8), 8);
     });
-    EXPECT_EQ(pictures, (std::vector<std::string>{"$MRG.BMP", "$MRG.BMP", "$MCT.BMP"}));
+    EXPECT_EQ(pictures, (std::vector<std::string>{"$MRG.BMP", "$MRG.BMP", "$MRG.BMP", "$MCT.BMP",
+                                                  "$MRG.BMP"}));
 }
 
 TEST_F(PromptSession, SurfaceMeshingLeavesItsFieldsToTheSurface) {

@@ -387,29 +387,32 @@ TEST_F(RtdModelPrompts, TubeModelFieldsFollowTheSelector) {
         {"EPIPE 0.01,0.008,0.0098,1.3,75", "4", 7, {""}, {}, ""},
         {"EPIPER 0.01,0,0.008,0.0098,1.3,1,75", "2", 9, {""}, {}, ""},
     };
+    // Each selector answered at its prompt, then typed on the line with the rest left to the
+    // defaults: the model on the line decides the fields either way.
     std::string script;
     for (const Case& c : cases) script += "line " + c.selector + ";\n";
     run(script, [&] {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.line + " / " + c.selector);
-            prompter::testing::reset_prompter_state();
-            remembered().TubeMaterialParameter = {0, 2.0f, 0.5f, 0.8f, -0.4f, 1.5f};
-            console->writes.clear();
-            typed(c.line);
-            EXPECT_EQ(diap(1, c.line.substr(0, c.line.find(' '))), 0);
-            const int32_t first = prompt_table().firstDependentField;
-            EXPECT_EQ(prompt_table().fieldCount, c.count);
-            EXPECT_EQ(labels_from(first), c.labels);
-            if (!c.values.empty()) {
-                EXPECT_EQ(items_from(first), c.values);
+        for (const Case& c : cases)
+            for (const std::string& line : {c.line, c.line + "," + c.selector + ";"}) {
+                SCOPED_TRACE(line + " / " + c.selector);
+                prompter::testing::reset_prompter_state();
+                remembered().TubeMaterialParameter = {0, 2.0f, 0.5f, 0.8f, -0.4f, 1.5f};
+                console->writes.clear();
+                typed(line);
+                EXPECT_EQ(diap(1, c.line.substr(0, c.line.find(' '))), 0);
+                const int32_t first = prompt_table().firstDependentField;
+                EXPECT_EQ(prompt_table().fieldCount, c.count);
+                EXPECT_EQ(labels_from(first), c.labels);
+                if (!c.values.empty()) {
+                    EXPECT_EQ(items_from(first), c.values);
+                }
+                const std::string text = console->text();
+                if (c.model_line.empty()) {
+                    EXPECT_EQ(text.find("-param"), std::string::npos);
+                } else {
+                    EXPECT_EQ(occurrences(text, c.model_line + "\n"), 1u);
+                }
             }
-            const std::string text = console->text();
-            if (c.model_line.empty()) {
-                EXPECT_EQ(text.find("-param"), std::string::npos);
-            } else {
-                EXPECT_EQ(occurrences(text, c.model_line + "\n"), 1u);
-            }
-        }
     });
 }
 

@@ -24,7 +24,7 @@ TEST(FullDispatchers, TheVariantsTables) {
         const char *d, *p;
     };
     const Case cases[] = {
-        {0, 2, kFLOW3D, 8, "-", "FL3D"},
+        {0, 2, kFLOW3D, 1, "FL3D", "FL3D"},
         {0, 7, kPUMP, 0, "-", "PIPE2D"},
         {0, 7, kVALVE, 0, "-", "PIPE2D"},
         {0, 7, kBEAM3D, 0, "-", "PIPE3D"},
@@ -134,10 +134,11 @@ TEST_F(FullPhase, JournalledRecordsOfTheVariants) {
 }
 
 TEST_F(FullPhase, ElementWithoutRoutineAddsNothing) {
-    core::testing::activate({kVX, kVY, kVZ});
-    group(1, kFLOW3D);
+    // The double-precision solver has no stress routine of the space frame.
+    core::testing::activate({kUX, kUY});
+    group(1, kPIPE3D);
     float k[4] = {5, 5, 5, 5}, r[2] = {5, 5};
-    solver_variants::ELMATD(0, element({1, 2}), 2, 2, 2, k, r);
+    solver_variants::ELMATD(0, element({1, 2}), 7, 2, 2, k, r);
     for (float x : k) EXPECT_EQ(x, 0.0f);
     for (float x : r) EXPECT_EQ(x, 0.0f);
 }

@@ -61,6 +61,22 @@ TEST_F(CharacteristicsElements, PostProcessingKeepsMeanTemperatureAndFouling) {
                 "Zero cross section in element +1");
 }
 
+// The thermal phase's power of the enthalpy-balancing and the characteristics forms of a pipe:
+// the Joule heat of 1 V across it at 1e6 S/m, kappa (V / L)^2 A L, as the standard form gives.
+TEST_F(CharacteristicsElements, PipeFormsReportTheHeatTheyProduce) {
+    const float L = 2.0f, area = 3.14159f * kR * kR;
+    const int32_t e = pipe(L);
+    OHMI = 1;
+    mp(1, kMpKAPPA) = 1e6f;
+    val(3, kVolt, node_of(e, 2)) = 1;
+    using Routine = void (*)(int32_t, int32_t, int32_t, int32_t, float*, float*);
+    for (Routine routine : {HHEXC, BHEXC, HEXC}) {
+        POWERT = 0;
+        call(routine, 1, e, 2);
+        EXPECT_NEAR(POWERT, 1e6f * area / L, 1e-3f * 1e6f * area / L);
+    }
+}
+
 TEST_F(CharacteristicsElements, FourNodeExchangerSharesTheHeatByHalves) {
     const int32_t p1 = pipe(1), p2 = pipe(3, 1, 1, 1, 5);
     epar(p1, kPIPE2D, kQEQZ) = -0.001f; // by its magnitude

@@ -321,9 +321,10 @@ class PhaseChange : public FieldModel {
         for (int32_t j : {0, 2}) fix(kTemp, lattice(0, j), 1.0f);
         const RoutineFn routine = phase == 0 ? RoutineFn(THER) : RoutineFn(HTHER);
         for (int32_t step = 0; step < 200; ++step) {
-            for (int32_t it = 0; it < 4; ++it) {
+            for (int32_t it = 0; it < 6; ++it) {
                 solve(3, routine);
                 copy(2, 4, kTemp);
+                copy(2, 4, kHt);
             }
             copy(2, 3, kTemp);
             copy(2, 3, kHt);
@@ -343,28 +344,68 @@ TEST_F(PhaseChange, LatentHeatSlowsTheFront) {
     EXPECT_NEAR(enthalpy, 0.41f, 0.08f);
 }
 
-// The enthalpy rows follow the branch of the current iterate; a node exactly at the melting
-// point is solid.
-TEST_F(PhaseChange, EnthalpyRowsTakeTheBranchOfTheIterate) {
-    activate({kTemp, kHt});
-    core::PHASE = 1;
-    egroup(PLANE2D, 1, 2);
-    mp(core::kMpCP, 2.0f);
-    mp(core::kMpDENS, 3.0f);
-    mp(kMpTm, 1.0f);
-    mp(kMpHm, 5.0f);
-    rc(core::kRcHH, 1.0f);
-    rectangle(Mesh::Q4, 1, 1, 1.0f, 1.0f);
-    const float t[4] = {1.0f, 2.0f, 0.0f, 1.5f};
-    for (int32_t n = 1; n <= 4; ++n) value(4, kTemp, n) = t[n - 1];
-    float es[576], er[24];
-    HTHER(0, 1, 8, 4, es, er);
-    for (int32_t i = 1; i <= 4; ++i) {
-        const int32_t row = 2 * i - 1; // 0-based row of HT_i
-        EXPECT_EQ(es[row + 8 * row], 1.0f);
-        EXPECT_EQ(es[row + 8 * (row - 1)], -6.0f);
-        const bool liquid = t[i - 1] > 1.0f;
-        EXPECT_FLOAT_EQ(er[row], liquid ? 15.0f - 6.0f : 0.0f) << i; // L - TM rho c
+// The enthalpy row of a node follows the branch of its enthalpy iterate in a transient step:
+// solid HT = rho c T, melting T = TM, liquid HT = rho c T + L. Without a time term, and at a
+// prescribed temperature, the temperature decides: at the melting point exactly it is solid.
+TEST_F(PhaseChange, EnthalpyRowsFollowTheStateOfTheNode) {
+    struct Row {
+        float ht, temp, rhs; // coefficients of HT_i and TEMP_i, right-hand side
+    };
+    constexpr Row kSolid{1.0f, -6.0f, 0.0f}, kMelting{0.0f, -6.0f, -6.0f},
+        kLiquid{1.0f, -6.0f, 15.0f};
+    struct Case {
+        const char* what;
+        int32_t trans;
+        bool prescribed;
+        float t[4], h[4];
+        Row row[4];
+    };
+    // rho c = 6, TM = 1, L = rho HM = 15: melting between HT = 6 and 21.
+    const Case cases[] = {
+        {"transient, by the enthalpy",
+         1,
+         false,
+         {1.0f, 1.0f, 1.0f, 2.0f},
+         {3.0f, 6.0f, 10.0f, 27.0f},
+         {kSolid, kSolid, kMelting, kLiquid}},
+        {"steady, by the temperature",
+         0,
+         false,
+         {1.0f, 2.0f, 0.0f, 1.5f},
+         {10.0f, 10.0f, 10.0f, 10.0f},
+         {kSolid, kLiquid, kSolid, kLiquid}},
+        {"prescribed temperatures",
+         1,
+         true,
+         {1.0f, 2.0f, 0.0f, 1.5f},
+         {10.0f, 10.0f, 10.0f, 10.0f},
+         {kSolid, kLiquid, kSolid, kLiquid}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        activate({kTemp, kHt});
+        core::PHASE = 1;
+        egroup(PLANE2D, c.trans, 2);
+        mp(core::kMpCP, 2.0f);
+        mp(core::kMpDENS, 3.0f);
+        mp(kMpTm, 1.0f);
+        mp(kMpHm, 5.0f);
+        rc(core::kRcHH, 1.0f);
+        rectangle(Mesh::Q4, 1, 1, 1.0f, 1.0f);
+        for (int32_t n = 1; n <= 4; ++n) {
+            value(4, kTemp, n) = c.t[n - 1];
+            value(4, kHt, n) = c.h[n - 1];
+            if (c.prescribed) fix(kTemp, n, c.t[n - 1]);
+        }
+        float es[576], er[24];
+        HTHER(0, 1, 8, 4, es, er);
+        for (int32_t i = 1; i <= 4; ++i) {
+            const int32_t row = 2 * i - 1; // 0-based row of HT_i
+            EXPECT_EQ(es[row + 8 * row], c.row[i - 1].ht) << i;
+            EXPECT_EQ(es[row + 8 * (row - 1)], c.row[i - 1].temp) << i;
+            EXPECT_FLOAT_EQ(er[row], c.row[i - 1].rhs) << i;
+        }
     }
 }
 

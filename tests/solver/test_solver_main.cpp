@@ -119,9 +119,16 @@ TEST_F(Phases, EnthalpiesFromInitialTemperatures) {
     const float temps[4] = {50, 150, 80, 100};
     for (int32_t n = 1; n <= 4; ++n) core::V3(at(kTEMP, n)) = temps[n - 1];
     BPHASE();
-    EXPECT_FLOAT_EQ(v3(kHT, 1), 10 * 2 * 50);                      // solid
-    EXPECT_FLOAT_EQ(v3(kHT, 2), 10 * 1000 + 10 * 4 * (150 - 100)); // last element's material
-    EXPECT_FLOAT_EQ(v3(kHT, 4), 10 * 1000 + 0.0f);                 // at the melting point
+    // Sensible heat rho c T, and the latent heat rho HM above the melting point.
+    EXPECT_FLOAT_EQ(v3(kHT, 1), 10 * 2 * 50);              // solid
+    EXPECT_FLOAT_EQ(v3(kHT, 2), 10 * 4 * 150 + 10 * 1000); // last element's material
+    EXPECT_FLOAT_EQ(v3(kHT, 4), 10 * 4 * 100);             // at the melting point: solid
+    EXPECT_FLOAT_EQ(core::V4(at(kHT, 2)), v3(kHT, 2));     // the iterate starts from it
+    // A node melting at the melting point keeps the latent heat it has taken.
+    core::V3(at(kHT, 4)) = 7000.0f;
+    BPHASE();
+    EXPECT_FLOAT_EQ(v3(kHT, 4), 7000.0f);
+    EXPECT_FLOAT_EQ(v3(kHT, 2), 10 * 4 * 150 + 10 * 1000);
     // Without HT among the active kinds nothing is written.
     core::testing::activate({kTEMP});
     core::V3(at(kTEMP, 1)) = 1;

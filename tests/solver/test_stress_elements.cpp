@@ -114,10 +114,17 @@ TEST_F(StressElements, PlanePipeLoadsAndWallStresses) {
         core::V3(at(kPRES, n)) = p;
     }
     std::vector<float> k(576), f(576);
+    core::IALG(23) = 1;                     // the thermal phase gave the temperatures
     PIPE2D(1, e, 6, 2, k.data(), f.data()); // displacements all 0
+    // Held at both ends, the member pushes on its ends as it would expand and pulls as the
+    // pressure would shorten it.
     const float A = 3.14158f * D * t;
     const float axial = 100 * alpha * A * kE - nu * p * D * A / (2 * t);
     EXPECT_NEAR(col(e, kENA), axial, 1e-5f * axial);
+    core::IALG(23) = 0; // no thermal phase: the temperatures are no result, only the pressure acts
+    PIPE2D(1, e, 6, 2, k.data(), f.data());
+    EXPECT_NEAR(col(e, kENA), -nu * p * D * A / (2 * t), 1e-5f * nu * p * D * A / (2 * t));
+    core::IALG(23) = 1;
     EXPECT_NEAR(col(e, kENB), p * D / (2 * t), 1e-5f * p * D / (2 * t));
     EXPECT_GT(col(e, kEMISE), 0.0f);
     // A valve gets the thermal load without the pressure term, and no wall stresses.

@@ -1,0 +1,105 @@
+// Viscous flow built and solved from kvd: steady plane channel flow asked for with a time step
+// of 0, and creeping flow in volume elements of kvd's default group type, against exact fields.
+#include "kvd_road.hpp"
+
+#include <string>
+
+namespace {
+
+using korvid::e2e::KvdRoad;
+
+using FlowRoad = KvdRoad;
+
+// A channel 2 long and 1 wide of 8-node FLOW2D elements of formulation `type`, walls at rest,
+// the parabolic profile u = 4 y (1 - y) at the inlet and a free outlet; the steady state asked
+// for with a time step of 0, as the thermal example does it. Shows E, the largest difference
+// between VX and the profile over all nodes.
+std::string channel(int type) {
+    return "ANALYS 2\nEGROUP 1,13\nTYPE(1):=" + std::to_string(type) +
+           "\nVISC(1):=1\nDENS(1):=1\n"
+           "PT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,4,4,1,1,8,0\n"
+           "I:=0\n#LOOP BC ND\nI:=I+1\n"
+           "#IF YND(I)<1E-4\nNF I,9,-1,0\nNF I,10,-1,0\n#ENDIF\n"
+           "#IF YND(I)>0.9999\nNF I,9,-1,0\nNF I,10,-1,0\n#ENDIF\n"
+           "#IF XND(I)<1E-4\nNF I,9,-1,4*YND(I)*(1-YND(I))\nNF I,10,-1,0\n#ENDIF\n"
+           "#LABEL BC\n"
+           "SOLVE 0,1,0,0,0,10,0\n"
+           "I:=0\nE:=0\n#LOOP ERR ND\nI:=I+1\n"
+           "E:=MAX(E,ABS(V2(LPU(9)+I)-4*YND(I)*(1-YND(I))))\n#LABEL ERR\nDISP E\n";
+}
+
+// Poiseuille flow is exact in quadratic elements: the steady form gives it to round-off, with
+// the velocity-pressure formulation and its pseudo-compressible variant alike.
+TEST_F(FlowRoad, AZeroTimeStepSolvesTheSteadyChannel) {
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        ASSERT_EQ(run("CHAN", channel(type)), 0);
+        EXPECT_FALSE(contains("$KALVEN.OUT", "ERROR"));
+        EXPECT_NEAR(value("E"), 0.0, 1e-4);
+    }
+}
+
+// Plane Couette flow u = y between y = 0 and 1 in the stream function psi = y^2 / 2, held on
+// the edges of the unit square (PS, PSX, PSY) and solved in the 3-node triangles of the
+// transient stream-function formulation with a time step of 0: the steady state, exact in
+// its cubic shapes. Shows E, the largest difference of the nodal VX from y.
+TEST_F(FlowRoad, AZeroTimeStepSolvesTheSteadyStreamFunction) {
+    const std::string cmd =
+        "ANALYS 3\nEGROUP 1,13\nTYPE(1):=6\nVISC(1):=1\nDENS(1):=1\n"
+        "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,4,4,1,1,3,0\n"
+        "I:=0\n#LOOP BC ND\nI:=I+1\nB:=MIN(XND(I),1-XND(I),YND(I),1-YND(I))\n"
+        "#IF B<1E-4\nNF I,14,-1,YND(I)*YND(I)/2\nNF I,15,-1,0\nNF I,16,-1,YND(I)\n#ENDIF\n"
+        "#LABEL BC\nSOLVE 0,1,0,0,0,3,0\n"
+        "I:=0\nE:=0\n#LOOP ERR ND\nI:=I+1\nE:=MAX(E,ABS(V3(LPU(9)+I)-YND(I)))\n#LABEL ERR\n"
+        "DISP E\n";
+    ASSERT_EQ(run("PSI", cmd), 0);
+    EXPECT_NEAR(value("E"), 0.0, 1e-4);
+}
+
+// A cube of 2 x 2 x 2 bricks of kind FLOW3D, its group TYPE left as kvd sets it, between a
+// plate at rest (z = 0) and one moving at 2 along x (z = 1), VY and VZ held 0: plane Couette
+// flow VX = 2 z, which trilinear elements hold exactly. Solved by `solve`; shows E, the largest
+// difference from it, and A, the elements that took part in the flow phase.
+std::string couette(const std::string& solve, const std::string& mesh = "MVL 1,2,2,2,1,1,1,8") {
+    return "ANALYS 2\nEGROUP 1,14\n"
+           "PT 1,0,0,0\nPT 2,1,0,0\nPT 3,1,1,0\nPT 4,0,1,0\n"
+           "PT 5,0,0,1\nPT 6,1,0,1\nPT 7,1,1,1\nPT 8,0,1,1\n"
+           "VL8PT 1,1,2,3,4,5,6,7,8\n" +
+           mesh +
+           "\nNMERGE\nVISC(1):=1\n"
+           // A penalty of 1E3 times the viscosity holds the divergence to 1E-3 and keeps the
+           // single-precision solve clear of round-off.
+           "LAMBDA:=1E3\n"
+           "I:=0\n#LOOP BC ND\nI:=I+1\nNF I,10,-1,0\nNF I,11,-1,0\n"
+           "#IF ZND(I)<1E-4\nNF I,9,-1,0\n#ENDIF\n"
+           "#IF ZND(I)>0.9999\nNF I,9,-1,2\n#ENDIF\n#LABEL BC\n" +
+           solve +
+           " 0,1,0,0,0,1,0\n"
+           "I:=0\nE:=0\n#LOOP ERR ND\nI:=I+1\n"
+           // Only the nodes on the grid of cell corners: a tetrahedron's face nodes carry no
+           // flow equations.
+           "C:=ABS(XND(I)*(XND(I)-0.5)*(XND(I)-1))+ABS(YND(I)*(YND(I)-0.5)*(YND(I)-1))\n"
+           "C:=C+ABS(ZND(I)*(ZND(I)-0.5)*(ZND(I)-1))\n"
+           "#IF C<1E-6\nE:=MAX(E,ABS(V2(LPU(9)+I)-2*ZND(I)))\n#ENDIF\n#LABEL ERR\nDISP E\n";
+}
+
+// The volume elements bring their flow equations by their form (4 or 8 nodes), whatever the
+// group's TYPE, in every solver program.
+TEST_F(FlowRoad, VolumeElementsOfTheDefaultTypeSolveCreepingFlow) {
+    for (const char* solve : {"SOLVE", "DSOLVE", "PSOLVE"}) {
+        SCOPED_TRACE(solve);
+        ASSERT_EQ(run("CUBE", couette(solve)), 0);
+        EXPECT_TRUE(contains("$KALVEN.OUT", "FLOW FMFRIN(      8 elements)"));
+        EXPECT_NEAR(value("E"), 0.0, 1e-3);
+    }
+}
+
+// The same flow on tetrahedra (six to a cell, each with its face nodes after its corners):
+// linear elements hold the linear profile too.
+TEST_F(FlowRoad, TetrahedraOfVolumesSolveCreepingFlow) {
+    ASSERT_EQ(run("TETS", couette("SOLVE", "MVL 1,2,2,2,1,1,1,8,0,1,4")), 0);
+    EXPECT_TRUE(contains("$KALVEN.OUT", "FLOW FMFRIN(     48 elements)"));
+    EXPECT_NEAR(value("E"), 0.0, 1e-3);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// Solves kvd refuses before the run, with a message that says why: a model that would compute
+// nothing, an integration rule too coarse for its elements, and a phase-change method that
+// cannot solve melting.
+#include "kvd_road.hpp"
+
+#include <string>
+
+namespace {
+
+using korvid::e2e::KvdRoad;
+
+using CheckRoad = KvdRoad;
+
+const std::string kSquare = "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\n";
+
+TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
+    struct Case {
+        const char* what;
+        std::string commands;
+        const char* message;
+    };
+    const Case cases[] = {
+        // A mesh beyond the node capacity makes nothing.
+        {"no elements",
+         "ANALYS 1\nEGROUP 1,12\n" + kSquare +
+             "MSF 1,200,200,1,1,4,0\nNFCR 1,1,-1,0,0,0\nSOLVE 0,1,0,0,0,0,1\n",
+         " ERROR no elements in the model"},
+        // FLOW2D with no formulation given has no flow equations, the only phase asked for.
+        {"no equations",
+         "ANALYS 2\nEGROUP 1,13\n" + kSquare + "MSF 1,2,2,1,1,4,0\nSOLVE 0,1,0,0,0,5,0\n",
+         " ERROR no element takes part in the phases to solve"},
+        {"one point for 6-node triangles",
+         "ANALYS 1\nEGROUP 1,12\nGAUSS(1):=1\n" + kSquare +
+             "MSF 1,2,2,1,1,6,0\nNFCR 1,1,-1,0,0,0\nSOLVE 0,1,0,0,0,0,1\n",
+         " ERROR Gauss rule  1 of E-group 1 too coarse for the  6-node element     1"},
+        {"one point for bilinear quadrilaterals",
+         "ANALYS 1\nEGROUP 1,12\nGAUSS(1):=1\n" + kSquare +
+             "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,0,0,0\nSOLVE 0,1,0,0,0,0,1\n",
+         " ERROR Gauss rule  1 of E-group 1 too coarse for the  4-node element     1"},
+        {"apparent heat capacity",
+         "ANALYS 2\nEGROUP 1,12\nTRANS(1):=1\n" + kSquare +
+             "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,110,110,110\nPHASE:=2\nSOLVE 0,1,1,0,0,0,5\n",
+         " ERROR PHASE=  2 misses the latent heat of a sharp melting point; use PHASE=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / "$KALVEN.OUT");
+        ASSERT_EQ(run("CHK", c.commands), 0);
+        EXPECT_TRUE(has_line(console_name(), c.message));
+        EXPECT_TRUE(
+            contains(console_name(), "Unable execute KALVEN due to error identified by CHECK"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "$KALVEN.OUT"));
+    }
+}
+
+} // namespace
