@@ -1,9 +1,11 @@
-# Two set-up commands: `make demo` and `make test`. `make` only builds.
+# Two set-up commands: `make demo` and `make test`. `make` only builds. `make sanitize` runs the
+# suite and the fuzz targets under the sanitizers in build-asan; `make fuzz` the fuzz targets.
 BUILD ?= build
+SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build deps test demo bench clean format
+.PHONY: all build deps test sanitize fuzz demo bench clean format
 
 all: build
 
@@ -20,6 +22,12 @@ test: deps
 	$(MAKE) build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
 
+sanitize: deps
+	SAN_BUILD=$(SAN_BUILD) JOBS=$(JOBS) ./scripts/sanitize
+
+fuzz: deps
+	SAN_BUILD=$(SAN_BUILD) JOBS=$(JOBS) ./scripts/sanitize fuzz
+
 demo: deps
 	$(MAKE) build
 	./scripts/demo
@@ -31,4 +39,4 @@ format:
 	find src apps tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)

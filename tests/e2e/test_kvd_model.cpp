@@ -20,7 +20,9 @@ namespace {
 // Colour of each pixel of a saved window, counted; empty when the picture cannot be read.
 std::map<uint32_t, int> colour_counts(const std::string& png) {
     std::map<uint32_t, int> counts;
-    const auto [width, height] = korvid::e2e::png_size(png);
+    // Plain variables: lambdas below capture them (clang 14 cannot capture a binding).
+    int width = 0, height = 0;
+    std::tie(width, height) = korvid::e2e::png_size(png);
     if (width <= 0 || height <= 0) return counts;
     static char name[] = "pictures";
     static char* argv[] = {name, nullptr};
@@ -63,10 +65,11 @@ class KvdModel : public ::testing::Test {
         // The contours are a command of the interactive program: a typed session replays the
         // model and draws them.
         fs::copy_file(KORVID_SOURCE_DIR "/examples/model.input", dir_ / "model.input");
-        const std::string typed = "cd '" + dir_.string() +
-                                  "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
-                                  "KORVID_INPUT=model.input KORVID_SNAPSHOTS=typed '" KVD_PROGRAM
-                                  "' PLATE > typed.log 2>&1";
+        const std::string typed =
+            "cd '" + dir_.string() +
+            "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+            "KORVID_INPUT=model.input KORVID_SNAPSHOTS=typed '" KVD_PROGRAM
+            "' PLATE > typed.log 2>&1";
         typed_status_ = std::system(typed.c_str());
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }

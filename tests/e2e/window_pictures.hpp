@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -64,7 +65,9 @@ inline ws::Rgb as_rgb(uint32_t p) {
 inline std::vector<int> text_mismatches(const std::string& png,
                                         const std::vector<DrawnText>& texts) {
     std::vector<int> out(texts.size(), -1);
-    const auto [width, height] = png_size(png);
+    // Plain variables: lambdas below capture them (clang 14 cannot capture a binding).
+    int width = 0, height = 0;
+    std::tie(width, height) = png_size(png);
     if (width <= 0 || height <= 0) return out;
     static char name[] = "pictures";
     static char* argv[] = {name, nullptr};
@@ -101,7 +104,9 @@ inline std::vector<int> text_mismatches(const std::string& png,
 
 // Pixels of the picture in a colour.
 inline int colour_pixels(const std::string& png, ws::Rgb colour) {
-    const auto [width, height] = png_size(png);
+    // Plain variables: lambdas below capture them (clang 14 cannot capture a binding).
+    int width = 0, height = 0;
+    std::tie(width, height) = png_size(png);
     if (width <= 0 || height <= 0) return -1;
     int count = 0;
     static char name[] = "pictures";
