@@ -193,7 +193,9 @@ void open_and_show(int32_t unit, int32_t item) {
 
 void open_command(std::string_view, int32_t) {
     const int32_t unit = ItemInt(1);
-    if (unit <= 0 || unit == kConsoleUnit) {
+    // Every window of kvd is refused like the console: a file opened on its unit would take the
+    // lines the window writes in place of its own text.
+    if (unit <= 0 || unit == kConsoleUnit || fio::is_sink(unit)) {
         console(" This unit cannot be opened as a batch");
         return;
     }

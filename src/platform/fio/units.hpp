@@ -129,6 +129,7 @@ IoStatus write_record(int unit, int32_t record, std::span<const int32_t> words);
 // ---- inquiry ------------------------------------------------------------------------------
 
 bool is_open(int unit); // a file or a sink
+bool is_sink(int unit); // bound to a sink (a window)
 // The full name of the unit's file (absolute path), its sink's name, or "" when not open.
 std::string unit_name(int unit);
 
