@@ -1,5 +1,5 @@
 C* Concentration: convection and diffusion along a channel.
-C*     kvd CONCEN CONCENTRATION.CMD
+C*     kvd CONCEN CONCENTRATION.CMD   (concentration.input then draws it)
 C* A channel 2 m long (x) and 1 m wide (-0.5 < y < 0.5) carries a plug flow
 C* U = 1 m/s; the inflow carries CN = 1 below the axis and 0 above it, and
 C* the two streams mix by diffusion D = 0.01 m^2/s (Peclet U x/D = 100).

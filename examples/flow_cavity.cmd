@@ -1,5 +1,5 @@
 C* Flow, FLOW2D: the lid-driven square cavity at Re = 1.
-C*     kvd CAVITY FLOW_CAVITY.CMD
+C*     kvd CAVITY FLOW_CAVITY.CMD   (flow_cavity.input then draws the flow)
 C* A square of side 1 m filled with a fluid of viscosity 1 Pa.s and density
 C* 1 kg/m^3; its lid y = 1 slides with VX = 1 m/s, the other walls stand.
 C* Velocity-pressure elements (TYPE 1): 20 x 20 cells of two 6-node triangles.

@@ -1,5 +1,5 @@
 C* Heat, plane: a square plate with a uniform heat source, its edges held at 0.
-C*     kvd HEATPL HEAT_PLANE.CMD
+C*     kvd HEATPL HEAT_PLANE.CMD   (heat_plane.input then draws the contours)
 C* The plate is L = 1 m square, conductivity k = 1 W/m/K, source Q = 1 W/m^3.
 C* Reference: centre temperature 0.0736714 Q L^2/k (Fourier series of the
 C* Poisson problem on a square); the test accepts 0.5 %.

@@ -44,6 +44,7 @@ class ExampleRun : public ::testing::Test {
     int run(const std::string& example, const std::vector<std::string>& also = {}) {
         for (const std::string& f : also) copy(f);
         copy(example);
+        problem_.clear();
         std::ifstream in(source(example));
         for (std::string l; std::getline(in, l) && problem_.empty();) {
             if (l.rfind("C*", 0) != 0) continue;
@@ -87,6 +88,7 @@ class ExampleRun : public ::testing::Test {
         s << in.rdbuf();
         return s.str();
     }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     // What a failed check prints: the end of the console window and of kvd's output.
     std::string log() const {
         auto tail = [](const std::string& t) {
