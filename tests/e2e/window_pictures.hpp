@@ -101,23 +101,6 @@ inline std::vector<int> text_mismatches(const std::string& png,
     return out;
 }
 
-// Pixels of the picture in a colour.
-inline int colour_pixels(const std::string& png, ws::Rgb colour) {
-    const auto [width, height] = png_size(png);
-    if (width <= 0 || height <= 0) return -1;
-    int count = 0;
-    static char name[] = "pictures";
-    static char* argv[] = {name, nullptr};
-    ws::run(1, argv, [&] {
-        detail::window_of_size(1, width, height);
-        if (ws::load_image(png, 0, 0) != 0) return 0;
-        for (uint32_t p : ws::get_image(0, 0, width - 1, height - 1).pixels)
-            count += detail::as_rgb(p) == colour;
-        return 0;
-    });
-    return count;
-}
-
 // Colour of each pixel of a saved window (0x00RRGGBB), counted; empty when the picture cannot be
 // read.
 inline std::map<uint32_t, int> colour_counts(const std::string& png) {
@@ -133,6 +116,16 @@ inline std::map<uint32_t, int> colour_counts(const std::string& png) {
         return 0;
     });
     return counts;
+}
+
+// Pixels of the picture in a colour; -1 when the picture cannot be read.
+inline int colour_pixels(const std::string& png, ws::Rgb colour) {
+    const std::map<uint32_t, int> counts = colour_counts(png);
+    if (counts.empty()) return -1;
+    int count = 0;
+    for (const auto& [p, n] : counts)
+        if (detail::as_rgb(p) == colour) count += n;
+    return count;
 }
 
 // Pixels that differ from the picture's commonest colour (its background).
