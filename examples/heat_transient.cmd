@@ -6,8 +6,9 @@ C* insulated face x = 1 at t = 0.2 s is computed with the theta scheme, theta 1
 C* (implicit Euler) with dt = 0.01, 0.005, 0.0025 and 0.5 (Crank-Nicolson)
 C* with dt = 0.02, 0.01, 0.005.
 C* References: the series 1 - sum 4/((2n+1) pi) (-1)^n exp(-((2n+1) pi/2)^2 t)
-C* (0.22775), within 0.5 % for theta 0.5; the order of the scheme: halving dt
-C* halves the change for theta 1 and quarters it for theta 0.5.
+C* (0.22769), within 0.5 % for theta 0.5; the order of the scheme: halving dt
+C* halves the change for theta 1 and quarters it for theta 0.5 (order 1 and 2,
+C* within 0.25).
 C*
 ANALYS 1
 C* EGROUP group,kind(12 PLANE2D),TRANS: 1 is transient, then 2 Gauss points.
