@@ -666,6 +666,12 @@ bool is_open(int unit) {
     return find_unit(unit) != nullptr;
 }
 
+bool is_sink(int unit) {
+    Lock lock(g_mutex);
+    const Unit* u = find_unit(unit);
+    return u && u->kind == Unit::Kind::Sink;
+}
+
 std::string unit_name(int unit) {
     Lock lock(g_mutex);
     Unit* u = find_unit(unit);
