@@ -10,9 +10,9 @@ C* points, extrapolated; tests/e2e-examples/cavity_reference.py): umin
 C* -0.2078, vmax 0.1841, vmin -0.1848; the test accepts 0.002.
 C*
 ANALYS 2
-C* EGROUP group,kind(13 FLOW2D),TRANS,GAUSS,AXIS,TYPE: transient, 7-point
-C* rule, plane, velocity-pressure.
-EGROUP 1,13,1,7,0,1
+C* EGROUP group,kind(13 FLOW2D),TRANS,GAUSS,AXIS,TYPE: steady, the element's
+C* own Gauss rule (0), plane, velocity-pressure.
+EGROUP 1,13,0,0,0,1
 VISC(1):=1
 DENS(1):=1
 PT 1,0,0
@@ -32,8 +32,8 @@ NFCR 4,9,-1,0,0,0
 NFCR 4,10,-1,0,0,0
 C* The pressure is fixed at one corner (it is defined up to a constant).
 NFPT 1,12,-1,0
-C* One long time step (dt = 1000 s): the steady flow after 20 iterations.
-SOLVE 0,1,1000,0,0,20,0
+C* The steady flow (time step 0), the flow phase iterating up to 20 times.
+SOLVE 0,1,0,0,0,20,0
 C* U: least VX on x = 0.5; A, B: greatest and least VY on y = 0.5.
 U:=1
 A:=-1

@@ -10,9 +10,9 @@ C* test accepts 1 % and 2 %.
 C*
 C* Analysis kind 2: velocities VX, VY (DOF 9, 10) and pressure PRES (DOF 12).
 ANALYS 2
-C* EGROUP group,kind(13 FLOW2D),TRANS,GAUSS,AXIS,TYPE: transient (the flow
-C* elements march in time), 7-point rule, plane, velocity-pressure.
-EGROUP 1,13,1,7,0,1
+C* EGROUP group,kind(13 FLOW2D),TRANS,GAUSS,AXIS,TYPE: steady, the element's
+C* own Gauss rule (0), plane, velocity-pressure.
+EGROUP 1,13,0,0,0,1
 VISC(1):=1
 DENS(1):=1
 PT 1,0,0
@@ -29,9 +29,9 @@ NFCR 3,9,-1,0,0,0
 NFCR 3,10,-1,0,0,0
 NFCR 4,9,-1,1,1,1
 NFCR 4,10,-1,0,0,0
-C* One long time step (dt = 1000 s) reaches the steady flow; the flow phase
-C* iterates (Picard) up to 20 times.
-SOLVE 0,1,1000,0,0,20,0
+C* The steady flow (time step 0); the flow phase iterates (Picard) up to 20
+C* times.
+SOLVE 0,1,0,0,0,20,0
 C* U: VX on the axis at x = 3; P: pressure drop from x = 2 to x = 3.
 U:=0
 A:=0

@@ -14,9 +14,6 @@ C* Analysis kind 2: VX, VY are DOF 9, 10.
 ANALYS 2
 C* E-group 1: the flow elements, EGROUP group,kind(13),TRANS,GAUSS,AXIS,TYPE.
 EGROUP 1,13,1,2,0,4
-C* E-group 2: particles, kind 19; RC-group 2: their diameter DD.
-EGROUP 2,19
-RCONST 2,19,0.2
 PT 1,-1,-1
 PT 2,1,-1
 PT 3,1,1
@@ -28,9 +25,11 @@ C* The rotation held at every node: NFSF surface,DOF,status, then the values
 C* at the corner points 1 to 4 (a linear field is interpolated exactly).
 NFSF 1,9,-1,1,1,-1,-1
 NFSF 1,10,-1,-1,1,1,-1
-C* New particles take the active E- and RC-group: PPT first,last,step point.
-ACTSET 1,2
-ACTSET 3,2
+C* E-group 2: particles, kind 19; RC-group 2: their diameter DD. Defining a
+C* group makes it the active one, which new elements take: after the mesh.
+EGROUP 2,19
+RCONST 2,19,0.2
+C* PPT first,last,step point: a particle at each point.
 PPT 5,5,1
 C* PSOLVE: 150 steps of 0.003 s, one pass of the flow phase each.
 PSOLVE 0,150,0.003,0,0,1

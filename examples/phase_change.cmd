@@ -7,8 +7,8 @@ C* 0; at t = 0 its face x = 0 is raised to 1 (Stefan number c (1 - TM)/HM = 1).
 C* The enthalpy method (PHASE 1) solves TEMP and the enthalpy HT.
 C* Reference: Neumann's similarity solution, front s = 2 lambda sqrt(t) with
 C* lambda exp(lambda^2) erf(lambda) = St/sqrt(pi), liquid temperature
-C* 1 - erf(x/(2 sqrt(t)))/erf(lambda); here T at x = 0.25 m after 0.25 s
-C* (0.554); the test accepts 0.03.
+C* 1 - erf(x/(2 sqrt(t)))/erf(lambda); here T at x = 0.25 m and 0.5 m after
+C* 0.25 s (0.554, 0.160), within 0.01, and the front at 0.620 m, within 0.005.
 C*
 C* Analysis kind 2 holds the enthalpy HT (DOF 24) besides TEMP.
 ANALYS 2
@@ -29,8 +29,13 @@ NFCR 4,1,-1,1,1,1
 INITIA 1,0
 C* 50 steps of 0.005 s, up to 20 iterations of the thermal phase per step.
 SOLVE 0,50,0.005,0,0,0,20
+C* T, U: the temperatures at x = 0.25 m and 0.5 m. S: the molten depth, the
+C* molten fraction HT/(rho HM) (0 to 1 here, where TM is 0) of each node on
+C* y = 0 times its share of the line, 0.025 m; the face node, molten, has
+C* only half a share.
 T:=0
 U:=0
+S:=-0.0125
 I:=0
 #LOOP NOD ND
 I:=I+1
@@ -40,5 +45,8 @@ T:=V2(LPU(TEMP)+I)
 #IF ABS(XND(I)-0.5)+ABS(YND(I))<1E-4
 U:=V2(LPU(TEMP)+I)
 #ENDIF
+#IF ABS(YND(I))<1E-4
+S:=S+0.025*MIN(1,MAX(0,V2(LPU(HT)+I)))
+#ENDIF
 #LABEL NOD
-DISP T,U
+DISP T,U,S

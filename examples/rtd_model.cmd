@@ -1,7 +1,7 @@
 C* RTD compartment model: the shipped model TANKS.MDT (a series of NTANK
 C* tanks with the mean time TMEAN) loaded with RM, run to make a response,
 C* and fitted back to it.
-C*     kvd RTDMOD RTD_MODEL.CMD
+C*     kvd RTDMOD RTD_MODEL.CMD   (then the typed session rtd_model.input)
 C* The data: the model's impulse response with NTANK = 5 and TMEAN = 10 s over
 C* 50 s in steps of 0.1 s, given 2 % random noise, in column 4. The fit starts
 C* from NTANK = 3, TMEAN = 6 s.
@@ -16,9 +16,8 @@ C* impulse response into column 3; TCRND copies it with noise into column 4.
 PARSET 5,10
 IMPULS 4,50,500,0.1
 TCRND 3,4,1,0.02
-C* The fit: start values, the columns to compare (model 3, data 4), then the
-C* Marquardt fit of the impulse response (model kind 0).
+C* The fit: start values and the columns to compare (model 3, data 4); the
+C* Marquardt fit itself (OPTIMA, a command of the interactive session) is
+C* typed: rtd_model.input.
 PARSET 3,6
 COMPAR 1,1,500,3,4,0
-OPTIMA 0,20,1,10,0.5
-DISP NTANK,TMEAN

@@ -7,8 +7,9 @@ C* element index through which values at points are found.
 C* References: DOF(kind,set,x,y,z) returns the field itself at any point
 C* (linear elements hold a linear field exactly): VX at (0.3,0.4) is -0.4 and
 C* VY is 0.3 (the test accepts 1E-4); a streamline from (0.5,0) is the circle
-C* of radius 0.5: GSN, a command of the interactive session, traces it
-C* (streamlines.input), within 0.5 % of the radius after half a turn.
+C* of radius 0.5: GSN, a command of the interactive session, draws it
+C* (streamlines.input); every point of the line drawn lies within 0.01 m of
+C* that radius about the origin, and half a turn ends at (-0.5,0).
 C*
 ANALYS 1
 EGROUP 1,12,0,2
@@ -23,7 +24,7 @@ FUNDEF 1,-YY
 FUNDEF 2,XX
 INITIA 9,1
 INITIA 10,2
-C* The element index, boxes of 0.05 of the model's extent.
+C* The element index: BOX ratio 0.5 gives boxes of 0.05 m here.
 BOX 0.5
 C* U, V: the velocity at (0.3,0.4) from the initial values (set 3).
 U:=DOF(VX,3,0.3,0.4,0)

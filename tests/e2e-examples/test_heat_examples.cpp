@@ -87,16 +87,18 @@ double neumann_lambda(double stefan) {
 }
 
 TEST_F(HeatExamples, MeltingSlabFollowsNeumannsSolution) {
-    GTEST_SKIP() << "pending physics: Stefan problem (enthalpy PHASE 1/2) takes up no latent heat";
     ASSERT_EQ(run("phase_change.cmd"), 0) << log();
     const double a = 1, c = 1, Tw = 1, Tm = 0, Hm = 1, t = 0.25;
     const double lambda = neumann_lambda(c * (Tw - Tm) / Hm);
     auto liquid = [&](double x) {
         return Tw - (Tw - Tm) * std::erf(x / (2 * std::sqrt(a * t))) / std::erf(lambda);
     };
-    EXPECT_NEAR(value("T"), liquid(0.25), 0.03) << log();
+    EXPECT_NEAR(value("T"), liquid(0.25), 0.01) << log();
     // x = 0.5 m lies behind the front, at 2 lambda sqrt(a t) = 0.62 m: in the melt too.
-    EXPECT_NEAR(value("U"), liquid(0.5), 0.03) << log();
+    EXPECT_NEAR(value("U"), liquid(0.5), 0.01) << log();
+    // The depth molten is where the front stands; latent heat not taken up there would let it
+    // run ahead.
+    EXPECT_NEAR(value("S"), 2 * lambda * std::sqrt(a * t), 0.005) << log();
 }
 
 } // namespace

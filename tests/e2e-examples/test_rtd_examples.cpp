@@ -22,17 +22,15 @@ TEST_F(RtdExamples, MomentsOfANoisyTankSeriesGiveItsMeanTimeAndTanks) {
 }
 
 TEST_F(RtdExamples, MarquardtFitOfTheTankSeriesGivesBackItsParameters) {
-    GTEST_SKIP()
-        << "pending kvdrest: optimiser commands in a command file (\"OPTIMA not defined\")";
     ASSERT_EQ(run("rtd_tanks.cmd", {"rtd_fit.cmd"}), 0) << log();
+    ASSERT_EQ(typed("rtd_tanks.input"), 0) << log();
     EXPECT_NEAR(value("N"), kTanks, 0.05 * kTanks) << log();
     EXPECT_NEAR(value("M"), kMeanTime, 0.02 * kMeanTime) << log();
 }
 
 TEST_F(RtdExamples, ShippedTankModelFittedToItsOwnResponseGivesBackItsParameters) {
-    GTEST_SKIP() << "pending kvdrest: shipped RTD models not found without a setup file (RM TANK), "
-                    "optimiser commands in a command file";
     ASSERT_EQ(run("rtd_model.cmd"), 0) << log();
+    ASSERT_EQ(typed("rtd_model.input"), 0) << log();
     EXPECT_EQ(value("NTANK"), 5) << log();
     EXPECT_NEAR(value("TMEAN"), 10, 0.02 * 10) << log();
 }
