@@ -73,6 +73,12 @@ std::string shown(std::string_view program) {
     return program.empty() ? std::string("the program") : std::string(program);
 }
 
+// How a started program that failed ended ("stopped with exit code 2").
+std::string how_it_ended(const process::ChildEnd& end) {
+    return end.exited ? "stopped with exit code " + std::to_string(end.code)
+                      : "was ended by signal " + std::to_string(end.signal);
+}
+
 // One exchange with a console program: the model written to $KALVEN.BIN, the program started
 // and waited for, the model read back. The model is read back only from a program that ended
 // normally and wrote this run's file; in every other case the model stays as it was before the
@@ -121,9 +127,7 @@ bool exchange(const Exchange& x) {
     }
     console(x.read_note);
     if (!end.ok()) {
-        const std::string how = end.exited ? "stopped with exit code " + std::to_string(end.code)
-                                           : "was ended by signal " + std::to_string(end.signal);
-        failed_run(" ERROR: " + shown(x.program) + " " + how +
+        failed_run(" ERROR: " + shown(x.program) + " " + how_it_ended(end) +
                    "; the model is kept as it was before the run.");
         program_errors(end.errors);
         return false;
@@ -211,7 +215,14 @@ void set_install_folder(std::string folder) {
 int32_t failed_runs() { return g_failed_runs; }
 
 int start_installed(std::string_view program) {
-    return process::run_program(install_folder() + std::string(program), "");
+    const process::ChildEnd end = process::run_child(install_folder() + std::string(program), "");
+    if (!end.started) {
+        failed_run(" ERROR: " + shown(program) + " cannot be started.");
+    } else if (!end.ok()) {
+        failed_run(" ERROR: " + shown(program) + " " + how_it_ended(end) + ".");
+        program_errors(end.errors);
+    }
+    return end.started ? end.code : -1;
 }
 
 void KALVEN() {

@@ -24,13 +24,15 @@ const std::string& install_folder();
 void set_install_folder(std::string folder);
 
 // Starts <install folder><program> with an empty command line in the current folder and waits:
-// the exit code, or -1 when it cannot start.
+// the exit code, or -1 when it cannot start. A program that cannot start, ends with another
+// code than 0 or is ended by a signal is a failed run, reported as the exchange reports it.
 int start_installed(std::string_view program);
 
 // The number of program runs that failed in this session: the write of $KALVEN.BIN refused, a
 // program that could not start, stopped on an error or was killed, did not write its model
-// back, or left a model that cannot be read. In each case the model stayed as it was before the
-// run and the failure was reported in the message window, on the console and in the listing.
+// back, or left a model that cannot be read; a program of start_installed that failed. In each
+// case the model stayed as it was before the run and the failure was reported in the message
+// window, on the console and in the listing.
 int32_t failed_runs();
 
 // The solver run (KALVEND for the keyword DSOLVE, KALVENP for PSOLVE, else KALVEN).

@@ -5,13 +5,17 @@
 #include "dialogs/rtd_model_text.hpp"
 #include "dialogs/rtd_support.hpp"
 
+#include "cmdline/command_items.hpp"
 #include "core/model_area.hpp"
 #include "graphics/help_pictures.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
+#include "shell/messages.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 namespace korvid::dialogs {
 
@@ -33,19 +37,30 @@ int32_t write_count(const rd::Dialog& d) {
     return 10;
 }
 
-// Writes text lines 1..N without trailing blanks, as the whole content of the unit's file;
-// nothing when the last line is in use.
-void write_lines(const rd::Dialog& d) {
+// Writes text lines 1..N without trailing blanks as the whole content of the file; nothing when
+// the last line is in use (the file keeps its content; it is made empty when it is missing).
+// The file is written whole: a failed write leaves it as it was, and the user is told in the
+// message window and on the console, with what became of the text (`kept`).
+void write_text(const rd::Dialog& d, const std::string& name, std::string_view kept) {
+    (void)fio::close_unit(kUnit);
     const int32_t n = write_count(d);
-    if (n == kTextLines) return;
-    for (int32_t k = 1; k <= n; ++k)
-        (void)fio::write_line(kUnit, trim_right(padded(d.text(text_line_id(k)), kLineLength)));
+    fio::IoStatus st =
+        fio::open_text(kUnit, name, n == kTextLines ? fio::Status::Unknown : fio::Status::Rewrite);
+    for (int32_t k = 1; k <= n && n < kTextLines && st.ok(); ++k)
+        st = fio::write_line(kUnit, trim_right(padded(d.text(text_line_id(k)), kLineLength)));
+    const fio::IoStatus closed = fio::close_unit(kUnit);
+    if (st.ok()) st = closed;
+    if (st.ok()) return;
+    shell::HELPC(6, "Model text not written");
+    (void)fio::write_line(shell::kConsoleUnit, " ERROR: " + st.message);
+    (void)fio::write_line(shell::kConsoleUnit, " " + std::string(kept));
 }
 
 // The scheme picture a model's first line names by a word beginning with "$".
 void show_picture(const std::string& line1) {
     const size_t p = line1.find('$');
-    const std::string name = p == std::string::npos ? "$NORESP.BMP" : trim_right(line1.substr(p, 12));
+    const std::string name =
+        p == std::string::npos ? "$NORESP.BMP" : trim_right(line1.substr(p, 12));
     graphics::DIAGRA(name);
 }
 
@@ -88,10 +103,11 @@ int text_line_id(int32_t k) {
 
 void register_model_dialogs() {
     using K = rd::ControlKind;
-    rd::DialogTemplate t = make_template(kResource,
-                         "RTD Models can be edited immediately after selection. Press Save model "
-                         "for permanent changes.",
-                         585, 477);
+    rd::DialogTemplate t =
+        make_template(kResource,
+                      "RTD Models can be edited immediately after selection. Press Save model "
+                      "for permanent changes.",
+                      585, 477);
     auto& c = t.controls;
     c.push_back({K::Button, rd::kOk, "&OK", 0, 5, 40, 14, rd::kDefaultButton});
     c.push_back({K::Button, rd::kCancel, "&Cancel", 0, 25, 40, 14});
@@ -107,11 +123,13 @@ void register_model_dialogs() {
         c.push_back({K::Edit, text_line_id(k), "", 315, 35 + 15 * (k - 31), 270, 15});
     rd::register_dialog(std::move(t));
 
-    rd::DialogTemplate p = make_template(kNamingResource, "Available MDT files (naming conventions)", 427, 354);
+    rd::DialogTemplate p =
+        make_template(kNamingResource, "Available MDT files (naming conventions)", 427, 354);
     p.x = 180;
     p.y = 0;
     p.controls.push_back({K::Picture, rd::kNoId, "$MDTNAME.BMP", 0, 0, 427, 353});
-    p.controls.push_back({K::Button, rd::kOk, "OK", 0, 0, 40, 14, rd::kDefaultButton | rd::kHidden});
+    p.controls.push_back(
+        {K::Button, rd::kOk, "OK", 0, 0, 40, 14, rd::kDefaultButton | rd::kHidden});
     p.controls.push_back({K::Button, rd::kCancel, "Cancel", 0, 0, 40, 14, rd::kHidden});
     rd::register_dialog(std::move(p));
 
@@ -128,24 +146,30 @@ void RMM(rd::Dialog& d, int control, rd::Event) {
     const int32_t pos = d.selection(kList);
     if (pos < 1 || pos > model_count()) return;
     if (control == kCopyOnOk) {
-        (void)fio::close_unit(kUnit);
-        if (fio::open_text(kUnit, core::MODNAME.trimmed(pos), fio::Status::Unknown).ok())
-            write_lines(d);
-        (void)fio::close_unit(kUnit);
+        write_text(d, core::MODNAME.trimmed(pos),
+                   "The edited model text is not copied into the current folder.");
         return;
     }
-    // The library copy in the folder FILES. Only Save model writes it; reading takes it wherever
-    // the lookup finds it, and it is made (empty) only when it exists nowhere.
+    // The library copy in the folder FILES. Only Save model writes it, into FILES below the
+    // current folder (made when missing; the installed FILES beside the programs is not
+    // written); reading takes it wherever the lookup finds it, and it is made (empty) only when
+    // it exists nowhere.
     const std::string name = ".\\FILES\\" + core::MODNAME.trimmed(pos);
+    if (control == kSave) {
+        if (!fio::find_folder("FILES")) {
+            std::error_code ec;
+            std::filesystem::create_directory("FILES", ec);
+        }
+        write_text(d, name, "The model is not saved; the dialog keeps the edited text.");
+        return;
+    }
     (void)fio::close_unit(kUnit);
-    const bool writing = control == kSave;
     const bool opened =
-        !writing && fio::find_existing(name)
+        fio::find_existing(name)
             ? fio::open_text(kUnit, name, fio::Status::Old, fio::Access::ReadOnly).ok()
             : fio::open_text(kUnit, name, fio::Status::Unknown).ok();
     if (!opened) return;
     if (control == kList) load(d);
-    if (control == kSave) write_lines(d);
     if (control == kModify) modify_parameters(d);
     (void)fio::close_unit(kUnit);
 }

@@ -21,6 +21,9 @@ struct LoopState {
 
     // Length of argument 2; above 0 the loop runs StartFile as a batch and the program stops.
     int32_t start_file_length = 0;
+    // The batch of argument 2 could not be opened: nothing of it ran, and the program's exit
+    // code says so.
+    bool start_file_unopened = false;
 
     // The refresh at the top of each pass: the information window's title and menu mode, the
     // listing window's rows, its first line, its line count and whether it follows the end.

@@ -150,17 +150,24 @@ Source next_line(LoopState& s) {
     if (s.start_file_length > 0) {
         StepMode = 0;
         loop_services().FOPEN(kBatchUnit, StartFile.view());
+        if (!fio::is_open(kBatchUnit)) {
+            s.start_file_unopened = true;
+            fio::write_line(kListingUnit, " ERROR: the command file " + StartFile.trimmed() +
+                                              " cannot be opened; nothing of it ran.");
+            return Source::Stop;
+        }
         COMFIL(kBatchUnit, kSessionUnit, true);
         return Source::Stop;
     }
     return typed_line(s);
 }
 
-// The windows show the final state (also after a batch), then every file is closed.
+// The windows show the final state (also after a batch), then every file is closed. The exit
+// code: 1 when the batch of argument 2 could not be opened, else 0.
 int32_t end_run(LoopState& s) {
     refresh_info_windows(s.info);
     fio::close_all_files();
-    return 0;
+    return s.start_file_unopened ? 1 : 0;
 }
 
 } // namespace

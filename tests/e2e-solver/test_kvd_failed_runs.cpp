@@ -57,6 +57,38 @@ TEST_F(FailedRuns, ProgramErrorsReachListingConsoleAndExitStatus) {
     }
 }
 
+// A model too big for the solvers' store of eliminated equations (10,000,000 words): a plate of
+// 100 x 100 eight-node elements has 30,401 equations, each stored with its front of more than
+// 200 equations (two words a place), so it needs over 12 million words. Both solvers stop on
+// the full store; their own message (status 6) and kvd's report reach the listing and the
+// console, the model stays as it was, and the batch ends with a non-zero exit status.
+TEST_F(FailedRuns, FullFrontStoreReachesListingConsoleAndExitStatus) {
+    const struct {
+        const char *solve, *program, *routine;
+    } cases[] = {{"SOLVE", "KALVEN.EXE", "FMFRON"}, {"DSOLVE", "KALVEND.EXE", "FDFRON"}};
+    for (const auto& c : cases) {
+        fs::remove_all(path("snap"));
+        fs::remove(path("BIG.DBG"));
+        EXPECT_EQ(kvd("BIG", plate("MSF 1,100,100,1,1,8,0") + "DISP ND\n" + c.solve +
+                                 " 0,1,0,0,0,0,1\nDISP NE\n"),
+                  1)
+            << c.solve << "\n"
+            << text("kvd.log");
+        const std::string report = std::string(" ERROR: ") + c.program +
+                                   " stopped with exit code 1; the model is kept as it was before "
+                                   "the run.";
+        const std::string own = std::string("    THER ERROR: ") + c.routine +
+                                "(0) found no solution (status 6), the run stops.";
+        for (const char* where : {"BIG.DBG", "snap/10.txt"}) {
+            EXPECT_TRUE(has_line(where, report)) << c.solve << " " << where << "\n" << text(where);
+            EXPECT_TRUE(has_line(where, own)) << c.solve << " " << where;
+        }
+        EXPECT_EQ(shown("BIG.DBG", "ND"), 30401.0) << c.solve;
+        EXPECT_EQ(shown("BIG.DBG", "NE"), 10000.0) << c.solve;
+        EXPECT_TRUE(hidden_files().empty()) << c.solve;
+    }
+}
+
 // KALVEN killed in the middle of a run: kvd reports it, keeps the model it had (the time stays
 // 0), and the history of the earlier good run is exactly as it was.
 TEST_F(FailedRuns, KilledSolverKeepsTheModelAndTheHistories) {

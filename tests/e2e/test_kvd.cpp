@@ -267,6 +267,21 @@ TEST_F(Kvd, SetwinChangesAWindowSavesTheLayoutAndTheNextStartUsesIt) {
     EXPECT_EQ(korvid::e2e::png_size((dir_ / "snap/30.png").string()), std::make_pair(456, 300));
 }
 
+// SOLVE shows the picture of the problem type before the run: in the shipped window layout
+// (the start key Enter reads it) the picture window holds the whole picture, its bottom rows
+// too, exactly as the picture file has it.
+TEST_F(Kvd, SolveShowsTheWholeProblemTypePicture) {
+    put("run.cmd", "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\n"
+                   "SF4PT 1,1,2,3,4\nMSF 1,4,2,1,1,3,0\nNFCR 4,1,-1,0,0,0\n"
+                   "NFCR 2,1,-1,200,200,200\nSOLVE 0,1,0,0,0,0,1\n");
+    ASSERT_EQ(kvd("P run.cmd", "key ENTER\n"), 0) << text("kvd.log");
+    EXPECT_EQ(lines("snap/1.txt").back(), "  Setup file $KVDWIN.CFG from the directory FILES");
+    const std::string picture =
+        (fs::path(KVD_PROGRAM).parent_path() / "FILES" / "$SOLPLAN.BMP").string();
+    ASSERT_EQ(korvid::e2e::bmp_size(picture), std::make_pair(360, 300));
+    EXPECT_EQ(korvid::e2e::picture_mismatches((dir_ / "snap/22.png").string(), picture, 50, 10), 0);
+}
+
 // Without arguments kvd asks for the problem (blank: TEST); an existing session that is not
 // replayed is kept as a backup; a preset never replaces the user's window configuration; NEW
 // records nothing when it was not completed.

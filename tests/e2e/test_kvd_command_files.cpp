@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -64,6 +65,32 @@ TEST_F(Kvd, SessionFileOfABatchRunsAgainToTheSameValues) {
     // Replayed once more, the session file gives both runs again.
     ASSERT_EQ(kvd("P", "key ENTER\nkey y\n"), 0);
     EXPECT_EQ(shown(*this, "P.DBG"), twice);
+}
+
+// A command file that cannot be opened (missing, or a folder of that name) runs nothing: the
+// listing and the console say so, nothing is made in its name, and kvd ends with exit status 1
+// so that a script running many cases can tell.
+TEST_F(Kvd, CommandFileThatCannotBeOpenedEndsWithExitStatusOne) {
+    fs::create_directory(dir_ / "FOLDER.CMD");
+    for (const std::string name : {"NOPE.CMD", "FOLDER.CMD"}) {
+        const int status = kvd("P " + name);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name << " " << status << "\n"
+                                                                   << text("kvd.log");
+        const std::vector<std::string> listing = lines("P.DBG");
+        EXPECT_NE(std::find(listing.begin(), listing.end(),
+                            " ERROR: the command file " + name +
+                                " cannot be opened; nothing of "
+                                "it ran."),
+                  listing.end())
+            << name << "\n"
+            << text("P.DBG");
+        const std::vector<std::string> console = lines("snap/10.txt");
+        EXPECT_NE(std::find(console.begin(), console.end(), " Unable to open file " + name),
+                  console.end())
+            << name;
+    }
+    EXPECT_FALSE(exists("NOPE.CMD"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "FOLDER.CMD"));
 }
 
 // Lines longer than the 80 characters of an item, whose ends decide the values: the sum is

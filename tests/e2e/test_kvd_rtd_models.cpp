@@ -65,6 +65,50 @@ TEST_F(KvdRtdModels, TheModelDialogListsTheShippedModels) {
     EXPECT_NEAR(shown(c3, "C3(50)"), 256.0 * std::pow(0.98, 3) * std::exp(-3.92) / 6.0, 2e-5);
 }
 
+// Save model writes the edited text into FILES below the folder, made when missing. Where that
+// cannot be written (FILES is a file, or the model's name there a folder) the user is told in
+// on the console, whatever stood there stays, and the edited text is
+// kept: OK still copies it into the folder.
+TEST_F(KvdRtdModels, SaveModelSavesOrSaysWhyNot) {
+    const std::string edited = "$TANKS.BMP  Series of tanks, edited";
+    const std::string script = "key ENTER\nline RM\ndialog select 1263=TANK; 1237=" + edited +
+                               "; press 1350; press 1\nline Q\nkey y\n";
+    const struct {
+        const char* what;
+        const char* file;   // what stands in the way ("" nothing)
+        const char* folder; // a folder in the way ("" none)
+    } cases[] = {{"no FILES folder", "", ""},
+                 {"FILES is a file", "FILES", ""},
+                 {"the model's name in FILES is a folder", "", "FILES/TANKS.MDT"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir_ / "FILES");
+        for (const char* name : {"TANKS.MDT", "T.SES", "T.SES.BAK"})
+            std::filesystem::remove(dir_ / name);
+        if (*c.file) put(c.file, "not a folder\n");
+        if (*c.folder) std::filesystem::create_directories(dir_ / c.folder);
+        ASSERT_EQ(kvd("T", script), 0) << c.what << "\n" << text("kvd.log");
+        ASSERT_TRUE(exists("snap/dialog-107.png")) << c.what;
+        const std::vector<std::string> errors = lines_with("snap/10.txt", " ERROR: ");
+        EXPECT_EQ(lines("TANKS.MDT").front(), edited) << c.what << ": the copy on OK";
+        if (!*c.file && !*c.folder) {
+            EXPECT_TRUE(errors.empty()) << c.what << "\n" << errors.front();
+            const std::vector<std::string> saved = lines("FILES/TANKS.MDT");
+            ASSERT_FALSE(saved.empty()) << c.what;
+            EXPECT_EQ(saved.front(), edited) << c.what;
+            EXPECT_EQ(saved, lines("TANKS.MDT")) << c.what;
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.what << "\n" << text("snap/10.txt");
+        EXPECT_NE(errors[0].find(" ERROR: cannot write "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("FILES/TANKS.MDT"), std::string::npos) << errors[0];
+        EXPECT_TRUE(
+            holds("snap/10.txt", " The model is not saved; the dialog keeps the edited text."))
+            << c.what;
+        if (*c.file) EXPECT_EQ(text("FILES"), "not a folder\n") << c.what;
+        if (*c.folder) EXPECT_TRUE(std::filesystem::is_directory(dir_ / c.folder)) << c.what;
+    }
+}
+
 // Lists typed at the prompt with a range they cannot list say why on the console.
 TEST_F(KvdRtdModels, AListThatCannotListSaysWhy) {
     ASSERT_EQ(kvd("T", "key ENTER\nline MPLIST 1,9,1;\nline PTLIST 1,301,1;\nline DOFLIS 7;\n"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -39,6 +40,18 @@ inline std::pair<int, int> png_size(const std::string& path) {
         return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]);
     };
     return {be(16), be(20)};
+}
+
+// Width and height of a BMP file; zeros when it is none.
+inline std::pair<int, int> bmp_size(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[26] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[0] != 'B' || h[1] != 'M') return {};
+    const auto le = [&](int at) {
+        return int(uint32_t(h[at]) | uint32_t(h[at + 1]) << 8 | uint32_t(h[at + 2]) << 16 |
+                   uint32_t(h[at + 3]) << 24);
+    };
+    return {le(18), std::abs(le(22))}; // a negative height is a top-down bitmap
 }
 
 namespace detail {
@@ -102,6 +115,37 @@ inline std::vector<int> text_mismatches(const std::string& png,
         return 0;
     });
     return out;
+}
+
+// Pixels of a picture file that a saved window does not show when the picture is drawn with
+// its upper-left corner at (x, y): those of another colour there and those beyond the window's
+// edges (0: the whole picture is shown); -1 when either cannot be read.
+inline int picture_mismatches(const std::string& png, const std::string& picture, int x, int y) {
+    // Plain variables: the lambda below captures them (clang 14 cannot capture a binding).
+    int width = 0, height = 0, pw = 0, ph = 0;
+    std::tie(width, height) = png_size(png);
+    std::tie(pw, ph) = bmp_size(picture);
+    if (width <= 0 || height <= 0 || pw <= 0 || ph <= 0) return -1;
+    int bad = -1;
+    static char name[] = "pictures";
+    static char* argv[] = {name, nullptr};
+    ws::run(1, argv, [&] {
+        detail::window_of_size(2, pw, ph);
+        if (ws::load_image(picture, 0, 0) != 0) return 0;
+        const ws::PixelBlock want = ws::get_image(0, 0, pw - 1, ph - 1);
+        detail::window_of_size(1, width, height);
+        if (ws::load_image(png, 0, 0) != 0) return 0;
+        const int x2 = std::min(width, x + pw) - 1, y2 = std::min(height, y + ph) - 1;
+        if (x2 < x || y2 < y) return bad = pw * ph, 0;
+        const ws::PixelBlock shown = ws::get_image(x, y, x2, y2);
+        bad = pw * ph - shown.width * shown.height; // beyond the edges
+        for (int r = 0; r < shown.height; ++r)
+            for (int c = 0; c < shown.width; ++c)
+                bad += detail::as_rgb(shown.pixels[size_t(r * shown.width + c)]) !=
+                       detail::as_rgb(want.pixels[size_t(r * pw + c)]);
+        return 0;
+    });
+    return bad;
 }
 
 // Colour of each pixel of a saved window (0x00RRGGBB), counted; empty when the picture cannot be

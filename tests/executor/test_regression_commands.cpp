@@ -101,4 +101,37 @@ TEST_F(Regressions, AProgramThatDoesNotStartStillHasItsReportRead) {
     EXPECT_TRUE(plotted("GREGR 5 0"));
 }
 
+// A regression program that cannot start, stops with an exit code or is killed is a failed run:
+// reported on the console and in the listing with the program's own last line, and counted for
+// the batch's exit status; one that ends well is not.
+TEST_F(Regressions, AFailedProgramIsReportedAndCounted) {
+    const struct {
+        const char* end; // the fake program's last shell line; nullptr: no program
+        const char* report;
+    } cases[] = {
+        {nullptr, " ERROR: SOLVIK.EXE cannot be started."},
+        {"echo 'SOLVIK: table full' >&2; exit 3", " ERROR: SOLVIK.EXE stopped with exit code 3."},
+        {"kill -9 $$", " ERROR: SOLVIK.EXE was ended by signal 9."},
+        {"exit 0", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("bin/SOLVIK");
+        if (c.end) fake_program("SOLVIK", c.end);
+        listing->lines.clear();
+        console->lines.clear();
+        const int32_t failed = shell::failed_runs();
+        exec("LINREG 2,1,2,5,4");
+        const std::string what = c.end ? c.end : "no program";
+        EXPECT_EQ(shell::failed_runs(), failed + (*c.report ? 1 : 0)) << what;
+        if (!*c.report) {
+            EXPECT_TRUE(listing->lines.empty()) << what << ": " << listing->lines.front();
+            continue;
+        }
+        EXPECT_TRUE(listing->has(c.report)) << what;
+        EXPECT_TRUE(console->has(c.report)) << what;
+        if (c.end && std::string(c.end).find("table full") != std::string::npos)
+            EXPECT_TRUE(listing->has("SOLVIK: table full")) << what;
+    }
+}
+
 } // namespace

@@ -181,7 +181,9 @@ TEST(WindowDefaults, DefsForA1280By1024Screen) {
 // The presets are laid out for the frame of a maximised kvd on a screen of each height: every
 // window inside the screen below the title, menu and task bars, the columns not overlapping,
 // each surface exactly the visible text area (the windows do not scroll their surface), and
-// the listing window with room for its rows + 2 lines 11 pixels apart.
+// the listing window with room for its rows + 2 lines 11 pixels apart, and on screens of 960
+// pixels and more a picture window that holds a problem-type picture (360 x 300 pixels) drawn
+// from (50, 10) whole.
 TEST_F(WindowConfigFile, PresetsFitTheirScreens) {
     const std::pair<int, int> screens[] = {{800, 600},  {1024, 768},  {1152, 864},
                                            {1280, 960}, {1280, 1024}, {1600, 1200}};
@@ -221,7 +223,13 @@ TEST_F(WindowConfigFile, PresetsFitTheirScreens) {
         EXPECT_LE(box(10).right, box(30).left);
         EXPECT_LE(box(30).bottom, box(21).top);
         EXPECT_LE(box(21).bottom, box(40).top);
+        EXPECT_LE(box(30).bottom, box(22).top);
+        EXPECT_LE(box(22).bottom, box(40).top);
         const WindowRow& listing = t.row(30);
         EXPECT_GE(listing.pixel_height, 11 * (listing.text_rows + 2) + 14);
+        if (H >= 960) {
+            EXPECT_GE(t.row(22).pixel_width, 50 + 360);
+            EXPECT_GE(t.row(22).pixel_height, 10 + 300);
+        }
     }
 }
