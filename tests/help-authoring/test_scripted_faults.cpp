@@ -30,7 +30,8 @@ std::string writeProject(const std::string& dir, int pages, HelpProject* out = n
         p.pages[size_t(i)].text = "<b>bold</b> and <com>a comment</com> on page " +
                                   std::to_string(i + 1) + "\r\nsee http://example.org\r\n";
     }
-    p.addExistingPages(*new std::vector<std::string>);
+    std::vector<std::string> none;
+    p.addExistingPages(none);
     const std::string path = dir + "/demo.qdz";
     std::string err;
     EXPECT_TRUE(writeProjectFile(p, path, err)) << err;

@@ -2,6 +2,7 @@
 #include "platform/widgetscript/snapshots.hpp"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -114,7 +115,15 @@ void saveSnapshot(QWidget* window, const std::string& folder) {
     if (folder.empty() || !window) return;
     QDir().mkpath(QString::fromStdString(folder));
     const QString base = QString::fromStdString(folder + "/" + windowName(window));
-    window->grab().save(base + ".png");
+    // Encoded in memory and then written: the image writer leaks its row buffer when the file
+    // write fails under it (a full disk), and a failed snapshot must cost nothing.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (window->grab().save(&buffer, "PNG")) {
+        QFile image(base + ".png");
+        if (image.open(QIODevice::WriteOnly | QIODevice::Truncate)) image.write(png);
+    }
     QFile f(base + ".txt");
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(QByteArray::fromStdString(windowText(window)));
