@@ -214,6 +214,8 @@ void set_install_folder(std::string folder) {
 
 int32_t failed_runs() { return g_failed_runs; }
 
+void count_refused_run() { ++g_failed_runs; }
+
 int start_installed(std::string_view program) {
     const process::ChildEnd end = process::run_child(install_folder() + std::string(program), "");
     if (!end.started) {

@@ -34,6 +34,9 @@ int start_installed(std::string_view program);
 // case the model stayed as it was before the run and the failure was reported in the message
 // window, on the console and in the listing.
 int32_t failed_runs();
+// A run the model check refused before any program started: it counts among the failed runs, so
+// a batch whose SOLVE never ran does not end as if it had.
+void count_refused_run();
 
 // The solver run (KALVEND for the keyword DSOLVE, KALVENP for PSOLVE, else KALVEN).
 void KALVEN();

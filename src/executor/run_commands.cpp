@@ -78,6 +78,7 @@ void solve(std::string_view, int32_t) {
     if (error != 0) {
         (void)fio::write_list(kConsoleUnit,
                               "Unable execute KALVEN due to error identified by CHECK routine");
+        shell::count_refused_run();
         return;
     }
     shell::KALVEN();

@@ -1,9 +1,10 @@
 // Solves kvd refuses before the run, with a message that says why: a model that would compute
 // nothing, an integration rule too coarse for its elements, and a phase-change method that
-// cannot solve melting.
+// cannot solve melting. A batch whose solve was refused ends with a non-zero exit status.
 #include "kvd_road.hpp"
 
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(dir_ / "$KALVEN.OUT");
-        ASSERT_EQ(run("CHK", c.commands), 0);
+        ASSERT_EQ(WEXITSTATUS(run("CHK", c.commands)), 1);
         EXPECT_TRUE(has_line(console_name(), c.message));
         EXPECT_TRUE(
             contains(console_name(), "Unable execute KALVEN due to error identified by CHECK"));
