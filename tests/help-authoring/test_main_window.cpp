@@ -2,6 +2,7 @@
 #include "helpauth_fixture.hpp"
 #include "qt_app.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
@@ -264,7 +265,7 @@ TEST_F(WindowTest, ColourButtonsInsertTags) {
     QPlainTextEdit* e = w->pageMemo(0);
     e->setPlainText("word");
     e->selectAll();
-    QToolButton* b3 = w->colourButton(3);
+    QWidget* b3 = w->colourButton(3);
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
                    Qt::NoButton, Qt::ControlModifier);
     QApplication::sendEvent(b3, &up);
@@ -331,13 +332,13 @@ TEST_F(WindowTest, ViewOptionsAndCompressionLevel) {
     MainWindow v(st, WindowPlace{}, stored);
     v.show();
     EXPECT_TRUE(v.findAction("Hide &Top Toolbar")->isChecked());
-    EXPECT_FALSE(v.findChild<QToolBar*>("PanelTop")->isVisible());
-    EXPECT_TRUE(v.findChild<QToolBar*>("PanelSubToolbar")->isVisible());
+    EXPECT_FALSE(v.findChild<QWidget*>("PanelTop")->isVisible());
+    EXPECT_TRUE(v.findChild<QWidget*>("PanelSubToolbar")->isVisible());
     EXPECT_TRUE(
         v.findAction("Sho&w Project Stats...")->shortcut().isEmpty()); // Ctrl+Alt+W stripped
     EXPECT_EQ(v.findAction("&Bold")->shortcut(), QKeySequence("Ctrl+B"));
     v.findAction("Hide &Top Toolbar")->trigger();
-    EXPECT_TRUE(v.findChild<QToolBar*>("PanelTop")->isVisible());
+    EXPECT_TRUE(v.findChild<QWidget*>("PanelTop")->isVisible());
     EXPECT_FALSE(v.viewOptions().hideTopToolbar);
     auto* box = v.findChild<QComboBox*>("CBoxCompression");
     box->setCurrentIndex(4);
