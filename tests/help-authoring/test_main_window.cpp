@@ -2,11 +2,13 @@
 #include "helpauth_fixture.hpp"
 #include "qt_app.hpp"
 
+#include "help-authoring/bitmap_windows.hpp"
 #include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/main_window.hpp"
+#include "help-authoring/program_options_window.hpp"
 #include "help-authoring/project_file.hpp"
 #include "help-authoring/startup.hpp"
 
@@ -436,3 +438,26 @@ TEST(BatchMode, ConvertsAProjectAndReportsTheMissingCompiler) {
     EXPECT_TRUE(QString(proc.readAllStandardError()).contains("Please write a help file title."));
 }
 #endif
+
+TEST_F(WindowTest, ABitmapListEndingWithAbortOpensTheProgramOptionsOnApps) {
+    st.ui.message = [](const std::string&, const std::string&, MsgIcon, MsgButtons) {
+        return MsgAnswer::Ok;
+    };
+    for (const int listResult : {kModalAbort, int(QDialog::Accepted)}) {
+        std::vector<std::string> shown;
+        int tab = -1;
+        linkDialogRunner() = [&](QDialog& d) {
+            shown.push_back(d.objectName().toStdString());
+            if (auto* o = dynamic_cast<ProgramOptionsWindow*>(&d)) tab = o->pages()->currentIndex();
+            return d.objectName() == "form21" ? listResult : 0;
+        };
+        w->findAction("Bitmap Information &List...")->trigger();
+        if (listResult == kModalAbort) {
+            // Opened as the Options menu opens it: reloaded, on "&Apps".
+            EXPECT_EQ(shown, (std::vector<std::string>{"form21", "form6"}));
+            EXPECT_EQ(tab, int(OptionsTab::Apps));
+            EXPECT_EQ(st.eventList.back(), "Displaying form6 - Program Options window.");
+        } else
+            EXPECT_EQ(shown, std::vector<std::string>{"form21"});
+    }
+}
