@@ -54,6 +54,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/widgetscript/hint_pause.hpp"
 #include "platform/widgetscript/script_driver.hpp"
 
 namespace korvid::quendel {
@@ -305,6 +306,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     qApp->installEventFilter(this);
     // The options window is made when first needed; its hint pause holds from the start.
     applyHintPause(st_.programOptions.hintPause);
+    widgetscript::setHintShowTime(6000);
     updateSnippetButtons();
     rebuildFromModel();
 }

@@ -73,6 +73,8 @@ TEST(ScriptedLooks, TheHintWaitsThePauseTheOptionsGive) {
          "menu Options/Program Options...\n"
          "dialog select pagec=&Editor and files; select RGroupHintPause=0; press ButOK\n",
          300, true},
+        // Once up, a hint stays 6 seconds.
+        {"", "", 7000, false},
         // No item chosen keeps the pause the program had: its own default is longer than this.
         {"[form6]\r\nRGroupHintPause=-3\r\n", "", 300, false},
     };

@@ -3,8 +3,10 @@
 #include "platform/widgetscript/hint_pause.hpp"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QToolTip>
 
 namespace korvid::widgetscript {
 
@@ -22,6 +24,22 @@ class HintPauseStyle : public QProxyStyle {
 
 QPointer<HintPauseStyle> g_style;
 
+// A widget's own hint shown for a fixed time, whatever its length (the toolkit's time grows
+// with the text).
+class HintShowTime : public QObject {
+  public:
+    int ms = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::ToolTip || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->toolTip().isEmpty()) return false;
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), w->toolTip(), w, QRect(), ms);
+        return true;
+    }
+};
+
+QPointer<HintShowTime> g_showTime;
+
 } // namespace
 
 void setHintPause(int ms) {
@@ -32,6 +50,15 @@ void setHintPause(int ms) {
         g_style = s;
     }
     g_style->pause = ms;
+}
+
+void setHintShowTime(int ms) {
+    if (!g_showTime) {
+        g_showTime = new HintShowTime;
+        g_showTime->setParent(qApp);
+        qApp->installEventFilter(g_showTime);
+    }
+    g_showTime->ms = ms;
 }
 
 int hintPause() { return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay); }

@@ -7,5 +7,7 @@ namespace korvid::widgetscript {
 void setHintPause(int ms);
 // The pause the program's style answers now.
 int hintPause();
+// How long a widget's hint stays up once shown, in milliseconds.
+void setHintShowTime(int ms);
 
 } // namespace korvid::widgetscript
