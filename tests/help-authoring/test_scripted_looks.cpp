@@ -105,6 +105,9 @@ TEST(ScriptedLooks, TheEditorFontComesWithItsColour) {
                                 "menu Options/Program Options...\n"
                                 "dialog press ButBrowseEditorFont\n"
                                 "dialog color=Red; press Cancel\n"
+                                // Esc anywhere in the chooser ends the chooser.
+                                "dialog press ButBrowseEditorFont\n"
+                                "key ESC\n"
                                 "dialog press ButOK\n",
                                 "snaps");
     ASSERT_EQ(run.exitCode, 0) << run.err;

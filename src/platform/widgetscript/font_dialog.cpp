@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -61,7 +62,18 @@ FontColourDialog::FontColourDialog(const QFont& font, const QColor& colour, QWid
     lay->addLayout(row);
     lay->addWidget(buttons);
     connect(colour_, &QComboBox::currentIndexChanged, this, [this] { showColour(); });
+    // Esc in the chooser's part ends this window, not that part alone.
+    fonts_->installEventFilter(this);
     setCurrentColour(colour);
+}
+
+bool FontColourDialog::eventFilter(QObject* o, QEvent* e) {
+    if (o == fonts_ && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 QFont FontColourDialog::selectedFont() const { return fonts_->currentFont(); }

@@ -21,6 +21,9 @@ class FontColourDialog : public QDialog {
     // A colour outside the sixteen stands as "Custom" at the end of the list.
     void setCurrentColour(const QColor& colour);
 
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
   private:
     void showColour();
     QFontDialog* fonts_ = nullptr;
