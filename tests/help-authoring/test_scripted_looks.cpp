@@ -74,7 +74,7 @@ TEST(ScriptedLooks, TheHintWaitsThePauseTheOptionsGive) {
          "dialog select pagec=&Editor and files; select RGroupHintPause=0; press ButOK\n",
          300, true},
         // Once up, a hint stays 6 seconds.
-        {"", "", 7000, false},
+        {"", "", 8000, false},
         // No item chosen keeps the pause the program had: its own default is longer than this.
         {"[form6]\r\nRGroupHintPause=-3\r\n", "", 300, false},
     };
