@@ -442,6 +442,15 @@ QPixmap logoPicture() {
     });
 }
 
+QPixmap popupTabMarker() {
+    return drawn(12, 12, [](QPainter& p) {
+        p.setPen(pen(kInk));
+        p.setBrush(QColor(255, 255, 200));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 11, 8), 2, 2);
+        p.drawPolygon(QPolygonF({{3, 8.5}, {3, 11.5}, {6, 8.5}}));
+    });
+}
+
 QPixmap snippetItemPicture() {
     return drawn(11, 12, [](QPainter& p) {
         p.setPen(pen(kInk));

@@ -1,4 +1,5 @@
-// The pictures of quendelhelp's buttons, its logo and the snippet list's item, drawn by the
+// The pictures of quendelhelp's buttons, its logo, the popup pages' tab marker and the snippet
+// list's item, drawn by the
 // program itself so that no picture file has to be found at run time.
 #pragma once
 
@@ -14,6 +15,8 @@ namespace korvid::quendel {
 QIcon buttonPicture(const std::string& name);
 // The 32 x 32 logo of the main window's top toolbar.
 QPixmap logoPicture();
+// The 12 x 12 marker on the tab of a popup page.
+QPixmap popupTabMarker();
 // The 11 x 12 picture in front of every snippet name of the snippets configuration list.
 QPixmap snippetItemPicture();
 

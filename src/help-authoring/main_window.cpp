@@ -904,7 +904,7 @@ void MainWindow::rebuildFromModel() {
     for (int i = 0; i < p.pageCount(); ++i) {
         QWidget* w = makePageWidget(i);
         pageC_->addTab(w, QString("Pg %1").arg(i + 1));
-        if (p.pages[size_t(i)].popup) pageC_->setTabText(i, QString("# Pg %1").arg(i + 1));
+        if (p.pages[size_t(i)].popup) pageC_->setTabIcon(i, QIcon(popupTabMarker()));
     }
     if (pageTabs_) pageTabs_->rebuild();
     if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));

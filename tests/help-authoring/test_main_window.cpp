@@ -461,3 +461,16 @@ TEST_F(WindowTest, ABitmapListEndingWithAbortOpensTheProgramOptionsOnApps) {
             EXPECT_EQ(shown, std::vector<std::string>{"form21"});
     }
 }
+
+TEST_F(WindowTest, APopupPageIsMarkedByAPictureOnItsTab) {
+    QTabWidget* tabs = w->pageControl();
+    EXPECT_EQ(tabs->tabText(1), "Pg 2");
+    EXPECT_FALSE(tabs->tabIcon(1).isNull());
+    EXPECT_TRUE(tabs->tabIcon(0).isNull());
+    // The Edit menu names the page by its tab's caption.
+    tabs->setCurrentIndex(1);
+    QAction* del = w->findAction("&Delete Page");
+    ASSERT_NE(del, nullptr);
+    emit qobject_cast<QMenu*>(del->associatedObjects().first())->aboutToShow();
+    EXPECT_EQ(del->text(), "&Delete Pg 2");
+}

@@ -57,7 +57,7 @@ void collect(QString& out, QWidget* root, QWidget* window) {
             continue;
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             QString s = b->text();
-            if (s.isEmpty() && !b->icon().isNull()) s = "[picture]";
+            if (!b->icon().isNull()) s = s.isEmpty() ? "[picture]" : "[picture] " + s;
             if (b->isCheckable()) s = (b->isChecked() ? "[x] " : "[ ] ") + s;
             if (!s.isEmpty()) entry(out, b, s);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
