@@ -43,12 +43,12 @@ std::string crlfText(const std::string& t) {
 }
 
 // A list item: the snippet picture 3 pixels in and 1 down, the name 7 pixels after it, every
-// item as high as an "M" of the list's font but at least 18 pixels.
+// item as high as a line of the list's font but at least 18 pixels.
 class SnippetItems : public QStyledItemDelegate {
   public:
     SnippetItems(QListWidget* list)
         : QStyledItemDelegate(list), picture_(snippetItemPicture()),
-          height_(std::max(18, QFontMetrics(list->font()).boundingRect('M').height())) {}
+          height_(std::max(18, QFontMetrics(list->font()).height())) {}
 
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         return QSize(QStyledItemDelegate::sizeHint(o, i).width() + picture_.width() + 7, height_);

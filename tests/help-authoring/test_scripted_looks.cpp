@@ -180,6 +180,12 @@ TEST(ScriptedLooks, SnippetNamesStandBehindTheirPicture) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string form = slurp(run.snapshots + "/form20.txt");
     EXPECT_TRUE(has(form, "lbox: * Italic")) << form;
+    // The item's picture: a light yellow card, found nowhere else in the window.
+    const QImage img(QString::fromStdString(run.snapshots + "/form20.png"));
+    int card = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) card += (img.pixel(x, y) & 0xffffff) == 0xffffc8;
+    EXPECT_GT(card, 40);
     for (const char* b : {"SButAddSnippet", "SButCopy", "SButRenameSnippet", "SButDelete"})
         EXPECT_TRUE(has(form, std::string(b) + ": [picture]\n")) << b << "\n" << form;
 }
