@@ -45,6 +45,10 @@ class BitmapViewer : public QDialog {
     QLabel* image_ = nullptr;
 };
 
+// The modal result Abort, beside the dialog's Rejected (0) and Accepted (1).
+constexpr int kModalAbort = 3;
+
+// The list of the project's bitmaps. However it is closed, it ends with Accepted.
 class BitmapList : public QDialog {
   public:
     BitmapList(ProgramState& st, MainWindow* w);

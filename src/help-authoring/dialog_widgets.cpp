@@ -43,12 +43,23 @@ void ColourBox::setColour(int32_t c) {
     setPalette(p);
 }
 
+void ColourBox::restoreBorder() {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    repaint();
+}
+
 void ColourBox::mousePressEvent(QMouseEvent* e) {
+    if (pressedLook_) {
+        setFrameShape(QFrame::NoFrame);
+        repaint();
+    }
     if (pressed) pressed(e->button());
     QLabel::mousePressEvent(e);
 }
 
 void ColourBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (pressedLook_) restoreBorder();
+    if (released) released(e->button(), e->modifiers());
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked)
         clicked();
     QLabel::mouseReleaseEvent(e);

@@ -25,9 +25,15 @@ class ColourBox : public QLabel {
     ColourBox(const char* name, QWidget* parent, const char* hint = " Click to change color ");
     int32_t colour() const { return colour_; }
     void setColour(int32_t c);
-    // A left click (release); a button pressed (any).
+    // With the pressed look, the sunken border goes while a mouse button is held on the box.
+    void setPressedLook(bool on) { pressedLook_ = on; }
+    // A left click (release); a button pressed (any); a button released (any, with the keys
+    // held), after the border is back.
     std::function<void()> clicked;
     std::function<void(Qt::MouseButton)> pressed;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released;
+    // The sunken border back, painted at once.
+    void restoreBorder();
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -35,6 +41,7 @@ class ColourBox : public QLabel {
 
   private:
     int32_t colour_ = 0;
+    bool pressedLook_ = false;
 };
 
 // The colour chooser's sixteen custom colours as the settings file keeps them: "ColorA" to

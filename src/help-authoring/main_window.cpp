@@ -1,5 +1,7 @@
 // quendelhelp's main window: menu table, toolbars, one editor tab per page, status bar.
 #include "help-authoring/main_window.hpp"
+#include "help-authoring/button_pictures.hpp"
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/page_editor.hpp"
 #include "help-authoring/window_text.hpp"
 
@@ -49,10 +51,10 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/widgetscript/hint_pause.hpp"
 #include "platform/widgetscript/script_driver.hpp"
 
 namespace korvid::quendel {
@@ -97,23 +99,16 @@ class MarkupHighlighter : public QSyntaxHighlighter {
 // Mouse on a text colour button: the release (button and keys) and the hover.
 class ColourButtonEvents : public QObject {
   public:
-    ColourButtonEvents(QObject* parent,
-                       std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released,
-                       std::function<void()> hovered)
-        : QObject(parent), released_(std::move(released)), hovered_(std::move(hovered)) {}
+    ColourButtonEvents(QObject* parent, std::function<void()> hovered)
+        : QObject(parent), hovered_(std::move(hovered)) {}
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            auto* m = static_cast<QMouseEvent*>(e);
-            released_(m->button(), m->modifiers());
-        } else if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove)
-            hovered_();
+        if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove) hovered_();
         return false;
     }
 
   private:
-    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers)> released_;
     std::function<void()> hovered_;
 };
 
@@ -221,7 +216,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     lay->addWidget(pageTabs_);
     lay->addWidget(makeHitListPanel(hitList_, pageC_, central));
     connectHitList();
-    setCentralWidget(central);
+    panel1_ = central;
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QString("statusPanel%1").arg(i));
@@ -309,6 +304,9 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         });
     }
     qApp->installEventFilter(this);
+    // The options window is made when first needed; its hint pause holds from the start.
+    applyHintPause(st_.programOptions.hintPause);
+    widgetscript::setHintShowTime(6000);
     updateSnippetButtons();
     rebuildFromModel();
 }
@@ -332,38 +330,60 @@ void MainWindow::buildSnippetBar(QWidget* parent) {
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    // The logo goes when it would come near the Compile button.
-    if (logo_ && compileButton_ && logoAction_) {
-        auto* top = findChild<QToolBar*>("PanelTop");
-        const int logoLeft = top ? top->width() - 36 : 0;
-        logoAction_->setVisible(logoLeft > compileButton_->geometry().left() + 40);
-    }
+    placeLogo();
     if (lboxPJ_ && !st_.project.pages.empty())
         if (QPlainTextEdit* m = activeMemo())
             lboxPJ_->resize(lboxPJ_->width(), m->height() < 40 ? 50 : m->height());
 }
 
+void MainWindow::placeLogo() {
+    // The logo keeps to the right edge and goes when it would come near the Compile button.
+    if (!logo_ || !compileButton_ || !panelTop_) return;
+    logo_->move(panelTop_->width() - logo_->width() - 4, 4);
+    logo_->setVisible(logo_->x() > compileButton_->x() + 40);
+}
+
 void MainWindow::buildToolbars() {
-    auto* top = addToolBar("PanelTop");
-    top->setObjectName("PanelTop");
-    top->setMovable(false);
-    // A right click on a toolbar's background changes the page; it opens no menu.
-    top->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBarBreak();
-    auto* sub = addToolBar("PanelSubToolbar");
-    sub->setObjectName("PanelSubToolbar");
-    sub->setMovable(false);
-    sub->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The toolbars are plain panels whose buttons stand at fixed places: what does not fit the
+    // window's width is cut off at its edge. A right click on a panel's background changes the
+    // page; it opens no menu.
+    auto panel = [this](const char* name) {
+        auto* w = new QWidget(this);
+        w->setObjectName(name);
+        w->setContextMenuPolicy(Qt::PreventContextMenu);
+        return w;
+    };
+    panelTop_ = panel("PanelTop");
+    panelTop_->setFixedHeight(41);
+    panelSub_ = panel("PanelSubToolbar");
+    panelSub_->setFixedHeight(35);
+    panelLeft_ = panel("PanelLeft");
+    panelLeft_->setFixedWidth(67);
+    auto* outer = new QWidget(this);
+    auto* v = new QVBoxLayout(outer);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(panelTop_);
+    v->addWidget(panelSub_);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(0);
+    h->addWidget(panelLeft_);
+    h->addWidget(panel1_, 1);
+    v->addLayout(h, 1);
+    setCentralWidget(outer);
+    QWidget* sub = panelSub_;
     auto* label = new QLabel("T&itle:", sub);
+    label->setObjectName("LabelHelpFileTitle");
     editHelpFileTitle_ = new QLineEdit(sub);
     editHelpFileTitle_->setObjectName("EditHelpFileTitle");
     editHelpFileTitle_->setMaxLength(kMaxHelpFileTitle);
-    if (st_.screenWidth == 640) editHelpFileTitle_->setFixedWidth(140);
     editHelpFileTitle_->setToolTip(
         " Title of the help file (not the file name) \n Shortcut: Alt+I ");
     label->setBuddy(editHelpFileTitle_);
-    sub->addWidget(label);
-    sub->addWidget(editHelpFileTitle_);
+    label->adjustSize();
+    label->move(4, (35 - label->height()) / 2);
+    editHelpFileTitle_->setGeometry(label->geometry().right() + 1 + 2, 6,
+                                    st_.screenWidth == 640 ? 140 : 200, 23);
     connect(editHelpFileTitle_, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (rebuilding_) return;
         st_.project.setHelpFileTitle(fromQ(t));
@@ -605,15 +625,16 @@ void MainWindow::buildMenus() {
     updateRecentMenu();
 }
 
-QToolButton* MainWindow::toolButton(QToolBar* bar, const char* name, const QString& text,
-                                    const QString& hint, std::function<void()> run) {
-    auto* b = new QToolButton(bar);
+QToolButton* MainWindow::toolButton(QWidget* panel, const char* name, const QString& hint,
+                                    std::function<void()> run) {
+    auto* b = new QToolButton(panel);
     b->setObjectName(name);
-    b->setText(text);
+    b->setIcon(buttonPicture(name));
+    b->setIconSize(QSize(16, 16));
     b->setToolTip(hint);
     b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QToolButton::clicked, this, [run = std::move(run)] { run(); });
-    bar->addWidget(b);
     return b;
 }
 
@@ -623,118 +644,144 @@ void MainWindow::buildButtonBars() {
             if (QAction* a = findAction(caption); a && a->isEnabled()) a->trigger();
         };
     };
-    auto* top = findChild<QToolBar*>("PanelTop");
-    toolButton(top, "SButOpen", "Open", " Open (Ctrl+O) ", act("&Open..."));
-    toolButton(top, "SButSaveAs", "Save As", " Save As ", act("Save &As..."));
-    toolButton(top, "SButSave", "Save", " Save (F2) ", act("&Save"));
-    toolButton(top, "SButNewProject", "New", " New Project ", act("&New Project"));
-    top->addSeparator();
-    toolButton(top, "SButCut", "Cut", " Cut (Ctrl+X) ", [this] { clipboardCommand(0); });
-    toolButton(top, "SButCopy", "Copy", " Copy (Ctrl+C) ", [this] { clipboardCommand(1); });
-    toolButton(top, "SButPaste", "Paste", " Paste (Ctrl+V) ", [this] { clipboardCommand(2); });
-    top->addSeparator();
-    toolButton(top, "SButNewPage", "New Pg", " New page (Ctrl+N) ", act("N&ew Page"));
-    toolButton(top, "SButDeletePage", "Del Pg", " Delete page ", [this] { deletePageCommand(); });
-    bookmarkGoto_ = toolButton(top, "SButBookmarkGoto", "Go Bm", " Go to bookmark (Ctrl+Shift+G) ",
+    // Top toolbar: one row from the left, a gap between the groups.
+    QWidget* top = panelTop_;
+    int x = 4;
+    auto place = [&x](QToolButton* b, int gapBefore = 0) {
+        x += gapBefore;
+        b->setGeometry(x, 8, 25, 25);
+        x += 25;
+        return b;
+    };
+    place(toolButton(top, "SButOpen", " Open (Ctrl+O) ", act("&Open...")));
+    place(toolButton(top, "SButSaveAs", " Save As ", act("Save &As...")));
+    place(toolButton(top, "SButSave", " Save (F2) ", act("&Save")));
+    place(toolButton(top, "SButNewProject", " New Project ", act("&New Project")));
+    place(toolButton(top, "SButCut", " Cut (Ctrl+X) ", [this] { clipboardCommand(0); }), 6);
+    place(toolButton(top, "SButCopy", " Copy (Ctrl+C) ", [this] { clipboardCommand(1); }));
+    place(toolButton(top, "SButPaste", " Paste (Ctrl+V) ", [this] { clipboardCommand(2); }));
+    place(toolButton(top, "SButNewPage", " New page (Ctrl+N) ", act("N&ew Page")), 6);
+    place(toolButton(top, "SButDeletePage", " Delete page ", [this] { deletePageCommand(); }));
+    // The bookmark pair shares one place: Go To above, Set below.
+    bookmarkGoto_ = toolButton(top, "SButBookmarkGoto", " Go to bookmark (Ctrl+Shift+G) ",
                                [this] { goToBookmark(); });
+    bookmarkGoto_->setIconSize(QSize(16, 10));
+    bookmarkGoto_->setGeometry(x, 8, 25, 12);
     bookmarkGoto_->setEnabled(false);
-    toolButton(top, "SButBookmarkSet", "Set Bm", " Set bookmark here (Ctrl+Shift+H) ",
-               [this] { setBookmark(); });
-    toolButton(top, "SButContentsOrganizer", "Organizer", " Page Organizer (F5) ",
-               act("Page &Organizer..."));
-    toolButton(top, "SButHeaderEditor", "Headers", " Header Editor (Shift+Ctrl+I) ",
-               [this] { headerEditorCommand(); });
-    toolButton(top, "SButProjectOptions", "Options", " Project options (F6) ",
-               [this] { projectOptionsCommand(); });
-    toolButton(top, "SButPreviewFrontPage", "Front", " Preview front page (F8) ",
-               [this] { previewFrontPage(); });
-    toolButton(top, "SButPreviewPage", "Preview", " Preview page (F4) ", [this] { previewPage(); });
-    compileButton_ = toolButton(top, "SButCompile", "Compile", " Make help file (F9) ",
-                                act("&Make Help File (Compile)"));
-    auto* spacer = new QWidget(top);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    top->addWidget(spacer);
-    logo_ = new QLabel("Q", top);
+    QToolButton* set = toolButton(top, "SButBookmarkSet", " Set bookmark here (Ctrl+Shift+H) ",
+                                  [this] { setBookmark(); });
+    set->setIconSize(QSize(16, 10));
+    set->setGeometry(x, 20, 25, 13);
+    x += 25;
+    place(toolButton(top, "SButContentsOrganizer", " Page Organizer (F5) ",
+                     act("Page &Organizer...")),
+          6);
+    place(toolButton(top, "SButHeaderEditor", " Header Editor (Shift+Ctrl+I) ",
+                     [this] { headerEditorCommand(); }));
+    place(toolButton(top, "SButProjectOptions", " Project options (F6) ",
+                     [this] { projectOptionsCommand(); }));
+    place(toolButton(top, "SButPreviewFrontPage", " Preview front page (F8) ",
+                     [this] { previewFrontPage(); }),
+          6);
+    place(toolButton(top, "SButPreviewPage", " Preview page (F4) ", [this] { previewPage(); }));
+    compileButton_ = place(
+        toolButton(top, "SButCompile", " Make help file (F9) ", act("&Make Help File (Compile)")),
+        6);
+    logo_ = new QLabel(top);
     logo_->setObjectName("ImageLogo");
+    logo_->setPixmap(logoPicture());
     logo_->setFixedSize(32, 32);
-    logo_->setAlignment(Qt::AlignCenter);
-    logo_->setStyleSheet("QLabel { background: #000080; color: white; font-weight: bold; }");
-    logoAction_ = top->addWidget(logo_);
 
-    auto* sub = findChild<QToolBar*>("PanelSubToolbar");
-    toolButton(sub, "SButAlignLeft", "Align", " Align selected text ",
-               [this] { formatPopup(findChild<QToolButton*>("SButAlignLeft"), true); });
-    toolButton(sub, "SButBold", "Format", " Format selected text ",
-               [this] { formatPopup(findChild<QToolButton*>("SButBold"), false); });
-    toolButton(sub, "SButRunCompiledHelpFile", "Run", " Run project help file (Ctrl+H) ",
-               act("&Run Project Help File"));
-    toolButton(sub, "SButShowLinksToThisPage", "Links", " Show links to this page (Ctrl+D) ",
-               act("Show &Links To This Page"));
-    toolButton(sub, "SButShowLinksToThisTarget", "Target links",
-               " Show links to this target (Ctrl+E) ", act("Show Links To This &Target..."));
-    toolButton(sub, "SButListOccurrencesOf", "Occurrences", " List occurrences of (Ctrl+L) ",
-               act("List &Occurrences Of..."));
-    toolButton(sub, "SButInsertPicture", "Image", " Insert image (Shift+Ctrl+M) ",
-               act("Insert Ima&ge..."));
-    toolButton(sub, "SButInsertPopupLink", "Popup", " Insert popup link (Shift+Ctrl+P) ",
-               [this] { insertPopupLinkCommand(*this, st_); });
-    toolButton(sub, "SButInsertJump", "Jump", " Insert jump to another page (Shift+Ctrl+J) ",
-               act("Insert &Jump To Another Page..."));
-    toolButton(sub, "SButInsertJumpToATarget", "To target",
-               " Insert jump to a target (Shift+Ctrl+T) ", act("Insert Jump To A &Target..."));
-    toolButton(sub, "SButInsertURLlink", "URL", " Insert URL link (Shift+Ctrl+U) ",
-               act("Insert &URL Link (web or E-mail address)..."));
-    toolButton(sub, "SButInsertBox", "Box", " Insert box (Shift+Ctrl+B) ", act("Insert &Box..."));
-    toolButton(sub, "SButExecuteMacro", "Macro", " Insert execute macro (Shift+Ctrl+X) ",
-               act("Insert E&xecute Macro..."));
-    toolButton(sub, "SButMakeKLink", "KLink", " Insert KLink (Ctrl+K) ", act("Make &KLink..."));
+    // Second toolbar: from the title's edit on, each button at the right edge of the one before
+    // (Execute Macro one pixel further).
+    QWidget* sub = panelSub_;
+    x = editHelpFileTitle_->geometry().right() + 1 + 2;
+    auto next = [&x](QToolButton* b, int gapBefore = 0) {
+        x += gapBefore;
+        b->setGeometry(x, 5, 25, 25);
+        x += 25;
+    };
+    next(toolButton(sub, "SButAlignLeft", " Align selected text ",
+                    [this] { formatPopup(findChild<QToolButton*>("SButAlignLeft"), true); }));
+    next(toolButton(sub, "SButBold", " Format selected text ",
+                    [this] { formatPopup(findChild<QToolButton*>("SButBold"), false); }));
+    next(toolButton(sub, "SButRunCompiledHelpFile", " Run project help file (Ctrl+H) ",
+                    act("&Run Project Help File")));
+    next(toolButton(sub, "SButShowLinksToThisPage", " Show links to this page (Ctrl+D) ",
+                    act("Show &Links To This Page")));
+    next(toolButton(sub, "SButShowLinksToThisTarget", " Show links to this target (Ctrl+E) ",
+                    act("Show Links To This &Target...")));
+    next(toolButton(sub, "SButListOccurrencesOf", " List occurrences of (Ctrl+L) ",
+                    act("List &Occurrences Of...")));
+    next(toolButton(sub, "SButInsertPicture", " Insert image (Shift+Ctrl+M) ",
+                    act("Insert Ima&ge...")));
+    next(toolButton(sub, "SButInsertPopupLink", " Insert popup link (Shift+Ctrl+P) ",
+                    [this] { insertPopupLinkCommand(*this, st_); }));
+    next(toolButton(sub, "SButInsertJump", " Insert jump to another page (Shift+Ctrl+J) ",
+                    act("Insert &Jump To Another Page...")));
+    next(toolButton(sub, "SButInsertJumpToATarget", " Insert jump to a target (Shift+Ctrl+T) ",
+                    act("Insert Jump To A &Target...")));
+    next(toolButton(sub, "SButInsertURLlink", " Insert URL link (Shift+Ctrl+U) ",
+                    act("Insert &URL Link (web or E-mail address)...")));
+    next(toolButton(sub, "SButInsertBox", " Insert box (Shift+Ctrl+B) ", act("Insert &Box...")));
+    next(toolButton(sub, "SButExecuteMacro", " Insert execute macro (Shift+Ctrl+X) ",
+                    act("Insert E&xecute Macro...")),
+         1);
+    next(toolButton(sub, "SButMakeKLink", " Insert KLink (Ctrl+K) ", act("Make &KLink...")));
 
-    auto* left = new QToolBar("PanelLeft", this);
-    left->setObjectName("PanelLeft");
-    left->setMovable(false);
-    left->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBar(Qt::LeftToolBarArea, left);
-    left->addWidget(cboxCompression_);
-    toolButton(left, "SButGotoFirstPage", "|<", " Go to first page ",
-               [this] { gotoEndPage(false); });
-    toolButton(left, "SButGotoLastPage", ">|", " Go to last page ", [this] { gotoEndPage(true); });
-    toolButton(left, "SButUndo", "Undo", " Undo (Ctrl+Z) ", [this] { undoRedo(false); });
-    toolButton(left, "SButRedo", "Redo", " Redo (Shift+Ctrl+Z) ", [this] { undoRedo(true); });
-    toolButton(left, "SButFind", "Find", " Find (Ctrl+F) ", [this] { openFind(false); });
-    toolButton(left, "SButFindNext", "Next", " Find next (F3) ", [this] { findNextCmd(); });
-    toolButton(left, "SButReplace", "Replace", " Replace (Ctrl+R) ", [this] { openFind(true); });
-    toolButton(left, "SButComment", "Com", " Insert comment (Ctrl+M) ", [this] {
+    // Vertical toolbar: the compression level, a column of buttons, and beside it the column
+    // of text colour boxes.
+    QWidget* left = panelLeft_;
+    cboxCompression_->setParent(left);
+    cboxCompression_->setGeometry(2, 3, 63, 22);
+    int y = 31;
+    auto below = [&y](QToolButton* b) {
+        b->setGeometry(3, y, 34, 25);
+        y += 25;
+    };
+    toolButton(left, "SButGotoFirstPage", " Go to first page ", [this] {
+        gotoEndPage(false);
+    })->setGeometry(3, y, 17, 25);
+    toolButton(left, "SButGotoLastPage", " Go to last page ", [this] {
+        gotoEndPage(true);
+    })->setGeometry(20, y, 17, 25);
+    y += 25;
+    below(toolButton(left, "SButUndo", " Undo (Ctrl+Z) ", [this] { undoRedo(false); }));
+    below(toolButton(left, "SButRedo", " Redo (Shift+Ctrl+Z) ", [this] { undoRedo(true); }));
+    below(toolButton(left, "SButFind", " Find (Ctrl+F) ", [this] { openFind(false); }));
+    below(toolButton(left, "SButFindNext", " Find next (F3) ", [this] { findNextCmd(); }));
+    below(toolButton(left, "SButReplace", " Replace (Ctrl+R) ", [this] { openFind(true); }));
+    below(toolButton(left, "SButComment", " Insert comment (Ctrl+M) ", [this] {
         closePageJumper();
         commentSelection();
-    });
-    toolButton(left, "SButInsertTarget", "Target", " Insert target (Ctrl+T) ",
-               [this] { insertTarget(); });
-    toolButton(left, "SButAddBackslashes", "\\", " Add backslashes to braces and backslashes ",
-               [this] {
-                   closePageJumper();
-                   addBackslashesToPage();
-               });
-    toolButton(left, "SButListBitmaps", "Bitmaps", " Bitmap information list (Ctrl+Alt+L) ",
-               [this] { bitmapInformationList(); });
-    QToolButton* mark = toolButton(left, "SButMarkEndOfHeader", "End",
-                                   " Mark end of header (Ctrl+E) ", [this] { markEndOfHeader(); });
-    if (QAction* a = left->actions().last(); a && left->widgetForAction(a) == mark)
-        a->setVisible(false);
+    }));
+    below(toolButton(left, "SButInsertTarget", " Insert target (Ctrl+T) ",
+                     [this] { insertTarget(); }));
+    below(toolButton(left, "SButAddBackslashes", " Add backslashes to braces and backslashes ",
+                     [this] {
+                         closePageJumper();
+                         addBackslashesToPage();
+                     }));
+    below(toolButton(left, "SButListBitmaps", " Bitmap information list (Ctrl+Alt+L) ",
+                     [this] { bitmapInformationList(); }));
+    QToolButton* mark = toolButton(left, "SButMarkEndOfHeader", " Mark end of header (Ctrl+E) ",
+                                   [this] { markEndOfHeader(); });
+    below(mark);
+    mark->hide();
     const bool narrow = st_.screenWidth == 640;
     for (int n = 1; n <= 16; ++n) {
-        auto* b = new QToolButton(left);
-        b->setObjectName(QString("sTextColor%1").arg(n));
-        b->setAutoRaise(false);
-        b->setFixedSize(24, narrow ? 15 : 14);
+        auto* b =
+            new ColourBox(QString("sTextColor%1").arg(n).toLatin1().constData(), left, nullptr);
+        b->setPressedLook(true);
+        b->setMinimumSize(0, 0);
+        b->setGeometry(40, narrow ? 31 + 17 * (n - 1) : 31 + 19 * (n - 1), 21, narrow ? 15 : 17);
+        b->released = [this, n](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+            closePageJumper();
+            if (button == Qt::LeftButton) insertColourTag(n, mods);
+            if (button == Qt::RightButton) textColourCommand();
+        };
         b->installEventFilter(new ColourButtonEvents(
-            b,
-            [this, n](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
-                closePageJumper();
-                if (button == Qt::LeftButton) insertColourTag(n, mods);
-                if (button == Qt::RightButton) textColourCommand();
-            },
-            [this, n, b] { st_.status(0, colourButtonStatus(n, fromQ(b->toolTip()))); }));
-        left->addWidget(b);
+            b, [this, n, b] { st_.status(0, colourButtonStatus(n, fromQ(b->toolTip()))); }));
         colourButtons_[n - 1] = b;
     }
 }
@@ -750,7 +797,7 @@ QAction* MainWindow::findAction(const QString& caption) const {
 
 void MainWindow::setInterfaceEnabled(bool on) {
     pageC_->setEnabled(on);
-    for (QToolBar* t : findChildren<QToolBar*>()) t->setEnabled(on);
+    for (QWidget* t : {panelTop_, panelSub_, panelLeft_}) t->setEnabled(on);
     for (QAction* m : menuBar()->actions()) m->setEnabled(on);
 }
 
@@ -857,7 +904,7 @@ void MainWindow::rebuildFromModel() {
     for (int i = 0; i < p.pageCount(); ++i) {
         QWidget* w = makePageWidget(i);
         pageC_->addTab(w, QString("Pg %1").arg(i + 1));
-        if (p.pages[size_t(i)].popup) pageC_->setTabText(i, QString("# Pg %1").arg(i + 1));
+        if (p.pages[size_t(i)].popup) pageC_->setTabIcon(i, QIcon(popupTabMarker()));
     }
     if (pageTabs_) pageTabs_->rebuild();
     if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));

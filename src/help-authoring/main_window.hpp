@@ -29,6 +29,7 @@ class QToolButton;
 
 namespace korvid::quendel {
 
+class ColourBox;
 class FindDialog;
 class LogWindow;
 class ProgramOptionsWindow;
@@ -78,11 +79,12 @@ class MainWindow : public QMainWindow {
   private:
     void buildMenus();
     void buildToolbars();
+    void placeLogo();
     void buildButtonBars();
     void buildSnippetBar(QWidget* parent);
     void buildPageJumper();
-    QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text,
-                            const QString& hint, std::function<void()> run);
+    QToolButton* toolButton(QWidget* panel, const char* name, const QString& hint,
+                            std::function<void()> run);
     QWidget* makePageWidget(int i);
     void pageChanged(int index);
     void gotoEndPage(bool lastPage);
@@ -174,7 +176,7 @@ class MainWindow : public QMainWindow {
     QMenu* statusPopup();
     // The find (false) or replace (true) dialog, made when first wanted.
     FindDialog* findDialog(bool replace);
-    QToolButton* colourButton(int n) const { return colourButtons_[n - 1]; }
+    ColourBox* colourButton(int n) const { return colourButtons_[n - 1]; }
     // The text of the log window shown last; tests see the window instead of running it.
     const std::string& lastLogText() const { return lastLogText_; }
     void setLogShown(std::function<void(QDialog&)> f) { logShown_ = std::move(f); }
@@ -207,7 +209,7 @@ class MainWindow : public QMainWindow {
     QLineEdit* editHelpFileTitle_ = nullptr;
     QComboBox* cboxCompression_ = nullptr;
     QLabel* panels_[4] = {};
-    QToolButton* colourButtons_[16] = {};
+    ColourBox* colourButtons_[16] = {};
     std::string lastLogText_;
     QAction* compressionItems_[7] = {};
     FindDialog* findD_ = nullptr;
@@ -239,7 +241,7 @@ class MainWindow : public QMainWindow {
     class PageTabs* pageTabs_ = nullptr;
     QToolButton* compileButton_ = nullptr;
     QLabel* logo_ = nullptr;
-    QAction* logoAction_ = nullptr;
+    QWidget *panelTop_ = nullptr, *panelSub_ = nullptr, *panelLeft_ = nullptr, *panel1_ = nullptr;
 };
 
 // Windows colour (red in the low byte) as #rrggbb.

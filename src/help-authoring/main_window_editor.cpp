@@ -92,6 +92,7 @@ ProgramOptionsWindow* MainWindow::programOptionsWindow() {
             QPlainTextEdit* e = activeMemo();
             return e ? e->font() : editorFont_;
         };
+        form6_->activeEditorColour = [this] { return editorFontColour_; };
     }
     return form6_;
 }
@@ -326,6 +327,7 @@ void MainWindow::deletePageCommand() {
 }
 
 bool MainWindow::eventFilter(QObject* o, QEvent* e) {
+    if (o == panelTop_ && e->type() == QEvent::Resize) placeLogo();
     if (e->type() == QEvent::MouseButtonRelease) {
         const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
         if (b == Qt::RightButton)
@@ -393,8 +395,6 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
     } else if (o == lboxPJ_->viewport() && e->type() == QEvent::MouseButtonRelease) {
         pageJumperChoose(static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton);
         return true;
-    } else if (e->type() == QEvent::ToolTip && st_.programOptions.hintPause == 2) {
-        return true; // "Don't show at all"
     }
     return QMainWindow::eventFilter(o, e);
 }

@@ -306,11 +306,18 @@ void MainWindow::bitmapInformationList() {
     if (note)
         st_.status(0, " Modified project file - not all bitmaps may be found! You should save your "
                       "project before using this feature...");
+    int result = QDialog::Accepted;
     {
         BitmapList list(st_, this);
-        linkDialogRunner()(list);
+        result = linkDialogRunner()(list);
     }
     if (note) st_.status(0, "");
+    // A list that ends with Abort hands on to the Program Options, opened on "&Apps" as the
+    // Options menu opens them.
+    if (result == kModalAbort) {
+        programOptionsWindow()->showTab(OptionsTab::Apps);
+        programOptionsCommand();
+    }
 }
 
 void MainWindow::contextHelp() {

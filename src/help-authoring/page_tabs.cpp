@@ -61,6 +61,8 @@ void PageTabs::rebuild() {
         auto* b = new QToolButton(this);
         b->setObjectName(QString("PageTab%1").arg(i + 1));
         b->setText(tabs_->tabText(i));
+        b->setIcon(tabs_->tabIcon(i));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setCheckable(true);
         b->setChecked(i == tabs_->currentIndex());
         b->setAutoRaise(true);

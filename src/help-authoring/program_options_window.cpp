@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/widgetscript/font_dialog.hpp"
+#include "platform/widgetscript/hint_pause.hpp"
 #include "platform/widgetscript/script_driver.hpp"
 
 #include <filesystem>
@@ -96,6 +97,11 @@ std::string missingCompilerFiles(const std::string& folder) {
     return list;
 }
 
+void applyHintPause(int choice) {
+    static const int ms[3] = {1, 500, 2147483647};
+    if (choice >= 0 && choice < 3) widgetscript::setHintPause(ms[choice]);
+}
+
 ProgramOptionsWindow::ProgramOptionsWindow(ProgramState& st, QWidget* parent)
     : QDialog(parent), st_(st) {
     setObjectName("form6");
@@ -131,6 +137,7 @@ ProgramOptionsWindow::ProgramOptionsWindow(ProgramState& st, QWidget* parent)
     pagec_->setCurrentIndex(0);
     custom_.load(st_.ini, "form6Customcolors");
     setControls(st_.programOptions);
+    applyHintPause(st_.programOptions.hintPause);
     restorePlace(this, st_, "form6", false);
 }
 
@@ -524,12 +531,14 @@ void ProgramOptionsWindow::browseFont() {
         const QFont f = activeEditorFont();
         editorFont_ = QFont(f.family(), f.pointSize());
     }
+    if (activeEditorColour) editorFontColour_ = activeEditorColour();
     updateFontPreview();
-    QFontDialog d(editorFont_, this);
+    widgetscript::FontColourDialog d(editorFont_, winColour(editorFontColour_), this);
     d.setObjectName("FontD");
-    d.setOptions(QFontDialog::DontUseNativeDialog);
     if (d.exec() != QDialog::Accepted) return;
+    // Only name, size and colour are kept.
     editorFont_ = QFont(d.selectedFont().family(), d.selectedFont().pointSize());
+    editorFontColour_ = winValue(d.selectedColour());
     updateFontPreview();
 }
 
@@ -589,6 +598,7 @@ void ProgramOptionsWindow::okClicked() {
     const ProgramOptions o = controls();
     st_.programOptions = o;
     st_.eventLogEnabled = o.createEventLog;
+    applyHintPause(o.hintPause);
     o.save(st_.ini);
     custom_.save(st_.ini, "form6Customcolors");
     st_.ini.save();
@@ -602,6 +612,7 @@ void ProgramOptionsWindow::cancelClicked() {
     o.load(st_.ini, st_.batchMode());
     st_.programOptions = o;
     st_.eventLogEnabled = o.createEventLog;
+    applyHintPause(o.hintPause);
     custom_.load(st_.ini, "form6Customcolors");
     setControls(o);
     reject();

@@ -25,6 +25,10 @@ enum class OptionsTab { Pages, EditorAndFiles, HelpWindow, PageJumper, Apps };
 // empty when all three are in `folder` (which ends in a separator).
 std::string missingCompilerFiles(const std::string& folder);
 
+// The application's hint pause for the choice of " &Tooltips/hints: ": 1 ms, 500 ms or never in
+// practice; no choice leaves it as it was.
+void applyHintPause(int choice);
+
 class ProgramOptionsWindow : public QDialog {
   public:
     ProgramOptionsWindow(ProgramState& st, QWidget* parent);
@@ -37,6 +41,7 @@ class ProgramOptionsWindow : public QDialog {
     QTabWidget* pages() const { return pagec_; }
     // The font of the active page's editor seeds the font chooser.
     std::function<QFont()> activeEditorFont;
+    std::function<int32_t()> activeEditorColour;
 
     void okClicked();
     void cancelClicked();

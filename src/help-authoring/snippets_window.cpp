@@ -2,6 +2,7 @@
 // keeps a copy to undo a Cancel.
 #include "help-authoring/snippets_window.hpp"
 
+#include "help-authoring/button_pictures.hpp"
 #include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/window_text.hpp"
@@ -13,9 +14,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,6 +41,37 @@ std::string crlfText(const std::string& t) {
     }
     return out;
 }
+
+// A list item: the snippet picture 3 pixels in and 1 down, the name 7 pixels after it, every
+// item as high as a line of the list's font but at least 18 pixels.
+class SnippetItems : public QStyledItemDelegate {
+  public:
+    SnippetItems(QListWidget* list)
+        : QStyledItemDelegate(list), picture_(snippetItemPicture()),
+          height_(std::max(18, QFontMetrics(list->font()).height())) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        return QSize(QStyledItemDelegate::sizeHint(o, i).width() + picture_.width() + 7, height_);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        const bool selected = o.state & QStyle::State_Selected;
+        const QPalette& pal = o.palette;
+        p->fillRect(o.rect, selected ? pal.highlight() : pal.base());
+        p->drawPixmap(o.rect.left() + 3, o.rect.top() + 1, picture_);
+        p->setFont(o.font);
+        p->setPen(selected ? pal.highlightedText().color() : pal.text().color());
+        const int textHeight = QFontMetrics(o.font).height();
+        p->drawText(
+            QPoint(o.rect.left() + picture_.width() + 7,
+                   o.rect.top() + (height_ - textHeight) / 2 + QFontMetrics(o.font).ascent()),
+            i.data(Qt::DisplayRole).toString());
+    }
+
+  private:
+    QPixmap picture_;
+    int height_;
+};
 
 } // namespace
 
@@ -73,33 +107,35 @@ SnippetsWindow::SnippetsWindow(ProgramState& st, QWidget* parent) : QDialog(pare
             [this](const QString& t) { st_.snippets.captions[current_ - 1] = fromQ(t); });
     lv->addWidget(caption_);
     auto* row = new QHBoxLayout;
-    auto speed = [&](const char* name, const char* text, const char* hint,
-                     void (SnippetsWindow::*f)()) {
+    auto speed = [&](const char* name, const char* hint, void (SnippetsWindow::*f)()) {
         auto* b = new QToolButton(left);
         b->setObjectName(name);
-        b->setText(QString::fromLatin1(text));
+        b->setIcon(buttonPicture(name));
+        b->setFixedSize(28, 24);
         b->setToolTip(QString::fromLatin1(hint));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, f);
         row->addWidget(b);
         return b;
     };
-    add_ =
-        speed("SButAddSnippet", "+", " Add new snippet (Insert/+) ", &SnippetsWindow::addClicked);
-    copy_ = speed("SButCopy", "Copy", " Copy snippet ", &SnippetsWindow::copyClicked);
-    paste_ = speed("SButPaste", "Paste", " Paste snippet ", &SnippetsWindow::pasteClicked);
-    rename_ = speed("SButRenameSnippet", "Ren", " Rename snippet (Enter) ",
-                    &SnippetsWindow::renameClicked);
-    up_ = speed("SButMoveUp", "Up", " Move up (Ctrl+Up) ", &SnippetsWindow::moveUp);
-    down_ = speed("SButMoveDown", "Down", " Move down (Ctrl+Down) ", &SnippetsWindow::moveDown);
+    add_ = speed("SButAddSnippet", " Add new snippet (Insert/+) ", &SnippetsWindow::addClicked);
+    copy_ = speed("SButCopy", " Copy snippet ", &SnippetsWindow::copyClicked);
+    paste_ = speed("SButPaste", " Paste snippet ", &SnippetsWindow::pasteClicked);
+    rename_ =
+        speed("SButRenameSnippet", " Rename snippet (Enter) ", &SnippetsWindow::renameClicked);
+    up_ = speed("SButMoveUp", " Move up (Ctrl+Up) ", &SnippetsWindow::moveUp);
+    down_ = speed("SButMoveDown", " Move down (Ctrl+Down) ", &SnippetsWindow::moveDown);
     row->addStretch();
-    delete_ = speed("SButDelete", "Del", " Delete selected snippet (Delete) ",
-                    &SnippetsWindow::deleteClicked);
+    delete_ =
+        speed("SButDelete", " Delete selected snippet (Delete) ", &SnippetsWindow::deleteClicked);
     paste_->setEnabled(st_.snippets.copiedOnce);
     lv->addLayout(row);
     lbox_ = new QListWidget(left);
     lbox_->setObjectName("lbox");
-    lbox_->setFont(QFont("Arial", 9));
+    QFont arial("Arial");
+    arial.setPixelSize(12);
+    lbox_->setFont(arial);
+    lbox_->setItemDelegate(new SnippetItems(lbox_));
     lbox_->installEventFilter(this);
     lbox_->viewport()->installEventFilter(this);
     lbox_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -32,4 +32,5 @@ list(APPEND HELPAUTH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/main_window_tools.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_tabs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/progress_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/button_pictures.cpp
 )

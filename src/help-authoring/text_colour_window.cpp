@@ -33,7 +33,14 @@ class CommentField : public QLabel {
     }
 
   protected:
+    // The pressed look: no border while a mouse button is held on the field.
+    void mousePressEvent(QMouseEvent*) override {
+        setFrameShape(QFrame::NoFrame);
+        repaint();
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        repaint();
         if (e->button() == Qt::LeftButton && click_) click_();
     }
 
@@ -54,6 +61,7 @@ TextColourWindow::TextColourWindow(ProgramState& st, QWidget* parent) : QDialog(
         swatches_[n - 1] =
             new ColourBox(QString("sTextColor%1").arg(n).toLatin1().constData(), this, nullptr);
         swatches_[n - 1]->setFixedSize(24, 20);
+        swatches_[n - 1]->setPressedLook(true);
         swatches_[n - 1]->clicked = [this, n] { pickColour(n); };
         comments_[n - 1] = new CommentField(n, this, [this, n] { editComment(n); });
         grid->addWidget(swatches_[n - 1], n, 1);

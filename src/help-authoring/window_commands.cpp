@@ -301,10 +301,9 @@ void MainWindow::insertColourTag(int n, Qt::KeyboardModifiers mods) {
 
 void MainWindow::updateColourButtons() {
     for (int n = 1; n <= 16; ++n) {
-        QToolButton* b = colourButtons_[n - 1];
+        ColourBox* b = colourButtons_[n - 1];
         if (!b) continue;
-        b->setStyleSheet(QString("QToolButton { background: %1; border: 1px solid gray; }")
-                             .arg(colourName(st_.project.colours.colour[n - 1])));
+        b->setColour(st_.project.colours.colour[n - 1]);
         b->setToolTip(toQ(colourButtonHint(n, st_.project.colours.comment[n - 1])));
     }
 }
@@ -318,11 +317,11 @@ void MainWindow::toggleView(int which) {
     switch (which) {
     case 0:
         view_.hideVerticalToolbar = on;
-        if (auto* t = findChild<QToolBar*>("PanelLeft")) t->setVisible(!on);
+        if (panelLeft_) panelLeft_->setVisible(!on);
         break;
     case 1:
         view_.hideTopToolbar = on;
-        if (auto* t = findChild<QToolBar*>("PanelTop")) t->setVisible(!on);
+        if (panelTop_) panelTop_->setVisible(!on);
         break;
     case 2:
         view_.hideSnippetButtons = on;

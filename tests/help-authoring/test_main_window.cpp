@@ -2,10 +2,13 @@
 #include "helpauth_fixture.hpp"
 #include "qt_app.hpp"
 
+#include "help-authoring/bitmap_windows.hpp"
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/main_window.hpp"
+#include "help-authoring/program_options_window.hpp"
 #include "help-authoring/project_file.hpp"
 #include "help-authoring/startup.hpp"
 
@@ -264,7 +267,7 @@ TEST_F(WindowTest, ColourButtonsInsertTags) {
     QPlainTextEdit* e = w->pageMemo(0);
     e->setPlainText("word");
     e->selectAll();
-    QToolButton* b3 = w->colourButton(3);
+    QWidget* b3 = w->colourButton(3);
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
                    Qt::NoButton, Qt::ControlModifier);
     QApplication::sendEvent(b3, &up);
@@ -331,13 +334,13 @@ TEST_F(WindowTest, ViewOptionsAndCompressionLevel) {
     MainWindow v(st, WindowPlace{}, stored);
     v.show();
     EXPECT_TRUE(v.findAction("Hide &Top Toolbar")->isChecked());
-    EXPECT_FALSE(v.findChild<QToolBar*>("PanelTop")->isVisible());
-    EXPECT_TRUE(v.findChild<QToolBar*>("PanelSubToolbar")->isVisible());
+    EXPECT_FALSE(v.findChild<QWidget*>("PanelTop")->isVisible());
+    EXPECT_TRUE(v.findChild<QWidget*>("PanelSubToolbar")->isVisible());
     EXPECT_TRUE(
         v.findAction("Sho&w Project Stats...")->shortcut().isEmpty()); // Ctrl+Alt+W stripped
     EXPECT_EQ(v.findAction("&Bold")->shortcut(), QKeySequence("Ctrl+B"));
     v.findAction("Hide &Top Toolbar")->trigger();
-    EXPECT_TRUE(v.findChild<QToolBar*>("PanelTop")->isVisible());
+    EXPECT_TRUE(v.findChild<QWidget*>("PanelTop")->isVisible());
     EXPECT_FALSE(v.viewOptions().hideTopToolbar);
     auto* box = v.findChild<QComboBox*>("CBoxCompression");
     box->setCurrentIndex(4);
@@ -435,3 +438,39 @@ TEST(BatchMode, ConvertsAProjectAndReportsTheMissingCompiler) {
     EXPECT_TRUE(QString(proc.readAllStandardError()).contains("Please write a help file title."));
 }
 #endif
+
+TEST_F(WindowTest, ABitmapListEndingWithAbortOpensTheProgramOptionsOnApps) {
+    st.ui.message = [](const std::string&, const std::string&, MsgIcon, MsgButtons) {
+        return MsgAnswer::Ok;
+    };
+    for (const int listResult : {kModalAbort, int(QDialog::Accepted)}) {
+        std::vector<std::string> shown;
+        int tab = -1;
+        linkDialogRunner() = [&](QDialog& d) {
+            shown.push_back(d.objectName().toStdString());
+            if (auto* o = dynamic_cast<ProgramOptionsWindow*>(&d)) tab = o->pages()->currentIndex();
+            return d.objectName() == "form21" ? listResult : 0;
+        };
+        w->findAction("Bitmap Information &List...")->trigger();
+        if (listResult == kModalAbort) {
+            // Opened as the Options menu opens it: reloaded, on "&Apps".
+            EXPECT_EQ(shown, (std::vector<std::string>{"form21", "form6"}));
+            EXPECT_EQ(tab, int(OptionsTab::Apps));
+            EXPECT_EQ(st.eventList.back(), "Displaying form6 - Program Options window.");
+        } else
+            EXPECT_EQ(shown, std::vector<std::string>{"form21"});
+    }
+}
+
+TEST_F(WindowTest, APopupPageIsMarkedByAPictureOnItsTab) {
+    QTabWidget* tabs = w->pageControl();
+    EXPECT_EQ(tabs->tabText(1), "Pg 2");
+    EXPECT_FALSE(tabs->tabIcon(1).isNull());
+    EXPECT_TRUE(tabs->tabIcon(0).isNull());
+    // The Edit menu names the page by its tab's caption.
+    tabs->setCurrentIndex(1);
+    QAction* del = w->findAction("&Delete Page");
+    ASSERT_NE(del, nullptr);
+    emit qobject_cast<QMenu*>(del->associatedObjects().first())->aboutToShow();
+    EXPECT_EQ(del->text(), "&Delete Pg 2");
+}

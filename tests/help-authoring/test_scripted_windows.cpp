@@ -161,7 +161,7 @@ TEST(ScriptedWindows, PageJumperLogWindowAndBitmapList) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(has(run.err, "skipped")) << run.err;
     const std::string form = slurp(run.snapshots + "/form1.txt");
-    EXPECT_TRUE(has(form, "PageTab2: [ ] # Pg 2\nPageTab3: [x] Pg 3")) << form;
+    EXPECT_TRUE(has(form, "PageTab2: [ ] [picture] Pg 2\nPageTab3: [x] Pg 3")) << form;
     EXPECT_TRUE(has(slurp(dir + "/stats.txt"), "PROJECT STATS")) << slurp(dir + "/stats.txt");
     EXPECT_TRUE(std::filesystem::file_size(dir + "/quendel_log.pdf") > 500);
     const std::string list = slurp(run.snapshots + "/form21.txt");

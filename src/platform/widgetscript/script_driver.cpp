@@ -3,6 +3,7 @@
 // pending events run.
 #include "platform/widgetscript/script_driver.hpp"
 
+#include "platform/widgetscript/font_dialog.hpp"
 #include "platform/widgetscript/snapshots.hpp"
 
 #include <QAbstractButton>
@@ -12,6 +13,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QDateTime>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -34,6 +37,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -312,6 +316,9 @@ void ScriptDriver::tick() {
         if (b && b == target) return schedule(10);
     if (!target && (mainDepth_ > 0 || !mainReady_)) return schedule(10);
     if (!target) lastWaiting_ = nullptr;
+    // The pointer rests where a hover put it: the program's own timers run meanwhile.
+    if (const qint64 now = QDateTime::currentMSecsSinceEpoch(); now < restUntil_)
+        return schedule(int(restUntil_ - now));
     if (target && target == modal) noteWaiting(modal);
 
     if (next_ >= steps_.size()) {
@@ -386,6 +393,10 @@ bool ScriptDriver::onDialog(QWidget* dialog, const ScriptStep& s) {
         ++next_;
         click(s, dialog);
         return true;
+    case ScriptStep::Hover:
+        ++next_;
+        hover(s, dialog);
+        return true;
     case ScriptStep::Menu:
         if (QAction* a = findMenuItem(dialog->findChild<QMenuBar*>(), s.menu, s.item)) {
             ++next_;
@@ -430,6 +441,9 @@ bool ScriptDriver::onMain(const ScriptStep& s) {
         return true;
     case ScriptStep::Click:
         click(s, window);
+        return true;
+    case ScriptStep::Hover:
+        hover(s, window);
         return true;
     case ScriptStep::Dialog:
         // A window that is not modal (a find dialog) takes answers while it is the active one.
@@ -486,12 +500,34 @@ void ScriptDriver::typeKeys(QWidget* window, const std::vector<ScriptKey>& keys)
     }
 }
 
-void ScriptDriver::click(const ScriptStep& s, QWidget* within) {
+QWidget* ScriptDriver::shownWidget(const ScriptStep& s, QWidget* within) {
     QWidget* w = findNamed(within, s.target);
     if (!w || !w->isVisible())
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible() && (w = findNamed(top, s.target)) && w->isVisible()) break;
-    if (!w || !w->isVisible()) return skip(s, "no widget named " + s.target + " is shown");
+    if (!w || !w->isVisible()) {
+        skip(s, "no widget named " + s.target + " is shown");
+        return nullptr;
+    }
+    return w;
+}
+
+void ScriptDriver::hover(const ScriptStep& s, QWidget* within) {
+    QWidget* w = shownWidget(s, within);
+    if (!w) return;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
+    // The pointer comes to rest on the widget with no button held: the toolkit wakes its
+    // hint after the pause the style gives, in the window the user works in.
+    if (!w->window()->isActiveWindow()) w->window()->activateWindow();
+    // The move comes through the platform, as the user's own does: the toolkit wakes hints
+    // only for moves of the window system.
+    QCursor::setPos(w->mapToGlobal(w->rect().center()));
+    restUntil_ = QDateTime::currentMSecsSinceEpoch() + s.rest;
+}
+
+void ScriptDriver::click(const ScriptStep& s, QWidget* within) {
+    QWidget* w = shownWidget(s, within);
+    if (!w) return;
     if (!w->isEnabled()) return skip(s, "the widget is disabled");
     // A click gives the focus to what takes it by clicking, as the platform's click would.
     for (QWidget* f = w; f; f = f->isWindow() ? nullptr : f->parentWidget())
@@ -514,6 +550,7 @@ void ScriptDriver::click(const ScriptStep& s, QWidget* within) {
         QApplication::sendEvent(target, &e);
     };
     send(QEvent::MouseButtonPress, button);
+    if (s.held) return; // the user keeps the button down
     send(QEvent::MouseButtonRelease, Qt::NoButton);
     if (s.twice) {
         send(QEvent::MouseButtonDblClick, button);
@@ -578,16 +615,21 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
                 continue;
             }
             if (auto* fd = qobject_cast<QFontDialog*>(d.data()); fd && a.name == "font") {
-                const QStringList parts = value.split(',');
-                QFont f(parts.value(0).trimmed(), parts.value(1).trimmed().toInt());
-                for (int i = 2; i < parts.size(); ++i) {
-                    if (parts[i].trimmed().compare("bold", Qt::CaseInsensitive) == 0)
-                        f.setBold(true);
-                    if (parts[i].trimmed().compare("italic", Qt::CaseInsensitive) == 0)
-                        f.setItalic(true);
-                }
-                fd->setCurrentFont(f);
+                fd->setCurrentFont(scriptFont(value));
                 continue;
+            }
+            if (auto* fc = dynamic_cast<FontColourDialog*>(d.data())) {
+                if (a.name == "font") {
+                    fc->setCurrentFont(scriptFont(value));
+                    continue;
+                }
+                if (a.name == "color") {
+                    if (!QColor(value).isValid())
+                        fail("not a colour");
+                    else
+                        fc->setCurrentColour(QColor(value));
+                    continue;
+                }
             }
             if (auto* fd = qobject_cast<QFileDialog*>(d.data()); fd && a.name == "file") {
                 fd->selectFile(value);
@@ -713,6 +755,10 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
 void ScriptDriver::saveSnapshots() {
     if (snapshots_.empty()) return;
     if (main_) saveSnapshot(main_, snapshots_);
+    if (QToolTip::isVisible()) {
+        std::ofstream tip(snapshots_ + "/tooltip.txt", std::ios::binary);
+        tip << QToolTip::text().toStdString() << "\n";
+    }
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top != main_ && top->isVisible() && !qobject_cast<QMenu*>(top) &&
             !(top->windowFlags() & Qt::ToolTip) && !top->objectName().isEmpty())

@@ -55,6 +55,8 @@ class ScriptDriver : public QObject {
     bool onMain(const ScriptStep& s);
     void typeKeys(QWidget* window, const std::vector<ScriptKey>& keys);
     void click(const ScriptStep& s, QWidget* within);
+    void hover(const ScriptStep& s, QWidget* within);
+    QWidget* shownWidget(const ScriptStep& s, QWidget* within);
     void applyAnswers(QWidget* dialog, const ScriptStep& s);
     void cancel(QWidget* w);
     void noteWaiting(QWidget* dialog);
@@ -71,6 +73,7 @@ class ScriptDriver : public QObject {
     int cancels_ = 0;
     bool ended_ = false;
     bool mainReady_ = false;
+    qint64 restUntil_ = 0; // a hover holds the next line back until then (ms since the epoch)
 };
 
 } // namespace korvid::widgetscript

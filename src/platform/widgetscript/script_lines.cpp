@@ -109,13 +109,13 @@ bool parseModifiedKey(std::string_view text, ScriptKey& key, std::string& why) {
     return true;
 }
 
-// "click <name> [x y] [left|right|middle] [shift] [ctrl] [alt] [double]"
+// "click <name> [x y] [left|right|middle] [shift] [ctrl] [alt] [double|held]"
 bool parseNamedClick(std::string_view rest, ScriptStep& s, std::string& why) {
     std::istringstream in{std::string(rest)};
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
     if (words.empty()) {
-        why = "expected click <name> [x y] [left|right|middle] [shift] [ctrl] [alt] [double]";
+        why = "expected click <name> [x y] [left|right|middle] [shift] [ctrl] [alt] [double|held]";
         return false;
     }
     s.kind = ScriptStep::Click;
@@ -138,11 +138,28 @@ bool parseNamedClick(std::string_view rest, ScriptStep& s, std::string& why) {
             s.mods |= Alt;
         else if (u == "DOUBLE")
             s.twice = true;
+        else if (u == "HELD")
+            s.held = true;
         else {
             why = "unknown click word";
             return false;
         }
     }
+    return true;
+}
+
+// "hover <name> [ms]"
+bool parseHover(std::string_view rest, ScriptStep& s, std::string& why) {
+    std::istringstream in{std::string(rest)};
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    s.kind = ScriptStep::Hover;
+    if (words.empty() || words.size() > 2 ||
+        (words.size() == 2 && (!toInt(words[1], s.rest) || s.rest < 0))) {
+        why = "expected hover <name> [milliseconds]";
+        return false;
+    }
+    s.target = words[0];
     return true;
 }
 
@@ -181,8 +198,8 @@ std::vector<ScriptStep> parseScript(std::string_view text, std::vector<std::stri
                                  std::string(line));
             continue;
         }
-        if (verb == "CLICK" && !allDigits(firstWord)) {
-            if (parseNamedClick(rest, s, why))
+        if ((verb == "CLICK" && !allDigits(firstWord)) || verb == "HOVER") {
+            if (verb == "HOVER" ? parseHover(rest, s, why) : parseNamedClick(rest, s, why))
                 out.push_back(std::move(s));
             else
                 errors.push_back("line " + std::to_string(number) + ": " + why + ": " +

@@ -44,7 +44,10 @@ void collect(QString& out, QWidget* root, QWidget* window) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow() || !w->isVisibleTo(window)) continue;
         if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (!l->text().isEmpty()) entry(out, l, l->text());
+            if (!l->text().isEmpty())
+                entry(out, l, l->text());
+            else if (!l->pixmap().isNull())
+                entry(out, l, "[picture]");
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             entry(out, e, e->text());
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
@@ -55,6 +58,7 @@ void collect(QString& out, QWidget* root, QWidget* window) {
             continue;
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             QString s = b->text();
+            if (!b->icon().isNull()) s = s.isEmpty() ? "[picture]" : "[picture] " + s;
             if (b->isCheckable()) s = (b->isChecked() ? "[x] " : "[ ] ") + s;
             if (!s.isEmpty()) entry(out, b, s);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {

@@ -104,3 +104,23 @@ TEST(ScriptLines, CaptionsCompareWithoutMarksCaseAndShortcut) {
     EXPECT_TRUE(sameCaption("Front &Page", "front &page"));
     EXPECT_FALSE(sameCaption("&Save", "Save As..."));
 }
+
+TEST(ScriptLines, HoverAndAHeldButton) {
+    std::vector<std::string> errors;
+    const auto steps = parseScript("hover SButSave\n"
+                                   "HOVER lview 250\n"
+                                   "click sTextColor3 held\n"
+                                   "hover\n"
+                                   "hover a b\n"
+                                   "hover a -5\n",
+                                   errors);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].kind, ScriptStep::Hover);
+    EXPECT_EQ(steps[0].target, "SButSave");
+    EXPECT_EQ(steps[0].rest, 1000);
+    EXPECT_EQ(steps[1].rest, 250);
+    EXPECT_EQ(steps[2].kind, ScriptStep::Click);
+    EXPECT_TRUE(steps[2].held);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].rfind("line 4: expected hover", 0), 0u) << errors[0];
+}
