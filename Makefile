@@ -24,8 +24,14 @@ demo: deps
 	$(MAKE) build
 	./scripts/demo
 
+# The benchmarks' peers are installed here only; a machine that cannot install them still runs
+# the benchmarks, which skip what is missing. The ratios are gathered at the end.
 bench: build
-	@for b in $(BUILD)/bin/bench-*; do echo "== $$b"; OPENBLAS_NUM_THREADS=1 $$b; done
+	-./scripts/install-deps --bench
+	@rm -f $(BUILD)/bench.log
+	@for b in $(BUILD)/bin/bench-*; do echo "== $$b"; OPENBLAS_NUM_THREADS=1 $$b; done \
+	  | tee $(BUILD)/bench.log
+	@echo "== ratios"; grep -i -E "ratio|/ FreeFEM|goal" $(BUILD)/bench.log || true
 
 format:
 	find src apps tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
