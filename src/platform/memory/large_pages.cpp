@@ -1,0 +1,42 @@
+#include "platform/memory/large_pages.hpp"
+
+#include <cstdint>
+#include <sys/mman.h>
+
+namespace korvid::memory {
+
+void prefer_large_pages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t first = (a + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
+    const std::uintptr_t last = (a + bytes) & ~std::uintptr_t(kLargePage - 1);
+    if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+// The mapping is made one large page longer than asked, so that an aligned zone fits in it;
+// the unaligned ends are given back.
+void* acquire_zone(std::size_t bytes) {
+    const std::size_t len = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    void* m =
+        mmap(nullptr, len + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(m);
+    const std::uintptr_t z = (a + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
+    if (z > a) munmap(m, z - a);
+    const std::uintptr_t end = a + len + kLargePage;
+    if (end > z + len) munmap(reinterpret_cast<void*>(z + len), end - (z + len));
+    prefer_large_pages(reinterpret_cast<void*>(z), len);
+    return reinterpret_cast<void*>(z);
+}
+
+void release_zone(void* p, std::size_t bytes) {
+    if (!p) return;
+    const std::size_t len = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    munmap(p, len);
+}
+
+} // namespace korvid::memory
