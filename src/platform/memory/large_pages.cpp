@@ -1,7 +1,9 @@
 #include "platform/memory/large_pages.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace korvid::memory {
 
@@ -15,6 +17,22 @@ void prefer_large_pages(void* p, std::size_t bytes) {
     (void)p;
     (void)bytes;
 #endif
+}
+
+void zero_range(void* p, std::size_t bytes) {
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    char* const from = static_cast<char*>(p);
+    char* const to = from + bytes;
+    char* const first = reinterpret_cast<char*>(
+        (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~std::uintptr_t(page - 1));
+    char* const last =
+        reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(to) & ~std::uintptr_t(page - 1));
+    if (last <= first || madvise(first, std::size_t(last - first), MADV_DONTNEED) != 0) {
+        std::memset(from, 0, bytes);
+        return;
+    }
+    std::memset(from, 0, std::size_t(first - from));
+    std::memset(last, 0, std::size_t(to - last));
 }
 
 // The mapping is made one large page longer than asked, so that an aligned zone fits in it;

@@ -14,6 +14,11 @@ inline constexpr std::size_t kLargePage = std::size_t(2) << 20;
 // changes, and the contents are never affected.
 void prefer_large_pages(void* p, std::size_t bytes);
 
+// Sets [p, p + bytes) of private, anonymous memory (static zero-initialised storage, or a
+// zone below) to zero: the whole pages inside are given back, and read as zeros from then on
+// without having been written; only the partial pages at the ends are written.
+void zero_range(void* p, std::size_t bytes);
+
 // Zero-filled storage of the given size, aligned to a large page and backed by large pages
 // where the system allows; release with release_zone. nullptr when it cannot be had.
 void* acquire_zone(std::size_t bytes);
