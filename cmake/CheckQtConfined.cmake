@@ -1,7 +1,9 @@
 # Fails when a Qt header is included outside the folders allowed to use the toolkit.
-set(allowed "src/platform/winshell/" "src/platform/resdialogs/" "src/help-authoring/"
+set(allowed "src/platform/winshell/" "src/platform/resdialogs/" "src/platform/widgetscript/"
+            "src/help-authoring/"
             "src/source-colouring/" "apps/kvd/" "apps/quendelhelp/" "apps/Tintora/"
             "apps/MIRTEX/" "apps/foam/" "tests/platform/winshell/" "tests/platform/resdialogs/"
+            "tests/platform/widgetscript/"
             "tests/help-authoring/" "tests/source-colouring/" "bench/winshell/" "tests/pictures/")
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/*.cpp ${ROOT}/src/*.hpp ${ROOT}/apps/*.cpp
      ${ROOT}/apps/*.hpp ${ROOT}/tests/*.cpp ${ROOT}/tests/*.hpp ${ROOT}/bench/*.cpp)

@@ -1,5 +1,4 @@
 // kvd: the interactive program; its main routine runs on the window shell's program thread.
-#include "calculators/calculators.hpp"
 #include "menus/install.hpp"
 #include "platform/process/process.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -8,7 +7,6 @@
 int main(int argc, char** argv) {
     korvid::process::set_arguments(argc, argv);
     return korvid::winshell::run(argc, argv, [] {
-        korvid::calculators::register_calculator_dialogs();
         korvid::menus::install_menus();
         return korvid::shell::MAIN_KORVID();
     });

@@ -13,7 +13,8 @@
 
 namespace korvid::calculators {
 
-// Registers the templates of every calculator dialog; once per process, at start-up.
+// Registers the templates of every calculator dialog, the heat-transfer calculator and the two
+// tomography layouts included; kvd's start-up calls it through dialogs::register_every_dialog.
 void register_calculator_dialogs();
 
 // Pipe flow and pressure drop

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <string>
 
 namespace korvid::shell {
@@ -47,7 +50,7 @@ std::array<char, 4> scanned_name(std::string_view upper, size_t from_column) {
     rest = rest.size() >= from_column ? rest.substr(from_column - 1) : std::string_view();
     const size_t lead = rest.find_first_not_of(' ');
     if (lead != std::string_view::npos) rest = rest.substr(lead);
-    std::memcpy(name.data(), rest.data(), std::min<size_t>(rest.size(), 4));
+    std::copy_n(rest.begin(), std::min<size_t>(rest.size(), 4), name.begin());
     CITEM(name.data());
     return name;
 }
@@ -118,19 +121,78 @@ struct RunState {
 
 int g_depth = 0;
 
+// The file of each run in progress, innermost last, with the number of the line it stands after:
+// the runner, the jumps and the skips of the control lines keep it, so that a message can say
+// where a line came from. (A deque: a run inside a run must not move the outer run's place.)
+struct RunPlace {
+    int32_t unit;
+    std::string name;
+    int32_t line;
+    bool journal; // its lines go into the session file
+};
+std::deque<RunPlace> g_runs;
+
+RunPlace* run_on(int32_t unit) {
+    for (auto r = g_runs.rbegin(); r != g_runs.rend(); ++r)
+        if (r->unit == unit) return &*r;
+    return nullptr;
+}
+
+// The name of the file on a unit without its folder.
+std::string file_name_of(int32_t unit) {
+    return std::filesystem::path(fio::unit_name(unit)).filename().string();
+}
+
+// How a line of a command file goes into the session file: so that the session file, run
+// again in any way, repeats what ran. A control line has done its work (the lines it repeated
+// or skipped are journalled as they ran), so it goes in as a comment.
+// A VALUE line asks at the keyboard; the value it set is journalled after it (journal_value),
+// so a run of the session file sets it again without asking.
+std::string journal_form(std::string_view line) {
+    if (line.empty()) return "C*";
+    const std::string key = line_keyword(line);
+    const bool asks = key == "VALUE " || key == "ASSIGN";
+    return control_keyword(key) || asks ? "C* " + std::string(line) : std::string(line);
+}
+
+// After a "Q*" line the rest of the file did not run; it is kept in the session file as
+// comments, where nothing runs it again.
+void journal_rest_as_comments(int32_t unit, int32_t echo_unit, std::string_view stop) {
+    fio::write_line(echo_unit, "C* " + std::string(stop));
+    std::string text;
+    while (fio::read_line(unit, text).ok()) {
+        const std::string_view t = trim_right(text);
+        fio::write_line(echo_unit, t.empty() ? std::string("C*") : "C* " + std::string(t));
+    }
+}
+
 // Reads and runs lines to the end of the file, a "Q*" line of a scanned file or Esc.
-void run_lines(int32_t unit, int32_t echo_unit, bool scan) {
+void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     std::string text;
     char line[kLineLength];
     int32_t count = 0;
     BranchTaken = false;
+    const bool journal = scan && echo_unit == kSessionUnit;
     while (fio::read_line(unit, text).ok()) {
-        to_line(text, line);
-        if (scan && line[0] == 'Q' && line[1] == '*') break;
-        if (scan) {
-            const std::string_view copy = trim_right(std::string_view(line, kLineLength));
-            fio::write_line(echo_unit, copy.empty() ? std::string_view("C*") : copy);
+        const int32_t number = ++place.line;
+        const std::string_view whole = trim_right(text);
+        // A longer line would run cut short; none of it runs.
+        if (whole.size() > size_t(kLineLength)) {
+            fio::write_line(kConsoleUnit,
+                            fio::fmt("(' ERROR: line',I6,' of ',A,' is longer than 200 "
+                                     "characters; it is not executed')",
+                                     number, place.name));
+            continue;
         }
+        to_line(text, line);
+        if (scan && line[0] == 'Q' && line[1] == '*') {
+            if (journal) journal_rest_as_comments(unit, echo_unit, whole);
+            break;
+        }
+        if (journal)
+            fio::write_line(echo_unit, journal_form(whole));
+        else if (scan)
+            fio::write_line(echo_unit, whole.empty() ? std::string_view("C*") : whole);
         char shown[20];
         std::memcpy(shown, line, sizeof shown);
         if (g_executor) g_executor(line, unit);
@@ -170,7 +232,10 @@ void WRITEL(std::string_view keyword) {
         return;
     }
     std::string line = std::string(keyword) + ' ' + items;
-    fio::write_line(kSessionUnit, line);
+    // A control line acts only inside a running command file, never here: the session file
+    // keeps it as a comment, so that running the session file as a command file does not act
+    // on it either. The record file, written to be run as a command file, keeps it as it is.
+    fio::write_line(kSessionUnit, control_line(line) ? "C* " + line : line);
     if (Recording != kFalse) {
         TUPC(static_cast<int32_t>(items.size()), items.data(), items.data());
         line = std::string(keyword) + ' ' + items;
@@ -205,12 +270,50 @@ void COMFIL(int32_t unit, int32_t echo_unit, bool scan) {
     fio::FINQUIRE(unit, name);
     fio::write_fmt(kConsoleUnit, "(' Processing file [',A12,'] on unit',I2)",
                    std::string_view(name, 12), unit);
-    run_lines(unit, echo_unit, scan);
+    g_runs.push_back({unit, file_name_of(unit), 0, scan && echo_unit == kSessionUnit});
+    run_lines(unit, echo_unit, scan, g_runs.back());
+    g_runs.pop_back();
     BatchRunning = kFalse;
     fio::backspace(unit);
     StepMode = 0;
     --g_depth;
     if (nested) outer.restore();
+}
+
+bool command_file_running() { return !g_runs.empty(); }
+
+void journal_value(std::string_view name, int32_t word, int32_t kind) {
+    if (!g_runs.empty() && g_runs.back().journal)
+        fio::write_line(kSessionUnit, value_assignment(name, word, kind));
+}
+
+std::string command_file_place() {
+    if (g_runs.empty()) return {};
+    const RunPlace& r = g_runs.back();
+    return "line " + std::to_string(r.line) + " of " + r.name;
+}
+
+bool open_session_copy(int32_t unit) {
+    namespace fs = std::filesystem;
+    const std::string session = file_name_of(kSessionUnit);
+    if (session.empty()) return false;
+    std::error_code ec;
+    std::string folder = (fs::temp_directory_path(ec) / "korvid-session-XXXXXX").string();
+    if (ec || mkdtemp(folder.data()) == nullptr) return false;
+    const fs::path copy = fs::path(folder) / session;
+    bool ok = fio::open_text(unit, copy.string(), fio::Status::Replace).ok();
+    if (ok) {
+        fio::rewind(kSessionUnit);
+        std::string line;
+        while (ok && fio::read_line(kSessionUnit, line).ok()) ok = fio::write_line(unit, line).ok();
+        fio::backspace(kSessionUnit);
+        ok = ok && fio::rewind(unit).ok();
+    }
+    // The open unit keeps the copy; its name goes from the folder at once, so that nothing is
+    // left behind however the run ends.
+    fs::remove_all(folder, ec);
+    if (!ok) fio::close_unit(unit);
+    return ok;
 }
 
 void LABINT(std::string_view name, int32_t& index) {
@@ -234,15 +337,27 @@ void LABINT(std::string_view name, int32_t& index) {
 
 void SKIPE(int32_t unit) {
     std::string line;
-    while (fio::read_line(unit, line).ok())
+    RunPlace* place = run_on(unit);
+    while (fio::read_line(unit, line).ok()) {
+        if (place) ++place->line;
         if (line.size() >= 2 && line[0] == '#' && line[1] == 'E') return;
+    }
 }
 
 void GOLINE(int32_t n, int32_t unit) {
     std::string line;
     fio::rewind(unit);
-    for (int32_t k = 1; k <= n; ++k)
+    RunPlace* place = run_on(unit);
+    if (place) place->line = 0;
+    for (int32_t k = 1; k <= n; ++k) {
         if (!fio::read_line(unit, line).ok()) return;
+        if (place) ++place->line;
+    }
+}
+
+void step_back(int32_t unit) {
+    fio::backspace(unit);
+    if (RunPlace* place = run_on(unit); place && place->line > 0) --place->line;
 }
 
 void CLOSEFILE(std::string_view name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvid::shell {
@@ -35,10 +36,30 @@ void WRITEL(std::string_view keyword);
 // Runs the line file open on unit through the executor. scan: the label table is built first,
 // control lines act (BatchRunning), a "Q*" line ends the run, and each line is copied to
 // echo_unit just before it runs, so the journal holds the lines in the order they ran (a loop
-// body once per pass, only the branch taken) and a replay repeats the run. scan false: a
+// body once per pass, only the branch taken). Into the session file the control lines go as
+// comments ("C* #LOOP A 3"), and so do a "Q*" line and the lines after it, so that the
+// session file, replayed or run again as a command file, repeats the run. scan false: a
 // replay, control lines inert, every line run once ("Q*" too, which the executor ignores). A
-// blank line is copied as "C*". A run inside a run keeps the outer run's labels and flags.
+// blank line is copied as "C*". A line longer than 200 characters is refused with a message
+// naming the file and the line: it is neither run nor copied. A run inside a run keeps the
+// outer run's labels and flags.
 void COMFIL(int32_t unit, int32_t echo_unit, bool scan);
+
+// A command file is being run by COMFIL (its lines reach the executor without the prompt).
+bool command_file_running();
+// Where the line that runs now comes from ("line 12 of RUN.CMD"); empty when no file runs.
+std::string command_file_place();
+
+// A VALUE line of the command file that runs has set model word `word` (kind 1 real, 2
+// integer) named by name: while the run is journalled into the session file, the assignment of
+// that value goes there (the VALUE line itself went in as a comment), so that a run of the
+// session file sets the same value without asking.
+void journal_value(std::string_view name, int32_t word, int32_t kind);
+
+// Opens on unit a copy of the session file as it stands, under the session file's name, to be
+// run or read while the session file goes on growing. The copy leaves no file behind. False
+// (unit closed) when it cannot be made.
+bool open_session_copy(int32_t unit);
 
 // Entry 1..LabelCount whose name equals name (its first 4 characters upper-cased and cut by
 // CITEM; a longer name matches none), 0 after " MISSING LABEL " and the name on the console.
@@ -49,6 +70,9 @@ void SKIPE(int32_t unit);
 
 // Rewinds unit and reads past n lines (fewer at the end of the file).
 void GOLINE(int32_t n, int32_t unit);
+
+// Steps unit back by one line (after a skip, the line that ended it runs next).
+void step_back(int32_t unit);
 
 // Closes the unit on which the file of that name is open, if any.
 void CLOSEFILE(std::string_view name);

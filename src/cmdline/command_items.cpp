@@ -12,6 +12,8 @@
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -24,16 +26,12 @@ ProcedureCode CurrentCode;
 
 namespace {
 
-constexpr int32_t kMaxParenCommas = 10;
+// EvalStatus(1) as the last translation of an item or line left it: the interpreter that runs
+// the code after it uses the word too.
+int32_t g_translation_status = 0;
+std::string g_translated; // the text it translated
 
-// The seven control keywords keep their items even when the condition holds '='.
-bool control_keyword(std::string_view key6) {
-    static constexpr std::string_view kControl[] = {"#GOTO ", "#LABEL", "#LOOP ", "#IF   ",
-                                                    "#ELSEI", "#ELSE ", "#ENDIF"};
-    for (std::string_view c : kControl)
-        if (key6 == c) return true;
-    return false;
-}
+constexpr int32_t kMaxParenCommas = 10;
 
 // Names of DOF kinds, element kinds, EPAR names and flow formulations evaluate to their codes.
 void set_code_name_words() {
@@ -96,7 +94,11 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     set_code_name_words();
     if (char* semi = static_cast<char*>(std::memchr(text, ';', size_t(n))))
         std::memset(semi, ' ', size_t(text + n - semi));
-    const int32_t m = std::min(n, kItemLength);
+    // A line is translated whole (it holds at most 200 characters); an item has 80.
+    const int32_t m = std::min(n, reading == Reading::Line ? kLineLength : kItemLength);
+    // The translator changes the case of what it reads; a text item (a file or problem name, a
+    // remark, a label) stays as the user typed it.
+    const std::string typed(text, size_t(m));
     if (reading == Reading::Condition) {
         // In parentheses the text is an expression, where '=' compares: a condition such as
         // A=1 must not assign.
@@ -104,14 +106,16 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         const std::string_view t = trim_right(std::string_view(text, size_t(m)));
         std::memset(wrapped, ' ', sizeof wrapped);
         wrapped[0] = '(';
-        std::memcpy(wrapped + 1, t.data(), t.size());
+        std::copy(t.begin(), t.end(), wrapped + 1);
         wrapped[t.size() + 1] = ')';
         TRAN(wrapped, static_cast<int32_t>(t.size()) + 2, 0, CurrentCode.code, kCodeCapacity,
              CurrentCode.length, status);
-        TUPC(m, text, text);
     } else {
         TRAN(text, m, 0, CurrentCode.code, kCodeCapacity, CurrentCode.length, status);
     }
+    g_translation_status = EvalStatus[1];
+    g_translated = typed;
+    std::copy(typed.begin(), typed.end(), text);
     float v = ItemReal(i); // an evaluation that fails leaves it as it was
     // The translator may stop early without an error; a program starts only from a line that
     // it read to its last character.
@@ -125,7 +129,7 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     } else {
         TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
     }
-    ItemText.set(std::string_view(text, size_t(m)), i);
+    ItemText.set(std::string_view(text, size_t(std::min(m, kItemLength))), i);
     store_value(i, v);
 }
 
@@ -142,6 +146,108 @@ int32_t first_of(std::string_view s, std::string_view set) {
 }
 
 } // namespace
+
+bool control_keyword(std::string_view key6) {
+    static constexpr std::string_view kControl[] = {"#GOTO ", "#LABEL", "#LOOP ", "#IF   ",
+                                                    "#ELSEI", "#ELSE ", "#ENDIF"};
+    for (std::string_view c : kControl)
+        if (key6 == c) return true;
+    return false;
+}
+
+std::string line_keyword(std::string_view line) {
+    std::string key;
+    const size_t b = line.find_first_not_of(' ');
+    if (b != std::string_view::npos) {
+        const size_t e = line.find_first_of(" ,;", b);
+        key = line.substr(b,
+                          std::min<size_t>((e == std::string_view::npos ? line.size() : e) - b, 6));
+    }
+    key.resize(6, ' ');
+    TUPC(6, key.data(), key.data());
+    return key;
+}
+
+bool control_line(std::string_view line) { return control_keyword(line_keyword(line)); }
+
+std::string value_assignment(std::string_view name, int32_t word, int32_t kind) {
+    std::string text(trim_right(name));
+    text += ":=";
+    if (kind != 1) return text + std::to_string(geti(word));
+    char b[32];
+    const auto r = std::to_chars(b, b + sizeof b, getr(word));
+    for (const char* c = b; c != r.ptr; ++c) text += *c == 'e' ? 'E' : *c;
+    return text;
+}
+
+std::string translation_error() {
+    const int32_t v = -g_translation_status;
+    if (v <= 0) return {};
+    const int32_t code = v % 10000;
+    const std::string_view text = trim_right(g_translated);
+    // The translator reports the last character it could read; the fault is at the next one.
+    size_t at = std::min(size_t(v / 10000), text.size());
+    while (at < text.size() && text[at] == ' ') ++at;
+    // A word it began to read and could not take is shown whole.
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    while (at > 0 && at < text.size() && word(text[at]) && word(text[at - 1])) --at;
+    int32_t depth = 0;
+    for (char c : text) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    std::string_view what;
+    switch (code) {
+    case 4009:
+        what = "a shorter statement: this one nests too deep";
+        break;
+    case 4010:
+        what = "a number, a known name or an operator";
+        break;
+    case 4011:
+        what = "an operator between two operands";
+        break;
+    case 4012:
+        what = "an operator before this";
+        break;
+    case 4013:
+        what = "an operand";
+        break;
+    case 4014:
+        what = "a free word for a variable or a constant: none is left";
+        break;
+    case 4015:
+        what = "a shorter statement: its code does not fit";
+        break;
+    case 4016:
+        what = "a complete expression";
+        break;
+    case 4022:
+        what = "room for a new name: none is left";
+        break;
+    case 4023:
+        what = "a keyword (THEN, DO, END or ])";
+        break;
+    case 4024:
+        what = "a name to declare";
+        break;
+    case 4025:
+        what = "an array dimension";
+        break;
+    case 4026:
+        what = "a known name (a variable) or FOR, IF, WHILE, DISP, RUN, BEGIN";
+        break;
+    case 4029:
+        what = "a program name or a loop variable";
+        break;
+    default:
+        what = "a statement: an assignment, DISP, RUN, IF, FOR or WHILE (the body of FOR, "
+               "WHILE, IF and ELSE is one assignment or DISP, or several between BEGIN and END)";
+        break;
+    }
+    if (depth != 0) what = "a ) for every (";
+    const std::string where = at >= text.size() ? std::string("at the end of the line")
+                                                : "at column " + std::to_string(at + 1) + " [" +
+                                                      std::string(text.substr(at, 12)) + "]";
+    return where + " the translator expected " + std::string(what);
+}
 
 std::string_view trim_right(std::string_view s) {
     const size_t e = s.find_last_not_of(' ');

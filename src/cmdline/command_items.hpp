@@ -50,6 +50,10 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status);
 // spells out as such (RUN name) may run; only when the whole line translated.
 void evaluate_line(char* line, int32_t n, int32_t& status);
 
+// What the last translation of an item or a line (PROITE, evaluate_line) failed on and where
+// ("at column 12 the translator expected a statement: ..."); empty when it succeeded.
+std::string translation_error();
+
 // Translates the first n characters of text into procedure code (at most capacity words) over
 // the dictionary and commits the names it declared (flag > 0 keeps the words it used even
 // without a new name: the function definitions pass their number). The code is returned
@@ -74,6 +78,19 @@ std::string canonical_line(std::string_view keyword);
 // Shortens the number texts of items first..last as the dialogs record them ("5.000" -> "5",
 // "1.2300E+01" -> "1.23E+01", "2.5000E+00" -> "2.50"); values are not touched.
 void TPREDUC(int32_t first, int32_t last);
+
+// The keyword (6 characters, upper case, blank-padded) is one of the control keywords of
+// command files ("#GOTO", "#LABEL", "#LOOP", "#IF", "#ELSEI", "#ELSE", "#ENDIF").
+bool control_keyword(std::string_view key6);
+// The line's keyword as the split takes it: its first item's first 6 characters, upper case,
+// blank-padded.
+std::string line_keyword(std::string_view line);
+// The line's keyword is a control keyword.
+bool control_line(std::string_view line);
+
+// "NAME:=value" that sets model word `word` (kind 1 real, 2 integer) to the value it holds: the
+// value written so that the expression language reads back the same number.
+std::string value_assignment(std::string_view name, int32_t word, int32_t kind);
 
 // Trailing blanks dropped.
 std::string_view trim_right(std::string_view s);

@@ -164,7 +164,9 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
         nne = stored;
         if (kind == FLOW3D) {
             // The flow element is a tetrahedron or a brick: its form is its node count, not
-            // the group's TYPE (whose values 4 and 8 name plane formulations).
+            // the group's TYPE (whose values 4 and 8 name plane formulations). A tetrahedron's
+            // face nodes after its corners are not geometric: it presents its corners only.
+            nne = nc;
             if (phase == 2 && (nne == 4 || nne == 8))
                 f.nodes_range(1, nne, {VX_, VY_, VZ_});
             else if (phase != 2)

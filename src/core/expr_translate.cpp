@@ -59,6 +59,7 @@ struct Translator {
     int32_t calls[kMaxCalls] = {}; // argument count of each open call
     int ncalls = 0;
     int32_t err = 0;
+    bool first_is_constant = false; // the code begins with a number, which no one may assign
 
     int32_t pair_value(int32_t k) const { return dict.pairs[2 * (k - 1)]; }
     int32_t pair_kind(int32_t k) const { return dict.pairs[2 * (k - 1) + 1]; }
@@ -126,17 +127,19 @@ struct Translator {
         while (geti(w) != v.i) ++w;
         if (w > pool.used) pool.used = w;
         end = st;
+        if (len == 0) first_is_constant = true;
         return emit_operand(w, 1);
     }
 
     // The left side of ":=" must be one variable or one array element (its index computed
-    // before it), so that the assignment writes no word other than the named one.
+    // before it), so that the assignment writes no word other than the named one; a number
+    // lives in a word of the constant pool, which is not the number's to give away.
     bool assignment_target() const {
         int32_t lastitem = -1;
         for (int32_t i = 0; i < len; i += item_size(code[i])) lastitem = i;
         if (lastitem < 0 || code[lastitem] >= 0 || lastitem + 1 >= len) return false;
         int32_t kind = code[lastitem + 1];
-        if (kind == 1 || kind == 2) return lastitem == 0;
+        if (kind == 1 || kind == 2) return lastitem == 0 && !first_is_constant;
         if (kind == 3 || kind == 4) return code_depth(code, len) == 1;
         return false;
     }

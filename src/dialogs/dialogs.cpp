@@ -1,5 +1,8 @@
-// Registration of every dialog template of the dialog panels.
+// Registration of every dialog template kvd opens.
 #include "dialogs/dialogs.hpp"
+
+#include "calculators/calculators.hpp"
+#include "dialogs/rtd_dialogs.hpp"
 
 namespace korvid::dialogs {
 
@@ -11,6 +14,12 @@ void register_dialog_panels() {
     register_group_tables();
     register_element_panels();
     register_exchanger_panels();
+}
+
+void register_every_dialog() {
+    register_dialog_panels();
+    register_rtd_dialogs();
+    calculators::register_calculator_dialogs();
 }
 
 } // namespace korvid::dialogs

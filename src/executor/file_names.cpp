@@ -113,6 +113,23 @@ bool put_file_number(std::string& name, int32_t n) {
     return true;
 }
 
+std::string_view unit_kept_by_kvd(int32_t unit) {
+    static constexpr struct {
+        int32_t unit;
+        std::string_view what;
+    } kKept[] = {{1, "the session file"},        {2, "the command file that runs"},
+                 {3, "the model file"},          {4, "the macro file"},
+                 {6, "the boxing file"},         {8, "the record file"},
+                 {9, "the listing file"},        {10, "the console window"},
+                 {11, "the information window"}, {20, "the model window"},
+                 {21, "the status window"},      {22, "the picture window"},
+                 {30, "the listing window"},     {39, "the viewer window"},
+                 {40, "the message window"},     {41, "the step file"}};
+    for (const auto& k : kKept)
+        if (k.unit == unit) return k.what;
+    return {};
+}
+
 void FILINUM(std::string& NAME, int32_t N) {
     if (!put_file_number(NAME, N)) console_line(" Unable to create filename");
 }

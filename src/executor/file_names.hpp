@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvid::executor {
 
@@ -13,6 +14,10 @@ namespace korvid::executor {
 // a file, whose name without its folder goes into NAME. A unit that had the file open is closed
 // first. IU is left open for the caller; " Opening ..." on the console says where.
 void FOPEN(int32_t IU, std::string& NAME);
+
+// What kvd keeps on a unit of its own (the session file, the listing, a window, ...), or empty
+// for a unit that is free for the user's files (OPEN refuses kvd's own).
+std::string_view unit_kept_by_kvd(int32_t unit);
 
 // How the user chooses a file when FOPEN cannot open the one named: a name (with or without a
 // folder), or false when none is chosen. The default asks for a typed name on the console.

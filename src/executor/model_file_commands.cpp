@@ -2,6 +2,7 @@
 // read under a name, the ASCII model files by type, imports, and the batch units.
 #include "executor/ascii_model_files.hpp"
 #include "executor/cfd_exchange.hpp"
+#include "executor/file_names.hpp"
 #include "executor/fopen.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/plot_requests.hpp"
@@ -195,6 +196,10 @@ void open_command(std::string_view, int32_t) {
     const int32_t unit = ItemInt(1);
     if (unit <= 0 || unit == kConsoleUnit) {
         console(" This unit cannot be opened as a batch");
+        return;
+    }
+    if (const std::string_view kept = unit_kept_by_kvd(unit); !kept.empty()) {
+        console(" This unit cannot be opened as a batch: it holds " + std::string(kept));
         return;
     }
     open_and_show(unit, 2);

@@ -1,17 +1,17 @@
 // OPERAT: preparation of a command line, control lines, keyword dispatch and fall-through.
 #include "executor/operat.hpp"
 
-#include "executor/files_bodies.hpp"
-#include "executor/geometry_bodies.hpp"
-#include "executor/keyword_table.hpp"
-#include "executor/mesh_bodies.hpp"
-#include "executor/runs_bodies.hpp"
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/setup_file.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "core/procedure_interp.hpp"
+#include "executor/files_bodies.hpp"
+#include "executor/geometry_bodies.hpp"
+#include "executor/keyword_table.hpp"
+#include "executor/mesh_bodies.hpp"
+#include "executor/runs_bodies.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 
@@ -28,6 +28,7 @@ constexpr int32_t kModelUnit = 3;
 constexpr std::string_view kModelFile = "$KALVEN.BIN";
 
 LineEditor g_tcmodify = nullptr;
+KeywordTest g_prompt_command = nullptr;
 
 void not_defined() { fio::write_fmt(kConsoleUnit, "(1X,A6,' not defined')", Keyword.view()); }
 
@@ -44,7 +45,7 @@ int32_t label_of_item() {
 // Skips to the next line beginning with "#E" and steps back, so that line runs next.
 void skip_branch(int32_t unit) {
     SKIPE(unit);
-    fio::backspace(unit);
+    step_back(unit);
 }
 
 void control_goto(std::string_view, int32_t unit) {
@@ -125,7 +126,17 @@ void fall_through(char* line) {
     const std::string_view head(line, 2);
     if (head == "Q*" || head == "I*" || head == "R*") return;
     if (status >= 0) return;
+    const std::string place = command_file_place();
+    if (!place.empty() && g_prompt_command && g_prompt_command(Keyword.view())) {
+        // A command of the main loop or of a handler: it prompts, and a file does not answer.
+        fio::write_line(kConsoleUnit, " " + std::string(trim_right(Keyword.view())) +
+                                          " works at the prompt, not in a command file (" + place +
+                                          ")");
+        return;
+    }
     not_defined();
+    fio::write_line(kConsoleUnit,
+                    "  " + (place.empty() ? std::string() : place + ": ") + translation_error());
 }
 
 bool blank(const char* line) {
@@ -137,6 +148,8 @@ bool blank(const char* line) {
 } // namespace
 
 void set_tcmodify(LineEditor editor) { g_tcmodify = editor; }
+
+void set_prompt_command_test(KeywordTest test) { g_prompt_command = test; }
 
 void TCMODIFY(char* line) {
     if (g_tcmodify) g_tcmodify(line);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace korvid::executor {
 
@@ -15,6 +16,12 @@ void OPERAT(char* line, int32_t unit);
 // Makes OPERAT the executor of WRITEL and COMFIL and registers the control-line bodies. The
 // programs call it once at start-up.
 void install_executor();
+
+// Tells a keyword that the prompt knows (the main loop's commands, the handlers') from one that
+// means nothing anywhere. The shell installs it; a command file that uses such a keyword, which
+// the executor has no body for, is told that it works at the prompt only.
+using KeywordTest = bool (*)(std::string_view keyword);
+void set_prompt_command_test(KeywordTest test);
 
 // The RTD part's editor of time-curve function lines, run on every line before it is split.
 using LineEditor = void (*)(char* line);

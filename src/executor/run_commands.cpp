@@ -5,6 +5,7 @@
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
 
+#include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
 #include "core/element_access.hpp"
@@ -111,8 +112,8 @@ void value(std::string_view, int32_t) {
         return;
     }
     std::string line;
-    const bool typed = fio::read_line(kConsoleUnit, line).ok();
-    (void)fio::write_line(kConsoleUnit, typed ? line : "");
+    // The console's reader shows what is typed and ends the line.
+    if (!fio::read_line(kConsoleUnit, line).ok()) (void)fio::write_line(kConsoleUnit, "");
     line = line.substr(0, 20);
     int32_t st = 0;
     if (kind == 1) {
@@ -122,6 +123,7 @@ void value(std::string_view, int32_t) {
             (void)fio::write_line(kConsoleUnit, " Incorrect real number (check keyboard setting)");
         else
             setr(word, r);
+        if (st > 0) shell::journal_value(name, word, kind);
     } else {
         int32_t v = 0;
         TAKISD(line, static_cast<int32_t>(line.size()), 0, v, st);
@@ -130,6 +132,7 @@ void value(std::string_view, int32_t) {
                                   " Incorrect integer number (check keyboard setting)");
         else
             seti(word, v);
+        if (st > 0) shell::journal_value(name, word, kind);
     }
 }
 

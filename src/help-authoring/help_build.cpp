@@ -124,11 +124,8 @@ bool folderExists(const std::string& f) {
 }
 
 void writeTextFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Cannot create file " + path);
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    if (!out) throw std::runtime_error("Cannot write file " + path);
+    std::string error;
+    if (!writeWholeFile(path, text, error)) throw std::runtime_error(error);
 }
 
 std::string projectFileName(const ProgramState& st) { return st.project.saveName; }
@@ -174,6 +171,18 @@ std::string lcidLine(int i) {
         std::string("LCID=") + kLanguages[i - 1][1] + " 0x0 0x0 ; " + kLanguages[i - 1][0];
     if (i == 1 || i == 2 || i == 32) l += " ";
     return l;
+}
+
+std::vector<std::string> languageItems() {
+    std::vector<std::string> items = {"Use default from Regional Settings"};
+    for (const auto& l : kLanguages) items.push_back(std::string(l[0]) + " " + l[1]);
+    return items;
+}
+
+std::vector<std::string> charsetItems() {
+    std::vector<std::string> items;
+    for (const auto& c : kCharsets) items.push_back(c[0]);
+    return items;
 }
 
 std::string levelTabs(int level) {
@@ -299,25 +308,63 @@ std::string windowDefinition(ProgramState& st) {
            std::to_string(st.project.options.backHeadline) + ")," + (w.onTop ? "f1" : "f2");
 }
 
+std::string fontTableLine(const ProjectOptions& o) {
+    auto headFont = trim(o.headlineFont).empty() ? std::string("Arial") : trim(o.headlineFont);
+    auto textFont = trim(o.textFont).empty() ? std::string("Arial") : trim(o.textFont);
+    const std::string c = fontCharsetNumber(o.charSet);
+    return "{\\fonttbl{\\f0\\fnil\\fcharset" + c + " " + headFont + ";}{\\f1\\fnil\\fcharset" + c +
+           " " + textFont + ";}}";
+}
+
+std::string colourTableStart(const ProjectOptions& o) {
+    return "{\\colortbl " + colorToRtf(o.foreText) + ";" + colorToRtf(o.foreHeadline) + ";" +
+           colorToRtf(o.backText) + ";" + colorToRtf(o.backHeadline) + ";";
+}
+
+std::string pageBodyText(ProgramState& st, const std::string& text, int pageNumber, bool preview) {
+    const ProjectOptions& o = st.project.options;
+    const int TS = halfPoints(o.textSize);
+    std::string r;
+    auto line = [&](const std::string& s) { r += s + lineBreak; };
+    st.event("(prepFilesForCompile.MakeFormat) Converting HTML-like tags to RTF code - page #" +
+             std::to_string(pageNumber));
+    const std::string body =
+        MakeFormat(text, !o.dontMakeTargetsKeywords, linkPrefix(st.programOptions.linkColour));
+    const std::string f = o.noForeColor ? "" : "\\cf0";
+    const std::string start = f + "\\cb2\\fs" + std::to_string(TS) + "\\f1";
+    line(st.programOptions.skipTopSpace ? start : "\\line" + start);
+    std::vector<std::string> lines = splitLines(body);
+    // An empty page still makes a paragraph: the build closes it, the preview breaks the line.
+    if (lines.empty()) lines.push_back(preview ? "    " : "    \\par");
+    for (size_t j = 0; j < lines.size(); ++j) {
+        const std::string& src = lines[j];
+        std::string L = escapeHighChars(src);
+        const std::string next = j + 1 < lines.size() ? lines[j + 1] : "";
+        bool noBreak = endsWith(src, "\\par\\pard ") || endsWith(src, "\\par\\ql") ||
+                       endsWith(src, "\\par") || startsWith(next, "\\pard\\par") ||
+                       startsWith(next, "\\par") || startsWith(src, "K{\\footnote");
+        for (const char* w : {"\\cell", "\\row", "\\trowd", "\\intbl", "\\trleft", "\\sb"})
+            if (src.find(w) != std::string::npos) noBreak = true;
+        if (!noBreak) L += "\\line";
+        if (j + 1 == lines.size()) L += lineBreak + "\\plain\\par\\page" + lineBreak;
+        line(L);
+    }
+    return r;
+}
+
 std::string topicFileText(ProgramState& st) {
     const HelpProject& p = st.project;
     const ProjectOptions& o = p.options;
     const int HS = halfPoints(o.headlineSize), TS = halfPoints(o.textSize);
-    const std::string prefix = linkPrefix(st.programOptions.linkColour);
     std::string r;
     auto line = [&](const std::string& s) { r += s + lineBreak; };
-    auto headFont = trim(o.headlineFont).empty() ? std::string("Arial") : trim(o.headlineFont);
-    auto textFont = trim(o.textFont).empty() ? std::string("Arial") : trim(o.textFont);
-    const std::string c = fontCharsetNumber(o.charSet);
     line("{\\rtf1\\ansi\\deff0");
     line("");
     line("@{\\footnote -------------------- Font table follows --------------------}");
-    line("{\\fonttbl{\\f0\\fnil\\fcharset" + c + " " + headFont + ";}{\\f1\\fnil\\fcharset" + c +
-         " " + textFont + ";}}");
+    line(fontTableLine(o));
     line("");
     line("@{\\footnote -------------------- Color table follows --------------------}");
-    line("{\\colortbl " + colorToRtf(o.foreText) + ";" + colorToRtf(o.foreHeadline) + ";" +
-         colorToRtf(o.backText) + ";" + colorToRtf(o.backHeadline) + ";");
+    line(colourTableStart(o));
     line(textColorsToRtf(p.colours) + "}");
     if (o.dontMakeFrontpage)
         st.event("No front page to make");
@@ -357,27 +404,7 @@ std::string topicFileText(ProgramState& st) {
                  std::to_string(HS) + "\\f0 " + h + "\\fs" + std::to_string(TS) +
                  (o.bold ? "\\b0" : "") + "\\cb2\\par\\pard\\plain");
         }
-        st.event("(prepFilesForCompile.MakeFormat) Converting HTML-like tags to RTF code - page #" +
-                 n);
-        const std::string body = MakeFormat(pg.text, !o.dontMakeTargetsKeywords, prefix);
-        const std::string f = o.noForeColor ? "" : "\\cf0";
-        const std::string start = f + "\\cb2\\fs" + std::to_string(TS) + "\\f1";
-        line(st.programOptions.skipTopSpace ? start : "\\line" + start);
-        std::vector<std::string> lines = splitLines(body);
-        if (lines.empty()) lines.push_back("    \\par");
-        for (size_t j = 0; j < lines.size(); ++j) {
-            const std::string& src = lines[j];
-            std::string L = escapeHighChars(src);
-            const std::string next = j + 1 < lines.size() ? lines[j + 1] : "";
-            bool noBreak = endsWith(src, "\\par\\pard ") || endsWith(src, "\\par\\ql") ||
-                           endsWith(src, "\\par") || startsWith(next, "\\pard\\par") ||
-                           startsWith(next, "\\par") || startsWith(src, "K{\\footnote");
-            for (const char* w : {"\\cell", "\\row", "\\trowd", "\\intbl", "\\trleft", "\\sb"})
-                if (src.find(w) != std::string::npos) noBreak = true;
-            if (!noBreak) L += "\\line";
-            if (j + 1 == lines.size()) L += lineBreak + "\\plain\\par\\page" + lineBreak;
-            line(L);
-        }
+        r += pageBodyText(st, pg.text, i + 1, false);
     }
     line("");
     line("}");

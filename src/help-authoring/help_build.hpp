@@ -22,6 +22,15 @@ std::string fontCharsetNumber(int charSetIndex);
 std::string charsetLine(int charSetIndex);
 std::string lcidLine(int languageIndex);
 std::string levelTabs(int level);
+// The entries of the project options' language and character-set lists, by position.
+std::vector<std::string> languageItems();
+std::vector<std::string> charsetItems();
+
+// Pieces of the topic file that the previews write too: the font table, the first line of the
+// colour table, and a page's body (start line, converted lines, end of the topic).
+std::string fontTableLine(const ProjectOptions& o);
+std::string colourTableStart(const ProjectOptions& o);
+std::string pageBodyText(ProgramState& st, const std::string& text, int pageNumber, bool preview);
 
 // The front page topic as one text.
 std::string makeFrontPage(ProgramState& st);

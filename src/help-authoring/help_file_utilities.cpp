@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace korvid::quendel {
 
@@ -112,10 +114,29 @@ std::string tempFolder(const std::string& systemTemp, const std::string& program
     return addTrailingBackslash(programFolder);
 }
 
+std::string privateTempFolder(const std::string& systemTemp) {
+    if (systemTemp.empty()) return "";
+    // Files of fixed names in a folder every user writes to could be planted or read by
+    // others: the program keeps them in a folder of its own that only the user can enter.
+    const std::string dir = joinPath(systemTemp, "quendelhelp-" + std::to_string(::getuid()));
+    ::mkdir(dir.c_str(), 0700);
+    struct stat s;
+    if (::lstat(dir.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != ::getuid() ||
+        (s.st_mode & 077) != 0)
+        return "";
+    return dir;
+}
+
 std::string tempFolder(const ProgramState& st) {
     std::error_code ec;
     const fs::path sys = fs::temp_directory_path(ec);
-    return tempFolder(ec ? std::string() : sys.string(), st.programFolder);
+    return tempFolder(privateTempFolder(ec ? std::string() : sys.string()), st.ownFolder());
+}
+
+std::string userConfigFolder(const char* xdg, const char* home) {
+    if (xdg && xdg[0] == '/') return joinPath(xdg, "quendelhelp");
+    if (home && *home) return joinPath(std::string(home) + "/.config", "quendelhelp");
+    return "";
 }
 
 static void notifyDesktop(const std::string& dataHome) {
@@ -253,6 +274,53 @@ PixelFormat pixelFormatOf(const QImage& image) {
     default:
         return PixelFormat::Custom;
     }
+}
+
+PixelFormat pixelFormatOfFile(const std::string& path, const QImage& image) {
+    std::ifstream in(fio::native_path(path), std::ios::binary);
+    char head[34] = {};
+    if (in.read(head, sizeof head) && head[0] == 'B' && head[1] == 'M') {
+        auto u16 = [&](int at) {
+            return unsigned(uint8_t(head[at])) | unsigned(uint8_t(head[at + 1])) << 8;
+        };
+        auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+        const unsigned infoSize = u32(14);
+        const unsigned bits = infoSize == 12 ? u16(24) : u16(28);
+        const unsigned compression = infoSize == 12 ? 0 : u32(30);
+        switch (bits) {
+        case 1:
+            return PixelFormat::Bit1;
+        case 4:
+            return PixelFormat::Bit4;
+        case 8:
+            return PixelFormat::Bit8;
+        case 16: {
+            // Bit fields give the 5-6-5 layout when the green mask has six bits.
+            if (compression != 3) return PixelFormat::Bit15;
+            char masks[8] = {};
+            in.seekg(14 + std::streamoff(infoSize), std::ios::beg);
+            if (infoSize >= 52) in.seekg(54, std::ios::beg);
+            if (!in.read(masks, sizeof masks)) return PixelFormat::Custom;
+            const unsigned green = unsigned(uint8_t(masks[4])) | unsigned(uint8_t(masks[5])) << 8;
+            return green == 0x07E0   ? PixelFormat::Bit16
+                   : green == 0x03E0 ? PixelFormat::Bit15
+                                     : PixelFormat::Custom;
+        }
+        case 24:
+            return PixelFormat::Bit24;
+        case 32:
+            return PixelFormat::Bit32;
+        default:
+            return PixelFormat::Custom;
+        }
+    }
+    return pixelFormatOf(image);
+}
+
+std::string ColorDepth(ProgramState& st, const QImage* myBitmap, const std::string& path) {
+    if (!myBitmap) return ColorDepth(st, nullptr);
+    if (myBitmap->isNull()) return "0";
+    return colorDepthText(pixelFormatOfFile(path, *myBitmap), localeThousandsSeparator());
 }
 
 std::string ColorDepth(ProgramState& st, const QImage* myBitmap) {

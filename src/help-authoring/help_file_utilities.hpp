@@ -35,7 +35,14 @@ std::string longFileName(const std::string& path);
 // temporary folder if it exists, else <program folder>/qdx_temp if it exists or can be made,
 // else the program folder.
 std::string tempFolder(const std::string& systemTemp, const std::string& programFolder);
+// The user's own folder in the system's temporary folder, made when missing; empty when it
+// cannot be made or is not the user's alone.
+std::string privateTempFolder(const std::string& systemTemp);
 std::string tempFolder(const ProgramState& st);
+
+// The user's configuration folder of the program: $XDG_CONFIG_HOME/quendelhelp when that is an
+// absolute path, else $HOME/.config/quendelhelp; empty when neither is known.
+std::string userConfigFolder(const char* xdgConfigHome, const char* home);
 
 // Where the file type registration writes (the user's data folder, $XDG_DATA_HOME or
 // ~/.local/share), and how the desktop is told that associations changed.
@@ -56,8 +63,13 @@ std::string openCommandLine(const std::string& programPath);
 enum class PixelFormat { Device, Bit1, Bit4, Bit8, Bit15, Bit16, Bit24, Bit32, Custom, Other };
 std::string colorDepthText(PixelFormat f, const std::string& separator);
 PixelFormat pixelFormatOf(const QImage& image);
+// The pixel format a bitmap file stores (its header's bit count), which a picture loaded from
+// it no longer shows (24-bit files load as 32-bit pictures); for other files that of `image`.
+PixelFormat pixelFormatOfFile(const std::string& path, const QImage& image);
 // The number of colours of a picture as text; a missing picture goes to the error handler
 // and gives "0".
 std::string ColorDepth(ProgramState& st, const QImage* myBitmap);
+// The same for a picture loaded from a file.
+std::string ColorDepth(ProgramState& st, const QImage* myBitmap, const std::string& path);
 
 } // namespace korvid::quendel

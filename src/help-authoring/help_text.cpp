@@ -1,10 +1,15 @@
 // Text helpers of the help-authoring program.
 #include "help-authoring/help_text.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvid::quendel {
 
@@ -178,6 +183,55 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     ss << in.rdbuf();
     bytes = ss.str();
     return !in.bad();
+}
+
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
+    // Beside the target, so that the rename cannot cross file systems.
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        error = "Cannot write file " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    int fault = 0;
+    while (done < bytes.size() && !fault) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            fault = n < 0 ? errno : ENOSPC;
+        else
+            done += size_t(n);
+    }
+    if (!fault && ::fsync(fd) != 0) fault = errno;
+    if (::close(fd) != 0 && !fault) fault = errno;
+    // A new file gets the permissions a file created by the program would have.
+    struct stat old;
+    if (!fault) {
+        if (::stat(path.c_str(), &old) == 0)
+            ::chmod(tmp.c_str(), old.st_mode & 07777);
+        else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::chmod(tmp.c_str(), 0666 & ~mask);
+        }
+    }
+    if (!fault && ::rename(tmp.c_str(), path.c_str()) != 0) fault = errno;
+    if (fault) {
+        ::unlink(tmp.c_str());
+        error = "Cannot write file " + path + ": " + std::strerror(fault);
+        return false;
+    }
+    return true;
+}
+
+bool copyWholeFile(const std::string& from, const std::string& to, std::string& error) {
+    std::string bytes;
+    if (!readWholeFile(from, bytes)) {
+        error = "Cannot read file " + from;
+        return false;
+    }
+    return writeWholeFile(to, bytes, error);
 }
 
 bool fileExists(const std::string& path) {

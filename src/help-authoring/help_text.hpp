@@ -46,6 +46,12 @@ std::string joinPath(const std::string& folder, const std::string& name);
 
 // Whole file as bytes; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);
+// Writes a whole file through a temporary file in the same folder that is checked and then
+// renamed over the old one, so a failed write (a full disk) leaves the old file as it was.
+// False with `error` set ("Cannot write file <path>: <reason>") when the file was not written.
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error);
+// A copy made the same way; the old copy stays when it fails.
+bool copyWholeFile(const std::string& from, const std::string& to, std::string& error);
 bool fileExists(const std::string& path);
 
 } // namespace korvid::quendel

@@ -30,14 +30,14 @@ void IniFile::load() {
 }
 
 bool IniFile::save() const {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    std::string text;
     for (const auto& s : sections_) {
-        out << "[" << s.name << "]\r\n";
-        for (const auto& e : s.entries) out << e.key << "=" << e.value << "\r\n";
-        out << "\r\n";
+        text += "[" + s.name + "]\r\n";
+        for (const auto& e : s.entries) text += e.key + "=" + e.value + "\r\n";
+        text += "\r\n";
     }
-    return bool(out);
+    std::string error;
+    return writeWholeFile(path_, text, error);
 }
 
 const IniFile::Section* IniFile::findSection(const std::string& name) const {
@@ -95,6 +95,14 @@ void IniFile::writeInteger(const std::string& sec, const std::string& key, long 
 
 void IniFile::writeBool(const std::string& sec, const std::string& key, bool value) {
     writeString(sec, key, value ? "1" : "0");
+}
+
+std::vector<std::pair<std::string, std::string>>
+IniFile::sectionLines(const std::string& sec) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (const Section* s = findSection(sec))
+        for (const auto& e : s->entries) out.emplace_back(e.key, e.value);
+    return out;
 }
 
 void IniFile::eraseSection(const std::string& sec) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvid::quendel {
@@ -28,6 +29,8 @@ class IniFile {
     void writeInteger(const std::string& section, const std::string& key, long long value);
     void writeBool(const std::string& section, const std::string& key, bool value);
     void eraseSection(const std::string& section);
+    // All key=value lines of a section, in file order.
+    std::vector<std::pair<std::string, std::string>> sectionLines(const std::string& section) const;
 
   private:
     struct Entry {

@@ -142,4 +142,12 @@ void insertBoxCommand(MainWindow& w, ProgramState& st) {
     linkDialogRunner()(*d);
 }
 
+void askTopicIdQuestion(MainWindow& w, ProgramState& st) {
+    InsertBoxDialog* d = nullptr;
+    for (auto* c : w.findChildren<InsertBoxDialog*>("form10", Qt::FindDirectChildrenOnly)) d = c;
+    if (!d) d = new InsertBoxDialog(&w, st);
+    d->setTopicIdUse();
+    linkDialogRunner()(*d);
+}
+
 } // namespace korvid::quendel

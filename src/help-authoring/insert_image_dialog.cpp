@@ -1,6 +1,7 @@
 // The Insert image dialog, its reference text, the copy into the project folder and its command.
 #include "help-authoring/insert_image_dialog.hpp"
 
+#include "help-authoring/help_file_utilities.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/main_window.hpp"
@@ -213,7 +214,7 @@ void InsertImageDialog::prepare(const std::string& projectFolder, const std::str
     copyButton_->setEnabled(elsewhere);
     transparencyChanged();
     const QImage img(toQ(imagePath));
-    info_[0]->setText(QString("Number of colors: %1").arg(img.isNull() ? 0 : img.depth()));
+    info_[0]->setText(toQ("Number of colors: " + ColorDepth(st_, &img, imagePath)));
     info_[1]->setText(QString("Width: %1 pixels").arg(img.width()));
     info_[2]->setText(QString("Height: %1 pixels").arg(img.height()));
     std::error_code ec;

@@ -1,6 +1,8 @@
 // The Keyword Editor: a page's keywords one a line, written back as a sorted semicolon list.
 #include "help-authoring/keyword_editor.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
+
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/main_window.hpp"
@@ -28,10 +30,9 @@ namespace {
 // A sorted list that ignores duplicates, case of A to Z ignored (the first one added stays).
 void addSortedUnique(std::vector<std::string>& list, const std::string& s) {
     const std::string key = lowerAZ(s);
-    auto at = std::lower_bound(list.begin(), list.end(), key,
-                               [](const std::string& a, const std::string& k) {
-                                   return lowerAZ(a) < k;
-                               });
+    auto at =
+        std::lower_bound(list.begin(), list.end(), key,
+                         [](const std::string& a, const std::string& k) { return lowerAZ(a) < k; });
     if (at != list.end() && lowerAZ(*at) == key) return;
     list.insert(at, s);
 }
@@ -89,7 +90,8 @@ int keywordListLength(const std::string& memoText) {
 std::string cutKeywordText(std::string memoText) {
     for (int count = keywordListLength(memoText); count > kKeywordListLimit;
          count = keywordListLength(memoText))
-        memoText.erase(memoText.size() - std::min(memoText.size(), size_t(count - kKeywordListLimit)));
+        memoText.erase(memoText.size() -
+                       std::min(memoText.size(), size_t(count - kKeywordListLimit)));
     return memoText;
 }
 
@@ -191,6 +193,7 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
     grid->addLayout(bottom, 3, 0, 1, 2);
     resize(int(st_.ini.readInteger("form15", "width", 389)),
            int(st_.ini.readInteger("form15", "height", 283)));
+    restorePlace(this, st_, "form15", false);
 
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] { memoChanged(); });
     connect(button("ButOK"), &QPushButton::clicked, this, [this] { ok(); });
@@ -214,9 +217,7 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
 
 KeywordEditor::~KeywordEditor() { st_.event("Destroying Form15 - Keyword Editor"); }
 
-QPushButton* KeywordEditor::button(const char* name) const {
-    return findChild<QPushButton*>(name);
-}
+QPushButton* KeywordEditor::button(const char* name) const { return findChild<QPushButton*>(name); }
 
 int KeywordEditor::activePage() const { return std::max(0, w_->pageControl()->currentIndex()); }
 int KeywordEditor::pageCount() const { return w_->pageControl()->count(); }
@@ -353,8 +354,8 @@ void KeywordEditor::findNextInMemo() {
             pos += int(lines[i].size()) + 1;
         }
     } else {
-        const size_t at = findNoCase(fromQ(memo_->toPlainText()), fromQ(word),
-                                     size_t(c.selectionEnd()));
+        const size_t at =
+            findNoCase(fromQ(memo_->toPlainText()), fromQ(word), size_t(c.selectionEnd()));
         if (at != std::string::npos) {
             selectRange(memo_, int(at), int(at + size_t(word.size())));
             return;
@@ -392,17 +393,26 @@ void KeywordEditor::showEvent(QShowEvent* e) {
 void KeywordEditor::keyPressEvent(QKeyEvent* e) {
     const bool alt = e->modifiers() & Qt::AltModifier;
     switch (e->key()) {
-    case Qt::Key_PageUp: stepPage(-1); return;
-    case Qt::Key_PageDown: stepPage(1); return;
+    case Qt::Key_PageUp:
+        stepPage(-1);
+        return;
+    case Qt::Key_PageDown:
+        stepPage(1);
+        return;
     case Qt::Key_Left:
         if (alt) searchPages(false);
         break;
     case Qt::Key_Right:
         if (alt) searchPages(true);
         break;
-    case Qt::Key_F3: findNextInMemo(); return;
-    case Qt::Key_Escape: cancel(); return;
-    default: break;
+    case Qt::Key_F3:
+        findNextInMemo();
+        return;
+    case Qt::Key_Escape:
+        cancel();
+        return;
+    default:
+        break;
     }
     QDialog::keyPressEvent(e);
 }
@@ -412,8 +422,8 @@ bool KeywordEditor::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool alt = k->modifiers() & Qt::AltModifier;
         // The window sees these keys before the memo.
-        if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown ||
-            k->key() == Qt::Key_F3 || k->key() == Qt::Key_Escape ||
+        if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown || k->key() == Qt::Key_F3 ||
+            k->key() == Qt::Key_Escape ||
             (alt && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right))) {
             keyPressEvent(k);
             return true;

@@ -173,10 +173,12 @@ std::vector<int> rowsWithKeywordContaining(const std::vector<ListRow>& rows,
 }
 
 const std::vector<std::string>& displayStateItems() {
-    static const std::vector<std::string> items = {
-        "Restore the window if minimized or maximized", "Activate the window and display it",
-        "Maximize window", "Minimize window but keep it activated", "Hide the window",
-        "Minimize the window and activate another"};
+    static const std::vector<std::string> items = {"Restore the window if minimized or maximized",
+                                                   "Activate the window and display it",
+                                                   "Maximize window",
+                                                   "Minimize window but keep it activated",
+                                                   "Hide the window",
+                                                   "Minimize the window and activate another"};
     return items;
 }
 
@@ -189,9 +191,8 @@ std::string execFileText(const std::string& hotspot, const std::string& file,
                          const std::string& arguments, int displayItem, const std::string& topicId,
                          int linkColour, bool shortcutBitmap) {
     const std::string prefix = linkColour == 1 ? "*" : (linkColour == 2 ? "%" : "");
-    const std::string macro = "ExecFile(" + escapeRtfChars(file) + "," +
-                              escapeRtfChars(arguments) + "," + displayStateNumber(displayItem) +
-                              "," + topicId + ")";
+    const std::string macro = "ExecFile(" + escapeRtfChars(file) + "," + escapeRtfChars(arguments) +
+                              "," + displayStateNumber(displayItem) + "," + topicId + ")";
     std::string text = "{\\uldb " + escapeRtfChars(hotspot) + "}{\\v " + prefix + "!" + macro + "}";
     if (shortcutBitmap) text = "\\{bmc shortcut.bmp\\} " + text;
     return text;

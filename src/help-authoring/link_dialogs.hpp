@@ -1,4 +1,5 @@
-// Link, jump, target and keyword-link texts and the page lists of the link dialogs, free of widgets.
+// Link, jump, target and keyword-link texts and the page lists of the link dialogs, free of
+// widgets.
 #pragma once
 
 #include <string>
@@ -13,7 +14,8 @@ struct ListRow {
     std::string caption, col2, col3;
 };
 
-// Popup pages (popup) or normal pages in page order: tab caption, header or "[No header]", topic id.
+// Popup pages (popup) or normal pages in page order: tab caption, header or "[No header]", topic
+// id.
 std::vector<ListRow> pageListRows(const HelpProject& project, bool popup);
 // One row per target of every page: "Pg n", target name, page header as typed.
 std::vector<ListRow> targetListRows(const HelpProject& project);

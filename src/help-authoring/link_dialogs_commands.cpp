@@ -17,8 +17,7 @@ namespace korvid::quendel {
 namespace {
 
 // The dialog of this kind owned by the main window, made on first use.
-template <class D, class... A>
-D* dialogOf(MainWindow& w, const QString& name, A&&... args) {
+template <class D, class... A> D* dialogOf(MainWindow& w, const QString& name, A&&... args) {
     for (D* d : w.findChildren<D*>(name, Qt::FindDirectChildrenOnly)) return d;
     return new D(&w, std::forward<A>(args)...);
 }

@@ -1,10 +1,12 @@
 // The link dialogs: Make KLink, Execute macro / URL link, popup link, page jump, target jump.
 #include "help-authoring/link_dialogs_windows.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/window_text.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -31,8 +33,14 @@ std::function<int(QDialog&)>& linkDialogRunner() {
 
 std::function<std::string(const std::string&)>& chooseBitmapFile() {
     static std::function<std::string(const std::string&)> choose = [](const std::string& start) {
-        return fromQ(QFileDialog::getOpenFileName(nullptr, "Open bitmap", toQ(start),
-                                                  "Bitmaps (*.bmp);;All files (*.*)"));
+        QFileDialog d(QApplication::activeWindow(), "Open bitmap", toQ(start),
+                      "Bitmaps (*.bmp);;All files (*.*)");
+        d.setObjectName("OpenP");
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.setOptions(QFileDialog::DontUseNativeDialog);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
+                   ? fromQ(d.selectedFiles().first())
+                   : std::string();
     };
     return choose;
 }
@@ -93,8 +101,8 @@ void LinkListDialog::makeHotspotRow(QWidget* parent, const QString& label, bool 
     }
 }
 
-QVBoxLayout* LinkListDialog::makeButtonColumn(const std::function<void()>& ok,
-                                              bool doubleClickIsOk, QPushButton** okButton) {
+QVBoxLayout* LinkListDialog::makeButtonColumn(const std::function<void()>& ok, bool doubleClickIsOk,
+                                              QPushButton** okButton) {
     auto* buttons = new QVBoxLayout;
     auto* okB = new QPushButton("&OK", this);
     okB->setDefault(true);
@@ -153,6 +161,11 @@ void LinkListDialog::restoreSort() {
 }
 
 void LinkListDialog::showEvent(QShowEvent* e) {
+    // The place of the last run of the program, taken at the first showing.
+    if (!placed_) {
+        placed_ = true;
+        restorePlace(this, st_, section_, false);
+    }
     QDialog::showEvent(e);
     if (!rows_.empty() && selectedRow() < 0) selectRow(0);
     if (hotspot_ && !hotspot_->text().isEmpty())
@@ -356,8 +369,8 @@ void KLinkDialog::okClicked() {
     }
     std::vector<std::string> keywords;
     for (int i = 0; i < lbox_->count(); ++i) keywords.push_back(fromQ(lbox_->item(i)->text()));
-    const int t = klinkActionType(boxes_[0]->isChecked(), boxes_[1]->isChecked(),
-                                  boxes_[2]->isChecked());
+    const int t =
+        klinkActionType(boxes_[0]->isChecked(), boxes_[1]->isChecked(), boxes_[2]->isChecked());
     insertIntoPage(klinkTag(keywords, t, fromQ(hotspot_->text())));
     accept();
 }
@@ -492,8 +505,8 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
         "Form16 - 'Insert jump to a target' window is being created"};
     static const char* const captions[] = {" Insert popup link", " Insert jump to another page",
                                            " Insert jump to a target "};
-    static const char* const heads[] = {"Select a popup page to show:", "Select a page to show:",
-                                        "Select a target:"};
+    static const char* const heads[] = {
+        "Select a popup page to show:", "Select a page to show:", "Select a target:"};
     const int k = int(kind);
     st_.event(created[k]);
     setWindowTitle(captions[k]);
@@ -525,8 +538,9 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
         connect(lview_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
             QMenu m(this);
             m.addAction("&Go To Selected Target\tSpace", this, [this] { goToSelectedTarget(); });
-            m.addAction("&Edit Target...", this, [this] { editTarget(); })
-                ->setShortcut(QKeySequence("Ctrl+Return"));
+            m.addAction("&Edit Target...", this, [this] {
+                 editTarget();
+             })->setShortcut(QKeySequence("Ctrl+Return"));
             m.exec(lview_->viewport()->mapToGlobal(p));
         });
         lview_->installEventFilter(this);
@@ -624,8 +638,7 @@ void PageLinkDialog::editTarget() {
     QPlainTextEdit* e = w_->pageMemo(page);
     if (!e) return;
     // Through the editor, so that the change is one undo step of that page.
-    const QTextCursor found =
-        e->document()->find(editorText("<target>" + old + "</target>"), 0);
+    const QTextCursor found = e->document()->find(editorText("<target>" + old + "</target>"), 0);
     if (found.isNull()) {
         st_.message("Old target wasn't found!", " Quendel", MsgIcon::Information);
         return;

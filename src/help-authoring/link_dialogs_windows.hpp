@@ -44,6 +44,7 @@ class LinkListDialog : public QDialog {
     // Brings back the sort the dialog closed with (the stored column, the last direction).
     void restoreSort();
     ListSort sortState;
+    bool placed_ = false;
 
   protected:
     LinkListDialog(MainWindow* w, ProgramState& st, const std::string& section,

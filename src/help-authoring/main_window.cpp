@@ -1,16 +1,20 @@
 // quendelhelp's main window: menu table, toolbars, one editor tab per page, status bar.
 #include "help-authoring/main_window.hpp"
+#include "help-authoring/page_editor.hpp"
 #include "help-authoring/window_text.hpp"
 
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_build.hpp"
+#include "help-authoring/help_file_utilities.hpp"
 #include "help-authoring/help_text.hpp"
-#include "help-authoring/keyword_editor.hpp"
 #include "help-authoring/insert_box_dialog.hpp"
 #include "help-authoring/insert_image_dialog.hpp"
+#include "help-authoring/keyword_editor.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/page_organizer_window.hpp"
+#include "help-authoring/page_tabs.hpp"
+#include "help-authoring/program_options_window.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_model.hpp"
 #include "help-authoring/project_reports.hpp"
@@ -31,46 +35,63 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QSyntaxHighlighter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "platform/widgetscript/script_driver.hpp"
 
 namespace korvid::quendel {
 
 namespace {
 
-// Colours a page editor's text with the markup highlighting lists.
+// Colours a page editor's text with the markup highlighting lists, and marks the addresses
+// that the URL highlighting finds.
 class MarkupHighlighter : public QSyntaxHighlighter {
   public:
-    MarkupHighlighter(QTextDocument* doc, const HighlightLists& lists)
-        : QSyntaxHighlighter(doc), lists_(lists) {}
+    MarkupHighlighter(QTextDocument* doc, const HighlightLists& lists, const ProgramOptions& o)
+        : QSyntaxHighlighter(doc), lists_(lists), options_(o) {}
 
   protected:
     void highlightBlock(const QString& text) override {
         int open = previousBlockState();
-        for (const HighlightRun& r : highlightRuns(fromQ(text), lists_, open)) {
-            const HighlightStyle& s = lists_.styles[size_t(r.style)];
-            QTextCharFormat f;
-            f.setForeground(QColor(colourName(s.font)));
-            if (s.back != kWindowColour) f.setBackground(QColor(colourName(s.back)));
-            setFormat(int(r.start), int(r.length), f);
-        }
+        const std::string line = fromQ(text);
+        if (lists_.enabled)
+            for (const HighlightRun& r : highlightRuns(line, lists_, open)) {
+                const HighlightStyle& s = lists_.styles[size_t(r.style)];
+                QTextCharFormat f;
+                f.setForeground(QColor(colourName(s.font)));
+                if (s.back != kWindowColour) f.setBackground(QColor(colourName(s.back)));
+                setFormat(int(r.start), int(r.length), f);
+            }
+        if (options_.highlightURLs)
+            for (const HighlightRun& r : urlRuns(line)) {
+                QTextCharFormat f;
+                f.setForeground(QColor(colourName(options_.httpFont)));
+                if (options_.httpBack != kWindowColour)
+                    f.setBackground(QColor(colourName(options_.httpBack)));
+                setFormat(int(r.start), int(r.length), f);
+            }
         setCurrentBlockState(open);
     }
 
   private:
     const HighlightLists& lists_;
+    const ProgramOptions& options_;
 };
 
 // Mouse on a text colour button: the release (button and keys) and the hover.
@@ -96,45 +117,40 @@ class ColourButtonEvents : public QObject {
     std::function<void()> hovered_;
 };
 
-// Keys of a page editor: Ctrl+Tab and Shift+Ctrl+Tab change the page; Ctrl with keypad 1..8
-// inserts a bullet.
+// Keys and mouse buttons of a page editor go to the main window's editor handlers.
 class EditorKeys : public QObject {
   public:
-    EditorKeys(QObject* parent, QTabWidget* tabs, std::function<void()> addToKeywords)
-        : QObject(parent), tabs_(tabs), addToKeywords_(std::move(addToKeywords)) {}
+    EditorKeys(QPlainTextEdit* editor, MainWindow* w) : QObject(editor), editor_(editor), w_(w) {}
 
   protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        const auto mods = k->modifiers();
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
-            (mods & Qt::ControlModifier)) {
-            const int n = tabs_->count();
-            if (n == 0) return true;
-            const bool back = (mods & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab;
-            tabs_->setCurrentIndex((tabs_->currentIndex() + (back ? n - 1 : 1)) % n);
-            return true;
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::KeyPress &&
+               w_->editorKeyDown(editor_, static_cast<QKeyEvent*>(e));
+    }
+
+  private:
+    QPlainTextEdit* editor_;
+    MainWindow* w_;
+};
+
+class EditorMouse : public QObject {
+  public:
+    EditorMouse(QPlainTextEdit* editor, MainWindow* w) : QObject(editor), editor_(editor), w_(w) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            QTimer::singleShot(0, w_, [w = w_] { w->editorDoubleClick(); });
+            return false;
         }
-        if ((mods & Qt::ControlModifier) && !(mods & Qt::ShiftModifier) && k->key() == Qt::Key_0) {
-            addToKeywords_();
-            return true;
-        }
-        static const char* bullets[8] = {"<onestep.bmp>", "<bullet.bmp>",  "<document.bmp>",
-                                         "<chiclet.bmp>", "<open.bmp>",    "<closed.bmp>",
-                                         "<cshelp.bmp>",  "<shortcut.bmp>"};
-        if ((mods & Qt::KeypadModifier) && (mods & Qt::ControlModifier) &&
-            !(mods & Qt::ShiftModifier) && k->key() >= Qt::Key_1 && k->key() <= Qt::Key_8) {
-            if (auto* ed = qobject_cast<QPlainTextEdit*>(o))
-                ed->insertPlainText(bullets[k->key() - Qt::Key_1]);
-            return true;
-        }
+        if (e->type() == QEvent::MouseButtonRelease)
+            return w_->editorMouseUp(editor_, static_cast<QMouseEvent*>(e));
         return false;
     }
 
   private:
-    QTabWidget* tabs_;
-    std::function<void()> addToKeywords_;
+    QPlainTextEdit* editor_;
+    MainWindow* w_;
 };
 
 } // namespace
@@ -142,7 +158,7 @@ class EditorKeys : public QObject {
 namespace {
 
 bool altWithoutCtrl() {
-    const auto m = QApplication::keyboardModifiers();
+    const auto m = widgetscript::keyboardModifiers();
     return (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
 }
 
@@ -185,19 +201,24 @@ QString colourName(int32_t c) {
 
 MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOptions& view)
     : st_(st), view_(view) {
+    setObjectName("form1");
     setWindowTitle(toQ(programTitle));
     setMinimumSize(450, 400);
-    editorFont_ = QFont(toQ(st_.ini.readString("form6", "editorFontName", "MS Sans Serif")),
-                        int(st_.ini.readInteger("form6", "editorFontSize", 8)));
-    editorFontColour_ = int32_t(st_.ini.readInteger("form6", "editorFontColor", 0));
-    editorBackground_ =
-        int32_t(st_.ini.readInteger("form6", "STextEditorBackgroundColor", 16777215));
+    editorFont_ = QFont(toQ(st_.programOptions.editorFontName), st_.programOptions.editorFontSize);
+    editorFontColour_ = st_.programOptions.editorFontColor;
+    editorBackground_ = st_.programOptions.editorBackground;
     highlight_ = setMarkupHighlighting(st_.ini);
+    if (st_.screenWidth == 640) setFont(QFont("Arial Narrow", 8));
     auto* central = new QWidget(this);
+    central->setObjectName("Panel1");
     auto* lay = new QVBoxLayout(central);
     lay->setContentsMargins(0, 0, 0, 0);
+    buildSnippetBar(central);
+    lay->addWidget(snippetBar_);
     pageC_ = new QTabWidget(central);
     pageC_->setObjectName("PageC");
+    pageTabs_ = new PageTabs(pageC_, central);
+    lay->addWidget(pageTabs_);
     lay->addWidget(makeHitListPanel(hitList_, pageC_, central));
     connectHitList();
     setCentralWidget(central);
@@ -254,17 +275,90 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     st_.ui.pagesChanged = [this] { rebuildFromModel(); };
     st_.ui.pullEditors = [this] { pullEditors(); };
     st_.ui.caption = [this](const std::string& c) { setWindowTitle(toQ(c)); };
+    st_.ui.showLinksToActivePage = [this] {
+        pullEditors();
+        hitList_.listLinksToPage(false);
+    };
+    st_.ui.hideHitList = [this] {
+        if (hitList_.shown) hitList_.hide();
+    };
+    st_.ui.openHeaderEditor = [this] { headerEditorCommand(); };
+    st_.ui.askRenumberTopicIds = [this] { askTopicIdQuestion(*this, st_); };
+    // Nobody answers a window in batch mode.
+    if (!st_.batchMode()) {
+        st_.ui.showProgramOptionsEditorPage = [this] {
+            showProgramOptionsOn(OptionsTab::EditorAndFiles);
+        };
+        st_.ui.showProjectOptionsFrontPage = [this] { projectOptionsCommand(true); };
+    }
+    buildPageJumper();
+    // The window's own keys, before its controls.
+    const struct {
+        QKeyCombination key;
+    } keys[] = {{Qt::Key_Escape},
+                {Qt::AltModifier | Qt::Key_End},
+                {Qt::ShiftModifier | Qt::ControlModifier | Qt::Key_L},
+                {Qt::AltModifier | Qt::Key_F1},
+                {Qt::ShiftModifier | Qt::Key_F12}};
+    for (const auto& k : keys) {
+        auto* sc = new QShortcut(QKeySequence(k.key), this);
+        const QKeyCombination combo = k.key;
+        connect(sc, &QShortcut::activated, this, [this, combo] {
+            QKeyEvent e(QEvent::KeyPress, combo.key(), combo.keyboardModifiers());
+            mainKeyDown(&e);
+        });
+    }
+    qApp->installEventFilter(this);
+    updateSnippetButtons();
     rebuildFromModel();
 }
 
+void MainWindow::buildSnippetBar(QWidget* parent) {
+    snippetBar_ = new QWidget(parent);
+    snippetBar_->setObjectName("PanelSnippetButtons");
+    auto* h = new QHBoxLayout(snippetBar_);
+    h->setContentsMargins(4, 2, 4, 2);
+    for (int n = 1; n <= 6; ++n) {
+        auto* b = new QPushButton(QString("&%1: Snippets").arg(n), snippetBar_);
+        b->setObjectName(QString("ButSnippets%1").arg(n));
+        b->setToolTip(" Left-click for menu,\r\n righ-click to configure. ");
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, n] { showSnippetMenu(n); });
+        b->installEventFilter(this);
+        h->addWidget(b, 1);
+        snippetButtons_[n - 1] = b;
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    // The logo goes when it would come near the Compile button.
+    if (logo_ && compileButton_ && logoAction_) {
+        auto* top = findChild<QToolBar*>("PanelTop");
+        const int logoLeft = top ? top->width() - 36 : 0;
+        logoAction_->setVisible(logoLeft > compileButton_->geometry().left() + 40);
+    }
+    if (lboxPJ_ && !st_.project.pages.empty())
+        if (QPlainTextEdit* m = activeMemo())
+            lboxPJ_->resize(lboxPJ_->width(), m->height() < 40 ? 50 : m->height());
+}
+
 void MainWindow::buildToolbars() {
+    auto* top = addToolBar("PanelTop");
+    top->setObjectName("PanelTop");
+    top->setMovable(false);
+    // A right click on a toolbar's background changes the page; it opens no menu.
+    top->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBarBreak();
     auto* sub = addToolBar("PanelSubToolbar");
     sub->setObjectName("PanelSubToolbar");
     sub->setMovable(false);
+    sub->setContextMenuPolicy(Qt::PreventContextMenu);
     auto* label = new QLabel("T&itle:", sub);
     editHelpFileTitle_ = new QLineEdit(sub);
     editHelpFileTitle_->setObjectName("EditHelpFileTitle");
     editHelpFileTitle_->setMaxLength(kMaxHelpFileTitle);
+    if (st_.screenWidth == 640) editHelpFileTitle_->setFixedWidth(140);
     editHelpFileTitle_->setToolTip(
         " Title of the help file (not the file name) \n Shortcut: Alt+I ");
     label->setBuddy(editHelpFileTitle_);
@@ -305,9 +399,9 @@ void MainWindow::buildMenus() {
         {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I", [this] { showTopicIds(false); }},
         {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J", [this] { showTopicIds(true); }},
         {"&File", "Sho&w Project Stats...", "Ctrl+Alt+W", [this] { showProjectStats(); }},
-        {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", nullptr},
-        {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E", nullptr},
-        {"&File", "Bitmap Information &List...", "Ctrl+Alt+L", nullptr},
+        {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", [this] { bitmapReport(true); }},
+        {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E", [this] { bitmapReport(false); }},
+        {"&File", "Bitmap Information &List...", "Ctrl+Alt+L", [this] { bitmapInformationList(); }},
         {"&File", "Check &Topic IDs...", "Ctrl+Alt+D",
          [this] {
              pullEditors();
@@ -326,19 +420,24 @@ void MainWindow::buildMenus() {
         {"&Edit", "&Copy", "Ctrl+C", [this] { clipboardCommand(1); }},
         {"&Edit", "&Paste", "Ctrl+V", [this] { clipboardCommand(2); }},
         {"&Edit", "N&ew Page", "Ctrl+N", [&st] { SButNewPageClick(st); }},
-        {"&Edit", "&Delete Page", "", [&st] { SButDeletePageClick(st, false); }},
+        {"&Edit", "&Delete Page", "", [this] { deletePageCommand(); }},
         {"&Edit", "&Selected Lines To Pages", "Ctrl+P", [this] { selectedLinesToPages(); }},
         {"Fo&rmat", "&Bold", "Ctrl+B", [this] { wrapSelection("<b>", "</b>"); }},
         {"Fo&rmat", "&Italic", "Ctrl+I", [this] { wrapSelection("<i>", "</i>"); }},
         {"Fo&rmat", "&Underline", "Ctrl+U", [this] { wrapSelection("<u>", "</u>"); }},
         {"Fo&rmat", "Comm&ent", "Ctrl+M", [this] { commentSelection(); }},
-        {"Fo&rmat", "&Text Color...", "Ctrl+Alt+C", nullptr},
+        {"Fo&rmat", "&Text Color...", "Ctrl+Alt+C", [this] { textColourCommand(); }},
         {"Fo&rmat", "Align &Left", "Alt+Left", [this] { wrapSelection("<l>", "</l>"); }},
         {"Fo&rmat", "Align &Center", "Alt+Up", [this] { wrapSelection("<c>", "</c>"); }},
         {"Fo&rmat", "Align &Right", "Alt+Right", [this] { wrapSelection("<r>", "</r>"); }},
         {"Fo&rmat", "C&onvert To Hex Codes", "F12",
-         [this] { hexCodes(QApplication::keyboardModifiers() & Qt::ShiftModifier); }},
-        {"Fo&rmat", "&Add Backslashes", "", [this] { addBackslashesToPage(); }},
+         [this] { hexCodes(widgetscript::keyboardModifiers() & Qt::ShiftModifier); }},
+        {"Fo&rmat", "Mark End Of &Header", "Ctrl+E", [this] { markEndOfHeader(); }},
+        {"Fo&rmat", "&Add Backslashes", "",
+         [this] {
+             closePageJumper();
+             addBackslashesToPage();
+         }},
         {"Fo&rmat", "&Non-breaking Space", "Ctrl+Space", [this] { insertCode("<nbsp>"); }},
         {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return", [this] { insertCode("<p>"); }},
         {"Fo&rmat", "Change Ca&se", "Shift+F3", [this] { changeCaseOfSelection(); }},
@@ -365,15 +464,15 @@ void MainWindow::buildMenus() {
         {"&Search", "Set Bookmark &Here", "Shift+Ctrl+H", [this] { setBookmark(); }},
         {"&Search", "&Go To Bookmark", "Shift+Ctrl+G", [this] { goToBookmark(); }},
         {"&Go To Page", nullptr, nullptr, nullptr},
-        {"&Tools", "Pre&view Page", "F4", nullptr},
-        {"&Tools", "Preview &Front Page", "F8", nullptr},
-        {"&Tools", "Repeat &Snippet", "Shift+Ctrl+E", nullptr},
+        {"&Tools", "Pre&view Page", "F4", [this] { previewPage(); }},
+        {"&Tools", "Preview &Front Page", "F8", [this] { previewFrontPage(); }},
+        {"&Tools", "Repeat &Snippet", "Shift+Ctrl+E", [this] { repeatSnippet(); }},
         {"&Tools", "&Make ALink", "Ctrl+A", [this] { makeALink(); }},
         {"&Tools", "Make &KLink...", "Ctrl+K", [this] { makeKLinkCommand(*this, st_); }},
         {"&Tools", "Insert &Popup Link...", "Shift+Ctrl+P",
          [this] {
              // With Alt held the command turns the page into a popup page (or back).
-             if (QApplication::keyboardModifiers() & Qt::AltModifier)
+             if (widgetscript::keyboardModifiers() & Qt::AltModifier)
                  mnuFormatMakePopupPageClick(st_);
              else
                  insertPopupLinkCommand(*this, st_);
@@ -390,38 +489,37 @@ void MainWindow::buildMenus() {
         {"&Tools", "Insert &Box...", "Shift+Ctrl+B", [this] { insertBoxCommand(*this, st_); }},
         {"&Tools", "Insert E&xecute Macro...", "Shift+Ctrl+X",
          [this] { insertMacroCommand(*this, st_, false); }},
-        {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K",
-         [this] { openKeywordEditor(*this, st_); }},
+        {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K", [this] { openKeywordEditor(*this, st_); }},
         {"&Tools", "Page &Organizer...", "F5", [this] { showPageOrganizer(st_, this); }},
-        {"&Tools", "&Header Editor...", "Shift+Ctrl+I", nullptr},
+        {"&Tools", "&Header Editor...", "Shift+Ctrl+I", [this] { headerEditorCommand(); }},
         {"&Tools", "Write Page Constant &Names To File", "", [this] { pageConstants(true); }},
         {"&Tools", "&Copy Page Constant Name To Clipboard", "Shift+Ctrl+C",
          [this] { pageConstants(false); }},
-        {"&Options", "&Project Options...", "F6", nullptr},
-        {"&Options", "Progr&am Options...", "F7", nullptr},
-        {"&Options", "Configure &Snippets...", "", nullptr},
+        {"&Options", "&Project Options...", "F6", [this] { projectOptionsCommand(); }},
+        {"&Options", "Progr&am Options...", "F7", [this] { programOptionsCommand(); }},
+        {"&Options", "Configure &Snippets...", "",
+         [this] {
+             closePageJumper();
+             openConfigSnippetsWindow(1);
+         }},
         {"&Options", "Compression &Level", nullptr, nullptr},
         {"&Options", "&Hide Vertical Toolbar", "", [this] { toggleView(0); }},
         {"&Options", "Hide &Top Toolbar", "", [this] { toggleView(1); }},
         {"&Options", "Hide Snippet &Buttons", "", [this] { toggleView(2); }},
         {"&Options", "&Only One Row Of Tabs", "", [this] { toggleView(3); }},
         {"&Options", "&Remove Ctrl+Alt Shortcuts", "", [this] { toggleView(4); }},
-        {"&Options", "Associate .qdz &With Quendel", "", nullptr},
+        {"&Options", "Associate .qdz &With Quendel", "", [this] { associateQdz(); }},
         {"&Help", "How To Get Starte&d, Step-By-Step", "", [this] { openOwnHelp(); }},
         {"&Help", "Important &Functions, Read This Too!", "", [this] { openOwnHelp(); }},
         {"&Help", "&Keyboard Shortcuts", "Alt+K", [this] { openOwnHelp(); }},
-        {"&Help", "&Help", "F1",
-         [this] {
-             st_.event("Help file is opened");
-             openOwnHelp();
-         }},
+        {"&Help", "&Help", "F1", [this] { contextHelp(); }},
         {"&Help", "Help &Contents", "", [this] { openOwnHelp(); }},
         {"&Help", "Help &Index", "", [this] { openOwnHelp(); }},
-        {"&Help", "&Search Help Index...", "", nullptr},
+        {"&Help", "&Search Help Index...", "", [this] { searchHelpIndex(); }},
         {"&Help", "Hex &Values", "", [this] { openOwnHelp(); }},
         {"&Help", "&What's New?", "", [this] { openOwnHelp(); }},
-        {"&Help", "&Go To Home Page", "", nullptr},
-        {"&Help", "&E-mail Author", "", nullptr},
+        {"&Help", "&Go To Home Page", "", [this] { openWebPage(); }},
+        {"&Help", "&E-mail Author", "", [this] { emailAuthor(); }},
         {"&Help", "&About Quendel...", "", [this] { showAbout(); }},
     };
     QMenu* menu = nullptr;
@@ -434,6 +532,8 @@ void MainWindow::buildMenus() {
             if (current == "Recent &Projects") recentMenu_ = menu;
             if (current == "&Edit")
                 connect(menu, &QMenu::aboutToShow, this, [this] { editMenuOpens(); });
+            if (current == "&Search")
+                connect(menu, &QMenu::aboutToShow, this, [this] { searchMenuOpens(); });
             if (current == "Fo&rmat")
                 connect(menu, &QMenu::aboutToShow, this, [this] {
                     if (st_.project.pages.empty()) return;
@@ -499,38 +599,144 @@ void MainWindow::buildMenus() {
             a->setEnabled(false);
         actions_.push_back(a);
     }
-    auto* top = addToolBar("PanelTop");
-    top->setObjectName("PanelTop");
-    for (const char* c : {"&Open...", "Save &As...", "&Save", "&New Project", "N&ew Page",
-                          "&Delete Page", "&Make Help File (Compile)"})
-        if (QAction* a = findAction(c)) top->addAction(a);
+    buildButtonBars();
+    if (QAction* mark = findAction("Mark End Of &Header")) mark->setVisible(false);
+    if (QAction* repeat = findAction("Repeat &Snippet")) repeat->setEnabled(false);
+    updateRecentMenu();
+}
+
+QToolButton* MainWindow::toolButton(QToolBar* bar, const char* name, const QString& text,
+                                    const QString& hint, std::function<void()> run) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [run = std::move(run)] { run(); });
+    bar->addWidget(b);
+    return b;
+}
+
+void MainWindow::buildButtonBars() {
+    auto act = [this](const char* caption) {
+        return [this, caption] {
+            if (QAction* a = findAction(caption); a && a->isEnabled()) a->trigger();
+        };
+    };
+    auto* top = findChild<QToolBar*>("PanelTop");
+    toolButton(top, "SButOpen", "Open", " Open (Ctrl+O) ", act("&Open..."));
+    toolButton(top, "SButSaveAs", "Save As", " Save As ", act("Save &As..."));
+    toolButton(top, "SButSave", "Save", " Save (F2) ", act("&Save"));
+    toolButton(top, "SButNewProject", "New", " New Project ", act("&New Project"));
+    top->addSeparator();
+    toolButton(top, "SButCut", "Cut", " Cut (Ctrl+X) ", [this] { clipboardCommand(0); });
+    toolButton(top, "SButCopy", "Copy", " Copy (Ctrl+C) ", [this] { clipboardCommand(1); });
+    toolButton(top, "SButPaste", "Paste", " Paste (Ctrl+V) ", [this] { clipboardCommand(2); });
+    top->addSeparator();
+    toolButton(top, "SButNewPage", "New Pg", " New page (Ctrl+N) ", act("N&ew Page"));
+    toolButton(top, "SButDeletePage", "Del Pg", " Delete page ", [this] { deletePageCommand(); });
+    bookmarkGoto_ = toolButton(top, "SButBookmarkGoto", "Go Bm", " Go to bookmark (Ctrl+Shift+G) ",
+                               [this] { goToBookmark(); });
+    bookmarkGoto_->setEnabled(false);
+    toolButton(top, "SButBookmarkSet", "Set Bm", " Set bookmark here (Ctrl+Shift+H) ",
+               [this] { setBookmark(); });
+    toolButton(top, "SButContentsOrganizer", "Organizer", " Page Organizer (F5) ",
+               act("Page &Organizer..."));
+    toolButton(top, "SButHeaderEditor", "Headers", " Header Editor (Shift+Ctrl+I) ",
+               [this] { headerEditorCommand(); });
+    toolButton(top, "SButProjectOptions", "Options", " Project options (F6) ",
+               [this] { projectOptionsCommand(); });
+    toolButton(top, "SButPreviewFrontPage", "Front", " Preview front page (F8) ",
+               [this] { previewFrontPage(); });
+    toolButton(top, "SButPreviewPage", "Preview", " Preview page (F4) ", [this] { previewPage(); });
+    compileButton_ = toolButton(top, "SButCompile", "Compile", " Make help file (F9) ",
+                                act("&Make Help File (Compile)"));
+    auto* spacer = new QWidget(top);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    top->addWidget(spacer);
+    logo_ = new QLabel("Q", top);
+    logo_->setObjectName("ImageLogo");
+    logo_->setFixedSize(32, 32);
+    logo_->setAlignment(Qt::AlignCenter);
+    logo_->setStyleSheet("QLabel { background: #000080; color: white; font-weight: bold; }");
+    logoAction_ = top->addWidget(logo_);
+
+    auto* sub = findChild<QToolBar*>("PanelSubToolbar");
+    toolButton(sub, "SButAlignLeft", "Align", " Align selected text ",
+               [this] { formatPopup(findChild<QToolButton*>("SButAlignLeft"), true); });
+    toolButton(sub, "SButBold", "Format", " Format selected text ",
+               [this] { formatPopup(findChild<QToolButton*>("SButBold"), false); });
+    toolButton(sub, "SButRunCompiledHelpFile", "Run", " Run project help file (Ctrl+H) ",
+               act("&Run Project Help File"));
+    toolButton(sub, "SButShowLinksToThisPage", "Links", " Show links to this page (Ctrl+D) ",
+               act("Show &Links To This Page"));
+    toolButton(sub, "SButShowLinksToThisTarget", "Target links",
+               " Show links to this target (Ctrl+E) ", act("Show Links To This &Target..."));
+    toolButton(sub, "SButListOccurrencesOf", "Occurrences", " List occurrences of (Ctrl+L) ",
+               act("List &Occurrences Of..."));
+    toolButton(sub, "SButInsertPicture", "Image", " Insert image (Shift+Ctrl+M) ",
+               act("Insert Ima&ge..."));
+    toolButton(sub, "SButInsertPopupLink", "Popup", " Insert popup link (Shift+Ctrl+P) ",
+               [this] { insertPopupLinkCommand(*this, st_); });
+    toolButton(sub, "SButInsertJump", "Jump", " Insert jump to another page (Shift+Ctrl+J) ",
+               act("Insert &Jump To Another Page..."));
+    toolButton(sub, "SButInsertJumpToATarget", "To target",
+               " Insert jump to a target (Shift+Ctrl+T) ", act("Insert Jump To A &Target..."));
+    toolButton(sub, "SButInsertURLlink", "URL", " Insert URL link (Shift+Ctrl+U) ",
+               act("Insert &URL Link (web or E-mail address)..."));
+    toolButton(sub, "SButInsertBox", "Box", " Insert box (Shift+Ctrl+B) ", act("Insert &Box..."));
+    toolButton(sub, "SButExecuteMacro", "Macro", " Insert execute macro (Shift+Ctrl+X) ",
+               act("Insert E&xecute Macro..."));
+    toolButton(sub, "SButMakeKLink", "KLink", " Insert KLink (Ctrl+K) ", act("Make &KLink..."));
+
     auto* left = new QToolBar("PanelLeft", this);
     left->setObjectName("PanelLeft");
+    left->setMovable(false);
+    left->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::LeftToolBarArea, left);
     left->addWidget(cboxCompression_);
-    QAction* first = left->addAction("|<");
-    first->setObjectName("SButGotoFirstPage");
-    first->setToolTip(" Go to first page ");
-    connect(first, &QAction::triggered, this, [this] { gotoEndPage(false); });
-    QAction* last = left->addAction(">|");
-    last->setObjectName("SButGotoLastPage");
-    last->setToolTip(" Go to last page ");
-    connect(last, &QAction::triggered, this, [this] { gotoEndPage(true); });
+    toolButton(left, "SButGotoFirstPage", "|<", " Go to first page ",
+               [this] { gotoEndPage(false); });
+    toolButton(left, "SButGotoLastPage", ">|", " Go to last page ", [this] { gotoEndPage(true); });
+    toolButton(left, "SButUndo", "Undo", " Undo (Ctrl+Z) ", [this] { undoRedo(false); });
+    toolButton(left, "SButRedo", "Redo", " Redo (Shift+Ctrl+Z) ", [this] { undoRedo(true); });
+    toolButton(left, "SButFind", "Find", " Find (Ctrl+F) ", [this] { openFind(false); });
+    toolButton(left, "SButFindNext", "Next", " Find next (F3) ", [this] { findNextCmd(); });
+    toolButton(left, "SButReplace", "Replace", " Replace (Ctrl+R) ", [this] { openFind(true); });
+    toolButton(left, "SButComment", "Com", " Insert comment (Ctrl+M) ", [this] {
+        closePageJumper();
+        commentSelection();
+    });
+    toolButton(left, "SButInsertTarget", "Target", " Insert target (Ctrl+T) ",
+               [this] { insertTarget(); });
+    toolButton(left, "SButAddBackslashes", "\\", " Add backslashes to braces and backslashes ",
+               [this] {
+                   closePageJumper();
+                   addBackslashesToPage();
+               });
+    toolButton(left, "SButListBitmaps", "Bitmaps", " Bitmap information list (Ctrl+Alt+L) ",
+               [this] { bitmapInformationList(); });
+    QToolButton* mark = toolButton(left, "SButMarkEndOfHeader", "End",
+                                   " Mark end of header (Ctrl+E) ", [this] { markEndOfHeader(); });
+    if (QAction* a = left->actions().last(); a && left->widgetForAction(a) == mark)
+        a->setVisible(false);
+    const bool narrow = st_.screenWidth == 640;
     for (int n = 1; n <= 16; ++n) {
         auto* b = new QToolButton(left);
         b->setObjectName(QString("sTextColor%1").arg(n));
         b->setAutoRaise(false);
-        b->setFixedSize(24, 14);
+        b->setFixedSize(24, narrow ? 15 : 14);
         b->installEventFilter(new ColourButtonEvents(
             b,
             [this, n](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                closePageJumper();
                 if (button == Qt::LeftButton) insertColourTag(n, mods);
+                if (button == Qt::RightButton) textColourCommand();
             },
             [this, n, b] { st_.status(0, colourButtonStatus(n, fromQ(b->toolTip()))); }));
         left->addWidget(b);
         colourButtons_[n - 1] = b;
     }
-    updateRecentMenu();
 }
 
 QAction* MainWindow::findAction(const QString& caption) const {
@@ -564,6 +770,10 @@ QWidget* MainWindow::makePageWidget(int i) {
     auto* h = new QHBoxLayout(panel);
     h->setContentsMargins(5, 4, 15, 4);
     auto* lh = new QLabel("Hea&der:", panel);
+    lh->setObjectName("Label1");
+    lh->setCursor(Qt::PointingHandCursor);
+    lh->setToolTip(" Left-click to open Header Editor (Shift+Ctrl+I) ");
+    lh->installEventFilter(this);
     auto* header = new QLineEdit(panel);
     header->setObjectName(QString("EditPageTitle%1").arg(n));
     header->setMaxLength(kMaxHeader);
@@ -572,6 +782,11 @@ QWidget* MainWindow::makePageWidget(int i) {
     header->setText(toQ(pg.header));
     lh->setBuddy(header);
     auto* lk = new QLabel("Key&words:", panel);
+    lk->setObjectName("LabelKeywords");
+    lk->setCursor(Qt::PointingHandCursor);
+    lk->setToolTip(" Left-click to open keyword editor (Shift+Ctrl+K) \r\n Right-click to display "
+                   "Page Jumper (Alt+End). ");
+    lk->installEventFilter(this);
     auto* keywords = new QLineEdit(panel);
     keywords->setObjectName(QString("EditKeywords%1").arg(n));
     keywords->setMaxLength(kMaxKeywords);
@@ -584,22 +799,16 @@ QWidget* MainWindow::makePageWidget(int i) {
     h->addWidget(lk);
     h->addWidget(keywords, 1);
     v->addWidget(panel);
-    auto* memo = new QPlainTextEdit(sheet);
+    auto* memo = new PageEditor(sheet);
     memo->setObjectName(QString("PlusMemo%1").arg(n));
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Coloured as the text arrives, so that no late re-colouring follows the page's loading.
+    new MarkupHighlighter(memo->document(), highlight_, st_.programOptions);
     memo->setPlainText(editorText(pg.text));
-    memo->setFont(editorFont_);
-    memo->setTabStopDistance(QFontMetricsF(editorFont_).horizontalAdvance(' ') *
-                             double(st_.ini.readInteger("form6", "SpinEditTabLength", 4)));
-    memo->installEventFilter(new EditorKeys(memo, pageC_, [this] { addSelectionToKeywords(); }));
-    memo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(memo, &QPlainTextEdit::customContextMenuRequested, this,
-            [this, memo](const QPoint& at) {
-                editorPopup(memo)->popup(memo->mapToGlobal(at + QPoint(10, 10)));
-            });
-    if (highlight_.enabled) new MarkupHighlighter(memo->document(), highlight_);
-    memo->setStyleSheet(QString("QPlainTextEdit { background: %1; color: %2; }")
-                            .arg(colourName(editorBackground_), colourName(editorFontColour_)));
+    applyEditorSettings(memo);
+    memo->installEventFilter(new EditorKeys(memo, this));
+    memo->viewport()->installEventFilter(new EditorMouse(memo, this));
+    memo->setContextMenuPolicy(Qt::PreventContextMenu);
     v->addWidget(memo, 1);
     connect(header, &QLineEdit::textChanged, this, [this, sheet, header](const QString& t) {
         if (rebuilding_) return;
@@ -621,7 +830,11 @@ QWidget* MainWindow::makePageWidget(int i) {
         if (rebuilding_) return;
         int i = pageC_->indexOf(sheet);
         if (i < 0) return;
-        st_.project.pages[size_t(i)].text = pageText(memo->toPlainText());
+        // The highlighter re-colours the text later and the editor reports that as a change
+        // too: only a change of the text itself is an edit.
+        std::string text = pageText(memo->toPlainText());
+        if (text == st_.project.pages[size_t(i)].text) return;
+        st_.project.pages[size_t(i)].text = std::move(text);
         st_.setModified(true);
         st_.showPageCharacters();
         if (st_.allWindowsCreated && pageC_->currentIndex() != st_.lastEditedPage) {
@@ -646,6 +859,7 @@ void MainWindow::rebuildFromModel() {
         pageC_->addTab(w, QString("Pg %1").arg(i + 1));
         if (p.pages[size_t(i)].popup) pageC_->setTabText(i, QString("# Pg %1").arg(i + 1));
     }
+    if (pageTabs_) pageTabs_->rebuild();
     if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));
     updateColourButtons();
     if (p.pageCount() > 0) {
@@ -742,11 +956,21 @@ void MainWindow::selectedLinesToPages() {
     const int a = crlfOffset(e, c.selectionStart()), b = crlfOffset(e, c.selectionEnd());
     pg.text = before.substr(0, size_t(a)) + replacement + before.substr(size_t(b));
     rebuildFromModel();
+    st_.processMessages();
+    // The new pages are named in the Header Editor.
+    headerEditorCommand();
 }
 
 void MainWindow::updateGoToPageMenu() {
     st_.event("Updating 'Go To Page' menu");
     goToPageMenu_->clear();
+    if (lboxPJ_) {
+        lboxPJ_->clear();
+        for (const auto& entry : st_.project.goToPageEntries())
+            lboxPJ_->addItem(toQ(entry.jumperEntry));
+        if (st_.project.activePage >= 0 && lboxPJ_->count() >= st_.project.pageCount())
+            lboxPJ_->setCurrentRow(st_.project.activePage);
+    }
     auto* group = new QActionGroup(goToPageMenu_);
     const auto entries = st_.project.goToPageEntries();
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -792,7 +1016,8 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     place.height = geometry().height();
     place.maximized = isMaximized();
     place.minimized = isMinimized();
-    const std::string temp = fromQ(QDir::tempPath()) + "/quendelhelp";
+    const std::string temp = st_.tempFolderPath.empty() ? tempFolder(st_) : st_.tempFolderPath;
+    storeWindowPlaces();
     // The find texts are kept framed by "-", so that blanks at their ends survive.
     if (findD_)
         st_.ini.writeString("FindD", "FindText", "-" + fromQ(findD_->findText()->text()) + "-");

@@ -15,16 +15,28 @@
 class QAction;
 class QComboBox;
 class QDialog;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
+class QMouseEvent;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
+class QToolBar;
 class QToolButton;
 
 namespace korvid::quendel {
 
 class FindDialog;
+class LogWindow;
+class ProgramOptionsWindow;
+class ProjectOptionsWindow;
+class TextColourWindow;
+class SnippetsWindow;
+class HeaderEditor;
+enum class OptionsTab;
 
 // One row of the main menu table: menu, caption, shortcut and the command it runs
 // (no command: the item is shown greyed).
@@ -61,10 +73,16 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     void buildMenus();
     void buildToolbars();
+    void buildButtonBars();
+    void buildSnippetBar(QWidget* parent);
+    void buildPageJumper();
+    QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text,
+                            const QString& hint, std::function<void()> run);
     QWidget* makePageWidget(int i);
     void pageChanged(int index);
     void gotoEndPage(bool lastPage);
@@ -109,6 +127,48 @@ class MainWindow : public QMainWindow {
     void insertTarget();
 
   public:
+    // The page editors' events: true when the key or button was used up here.
+    bool editorKeyDown(QPlainTextEdit* e, QKeyEvent* k);
+    bool editorMouseUp(QPlainTextEdit* e, QMouseEvent* m);
+    void editorDoubleClick();
+    // The program options that a page editor shows (font, colours, margin, tabs, marks).
+    void applyEditorSettings(QPlainTextEdit* e);
+    // Options > Program Options: reload, show, and after OK apply to every editor.
+    void programOptionsCommand();
+    // The Program Options window on a tab without reloading (the compile check, the bitmap
+    // editor); true when it closed with OK.
+    bool showProgramOptionsOn(OptionsTab tab);
+    ProgramOptionsWindow* programOptionsWindow();
+    void projectOptionsCommand(bool frontPageTab = false);
+    ProjectOptionsWindow* projectOptionsWindow();
+    void textColourCommand();
+    TextColourWindow* textColourWindow();
+    void headerEditorCommand();
+    HeaderEditor* headerEditor();
+    // The Header Editor's grid filled from the pages (shown when `open`).
+    void loadHeaderEditor(bool open);
+    // The snippets: the bar's menus, insertion, the configuration window.
+    void showSnippetMenu(int button);
+    void insertSnippet(const std::string& start, const std::string& end);
+    void repeatSnippet();
+    void addSnippetFromSelection(int button);
+    void openConfigSnippetsWindow(int button);
+    SnippetsWindow* snippetsWindow();
+    void updateSnippetButtons();
+    // The Page Jumper list over the active page.
+    void togglePageJumper();
+    void closePageJumper();
+    QListWidget* pageJumper() const { return lboxPJ_; }
+    // The editor popup menu at the caret (F10).
+    void popupMenuAtCaret(QPlainTextEdit* e);
+    // The log window shown modally with a caption and text (also in the given font face).
+    void showLogText(const std::string& caption, const std::string& text,
+                     const std::string& fontFace = "");
+    LogWindow* logWindow();
+    void previewPage();
+    void previewFrontPage();
+    void openInBitmapEditor(const std::string& path);
+    void showBitmapFile(const std::string& path);
     // The editor popup menu as it opens on editor `e` (deleted when closed).
     QMenu* editorPopup(QPlainTextEdit* e);
     QMenu* statusPopup();
@@ -121,6 +181,23 @@ class MainWindow : public QMainWindow {
 
   private:
     void selectedLinesToPages();
+    void mainKeyDown(QKeyEvent* k);
+    void pageJumperChoose(bool leftButton);
+    void insertBullet(int i);
+    void markEndOfHeader();
+    void formatPopup(QToolButton* b, bool align);
+    void contextHelp();
+    void searchHelpIndex();
+    void openWebPage();
+    void emailAuthor();
+    void associateQdz();
+    void bitmapReport(bool unused);
+    void bitmapInformationList();
+    void showBitmapUnderCaret(bool edit);
+    void deletePageCommand();
+    void searchMenuOpens();
+    void storeWindowPlaces();
+    bool eventFilter(QObject* o, QEvent* e) override;
 
     ProgramState& st_;
     ViewOptions view_;
@@ -135,7 +212,7 @@ class MainWindow : public QMainWindow {
     QAction* compressionItems_[7] = {};
     FindDialog* findD_ = nullptr;
     FindDialog* replaceD_ = nullptr;
-    int bookmarkPage_ = -1, bookmarkStart_ = 0, bookmarkLength_ = 0;
+    int bookmarkStart_ = 0, bookmarkLength_ = 0;
     std::function<void(QDialog&)> logShown_;
     QMenu* goToPageMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
@@ -146,6 +223,23 @@ class MainWindow : public QMainWindow {
     bool closeAccepted_ = false;
     HitList hitList_{st_};
     void connectHitList();
+    ProgramOptionsWindow* form6_ = nullptr;
+    ProjectOptionsWindow* form2_ = nullptr;
+    TextColourWindow* form5_ = nullptr;
+    SnippetsWindow* form20_ = nullptr;
+    HeaderEditor* form17_ = nullptr;
+    LogWindow* form13_ = nullptr;
+    QListWidget* lboxPJ_ = nullptr;
+    QWidget* snippetBar_ = nullptr;
+    QPushButton* snippetButtons_[6] = {};
+    std::string lastSnippetStart_, lastSnippetEnd_;
+    std::string bitmapUnderCaret_;
+    uint64_t bookmarkUid_ = 0;
+    QToolButton* bookmarkGoto_ = nullptr;
+    class PageTabs* pageTabs_ = nullptr;
+    QToolButton* compileButton_ = nullptr;
+    QLabel* logo_ = nullptr;
+    QAction* logoAction_ = nullptr;
 };
 
 // Windows colour (red in the low byte) as #rrggbb.

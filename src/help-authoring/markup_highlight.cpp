@@ -4,6 +4,8 @@
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/ini_file.hpp"
 
+#include <algorithm>
+
 namespace korvid::quendel {
 
 HighlightLists setMarkupHighlighting(const IniFile& ini) {
@@ -127,6 +129,54 @@ std::vector<HighlightRun> highlightRuns(const std::string& text, const Highlight
         if (!matched) ++pos;
     }
     return runs;
+}
+
+std::vector<HighlightRun> urlRuns(const std::string& line) {
+    std::vector<HighlightRun> out;
+    const std::string low = lowerAZ(line);
+    auto stops = [](char c) {
+        return c == ' ' || c == '\t' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '(' ||
+               c == ')' || c == '[' || c == ']' || c == '{' || c == '}';
+    };
+    auto wordStart = [&](size_t p) {
+        while (p > 0 && !stops(line[p - 1]) && line[p - 1] != ',' && line[p - 1] != ';') --p;
+        return p;
+    };
+    static const char* heads[] = {"http://", "https://", "ftp://",    "www.",   "mailto:",
+                                  "news:",   "file:",    "gopher://", "telnet:"};
+    size_t pos = 0;
+    while (pos < line.size()) {
+        size_t start = std::string::npos;
+        for (const char* h : heads)
+            if (low.compare(pos, std::string(h).size(), h) == 0 &&
+                (pos == 0 || stops(line[pos - 1]) || line[pos - 1] == '=' || line[pos - 1] == ',' ||
+                 line[pos - 1] == ';')) {
+                start = pos;
+                break;
+            }
+        // An e-mail address: a word with one "@" and a point after it.
+        if (start == std::string::npos && line[pos] == '@' && pos > 0) {
+            size_t end = pos + 1;
+            while (end < line.size() && !stops(line[end])) ++end;
+            if (line.find('.', pos) < end && end > pos + 1) start = wordStart(pos);
+            if (start == pos) start = std::string::npos;
+        }
+        if (start == std::string::npos) {
+            ++pos;
+            continue;
+        }
+        size_t end = std::max(pos, start);
+        while (end < line.size() && !stops(line[end])) ++end;
+        // A sentence's full stop or comma after an address is not part of it.
+        while (end > start &&
+               (line[end - 1] == '.' || line[end - 1] == ',' || line[end - 1] == ';'))
+            --end;
+        if (!out.empty() && start < out.back().start + out.back().length)
+            start = out.back().start + out.back().length;
+        if (end > start) out.push_back({start, end - start, -1});
+        pos = std::max(end, pos + 1);
+    }
+    return out;
 }
 
 } // namespace korvid::quendel

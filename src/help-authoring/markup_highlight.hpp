@@ -44,4 +44,8 @@ struct HighlightRun {
 std::vector<HighlightRun> highlightRuns(const std::string& text, const HighlightLists& lists,
                                         int& openSpan);
 
+// The web, e-mail, news, file and other addresses of a line, as the URL highlighter marks them
+// (also inside coloured markup): each as start and length.
+std::vector<HighlightRun> urlRuns(const std::string& line);
+
 } // namespace korvid::quendel

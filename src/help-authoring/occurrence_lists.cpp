@@ -23,8 +23,10 @@ int lineAtPosition(const std::string& text, int pos) {
     int line = 1;
     const size_t end = std::min(text.size(), size_t(std::max(pos, 0)));
     for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') ++line;
-        else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')) ++line;
+        if (text[i] == '\n')
+            ++line;
+        else if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))
+            ++line;
     }
     return line;
 }
@@ -50,8 +52,8 @@ std::vector<HitRow> occurrenceRows(const HelpProject& p, const std::string& what
     std::vector<HitRow> rows;
     for (int i = 0; i < p.pageCount(); ++i)
         for (int s : findHits(p.pages[size_t(i)].text, what))
-            rows.push_back(makeRow(p, i, s, int(what.size()), s + int(what.size()), rawCaption,
-                                   line));
+            rows.push_back(
+                makeRow(p, i, s, int(what.size()), s + int(what.size()), rawCaption, line));
     return rows;
 }
 
@@ -253,8 +255,7 @@ void HitList::listLinksToTarget(bool repeatLast) {
     } else {
         heading = old;
         notify();
-        st_.message("No links to '" + name + "' target found.", programTitle,
-                    MsgIcon::Information);
+        st_.message("No links to '" + name + "' target found.", programTitle, MsgIcon::Information);
     }
 }
 
@@ -486,10 +487,9 @@ QWidget* makeHitListPanel(HitList& list, QWidget* top, QWidget* parent) {
         *filling = true;
         view->clear();
         for (const HitRow& r : list.rows)
-            view->addTopLevelItem(new QTreeWidgetItem(
-                QStringList{QString::fromLatin1(r.caption.c_str()), QString::number(r.page),
-                            QString::number(r.line), QString::number(r.start),
-                            QString::number(r.length)}));
+            view->addTopLevelItem(new QTreeWidgetItem(QStringList{
+                QString::fromLatin1(r.caption.c_str()), QString::number(r.page),
+                QString::number(r.line), QString::number(r.start), QString::number(r.length)}));
         if (list.selected >= 0 && list.selected < view->topLevelItemCount())
             view->setCurrentItem(view->topLevelItem(list.selected));
         *filling = false;

@@ -205,9 +205,8 @@ ReadOutcome openOldFile0440(ProgramState& st, const std::string& path) {
 }
 
 void askRenumberTopicIds(ProgramState& st) {
-    if (st.message("Change topic ID numbers?", " Topic IDs", MsgIcon::Question,
-                   MsgButtons::YesNoCancel) == MsgAnswer::Yes)
-        renumberTopicIds(st);
+    // The window asks with its Yes, No and Help buttons; without one the answer is No.
+    if (st.ui.askRenumberTopicIds) st.ui.askRenumberTopicIds();
 }
 
 } // namespace korvid::quendel

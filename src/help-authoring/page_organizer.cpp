@@ -104,8 +104,9 @@ void PageOrganizer::editHeader() {
 
 void PageOrganizer::insertHeading() {
     if (items().empty()) return;
-    const std::string shown =
-        focused >= 0 && focused < int(items().size()) ? displayString(items()[size_t(focused)]) : "";
+    const std::string shown = focused >= 0 && focused < int(items().size())
+                                  ? displayString(items()[size_t(focused)])
+                                  : "";
     event("(Page Organizer) Adding a heading above item #" + n2s(focused + 1) + " (" + shown + ")");
     st_.project.projectModified = true;
     if (focused < 0 || focused >= int(items().size())) focused = 0;

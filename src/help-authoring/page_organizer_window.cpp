@@ -19,6 +19,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include "platform/widgetscript/script_driver.hpp"
+
 namespace korvid::quendel {
 
 namespace {
@@ -36,13 +38,14 @@ class ItemDrawer : public QStyledItemDelegate {
         const QStyle::StandardPixmap icons[3] = {QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon,
                                                  QStyle::SP_DirIcon};
         const int x = opt.rect.left() + 3 + 20 * level;
-        QApplication::style()->standardIcon(icons[kind >= 0 && kind <= 2 ? kind : 0])
+        QApplication::style()
+            ->standardIcon(icons[kind >= 0 && kind <= 2 ? kind : 0])
             .paint(p, QRect(x, opt.rect.top() + 1, 16, 16));
         p->setPen(sel ? opt.palette.highlightedText().color() : opt.palette.text().color());
         const QString text = ix.data(Qt::DisplayRole).toString();
         const int th = opt.fontMetrics.height();
-        p->drawText(x + 16 + 4, opt.rect.top() + (opt.rect.height() - th) / 2 + opt.fontMetrics.ascent(),
-                    text);
+        p->drawText(x + 16 + 4,
+                    opt.rect.top() + (opt.rect.height() - th) / 2 + opt.fontMetrics.ascent(), text);
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
         return QSize(200, h_);
@@ -63,8 +66,7 @@ class OrganizerDialog : public QDialog {
         lbox_ = new QListWidget;
         lbox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         lbox_->installEventFilter(this);
-        lbox_->setItemDelegate(
-            new ItemDrawer(std::max(17, lbox_->fontMetrics().height()), lbox_));
+        lbox_->setItemDelegate(new ItemDrawer(std::max(17, lbox_->fontMetrics().height()), lbox_));
         const IniFile& ini = st.ini;
         const int w = int(ini.readInteger("form19", "width", 600));
         const int h = int(ini.readInteger("form19", "height", 464));
@@ -89,7 +91,8 @@ class OrganizerDialog : public QDialog {
         button("&Sort", " Sort selected pages alphabetically ", &OrganizerDialog::sort);
         button("Pre-\nview", " Preview front page (F8) ", &OrganizerDialog::preview);
         right->addStretch();
-        button("&Cancel", " Undo all changes and close window. \r\n Shift + click to keep window open. ",
+        button("&Cancel",
+               " Undo all changes and close window. \r\n Shift + click to keep window open. ",
                &OrganizerDialog::cancelClicked);
         button("&OK", " Keep all changes and close window ", &OrganizerDialog::okClicked);
         button("&Help", nullptr, &OrganizerDialog::help);
@@ -119,7 +122,8 @@ class OrganizerDialog : public QDialog {
         if (o == lbox_ && e->type() == QEvent::KeyPress && !po_.items().empty()) {
             auto* k = static_cast<QKeyEvent*>(e);
             const bool ctrl = k->modifiers() & Qt::ControlModifier;
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) return act(&PageOrganizer::editHeader);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                return act(&PageOrganizer::editHeader);
             if (k->key() == Qt::Key_Space) return goToPage(), true;
             if (ctrl && k->key() == Qt::Key_Right) return act(&PageOrganizer::moveRight);
             if (ctrl && k->key() == Qt::Key_Left) return act(&PageOrganizer::moveLeft);
@@ -189,7 +193,7 @@ class OrganizerDialog : public QDialog {
     }
     void cancelClicked() {
         pull();
-        const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+        const bool shift = widgetscript::keyboardModifiers() & Qt::ShiftModifier;
         if (po_.cancel(shift))
             accept(); // the changes are undone already; the opener must not undo again
         else
@@ -208,9 +212,15 @@ class OrganizerDialog : public QDialog {
 bool showPageOrganizer(ProgramState& st, QWidget* parent) {
     st.pullEditors();
     PageOrganizer po(st);
-    po.open(st.ini.readBool("form6", "CBoxSelectActivePage", false));
+    po.open(st.programOptions.selectActivePage);
     OrganizerDialog d(po, st, parent);
+    d.setObjectName("form19");
     const bool ok = d.exec() == QDialog::Accepted;
+    // The dialog lives for this showing only: its place is kept now for the next one.
+    st.ini.writeInteger("form19", "top", d.y());
+    st.ini.writeInteger("form19", "left", d.x());
+    st.ini.writeInteger("form19", "width", d.width());
+    st.ini.writeInteger("form19", "height", d.height());
     if (!ok) po.cancelChanges();
     st.pagesChanged();
     return ok;

@@ -9,9 +9,9 @@
 namespace korvid::quendel {
 
 void loadStartupSettings(ProgramState& st, WindowPlace& place, ViewOptions& view) {
-    st.ini = IniFile(joinPath(st.programFolder, "quendelhelp.ini"));
+    st.ini = IniFile(joinPath(st.ownFolder(), "quendelhelp.ini"));
     const IniFile& ini = st.ini;
-    st.programOptions.load(ini);
+    st.programOptions.load(ini, st.batchMode());
     st.eventLogEnabled = st.programOptions.createEventLog;
     place.top = int(ini.readInteger("form1", "top", 20));
     place.left = int(ini.readInteger("form1", "left", 40));

@@ -3,6 +3,7 @@
 
 #include "help-authoring/help_text.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -10,25 +11,13 @@
 
 namespace korvid::quendel {
 
-void ProgramOptions::load(const IniFile& ini) {
-    const std::string s = "form6";
-    linkColour = int32_t(ini.readInteger(s, "RGroupLinkColor", 0));
-    skipTopSpace = ini.readBool(s, "CBoxSkipTopSpace", false);
-    left = ini.readString(s, "EditLeft", "40");
-    top = ini.readString(s, "EditTop", "40");
-    width = ini.readString(s, "EditWidth", "600");
-    height = ini.readString(s, "EditHeight", "440");
-    maximizeHelpWindow = ini.readBool(s, "CBoxMaximizeHelpWindow", false);
-    onTop = ini.readBool(s, "CBoxOnTop", false);
-    compilerPath = ini.readString(s, "EditCompilerPath", "");
-    deleteHpj = ini.readBool(s, "CBoxDelete_hpj", true);
-    deletePh = ini.readBool(s, "CBoxDelete_ph", true);
-    deleteRtf = ini.readBool(s, "CBoxDelete_rft", true); // the key is spelt so
-    createEventLog = ini.readBool(s, "CBoxCreateEventLog", false);
-    loadLatestProjectAtStartup = ini.readBool(s, "CBoxLoadLatestProjectAtStartup", false);
-}
-
 ProgramState::ProgramState() = default;
+
+void ProgramState::pause(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do processMessages();
+    while (std::chrono::steady_clock::now() < end);
+}
 
 bool ProgramState::commandLineHas(const std::string& lowerText) const {
     return lowerAZ(commandLine).find(lowerText) != std::string::npos;
@@ -50,12 +39,12 @@ static long long fileSize(const std::string& path) {
 }
 
 void ProgramState::writeEventLog() {
-    if (!eventLogEnabled || programFolder.empty()) {
+    if (!eventLogEnabled || ownFolder().empty()) {
         eventList.clear();
         return;
     }
     if (eventList.empty()) return;
-    const std::string path = joinPath(programFolder, "eventLog.txt");
+    const std::string path = joinPath(ownFolder(), "eventLog.txt");
     if (fileSize(path) / 1000 > 400) {
         eventList.push_back(path + " deleted - size exceeded 400 kb");
         std::remove(path.c_str());
@@ -69,8 +58,8 @@ void ProgramState::writeEventLog() {
 
 void ProgramState::globalErrorHandler(const std::string& msg) {
     if (!batchMode()) message(msg, " Error", MsgIcon::Warning);
-    if (!programFolder.empty()) {
-        const std::string path = joinPath(programFolder, "error.log");
+    if (!ownFolder().empty()) {
+        const std::string path = joinPath(ownFolder(), "error.log");
         if (fileSize(path) / 1000 > 100) std::remove(path.c_str());
         std::ofstream out(path, std::ios::binary | std::ios::app);
         out << std::string(24, '-') << "\r\n"
@@ -105,12 +94,19 @@ void ProgramState::makeBackupCopies(const std::string& projectPath) {
         const std::pair<std::string, std::string> copies[3] = {
             {projectPath, fileNameOf(projectPath)},
             {joinPath(folderOf(projectPath), "contents.dat"), "contents.dat"},
-            {joinPath(programFolder, "quendelhelp.ini"), "quendelhelp.ini"}};
+            {joinPath(ownFolder(), "quendelhelp.ini"), "quendelhelp.ini"}};
+        std::string failed;
         for (const auto& [from, name] : copies) {
             if (!fileExists(from)) continue;
             const std::string to = joinPath(folder, name);
             event(" Creating file: " + to);
-            fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+            // A copy cut short (a full disk) would pass for a backup: the old copy stays.
+            std::string error;
+            if (!copyWholeFile(from, to, error)) failed += lineBreak + error;
+        }
+        if (!failed.empty()) {
+            currentRoutine = "TForm1.makeBackupCopies";
+            globalErrorHandler("Backup copies could not be made:" + failed);
         }
     }
     event("Finished backing up files");

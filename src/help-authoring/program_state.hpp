@@ -3,6 +3,7 @@
 
 #include "help-authoring/ini_file.hpp"
 #include "help-authoring/project_model.hpp"
+#include "help-authoring/snippets.hpp"
 
 #include <functional>
 #include <string>
@@ -47,28 +48,72 @@ struct UiHooks {
     // The progress window: shown with a caption and label, its bar set, hidden (all empty: hide).
     std::function<void(const std::string& caption, const std::string& label, int value, int max)>
         progress;
+    // The hit list: the links to the active page listed in it, and the list hidden.
+    std::function<void()> showLinksToActivePage, hideHitList;
+    // The Header Editor shown on the pages (after Selected Lines To Pages).
+    std::function<void()> openHeaderEditor;
+    // The "Change topic ID numbers?" question after reading a version 0.4.00 file.
+    std::function<void()> askRenumberTopicIds;
     // An input box: false when cancelled.
     std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>
         inputText;
 };
 
-// The options of the Program Options window that the logic reads (section [form6]).
+// The options of the Program Options window (section [form6]); the window edits this record,
+// and every reader takes the option from here at the moment it needs it.
 struct ProgramOptions {
-    int32_t linkColour = 0;    // RGroupLinkColor
-    bool skipTopSpace = false; // CBoxSkipTopSpace
-    std::string left = "40", top = "40", width = "600", height = "440";
-    bool maximizeHelpWindow = false, onTop = false;
-    std::string compilerPath;
-    bool deleteHpj = true, deletePh = true, deleteRtf = true;
-    bool createEventLog = false;
+    // Tab "Pages": highlighting switches and colours (Windows colour values).
+    bool highlightFormattingCode = true, highlightURLs = true, highlightTargets = true,
+         highlightKALinks = true, highlightComments = true, highlightImageCode = true;
+    bool dontHighlightBraces = false, showEndOfPage = false;
     bool loadLatestProjectAtStartup = false;
-    void load(const IniFile& ini);
+    bool createEventLog = false;
+    bool enableDragAndDrop = false, selectActivePage = true, dontTellAboutLinks = false;
+    int32_t formatCodeFont = 16711680, formatCodeBack = -2147483643;
+    int32_t httpFont = 255, httpBack = -2147483643;
+    int32_t targetsFont = 16777215, targetsBack = 16711680;
+    int32_t kaLinksFont = 0, kaLinksBack = 13036486;
+    int32_t commentFont = -2147483640, commentBack = -2147483643;
+    int32_t imageCodeFont = 16777215, imageCodeBack = 230;
+    int leftMargin = 8, tabLength = 4; // 0 to 20
+    // Tab "Editor and files".
+    bool deleteHpj = true, deletePh = true, deleteRtf = true;
+    std::string compilerPath;
+    int hintPause = 0; // 0 1 ms, 1 500 ms, 2 never; -1 none selected
+    std::string editorFontName = "MS Sans Serif";
+    int editorFontSize = 8;
+    int32_t editorFontColor = -2147483640, editorBackground = -2147483643;
+    // Tab "Help window".
+    bool maximizeHelpWindow = false;
+    std::string left = "40", top = "40", width = "600", height = "440";
+    bool onTop = false;
+    bool skipTopSpace = false; // CBoxSkipTopSpace
+    int32_t linkColour = 0;    // RGroupLinkColor: 0 none, 1 "*", 2 "%"
+    // Tab "Page Jumper".
+    int32_t pageJumperColor1 = 16762555, pageJumperColor2 = 16765894,
+            pageJumperFontColor = -2147483640;
+    bool dontColorPageJumper = false;
+    int pageJumperWidth = 1; // 0 narrow 300, 1 normal 400, 2 wide 500
+    // Tab "Apps".
+    std::string bitmapEditorPath;
+
+    // Every key of the section with the defaults above; `batch` leaves the Page Jumper keys.
+    void load(const IniFile& ini, bool batch = false);
+    // The reload of the Options menu command: all keys but the image-code switch, the links
+    // question, the top space, the link colour and the Page Jumper; the tab length's default
+    // is 8 there.
+    void reloadForMenu(const IniFile& ini);
+    // Writes every key in the order of the window's table.
+    void save(IniFile& ini) const;
 };
 
 struct ProgramState {
     std::string programFolder; // with no trailing separator
-    std::string programPath;   // full path of the program file
-    std::string commandLine;   // program path and arguments joined by blanks
+    // The user's own folder for what the program writes for itself: the settings file, the
+    // error and event logs and the snippet files. Without one the program folder serves.
+    std::string configFolder;
+    std::string programPath; // full path of the program file
+    std::string commandLine; // program path and arguments joined by blanks
     IniFile ini;
     HelpProject project;
     ProgramOptions programOptions;
@@ -81,15 +126,21 @@ struct ProgramState {
     std::string batchProjectPath;
     std::vector<std::string> compiledProjectFiles;
     bool lastCompileWasFull = true;
-    int compressionIndex = 1; // CBoxCompression: "0", "1*", "2", "4", "8*", "16", "32"
+    std::string tempFolderPath; // where the previews write their compiler files
+    int compressionIndex = 1;   // CBoxCompression: "0", "1*", "2", "4", "8*", "16", "32"
     int screenWidth = 1024, screenHeight = 768;
     std::vector<std::string> recentProjects; // most recent first, at most 8 added
     std::string currentRoutine;
+    SnippetStore snippets;
     UiHooks ui;
 
     ProgramState();
     // " /c " in the lower-cased command line.
     bool batchMode() const;
+    // The folder of the settings file and the logs.
+    const std::string& ownFolder() const {
+        return configFolder.empty() ? programFolder : configFolder;
+    }
     bool commandLineHas(const std::string& lowerText) const;
 
     void event(const std::string& line) { eventList.push_back(line); }
@@ -107,6 +158,8 @@ struct ProgramState {
     void processMessages() {
         if (ui.processMessages) ui.processMessages();
     }
+    // Waits `ms` milliseconds, letting pending window messages run meanwhile.
+    void pause(int ms);
     void lockUserInterface() {
         if (ui.lockUserInterface) ui.lockUserInterface();
     }

@@ -350,9 +350,10 @@ void SButDeletePageClick(ProgramState& st, bool dontAskAboutLinks) {
         st.pagesChanged();
         return;
     }
+    if (st.ui.hideHitList) st.ui.hideHitList();
     const int d = p.activePage;
     st.event("Page #" + std::to_string(d + 1) + " is being deleted");
-    if (!dontAskAboutLinks) {
+    if (!dontAskAboutLinks && !st.programOptions.dontTellAboutLinks) {
         bool linked = false;
         for (int i = 0; i < p.pageCount() && !linked; ++i)
             linked = findNoCase(p.pages[size_t(i)].text, topicId(d)) != std::string::npos;
@@ -367,6 +368,7 @@ void SButDeletePageClick(ProgramState& st, bool dontAskAboutLinks) {
             }
             if (a == MsgAnswer::Yes) {
                 st.event("Showing links to the page being deleted");
+                if (st.ui.showLinksToActivePage) st.ui.showLinksToActivePage();
                 return;
             }
         }

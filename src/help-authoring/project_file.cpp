@@ -182,28 +182,7 @@ bool writeProjectFile(const HelpProject& project, const std::string& path, std::
                         std::to_string(i + 2) + ". Change that line and save again.";
                 return false;
             }
-    const std::string text = projectFileText(project);
-    const std::string tmp = path + ".~wr";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "Cannot create file " + path;
-            return false;
-        }
-        out.write(text.data(), std::streamsize(text.size()));
-        out.close();
-        if (!out) {
-            std::remove(tmp.c_str());
-            error = "Cannot write file " + path;
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        error = "Cannot write file " + path;
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, projectFileText(project), error);
 }
 
 ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFile& ini,
@@ -374,16 +353,7 @@ bool saveContentsDat(const HelpProject& p, const std::string& folder,
                      std::vector<std::string>& events, std::string& error) {
     const std::string path = joinPath(folder, "contents.dat");
     events.push_back("(Page Organzier) Saving contents.dat file (" + path + ")");
-    std::remove(path.c_str());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string text = contentsDatText(p);
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    if (!out) {
-        error = "Cannot write file " + path;
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, contentsDatText(p), error);
 }
 
 ContentsLoad loadContentsDat(HelpProject& p, const std::string& folder,

@@ -6,8 +6,9 @@
 
 namespace korvid::quendel {
 
-void ProjectOptions::loadMyDefaults(const IniFile& ini) {
-    const std::string s = "form2MyDefaults";
+void ProjectOptions::loadMyDefaults(const IniFile& ini) { loadValues(ini, "form2MyDefaults"); }
+
+void ProjectOptions::loadValues(const IniFile& ini, const std::string& s) {
     auto i = [&](const char* key, long long def) { return int32_t(ini.readInteger(s, key, def)); };
     auto b = [&](const char* key, bool def) { return ini.readBool(s, key, def); };
     auto t = [&](const char* key, const char* def) { return ini.readString(s, key, def); };
@@ -42,6 +43,50 @@ void ProjectOptions::loadMyDefaults(const IniFile& ini) {
     dontMakeTargetsKeywords = b("CBoxDontMakeTargetsKeywords", false);
 }
 
+void ProjectOptions::saveValues(IniFile& ini, const std::string& s) const {
+    auto i = [&](const char* key, long long v) { ini.writeInteger(s, key, v); };
+    auto b = [&](const char* key, bool v) { ini.writeBool(s, key, v); };
+    auto t = [&](const char* key, const std::string& v) { ini.writeString(s, key, v); };
+    i("STextForeHeadline", foreHeadline);
+    i("STextForeText", foreText);
+    i("STextBackHeadline", backHeadline);
+    i("STextBackText", backText);
+    t("STextHeadline", trim(headlineFont));
+    t("STextText", trim(textFont));
+    t("sTextFontSizeForHeadline", headlineSize);
+    t("sTextFontSizeForText", textSize);
+    b("CBoxBold", bold);
+    b("CBoxNoForeColor", noForeColor);
+    i("CBoxLanguageID", languageId);
+    i("CBoxCharSet", charSet);
+    t("EditContents", contents);
+    t("EditFrontpageName", frontpageName);
+    b("CBoxDontMakeFrontpage", dontMakeFrontpage);
+    t("EditLogoPath", logoPath);
+    t("EditFrontpageButtonCaption", frontpageButtonCaption);
+    i("RGroupHorizontalAlignment", hAlignment);
+    i("RGroupVerticalAlignment", vAlignment);
+    b("CBoxBlankLineBeforeEachHeading", blankLineBeforeEachHeading);
+    b("CBoxMakeFrontPageButton", makeFrontPageButton);
+    i("SpinEditFrontpageIDnumber", frontpageIdNumber);
+    b("CBoxAddAboutMenu", addAboutMenu);
+    t("EditAboutMenuCaption", aboutMenuCaption);
+    i("CBoxPopupPagesForAboutMenuTag", popupPagesForAboutMenuTag);
+    t("EditConstantNameFilePrefix", constantNameFilePrefix);
+    t("EditConstantNameFileExt", constantNameFileExt);
+    b("CBoxDontMakeHeadersKeywords", dontMakeHeadersKeywords);
+    b("CBoxDontMakeTargetsKeywords", dontMakeTargetsKeywords);
+}
+
+void ProjectOptions::reset() {
+    // The built-in defaults; the language and the character set stay as they are.
+    ProjectOptions d;
+    d.backText = 16777215;
+    d.languageId = languageId;
+    d.charSet = charSet;
+    *this = d;
+}
+
 int32_t TextColours::builtInDefault(int n) {
     static const int32_t d[16] = {0,        9743070,  12386403, 255,      8421376, 8650752,
                                   33280,    32896,    13026246, 16711680, 65280,   8651007,
@@ -57,7 +102,7 @@ void TextColours::loadMyDefaults(const IniFile& ini) {
     for (int n = 1; n <= 16; ++n) {
         colour[n - 1] = int32_t(
             ini.readInteger("form5MyDefaults", "color" + std::to_string(n), builtInDefault(n)));
-        comment[n - 1] = ini.readString("form5MyDefaults", "comment" + std::to_string(n), "");
+        comment[n - 1] = ini.readString("form5MyDefaults", "sTextComment" + std::to_string(n), "");
     }
 }
 

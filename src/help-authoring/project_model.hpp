@@ -37,6 +37,11 @@ struct ProjectOptions {
 
     // The user's defaults of section form2MyDefaults, built-in fallbacks when absent.
     void loadMyDefaults(const IniFile& ini);
+    // The 29 options from or into a section (form2MyDefaults, form2TempValues).
+    void loadValues(const IniFile& ini, const std::string& section);
+    void saveValues(IniFile& ini, const std::string& section) const;
+    // Reset: the built-in defaults, but the language and character set are kept.
+    void reset();
 };
 
 // The sixteen text colours (Windows colour values, red in the low byte) and their comments.
@@ -45,11 +50,19 @@ struct TextColours {
     std::string comment[16];
     TextColours();
     static int32_t builtInDefault(int n); // n = 1..16
-    // Colours from section form5MyDefaults (color1..color16), comments emptied.
+    // Colours and comments from section form5MyDefaults (color1.., sTextComment1..).
     void loadMyDefaults(const IniFile& ini);
 };
 
+// A page's identity for the life of the program: it follows the page when pages move or are
+// deleted before it (what the bookmark refers to).
+inline uint64_t nextPageUid() {
+    static uint64_t n = 0;
+    return ++n;
+}
+
 struct Page {
+    uint64_t uid = nextPageUid();
     bool popup = false; // tab image 0; a normal page has -1
     std::string header, keywords, constantName, contentHeader;
     std::string text; // page markup, lines joined by CR LF

@@ -10,10 +10,26 @@ list(APPEND HELPAUTH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/project_reports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/project_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_build.cpp
   ${CMAKE_CURRENT_LIST_DIR}/find_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialog_widgets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_options_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/project_options_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_colour_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snippets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/snippets_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/header_editor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/log_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap_reports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap_windows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_editor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window_tools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_tabs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/progress_window.cpp
 )

@@ -2,10 +2,13 @@
 #include "help-authoring/startup.hpp"
 
 #include "help-authoring/help_build.hpp"
+#include "help-authoring/help_file_utilities.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/main_window.hpp"
+#include "help-authoring/progress_window.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_file.hpp"
+#include "help-authoring/snippets.hpp"
 
 #include <QApplication>
 #include <QDateTime>
@@ -20,7 +23,11 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "platform/widgetscript/script_driver.hpp"
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace korvid::quendel {
 
@@ -67,6 +74,7 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
             return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
         }
         QMessageBox box(&w);
+        box.setObjectName("messagebox");
         box.setWindowTitle(toQ(caption));
         box.setText(toQ(text));
         box.setIcon(icon == MsgIcon::Warning    ? QMessageBox::Warning
@@ -92,46 +100,51 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
             return MsgAnswer::Cancel;
         }
     };
+    // The toolkit's own file dialogs: the same on every desktop, and scriptable.
     st.ui.chooseSaveName = [&w](const std::string& proposed) {
-        return fromQ(QFileDialog::getSaveFileName(&w, "Save As", toQ(proposed),
-                                                  "Quendel projects (*.qdz);;All files (*)",
-                                                  nullptr, QFileDialog::DontConfirmOverwrite));
+        QFileDialog d(&w, "Save As", toQ(proposed), "Quendel projects (*.qdz);;All files (*)");
+        d.setObjectName("SaveD");
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
+                   ? fromQ(d.selectedFiles().first())
+                   : std::string();
     };
     st.ui.chooseOpenName = [&w]() {
-        return fromQ(QFileDialog::getOpenFileName(&w, "Open", QString(),
-                                                  "Quendel projects (*.qdz);;All files (*)"));
+        QFileDialog d(&w, "Open", QString(), "Quendel projects (*.qdz);;All files (*)");
+        d.setObjectName("OpenD");
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.setOptions(QFileDialog::DontUseNativeDialog);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
+                   ? fromQ(d.selectedFiles().first())
+                   : std::string();
     };
     st.ui.startProgram = startDetached;
-    st.ui.progress = [&w](const std::string& caption, const std::string& label, int value,
-                          int max) {
-        static QProgressDialog* dlg = nullptr;
-        if (caption.empty()) {
-            delete dlg;
-            dlg = nullptr;
-            return;
-        }
-        if (!dlg) {
-            dlg = new QProgressDialog(&w);
-            dlg->setCancelButton(nullptr);
-            dlg->setMinimumDuration(0);
-        }
-        dlg->setWindowTitle(toQ(caption));
-        dlg->setLabelText(toQ(label + "  " + std::to_string(value + 1)));
-        dlg->setRange(0, max);
-        dlg->setValue(value);
-        QApplication::processEvents();
+    st.ui.progress = [&st, &w](const std::string& caption, const std::string& label, int value,
+                               int max) {
+        static ProgressWindow* form18 = nullptr;
+        if (!form18) form18 = new ProgressWindow(st, &w);
+        form18->step(caption, label, value, max);
     };
     st.ui.inputText = [&w](const std::string& caption, const std::string& prompt,
                            std::string& value) {
-        bool ok = false;
-        QString t = QInputDialog::getText(&w, toQ(caption), toQ(prompt), QLineEdit::Normal,
-                                          toQ(value), &ok);
-        if (ok) value = fromQ(t);
-        return ok;
+        QInputDialog d(&w);
+        d.setObjectName("InputBox");
+        d.setWindowTitle(toQ(caption));
+        d.setLabelText(toQ(prompt));
+        d.setTextValue(toQ(value));
+        if (d.exec() != QDialog::Accepted) return false;
+        value = fromQ(d.textValue());
+        return true;
     };
     st.ui.chooseFolder = [&w](const std::string& start) {
-        return fromQ(
-            QFileDialog::getExistingDirectory(&w, "Copy Project Help File To", toQ(start)));
+        QFileDialog d(&w, "Copy Project Help File To", toQ(start));
+        d.setObjectName("FolderD");
+        d.setFileMode(QFileDialog::Directory);
+        d.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
+                   ? fromQ(d.selectedFiles().first())
+                   : std::string();
     };
     st.ui.openDocument = [](const std::string& path, std::string& error) {
         if (QDesktopServices::openUrl(QUrl::fromLocalFile(toQ(path)))) return true;
@@ -140,23 +153,28 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
     };
 }
 
+namespace {
+
+// Opens a start-up project; a version no reader knows is refused with its message, and the
+// program goes on with its one empty page.
+bool openOrRefuse(ProgramState& st, const std::string& path, const std::string& refusal) {
+    if (projectFileVersion(path) != FileVersion::Unknown) return openProjectFile(st, path);
+    st.message(path + lineBreak + refusal + lineBreak + kVersionText, " Error", MsgIcon::Warning);
+    st.project.addPageItem(st.eventList);
+    st.showPageCharacters();
+    return false;
+}
+
+} // namespace
+
 void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args) {
     HelpProject& p = st.project;
     bool batchFound = false;
     if (!args.empty() && fileExists(args[0])) {
         const std::string path = fromQ(QFileInfo(toQ(args[0])).absoluteFilePath());
         p.openName = p.saveName = path;
-        if (projectFileVersion(path) != FileVersion::Unknown)
-            openProjectFile(st, path);
-        else {
-            st.message(path + lineBreak + "Can't read this file version, sorry." + lineBreak +
-                           kVersionText,
-                       " Error", MsgIcon::Warning);
-            p.addPageItem(st.eventList);
-            st.showPageCharacters();
-            return;
-        }
-        st.addRecentProject(path);
+        if (openOrRefuse(st, path, "Can't read this file version, sorry."))
+            st.addRecentProject(path);
         return;
     }
     // The switch must stand as a word: on this platform "/c" is common inside paths
@@ -181,11 +199,12 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
     } else if (st.programOptions.loadLatestProjectAtStartup) {
         const std::string latest = st.ini.readString("form1", "latestProject", "");
         if (!latest.empty() && fileExists(latest) &&
-            st.message("Load latest project:          " + lineBreak + "\"" + latest + "\"?",
+            st.message("Load latest project:          " + lineBreak + "\"" + fileNameOf(latest) +
+                           "\"?",
                        " Quendel", MsgIcon::Question, MsgButtons::YesCancel) == MsgAnswer::Yes) {
             p.openName = p.saveName = latest;
-            if (projectFileVersion(latest) != FileVersion::Unknown) openProjectFile(st, latest);
-            st.addRecentProject(latest);
+            // The latest project is not added to the recent projects: it came from there.
+            openOrRefuse(st, latest, "Can't read this file version");
             return;
         }
         p.openName.clear();
@@ -252,11 +271,17 @@ int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
 }
 
 int runQuendel(int argc, char** argv) {
+    widgetscript::chooseOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quendel");
     ProgramState st;
     st.programPath = fromQ(QApplication::applicationFilePath());
     st.programFolder = fromQ(QApplication::applicationDirPath());
+    st.configFolder = userConfigFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!st.configFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(st.configFolder, ec);
+    }
     std::vector<std::string> args;
     st.commandLine = st.programPath;
     for (int i = 1; i < argc; ++i) {
@@ -277,6 +302,12 @@ int runQuendel(int argc, char** argv) {
     loadStartupSettings(st, place, view);
     MainWindow w(st, place, view);
     installWindowHooks(st, w);
+    // Scripted, or on a platform where no user can answer: the script drives the window, also
+    // the questions of the start; when it has run out the program ends without its closing
+    // steps, so that the user's files stay as the script left them.
+    std::unique_ptr<widgetscript::ScriptDriver> driver;
+    if (!st.batchMode()) driver = widgetscript::ScriptDriver::fromEnvironment(&w);
+    if (driver) driver->start();
     if (st.batchMode())
         w.showMinimized();
     else {
@@ -285,13 +316,21 @@ int runQuendel(int argc, char** argv) {
         st.removeObsoleteRecentProjects();
         w.updateRecentMenu();
     }
+    if (!st.batchMode()) {
+        loadSnippets(st);
+        w.updateSnippetButtons();
+    }
     chooseStartupProject(st, args);
     w.rebuildFromModel();
     st.project.projectModified = false;
     st.status(3, "");
     st.allWindowsCreated = true;
     const int batch = comfileFileFromCommandLine(st, w);
-    int rc = batch >= 0 ? batch : app.exec();
+    int rc = batch;
+    if (batch < 0) {
+        if (driver) driver->mainLoopRuns();
+        rc = app.exec();
+    }
     st.event("Destroying Form1 - Main window");
     st.event("Terminating Quendel " +
              fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));

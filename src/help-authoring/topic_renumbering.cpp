@@ -1,4 +1,5 @@
-// Turns topic ids of the older form (QDX_contents + 1 to 3 digits, counted from 0) into the current one.
+// Turns topic ids of the older form (QDX_contents + 1 to 3 digits, counted from 0) into the current
+// one.
 #include "help-authoring/topic_renumbering.hpp"
 
 #include "help-authoring/help_text.hpp"

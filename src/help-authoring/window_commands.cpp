@@ -1,10 +1,16 @@
 // The main window's commands: editing, formatting, inserting, searching, reports, options.
 #include "help-authoring/main_window.hpp"
+#include "help-authoring/page_tabs.hpp"
 #include "help-authoring/window_text.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/find_dialogs.hpp"
+#include "help-authoring/header_editor.hpp"
 #include "help-authoring/help_build.hpp"
+#include "help-authoring/help_file_utilities.hpp"
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/keyword_editor.hpp"
+#include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/markup_highlight.hpp"
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_model.hpp"
@@ -26,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -37,18 +44,23 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "platform/widgetscript/script_driver.hpp"
 
 namespace korvid::quendel {
 
 namespace {
 
-// The About window: the program's title on a plain panel; a click or Esc closes it.
+// The About window: the program's title on a plain panel; a click or Esc closes it, a right
+// click opens its menu.
 class AboutWindow : public QDialog {
   public:
-    explicit AboutWindow(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
+    AboutWindow(QWidget* parent, ProgramState& st)
+        : QDialog(parent, Qt::FramelessWindowHint), st_(st) {
         setObjectName("form9");
         setFixedSize(397, 183);
         auto* label = new QLabel(this);
@@ -58,15 +70,39 @@ class AboutWindow : public QDialog {
                        "\n\nHelp-authoring program of the KORVID package");
         label->setGeometry(0, 0, 397, 183);
         label->setStyleSheet("QLabel { background: #000080; color: white; font-size: 14pt; }");
+        label->setToolTip(" Right-click for menu ");
         label->installEventFilter(this);
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this, [this, label](const QPoint& at) {
+            auto* m = new QMenu(this);
+            m->setObjectName("mnuPopup");
+            m->setAttribute(Qt::WA_DeleteOnClose);
+            m->addAction("Copy &E-mail Address", this, [this] {
+                QApplication::clipboard()->setText("quendel@korvid.example");
+                st_.status(0, " Copied E-mail addess");
+            });
+            m->addAction("Copy Home Page &Address", this, [this] {
+                QApplication::clipboard()->setText("https://korvid.example/quendel");
+                st_.status(0, " Copied home page addess");
+            });
+            m->addAction("E&xit", QKeySequence(Qt::Key_Escape), this, [this] { accept(); });
+            m->popup(label->mapToGlobal(at));
+        });
     }
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease) accept();
+        if (e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            accept();
         return false;
     }
-    void mouseReleaseEvent(QMouseEvent*) override { accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) accept();
+    }
+
+  private:
+    ProgramState& st_;
 };
 
 } // namespace
@@ -74,7 +110,7 @@ class AboutWindow : public QDialog {
 void MainWindow::undoRedo(bool redo) {
     QPlainTextEdit* e = activeMemo();
     if (!e) return;
-    QWidget* f = QApplication::focusWidget();
+    QWidget* f = focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(f)) {
         // An edit box has one undo step; undoing it again takes the undo back.
         if (line->isUndoAvailable())
@@ -94,7 +130,7 @@ void MainWindow::undoRedo(bool redo) {
 void MainWindow::clipboardCommand(int which) {
     st_.processMessages();
     if (st_.project.pages.empty()) return;
-    QWidget* f = QApplication::focusWidget();
+    QWidget* f = focusWidget();
     auto* line = qobject_cast<QLineEdit*>(f);
     QPlainTextEdit* e = line ? nullptr : activeMemo();
     if (which == 2) {
@@ -123,7 +159,7 @@ void MainWindow::clipboardCommand(int which) {
 }
 
 void MainWindow::editMenuOpens() {
-    QWidget* f = QApplication::focusWidget();
+    QWidget* f = focusWidget();
     auto* line = qobject_cast<QLineEdit*>(f);
     QPlainTextEdit* e = activeMemo();
     const bool editor = e && f == e;
@@ -163,26 +199,53 @@ void MainWindow::addSelectionToKeywords() {
         return;
     }
     kw->setText(toQ(result));
+    st_.pause(50);
+    // With Shift held the Keyword Editor opens on the page.
+    if (widgetscript::keyboardModifiers() & Qt::ShiftModifier) openKeywordEditor(*this, st_);
 }
 
 QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
     auto* m = new QMenu(this);
+    m->setObjectName("mnuRichPopup");
     m->setAttribute(Qt::WA_DeleteOnClose);
     if (st_.project.pages.empty()) return m;
-    QTextCursor c = e->textCursor();
     const std::string text = pageText(e->toPlainText());
+    QTextCursor c = e->textCursor();
     const int s = crlfOffset(e, c.selectionStart());
-    int start = s, len = 0;
-    const std::string caption = findPageJumpAtCaret(text, s, selectedCrLf(c), start, len);
-    if (!caption.empty()) {
-        if (len > 0) selectRange(e, editorPosition(e, start), editorPosition(e, start + len));
-        QAction* j = m->addAction(toQ(caption));
-        connect(j, &QAction::triggered, this, [this, caption] { jumpToPage(caption); });
+    // What lies under the caret: a bitmap reference first, else a topic id.
+    bitmapUnderCaret_.clear();
+    int nameStart = 0, nameLength = 0;
+    std::string jump;
+    if (findBitmapAtCaret(text, s, nameStart, nameLength)) {
+        bitmapUnderCaret_ = text.substr(size_t(nameStart), size_t(nameLength));
+        selectRange(e, editorPosition(e, nameStart), editorPosition(e, nameStart + nameLength));
+    } else {
+        int start = s, len = 0;
+        jump = findPageJumpAtCaret(text, s, selectedCrLf(c), start, len);
+        if (!jump.empty() && len > 0)
+            selectRange(e, editorPosition(e, start), editorPosition(e, start + len));
     }
     const bool sel = e->textCursor().hasSelection();
+    if (!jump.empty()) m->addAction(toQ(jump), this, [this, jump] { jumpToPage(jump); });
+    if (!bitmapUnderCaret_.empty()) {
+        m->addAction(toQ("Show Bitm&ap: " + bitmapUnderCaret_), this,
+                     [this] { showBitmapUnderCaret(false); });
+        m->addAction(toQ("&Edit Bitmap: " + bitmapUnderCaret_), this,
+                     [this] { showBitmapUnderCaret(true); });
+    }
     if (sel) m->addAction("A&dd To Keywords ", this, [this] { addSelectionToKeywords(); });
-    if (sel) m->addAction("&Convert To Hex Codes", this, [this] { hexCodes(false); });
-    m->addSeparator();
+    if (!lastSnippetStart_.empty())
+        m->addAction("&Repeat Snippet", this, [this] { repeatSnippet(); });
+    if (sel) {
+        QMenu* add = m->addMenu("Add Sni&ppet To This Button...");
+        for (int n = 1; n <= 6; ++n) {
+            const QString caption = snippetButtons_[n - 1] ? snippetButtons_[n - 1]->text()
+                                                           : QString("&%1: Snippets").arg(n);
+            add->addAction(caption, this, [this, n] { addSnippetFromSelection(n); });
+        }
+        m->addAction("&Convert To Hex Codes", this, [this] { hexCodes(false); });
+        m->addSeparator();
+    }
     m->addAction("&Bold", this, [this] { wrapSelection("<b>", "</b>"); });
     m->addAction("&Italic", this, [this] { wrapSelection("<i>", "</i>"); });
     m->addAction("&Underline", this, [this] { wrapSelection("<u>", "</u>"); });
@@ -190,9 +253,30 @@ QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
     m->addSeparator();
     m->addAction("&Save", this, [this] { mnuFileSaveClick(st_); });
     m->addSeparator();
+    m->addAction("Insert &Target...", this, [this] { insertTarget(); });
     const bool popup = st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].popup;
     m->addAction(popup ? "&Make Normal Page" : "&Make Popup Page", this,
                  [this] { mnuFormatMakePopupPageClick(st_); });
+    m->addAction("Show &Links To This Page", this, [this] {
+        pullEditors();
+        hitList_.linksToPageCommand(false);
+    });
+    if (sel)
+        m->addAction("Sho&w Links To This Target", this, [this] {
+            pullEditors();
+            hitList_.linksToTargetCommand(false);
+        });
+    m->addSeparator();
+    QAction* set = m->addAction("Set Bookmark &Here", this, [this] { setBookmark(); });
+    set->setEnabled(focusWidget() == e);
+    int bookmarked = -1;
+    for (int i = 0; i < st_.project.pageCount(); ++i)
+        if (bookmarkUid_ && st_.project.pages[size_t(i)].uid == bookmarkUid_) bookmarked = i;
+    QAction* go =
+        m->addAction(bookmarked >= 0 ? QString("&Go To Bookmark (page %1)").arg(bookmarked + 1)
+                                     : QString("&Go To Bookmark"),
+                     this, [this] { goToBookmark(); });
+    go->setEnabled(bookmarked >= 0);
     m->addSeparator();
     m->addAction("E&xit", this, [this] { close(); });
     return m;
@@ -242,10 +326,14 @@ void MainWindow::toggleView(int which) {
         break;
     case 2:
         view_.hideSnippetButtons = on;
-        break; // the snippet bar is not part of this window
+        if (snippetBar_) snippetBar_->setVisible(!on);
+        break;
     case 3:
         view_.singleLineTabs = on;
+        // One row: the page control's own bar; else the tabs wrap into rows of their own.
         pageC_->setUsesScrollButtons(on);
+        pageC_->tabBar()->setVisible(on);
+        if (pageTabs_) pageTabs_->setVisible(!on);
         break;
     default:
         view_.removeCtrlAltShortcuts = on;
@@ -261,58 +349,33 @@ void MainWindow::toggleView(int which) {
 }
 
 void MainWindow::pageConstants(bool toFile) {
-    if (st_.project.pages.empty()) return;
-    const std::string file = st_.project.saveName;
-    if (file.empty()) {
-        st_.message("Please save your project first!", " Quendel", MsgIcon::Information);
-        return;
-    }
-    // The Header Editor's prefix and language, as last stored.
-    const std::string prefix = st_.ini.readString("form17", "EditPrefix", "");
-    const int language = int(st_.ini.readInteger("form17", "ComboBoxProgLanguage", 0));
-    const std::string block = pageConstantsBlock(st_.project, language, prefix);
-    if (!toFile) {
-        st_.event("Putting page constant names from Header Editor on the clipboard");
-        QApplication::clipboard()->setText(toQ(block));
-        st_.message("Page constant names copied to clipboard.", " Quendel", MsgIcon::Information);
-        return;
-    }
-    const std::string out = pageConstantsFile(st_.project, file);
-    st_.event("Writing page constant names from Header Editor to file");
-    st_.event("Creating file: " + out);
-    QFile f(toQ(out));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write((block + lineBreak).c_str()) < 0) {
-        st_.currentRoutine = "TForm17.ButWritePageConstantsClick";
-        st_.globalErrorHandler("Cannot write file " + out);
-        return;
-    }
-    f.close();
-    st_.message("Page constant names written to file:" + lineBreak + out, " Quendel",
-                MsgIcon::Information);
+    // The Header Editor's table, filled from the pages, with its prefix and language.
+    loadHeaderEditor(false);
+    HeaderEditor* h = headerEditor();
+    h->changed = 0;
+    if (toFile)
+        h->writeConstants();
+    else
+        h->copyConstants();
 }
 
 void MainWindow::openOwnHelp() {
-    // The program's own help file; a viewer for it is whatever the desktop opens it with.
-    const std::string path = joinPath(st_.programFolder, "quendelman.hlp");
-    if (!fileExists(path)) {
-        st_.message("Can't find the help file:" + lineBreak + path, " Help file missing",
-                    MsgIcon::Warning);
-        return;
-    }
-    std::string error;
-    if (!st_.ui.openDocument || !st_.ui.openDocument(path, error))
-        st_.message("An error happened:" + lineBreak + error, " Error", MsgIcon::Warning);
+    // Without the program's help file the help commands show nothing.
+    openProgramHelp(st_, 0, false);
 }
 
 void MainWindow::showAbout() {
     st_.event("Form9 - About window is being created");
     {
-        AboutWindow about(this);
+        AboutWindow about(this, st_);
+        // Centred over the page control.
+        const QPoint c = pageC_->mapToGlobal(
+            QPoint((pageC_->width() - about.width()) / 2, (pageC_->height() - about.height()) / 2));
+        about.move(c);
         if (logShown_)
             logShown_(about);
         else
-            about.exec();
+            linkDialogRunner()(about);
     }
     st_.event("Form9 - About window is being destroyed");
 }
@@ -356,22 +419,7 @@ void MainWindow::insertTarget() {
 }
 
 void MainWindow::showLog(const std::string& caption, const std::string& text) {
-    QDialog dlg(this);
-    dlg.setObjectName("form13");
-    dlg.setWindowTitle(toQ(caption));
-    auto* lay = new QVBoxLayout(&dlg);
-    auto* view = new QPlainTextEdit(&dlg);
-    view->setObjectName("logText");
-    view->setReadOnly(true);
-    view->setFont(editorFont_);
-    view->setPlainText(editorText(text));
-    lay->addWidget(view);
-    dlg.resize(640, 480);
-    lastLogText_ = text;
-    if (logShown_)
-        logShown_(dlg);
-    else
-        dlg.exec();
+    showLogText(caption, text);
 }
 
 std::string MainWindow::nowText() const {
@@ -396,7 +444,8 @@ void MainWindow::showLogFile() {
                    "--------------------------------------" +
                    lineBreak + lineBreak + joinCrLf(splitLines(bytes));
     } else {
-        path = joinPath(fromQ(QDir::tempPath()) + "/quendelhelp", "temp.log");
+        path =
+            joinPath(st_.tempFolderPath.empty() ? tempFolder(st_) : st_.tempFolderPath, "temp.log");
         if (readWholeFile(path, bytes))
             text = lineBreak +
                    "-------- Log file from latest page preview "
@@ -551,34 +600,69 @@ QAction* MainWindow::bookmarkAction() const {
     return nullptr;
 }
 
+namespace {
+
+// The index of the page with an identity, -1 when it is gone.
+int pageOfUid(const HelpProject& p, uint64_t uid) {
+    for (int i = 0; uid && i < p.pageCount(); ++i)
+        if (p.pages[size_t(i)].uid == uid) return i;
+    return -1;
+}
+
+} // namespace
+
 void MainWindow::setBookmark() {
     QPlainTextEdit* e = activeMemo();
     if (!e) return;
-    bookmarkPage_ = pageC_->currentIndex();
+    const int page = pageC_->currentIndex();
+    bookmarkUid_ = st_.project.pages[size_t(page)].uid;
     const QTextCursor c = e->textCursor();
-    bookmarkStart_ = c.anchor();
-    bookmarkLength_ = c.position() - c.anchor();
-    st_.status(0, " Bookmarked page " + std::to_string(bookmarkPage_ + 1) + " at character # " +
-                      std::to_string(crlfOffset(e, bookmarkStart_) + 1));
+    bookmarkStart_ = crlfOffset(e, c.position());
+    bookmarkLength_ = crlfOffset(e, c.anchor()) - bookmarkStart_;
+    if (bookmarkGoto_) bookmarkGoto_->setEnabled(true);
+    st_.status(0, " Bookmarked page " + std::to_string(page + 1) + " at character # " +
+                      std::to_string(bookmarkStart_ + 1));
 }
 
 void MainWindow::goToBookmark() {
-    if (bookmarkPage_ < 0 || bookmarkPage_ >= pageC_->count()) {
-        bookmarkPage_ = -1;
+    const int page = pageOfUid(st_.project, bookmarkUid_);
+    if (page < 0) {
+        // The bookmarked page is gone (or there never was one).
+        bookmarkUid_ = 0;
         bookmarkStart_ = bookmarkLength_ = 0;
+        if (bookmarkGoto_) bookmarkGoto_->setEnabled(false);
         return;
     }
     rebuilding_ = true; // a direct switch: the page change is not handled as the user's
-    pageC_->setCurrentIndex(bookmarkPage_);
+    pageC_->setCurrentIndex(page);
     rebuilding_ = false;
-    st_.project.activePage = bookmarkPage_;
-    QPlainTextEdit* e = pageMemo(bookmarkPage_);
+    st_.project.activePage = page;
+    QPlainTextEdit* e = pageMemo(page);
     e->setFocus();
-    const int len = int(e->toPlainText().size());
+    const int len = int(pageText(e->toPlainText()).size());
     const int start = std::clamp(bookmarkStart_, 0, len);
-    selectRange(e, start, std::clamp(start + bookmarkLength_, 0, len));
+    const int end = std::clamp(start + bookmarkLength_, 0, len);
+    selectRange(e, editorPosition(e, end), editorPosition(e, start));
     e->ensureCursorVisible();
+    // A caret without a selection flashes wide for a moment, so it is found.
+    if (bookmarkLength_ < 2) {
+        e->setCursorWidth(50);
+        QTimer::singleShot(750, e, [e] { e->setCursorWidth(1); });
+    }
     st_.showPageCharacters();
+}
+
+void MainWindow::searchMenuOpens() {
+    QWidget* f = focusWidget();
+    for (QAction* a : actions_)
+        if (a->text() == "Set Bookmark &Here")
+            a->setEnabled(qobject_cast<QPlainTextEdit*>(f) != nullptr);
+    QAction* go = bookmarkAction();
+    const int page = pageOfUid(st_.project, bookmarkUid_);
+    if (!go) return;
+    go->setEnabled(page >= 0);
+    go->setText(page >= 0 ? QString("&Go To Bookmark (page %1)").arg(page + 1)
+                          : QString("&Go To Bookmark"));
 }
 
 QMenu* MainWindow::statusPopup() {

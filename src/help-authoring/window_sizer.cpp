@@ -1,6 +1,8 @@
 // The Window Sizer: the user shows with a window where the finished help window is to appear.
 #include "help-authoring/window_sizer.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
+
 #include "help-authoring/help_text.hpp"
 
 #include <QGroupBox>
@@ -55,6 +57,7 @@ TForm7::TForm7(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st) {
     st_.event("Form7 - 'Window Sizer' is being created");
     setWindowTitle("Window Sizer");
     resize(469, 380);
+    restorePlace(this, st_, "form7", true);
     setMinimumSize(150, 150);
     QFont f("MS Sans Serif");
     f.setPixelSize(12);

@@ -8,8 +8,10 @@
 #include "executor/file_names.hpp"
 #include "menus/handler_frame.hpp"
 #include "menus/handler_state.hpp"
+#include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "shell/help_windows.hpp"
+#include "shell/keyboard.hpp"
 #include "shell/loop_services.hpp"
 
 #include <algorithm>
@@ -35,31 +37,60 @@ std::string take_file_name() {
     return name;
 }
 
-// FOPEN closes whatever unit holds the file: naming the session file (or, for the record file,
-// any file in use) would end its journal or cut it. Such a name is refused.
-bool in_use(const std::string& name, bool any_unit) {
-    const fio::FileInquiry f = fio::inquire(name);
-    if (!f.opened || (!any_unit && f.unit != shell::kSessionUnit)) return false;
+// FOPEN closes whatever unit holds the file: naming a file in use for the record file would
+// end its journal or cut it. Such a name is refused.
+bool in_use(const std::string& name) {
+    if (!fio::inquire(name).opened) return false;
     fio::write_line(kConsoleUnit, " File " + name + " is in use; choose another file");
+    return true;
+}
+
+// Opens the command file named by the user on unit. The session file itself is read from a
+// copy of it as it stands: the lines that run are journalled into it meanwhile.
+bool open_command_file(int32_t unit, std::string& name) {
+    const fio::FileInquiry f = fio::inquire(name);
+    if (f.opened && f.unit == shell::kSessionUnit) {
+        if (shell::open_session_copy(unit)) return true;
+        fio::write_line(kConsoleUnit, " File " + name + " is in use and cannot be copied");
+        return false;
+    }
+    executor::FOPEN(unit, name);
     return true;
 }
 
 void run_batch() {
     std::string name = take_file_name();
-    if (in_use(name, false)) return;
     StepMode = ItemInt(2);
-    executor::FOPEN(kBatchUnit, name);
-    shell::COMFIL(kBatchUnit, shell::kSessionUnit, true);
+    if (open_command_file(kBatchUnit, name)) shell::COMFIL(kBatchUnit, shell::kSessionUnit, true);
+    StepMode = 0;
     fio::close_unit(kBatchUnit);
 }
 
 void start_macro() {
     std::string name = take_file_name();
-    if (in_use(name, false)) return;
+    if (!open_command_file(kMacroUnit, name)) return;
     StepMode = ItemInt(2);
-    executor::FOPEN(kMacroUnit, name);
     shell::SHOWBEG(kMacroUnit);
     MacroActive = kTrue;
+}
+
+// A file of the user's that the record file would write over: asked at the prompt, refused while
+// a command file runs (no one is there to answer).
+bool may_replace(const std::string& name) {
+    if (!fio::find_in_current(name) && !fio::find_existing(name)) return true;
+    if (shell::command_file_running() || BatchRunning != kFalse) {
+        fio::write_line(kConsoleUnit,
+                        " File " + name + " exists; a command file does not write over it");
+        return false;
+    }
+    fio::write_line(kConsoleUnit,
+                    " File " + name + " exists. If you want to write over it press [Y].");
+    char c = 0;
+    int32_t key = 0;
+    shell::GCU(c, 1, key);
+    if (c == 'Y' || c == 'y') return true;
+    fio::write_line(kConsoleUnit, " File " + name + " is kept; nothing is recorded");
+    return false;
 }
 
 bool prompted(std::string_view definition) {
@@ -111,7 +142,7 @@ void RRECORD(bool&) {
     if (!prompted("FILENAM")) return;
     std::string name = take_file_name();
     fio::close_unit(kRecordUnit);
-    if (in_use(name, true)) {
+    if (in_use(name) || !may_replace(name)) {
         Recording = kFalse;
         return;
     }

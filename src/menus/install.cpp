@@ -4,6 +4,7 @@
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/dialogs.hpp"
 #include "dialogs/rtd_dialogs.hpp"
+#include "executor/runs_bodies.hpp"
 #include "graphics/geometry_plots.hpp"
 #include "graphics/help_pictures.hpp"
 #include "graphics/model_prediction.hpp"
@@ -21,7 +22,6 @@
 #include "prompter/diap.hpp"
 #include "prompter/prompter_services.hpp"
 #include "prompter/response_hooks.hpp"
-#include "executor/runs_bodies.hpp"
 #include "shell/console_dialogs.hpp"
 #include "shell/loop_services.hpp"
 
@@ -31,7 +31,7 @@ namespace {
 
 // The dialog panels the menus open directly; each takes the menu item's state and ignores it.
 void install_dialog_panels() {
-    dialogs::register_dialog_panels();
+    dialogs::register_every_dialog();
     install_element_panel_links();
     const struct {
         const char* name;
@@ -54,7 +54,6 @@ void install_dialog_panels() {
     dialogs::set_picture_routine([](std::string_view name) { graphics::DIAGRA(name); });
 
     // The RTD analysis dialogs.
-    dialogs::register_rtd_dialogs();
     f.response_import = [](int32_t& status) { dialogs::DREOMAT(status); };
     ListServices& l = list_services();
     l.parameter_dialog = [](int32_t& status) { dialogs::DPARAM(status); };

@@ -30,15 +30,38 @@ struct Range {
     int32_t first = 0, last = 0, step = 0;
 };
 
+// What a range list lists: its entities and the numbers they may have, the groups defined
+// (`defined`) or the table's capacity.
+struct Table {
+    std::string_view what;
+    int32_t cap = 0;
+    bool defined = false;
+};
+
 // The prompt of a range list and its checks. The range must lie inside 1..cap at both ends, so
-// that a downward range never starts beyond the table; a zero increment lists nothing.
-bool ask_range(int32_t slot, std::string_view note, int32_t ikey, std::string_view key, int32_t cap,
-               Range& r) {
+// that a downward range never starts beyond the table; a zero increment lists nothing. A range
+// refused after the prompt is said on the console, so that an empty listing is never a mystery.
+bool ask_range(int32_t slot, std::string_view note, int32_t ikey, std::string_view key,
+               const Table& t, Range& r) {
     if (!note.empty()) fio::write_line(kConsoleUnit, note);
     if (prompt(ikey, key, g_status[slot]) != 0) return false;
     r = {ItemInt(1), ItemInt(2), ItemInt(3)};
-    const auto inside = [cap](int32_t n) { return n >= 1 && n <= cap; };
-    return inside(r.first) && inside(r.last) && r.step != 0;
+    const auto inside = [&t](int32_t n) { return n >= 1 && n <= t.cap; };
+    if (!inside(r.first) || !inside(r.last)) {
+        const std::string what(t.what);
+        if (t.defined && t.cap < 1)
+            nothing_listed("no " + what + " are defined");
+        else if (t.defined)
+            nothing_listed("the " + what + " defined are 1 to " + std::to_string(t.cap));
+        else
+            nothing_listed("the " + what + " are numbered 1 to " + std::to_string(t.cap));
+        return false;
+    }
+    if (r.step == 0) {
+        nothing_listed("the increment must not be 0");
+        return false;
+    }
+    return true;
 }
 
 template <class Entry> void list_range(const Range& r, Entry entry) {
@@ -53,7 +76,7 @@ int32_t defined(int32_t count, int32_t capacity) { return std::clamp(count, 0, c
 void RMPLIST(bool&) {
     Range r;
     if (!ask_range(0, " Write material properties of elements MPROP into DBG file.", NMP, "FLI",
-                   defined(NMP, 5), r))
+                   {"material groups", defined(NMP, 5), true}, r))
         return;
     title_block("MPLIS", " MP Funct    VALUE");
     list_range(r, [](int32_t g) {
@@ -66,7 +89,7 @@ void RMPLIST(bool&) {
 void RRCLIST(bool&) {
     Range r;
     if (!ask_range(1, " Write real parameters of elements RCONST into DBG-file.", NRC, "FLI",
-                   defined(NRC, 15), r))
+                   {"real-constant groups", defined(NRC, 15), true}, r))
         return;
     title_block("RCLIST", "  RC   VALUE");
     list_range(r, [](int32_t g) {
@@ -78,7 +101,7 @@ void RRCLIST(bool&) {
 void REGLIST(bool&) {
     Range r;
     if (!ask_range(2, " Write integer parameters of elements EGROUP into DBG-file.", NEG, "FLI",
-                   defined(NEG, 8), r))
+                   {"element groups", defined(NEG, 8), true}, r))
         return;
     title_block("EGLIST", " EG S/T Gss x/r S/S Met f(p)  NAME");
     list_range(r, [](int32_t g) {
@@ -91,7 +114,7 @@ void REGLIST(bool&) {
 void RELIST(bool&) {
     Range r;
     if (!ask_range(3, " Write element connectivity matrix (nodes of elements)", NE, "FLI",
-                   kMaxElements, r))
+                   {"elements", kMaxElements}, r))
         return;
     title_block("ELIST", " EL   EG RC MP  ND1  ND2  ND3  ND4  ND5  ND6  ND7  ND8  ND9 ND10 ND11 "
                          "ND12 ND13 ND14 ND15 ND16 ND17 ND18 ND19 ND20");
@@ -108,9 +131,12 @@ void RELIST(bool&) {
 
 void REPLIST(bool&) {
     Range r;
-    if (!ask_range(4, "", NE, "EPLIST", kMaxElements, r)) return;
+    if (!ask_range(4, "", NE, "EPLIST", {"elements", kMaxElements}, r)) return;
     const int32_t p = ItemInt(4);
-    if (p < 1 || p > kEparNames) return;
+    if (p < 1 || p > kEparNames) {
+        nothing_listed("the parameter index must be 1 to " + std::to_string(kEparNames));
+        return;
+    }
     title_block("EPLIST", fio::fmt("(' EL',5X,A8)", epar_name(p)), false);
     list_range(r, [p](int32_t e) {
         // An element without a valid group or kind has no column for any parameter.
@@ -127,8 +153,11 @@ void REPLIST(bool&) {
 
 void RNDLIST(bool&) {
     Range r;
-    if (!ask_range(5, "", ND, "NFPLOT", kMaxNodes, r)) return;
-    if (ItemInt(4) > 30) return;
+    if (!ask_range(5, "", ND, "NFPLOT", {"nodes", kMaxNodes}, r)) return;
+    if (ItemInt(4) > 30) {
+        nothing_listed("the DOF kind must be 1 to 30");
+        return;
+    }
     const int32_t K = std::max(ItemInt(4), 1);
     title_block("NDLIST", fio::fmt("(' ND       X        Y',5X,A4,'1',5X,A4,'2 STATUS')",
                                    dof_name(K), dof_name(K)));
@@ -148,7 +177,9 @@ void RNDLIST(bool&) {
 
 void RNFLIST(bool&) {
     Range r;
-    if (!ask_range(6, " Fixed/loaded DOF (nodal parameter) list.", ND, "FLI", kMaxNodes, r)) return;
+    if (!ask_range(6, " Fixed/loaded DOF (nodal parameter) list.", ND, "FLI", {"nodes", kMaxNodes},
+                   r))
+        return;
     title_block("NFLIST", " ND  PAR  FUN  VALUE(B.C.)");
     const int32_t kinds = defined(NJ, 18);
     list_range(r, [kinds](int32_t n) {
@@ -163,7 +194,8 @@ void RNFLIST(bool&) {
 
 void RPTLIST(bool&) {
     Range r;
-    if (!ask_range(7, " Write list of keypoints PT into DBG-file", NPT, "FLI", kMaxPoints, r))
+    if (!ask_range(7, " Write list of keypoints PT into DBG-file", NPT, "FLI",
+                   {"keypoints", kMaxPoints}, r))
         return;
     title_block("PTLIST", " PT        X        Y      Z");
     const int32_t points = defined(NPT, kMaxPoints);
@@ -179,11 +211,11 @@ namespace {
 
 // SFLIST and VLLIST: each entity's keypoints after its number.
 template <class Count, class Point>
-void list_point_sets(int32_t slot, std::string_view note, int32_t count, int32_t capacity,
+void list_point_sets(int32_t slot, std::string_view note, int32_t count, const Table& table,
                      std::string_view title, std::string_view columns, int32_t most, Count points,
                      Point point) {
     Range r;
-    if (!ask_range(slot, note, count, "FLI", capacity, r)) return;
+    if (!ask_range(slot, note, count, "FLI", table, r)) return;
     title_block(title, columns);
     list_range(r, [&](int32_t s) {
         fio::write_line(kListingUnit,
@@ -196,21 +228,23 @@ void list_point_sets(int32_t slot, std::string_view note, int32_t count, int32_t
 
 void RSFLIST(bool&) {
     list_point_sets(
-        8, " Write list of surfaces SF into DBG-file", NSF, kMaxSurfaces, "SFLIST",
+        8, " Write list of surfaces SF into DBG-file", NSF, {"surfaces", kMaxSurfaces}, "SFLIST",
         "  SF   PT1 PT2 PT3 PT4 pt5 pt6 pt7 pt8", 8, [](int32_t s) { return NSFP(s); },
         [](int32_t i, int32_t s) { return ISF(i, s); });
 }
 
 void RVLLIST(bool&) {
     list_point_sets(
-        9, " Write list of volumes VL into DBG-file", NVL, kMaxVolumes, "VLLIST",
+        9, " Write list of volumes VL into DBG-file", NVL, {"volumes", kMaxVolumes}, "VLLIST",
         "  VL   pt1 pt2 pt3 pt4 pt5 pt6 pt7 pt8", 20, [](int32_t v) { return NVLP(v); },
         [](int32_t i, int32_t v) { return IVL(i, v); });
 }
 
 void RCRLIST(bool&) {
     Range r;
-    if (!ask_range(10, " Write list of curves CR into DBG-file", NCR, "FLI", kMaxPoints, r)) return;
+    if (!ask_range(10, " Write list of curves CR into DBG-file", NCR, "FLI", {"curves", kMaxPoints},
+                   r))
+        return;
     float total = 0.0f;
     title_block("CRLIS", " CR     L[m]     PT1  PT2  pt3");
     list_range(r, [&total](int32_t c) {

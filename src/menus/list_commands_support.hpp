@@ -22,6 +22,11 @@ inline void title_block(std::string_view title, std::string_view columns, bool e
     fio::write_line(kListingUnit, columns);
 }
 
+// Why a list that was asked for writes nothing, on the console.
+inline void nothing_listed(std::string_view why) {
+    fio::write_line(kConsoleUnit, " Nothing listed: " + std::string(why));
+}
+
 // The prompter for the command; the status it left (every return sets it).
 inline int32_t prompt(int32_t ikey, std::string_view key, int32_t& status) {
     status = -1;

@@ -131,7 +131,10 @@ void RVARLIST(bool&) {
 void RDOFLIST(bool&) {
     if (prompt(g_zone, "DOFLIS", g_doflist_status) != 0) return;
     const int32_t zone = ItemInt(1);
-    if (zone < 1 || zone > 4) return;
+    if (zone < 1 || zone > 4) {
+        nothing_listed("the value set must be 1 to 4");
+        return;
+    }
     g_zone = zone;
     executor::RANGE(g_zone);
     title_block("DOFLIST", fio::fmt("(' VARIABLE MIN MAX zone ',I2)", g_zone));

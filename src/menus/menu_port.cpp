@@ -4,6 +4,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/winshell/print.hpp"
 #include "platform/winshell/winshell.hpp"
 
 #include <string>
@@ -33,6 +34,21 @@ ws::MenuCallback callback_of(const MenuRoutine& routine) {
         bool flag = checked;
         if (routine) routine(flag);
     };
+}
+
+// Prints the active window (the library's "Print"); without a printer into a PDF file beside
+// the model files, and says where.
+void print_active_window(bool&) {
+    const int unit = ws::active();
+    if (unit <= 0) return;
+    const ws::Printed p = ws::print_window(unit, "WINDOW" + std::to_string(unit) + ".PDF");
+    if (!p.ok)
+        fio::write_line(shell::kConsoleUnit,
+                        " Window not printed" + (p.where.empty() ? "" : ": " + p.where));
+    else if (p.to_pdf)
+        fio::write_line(shell::kConsoleUnit, " No printer: window printed into " + p.where);
+    else
+        fio::write_line(shell::kConsoleUnit, " Window printed on " + p.where);
 }
 
 // Saves the active window beside the model files (the library's "Save").
@@ -116,8 +132,8 @@ class WinshellPort final : public MenuPort {
         ws::menu_clear();
         for (std::string_view title : {"&File", "&Edit", "&View", "&State", "&Window", "&Help"})
             bar_.push_back(MirrorMenu{std::string(title), kEnabled, {}});
-        // The library prints and saves the active window; printing has no stand-in here.
-        bar_[0].items.push_back({"&Print", kEnabled, [](bool&) {}});
+        // The library prints and saves the active window.
+        bar_[0].items.push_back({"&Print", kEnabled, print_active_window});
         bar_[0].items.push_back({"&Save", kEnabled, save_active_window});
         resync_from(1);
     }

@@ -1,5 +1,5 @@
-// The file and history dialogs of the line editor, asked as prompts in the console window (the
-// program has no dialog layer for them); a typed or scripted line answers them.
+// The file dialog of the line editor, asked as a prompt in the console window until kvd's dialogs
+// are up; a typed or scripted line answers it.
 #include "shell/console_dialogs.hpp"
 
 #include "core/model_area.hpp"
@@ -44,12 +44,6 @@ std::vector<std::string> matching_files(std::string_view mask) {
     return names;
 }
 
-bool all_digits(std::string_view s) {
-    return !s.empty() && s.size() <= 3 && std::all_of(s.begin(), s.end(), [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c));
-    });
-}
-
 } // namespace
 
 namespace {
@@ -85,27 +79,6 @@ void DIAFIL1(int32_t& status, std::string_view mask, int32_t item) {
     }
     core::ItemText.set(name, item);
     status = 0;
-}
-
-std::optional<std::string> choose_history_line(const std::vector<std::string>& history) {
-    open_table_window(kUnitSearch, window_table().mode);
-    ws::set_bk_color(1);
-    ws::clear_screen();
-    ws::set_text_color(11);
-    ws::write_text(kUnitSearch, "Select and Edit one  previous line (expression). Remark: Only "
-                                "lines longer than 1 character were recorded.");
-    ws::set_text_color(15);
-    const int n = static_cast<int>(history.size());
-    for (int i = 1; i <= n; ++i)
-        ws::write_text(kUnitSearch, fio::fmt("(I3,1X,A)", i, history[size_t(n - i)]));
-    prompt(" Number of a line (1 = newest) or a new line, empty line cancels>");
-    std::string answer;
-    if (read_plain_line(kUnitConsole, 200, answer) != 0 || answer.empty()) return std::nullopt;
-    if (all_digits(answer)) {
-        const int k = std::stoi(answer);
-        if (k >= 1 && k <= n) return history[size_t(n - k)];
-    }
-    return answer;
 }
 
 } // namespace korvid::shell

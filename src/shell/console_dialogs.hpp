@@ -1,5 +1,4 @@
-// Small dialogs of the line editor asked in the console window: choosing a file to read and
-// choosing a line of the history.
+// The file dialog of the line editor asked in the console window until kvd's dialogs are up.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +15,5 @@ void DIAFIL1(int32_t& status, std::string_view mask, int32_t item);
 // The dialog that takes DIAFIL1's place once kvd's dialogs are up (nullptr: the console form).
 using FileChooser = void (*)(int32_t& status, std::string_view mask, int32_t item);
 void set_file_chooser(FileChooser chooser);
-
-// Lets the user pick a line of history (oldest first) or type one; nothing when cancelled.
-std::optional<std::string> choose_history_line(const std::vector<std::string>& history);
 
 } // namespace korvid::shell

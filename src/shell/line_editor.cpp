@@ -5,6 +5,7 @@
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/console_dialogs.hpp"
+#include "shell/history_dialog.hpp"
 #include "shell/keyboard.hpp"
 #include "shell/messages.hpp"
 #include "shell/shell_flags.hpp"
@@ -53,13 +54,31 @@ void record_history(std::string_view line) {
     h.push_back(t.substr(0, size_t(kHistoryWidth)));
 }
 
-// Where the typed line stands on its window and how it is redrawn there.
+// Where the typed line stands on its window and how it is redrawn there. A line wider than the
+// window wraps; at the window's bottom that scrolls the text up, and the line's start with it.
 struct EchoLine {
     int row = 1, col = 1;
-    void anchor() { ws::text_position(row, col); }
-    void draw(std::string_view text) const {
-        ws::set_text_position(row, col);
-        ws::out_text(text.substr(0, std::min<size_t>(text.size(), size_t(kHistoryWidth))));
+    long scrolled = 0;
+    void anchor() {
+        ws::text_position(row, col);
+        scrolled = ws::text_scrolled();
+    }
+    void draw(std::string_view text) {
+        text = text.substr(0, std::min<size_t>(text.size(), size_t(kHistoryWidth)));
+        const long now = ws::text_scrolled();
+        if (now > scrolled) row -= static_cast<int>(now - scrolled);
+        scrolled = now;
+        int r = row, c = col;
+        if (r < 1) {
+            // The start has scrolled out of view: what follows it is drawn from the top row.
+            int rows = 1, cols = 1;
+            ws::text_cells(rows, cols);
+            const size_t hidden = size_t(1 - r) * size_t(cols) - size_t(c - 1);
+            text = text.substr(std::min(hidden, text.size()));
+            r = c = 1;
+        }
+        ws::set_text_position(r, c);
+        ws::out_text(text);
     }
 };
 
@@ -160,7 +179,7 @@ void show_previous_step(int32_t unit) {
 }
 
 // Backspace: the last character is overwritten by a blank (cells are opaque) and dropped.
-void erase_last(std::span<char> line, size_t& k, const EchoLine& echo) {
+void erase_last(std::span<char> line, size_t& k, EchoLine& echo) {
     if (k == 0) return;
     line[k - 1] = ' ';
     echo.draw(std::string_view(line.data(), k));
@@ -168,20 +187,16 @@ void erase_last(std::span<char> line, size_t& k, const EchoLine& echo) {
     echo.draw(std::string_view(line.data(), k));
 }
 
-// Tab: a line of the history ends the edit as Enter does; a cancelled choice goes on editing.
+// Tab: dialog 113; the line picked (and perhaps changed) there ends the edit as Enter does, any
+// other end of the dialog goes on editing what was typed.
 bool take_history_line(int32_t unit, std::span<char> line, size_t& k, EchoLine& echo) {
-    ws::write_text(unit, "");
-    std::optional<std::string> picked = choose_history_line(st().history);
-    ws::close_window(kUnitSearch);
+    const HistoryChoice choice = choose_history_line(st().history);
     ws::set_focus(unit);
-    echo.anchor();
-    if (!picked) {
-        echo.draw(std::string_view(line.data(), k));
-        return false;
-    }
+    if (choice.missing) fio::write_line(fio::kConsole, " ERROR DIALOG NOT FOUND");
+    if (!choice.line) return false;
     std::fill(line.begin(), line.end(), ' ');
-    k = std::min(picked->size(), line.size());
-    std::copy_n(picked->begin(), k, line.begin());
+    k = std::min(choice.line->size(), line.size());
+    std::copy_n(choice.line->begin(), k, line.begin());
     echo.draw(trimmed(std::string_view(line.data(), k)) + std::string(12, ' '));
     return true;
 }

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <set>
 #include <string>
@@ -104,15 +103,6 @@ void locate_variable() {
     fio::write_line(kListingUnit, " " + name + " is not a correct expression");
 }
 
-// The text of a value that the expression language reads back.
-std::string value_text(float v) {
-    char b[32];
-    const auto r = std::to_chars(b, b + sizeof b, v);
-    std::string t(b, r.ptr);
-    std::transform(t.begin(), t.end(), t.begin(), [](char c) { return c == 'e' ? 'E' : c; });
-    return t;
-}
-
 // VALUE and ASSIGN. The session file gets the assignment of the value that was set, so that a
 // replay sets the same value without asking.
 PassEnd set_variable() {
@@ -130,14 +120,14 @@ PassEnd set_variable() {
     const std::string_view text(answer.data(), answer.size());
     float real = 0.0f;
     int32_t integer = 0;
-    std::string assignment = name + ":=";
     if (t == 1) {
         if (!fio::read_list(text, real).ok()) return PassEnd::MacroEndReset;
-        assignment += value_text(real);
+        setr(p, real);
     } else {
         if (!fio::read_list(text, integer).ok()) return PassEnd::MacroEndReset;
-        assignment += std::to_string(integer);
+        seti(p, integer);
     }
+    const std::string assignment = value_assignment(name, p, t);
     auto line = line_of(assignment);
     int32_t translated = -1;
     if (assignment.size() <= size_t(kItemLength))
@@ -146,10 +136,6 @@ PassEnd set_variable() {
         fio::write_line(kSessionUnit, trim_right(std::string_view(line.data(), line.size())));
         return PassEnd::NextPass;
     }
-    if (t == 1)
-        setr(p, real);
-    else
-        seti(p, integer);
     fio::write_line(kConsoleUnit, " " + name +
                                       " is set, but the session file cannot record it: a replay "
                                       "will not set it");
@@ -254,9 +240,12 @@ void handler_road(const DispatchGroup& g, LoopState& s) {
     WRITEL(keyword());
 }
 
-// Journals a line that was evaluated or is a marker line.
+// Journals a line that was evaluated or is a marker line. A "Q*" line would end a run of the
+// session file as a command file there, and the lines after it would not run again: the
+// session file keeps it as a comment.
 void journal_line(std::string_view line) {
-    fio::write_line(kSessionUnit, line);
+    const bool end_marker = line.size() >= 2 && line[0] == 'Q' && line[1] == '*';
+    fio::write_line(kSessionUnit, end_marker ? "C* " + std::string(line) : std::string(line));
     if (Recording == kFalse) return;
     fio::write_line(kRecordUnit, line);
     char name[20];
@@ -267,6 +256,9 @@ void journal_line(std::string_view line) {
 
 PassEnd no_match(LoopState& s) {
     char* line = s.line.data();
+    // An empty line keeps the keyword of the line before it: there is nothing to do or to
+    // journal.
+    if (trim_right(std::string_view(line, kLineLength)).empty()) return PassEnd::NextPass;
     const std::string_view key4 = Keyword.view().substr(0, 4);
     for (int32_t c = 1; c <= std::min<int32_t>(NEXTCMD, kMaxExternalCommands); ++c) {
         if (external_key(c) != key4) continue;

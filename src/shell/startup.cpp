@@ -12,10 +12,10 @@
 #include "executor/operat.hpp"
 #include "felib/expression_services.hpp"
 #include "graphics/axes.hpp"
+#include "graphics/child_windows.hpp"
 #include "graphics/plot_links.hpp"
 #include "graphics/psd_display.hpp"
 #include "graphics/scheme.hpp"
-#include "graphics/child_windows.hpp"
 #include "graphics/setups.hpp"
 #include "platform/fio/clock.hpp"
 #include "platform/fio/file_lookup.hpp"
@@ -25,14 +25,16 @@
 #include "rtd/compartment_model.hpp"
 #include "rtd/fft_ops.hpp"
 #include "rtd/responses.hpp"
+#include "shell/dispatch_table.hpp"
 #include "shell/graphics_services.hpp"
 #include "shell/help_windows.hpp"
+#include "shell/history_dialog.hpp"
 #include "shell/keyboard.hpp"
 #include "shell/line_editor.hpp"
 #include "shell/loop_services.hpp"
 #include "shell/main_loop.hpp"
-#include "shell/plot_answers.hpp"
 #include "shell/messages.hpp"
+#include "shell/plot_answers.hpp"
 #include "shell/shell_flags.hpp"
 #include "shell/status_window.hpp"
 #include "shell/window_commands.hpp"
@@ -273,6 +275,8 @@ void connect_shell() {
         return key;
     });
     executor::install_executor();
+    executor::set_prompt_command_test(
+        [](std::string_view keyword) { return find_dispatch_group(keyword) != nullptr; });
     executor::set_tcmodify([](char* line) { rtd::TCMODIFY(line); });
     rtd::set_scheme_plot(graphics::PLOTMOD);
     graphics::install_plot_links();
@@ -282,6 +286,7 @@ void connect_shell() {
     felib::install_expression_services();
     structural::install_structural_services(structural::PinForm::Kvd);
     register_shell_handlers();
+    register_history_dialog();
 }
 
 void define_graphics_setups() {

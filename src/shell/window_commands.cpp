@@ -1,7 +1,11 @@
 // kvd's windows opened from the window table, and the SETWIN command.
 #include "shell/window_commands.hpp"
 
+#include "cmdline/launchers.hpp"
+#include "core/model_area.hpp"
 #include "graphics/axes.hpp"
+#include "graphics/setups.hpp"
+#include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/dispatch_table.hpp"
 #include "shell/help_windows.hpp"
@@ -43,10 +47,19 @@ void RSETWIN(bool&) {
     // the session file again and colours it for the menu mode.
     info.last_session_name.clear();
     HELP();
-    define_graphics_setups();
+    // Set-up 1 is made current again as it stands: the MODEL window keeps the user's zoom.
+    ws::set_active(kUnitModel);
+    graphics::GMFSW(1);
     graphics::GMFAXE(1, 7, 15);
+    fio::write_line(kUnitConsole, " Continue by a new command");
+    core::Keyword.set("");
 }
 
-void register_shell_handlers() { set_handler("RSETWIN", RSETWIN); }
+void register_shell_handlers() {
+    set_handler("RSETWIN", RSETWIN);
+    // The viewers of the observation matrix, typed as from the menu.
+    set_handler("MOBXOPED", [](bool&) { MOBXOPED(0); });
+    set_handler("RUNEXCEL", [](bool&) { RUNEXCEL(0); });
+}
 
 } // namespace korvid::shell

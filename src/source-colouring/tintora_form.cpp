@@ -94,6 +94,7 @@ void frmTintora::cmdConvertClick() {
 
     QMessageBox box(QMessageBox::Information, displayText(kConvertedTitle),
                     displayText(kConvertedText), QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("messagebox"));
     box.setDefaultButton(QMessageBox::Yes);
     if (box.exec() == QMessageBox::Yes) close();
 }
@@ -101,6 +102,7 @@ void frmTintora::cmdConvertClick() {
 void frmTintora::showFailure(const Failure& f) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error ") + QString::number(f.number),
                     displayText(f.description), QMessageBox::Ok | QMessageBox::Help, this);
+    box.setObjectName(QStringLiteral("messagebox"));
     // Help would open the help file that the failure names and leave the box up; the overflow
     // names none, so the box only comes back.
     while (box.exec() == QMessageBox::Help) {

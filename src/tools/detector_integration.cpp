@@ -91,30 +91,34 @@ void line_points(int32_t kind, int32_t axis, int32_t rc, const Nodes& g, SourceP
     }
 }
 
+// Triangles of 3 or 6 nodes take the 7-point rule, every other area element the 2 x 2 rule:
+// with its own shape functions for 4, 8 and 9 nodes, and for any other count with the bilinear
+// map of its first four nodes, which are its corners.
 void area_points(int32_t axis, int32_t rc, const Nodes& g, SourcePoints& p) {
     float r[16], s[16], wr[16], shf[20], dnx[20], dny[20];
     int32_t npts = 0;
     const bool triangle = g.m == 3 || g.m == 6;
+    int32_t n = g.m; // the nodes the shape functions take
     if (triangle) {
         felib::TGAUS(7, npts, r, s, wr);
-    } else if (g.m == 4 || g.m == 8 || g.m == 9) {
+    } else {
+        if (g.m < 4) return; // no corners to span an area
+        if (g.m != 4 && g.m != 8 && g.m != 9) n = 4;
         int32_t order = 2;
         felib::QGAUS(order, npts, r, s, wr);
-    } else {
-        return; // no shape functions for this node count
     }
     float xg[16], yg[16], fg[16], ag[16];
     for (int32_t q = 0; q < npts; ++q) {
         float det = 0;
         if (triangle)
-            felib::FDFT(g.m, g.x, g.y, r[q], s[q], shf, dnx, dny, det);
+            felib::FDFT(n, g.x, g.y, r[q], s[q], shf, dnx, dny, det);
         else
-            felib::FDFQ(g.m, g.x, g.y, r[q], s[q], shf, dnx, dny, det);
+            felib::FDFQ(n, g.x, g.y, r[q], s[q], shf, dnx, dny, det);
         // The rule's weights times the measure sum to the element's area, whichever way round
         // its nodes run.
         ag[q] = wr[q] * std::fabs(det);
         xg[q] = yg[q] = fg[q] = 0;
-        for (int32_t k = 0; k < g.m; ++k)
+        for (int32_t k = 0; k < n; ++k)
             xg[q] += shf[k] * g.x[k], yg[q] += shf[k] * g.y[k], fg[q] += shf[k] * g.f[k];
     }
     if (axis == 1) {
@@ -133,28 +137,35 @@ void area_points(int32_t axis, int32_t rc, const Nodes& g, SourcePoints& p) {
     }
 }
 
+// Tetrahedra (4 nodes) take the 4-point rule, every other solid the 2 x 2 x 2 rule: with its own
+// shape functions for 8 and 20 nodes, and for any other count from 9 nodes on with the
+// trilinear map of its first eight nodes, which are its corners. An 8-node solid is the brick
+// that the meshers make and the solver takes: as a tetrahedron of its first four nodes it would
+// hold no volume. Fewer nodes span no map.
 void solid_points(const Nodes& g, SourcePoints& p) {
     float shf[20], dnx[20], dny[20], dnz[20];
+    int32_t n = g.m; // the nodes the shape functions take
     auto point = [&](float w, float det) {
         float x = 0, y = 0, z = 0, f = 0;
-        for (int32_t k = 0; k < g.m; ++k)
+        for (int32_t k = 0; k < n; ++k)
             x += shf[k] * g.x[k], y += shf[k] * g.y[k], z += shf[k] * g.z[k], f += shf[k] * g.f[k];
         add(p, x, y, z, w * std::fabs(det), f);
     };
-    if (g.m == 4 || g.m == 8) {
+    if (g.m == 4) {
         constexpr float a = 0.5854102f, b = 0.1381966f;
         const float rst[4][3] = {{a, b, b}, {b, a, b}, {b, b, a}, {b, b, b}};
         for (const auto& q : rst) {
             float det = 0;
-            felib::FDFP(g.m, g.x, g.y, g.z, q[0], q[1], q[2], shf, dnx, dny, dnz, det);
+            felib::FDFP(n, g.x, g.y, g.z, q[0], q[1], q[2], shf, dnx, dny, dnz, det);
             point(0.25f, det);
         }
-    } else if (g.m == 20) {
+    } else if (g.m >= 8) {
+        if (g.m != 20) n = 8;
         constexpr float c = 0.57735f;
         for (int32_t q = 0; q < 8; ++q) {
             const float r = q & 4 ? c : -c, s = q & 2 ? c : -c, t = q & 1 ? c : -c;
             float det = 0;
-            felib::FDFVL(g.m, g.x, g.y, g.z, r, s, t, shf, dnx, dny, dnz, det);
+            felib::FDFVL(n, g.x, g.y, g.z, r, s, t, shf, dnx, dny, dnz, det);
             point(1.0f, det);
         }
     }

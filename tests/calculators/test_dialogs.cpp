@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -15,10 +16,15 @@ using namespace calc_test;
 
 namespace {
 
-// Pictures of the dialogs go beside the test program; KORVID_DIALOG_PNG names another folder.
+// Pictures of the dialogs, to be looked at, go into a folder of the temporary directory (never
+// the build tree); KORVID_DIALOG_PNG names another folder.
 std::string png(const std::string& name) {
     const char* dir = std::getenv("KORVID_DIALOG_PNG");
-    return (dir ? std::string(dir) : std::string(".")) + "/" + name + ".png";
+    const std::filesystem::path folder =
+        dir ? std::filesystem::path(dir)
+            : std::filesystem::temp_directory_path() / "korvid_calculator_pictures";
+    std::filesystem::create_directories(folder);
+    return (folder / (name + ".png")).string();
 }
 
 std::string file_text(const std::string& path) {
@@ -37,8 +43,8 @@ class CalcDialog : public ::testing::Test {
 
 TEST(CalcTemplates, EveryDialogRegisteredAndSound) {
     calc::register_calculator_dialogs();
-    for (int id :
-         {150, 160, 157, 152, 153, 181, 162, 163, 171, 185, 188, 177, 178, 175, 176, 174, 167}) {
+    for (int id : {150, 160, 157, 152, 153, 181, 162, 163, 171, 185,
+                   188, 177, 178, 175, 176, 174, 167, 142, 138, 139}) {
         const auto t = rd::dialog_template(id);
         ASSERT_TRUE(t) << id;
         EXPECT_TRUE(rd::check_template(*t).empty()) << id << ": " << rd::check_template(*t)[0];
@@ -209,11 +215,20 @@ TEST_F(CalcDialog, BranchingComputesSavesAndReloads) {
     EXPECT_EQ(file_text("FILES/$BRANCH.TXT").substr(33, 4), "   8");
 }
 
-TEST_F(CalcDialog, BranchingWithoutFilesFolderDoesNotAppear) {
+// In a problem's folder without FILES the calculator opens all the same and computes; only
+// saving its data is refused, with a line on the console.
+TEST_F(CalcDialog, BranchingWithoutFilesFolderOpensAndRefusesToSave) {
     TempFolder folder("branch_nofiles", false);
-    const Shown s = run_calculator("dialog enter", 181, calc::DBRANCH, {2011});
-    EXPECT_EQ(s.status, 99);
-    EXPECT_TRUE(s.text.empty());
+    ::testing::internal::CaptureStdout();
+    const Shown s = run_calculator("dialog 2009=0.001; 2010=1000; 1819=0.001; 2011=1; 1953=0.05; "
+                                   "1961=0.03; 1969=1; 1977=1; 1985=1; 1993=0; press 2012; "
+                                   "press 2013; enter",
+                                   181, calc::DBRANCH, {2001});
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.text_of(2001), "       377.2");
+    EXPECT_NE(console.find("Data not saved: cannot open"), std::string::npos) << console;
+    EXPECT_FALSE(std::filesystem::exists("FILES"));
 }
 
 TEST_F(CalcDialog, DecayOfATracer) {

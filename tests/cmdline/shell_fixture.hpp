@@ -36,6 +36,9 @@ class Console final : public fio::TextSink {
         if (input.empty()) return false;
         line = input.front();
         input.erase(input.begin());
+        // As kvd's console reader does: the line read is shown where the prompt left off, and
+        // the console line ends.
+        if (echo) write(line, true);
         return true;
     }
     std::string name() const override { return "Console"; }
@@ -45,6 +48,7 @@ class Console final : public fio::TextSink {
         return false;
     }
     std::vector<std::string> lines, input;
+    bool echo = false;
 
   private:
     std::string open_;

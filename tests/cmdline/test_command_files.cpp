@@ -121,6 +121,8 @@ TEST_F(CommandFiles, BlankLinesCommentsAndErrors) {
     executor::set_body(executor::Body::SOLVE, nullptr);
     EXPECT_EQ(run("SOLVE 1\nPT 2\n"), Lines{"PT 2"});
     EXPECT_TRUE(console->has(" SOLVE  not defined"));
+    // Control lines without their condition or label: the condition is 0, the label blank.
+    EXPECT_EQ(run("#IF ;\nPT 2\n#ENDIF\n#LABEL\n#LOOP\nPT 1\n"), Lines{"PT 1"});
     // Labels of more than 4 characters are reported, never confused with a shorter one.
     EXPECT_EQ(run("#LOOP LOOP1 3\nPT 1\n#LABEL LOOP1\n"), Lines{"PT 1"});
     EXPECT_TRUE(console->has(" MISSING LABEL LOOP1"));
@@ -132,22 +134,28 @@ TEST_F(CommandFiles, BlankLinesCommentsAndErrors) {
     EXPECT_EQ(said, "UNIT not opened, try OPEN command");
 }
 
-TEST_F(CommandFiles, TheJournalHoldsWhatRanAndItsReplayRepeatsIt) {
+TEST_F(CommandFiles, TheJournalHoldsWhatRanAndRunsAgainToTheSame) {
     run("#LOOP A 2\nPT 1\n\n#LABEL A\n#IF 0\nPT 2\n#ELSE\nND 3\n#ENDIF\nPT 1\nQ*\nND 9\n");
     const Lines ran_first = {"PT 1", "PT 1", "ND 3", "PT 1"};
-    EXPECT_EQ(session(), (Lines{"#LOOP A 2", "PT 1", "C*", "#LABEL A", "PT 1", "C*", "#LABEL A",
-                                "#IF 0", "#ELSE", "ND 3", "#ENDIF", "PT 1"}));
+    // Each pass of the loop and the branch taken; control lines, the "Q*" line and the lines
+    // after it as comments, where they act no more.
+    const Lines journal = {"C* #LOOP A 2", "PT 1",        "C*",       "C* #LABEL A", "PT 1",
+                           "C*",           "C* #LABEL A", "C* #IF 0", "C* #ELSE",    "ND 3",
+                           "C* #ENDIF",    "PT 1",        "C* Q*",    "C* ND 9"};
+    EXPECT_EQ(session(), journal);
     EXPECT_EQ(replay(), ran_first);
     // The replay leaves the session positioned after its last line: new commands append.
     ItemText.set("4", 1);
     WRITEL("ND");
     const Lines after = session();
-    ASSERT_EQ(after.size(), 13u);
+    ASSERT_EQ(after.size(), journal.size() + 1);
     EXPECT_EQ(after.back(), "ND 4;");
-    // A "Q*" that reached the journal does not end a replay: every recorded line runs once.
-    fio::write_line(kSessionUnit, "Q*");
-    fio::write_line(kSessionUnit, "PT 8");
-    EXPECT_EQ(replay(), (Lines{"PT 1", "PT 1", "ND 3", "PT 1", "ND 4", "PT 8"}));
+    // The session file run as a command file, with its labels scanned, runs the same lines.
+    fio::flush_all();
+    const std::string copy = slurp("T.SES");
+    const Lines again = {"PT 1", "PT 1", "ND 3", "PT 1", "ND 4"};
+    EXPECT_EQ(run(copy, kListingUnit), again);
+    EXPECT_EQ(replay(), again);
 }
 
 TEST_F(CommandFiles, TheListingAndTheConsole) {
@@ -212,11 +220,17 @@ TEST_F(CommandFiles, WritelJournalsThenRuns) {
     EXPECT_EQ(ran(), Lines{});
     EXPECT_EQ(session().size(), 2u);
     EXPECT_TRUE(console->has("longer than 200 characters"));
-    // A control line typed at the prompt is journalled and does nothing.
+    // A control line typed at the prompt does nothing: the session file keeps it as a
+    // comment, the record file (written to be run as a command file) as it is.
     for (int32_t i = 1; i <= 3; ++i) ItemText.set("", i);
     ItemText.set("A", 1);
+    ASSERT_TRUE(fio::open_text(kRecordUnit, "REC.TXT", fio::Status::Replace).ok());
+    Recording = kTrue;
     WRITEL("#GOTO");
-    EXPECT_EQ(session().back(), "#GOTO A;");
+    Recording = kFalse;
+    fio::flush_all();
+    EXPECT_EQ(session().back(), "C* #GOTO A;");
+    EXPECT_EQ(slurp("REC.TXT"), "#GOTO A;\n");
     EXPECT_FALSE(console->has("MISSING"));
 }
 

@@ -1,6 +1,8 @@
 #include "shell_fixture.hpp"
 
 #include "core/dictionary.hpp"
+#include "core/expr_translate.hpp"
+#include "core/postfix_eval.hpp"
 
 using namespace korvid;
 using namespace korvid::core;
@@ -167,7 +169,62 @@ TEST_F(CommandItems, AssignmentLinesTakeEffect) {
     evaluate_line(l.data(), kLineLength, status);
     EXPECT_GE(status, 0);
     EXPECT_EQ(getr(NameTable.def_value(find_name("X"))), 2.5f);
-    EXPECT_EQ(trim_right(l), "X:=2.5");
+    EXPECT_EQ(trim_right(l), "x:=2.5"); // as typed: the split upper-cases a command line
+}
+
+TEST_F(CommandItems, TextItemsStayAsTyped) {
+    // The translator stops after the first letter of a name it does not know; the rest stays
+    // as the line was split (upper case) or as an answer was typed.
+    split("rem first note");
+    EXPECT_EQ(items(), (std::vector<std::string>{"FIRST", "NOTE"}));
+    split("write 1,mesh");
+    EXPECT_EQ(item(2), "MESH");
+    EXPECT_LT(value_of(1, "data.txt"), 0);
+    EXPECT_EQ(item(1), "data.txt");
+    EXPECT_LT(value_of(1, "Axial position (m)"), 0);
+    EXPECT_EQ(item(1), "Axial position (m)");
+}
+
+TEST_F(CommandItems, ALineIsTranslatedWholeAndAFailureSaysWhatAndWhere) {
+    // 86 characters, the last term beyond the 80 of an item.
+    std::string l = line200("E:=0.000000001+0.000000001+0.000000001+0.000000001+0.000000001+"
+                            "0.000000001+0.0000001+1");
+    int32_t status = 0;
+    evaluate_line(l.data(), kLineLength, status);
+    EXPECT_GE(status, 86);
+    EXPECT_EQ(translation_error(), "");
+    EXPECT_FLOAT_EQ(getr(NameTable.def_value(find_name("E"))), 1.0f + 1.06e-7f);
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"FOR I=1,3 DO IF I>1 THEN X:=X+I",
+         "at column 14 [IF I>1 THEN ] the translator expected a statement: an assignment, DISP, "
+         "RUN, IF, FOR or WHILE (the body of FOR, WHILE, IF and ELSE is one assignment or DISP, "
+         "or several between BEGIN and END)"},
+        {"X:=(1+2", "at the end of the line the translator expected a ) for every ("},
+        {"WHILE X>1 D0 X:=X-1", "at column 11 [D0 X:=X-1] the translator expected a keyword "
+                                "(THEN, DO, END or ])"},
+    };
+    for (const auto& [text, said] : cases) {
+        SCOPED_TRACE(text);
+        std::string bad = line200(text);
+        evaluate_line(bad.data(), kLineLength, status);
+        EXPECT_LT(status, 0);
+        EXPECT_EQ(translation_error(), said);
+    }
+}
+
+// Only a variable or an array element takes a value: a number keeps its word in the constant
+// pool, and "1=2" with assignment allowed is no assignment.
+TEST_F(CommandItems, ANumberIsNoAssignmentTarget) {
+    NameView names{NameTable.names(), NameTable.VARDEF, NameTable.NNAMES, kNameLength};
+    int32_t code[40];
+    for (const auto& [text, fails] : {std::pair{"1=2", true}, std::pair{"X=2", false}}) {
+        SCOPED_TRACE(text);
+        ConstantPool pool{kUserVarFirst, kUserVarLast, 0};
+        int32_t length = 0;
+        TRANSE(text, 3, 0, names, pool, 40, length, code);
+        EXPECT_EQ(EvalStatus[1] != 0, fails);
+    }
 }
 
 struct CanonicalCase {

@@ -77,9 +77,13 @@ TEST_F(SetupFile, SectionsPromptsAndModels) {
 }
 
 TEST_F(SetupFile, WhereTheFileIsFoundAndRereading) {
+    // Without a setup file of the user's the one installed with the programs (in their FILES)
+    // names the shipped compartment models.
     CMD();
-    EXPECT_TRUE(console->has(" Unable to find setup file $KORVID.CMD. Default settings are used."));
-    EXPECT_TRUE(console->has("     Number of RTD models:  0"));
+    EXPECT_TRUE(console->has(" Setup file $KORVID.CMD from the directory FILES"));
+    EXPECT_TRUE(console->has("     Number of RTD models:  2"));
+    EXPECT_EQ(MODNAME.view(1), "TANKS.MDT   ");
+    EXPECT_EQ(MODNAME.view(2), "DEADZONE.MDT");
     std::filesystem::create_directory("FILES");
     put("FILES/$KORVID.CMD", "\\\\EXTER\nA1 P1\n\\\\EXTER\nB1 P2\n\\\\MODEL\nM M.MDT\n");
     CMD();
@@ -95,7 +99,8 @@ TEST_F(SetupFile, WhereTheFileIsFoundAndRereading) {
     std::filesystem::remove("$KORVID.CMD");
     std::filesystem::remove_all("FILES");
     CMD();
-    EXPECT_EQ(NEXTCMD(), 1);
+    EXPECT_EQ(NEXTCMD(), 0);
+    EXPECT_EQ(NMOD(), 2);
 }
 
 TEST_F(SetupFile, EntriesBeyondTheTablesAreIgnored) {

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace korvid::core;
@@ -348,22 +351,44 @@ TEST_F(Procedure, RunStartsOnlyProgramsThatARunStatementNamed) {
     fs::remove_all(dir);
 }
 
+// Code that does not come from the translator (a damaged model file, say) is read no further
+// than its last word and writes no word outside the model area. Each code sits at the end of a
+// readable page with unreadable pages on both sides, so a read past either end stops the test.
 TEST_F(Procedure, HandMadeCodeStaysInsideItsArrays) {
-    MessageLog log;
-    const std::vector<std::vector<int32_t>> codes = {
-        {100, 50, -41, 1},        // evaluation longer than the code
-        {112, 0, 1},              // store into no word
-        {112, kAreaWords + 5, 2}, // store beyond the area
-        {108, -3},                // jump before the code
-        {107},                    // operand missing
-        {116, 41, 1},             // operands missing
-        {999},                    // not an opcode
+    const long page = sysconf(_SC_PAGESIZE);
+    auto* guarded = static_cast<char*>(
+        mmap(nullptr, size_t(3 * page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(guarded, MAP_FAILED);
+    ASSERT_EQ(mprotect(guarded + page, size_t(page), PROT_READ | PROT_WRITE), 0);
+    const int32_t A = word_of("A");
+    const struct {
+        std::vector<int32_t> code;
+        bool out_of_range; // the interpreter reports an index out of range
+    } cases[] = {
+        {{100, 50, -A, 1}, false},        // evaluation longer than the code
+        {{112, 0, 1}, true},              // store into no word
+        {{112, kAreaWords + 5, 2}, true}, // store beyond the area
+        {{108, -3}, false},               // jump before the code
+        {{107}, false},                   // operand missing
+        {{116, A, 1}, false},             // operands missing
+        {{999}, false},                   // not an opcode
     };
-    for (const auto& c : codes) {
+    const std::vector<Word> before(area_words(), area_words() + kAreaWords + 1);
+    for (const auto& c : cases) {
+        MessageLog log;
+        const size_t bytes = c.code.size() * sizeof(int32_t);
+        auto* code = reinterpret_cast<int32_t*>(guarded + 2 * page - long(bytes));
+        std::memcpy(code, c.code.data(), bytes);
         float r = 1.0f;
-        TINQ(c.data(), static_cast<int32_t>(c.size()), TFUW, r, 9);
+        TINQ(code, static_cast<int32_t>(c.code.size()), TFUW, r, 9);
+        const bool reported = std::any_of(
+            MessageLog::lines().begin(), MessageLog::lines().end(),
+            [](const std::string& l) { return l.find("Index out of range") != std::string::npos; });
+        EXPECT_EQ(reported, c.out_of_range) << c.code[0];
+        EXPECT_EQ(std::memcmp(before.data(), area_words(), before.size() * sizeof(Word)), 0)
+            << "code " << c.code[0] << " changed the model area";
     }
-    SUCCEED();
+    munmap(guarded, size_t(3 * page));
 }
 
 } // namespace

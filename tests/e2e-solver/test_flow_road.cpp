@@ -60,11 +60,13 @@ TEST_F(FlowRoad, AZeroTimeStepSolvesTheSteadyStreamFunction) {
 // plate at rest (z = 0) and one moving at 2 along x (z = 1), VY and VZ held 0: plane Couette
 // flow VX = 2 z, which trilinear elements hold exactly. Solved by `solve`; shows E, the largest
 // difference from it, and A, the elements that took part in the flow phase.
-std::string couette(const std::string& solve) {
+std::string couette(const std::string& solve, const std::string& mesh = "MVL 1,2,2,2,1,1,1,8") {
     return "ANALYS 2\nEGROUP 1,14\n"
            "PT 1,0,0,0\nPT 2,1,0,0\nPT 3,1,1,0\nPT 4,0,1,0\n"
            "PT 5,0,0,1\nPT 6,1,0,1\nPT 7,1,1,1\nPT 8,0,1,1\n"
-           "VL8PT 1,1,2,3,4,5,6,7,8\nMVL 1,2,2,2,1,1,1,8\nVISC(1):=1\n"
+           "VL8PT 1,1,2,3,4,5,6,7,8\n" +
+           mesh +
+           "\nNMERGE\nVISC(1):=1\n"
            // A penalty of 1E3 times the viscosity holds the divergence to 1E-3 and keeps the
            // single-precision solve clear of round-off.
            "LAMBDA:=1E3\n"
@@ -74,7 +76,11 @@ std::string couette(const std::string& solve) {
            solve +
            " 0,1,0,0,0,1,0\n"
            "I:=0\nE:=0\n#LOOP ERR ND\nI:=I+1\n"
-           "E:=MAX(E,ABS(V2(LPU(9)+I)-2*ZND(I)))\n#LABEL ERR\nDISP E\n";
+           // Only the nodes on the grid of cell corners: a tetrahedron's face nodes carry no
+           // flow equations.
+           "C:=ABS(XND(I)*(XND(I)-0.5)*(XND(I)-1))+ABS(YND(I)*(YND(I)-0.5)*(YND(I)-1))\n"
+           "C:=C+ABS(ZND(I)*(ZND(I)-0.5)*(ZND(I)-1))\n"
+           "#IF C<1E-6\nE:=MAX(E,ABS(V2(LPU(9)+I)-2*ZND(I)))\n#ENDIF\n#LABEL ERR\nDISP E\n";
 }
 
 // The volume elements bring their flow equations by their form (4 or 8 nodes), whatever the
@@ -86,6 +92,14 @@ TEST_F(FlowRoad, VolumeElementsOfTheDefaultTypeSolveCreepingFlow) {
         EXPECT_TRUE(contains("$KALVEN.OUT", "FLOW FMFRIN(      8 elements)"));
         EXPECT_NEAR(value("E"), 0.0, 1e-3);
     }
+}
+
+// The same flow on tetrahedra (six to a cell, each with its face nodes after its corners):
+// linear elements hold the linear profile too.
+TEST_F(FlowRoad, TetrahedraOfVolumesSolveCreepingFlow) {
+    ASSERT_EQ(run("TETS", couette("SOLVE", "MVL 1,2,2,2,1,1,1,8,0,1,4")), 0);
+    EXPECT_TRUE(contains("$KALVEN.OUT", "FLOW FMFRIN(     48 elements)"));
+    EXPECT_NEAR(value("E"), 0.0, 1e-3);
 }
 
 } // namespace

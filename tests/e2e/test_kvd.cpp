@@ -1,6 +1,6 @@
 // kvd as a whole program: a batch run, a typed session and its replay, the end commands, the
 // start without arguments and the demo, each in a fresh folder without a display.
-#include "window_pictures.hpp"
+#include "kvd_session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,106 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-using korvid::e2e::DrawnText;
-namespace ws = korvid::winshell;
-
 namespace {
 
-// Palette colours of the windows and the colour of error messages.
-constexpr ws::Rgb kAqua = ws::rgb(0, 255, 255), kWhite = ws::rgb(255, 255, 255),
-                  kRed = ws::rgb(255, 0, 0);
-constexpr const char* kListingFont = "t'Courier'h14f";
-
-class Kvd : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvid-kvd-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);
-        else
-            std::printf("kvd's folder kept: %s\n", dir_.c_str());
-    }
-
-    // Runs kvd in the folder with the arguments, typing the script when one is given; the
-    // windows are saved in snap/.
-    int kvd(const std::string& args, const std::string& script = "") {
-        std::string env = "QT_QPA_PLATFORM=offscreen KORVID_SNAPSHOTS=snap";
-        if (!script.empty()) {
-            put("input.txt", script);
-            env += " KORVID_INPUT=input.txt";
-        }
-        fs::remove_all(dir_ / "snap");
-        const std::string cmd = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                env + " '" KVD_PROGRAM "' " + args + " > kvd.log 2>&1";
-        return std::system(cmd.c_str());
-    }
-
-    void put(const std::string& name, const std::string& text) const {
-        fs::create_directories((dir_ / name).parent_path());
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
-    // A file's text with the date and time of its opening lines made constant.
-    std::string text(const std::string& name) const {
-        std::ifstream in(dir_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        static const std::regex stamp(R"(date:\d\d\.\d\d\.\d\d at \d\d:\d\d)");
-        std::string t = std::regex_replace(s.str(), stamp, "date:DD.MM.YY at hh:mm");
-        while (!t.empty() && t.back() == '\n' && t.size() >= 2 && t[t.size() - 2] == '\n')
-            t.pop_back(); // the window's last, empty row
-        return t;
-    }
-    std::vector<std::string> lines(const std::string& name) const {
-        std::vector<std::string> v;
-        std::istringstream in(text(name));
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
-    // The lines of a file that begin with the prefix.
-    std::vector<std::string> lines_with(const std::string& name, const std::string& prefix) const {
-        std::vector<std::string> v;
-        for (const std::string& l : lines(name))
-            if (l.rfind(prefix, 0) == 0) v.push_back(l);
-        return v;
-    }
-    bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
-
-    // How far a window picture of the folder differs from showing each text (0: exactly).
-    std::vector<int> pictured(const std::string& png, const std::vector<DrawnText>& texts) const {
-        return korvid::e2e::text_mismatches((dir_ / png).string(), texts);
-    }
-    // The lines of a file as they stand.
-    std::vector<std::string> raw_lines(const std::string& name) const {
-        std::ifstream in(dir_ / name);
-        std::vector<std::string> v;
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
-    // The listing window's header with the count of the listing file's lines and its lines
-    // first..last, numbered, 11 pixels apart from the second row (the rows below the
-    // descenders of the row above are compared).
-    std::vector<DrawnText> listing_window(const std::string& listing, int first, int last) const {
-        const std::vector<std::string> file = raw_lines(listing);
-        char head[64];
-        std::snprintf(head, sizeof head, "There are %4d lines in DBG file", int(file.size()));
-        std::vector<DrawnText> out{{kListingFont, 0, 0, kAqua, head, 11}};
-        for (int i = first; i <= last && i <= int(file.size()); ++i) {
-            const int y = 11 * (i - first + 1);
-            char number[8];
-            std::snprintf(number, sizeof number, i <= 999 ? "%3d" : "%4d", i);
-            out.push_back({kListingFont, 0, y, kAqua, number, 11, 3});
-            out.push_back({kListingFont, 20, y, kWhite, file[size_t(i - 1)], 11, 3});
-        }
-        return out;
-    }
-
-    fs::path dir_;
-};
+using namespace korvid::e2e;
 
 // A command file with nested counted loops, a jump, a conditional with ELSEIF and errors runs
 // as the batch of argument 2; the console, the session file and the listing say what ran.
@@ -125,14 +28,14 @@ TEST_F(Kvd, BatchOfArgumentTwoRunsJournalsAndEnds) {
                    "D:=A/0\nFOO 1,2\nE:=(1\nDISP A,B,C\n");
     ASSERT_EQ(kvd("T run.cmd"), 0) << text("kvd.log");
 
-    const std::string loop_body = "#LOOP IN 3\nA:=A+1\n#LABEL IN\nA:=A+1\n#LABEL IN\nA:=A+1\n"
-                                  "#LABEL IN\nB:=B+10\n#LABEL OUT\n";
+    const std::string loop_body = "C* #LOOP IN 3\nA:=A+1\nC* #LABEL IN\nA:=A+1\nC* #LABEL IN\n"
+                                  "A:=A+1\nC* #LABEL IN\nB:=B+10\nC* #LABEL OUT\n";
     EXPECT_EQ(text("T.SES"), "C* Opening T date:DD.MM.YY at hh:mm\n"
                              "C* nested loops, a jump, conditions and errors\n"
-                             "A:=0\nB:=0\n#LOOP OUT 2\n" +
+                             "A:=0\nB:=0\nC* #LOOP OUT 2\n" +
                                  loop_body + loop_body +
-                                 "#GOTO SKIP\n#IF A<5\n#ELSEIF B=20\nC:=2\n#ELSE\n#ENDIF\n"
-                                 "D:=A/0\nFOO 1,2\nE:=(1\nDISP A,B,C\n");
+                                 "C* #GOTO SKIP\nC* #IF A<5\nC* #ELSEIF B=20\nC:=2\nC* #ELSE\n"
+                                 "C* #ENDIF\nD:=A/0\nFOO 1,2\nE:=(1\nDISP A,B,C\n");
     EXPECT_EQ(text("T.DBG"), " Opening T date:DD.MM.YY at hh:mm\n A =   6\n B =  20\n C =   2\n");
 
     std::string console = " Opening file run.cmd              on unit  2\n"
@@ -155,9 +58,19 @@ TEST_F(Kvd, BatchOfArgumentTwoRunsJournalsAndEnds) {
         console += l;
     }
     console += "  23:#GOTO SKIP\n  24:#IF A<5\n  25:#ELSEIF B=20\n  26:C:=2\n  27:#ELSE\n"
-               "  28:#ENDIF\n  29:D:=A/0\n FOO    not defined\n  30:FOO 1,2\n"
-               " E:=(1  not defined\n  31:E:=(1\n  32:DISP A,B,C\n";
-    EXPECT_EQ(text("snap/10.txt"), console);
+               "  28:#ENDIF\n  29:D:=A/0\n FOO    not defined\n"
+               "  line 21 of run.cmd: at column 1 [FOO 1,2] the translator expected a statement: "
+               "an assignment, DISP, RUN, IF, FOR or WHILE (the body of FOR, WHILE, IF and ELSE is "
+               "one assignment or DISP, or several between BEGIN and END)\n  30:FOO 1,2\n"
+               " E:=(1  not defined\n  line 22 of run.cmd: at the end of the line the translator "
+               "expected a ) for every (\n  31:E:=(1\n  32:DISP A,B,C\n";
+    // The console wraps lines wider than itself (a blank at the end of a row is not kept).
+    const auto unwrapped = [](std::string t) {
+        t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == '\n' || c == ' '; }),
+                t.end());
+        return t;
+    };
+    EXPECT_EQ(unwrapped(text("snap/10.txt")), unwrapped(console));
     // The error message in red large type; the listing window shows the four lines of T.DBG
     // under their count.
     EXPECT_EQ(pictured("snap/40.png", {{"t'Arial'h36e", 5, 8, kRed, " TINE: Division by zero"}}),
@@ -194,13 +107,13 @@ TEST_F(Kvd, TypedSessionIsJournalledAndReplayed) {
     ASSERT_EQ(kvd("T", typed), 0) << text("kvd.log");
 
     const std::string journal = "C* Opening T date:DD.MM.YY at hh:mm\n"
-                                "A:=2.5\nB:=A*3\nC:=0.1\nNE:=7\n#GOTO X;\nC* a remark\n"
-                                "G:=1\nR* look at g\nH:=G+1\n";
+                                "A:=2.5\nB:=A*3\nC:=0.1\nNE:=7\nC* #GOTO X;\nC* A REMARK\n"
+                                "G:=1\nR* LOOK AT G\nH:=G+1\n";
     EXPECT_EQ(text("T.SES"), journal);
     const std::vector<std::string> values = lines_with("T.DBG", " ");
     // L writes each variable's place and value, then its description in the dictionary.
     EXPECT_EQ(values,
-              (std::vector<std::string>{" Opening T date:DD.MM.YY at hh:mm", " First Words",
+              (std::vector<std::string>{" Opening T date:DD.MM.YY at hh:mm", " FIRST WORDS",
                                         " A position=        41 value= 0.250E+01",
                                         " :user variables A,B,...H-real, I,J,...N-integer",
                                         " B position=        42 value= 0.750E+01",
@@ -262,17 +175,17 @@ TEST_F(Kvd, InteractiveSessionShowsHelpHistoryStepsAndWindows) {
     std::string notes;
     for (int i = 1; i <= 20; ++i) notes += "REM note " + std::to_string(i) + "\n";
     put("NOTES", notes);
-    ASSERT_EQ(kvd("T", "key ENTER\nline A:=2\nline B:=A*5\nkey TAB\nline 2\nline STEP:=25\n"
-                       "line NOTES\nline L A\nline SOLVX\n"),
+    ASSERT_EQ(kvd("T", "key ENTER\nline A:=2\nline B:=A*5\nkey TAB\n"
+                       "dialog select 1438=2; press 1\nline STEP:=25\nline NOTES\nline L A\n"
+                       "line SOLVX\n"),
               0)
         << text("kvd.log");
-    // Tab, then 2: the second newest line runs again and is journalled like a typed one.
+    // Tab, then the second line of the history dialog: the second newest line runs again and
+    // is journalled like a typed one.
     const std::vector<std::string> console = lines("snap/10.txt");
-    const std::vector<std::string> typed(console.begin(), console.begin() + 7);
-    EXPECT_EQ(typed, (std::vector<std::string>{
-                         " >A:=2", " >B:=A*5", " >",
-                         " Number of a line (1 = newest) or a new line, empty line cancels>2",
-                         "A:=2", " >STEP:=25", " >NOTES"}));
+    const std::vector<std::string> typed(console.begin(), console.begin() + 5);
+    EXPECT_EQ(typed,
+              (std::vector<std::string>{" >A:=2", " >B:=A*5", " >A:=2", " >STEP:=25", " >NOTES"}));
     EXPECT_EQ(text("T.SES"), "C* Opening T date:DD.MM.YY at hh:mm\nA:=2\nB:=A*5\nA:=2\nSTEP:=25\n");
     EXPECT_EQ(std::count(console.begin(), console.end(), " SOLVX  unrecognized command"), 1);
 
@@ -323,7 +236,7 @@ TEST_F(Kvd, InteractiveSessionShowsHelpHistoryStepsAndWindows) {
                              [&](const std::string& l) { return l.rfind(head, 0) == 0; });
     };
     std::vector<std::string> help = lines("snap/39.txt");
-    EXPECT_EQ(starting(help, "     118:'REM   - remark into the listing file"), 1);
+    EXPECT_EQ(starting(help, "     135:'REM   - remark into the listing file"), 1);
     EXPECT_EQ(starting(help, " END-HELP. Press any key to continue..."), 1);
     ASSERT_EQ(kvd("W", "key ENTER\nline SEARCH mop\n"), 0);
     help = lines("snap/39.txt");
@@ -361,7 +274,8 @@ TEST_F(Kvd, StartWithoutArgumentsKeepsTheUsersFiles) {
     put("TEST.SES", "C* an old session\nA:=5\n");
     put("FILES/$W1024.CFG", "# preset\n");
     put("$kalven.out", "an old solver journal\n");
-    ASSERT_EQ(kvd("", "key f\nline\nkey n\nline NEW\nkey ESC\nline Q\nkey y\n"), 0) << text("kvd.log");
+    ASSERT_EQ(kvd("", "key f\nline\nkey n\nline NEW\nkey ESC\nline Q\nkey y\n"), 0)
+        << text("kvd.log");
     EXPECT_EQ(text("TEST.SES.BAK"), "C* an old session\nA:=5\n");
     EXPECT_EQ(text("TEST.SES"), "C* Opening TEST date:DD.MM.YY at hh:mm\n");
     EXPECT_EQ(text("FILES/$KVDWIN.CFG"), "# preset\n");

@@ -85,7 +85,11 @@ TEST_F(Operat, FallThroughEvaluatesOrReports) {
     exec("I*  write a command");
     EXPECT_TRUE(console->lines.empty());
     exec("FOO 1");
-    EXPECT_EQ(console->lines, Lines{" FOO    not defined"});
+    EXPECT_EQ(console->lines,
+              (Lines{" FOO    not defined",
+                     "  at column 1 [FOO 1] the translator expected a statement: an assignment, "
+                     "DISP, RUN, IF, FOR or WHILE (the body of FOR, WHILE, IF and ELSE is one "
+                     "assignment or DISP, or several between BEGIN and END)"}));
     // A keyword of the table whose body is not registered says the same.
     executor::set_body(Body::SOLVE, nullptr);
     exec("SOLVE 1");

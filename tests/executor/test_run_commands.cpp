@@ -117,10 +117,12 @@ TEST_F(RunCommands, TclearZeroesColumnsWithinTheRows) {
 }
 
 TEST_F(RunCommands, ValueTakesATypedNumber) {
+    console->echo = true;
     console->input = {"2.5", "12", "abc", "x"};
     exec("VALUE DT");
     EXPECT_EQ(DT(), 2.5f);
-    EXPECT_EQ(console->lines.at(0).substr(0, 24), " Specify value DT=      ");
+    // The typed value is shown once, by the console's reader.
+    EXPECT_EQ(console->lines.at(0), " Specify value DT=      2.5");
     exec("ASSIGN STEP");
     EXPECT_EQ(STEP(), 12);
     exec("VALUE DT");

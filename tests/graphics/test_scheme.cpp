@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace korvid;
@@ -265,13 +266,17 @@ TEST_F(Scheme, ParameterListColoursByRegressionFlag) {
 
 TEST_F(Scheme, NegativeCodeShowsTheModelsPictureWithTheParameters) {
     run_program([] {
-        // A red picture as $WAFFLE.BMP.
+        // A red picture as $WAFFLE.BMP and a cyan one as $NOTDEF.BMP, found before the shipped
+        // pictures of the same names.
         open_unit(30, 40, 30);
         ws::set_active(30);
-        ws::set_color(12);
         ws::set_viewport(0, 0, 39, 29);
-        ws::rectangle(true, 0, 0, 39, 29);
-        ASSERT_TRUE(ws::save_window_image(30, "FILES/$WAFFLE.BMP"));
+        for (const auto& [colour, file] :
+             {std::pair{kRed, "FILES/$WAFFLE.BMP"}, std::pair{kCyan, "FILES/$NOTDEF.BMP"}}) {
+            ws::set_color(colour);
+            ws::rectangle(true, 0, 0, 39, 29);
+            ASSERT_TRUE(ws::save_window_image(30, file));
+        }
     });
     parameter(1, 1, 2.5f, 0, "shown over the picture");
     for (int32_t id : {-1, -7}) {
@@ -282,7 +287,7 @@ TEST_F(Scheme, NegativeCodeShowsTheModelsPictureWithTheParameters) {
             const GraphicsSetup& g = setup(2);
             ws::set_active(21);
             EXPECT_EQ(ws::nearest_palette_index(window_pixel(g.IFX1 + 5, g.IFY2 + 5)),
-                      id == -1 ? kRed : kWhite);
+                      id == -1 ? kRed : kCyan);
             EXPECT_EQ(colour_at(3, 58.7f), kWhite) << "no scheme";
             EXPECT_GT(count_colour(kBlack, 0, 18, 27, 30), 10) << "the parameter list";
         });

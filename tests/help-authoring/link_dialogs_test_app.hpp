@@ -39,7 +39,7 @@ struct LinkWindowTest : ::testing::Test {
     }
     void open() {
         w = std::make_unique<korvid::quendel::MainWindow>(st, korvid::quendel::WindowPlace{},
-                                                         korvid::quendel::ViewOptions{});
+                                                          korvid::quendel::ViewOptions{});
         st.allWindowsCreated = true;
     }
     void TearDown() override {

@@ -11,5 +11,12 @@ list(APPEND HELPAUTH_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp
 )
 # The batch-mode test runs the program itself.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp PROPERTIES
+list(APPEND HELPAUTH_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_windows_logic.cpp)
+list(APPEND HELPAUTH_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_scripted_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_windows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_faults.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_faults.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_windows.cpp PROPERTIES
   COMPILE_DEFINITIONS "QUENDELHELP_EXE=\"$<TARGET_FILE:quendelhelp>\"")

@@ -7,8 +7,8 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,10 +20,7 @@ TEST(KeywordField, SplitSortAndWriteBack) {
     struct Case {
         const char* field;
         std::vector<std::string> parts;
-    } cases[] = {{"a;b", {"a", "b"}},
-                 {"a;;b", {"a", "", "b"}},
-                 {"a;b;", {"a", "b;"}},
-                 {"", {}}};
+    } cases[] = {{"a;b", {"a", "b"}}, {"a;;b", {"a", "", "b"}}, {"a;b;", {"a", "b;"}}, {"", {}}};
     for (const Case& c : cases) EXPECT_EQ(splitKeywordField(c.field), c.parts) << c.field;
     EXPECT_EQ(keywordEditorText("b;A;a;c"), "A\nb\nc\n");
     EXPECT_EQ(keywordEditorText("   "), "   ");

@@ -9,8 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -41,8 +41,7 @@ struct LinkDialogs : linkdlg_test::LinkWindowTest {
         open();
     }
     // Runs the menu item; `drive` works the dialog in place of the user.
-    template <class D>
-    void run(const char* caption, std::function<void(D&)> drive) {
+    template <class D> void run(const char* caption, std::function<void(D&)> drive) {
         bool shown = false;
         linkDialogRunner() = [&](QDialog& d) {
             shown = true;
@@ -250,10 +249,10 @@ TEST_F(LinkDialogs, NoPagesNoDialog) {
     w->rebuildFromModel();
     bool shown = false;
     linkDialogRunner() = [&](QDialog&) { return shown = true, 0; };
-    for (const char* c : {"Make &KLink...", "Insert &Popup Link...", "Insert Jump To A &Target...",
-                          "Insert &Jump To Another Page...",
-                          "Insert &URL Link (web or E-mail address)...", "Insert E&xecute Macro...",
-                          "&Keyword Editor..."})
+    for (const char* c :
+         {"Make &KLink...", "Insert &Popup Link...", "Insert Jump To A &Target...",
+          "Insert &Jump To Another Page...", "Insert &URL Link (web or E-mail address)...",
+          "Insert E&xecute Macro...", "&Keyword Editor..."})
         w->findAction(c)->trigger();
     EXPECT_FALSE(shown);
 }

@@ -55,8 +55,7 @@ TEST(LinkLists, PageTargetAndKeywordRows) {
     EXPECT_EQ(normal[1].col2, "Files");
 
     const auto targets = targetListRows(p);
-    EXPECT_EQ(col2(targets),
-              (std::vector<std::string>{"InPopup", "Setup", "a", "", "b"}));
+    EXPECT_EQ(col2(targets), (std::vector<std::string>{"InPopup", "Setup", "a", "", "b"}));
     EXPECT_EQ(targets[1].caption, "Pg 4");
 
     // Normal pages only: header row then the keywords as typed, each with the page header.
@@ -67,10 +66,9 @@ TEST(LinkLists, PageTargetAndKeywordRows) {
 }
 
 TEST(LinkLists, RowMatchingTextPrefersEqualThenContainedThenColumnThree) {
-    const std::vector<ListRow> rows = {
-        {"Pg 1", "Saving files", "QDX_contents0001"},
-        {"Pg 2", "Save", "QDX_contents0002"},
-        {"Pg 3", "Other", "QDX_contents0003"}};
+    const std::vector<ListRow> rows = {{"Pg 1", "Saving files", "QDX_contents0001"},
+                                       {"Pg 2", "Save", "QDX_contents0002"},
+                                       {"Pg 3", "Other", "QDX_contents0003"}};
     struct Case {
         const char* text;
         int row;
@@ -104,8 +102,8 @@ TEST(LinkLists, FindNextSearchesAfterTheSelectionOrFromTheTop) {
     auto rows = numbered({1, 2, 3, 4, 5});
     for (auto& r : rows) r.col2 = "Intro";
     rows[0].col2 = "Introduction";
-    EXPECT_EQ(findNextRow(rows, 1, "intro"), 2); // rows 3 to 5
-    EXPECT_EQ(findNextRow(rows, 3, "intro"), 1); // next-to-last: from the top, equal first
+    EXPECT_EQ(findNextRow(rows, 1, "intro"), 2);  // rows 3 to 5
+    EXPECT_EQ(findNextRow(rows, 3, "intro"), 1);  // next-to-last: from the top, equal first
     EXPECT_EQ(findNextRow(rows, -1, "intro"), 1); // no selection does not fail
     EXPECT_EQ(findNextRow(rows, 1, ""), -1);
     EXPECT_EQ(findNextRow(numbered({1}), 0, "h1"), -1);
@@ -113,9 +111,9 @@ TEST(LinkLists, FindNextSearchesAfterTheSelectionOrFromTheTop) {
 }
 
 TEST(LinkLists, AddAllKeywordsContainingTakesOneRowPerHeaderRun) {
-    const std::vector<ListRow> rows = {{"Pg 1", "Save", "A"},     {"Pg 1", "save as", "A"},
-                                       {"Pg 2", "autosave", ""},  {"Pg 3", "SAVE all", "B"},
-                                       {"Pg 3", "other", "B"},    {"Pg 1", "unsaved", "A"}};
+    const std::vector<ListRow> rows = {{"Pg 1", "Save", "A"},    {"Pg 1", "save as", "A"},
+                                       {"Pg 2", "autosave", ""}, {"Pg 3", "SAVE all", "B"},
+                                       {"Pg 3", "other", "B"},   {"Pg 1", "unsaved", "A"}};
     EXPECT_EQ(rowsWithKeywordContaining(rows, "SAVE"), (std::vector<int>{0, 3, 5}));
     EXPECT_TRUE(rowsWithKeywordContaining(rows, "").empty());
 }
@@ -138,7 +136,8 @@ TEST(PageLinks, TagsAndTargetNameChecks) {
     EXPECT_EQ(jumpTag("QDX_contents0003", " Intro "), "<jump=QDX_contents0003> Intro </jump>");
     EXPECT_EQ(bitmapHotspot("Logo.BMP"), "\\{bmc Logo.BMP\\}");
     EXPECT_EQ(editedTargetProblem(std::string(255, 'x')), "");
-    EXPECT_EQ(editedTargetProblem(std::string(256, 'x')), "Max 255 characters allowed in a target!");
+    EXPECT_EQ(editedTargetProblem(std::string(256, 'x')),
+              "Max 255 characters allowed in a target!");
     EXPECT_EQ(editedTargetProblem("A#B"),
               "These 7 characters are not allowed\r\nin targets: # = + @ * % !");
 }

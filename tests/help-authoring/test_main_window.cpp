@@ -1,8 +1,10 @@
 // The main window over the page model: menu table, tabs, editing, page commands, batch mode.
 #include "helpauth_fixture.hpp"
+#include "qt_app.hpp"
 
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/project_file.hpp"
 #include "help-authoring/startup.hpp"
@@ -31,26 +33,25 @@ using helpauth_test::slurp;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_helpauthoring";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing Qt down among the static destructors at exit crashes.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
-}
+using helpauth_test::app;
 
 struct WindowTest : ::testing::Test {
     ProgramState st;
     std::unique_ptr<MainWindow> w;
     void SetUp() override {
         app();
+        // Windows the commands open are cancelled unless a test answers them.
+        linkDialogRunner() = [](QDialog&) { return 0; };
         st.project.createPage();
         st.project.pages[0].header = "Intro";
         st.project.pages[1].text = "a\r\nb";
         st.project.pages[1].popup = true;
         w = std::make_unique<MainWindow>(st, WindowPlace{}, ViewOptions{});
         st.allWindowsCreated = true;
+    }
+    void TearDown() override {
+        w.reset();
+        linkDialogRunner() = [](QDialog& d) { return d.exec(); };
     }
 };
 
@@ -65,7 +66,13 @@ TEST_F(WindowTest, MenuTableReachesTheBuiltCommands) {
         if (!r.caption || !r.shortcut) continue; // the Go To Page menu and the bullet submenu
         QAction* a = w->findAction(r.caption);
         ASSERT_NE(a, nullptr) << r.caption;
-        EXPECT_EQ(a->isEnabled(), bool(r.run)) << r.caption;
+        // Every item reaches a command; Repeat Snippet waits for a first snippet, and Mark End
+        // Of Header is hidden.
+        EXPECT_TRUE(bool(r.run)) << r.caption;
+        const QString c = r.caption;
+        EXPECT_EQ(a->isEnabled(), c != "Repeat &Snippet" && c != "Mark End Of &Header")
+            << c.toStdString();
+        EXPECT_EQ(a->isVisible(), c != "Mark End Of &Header") << c.toStdString();
         EXPECT_EQ(a->shortcut(), QKeySequence(r.shortcut)) << r.caption;
     }
     for (const char* c : {"&Open...", "&Make Help File (Compile)", "&Save", "Save &As...",
@@ -309,7 +316,8 @@ TEST_F(WindowTest, FindReplaceAndBookmarks) {
     w->findAction("Find &Next")->trigger();
     EXPECT_EQ(asked, "'dog' wasn't found.");
     w->findAction("Set Bookmark &Here")->trigger();
-    EXPECT_EQ(w->statusPanel(0)->text().toStdString(), " Bookmarked page 1 at character # 5");
+    // A forward find leaves the caret at the hit's end: the bookmark is the caret's place.
+    EXPECT_EQ(w->statusPanel(0)->text().toStdString(), " Bookmarked page 1 at character # 8");
     w->pageControl()->setCurrentIndex(1);
     w->findAction("&Go To Bookmark")->trigger();
     EXPECT_EQ(w->pageControl()->currentIndex(), 0);
@@ -345,9 +353,11 @@ TEST_F(WindowTest, HelpMenuAndAbout) {
         caption = c;
         return MsgAnswer::Ok;
     };
+    // Without the program's help file the Help menu shows nothing.
     w->findAction("&Keyboard Shortcuts")->trigger();
-    EXPECT_EQ(asked, "Can't find the help file:\r\n/nonexistent/quendelman.hlp");
-    EXPECT_EQ(caption, " Help file missing");
+    w->findAction("&Help")->trigger();
+    EXPECT_EQ(asked, "");
+    EXPECT_EQ(st.eventList.back(), "Help file is opened");
     std::string shown;
     w->setLogShown([&](QDialog& d) { shown = d.objectName().toStdString(); });
     w->findAction("&About Quendel...")->trigger();
@@ -394,9 +404,13 @@ TEST(BatchMode, ConvertsAProjectAndReportsTheMissingCompiler) {
     std::string err;
     ASSERT_TRUE(writeProjectFile(p, dir + "/demo.qdz", err));
     QProcess proc;
+    // The program runs in the test's folder, and what it keeps per user stays in there too.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(dir + "/home"));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir + "/home/.config"));
     proc.setProcessEnvironment(env);
+    proc.setWorkingDirectory(QString::fromStdString(dir));
     proc.start(QUENDELHELP_EXE, {"/c", QString::fromStdString(dir + "/demo.qdz")});
     ASSERT_TRUE(proc.waitForFinished(30000));
     const QString errText = proc.readAllStandardError();

@@ -7,6 +7,7 @@
 #include "help-authoring/older_readers.hpp"
 #include "help-authoring/program_state.hpp"
 #include "help-authoring/project_commands.hpp"
+#include "help-authoring/topic_renumbering.hpp"
 
 #include <filesystem>
 
@@ -19,8 +20,8 @@ std::string crlf(const std::vector<std::string>& lines) { return joinCrLf(lines)
 
 // Settings lines 2..12 shared by all versions.
 std::vector<std::string> commonSettings(const std::string& version) {
-    return {version, "Sample help", "16777215", "0", "12845056", "16777215", "Tahoma", "Arial",
-            "1",     "0",           "0",        "Contents"};
+    return {version,  "Sample help", "16777215", "0", "12845056", "16777215",
+            "Tahoma", "Arial",       "1",        "0", "0",        "Contents"};
 }
 
 struct OlderReaderTest : ::testing::Test {
@@ -79,7 +80,7 @@ TEST_F(OlderReaderTest, EveryVersionLayout) {
     struct Case {
         OlderVersion v;
         const char* line;
-        std::vector<std::string> extra; // settings after line 12, before n
+        std::vector<std::string> extra;  // settings after line 12, before n
         std::vector<std::string> record; // one page record of page 1
         bool kind, constName;
     };
@@ -88,12 +89,18 @@ TEST_F(OlderReaderTest, EveryVersionLayout) {
         {OlderVersion::v0380, "##v##00.3.80", {"logo.bmp", "2", "1"}, {"H", "K"}, false, false},
         {OlderVersion::v0400, "##v##00.4.00", {"logo.bmp", "2", "1"}, {"0", "H", "K"}, true, false},
         {OlderVersion::v0420, "##v##00.4.20", {"logo.bmp", "2", "1"}, {"0", "H", "K"}, true, false},
-        {OlderVersion::v0430, "##v##00.4.30",
-         {"Front", "1", "logo.bmp", "Btn", "2", "1", "0", "1"}, {"0", "H", "CONST_H", "K"}, true,
+        {OlderVersion::v0430,
+         "##v##00.4.30",
+         {"Front", "1", "logo.bmp", "Btn", "2", "1", "0", "1"},
+         {"0", "H", "CONST_H", "K"},
+         true,
          true},
-        {OlderVersion::v0440, "##v##00.4.40",
+        {OlderVersion::v0440,
+         "##v##00.4.40",
          {"Front", "1", "logo.bmp", "Btn", "2", "1", "0", "1", "1", "&About", "3"},
-         {"0", "H", "CONST_H", "K"}, true, true},
+         {"0", "H", "CONST_H", "K"},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -143,8 +150,9 @@ TEST_F(OlderReaderTest, EveryVersionLayout) {
 
 TEST_F(OlderReaderTest, LineFormsAndCounts) {
     // Empty colour and list lines keep the defaults; "yes" clears a flag; n = -1 reads nothing.
-    std::vector<std::string> lines = {"##v##00.3.70", "T", "", "255", "", "", "Arial", "Arial",
-                                      "yes", "", "2", "Contents", "-1", "never read"};
+    std::vector<std::string> lines = {"##v##00.3.70", "T",         "",    "255", "",  "",
+                                      "Arial",        "Arial",     "yes", "",    "2", "Contents",
+                                      "-1",           "never read"};
     ReadOutcome r = read(OlderVersion::v0370, lines);
     ASSERT_TRUE(r.ok) << r.error;
     ProjectOptions d;
@@ -217,7 +225,9 @@ TEST_F(OlderReaderTest, ProgressOnlyFrom32Pages) {
         for (int i = 0; i < pages; ++i) lines.insert(lines.end(), {"-1", "H", "C", "K"});
         for (int i = 0; i < pages; ++i) lines.push_back("-1");
         std::vector<std::pair<int, int>> calls;
-        ASSERT_TRUE(read(OlderVersion::v0440, lines, [&](int i, int n) { calls.push_back({i, n}); }).ok);
+        ASSERT_TRUE(read(OlderVersion::v0440, lines, [&](int i, int n) {
+                        calls.push_back({i, n});
+                    }).ok);
         EXPECT_EQ(p.pageCount(), pages);
         if (pages == 31) {
             EXPECT_TRUE(calls.empty());
@@ -243,14 +253,10 @@ TEST(OlderOpen, FileOpenReadsOlderFileAsksRenumberingAndBacksUp) {
     ProgramState st;
     st.programFolder = dir;
     int asked = 0;
-    st.ui.message = [&](const std::string& text, const std::string& caption, MsgIcon,
-                        MsgButtons) {
-        if (caption == " Topic IDs") {
-            ++asked;
-            EXPECT_EQ(text, "Change topic ID numbers?");
-            return MsgAnswer::Yes;
-        }
-        return MsgAnswer::Ok;
+    // The question's window answers Yes.
+    st.ui.askRenumberTopicIds = [&] {
+        ++asked;
+        renumberTopicIds(st);
     };
     auto lines = commonSettings("##v##00.4.00");
     lines.insert(lines.end(), {"", "0", "0", "1", "-1", "A", "a", "0", "B", "b", "0",

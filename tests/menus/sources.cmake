@@ -6,3 +6,5 @@ list(APPEND MENUS_TEST_SOURCES
   test_session_commands.cpp
 )
 list(APPEND MENUS_TEST_SOURCES test_element_panel_links.cpp)
+list(APPEND MENUS_TEST_SOURCES test_dialog_registry.cpp)
+list(APPEND MENUS_TEST_SOURCES test_help_items.cpp)

@@ -389,27 +389,38 @@ TEST_F(ElementPanelLinks, TooFewArgumentsOpenNothing) {
 }
 
 // Without their dialogs the exchanger panels report -1, so the identification stores nothing;
-// the others leave the status as it came. Only meaningful before any dialog is registered in
-// the process (ctest runs each test alone).
+// the others leave the status as it came. The panels run in a fresh run of this program, where
+// no test has registered any dialog yet.
 TEST_F(ElementPanelLinks, MissingDialogs) {
-    if (resdialogs::dialog_registered(dlg::kChevronPanel))
-        GTEST_SKIP() << "dialogs registered earlier in this process";
-    const struct {
-        Panel p;
-        int32_t status;
-    } cases[] = {{kChev, -1}, {kStub, -1}, {kEpipe, -1}, {kCstr, 7},
-                 {kPumpC, 7}, {kPumpD, 7}, {kPipe, 7}};
-    static char name[] = "test_menus";
-    static char* argv[] = {name, nullptr};
-    winshell::run(1, argv, [&] {
-        for (const auto& c : cases) {
-            Args a(c.p.count);
-            int32_t status = 7;
-            open(c.p, status, a);
-            EXPECT_EQ(status, c.status) << c.p.name;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto body = [] {
+        const struct {
+            Panel p;
+            int32_t status;
+        } cases[] = {{kChev, -1}, {kStub, -1}, {kEpipe, -1}, {kCstr, 7},
+                     {kPumpC, 7}, {kPumpD, 7}, {kPipe, 7}};
+        if (resdialogs::dialog_registered(dlg::kChevronPanel)) {
+            std::fprintf(stderr, "dialogs registered before the panels ran\n");
+            std::exit(2);
         }
-        return 0;
-    });
+        static char name[] = "test_menus";
+        static char* argv[] = {name, nullptr};
+        int wrong = 0;
+        winshell::run(1, argv, [&] {
+            for (const auto& c : cases) {
+                Args a(c.p.count);
+                int32_t status = 7;
+                open(c.p, status, a);
+                if (status != c.status) {
+                    std::fprintf(stderr, "%s: status %d\n", c.p.name, int(status));
+                    ++wrong;
+                }
+            }
+            return 0;
+        });
+        std::exit(wrong == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(body(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -38,18 +38,37 @@ TEST_F(ModelLists, RangeStepsUpDownAndEmpty) {
     EXPECT_TRUE(console->has(" Write list of keypoints PT into DBG-file"));
 }
 
-TEST_F(ModelLists, RefusedRangesWriteNothing) {
+// A refused list writes nothing into the listing file and says why on the console; Esc says
+// nothing.
+TEST_F(ModelLists, RefusedRangesWriteNothingAndSayWhy) {
     NMP = 2;
     NPT = 5;
-    // Beyond the defined groups, a range starting beyond the table, a zero increment, Esc.
-    const std::pair<std::string, Answer> cases[] = {{"MPLIST", {{"1", "3", "1"}}},
-                                                    {"PTLIST", {{"301", "1", "-1"}}},
-                                                    {"PTLIST", {{"1", "5", "0"}}},
-                                                    {"PTLIST", {{"1", "5", "1"}, -1}}};
-    for (const auto& [keyword, a] : cases) {
-        calls().answers.push_back(a);
-        run(keyword);
-        EXPECT_TRUE(listing->lines.empty()) << keyword;
+    NEG = 0;
+    const struct {
+        std::string keyword;
+        Answer answer;
+        std::string why; // empty: no line
+    } cases[] = {
+        {"MPLIST", {{"1", "3", "1"}}, " Nothing listed: the material groups defined are 1 to 2"},
+        {"EGLIST", {{"1", "1", "1"}}, " Nothing listed: no element groups are defined"},
+        {"PTLIST", {{"301", "1", "-1"}}, " Nothing listed: the keypoints are numbered 1 to 300"},
+        {"NFLIST", {{"0", "5", "1"}}, " Nothing listed: the nodes are numbered 1 to 40000"},
+        {"PTLIST", {{"1", "5", "0"}}, " Nothing listed: the increment must not be 0"},
+        {"NDLIST", {{"1", "5", "1", "31"}}, " Nothing listed: the DOF kind must be 1 to 30"},
+        {"EPLIST", {{"1", "5", "1", "29"}}, " Nothing listed: the parameter index must be 1 to 28"},
+        {"DOFLIS", {{"5"}}, " Nothing listed: the value set must be 1 to 4"},
+        {"PTLIST", {{"1", "5", "1"}, -1}, ""},
+    };
+    for (const auto& c : cases) {
+        console->lines.clear();
+        calls().answers.push_back(c.answer);
+        run(c.keyword);
+        EXPECT_TRUE(listing->lines.empty()) << c.keyword;
+        const bool said = console->has(" Nothing listed");
+        if (c.why.empty())
+            EXPECT_FALSE(said) << c.keyword;
+        else
+            EXPECT_TRUE(console->has(c.why)) << c.keyword << ": " << console->lines.back();
     }
 }
 

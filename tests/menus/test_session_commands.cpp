@@ -104,8 +104,9 @@ TEST_F(SessionCommands, BatchRunsTheFileStraightToTheExecutor) {
     };
     run("F");
     EXPECT_EQ(calls().executed, (std::vector<std::string>{"PT 1;", "PT 1;"}));
-    // The shell's batch runner journals the lines as they run.
-    EXPECT_EQ(session_text(), "PT 1;\nPT 1;\n");
+    // The shell's batch runner journals the lines as they run; the "Q*" line and the lines
+    // after it, which did not run, as comments.
+    EXPECT_EQ(session_text(), "PT 1;\nPT 1;\nC* Q*\nC* PT 9;\n");
     EXPECT_FALSE(fio::is_open(2));
     EXPECT_EQ(StepMode(), 0);
     EXPECT_EQ(handler_state().CommandFileName, "B.CMD");
@@ -143,7 +144,8 @@ TEST_F(SessionCommands, MacroIsHandedToTheMainLoop) {
 TEST_F(SessionCommands, RecordingCopiesRecordedLinesUntilEndrec) {
     put("REC.M", "OLD LINE 1\nOLD LINE 2\nOLD LINE 3\n");
     answer({"REC.M"});
-    in_window_shell([&] { run("RECORD"); });
+    // The file exists: RECORD asks before it writes over it.
+    in_window_shell([&] { run("RECORD"); }, "key y\n");
     EXPECT_EQ(Recording(), kTrue);
     NPT = 3;
     answer({"1", "2", "3"});
@@ -157,20 +159,26 @@ TEST_F(SessionCommands, RecordingCopiesRecordedLinesUntilEndrec) {
     EXPECT_EQ(console->lines, std::vector<std::string>{" There are no records"});
 }
 
-TEST_F(SessionCommands, TheSessionFileIsNeitherRunNorRecordedInto) {
+TEST_F(SessionCommands, TheSessionFileRunsFromACopyAndIsNeverRecordedInto) {
     open_session("PT 1;\n");
+    // Run as a batch, it runs as it stood; the lines that run are journalled after it.
     answer({"TEST.SES", "0"});
     run("FILE");
+    EXPECT_EQ(calls().executed, std::vector<std::string>{"PT 1;"});
+    EXPECT_EQ(session_text(), "PT 1;\nPT 1;\n");
     answer({"test.ses"});
     run("RECORD");
-    answer({"TEST.SES"});
-    run("MACRO");
-    EXPECT_TRUE(calls().executed.empty());
     EXPECT_EQ(Recording(), kFalse);
-    EXPECT_EQ(MacroActive(), kFalse);
+    EXPECT_EQ(console->lines.back(), " File test.ses is in use; choose another file");
+    answer({"TEST.SES"});
+    in_window_shell([&] { run("MACRO"); });
+    EXPECT_EQ(MacroActive(), kTrue);
+    std::string line;
+    ASSERT_TRUE(fio::read_line(4, line).ok());
+    EXPECT_EQ(line, "PT 1;");
+    fio::close_unit(4);
     EXPECT_TRUE(fio::is_open(shell::kSessionUnit));
-    EXPECT_EQ(session_text(), "PT 1;\n");
-    EXPECT_EQ(console->lines.back(), " File TEST.SES is in use; choose another file");
+    EXPECT_EQ(session_text(), "PT 1;\nPT 1;\n");
 }
 
 TEST_F(SessionCommands, OptimisationModelFileIsRecordedAsMop) {

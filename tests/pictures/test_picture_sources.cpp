@@ -102,14 +102,6 @@ void scan_fields(Names& names) {
 // line, which the file dialog shows.
 const std::set<std::string> kForUsersFiles = {"MODEL"};
 
-std::set<std::string> not_yet_drawn() {
-    std::set<std::string> s;
-    std::istringstream in(read(kSource / "tests" / "pictures" / "not_yet_drawn.txt"));
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty() && line[0] != '#') s.insert(upper(trim_right(line)));
-    return s;
-}
-
 struct Size {
     int w, h;
 };
@@ -183,16 +175,9 @@ TEST_F(Pictures, EveryNameTheProgramsLoadHasAPictureThatShowsSomething) {
             << stem << ".svg differs from another source in letter case only";
     }
 
-    const std::set<std::string> pending = not_yet_drawn();
-    for (const auto& [name, named] : loaded) {
-        const bool has = sources.count(name) > 0;
-        if (pending.count(name))
-            EXPECT_FALSE(has) << name << " is drawn: take it off tests/pictures/not_yet_drawn.txt";
-        else
-            EXPECT_TRUE(has) << "no picture for " << named.file << ", named in " << named.where;
-    }
-    for (const std::string& name : pending)
-        EXPECT_TRUE(loaded.count(name)) << name << " in not_yet_drawn.txt is loaded by nothing";
+    for (const auto& [name, named] : loaded)
+        EXPECT_TRUE(sources.count(name))
+            << "no picture for " << named.file << ", named in " << named.where;
 
     for (const auto& [key, stem] : sources) {
         SCOPED_TRACE(stem + ".svg");

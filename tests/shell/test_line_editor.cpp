@@ -1,5 +1,6 @@
 // The console line editor: typing and its end keys, history, step files, menu commands.
 #include "core/model_area.hpp"
+#include "shell/history_dialog.hpp"
 #include "window_session.hpp"
 
 #include <gtest/gtest.h>
@@ -77,10 +78,13 @@ TEST(LineEditor, TypingAndTheKeysThatEndALine) {
 TEST(LineEditor, HistoryKeepsFiftyLinesAndTabRecallsThem) {
     std::string script;
     for (int i = 1; i <= 51; ++i) script += "line L" + std::to_string(i) + "\n";
-    script += "key TAB\nline 2\n";                // the second newest line, taken as Enter
-    script += "key x\nkey TAB\nline \nline yz\n"; // cancelled: the edit goes on with x
-    script += "key TAB\nline NEW TEXT\n";         // a line typed into the dialog
+    // Dialog 113 lists the newest line first: the second newest, taken as Enter.
+    script += "key TAB\ndialog select 1438=2; press 1\n";
+    script += "key x\nkey TAB\ndialog esc\nline yz\n";    // closed: the edit goes on with x
+    script += "key TAB\ndialog 1438=NEW TEXT; press 1\n"; // a line typed into the dialog
+    script += "key TAB\ndialog select 1438=3; 1438=L50 changed; enter\n"; // picked, edited
     run_session(script, [] {
+        register_history_dialog();
         for (int i = 1; i <= 51; ++i) edit(200);
         ASSERT_EQ(edit_history().size(), 50u);
         EXPECT_EQ(edit_history().front(), "L2");
@@ -93,7 +97,9 @@ TEST(LineEditor, HistoryKeepsFiftyLinesAndTabRecallsThem) {
         EXPECT_EQ(e.line, "xyz");
         e = edit(200);
         EXPECT_EQ(e.line, "NEW TEXT");
-        EXPECT_FALSE(ws::window_open(kUnitSearch)) << "the list window goes with the edit";
+        e = edit(200);
+        EXPECT_EQ(e.line, "L50 changed");
+        EXPECT_EQ(last_console_line(), "L50 changed");
         // A line obtained elsewhere is only offered to the history, under the status given.
         std::string given = "R*";
         int32_t status = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -77,6 +78,40 @@ TEST(DetectorPoints, WeightsSumToTheElementsVolumeAndCarryTheNodalValue) {
              add_element({1, 2, 3, 4});
          },
          4, 1.0},
+        {"5-node quadrilateral: the 2 x 2 rule over its corners",
+         [] {
+             egroup(1, 12, 0);
+             core::RCTAB(1, 1) = 2.0f;
+             add_node(0, 0), add_node(3, 0), add_node(3, 1), add_node(0, 1), add_node(1.5f, 0);
+             add_element({1, 2, 3, 4, 5});
+         },
+         80, 3.0 * 2},
+        {"12-node quadrilateral",
+         [] {
+             egroup(1, 13, 0);
+             core::RCTAB(1, 1) = 0.5f;
+             add_node(0, 0), add_node(2, 0), add_node(2, 2), add_node(0, 2);
+             for (int32_t k = 1; k <= 8; ++k) add_node(0.2f * float(k), 0);
+             add_element({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+         },
+         80, 4.0 * 0.5},
+        {"brick",
+         [] {
+             egroup(1, 17);
+             add_node(0, 0, 0), add_node(1, 0, 0), add_node(1, 2, 0), add_node(0, 2, 0);
+             add_node(0, 0, 3), add_node(1, 0, 3), add_node(1, 2, 3), add_node(0, 2, 3);
+             add_element({1, 2, 3, 4, 5, 6, 7, 8});
+         },
+         8, 6.0},
+        {"10-node solid: the 2 x 2 x 2 rule over its corners",
+         [] {
+             egroup(1, 17);
+             add_node(0, 0, 0), add_node(1, 0, 0), add_node(1, 2, 0), add_node(0, 2, 0);
+             add_node(0, 0, 3), add_node(1, 0, 3), add_node(1, 2, 3), add_node(0, 2, 3);
+             add_node(0.5f, 0, 0), add_node(1, 1, 0);
+             add_element({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+         },
+         8, 6.0},
         {"truss",
          [] {
              egroup(1, 3);
@@ -148,6 +183,64 @@ TEST(DetectorResponse, SmallSourceOnTheAxisMatchesTheSingleRayKernel) {
     EXPECT_EQ(r[0], 0.0f);
     EXPECT_EQ(r[1], 0.0f);
     EXPECT_TRUE(cap.has(" Processed element: "));
+}
+
+// The response of a plane element of five nodes and of a brick, each a source of density 2
+// around the origin, by kernel 7 (exp(-mu d1) (Z + L) / (4 pi d1^3), d1 the distance from the
+// back point), against the integral of that kernel over the true region on a fine grid.
+TEST(DetectorResponse, OtherNodeCountsMatchTheIntegralOverTheirRegion) {
+    const float mu = 0.8f;
+    // Z along the axis from the front point (1.2, 0, 0) to the back point 0.2 further.
+    const auto kernel = [mu](double x, double y, double z) {
+        const double Z = 1.2 - x, R2 = y * y + z * z, zb = Z + 0.2, d1 = std::sqrt(R2 + zb * zb);
+        return std::exp(-mu * d1) * zb / (12.564 * d1 * d1 * d1);
+    };
+    // Midpoint sum of the kernel over the box |x|, |y| <= a, |z| <= c.
+    const auto integral = [&](double a, double c) {
+        const int nx = 200, nz = 40;
+        const double hx = 2 * a / nx, hz = 2 * c / nz;
+        double sum = 0;
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < nx; ++j)
+                for (int k = 0; k < nz; ++k)
+                    sum += kernel(-a + (i + 0.5) * hx, -a + (j + 0.5) * hx, -c + (k + 0.5) * hz);
+        return sum * hx * hx * hz;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> build;
+        double expected;
+    } cases[] = {
+        {"5-node plane element",
+         [] {
+             egroup(1, 12, 0);
+             core::RCTAB(1, 1) = 0.02f; // thickness
+             add_node(-0.05f, -0.05f), add_node(0.05f, -0.05f), add_node(0.05f, 0.05f);
+             add_node(-0.05f, 0.05f), add_node(0, -0.05f);
+             add_element({1, 2, 3, 4, 5});
+         },
+         2 * integral(0.05, 0.01)},
+        {"brick",
+         [] {
+             egroup(1, 17);
+             for (float z : {-0.05f, 0.05f})
+                 add_node(-0.05f, -0.05f, z), add_node(0.05f, -0.05f, z), add_node(0.05f, 0.05f, z),
+                     add_node(-0.05f, 0.05f, z);
+             add_element({1, 2, 3, 4, 5, 6, 7, 8});
+         },
+         2 * integral(0.05, 0.05)},
+    };
+    for (const auto& c : cases) {
+        core::clear_area();
+        c.build();
+        constant_field(2.0f);
+        axis_detector();
+        const int32_t numbers[1] = {1};
+        float r[10];
+        Capture cap;
+        DETINT(1, 1, mu, 0, 7, 1, numbers, 1, r);
+        EXPECT_NEAR(r[0], c.expected, 1e-4 * c.expected) << c.name;
+    }
 }
 
 TEST(DetectorResponse, NoVolumeNoResponse) {

@@ -118,10 +118,12 @@ void register_branch_dialog() {
 
 void DBRANCH(int32_t& status) {
     const auto result = run_dialog(181, "IDD_BRANCH", [](rd::Dialog& d) {
-        // Without its data file (no FILES folder, say) the calculator does not appear.
-        if (!fio::open_text(kFileUnit, kBranchFile, fio::Status::Unknown).ok()) return false;
-        show_file_values(d, branch_data, read_branch_records(kFileUnit, branch_data));
-        (void)fio::close_unit(kFileUnit);
+        // Without its data file (a problem's folder without FILES, say) the calculator still
+        // opens, with its own texts; "Save data" then says that it cannot write the file.
+        if (fio::open_text(kFileUnit, kBranchFile, fio::Status::Unknown).ok()) {
+            show_file_values(d, branch_data, read_branch_records(kFileUnit, branch_data));
+            (void)fio::close_unit(kFileUnit);
+        }
         bind(d, {2012, 2013, 2022}, rd::Event::Clicked, WBRANCH);
         return true;
     });

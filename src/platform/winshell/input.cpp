@@ -87,7 +87,9 @@ int next_byte(std::unique_lock<std::mutex>& lk, bool allow_pick, MenuCallback& c
                 continue;
             }
             bool enabled = false;
-            uint64_t id = menu_find(e.menu, e.item, enabled);
+            uint64_t id = 0;
+            for (const auto& [menu, item] : e.menu_readings)
+                if ((id = menu_find(menu, item, enabled)) != 0) break;
             if (!id)
                 warn(e, "no such menu item: skipped");
             else if (!enabled)

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <sstream>
+#include <utility>
 
 namespace korvid::winshell::detail {
 
@@ -20,6 +21,42 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
         s.remove_suffix(1);
     return s;
+}
+
+// A text in double quotes loses them (a quote inside is written twice); any other stays.
+std::string unquoted(std::string_view s) {
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return std::string(s);
+    std::string out;
+    for (size_t i = 1; i + 1 < s.size(); ++i) {
+        out += s[i];
+        if (s[i] == '"' && s[i + 1] == '"') ++i;
+    }
+    return out;
+}
+
+// The readings of "<menu>/<item>": a quoted menu title ends at its closing quote and is followed
+// by the slash; otherwise each slash splits the text once.
+std::vector<std::pair<std::string, std::string>> menu_readings(std::string_view r) {
+    std::vector<std::pair<std::string, std::string>> out;
+    auto add = [&](std::string_view menu, std::string_view item) {
+        menu = trim(menu);
+        item = trim(item);
+        if (!menu.empty() && !item.empty()) out.emplace_back(unquoted(menu), unquoted(item));
+    };
+    if (!r.empty() && r.front() == '"') {
+        size_t close = 1;
+        while ((close = r.find('"', close)) != std::string_view::npos && close + 1 < r.size() &&
+               r[close + 1] == '"')
+            close += 2;
+        if (close == std::string_view::npos) return out;
+        const std::string_view rest = trim(r.substr(close + 1));
+        if (!rest.empty() && rest.front() == '/') add(r.substr(0, close + 1), rest.substr(1));
+        return out;
+    }
+    for (size_t slash = r.find('/'); slash != std::string_view::npos;
+         slash = r.find('/', slash + 1))
+        add(r.substr(0, slash), r.substr(slash + 1));
+    return out;
 }
 
 bool to_int(const std::string& s, int& v) {
@@ -120,15 +157,14 @@ std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::st
             }
             ev.keystate = button | mods;
         } else if (verb == "MENU") {
-            std::string_view r = trim(rest);
-            size_t slash = r.find('/');
-            if (slash == std::string_view::npos || slash == 0 || slash + 1 >= r.size()) {
+            ev.menu_readings = menu_readings(trim(rest));
+            if (ev.menu_readings.empty()) {
                 fail("expected menu <menu>/<item>");
                 continue;
             }
             ev.kind = ScriptEvent::Menu;
-            ev.menu = std::string(trim(r.substr(0, slash)));
-            ev.item = std::string(trim(r.substr(slash + 1)));
+            ev.menu = ev.menu_readings.front().first;
+            ev.item = ev.menu_readings.front().second;
         } else if (verb == "DIALOG") {
             ev.kind = ScriptEvent::Dialog;
             ev.answers = std::string(trim(rest));

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvid::winshell::detail {
@@ -13,7 +14,11 @@ struct ScriptEvent {
     std::string bytes;                        // Keys: the raw key bytes
     int unit = 0, x = 0, y = 0, keystate = 0; // Click
     std::string menu, item;                   // Menu: the texts of the menu and its item
-    std::string answers;                      // Dialog
+    // Menu: every reading of the text as <menu>/<item>, one per slash, left to right (a title
+    // or an item may hold a slash itself); the first that names an item of the bar is picked.
+    // menu and item are the first of them.
+    std::vector<std::pair<std::string, std::string>> menu_readings;
+    std::string answers; // Dialog
 };
 
 // Parses a script; a malformed line is reported in errors ("line N: ...") and left out.

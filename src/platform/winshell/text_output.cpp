@@ -158,6 +158,19 @@ void text_position(int& row, int& col) {
     col = w ? w->tcol + 1 : 1;
 }
 
+void text_cells(int& rows, int& cols) {
+    std::lock_guard lk(state().mu);
+    Window* w = active_window();
+    rows = w ? w->text_rows() : 1;
+    cols = w ? w->text_cols() : 1;
+}
+
+long text_scrolled() {
+    std::lock_guard lk(state().mu);
+    Window* w = active_window();
+    return w ? long(w->log_top) : 0;
+}
+
 void out_text(std::string_view text) {
     std::lock_guard lk(state().mu);
     if (Window* w = active_window()) put_text(*w, text);

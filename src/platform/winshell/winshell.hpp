@@ -107,6 +107,10 @@ void clear_screen(ClearArea area = ClearArea::Window);
 
 void set_text_position(int row, int col);
 void text_position(int& row, int& col);
+// Text cells of the active window's surface, and the rows its text has scrolled up since it
+// was opened or last cleared (a text position kept across writes moves up by as many rows).
+void text_cells(int& rows, int& cols);
+long text_scrolled();
 void out_text(std::string_view text); // at the text position, which advances; '\n' ends a line
 // A formatted record to a unit's window: the text at the position, then (advance) a new line.
 void write_text(int unit, std::string_view text, bool advance = true);

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace ws = korvid::winshell;
 
@@ -149,6 +151,30 @@ TEST(WinshellMenus, ScriptedPickRunsOnTheProgramThreadWhileKeysAreAwaited) {
         return 0;
     });
     EXPECT_EQ(picks, 1);
+}
+
+// Titles and items with slashes of their own: every reading of the script's text is tried, and
+// a quoted title settles which one is meant.
+TEST(WinshellMenus, ScriptedPickReachesItemsWhoseTextsHoldSlashes) {
+    ws::testing::set_script("menu R-CT/&detectors/DETLIS-list detectors\n"
+                            "menu r-ct/detectors / Lists/plots\n"
+                            "menu A/B/C\n"
+                            "menu \"A/B\"/C\n"
+                            "menu \"R-CT/&detectors\" / \"Lists/plots\"\n");
+    std::vector<std::string> picked;
+    run_program([&] {
+        const int ct = ws::menu_append("R-CT/&detectors");
+        ws::menu_append_item(ct, "DETLIS-list detectors",
+                             [&](bool) { picked.push_back("DETLIS"); });
+        ws::menu_append_item(ct, "Lists/plots", [&](bool) { picked.push_back("Lists/plots"); });
+        // Two menus that both read "A/B/C": the shorter title is taken unless it is quoted.
+        ws::menu_append_item(ws::menu_append("A"), "B/C", [&](bool) { picked.push_back("A|B/C"); });
+        ws::menu_append_item(ws::menu_append("A/B"), "C", [&](bool) { picked.push_back("A/B|C"); });
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(ws::read_key_or_menu().code, ws::kMenuEnded);
+        return 0;
+    });
+    EXPECT_EQ(picked,
+              (std::vector<std::string>{"DETLIS", "Lists/plots", "A|B/C", "A/B|C", "Lists/plots"}));
 }
 
 TEST(WinshellMenus, ItemsAreAddedRemovedGreyedAndRenamedByPosition) {

@@ -1,0 +1,124 @@
+// Pieces the dialogs of quendelhelp share.
+#include "help-authoring/dialog_widgets.hpp"
+
+#include "help-authoring/help_text.hpp"
+
+#include <QColorDialog>
+#include <QMouseEvent>
+
+#include <cstdio>
+
+namespace korvid::quendel {
+
+QColor winColour(int32_t c) {
+    if (c < 0) {
+        // The system colours the program uses: window, window text, button face.
+        switch (c & 0xFF) {
+        case 8:
+            return QColor(0, 0, 0);
+        case 15:
+            return QColor(240, 240, 240);
+        default:
+            return QColor(255, 255, 255);
+        }
+    }
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+int32_t winValue(const QColor& c) { return int32_t(c.red() | c.green() << 8 | c.blue() << 16); }
+
+ColourBox::ColourBox(const char* name, QWidget* parent, const char* hint) : QLabel(parent) {
+    setObjectName(name);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setAutoFillBackground(true);
+    setMinimumSize(24, 17);
+    if (hint) setToolTip(QString::fromLatin1(hint));
+    setColour(0);
+}
+
+void ColourBox::setColour(int32_t c) {
+    colour_ = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, winColour(c));
+    setPalette(p);
+}
+
+void ColourBox::mousePressEvent(QMouseEvent* e) {
+    if (pressed) pressed(e->button());
+    QLabel::mousePressEvent(e);
+}
+
+void ColourBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked)
+        clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+void CustomColours::load(const IniFile& ini, const std::string& section) {
+    lines = ini.sectionLines(section);
+}
+
+void CustomColours::save(IniFile& ini, const std::string& section) const {
+    for (const auto& [key, value] : lines) ini.writeString(section, key, value.substr(0, 99));
+}
+
+bool chooseColour(QWidget* parent, CustomColours& custom, int32_t& colour) {
+    for (int i = 0; i < 16; ++i) {
+        const std::string key = std::string("Color") + char('A' + i);
+        QColor c(255, 255, 255);
+        for (const auto& [k, v] : custom.lines)
+            if (equalsNoCase(k, key)) {
+                unsigned long value = 0;
+                if (std::sscanf(v.c_str(), "%lx", &value) == 1 && value <= 0xFFFFFF)
+                    c = winColour(int32_t(value));
+            }
+        QColorDialog::setCustomColor(i, c);
+    }
+    QColorDialog d(winColour(colour), parent);
+    d.setObjectName("ColorD");
+    d.setOptions(QColorDialog::DontUseNativeDialog);
+    if (d.exec() != QDialog::Accepted) return false;
+    colour = winValue(d.selectedColor());
+    custom.lines.clear();
+    for (int i = 0; i < 16; ++i) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%06x", unsigned(winValue(QColorDialog::customColor(i))));
+        custom.lines.emplace_back(std::string("Color") + char('A' + i), hex);
+    }
+    return true;
+}
+
+void restorePlace(QWidget* w, const ProgramState& st, const std::string& section, bool size) {
+    if (size) {
+        const int width = int(st.ini.readInteger(section, "width", w->width()));
+        const int height = int(st.ini.readInteger(section, "height", w->height()));
+        w->resize(width, height);
+    }
+    const int top = int(st.ini.readInteger(section, "top", (st.screenHeight - w->height()) / 2));
+    const int left = int(st.ini.readInteger(section, "left", (st.screenWidth - w->width()) / 2));
+    w->move(left, top);
+}
+
+void storePlace(const QWidget* w, IniFile& ini, const std::string& section, bool size) {
+    ini.writeInteger(section, "top", w->y());
+    ini.writeInteger(section, "left", w->x());
+    if (size) {
+        ini.writeInteger(section, "width", w->width());
+        ini.writeInteger(section, "height", w->height());
+    }
+}
+
+void openProgramHelp(ProgramState& st, int context, bool testFirst) {
+    (void)context; // the viewer of this platform opens the file at its start
+    const std::string path = joinPath(st.programFolder, "quendelman.hlp");
+    if (!fileExists(path)) {
+        if (testFirst)
+            st.message("Can't find the help file:" + lineBreak + path, " Help file missing",
+                       MsgIcon::Warning);
+        return;
+    }
+    std::string error;
+    if (st.ui.openDocument) st.ui.openDocument(path, error);
+}
+
+} // namespace korvid::quendel

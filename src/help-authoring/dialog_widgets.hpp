@@ -1,0 +1,62 @@
+// Pieces the dialogs of quendelhelp share: colour boxes and the colour chooser with its stored
+// custom colours, window places kept in the settings file, and the program's own help.
+#pragma once
+
+#include "help-authoring/program_state.hpp"
+
+#include <QColor>
+#include <QLabel>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvid::quendel {
+
+// A Windows colour value (red in the low byte; negative: a system colour) as drawn.
+QColor winColour(int32_t c);
+int32_t winValue(const QColor& c);
+
+// A bordered field without text whose background is a colour.
+class ColourBox : public QLabel {
+  public:
+    ColourBox(const char* name, QWidget* parent, const char* hint = " Click to change color ");
+    int32_t colour() const { return colour_; }
+    void setColour(int32_t c);
+    // A left click (release); a button pressed (any).
+    std::function<void()> clicked;
+    std::function<void(Qt::MouseButton)> pressed;
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    int32_t colour_ = 0;
+};
+
+// The colour chooser's sixteen custom colours as the settings file keeps them: "ColorA" to
+// "ColorP", each the colour value in lower-case hexadecimal, at least six digits.
+struct CustomColours {
+    std::vector<std::pair<std::string, std::string>> lines;
+    void load(const IniFile& ini, const std::string& section);
+    // Each line, the value cut to 99 characters.
+    void save(IniFile& ini, const std::string& section) const;
+};
+
+// The colour chooser preset to `colour`; true with the chosen colour when confirmed. The
+// custom colours go in and, on OK, come back as all sixteen slots.
+bool chooseColour(QWidget* parent, CustomColours& custom, int32_t& colour);
+
+// A window's place from its section: "top" and "left" (and "width" and "height" when `size`),
+// centred on the screen when missing.
+void restorePlace(QWidget* w, const ProgramState& st, const std::string& section, bool size);
+void storePlace(const QWidget* w, IniFile& ini, const std::string& section, bool size);
+
+// The program's help file at a context number. With `testFirst` a missing file is reported
+// ("Can't find the help file:"); without, nothing happens then.
+void openProgramHelp(ProgramState& st, int context, bool testFirst);
+
+} // namespace korvid::quendel

@@ -1,0 +1,49 @@
+// The pages' tabs in as many rows as they need (the page control's own bar keeps one row).
+#pragma once
+
+#include <QLayout>
+#include <QWidget>
+
+#include <vector>
+
+class QTabWidget;
+class QToolButton;
+
+namespace korvid::quendel {
+
+// Lays its items out left to right, starting a new row when one is full.
+class FlowLayout : public QLayout {
+  public:
+    explicit FlowLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    ~FlowLayout() override;
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override;
+    QLayoutItem* takeAt(int i) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        place(r, true);
+    }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override;
+
+  private:
+    int place(const QRect& r, bool apply) const;
+    std::vector<QLayoutItem*> items_;
+};
+
+class PageTabs : public QWidget {
+  public:
+    PageTabs(QTabWidget* tabs, QWidget* parent);
+    // One button per tab, with the tab's caption; the current one pressed.
+    void rebuild();
+
+  private:
+    QTabWidget* tabs_;
+    FlowLayout* flow_;
+};
+
+} // namespace korvid::quendel

@@ -1,0 +1,123 @@
+// Snapshots of a widget program's windows: the picture and the texts a window shows.
+#include "platform/widgetscript/snapshots.hpp"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace korvid::widgetscript {
+
+namespace {
+
+void entry(QString& out, const QWidget* w, const QString& text) {
+    const QString name =
+        w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+    QString t = text;
+    t.replace("\r\n", "\n");
+    const QStringList lines = t.split('\n');
+    out += name + ": " + lines.value(0) + "\n";
+    for (int i = 1; i < lines.size(); ++i) out += "  " + lines[i] + "\n";
+}
+
+QString rowText(const QTreeWidgetItem* it) {
+    QStringList cells;
+    for (int c = 0; c < it->columnCount(); ++c) cells << it->text(c);
+    return cells.join(" | ");
+}
+
+void collect(QString& out, QWidget* root, QWidget* window) {
+    for (QObject* o : root->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (!l->text().isEmpty()) entry(out, l, l->text());
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            entry(out, e, e->text());
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            entry(out, p, p->toPlainText());
+            continue;
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            entry(out, t, t->toPlainText());
+            continue;
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            QString s = b->text();
+            if (b->isCheckable()) s = (b->isChecked() ? "[x] " : "[ ] ") + s;
+            if (!s.isEmpty()) entry(out, b, s);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            entry(out, c, c->currentText());
+            continue;
+        } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+            entry(out, s, s->text());
+            continue;
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (!g->title().isEmpty()) entry(out, g, g->title());
+        } else if (auto* tb = qobject_cast<QTabBar*>(w)) {
+            QStringList tabs;
+            for (int i = 0; i < tb->count(); ++i)
+                tabs << (i == tb->currentIndex() ? "*" + tb->tabText(i) : tb->tabText(i));
+            entry(out, tb, tabs.join(" | "));
+        } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
+            QStringList rows;
+            for (int i = 0; i < lw->count(); ++i)
+                rows << (lw->item(i)->isSelected() ? "* " : "  ") + lw->item(i)->text();
+            entry(out, lw, rows.join('\n'));
+            continue;
+        } else if (auto* tw = qobject_cast<QTreeWidget*>(w)) {
+            QStringList rows;
+            for (int i = 0; i < tw->topLevelItemCount(); ++i)
+                rows << (tw->topLevelItem(i)->isSelected() ? "* " : "  ") +
+                            rowText(tw->topLevelItem(i));
+            entry(out, tw, rows.join('\n'));
+            continue;
+        } else if (auto* tt = qobject_cast<QTableWidget*>(w)) {
+            QStringList rows;
+            for (int r = 0; r < tt->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < tt->columnCount(); ++c)
+                    cells << (tt->item(r, c) ? tt->item(r, c)->text() : QString());
+                rows << cells.join(" | ");
+            }
+            entry(out, tt, rows.join('\n'));
+            continue;
+        }
+        collect(out, w, window);
+    }
+}
+
+} // namespace
+
+std::string windowName(const QWidget* window) {
+    return window->objectName().isEmpty() ? std::string("window")
+                                          : window->objectName().toStdString();
+}
+
+std::string windowText(QWidget* window) {
+    QString out = "title: " + window->windowTitle() + "\n";
+    collect(out, window, window);
+    return out.toStdString();
+}
+
+void saveSnapshot(QWidget* window, const std::string& folder) {
+    if (folder.empty() || !window) return;
+    QDir().mkpath(QString::fromStdString(folder));
+    const QString base = QString::fromStdString(folder + "/" + windowName(window));
+    window->grab().save(base + ".png");
+    QFile f(base + ".txt");
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QByteArray::fromStdString(windowText(window)));
+}
+
+} // namespace korvid::widgetscript

@@ -1,0 +1,79 @@
+// A fresh folder in which the real kvd runs headless: a command file or a scripted session in,
+// the problem's files, the windows' texts and the saved dialogs out. HOME and XDG_CONFIG_HOME
+// point into the folder, so nothing a run keeps per user lands outside it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace korvid::e2e {
+
+class KvdFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korvid-kvd-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        if (!HasFailure())
+            std::filesystem::remove_all(dir_);
+        else
+            std::printf("kvd's folder kept: %s\n", dir_.c_str());
+    }
+
+    // Runs kvd in the folder with the arguments, typing the script when one is given; the
+    // windows and the dialogs that ran are saved in snap/, kvd's own output in kvd.log.
+    int kvd(const std::string& args, const std::string& script = "") {
+        std::string env = "QT_QPA_PLATFORM=offscreen KORVID_SNAPSHOTS=snap HOME=home "
+                          "XDG_CONFIG_HOME=home/.config";
+        if (!script.empty()) {
+            put("input.txt", script);
+            env += " KORVID_INPUT=input.txt";
+        }
+        std::filesystem::remove_all(dir_ / "snap");
+        std::filesystem::create_directories(dir_ / "home");
+        const std::string cmd = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                env + " '" KVD_PROGRAM "' " + args + " > kvd.log 2>&1";
+        return std::system(cmd.c_str());
+    }
+
+    void put(const std::string& name, const std::string& text) const {
+        std::filesystem::create_directories((dir_ / name).parent_path());
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::string text(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> lines(const std::string& name) const {
+        std::vector<std::string> v;
+        std::istringstream in(text(name));
+        for (std::string l; std::getline(in, l);) v.push_back(l);
+        return v;
+    }
+    // The lines of a file that begin with the prefix.
+    std::vector<std::string> lines_with(const std::string& name, const std::string& prefix) const {
+        std::vector<std::string> v;
+        for (const std::string& l : lines(name))
+            if (l.rfind(prefix, 0) == 0) v.push_back(l);
+        return v;
+    }
+    // Whether some line of the file holds the text.
+    bool holds(const std::string& name, const std::string& part) const {
+        return text(name).find(part) != std::string::npos;
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+
+    std::filesystem::path dir_;
+};
+
+} // namespace korvid::e2e

@@ -1,0 +1,112 @@
+// kvd's command files on the roads a user takes: the session file of a batch run again (as a
+// batch, with FILE, and by the replay at start-up), long lines, and what a command file is told
+// when a line cannot run there.
+#include "kvd_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace korvid::e2e;
+
+// A batch that loops, branches, jumps, builds a model and stops at a "Q*" line, and the values
+// it must give: N = 5 passes, S = 1 + 4 + 9 + 16 + 25 = 55, K = 2 (50 < S <= 100), five nodes.
+// Control lines without their condition or label are no fault.
+const std::string kBatch = "C* loops, branches and a jump\n"
+                           "N:=0\nS:=0\n"
+                           "#LOOP SUM 5\nN:=N+1\nS:=S+N**2\nND N,S/10\n#LABEL SUM\n"
+                           "#IF S>100\nK:=1\n#ELSEIF S>50\nK:=2\n#ELSE\nK:=3\n#ENDIF\n"
+                           "#GOTO END\nK:=99\n#LABEL END\n"
+                           "#IF ;\n#ENDIF\n#LABEL\n#LOOP\n"
+                           "\n"
+                           "DISP N,S,K,ND\n"
+                           "Q* the rest is not read\nK:=77\n";
+
+// The values that the listing shows, in the order they were written.
+std::vector<std::string> shown(const Kvd& t, const std::string& listing) {
+    std::vector<std::string> v;
+    for (const std::string& l : t.lines_with(listing, " "))
+        if (l.find(" = ") != std::string::npos) v.push_back(l);
+    return v;
+}
+const std::vector<std::string> kValues = {" N =   5", " S =  55", " K =   2", " ND =   5"};
+
+TEST_F(Kvd, SessionFileOfABatchRunsAgainToTheSameValues) {
+    put("run.cmd", kBatch);
+    ASSERT_EQ(kvd("P run.cmd"), 0) << text("kvd.log");
+    ASSERT_EQ(shown(*this, "P.DBG"), kValues);
+    // The session file holds what ran: each loop pass, only the branch taken; the control
+    // lines, the "Q*" line and the lines after it as comments.
+    const std::string pass = "N:=N+1\nS:=S+N**2\nND N,S/10\nC* #LABEL SUM\n";
+    const std::string journal = "C* Opening P date:DD.MM.YY at hh:mm\n"
+                                "C* loops, branches and a jump\nN:=0\nS:=0\nC* #LOOP SUM 5\n" +
+                                pass + pass + pass + pass + pass +
+                                "C* #IF S>100\nC* #ELSEIF S>50\nK:=2\nC* #ELSE\nC* #ENDIF\n"
+                                "C* #GOTO END\nC* #IF ;\nC* #ENDIF\nC* #LABEL\nC* #LOOP\n"
+                                "C*\nDISP N,S,K,ND\nC* Q* the rest is not read\nC* K:=77\n";
+    ASSERT_EQ(text("P.SES"), journal);
+
+    // The session file as the batch of another problem.
+    put("SESSION.CMD", text("P.SES"));
+    ASSERT_EQ(kvd("R SESSION.CMD"), 0) << text("kvd.log");
+    EXPECT_EQ(shown(*this, "R.DBG"), kValues);
+
+    // The replay at start-up, then the session file run again with FILE while it grows (the
+    // second run adds its five nodes to the first five).
+    std::vector<std::string> twice = kValues;
+    twice.insert(twice.end(), {" N =   5", " S =  55", " K =   2", " ND =  10"});
+    ASSERT_EQ(kvd("P", "key ENTER\nkey y\nline FILE P.SES,0\n"), 0) << text("kvd.log");
+    EXPECT_EQ(shown(*this, "P.DBG"), twice);
+    // Replayed once more, the session file gives both runs again.
+    ASSERT_EQ(kvd("P", "key ENTER\nkey y\n"), 0);
+    EXPECT_EQ(shown(*this, "P.DBG"), twice);
+}
+
+// Lines longer than the 80 characters of an item, whose ends decide the values: the sum is
+// 1 + 1.06E-7, 1.000000 in single precision (without its "+1": 1.06E-7); the loop sums
+// I = 1..10 into S (55) and, at its end, Y (55).
+const std::string kLongSum = "E:=0.000000001+0.000000001+0.000000001+0.000000001+0.000000001+"
+                             "0.000000001+0.0000001+1";
+const std::string kLongFor = "FOR I=1,10 DO BEGIN S:=S+I T:=T+2*I U:=U+3*I V:=V+4*I W:=W+5*I "
+                             "X:=X+6*I Y:=Y+I END";
+
+// Lines are read whole up to 200 characters and a longer one is refused; a command that only
+// the prompt knows and a statement the translator cannot read are told apart, with where.
+TEST_F(Kvd, CommandFileLinesAreReadWholeAndWhatCannotRunSaysWhy) {
+    ASSERT_EQ(kLongSum.size(), 86u);
+    ASSERT_EQ(kLongFor.size(), 82u);
+    std::string too_long = "F:=1";
+    while (too_long.size() < 201) too_long += "+1";
+    put("run.cmd", kLongSum + "\nS:=0\nY:=0\n" + kLongFor + "\n" + too_long +
+                       "\nREM first note\nNDLIST\n"
+                       "FOR I=1,3 DO IF I>1 THEN X:=X+I\nG:=(1\nDISP E,S,Y,F\n");
+    ASSERT_EQ(kvd("P run.cmd"), 0) << text("kvd.log");
+    EXPECT_EQ(shown(*this, "P.DBG"),
+              (std::vector<std::string>{" E =    1.000000", " S =  55", " Y =  55", " F =   0"}));
+
+    const std::vector<std::string> console = lines("snap/10.txt");
+    auto has = [&](const std::string& l) {
+        return std::find(console.begin(), console.end(), l) != console.end();
+    };
+    EXPECT_TRUE(has(" ERROR: line     5 of run.cmd is longer than 200 characters; it is not "
+                    "executed"));
+    EXPECT_TRUE(has(" REM works at the prompt, not in a command file (line 6 of run.cmd)"));
+    EXPECT_TRUE(has(" NDLIST works at the prompt, not in a command file (line 7 of run.cmd)"));
+    EXPECT_TRUE(has(" FOR    not defined"));
+    std::string messages;
+    for (const std::string& l : console) messages += l;
+    EXPECT_NE(messages.find("  line 8 of run.cmd: at column 14 [IF I>1 THEN ] the translator "
+                            "expected a statement"),
+              std::string::npos);
+    EXPECT_NE(messages.find("  line 9 of run.cmd: at the end of the line the translator "
+                            "expected a ) for every ("),
+              std::string::npos);
+    // The refused line is not in the session file either.
+    EXPECT_EQ(text("P.SES").find("F:=1+1"), std::string::npos);
+}
+
+} // namespace
