@@ -3,15 +3,19 @@
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
+#include "core/box_file.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
+#include "core/run_status.hpp"
+#include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace korvid::shell {
 
@@ -19,7 +23,7 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kModelUnit = 3, kBoxUnit = 6;
+constexpr int32_t kModelUnit = 3;
 constexpr std::string_view kModelFile = "$KALVEN.BIN";
 constexpr int32_t kEsc = 27, kReadError = -1;
 constexpr int32_t kFastWord = 213;             // FAST: 1 runs the compartment model in process
@@ -27,50 +31,144 @@ constexpr int32_t kPowerWord = 290;            // POWERE, POWERF and the thermal
 constexpr int32_t kBoxGrid = BOXGRID.first;    // per axis: origin, end, step, count
 constexpr int32_t kMaxRowOption = kMaxObsRows; // DORVEX1 computes one row of the matrix
 
+int32_t g_failed_runs = 0;
+
 void console(std::string_view text) { (void)fio::write_line(kConsoleUnit, text); }
 
-// Steps 2 to 4 of the exchange: no unit of ours may hold the file while it is rewritten.
-void write_exchange_file(std::string_view note, bool close_box_file) {
+// A launcher's report: the message window, and the console and the listing, so that a batch
+// run keeps it.
+void report(int32_t kind, std::string_view text) {
+    message(kind, text);
+    console(text);
+    (void)fio::write_line(kListingUnit, text);
+}
+
+void failed_run(std::string_view text) {
+    ++g_failed_runs;
+    report(kMsgError, text);
+}
+
+// The last lines a program wrote on its standard error (its own error message), each on the
+// console and in the listing; the last one also in the message window.
+void program_errors(const std::string& errors) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < errors.size()) {
+        size_t end = errors.find('\n', start);
+        if (end == std::string::npos) end = errors.size();
+        std::string line = errors.substr(start, end - start);
+        if (line.find_first_not_of(" \r\t") != std::string::npos) lines.push_back(line);
+        start = end + 1;
+    }
+    constexpr size_t kShown = 3;
+    for (size_t i = lines.size() > kShown ? lines.size() - kShown : 0; i < lines.size(); ++i) {
+        console(lines[i]);
+        (void)fio::write_line(kListingUnit, lines[i]);
+    }
+    if (!lines.empty()) message(kMsgError, lines.back());
+}
+
+// The program as the user knows it ("KALVEN.EXE").
+std::string shown(std::string_view program) {
+    return program.empty() ? std::string("the program") : std::string(program);
+}
+
+// One exchange with a console program: the model written to $KALVEN.BIN, the program started
+// and waited for, the model read back. The model is read back only from a program that ended
+// normally and wrote this run's file; in every other case the model stays as it was before the
+// run and the failure is reported (and counted, see failed_runs). True when the model came
+// back; its status word is then for the caller to judge.
+struct Exchange {
+    std::string_view write_note;   // console line before the write
+    bool close_box_file = false;   // unit 6 is closed for the program
+    std::string_view program;      // empty: nothing may be started (a failed start)
+    std::string_view running;      // console line before the start
+    std::string_view failure_note; // console line of a failed start, followed by the pause
+    std::string_view read_note;    // console line before the read-back
+};
+
+bool exchange(const Exchange& x) {
+    // No unit of ours may hold the file while it is rewritten.
     CLOSEFILE(kModelFile);
     (void)fio::close_unit(kModelUnit);
-    console(note);
-    if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Replace).ok()) {
-        WRITEBIN(kModelUnit, 0);
-        (void)fio::close_unit(kModelUnit);
+    console(x.write_note);
+    // The file carries a status word that only the program replaces: what comes back with it
+    // unchanged was never written back.
+    const int32_t before = ENDC;
+    ENDC = kStatusNotRun;
+    fio::IoStatus written = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
+    if (written.ok()) {
+        (void)WRITEBIN(kModelUnit, 0);
+        written = fio::close_unit(kModelUnit);
     }
-    if (close_box_file) (void)fio::close_unit(kBoxUnit);
-}
+    ENDC = before;
+    if (!written.ok()) {
+        failed_run(" ERROR: " + written.message);
+        report(kMsgError, " " + shown(x.program) + " is not started; the model is kept as it was.");
+        return false;
+    }
+    if (x.close_box_file) (void)fio::close_unit(kBoxUnit);
+    if (!x.running.empty()) console(x.running);
 
-// Starts the program, or shows the failure note and pauses when it cannot start (program
-// empty: nothing may be started, which counts as a failed start).
-void run(std::string_view program, std::string_view failure_note) {
-    if (!program.empty() && start_installed(program) != -1) return;
-    console(failure_note);
-    (void)process::console_pause();
-}
-
-// Reads the model back; the reader leaves the model as it was when the file does not suit it,
-// and the status word is then judged as it stands.
-void read_exchange_file(std::string_view note) {
-    console(note);
+    process::ChildEnd end;
+    if (!x.program.empty()) end = process::run_child(install_folder() + std::string(x.program), "");
+    if (!end.started) {
+        console(x.failure_note);
+        ++g_failed_runs;
+        (void)fio::write_line(kListingUnit, x.failure_note);
+        (void)process::console_pause();
+        return false;
+    }
+    console(x.read_note);
+    if (!end.ok()) {
+        const std::string how = end.exited ? "stopped with exit code " + std::to_string(end.code)
+                                           : "was ended by signal " + std::to_string(end.signal);
+        failed_run(" ERROR: " + shown(x.program) + " " + how +
+                   "; the model is kept as it was before the run.");
+        program_errors(end.errors);
+        return false;
+    }
     (void)fio::close_unit(kModelUnit);
-    if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Unknown, fio::Access::ReadOnly)
-            .ok()) {
-        int32_t error = 0;
-        READBIN(kModelUnit, error);
-        (void)fio::close_unit(kModelUnit);
+    int32_t error = kReadError, status = 0;
+    std::string why = "the file is missing";
+    if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+        std::FILE* f = fio::binary_stream(kModelUnit);
+        const bool marked = read_status_word(f, status);
+        if (marked && status == kStatusNotRun) {
+            (void)fio::close_unit(kModelUnit);
+            failed_run(" ERROR: " + shown(x.program) +
+                       " ended without writing $KALVEN.BIN back; the model is kept as it was.");
+            program_errors(end.errors);
+            return false;
+        }
+        std::rewind(f);
+        READBIN(kModelUnit, error, &why);
     }
+    (void)fio::close_unit(kModelUnit);
+    if (error != 0) {
+        failed_run("Error in reading data from $KALVEN.BIN.");
+        report(kMsgError, " " + why + "; the model is kept as it was before the run.");
+        return false;
+    }
+    return true;
 }
 
 // The status messages of the tool programs; status 0 shows nothing.
 void judge_tool_run(std::string_view read_error) {
     const int32_t status = ENDC;
-    if (status == kEsc)
-        message(kMsgError, "Interrupted by Esc.");
-    else if (status == kReadError)
-        message(kMsgError, read_error);
-    else if (status != 0)
-        message(kMsgError, "Interrupted by a key. Continuing...");
+    if (status == kEsc) {
+        report(kMsgError, "Interrupted by Esc.");
+    } else if (status == kReadError) {
+        ++g_failed_runs;
+        report(kMsgError, read_error);
+    } else if (status != 0) {
+        report(kMsgError, "Interrupted by a key. Continuing...");
+    }
+}
+
+std::string& install_folder_setting() {
+    static std::string folder = fio::program_folder();
+    return folder;
 }
 
 // One line of the observation matrix written by the editors; rows are kept within the matrix.
@@ -103,37 +201,48 @@ LauncherServices& launcher_services() {
     return services;
 }
 
+const std::string& install_folder() { return install_folder_setting(); }
+
+void set_install_folder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    install_folder_setting() = std::move(folder);
+}
+
+int32_t failed_runs() { return g_failed_runs; }
+
 int start_installed(std::string_view program) {
-    const std::string path = std::string(trim_right(InstallPath.view())) + std::string(program);
-    return process::run_program(path, "");
+    return process::run_program(install_folder() + std::string(program), "");
 }
 
 void KALVEN() {
     const float* box = &word_ref<float>(kBoxGrid);
     (void)fio::write_fmt(kListingUnit, "(' KALVEN: XBOX',2E10.3,I5,' YBOX',2E10.3,I5)", box[0],
                          box[2], geti(kBoxGrid + 3), box[4], box[6], geti(kBoxGrid + 7));
-    write_exchange_file(" Writing database to KALVEN.BIN", true);
     const std::string_view keyword = Keyword.view();
-    std::string_view program = "KALVEN.EXE";
+    Exchange x{" Writing database to KALVEN.BIN",
+               true,
+               "KALVEN.EXE",
+               " Running KALVEN.EXE (single precision frontal solver)",
+               " KALVEN.EXE fails. PAUSE...",
+               " Reading results from $KALVEN.BIN"};
     if (keyword == "DSOLVE") {
-        program = "KALVEND.EXE";
-        console(" Running KALVEND.EXE (double precision frontal solver)");
+        x.program = "KALVEND.EXE";
+        x.running = " Running KALVEND.EXE (double precision frontal solver)";
     } else if (keyword == "PSOLVE") {
-        program = "KALVENP.EXE";
-        console(" Running KALVENP.EXE (single precision frontal solver with particles)");
-    } else {
-        console(" Running KALVEN.EXE (single precision frontal solver)");
+        x.program = "KALVENP.EXE";
+        x.running = " Running KALVENP.EXE (single precision frontal solver with particles)";
     }
-    run(program, " KALVEN.EXE fails. PAUSE...");
-    read_exchange_file(" Reading results from $KALVEN.BIN");
+    const bool back = exchange(x);
     MenuMode = 1;
+    if (!back) return;
     const int32_t status = ENDC;
     if (status == kEsc) {
-        message(kMsgInfo, "Interrupted by Esc.");
+        report(kMsgInfo, "Interrupted by Esc.");
     } else if (status == kReadError) {
-        message(kMsgInfo, "Error in reading data from $KALVEN.BIN.");
+        ++g_failed_runs;
+        report(kMsgInfo, "Error in reading data from $KALVEN.BIN.");
     } else if (status != 0) {
-        message(kMsgInfo, "Error (see KALVEN.OUT) or interrupted by a key.");
+        report(kMsgInfo, "Error (see KALVEN.OUT) or interrupted by a key.");
     } else {
         if (launcher_services().checkres) launcher_services().checkres();
         (void)fio::write_fmt(kConsoleUnit, "(' Calculated POWERS(Elect,Flow,Therm)=',3E11.4)",
@@ -146,53 +255,47 @@ void TELVAR() {
         if (launcher_services().telvar_in_process) launcher_services().telvar_in_process();
         return;
     }
-    write_exchange_file(" Writing database to $KALVEN.BIN", false);
-    console(" Running TELVAR.EXE with keyword " + std::string(Keyword.view()));
-    run("TELVAR.EXE", " TELVAR.EXE fails. PAUSE...");
-    read_exchange_file(" Reading results from $KALVEN.BIN");
-    judge_tool_run("Error in reading data from $KALVEN.BIN");
+    const std::string running = " Running TELVAR.EXE with keyword " + std::string(Keyword.view());
+    if (exchange({" Writing database to $KALVEN.BIN", false, "TELVAR.EXE", running,
+                  " TELVAR.EXE fails. PAUSE...", " Reading results from $KALVEN.BIN"}))
+        judge_tool_run("Error in reading data from $KALVEN.BIN");
 }
 
 void BRAXEL() {
-    write_exchange_file(" Writing database to $KALVEN.BIN", true);
-    console(" Running BRAXEL.EXE");
-    run("BRAXEL.EXE", " BRAXEL.EXE fails. PAUSE...");
-    read_exchange_file(" Reading results from $KALVEN.BIN");
-    judge_tool_run("Error in reading data from $KALVEN.BIN.");
+    if (exchange({" Writing database to $KALVEN.BIN", true, "BRAXEL.EXE", " Running BRAXEL.EXE",
+                  " BRAXEL.EXE fails. PAUSE...", " Reading results from $KALVEN.BIN"}))
+        judge_tool_run("Error in reading data from $KALVEN.BIN.");
     // Whatever the run did, the point-location routines read the box file from unit 6.
-    (void)fio::open_direct(kBoxUnit, "$BRAXEL.BIN", fio::Status::Old, 4, fio::Access::ReadOnly);
+    (void)open_box_file(kBoxUnit);
 }
 
 void DORVEX() {
-    write_exchange_file(" Writing database to $KALVEN.BIN", true);
     const int32_t item = 2 * ItemInt(5) + 6;
     const int32_t option = ItemInt.in_range(item) ? ItemInt(item) : 0;
-    std::string_view program;
+    Exchange x{" Writing database to $KALVEN.BIN", true, "", "", " DORVEX.EXE fails. PAUSE...",
+               " Reading results from $KALVEN.BIN"};
     if (option <= 0) {
-        program = "DORVEX.EXE";
-        console(" Running DORVEX.EXE");
+        x.program = "DORVEX.EXE";
+        x.running = " Running DORVEX.EXE";
     } else if (option <= kMaxRowOption) {
-        program = "DORVEX1.EXE";
-        console(" Running DORVEX1.EXE");
+        x.program = "DORVEX1.EXE";
+        x.running = " Running DORVEX1.EXE";
     }
-    run(program, " DORVEX.EXE fails. PAUSE...");
-    read_exchange_file(" Reading results from $KALVEN.BIN");
-    judge_tool_run("Error in reading data from $KALVEN.BIN.");
+    if (exchange(x)) judge_tool_run("Error in reading data from $KALVEN.BIN.");
 }
 
 void MOBREX() {
-    write_exchange_file(" Writing database to $KALVEN.BIN", false);
     static constexpr struct {
         std::string_view keyword, program;
     } kMeshPrograms[] = {
         {"MCT   ", "GRELTAN"}, {"MPT   ", "PELDRIN"}, {"MND   ", "ZENTIK"}, {"MRG   ", "VOSKAM"}};
-    std::string program;
+    std::string program, running;
     for (const auto& m : kMeshPrograms)
         if (Keyword.view() == m.keyword) program = std::string(m.program) + ".EXE";
-    if (!program.empty()) console(" Running " + program);
-    run(program, " MOBX....EXE fails. PAUSE...");
-    read_exchange_file(" Reading results of meshing from $KALVEN.BIN");
-    judge_tool_run("Error in reading data from $KALVEN.BIN.");
+    if (!program.empty()) running = " Running " + program;
+    if (exchange({" Writing database to $KALVEN.BIN", false, program, running,
+                  " MOBX....EXE fails. PAUSE...", " Reading results of meshing from $KALVEN.BIN"}))
+        judge_tool_run("Error in reading data from $KALVEN.BIN.");
 }
 
 int start_viewer(std::string_view file) {

@@ -1,9 +1,10 @@
-// The launchers that hand the model to a console program through $KALVEN.BIN, start it from the
-// install folder, read the model back and judge the run status word; and the viewers that open
-// a work file in the user's editor and read the two matrix files back.
+// The launchers that hand the model to a console program through $KALVEN.BIN, start it from
+// kvd's own installation, read the model back and judge the run; and the viewers that open a
+// work file in the user's editor and read the two matrix files back.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvid::shell {
@@ -16,10 +17,21 @@ struct LauncherServices {
 };
 LauncherServices& launcher_services();
 
-// Starts <InstallPath, trailing blanks cut><program> with an empty command line in the current
-// folder and waits: the exit code, or -1 when it cannot start. No separator is put between the
-// two, as the install path is written with its own.
+// The folder the programs are started from: kvd's own installation (the folder of the running
+// program). A path that a model or problem folder carries (InstallPath) never chooses what
+// runs. Tests point it at a folder of their own.
+const std::string& install_folder();
+void set_install_folder(std::string folder);
+
+// Starts <install folder><program> with an empty command line in the current folder and waits:
+// the exit code, or -1 when it cannot start.
 int start_installed(std::string_view program);
+
+// The number of program runs that failed in this session: the write of $KALVEN.BIN refused, a
+// program that could not start, stopped on an error or was killed, did not write its model
+// back, or left a model that cannot be read. In each case the model stayed as it was before the
+// run and the failure was reported in the message window, on the console and in the listing.
+int32_t failed_runs();
 
 // The solver run (KALVEND for the keyword DSOLVE, KALVENP for PSOLVE, else KALVEN).
 void KALVEN();

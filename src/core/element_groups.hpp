@@ -27,8 +27,8 @@ inline int32_t iue_at(int32_t i) { return IUE.in_range(i) ? IUE(i) : 0; }
 // not active or the index falls outside the sets.
 inline int32_t dof_index(int32_t k, int32_t n) {
     if (k < 1 || k > kDofSlots || LPU(k) < 0) return 0;
-    int32_t i = LPU(k) + n;
-    return (i >= 1 && i <= kValueSetWords) ? i : 0;
+    const int64_t i = int64_t(LPU(k)) + n; // a stray offset must not overflow the test
+    return (i >= 1 && i <= kValueSetWords) ? int32_t(i) : 0;
 }
 
 // Value i of value set s = 1..4 (set s, index i at word 1,123,844 + 720,000 s + i).

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace korvid::core {
@@ -18,7 +20,14 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace {
 
+// Forms of the file, the first word of its header. The first compact form carries the mesh's
+// elements and nodes only; the current one also the particles stored after them (elements NE+1..
+// NE+NPARTE, nodes ND+1..ND+NPARTN) and the groups given to new elements (ACTEG, ACTMP, ACTRC).
+enum Form : int32_t { kFormCompactMesh = 0, kFormWhole = 1, kFormCompact = 2 };
+
 // Counts that size the compact form; each is a word of the area carried by the file itself.
+// ne and nd count the elements and nodes the file carries (particles included in the current
+// form).
 struct Counts {
     int32_t ne = 0, nd = 0, nj = 0, npt = 0, nconn = 0, ntc = 0;
 };
@@ -62,7 +71,7 @@ Piece by_kind(int32_t first, int32_t entries) {
 }
 
 // The compact form after its header, in file order.
-std::vector<Piece> compact_plan(const Counts& c) {
+std::vector<Piece> compact_plan(const Counts& c, int32_t form) {
     std::vector<Piece> plan;
     plan.reserve(48);
     plan.push_back(run(1, 2676, kStageGroupCounts)); // word 2676 is also IUE(1), stored again
@@ -96,6 +105,7 @@ std::vector<Piece> compact_plan(const Counts& c) {
     plan.push_back(run(ITC.first, kAreaWords - ITC.first + 1));
     plan.push_back(run(QTC.first, 10));
     plan.push_back(run(COLKNAM.first, COLKNAM.words));
+    if (form == kFormCompact) plan.push_back(run(CURGRP.first, 3)); // ACTEG, ACTMP, ACTRC
     return plan;
 }
 
@@ -105,22 +115,90 @@ int64_t body_words(const std::vector<Piece>& plan) {
     return n;
 }
 
-// Group counts among words 1..2676, held from `word1` on (word w at word1[w - 1]).
-Counts group_counts(const Word* word1) {
-    Counts c;
-    c.ne = word1[NE.word - 1].i;
-    c.nd = word1[ND.word - 1].i;
-    c.nj = word1[NJ.word - 1].i;
-    c.npt = word1[NPT.word - 1].i;
-    return c;
+// What a reader found wrong; empty while nothing is.
+using Problem = std::string;
+
+Problem beyond(const char* what, int64_t value, int64_t capacity) {
+    return std::string(what) + " = " + std::to_string(value) + " lies outside 0.." +
+           std::to_string(capacity);
 }
 
-bool group_counts_fit(const Counts& c) {
-    return c.ne >= 0 && c.ne <= kMaxElements && c.nd >= 0 && c.nd <= kMaxNodes && c.nj >= 0 &&
-           c.nj <= kMaxActiveDof && c.npt >= 0 && c.npt <= kMaxPoints;
+// Group counts among words 1..2676, held from `word1` on (word w at word1[w - 1]), checked
+// against the capacities before they size anything.
+Problem group_counts(const Word* word1, int32_t form, Counts& c) {
+    const int64_t ne = word1[NE.word - 1].i, nd = word1[ND.word - 1].i;
+    const int64_t npe = form == kFormCompact ? word1[NPARTE.word - 1].i : 0;
+    const int64_t npn = form == kFormCompact ? word1[NPARTN.word - 1].i : 0;
+    c.nj = word1[NJ.word - 1].i;
+    c.npt = word1[NPT.word - 1].i;
+    if (ne < 0 || ne > kMaxElements) return beyond("NE", ne, kMaxElements);
+    if (nd < 0 || nd > kMaxNodes) return beyond("ND", nd, kMaxNodes);
+    if (npe < 0 || ne + npe > kMaxElements) return beyond("NE + particles", ne + npe, kMaxElements);
+    if (npn < 0 || nd + npn > kMaxNodes) return beyond("ND + particle nodes", nd + npn, kMaxNodes);
+    if (c.nj < 0 || c.nj > kMaxActiveDof) return beyond("NJ", c.nj, kMaxActiveDof);
+    if (c.npt < 0 || c.npt > kMaxPoints) return beyond("NPT", c.npt, kMaxPoints);
+    c.ne = int32_t(ne + npe);
+    c.nd = int32_t(nd + npn);
+    return {};
 }
-bool connectivity_fits(int32_t nconn) { return nconn >= 0 && nconn <= kMaxConnectivity; }
-bool rows_fit(int32_t ntc) { return ntc >= 0 && ntc <= kMaxObsRows; }
+Problem connectivity_fits(int32_t nconn) {
+    if (nconn < 0 || nconn > kMaxConnectivity)
+        return beyond("connectivity length LUE(NE+1)", nconn, kMaxConnectivity);
+    return {};
+}
+Problem rows_fit(int32_t ntc) {
+    if (ntc < 0 || ntc > kMaxObsRows) return beyond("NTC", ntc, kMaxObsRows);
+    return {};
+}
+
+int64_t magnitude(int32_t v) { return v < 0 ? -int64_t(v) : int64_t(v); }
+
+// Every count, pointer and node number of the model just read, against its capacity: what the
+// programs index their tables with. The first problem found, or nothing.
+Problem model_problem(int32_t form) {
+    Counts c;
+    if (Problem p = group_counts(area_words() + 1, form == kFormWhole ? kFormCompact : form, c);
+        !p.empty())
+        return p;
+    if (Problem p = connectivity_fits(LUE(c.ne + 1)); !p.empty()) return p;
+    if (Problem p = rows_fit(NTC()); !p.empty()) return p;
+    const struct {
+        const char* name;
+        int32_t value, capacity;
+    } counts[] = {{"NCR", NCR(), kMaxCurves},
+                  {"NSF", NSF(), kMaxSurfaces},
+                  {"NVL", NVL(), kMaxVolumes},
+                  {"NCONT", NCONT(), kMaxContours}};
+    for (const auto& k : counts)
+        if (k.value < 0 || k.value > k.capacity) return beyond(k.name, k.value, k.capacity);
+    const int32_t nconn = LUE(c.ne + 1);
+    for (int32_t e = 1; e <= c.ne; ++e) {
+        const std::string el = "element " + std::to_string(e);
+        if (magnitude(MUE(e)) > kMaxNodesPerElement)
+            return beyond((el + ": node count").c_str(), MUE(e), kMaxNodesPerElement);
+        if (magnitude(MUX(e)) > kMaxNodesPerElement)
+            return beyond((el + ": internal node count").c_str(), MUX(e), kMaxNodesPerElement);
+        if (magnitude(LUE(e)) + magnitude(MUE(e)) > kMaxConnectivity)
+            return beyond((el + ": end of its node list").c_str(),
+                          magnitude(LUE(e)) + magnitude(MUE(e)), kMaxConnectivity);
+    }
+    for (int32_t i = 1; i <= nconn; ++i)
+        if (magnitude(IUE(i)) > kMaxNodes)
+            return beyond(("node number IUE(" + std::to_string(i) + ")").c_str(), IUE(i),
+                          kMaxNodes);
+    for (int32_t j = 1; j <= c.nj; ++j)
+        if (JPU(j) < 1 || JPU(j) > kDofSlots)
+            return beyond(("DOF kind JPU(" + std::to_string(j) + ")").c_str(), JPU(j), kDofSlots);
+    // A kind's values run from LPU + 1 to LPU + the node capacity within the value sets.
+    for (int32_t k = 1; k <= kDofSlots; ++k)
+        if (LPU(k) >= 0 && LPU(k) > kValueSetWords - kMaxNodes)
+            return beyond(("DOF offset LPU(" + std::to_string(k) + ")").c_str(), LPU(k),
+                          kValueSetWords - kMaxNodes);
+    for (int32_t p = 1; p <= c.npt; ++p)
+        if (magnitude(NDPT(p)) > kMaxNodes)
+            return beyond(("node of point " + std::to_string(p)).c_str(), NDPT(p), kMaxNodes);
+    return {};
+}
 
 // Gathers words into large blocks so the file sees few, big writes.
 class Writer {
@@ -143,6 +221,11 @@ class Writer {
     void flush() {
         write(buf_.data(), len_);
         len_ = 0;
+    }
+    // True when every word went out to the stream.
+    bool finish() {
+        flush();
+        return ok_ && std::fflush(f_) == 0;
     }
 
   private:
@@ -193,102 +276,145 @@ int64_t words_through(const std::vector<Piece>& plan, int8_t mark) {
     return n;
 }
 
-bool read_whole(std::FILE* f) {
-    std::unique_ptr<Word[]> staged(new Word[kAreaWords + 1]);
-    if (!read_words(f, staged.get() + 1, kAreaWords)) return false;
-    Counts c = group_counts(staged.get() + 1);
-    if (!group_counts_fit(c) || !connectivity_fits(staged[LUE.word(c.ne + 1)].i) ||
-        !rows_fit(staged[NTC.word].i))
-        return false;
-    std::copy(staged.get() + 1, staged.get() + kAreaWords + 1, area_words() + 1);
-    return true;
+// The area is changed only by a file that was read whole and passed every check: the words
+// read are put in place over a copy of the area kept until the checks are done.
+Problem put_in_place(int32_t form, const std::function<void()>& scatter_words) {
+    std::unique_ptr<Word[]> kept(new Word[kAreaWords + 1]);
+    std::copy(area_words(), area_words() + kAreaWords + 1, kept.get());
+    scatter_words();
+    Problem p = model_problem(form);
+    if (!p.empty()) std::copy(kept.get(), kept.get() + kAreaWords + 1, area_words());
+    return p;
+}
+
+const Problem kShort = "the file ends early or cannot be read";
+
+Problem read_whole(std::FILE* f) {
+    std::unique_ptr<Word[]> staged(new Word[kAreaWords]);
+    if (!read_words(f, staged.get(), kAreaWords)) return kShort;
+    return put_in_place(
+        kFormWhole, [&] { std::copy(staged.get(), staged.get() + kAreaWords, area_words() + 1); });
 }
 
 // The compact body is staged in file order, stage by stage as its counts become known, and
 // scattered into the area only once all of it was read and every count fits.
-bool read_compact(std::FILE* f) {
+Problem read_compact(std::FILE* f, int32_t form) {
     static const int64_t kMostWords = body_words(compact_plan(
-        {kMaxElements, kMaxNodes, kMaxActiveDof, kMaxPoints, kMaxConnectivity, kMaxObsRows}));
+        {kMaxElements, kMaxNodes, kMaxActiveDof, kMaxPoints, kMaxConnectivity, kMaxObsRows},
+        kFormCompact));
     std::unique_ptr<Word[]> staged(new Word[size_t(kMostWords)]);
     Word* s = staged.get();
 
     Counts c;
-    int64_t have = words_through(compact_plan(c), kStageGroupCounts);
-    if (!read_words(f, s, have)) return false;
-    c = group_counts(s); // the first stage holds words 1..2676 in order
-    if (!group_counts_fit(c)) return false;
+    int64_t have = words_through(compact_plan(c, form), kStageGroupCounts);
+    if (!read_words(f, s, have)) return kShort;
+    if (Problem p = group_counts(s, form, c); !p.empty()) return p; // words 1..2676 in order
 
-    int64_t upto = words_through(compact_plan(c), kStageConnectivity);
-    if (!read_words(f, s + have, upto - have)) return false;
+    int64_t upto = words_through(compact_plan(c, form), kStageConnectivity);
+    if (!read_words(f, s + have, upto - have)) return kShort;
     have = upto;
     c.nconn = s[have - 1].i;
-    if (!connectivity_fits(c.nconn)) return false;
+    if (Problem p = connectivity_fits(c.nconn); !p.empty()) return p;
 
-    upto = words_through(compact_plan(c), kStageRows);
-    if (!read_words(f, s + have, upto - have)) return false;
+    upto = words_through(compact_plan(c, form), kStageRows);
+    if (!read_words(f, s + have, upto - have)) return kShort;
     have = upto;
     c.ntc = s[have - 1].i;
-    if (!rows_fit(c.ntc)) return false;
+    if (Problem p = rows_fit(c.ntc); !p.empty()) return p;
 
-    const std::vector<Piece> plan = compact_plan(c);
+    const std::vector<Piece> plan = compact_plan(c, form);
     upto = body_words(plan);
-    if (!read_words(f, s + have, upto - have)) return false;
+    if (!read_words(f, s + have, upto - have)) return kShort;
 
-    const Word* in = s;
-    for (const Piece& p : plan) in = scatter(in, p);
-    // The fourth value set is work data of kvd's streamlines; it is not carried, so it is
-    // cleared for the slots and nodes just read.
-    for (int32_t k = 1; k <= c.nj; ++k) std::fill_n(&V4((k - 1) * kMaxNodes + 1), c.nd, 0.0f);
-    return true;
+    return put_in_place(form, [&] {
+        const Word* in = s;
+        for (const Piece& p : plan) in = scatter(in, p);
+        // The fourth value set is work data of kvd's streamlines; it is not carried, so it is
+        // cleared for the slots and nodes just read.
+        for (int32_t k = 1; k <= c.nj; ++k) std::fill_n(&V4((k - 1) * kMaxNodes + 1), c.nd, 0.0f);
+    });
 }
 
 } // namespace
 
-void WRITEBIN(std::FILE* f, int32_t flag) {
+bool WRITEBIN(std::FILE* f, int32_t flag) {
     Writer out(f);
-    const Word head[2] = {{.i = flag != 0 ? 1 : 0}, {.i = kAreaWords}};
+    const int32_t form = flag != 0 ? kFormWhole : kFormCompact;
+    const Word head[2] = {{.i = form}, {.i = kAreaWords}};
     out.put(head, 2);
-    if (flag != 0) {
+    if (form == kFormWhole) {
         out.put(area_words() + 1, kAreaWords);
-        return;
+        return out.finish();
     }
     // Counts are clamped so that a damaged model never makes the writer read past an array
     // (the reader then refuses the file); a model within its capacities is written as it is.
     Counts c;
     c.ne = std::clamp(NE(), 0, kMaxElements);
+    c.ne += std::clamp(NPARTE(), 0, kMaxElements - c.ne);
     c.nd = std::clamp(ND(), 0, kMaxNodes);
+    c.nd += std::clamp(NPARTN(), 0, kMaxNodes - c.nd);
     c.nj = std::clamp(NJ(), 0, kMaxActiveDof);
     c.npt = std::clamp(NPT(), 0, kMaxPoints);
     c.nconn = std::clamp(LUE(c.ne + 1), 0, kMaxConnectivity);
     c.ntc = std::clamp(NTC(), 0, kMaxObsRows);
-    for (const Piece& p : compact_plan(c)) gather(out, p);
+    for (const Piece& p : compact_plan(c, form)) gather(out, p);
+    return out.finish();
 }
 
-void READBIN(std::FILE* f, int32_t& error) {
+void READBIN(std::FILE* f, int32_t& error, std::string* why) {
     Word head[2];
+    Problem p;
     if (!read_words(f, head, 2)) {
-        error = -1;
-        return;
-    }
-    if (head[1].i != kAreaWords) {
+        p = kShort;
+    } else if (head[1].i != kAreaWords) {
         error = head[1].i;
+        if (why)
+            *why = "the file holds a model of " + std::to_string(head[1].i) + " words, not " +
+                   std::to_string(kAreaWords);
         return;
+    } else if (head[0].i == kFormWhole) {
+        p = read_whole(f);
+    } else if (head[0].i == kFormCompact || head[0].i == kFormCompactMesh) {
+        p = read_compact(f, head[0].i);
+    } else {
+        p = "unknown form " + std::to_string(head[0].i) + " in the file's header";
     }
-    const bool ok = head[0].i != 0 ? read_whole(f) : read_compact(f);
-    error = ok ? 0 : -1;
+    error = p.empty() ? 0 : -1;
+    if (why) *why = p;
 }
 
-void WRITEBIN(int32_t unit, int32_t flag) {
-    if (std::FILE* f = fio::binary_stream(unit)) WRITEBIN(f, flag);
+bool read_status_word(std::FILE* f, int32_t& status) {
+    Word head[2];
+    if (!read_words(f, head, 2) || head[1].i != kAreaWords) return false;
+    // The status word is the last word of the area: the last word of the whole form, and in the
+    // compact forms the last word of group 14, before the groups that follow it.
+    int64_t after = 0;
+    if (head[0].i == kFormCompactMesh || head[0].i == kFormCompact) {
+        const std::vector<Piece> tail = compact_plan({}, head[0].i);
+        for (auto p = tail.rbegin(); p != tail.rend() && p->base[0] != ITC.first; ++p)
+            after += p->words();
+    } else if (head[0].i != kFormWhole) {
+        return false;
+    }
+    Word w;
+    if (fseeko(f, -4 * (after + 1), SEEK_END) != 0 || !read_words(f, &w, 1)) return false;
+    status = w.i;
+    return true;
 }
 
-void READBIN(int32_t unit, int32_t& error) {
+bool WRITEBIN(int32_t unit, int32_t flag) {
+    std::FILE* f = fio::binary_stream(unit);
+    return f && WRITEBIN(f, flag);
+}
+
+void READBIN(int32_t unit, int32_t& error, std::string* why) {
     std::FILE* f = fio::binary_stream(unit);
     if (!f) {
         error = -1;
+        if (why) *why = "the model file is not open";
         return;
     }
-    READBIN(f, error);
+    READBIN(f, error, why);
 }
 
 } // namespace korvid::core

@@ -3,21 +3,29 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace korvid::core {
 
-// Writes the header (form flag, word count) and the model at the file's current position:
-// flag 0 the compact form, any other value the whole area.
-void WRITEBIN(std::FILE* f, int32_t flag);
+// Writes the header (form, word count) and the model at the file's current position: flag 0 the
+// compact form (the mesh with its particles, the groups for new elements and the chosen tables),
+// any other value the whole area. True when every word reached the stream.
+bool WRITEBIN(std::FILE* f, int32_t flag);
 
-// Reads a model written by WRITEBIN from the file's current position. error: 0 read; -1 the
-// file ended early, could not be read or holds a count beyond the area's capacities; any other
-// value the foreign word count found in the header. The area changes only when error is 0.
-void READBIN(std::FILE* f, int32_t& error);
+// Reads a model written by WRITEBIN (either compact form, the earlier one without particles
+// included) from the file's current position. error: 0 read; -1 the file ended early, could not
+// be read, or holds a count, pointer or node number beyond its capacity; any other value the
+// foreign word count found in the header. The area changes only when error is 0; otherwise
+// `why` (when given) names what is wrong.
+void READBIN(std::FILE* f, int32_t& error, std::string* why = nullptr);
+
+// The run status word (the last word of the area) of the model file, read without reading
+// the model; false when the file is no model file of this layout.
+bool read_status_word(std::FILE* f, int32_t& status);
 
 // The same on a binary unit of the unit table; a unit that is not open as a binary stream
 // reads as error -1 and writes nothing.
-void WRITEBIN(int32_t unit, int32_t flag);
-void READBIN(int32_t unit, int32_t& error);
+bool WRITEBIN(int32_t unit, int32_t flag);
+void READBIN(int32_t unit, int32_t& error, std::string* why = nullptr);
 
 } // namespace korvid::core

@@ -1,2 +1,2 @@
-# Model catalogue and binary model file.
-list(APPEND CORE_SOURCES catalogue.cpp model_file.cpp)
+# Model catalogue, binary model file and box file.
+list(APPEND CORE_SOURCES catalogue.cpp model_file.cpp box_file.cpp)

@@ -75,13 +75,14 @@ void LOADIN() {
         setr(4, ZND(n));
         for (int32_t k = 1; k <= kDofSlots; ++k) {
             int32_t l = LPU(k);
-            if (l >= 0 && l + n <= kValueSetWords) setr(10 + k, V3(l + n));
+            // Compared without forming l + n: a stray offset must not overflow the test.
+            if (l >= 0 && l <= kValueSetWords - n) setr(10 + k, V3(l + n));
         }
         for (int32_t j = 1; j <= nphase; ++j) {
             int32_t k = JPHASE(j);
             if (k < 1 || k > kDofSlots) continue;
             int32_t l = LPU(k);
-            if (l < 0 || l + n > kValueSetWords) continue;
+            if (l < 0 || l > kValueSetWords - n) continue;
             int32_t i = l + n, code = IPU(i);
             if (code <= 10) {
                 V2(i) = CURFUN(code) * V1(i);

@@ -10,6 +10,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "core/catalogue.hpp"
+#include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "platform/fio/units.hpp"
@@ -49,15 +50,29 @@ std::string data_file_name(int32_t k) {
     return name;
 }
 
+// A file written whole that could not be put in place: the old file of the name stays.
+void report_unwritten(const fio::IoStatus& st) {
+    if (st.ok()) return;
+    const std::string text = " ERROR: " + st.message + "; the file keeps what it held.";
+    message(kMsgError, text);
+    console(text);
+}
+
+// The model file is written whole: an old file of the name stays as it was until the new one
+// is complete, and stays for good when it cannot be written.
 void writeb(std::string_view, int32_t) {
     const std::string name = name_problem(1) + ".BIN";
     console(" Writing database to " + name);
     (void)fio::close_unit(kFileUnit);
-    if (fio::open_binary(kFileUnit, name, fio::Status::Replace).ok())
-        WRITEBIN(kFileUnit, ItemInt(2));
-    (void)fio::close_unit(kFileUnit);
+    fio::IoStatus st = fio::open_binary(kFileUnit, name, fio::Status::Rewrite);
+    if (st.ok()) {
+        (void)WRITEBIN(kFileUnit, ItemInt(2));
+        st = fio::close_unit(kFileUnit);
+    }
+    report_unwritten(st);
 }
 
+// A file that cannot be read is refused whole, with what is wrong with it; the model stays.
 void readb(std::string_view, int32_t) {
     const std::string name = name_problem(1);
     (void)fio::close_unit(kFileUnit);
@@ -66,11 +81,15 @@ void readb(std::string_view, int32_t) {
         return;
     }
     int32_t error = 0;
-    READBIN(kFileUnit, error);
-    if (error != 0)
+    std::string why;
+    READBIN(kFileUnit, error, &why);
+    if (error != 0) {
+        message(kMsgError, " " + name + ".BIN refused: " + why);
+        console(" " + why + "; the model is kept as it was.");
         (void)fio::write_fmt(kConsoleUnit, "(' Failed. Inconsistent database',I12)", error);
-    else
+    } else {
         console(" Reading [" + name + ".bin] completed.");
+    }
     (void)fio::close_unit(kFileUnit);
 }
 
@@ -87,7 +106,7 @@ void write_command(std::string_view, int32_t) {
     if (type >= 1 && type <= 7) {
         const auto& w = kWriters[type - 1];
         (void)fio::close_unit(kFileUnit);
-        if (fio::open_text(kFileUnit, item_text(2) + w.extension, fio::Status::Replace).ok()) {
+        if (fio::open_text(kFileUnit, item_text(2) + w.extension, fio::Status::Rewrite).ok()) {
             if (w.writer) {
                 w.writer(kFileUnit);
             } else if (const int32_t k = ItemInt(3); k >= 2 && k <= 10) {
@@ -99,7 +118,7 @@ void write_command(std::string_view, int32_t) {
     }
     fio::FINQUIRE(kFileUnit, std::span<char>(StartFile.ptr(), size_t(StartFile.len)));
     console(", file [" + StartFile.trimmed() + "] is closed.");
-    (void)fio::close_unit(kFileUnit);
+    report_unwritten(fio::close_unit(kFileUnit));
 }
 
 void read_command(std::string_view, int32_t) {

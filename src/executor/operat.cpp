@@ -103,9 +103,16 @@ void run_external(int32_t c) {
     }
     CLOSEFILE(kModelFile);
     fio::close_unit(kModelUnit);
-    if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Replace).ok()) {
+    // A program must not work on a model file that is not this model's.
+    fio::IoStatus written = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
+    if (written.ok()) {
         WRITEBIN(kModelUnit, 0);
-        fio::close_unit(kModelUnit);
+        written = fio::close_unit(kModelUnit);
+    }
+    if (!written.ok()) {
+        fio::write_line(kConsoleUnit,
+                        " ERROR: " + written.message + "; " + program + " not started");
+        return;
     }
     if (process::run_program(program, "") == -1) process::console_pause();
     if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old).ok()) {

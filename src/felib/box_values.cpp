@@ -60,8 +60,7 @@ bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL) {
             ++who.missing_file;
             message(kMsgError, "  Warning: DOF function needs $BRAXEL.BIN opened");
         }
-        (void)fio::open_direct(kBoxUnit, kBoxFile, fio::Status::Old, kBoxRecordBytes,
-                               fio::Access::ReadOnly);
+        (void)open_box_file(kBoxUnit);
     }
     // A grid whose counts do not match its file gives records that cannot be read.
     if (r < 1 || r > std::numeric_limits<int32_t>::max()) return false;

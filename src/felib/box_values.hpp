@@ -1,16 +1,15 @@
 // Result values at an arbitrary point, the element taken from the box file $BRAXEL.BIN.
 #pragma once
+#include "core/box_file.hpp"
+
 #include <cstdint>
 
 namespace korvid::felib {
 
-// The box file: direct access on unit 6, one record of one 32-bit integer per box in the order
-// r = ((k - 1) NY + (j - 1)) NX + i, holding the element that contains the box centre (0: none).
-// The boxing program writes it with this layout; the readers below read it.
-inline constexpr int kBoxUnit = 6;
-inline constexpr const char* kBoxFile = "$BRAXEL.BIN";
-// Record length 4 in units of 4 bytes: 16 bytes, the element number in the first word.
-inline constexpr int kBoxRecordBytes = 16;
+// The box file (layout and opening: core/box_file.hpp) on unit 6.
+using core::kBoxFile;
+using core::kBoxRecordBytes;
+using core::kBoxUnit;
 
 // The element of the point's box is read from the box file; the box grid comes from the model's
 // boxing-grid words. Every routine sets its values to 0 and IEL to 0 first, and returns with

@@ -173,7 +173,8 @@ bool write_config_file(const std::vector<std::string>& comments, int32_t window_
         std::error_code ec;
         std::filesystem::create_directory("FILES", ec);
     }
-    if (!fio::open_text(7, kWriteUnitFile, fio::Status::Replace).ok()) return false;
+    // Written whole: a configuration cut short would leave kvd without its windows.
+    if (!fio::open_text(7, kWriteUnitFile, fio::Status::Rewrite).ok()) return false;
     std::string text = config_text(comments, window_count);
     bool ok = true;
     size_t start = 0;

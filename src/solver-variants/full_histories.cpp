@@ -3,6 +3,7 @@
 
 #include "core/catalogue.hpp"
 #include "solver/element_data.hpp"
+#include "solver/histories.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
 
@@ -13,8 +14,10 @@
 namespace korvid::solver_variants {
 
 using namespace core;
+using solver::check_histories;
 using solver::kOutUnit;
 using solver::kTepUnit;
+using solver::open_history;
 
 namespace {
 
@@ -23,17 +26,6 @@ int32_t element_count() { return std::clamp<int32_t>(NE, 0, kMaxElements); }
 int32_t column_count(int32_t kind) {
     return kind >= 1 && kind <= kElementKinds ? std::clamp<int32_t>(NEPK(kind), 0, kEparColumns)
                                               : 0;
-}
-
-void open_history(int unit, const std::string& name, bool fresh, std::string_view caption) {
-    if (!fresh) {
-        (void)fio::open_text(unit, name, fio::Status::Append);
-        return;
-    }
-    (void)fio::close_unit(unit);
-    fio::write_line(fio::kConsole, "");
-    fio::write_line(fio::kConsole, " Open file [" + name + std::string(caption));
-    (void)fio::open_text(unit, name, fio::Status::Replace);
 }
 
 // The DOF block: the names of the stored kinds, then V3 per node in the slot order of JPU.
@@ -64,6 +56,7 @@ void open_full_histories(int32_t result_mode, std::string_view initial_time) {
     }
     open_history(kTepUnit, problem + ".TEP", fresh, "] for resulting EPAram");
     if (fresh) fio::write_fmt(kTepUnit, "(' SOLVE ',A,' NE=',I6)", ProblemName.view(), NE());
+    check_histories();
 }
 
 void write_full_step_blocks() {
@@ -89,6 +82,7 @@ void write_full_step_blocks() {
         for (size_t c = 0; c < v.size(); ++c) v[c] = EPAR(e, int32_t(c) + 1);
         fio::write_fmt(kTepUnit, "(I6,20E11.3)", e, v);
     }
+    check_histories();
 }
 
 void clear_element_parameters(int32_t shown, bool keep_pipe_numbers) {

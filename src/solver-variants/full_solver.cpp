@@ -1,6 +1,7 @@
 // KALVEND and KALVENP: the run, the time loop and the phases with their iterations.
 #include "solver-variants/full_solver.hpp"
 
+#include "core/box_file.hpp"
 #include "core/catalogue.hpp"
 #include "core/element_access.hpp"
 #include "core/element_dofs.hpp"
@@ -240,9 +241,7 @@ int run_full(FullVariant v) {
 
     if (d) {
         plan = solver::plan_run();
-        if (plan.bconve && !fio::open_direct(solver::kBoxUnit, "$BRAXEL.BIN", fio::Status::Old, 4,
-                                             fio::Access::ReadOnly)
-                                .ok())
+        if (plan.bconve && !open_box_file(solver::kBoxUnit).ok())
             journal(" Warning: box file $BRAXEL.BIN not found (run BOX first); the "
                     "characteristics step keeps the nodes' values");
     }

@@ -13,17 +13,9 @@ namespace korvid::solver_variants {
 bool begin_run() {
     core::ENDC = solver::kEndcStarted;
     int32_t error = 0;
-    switch (solver::read_model_file(error)) {
-    case solver::ModelFile::Read:
+    if (solver::read_model_file(error) == solver::ModelFile::Read) {
         core::ENDC = 0;
         return true;
-    case solver::ModelFile::CannotOpen:
-        break;
-    case solver::ModelFile::Unreadable:
-        fio::write_fmt(fio::kConsole,
-                       "(' ERROR reading $KALVEN.BIN (code',I9,'), the file is left as it was.')",
-                       error);
-        break;
     }
     solver::close_run_units();
     return false;

@@ -25,18 +25,6 @@ int32_t column_count(int32_t kind) {
     return std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
 }
 
-// Opens one history: new (replacing an old file, announced on the console) or appended.
-void open_history(int unit, const std::string& name, bool fresh, std::string_view caption) {
-    if (!fresh) {
-        (void)fio::open_text(unit, name, fio::Status::Append);
-        return;
-    }
-    (void)fio::close_unit(unit);
-    fio::write_line(fio::kConsole, "");
-    fio::write_line(fio::kConsole, " Open file [" + name + std::string(caption));
-    (void)fio::open_text(unit, name, fio::Status::Replace);
-}
-
 void dof_name_record() {
     std::vector<std::string> names;
     for (int32_t s = 1; s <= active_kinds(); ++s) names.emplace_back(DOFNAME(JPU(s)).substr(0, 4));
@@ -61,6 +49,26 @@ std::vector<float> powers() {
 
 } // namespace
 
+void open_history(int unit, const std::string& name, bool fresh, std::string_view caption) {
+    fio::IoStatus st;
+    if (fresh) {
+        (void)fio::close_unit(unit);
+        fio::write_line(fio::kConsole, "");
+        fio::write_line(fio::kConsole, " Open file [" + name + std::string(caption));
+        st = fio::open_text(unit, name, fio::Status::Rewrite);
+    } else {
+        st = fio::open_text(unit, name, fio::Status::Extend);
+    }
+    if (!st.ok()) fatal_stop(" ERROR: " + st.message);
+}
+
+void check_histories() {
+    for (int unit : {kOutUnit, kTepUnit}) {
+        if (!fio::has_failed(unit)) continue;
+        fatal_stop(" ERROR: cannot write " + fio::unit_name(unit) + "; it keeps what it held");
+    }
+}
+
 void open_histories(int32_t result_mode) {
     const std::string problem = ProblemName.trimmed();
     const bool fresh = result_mode <= 1;
@@ -73,6 +81,7 @@ void open_histories(int32_t result_mode) {
     }
     open_history(kTepUnit, problem + ".TEP", fresh, "] for resulting EPAram");
     if (fresh) fio::write_fmt(kTepUnit, "(' SOLVE ',A,' NE=',I6)", ProblemName.view(), NE());
+    check_histories();
 }
 
 void write_step_blocks() {
@@ -99,6 +108,7 @@ void write_step_blocks() {
         for (size_t c = 0; c < v.size(); ++c) v[c] = EPAR(e, int32_t(c) + 1);
         fio::write_fmt(kTepUnit, "(I6,15E11.3)", e, v);
     }
+    check_histories();
 }
 
 } // namespace korvid::solver

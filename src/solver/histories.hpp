@@ -3,8 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace korvid::solver {
+
+// The histories are written whole: a run writes them into temporary files that take their
+// place when the run ends; a run that stops on an error or is killed leaves them as they were.
+// An appending run starts from their old content.
+
+// Opens one history on its unit: new (announced on the console with the caption after the
+// name) or continued from the old file. A history that cannot be opened stops the run.
+void open_history(int unit, const std::string& name, bool fresh, std::string_view caption);
+
+// Stops the run (fatal_stop) when a write to a history failed: it then keeps what it held.
+void check_histories();
 
 // Opens both histories on units 3 and 4 by the result mode: 1 or less writes new files with
 // their headers and the initial values of V3 (announced on the console); 2 or more appends to

@@ -3,7 +3,9 @@
 
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
+#include "core/run_status.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,7 +13,12 @@ namespace korvid::solver {
 
 namespace {
 FatalStopHook g_hook = nullptr;
-bool g_model_read = false; // unit 1 holds the model file this run read
+
+// kvd reads a program's own error from its standard error.
+void to_standard_error(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+    std::fflush(stderr);
+}
 } // namespace
 
 void set_fatal_stop_hook(FatalStopHook hook) { g_hook = hook; }
@@ -22,20 +29,32 @@ void journal(std::string_view record) {
 }
 
 ModelFile read_model_file(int32_t& error) {
-    g_model_read = false;
     error = 0;
-    if (!fio::open_binary(kModelUnit, kModelFile, fio::Status::Old).ok())
+    if (!fio::open_binary(kModelUnit, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+        to_standard_error(" ERROR: $KALVEN.BIN cannot be opened");
         return ModelFile::CannotOpen;
-    core::READBIN(kModelUnit, error);
-    g_model_read = error == 0;
-    return g_model_read ? ModelFile::Read : ModelFile::Unreadable;
+    }
+    std::string why;
+    core::READBIN(kModelUnit, error, &why);
+    if (error == 0) return ModelFile::Read;
+    const std::string line =
+        fio::fmt("(' ERROR reading $KALVEN.BIN (code',I9,'), the file is left as it was.')", error);
+    fio::write_line(fio::kConsole, line);
+    fio::write_line(fio::kConsole, " " + why);
+    to_standard_error(line);
+    to_standard_error(" " + why);
+    return ModelFile::Unreadable;
 }
 
 void write_model_file() {
-    (void)fio::rewind(kModelUnit);
-    core::WRITEBIN(kModelUnit, 0);
-    (void)fio::endfile(kModelUnit);
-    fio::flush(kModelUnit);
+    for (int u : {kOutUnit, kTepUnit})
+        if (fio::IoStatus st = fio::close_unit(u); !st.ok()) fatal_stop(" ERROR: " + st.message);
+    fio::IoStatus st = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
+    if (st.ok()) {
+        (void)core::WRITEBIN(kModelUnit, 0);
+        st = fio::close_unit(kModelUnit);
+    }
+    if (!st.ok()) fatal_stop(" ERROR: " + st.message);
 }
 
 void close_run_units() {
@@ -46,21 +65,14 @@ void fatal_stop(std::string_view message, StopNote where) {
     if (where == StopNote::Both || where == StopNote::Console)
         fio::write_line(fio::kConsole, message);
     if (where == StopNote::Both || where == StopNote::Log) fio::write_line(kLogUnit, message);
+    to_standard_error(message);
     if (g_hook) g_hook(message);
-    // The file gets back the model as it was handed over (READBIN changes the area only when
-    // the whole file was read), marked as failed; a run that has not read it leaves it alone.
-    if (g_model_read) {
-        int32_t error = 0;
-        (void)fio::rewind(kModelUnit);
-        core::READBIN(kModelUnit, error);
-        if (error == 0) {
-            core::ENDC = kEndcFailed;
-            write_model_file();
-        }
-    }
     fio::write_line(kLogUnit, " KALVEN stopped; $KALVEN.BIN keeps the model it was given");
+    // Nothing of a failed run replaces a file: the histories and the model file keep what they
+    // held before the run.
+    fio::drop_whole_files();
     close_run_units();
-    std::exit(1);
+    std::exit(core::kExitSolverFailed);
 }
 
 } // namespace korvid::solver

@@ -20,17 +20,17 @@ inline constexpr const char* kModelFile = "$KALVEN.BIN";
 inline constexpr const char* kLogFile = "$KALVEN.OUT";
 
 // Run status word: -1 while the model is being read, 0 once read, a key's code after a key
-// stop; kEndcFailed marks a model file written back by a run that failed (never a key code).
+// stop.
 inline constexpr int32_t kEndcStarted = -1;
-inline constexpr int32_t kEndcFailed = -2;
 
 // Where the message of a fatal stop goes; a routine that wrote its own lines passes None.
 enum class StopNote { Both, Log, Console, None };
 
 // Ends the program on an error the run cannot go on from. The message goes where `where`
-// says; then the model file is restored to what the caller of the program wrote, with the
-// status word kEndcFailed, so that neither partial results nor a stale success reach it; the
-// result histories keep the steps completed before. Exit code 1.
+// says, and always to standard error, where kvd reads the program's own error. The model file
+// is not written back: it keeps what the caller handed over, so that neither partial results
+// nor a stale success reach it; the result histories keep what they held before the run.
+// Exit code 1.
 [[noreturn]] void fatal_stop(std::string_view message, StopNote where = StopNote::Both);
 
 // Tests install a hook that throws: fatal_stop writes its message and then calls it. A hook
@@ -47,10 +47,14 @@ template <class... T> void journal_fmt(std::string_view format, const T&... args
 
 // Opens $KALVEN.BIN on unit 1 and reads the model; `error` gets READBIN's code. A file that
 // cannot be opened or read is left as it is: nothing is ever written back from a partial read.
+// A file that cannot be read is announced on the console and on standard error, with
+// what is wrong with it.
 enum class ModelFile { Read, CannotOpen, Unreadable };
 ModelFile read_model_file(int32_t& error);
 
-// Writes the model back into $KALVEN.BIN in the compact form and cuts the file after it.
+// Puts the result histories in place, then writes the model back into $KALVEN.BIN in the
+// compact form, the file written whole. A history or model file that cannot be written stops
+// the run (fatal_stop): the model file then keeps what it held.
 void write_model_file();
 
 // Closes the run's files: histories, log, model file and unit 6.

@@ -1,9 +1,11 @@
 // KALVEN: the run protocol, the time loop and the phases with their iterations.
 #include "solver/solver_main.hpp"
 
+#include "core/box_file.hpp"
 #include "core/catalogue.hpp"
 #include "core/element_access.hpp"
 #include "core/element_dofs.hpp"
+#include "core/run_status.hpp"
 #include "core/user_functions.hpp"
 #include "felib/frontal.hpp"
 #include "felib/model_check.hpp"
@@ -282,18 +284,9 @@ void BPHASE() {
 int KALVEN() {
     ENDC = kEndcStarted;
     int32_t error = 0;
-    switch (read_model_file(error)) {
-    case ModelFile::Read:
-        break;
-    case ModelFile::CannotOpen:
+    if (read_model_file(error) != ModelFile::Read) {
         close_run_units();
-        return 1;
-    case ModelFile::Unreadable:
-        fio::write_fmt(fio::kConsole,
-                       "(' ERROR reading $KALVEN.BIN (code',I9,'), the file is left as it was.')",
-                       error);
-        close_run_units();
-        return 1;
+        return kExitSolverFailed;
     }
     ENDC = 0;
     fio::write_fmt(fio::kConsole, "(' KALVEN read $KALVEN.BIN successfully [',A,']')",
@@ -320,8 +313,7 @@ int KALVEN() {
     felib::CHECK(ierr, kLogUnit, kLogUnit, kmeth);
 
     const RunPlan plan = plan_run();
-    if (plan.bconve)
-        (void)fio::open_direct(kBoxUnit, "$BRAXEL.BIN", fio::Status::Old, 4, fio::Access::ReadOnly);
+    if (plan.bconve) (void)open_box_file(kBoxUnit);
     choose_result_files(result_mode);
 
     const int32_t steps = STEP;
@@ -344,7 +336,7 @@ int KALVEN() {
     }
     end_of_run();
     close_run_units();
-    return 0;
+    return kExitWritten;
 }
 
 } // namespace korvid::solver

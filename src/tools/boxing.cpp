@@ -1,6 +1,7 @@
 // BRAXEL: the box grid words and the box file $BRAXEL.BIN for the BOX command.
 #include "tools/boxing.hpp"
 
+#include "core/box_file.hpp"
 #include "core/element_groups.hpp"
 #include "core/text_utils.hpp"
 #include "felib/box_values.hpp"
@@ -208,10 +209,10 @@ void put_record(int32_t r, int32_t element) {
 }
 
 void build_boxes() {
-    if (!fio::open_direct(felib::kBoxUnit, felib::kBoxFile, fio::Status::Unknown,
-                          felib::kBoxRecordBytes)
-             .ok())
+    if (const fio::IoStatus st = create_box_file(felib::kBoxUnit); !st.ok()) {
+        (void)fio::write_line(fio::kConsole, " ERROR: " + st.message);
         fatal_stop();
+    }
     if (!(BOXRATIO > 0.0f)) BOXRATIO = 0.3f;
     Axis ax[3];
     ElementShape s;
@@ -269,12 +270,17 @@ void build_boxes() {
     }
 
     (void)fio::write_line(fio::kConsole, " Exit from BRAXEL");
+    // The box file is put in place before the model that describes its grid goes back: a model
+    // written back always comes with its boxes.
+    if (const fio::IoStatus st = fio::close_unit(felib::kBoxUnit); !st.ok()) {
+        (void)fio::write_line(fio::kConsole, " ERROR: " + st.message);
+        fatal_stop();
+    }
     write_model_back();
     (void)fio::write_fmt(fio::kConsole, "(' BOX X:',2E9.2,' Y:',2E9.2,' Z:',2E9.2)", box_lo(1),
                          box_hi(1), box_lo(2), box_hi(2), box_lo(3), box_hi(3));
     (void)fio::write_fmt(fio::kConsole, "(' Size of voxels dx,dy,dz:',3E9.2)", box_size(1),
                          box_size(2), box_size(3));
-    (void)fio::close_unit(felib::kBoxUnit);
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 #include "tools/console_frame.hpp"
 
 #include "core/model_file.hpp"
+#include "core/run_status.hpp"
 #include "felib/expression_services.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 #include "structural/services.hpp"
 #include "tools/programs.hpp"
+
+#include <cstdio>
+#include <string>
 
 namespace korvid::tools {
 
@@ -18,13 +22,29 @@ void start_console_program(int argc, char** argv) {
 
 void fatal_stop() { throw FatalStop(); }
 
+namespace {
+
+// kvd reads a program's own error from its standard error; the console stays as the program's
+// texts say.
+void to_standard_error(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+    std::fflush(stderr);
+}
+
+} // namespace
+
 bool read_model() {
     core::ENDC = -1;
-    if (!fio::open_binary(kModelUnit, kModelFile, fio::Status::Old).ok()) return false;
+    if (!fio::open_binary(kModelUnit, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+        to_standard_error(" ERROR: $KALVEN.BIN cannot be opened");
+        return false;
+    }
     int32_t error = 0;
-    core::READBIN(kModelUnit, error);
+    std::string why;
+    core::READBIN(kModelUnit, error, &why);
+    (void)fio::close_unit(kModelUnit);
     if (error != 0) {
-        (void)fio::close_unit(kModelUnit);
+        to_standard_error(" ERROR reading $KALVEN.BIN: " + why);
         return false;
     }
     core::ENDC = 0;
@@ -36,12 +56,14 @@ void console_lines(std::initializer_list<std::string_view> lines) {
 }
 
 void write_model_back() {
-    (void)fio::rewind(kModelUnit);
-    core::WRITEBIN(kModelUnit, 0);
-    // A model that shrank must not leave the tail of the longer one behind it.
-    fio::flush(kModelUnit);
-    (void)fio::endfile(kModelUnit);
-    (void)fio::close_unit(kModelUnit);
+    fio::IoStatus st = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
+    if (st.ok()) {
+        (void)core::WRITEBIN(kModelUnit, 0);
+        st = fio::close_unit(kModelUnit);
+    }
+    if (st.ok()) return;
+    (void)fio::write_line(fio::kConsole, " ERROR: " + st.message);
+    fatal_stop();
 }
 
 bool key_pressed() {
@@ -57,6 +79,10 @@ int run_job(const std::function<void()>& job) {
         job();
     } catch (const FatalStop&) {
         code = kExitFatal;
+        // The stop's message is the last line the program wrote (on its console or its log).
+        to_standard_error(fio::last_record());
+        // Files the job was writing whole keep what they held.
+        fio::drop_whole_files();
     }
     fio::flush_all();
     fio::close_all_files();

@@ -2,6 +2,7 @@
 // the key check, fatal stops and the write-back in the compact form.
 #pragma once
 #include "core/model_area.hpp"
+#include "core/run_status.hpp"
 
 #include <cstdint>
 #include <exception>
@@ -16,12 +17,15 @@ inline constexpr const char* kModelFile = "$KALVEN.BIN";
 // The tool programs' own log (mesh programs, detector programs).
 inline constexpr int32_t kLogUnit = 4;
 
-// Exit codes. kvd reads the run status word; the code tells a script or a test what happened
-// to the model file: written back, never read (left as it was), or left by a fatal stop.
-inline constexpr int kExitWritten = 0, kExitNotRead = 1, kExitFatal = 2;
+// Exit codes (core/run_status.hpp): the model written back, never read (left as it was), or
+// left by a fatal stop (as it was given).
+using core::kExitFatal;
+using core::kExitNotRead;
+using core::kExitWritten;
 
-// A fatal data error whose message is already written: the program ends at once without
-// writing the model back.
+// A fatal data error whose message is already written (it is the last line the program wrote;
+// the frame repeats it on standard error for kvd): the program ends at once without writing the
+// model back, and files being written whole keep what they held.
 class FatalStop : public std::exception {
   public:
     const char* what() const noexcept override { return "fatal data error"; }
@@ -29,14 +33,15 @@ class FatalStop : public std::exception {
 [[noreturn]] void fatal_stop();
 
 // Start: ENDC := -1, $KALVEN.BIN opened on unit 1 and read with READBIN, ENDC := 0. False when
-// the file cannot be opened or read; then nothing has been written and nothing may be.
+// the file cannot be opened or read (what is wrong goes to standard error); then nothing has
+// been written and nothing may be.
 bool read_model();
 
 // Lines on the console, each as given (the banner and hint lines of the start).
 void console_lines(std::initializer_list<std::string_view> lines);
 
-// End: unit 1 rewound, the model written with WRITEBIN in the compact form, the file cut after
-// it, unit 1 closed.
+// End: the model written back with WRITEBIN in the compact form, $KALVEN.BIN written whole. A
+// file that cannot be written is a fatal stop: it keeps the model it was given.
 void write_model_back();
 
 // The key check: when a key is waiting it is read and its code stored in ENDC; true then.

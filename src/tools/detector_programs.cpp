@@ -58,10 +58,7 @@ DetectorRun detector_run() {
 
 std::string job_name() { return ProblemName.trimmed(); }
 
-void open_box_file() {
-    (void)fio::open_direct(felib::kBoxUnit, felib::kBoxFile, fio::Status::Old,
-                           felib::kBoxRecordBytes, fio::Access::ReadOnly);
-}
+void open_box_file() { (void)core::open_box_file(felib::kBoxUnit); }
 
 // Responses of listed detectors into MOP row `row` (columns 2..10 only), logged.
 void store_row(const DetectorRun& r, int32_t row, const float* responses) {

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace korvid::core;
@@ -35,12 +37,17 @@ int32_t first_change(uint32_t seed) {
     return 0;
 }
 
+// Forms of the file: the earlier compact form (mesh only) and the current one.
+constexpr int32_t kEarlierForm = 0, kCurrentForm = 2;
+
+// ne and nd count what the file carries: the mesh's elements and nodes, and in the current form
+// the particles after them.
 struct Counts {
     int32_t ne, nd, nj, npt, nconn, ntc;
 };
 
 // A small random mesh over an area of random words: consistent connectivity, active DOF kinds,
-// points and observation rows.
+// points and observation rows; the other counts and pointers within their capacities.
 Counts build_model(uint32_t seed, int32_t ne, int32_t nd, int32_t nj, int32_t npt, int32_t ntc) {
     fill_area(seed);
     SETCOM();
@@ -49,12 +56,20 @@ Counts build_model(uint32_t seed, int32_t ne, int32_t nd, int32_t nj, int32_t np
     NJ = nj;
     NPT = npt;
     NTC = ntc;
+    NPARTE = 0;
+    NPARTN = 0;
+    NCR = 0;
+    NSF = 0;
+    NVL = 0;
+    NCONT = 0;
+    for (int32_t p = 1; p <= npt; ++p) NDPT(p) = p % 3 == 0 ? -p : p;
     uint32_t r = seed;
     auto next = [&r] { return r = hash_word(r, 7u); };
     LUE(1) = 0;
     for (int32_t e = 1; e <= ne; ++e) {
         int32_t count = 2 + int32_t(next() % 7);
         MUE(e) = e % 5 == 0 ? -count : count;
+        MUX(e) = e % 4 == 0 ? 1 : 0;
         LUE(e + 1) = LUE(e) + count;
         for (int32_t i = 1; i <= count; ++i) {
             int32_t node = 1 + int32_t(next() % uint32_t(nd));
@@ -70,8 +85,9 @@ Counts build_model(uint32_t seed, int32_t ne, int32_t nd, int32_t nj, int32_t np
 }
 
 // The compact form word by word as the group table lays it out: the area word that each
-// position of the body carries, 0 for a row beyond the observation matrix's capacity.
-std::vector<int32_t> reference_layout(const Counts& c) {
+// position of the body carries, 0 for a row beyond the observation matrix's capacity. The
+// current form adds the groups given to new elements (ACTEG, ACTMP, ACTRC) at its end.
+std::vector<int32_t> reference_layout(const Counts& c, int32_t form = kCurrentForm) {
     std::vector<int32_t> v;
     auto run = [&v](int32_t first, int32_t n) {
         for (int32_t i = 0; i < n; ++i) v.push_back(first + i);
@@ -107,13 +123,21 @@ std::vector<int32_t> reference_layout(const Counts& c) {
     run(4896356, 4907742 - 4896356 + 1);
     run(4896366, 10);
     run(4907687, 40);
+    if (form == kCurrentForm) run(4808627, 3);
     return v;
 }
 
 // Words of a compact file, header included.
-int64_t formula_words(const Counts& c) {
+int64_t formula_words(const Counts& c, int32_t form = kCurrentForm) {
     return 24480 + 21LL * c.ne + c.nconn + 3LL * c.nd + c.nj + 4LL * c.nj * c.nd + 4LL * c.npt +
-           10LL * (c.ntc + 1);
+           10LL * (c.ntc + 1) + (form == kCurrentForm ? 3 : 0);
+}
+
+// A file image laid out by hand: header, then the words of the layout as the area holds them.
+std::vector<int32_t> image_of(const Counts& c, int32_t form) {
+    std::vector<int32_t> image = {form, kAreaWords};
+    for (int32_t w : reference_layout(c, form)) image.push_back(w ? geti(w) : 0);
+    return image;
 }
 
 std::vector<int32_t> write_image(int32_t flag) {
@@ -127,13 +151,15 @@ std::vector<int32_t> write_image(int32_t flag) {
     return words;
 }
 
-// READBIN on the first `bytes` bytes of an image (all of it by default).
-int32_t read_image(const std::vector<int32_t>& words, size_t bytes = size_t(-1)) {
+// READBIN on the first `bytes` bytes of an image (all of it by default); `why` gets the reason
+// of a refusal.
+int32_t read_image(const std::vector<int32_t>& words, size_t bytes = size_t(-1),
+                   std::string* why = nullptr) {
     std::FILE* f = std::tmpfile();
     std::fwrite(words.data(), 1, std::min(bytes, words.size() * 4), f);
     std::rewind(f);
     int32_t error = 12345;
-    READBIN(f, error);
+    READBIN(f, error, why);
     std::fclose(f);
     return error;
 }
@@ -154,8 +180,8 @@ TEST_F(ModelFile, FreshModelCompactSizeFollowsTheFormula) {
     SETCOM();
     const std::vector<int32_t> image = write_image(0);
     EXPECT_EQ(int64_t(image.size()), formula_words({0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(image.size(), 24490u);
-    EXPECT_EQ(image[0], 0);
+    EXPECT_EQ(image.size(), 24493u);
+    EXPECT_EQ(image[0], kCurrentForm);
     EXPECT_EQ(image[1], 4907742);
 }
 
@@ -166,7 +192,7 @@ TEST_F(ModelFile, CompactFormIsTheGroupSequenceAndRoundTrips) {
     const std::vector<int32_t> layout = reference_layout(c);
     ASSERT_EQ(int64_t(layout.size()) + 2, formula_words(c));
     ASSERT_EQ(image.size(), 2 + layout.size());
-    EXPECT_EQ(image[0], 0);
+    EXPECT_EQ(image[0], kCurrentForm);
     EXPECT_EQ(image[1], kAreaWords);
     for (size_t i = 0; i < layout.size(); ++i)
         ASSERT_EQ(image[2 + i], model[size_t(layout[i])].i) << "body word " << i;
@@ -239,7 +265,7 @@ TEST_F(ModelFile, ForeignOrDamagedFilesLeaveTheAreaUnchanged) {
     const std::vector<int32_t> compact = write_image(0);
     const std::vector<int32_t> whole = write_image(1);
     const size_t lue_at = 2 + 2676 + 1102 + 21 * size_t(c.ne); // LUE(NE+1)
-    const size_t ntc_at = size_t(formula_words(c)) - 10 * size_t(c.ntc + 1) - 11387 - 50 - 1;
+    const size_t ntc_at = size_t(formula_words(c)) - 10 * size_t(c.ntc + 1) - 11387 - 50 - 3 - 1;
     ASSERT_EQ(compact[ntc_at], c.ntc);
     ASSERT_EQ(compact[lue_at], c.nconn);
 
@@ -298,17 +324,14 @@ TEST_F(ModelFile, CountsBeyondCapacitiesAreRefused) {
     for (const Case& k : beyond) {
         const int32_t kept = geti(k.word);
         seti(k.word, k.value);
-        const Counts over{NE, ND, NJ, NPT, LUE(NE + 1), NTC};
-        std::vector<int32_t> image = {0, kAreaWords};
-        for (int32_t w : reference_layout(over)) image.push_back(w ? geti(w) : 0);
-        images.push_back(std::move(image));
+        images.push_back(image_of({NE, ND, NJ, NPT, LUE(NE + 1), NTC}, kCurrentForm));
         seti(k.word, kept);
     }
     // Negative counts, and counts beyond the capacities in the whole form.
     const std::vector<int32_t> compact = write_image(0);
     const std::vector<int32_t> whole = write_image(1);
     const size_t lue_at = 2 + 2676 + 1102 + 21 * size_t(c.ne);
-    const size_t ntc_at = size_t(formula_words(c)) - 10 * size_t(c.ntc + 1) - 11387 - 50 - 1;
+    const size_t ntc_at = size_t(formula_words(c)) - 10 * size_t(c.ntc + 1) - 11387 - 50 - 3 - 1;
     ASSERT_EQ(compact[lue_at], c.nconn);
     ASSERT_EQ(compact[ntc_at], c.ntc);
     struct Patch {
@@ -348,6 +371,129 @@ TEST_F(ModelFile, CountsBeyondCapacitiesAreRefused) {
     image.erase(image.begin() + long(lue_at + 1), image.begin() + long(lue_at + 1 + c.nconn));
     EXPECT_EQ(read_image(image), 0);
     EXPECT_EQ(LUE(c.ne + 1), 0);
+}
+
+// Files written before particles and active groups were carried still read: the particles and
+// groups of the area stay as they were.
+TEST_F(ModelFile, EarlierCompactFormStillReads) {
+    const Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);
+    const std::vector<Word> model = snapshot();
+    const std::vector<int32_t> image = image_of(c, kEarlierForm);
+    ASSERT_EQ(int64_t(image.size()), formula_words(c, kEarlierForm));
+    std::vector<char> carried(kAreaWords + 1, 0);
+    for (int32_t w : reference_layout(c, kEarlierForm)) carried[size_t(w)] = 1;
+    fill_area(kOtherSeed);
+    ASSERT_EQ(read_image(image), 0);
+    for (int32_t w = 1; w <= kAreaWords; ++w) {
+        int32_t want = int32_t(hash_word(kOtherSeed, uint32_t(w)));
+        if (carried[size_t(w)]) want = model[size_t(w)].i;
+        const int32_t v4 = w - V4.first;
+        if (v4 >= 0 && v4 < c.nj * kMaxNodes && v4 % kMaxNodes < c.nd) want = 0;
+        ASSERT_EQ(geti(w), want) << "word " << w;
+    }
+}
+
+// The particle solver gets the particle elements and their centre nodes, and the mesh programs
+// the groups for new elements; both come back.
+TEST_F(ModelFile, ParticlesAndActiveGroupsTravel) {
+    Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);
+    NPARTE = 2;
+    NPARTN = 2;
+    for (int32_t p = 1; p <= 2; ++p) {
+        const int32_t e = c.ne + p, n = c.nd + p;
+        MUE(e) = 1;
+        MUX(e) = 0;
+        LUE(e + 1) = LUE(e) + 1;
+        IUE(LUE(e) + 1) = n;
+        XND(n) = 0.25f * float(p);
+    }
+    CURGRP(1) = 3, CURGRP(2) = 2, CURGRP(3) = 5;
+    const Counts carried{c.ne + 2, c.nd + 2, c.nj, c.npt, LUE(c.ne + 3), c.ntc};
+    const std::vector<Word> model = snapshot();
+    const std::vector<int32_t> image = write_image(0);
+    const std::vector<int32_t> layout = reference_layout(carried);
+    ASSERT_EQ(image.size(), 2 + layout.size());
+    for (size_t i = 0; i < layout.size(); ++i)
+        ASSERT_EQ(image[2 + i], model[size_t(layout[i])].i) << "body word " << i;
+    fill_area(kOtherSeed);
+    ASSERT_EQ(read_image(image), 0);
+    EXPECT_EQ(NPARTE(), 2);
+    for (int32_t p = 1; p <= 2; ++p) {
+        EXPECT_EQ(IUE(LUE(c.ne + p) + 1), c.nd + p) << p;
+        EXPECT_EQ(XND(c.nd + p), 0.25f * float(p)) << p;
+    }
+    EXPECT_EQ(CURGRP(1), 3);
+    EXPECT_EQ(CURGRP(2), 2);
+    EXPECT_EQ(CURGRP(3), 5);
+}
+
+// A damaged word that would make a program index past a table refuses the file, naming what is
+// wrong; the area stays as it was.
+TEST_F(ModelFile, DamagedPointersAreRefusedWithTheirName) {
+    const Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);
+    const struct {
+        const char* what;
+        int32_t word, value;
+        const char* named;
+    } cases[] = {
+        {"element node count", MUE.word(3), 16777220, "element 3: node count"},
+        {"internal node count", MUX.word(2), 21, "element 2: internal node count"},
+        {"node list beyond the table", LUE.word(2), kMaxConnectivity, "element 2: end of"},
+        {"DOF offset", LPU.word(5), INT_MAX, "LPU(5)"},
+        {"negative DOF offset is inactive, a huge one is not", LPU.word(6), kValueSetWords,
+         "LPU(6)"},
+        {"node number", IUE.word(4), kMaxNodes + 1, "IUE(4)"},
+        {"DOF kind", JPU.word(2), 31, "JPU(2)"},
+        {"node of a point", NDPT.word(2), -50000, "node of point 2"},
+        {"curve count", NCR.word, kMaxCurves + 1, "NCR"},
+        {"particles beyond the elements", NPARTE.word, kMaxElements - c.ne + 1, "particles"},
+    };
+    for (const auto& k : cases) {
+        build_model(kModelSeed, 37, 53, 5, 7, 100);
+        seti(k.word, k.value);
+        const std::vector<int32_t> compact = write_image(0);
+        const std::vector<int32_t> whole = write_image(1);
+        fill_area(kOtherSeed);
+        for (const std::vector<int32_t>* image : {&compact, &whole}) {
+            std::string why;
+            EXPECT_EQ(read_image(*image, size_t(-1), &why), -1) << k.what;
+            EXPECT_NE(why.find(k.named), std::string::npos) << k.what << ": " << why;
+            ASSERT_EQ(first_change(kOtherSeed), 0) << k.what;
+        }
+    }
+    build_model(kModelSeed, 37, 53, 5, 7, 100);
+    std::vector<int32_t> image = write_image(0);
+    image[0] = 3;
+    std::string why;
+    EXPECT_EQ(read_image(image, size_t(-1), &why), -1);
+    EXPECT_EQ(why, "unknown form 3 in the file's header");
+}
+
+// The status word is found in every form without reading the model; a foreign file has none.
+TEST_F(ModelFile, StatusWordIsReadWithoutTheModel) {
+    const Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);
+    ENDC = 4321;
+    const std::vector<int32_t> current = write_image(0), whole = write_image(1);
+    const std::vector<int32_t> earlier = image_of(c, kEarlierForm);
+    std::vector<int32_t> foreign = current;
+    foreign[1] = 12345;
+    const struct {
+        const char* what;
+        const std::vector<int32_t>* image;
+        bool found;
+    } cases[] = {{"compact", &current, true},
+                 {"earlier compact", &earlier, true},
+                 {"whole", &whole, true},
+                 {"foreign word count", &foreign, false}};
+    for (const auto& k : cases) {
+        std::FILE* f = std::tmpfile();
+        std::fwrite(k.image->data(), 4, k.image->size(), f);
+        std::rewind(f);
+        int32_t status = 0;
+        EXPECT_EQ(read_status_word(f, status), k.found) << k.what;
+        if (k.found) EXPECT_EQ(status, 4321) << k.what;
+        std::fclose(f);
+    }
 }
 
 TEST(ModelFileUnits, UnitFormsGoThroughTheUnitTable) {

@@ -1,28 +1,74 @@
-// kvd run headless on a command file in a temporary folder, with the real solver programs it
-// starts; the values the file shows with DISP are read back from the listing.
+// kvd on the user's road: a command file run headless in a temporary folder of its own, with
+// the real console programs beside kvd, and what the run left (listing, console window, files,
+// the values the file showed with DISP).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace korvid::e2e {
 
+namespace fs = std::filesystem;
+
 class KvdRoad : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvid-road-XXXXXX").string();
+        std::string tmpl = (fs::temp_directory_path() / "korvid-road-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        // A failed run's folder stays for a look, as does every folder with KORVID_KEEP set.
+        if (!HasFailure() && !std::getenv("KORVID_KEEP")) fs::remove_all(dir_);
+    }
+
+    // The shell line that runs kvd on `problem` with the command file `file` in the folder;
+    // `limit_kb` > 0 limits the size of every file kvd and its programs write (a full disk seen
+    // by files that grow past it), `input` names a script of typed input.
+    std::string kvd_line(const std::string& problem, const std::string& file, int limit_kb = 0,
+                         const std::string& input = "") const {
+        std::string line = "cd '" + dir_.string() + "' && ";
+        // The shell's blocks are 512 bytes.
+        if (limit_kb > 0)
+            line += "trap '' XFSZ; ulimit -f " + std::to_string(2 * limit_kb) + " && ";
+        line += "exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+                "KORVID_SNAPSHOTS=snap ";
+        if (!input.empty()) line += "KORVID_INPUT=" + input + " ";
+        line += "'" KVD_PROGRAM "' " + problem;
+        if (!file.empty()) line += " " + file;
+        return line + " > kvd.log 2>&1";
+    }
+    // Runs kvd on a command file written from `commands`; its exit status (-1: no exit).
+    int kvd(const std::string& problem, const std::string& commands, int limit_kb = 0) const {
+        put("RUN.CMD", commands);
+        const int rc = std::system(kvd_line(problem, "RUN.CMD", limit_kb).c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    // Starts kvd the same way without waiting; its process id (the shell execs kvd).
+    pid_t start_kvd(const std::string& problem, const std::string& commands) const {
+        put("RUN.CMD", commands);
+        const std::string line = kvd_line(problem, "RUN.CMD");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    }
 
     // Runs `kvd <problem> <problem>.CMD` on the given command lines; the exit status.
     int run(const std::string& problem, const std::string& commands) {
@@ -35,8 +81,25 @@ class KvdRoad : public ::testing::Test {
         return std::system(cmd.c_str());
     }
 
+    fs::path path(const std::string& name) const { return dir_ / name; }
+    // The name of the folder's file that matches `name` without regard to case ("" if none).
+    std::string found(const std::string& name) const {
+        const auto up = [](std::string s) {
+            for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+            return s;
+        };
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (up(e.path().filename()) == up(name)) return e.path().filename();
+        return {};
+    }
+    std::string text(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
     std::vector<std::string> lines(const std::string& name) const {
-        std::ifstream in(dir_ / name);
+        std::istringstream in(text(name));
         std::vector<std::string> v;
         for (std::string l; std::getline(in, l);) v.push_back(l);
         return v;
@@ -47,10 +110,69 @@ class KvdRoad : public ::testing::Test {
         return false;
     }
     bool contains(const std::string& name, const std::string& part) const {
-        for (const std::string& l : lines(name))
-            if (l.find(part) != std::string::npos) return true;
-        return false;
+        return text(name).find(part) != std::string::npos;
     }
+    void put(const std::string& name, const std::string& content) const {
+        std::ofstream(path(name), std::ios::binary) << content;
+    }
+    // The value DISP wrote for `name` into the listing (the last time), NaN when none.
+    double shown(const std::string& listing, const std::string& name) const {
+        double v = std::nan("");
+        const std::string head = " " + name + " =";
+        for (const std::string& l : lines(listing))
+            if (l.rfind(head, 0) == 0) v = std::stod(l.substr(head.size()));
+        return v;
+    }
+    // Names in the folder that begin with a dot: a whole-file write leaves none behind.
+    std::vector<std::string> hidden_files() const {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string()[0] == '.') v.push_back(e.path().filename());
+        return v;
+    }
+
+    // The child of `parent` running `program`, waited for up to `seconds`; 0 when none came.
+    static pid_t child_named(pid_t parent, const std::string& program, double seconds) {
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        while (std::chrono::steady_clock::now() < end) {
+            for (const auto& e : fs::directory_iterator("/proc")) {
+                const std::string name = e.path().filename();
+                if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+                std::ifstream stat(e.path() / "stat");
+                std::string line;
+                if (!std::getline(stat, line)) continue;
+                const size_t open = line.find('('), close = line.rfind(')');
+                if (open == std::string::npos || close == std::string::npos) continue;
+                std::istringstream rest(line.substr(close + 2));
+                char state = 0;
+                int ppid = 0;
+                rest >> state >> ppid;
+                if (ppid == parent && line.substr(open + 1, close - open - 1) == program &&
+                    state != 'Z')
+                    return pid_t(std::stoi(name));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return 0;
+    }
+    // True while the process exists and has not ended (a zombie has ended).
+    static bool running(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        const size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    }
+
+    // The plate of the issue: 2 x 1, meshed into 3-node triangles 4 x 2 (or as asked), held at
+    // 0 on its left and 200 on its right edge, so that T = 100 x.
+    static std::string plate(const std::string& mesh = "MSF 1,4,2,1,1,3,0") {
+        return "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\n"
+               "SF4PT 1,1,2,3,4\n" +
+               mesh + "\nNFCR 4,1,-1,0,0,0\nNFCR 2,1,-1,200,200,200\n";
+    }
+
     // The console window's text at the end of the run.
     std::string console_name() const { return "snap/10.txt"; }
 
@@ -91,7 +213,7 @@ class KvdRoad : public ::testing::Test {
         return p;
     }
 
-    std::filesystem::path dir_;
+    fs::path dir_;
     std::string problem_;
 };
 

@@ -119,12 +119,13 @@ class KalvenRun : public TempFolder {
         WRITEBIN(f, 0);
         std::fclose(f);
     }
-    // Runs KALVEN here with `keys` on its standard input; its exit code.
+    // Runs KALVEN here with `keys` on its standard input; its exit code. Its console output goes
+    // to console.txt, its standard error (the stop messages kvd reads) to errors.txt.
     static int run(const std::string& keys = "") {
         const std::string exe = std::string("'") + KALVEN_EXE + "'";
         const std::string input = keys.empty() ? " < /dev/null" : "";
         const std::string feed = keys.empty() ? "" : "printf '" + keys + "' | ";
-        return process::run_command(feed + exe + input + " > console.txt 2>&1");
+        return process::run_command(feed + exe + input + " > console.txt 2> errors.txt");
     }
     static int32_t read_back() {
         clear_area();
@@ -276,20 +277,25 @@ TEST_F(KalvenRun, KeyStopsAfterTheStep) {
     EXPECT_EQ(step_blocks(read_lines("BEAM.TEP"), 1, 2).size(), 1u);
 }
 
-// A solve that fails: the file gets back the model as it was handed over, marked as failed.
+// A solve that fails: the file keeps the model as it was handed over, byte for byte, and the
+// program's message reaches its standard error, where kvd reads it.
 TEST_F(KalvenRun, FailedSolveWritesNoResults) {
     patch(1, 2); // neither plane stress nor strain: the system has no stiffness
     TIME = 7.0f;
     V3(dof(kUx, 2)) = 0.25f;
     write_model();
+    const std::string handed_over = bytes("$KALVEN.BIN");
     EXPECT_EQ(run(), 1);
+    EXPECT_EQ(bytes("$KALVEN.BIN"), handed_over);
     ASSERT_EQ(read_back(), 0);
-    EXPECT_EQ(ENDC, solver::kEndcFailed);
+    EXPECT_EQ(ENDC, 99999);
     EXPECT_FLOAT_EQ(TIME, 7.0f);
     EXPECT_FLOAT_EQ(V3(dof(kUx, 2)), 0.25f);
     EXPECT_EQ(IALG(27), 5);
     EXPECT_EQ(
         count_containing(read_lines("$KALVEN.OUT"), "STAT ERROR: FMFRON(0) found no solution"), 1);
+    EXPECT_EQ(count_containing(read_lines("errors.txt"), "STAT ERROR: FMFRON(0) found no solution"),
+              1);
     EXPECT_EQ(step_blocks(read_lines("PATCH.OUT"), 3 + 6, 6).size(), 0u);
 }
 

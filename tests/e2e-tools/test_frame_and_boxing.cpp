@@ -118,6 +118,7 @@ TEST_F(Boxing, GridBeyondThirtyTwoBitRecordNumbersIsRefused) {
     EXPECT_EQ(run("BRAXEL"), 2);
     EXPECT_TRUE(text("$KALVEN.BIN") == before);
     EXPECT_TRUE(has("console.txt", " ERROR: too many boxes"));
+    EXPECT_TRUE(has("errors.txt", " ERROR: too many boxes"));
 }
 
 TEST_F(Telvar, UnknownKeywordRunsNothingAndKeepsTheOldLog) {

@@ -42,11 +42,12 @@ class ToolRun : public ::testing::Test {
         core::WRITEBIN(f, 0);
         std::fclose(f);
     }
-    // Runs the program in the folder with `keys` waiting on its input; its exit code.
+    // Runs the program in the folder with `keys` waiting on its input; its exit code. Its console
+    // goes to console.txt, its standard error (the stop messages kvd reads) to errors.txt.
     int run(const std::string& program, const std::string& keys = "") const {
         put("keys.txt", keys);
         const std::string cmd = "cd '" + dir_.string() + "' && '" + std::string(KORVID_BIN_DIR) +
-                                "/" + program + "' < keys.txt > console.txt 2>&1";
+                                "/" + program + "' < keys.txt > console.txt 2> errors.txt";
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }

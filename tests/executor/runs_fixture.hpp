@@ -94,7 +94,7 @@ class RunsTest : public ShellTest {
         std::fclose(f);
         core::ENDC = kept;
     }
-    void install_here() { core::InstallPath.set((dir_ / "bin").string() + "/"); }
+    void install_here() { shell::set_install_folder((dir_ / "bin").string()); }
     static std::vector<std::string> ran() {
         std::vector<std::string> out;
         std::istringstream in(slurp("ran.txt"));

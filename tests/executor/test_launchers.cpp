@@ -90,27 +90,74 @@ TEST_F(Launchers, SolverRunStatusIsJudged) {
               " KALVEN: XBOX 0.500E+00 0.250E+00   12 YBOX 0.000E+00 0.000E+00    3");
 }
 
-TEST_F(Launchers, FailedStartPausesAndReadsTheModelBack) {
+TEST_F(Launchers, FailedStartPausesAndKeepsTheModel) {
     install_here(); // an empty folder: nothing to start
     NE = 7;
+    const int32_t failed = failed_runs();
     Keyword.set("DSOLVE");
     KALVEN();
     EXPECT_TRUE(console->has(" KALVEN.EXE fails. PAUSE..."));
+    EXPECT_TRUE(listing->has(" KALVEN.EXE fails. PAUSE..."));
     EXPECT_EQ(NE(), 7);
+    EXPECT_EQ(ENDC(), 99999) << "the status word the model held";
     EXPECT_TRUE(exists("$KALVEN.BIN")) << "the exchange file stays";
-    // The status word kvd held before: no program has run yet.
-    EXPECT_EQ(messages().back().text, "Error (see KALVEN.OUT) or interrupted by a key.");
+    EXPECT_FALSE(plotted("CHECKRES 0 0")) << "no stale success";
+    EXPECT_EQ(failed_runs(), failed + 1);
 }
 
-TEST_F(Launchers, InstallPathIsJoinedWithoutSeparator) {
-    put_program("HERE", "echo here > ran.txt");
-    InstallPath.set("");
-    EXPECT_EQ(start_installed("HERE.EXE"), 0) << "a blank path starts the bare name";
-    EXPECT_EQ(ran(), Lines{"here"});
-    put_program("bin/preTOOL", "echo pre > ran.txt");
-    InstallPath.set((dir_ / "bin" / "pre").string());
-    EXPECT_EQ(start_installed("TOOL"), 0);
-    EXPECT_EQ(ran(), Lines{"pre"});
+// A run counts only when the program ended normally and wrote this run's file back; otherwise
+// the model stays as it was, the failure and the program's own last error line are reported,
+// and the failure is counted (kvd's exit status).
+TEST_F(Launchers, RunsThatFailKeepTheModelAndSayWhy) {
+    install_here();
+    const struct {
+        const char* what;
+        const char* body; // after the name is noted
+        const char* report;
+        const char* own; // the program's own line, "" for none
+    } cases[] = {
+        {"no write-back", "",
+         " ERROR: KALVEN.EXE ended without writing $KALVEN.BIN back; the model is kept as it was.",
+         ""},
+        {"error exit", "echo ' ERROR: no stiffness in element 4' >&2\nexit 3",
+         " ERROR: KALVEN.EXE stopped with exit code 3; the model is kept as it was before the run.",
+         " ERROR: no stiffness in element 4"},
+        {"killed", "kill -9 $$",
+         " ERROR: KALVEN.EXE was ended by signal 9; the model is kept as it was before the run.",
+         ""},
+    };
+    for (const auto& c : cases) {
+        fake_program("KALVEN", c.body);
+        NE = 7;
+        ENDC = 0; // a stale success of an earlier run
+        messages().clear();
+        plots().clear();
+        const int32_t failed = failed_runs();
+        Keyword.set("SOLVE");
+        KALVEN();
+        EXPECT_EQ(NE(), 7) << c.what;
+        EXPECT_EQ(ENDC(), 0) << c.what;
+        EXPECT_FALSE(plotted("CHECKRES 0 0")) << c.what;
+        EXPECT_EQ(failed_runs(), failed + 1) << c.what;
+        ASSERT_FALSE(messages().empty()) << c.what;
+        EXPECT_EQ(messages().front().text, c.report) << c.what;
+        EXPECT_TRUE(listing->has(c.report)) << c.what;
+        EXPECT_TRUE(console->has(c.report)) << c.what;
+        if (*c.own) EXPECT_EQ(messages().back().text, c.own) << c.what;
+    }
+}
+
+// A model file names an install path; the programs still come from kvd's own folder.
+TEST_F(Launchers, ProgramsComeFromTheInstallFolderNeverFromTheModel) {
+    put_program("elsewhere/KALVEN", "echo elsewhere > ran.txt");
+    put_program("bin/KALVEN", "echo installed > ran.txt");
+    install_here();
+    InstallPath.set((dir_ / "elsewhere").string() + "/");
+    Keyword.set("SOLVE");
+    KALVEN();
+    EXPECT_EQ(ran(), Lines{"installed"});
+    EXPECT_EQ(start_installed("KALVEN.EXE"), 0);
+    EXPECT_EQ(ran(), Lines{"installed"});
     EXPECT_EQ(start_installed("MISSING"), -1);
 }
 
@@ -148,7 +195,7 @@ TEST_F(Launchers, ToolRunStatusIsJudged) {
 
 TEST_F(Launchers, BoxFileIsOpenedEvenAfterAFailedRun) {
     install_here();
-    put("$BRAXEL.BIN", std::string(16, '\0'));
+    put("$BRAXEL.BIN", std::string(3 * 16, '\0')); // three boxes of 16 bytes
     BRAXEL();
     EXPECT_TRUE(console->has(" BRAXEL.EXE fails. PAUSE..."));
     EXPECT_TRUE(fio::is_open(6));

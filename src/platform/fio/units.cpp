@@ -2,6 +2,7 @@
 #include "platform/fio/units.hpp"
 
 #include "platform/fio/file_lookup.hpp"
+#include "platform/fio/whole_file.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -29,11 +30,13 @@ struct Unit {
     std::string canonical; // for telling whether two names are one file
     bool read_only = false;
     int record_bytes = 0;
-    bool at_eof = false;      // a read has met the end of the file
-    bool writing = false;     // the last transfer was a write
-    bool open_record = false; // a write left its line open
-    bool shared = false;      // binary_stream handed the stream out: its direction is unknown
+    bool at_eof = false;       // a read has met the end of the file
+    bool writing = false;      // the last transfer was a write
+    bool open_record = false;  // a write left its line open
+    bool shared = false;       // binary_stream handed the stream out: its direction is unknown
+    bool write_failed = false; // a write went wrong (reported once)
     std::shared_ptr<TextSink> sink;
+    std::unique_ptr<WholeFile> whole; // written whole: put in place when the unit is closed
 };
 
 std::recursive_mutex g_mutex;
@@ -62,6 +65,42 @@ IoStatus wrong_kind(int unit, const char* what) {
     return IoStatus::error(kIoWrongKind, "unit " + std::to_string(unit) + " is not " + what);
 }
 
+// The failure of a write on a unit: a file written whole can no longer be put in place; any
+// other file is reported once, as soon as the lock is released (see report_failures).
+thread_local std::vector<std::string> g_failures;
+WriteFailureHook g_failure_hook = nullptr;
+std::string g_last_record;
+
+IoStatus write_failed(Unit& u, const std::string& what) {
+    const int e = errno ? errno : EIO;
+    IoStatus st = IoStatus::error(kIoFailed, what + ": " + std::strerror(e));
+    if (u.whole)
+        u.whole->mark_failed(e);
+    else if (!u.write_failed)
+        g_failures.push_back(st.message);
+    u.write_failed = true;
+    return st;
+}
+
+void report_failures() {
+    std::vector<std::string> pending;
+    pending.swap(g_failures);
+    for (const std::string& m : pending) {
+        if (g_failure_hook) {
+            g_failure_hook(m);
+        } else {
+            std::fprintf(stderr, " ERROR: %s\n", m.c_str());
+            std::fflush(stderr);
+        }
+    }
+}
+
+// Reports the failures of a call once its lock is released (a report may write to a unit).
+IoStatus reported(IoStatus st) {
+    if (!g_failures.empty()) report_failures();
+    return st;
+}
+
 std::string canonical_of(const std::string& path) {
     std::error_code ec;
     fs::path c = fs::weakly_canonical(fs::absolute(path, ec), ec);
@@ -76,10 +115,18 @@ void end_open_record(Unit& u) {
     }
 }
 
+// Writes buffered output; a failure counts as a failed write.
+void flush_checked(Unit& u) {
+    if (std::fflush(u.f) != 0) {
+        (void)write_failed(u, "cannot write " + u.path);
+        std::clearerr(u.f);
+    }
+}
+
 // Switches a stream between reading and writing, as C streams require.
 void settle(Unit& u, bool write) {
     if (u.writing == write && !u.shared) return;
-    std::fflush(u.f);
+    flush_checked(u);
     fseeko(u.f, ftello(u.f), SEEK_SET);
     u.writing = write;
 }
@@ -110,6 +157,14 @@ IoStatus close_locked(int unit, bool delete_file) {
         u->sink->closed();
         return {};
     }
+    if (u->whole) {
+        if (delete_file) {
+            u->whole->discard();
+            return {};
+        }
+        end_open_record(*u);
+        return u->whole->commit();
+    }
     end_open_record(*u);
     IoStatus st;
     if (std::fclose(u->f) != 0) st = os_error("cannot close " + u->path);
@@ -136,6 +191,9 @@ IoStatus open_file(int unit, std::string_view name, Status status, Access access
     }
     std::string given = native_path(name);
     if (given.empty()) return IoStatus::error(kIoNoFile, "no file name");
+    const bool whole = status == Status::Rewrite || status == Status::Extend;
+    if (whole && u->read_only)
+        return IoStatus::error(kIoWrongKind, "file " + given + " is written whole, not read");
     std::optional<std::string> found =
         status == Status::Old ? find_existing(name) : find_in_current(name);
     if (status == Status::Old && !found)
@@ -154,7 +212,11 @@ IoStatus open_file(int unit, std::string_view name, Status status, Access access
             return IoStatus::error(kIoInUse, "file " + given + " is already open on unit " +
                                                  std::to_string(n));
     }
-    if (create) {
+    if (whole) {
+        u->whole = std::make_unique<WholeFile>();
+        if (IoStatus st = u->whole->open(path, status == Status::Extend); !st.ok()) return st;
+        u->f = u->whole->stream();
+    } else if (create) {
         u->f = std::fopen(path.c_str(), status == Status::New ? "w+bx" : "w+b");
     } else {
         u->f = std::fopen(path.c_str(), u->read_only ? "rb" : "r+b");
@@ -179,6 +241,7 @@ IoStatus to_stdout(std::string_view text, bool end_line) {
 }
 
 IoStatus put(int unit, std::string_view text, bool end_line) {
+    if (end_line) g_last_record.assign(text);
     Unit* u = find_unit(unit);
     if (!u) return to_stdout(text, end_line);
     if (u->kind == Unit::Kind::Sink) {
@@ -192,8 +255,9 @@ IoStatus put(int unit, std::string_view text, bool end_line) {
     if (end_line) std::fputc('\n', u->f);
     u->open_record = !end_line;
     if (std::ferror(u->f)) {
+        IoStatus failed = write_failed(*u, "cannot write " + u->path);
         std::clearerr(u->f);
-        return os_error("cannot write " + u->path);
+        return failed;
     }
     return {};
 }
@@ -242,7 +306,7 @@ template <class Word> IoStatus write_words_t(int unit, std::span<const Word> wor
     if (u->read_only) return read_only(unit);
     settle(*u, true);
     if (std::fwrite(words.data(), 4, words.size(), u->f) != words.size())
-        return os_error("cannot write " + u->path);
+        return write_failed(*u, "cannot write " + u->path);
     return {};
 }
 
@@ -295,16 +359,46 @@ void close_all_files() {
 }
 
 void flush(int unit) {
-    Lock lock(g_mutex);
-    Unit* u = find_unit(unit);
-    if (u && u->f) std::fflush(u->f);
+    {
+        Lock lock(g_mutex);
+        Unit* u = find_unit(unit);
+        if (u && u->f) flush_checked(*u);
+    }
+    (void)reported({});
 }
 
 void flush_all() {
+    {
+        Lock lock(g_mutex);
+        for (auto& [n, u] : table())
+            if (u->f) flush_checked(*u);
+        std::fflush(stdout);
+    }
+    (void)reported({});
+}
+
+void drop_whole_files() {
     Lock lock(g_mutex);
+    std::vector<int> units;
     for (auto& [n, u] : table())
-        if (u->f) std::fflush(u->f);
-    std::fflush(stdout);
+        if (u->whole) units.push_back(n);
+    for (int n : units) close_locked(n, true);
+}
+
+void set_write_failure_hook(WriteFailureHook hook) {
+    Lock lock(g_mutex);
+    g_failure_hook = hook;
+}
+
+bool has_failed(int unit) {
+    Lock lock(g_mutex);
+    const Unit* u = find_unit(unit);
+    return u && u->write_failed;
+}
+
+std::string last_record() {
+    Lock lock(g_mutex);
+    return g_last_record;
 }
 
 namespace {
@@ -316,7 +410,7 @@ Unit* to_position(int unit, IoStatus& st) {
     if (!u) st = not_open(unit);
     if (!u || u->kind == Unit::Kind::Sink) return nullptr;
     end_open_record(*u);
-    std::fflush(u->f);
+    flush_checked(*u);
     u->writing = false;
     return u;
 }
@@ -414,40 +508,59 @@ namespace {
 
 // Text files are written through at the end of every write, so that what a program has written
 // is in the file for other programs and readers, and is not lost if the program dies.
+// A failed flush is a failed write: on a full disk the lines never reach the file.
 IoStatus written(int unit, IoStatus st) {
     Unit* u = find_unit(unit);
-    if (u && u->f) std::fflush(u->f);
+    if (u && u->f && std::fflush(u->f) != 0) {
+        IoStatus failed = write_failed(*u, "cannot write " + u->path);
+        std::clearerr(u->f);
+        if (st.ok()) st = failed;
+    }
     return st;
 }
 
 } // namespace
 
 IoStatus write_line(int unit, std::string_view text) {
-    Lock lock(g_mutex);
-    return written(unit, put(unit, text, true));
+    IoStatus st;
+    {
+        Lock lock(g_mutex);
+        st = written(unit, put(unit, text, true));
+    }
+    return reported(st);
 }
 
 IoStatus write_text(int unit, std::string_view text) {
-    Lock lock(g_mutex);
-    return written(unit, put(unit, text, false));
+    IoStatus st;
+    {
+        Lock lock(g_mutex);
+        st = written(unit, put(unit, text, false));
+    }
+    return reported(st);
 }
 
 IoStatus write_args(int unit, const Format& format, std::span<const Arg> args) {
     thread_local std::vector<std::string> records;
     records.clear();
     bool closed = format.write(args, records);
-    Lock lock(g_mutex);
-    for (size_t i = 0; i < records.size(); ++i) {
-        IoStatus st = put(unit, records[i], closed || i + 1 < records.size());
-        if (!st.ok()) return written(unit, st);
+    IoStatus st;
+    {
+        Lock lock(g_mutex);
+        for (size_t i = 0; i < records.size() && st.ok(); ++i)
+            st = put(unit, records[i], closed || i + 1 < records.size());
+        st = written(unit, st);
     }
-    return written(unit, {});
+    return reported(st);
 }
 
 IoStatus write_list_args(int unit, std::span<const Arg> args) {
     std::string record = list_record(args);
-    Lock lock(g_mutex);
-    return written(unit, put(unit, record, true));
+    IoStatus st;
+    {
+        Lock lock(g_mutex);
+        st = written(unit, put(unit, record, true));
+    }
+    return reported(st);
 }
 
 IoStatus read_args(int unit, const Format& format, std::span<const Target> targets) {
@@ -472,9 +585,11 @@ std::FILE* binary_stream(int unit) {
 IoStatus read_words(int unit, std::span<int32_t> words) { return read_words_t(unit, words); }
 IoStatus read_words(int unit, std::span<float> words) { return read_words_t(unit, words); }
 IoStatus write_words(int unit, std::span<const int32_t> words) {
-    return write_words_t(unit, words);
+    return reported(write_words_t(unit, words));
 }
-IoStatus write_words(int unit, std::span<const float> words) { return write_words_t(unit, words); }
+IoStatus write_words(int unit, std::span<const float> words) {
+    return reported(write_words_t(unit, words));
+}
 
 namespace {
 
@@ -487,7 +602,7 @@ Unit* direct_unit(int unit, int32_t record, IoStatus& st) {
     } else if (record < 1) {
         st = IoStatus::error(kIoNoRecord, "record " + std::to_string(record) + " does not exist");
     } else {
-        std::fflush(u->f);
+        flush_checked(*u);
         if (fseeko(u->f, off_t(record - 1) * u->record_bytes, SEEK_SET) == 0) return u;
         st = os_error("cannot reach record " + std::to_string(record) + " of " + u->path);
     }
@@ -511,7 +626,9 @@ IoStatus read_record(int unit, int32_t record, std::span<int32_t> words) {
     return {};
 }
 
-IoStatus write_record(int unit, int32_t record, std::span<const int32_t> words) {
+namespace {
+
+IoStatus write_record_locked(int unit, int32_t record, std::span<const int32_t> words) {
     Lock lock(g_mutex);
     IoStatus st;
     Unit* u = direct_unit(unit, record, st);
@@ -527,8 +644,14 @@ IoStatus write_record(int unit, int32_t record, std::span<const int32_t> words) 
         rest -= k;
     }
     u->writing = true;
-    if (!ok) return os_error("cannot write " + u->path);
+    if (!ok) return write_failed(*u, "cannot write " + u->path);
     return {};
+}
+
+} // namespace
+
+IoStatus write_record(int unit, int32_t record, std::span<const int32_t> words) {
+    return reported(write_record_locked(unit, record, words));
 }
 
 bool is_open(int unit) {

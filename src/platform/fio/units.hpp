@@ -27,7 +27,13 @@ inline constexpr int kConsole = -1;
 // the current folder and is created. Unknown: used when it exists in the current folder, else
 // created. Replace: emptied or created. Append: as Unknown, positioned after its last line.
 // Scratch: a nameless temporary file. A read-only open never creates a file.
-enum class Status { Old, New, Unknown, Replace, Append, Scratch };
+// Rewrite and Extend write a file whole (see whole_file.hpp): the unit writes a temporary file
+// beside the named one, which takes its place when the unit is closed and every write went
+// through; until then, and for good when a write failed, the file keeps what it held. Rewrite
+// starts empty, Extend from the file's content (positioned after it). close_unit reports a
+// failure to put the file in place; close_unit with delete_file drops the new content, and so
+// does a program that ends (or is killed) with the unit still open.
+enum class Status { Old, New, Unknown, Replace, Append, Scratch, Rewrite, Extend };
 enum class Access { ReadWrite, ReadOnly };
 
 // A unit bound to something other than a file (a window): it receives every line written to the
@@ -62,8 +68,11 @@ class TextSink {
 void bind(int unit, std::shared_ptr<TextSink> sink);
 // Closes a unit (no effect when nothing is open on it); delete_file removes its file.
 IoStatus close_unit(int unit, bool delete_file = false);
-// Closes every unit that holds a file (sinks stay bound).
+// Closes every unit that holds a file (sinks stay bound); files written whole are put in place.
 void close_all_files();
+// Closes the units that write a file whole without putting them in place (a run that failed):
+// those files keep what they held before.
+void drop_whole_files();
 // Writes buffered output of one unit, or of all, to its file.
 void flush(int unit);
 void flush_all();
@@ -125,6 +134,21 @@ IoStatus write_words(int unit, std::span<const float> words);
 // the end of the file); a write fills the rest of the record with zeros.
 IoStatus read_record(int unit, int32_t record, std::span<int32_t> words);
 IoStatus write_record(int unit, int32_t record, std::span<const int32_t> words);
+
+// ---- failed writes ------------------------------------------------------------------------
+
+// A write to a file that grows (a journal, a listing, a log) that fails is reported at once,
+// once per open of the unit, through this hook (default: a line on standard error); the write
+// itself returns the failure too. Files written whole report through close_unit instead.
+using WriteFailureHook = void (*)(const std::string& message);
+void set_write_failure_hook(WriteFailureHook hook);
+
+// True when a write to the unit's file failed since it was opened.
+bool has_failed(int unit);
+
+// The last complete line written to any unit or to standard output (a program's stop message
+// is the last thing it wrote).
+std::string last_record();
 
 // ---- inquiry ------------------------------------------------------------------------------
 

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -87,33 +89,110 @@ std::vector<std::string> split_arguments(const std::string& line) {
     return args;
 }
 
-int spawn_and_wait(const std::string& file, std::vector<std::string> args) {
+constexpr size_t kErrorTail = 4096;
+
+// Passes the child's standard error through to ours and keeps its end.
+void drain_errors(int fd, std::string& tail) {
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(STDERR_FILENO, buf + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) break;
+            done += w;
+        }
+        tail.append(buf, size_t(n));
+        if (tail.size() > 2 * kErrorTail) tail.erase(0, tail.size() - kErrorTail);
+    }
+    if (tail.size() > kErrorTail) tail.erase(0, tail.size() - kErrorTail);
+}
+
+// Starts file with args and waits. The child is bound to this process: when the starting
+// process dies (even by SIGKILL) the kernel kills the child, so no program outlives kvd.
+ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, bool keep_errors) {
+    ChildEnd end;
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     fio::flush_all();
-    pid_t pid;
-    if (posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int errors[2] = {-1, -1}, exec_status[2];
+    if (keep_errors && ::pipe2(errors, O_CLOEXEC) != 0) return end;
+    if (::pipe2(exec_status, O_CLOEXEC) != 0) {
+        if (keep_errors) ::close(errors[0]), ::close(errors[1]);
+        return end;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) { // only async-signal-safe calls until exec
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127); // the starter is already gone
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (errors[1] >= 0) ::dup2(errors[1], STDERR_FILENO); // the copy is kept over exec
+        ::execve(file.c_str(), argv.data(), environ);
+        const int e = errno;
+        (void)!::write(exec_status[1], &e, sizeof e);
+        ::_exit(127);
+    }
+    if (keep_errors) ::close(errors[1]);
+    ::close(exec_status[1]);
+    if (pid < 0) {
+        if (keep_errors) ::close(errors[0]);
+        ::close(exec_status[0]);
+        return end;
+    }
+    int exec_errno = 0;
+    ssize_t got;
+    while ((got = ::read(exec_status[0], &exec_errno, sizeof exec_errno)) < 0 && errno == EINTR) {
+    }
+    ::close(exec_status[0]);
+    end.started = got == 0; // the pipe closed on a successful exec, unwritten
+    if (keep_errors) {
+        drain_errors(errors[0], end.errors);
+        ::close(errors[0]);
+    }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return end;
+    if (!end.started) return end;
+    if (WIFEXITED(status)) {
+        end.exited = true;
+        end.code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        end.signal = WTERMSIG(status);
+        end.code = 128 + end.signal;
+    }
+    return end;
 }
 
 } // namespace
 
-int run_program(const std::string& path, const std::string& command_line) {
+namespace {
+
+ChildEnd start_located(const std::string& path, const std::string& command_line, bool keep_errors) {
     std::string file = locate(path);
-    if (file.empty()) return -1;
+    if (file.empty()) return {};
     std::vector<std::string> args{file};
     for (auto& a : split_arguments(command_line)) args.push_back(a);
-    return spawn_and_wait(file, std::move(args));
+    return spawn_and_wait(file, std::move(args), keep_errors);
+}
+
+} // namespace
+
+ChildEnd run_child(const std::string& path, const std::string& command_line) {
+    return start_located(path, command_line, true);
+}
+
+int run_program(const std::string& path, const std::string& command_line) {
+    return start_located(path, command_line, false).code;
 }
 
 int run_command(const std::string& line) {
-    return spawn_and_wait("/bin/sh", {"/bin/sh", "-c", line});
+    return spawn_and_wait("/bin/sh", {"/bin/sh", "-c", line}, false).code;
 }
 
 void pause_ms(int ms) {

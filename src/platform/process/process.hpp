@@ -10,7 +10,23 @@ namespace korvid::process {
 // it, or -1 when it cannot start. A name without a folder is looked for in the current folder,
 // then beside the running program, then along PATH; names match without regard to case and a
 // trailing ".EXE" may be left off on disk. Output buffered for open units is written first.
+// Every program started here ends when the starting program ends, however that ends (killed
+// included): none is left running behind it.
 int run_program(const std::string& path, const std::string& command_line);
+
+// How a started program ended.
+struct ChildEnd {
+    bool started = false; // false: it could not be started (not found, not executable)
+    bool exited = false;  // it ended by exit(), with `code`
+    int code = -1;        // its exit code, 128 + the signal when a signal ended it, -1 unstarted
+    int signal = 0;       // the signal that ended it, 0 when it exited
+    std::string errors;   // the end of what it wrote on its standard error (last lines, 4 KB)
+    bool ok() const { return exited && code == 0; }
+};
+
+// run_program, telling how the program ended. Its standard error still reaches ours as it
+// comes, and its last lines are kept in the result.
+ChildEnd run_child(const std::string& path, const std::string& command_line);
 
 // Runs a line through the operating system's command interpreter (/bin/sh -c) and waits; its
 // exit code, or -1 when the interpreter cannot start.

@@ -1,0 +1,21 @@
+// How a console program tells kvd the end of its run: the run status word it leaves in the
+// model file, and its exit code. Shared by kvd's launchers and every program they start.
+#pragma once
+#include <cstdint>
+
+namespace korvid::core {
+
+// The run status word kvd puts into the model file it hands over. A program that read the file
+// sets the word to -1 and then 0 before it writes the model back, so a file that still holds
+// this value after the run was not written back by the program.
+inline constexpr int32_t kStatusNotRun = 99999;
+
+// Exit codes of the console programs: 0 the model was written back (or the job needed no
+// write-back). Any other code is a failed run, after which the model file is as it was given
+// and the program's message is on its standard error: the tool programs end with 1 when the
+// model file could not be read and 2 when their job stopped on an error; the solver programs
+// end every failed run with 1. kvd tells only 0 from the others.
+inline constexpr int kExitWritten = 0, kExitNotRead = 1, kExitFatal = 2;
+inline constexpr int kExitSolverFailed = 1;
+
+} // namespace korvid::core

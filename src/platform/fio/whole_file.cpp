@@ -1,0 +1,187 @@
+// Whole-file writes through a temporary file beside the target, renamed over it when complete.
+#include "platform/fio/whole_file.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvid::fio {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+IoStatus failure(const std::string& path, int error_number) {
+    return IoStatus::error(kIoFailed, "cannot write " + path + ": " + std::strerror(error_number));
+}
+
+std::string folder_of(const std::string& path) {
+    const std::string parent = fs::path(path).parent_path().string();
+    return parent.empty() ? std::string(".") : parent;
+}
+
+// A hidden name in the file's folder that no other writer of this process uses at once.
+std::string temporary_name(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return folder_of(path) + "/." + fs::path(path).filename().string() + "." +
+           std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+}
+
+// The permission bits a new file gets from the process's file-creation mask.
+mode_t new_file_mode() {
+    mode_t mask = 022;
+    if (std::FILE* s = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, s))
+            if (std::strncmp(line, "Umask:", 6) == 0)
+                mask = mode_t(std::strtol(line + 6, nullptr, 8));
+        std::fclose(s);
+    }
+    return 0666 & ~mask;
+}
+
+bool copy_contents(int from, int to) {
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(from, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(to, buf + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
+    }
+}
+
+// A nameless file can be given a name only through /proc.
+bool nameless_files_usable() {
+    static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
+    return usable;
+}
+
+} // namespace
+
+WholeFile::WholeFile(WholeFile&& other) noexcept { *this = std::move(other); }
+
+WholeFile& WholeFile::operator=(WholeFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        f_ = other.f_;
+        path_ = std::move(other.path_);
+        temp_ = std::move(other.temp_);
+        failed_errno_ = other.failed_errno_;
+        other.f_ = nullptr;
+        other.temp_.clear();
+    }
+    return *this;
+}
+
+WholeFile::~WholeFile() { discard(); }
+
+IoStatus WholeFile::open(const std::string& path, bool keep_old) {
+    discard();
+    failed_errno_ = 0;
+    std::error_code ec;
+    // A symbolic link keeps pointing where it did: its target gets the new content.
+    path_ = fs::is_symlink(path, ec) ? fs::canonical(path, ec).string() : path;
+    if (ec) path_ = path;
+    struct stat old {};
+    const bool exists = ::stat(path_.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return IoStatus::error(kIoFailed, "cannot write " + path + ": not a regular file");
+
+    int fd = -1;
+    if (nameless_files_usable())
+        fd = ::open(folder_of(path_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) { // the file system has no nameless files: a hidden named one serves
+        temp_ = temporary_name(path_);
+        fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int e = errno;
+            temp_.clear();
+            return failure(path, e);
+        }
+        (void)::fchmod(fd, new_file_mode());
+    }
+    if (exists) (void)::fchmod(fd, old.st_mode & 07777);
+    if (exists && keep_old) {
+        const int from = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool copied = from >= 0 && copy_contents(from, fd);
+        const int e = errno;
+        if (from >= 0) ::close(from);
+        if (!copied) {
+            ::close(fd);
+            if (!temp_.empty()) ::unlink(temp_.c_str());
+            temp_.clear();
+            return failure(path, e);
+        }
+    }
+    f_ = ::fdopen(fd, "w+b");
+    if (!f_) {
+        const int e = errno;
+        ::close(fd);
+        if (!temp_.empty()) ::unlink(temp_.c_str());
+        temp_.clear();
+        return failure(path, e);
+    }
+    if (keep_old) std::fseek(f_, 0, SEEK_END);
+    return {};
+}
+
+void WholeFile::mark_failed(int error_number) {
+    if (failed_errno_ == 0) failed_errno_ = error_number ? error_number : EIO;
+}
+
+IoStatus WholeFile::commit() {
+    if (!f_) return IoStatus::error(kIoNotOpen, "nothing to write for " + path_);
+    int e = failed_errno_;
+    if (e == 0 && std::ferror(f_)) e = errno ? errno : EIO;
+    if (e == 0 && std::fflush(f_) != 0) e = errno;
+    const int fd = fileno(f_);
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    std::string named = temp_;
+    if (e == 0 && named.empty()) { // give the nameless file a name beside its target
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            named = temporary_name(path_);
+            if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                break;
+            e = errno;
+            named.clear();
+            if (e != EEXIST) break;
+        }
+        if (!named.empty()) e = 0;
+    }
+    if (std::fclose(f_) != 0 && e == 0) e = errno;
+    f_ = nullptr;
+    if (e == 0 && ::rename(named.c_str(), path_.c_str()) != 0) e = errno;
+    if (e != 0) {
+        if (!named.empty()) ::unlink(named.c_str());
+        temp_.clear();
+        return failure(path_, e);
+    }
+    temp_.clear();
+    // The new name itself reaches the disk with the folder.
+    const int dir = ::open(folder_of(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+void WholeFile::discard() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+} // namespace korvid::fio

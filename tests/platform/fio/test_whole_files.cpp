@@ -1,0 +1,160 @@
+// Files written whole: the old content stays until the new one is complete and on disk; a
+// failed write (a full disk, a file-size limit) or a writer killed half-way leaves it as it was
+// and says so; a growing file reports its failed write at once.
+#include "temp_folder.hpp"
+
+#include "platform/fio/units.hpp"
+#include "platform/fio/whole_file.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace korvid;
+namespace fs = std::filesystem;
+
+namespace {
+
+class WholeFiles : public TempFolder {
+  protected:
+    // Names in the folder: a whole-file write leaves no temporary file behind.
+    static std::vector<std::string> names() {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(".")) v.push_back(e.path().filename());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+    // Runs fn in a child process; its exit code (fn returns it), -1 when a signal ended it.
+    template <class Fn> static int in_child(Fn fn) {
+        const pid_t pid = fork();
+        if (pid == 0) _exit(fn());
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // A line long enough that a few hundred of them pass any small limit.
+    static std::string long_line() { return std::string(1000, 'x'); }
+};
+
+std::vector<std::string> g_reported;
+
+} // namespace
+
+TEST_F(WholeFiles, OldContentStaysUntilTheNewIsComplete) {
+    struct Case {
+        const char* what;
+        fio::Status status;
+        bool closed, dropped;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"rewritten and closed", fio::Status::Rewrite, true, false, "new\n"},
+        {"extended and closed", fio::Status::Extend, true, false, "old\nnew\n"},
+        {"rewritten, dropped", fio::Status::Rewrite, false, true, "old\n"},
+        {"extended, dropped", fio::Status::Extend, false, true, "old\n"},
+    };
+    for (const Case& c : cases) {
+        put("DATA.TXT", "old\n");
+        chmod("DATA.TXT", 0640);
+        ASSERT_TRUE(fio::open_text(5, "data.txt", c.status).ok()) << c.what; // found by its name
+        ASSERT_TRUE(fio::write_line(5, "new").ok());
+        EXPECT_EQ(slurp("DATA.TXT"), "old\n") << c.what << ": untouched while written";
+        if (c.closed) EXPECT_TRUE(fio::close_unit(5).ok()) << c.what;
+        if (c.dropped) fio::drop_whole_files();
+        EXPECT_FALSE(fio::is_open(5));
+        EXPECT_EQ(slurp("DATA.TXT"), c.after) << c.what;
+        EXPECT_EQ(names(), std::vector<std::string>{"DATA.TXT"}) << c.what;
+        struct stat st {};
+        stat("DATA.TXT", &st);
+        EXPECT_EQ(st.st_mode & 0777, 0640u) << c.what << ": the file keeps its permissions";
+    }
+    // A new file appears only when complete; close_unit with delete_file drops it.
+    ASSERT_TRUE(fio::open_binary(3, "NEW.BIN", fio::Status::Rewrite).ok());
+    const int32_t w[2] = {7, 8};
+    ASSERT_TRUE(fio::write_words(3, std::span<const int32_t>(w, 2)).ok());
+    EXPECT_FALSE(exists("NEW.BIN"));
+    EXPECT_TRUE(fio::close_unit(3, true).ok());
+    EXPECT_FALSE(exists("NEW.BIN"));
+    ASSERT_TRUE(fio::open_binary(3, "NEW.BIN", fio::Status::Rewrite).ok());
+    ASSERT_TRUE(fio::write_words(3, std::span<const int32_t>(w, 2)).ok());
+    EXPECT_TRUE(fio::close_unit(3).ok());
+    EXPECT_EQ(slurp("NEW.BIN").size(), 8u);
+}
+
+TEST_F(WholeFiles, WriterKilledHalfWayLeavesTheOldFile) {
+    put("MODEL.BIN", "the model as it was");
+    const int code = in_child([] {
+        if (!fio::open_binary(3, "MODEL.BIN", fio::Status::Rewrite).ok()) return 1;
+        std::vector<int32_t> words(100000, 5);
+        (void)fio::write_words(3, std::span<const int32_t>(words));
+        fio::flush(3);
+        raise(SIGKILL);
+        return 0;
+    });
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(slurp("MODEL.BIN"), "the model as it was");
+    EXPECT_EQ(names(), std::vector<std::string>{"MODEL.BIN"});
+}
+
+// A file-size limit stands in for a full disk: writes beyond it fail with EFBIG.
+TEST_F(WholeFiles, FailedWriteKeepsTheOldFileAndSaysSo) {
+    put("BIG.OUT", "old results\n");
+    put("GROW.LOG", "earlier lines\n");
+    const int code = in_child([] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        // A whole file: the writes go on without complaint, the close refuses to put it in place.
+        if (!fio::open_text(4, "BIG.OUT", fio::Status::Rewrite).ok()) return 11;
+        for (int i = 0; i < 200; ++i) (void)fio::write_line(4, long_line());
+        if (!fio::has_failed(4)) return 12;
+        const fio::IoStatus st = fio::close_unit(4);
+        if (st.ok() || st.message.find("BIG.OUT") == std::string::npos) return 13;
+        // A growing file: the first failed write is reported at once, and only once.
+        fio::set_write_failure_hook([](const std::string& m) { g_reported.push_back(m); });
+        if (!fio::open_text(9, "GROW.LOG", fio::Status::Append).ok()) return 14;
+        bool failed = false;
+        for (int i = 0; i < 200; ++i) failed = !fio::write_line(9, long_line()).ok() || failed;
+        if (!failed || g_reported.size() != 1) return 15;
+        if (g_reported[0].find("GROW.LOG") == std::string::npos) return 16;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slurp("BIG.OUT"), "old results\n");
+    EXPECT_EQ(slurp("GROW.LOG").rfind("earlier lines\n", 0), 0u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"BIG.OUT", "GROW.LOG"}));
+}
+
+// A real full disk where a small file system can be mounted (root); skipped elsewhere.
+TEST_F(WholeFiles, FullDiskKeepsTheOldFile) {
+    fs::create_directory("small");
+    if (geteuid() != 0 || std::system("mount -t tmpfs -o size=64k tmpfs small 2>/dev/null") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    struct Unmount {
+        ~Unmount() { (void)std::system("umount small"); }
+    } unmount;
+    {
+        std::ofstream("small/MODEL.BIN") << "old model";
+        fio::WholeFile f;
+        ASSERT_TRUE(f.open("small/MODEL.BIN", false).ok());
+        const std::string block(4096, 'm');
+        for (int i = 0; i < 40; ++i) std::fwrite(block.data(), 1, block.size(), f.stream());
+        const fio::IoStatus st = f.commit();
+        EXPECT_FALSE(st.ok());
+        EXPECT_NE(st.message.find("No space left"), std::string::npos) << st.message;
+        EXPECT_EQ(slurp("small/MODEL.BIN"), "old model");
+        // With the space back, the same write succeeds.
+        ASSERT_TRUE(f.open("small/MODEL.BIN", false).ok());
+        std::fputs("new model", f.stream());
+        EXPECT_TRUE(f.commit().ok());
+        EXPECT_EQ(slurp("small/MODEL.BIN"), "new model");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("small"), fs::directory_iterator()), 1);
+}
