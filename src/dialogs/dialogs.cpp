@@ -3,6 +3,7 @@
 
 #include "calculators/calculators.hpp"
 #include "dialogs/rtd_dialogs.hpp"
+#include "shell/history_dialog.hpp"
 
 namespace korvid::dialogs {
 
@@ -20,6 +21,7 @@ void register_every_dialog() {
     register_dialog_panels();
     register_rtd_dialogs();
     calculators::register_calculator_dialogs();
+    shell::register_history_dialog();
 }
 
 } // namespace korvid::dialogs

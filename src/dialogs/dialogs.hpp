@@ -14,8 +14,9 @@ namespace korvid::dialogs {
 // Registers the templates of dialogs 101 to 106, 108, 114 to 116, 122 and the element panels.
 void register_dialog_panels();
 
-// Registers every dialog kvd opens: the dialog panels, the RTD dialogs and the calculators. The
-// one registration of kvd's start-up; tests that open dialogs as kvd does register through it.
+// Registers every dialog kvd opens: the dialog panels, the RTD dialogs, the calculators and the
+// line editor's history. The one registration of kvd's start-up; tests that open dialogs as kvd
+// does register through it.
 void register_every_dialog();
 
 // Resources of every dialog registered here (for the template tests).

@@ -221,6 +221,12 @@ void open_command(std::string_view, int32_t) {
         console(" This unit cannot be opened as a batch: it holds " + std::string(kept));
         return;
     }
+    // Every window of kvd is refused like the console: a file opened on its unit would take the
+    // lines the window writes in place of its own text.
+    if (fio::is_sink(unit)) {
+        console(" This unit cannot be opened as a batch");
+        return;
+    }
     open_and_show(unit, 2);
 }
 

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -446,6 +447,8 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
         store_.write(rules_.pivot_to_last ? 1 : 2, head) && store_.write(nf, lpos_.data());
     if (stored) {
         int32_t* room = store_.room(nf * wpr);
+        // A double row is built in the zone only where the zone's word is aligned for it.
+        if (reinterpret_cast<uintptr_t>(room) % alignof(Real) != 0) room = nullptr;
         Real* pr = room ? reinterpret_cast<Real*>(room) : pivrow_.data();
         k_->gather(reinterpret_cast<Bits<Real>*>(pr), reinterpret_cast<const Bits<Real>*>(pv),
                    order_.data(), nf);
@@ -522,8 +525,15 @@ template <typename Real> FrontStatus FrontEngine<Real>::back_substitute() {
             for (int64_t w = std::max<int64_t>(f1 - kAhead * t, 1); w < f1 - (kAhead - 1) * t;
                  w += 16)
                 __builtin_prefetch(&IA[w]);
-            if (!solve_back(nf, q, &IA[f2 + 1], reinterpret_cast<const Real*>(&IA[f3 + 1])))
-                return kFrontStoreFailed;
+            // A double row that starts on an odd word is read from a copy: it may be used in
+            // place only where the zone's word is aligned for it.
+            const int32_t* words = &IA[f3 + 1];
+            const Real* row = pivrow_.data();
+            if (reinterpret_cast<uintptr_t>(words) % alignof(Real) == 0)
+                row = reinterpret_cast<const Real*>(words);
+            else
+                std::memcpy(pivrow_.data(), words, size_t(nf) * sizeof(Real));
+            if (!solve_back(nf, q, &IA[f2 + 1], row)) return kFrontStoreFailed;
             f = f1;
         }
         z.IFILL = int32_t(f);

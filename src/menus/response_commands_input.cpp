@@ -84,8 +84,7 @@ void RTCINPUT(bool&) {
         MOP(ir, ic) = value;
         ItemText.set(fio::fmt("(I6)", ir), 2);
         const size_t end = text.find_last_not_of(' ');
-        ItemText.set(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1),
-                     3);
+        ItemText.set(text.substr(0, end == std::string_view::npos ? 0 : end + 1), 3);
         shell::WRITEL("TCINP");
         // The executor converted the items again; its value is the one the row holds.
         ymin = std::min(ymin, ItemReal(3));

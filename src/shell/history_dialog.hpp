@@ -11,7 +11,8 @@ namespace korvid::shell {
 inline constexpr int kHistoryDialog = 113;
 inline constexpr int kHistoryCombo = 1438;
 
-// Registers dialog 113 with the dialog layer (once at start-up).
+// Registers dialog 113 with the dialog layer; kvd's start-up does it with every other dialog
+// (dialogs::register_every_dialog).
 void register_history_dialog();
 
 // What the dialog gave: the line on OK, nothing when it was closed otherwise. missing: the

@@ -28,7 +28,6 @@
 #include "shell/dispatch_table.hpp"
 #include "shell/graphics_services.hpp"
 #include "shell/help_windows.hpp"
-#include "shell/history_dialog.hpp"
 #include "shell/keyboard.hpp"
 #include "shell/line_editor.hpp"
 #include "shell/loop_services.hpp"
@@ -286,7 +285,6 @@ void connect_shell() {
     felib::install_expression_services();
     structural::install_structural_services(structural::PinForm::Kvd);
     register_shell_handlers();
-    register_history_dialog();
 }
 
 void define_graphics_setups() {

@@ -8,7 +8,8 @@
 #include "graphics/child_windows.hpp"
 #include "platform/winshell/winshell.hpp"
 
-#include <unistd.h>
+#include "../own_folder.hpp"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -84,22 +85,13 @@ namespace calc_test {
 // the previous current folder comes back at the end.
 class TempFolder {
   public:
-    TempFolder(const std::string& name, bool with_files) {
-        namespace fs = std::filesystem;
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("korvid_calc_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(with_files ? dir_ / "FILES" : dir_);
-        fs::current_path(dir_);
+    TempFolder(const std::string& name, bool with_files) : folder_("calc-" + name) {
+        if (with_files) std::filesystem::create_directories(folder_.path() / "FILES");
     }
-    ~TempFolder() {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path path() const { return dir_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
   private:
-    std::filesystem::path old_, dir_;
+    korvid::test::OwnFolder folder_;
 };
 
 // Pixels of the graphs window in palette colour `index` (a drawn curve is in colour 12).

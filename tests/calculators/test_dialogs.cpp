@@ -16,15 +16,9 @@ using namespace calc_test;
 
 namespace {
 
-// Pictures of the dialogs, to be looked at, go into a folder of the temporary directory (never
-// the build tree); KORVID_DIALOG_PNG names another folder.
+// Pictures of the dialogs, to be looked at (see picture_folder).
 std::string png(const std::string& name) {
-    const char* dir = std::getenv("KORVID_DIALOG_PNG");
-    const std::filesystem::path folder =
-        dir ? std::filesystem::path(dir)
-            : std::filesystem::temp_directory_path() / "korvid_calculator_pictures";
-    std::filesystem::create_directories(folder);
-    return (folder / (name + ".png")).string();
+    return (korvid::test::picture_folder("calculators") / (name + ".png")).string();
 }
 
 std::string file_text(const std::string& path) {

@@ -6,7 +6,8 @@
 #include "platform/resdialogs/resdialogs.hpp"
 #include "platform/winshell/winshell.hpp"
 
-#include <unistd.h>
+#include "../own_folder.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,9 +22,7 @@ namespace fs = std::filesystem;
 
 // Pictures of the dialogs and plots of one run go here, to be looked at.
 inline fs::path picture_folder(std::string_view run) {
-    fs::path p = fs::temp_directory_path() / "korvid_heat_tomography_pictures" / run;
-    fs::create_directories(p);
-    return p;
+    return korvid::test::picture_folder("heat-tomography/" + std::string(run));
 }
 
 // Runs `body` on the program thread with the script as input; every dialog that ran is saved
@@ -54,21 +53,13 @@ inline void open_plot_windows() {
 // A fresh current folder, with a FILES sub-folder when asked; the old one comes back at the end.
 class TempFolder {
   public:
-    TempFolder(const std::string& name, bool with_files) {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("korvid_heat_tomo_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(with_files ? dir_ / "FILES" : dir_);
-        fs::current_path(dir_);
+    TempFolder(const std::string& name, bool with_files) : folder_("heat-tomo-" + name) {
+        if (with_files) std::filesystem::create_directories(folder_.path() / "FILES");
     }
-    ~TempFolder() {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    const fs::path& path() const { return dir_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
   private:
-    fs::path old_, dir_;
+    korvid::test::OwnFolder folder_;
 };
 
 inline std::string trimmed(std::string s) {

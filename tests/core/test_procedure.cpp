@@ -3,6 +3,8 @@
 #include "core/procedure_interp.hpp"
 #include "expression_support.hpp"
 
+#include "../own_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -325,11 +327,7 @@ TEST_F(Procedure, ProgramStartsOnlyFromRunWrittenAsSuch) {
 
 TEST_F(Procedure, RunStartsOnlyProgramsThatARunStatementNamed) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "korvid_run_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::path here = fs::current_path();
-    fs::current_path(dir);
+    const korvid::test::OwnFolder folder("run");
     for (const char* prog : {"markprog", "evilprog"}) {
         std::ofstream(prog) << "#!/bin/sh\ntouch " << prog << ".ran\n";
         fs::permissions(prog, fs::perms::owner_all);
@@ -347,8 +345,6 @@ TEST_F(Procedure, RunStartsOnlyProgramsThatARunStatementNamed) {
 
     run("RUN markprog");
     EXPECT_TRUE(fs::exists("markprog.ran"));
-    fs::current_path(here);
-    fs::remove_all(dir);
 }
 
 // Code that does not come from the translator (a damaged model file, say) is read no further

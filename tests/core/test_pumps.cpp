@@ -3,6 +3,8 @@
 #include "core/pumps.hpp"
 #include "platform/fio/file_lookup.hpp"
 
+#include "../own_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,10 +47,7 @@ class Pumps : public ::testing::Test {
         set_pump_line_hook(capture_line);
         set_pump_plot_hook(capture_plot);
         home_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("korvid-pumps-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        dir_ = korvid::test::make_own_folder("pumps");
         fs::current_path(dir_);
     }
     void TearDown() override {

@@ -1,5 +1,7 @@
 #include "core/tokeniser.hpp"
 
+#include "../own_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -152,9 +154,8 @@ TEST(Tokeniser, ItemsBetweenDelimiters) {
 
 TEST(Tokeniser, DirectorySearch) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "korvid_sfifine";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const korvid::test::OwnFolder folder("sfifine", false);
+    const fs::path& dir = folder.path();
     for (const char* n : {"a.hlp", "B.HLP", "c.txt"})
         std::fclose(std::fopen((dir / n).c_str(), "w"));
     std::string name;
@@ -169,7 +170,6 @@ TEST(Tokeniser, DirectorySearch) {
     SFIFINE(true, (dir / "*.zzz").string(), name, done);
     EXPECT_TRUE(done);
     EXPECT_EQ(name, "none");
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -14,12 +14,15 @@
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
 
+#include "../own_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,13 +62,9 @@ struct Shown {
 class PanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("korvid_dialogs_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        folder_ = std::make_unique<korvid::test::OwnFolder>("dialogs");
+        dir_ = folder_->path();
         fs::create_directories(dir_ / "FILES");
-        fs::current_path(dir_);
         core::clear_area();
         korvid::shell::INIT();
         core::reset_dictionary();
@@ -77,8 +76,7 @@ class PanelTest : public ::testing::Test {
         dlg::testing::set_dialog_observer({});
         dlg::set_picture_routine({});
         dlg::set_calculator_routines({}, {});
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        folder_.reset();
     }
 
     // Writes a text file in the temporary folder.
@@ -129,13 +127,13 @@ class PanelTest : public ::testing::Test {
         return shown;
     }
 
-    fs::path dir_, old_;
+    std::unique_ptr<korvid::test::OwnFolder> folder_;
+    fs::path dir_;
 };
 
-// Pictures of dialogs go to the temporary folder; KORVID_DIALOG_PNG names another folder.
+// Pictures of dialogs, to be looked at (see picture_folder).
 inline std::string png(const std::string& name) {
-    const char* dir = std::getenv("KORVID_DIALOG_PNG");
-    return (dir ? std::string(dir) : fs::temp_directory_path().string()) + "/" + name + ".png";
+    return (korvid::test::picture_folder("dialogs") / (name + ".png")).string();
 }
 
 } // namespace dialog_test

@@ -9,7 +9,8 @@
 #include "platform/resdialogs/resdialogs.hpp"
 #include "platform/winshell/winshell.hpp"
 
-#include <unistd.h>
+#include "../own_folder.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,8 +43,8 @@ inline std::string trimmed(std::string s) {
 // The windows kvd opens that the panels draw into: console, graphics, status, picture, messages.
 inline void open_windows() {
     for (int unit : {10, 20, 21, 22, 40})
-        korvid::graphics::WOPENH(unit, "w", 0, 0, 640, 400, 25, 80, 4, 16, 0, "   ", 0, 0, 0,
-                                 255, 255, 255, 0);
+        korvid::graphics::WOPENH(unit, "w", 0, 0, 640, 400, 25, 80, 4, 16, 0, "   ", 0, 0, 0, 255,
+                                 255, 255, 0);
 }
 
 // Runs body with the script; records the controls `ids` of dialog `resource` each time its run
@@ -75,22 +76,13 @@ inline Shown run_with(std::string_view script, int resource, const std::vector<i
 // A fresh current folder with a FILES sub-folder; the previous one comes back at the end.
 class TempFolder {
   public:
-    explicit TempFolder(const std::string& name) {
-        namespace fs = std::filesystem;
-        old_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("korvid_rtd_dialogs_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "FILES");
-        fs::current_path(dir_);
+    explicit TempFolder(const std::string& name) : folder_("rtd-dialogs-" + name) {
+        std::filesystem::create_directories(folder_.path() / "FILES");
     }
-    ~TempFolder() {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path path() const { return dir_; }
+    std::filesystem::path path() const { return folder_.path(); }
 
   private:
-    std::filesystem::path old_, dir_;
+    korvid::test::OwnFolder folder_;
 };
 
 } // namespace rtd_test

@@ -109,4 +109,47 @@ TEST_F(Kvd, CommandFileLinesAreReadWholeAndWhatCannotRunSaysWhy) {
     EXPECT_EQ(text("P.SES").find("F:=1+1"), std::string::npos);
 }
 
+// The optimisers, GMOD and MOR run only when typed, picked or in a macro: a command file says so
+// for each, by its keyword as written and with its line, runs none of them (no report file) and
+// goes on with the next line.
+TEST_F(Kvd, OptimiserCommandsInACommandFileSayTheyWorkAtThePromptAndTheFileGoesOn) {
+    const struct {
+        const char* line;
+        const char* keyword;
+        const char* report; // the file the command writes when it runs, if any
+    } cases[] = {
+        {"OPTIMA", "OPTIMA", "$OPTIMA.OUT"},
+        {"MINSSQ 0,3", "MINSSQ", "$OPTIMA.OUT"},
+        {"NELDER 0,3", "NELDER", "$NELDER.OUT"},
+        {"SIMPLE", "SIMPLE", "$NELDER.OUT"},
+        {"SOMA", "SOMA", "$SOMA.OUT"},
+        {"GENETI", "GENETI", "$SOMA.OUT"},
+        {"RANDOM 0,3", "RANDOM", "$RANDOM.OUT"},
+        {"GMOD", "GMOD", nullptr},
+        {"MOR", "MOR", nullptr},
+        {"MORUN", "MORUN", nullptr},
+    };
+    std::string file = "N:=0\n";
+    for (const auto& c : cases) file += std::string(c.line) + "\nN:=N+1\n";
+    file += "DISP N\n";
+    put("run.cmd", file);
+    ASSERT_EQ(kvd("P run.cmd"), 0) << text("kvd.log");
+
+    const std::vector<std::string> console = lines("snap/10.txt");
+    int line = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string said = " " + std::string(c.keyword) +
+                                 " works at the prompt, not in a command file (line " +
+                                 std::to_string(line) + " of run.cmd)";
+        EXPECT_NE(std::find(console.begin(), console.end(), said), console.end());
+        if (c.report) EXPECT_FALSE(exists(c.report));
+        line += 2;
+    }
+    const std::string all = text("snap/10.txt");
+    for (const char* never : {"not defined", "GMOD-incorrect parameter", "Running session file"})
+        EXPECT_EQ(all.find(never), std::string::npos) << never;
+    EXPECT_EQ(shown(*this, "P.DBG"), std::vector<std::string>{" N =  10"});
+}
+
 } // namespace

@@ -13,39 +13,11 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-namespace ws = korvid::winshell;
 
 namespace {
 
-// Colour of each pixel of a saved window, counted; empty when the picture cannot be read.
-std::map<uint32_t, int> colour_counts(const std::string& png) {
-    std::map<uint32_t, int> counts;
-    const auto [width, height] = korvid::e2e::png_size(png);
-    if (width <= 0 || height <= 0) return counts;
-    static char name[] = "pictures";
-    static char* argv[] = {name, nullptr};
-    ws::run(1, argv, [&] {
-        ws::open_window(1, "picture");
-        ws::WindowConfig cfg;
-        ws::get_window_config(1, cfg);
-        cfg.pixel_width = width;
-        cfg.pixel_height = height;
-        ws::set_window_config(1, cfg);
-        ws::set_active(1);
-        ws::set_viewport(0, 0, width - 1, height - 1);
-        if (ws::load_image(png, 0, 0) != 0) return 0;
-        for (uint32_t p : ws::get_image(0, 0, width - 1, height - 1).pixels) ++counts[p & 0xffffff];
-        return 0;
-    });
-    return counts;
-}
-
-// Pixels that differ from the picture's commonest colour (its background).
-int drawn_pixels(const std::map<uint32_t, int>& counts) {
-    int total = 0, most = 0;
-    for (const auto& [colour, n] : counts) total += n, most = std::max(most, n);
-    return total - most;
-}
+using korvid::e2e::colour_counts;
+using korvid::e2e::drawn_pixels;
 
 class KvdModel : public ::testing::Test {
   protected:
@@ -63,10 +35,11 @@ class KvdModel : public ::testing::Test {
         // The contours are a command of the interactive program: a typed session replays the
         // model and draws them.
         fs::copy_file(KORVID_SOURCE_DIR "/examples/model.input", dir_ / "model.input");
-        const std::string typed = "cd '" + dir_.string() +
-                                  "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
-                                  "KORVID_INPUT=model.input KORVID_SNAPSHOTS=typed '" KVD_PROGRAM
-                                  "' PLATE > typed.log 2>&1";
+        const std::string typed =
+            "cd '" + dir_.string() +
+            "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+            "KORVID_INPUT=model.input KORVID_SNAPSHOTS=typed '" KVD_PROGRAM
+            "' PLATE > typed.log 2>&1";
         typed_status_ = std::system(typed.c_str());
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }

@@ -1,5 +1,6 @@
 // What a saved window picture shows, looked at through the window shell: a text drawn in a font
-// and a colour at a pixel is compared with the same text drawn afresh, pixel by pixel.
+// and a colour at a pixel is compared with the same text drawn afresh, pixel by pixel; the
+// colours of a picture are counted.
 #pragma once
 
 #include "platform/winshell/winshell.hpp"
@@ -7,7 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -64,7 +67,9 @@ inline ws::Rgb as_rgb(uint32_t p) {
 inline std::vector<int> text_mismatches(const std::string& png,
                                         const std::vector<DrawnText>& texts) {
     std::vector<int> out(texts.size(), -1);
-    const auto [width, height] = png_size(png);
+    // Plain variables: lambdas below capture them (clang 14 cannot capture a binding).
+    int width = 0, height = 0;
+    std::tie(width, height) = png_size(png);
     if (width <= 0 || height <= 0) return out;
     static char name[] = "pictures";
     static char* argv[] = {name, nullptr};
@@ -99,21 +104,40 @@ inline std::vector<int> text_mismatches(const std::string& png,
     return out;
 }
 
-// Pixels of the picture in a colour.
-inline int colour_pixels(const std::string& png, ws::Rgb colour) {
-    const auto [width, height] = png_size(png);
-    if (width <= 0 || height <= 0) return -1;
-    int count = 0;
+// Colour of each pixel of a saved window (0x00RRGGBB), counted; empty when the picture cannot be
+// read.
+inline std::map<uint32_t, int> colour_counts(const std::string& png) {
+    std::map<uint32_t, int> counts;
+    // Plain variables: the lambda below captures them (clang 14 cannot capture a binding).
+    int width = 0, height = 0;
+    std::tie(width, height) = png_size(png);
+    if (width <= 0 || height <= 0) return counts;
     static char name[] = "pictures";
     static char* argv[] = {name, nullptr};
     ws::run(1, argv, [&] {
         detail::window_of_size(1, width, height);
         if (ws::load_image(png, 0, 0) != 0) return 0;
-        for (uint32_t p : ws::get_image(0, 0, width - 1, height - 1).pixels)
-            count += detail::as_rgb(p) == colour;
+        for (uint32_t p : ws::get_image(0, 0, width - 1, height - 1).pixels) ++counts[p & 0xffffff];
         return 0;
     });
+    return counts;
+}
+
+// Pixels of the picture in a colour; -1 when the picture cannot be read.
+inline int colour_pixels(const std::string& png, ws::Rgb colour) {
+    const std::map<uint32_t, int> counts = colour_counts(png);
+    if (counts.empty()) return -1;
+    int count = 0;
+    for (const auto& [p, n] : counts)
+        if (detail::as_rgb(p) == colour) count += n;
     return count;
+}
+
+// Pixels that differ from the picture's commonest colour (its background).
+inline int drawn_pixels(const std::map<uint32_t, int>& counts) {
+    int total = 0, most = 0;
+    for (const auto& [colour, n] : counts) total += n, most = std::max(most, n);
+    return total - most;
 }
 
 } // namespace korvid::e2e

@@ -156,6 +156,22 @@ TEST_F(ModelFiles, BatchUnitsOpenAndClose) {
     EXPECT_TRUE(plotted("SHOWUNIT 10 0"));
 }
 
+// A unit that is one of kvd's windows (here the information window, unit 11) keeps writing its
+// lines there: a file opened on it would receive them in place of its own text.
+TEST_F(ModelFiles, WindowUnitsAreNoBatchUnits) {
+    auto window = std::make_shared<test::Console>();
+    fio::bind(11, window);
+    put("FIT.CMD", "IDMSER 4,N,M\n");
+    console->lines.clear();
+    exec("OPEN 11,FIT.CMD");
+    EXPECT_EQ(console->lines, Lines{" This unit cannot be opened as a batch: it holds the information window"});
+    EXPECT_FALSE(plotted("SHOWBEG 11 0"));
+    (void)fio::write_line(11, " No. of steps= 400");
+    EXPECT_EQ(window->lines, Lines{" No. of steps= 400"});
+    EXPECT_EQ(slurp("FIT.CMD"), "IDMSER 4,N,M\n");
+    fio::bind(11, nullptr);
+}
+
 TEST_F(ModelFiles, NameTakesEightCharacters) {
     exec("NAME ABCDEFGHIJ");
     EXPECT_EQ(up(ProblemName.trimmed()), "ABCDEFGH");

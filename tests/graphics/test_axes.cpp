@@ -87,11 +87,11 @@ TEST(GraphicsAxes, GridLinesDottedExceptTheZeroLineAndLabelsScaledByThePower) {
     }
     EXPECT_EQ(GMFSC_text(gstate().XPOW), "*  0.100");
     // y over -1..1 in steps of 0.5: only the line at 0 is solid.
-    const auto yl = lines(axis_marks(false, 3));
+    const auto y = axis_marks(false, 3); // the lines point into it: it must outlive them
+    const auto yl = lines(y);
     ASSERT_EQ(yl.size(), 5u);
     for (size_t i = 0; i < yl.size(); ++i) EXPECT_EQ(yl[i]->dotted, i != 2) << i;
-    EXPECT_EQ(labels(axis_marks(false, 3)),
-              (std::vector<std::string>{" -10", "  -5", "   0", "   5", "  10"}));
+    EXPECT_EQ(labels(y), (std::vector<std::string>{" -10", "  -5", "   0", "   5", "  10"}));
 }
 
 TEST(GraphicsAxes, TheEndTickOfATenthsScaleIsNotLostToRounding) {

@@ -7,6 +7,8 @@
 #include "graphics/text.hpp"
 #include "graphics_fixture.hpp"
 
+#include "../own_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,30 +134,30 @@ void graphs_window() {
 } // namespace
 
 TEST(GraphicsPicture, WindowsTenTwentyAndTwentyOneSavedAsImages) {
-  const std::filesystem::path dir = std::filesystem::current_path() / "pictures";
-  std::filesystem::remove_all(dir);
-  run_program([&] {
-    console();
-    model_window();
-    graphs_window();
-    ASSERT_TRUE(ws::save_snapshots(dir.string()));
-    // The plot area of the MODEL window stays white where nothing was drawn: no fill ran out
-    // of a box or a marker, not even of those cut by the frame's edges.
-    ws::set_active(20);
-    const GraphicsSetup& s = setup(1);
-    int white = 0, total = 0;
-    for (int y = s.IFY2 + 1; y < s.IFY1; y += 3)
-      for (int x = s.IFX1 + 1; x < s.IFX2; x += 3) {
-        ++total;
-        white += window_pixel(x, y) == 0xFFFFFFu;
-      }
-    EXPECT_GT(white, total / 2);
-    EXPECT_EQ(window_pixel(s.IFX1 + 2, (s.IFY1 + s.IFY2) / 2), 0xFFFFFFu);
-  });
-  for (int unit : {10, 20, 21})
-    EXPECT_GT(std::filesystem::file_size(dir / (std::to_string(unit) + ".png")), 1000u) << unit;
-  std::ifstream txt(dir / "10.txt");
-  std::string first;
-  std::getline(txt, first);
-  EXPECT_EQ(first.rfind(" KORVID requires", 0), 0u);
+    const std::filesystem::path dir = korvid::test::picture_folder("graphics-windows");
+    std::filesystem::remove_all(dir);
+    run_program([&] {
+        console();
+        model_window();
+        graphs_window();
+        ASSERT_TRUE(ws::save_snapshots(dir.string()));
+        // The plot area of the MODEL window stays white where nothing was drawn: no fill ran out
+        // of a box or a marker, not even of those cut by the frame's edges.
+        ws::set_active(20);
+        const GraphicsSetup& s = setup(1);
+        int white = 0, total = 0;
+        for (int y = s.IFY2 + 1; y < s.IFY1; y += 3)
+            for (int x = s.IFX1 + 1; x < s.IFX2; x += 3) {
+                ++total;
+                white += window_pixel(x, y) == 0xFFFFFFu;
+            }
+        EXPECT_GT(white, total / 2);
+        EXPECT_EQ(window_pixel(s.IFX1 + 2, (s.IFY1 + s.IFY2) / 2), 0xFFFFFFu);
+    });
+    for (int unit : {10, 20, 21})
+        EXPECT_GT(std::filesystem::file_size(dir / (std::to_string(unit) + ".png")), 1000u) << unit;
+    std::ifstream txt(dir / "10.txt");
+    std::string first;
+    std::getline(txt, first);
+    EXPECT_EQ(first.rfind(" KORVID requires", 0), 0u);
 }

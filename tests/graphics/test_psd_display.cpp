@@ -2,6 +2,8 @@
 // the time function it leaves in the scratch column, and the tank-series model beside it.
 #include "graphics_fixture.hpp"
 
+#include "../own_folder.hpp"
+
 #include "graphics/plot_state.hpp"
 #include "graphics/psd_display.hpp"
 #include "platform/fio/units.hpp"
@@ -9,12 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -26,18 +27,9 @@ namespace {
 // Each test in a folder of its own, so that tests running side by side do not share PSD.TXT.
 class InOwnFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        old_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("korvid_psd_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path old_, dir_;
+    void SetUp() override { folder_ = std::make_unique<korvid::test::OwnFolder>("psd"); }
+    void TearDown() override { folder_.reset(); }
+    std::unique_ptr<korvid::test::OwnFolder> folder_;
 };
 
 struct Display {
@@ -140,7 +132,8 @@ TEST_F(PowerSpectrum, DeconvolutionShowsTheTankModel) {
         const int m = tanks >= 1 ? tanks : 2;
         for (int r = 1; r <= n; ++r) {
             const double t = r * dt, a = m / 2.0;
-            const double e = std::pow(a, m) * std::pow(t, m - 1) * std::exp(-a * t) / std::tgamma(m);
+            const double e =
+                std::pow(a, m) * std::pow(t, m - 1) * std::exp(-a * t) / std::tgamma(m);
             EXPECT_NEAR(d.s[r - 1], e, 1e-5) << tanks << " " << r;
         }
     }

@@ -1,7 +1,7 @@
-// Every dialog that kvd's menus and panels open is registered by kvd's start-up: each menu item
-// that opens a dialog panel or a calculator, and the calculator buttons of the real-constant
-// editor and of the pipe element panel, open their dialogs after install_menus and report
-// none missing.
+// Every dialog that kvd opens is registered by kvd's start-up: each menu item that opens a
+// dialog panel or a calculator, the element panels of the identification, the calculator
+// buttons of the real-constant editor and of the pipe element panel, and the line editor's
+// history open their dialogs after install_menus and report none missing.
 #include "core/model_area.hpp"
 #include "dialogs/element_panels.hpp"
 #include "dialogs/group_editors.hpp"
@@ -10,11 +10,14 @@
 #include "menus/menu_callbacks.hpp"
 #include "menus/menu_layout.hpp"
 #include "platform/winshell/winshell.hpp"
+#include "shell/line_editor.hpp"
+#include "shell/window_table.hpp"
 
 #include "../cmdline/shell_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -118,6 +121,56 @@ TEST_F(DialogRegistry, CalculatorButtonsOfThePanelsOpenTheirCalculators) {
             graphics::panel_links().DIAPIPE(status, args);
         });
     EXPECT_EQ(pipe, (std::set<int>{dialogs::kPipePanel, 142, 152, 153}));
+    EXPECT_TRUE(none_missing());
+}
+
+// The panels that the element identification opens, each closed with Esc.
+TEST_F(DialogRegistry, ElementPanelsOfTheIdentificationOpen) {
+    using graphics::PanelLinks;
+    const struct {
+        const char* name;
+        graphics::PanelHook PanelLinks::*hook;
+        int resource;
+    } panels[] = {
+        {"DIAPUMC", &PanelLinks::DIAPUMC, dialogs::kPumpCentrifugalPanel},
+        {"DIAPUMD", &PanelLinks::DIAPUMD, dialogs::kPumpDisplacementPanel},
+        {"DIAPIPE", &PanelLinks::DIAPIPE, dialogs::kPipePanel},
+        {"DCHEV", &PanelLinks::DCHEV, dialogs::kChevronPanel},
+        {"DSTUB", &PanelLinks::DSTUB, dialogs::kShellTubePanel},
+        {"DEPIPE", &PanelLinks::DEPIPE, dialogs::kDoublePipePanel},
+        {"DIACSTR", &PanelLinks::DIACSTR, dialogs::kStirredTankPanel},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.name);
+        const std::set<int> shown = dialogs_run(p.name, "dialog esc\n", [&] {
+            std::vector<core::Word> args(45);
+            for (core::Word& w : args) w.i = 0;
+            int32_t status = 0;
+            (graphics::panel_links().*p.hook)(status, args);
+        });
+        EXPECT_EQ(shown, std::set<int>{p.resource});
+    }
+    EXPECT_TRUE(none_missing());
+}
+
+// Tab in the line editor opens the history (dialog 113); the line picked there is the line.
+TEST_F(DialogRegistry, LineEditorsHistoryOpens) {
+    std::string recalled;
+    const std::set<int> shown =
+        dialogs_run("history", "line FIRST LINE\nkey TAB\ndialog press 1\n", [&] {
+            winshell::open_window(shell::kUnitConsole, "console");
+            shell::testing::reset_line_editor();
+            std::array<char, 80> line;
+            int32_t status = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                line.fill(' ');
+                shell::GMFEDLC(shell::kUnitConsole, line, status);
+            }
+            recalled.assign(line.data(), line.size());
+            recalled.erase(recalled.find_last_not_of(' ') + 1);
+        });
+    EXPECT_EQ(shown, std::set<int>{113});
+    EXPECT_EQ(recalled, "FIRST LINE");
     EXPECT_TRUE(none_missing());
 }
 

@@ -1,6 +1,8 @@
 // The file choice of READ through its panel.
 #include "prompt_session.hpp"
 
+#include "../own_folder.hpp"
+
 #include <filesystem>
 #include <fstream>
 
@@ -19,20 +21,10 @@ DefinitionEnd read_set(int32_t ikey) {
     return DefinitionEnd::Prompt;
 }
 
-// A scratch folder made current for the test's life.
+// A scratch folder of the test's own made current for the test's life, holding a mesh file.
 struct Folder {
-    std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "korvid_prompter_read";
-    Folder() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        std::filesystem::current_path(path);
-        std::ofstream("MESH.NOD") << "1 0 0 0\n";
-    }
-    ~Folder() {
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(path);
-    }
+    korvid::test::OwnFolder own{"prompter-read"};
+    Folder() { std::ofstream("MESH.NOD") << "1 0 0 0\n"; }
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/winshell/winshell.hpp"
 #include "shell/window_table.hpp"
 
+#include "../own_folder.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,8 +16,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace korvid::shell::test {
 
@@ -121,36 +121,25 @@ inline void run_shell(const std::function<void()>& body, const std::string& scri
     });
 }
 
-// Pictures of the windows go to shell_windows/ in the folder the test program started in.
-inline const std::filesystem::path kPictureFolder =
-    std::filesystem::current_path() / "shell_windows";
-
+// Pictures of the windows, saved for a look (see picture_folder).
 inline void save_picture(int unit, const std::string& name) {
-    std::filesystem::create_directories(kPictureFolder);
-    ws::save_window_image(unit, (kPictureFolder / (name + ".png")).string());
+    ws::save_window_image(
+        unit, (korvid::test::picture_folder("shell-windows") / (name + ".png")).string());
 }
 
-// A fresh scratch folder as the current folder for the life of the object.
+// A fresh scratch folder of the test's own, with a FILES folder, as the current folder for the
+// life of the object.
 class ScratchFolder {
   public:
-    explicit ScratchFolder(const std::string& name)
-        : old_(std::filesystem::current_path()),
-          path_(std::filesystem::temp_directory_path() /
-                ("korvid_shell_" + name + "_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_ / "FILES");
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchFolder() {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(path_);
+    explicit ScratchFolder(const std::string& name) : folder_("shell-" + name) {
+        std::filesystem::create_directories(folder_.path() / "FILES");
     }
     void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
+        std::ofstream(folder_.path() / name, std::ios::binary) << text;
     }
 
   private:
-    std::filesystem::path old_, path_;
+    korvid::test::OwnFolder folder_;
 };
 
 } // namespace korvid::shell::test

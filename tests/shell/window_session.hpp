@@ -10,6 +10,8 @@
 #include "shell/shell_flags.hpp"
 #include "shell/window_table.hpp"
 
+#include "../own_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,29 +24,17 @@ namespace korvid::shell::test {
 
 namespace ws = korvid::winshell;
 
-// A fresh folder made current for the test's life.
+// A fresh folder of the test's own made current for the test's life; the files left open in it
+// are closed before it goes.
 class TempFolder {
   public:
-    TempFolder() {
-        old_ = std::filesystem::current_path();
-        path_ =
-            std::filesystem::temp_directory_path() /
-            ("korvid_shell_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        std::filesystem::current_path(path_);
-    }
-    ~TempFolder() {
-        korvid::fio::close_all_files();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(path_);
-    }
+    TempFolder() = default;
+    ~TempFolder() { korvid::fio::close_all_files(); }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
   private:
-    std::filesystem::path old_, path_;
+    korvid::test::OwnFolder folder_{"shell"};
 };
 
 inline void write_file(const std::string& name, const std::string& text) {

@@ -1,6 +1,8 @@
 // Tintora's window, offscreen: layout, placeholder, Convert onto the clipboard, message boxes.
 #include "source-colouring/tintora_form.hpp"
 
+#include "../own_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -112,7 +114,8 @@ TEST_F(FormFixture, LaidOutInTwipsWithThePlaceholderSelected) {
     EXPECT_EQ(cursor.selectionEnd(), txt->document()->characterCount() - 1);
 
     QApplication::processEvents();
-    form->grab().save("tintora_form.png");
+    form->grab().save(QString::fromStdString(
+        (korvid::test::picture_folder("tintora") / "tintora_form.png").string()));
 }
 
 TEST_F(FormFixture, ConvertPutsTheMarkupOnTheClipboardAndAsksWhetherToQuit) {

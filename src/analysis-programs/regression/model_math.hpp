@@ -12,4 +12,11 @@ inline void floor_at(float& p, float lo) { p = std::max(p, lo); }
 // p <- p limited to lo..hi, written back.
 inline void limit(float& p, float lo, float hi) { p = std::min(std::max(p, lo), hi); }
 
+// A(k) over a C array: A[k] is a[k - 1]. A view rather than a pointer one before the array,
+// which C++ does not allow.
+template <typename T> struct OneBased {
+    T* a;
+    T& operator[](int k) const { return a[k - 1]; }
+};
+
 } // namespace korvid::analysis

@@ -80,8 +80,8 @@ std::string_view model_title(int32_t m) {
 }
 
 void FUN1(float X, float* a, float& Y, float* DYDA, int32_t) {
-    float* A = a - 1;    // A[k] = A(k)
-    float* D = DYDA - 1; // D[k] = DYDA(k)
+    const OneBased<float> A{a};    // A[k] = A(k)
+    const OneBased<float> D{DYDA}; // D[k] = DYDA(k)
     D[1] = 1.0f;
     switch (ModelBlock1.model) {
     case 1: {
@@ -333,8 +333,8 @@ void FUN1(float X, float* a, float& Y, float* DYDA, int32_t) {
 }
 
 void FUNLIN1(float X, float* afunc, int32_t) {
-    const float* A = ModelBlock1.A - 1; // A[k] = A(k), as they stand
-    float* P = afunc - 1;               // P[k] = AFUNC(k)
+    const OneBased<const float> A{ModelBlock1.A}; // A[k] = A(k), as they stand
+    const OneBased<float> P{afunc};               // P[k] = AFUNC(k)
     P[1] = 1.0f;
     switch (ModelBlock1.model) {
     case 1:
@@ -441,7 +441,7 @@ void FUNLIN1(float X, float* afunc, int32_t) {
 }
 
 void start_model(int32_t m, const DataSummary& d, float* a, ModelStart& s) {
-    float* A = a - 1; // A[k] = A(k)
+    const OneBased<float> A{a}; // A[k] = A(k)
     const float xn = d.xn, range = d.range, xymax = d.xymax;
     auto variants = [&s](int32_t count, int32_t k, std::initializer_list<float> values) {
         s.nstart = count;

@@ -98,8 +98,8 @@ std::string_view model2_label(int32_t m) {
 }
 
 void FUN2(float x1, float x2, float* a, float& y, float* dyda, int32_t) {
-    float* A = a - 1;    // A[k] = A(k)
-    float* D = dyda - 1; // D[k] = DYDA(k)
+    const OneBased<float> A{a};    // A[k] = A(k)
+    const OneBased<float> D{dyda}; // D[k] = DYDA(k)
     D[1] = 1.0f;
     const float u1 = floor10(x1), u2 = floor10(x2);
     switch (ModelBlock2.model) {
@@ -228,8 +228,8 @@ void FUN2(float x1, float x2, float* a, float& y, float* dyda, int32_t) {
 }
 
 void FUNLIN2(float x1, float x2, float* p, int32_t) {
-    const float* A = ModelBlock2.A - 1; // A[k] = A(k), as they stand
-    float* P = p - 1;                   // P[k] = p(k)
+    const OneBased<const float> A{ModelBlock2.A}; // A[k] = A(k), as they stand
+    const OneBased<float> P{p};                   // P[k] = p(k)
     P[1] = 1.0f;
     // Where a power term is not defined (a base of 0 or below) it contributes 0 to the start
     // fit, as the model's own floors give for positive exponents.
@@ -287,7 +287,7 @@ void FUNLIN2(float x1, float x2, float* p, int32_t) {
 }
 
 void start_model2(int32_t m, const Summary2& d, float* a, ModelStart2& s) {
-    float* A = a - 1; // A[k] = A(k)
+    const OneBased<float> A{a}; // A[k] = A(k)
     static constexpr int32_t kSizes[kTwoVariableModels][3] = {
         {3, 3, 1}, {4, 4, 1}, {6, 6, 1}, {6, 4, 1}, {3, 1, 1}, {4, 2, 1},
         {7, 2, 1}, {3, 1, 1}, {4, 2, 8}, {5, 1, 9}, {6, 2, 9}, {6, 3, 6}};

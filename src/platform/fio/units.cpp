@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -461,9 +462,15 @@ namespace {
 
 // One line of a stream without its line end (a carriage return before it goes too).
 IoStatus next_line(std::FILE* f, std::string& line, bool& eof) {
-    thread_local char* buf = nullptr;
-    thread_local size_t cap = 0;
-    ssize_t n = getline(&buf, &cap, f);
+    // getline's buffer, kept per thread and freed when the thread ends.
+    struct LineBuffer {
+        char* data = nullptr;
+        size_t cap = 0;
+        ~LineBuffer() { std::free(data); }
+    };
+    thread_local LineBuffer lb;
+    char*& buf = lb.data;
+    ssize_t n = getline(&buf, &lb.cap, f);
     if (n < 0) {
         if (std::ferror(f)) {
             std::clearerr(f);
@@ -657,6 +664,12 @@ IoStatus write_record(int unit, int32_t record, std::span<const int32_t> words) 
 bool is_open(int unit) {
     Lock lock(g_mutex);
     return find_unit(unit) != nullptr;
+}
+
+bool is_sink(int unit) {
+    Lock lock(g_mutex);
+    const Unit* u = find_unit(unit);
+    return u && u->kind == Unit::Kind::Sink;
 }
 
 std::string unit_name(int unit) {

@@ -153,6 +153,7 @@ std::string last_record();
 // ---- inquiry ------------------------------------------------------------------------------
 
 bool is_open(int unit); // a file or a sink
+bool is_sink(int unit); // bound to a sink (a window)
 // The full name of the unit's file (absolute path), its sink's name, or "" when not open.
 std::string unit_name(int unit);
 

@@ -2,6 +2,8 @@
 // modal run, runs for a user played through the widgets, and pictures of a dialog.
 #include "test_dialog_fixture.hpp"
 
+#include "../../own_folder.hpp"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -33,13 +35,6 @@ void fill(rd::Dialog& d) {
     d.set_item(kSortedBox, 1, "water");
     d.set_item(kSortedBox, 2, "Beer");
     d.set_item(kSortedBox, 3, "gravy");
-}
-
-fs::path temp_folder(const char* name) {
-    fs::path p = fs::temp_directory_path() / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
 }
 
 } // namespace
@@ -352,7 +347,8 @@ TEST(DialogForUser, TheProgramStoppedInACallbackTakesTheDialogAlong) {
 }
 
 TEST(DialogPicture, SnapshotsAndSavedPicturesHaveTheDialogSize) {
-    const fs::path dir = temp_folder("korvid_resdialogs_snapshots");
+    const korvid::test::OwnFolder folder("resdialogs-snapshots", false);
+    const fs::path& dir = folder.path();
     setenv("KORVID_SNAPSHOTS", dir.c_str(), 1);
     rd::DialogTemplate big = test_template();
     big.resource = 104;

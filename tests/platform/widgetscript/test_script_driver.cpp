@@ -2,6 +2,8 @@
 // back while a command only lets pending events run.
 #include "platform/widgetscript/script_driver.hpp"
 
+#include "../../own_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -115,8 +117,8 @@ TEST(ScriptDriver, PlaysLinesWhereTheProgramWaits) {
 TEST(ScriptDriver, AnswersReachNestedDialogsAndTheEndCancelsWhatWaits) {
     app();
     Window w;
-    const std::string snaps = QDir::tempPath().toStdString() + "/widgetscript_snaps";
-    QDir(QString::fromStdString(snaps)).removeRecursively();
+    const korvid::test::OwnFolder folder("widgetscript-snaps", false);
+    const std::string snaps = folder.path().string();
     run(w,
         "menu File/Form...\n"
         "dialog check box=1; name=abcdef; press ButOK\n"
@@ -135,5 +137,4 @@ TEST(ScriptDriver, AnswersReachNestedDialogsAndTheEndCancelsWhatWaits) {
     EXPECT_NE(ss.str().find("Really?"), std::string::npos);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(snaps + "/mainwin.png")));
     EXPECT_NE(ss.str().find("=== form\n"), std::string::npos);
-    QDir(QString::fromStdString(snaps)).removeRecursively();
 }

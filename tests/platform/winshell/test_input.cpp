@@ -2,6 +2,8 @@
 #include "platform/winshell/input_script.hpp"
 #include "platform/winshell/winshell.hpp"
 
+#include "../../own_folder.hpp"
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -247,9 +249,8 @@ TEST(WinshellDialogAnswers, TakenOnlyWhenTheyComeNext) {
 }
 
 TEST(WinshellEnvironment, InputFileAndSnapshotsOfEveryOpenWindow) {
-    const auto dir = std::filesystem::temp_directory_path() / "korvid_winshell_env";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const korvid::test::OwnFolder folder("winshell-env", false);
+    const std::filesystem::path& dir = folder.path();
     { std::ofstream(dir / "input.txt") << "line HELLO\n"; }
     setenv("KORVID_INPUT", (dir / "input.txt").c_str(), 1);
     setenv("KORVID_SNAPSHOTS", (dir / "shots").c_str(), 1);

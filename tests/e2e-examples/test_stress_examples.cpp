@@ -1,0 +1,30 @@
+// The stress examples through kvd and KALVEN, against beam theory.
+#include "example_run.hpp"
+
+#include <cmath>
+
+namespace korvid::examples {
+namespace {
+
+using StressExamples = ExampleRun;
+
+TEST_F(StressExamples, CantileverFrameBendsAsBeamTheorySays) {
+    ASSERT_EQ(run("stress_frame.cmd"), 0) << log();
+    const double P = 1000, L = 2, E = 2.1e11, I = 8.333e-6;
+    const double deflection = P * L * L * L / (3 * E * I);
+    EXPECT_NEAR(value("D"), -deflection, 0.001 * deflection) << log();
+    EXPECT_NEAR(std::abs(value("M")), P * L, 0.001 * P * L) << log();
+}
+
+TEST_F(StressExamples, PlaneStressBeamInPureBendingHasTheBeamTheoryFields) {
+    ASSERT_EQ(run("stress_beam.cmd"), 0) << log();
+    const double M = 1, L = 10, h = 1, E = 1e6, I = h * h * h / 12;
+    const double deflection = M * L * L / (2 * E * I);
+    EXPECT_NEAR(value("D"), deflection, 0.005 * deflection) << log();
+    // -M y / I at y = -h/4, the middle of the elements below the axis.
+    const double stress = M * (h / 4) / I;
+    EXPECT_NEAR(value("S"), stress, 0.005 * stress) << log();
+}
+
+} // namespace
+} // namespace korvid::examples

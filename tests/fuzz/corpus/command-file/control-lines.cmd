@@ -1,0 +1,14 @@
+#LOOP A 3
+PT 1,2,3
+#LABEL A
+#IF I>=3
+#GOTO B
+#ELSEIF J=2
+K:=1
+#ELSE
+K:=2
+#ENDIF
+#LABEL B
+C* comment
+Q*
+ND 9

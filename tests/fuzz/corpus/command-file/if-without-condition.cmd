@@ -1,0 +1,3 @@
+#IF ;
+PT 1
+#ENDIF
