@@ -239,7 +239,15 @@ class Writer {
     bool ok_ = true;
 };
 
-void gather(Writer& out, const Piece& p) {
+// Words gathered into memory, as a Writer gathers them into its file.
+struct ToMemory {
+    Word* at;
+    void put(const Word* w, size_t n) { at = std::copy(w, w + n, at); }
+    void put(Word w) { *at++ = w; }
+};
+
+// The area's words of piece p in file order, pads 0: what scatter(p) takes back.
+template <class Out> void gather(Out& out, const Piece& p) {
     const Word* area = area_words();
     if (p.width == 1) {
         out.put(area + p.base[0], size_t(p.n));
@@ -326,13 +334,26 @@ Problem read_compact(std::FILE* f, int32_t form) {
     upto = body_words(plan);
     if (!read_words(f, s + have, upto - have)) return kShort;
 
-    return put_in_place(form, [&] {
-        const Word* in = s;
+    // Only the words the file carries change (and the cleared part of the fourth value set, the
+    // work data of kvd's streamlines, which is not carried): those are kept, not the whole area.
+    std::unique_ptr<Word[]> kept(new Word[size_t(upto) + size_t(c.nj) * size_t(c.nd)]);
+    ToMemory k{kept.get()};
+    for (const Piece& p : plan) gather(k, p);
+    for (int32_t j = 1; j <= c.nj; ++j)
+        k.put(reinterpret_cast<const Word*>(&V4((j - 1) * kMaxNodes + 1)), size_t(c.nd));
+    const auto put = [&](const Word* in) {
         for (const Piece& p : plan) in = scatter(in, p);
-        // The fourth value set is work data of kvd's streamlines; it is not carried, so it is
-        // cleared for the slots and nodes just read.
-        for (int32_t k = 1; k <= c.nj; ++k) std::fill_n(&V4((k - 1) * kMaxNodes + 1), c.nd, 0.0f);
-    });
+        return in;
+    };
+    put(s);
+    for (int32_t j = 1; j <= c.nj; ++j) std::fill_n(&V4((j - 1) * kMaxNodes + 1), c.nd, 0.0f);
+    Problem problem = model_problem(form);
+    if (!problem.empty()) {
+        const Word* in = put(kept.get());
+        for (int32_t j = 1; j <= c.nj; ++j, in += c.nd)
+            std::copy(in, in + c.nd, reinterpret_cast<Word*>(&V4((j - 1) * kMaxNodes + 1)));
+    }
+    return problem;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace korvid::fio::detail {
@@ -80,6 +81,47 @@ void edit_fixed(std::string& out, double a, bool neg, int w, int d, int k, bool 
     out += fp;
 }
 
+// The sig significant digits of a > 0 and its decimal exponent, as the exact conversion gives
+// them (a rounded to sig digits, ties to even), by scaling with an exact power of ten in double
+// precision. The scaled value is then within 2^-53 of the exact one, relatively: below 10^9
+// that moves it by less than 2e-7, which decides the rounding unless the value lies that close
+// to a half. False there, and where no exact power of ten serves: the caller converts exactly.
+bool scaled_digits(double a, int sig, std::string& digits, int& x10) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (sig > 9) return false;
+    const uint64_t low = static_cast<uint64_t>(kPow10[sig - 1]), high = low * 10;
+    int ex = static_cast<int>(std::floor(std::log10(a)));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int p = sig - 1 - ex;
+        if (p > 22 || p < -22) return false;
+        const double scaled = p >= 0 ? a * kPow10[p] : a / kPow10[-p];
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < 1e-6) return false;
+        uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        if (n < low) { // log10 was a little high: one digit more to the left
+            --ex;
+            continue;
+        }
+        if (n > high) {
+            ++ex;
+            continue;
+        }
+        if (n == high) { // rounded up to the next power of ten
+            n = low;
+            ++ex;
+        }
+        char buf[16];
+        auto r = std::to_chars(buf, buf + sizeof buf, n);
+        digits.assign(buf, static_cast<size_t>(r.ptr - buf));
+        x10 = ex;
+        return true;
+    }
+    return false;
+}
+
 // Ew.dEe, Dw.d (letter 'D') and ESw.d (sci): exponent forms.
 void edit_exp(std::string& out, double a, bool neg, int w, int d, int e, int k, bool plus,
               char letter, bool sci) {
@@ -90,7 +132,7 @@ void edit_exp(std::string& out, double a, bool neg, int w, int d, int e, int k, 
     int x10 = 0;
     if (a == 0) {
         digits.assign(static_cast<size_t>(sig), '0');
-    } else {
+    } else if (!scaled_digits(a, sig, digits, x10)) {
         auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, sig - 1);
         std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
         size_t epos = s.find('e');

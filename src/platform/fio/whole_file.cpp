@@ -131,6 +131,8 @@ IoStatus WholeFile::open(const std::string& path, bool keep_old) {
         temp_.clear();
         return failure(path, e);
     }
+    // Large blocks: a result history is megabytes of short lines.
+    (void)std::setvbuf(f_, nullptr, _IOFBF, size_t(1) << 18);
     if (keep_old) std::fseek(f_, 0, SEEK_END);
     return {};
 }

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace korvid::fio;
@@ -285,4 +288,38 @@ TEST(Format, MistakesInFormatsAndItemsAreThrown) {
     EXPECT_THROW(fmt("(F6.2)", "abc"), FormatError);
     EXPECT_THROW(fmt("(A)", 3), FormatError);
     EXPECT_EQ(fmt("(F6.1)", 3), "   3.0"); // an integer is welcome in a real field
+}
+
+// The exponent forms round the exact binary value to their digits, ties to even, as the C
+// library's exact conversion does: ESw.d against printf's %w.dE, which writes the same field
+// for exponents of two digits. Random single and double values over the whole range, the
+// halves of few digits, and values that round up to the next power of ten.
+TEST(Format, ExponentDigitsAgreeWithExactConversion) {
+    uint64_t seed = 987654321;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    std::vector<double> values = {0.125, 0.375,  2.5,    9.9995,         9.9996,
+                                  999.5, 0.0625, 1.5e-5, 99.95,          1e22,
+                                  1e23,  1e-23,  3.0e30, 1.17549435e-38, 0.3};
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t bits = uint32_t(next());
+        const float f = std::bit_cast<float>(bits & 0x7fffffffu);
+        if (std::isfinite(f) && std::fabs(f) >= 1e-37f && std::fabs(f) < 1e37f) values.push_back(f);
+        const double e = std::ldexp(double(next() % 100000 + 1) / 7.0, int(next() % 120) - 60);
+        values.push_back(e);
+    }
+    int wrong = 0;
+    for (double v : values)
+        for (int d = 1; d <= 9; ++d) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%18.*E", d, v);
+            const std::string format = "(ES18." + std::to_string(d) + ")";
+            const std::string got = float(v) == v ? fmt(format, float(v)) : fmt(format, v);
+            if (std::fabs(std::log10(v)) < 99 && got != expected && ++wrong <= 5)
+                ADD_FAILURE() << v << " " << format << ": [" << got << "] expected [" << expected
+                              << "]";
+        }
+    EXPECT_EQ(wrong, 0);
 }
