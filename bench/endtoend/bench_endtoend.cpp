@@ -229,13 +229,17 @@ int main(int argc, char** argv) {
     write_file(trivial.folder / "X.CMD", "X:=1\n");
     const size_t trivial_at = add(trivial);
 
-    // The 140 x 140 model file as kvd hands it to KALVEN: kvd runs the command file with an
-    // install path where no program is, so the file is written and no solver starts.
+    // The 140 x 140 model file as kvd hands it to KALVEN: kvd starts its programs from its own
+    // folder, so a copy of kvd in a folder without them writes the file and no solver starts.
     const fs::path prep = root / "prepare";
-    fs::create_directories(prep / "none");
+    const fs::path prep_bin = prep / "bin";
+    fs::create_directories(prep_bin);
+    std::error_code ec;
+    fs::create_hard_link(kvd, prep_bin / "kvd", ec);
+    if (ec) fs::copy_file(kvd, prep_bin / "kvd", ec);
+    fs::create_directory_symlink(bin / "FILES", prep_bin / "FILES", ec);
     write_file(prep / "HEAT.CMD", heat_commands(140));
-    write_file(prep / "PATH.CFG", (prep / "none").string() + "/\n");
-    run_in(prep, {kvd, "HEAT", "HEAT.CMD"});
+    run_in(prep, {(prep_bin / "kvd").string(), "HEAT", "HEAT.CMD"});
     Case alone;
     alone.label = "KALVEN alone, 140x140 model";
     alone.folder = root / "kalven";
@@ -245,7 +249,7 @@ int main(int argc, char** argv) {
     alone.copy_to = "$KALVEN.BIN";
     alone.output = "HEAT.TEP";
     fs::create_directories(alone.folder);
-    std::error_code ec;
+    ec.clear();
     fs::copy_file(prep / "$KALVEN.BIN", alone.folder / "MODEL.BIN", ec);
     const size_t alone_at = ec ? size_t(-1) : add(alone);
 

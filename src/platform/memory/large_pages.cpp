@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace korvid::memory {
 
@@ -35,10 +37,40 @@ void zero_range(void* p, std::size_t bytes) {
     std::memset(last, 0, std::size_t(to - last));
 }
 
+namespace {
+
+// Zones given back are kept for the next one of the same size: a window's raster and its copy
+// are made again at each resize and for each new window, and memory touched once costs no
+// faults again; on some machines a first touch costs far more than the writing itself.
+constexpr std::size_t kKeepAtMost = std::size_t(64) << 20;
+std::mutex g_kept_mutex;
+std::vector<std::pair<void*, std::size_t>> g_kept; // zone, its length
+std::size_t g_kept_bytes = 0;
+
+std::size_t zone_length(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
+
+void* kept_zone(std::size_t len) {
+    std::lock_guard lock(g_kept_mutex);
+    for (auto it = g_kept.begin(); it != g_kept.end(); ++it)
+        if (it->second == len) {
+            void* p = it->first;
+            g_kept_bytes -= len;
+            g_kept.erase(it);
+            return p;
+        }
+    return nullptr;
+}
+
+} // namespace
+
 // The mapping is made one large page longer than asked, so that an aligned zone fits in it;
 // the unaligned ends are given back.
 void* acquire_zone(std::size_t bytes) {
-    const std::size_t len = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    const std::size_t len = zone_length(bytes);
+    if (void* kept = kept_zone(len)) {
+        std::memset(kept, 0, bytes);
+        return kept;
+    }
     void* m =
         mmap(nullptr, len + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) return nullptr;
@@ -53,7 +85,15 @@ void* acquire_zone(std::size_t bytes) {
 
 void release_zone(void* p, std::size_t bytes) {
     if (!p) return;
-    const std::size_t len = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    const std::size_t len = zone_length(bytes);
+    {
+        std::lock_guard lock(g_kept_mutex);
+        if (g_kept_bytes + len <= kKeepAtMost) {
+            g_kept.emplace_back(p, len);
+            g_kept_bytes += len;
+            return;
+        }
+    }
     munmap(p, len);
 }
 

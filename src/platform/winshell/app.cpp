@@ -120,7 +120,10 @@ class Canvas final : public QWidget {
             std::lock_guard lk(state().mu);
             w_->repaint_posted.store(false);
             const QImage& r = w_->raster;
-            if (copy_.size() != r.size()) copy_ = zone_image(r.width(), r.height());
+            if (copy_.size() != r.size()) {
+                copy_ = QImage(); // its zone serves the new copy where the sizes allow
+                copy_ = zone_image(r.width(), r.height());
+            }
             std::memcpy(copy_.bits(), r.constBits(), size_t(r.sizeInBytes()));
             cursor_ = w_->cursor
                           ? QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, 2, w_->cell_h)

@@ -45,6 +45,7 @@ QImage zone_image(int w, int h) {
 void make_raster(Window& w) {
     if (w.painter) w.painter->end();
     w.painter.reset();
+    w.raster = QImage(); // its zone serves the new raster where the sizes allow
     w.raster = zone_image(std::max(1, w.cfg.pixel_width), std::max(1, w.cfg.pixel_height));
     w.raster.fill(to_qrgb(w.bk.rgb));
     w.painter = std::make_unique<QPainter>(&w.raster);
