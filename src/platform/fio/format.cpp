@@ -431,13 +431,18 @@ class Writer final : public detail::Transfer {
 
   private:
     void put(std::string_view s) {
-        if (pos_ > rec_.size()) rec_.resize(pos_, ' ');
-        size_t over = std::min(s.size(), rec_.size() - pos_);
-        rec_.replace(pos_, over, s);
+        if (pos_ == rec_.size()) { // the usual case: fields one after the other
+            rec_.append(s);
+        } else {
+            if (pos_ > rec_.size()) rec_.resize(pos_, ' ');
+            size_t over = std::min(s.size(), rec_.size() - pos_);
+            rec_.replace(pos_, over, s);
+        }
         pos_ += s.size();
     }
+    // The record leaves as a copy of its own size; the one being built keeps its room.
     void end_record() {
-        out_.push_back(std::move(rec_));
+        out_.emplace_back(rec_);
         rec_.clear();
         pos_ = 0;
     }
