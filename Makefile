@@ -34,7 +34,7 @@ demo: deps
 
 # The benchmarks' peers are installed here only; a machine that cannot install them still runs
 # the benchmarks, which skip what is missing. Configuring again finds the peers just installed.
-# The ratios are gathered at the end.
+# The figures with a goal are gathered at the end.
 bench:
 	-./scripts/install-deps --bench
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
@@ -42,7 +42,7 @@ bench:
 	@rm -f $(BUILD)/bench.log
 	@for b in $(BUILD)/bin/bench-*; do echo "== $$b"; OPENBLAS_NUM_THREADS=1 $$b; done \
 	  | tee $(BUILD)/bench.log
-	@echo "== ratios"; grep -i -E "ratio|/ FreeFEM|goal" $(BUILD)/bench.log || true
+	@echo "== goals"; grep -i "goal" $(BUILD)/bench.log || true
 
 format:
 	find src apps tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
