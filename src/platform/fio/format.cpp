@@ -352,8 +352,11 @@ using ArgCursor = detail::ItemCursor<Arg>;
 
 class Writer final : public detail::Transfer {
   public:
+    // Room for a usual record at once, instead of growing it field by field.
     Writer(const Format& f, std::span<const Arg> args, std::vector<std::string>& out)
-        : Transfer(f), cur_(args), out_(out) {}
+        : Transfer(f), cur_(args), out_(out) {
+        rec_.reserve(256);
+    }
 
     bool more() override { return cur_.more(); }
 
