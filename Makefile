@@ -32,8 +32,17 @@ demo: deps
 	$(MAKE) build
 	./scripts/demo
 
-bench: build
-	@for b in $(BUILD)/bin/bench-*; do echo "== $$b"; OPENBLAS_NUM_THREADS=1 $$b; done
+# The benchmarks' peers are installed here only; a machine that cannot install them still runs
+# the benchmarks, which skip what is missing. Configuring again finds the peers just installed.
+# The figures with a goal are gathered at the end.
+bench:
+	-./scripts/install-deps --bench
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	$(MAKE) build
+	@rm -f $(BUILD)/bench.log
+	@for b in $(BUILD)/bin/bench-*; do echo "== $$b"; OPENBLAS_NUM_THREADS=1 $$b; done \
+	  | tee $(BUILD)/bench.log
+	@echo "== goals"; grep -i "goal" $(BUILD)/bench.log || true
 
 format:
 	find src apps tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i

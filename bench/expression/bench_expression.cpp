@@ -121,7 +121,7 @@ int main() {
     std::printf("%-34s %14.0f evaluations/s\n", "korvid procedure interpreter (TINQ)", tinq);
     std::printf("%-34s %14.0f evaluations/s\n", "muParser 2 (bytecode)", mu_rate);
     std::printf("%-34s %14.0f evaluations/s\n", "compiled C++ function (floor)", native);
-    std::printf("ratio korvid / muParser:          %.2f\n", tine / mu_rate);
+    std::printf("ratio korvid / muParser:          %.2f   (goal: at or above 1)\n", tine / mu_rate);
     std::printf("ratio korvid / compiled function: %.3f (compiled is %.1fx faster)\n",
                 tine / native, native / tine);
     std::printf("(checksum %g)\n", sum);

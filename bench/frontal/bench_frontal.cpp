@@ -427,6 +427,6 @@ int main(int argc, char** argv) {
     std::printf("heat n=200: FMFRON status %d (%s), result set %s\n", int(st),
                 st == kFrontStoreFull ? "store full" : "other",
                 x == big.x0 ? "unchanged" : "CHANGED");
-    std::printf("frontal/best-peer time ratio at n=141: %.2f\n", ratio);
+    std::printf("frontal/best-peer time ratio at n=141: %.2f   (goal: at or below 0.8)\n", ratio);
     return 0;
 }

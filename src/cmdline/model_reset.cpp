@@ -89,7 +89,7 @@ ViewServices& view_services() {
 void INIT() {
     if (view_services().clear_plot) view_services().clear_plot();
     const int32_t kind = AnalysisKind;
-    std::memset(static_cast<void*>(area_words() + 1), 0, sizeof(Word) * size_t(kModelPartLast));
+    zero_words(1, kModelPartLast);
     for (int32_t i = 1; i <= ColumnHeader.count; ++i) ColumnHeader.set("", i);
     set_defaults();
     SETCOM();

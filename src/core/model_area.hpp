@@ -340,16 +340,16 @@ KORVID_VIEW(XPT, Arr1<float, 4803857, 300>);
 KORVID_VIEW(YPT, Arr1<float, 4804157, 300>);
 KORVID_VIEW(ZPT, Arr1<float, 4804457, 300>);
 KORVID_VIEW(NDPT, Arr1<int32_t, 4804757, 300>);
-KORVID_VIEW(ISF, Arr2<int32_t, 4805057, 8, 100>);  // point numbers of each surface
-KORVID_VIEW(NSFP, Arr1<int32_t, 4805857, 100>);    // points per surface
-KORVID_VIEW(ICR, Arr2<int32_t, 4805957, 3, 300>);  // begin, end, middle point of each curve
-KORVID_VIEW(NCRP, Arr1<int32_t, 4806857, 300>);    // points per curve (2 or 3)
-KORVID_VIEW(NCRDIV, Arr1<int32_t, 4807157, 300>);  // division node count of each curve
-KORVID_VIEW(CRGRAD, Arr1<float, 4807457, 300>);    // grading ratio of each curve
-KORVID_VIEW(IVL, Arr2<int32_t, 4807757, 20, 10>);  // point numbers of each volume
-KORVID_VIEW(NVLP, Arr1<int32_t, 4807957, 10>);     // points per volume
+KORVID_VIEW(ISF, Arr2<int32_t, 4805057, 8, 100>);   // point numbers of each surface
+KORVID_VIEW(NSFP, Arr1<int32_t, 4805857, 100>);     // points per surface
+KORVID_VIEW(ICR, Arr2<int32_t, 4805957, 3, 300>);   // begin, end, middle point of each curve
+KORVID_VIEW(NCRP, Arr1<int32_t, 4806857, 300>);     // points per curve (2 or 3)
+KORVID_VIEW(NCRDIV, Arr1<int32_t, 4807157, 300>);   // division node count of each curve
+KORVID_VIEW(CRGRAD, Arr1<float, 4807457, 300>);     // grading ratio of each curve
+KORVID_VIEW(IVL, Arr2<int32_t, 4807757, 20, 10>);   // point numbers of each volume
+KORVID_VIEW(NVLP, Arr1<int32_t, 4807957, 10>);      // points per volume
 KORVID_VIEW(ICONT, Arr2<int32_t, 4807967, 50, 10>); // curve numbers of each contour
-KORVID_VIEW(NCONTC, Arr1<int32_t, 4808467, 10>);   // curves per contour
+KORVID_VIEW(NCONTC, Arr1<int32_t, 4808467, 10>);    // curves per contour
 
 KORVID_VIEW(RNGMIN, Arr1<float, 4808477, 30>);
 KORVID_VIEW(RNGMAX, Arr1<float, 4808507, 30>);
@@ -361,7 +361,7 @@ KORVID_VIEW(CURGRP, Arr1<int32_t, 4808627, 9>);
 inline constexpr int32_t kUserVarFirst = 4808636, kUserVarLast = 4808935;
 KORVID_VIEW(IFUN, Arr1<int32_t, 4808936, 61, -10>);
 KORVID_SCALAR(NFUN, int32_t, 4808997);
-KORVID_VIEW(LFUN, Arr1<int32_t, 4808998, 9>);       // length of each function program
+KORVID_VIEW(LFUN, Arr1<int32_t, 4808998, 9>); // length of each function program
 KORVID_VIEW(FUNCODE, Arr2<int32_t, 4809007, 200, 9>);
 KORVID_SCALAR(NTAB, int32_t, 4810807);
 KORVID_VIEW(TABARG, Arr1<int32_t, 4810808, 9>);
@@ -380,7 +380,7 @@ KORVID_VIEW(LoopLimit, Arr1<int32_t, 4814135, 100>);
 KORVID_VIEW(LoopPass, Arr1<int32_t, 4814235, 100>);
 KORVID_VIEW(ResumeLine, Arr1<int32_t, 4814335, 100>);
 KORVID_SCALAR(NTC, int32_t, 4814435);
-KORVID_VIEW(MOP, Arr2<float, 4814436, 8192, 10>);   // MOP(row, column); column 1 is time
+KORVID_VIEW(MOP, Arr2<float, 4814436, 8192, 10>); // MOP(row, column); column 1 is time
 KORVID_VIEW(ITC, Arr1<int32_t, 4896356, 10>);
 KORVID_VIEW(QTC, Arr1<int32_t, 4896366, 10>);
 inline constexpr int32_t kDetectorFirst = 4896396, kDetectorLast = 4896495;
@@ -429,7 +429,7 @@ KORVID_VIEW(YV, Arr1<float, 4813794, 5>);
 KORVID_VIEW(DETTAB, Arr2<float, 4896396, 10, 10>);
 
 // 3-D view words.
-KORVID_SCALAR(VIEWMODE, int32_t, 4896496); // 0 rotated parallel projection, 1 eye point
+KORVID_SCALAR(VIEWMODE, int32_t, 4896496);     // 0 rotated parallel projection, 1 eye point
 KORVID_VIEW(VIEWEYE, Arr1<float, 4896497, 3>); // eye point x, y, z
 KORVID_SCALAR(XEYE, float, 4896497);
 KORVID_SCALAR(YEYE, float, 4896498);
@@ -446,5 +446,10 @@ inline constexpr int32_t kTrue = -1, kFalse = 0;
 
 // Clears the whole area to zero (start of a program).
 void clear_area();
+
+// Sets words first .. first+count-1 to zero. The whole pages of the run are handed back to the
+// system, which gives zero pages again at their next touch: clearing words that a run never
+// wrote costs nothing, and the pages a run never uses are never filled.
+void zero_words(int32_t first, int64_t count);
 
 } // namespace korvid::core

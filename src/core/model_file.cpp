@@ -5,11 +5,11 @@
 
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
+#include "platform/memory/large_pages.hpp"
 
 #include <algorithm>
 #include <bit>
-#include <functional>
-#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -153,50 +153,93 @@ Problem rows_fit(int32_t ntc) {
 
 int64_t magnitude(int32_t v) { return v < 0 ? -int64_t(v) : int64_t(v); }
 
-// Every count, pointer and node number of the model just read, against its capacity: what the
-// programs index their tables with. The first problem found, or nothing.
-Problem model_problem(int32_t form) {
+// Integer words A(i) = word first + i - 1 of the model just read, i = 1, 2, ...: in the area, or
+// where they stand among the words read before they are put in place.
+struct Column {
+    const Word* at; // A(1)
+    int64_t stride;
+    int32_t operator()(int32_t i) const { return at[int64_t(i - 1) * stride].i; }
+};
+
+// The model a file brings, seen before it is put in place: the words read, in file order by
+// the plan (the compact form; a word the form does not carry keeps its value in the area, and of
+// a word carried twice the later copy counts, as after the scatter), or words 1.. in order (the
+// whole form, plan null).
+class Incoming {
+  public:
+    Incoming(const Word* words, const std::vector<Piece>* plan) : words_(words), plan_(plan) {}
+
+    Column column(int32_t first) const {
+        if (!plan_) return {words_ + first - 1, 1};
+        Column found{area_words() + first, 1};
+        int64_t offset = 0;
+        for (const Piece& p : *plan_) {
+            for (int32_t j = 0; j < p.width; ++j)
+                if (first >= p.base[j] && first < p.base[j] + p.n)
+                    found = {words_ + offset + int64_t(first - p.base[j]) * p.width + j, p.width};
+            offset += p.words();
+        }
+        return found;
+    }
+    int32_t word(int32_t w) const { return column(w)(1); }
+
+  private:
+    const Word* words_;
+    const std::vector<Piece>* plan_;
+};
+
+// Every count, pointer and node number of the model a file brings, against its capacity: what
+// the programs index their tables with. The first problem found, or nothing.
+Problem model_problem(const Incoming& in, int32_t form) {
     Counts c;
-    if (Problem p = group_counts(area_words() + 1, form == kFormWhole ? kFormCompact : form, c);
-        !p.empty())
-        return p;
-    if (Problem p = connectivity_fits(LUE(c.ne + 1)); !p.empty()) return p;
-    if (Problem p = rows_fit(NTC()); !p.empty()) return p;
+    {
+        Word scalars[2676]; // group_counts reads words 1..2676 in order
+        for (int32_t w : {NE.word, ND.word, NPARTE.word, NPARTN.word, NJ.word, NPT.word})
+            scalars[w - 1] = Word{.i = in.word(w)};
+        if (Problem p = group_counts(scalars, form == kFormWhole ? kFormCompact : form, c);
+            !p.empty())
+            return p;
+    }
+    const Column lue = in.column(LUE.first), mue = in.column(MUE.first), mux = in.column(MUX.first),
+                 iue = in.column(IUE.first), jpu = in.column(JPU.first), lpu = in.column(LPU.first),
+                 ndpt = in.column(NDPT.first);
+    if (Problem p = connectivity_fits(lue(c.ne + 1)); !p.empty()) return p;
+    if (Problem p = rows_fit(in.word(NTC.word)); !p.empty()) return p;
     const struct {
         const char* name;
         int32_t value, capacity;
-    } counts[] = {{"NCR", NCR(), kMaxCurves},
-                  {"NSF", NSF(), kMaxSurfaces},
-                  {"NVL", NVL(), kMaxVolumes},
-                  {"NCONT", NCONT(), kMaxContours}};
+    } counts[] = {{"NCR", in.word(NCR.word), kMaxCurves},
+                  {"NSF", in.word(NSF.word), kMaxSurfaces},
+                  {"NVL", in.word(NVL.word), kMaxVolumes},
+                  {"NCONT", in.word(NCONT.word), kMaxContours}};
     for (const auto& k : counts)
         if (k.value < 0 || k.value > k.capacity) return beyond(k.name, k.value, k.capacity);
-    const int32_t nconn = LUE(c.ne + 1);
+    const int32_t nconn = lue(c.ne + 1);
     for (int32_t e = 1; e <= c.ne; ++e) {
-        const std::string el = "element " + std::to_string(e);
-        if (magnitude(MUE(e)) > kMaxNodesPerElement)
-            return beyond((el + ": node count").c_str(), MUE(e), kMaxNodesPerElement);
-        if (magnitude(MUX(e)) > kMaxNodesPerElement)
-            return beyond((el + ": internal node count").c_str(), MUX(e), kMaxNodesPerElement);
-        if (magnitude(LUE(e)) + magnitude(MUE(e)) > kMaxConnectivity)
-            return beyond((el + ": end of its node list").c_str(),
-                          magnitude(LUE(e)) + magnitude(MUE(e)), kMaxConnectivity);
+        const auto el = [e](const char* what) { return "element " + std::to_string(e) + what; };
+        if (magnitude(mue(e)) > kMaxNodesPerElement)
+            return beyond(el(": node count").c_str(), mue(e), kMaxNodesPerElement);
+        if (magnitude(mux(e)) > kMaxNodesPerElement)
+            return beyond(el(": internal node count").c_str(), mux(e), kMaxNodesPerElement);
+        if (magnitude(lue(e)) + magnitude(mue(e)) > kMaxConnectivity)
+            return beyond(el(": end of its node list").c_str(),
+                          magnitude(lue(e)) + magnitude(mue(e)), kMaxConnectivity);
     }
     for (int32_t i = 1; i <= nconn; ++i)
-        if (magnitude(IUE(i)) > kMaxNodes)
-            return beyond(("node number IUE(" + std::to_string(i) + ")").c_str(), IUE(i),
+        if (magnitude(iue(i)) > kMaxNodes)
+            return beyond(("node number IUE(" + std::to_string(i) + ")").c_str(), iue(i),
                           kMaxNodes);
     for (int32_t j = 1; j <= c.nj; ++j)
-        if (JPU(j) < 1 || JPU(j) > kDofSlots)
-            return beyond(("DOF kind JPU(" + std::to_string(j) + ")").c_str(), JPU(j), kDofSlots);
+        if (jpu(j) < 1 || jpu(j) > kDofSlots)
+            return beyond(("DOF kind JPU(" + std::to_string(j) + ")").c_str(), jpu(j), kDofSlots);
     // A kind's values run from LPU + 1 to LPU + the node capacity within the value sets.
     for (int32_t k = 1; k <= kDofSlots; ++k)
-        if (LPU(k) >= 0 && LPU(k) > kValueSetWords - kMaxNodes)
-            return beyond(("DOF offset LPU(" + std::to_string(k) + ")").c_str(), LPU(k),
+        if (lpu(k) >= 0 && lpu(k) > kValueSetWords - kMaxNodes)
+            return beyond(("DOF offset LPU(" + std::to_string(k) + ")").c_str(), lpu(k),
                           kValueSetWords - kMaxNodes);
     for (int32_t p = 1; p <= c.npt; ++p)
-        if (magnitude(NDPT(p)) > kMaxNodes)
-            return beyond(("node of point " + std::to_string(p)).c_str(), NDPT(p), kMaxNodes);
+        if (magnitude(ndpt(p)) > kMaxNodes)
+            return beyond(("node of point " + std::to_string(p)).c_str(), ndpt(p), kMaxNodes);
     return {};
 }
 
@@ -262,6 +305,21 @@ const Word* scatter(const Word* in, const Piece& p) {
     return in + p.pad;
 }
 
+// Room for the words of a file as read, before they are checked and put in place: a zone, which
+// the next model file read by this program takes again without touching new memory.
+struct Staging {
+    explicit Staging(int64_t words)
+        : bytes(size_t(words) * sizeof(Word)),
+          words(static_cast<Word*>(memory::acquire_zone(bytes))) {
+        if (!words) throw std::bad_alloc();
+    }
+    ~Staging() { memory::release_zone(words, bytes); }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    size_t bytes;
+    Word* words;
+};
+
 bool read_words(std::FILE* f, Word* to, int64_t n) {
     return n == 0 || std::fread(to, sizeof(Word), size_t(n), f) == size_t(n);
 }
@@ -276,24 +334,17 @@ int64_t words_through(const std::vector<Piece>& plan, int8_t mark) {
     return n;
 }
 
-// The area is changed only by a file that was read whole and passed every check: the words
-// read are put in place over a copy of the area kept until the checks are done.
-Problem put_in_place(int32_t form, const std::function<void()>& scatter_words) {
-    std::unique_ptr<Word[]> kept(new Word[kAreaWords + 1]);
-    std::copy(area_words(), area_words() + kAreaWords + 1, kept.get());
-    scatter_words();
-    Problem p = model_problem(form);
-    if (!p.empty()) std::copy(kept.get(), kept.get() + kAreaWords + 1, area_words());
-    return p;
-}
-
 const Problem kShort = "the file ends early or cannot be read";
 
+// The area is changed only by a file that was read whole and passed every check: the words are
+// checked where they were read, then put in place.
 Problem read_whole(std::FILE* f) {
-    std::unique_ptr<Word[]> staged(new Word[kAreaWords]);
-    if (!read_words(f, staged.get(), kAreaWords)) return kShort;
-    return put_in_place(
-        kFormWhole, [&] { std::copy(staged.get(), staged.get() + kAreaWords, area_words() + 1); });
+    const Staging staged(kAreaWords);
+    if (!read_words(f, staged.words, kAreaWords)) return kShort;
+    if (Problem p = model_problem(Incoming(staged.words, nullptr), kFormWhole); !p.empty())
+        return p;
+    std::copy(staged.words, staged.words + kAreaWords, area_words() + 1);
+    return {};
 }
 
 // The compact body is staged in file order, stage by stage as its counts become known, and
@@ -302,8 +353,8 @@ Problem read_compact(std::FILE* f, int32_t form) {
     static const int64_t kMostWords = body_words(compact_plan(
         {kMaxElements, kMaxNodes, kMaxActiveDof, kMaxPoints, kMaxConnectivity, kMaxObsRows},
         kFormCompact));
-    std::unique_ptr<Word[]> staged(new Word[size_t(kMostWords)]);
-    Word* s = staged.get();
+    const Staging staged(kMostWords);
+    Word* s = staged.words;
 
     Counts c;
     int64_t have = words_through(compact_plan(c, form), kStageGroupCounts);
@@ -326,13 +377,13 @@ Problem read_compact(std::FILE* f, int32_t form) {
     upto = body_words(plan);
     if (!read_words(f, s + have, upto - have)) return kShort;
 
-    return put_in_place(form, [&] {
-        const Word* in = s;
-        for (const Piece& p : plan) in = scatter(in, p);
-        // The fourth value set is work data of kvd's streamlines; it is not carried, so it is
-        // cleared for the slots and nodes just read.
-        for (int32_t k = 1; k <= c.nj; ++k) std::fill_n(&V4((k - 1) * kMaxNodes + 1), c.nd, 0.0f);
-    });
+    if (Problem p = model_problem(Incoming(s, &plan), form); !p.empty()) return p;
+    const Word* in = s;
+    for (const Piece& p : plan) in = scatter(in, p);
+    // The fourth value set is work data of kvd's streamlines; it is not carried, so it is
+    // cleared for the slots and nodes just read.
+    for (int32_t k = 1; k <= c.nj; ++k) std::fill_n(&V4((k - 1) * kMaxNodes + 1), c.nd, 0.0f);
+    return {};
 }
 
 } // namespace

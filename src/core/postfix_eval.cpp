@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace korvid::core {
 
@@ -125,7 +126,10 @@ bool array_element_word(int32_t base, int64_t index, int32_t& word) {
     KORVID_NEEDS(1);                                                                               \
     double& l = *top
 
-void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
+namespace {
+
+// The interpreter: every code word checked as it comes, errors reported where they arise.
+void interpret(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
     EvalStatus[1] = 0;
     Word* const area = area_words();
     double st[kStackSize + 1];
@@ -363,5 +367,317 @@ fail:
 #undef KORVID_NEEDS
 #undef KORVID_BINARY
 #undef KORVID_UNARY
+
+// Straight-line evaluation. Postfix code has no jumps, so the stack depth at every word is
+// known from the code alone: an expression of operands and pure operations (no assignment,
+// array element, address or built-in function, whose effects reach beyond the result) is
+// decoded once into steps over fixed stack slots, every check that depends only on the code
+// done then. The steps make the same operations on the same values in the same order as the
+// interpreter, so the result is the same to the bit. A value that would be an error (a division
+// by zero, a root or logarithm of a negative number, a bad power) stops them, and the
+// interpreter runs the expression again and reports it: nothing was changed before.
+// Element k of the stack (1 is the bottom) is the top or, below it, s[k]; v is the real operand
+// of the step's word, v2 of its second word.
+enum StepOp : uint8_t {
+    // clang-format off
+    kLoadReal, kLoadInt,                               // push the operand
+    kAddReal, kSubReal, kMulReal, kDivReal,            // top := top op v
+    kLoadAddReal, kLoadSubReal, kLoadMulReal, kLoadDivReal, // push v op v2
+    kLe, kGe, kNe, kLt, kGt, kEq, kAnd, kOr,           // element k := element k op top; pop
+    kAdd, kSub, kPow, kDiv, kMul,
+    kNeg, kSin, kCos, kExp, kSqrt, kLn, kLog10, kAbs,  // top := f(top)
+    kDrop,                                             // pop: element k is the top
+    kDone                                              // result := the top
+    // clang-format on
+};
+
+struct Step {
+    StepOp op;
+    uint8_t k;
+    int32_t word, word2;
+};
+
+constexpr int32_t kMostFastWords = 128;
+
+struct Decoded {
+    const int32_t* code = nullptr;
+    int32_t length = -1;
+    int32_t used = 0; // code words the decoding read, compared at each use
+    bool fast = false;
+    int32_t words[kMostFastWords];
+    Step steps[kMostFastWords];
+};
+
+bool g_fast_evaluation = true;
+
+// Decodes code[0..length) as the interpreter reads it; false when the expression is not for
+// the straight-line evaluation (then the interpreter runs it). Either way d.used covers every
+// word the decision rests on.
+bool decode(const int32_t* code, int32_t length, Decoded& d) {
+    const int32_t* p = code;
+    const int32_t* const end = code + std::max(length, 0);
+    int32_t depth = 0, n = 0;
+    const auto step = [&](StepOp op, int32_t k, int32_t word = 0) {
+        // A push followed at once by an operation with a real operand becomes one step.
+        if (op >= kAddReal && op <= kDivReal && n > 0 && d.steps[n - 1].op == kLoadReal &&
+            d.steps[n - 1].k == k) {
+            d.steps[n - 1].op = StepOp(kLoadAddReal + (op - kAddReal));
+            d.steps[n - 1].word2 = word;
+            return;
+        }
+        d.steps[n++] = Step{op, uint8_t(k), word, 0};
+    };
+    // The words read, exactly those the interpreter reads: the decision rests on them alone.
+    const int32_t* seen = code;
+    const auto read = [&](const int32_t* q) {
+        seen = std::max(seen, q + 1);
+        return *q;
+    };
+    struct Used {
+        const int32_t*& seen;
+        const int32_t* code;
+        Decoded& d;
+        ~Used() { d.used = int32_t(seen - code); }
+    } used{seen, code, d};
+    while (p < end) {
+        if (p - code >= kMostFastWords - 3) return false;
+        const int32_t c = read(p);
+        if (c < 0) {
+            if (p + 1 == end || depth == kStackSize) return false;
+            const int32_t w = static_cast<int32_t>(0u - static_cast<uint32_t>(c));
+            const int32_t kind = read(p + 1);
+            const bool real = kind == 1 || kind < 1 || kind > 8;
+            if ((!real && kind != 2) || !in_area(w)) return false;
+            if (real && depth > 0 && p + 2 < end &&
+                (read(p + 2) == 9 || p[2] == 10 || p[2] == 12 || p[2] == 13)) {
+                const StepOp op = p[2] == 9    ? kAddReal
+                                  : p[2] == 10 ? kSubReal
+                                  : p[2] == 12 ? kDivReal
+                                               : kMulReal;
+                step(op, depth, w);
+                p += 3;
+                continue;
+            }
+            step(real ? kLoadReal : kLoadInt, ++depth, w);
+            p += 2;
+            continue;
+        }
+        if (c == 0) break;
+        if (c >= 1 && c <= 13) {
+            static constexpr StepOp kBinary[] = {kLe, kGe,  kNe,  kLt,  kGt,  kEq, kAnd,
+                                                 kOr, kAdd, kSub, kPow, kDiv, kMul};
+            if (depth < 2) return false;
+            --depth;
+            step(kBinary[c - 1], depth);
+        } else if (c == 15 || c == 16) {
+            if (depth < 2) return false;
+            step(kDrop, --depth);
+            break;
+        } else if (c == 17) {
+            if (depth < 1) return false;
+            break;
+        } else if (c >= 18 && c <= 25) {
+            static constexpr StepOp kUnary[] = {kNeg, kSin, kCos, kExp, kSqrt, kLn, kLog10, kAbs};
+            if (depth < 1) return false;
+            step(kUnary[c - 18], depth);
+        } else {
+            return false; // assignment or built-in function
+        }
+        ++p;
+    }
+    if (depth != 1) return false;
+    step(kDone, 1);
+    return true;
+}
+
+// Runs the steps; false when a value is an error (nothing has been changed then). Each step
+// jumps straight to the next one's code: one short dispatch per step and no range test. The top
+// of the stack stays in a register: a load puts the old top into its slot, an operation takes
+// its left operand from the slot below the top, so a chain of operations does not go through
+// memory at each step.
+bool run_steps(const Step* step, float& result) {
+    static constexpr void* kCode[] = {&&load_real,
+                                      &&load_int,
+                                      &&add_real,
+                                      &&sub_real,
+                                      &&mul_real,
+                                      &&div_real,
+                                      &&load_add_real,
+                                      &&load_sub_real,
+                                      &&load_mul_real,
+                                      &&load_div_real,
+                                      &&le,
+                                      &&ge,
+                                      &&ne,
+                                      &&lt,
+                                      &&gt,
+                                      &&eq,
+                                      &&op_and,
+                                      &&op_or,
+                                      &&add,
+                                      &&sub,
+                                      &&pow,
+                                      &&div,
+                                      &&mul,
+                                      &&neg,
+                                      &&op_sin,
+                                      &&op_cos,
+                                      &&op_exp,
+                                      &&op_sqrt,
+                                      &&ln,
+                                      &&log10,
+                                      &&op_abs,
+                                      &&drop,
+                                      &&done};
+    static_assert(std::size(kCode) == kDone + 1);
+    const Word* const area = area_words();
+    double s[kStackSize + 2];
+#define KORVID_NEXT goto* kCode[(++step)->op]
+    double top = 0;
+#define KORVID_L top
+#define KORVID_V double(area[step->word].r)
+    goto* kCode[step->op];
+load_real:
+    s[step->k - 1] = top;
+    top = KORVID_V;
+    KORVID_NEXT;
+load_int:
+    s[step->k - 1] = top;
+    top = area[step->word].i;
+    KORVID_NEXT;
+add_real:
+    KORVID_L = KORVID_L + KORVID_V;
+    KORVID_NEXT;
+sub_real:
+    KORVID_L = KORVID_L - KORVID_V;
+    KORVID_NEXT;
+mul_real:
+    KORVID_L = clip(KORVID_L * KORVID_V);
+    KORVID_NEXT;
+load_add_real:
+    s[step->k - 1] = top;
+    top = KORVID_V + double(area[step->word2].r);
+    KORVID_NEXT;
+load_sub_real:
+    s[step->k - 1] = top;
+    top = KORVID_V - double(area[step->word2].r);
+    KORVID_NEXT;
+load_mul_real:
+    s[step->k - 1] = top;
+    top = clip(KORVID_V * double(area[step->word2].r));
+    KORVID_NEXT;
+load_div_real : {
+    const double v = area[step->word2].r;
+    if (std::fabs(v) <= double(1.0e-40f)) return false;
+    s[step->k - 1] = top;
+    top = clip(KORVID_V / v);
+    KORVID_NEXT;
+}
+div_real : {
+    const double v = KORVID_V;
+    if (std::fabs(v) <= double(1.0e-40f)) return false;
+    KORVID_L = clip(KORVID_L / v);
+    KORVID_NEXT;
+}
+// Binary operations: l from the slot below the top, r the top; the result is the top.
+#define KORVID_BINARY(NAME, VALUE)                                                                 \
+    NAME : {                                                                                       \
+        const double l = s[step->k], r = top;                                                      \
+        top = VALUE;                                                                               \
+        KORVID_NEXT;                                                                               \
+    }
+    KORVID_BINARY(le, l <= r ? 1.0 : 0.0)
+    KORVID_BINARY(ge, l >= r ? 1.0 : 0.0)
+    KORVID_BINARY(ne, std::fabs(l - r) > kEps * std::fabs(l) ? 1.0 : 0.0)
+    KORVID_BINARY(lt, l < r ? 1.0 : 0.0)
+    KORVID_BINARY(gt, l > r ? 1.0 : 0.0)
+    KORVID_BINARY(eq, std::fabs(l - r) <= kEps * std::fabs(l) ? 1.0 : 0.0)
+    KORVID_BINARY(op_and, (std::fabs(l) > kEps && std::fabs(r) > kEps) ? 1.0 : 0.0)
+    KORVID_BINARY(op_or, (std::fabs(l) > kEps || std::fabs(r) > kEps) ? 1.0 : 0.0)
+    KORVID_BINARY(add, l + r)
+    KORVID_BINARY(sub, l - r)
+    KORVID_BINARY(mul, clip(l * r))
+#undef KORVID_BINARY
+pow : {
+    double l = s[step->k];
+    if (power(l, top) != 0) return false;
+    top = l;
+    KORVID_NEXT;
+}
+div : {
+    const double l = s[step->k], r = top;
+    if (std::fabs(r) <= double(1.0e-40f)) return false;
+    top = clip(l / r);
+    KORVID_NEXT;
+}
+neg:
+    KORVID_L = -KORVID_L;
+    KORVID_NEXT;
+op_sin:
+    KORVID_L = std::sin(KORVID_L);
+    KORVID_NEXT;
+op_cos:
+    KORVID_L = std::cos(KORVID_L);
+    KORVID_NEXT;
+op_exp : {
+    const double l = KORVID_L;
+    KORVID_L = l <= -50.0 ? 0.0 : (l > 50.0 ? double(1.0e15f) : std::exp(l));
+    KORVID_NEXT;
+}
+op_sqrt:
+    if (KORVID_L < 0.0) return false;
+    KORVID_L = std::sqrt(KORVID_L);
+    KORVID_NEXT;
+ln:
+    if (KORVID_L <= 0.0) return false;
+    KORVID_L = std::log(KORVID_L);
+    KORVID_NEXT;
+log10:
+    if (KORVID_L <= 0.0) return false;
+    KORVID_L = std::log10(KORVID_L);
+    KORVID_NEXT;
+op_abs:
+    KORVID_L = std::fabs(KORVID_L);
+    KORVID_NEXT;
+drop:
+    top = s[step->k];
+    KORVID_NEXT;
+done:
+    result = static_cast<float>(top);
+    return true;
+#undef KORVID_NEXT
+#undef KORVID_L
+#undef KORVID_V
+}
+
+// The decoded expressions last used, by where their code lies; an entry serves only while the
+// code words it was decoded from are unchanged.
+Decoded& decoded(const int32_t* code, int32_t length) {
+    thread_local Decoded cache[8];
+    Decoded& d = cache[(reinterpret_cast<uintptr_t>(code) >> 2) % 8];
+    if (d.code == code && d.length == length &&
+        std::memcmp(d.words, code, size_t(d.used) * sizeof(int32_t)) == 0)
+        return d;
+    d.code = code;
+    d.length = length;
+    d.fast = decode(code, length, d);
+    std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
+    return d;
+}
+
+} // namespace
+
+void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
+    if (g_fast_evaluation) {
+        const Decoded& d = decoded(code, length);
+        if (d.fast) {
+            EvalStatus[1] = 0;
+            if (run_steps(d.steps, result)) return;
+        }
+    }
+    interpret(code, length, functions, result);
+}
+
+void set_fast_evaluation(bool on) { g_fast_evaluation = on; }
 
 } // namespace korvid::core

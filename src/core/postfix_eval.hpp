@@ -43,6 +43,10 @@ using FunctionRoutine = float (*)(int32_t f, const float* args, int32_t n);
 // stay.
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result);
 
+// Expressions of operands and pure operations are decoded once and then evaluated in straight
+// lines, with results identical to the interpreter's; tests switch that off to compare.
+void set_fast_evaluation(bool on);
+
 // Last word of the region of the model data area that holds word w (0 when w is outside it).
 int32_t region_last_word(int32_t w);
 

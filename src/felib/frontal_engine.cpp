@@ -4,6 +4,7 @@
 #include "felib/frontal_store.hpp"
 #include "felib/frontal_text.hpp"
 #include "platform/fio/format.hpp"
+#include "platform/memory/large_pages.hpp"
 
 #include <bit>
 #include <cmath>
@@ -79,9 +80,10 @@ FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
     ld_ = round_up(rules.capacity, 16) + 16;
     ldt_ = ld_;
     const size_t n = size_t(ld_) * cap;
-    ag_ = static_cast<Real*>(::operator new(2 * n * sizeof(Real), std::align_val_t(64)));
+    // Fresh zero pages: the front touches only the slots a model uses.
+    ag_ = static_cast<Real*>(memory::acquire_zone(2 * n * sizeof(Real)));
+    if (!ag_) throw std::bad_alloc();
     tl_ = ag_ + n;
-    std::memset(ag_, 0, 2 * n * sizeof(Real));
     order_.assign(cap, 0);
     lslot_.assign(cap, 0);
     lane_.assign(cap, -1);
@@ -101,7 +103,7 @@ FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
 }
 
 template <typename Real> FrontEngine<Real>::~FrontEngine() {
-    ::operator delete(ag_, std::align_val_t(64));
+    memory::release_zone(ag_, 2 * size_t(ld_) * size_t(rules_.capacity) * sizeof(Real));
 }
 
 template <typename Real> void FrontEngine<Real>::grow_dofs(int32_t g) {

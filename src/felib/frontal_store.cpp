@@ -2,6 +2,7 @@
 
 #include "felib/frontal_text.hpp"
 #include "platform/fio/format.hpp"
+#include "platform/memory/large_pages.hpp"
 
 #include <cstring>
 #include <map>
@@ -9,6 +10,16 @@
 namespace korvid::felib {
 
 FrontZone g_front_zone;
+
+namespace {
+// The eliminated equations fill the zone from its start; in large pages a big model costs a
+// handful of faults instead of one per 4 KB.
+const bool g_zone_ready = [] {
+    memory::prefer_large_pages(g_front_zone.IA, sizeof g_front_zone.IA);
+    g_front_zone.IFILL = 1;
+    return true;
+}();
+} // namespace
 
 namespace {
 

@@ -11,11 +11,13 @@ inline constexpr int32_t kFrontZoneWords = 10'000'000;
 
 // The shared block: the unit word, the zone IA(1..10,000,000) (IA(i) is IA[i]; word 0 unused)
 // and the fill pointer, the last zone word in use (1 when empty). A record of N words occupies
-// IA(IFILL+1..IFILL+N) and is followed by a length word N+1.
+// IA(IFILL+1..IFILL+N) and is followed by a length word N+1. The block is all zeros as built,
+// so that the program file does not carry 40 MB of it and its pages cost nothing until a solve
+// fills them; g_front_zone starts empty (IFILL 1) all the same.
 struct FrontZone {
     int32_t IUNIT = 0;
     int32_t IA[kFrontZoneWords + 1] = {};
-    int32_t IFILL = 1;
+    int32_t IFILL = 0;
 };
 extern FrontZone g_front_zone;
 

@@ -297,7 +297,9 @@ void define_graphics_setups() {
 void start_up(LoopState& s) {
     ws::open_window(kDefaultWindow, "KORVID");
     ws::set_focus(kDefaultWindow);
-    process::pause_ms(500);
+    // No fixed pauses here: the window layer has the window up when open_window returns, and
+    // what is written before the start question stays on screen until a key answers it, so a
+    // pause would serve no reader, only delay every batch and script.
     read_install_path();
     ENDC = 99999;
     fio::write_fmt(fio::kConsole, "(' COMMON BLOCK IN MEMORY LENGTH=',F10.3,' Mbytes')", 19.631f);
@@ -306,7 +308,6 @@ void start_up(LoopState& s) {
                    scr.pixel_height);
     copy_screen_preset(scr.pixel_height);
     delete_solver_journal();
-    process::pause_ms(200);
 
     s.last_entity = 1;
     s.first_field_default = 1;

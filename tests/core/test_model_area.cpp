@@ -38,3 +38,33 @@ TEST(ModelArea, ViewsAddressTheirWords) {
     EXPECT_EQ(geti(kAreaWords), 99999);
     clear_area();
 }
+
+// Clearing a run hands its whole pages back; the words at the run's ends, on partial pages,
+// and the words beside the run must come out right all the same.
+TEST(ModelArea, ZeroWordsClearsTheRunAndNothingElse) {
+    struct Run {
+        int32_t first;
+        int64_t count;
+    };
+    for (const Run run : {Run{1, 1}, Run{5, 3000}, Run{1023, 2050}, Run{1, kModelPartLast},
+                          Run{4096, 1024 * 1024 + 7}}) {
+        for (int32_t w = 1; w <= kAreaWords; w += 97) seti(w, w);
+        for (int64_t w : {int64_t(run.first) - 1, int64_t(run.first), run.first + run.count - 1,
+                          run.first + run.count})
+            if (w >= 1 && w <= kAreaWords) seti(int32_t(w), int32_t(w));
+        zero_words(run.first, run.count);
+        const int64_t end = run.first + run.count;
+        int64_t wrong = 0;
+        for (int32_t w = 1; w <= kAreaWords; ++w) {
+            const bool inside = w >= run.first && w < end;
+            const bool set =
+                w % 97 == 1 || w == run.first - 1 || w == run.first || w == end - 1 || w == end;
+            const int32_t expected = inside || !set ? 0 : w;
+            if (geti(w) != expected && ++wrong <= 3)
+                ADD_FAILURE() << "run " << run.first << "+" << run.count << ": word " << w << " is "
+                              << geti(w) << ", expected " << expected;
+        }
+        EXPECT_EQ(wrong, 0);
+        clear_area();
+    }
+}

@@ -469,6 +469,29 @@ TEST_F(ModelFile, DamagedPointersAreRefusedWithTheirName) {
     EXPECT_EQ(why, "unknown form 3 in the file's header");
 }
 
+// Word 2676 is carried twice, as the last scalar word and as IUE(1); the later copy is the one
+// that lands in the area, and so the one that is checked.
+TEST_F(ModelFile, OfAWordCarriedTwiceTheLaterCopyIsChecked) {
+    const Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);
+    const std::vector<int32_t> compact = write_image(0);
+    const size_t scalar_at = 2 + 2675, iue_at = 2 + 2676 + 1102 + 21 * size_t(c.ne) + 1;
+    ASSERT_EQ(compact[scalar_at], compact[iue_at]);
+    const int32_t good = compact[iue_at], bad = kMaxNodes + 1;
+
+    std::vector<int32_t> image = compact;
+    image[iue_at] = bad;
+    fill_area(kOtherSeed);
+    std::string why;
+    EXPECT_EQ(read_image(image, size_t(-1), &why), -1);
+    EXPECT_NE(why.find("IUE(1)"), std::string::npos) << why;
+    EXPECT_EQ(first_change(kOtherSeed), 0);
+
+    image = compact;
+    image[scalar_at] = bad;
+    EXPECT_EQ(read_image(image, size_t(-1), &why), 0) << why;
+    EXPECT_EQ(IUE(1), good);
+}
+
 // The status word is found in every form without reading the model; a foreign file has none.
 TEST_F(ModelFile, StatusWordIsReadWithoutTheModel) {
     const Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);

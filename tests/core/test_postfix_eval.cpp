@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 using namespace korvid::core;
@@ -199,3 +200,84 @@ TEST(RegionBounds, ElementWords) {
 }
 
 } // namespace
+
+// The straight-line evaluation against the interpreter on random code: operands of every kind,
+// every operation and end word, stacks too deep or too shallow, values that make errors. Both
+// must leave the same result bits, status words, messages and area.
+TEST(PostfixFastEvaluation, AgreesWithTheInterpreterToTheBit) {
+    MessageLog log;
+    constexpr int32_t kWords[] = {41, 42, 64, 65, 66, 700, kAreaWords};
+    const float kValues[] = {0.0f, -0.0f, 1.0f, -2.5f, 3.0e30f, 1.0e-41f, 0.5f, 7.0f, 1.0e-6f};
+    uint64_t seed = 12345;
+    const auto next = [&](uint32_t n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return uint32_t(seed >> 33) % n;
+    };
+    struct Outcome {
+        uint32_t bits;
+        int32_t status1, status2;
+        std::vector<std::string> messages;
+        std::vector<int32_t> words;
+    };
+    int32_t fast_runs = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<int32_t> code;
+        const int n = 1 + int(next(14));
+        for (int i = 0; i < n; ++i) {
+            const uint32_t pick = next(10);
+            if (pick < 5) {
+                const int32_t kinds[] = {1, 1, 1, 2, 0, 9, 3, 5};
+                code.push_back(-kWords[next(7)]);
+                code.push_back(kinds[next(8)]);
+            } else if (pick < 9) {
+                code.push_back(int32_t(next(26)));
+                if (code.back() == 0 && next(2)) code.back() = 9;
+            } else {
+                code.push_back(26 + int32_t(next(3)));
+                code.push_back(-1 - int32_t(next(2)));
+            }
+        }
+        if (next(3)) code.push_back(0);
+        std::vector<int32_t> values;
+        for (size_t k = 0; k < std::size(kWords); ++k)
+            values.push_back(std::bit_cast<int32_t>(kValues[next(9)]));
+        if (next(4) == 0) values[next(7)] = int32_t(next(5)); // an integer operand
+        const auto run = [&](bool fast) {
+            for (size_t k = 0; k < std::size(kWords); ++k) seti(kWords[k], values[k]);
+            set_fast_evaluation(fast);
+            MessageLog::lines().clear();
+            EvalStatus[2] = -1;
+            float r = -777.0f;
+            TINE(code.data(), int32_t(code.size()), TFUW, r);
+            Outcome o{
+                std::bit_cast<uint32_t>(r), EvalStatus[1], EvalStatus[2], MessageLog::lines(), {}};
+            for (int32_t w : kWords) o.words.push_back(geti(w));
+            return o;
+        };
+        const Outcome slow = run(false), quick = run(true);
+        set_fast_evaluation(true);
+        if (slow.status1 == 0) ++fast_runs;
+        ASSERT_EQ(quick.bits, slow.bits) << "trial " << trial;
+        ASSERT_EQ(quick.status1, slow.status1) << "trial " << trial;
+        ASSERT_EQ(quick.status2, slow.status2) << "trial " << trial;
+        ASSERT_EQ(quick.messages, slow.messages) << "trial " << trial;
+        ASSERT_EQ(quick.words, slow.words) << "trial " << trial;
+    }
+    EXPECT_GT(fast_runs, 500); // enough of the random codes were valid expressions
+}
+
+// An expression changed in place, at the same place and length, is evaluated as it now stands.
+TEST(PostfixFastEvaluation, CodeChangedInPlaceIsDecodedAgain) {
+    setr(41, 2.0f);
+    setr(42, 3.0f);
+    int32_t code[] = {-41, 1, -42, 1, 9, 0};
+    float r = 0;
+    TINE(code, 6, TFUW, r);
+    EXPECT_EQ(r, 5.0f);
+    code[4] = 13;
+    TINE(code, 6, TFUW, r);
+    EXPECT_EQ(r, 6.0f);
+    code[2] = -41;
+    TINE(code, 6, TFUW, r);
+    EXPECT_EQ(r, 4.0f);
+}

@@ -2,9 +2,13 @@
 // snprintf path gives them); the G form decides between F and E in the value's own precision.
 #include "platform/fio/edit.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <system_error>
 
 namespace korvid::fio::detail {
 
@@ -80,61 +84,114 @@ void edit_fixed(std::string& out, double a, bool neg, int w, int d, int k, bool 
     out += fp;
 }
 
+// The sig significant digits of a > 0 and its decimal exponent, as the exact conversion gives
+// them (a rounded to sig digits, ties to even), by scaling with an exact power of ten in double
+// precision. The scaled value is then within 2^-53 of the exact one, relatively: below 10^9
+// that moves it by less than 2e-7, which decides the rounding unless the value lies that close
+// to a half. False there, and where no exact power of ten serves: the caller converts exactly.
+// digits receives sig characters.
+bool scaled_digits(double a, int sig, char* digits, int& x10) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (sig > 9) return false;
+    const uint64_t low = static_cast<uint64_t>(kPow10[sig - 1]), high = low * 10;
+    // floor(log10(a)) or one less: 1233 / 4096 lies just below log10(2).
+    int ex = (std::ilogb(a) * 1233) >> 12;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int p = sig - 1 - ex;
+        if (p > 22 || p < -22) return false;
+        const double scaled = p >= 0 ? a * kPow10[p] : a / kPow10[-p];
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < 1e-6) return false;
+        uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        if (n < low) { // one digit more to the left
+            --ex;
+            continue;
+        }
+        if (n > high) {
+            ++ex;
+            continue;
+        }
+        if (n == high) { // rounded up to the next power of ten
+            n = low;
+            ++ex;
+        }
+        for (int i = sig - 1; i >= 0; --i, n /= 10) digits[i] = char('0' + n % 10);
+        x10 = ex;
+        return true;
+    }
+    return false;
+}
+
 // Ew.dEe, Dw.d (letter 'D') and ESw.d (sci): exponent forms.
 void edit_exp(std::string& out, double a, bool neg, int w, int d, int e, int k, bool plus,
               char letter, bool sci) {
     int sig = sci ? d + 1 : (k <= 0 ? d + k : d + 1);
     if (sig <= 0 || (!sci && k > 0 && k >= d + 2)) return stars(out, w);
-    char buf[64];
-    std::string digits;
+    char short_digits[72];
+    std::string long_digits;
+    char* digits = short_digits;
+    if (sig > int(sizeof short_digits)) {
+        long_digits.resize(static_cast<size_t>(sig));
+        digits = long_digits.data();
+    }
     int x10 = 0;
     if (a == 0) {
-        digits.assign(static_cast<size_t>(sig), '0');
-    } else {
+        std::fill_n(digits, sig, '0');
+    } else if (!scaled_digits(a, sig, digits, x10)) {
+        char buf[800];
         auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, sig - 1);
+        if (r.ec != std::errc{}) return stars(out, w);
         std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
         size_t epos = s.find('e');
-        digits += s[0];
-        if (sig > 1) digits.append(s.substr(2, epos - 2));
+        digits[0] = s[0];
+        if (sig > 1) s.substr(2, epos - 2).copy(digits + 1, epos - 2);
         const char* xp = buf + epos + 1;
         if (*xp == '+') ++xp;
         std::from_chars(xp, r.ptr, x10);
     }
-    // Mantissa: `before` digits in front of the point (none: a leading zero may stand there).
-    size_t before = sci ? 1 : (k <= 0 ? 0 : static_cast<size_t>(k));
-    std::string mant(digits, 0, before);
-    mant += '.';
-    if (!sci && k < 0) mant.append(static_cast<size_t>(-k), '0');
-    mant.append(digits, before);
+    // Mantissa: `before` digits in front of the point (none: a leading zero may stand there),
+    // `zeros` zeros after it, then the other digits.
+    const int before = sci ? 1 : (k <= 0 ? 0 : k);
+    const int zeros = !sci && k < 0 ? -k : 0;
+    const int mant = sig + 1 + zeros;
     int ex = sci || a == 0 ? x10 : x10 + 1 - k;
     bool lead0 = !sci && k <= 0;
     unsigned ax = static_cast<unsigned>(std::abs(ex));
     char xsign = ex < 0 ? '-' : '+';
     char xd[16];
     auto xr = std::to_chars(xd, xd + sizeof xd, ax);
-    std::string_view xdig(xd, static_cast<size_t>(xr.ptr - xd));
+    const int nxd = static_cast<int>(xr.ptr - xd);
     std::string xs;
     if (e > 0) {
-        if (static_cast<int>(xdig.size()) > e) return stars(out, w);
-        xs =
-            std::string(1, letter) + xsign + std::string(static_cast<size_t>(e) - xdig.size(), '0');
+        if (nxd > e) return stars(out, w);
+        xs += letter;
+        xs += xsign;
+        xs.append(static_cast<size_t>(e - nxd), '0');
     } else if (ax <= 99) {
-        xs = std::string(1, letter) + xsign + (ax < 10 ? "0" : "");
+        xs += letter;
+        xs += xsign;
+        if (ax < 10) xs += '0';
     } else if (ax <= 999) {
-        xs = std::string(1, xsign);
+        xs += xsign;
     } else {
         return stars(out, w);
     }
-    xs += xdig;
+    xs.append(xd, static_cast<size_t>(nxd));
     bool sign = neg || plus;
-    int need = (sign ? 1 : 0) + static_cast<int>(mant.size() + xs.size());
+    int need = (sign ? 1 : 0) + mant + static_cast<int>(xs.size());
     if (w == 0) w = need + (lead0 ? 1 : 0);
     if (need > w) return stars(out, w);
     if (lead0 && need + 1 > w) lead0 = false;
     out.append(static_cast<size_t>(w - need - (lead0 ? 1 : 0)), ' ');
     if (sign) out += neg ? '-' : '+';
     if (lead0) out += '0';
-    out += mant;
+    out.append(digits, static_cast<size_t>(before));
+    out += '.';
+    out.append(static_cast<size_t>(zeros), '0');
+    out.append(digits + before, static_cast<size_t>(sig - before));
     out += xs;
 }
 

@@ -352,50 +352,60 @@ using ArgCursor = detail::ItemCursor<Arg>;
 
 class Writer final : public detail::Transfer {
   public:
+    // Room for a usual record at once, instead of growing it field by field.
     Writer(const Format& f, std::span<const Arg> args, std::vector<std::string>& out)
-        : Transfer(f), cur_(args), out_(out) {}
+        : Transfer(f), cur_(args), out_(out) {
+        rec_.reserve(256);
+    }
 
     bool more() override { return cur_.more(); }
 
     void data(const Format::Item& it) override {
         const Arg& a = cur_.entry();
         size_t k = cur_.index();
-        field_.clear();
+        // A field that ends the record so far is edited in place; one that a tab put elsewhere
+        // goes over what stands there.
+        const bool at_end = pos_ == rec_.size();
+        std::string& field = at_end ? rec_ : field_buffer_;
+        if (!at_end) field.clear();
         switch (it.op) {
         case Format::I:
             if (!a.is_int()) mismatch(cur_.item_number(), "an integer");
-            detail::edit_int(field_, a.int_at(k), it.w, it.d, plus_);
+            detail::edit_int(field, a.int_at(k), it.w, it.d, plus_);
             break;
         case Format::A:
             if (!a.is_text()) mismatch(cur_.item_number(), "a text");
-            detail::edit_text(field_, a.text_at(k), it.w);
+            detail::edit_text(field, a.text_at(k), it.w);
             break;
         case Format::L:
             if (a.kind() == Arg::Kind::Logical) {
-                detail::edit_logical(field_, a.int_at(k) != 0, it.w);
+                detail::edit_logical(field, a.int_at(k) != 0, it.w);
             } else if (a.is_int()) { // a LOGICAL word: true when its lowest bit is set
-                detail::edit_logical(field_, (a.int_at(k) & 1) != 0, it.w);
+                detail::edit_logical(field, (a.int_at(k) & 1) != 0, it.w);
             } else {
                 mismatch(cur_.item_number(), "a logical");
             }
             break;
         default:
             if (it.op == Format::G && a.is_int()) {
-                detail::edit_int(field_, a.int_at(k), it.w, -1, plus_);
+                detail::edit_int(field, a.int_at(k), it.w, -1, plus_);
             } else if (it.op == Format::G && a.is_text()) {
-                detail::edit_text(field_, a.text_at(k), it.w);
+                detail::edit_text(field, a.text_at(k), it.w);
             } else if (it.op == Format::G && a.kind() == Arg::Kind::Logical) {
-                detail::edit_logical(field_, a.int_at(k) != 0, it.w);
+                detail::edit_logical(field, a.int_at(k) != 0, it.w);
             } else {
                 if (!a.is_real() && !a.is_int()) mismatch(cur_.item_number(), "a number");
                 static const char codes[] = {'I', 'F', 'E', 'S', 'D', 'G'};
                 bool single = a.kind() == Arg::Kind::Real4 || a.kind() == Arg::Kind::Reals4;
-                detail::edit_real(field_, codes[it.op], a.real_at(k), single, it.w, it.d, it.e,
+                detail::edit_real(field, codes[it.op], a.real_at(k), single, it.w, it.d, it.e,
                                   scale_, plus_);
             }
             break;
         }
-        put(field_);
+        if (at_end)
+            pos_ = rec_.size();
+        else
+            put(field);
         cur_.next();
     }
 
@@ -431,20 +441,25 @@ class Writer final : public detail::Transfer {
 
   private:
     void put(std::string_view s) {
-        if (pos_ > rec_.size()) rec_.resize(pos_, ' ');
-        size_t over = std::min(s.size(), rec_.size() - pos_);
-        rec_.replace(pos_, over, s);
+        if (pos_ == rec_.size()) { // the usual case: fields one after the other
+            rec_.append(s);
+        } else {
+            if (pos_ > rec_.size()) rec_.resize(pos_, ' ');
+            size_t over = std::min(s.size(), rec_.size() - pos_);
+            rec_.replace(pos_, over, s);
+        }
         pos_ += s.size();
     }
+    // The record leaves as a copy of its own size; the one being built keeps its room.
     void end_record() {
-        out_.push_back(std::move(rec_));
+        out_.emplace_back(rec_);
         rec_.clear();
         pos_ = 0;
     }
 
     ArgCursor cur_;
     std::vector<std::string>& out_;
-    std::string rec_, field_;
+    std::string rec_, field_buffer_;
     bool plus_ = false, open_ = false;
 };
 

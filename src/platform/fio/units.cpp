@@ -393,7 +393,8 @@ void set_write_failure_hook(WriteFailureHook hook) {
 
 bool has_failed(int unit) {
     Lock lock(g_mutex);
-    const Unit* u = find_unit(unit);
+    Unit* u = find_unit(unit);
+    if (u && u->whole && u->f && !u->write_failed) flush_checked(*u); // see written()
     return u && u->write_failed;
 }
 
@@ -516,9 +517,12 @@ namespace {
 // Text files are written through at the end of every write, so that what a program has written
 // is in the file for other programs and readers, and is not lost if the program dies.
 // A failed flush is a failed write: on a full disk the lines never reach the file.
+// A file written whole is the exception: no reader sees it before it is put in place, nor
+// anything of it when the program dies, so it is written in large blocks, at the speed of the
+// disk; has_failed and the close write out what is buffered before they answer.
 IoStatus written(int unit, IoStatus st) {
     Unit* u = find_unit(unit);
-    if (u && u->f && std::fflush(u->f) != 0) {
+    if (u && u->f && !u->whole && std::fflush(u->f) != 0) {
         IoStatus failed = write_failed(*u, "cannot write " + u->path);
         std::clearerr(u->f);
         if (st.ok()) st = failed;

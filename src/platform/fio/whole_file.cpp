@@ -74,6 +74,7 @@ WholeFile& WholeFile::operator=(WholeFile&& other) noexcept {
     if (this != &other) {
         discard();
         f_ = other.f_;
+        buffer_ = std::move(other.buffer_);
         path_ = std::move(other.path_);
         temp_ = std::move(other.temp_);
         failed_errno_ = other.failed_errno_;
@@ -131,6 +132,11 @@ IoStatus WholeFile::open(const std::string& path, bool keep_old) {
         temp_.clear();
         return failure(path, e);
     }
+    // Large blocks: a result history is megabytes of short lines. The C library takes the size
+    // only with a buffer of ours.
+    constexpr size_t kBuffer = size_t(1) << 18;
+    buffer_.reset(new char[kBuffer]);
+    (void)std::setvbuf(f_, buffer_.get(), _IOFBF, kBuffer);
     if (keep_old) std::fseek(f_, 0, SEEK_END);
     return {};
 }

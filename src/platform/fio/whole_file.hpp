@@ -5,6 +5,7 @@
 #include "platform/fio/io_status.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace korvid::fio {
@@ -39,6 +40,7 @@ class WholeFile {
 
   private:
     std::FILE* f_ = nullptr;
+    std::unique_ptr<char[]> buffer_; // the stream's, outlives it
     std::string path_; // the file the content is for (symbolic links followed)
     std::string temp_; // the named temporary file, empty for a nameless one
     int failed_errno_ = 0;

@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -95,7 +94,9 @@ int keystate_of(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     return k;
 }
 
-// Shows a window's raster: a copy taken under the lock at most every kRepaintIntervalMs.
+// Shows a window's raster, drawn from under the lock: the frame keeps its own picture of it, so
+// a copy of every raster would only double the memory a window costs. The size and the cursor
+// are taken at most every kRepaintIntervalMs.
 class Canvas final : public QWidget {
   public:
     explicit Canvas(std::shared_ptr<Window> w) : w_(std::move(w)) {
@@ -116,27 +117,29 @@ class Canvas final : public QWidget {
     }
 
     void refresh() {
+        QSize shown;
         {
             std::lock_guard lk(state().mu);
             w_->repaint_posted.store(false);
-            const QImage& r = w_->raster;
-            if (copy_.size() != r.size()) copy_ = QImage(r.size(), QImage::Format_RGB32);
-            std::memcpy(copy_.bits(), r.constBits(), size_t(r.sizeInBytes()));
+            shown = w_->raster.size();
             cursor_ = w_->cursor
                           ? QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, 2, w_->cell_h)
                           : QRect();
         }
         since_.start();
-        if (size() != copy_.size()) setFixedSize(copy_.size());
+        if (size() != shown) setFixedSize(shown);
         update();
     }
 
     int unit() const { return w_->unit; }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        p.drawImage(0, 0, copy_);
+        {
+            std::lock_guard lk(state().mu);
+            p.drawImage(e->rect().topLeft(), w_->raster, e->rect());
+        }
         if (!cursor_.isNull()) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             p.fillRect(cursor_, Qt::white);
@@ -158,7 +161,6 @@ class Canvas final : public QWidget {
 
   private:
     std::shared_ptr<Window> w_;
-    QImage copy_;
     QRect cursor_;
     QTimer timer_;
     QElapsedTimer since_;

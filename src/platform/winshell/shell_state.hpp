@@ -92,6 +92,9 @@ PointD world_point(const Window& w, int x, int y);
 
 // Raster and painter of a window (re-)created at the configured size, filled with background.
 void make_raster(Window& w);
+// An RGB32 image of w x h pixels in a zone of its own: a window's raster is megabytes that are
+// filled at once, which large pages give in a few faults instead of one per 4 KB.
+QImage zone_image(int w, int h);
 // Cell metrics and text font from the window's configuration.
 void apply_text_font(Window& w);
 // Marks the window for a repaint by the GUI thread (at most one request in flight).

@@ -1,4 +1,5 @@
 // Child windows by unit number: open, close, configure, active and focused window, palette.
+#include "platform/memory/large_pages.hpp"
 #include "platform/winshell/shell_state.hpp"
 
 #include <QFontMetrics>
@@ -21,11 +22,31 @@ Window* window(int unit) {
 
 Window* active_window() { return window(state().active); }
 
+QImage zone_image(int w, int h) {
+    struct Zone {
+        void* p;
+        size_t bytes;
+    };
+    const qsizetype line = qsizetype(w) * 4;
+    auto* zone = new Zone{nullptr, size_t(line) * size_t(h)};
+    zone->p = memory::acquire_zone(zone->bytes);
+    if (!zone->p) {
+        delete zone;
+        return QImage(w, h, QImage::Format_RGB32);
+    }
+    const auto release = [](void* info) {
+        auto* z = static_cast<Zone*>(info);
+        memory::release_zone(z->p, z->bytes);
+        delete z;
+    };
+    return QImage(static_cast<uchar*>(zone->p), w, h, line, QImage::Format_RGB32, release, zone);
+}
+
 void make_raster(Window& w) {
     if (w.painter) w.painter->end();
     w.painter.reset();
-    w.raster = QImage(std::max(1, w.cfg.pixel_width), std::max(1, w.cfg.pixel_height),
-                      QImage::Format_RGB32);
+    w.raster = QImage(); // its zone serves the new raster where the sizes allow
+    w.raster = zone_image(std::max(1, w.cfg.pixel_width), std::max(1, w.cfg.pixel_height));
     w.raster.fill(to_qrgb(w.bk.rgb));
     w.painter = std::make_unique<QPainter>(&w.raster);
     w.painter->setRenderHint(QPainter::Antialiasing, false);

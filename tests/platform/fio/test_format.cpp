@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace korvid::fio;
@@ -285,4 +290,55 @@ TEST(Format, MistakesInFormatsAndItemsAreThrown) {
     EXPECT_THROW(fmt("(F6.2)", "abc"), FormatError);
     EXPECT_THROW(fmt("(A)", 3), FormatError);
     EXPECT_EQ(fmt("(F6.1)", 3), "   3.0"); // an integer is welcome in a real field
+}
+
+// The exponent forms round the exact binary value to their digits, ties to even, as the C
+// library's exact conversion does: ESw.d against printf's %w.dE, which writes the same field
+// for exponents of two digits, and Ew.d against the same digits behind "0." with the exponent
+// one higher. Random single and double values over the whole range, the halves of few digits,
+// and values that round up to the next power of ten.
+TEST(Format, ExponentDigitsAgreeWithExactConversion) {
+    uint64_t seed = 987654321;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    std::vector<double> values = {0.125,   0.375,          2.5,   9.9995,  9.9996,    999.5,
+                                  0.0625,  1.5e-5,         99.95, 1e22,    1e23,      1e-23,
+                                  3.0e30,  1.17549435e-38, 0.3,   0.99995, 0.0999996, 0.1,
+                                  1e9 - 1, 123456789.5,    9.5,   0.95,    1e-9,      1e9};
+    for (int i = 0; i < 20000; ++i) {
+        const uint32_t bits = uint32_t(next());
+        const float f = std::bit_cast<float>(bits & 0x7fffffffu);
+        if (std::isfinite(f) && std::fabs(f) >= 1e-37f && std::fabs(f) < 1e37f) values.push_back(f);
+        const double e = std::ldexp(double(next() % 100000 + 1) / 7.0, int(next() % 120) - 60);
+        values.push_back(e);
+    }
+    int wrong = 0;
+    const auto check = [&](double v, const std::string& format, const std::string& expected) {
+        const std::string got = float(v) == v ? fmt(format, float(v)) : fmt(format, v);
+        if (got != expected && ++wrong <= 5)
+            ADD_FAILURE() << v << " " << format << ": [" << got << "] expected [" << expected
+                          << "]";
+    };
+    for (double v : values) {
+        if (std::fabs(std::log10(v)) >= 98) continue; // three-digit exponents are written apart
+        for (int d = 1; d <= 9; ++d) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%18.*E", d, v);
+            check(v, "(ES18." + std::to_string(d) + ")", expected);
+            char sci[64];
+            std::snprintf(sci, sizeof sci, "%.*E", d - 1, v); // D.DDDE+XX
+            std::string digits(1, sci[0]);
+            const char* x = std::strchr(sci, 'E');
+            if (d > 1) digits.append(sci + 2, size_t(x - sci - 2));
+            const int ex = std::atoi(x + 1) + 1;
+            std::snprintf(expected, sizeof expected, "%18s",
+                          ("0." + digits + (ex < 0 ? "E-" : "E+") + (std::abs(ex) < 10 ? "0" : "") +
+                           std::to_string(std::abs(ex)))
+                              .c_str());
+            check(v, "(E18." + std::to_string(d) + ")", expected);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }

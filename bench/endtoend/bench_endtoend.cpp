@@ -1,0 +1,286 @@
+// bench-endtoend: what a user's run costs as a whole process, side by side with FreeFEM on the
+// same nodes. Steady heat conduction on the unit square (0 degrees at x = 0, 100 at x = 1) on
+// n x n four-node elements, meshed, solved and written by `kvd P FILE.CMD`; the same problem in
+// FreeFEM on the (n+1) x (n+1) nodes of its square mesh, one thread, writing its solution and
+// fluxes; the trivial batch `X:=1`; and KALVEN alone on the 140 x 140 model file. The programs
+// take turns round after round, so that a change in the machine's load falls on all alike; each
+// figure is the median of the rounds, each ratio the median of the ratios round by round.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Timing {
+    double wall = 0, cpu = 0;
+    int status = -1;
+};
+
+// Runs argv in folder with its output thrown away and no input, and times it from outside.
+Timing run_in(const fs::path& folder, const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    Timing t;
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        std::FILE* null = std::fopen("/dev/null", "r+");
+        if (null) {
+            dup2(fileno(null), 0);
+            dup2(fileno(null), 1);
+            dup2(fileno(null), 2);
+        }
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    if (pid < 0) return t;
+    int status = 0;
+    rusage ru{};
+    while (wait4(pid, &status, 0, &ru) < 0)
+        if (errno != EINTR) return t;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t.cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+            1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+    t.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return t;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+void write_file(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+// Everything in folder except the files to keep goes, so that every run starts alike.
+void clear_except(const fs::path& folder, const std::vector<std::string>& keep) {
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        if (std::find(keep.begin(), keep.end(), e.path().filename().string()) == keep.end())
+            fs::remove_all(e.path());
+}
+
+std::string heat_commands(int n) {
+    const std::string m = std::to_string(n);
+    return "ANALYS 1\n"
+           "EGROUP 1,12\n"
+           "PT 1,0,0\n"
+           "PT 2,1,0\n"
+           "PT 3,1,1\n"
+           "PT 4,0,1\n"
+           "SF4PT 1,1,2,3,4\n"
+           "MSF 1," +
+           m + "," + m +
+           ",1,1,4,0\n"
+           "NFCR 4,1,-1,0,0,0\n"
+           "NFCR 2,1,-1,100,100,100\n"
+           "SOLVE 0,1,0,0,0,0,1\n";
+}
+
+std::string heat_freefem(int n) {
+    return "int n = " + std::to_string(n) +
+           ";\n"
+           "mesh Th = square(n, n);\n"
+           "fespace Vh(Th, P1);\n"
+           "fespace Wh(Th, P0);\n"
+           "Vh u, v;\n"
+           "solve heat(u, v) = int2d(Th)(dx(u) * dx(v) + dy(u) * dy(v))\n"
+           "    + on(4, u = 0) + on(2, u = 100);\n"
+           "Wh qx = -dx(u), qy = -dy(u);\n"
+           "{\n"
+           "    ofstream f(\"HEAT.TXT\");\n"
+           "    f << u[];\n"
+           "    f << qx[];\n"
+           "    f << qy[];\n"
+           "}\n";
+}
+
+std::string find_on_path(const std::vector<std::string>& names) {
+    const char* env = std::getenv("PATH");
+    std::string dirs = env ? env : "";
+    for (const std::string& name : names)
+        for (size_t b = 0; b <= dirs.size();) {
+            size_t e = dirs.find(':', b);
+            if (e == std::string::npos) e = dirs.size();
+            const fs::path p = fs::path(dirs.substr(b, e - b)) / name;
+            if (e > b && access(p.c_str(), X_OK) == 0) return p.string();
+            b = e + 1;
+        }
+    return {};
+}
+
+// One contender: how to prepare a run (untimed) and what to run.
+struct Case {
+    std::string label;
+    fs::path folder;
+    std::vector<std::string> argv;
+    std::vector<std::string> keep;  // files that stay between runs
+    std::string copy_from, copy_to; // copied afresh before each run
+    std::string output;             // a file the run must leave
+    std::vector<double> wall, cpu;
+    int failures = 0;
+};
+
+void prepare(const Case& c) {
+    clear_except(c.folder, c.keep);
+    if (!c.copy_from.empty())
+        fs::copy_file(c.folder / c.copy_from, c.folder / c.copy_to,
+                      fs::copy_options::overwrite_existing);
+}
+
+void run_once(Case& c, bool counted) {
+    prepare(c);
+    const Timing t = run_in(c.folder, c.argv);
+    const bool ok = t.status == 0 && (c.output.empty() || fs::exists(c.folder / c.output));
+    if (!ok) ++c.failures;
+    if (counted) {
+        c.wall.push_back(t.wall);
+        c.cpu.push_back(t.cpu);
+    }
+}
+
+double median_ratio(const Case& a, const Case& b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < a.wall.size() && i < b.wall.size(); ++i)
+        if (b.wall[i] > 0) r.push_back(a.wall[i] / b.wall[i]);
+    return median(r);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+    if (rounds < 1) rounds = 1;
+    const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+    const std::string kvd = (bin / "kvd").string(), kalven = (bin / "KALVEN").string();
+    if (access(kvd.c_str(), X_OK) != 0 || access(kalven.c_str(), X_OK) != 0) {
+        std::printf("bench-endtoend: kvd or KALVEN not found beside %s\n", bin.c_str());
+        return 1;
+    }
+    const std::string freefem = find_on_path({"FreeFem++-nw", "FreeFem++"});
+
+    std::string tmpl = (fs::temp_directory_path() / "korvid-endtoend-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::printf("bench-endtoend: no temporary folder\n");
+        return 1;
+    }
+    const fs::path root = tmpl;
+    // The windowed program runs headless; the single-thread peers keep to one thread.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+    unsetenv("KORVID_INPUT");
+    unsetenv("KORVID_SNAPSHOTS");
+    setenv("OMP_NUM_THREADS", "1", 1);
+    setenv("OPENBLAS_NUM_THREADS", "1", 1);
+
+    std::vector<Case> cases;
+    auto add = [&](Case c) {
+        fs::create_directories(c.folder);
+        cases.push_back(std::move(c));
+        return cases.size() - 1;
+    };
+    size_t kvd_at[2] = {}, ff_at[2] = {};
+    const int sizes[2] = {40, 140};
+    for (int k = 0; k < 2; ++k) {
+        const int n = sizes[k];
+        const std::string tag = std::to_string(n) + "x" + std::to_string(n);
+        Case c;
+        c.label = "kvd P HEAT.CMD, " + tag;
+        c.folder = root / ("kvd" + std::to_string(n));
+        c.argv = {kvd, "HEAT", "HEAT.CMD"};
+        c.keep = {"HEAT.CMD"};
+        c.output = "HEAT.OUT";
+        fs::create_directories(c.folder);
+        write_file(c.folder / "HEAT.CMD", heat_commands(n));
+        kvd_at[k] = add(c);
+        if (!freefem.empty()) {
+            Case f;
+            f.label = "FreeFEM, " + tag + " (same nodes)";
+            f.folder = root / ("freefem" + std::to_string(n));
+            f.argv = {freefem, "-nw", "-ne", "-v", "0", "heat.edp"};
+            f.keep = {"heat.edp"};
+            f.output = "HEAT.TXT";
+            fs::create_directories(f.folder);
+            write_file(f.folder / "heat.edp", heat_freefem(n));
+            ff_at[k] = add(f);
+        }
+    }
+    Case trivial;
+    trivial.label = "kvd P X.CMD (X:=1)";
+    trivial.folder = root / "trivial";
+    trivial.argv = {kvd, "X", "X.CMD"};
+    trivial.keep = {"X.CMD"};
+    fs::create_directories(trivial.folder);
+    write_file(trivial.folder / "X.CMD", "X:=1\n");
+    const size_t trivial_at = add(trivial);
+
+    // The 140 x 140 model file as kvd hands it to KALVEN: kvd starts its programs from its own
+    // folder, so a copy of kvd in a folder without them writes the file and no solver starts.
+    const fs::path prep = root / "prepare";
+    const fs::path prep_bin = prep / "bin";
+    fs::create_directories(prep_bin);
+    std::error_code ec;
+    fs::create_hard_link(kvd, prep_bin / "kvd", ec);
+    if (ec) fs::copy_file(kvd, prep_bin / "kvd", ec);
+    fs::create_directory_symlink(bin / "FILES", prep_bin / "FILES", ec);
+    write_file(prep / "HEAT.CMD", heat_commands(140));
+    run_in(prep, {(prep_bin / "kvd").string(), "HEAT", "HEAT.CMD"});
+    Case alone;
+    alone.label = "KALVEN alone, 140x140 model";
+    alone.folder = root / "kalven";
+    alone.argv = {kalven};
+    alone.keep = {"MODEL.BIN"};
+    alone.copy_from = "MODEL.BIN";
+    alone.copy_to = "$KALVEN.BIN";
+    alone.output = "HEAT.TEP";
+    fs::create_directories(alone.folder);
+    ec.clear();
+    fs::copy_file(prep / "$KALVEN.BIN", alone.folder / "MODEL.BIN", ec);
+    const size_t alone_at = ec ? size_t(-1) : add(alone);
+
+    for (int r = 0; r <= rounds; ++r)
+        for (Case& c : cases) run_once(c, r > 0);
+
+    std::printf("end to end, whole processes: median of %d rounds after one warm-up%s\n", rounds,
+                freefem.empty() ? "" : ", FreeFEM on one thread");
+    std::printf("  %-36s %9s %9s\n", "", "wall s", "cpu s");
+    for (const Case& c : cases) {
+        std::printf("  %-36s %9.3f %9.3f", c.label.c_str(), median(c.wall), median(c.cpu));
+        if (c.failures) std::printf("   (%d runs failed)", c.failures);
+        std::printf("\n");
+    }
+    if (freefem.empty())
+        std::printf("  FreeFEM: not installed (FreeFem++ not on PATH), its column is skipped\n");
+    if (ec) std::printf("  KALVEN alone: the model file could not be prepared, skipped\n");
+    std::printf("ratios and goals (wall)\n");
+    for (int k = 0; k < 2; ++k) {
+        if (freefem.empty()) break;
+        const std::string tag = std::to_string(sizes[k]) + "x" + std::to_string(sizes[k]) + ":";
+        std::printf("  kvd / FreeFEM at %-8s %6.2f%s\n", tag.c_str(),
+                    median_ratio(cases[kvd_at[k]], cases[ff_at[k]]),
+                    k == 1 ? "   (goal: at or below 1)" : "");
+    }
+    std::printf("  trivial batch:            %6.3f s (goal: below 0.2 s)\n",
+                median(cases[trivial_at].wall));
+    if (alone_at != size_t(-1))
+        std::printf("  KALVEN alone at 140x140:  %6.3f s (goal: below 0.25 s); kvd run / "
+                    "KALVEN alone %.2f\n",
+                    median(cases[alone_at].wall), median_ratio(cases[kvd_at[1]], cases[alone_at]));
+    fs::remove_all(root, ec);
+    return 0;
+}
