@@ -129,6 +129,7 @@ struct RunPlace {
     std::string name;
     int32_t line;
     bool journal; // its lines go into the session file
+    bool journalled = false; // the line that runs now is the session file's last line
 };
 std::deque<RunPlace> g_runs;
 
@@ -190,12 +191,13 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             break;
         }
         if (journal)
-            fio::write_line(echo_unit, journal_form(whole));
+            place.journalled = fio::write_line(echo_unit, journal_form(whole)).ok();
         else if (scan)
             fio::write_line(echo_unit, whole.empty() ? std::string_view("C*") : whole);
         char shown[20];
         std::memcpy(shown, line, sizeof shown);
         if (g_executor) g_executor(line, unit);
+        place.journalled = false;
         ++count;
         fio::write_text(kConsoleUnit, fio::fmt("(I4,':',A,'      ')", count,
                                                trim_right(std::string_view(shown, 20))));
@@ -285,6 +287,12 @@ bool command_file_running() { return !g_runs.empty(); }
 void journal_value(std::string_view name, int32_t word, int32_t kind) {
     if (!g_runs.empty() && g_runs.back().journal)
         fio::write_line(kSessionUnit, value_assignment(name, word, kind));
+}
+
+void unjournal_refused_line() {
+    if (g_runs.empty() || !g_runs.back().journalled) return;
+    g_runs.back().journalled = false;
+    if (fio::backspace(kSessionUnit).ok()) (void)fio::endfile(kSessionUnit);
 }
 
 std::string command_file_place() {

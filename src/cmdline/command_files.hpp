@@ -56,6 +56,11 @@ std::string command_file_place();
 // session file sets the same value without asking.
 void journal_value(std::string_view name, int32_t word, int32_t kind);
 
+// The line of the command file that runs now was refused without running (a command of the
+// prompt): while the run is journalled, it is taken back out of the session file, which keeps
+// only what ran.
+void unjournal_refused_line();
+
 // Opens on unit a copy of the session file as it stands, under the session file's name, to be
 // run or read while the session file goes on growing. The copy leaves no file behind. False
 // (unit closed) when it cannot be made.

@@ -139,6 +139,7 @@ void fall_through(char* line) {
         fio::write_line(kConsoleUnit, " " + std::string(trim_right(Keyword.view())) +
                                           " works at the prompt, not in a command file (" + place +
                                           ")");
+        unjournal_refused_line();
         return;
     }
     not_defined();

@@ -177,6 +177,14 @@ TEST_F(Kvd, OptimiserCommandsInACommandFileSayTheyWorkAtThePromptAndTheFileGoesO
     for (const char* never : {"not defined", "GMOD-incorrect parameter", "Running session file"})
         EXPECT_EQ(all.find(never), std::string::npos) << never;
     EXPECT_EQ(shown(*this, "P.DBG"), std::vector<std::string>{" N =  10"});
+    // The session file keeps what ran and none of what was refused.
+    const std::string session = text("P.SES");
+    for (const auto& c : cases) EXPECT_EQ(session.find(c.line), std::string::npos) << c.line;
+    size_t steps = 0;
+    for (size_t at = session.find("N:=N+1\n"); at != std::string::npos;
+         at = session.find("N:=N+1\n", at + 1))
+        ++steps;
+    EXPECT_EQ(steps, std::size(cases));
 }
 
 } // namespace
