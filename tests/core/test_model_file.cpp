@@ -514,7 +514,9 @@ TEST_F(ModelFile, StatusWordIsReadWithoutTheModel) {
         std::rewind(f);
         int32_t status = 0;
         EXPECT_EQ(read_status_word(f, status), k.found) << k.what;
-        if (k.found) EXPECT_EQ(status, 4321) << k.what;
+        if (k.found) {
+            EXPECT_EQ(status, 4321) << k.what;
+        }
         std::fclose(f);
     }
 }

@@ -166,7 +166,9 @@ TEST_F(FailedRuns, ExchangeFileThatCannotBeWrittenRefusesTheRun) {
         EXPECT_TRUE(contains("PLATE.DBG", " ERROR: cannot write ")) << c.what;
         EXPECT_FALSE(fs::exists(path("$KALVEN.OUT"))) << c.what << ": KALVEN ran";
         EXPECT_EQ(shown("PLATE.DBG", "ND"), 15.0) << c.what << ": the model came back changed";
-        if (!c.folder) EXPECT_TRUE(text("$KALVEN.BIN") == stale) << c.what;
+        if (!c.folder) {
+            EXPECT_TRUE(text("$KALVEN.BIN") == stale) << c.what;
+        }
         EXPECT_TRUE(hidden_files().empty()) << c.what;
     }
 }

@@ -143,7 +143,9 @@ TEST_F(Launchers, RunsThatFailKeepTheModelAndSayWhy) {
         EXPECT_EQ(messages().front().text, c.report) << c.what;
         EXPECT_TRUE(listing->has(c.report)) << c.what;
         EXPECT_TRUE(console->has(c.report)) << c.what;
-        if (*c.own) EXPECT_EQ(messages().back().text, c.own) << c.what;
+        if (*c.own) {
+            EXPECT_EQ(messages().back().text, c.own) << c.what;
+        }
     }
 }
 

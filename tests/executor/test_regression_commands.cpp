@@ -129,8 +129,9 @@ TEST_F(Regressions, AFailedProgramIsReportedAndCounted) {
         }
         EXPECT_TRUE(listing->has(c.report)) << what;
         EXPECT_TRUE(console->has(c.report)) << what;
-        if (c.end && std::string(c.end).find("table full") != std::string::npos)
+        if (c.end && std::string(c.end).find("table full") != std::string::npos) {
             EXPECT_TRUE(listing->has("SOLVIK: table full")) << what;
+        }
     }
 }
 

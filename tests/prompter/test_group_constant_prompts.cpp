@@ -71,7 +71,9 @@ TEST_F(PromptSession, TypedGroupAndKindBuildTheKindsFields) {
         EXPECT_EQ(diap(1, "RCONST"), 0);
         EXPECT_EQ(t.fieldCount, core::NRCK(1) + 2);
         for (int32_t f = 3; f <= t.fieldCount; ++f)
-            if (core::LRCK(1, f - 2) == 2) EXPECT_EQ(ItemReal(f), 0.001f) << "DD at least 1 mm";
+            if (core::LRCK(1, f - 2) == 2) {
+                EXPECT_EQ(ItemReal(f), 0.001f) << "DD at least 1 mm";
+            }
         typed("RCONST 2,99;");
         EXPECT_EQ(diap(1, "RCONST"), 0);
         EXPECT_EQ(t.fieldCount, core::NRCK(19) + 2) << "a kind past the tables: the last kind";

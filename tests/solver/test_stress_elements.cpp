@@ -189,8 +189,12 @@ TEST_F(StressElements, SpaceFrameRigidMotionsAreForceFree) {
         for (const auto& u : {shift, twist})
             for (float r : times(k, u)) EXPECT_NEAR(r, 0.0f, 1e-5f * scale) << d[0] << d[1] << d[2];
         // Along X the rotation is the identity: the axial term sits at (1,1).
-        if (d[1] == 0 && d[2] == 0) EXPECT_NEAR(k[0], kE * 0.01f / L, 1e3f);
-        if (d[0] == 0 && d[2] == 0) EXPECT_NEAR(k[1 + 12 * 1], kE * 0.01f / L, 1e3f);
+        if (d[1] == 0 && d[2] == 0) {
+            EXPECT_NEAR(k[0], kE * 0.01f / L, 1e3f);
+        }
+        if (d[0] == 0 && d[2] == 0) {
+            EXPECT_NEAR(k[1 + 12 * 1], kE * 0.01f / L, 1e3f);
+        }
     }
 }
 

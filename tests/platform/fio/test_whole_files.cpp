@@ -66,7 +66,9 @@ TEST_F(WholeFiles, OldContentStaysUntilTheNewIsComplete) {
         ASSERT_TRUE(fio::open_text(5, "data.txt", c.status).ok()) << c.what; // found by its name
         ASSERT_TRUE(fio::write_line(5, "new").ok());
         EXPECT_EQ(slurp("DATA.TXT"), "old\n") << c.what << ": untouched while written";
-        if (c.closed) EXPECT_TRUE(fio::close_unit(5).ok()) << c.what;
+        if (c.closed) {
+            EXPECT_TRUE(fio::close_unit(5).ok()) << c.what;
+        }
         if (c.dropped) fio::drop_whole_files();
         EXPECT_FALSE(fio::is_open(5));
         EXPECT_EQ(slurp("DATA.TXT"), c.after) << c.what;
