@@ -3,6 +3,10 @@
 
 #include "helpauth_fixture.hpp"
 
+#include "help-authoring/project_file.hpp"
+
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -58,6 +62,28 @@ inline Run runProgram(const std::string& exe, const std::string& dir,
     r.exitCode = p.exitCode();
     r.err = QString(p.readAllStandardError()).toStdString();
     return r;
+}
+
+// A file of the program's own settings folder: runProgram makes dir/cfg its XDG_CONFIG_HOME.
+inline std::string configPath(const std::string& dir, const std::string& name) {
+    return dir + "/cfg/quendelhelp/" + name;
+}
+
+inline void writeConfig(const std::string& dir, const std::string& name, const std::string& text) {
+    const std::string path = configPath(dir, name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    spit(path, text);
+}
+
+// Saves p as dir/name with its pages listed as the editor lists them; the path of the file.
+inline std::string saveProject(const std::string& dir, const std::string& name,
+                               korvid::quendel::HelpProject p) {
+    std::vector<std::string> events;
+    p.addExistingPages(events);
+    const std::string path = dir + "/" + name;
+    std::string err;
+    EXPECT_TRUE(korvid::quendel::writeProjectFile(p, path, err)) << err;
+    return path;
 }
 
 inline bool has(const std::string& text, const std::string& what) {

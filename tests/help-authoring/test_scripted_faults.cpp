@@ -10,8 +10,10 @@
 
 using helpauth_test::has;
 using helpauth_test::runProgram;
+using helpauth_test::saveProject;
 using helpauth_test::slurp;
 using helpauth_test::spit;
+using helpauth_test::writeConfig;
 using namespace korvid::quendel;
 
 namespace {
@@ -30,12 +32,12 @@ std::string writeProject(const std::string& dir, int pages, HelpProject* out = n
         p.pages[size_t(i)].text = "<b>bold</b> and <com>a comment</com> on page " +
                                   std::to_string(i + 1) + "\r\nsee http://example.org\r\n";
     }
-    std::vector<std::string> none;
-    p.addExistingPages(none);
-    const std::string path = dir + "/demo.qdz";
-    std::string err;
-    EXPECT_TRUE(writeProjectFile(p, path, err)) << err;
-    if (out) *out = p;
+    const std::string path = saveProject(dir, "demo.qdz", p);
+    if (out) {
+        *out = p;
+        std::vector<std::string> events;
+        out->addExistingPages(events); // as saved
+    }
     return path;
 }
 
@@ -46,9 +48,7 @@ TEST(ScriptedFaults, AProjectJustOpenedIsNotModified) {
     const std::string dir = helpauth_test::makeTempFolder();
     const std::string path = writeProject(dir, 3);
     // The roads that open a project: the command line, File > Open and Recent Projects.
-    spit(dir + "/cfg/quendelhelp/quendelhelp.ini", "");
-    std::filesystem::create_directories(dir + "/cfg/quendelhelp");
-    spit(dir + "/cfg/quendelhelp/quendelhelp.ini", "[mru]\r\nFile1=" + path + "\r\n");
+    writeConfig(dir, "quendelhelp.ini", "[mru]\r\nFile1=" + path + "\r\n");
     struct Road {
         std::vector<std::string> args;
         std::string script;
@@ -99,9 +99,8 @@ TEST(ScriptedFaults, InsertImageShowsTheNumberOfColours) {
 TEST(ScriptedFaults, DefaultTextColoursBringTheirComments) {
     app();
     const std::string dir = helpauth_test::makeTempFolder();
-    std::filesystem::create_directories(dir + "/cfg/quendelhelp");
-    spit(dir + "/cfg/quendelhelp/quendelhelp.ini",
-         "[form5MyDefaults]\r\ncolor3=255\r\nsTextComment3=links\r\n");
+    writeConfig(dir, "quendelhelp.ini",
+                "[form5MyDefaults]\r\ncolor3=255\r\nsTextComment3=links\r\n");
     const auto run = runProgram(kExe, dir, {},
                                 "menu Format/Text Color...\n"
                                 "dialog press ButLoadDefaultColors\n",
@@ -145,11 +144,10 @@ TEST(ScriptedFaults, TheLatestProjectIsOfferedByNameAndNotAddedToRecentProjects)
     const std::string path = writeProject(dir, 2);
     const std::string old = dir + "/old.qdz";
     spit(old, "##v##00.2.00\r\n");
-    std::filesystem::create_directories(dir + "/cfg/quendelhelp");
     for (const std::string& latest : {path, old}) {
-        spit(dir + "/cfg/quendelhelp/quendelhelp.ini",
-             "[form6]\r\nCBoxLoadLatestProjectAtStartup=1\r\n[form1]\r\nlatestProject=" + latest +
-                 "\r\n");
+        writeConfig(dir, "quendelhelp.ini",
+                    "[form6]\r\nCBoxLoadLatestProjectAtStartup=1\r\n[form1]\r\nlatestProject=" +
+                        latest + "\r\n");
         const auto run = runProgram(kExe, dir, {}, "dialog press Yes\nmenu File/Exit\n",
                                     "snaps" + fileNameOf(latest));
         ASSERT_EQ(run.exitCode, 0) << run.err;

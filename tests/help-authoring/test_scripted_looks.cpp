@@ -10,8 +10,10 @@
 
 using helpauth_test::has;
 using helpauth_test::runProgram;
+using helpauth_test::saveProject;
 using helpauth_test::slurp;
 using helpauth_test::spit;
+using helpauth_test::writeConfig;
 using namespace korvid::quendel;
 
 namespace {
@@ -21,8 +23,7 @@ using helpauth_test::app;
 const std::string kExe = QUENDELHELP_EXE;
 
 void writeIni(const std::string& dir, const std::string& text) {
-    std::filesystem::create_directories(dir + "/cfg/quendelhelp");
-    spit(dir + "/cfg/quendelhelp/quendelhelp.ini", text);
+    writeConfig(dir, "quendelhelp.ini", text);
 }
 
 // A project whose text colour 3 is one no other part of the windows shows.
@@ -30,13 +31,8 @@ constexpr int32_t kOddColour = 0x563412; // #123456
 std::string oddColourProject(const std::string& dir) {
     HelpProject p;
     p.helpFileTitle = "Looks";
-    std::vector<std::string> events;
-    p.addExistingPages(events);
     p.colours.colour[2] = kOddColour;
-    const std::string path = dir + "/looks.qdz";
-    std::string err;
-    EXPECT_TRUE(writeProjectFile(p, path, err)) << err;
-    return path;
+    return saveProject(dir, "looks.qdz", p);
 }
 
 // The rectangle of a picture that holds exactly the colour #123456.
@@ -172,10 +168,10 @@ TEST(ScriptedLooks, ToolbarsShowPicturesAndTheLogoGivesWayAtTheEdge) {
 TEST(ScriptedLooks, SnippetNamesStandBehindTheirPicture) {
     app();
     const std::string dir = helpauth_test::makeTempFolder();
-    std::filesystem::create_directories(dir + "/cfg/quendelhelp/snippets");
-    spit(dir + "/cfg/quendelhelp/snippets/snippets.1",
-         "##v##00.5.20\r\nTags\r\n0\r\n##snippet0####################\r\nItalic\r\n##0start##\r\n"
-         "<i>\r\n##0end##\r\n</i>\r\n");
+    writeConfig(
+        dir, "snippets/snippets.1",
+        "##v##00.5.20\r\nTags\r\n0\r\n##snippet0####################\r\nItalic\r\n##0start##\r\n"
+        "<i>\r\n##0end##\r\n</i>\r\n");
     const auto run = runProgram(kExe, dir, {}, "menu Options/Configure Snippets...\n", "snaps");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string form = slurp(run.snapshots + "/form20.txt");

@@ -11,8 +11,10 @@
 
 using helpauth_test::has;
 using helpauth_test::runProgram;
+using helpauth_test::saveProject;
 using helpauth_test::slurp;
 using helpauth_test::spit;
+using helpauth_test::writeConfig;
 using namespace korvid::quendel;
 
 namespace {
@@ -20,15 +22,6 @@ namespace {
 using helpauth_test::app;
 
 const std::string kExe = QUENDELHELP_EXE;
-
-std::string saveProject(const std::string& dir, HelpProject p) {
-    std::vector<std::string> events;
-    p.addExistingPages(events);
-    const std::string path = dir + "/win.qdz";
-    std::string err;
-    EXPECT_TRUE(writeProjectFile(p, path, err)) << err;
-    return path;
-}
 
 HelpProject threePages() {
     HelpProject p;
@@ -46,7 +39,7 @@ HelpProject threePages() {
 TEST(ScriptedWindows, ProjectOptionsCancelResetDefaultsAndTheFrontPageCheck) {
     app();
     const std::string dir = helpauth_test::makeTempFolder();
-    const std::string path = saveProject(dir, threePages());
+    const std::string path = saveProject(dir, "win.qdz", threePages());
     const auto run =
         runProgram(kExe, dir, {path},
                    // Cancel takes every edit back and leaves the project unmodified.
@@ -80,7 +73,7 @@ TEST(ScriptedWindows, ProjectOptionsCancelResetDefaultsAndTheFrontPageCheck) {
 TEST(ScriptedWindows, TextColoursShiftCancelKeepsTheWindowAndOkMarksModified) {
     app();
     const std::string dir = helpauth_test::makeTempFolder();
-    const std::string path = saveProject(dir, threePages());
+    const std::string path = saveProject(dir, "win.qdz", threePages());
     const auto run = runProgram(kExe, dir, {path},
                                 "menu Format/Text Color...\n"
                                 "click sTextComment2\n"
@@ -106,11 +99,11 @@ TEST(ScriptedWindows, TextColoursShiftCancelKeepsTheWindowAndOkMarksModified) {
 TEST(ScriptedWindows, SnippetsRepeatAndTheBarHides) {
     app();
     const std::string dir = helpauth_test::makeTempFolder();
-    const std::string path = saveProject(dir, threePages());
-    std::filesystem::create_directories(dir + "/cfg/quendelhelp/snippets");
-    spit(dir + "/cfg/quendelhelp/snippets/snippets.2",
-         "##v##00.5.20\r\nTags\r\n0\r\n##snippet0####################\r\nItalic\r\n##0start##\r\n"
-         "<i>\r\n##0end##\r\n</i>\r\n");
+    const std::string path = saveProject(dir, "win.qdz", threePages());
+    writeConfig(
+        dir, "snippets/snippets.2",
+        "##v##00.5.20\r\nTags\r\n0\r\n##snippet0####################\r\nItalic\r\n##0start##\r\n"
+        "<i>\r\n##0end##\r\n</i>\r\n");
     const auto run = runProgram(kExe, dir, {path},
                                 "click PlusMemo1\n"
                                 "key alt+2\n"
@@ -133,7 +126,7 @@ TEST(ScriptedWindows, PageJumperLogWindowAndBitmapList) {
     const std::string dir = helpauth_test::makeTempFolder();
     HelpProject p = threePages();
     p.pages[2].text = "\\par\\qc\\{bmc pic.bmp\\}\\par\\ql\r\n\\{bmc gone.bmp\\}\r\n";
-    const std::string path = saveProject(dir, p);
+    const std::string path = saveProject(dir, "win.qdz", p);
     QImage img(4, 4, QImage::Format_RGB888);
     img.fill(0);
     ASSERT_TRUE(img.save(QString::fromStdString(dir + "/pic.bmp"), "BMP"));
@@ -174,11 +167,10 @@ TEST(ScriptedWindows, PageJumperLogWindowAndBitmapList) {
 TEST(ScriptedWindows, WindowPlacesAreKeptAtExitAndTakenBackAtTheNextStart) {
     app();
     const std::string dir = helpauth_test::makeTempFolder();
-    const std::string path = saveProject(dir, threePages());
-    std::filesystem::create_directories(dir + "/cfg/quendelhelp");
-    spit(dir + "/cfg/quendelhelp/quendelhelp.ini",
-         "[form6]\r\ntop=31\r\nleft=42\r\n[form17]\r\ntop=53\r\nleft=64\r\nwidth=600\r\n"
-         "height=400\r\n[form14]\r\ntop=75\r\nleft=86\r\n");
+    const std::string path = saveProject(dir, "win.qdz", threePages());
+    writeConfig(dir, "quendelhelp.ini",
+                "[form6]\r\ntop=31\r\nleft=42\r\n[form17]\r\ntop=53\r\nleft=64\r\nwidth=600\r\n"
+                "height=400\r\n[form14]\r\ntop=75\r\nleft=86\r\n");
     const auto run = runProgram(kExe, dir, {path},
                                 "menu Options/Program Options...\n"
                                 "dialog press ButCancel\n"
