@@ -3,6 +3,7 @@
 // follows it. The values the example shows with DISP are read back from the listing file.
 #pragma once
 
+#include "../folder_test.hpp"
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -25,19 +26,9 @@ inline std::string upper(std::string s) {
     return s;
 }
 
-class ExampleRun : public ::testing::Test {
+class ExampleRun : public korvid::test::FolderTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvid-example-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        if (!HasFailure() && !std::getenv("KORVID_KEEP"))
-            fs::remove_all(dir_);
-        else
-            std::printf("the example's folder is kept: %s\n", dir_.c_str());
-    }
+    ExampleRun() : FolderTest("example") {}
 
     // Copies the example (and the files it uses) from examples/ and runs it as its header's
     // "kvd PROBLEM FILE" line says; kvd's exit status. The problem name is kept for value().
@@ -116,7 +107,6 @@ class ExampleRun : public ::testing::Test {
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
 
-    fs::path dir_;
     std::string problem_;
 };
 

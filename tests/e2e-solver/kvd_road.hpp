@@ -3,6 +3,7 @@
 // the values the file showed with DISP).
 #pragma once
 
+#include "../folder_test.hpp"
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -24,17 +25,9 @@ namespace korvid::e2e {
 
 namespace fs = std::filesystem;
 
-class KvdRoad : public ::testing::Test {
+class KvdRoad : public korvid::test::FolderTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvid-road-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        // A failed run's folder stays for a look, as does every folder with KORVID_KEEP set.
-        if (!HasFailure() && !std::getenv("KORVID_KEEP")) fs::remove_all(dir_);
-    }
+    KvdRoad() : FolderTest("road") {}
 
     // The shell line that runs kvd on `problem` with the command file `file` in the folder;
     // `limit_kb` > 0 limits the size of every file kvd and its programs write (a full disk seen
@@ -213,7 +206,6 @@ class KvdRoad : public ::testing::Test {
         return p;
     }
 
-    fs::path dir_;
     std::string problem_;
 };
 

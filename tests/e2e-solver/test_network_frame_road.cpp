@@ -42,7 +42,9 @@ TEST_F(PipeRoad, LaminarFlowFollowsHagenPoiseuilleDownToCreepingFlow) {
         ASSERT_LT(re, 2300.0);
         EXPECT_NEAR(value("Q") * 1e-9, q, 1e-3 * q + 1e-15);
         // The history holds three digits.
-        if (dp > 0) EXPECT_NEAR(powers()[1], dp * q, 3e-3 * dp * q);
+        if (dp > 0) {
+            EXPECT_NEAR(powers()[1], dp * q, 3e-3 * dp * q);
+        }
     }
 }
 

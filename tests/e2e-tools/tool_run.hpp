@@ -1,5 +1,6 @@
 // A temporary problem folder in which a tool program runs on a model written by the test.
 #pragma once
+#include "../folder_test.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 
@@ -18,20 +19,13 @@ namespace korvid::tools::e2e {
 
 namespace fs = std::filesystem;
 
-class ToolRun : public ::testing::Test {
+class ToolRun : public korvid::test::FolderTest {
   protected:
+    ToolRun() : FolderTest("tools") {}
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("korvid_tools_") + info->test_suite_name() + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        FolderTest::SetUp();
         core::clear_area();
         core::ENDC = 99999;
-    }
-    void TearDown() override {
-        // A failed run's folder stays for a look, as does every folder with KORVID_KEEP set.
-        if (!HasFailure() && !std::getenv("KORVID_KEEP")) fs::remove_all(dir_);
     }
 
     fs::path path(const std::string& name) const { return dir_ / name; }
@@ -73,8 +67,6 @@ class ToolRun : public ::testing::Test {
     void put(const std::string& name, const std::string& content) const {
         std::ofstream(path(name), std::ios::binary) << content;
     }
-
-    fs::path dir_;
 };
 
 // Sets the command keyword and the items (REAL value and its INTEGER form) kvd stores.

@@ -3,6 +3,7 @@
 // point into the folder, so nothing a run keeps per user lands outside it.
 #pragma once
 
+#include "../folder_test.hpp"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,19 +15,9 @@
 
 namespace korvid::e2e {
 
-class KvdFolder : public ::testing::Test {
+class KvdFolder : public korvid::test::FolderTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvid-kvd-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            std::filesystem::remove_all(dir_);
-        else
-            std::printf("kvd's folder kept: %s\n", dir_.c_str());
-    }
+    KvdFolder() : FolderTest("kvd") {}
 
     // Runs kvd in the folder with the arguments, typing the script when one is given; the
     // windows and the dialogs that ran are saved in snap/, kvd's own output in kvd.log.
@@ -72,8 +63,6 @@ class KvdFolder : public ::testing::Test {
         return text(name).find(part) != std::string::npos;
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
-
-    std::filesystem::path dir_;
 };
 
 } // namespace korvid::e2e

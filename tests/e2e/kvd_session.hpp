@@ -2,6 +2,7 @@
 // script of typed input, and the files and window texts it leaves read back.
 #pragma once
 
+#include "../folder_test.hpp"
 #include "window_pictures.hpp"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,9 @@ constexpr ws::Rgb kAqua = ws::rgb(0, 255, 255), kWhite = ws::rgb(255, 255, 255),
                   kRed = ws::rgb(255, 0, 0);
 constexpr const char* kListingFont = "t'Courier'h14f";
 
-class Kvd : public ::testing::Test {
+class Kvd : public korvid::test::FolderTest {
   public:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvid-kvd-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);
-        else
-            std::printf("kvd's folder kept: %s\n", dir_.c_str());
-    }
+    Kvd() : FolderTest("kvd") {}
 
     // Runs kvd in the folder with the arguments, typing the script when one is given; the
     // windows are saved in snap/. env: further VAR=value words for kvd's environment.
@@ -113,8 +104,6 @@ class Kvd : public ::testing::Test {
         }
         return out;
     }
-
-    fs::path dir_;
 };
 
 } // namespace korvid::e2e

@@ -170,7 +170,9 @@ TEST_F(Kvd, OptimiserCommandsInACommandFileSayTheyWorkAtThePromptAndTheFileGoesO
                                  " works at the prompt, not in a command file (line " +
                                  std::to_string(line) + " of run.cmd)";
         EXPECT_NE(std::find(console.begin(), console.end(), said), console.end());
-        if (c.report) EXPECT_FALSE(exists(c.report));
+        if (c.report) {
+            EXPECT_FALSE(exists(c.report));
+        }
         line += 2;
     }
     const std::string all = text("snap/10.txt");

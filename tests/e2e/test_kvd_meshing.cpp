@@ -1,6 +1,7 @@
 // kvd headless with the real mesh and solver programs: meshes made through the menu, the
 // prompt and command files come out whole and solve to the exact fields; readers, panels and
 // plots keep what the user gave.
+#include "../folder_test.hpp"
 #include "window_pictures.hpp"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,9 @@ std::string upper(std::string s) {
     return s;
 }
 
-class KvdMeshing : public ::testing::Test {
+class KvdMeshing : public korvid::test::FolderTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvid-mesh-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);
-        else
-            std::printf("kvd's folder kept: %s\n", dir_.c_str());
-    }
+    KvdMeshing() : FolderTest("mesh") {}
 
     // Runs kvd in the folder with the arguments, typing the script when one is given; the
     // windows are saved in snap/.
@@ -126,8 +117,6 @@ class KvdMeshing : public ::testing::Test {
         }
         return m;
     }
-
-    fs::path dir_;
 };
 
 // The unit square as contour 1.

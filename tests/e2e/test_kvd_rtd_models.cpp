@@ -104,8 +104,12 @@ TEST_F(KvdRtdModels, SaveModelSavesOrSaysWhyNot) {
         EXPECT_TRUE(
             holds("snap/10.txt", " The model is not saved; the dialog keeps the edited text."))
             << c.what;
-        if (*c.file) EXPECT_EQ(text("FILES"), "not a folder\n") << c.what;
-        if (*c.folder) EXPECT_TRUE(std::filesystem::is_directory(dir_ / c.folder)) << c.what;
+        if (*c.file) {
+            EXPECT_EQ(text("FILES"), "not a folder\n") << c.what;
+        }
+        if (*c.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(dir_ / c.folder)) << c.what;
+        }
     }
 }
 

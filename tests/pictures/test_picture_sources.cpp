@@ -2,6 +2,7 @@
 // source renders to a BMP the window layer reads, at the size its place needs, and shows
 // something. The names are gathered from the program sources and the shipped data files, so a
 // new name without a picture fails here.
+#include "../folder_test.hpp"
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -134,17 +135,9 @@ double ink_in_middle(const QImage& img) {
     return double(ink) / double(long(x1 - x0) * (y1 - y0));
 }
 
-class Pictures : public ::testing::Test {
+class Pictures : public korvid::test::FolderTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvid-pictures-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-    fs::path dir_;
+    Pictures() : FolderTest("pictures") {}
 };
 
 TEST_F(Pictures, EveryNameTheProgramsLoadHasAPictureThatShowsSomething) {

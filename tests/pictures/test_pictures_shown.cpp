@@ -2,6 +2,7 @@
 // identification, the compartment-model dialog and the calculators each put the picture the build
 // rendered, pixel for pixel, where the user sees it. Each session runs the real kvd in a fresh
 // folder without a display.
+#include "../folder_test.hpp"
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -45,19 +46,9 @@ std::optional<QPoint> find(const QImage& screen, const QImage& pic) {
     return std::nullopt;
 }
 
-class Shown : public ::testing::Test {
+class Shown : public korvid::test::FolderTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "korvid-shown-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir_);
-        else
-            std::printf("kvd's folder kept: %s\n", dir_.c_str());
-    }
+    Shown() : FolderTest("shown") {}
 
     // Runs kvd on a new problem in a folder of its own with the typed script; the windows and
     // dialogs land in snap/.
@@ -83,7 +74,7 @@ class Shown : public ::testing::Test {
         return s.str();
     }
 
-    fs::path dir_, run_;
+    fs::path run_;
     int runs_ = 0;
 };
 
