@@ -1,6 +1,8 @@
 // Scripted dialog answers: parsing the answer list and checking each answer against the dialog.
 #include "platform/resdialogs/answers.hpp"
 
+#include "platform/winshell/input_script.hpp"
+
 #include <cctype>
 #include <charconv>
 
@@ -32,44 +34,9 @@ bool to_int(std::string_view s, int& v) {
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-// The answers separated by semicolons outside double quotes.
-std::vector<std::string_view> split(std::string_view text) {
-    std::vector<std::string_view> out;
-    bool quoted = false;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] == '"') quoted = !quoted;
-        if (i == text.size() || (text[i] == ';' && !quoted)) {
-            out.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
-}
-
 // The value after '=': a quoted text exactly ("" stands for one quote), else trimmed.
 bool read_value(std::string_view v, Answer& a) {
-    v = trim(v);
-    if (v.empty() || v.front() != '"') {
-        a.value = std::string(v);
-        return true;
-    }
-    std::string out;
-    size_t i = 1;
-    for (; i < v.size(); ++i) {
-        if (v[i] != '"') {
-            out += v[i];
-        } else if (i + 1 < v.size() && v[i + 1] == '"') {
-            out += '"';
-            ++i;
-        } else {
-            break;
-        }
-    }
-    if (i >= v.size() || !trim(v.substr(i + 1)).empty()) return false;
-    a.value = std::move(out);
-    a.quoted = true;
-    return true;
+    return winshell::detail::answer_value(v, a.value, a.quoted);
 }
 
 bool user_can_reach(const ControlState& c, std::string& why) {
@@ -88,7 +55,7 @@ bool user_can_reach(const ControlState& c, std::string& why) {
 
 std::vector<Answer> parse_answers(std::string_view text, std::vector<std::string>& errors) {
     std::vector<Answer> out;
-    for (std::string_view one : split(text)) {
+    for (std::string_view one : winshell::detail::split_answers(text)) {
         std::string_view p = trim(one);
         if (p.empty()) continue;
         Answer a;

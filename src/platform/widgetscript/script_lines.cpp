@@ -246,40 +246,9 @@ std::vector<ScriptStep> parseScript(std::string_view text, std::vector<std::stri
 
 namespace {
 
-std::vector<std::string_view> splitAnswers(std::string_view text) {
-    std::vector<std::string_view> out;
-    bool quoted = false;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] == '"') quoted = !quoted;
-        if (i == text.size() || (text[i] == ';' && !quoted)) {
-            out.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
-}
-
 bool readValue(std::string_view v, std::string& value) {
-    v = trim(v);
-    if (v.empty() || v.front() != '"') {
-        value = std::string(v);
-        return true;
-    }
-    std::string out;
-    size_t i = 1;
-    for (; i < v.size(); ++i) {
-        if (v[i] != '"')
-            out += v[i];
-        else if (i + 1 < v.size() && v[i + 1] == '"') {
-            out += '"';
-            ++i;
-        } else
-            break;
-    }
-    if (i >= v.size() || !trim(v.substr(i + 1)).empty()) return false;
-    value = std::move(out);
-    return true;
+    bool quoted = false;
+    return winshell::detail::answer_value(v, value, quoted);
 }
 
 bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -305,7 +274,7 @@ bool readTarget(std::string_view t, NamedAnswer& a) {
 
 std::vector<NamedAnswer> parseAnswers(std::string_view text, std::vector<std::string>& errors) {
     std::vector<NamedAnswer> out;
-    for (std::string_view one : splitAnswers(text)) {
+    for (std::string_view one : winshell::detail::split_answers(text)) {
         const std::string_view p = trim(one);
         if (p.empty()) continue;
         NamedAnswer a;

@@ -177,4 +177,46 @@ std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::st
     return out;
 }
 
+std::vector<std::string_view> split_answers(std::string_view text) {
+    std::vector<std::string_view> out;
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] == '"') quoted = !quoted;
+        if (i == text.size() || (text[i] == ';' && !quoted)) {
+            out.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+bool answer_value(std::string_view v, std::string& value, bool& quoted) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!v.empty() && blank(v.front())) v.remove_prefix(1);
+    while (!v.empty() && blank(v.back())) v.remove_suffix(1);
+    quoted = false;
+    if (v.empty() || v.front() != '"') {
+        value = std::string(v);
+        return true;
+    }
+    std::string out;
+    size_t i = 1;
+    for (; i < v.size(); ++i) {
+        if (v[i] != '"') {
+            out += v[i];
+        } else if (i + 1 < v.size() && v[i + 1] == '"') {
+            out += '"';
+            ++i;
+        } else {
+            break;
+        }
+    }
+    // v ends trimmed: only the closing quote may follow the text.
+    if (i + 1 != v.size()) return false;
+    value = std::move(out);
+    quoted = true;
+    return true;
+}
+
 } // namespace korvid::winshell::detail

@@ -28,4 +28,13 @@ std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::st
 // empty when the name is unknown.
 std::string key_bytes(std::string_view name);
 
+// The answers of a "dialog" line, separated by the semicolons outside double quotes; every
+// dialog layer that takes scripted answers reads them so.
+std::vector<std::string_view> split_answers(std::string_view text);
+
+// The value of an answer after its '=': a text in double quotes exactly ("" stands for one
+// quote; quoted becomes true), else the text trimmed. False when a quoted text is not closed or
+// something follows it.
+bool answer_value(std::string_view v, std::string& value, bool& quoted);
+
 } // namespace korvid::winshell::detail
