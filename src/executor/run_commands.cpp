@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace korvid::executor {
 
@@ -69,15 +71,41 @@ void accura(std::string_view, int32_t) {
     for (int32_t i = 1; i <= 10; ++i) RALG(10 + i) = R(i);
 }
 
+// The lines written to a unit, kept to be written on elsewhere (a sink may not write to
+// another unit itself).
+class KeptLines final : public fio::TextSink {
+  public:
+    void write(std::string_view text, bool end_line) override {
+        line_ += text;
+        if (end_line) lines_.push_back(std::move(line_)), line_.clear();
+    }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+  private:
+    std::string line_;
+    std::vector<std::string> lines_;
+};
+
 // Items 1-4 (start time, steps, time step, append mode) reach the solver inside the model file.
 void solve(std::string_view, int32_t) {
     for (int32_t i = 5; i <= 11; ++i) IALG(16 + i) = I(i);
     int32_t error = 0, picture = 0;
-    felib::CHECK(error, kListingUnit, kConsoleUnit, picture);
+    // The check's errors go to the console, and to the listing beside its report, where a
+    // batch's user reads why the solve did not run. (No file is ever opened on a unit below 0.)
+    constexpr int32_t kCheckErrors = -1;
+    const auto errors = std::make_shared<KeptLines>();
+    fio::bind(kCheckErrors, errors);
+    felib::CHECK(error, kListingUnit, kCheckErrors, picture);
+    fio::bind(kCheckErrors, nullptr);
+    for (const std::string& line : errors->lines()) {
+        (void)fio::write_line(kConsoleUnit, line);
+        (void)fio::write_line(kListingUnit, line);
+    }
     request_plot("OBR", picture);
     if (error != 0) {
-        (void)fio::write_list(kConsoleUnit,
-                              "Unable execute KALVEN due to error identified by CHECK routine");
+        const char* refused = "Unable execute KALVEN due to error identified by CHECK routine";
+        (void)fio::write_list(kConsoleUnit, refused);
+        (void)fio::write_list(kListingUnit, refused);
         shell::count_refused_run();
         return;
     }

@@ -47,9 +47,12 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(dir_ / "$KALVEN.OUT");
         ASSERT_EQ(WEXITSTATUS(run("CHK", c.commands)), 1);
-        EXPECT_TRUE(has_line(console_name(), c.message));
-        EXPECT_TRUE(
-            contains(console_name(), "Unable execute KALVEN due to error identified by CHECK"));
+        // The console and the listing both say why, so a batch's user reads it afterwards.
+        for (const std::string& where : {console_name(), std::string("CHK.DBG")}) {
+            EXPECT_TRUE(has_line(where, c.message)) << where;
+            EXPECT_TRUE(contains(where, "Unable execute KALVEN due to error identified by CHECK"))
+                << where;
+        }
         EXPECT_FALSE(std::filesystem::exists(dir_ / "$KALVEN.OUT"));
     }
 }
