@@ -143,8 +143,8 @@ bool adaptive_row(float& T, float H, float& HS, float HMIN, float EPS, int32_t K
 bool method_usable(int32_t meth) {
     if (meth >= kFinestAccuracy && meth <= kMaxSubsteps) return true;
     const std::string why =
-        fio::fmt("(' ERROR: METH=',I11,' is no integration method: 0 Euler, 1 to',I5,"
-                 "' Runge-Kutta substeps per row, ',I3,' to -1 the accuracy 10**METH')",
+        fio::fmt("(' ERROR: METH=',I11,' is no method: 0 Euler, 1 to',I5,' substeps per row, ',"
+                 "I3,' to -1 accuracy 10**METH')",
                  meth, kMaxSubsteps, kFinestAccuracy);
     core::message(core::kMsgError, "Integration method out of range: the model is not run");
     for (int32_t unit : {kConsoleWindow, kListing}) {

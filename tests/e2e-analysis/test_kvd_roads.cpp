@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -93,9 +94,11 @@ TEST_F(KvdRoads, ImpulsRefusesAMethodWithoutBound) {
         EXPECT_NEAR(std::strtod(c3[1].c_str() + 9, nullptr),
                     256.0 * std::pow(0.98, 3) * std::exp(-3.92) / 6.0, 2e-5)
             << method;
-        const std::string why = std::string(" ERROR: METH=") + method;
+        std::string why = " ERROR: METH=" + std::string(11 - std::strlen(method), ' ') + method +
+                          " is no method: 0 Euler, 1 to 8192 substeps per row, -37 to -1 "
+                          "accuracy 10**METH";
         for (const char* where : {"T.DBG", "snap/10.txt"}) {
-            EXPECT_NE(text(where).find(" is no integration method"), std::string::npos)
+            EXPECT_EQ(lines_with(where, " ERROR: METH="), std::vector<std::string>{why})
                 << method << " " << where << "\n"
                 << text(where);
             EXPECT_TRUE(holds(where, " The model is not run.")) << method << " " << where;
@@ -103,7 +106,7 @@ TEST_F(KvdRoads, ImpulsRefusesAMethodWithoutBound) {
     }
 }
 
-// WAVLOR started by a command of the setup file on the soft tube with a long rigid
+// WAVLOR started by a command of the setup file on a soft tube with a long rigid
 // outlet: the upwind scheme's outlet blows up. WAVLOR says so and fails; kvd reads back the model
 // it handed over, so the columns keep what they held, and the grid files have no rows rather
 // than values that are not numbers.

@@ -197,7 +197,7 @@ TEST_F(PulseRun, RunsWithoutAResultFailAndLeaveTheModelAsGiven) {
     };
     for (const Case& c : cases) {
         model(1.5f);
-        // The tube: soft, with a long rigid outlet section.
+        // A soft tube with a long rigid outlet section.
         const float tube[8] = {0.01f, 0.001f, 1.0f, 0.1f, 1.0e6f, 0.5f, 0.004f, 1000.0f};
         for (int i = 1; i <= 8; ++i) item(i, tube[i - 1]);
         for (size_t k = 0; k < c.items.size(); ++k) item(int(9 + k), c.items[k]);
