@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -92,15 +93,18 @@ std::vector<std::string> split_arguments(const std::string& line) {
 }
 
 constexpr size_t kErrorTail = 4096;
+// A line longer than this is handed over in pieces of this length.
+constexpr size_t kLongestLine = 4096;
 
-// Writes a run of bytes whole to one of our own descriptors.
-void pass_on(int fd, const char* buf, size_t n) {
+// Writes a run of bytes whole to one of our own descriptors; false when it cannot.
+bool pass_on(int fd, const char* buf, size_t n) {
     for (size_t done = 0; done < n;) {
         const ssize_t w = ::write(fd, buf + done, n - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
+        if (w <= 0) return false;
         done += size_t(w);
     }
+    return true;
 }
 
 void keep_tail(std::string& tail, const char* buf, size_t n) {
@@ -119,7 +123,7 @@ void drain_errors(int fd, std::string& tail) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        pass_on(STDERR_FILENO, buf, size_t(n));
+        (void)pass_on(STDERR_FILENO, buf, size_t(n));
         keep_tail(tail, buf, size_t(n));
     }
     cut_tail(tail);
@@ -138,6 +142,13 @@ struct LineQueue {
 // to ours as it comes, the end of the standard error is kept and the standard output is cut
 // into whole lines for the starter. The child never waits for the starter's use of its lines.
 void read_outputs(int out_fd, int err_fd, std::string& err_tail, LineQueue& queue) {
+    // Our standard output may be a pipe whose reader has gone: the write then fails on this
+    // thread alone instead of ending the starter, and the program's lines still come.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+    bool passing = true, carriage_return = false;
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     int open = 2;
     std::string partial;
@@ -157,21 +168,24 @@ void read_outputs(int out_fd, int err_fd, std::string& err_tail, LineQueue& queu
                 continue;
             }
             if (i == 1) {
-                pass_on(STDERR_FILENO, buf.data(), size_t(n));
+                (void)pass_on(STDERR_FILENO, buf.data(), size_t(n));
                 keep_tail(err_tail, buf.data(), size_t(n));
                 continue;
             }
-            pass_on(STDOUT_FILENO, buf.data(), size_t(n));
+            passing = passing && pass_on(STDOUT_FILENO, buf.data(), size_t(n));
             std::vector<std::string> whole;
             for (ssize_t k = 0; k < n; ++k) {
                 const char c = buf[size_t(k)];
-                if (c == '\n') {
-                    if (!partial.empty() && partial.back() == '\r') partial.pop_back();
+                // A carriage return that does not end the line starts it again, as on a
+                // terminal (a progress count written over itself).
+                if (carriage_return && c != '\n') partial.clear();
+                carriage_return = c == '\r';
+                if (carriage_return) continue;
+                if (c == '\n' || partial.size() >= kLongestLine) {
                     whole.push_back(std::move(partial));
                     partial.clear();
-                } else {
-                    partial += c;
                 }
+                if (c != '\n') partial += c;
             }
             if (whole.empty()) continue;
             std::lock_guard lock(queue.mu);

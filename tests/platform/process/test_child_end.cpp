@@ -106,15 +106,16 @@ TEST_F(ChildEnd, ProgramDoesNotOutliveItsStarter) {
 
 // The program waits until its starter has seen its first line, so the lines must come while it
 // runs, not when it ends. Lines come whole and in order (a line written in two pieces is one,
-// its carriage return dropped; the last line needs no line end); our standard output still gets
-// every byte, the program's error lines are still kept, and a key on our standard input still
-// reaches it.
+// its carriage return dropped; a carriage return inside a line starts it again; the last line
+// needs no line end); our standard output still gets every byte, the program's error lines are
+// still kept, and a key on our standard input still reaches it.
 TEST_F(ChildEnd, LinesComeWholeWhileTheProgramRuns) {
     script("talks", "echo ' first step'\n"
                     "i=0; while [ ! -e go ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
                     "[ -e go ] || echo ' nobody saw the first step'\n"
                     "printf ' part'; sleep 0.1; printf 'ed line\\r\\n'\n"
                     "read key; echo \" key $key\"\n"
+                    "printf ' 10%%\\r 20%%\\r counted\\n'\n"
                     "echo ' ERROR: element 4 has no stiffness' >&2\n"
                     "printf ' last, unended'\nexit 3");
     put("keys", "x\n");
@@ -134,9 +135,10 @@ TEST_F(ChildEnd, LinesComeWholeWhileTheProgramRuns) {
         });
     }
     EXPECT_EQ(lines, (std::vector<std::string>{" first step", " parted line", " key x",
-                                               " last, unended"}));
+                                               " counted", " last, unended"}));
     EXPECT_GE(batches, 2);
-    EXPECT_EQ(slurp("stdout.txt"), " first step\n parted line\r\n key x\n last, unended");
+    EXPECT_EQ(slurp("stdout.txt"),
+              " first step\n parted line\r\n key x\n 10%\r 20%\r counted\n last, unended");
     EXPECT_TRUE(end.started);
     EXPECT_EQ(end.code, 3);
     EXPECT_EQ(end.errors, " ERROR: element 4 has no stiffness\n");
@@ -150,4 +152,24 @@ TEST_F(ChildEnd, NothingFromAProgramThatCannotStart) {
     EXPECT_FALSE(end.started);
     EXPECT_EQ(end.code, -1);
     EXPECT_EQ(calls, 0);
+}
+
+// Our standard output is a pipe nobody reads any more: the starter lives on, and the program's
+// lines still come.
+TEST_F(ChildEnd, LinesComeWhenOurStandardOutputIsGone) {
+    script("talks", "echo ' one'\necho ' two'");
+    int gone[2];
+    ASSERT_EQ(::pipe(gone), 0);
+    ::close(gone[0]);
+    std::vector<std::string> lines;
+    process::ChildEnd end;
+    {
+        Redirect to_nobody(STDOUT_FILENO, gone[1]);
+        ::close(gone[1]);
+        end = process::run_child("./talks", "", [&](const std::vector<std::string>& batch) {
+            lines.insert(lines.end(), batch.begin(), batch.end());
+        });
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{" one", " two"}));
+    EXPECT_TRUE(end.ok());
 }
