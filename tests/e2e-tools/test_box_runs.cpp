@@ -2,6 +2,7 @@
 // count told before the run, refusals that keep the model and the old box file, and keys.
 #include "tool_run.hpp"
 
+#include <cmath>
 #include <cstring>
 
 namespace korvid::tools::e2e {
@@ -89,6 +90,88 @@ TEST_F(BoxRuns, BoxFileBytesOfEveryElementForm) {
         EXPECT_EQ(box.size(), c.bytes) << c.name;
         EXPECT_EQ(fingerprint(box), c.print) << c.name;
     }
+}
+
+// Grids that would make no box, no grid at all or more boxes than memory holds are refused
+// before anything is written: the model file and the box file of an earlier run stay as they
+// were, and the reason is the program's last line.
+TEST_F(BoxRuns, GridsThatCannotServeAreRefusedAndKeepTheFiles) {
+    const struct {
+        const char* what;
+        void (*change)();
+        const char* message;
+    } cases[] = {
+        {"boxes larger than the model", [] { two_by_two(1.0e6f); },
+         " ERROR: no box was made: boxes of"},
+        {"no element", [] { command("BOX", {0.3f}); }, " ERROR: no box was made: the model has no"},
+        {"a line without a diameter",
+         [] {
+             two_by_two(0.3f);
+             egroup(2, 1, 0);
+             element_in(2, 2, {1, 2});
+         },
+         " ERROR: no box was made: element     5 has no extent along Y, so its boxes would have "
+         "none"},
+        {"a node at 1E20", [] { two_by_two(0.3f), core::XND(5) = 1.0e20f; },
+         " ERROR: too many boxes NX,NY,NZ="},
+        {"a node at 1E38", [] { two_by_two(0.3f), core::XND(5) = 1.0e38f, core::YND(5) = -1; },
+         " ERROR: too many boxes NX,NY,NZ="},
+        {"a node at infinity", [] { two_by_two(0.3f), core::YND(5) = INFINITY; },
+         " ERROR: no box was made: the elements reach from"},
+        // One corner of one element 40000 above the others: the boxes of the thin elements
+        // along a height of 40000.
+        {"a node far away", [] { two_by_two(0.1f), core::ZND(1) = 40001.0f; },
+         " ERROR: too many boxes NX,NY,NZ="},
+    };
+    for (const auto& c : cases) {
+        core::clear_area();
+        c.change();
+        write_model();
+        put("$BRAXEL.BIN", "boxes of an earlier run");
+        const std::string before = text("$KALVEN.BIN");
+        EXPECT_EQ(run("BRAXEL"), 2) << c.what << "\n" << text("console.txt");
+        EXPECT_TRUE(text("$KALVEN.BIN") == before) << c.what;
+        EXPECT_EQ(text("$BRAXEL.BIN"), "boxes of an earlier run") << c.what;
+        EXPECT_TRUE(has("console.txt", c.message)) << c.what << "\n" << text("console.txt");
+        EXPECT_TRUE(has("errors.txt", c.message)) << c.what << "\n" << text("errors.txt");
+    }
+}
+
+// The count of boxes is on the console before they are entered.
+TEST_F(BoxRuns, BoxCountIsToldBeforeTheRun) {
+    two_by_two(0.3f);
+    write_model();
+    ASSERT_EQ(run("BRAXEL"), 0) << text("console.txt");
+    const std::string console = text("console.txt");
+    const size_t told =
+        console.find(" Boxes NX*NY*NZ=        108 in        1728 bytes of $BRAXEL.BIN");
+    ASSERT_NE(told, std::string::npos) << console;
+    EXPECT_LT(told, console.find(" Processed element:")) << console;
+}
+
+// A key stops the entry pass within an element that covers many boxes: a run of any size can be
+// interrupted. One cube-like prism, 125 x 125 x 125 boxes, all of them inside it.
+TEST_F(BoxRuns, KeyStopsTheEntryWithinALargeElement) {
+    egroup(1, 12, 0);
+    core::RCTAB(1, 1) = 1.0f;
+    const int32_t a = add_node(0, 0, 0.5f), b = add_node(1, 0, 0.5f), c = add_node(1, 1, 0.5f),
+                  d = add_node(0, 1, 0.5f);
+    element_in(1, 1, {a, b, c, d});
+    core::setr(273, 0.008f);
+    write_model();
+    ASSERT_EQ(run("BRAXEL", "\x1b"), 0) << text("console.txt");
+    ASSERT_TRUE(read_model());
+    EXPECT_EQ(core::ENDC, 27);
+    const int64_t boxes = int64_t(core::BOXGRID(4)) * core::BOXGRID(8) * core::BOXGRID(12);
+    EXPECT_EQ(boxes, 125 * 125 * 125);
+    const std::string file = text("$BRAXEL.BIN");
+    ASSERT_EQ(int64_t(file.size()), 16 * boxes);
+    int64_t entered = 0;
+    for (size_t at = 0; at < file.size(); at += 16) entered += file[at] != 0;
+    EXPECT_GT(entered, 0);
+    EXPECT_LT(entered, boxes);
+    EXPECT_TRUE(has("console.txt", " Exit from BRAXEL"));
+    EXPECT_FALSE(has("console.txt", " Processed element:"));
 }
 
 } // namespace

@@ -333,6 +333,37 @@ TEST_F(KvdMeshing, SquareMeshesAlikeAtEverySize) {
         }
 }
 
+// BOX with a ratio that makes no box, with a node far away and with a node beyond any grid:
+// BRAXEL refuses each, the console and the listing say why, the batch ends with status 1, and
+// the element index of the run before goes on serving DOF().
+TEST_F(KvdMeshing, BoxesThatCannotBeMadeAreRefusedAndTheIndexStays) {
+    put("BOXES.CMD", "ANALYS 1\nEGROUP 1,12,0,2\n"
+                     "PT 1,-1,-1\nPT 2,1,-1\nPT 3,1,1\nPT 4,-1,1\nSF4PT 1,1,2,3,4\n"
+                     "MSF 1,8,8,1,1,4,0\n"
+                     "FUNDEF 1,-YY\nFUNDEF 2,XX\nINITIA 9,1\nINITIA 10,2\n"
+                     "BOX 1E6\n"
+                     "U:=DOF(VX,3,0.25,0.5,0)\n"
+                     "BOX 0.5\n"
+                     "V:=DOF(VX,3,0.25,0.5,0)\n"
+                     "Z:=ZND(1)\nZND(1):=40001\nBOX 0.01\nZND(1):=Z\n"
+                     "X:=XND(5)\nXND(5):=1E20\nBOX 0.3\nXND(5):=X\n"
+                     "W:=DOF(VX,3,0.25,0.5,0)\n"
+                     "DISP U,V,W\n");
+    const int status = kvd("BOXES BOXES.CMD");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text("kvd.log");
+    const std::string listing = text("BOXES.DBG"), console = text("snap/10.txt");
+    for (const char* line :
+         {" ERROR: no box was made: boxes of", " ERROR: too many boxes NX,NY,NZ="})
+        for (const std::string* where : {&listing, &console})
+            EXPECT_NE(where->find(line), std::string::npos) << line << "\n" << *where;
+    EXPECT_EQ(shown("BOXES.DBG", "U"), 0.0);
+    // VX = -y at a node.
+    EXPECT_NEAR(shown("BOXES.DBG", "V"), -0.5, 1e-6);
+    EXPECT_NEAR(shown("BOXES.DBG", "W"), -0.5, 1e-6) << "the index of the run before";
+    // The box count reached the program's console before each run that was not refused.
+    EXPECT_TRUE(has("kvd.log", " Boxes NX*NY*NZ=")) << text("kvd.log");
+}
+
 // A surface joined from two curves that run the other way circles clockwise; meshed next to a
 // counter-clockwise one and merged, the plate solves to the exact field 100 x all the same.
 TEST_F(KvdMeshing, ClockwiseSurfaceSolvesLikeACounterClockwiseOne) {
