@@ -149,30 +149,5 @@ TEST_F(BoxRuns, BoxCountIsToldBeforeTheRun) {
     EXPECT_LT(told, console.find(" Processed element:")) << console;
 }
 
-// A key stops the entry pass within an element that covers many boxes: a run of any size can be
-// interrupted. One cube-like prism, 125 x 125 x 125 boxes, all of them inside it.
-TEST_F(BoxRuns, KeyStopsTheEntryWithinALargeElement) {
-    egroup(1, 12, 0);
-    core::RCTAB(1, 1) = 1.0f;
-    const int32_t a = add_node(0, 0, 0.5f), b = add_node(1, 0, 0.5f), c = add_node(1, 1, 0.5f),
-                  d = add_node(0, 1, 0.5f);
-    element_in(1, 1, {a, b, c, d});
-    core::setr(273, 0.008f);
-    write_model();
-    ASSERT_EQ(run("BRAXEL", "\x1b"), 0) << text("console.txt");
-    ASSERT_TRUE(read_model());
-    EXPECT_EQ(core::ENDC, 27);
-    const int64_t boxes = int64_t(core::BOXGRID(4)) * core::BOXGRID(8) * core::BOXGRID(12);
-    EXPECT_EQ(boxes, 125 * 125 * 125);
-    const std::string file = text("$BRAXEL.BIN");
-    ASSERT_EQ(int64_t(file.size()), 16 * boxes);
-    int64_t entered = 0;
-    for (size_t at = 0; at < file.size(); at += 16) entered += file[at] != 0;
-    EXPECT_GT(entered, 0);
-    EXPECT_LT(entered, boxes);
-    EXPECT_TRUE(has("console.txt", " Exit from BRAXEL"));
-    EXPECT_FALSE(has("console.txt", " Processed element:"));
-}
-
 } // namespace
 } // namespace korvid::tools::e2e

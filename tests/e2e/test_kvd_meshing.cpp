@@ -364,6 +364,24 @@ TEST_F(KvdMeshing, BoxesThatCannotBeMadeAreRefusedAndTheIndexStays) {
     EXPECT_TRUE(has("kvd.log", " Boxes NX*NY*NZ=")) << text("kvd.log");
 }
 
+// A key on the console (here the batch's input) interrupts a BOX within an element that covers
+// more than a million boxes, as it interrupts a solve: one element of 105 x 105 x 105 boxes.
+TEST_F(KvdMeshing, BoxOfAnySizeIsInterruptedByAKey) {
+    put("ONE.CMD", "ANALYS 1\nEGROUP 1,12,0,2\n"
+                   "PT 1,-1,-1\nPT 2,1,-1\nPT 3,1,1\nPT 4,-1,1\nSF4PT 1,1,2,3,4\n"
+                   "MSF 1,1,1,1,1,4,0\nRCTAB(1,1):=1\nBOX 0.0095\n");
+    put("esc.txt", "\x1b");
+    ASSERT_EQ(kvd("ONE ONE.CMD < esc.txt"), 0) << text("kvd.log");
+    for (const char* where : {"ONE.DBG", "snap/10.txt"})
+        EXPECT_TRUE(has(where, "Interrupted by Esc.")) << where << "\n" << text(where);
+    const std::string boxes = text("$BRAXEL.BIN");
+    ASSERT_EQ(boxes.size(), 16u * 105 * 105 * 105);
+    size_t entered = 0;
+    for (size_t at = 0; at < boxes.size(); at += 16) entered += boxes[at] != 0;
+    EXPECT_GT(entered, 0u);
+    EXPECT_LT(entered, boxes.size() / 16) << "the key waited for the whole element";
+}
+
 // A surface joined from two curves that run the other way circles clockwise; meshed next to a
 // counter-clockwise one and merged, the plate solves to the exact field 100 x all the same.
 TEST_F(KvdMeshing, ClockwiseSurfaceSolvesLikeACounterClockwiseOne) {
