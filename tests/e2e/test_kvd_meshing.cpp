@@ -294,21 +294,27 @@ TEST_F(KvdMeshing, ReEntrantCornersMeshWholeOnEveryGrid) {
     }
 }
 
-// The unit square at sizes from a millimetre to a thousand kilometres, the merge tolerance TOL at
-// its default: each mesher makes the same mesh at every size, which covers the square and gives
-// the linear field exactly.
+// The unit square at sizes from a millimetre to two million kilometres, the merge tolerance TOL
+// at its default: each mesher makes the same mesh at every size, which covers the square and
+// gives the linear field exactly.
 TEST_F(KvdMeshing, SquareMeshesAlikeAtEverySize) {
     const Polygon square{"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1, 4};
-    const double scales[] = {1, 0.01, 0.001, 1e6};
-    const char* const meshers[] = {"MRG 1,12,12,3,0,0,0,2,1", "MCT 1,12,12,6,0"};
+    const double scales[] = {1, 0.01, 0.001, 1e6, 2.2e9};
+    // MND connects the nodes of a 6 x 6 grid over the square, typed as ND lines.
+    const char* const meshers[] = {"MRG 1,12,12,3,0,0,0,2,1", "MCT 1,12,12,6,0",
+                                   "MND 1,36,1,3,0,1"};
     std::string cmd;
     int k = 0;
     for (double s : scales)
         for (const char* mesher : meshers) {
             ++k;
             const std::string name = std::string("S") + std::to_string(k);
-            cmd += polygon_commands(square, s) + "INIKVD\n" + mesher + "\nWRITE 1," + name +
-                   "\nWRITE 2," + name + "\n";
+            cmd += polygon_commands(square, s) + "INIKVD\n";
+            if (std::string(mesher).rfind("MND", 0) == 0)
+                for (int j = 0; j <= 5; ++j)
+                    for (int i = 0; i <= 5; ++i)
+                        cmd += "ND " + number(s * i / 5) + "," + number(s * j / 5) + "\n";
+            cmd += std::string(mesher) + "\nWRITE 1," + name + "\nWRITE 2," + name + "\n";
             cmd += linear_field_commands(square, k, s);
         }
     put("SIZES.CMD", cmd);
@@ -316,13 +322,14 @@ TEST_F(KvdMeshing, SquareMeshesAlikeAtEverySize) {
     const std::vector<double> e = all_shown("SIZES.DBG", "E");
     ASSERT_EQ(int(e.size()), k) << text("SIZES.DBG");
     k = 0;
-    PlaneMesh first[2];
+    PlaneMesh first[3];
     for (double s : scales)
-        for (int j = 0; j < 2; ++j) {
+        for (int j = 0; j < 3; ++j) {
             ++k;
             const std::string what = std::string(meshers[j]) + " at size " + number(s);
             const PlaneMesh m = plane_mesh(std::string("S") + std::to_string(k));
             if (s == scales[0]) first[j] = m;
+            EXPECT_GT(m.elements, 0) << what;
             EXPECT_EQ(m.nodes, first[j].nodes) << what;
             EXPECT_EQ(m.elements, first[j].elements) << what;
             EXPECT_NEAR(m.area / (s * s), 1.0, 1e-5) << what;
