@@ -44,10 +44,6 @@ namespace {
 int32_t key_points() { return std::clamp(NPT(), 0, kMaxPoints); }
 int32_t curves() { return std::clamp(NCR(), 0, kMaxCurves); }
 
-} // namespace
-
-namespace {
-
 // The unit and, when it is not 1, the key points in mesh units for the contour routines.
 struct MeshFrame {
     float unit = 1.0f;
