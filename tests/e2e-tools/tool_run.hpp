@@ -99,6 +99,24 @@ inline int32_t add_element(std::initializer_list<int32_t> nodes, int32_t eg = 1)
     return e;
 }
 
+// Four FLOW2D quads of thickness 0.1 tiling [0,2] x [0,2]; element (i, j) covers
+// [i-1, i] x [j-1, j] and is numbered (j - 1) 2 + i; the BOX command with its box ratio, stored
+// as kvd stores it (0: the program takes its own).
+inline void two_by_two(float ratio = 0.0f) {
+    core::EGTAB(1, 1) = 13;
+    core::NEG = 1;
+    core::RCTAB(1, 1) = 0.1f;
+    for (int32_t j = 0; j <= 2; ++j)
+        for (int32_t i = 0; i <= 2; ++i) add_node(float(i), float(j));
+    for (int32_t j = 0; j < 2; ++j)
+        for (int32_t i = 0; i < 2; ++i) {
+            const int32_t n = 3 * j + i + 1;
+            add_element({n, n + 1, n + 4, n + 3});
+        }
+    command("BOX", {ratio});
+    core::setr(273, ratio); // BOXRATIO
+}
+
 // A square contour of side 1 from key points 1..4.
 inline void square_contour() {
     const float p[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
