@@ -1,12 +1,12 @@
 // The stress examples through kvd and KALVEN, against beam theory.
-#include "example_run.hpp"
+#include "same_mesh.hpp"
 
 #include <cmath>
 
 namespace korvid::examples {
 namespace {
 
-using StressExamples = ExampleRun;
+using StressExamples = SameMeshRun;
 
 TEST_F(StressExamples, CantileverFrameBendsAsBeamTheorySays) {
     ASSERT_EQ(run("stress_frame.cmd"), 0) << log();
@@ -14,6 +14,9 @@ TEST_F(StressExamples, CantileverFrameBendsAsBeamTheorySays) {
     const double deflection = P * L * L * L / (3 * E * I);
     EXPECT_NEAR(value("D"), -deflection, 0.001 * deflection) << log();
     EXPECT_NEAR(std::abs(value("M")), P * L, 0.001 * P * L) << log();
+    // The stiffness matrix has a condition number near 4E5: kvd's single-precision elimination
+    // satisfies the same-mesh equations to rounding (the residual check) and keeps four digits.
+    expect_same_mesh("stress_frame", 2e-3, 2e-3);
 }
 
 TEST_F(StressExamples, PlaneStressBeamInPureBendingHasTheBeamTheoryFields) {
@@ -24,6 +27,8 @@ TEST_F(StressExamples, PlaneStressBeamInPureBendingHasTheBeamTheoryFields) {
     // -M y / I at y = -h/4, the middle of the elements below the axis.
     const double stress = M * (h / 4) / I;
     EXPECT_NEAR(value("S"), stress, 0.005 * stress) << log();
+    // Condition number near 2E6: as for the frame, four digits and the residual to rounding.
+    expect_same_mesh("stress_beam", 2e-3, 2e-3);
 }
 
 } // namespace

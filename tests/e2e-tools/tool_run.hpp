@@ -1,6 +1,7 @@
 // A temporary problem folder in which a tool program runs on a model written by the test.
 #pragma once
 #include "../folder_test.hpp"
+#include "../read_model_file.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 
@@ -46,15 +47,7 @@ class ToolRun : public korvid::test::FolderTest {
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
     // Reads the model file back into the area; false when it cannot be read.
-    bool read_model() const {
-        core::clear_area();
-        std::FILE* f = std::fopen(path("$KALVEN.BIN").c_str(), "rb");
-        if (!f) return false;
-        int32_t err = 0;
-        core::READBIN(f, err);
-        std::fclose(f);
-        return err == 0;
-    }
+    bool read_model() const { return test::read_model_file(path("$KALVEN.BIN").string()); }
     std::string text(const std::string& name) const {
         std::ifstream in(path(name), std::ios::binary);
         std::stringstream s;
