@@ -245,6 +245,7 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
                 if (iact <= 0) continue;
                 int32_t a = 0;
                 bool holds = pass == 1 && holds_itself(ie, phase);
+                int32_t dofs = 0;
                 for (int32_t i = 0; i < std::min(nne, kEdofNodes); ++i) {
                     const int32_t n = std::abs(nodes[i]);
                     if (n < 1 || n > kMaxNodes) continue;
@@ -262,10 +263,12 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
                                                  ? IPU(idof[i + kEdofNodes * d])
                                                  : 0;
                         holds = holds || code < 0 || code > 20;
+                        ++dofs;
                     }
                 }
                 if (pass == 1 && a != 0) {
-                    if (holds) held[size_t(a)] = 1;
+                    // An element without equations has nothing to hold.
+                    if (holds || dofs == 0) held[size_t(a)] = 1;
                     first[size_t(ie)] = a;
                 }
             }
