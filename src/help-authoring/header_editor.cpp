@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace korvid::quendel {
 
 namespace {
@@ -33,7 +35,9 @@ bool isAsciiAlnum(char c) {
 // Constant names take letters, digits and "_" only; header cells take anything.
 class CellEditors : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // `keys` sees the cell editor's keys first; true when it used the key up.
+    CellEditors(QObject* parent, std::function<bool(QKeyEvent*)> keys)
+        : QStyledItemDelegate(parent), keys_(std::move(keys)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
                           const QModelIndex& i) const override {
         QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
@@ -42,6 +46,15 @@ class CellEditors : public QStyledItemDelegate {
                 new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9_]*"), e));
         return w;
     }
+
+  protected:
+    bool eventFilter(QObject* editor, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && keys_(static_cast<QKeyEvent*>(e))) return true;
+        return QStyledItemDelegate::eventFilter(editor, e);
+    }
+
+  private:
+    std::function<bool(QKeyEvent*)> keys_;
 };
 
 } // namespace
@@ -127,6 +140,7 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     maxLength_ = new QSpinBox(this);
     maxLength_->setObjectName("SpinEditMaxLength");
     maxLength_->setRange(5, 99);
+    maxLength_->installEventFilter(this);
     top->addWidget(maxLength_);
     top->addWidget(new QLabel("Prefix:", this));
     prefix_ = new QLineEdit(this);
@@ -146,7 +160,7 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     sGrid_->setHorizontalHeaderLabels(
         {"Page #", "Page header", "Contents header", "Page constant name"});
     sGrid_->verticalHeader()->hide();
-    sGrid_->setItemDelegate(new CellEditors(sGrid_));
+    sGrid_->setItemDelegate(new CellEditors(sGrid_, [this](QKeyEvent* k) { return gridKey(k); }));
     sGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sGrid_->setContextMenuPolicy(Qt::PreventContextMenu);
     sGrid_->installEventFilter(this);
@@ -374,7 +388,7 @@ void HeaderEditor::okClicked() {
     st_.ini.writeInteger("form17", "SpinEditMaxLength", maxLength_->value());
     st_.ini.writeString("form17", "EditPrefix", prefix());
     st_.ini.writeInteger("form17", "ComboBoxProgLanguage", language());
-    st_.ini.save();
+    st_.saveIni("TForm17.ButOKClick");
     st_.event("Now closing the Header Editor");
     accept();
 }
@@ -415,6 +429,59 @@ void HeaderEditor::hideEvent(QHideEvent* e) {
 void HeaderEditor::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) return openProgramHelp(st_, 35, false);
     QDialog::keyPressEvent(e);
+}
+
+void HeaderEditor::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The cell editor opens on the current cell, a header cell at the first opening.
+    if (sGrid_->rowCount() == 0) return;
+    const int keep = changed;
+    sGrid_->setFocus();
+    const int r = std::max(0, sGrid_->currentRow()), c = std::max(1, sGrid_->currentColumn());
+    sGrid_->setCurrentCell(r, c);
+    if (QTableWidgetItem* it = sGrid_->item(r, c)) sGrid_->editItem(it);
+    changed = keep;
+}
+
+bool HeaderEditor::gridKey(QKeyEvent* k) {
+    if (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ControlModifier)) {
+        maxLength_->setFocus();
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+        sGrid_->setFocus();
+        reject();
+        return true;
+    }
+    return false;
+}
+
+bool HeaderEditor::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == sGrid_) {
+        if (gridKey(k)) return true;
+        // Column 0 holds the page numbers: nothing typed there is taken.
+        if (sGrid_->currentColumn() == 0 && (k->key() == Qt::Key_Delete || !k->text().isEmpty()) &&
+            k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+            return true;
+    }
+    if (o == maxLength_ || o->parent() == maxLength_) {
+        if (k->key() == Qt::Key_Escape) {
+            sGrid_->setFocus();
+            reject();
+            return true;
+        }
+        const int v = k->key();
+        const bool alnum = (v >= Qt::Key_0 && v <= Qt::Key_9) || (v >= Qt::Key_A && v <= Qt::Key_Z);
+        // Arrows and the keys that move or delete pass, as the spin edit's own keys.
+        const bool editing = v == Qt::Key_Up || v == Qt::Key_Down || v == Qt::Key_Left ||
+                             v == Qt::Key_Right || v == Qt::Key_Backspace || v == Qt::Key_Delete ||
+                             v == Qt::Key_Home || v == Qt::Key_End || v == Qt::Key_Tab ||
+                             v == Qt::Key_Backtab;
+        if (!alnum && !editing) return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 } // namespace korvid::quendel

@@ -133,19 +133,20 @@ void InsertBoxDialog::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+InsertBoxDialog* insertBoxDialog(MainWindow& w, ProgramState& st) {
+    for (auto* c : w.findChildren<InsertBoxDialog*>("form10", Qt::FindDirectChildrenOnly)) return c;
+    return new InsertBoxDialog(&w, st);
+}
+
 void insertBoxCommand(MainWindow& w, ProgramState& st) {
     if (st.project.pages.empty() || w.pageControl()->count() == 0) return;
-    InsertBoxDialog* d = nullptr;
-    for (auto* c : w.findChildren<InsertBoxDialog*>("form10", Qt::FindDirectChildrenOnly)) d = c;
-    if (!d) d = new InsertBoxDialog(&w, st);
+    InsertBoxDialog* d = insertBoxDialog(w, st);
     d->setBoxUse();
     linkDialogRunner()(*d);
 }
 
 void askTopicIdQuestion(MainWindow& w, ProgramState& st) {
-    InsertBoxDialog* d = nullptr;
-    for (auto* c : w.findChildren<InsertBoxDialog*>("form10", Qt::FindDirectChildrenOnly)) d = c;
-    if (!d) d = new InsertBoxDialog(&w, st);
+    InsertBoxDialog* d = insertBoxDialog(w, st);
     d->setTopicIdUse();
     linkDialogRunner()(*d);
 }

@@ -203,27 +203,27 @@ void InsertImageDialog::prepare(const std::string& projectFolder, const std::str
     preview_->setPalette(p);
     transparent_->setChecked(false);
     setAlignment(int(st_.ini.readInteger("form3", "RGroupAlignment", 1)));
-    projectPath_->setText(toQ(projectFolder));
-    imageFolder_->setText(toQ(folderOf(imagePath)));
+    projectPath_->setText(pathQ(projectFolder));
+    imageFolder_->setText(pathQ(folderOf(imagePath)));
     const std::string name = fileNameOf(imagePath);
-    fileName_->setText(toQ(name));
-    setWindowTitle(toQ(" Insert image (" + name + ")"));
+    fileName_->setText(pathQ(name));
+    setWindowTitle(pathQ(" Insert image (" + name + ")"));
     const bool elsewhere = projectPath_->text() != imageFolder_->text();
     copyGroup_->setEnabled(elsewhere);
     diffFolder_->setEnabled(elsewhere);
     copyButton_->setEnabled(elsewhere);
     transparencyChanged();
-    const QImage img(toQ(imagePath));
-    info_[0]->setText(toQ("Number of colors: " + ColorDepth(st_, &img, imagePath)));
+    const QImage img(pathQ(imagePath));
+    info_[0]->setText(messageQ("Number of colors: " + ColorDepth(st_, &img, imagePath)));
     info_[1]->setText(QString("Width: %1 pixels").arg(img.width()));
     info_[2]->setText(QString("Height: %1 pixels").arg(img.height()));
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(imagePath, ec);
-    if (!ec) info_[3]->setText(toQ(imageFileSizeText(size)));
+    if (!ec) info_[3]->setText(messageQ(imageFileSizeText(size)));
 }
 
 void InsertImageDialog::transparencyChanged() {
-    QImage img(toQ(imagePath_));
+    QImage img(pathQ(imagePath_));
     if (img.isNull()) {
         preview_->clear();
         return;
@@ -241,6 +241,13 @@ void InsertImageDialog::transparencyChanged() {
 }
 
 void InsertImageDialog::okClicked() {
+    // The file's name goes into the page, a project text.
+    if (const QString bad = unencodable(fileName_->text()); !bad.isEmpty()) {
+        st_.message(unencodableReport(bad) + lineBreak +
+                        "Rename the image file before inserting it.",
+                    " Quendel", MsgIcon::Warning);
+        return;
+    }
     const std::string ref =
         imageReference(alignment(), transparent_->isChecked(), fromQ(fileName_->text()));
     // Without a page there is nowhere to put the reference: nothing is inserted.
@@ -259,8 +266,9 @@ void InsertImageDialog::okClicked() {
 
 void InsertImageDialog::copyClicked() {
     std::string message;
-    const bool ok = copyImageToFolder(fromQ(imageFolder_->text()), fromQ(projectPath_->text()),
-                                      fromQ(fileName_->text()), message);
+    const bool ok =
+        copyImageToFolder(fromPathQ(imageFolder_->text()), fromPathQ(projectPath_->text()),
+                          fromPathQ(fileName_->text()), message);
     st_.message(message, "", MsgIcon::Information);
     if (!ok) return;
     copyButton_->setEnabled(false);
@@ -284,6 +292,12 @@ void InsertImageDialog::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+InsertImageDialog* insertImageDialog(MainWindow& w, ProgramState& st) {
+    for (auto* c : w.findChildren<InsertImageDialog*>("form3", Qt::FindDirectChildrenOnly))
+        return c;
+    return new InsertImageDialog(&w, st);
+}
+
 void insertImageCommand(MainWindow& w, ProgramState& st) {
     if (st.project.pages.empty() || w.pageControl()->count() == 0) return;
     if (st.project.saveName.empty()) {
@@ -302,9 +316,7 @@ void insertImageCommand(MainWindow& w, ProgramState& st) {
         st.message("Only .bmp image files can be used!", " Quendel", MsgIcon::Information);
         return;
     }
-    InsertImageDialog* d = nullptr;
-    for (auto* c : w.findChildren<InsertImageDialog*>("form3", Qt::FindDirectChildrenOnly)) d = c;
-    if (!d) d = new InsertImageDialog(&w, st);
+    InsertImageDialog* d = insertImageDialog(w, st);
     d->prepare(folderOf(st.project.saveName), file, st.project.options.backText);
     linkDialogRunner()(*d);
 }

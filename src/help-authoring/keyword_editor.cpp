@@ -440,10 +440,14 @@ bool KeywordEditor::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
+KeywordEditor* keywordEditor(MainWindow& w, ProgramState& st) {
+    KeywordEditor* d = w.findChild<KeywordEditor*>("form15", Qt::FindDirectChildrenOnly);
+    return d ? d : new KeywordEditor(&w, st);
+}
+
 void openKeywordEditor(MainWindow& w, ProgramState& st) {
     if (st.project.pages.empty() || w.pageControl()->count() == 0) return;
-    KeywordEditor* d = w.findChild<KeywordEditor*>("form15", Qt::FindDirectChildrenOnly);
-    if (!d) d = new KeywordEditor(&w, st);
+    KeywordEditor* d = keywordEditor(w, st);
     const int page = std::max(0, w.pageControl()->currentIndex());
     st.event("Opening Keyword Editor - page # is " + std::to_string(page + 1));
     d->loadKeywords(page);

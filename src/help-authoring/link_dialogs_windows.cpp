@@ -33,13 +33,13 @@ std::function<int(QDialog&)>& linkDialogRunner() {
 
 std::function<std::string(const std::string&)>& chooseBitmapFile() {
     static std::function<std::string(const std::string&)> choose = [](const std::string& start) {
-        QFileDialog d(QApplication::activeWindow(), "Open bitmap", toQ(start),
+        QFileDialog d(QApplication::activeWindow(), "Open bitmap", pathQ(start),
                       "Bitmaps (*.bmp);;All files (*.*)");
         d.setObjectName("OpenP");
         d.setFileMode(QFileDialog::ExistingFile);
         d.setOptions(QFileDialog::DontUseNativeDialog);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
-                   ? fromQ(d.selectedFiles().first())
+                   ? fromPathQ(d.selectedFiles().first())
                    : std::string();
     };
     return choose;
@@ -105,9 +105,12 @@ QVBoxLayout* LinkListDialog::makeButtonColumn(const std::function<void()>& ok, b
                                               QPushButton** okButton) {
     auto* buttons = new QVBoxLayout;
     auto* okB = new QPushButton("&OK", this);
+    okB->setObjectName("ButOK");
     okB->setDefault(true);
     auto* cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName("ButCancel");
     auto* help = new QPushButton("&Help", this);
+    help->setObjectName("ButHelp");
     for (QPushButton* b : {okB, cancel, help}) buttons->addWidget(b);
     connect(okB, &QPushButton::clicked, this, ok);
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -228,7 +231,7 @@ void LinkListDialog::browseForImage() {
         return;
     }
     const std::string name = fileNameOf(file);
-    hotspot_->setText(toQ(bitmapHotspot(name)));
+    hotspot_->setText(pathQ(bitmapHotspot(name)));
     const std::string from = addTrailingBackslash(folderOf(file));
     const std::string to = addTrailingBackslash(folderOf(project));
     if (from == to) return;
@@ -265,8 +268,10 @@ KLinkDialog::KLinkDialog(MainWindow* w, ProgramState& st)
     boxes_[0]->setChecked(true);
     auto* buttons = makeButtonColumn([this] { okClicked(); }, false, &ok_);
     add_ = new QPushButton("A&dd", this);
+    add_->setObjectName("butAdd");
     add_->setToolTip(" Add keyword (Space) ");
     auto* remove = new QPushButton("Re&move", this);
+    remove->setObjectName("butRemove");
     remove->setToolTip(" Remove selected keyword (Delete) ");
     for (QPushButton* b : {add_, remove}) buttons->addWidget(b);
     buttons->addStretch();
@@ -431,6 +436,7 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
     grid->addWidget(lview_, row, 0, 1, 2);
     auto* buttons = makeButtonColumn([this] { okClicked(); }, true);
     auto* example = new QPushButton("&Show example", this);
+    example->setObjectName("ButShowExample");
     example->setToolTip(" Enter example text into text boxes ");
     buttons->insertWidget(2, example);
     if (url) {

@@ -145,6 +145,9 @@ class PageLinkDialog : public LinkListDialog {
 // The insert commands of the Tools menu that fill and open these dialogs (each does nothing
 // without pages). The dialogs live as long as the main window and keep their state between uses.
 void makeKLinkCommand(MainWindow& w, ProgramState& st);
+// The main window's link dialog of window number `form` (4, 8, 11, 12, 14 or 16), made when
+// first wanted; nullptr for another number.
+QDialog* linkDialog(MainWindow& w, ProgramState& st, int form);
 void insertPopupLinkCommand(MainWindow& w, ProgramState& st);
 void insertJumpToPageCommand(MainWindow& w, ProgramState& st);
 void insertJumpToTargetCommand(MainWindow& w, ProgramState& st);

@@ -50,11 +50,35 @@ void PageOrganizer::swapItems(int a, int b) {
 void PageOrganizer::open(bool selectActivePage) {
     HelpProject& p = st_.project;
     pagesToMove = false;
-    if (int(items().size()) < p.pageCount()) p.addExistingPages(st_.eventList);
+    event("Page Organizer - step 3");
+    event("Page Organizer - step 4");
+    event("Page Organizer - step 5");
+    if (int(items().size()) < p.pageCount()) {
+        // The list has lost track of the pages: it is rebuilt from them, and that is said, as
+        // its headings and levels are gone.
+        const std::string why = "Number of items in Page Organizer less than number of pages in "
+                                "editor.";
+        event("Page Organizer - step 6");
+        event("Page Organizer cleared because: " + why);
+        st_.currentRoutine = "procedure TForm1.mnuToolsPageOrganizerClick(Sender: TObject); [0]";
+        st_.globalErrorHandler(why);
+        p.addExistingPages(st_.eventList);
+    }
+    event("Page Organizer - step 7");
     selected.assign(items().size(), false);
-    for (OrganizerItem& it : items())
-        if ((it.kind == 0 || it.kind == 1) && it.pageIndex >= 0 && it.pageIndex < p.pageCount())
+    for (size_t k = 0; k < items().size(); ++k) {
+        OrganizerItem& it = items()[k];
+        event("Page Organizer - item # " + n2s(long(k)) + " - step 8A Items.object found");
+        event("Page Organizer - item # " + n2s(long(k)) + " - step 8B Items.object accessed");
+        if (it.kind == 2) {
+            event("Page Organizer - item # " + n2s(long(k)) + " - step 8D This is a heading");
+            continue;
+        }
+        event("Page Organizer - item # " + n2s(long(k)) + " - step 8C This is a page");
+        if (it.pageIndex >= 0 && it.pageIndex < p.pageCount())
             it.text = p.pages[size_t(it.pageIndex)].header;
+    }
+    event("Page Organizer - step 9");
     huskItems = items();
     if (focused >= int(items().size())) focused = -1;
     if (selectActivePage)
@@ -65,6 +89,7 @@ void PageOrganizer::open(bool selectActivePage) {
                 break;
             }
     modifiedAtOpening = p.projectModified;
+    event("Page Organizer - step 10");
 }
 
 void PageOrganizer::show() {

@@ -16,6 +16,7 @@
 #include "help-authoring/project_model.hpp"
 #include "help-authoring/project_reports.hpp"
 #include "help-authoring/text_commands.hpp"
+#include "help-authoring/text_guard.hpp"
 
 #include <QAction>
 #include <QActionGroup>
@@ -135,6 +136,7 @@ void MainWindow::clipboardCommand(int which) {
     QPlainTextEdit* e = line ? nullptr : activeMemo();
     if (which == 2) {
         if (QApplication::clipboard()->text().isEmpty()) return;
+        if (!textGuard_->pasteAllowed(QApplication::clipboard()->text())) return;
         if (line)
             line->paste();
         else if (e && (f == e || !f || qobject_cast<QPlainTextEdit*>(f)))
@@ -358,9 +360,9 @@ void MainWindow::pageConstants(bool toFile) {
         h->copyConstants();
 }
 
-void MainWindow::openOwnHelp() {
+void MainWindow::openOwnHelp(int context) {
     // Without the program's help file the help commands show nothing.
-    openProgramHelp(st_, 0, false);
+    openProgramHelp(st_, context, false);
 }
 
 void MainWindow::showAbout() {

@@ -360,7 +360,9 @@ TEST_F(WindowTest, HelpMenuAndAbout) {
     w->findAction("&Keyboard Shortcuts")->trigger();
     w->findAction("&Help")->trigger();
     EXPECT_EQ(asked, "");
-    EXPECT_EQ(st.eventList.back(), "Help file is opened");
+    ASSERT_GE(st.eventList.size(), 2u);
+    EXPECT_EQ(st.eventList[st.eventList.size() - 2], "Help file is opened");
+    EXPECT_EQ(st.eventList.back(), "Help call HELP_CONTENTS 9999 (no help file)");
     std::string shown;
     w->setLogShown([&](QDialog& d) { shown = d.objectName().toStdString(); });
     w->findAction("&About Quendel...")->trigger();

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -397,6 +398,10 @@ bool ScriptDriver::onDialog(QWidget* dialog, const ScriptStep& s) {
         ++next_;
         hover(s, dialog);
         return true;
+    case ScriptStep::Resize:
+        ++next_;
+        resizeWindow(dialog, s);
+        return true;
     case ScriptStep::Menu:
         if (QAction* a = findMenuItem(dialog->findChild<QMenuBar*>(), s.menu, s.item)) {
             ++next_;
@@ -444,6 +449,9 @@ bool ScriptDriver::onMain(const ScriptStep& s) {
         return true;
     case ScriptStep::Hover:
         hover(s, window);
+        return true;
+    case ScriptStep::Resize:
+        resizeWindow(main_, s);
         return true;
     case ScriptStep::Dialog:
         // A window that is not modal (a find dialog) takes answers while it is the active one.
@@ -510,6 +518,19 @@ QWidget* ScriptDriver::shownWidget(const ScriptStep& s, QWidget* within) {
         return nullptr;
     }
     return w;
+}
+
+void ScriptDriver::resizeWindow(QWidget* window, const ScriptStep& s) {
+    if (!window) return;
+    QSize size(s.x, s.y);
+    if (s.x < 0) {
+        // The smallest the user can make it: its minimum, else what its layout needs.
+        size = window->minimumSize();
+        if (size.width() <= 0 || size.height() <= 0)
+            size = size.expandedTo(window->minimumSizeHint());
+    }
+    window->showNormal();
+    window->resize(size);
 }
 
 void ScriptDriver::hover(const ScriptStep& s, QWidget* within) {
@@ -633,6 +654,13 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
             }
             if (auto* fd = qobject_cast<QFileDialog*>(d.data()); fd && a.name == "file") {
                 fd->selectFile(value);
+                // The dialog leaves its name box alone while that box has the focus, which
+                // depends on how far the dialog's start has got: the name is put there.
+                if (auto* name = fd->findChild<QLineEdit*>("fileNameEdit")) {
+                    const QFileInfo file(value);
+                    const QString want = file.isAbsolute() ? file.fileName() : value;
+                    if (name->text() != want) name->setText(want);
+                }
                 continue;
             }
         }

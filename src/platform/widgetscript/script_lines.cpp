@@ -163,6 +163,19 @@ bool parseHover(std::string_view rest, ScriptStep& s, std::string& why) {
     return true;
 }
 
+// "resize min" or "resize <width> <height>"
+bool parseResize(std::string_view rest, ScriptStep& s, std::string& why) {
+    std::istringstream in{std::string(rest)};
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    s.kind = ScriptStep::Resize;
+    if (words.size() == 1 && upper(words[0]) == "MIN") return true;
+    if (words.size() == 2 && toInt(words[0], s.x) && toInt(words[1], s.y) && s.x > 0 && s.y > 0)
+        return true;
+    why = "expected resize min or resize <width> <height>";
+    return false;
+}
+
 } // namespace
 
 std::vector<ScriptStep> parseScript(std::string_view text, std::vector<std::string>& errors) {
@@ -198,8 +211,11 @@ std::vector<ScriptStep> parseScript(std::string_view text, std::vector<std::stri
                                  std::string(line));
             continue;
         }
-        if ((verb == "CLICK" && !allDigits(firstWord)) || verb == "HOVER") {
-            if (verb == "HOVER" ? parseHover(rest, s, why) : parseNamedClick(rest, s, why))
+        if ((verb == "CLICK" && !allDigits(firstWord)) || verb == "HOVER" || verb == "RESIZE") {
+            const bool ok = verb == "HOVER"    ? parseHover(rest, s, why)
+                            : verb == "RESIZE" ? parseResize(rest, s, why)
+                                               : parseNamedClick(rest, s, why);
+            if (ok)
                 out.push_back(std::move(s));
             else
                 errors.push_back("line " + std::to_string(number) + ": " + why + ": " +

@@ -19,12 +19,13 @@ struct ScriptKey {
 };
 
 struct ScriptStep {
-    enum Kind { Keys, Click, NumberedClick, Menu, Dialog, Hover } kind = Keys;
+    enum Kind { Keys, Click, NumberedClick, Menu, Dialog, Hover, Resize } kind = Keys;
     int line = 0;
     std::vector<ScriptKey> keys; // Keys
     std::string target;          // Click, Hover: the widget's name
     int rest = 1000;             // Hover: milliseconds the pointer rests there
-    int x = -1, y = -1;          // Click: pixel of the widget, -1: its centre
+    int x = -1, y = -1;          // Click: pixel of the widget, -1: its centre; Resize: the
+                                 // size, -1: the window's smallest
     int button = 1, mods = 0;    // Click: 1 left, 2 right, 3 middle; Modifier bits
     bool twice = false;          // Click: a double click
     bool held = false;           // Click: pressed and not released
