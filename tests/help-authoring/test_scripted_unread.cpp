@@ -7,11 +7,13 @@
 #include "help-authoring/project_file.hpp"
 
 using helpauth_test::app;
+using helpauth_test::configPath;
 using helpauth_test::has;
 using helpauth_test::runProgram;
 using helpauth_test::saveProject;
 using helpauth_test::slurp;
 using helpauth_test::spit;
+using helpauth_test::writeConfig;
 using namespace korvid::quendel;
 
 namespace {
@@ -133,4 +135,77 @@ TEST(ScriptedUnread, SavingOverTheFileKeepsACheckedCopyFirst) {
             EXPECT_TRUE(has(dialogs, "Nothing has been saved.")) << dialogs;
         }
     }
+}
+
+// A read that stopped on an error does not say it finished: not in the event log, not in the
+// status bar (a version 0.4.40 file left " Loading file..." there).
+TEST(ScriptedUnread, AReadThatStoppedSaysSoAndNotThatItFinished) {
+    app();
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const std::string older0440 =
+        joinCrLf({"##v##00.4.40", "Old help", "16777215", "0", "12845056", "16777215", "Tahoma",
+                  "Arial", "1", "0", "0", "Contents", "Front page", "0", "logo.bmp", "Front", "x"});
+    const Case cases[] = {{"0.4.40", older0440}, {"0.4.50", ""}};
+    for (const Case& c : cases) {
+        const std::string dir = helpauth_test::makeTempFolder();
+        std::string path = dir + "/old.qdz";
+        if (c.file.empty()) {
+            path = sixPages(dir);
+            spit(path, replaced(slurp(path), "form2.RGroupHorizontalAlignment.ItemIndex=0",
+                                "form2.RGroupHorizontalAlignment.ItemIndex=left"));
+        } else
+            spit(path, c.file);
+        writeConfig(dir, "quendelhelp.ini", "[form6]\r\nCBoxCreateEventLog=1\r\n");
+        const auto run =
+            runProgram(kExe, dir, {path}, "dialog press OK\nmenu File/Exit\n", "snaps");
+        ASSERT_EQ(run.exitCode, 0) << c.name << run.err;
+        const std::string log = slurp(configPath(dir, "eventLog.txt"));
+        EXPECT_TRUE(has(log, "Opening file")) << c.name << log;
+        EXPECT_FALSE(has(log, "Finished opening file")) << c.name << log;
+        const std::string form = slurp(run.snapshots + "/form1.txt");
+        EXPECT_FALSE(has(form, "Loading file")) << c.name << form;
+        EXPECT_TRUE(has(form, "statusPanel0:  Not read whole (Save goes to Save As):"))
+            << c.name << form;
+    }
+}
+
+// The numbers a project file gives are held to their ranges: the smallest integer as the front
+// page's context number (which the build took one from) becomes 1, and the change is said.
+TEST(ScriptedUnread, NumbersOutsideTheirRangesAreHeldAndSaid) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    const std::string path = sixPages(dir);
+    std::string text = slurp(path);
+    text = replaced(text, "form2.SpinEditFrontpageIDnumber.Value=9999",
+                    "form2.SpinEditFrontpageIDnumber.Value=-2147483648");
+    text = replaced(text, "form2.CBoxCharSet.ItemIndex=0", "form2.CBoxCharSet.ItemIndex=20");
+    text = replaced(text, "linenumber=0", "linenumber=2147483647");
+    text = replaced(text, "sellength=0", "sellength=2147483647");
+    spit(path, text);
+    const auto run = runProgram(kExe, dir, {path},
+                                "dialog press OK\n"
+                                "menu Options/Project Options...\n"
+                                "dialog select pagec=Front &Page\n"
+                                "dialog press ButCancel\n"
+                                "key F2\n",
+                                "snaps");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string dialogs = slurp(run.snapshots + "/dialogs.txt");
+    EXPECT_TRUE(has(dialogs, "Values out of range in " + path + " were changed:")) << dialogs;
+    EXPECT_TRUE(has(dialogs, "form2.SpinEditFrontpageIDnumber.Value=-2147483648 is out of range "
+                             "(1 to 9999): 1 is taken"))
+        << dialogs;
+    EXPECT_TRUE(has(dialogs, "form2.CBoxCharSet.ItemIndex=20 is out of range (-1 to 19): 19 is "
+                             "taken"))
+        << dialogs;
+    EXPECT_TRUE(has(slurp(run.snapshots + "/form2.txt"), "SpinEditFrontpageIDnumber: 1\n"));
+    const std::string saved = slurp(path);
+    EXPECT_TRUE(has(saved, "form2.SpinEditFrontpageIDnumber.Value=1\r\n")) << saved;
+    EXPECT_TRUE(has(saved, "form2.CBoxCharSet.ItemIndex=19\r\n")) << saved;
+    // The pages were read whole.
+    EXPECT_TRUE(has(saved, "NumOfPages=5\r\n")) << saved;
+    EXPECT_TRUE(has(saved, "Text of page 6")) << saved;
 }

@@ -22,6 +22,7 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,11 @@ int qtKey(const ScriptKey& k, QString& text) {
             return Qt::Key_F1 + std::stoi(k.name.substr(1)) - 1;
         return 0;
     }
+    if (k.code) {
+        const QString s = QString::fromUcs4(&k.code, 1);
+        if (!(k.mods & (Ctrl | Alt))) text = s;
+        return int(s.toUpper().toUcs4().value(0));
+    }
     const QChar c = QChar::fromLatin1(k.ch);
     if (!(k.mods & (Ctrl | Alt))) text = (k.mods & Shift) ? QString(c.toUpper()) : QString(c);
     if (c.isLetter() && c.unicode() < 128) return Qt::Key_A + (c.toUpper().unicode() - 'A');
@@ -217,6 +223,14 @@ QAction* findMenuItem(QMenuBar* bar, const std::string& menu, const std::string&
 }
 
 bool isDialogWindow(QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; }
+
+// Text typed into a box at once, as an input method types it: the box and the program see it
+// come in as a user's typing, and refuse what they refuse.
+void commitText(QWidget* box, const QString& text) {
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QCoreApplication::sendEvent(box, &typed);
+}
 
 std::string readText(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -589,7 +603,7 @@ void ScriptDriver::cancel(QWidget* w) {
         return;
     }
     QPointer<QWidget> d = w;
-    typeKeys(w, {ScriptKey{0, "ESC", 0}});
+    typeKeys(w, {ScriptKey{0, 0, "ESC", 0}});
     if (d && d->isVisible() && QApplication::activeModalWidget() == d) {
         if (auto* dialog = qobject_cast<QDialog*>(d.data()))
             dialog->reject();
@@ -612,7 +626,7 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
         auto fail = [&](const std::string& why) { skip(s, a.source + ": " + why); };
         const QString value = toQ(a.value);
         if (a.kind == NamedAnswer::Esc || a.kind == NamedAnswer::Enter) {
-            typeKeys(d, {ScriptKey{0, a.kind == NamedAnswer::Esc ? "ESC" : "ENTER", 0}});
+            typeKeys(d, {ScriptKey{0, 0, a.kind == NamedAnswer::Esc ? "ESC" : "ENTER", 0}});
             continue;
         }
         if (a.kind == NamedAnswer::Press) {
@@ -764,10 +778,10 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
                 // Typed: the old text selected and replaced, keys the box refuses left out.
                 e->setFocus();
                 e->selectAll();
-                e->insert(value);
+                commitText(e, value);
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
                 p->selectAll();
-                p->insertPlainText(value);
+                commitText(p, value);
             } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
                 t->selectAll();
                 t->insertPlainText(value);

@@ -60,6 +60,25 @@ std::vector<ScriptKey> keysOfBytes(const std::string& bytes) {
             if (code >= 59 && code <= 68) k.name = "F" + std::to_string(code - 58);
             for (const Scan& s : scans)
                 if (s.code == code) k.name = s.name;
+        } else if (const int n = c < 0xC0   ? 0
+                                 : c < 0xE0 ? 2
+                                 : c < 0xF0 ? 3
+                                 : c < 0xF8 ? 4
+                                            : 0;
+                   n > 0 && i + size_t(n) <= bytes.size()) {
+            // A character beyond ASCII, written in UTF-8 as the script is.
+            char32_t code = c & (0x7F >> n);
+            bool whole = true;
+            for (int j = 1; j < n; ++j) {
+                const unsigned char f = static_cast<unsigned char>(bytes[i + size_t(j)]);
+                whole = whole && (f & 0xC0) == 0x80;
+                code = (code << 6) | (f & 0x3F);
+            }
+            if (whole) {
+                k.code = code;
+                i += size_t(n - 1);
+            } else
+                k.ch = char(c);
         } else if (c == '\r')
             k.name = "ENTER";
         else if (c == 27)
@@ -70,7 +89,7 @@ std::vector<ScriptKey> keysOfBytes(const std::string& bytes) {
             k.name = "BACKSPACE";
         else
             k.ch = char(c);
-        if (k.ch || !k.name.empty()) out.push_back(k);
+        if (k.ch || k.code || !k.name.empty()) out.push_back(k);
     }
     return out;
 }
@@ -105,6 +124,7 @@ bool parseModifiedKey(std::string_view text, ScriptKey& key, std::string& why) {
         return false;
     }
     key.ch = k[0].ch;
+    key.code = k[0].code;
     key.name = k[0].name;
     return true;
 }

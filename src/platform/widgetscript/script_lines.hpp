@@ -11,9 +11,11 @@ namespace korvid::widgetscript {
 
 enum Modifier { Shift = 1, Ctrl = 2, Alt = 4, Keypad = 8 };
 
-// One typed key: a character (`ch`), or a named key (`name`: ENTER, ESC, F1, UP, ...).
+// One typed key: a character (`ch`, or `code` for one beyond ASCII, as the script's UTF-8
+// gives it), or a named key (`name`: ENTER, ESC, F1, UP, ...).
 struct ScriptKey {
     char ch = 0;
+    char32_t code = 0;
     std::string name;
     int mods = 0;
 };
