@@ -213,6 +213,16 @@ void LinkListDialog::openHelp(int context) {
     if (st_.ui.openDocument) st_.ui.openDocument(path, error);
 }
 
+bool LinkListDialog::refuseUnencodable(std::initializer_list<const QLineEdit*> boxes) {
+    for (const QLineEdit* b : boxes)
+        if (const QString bad = b ? unencodable(b->text()) : QString(); !bad.isEmpty()) {
+            st_.message(unencodableReport(bad) + lineBreak + "Change the text and try again.",
+                        " Quendel", MsgIcon::Warning);
+            return true;
+        }
+    return false;
+}
+
 void LinkListDialog::browseForImage() {
     const std::string project = st_.project.saveName;
     if (project.empty()) {
@@ -360,6 +370,7 @@ void KLinkDialog::addKeywordsContaining() {
 }
 
 void KLinkDialog::okClicked() {
+    if (refuseUnencodable({hotspot_})) return;
     if (!hasVisibleText(fromQ(hotspot_->text()))) {
         st_.message("     Please enter a hotspot text!     ", " Quendel", MsgIcon::Information);
         hotspot_->clear();
@@ -454,6 +465,7 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
 }
 
 void MacroDialog::okClicked() {
+    if (refuseUnencodable({hotspot_, target_, args_})) return;
     if (hotspot_->text().isEmpty()) {
         st_.message("Hotspot text is required!", " Quendel", MsgIcon::Information);
         hotspot_->setFocus();
@@ -574,6 +586,7 @@ bool PageLinkDialog::eventFilter(QObject* o, QEvent* e) {
 }
 
 void PageLinkDialog::okClicked() {
+    if (refuseUnencodable({hotspot_})) return;
     const int r = selectedRow();
     if (kind_ == PageLinkKind::Target) {
         if (r < 0) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ class LinkListDialog : public QDialog {
     void keyPressEvent(QKeyEvent* e) override;
     // Replaces the selection of the active page's editor.
     void insertIntoPage(const std::string& text);
+    // True, after the report, when a box whose text goes into the page holds a character the
+    // project's code page cannot: OK then inserts nothing.
+    bool refuseUnencodable(std::initializer_list<const QLineEdit*> boxes);
     void openHelp(int context);
     // The browse step: a bitmap from the project folder (copied there when elsewhere) as hotspot.
     void browseForImage();

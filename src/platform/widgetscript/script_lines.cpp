@@ -117,7 +117,10 @@ bool parseModifiedKey(std::string_view text, ScriptKey& key, std::string& why) {
         key.ch = u[2];
         return true;
     }
-    const std::string bytes = winshell::detail::key_bytes(rest);
+    // A character beyond ASCII stands for itself, in the script's UTF-8.
+    const std::string bytes = static_cast<unsigned char>(rest.front()) >= 0xC0
+                                  ? std::string(rest)
+                                  : winshell::detail::key_bytes(rest);
     std::vector<ScriptKey> k = keysOfBytes(bytes);
     if (k.size() != 1) {
         why = "unknown key";
@@ -217,9 +220,12 @@ std::vector<ScriptStep> parseScript(std::string_view text, std::vector<std::stri
         ScriptStep s;
         s.line = number;
         std::string why;
-        const bool modified = verb == "KEY" && rest.size() > 1 &&
-                              (rest.find('+') != std::string_view::npos ||
-                               (rest.size() == 3 && upper(rest.substr(0, 2)) == "KP"));
+        // A key with modifiers, of the numeric pad, or one character beyond ASCII.
+        const bool modified =
+            verb == "KEY" && rest.size() > 1 &&
+            (rest.find('+') != std::string_view::npos ||
+             (rest.size() == 3 && upper(rest.substr(0, 2)) == "KP") ||
+             static_cast<unsigned char>(rest.front()) >= 0xC0);
         const std::string firstWord(rest.substr(0, rest.find_first_of(" \t")));
         if (modified) {
             ScriptKey k;
