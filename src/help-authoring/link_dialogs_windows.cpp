@@ -177,6 +177,10 @@ void LinkListDialog::showEvent(QShowEvent* e) {
         hotspot_->setFocus();
 }
 
+LinkListDialog::~LinkListDialog() {
+    if (!destroyedLine_.empty()) st_.event(destroyedLine_);
+}
+
 void LinkListDialog::done(int r) {
     if (sortable_) {
         st_.ini.writeInteger(section_, "lviewLastSortedColumn", sortState.column);
@@ -257,6 +261,7 @@ void LinkListDialog::browseForImage() {
 KLinkDialog::KLinkDialog(MainWindow* w, ProgramState& st)
     : LinkListDialog(w, st, "form4", {"Page", "Keywords and targets", "Page header"}, true) {
     st_.event("Form4 - 'Make KLink' window is being created");
+    destroyedLine_ = "Destroying Form4 - 'Make KLink' window";
     setWindowTitle(" Make KLink");
     resize(int(st_.ini.readInteger("form4", "width", 570)),
            int(st_.ini.readInteger("form4", "height", 390)));
@@ -404,6 +409,8 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
       url_(url) {
     st_.event(url ? "Form12 - 'Insert URL link (web or E-mail address)' window is being created"
                   : "Form8 - 'Insert Execute macro' window is being created");
+    destroyedLine_ = url ? "Destroying Form12 - 'Insert URL link (web or E-mail address)' window"
+                         : "Destroying Form8 - 'Insert Execute macro' window";
     setWindowTitle(url ? " Insert URL link (web or E-mail address)" : " Insert Execute macro");
     resize(int(st_.ini.readInteger(section_, "width", url ? 532 : 520)),
            int(st_.ini.readInteger(section_, "height", url ? 379 : 390)));
@@ -525,8 +532,13 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
                                            " Insert jump to a target "};
     static const char* const heads[] = {
         "Select a popup page to show:", "Select a page to show:", "Select a target:"};
+    static const char* const destroyed[] = {
+        "Destroying Form11 - 'Insert popup link' window",
+        "Destroying Form14 - 'Insert jump to another page' window",
+        "Destroying Form16 - 'Insert jump to a target' window"};
     const int k = int(kind);
     st_.event(created[k]);
+    destroyedLine_ = destroyed[k];
     setWindowTitle(captions[k]);
     auto* grid = new QGridLayout(this);
     makeHotspotRow(this, "&Hotspot text or image:", true);

@@ -32,6 +32,7 @@ std::function<std::string(const std::string& startFolder)>& chooseBitmapFile();
 // The base of the dialogs with a page or keyword list: rows, selection, remembered sort.
 class LinkListDialog : public QDialog {
   public:
+    ~LinkListDialog() override;
     QTreeWidget* list() const { return lview_; }
     QLineEdit* hotspotEdit() const { return hotspot_; }
     const std::vector<ListRow>& rows() const { return rows_; }
@@ -70,6 +71,8 @@ class LinkListDialog : public QDialog {
 
     MainWindow* w_;
     ProgramState& st_;
+    // The event line of the window's end ("Destroying Form11 - ...").
+    std::string destroyedLine_;
     std::string section_;
     bool sortable_;
     QTreeWidget* lview_ = nullptr;

@@ -3,11 +3,11 @@
 #include "qt_app.hpp"
 
 #include "help-authoring/bitmap_windows.hpp"
+#include "help-authoring/column_menu.hpp"
 #include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
-#include "help-authoring/column_menu.hpp"
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/program_options_window.hpp"
 #include "help-authoring/project_commands.hpp"
@@ -491,7 +491,8 @@ TEST_F(WindowTest, ASaveThatWouldTurnCharactersIntoQuestionMarksIsRefused) {
         said += t;
         return MsgAnswer::Ok;
     };
-    w->pageMemo(1)->setPlainText(QString::fromUtf8("\xc5\x81\xc3\xb3" "d\xc5\xba"));
+    w->pageMemo(1)->setPlainText(QString::fromUtf8("\xc5\x81\xc3\xb3"
+                                                   "d\xc5\xba"));
     mnuFileSaveClick(st);
     EXPECT_EQ(helpauth_test::slurp(path), "the old file");
     EXPECT_NE(said.find("The project was not saved:\r\nPage 2, text: A help project holds its "

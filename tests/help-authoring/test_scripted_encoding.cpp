@@ -64,39 +64,39 @@ TEST(ScriptedEncoding, BitmapsAndTitleInAFolderNamedBeyondAscii) {
 // never reaches the file as "?".
 TEST(ScriptedEncoding, WhatTheCodePageCannotHoldIsSaidWhereItComesIn) {
     app();
-    const std::string dir = helpauth_test::makeTempFolder() + "/\xc5\x81\xc3\xb3" "d\xc5\xba";
+    const std::string dir = helpauth_test::makeTempFolder() + "/\xc5\x81\xc3\xb3"
+                                                              "d\xc5\xba";
     const std::string path = projectWithBitmaps(dir);
     writeBitmap(dir + "/\xc5\x82.bmp"); // ł.bmp
-    const auto run =
-        runProgram(kExe, dir, {path},
-                   "click PlusMemo1\n"
-                   "key ctrl+END\n"
-                   "line \xc3\xa9\xe2\x82\xac typed\n" // é€
-                   "key \xc5\x82\n"                    // ł
-                   "dialog press OK\n"
-                   // The path of a bitmap, copied from the bitmap list, holds Ł and ź.
-                   "menu File/Bitmap Information List...\n"
-                   "dialog select lview=pic.bmp\n"
-                   "key F9\n"
-                   "key ESC\n"
-                   "click PlusMemo1\n"
-                   "key ctrl+V\n"
-                   "dialog press OK\n"
-                   "menu Edit/Paste\n"
-                   "dialog press OK\n"
-                   // A dialog's answer, and a bitmap whose name holds ł.
-                   "menu Tools/Insert Jump To Another Page...\n"
-                   "dialog EditHotspotText=\xc5\x82\n"
-                   "dialog press OK\n"
-                   "dialog press ButBrowseForImage\n"
-                   "dialog file=" +
-                       dir +
-                       "/\xc5\x82.bmp; press Open\n"
-                       "dialog select lview=0; press ButOK\n"
-                       "dialog press OK\n"
-                       "dialog press ButCancel\n"
-                       "key F2\n",
-                   "snaps", {{"LC_ALL", "C"}});
+    const auto run = runProgram(kExe, dir, {path},
+                                "click PlusMemo1\n"
+                                "key ctrl+END\n"
+                                "line \xc3\xa9\xe2\x82\xac typed\n" // é€
+                                "key \xc5\x82\n"                    // ł
+                                "dialog press OK\n"
+                                // The path of a bitmap, copied from the bitmap list, holds Ł and ź.
+                                "menu File/Bitmap Information List...\n"
+                                "dialog select lview=pic.bmp\n"
+                                "key F9\n"
+                                "key ESC\n"
+                                "click PlusMemo1\n"
+                                "key ctrl+V\n"
+                                "dialog press OK\n"
+                                "menu Edit/Paste\n"
+                                "dialog press OK\n"
+                                // A dialog's answer, and a bitmap whose name holds ł.
+                                "menu Tools/Insert Jump To Another Page...\n"
+                                "dialog EditHotspotText=\xc5\x82\n"
+                                "dialog press OK\n"
+                                "dialog press ButBrowseForImage\n"
+                                "dialog file=" +
+                                    dir +
+                                    "/\xc5\x82.bmp; press Open\n"
+                                    "dialog select lview=0; press ButOK\n"
+                                    "dialog press OK\n"
+                                    "dialog press ButCancel\n"
+                                    "key F2\n",
+                                "snaps", {{"LC_ALL", "C"}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(has(run.err, "skipped")) << run.err;
     const std::string dialogs = slurp(run.snapshots + "/dialogs.txt");
