@@ -18,7 +18,8 @@ list(APPEND HELPAUTH_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_scripted_sessio
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_looks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_unread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_encoding.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_settings.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_reach.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_faults.cpp
@@ -26,5 +27,6 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_looks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_unread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_encoding.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_settings.cpp PROPERTIES
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_reach.cpp PROPERTIES
   COMPILE_DEFINITIONS "QUENDELHELP_EXE=\"$<TARGET_FILE:quendelhelp>\"")
