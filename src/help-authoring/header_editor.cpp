@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace korvid::quendel {
@@ -400,8 +401,25 @@ void HeaderEditor::layoutColumns() {
             ? sGrid_->width() - 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) - w0
             : 400;
     sGrid_->setColumnWidth(0, w0);
-    for (int i = 0; i < 3; ++i)
-        sGrid_->setColumnWidth(i + 1, int(std::lround(avail * fractions_[i])));
+    // The fractions, but no column narrower than its heading: what one needs more is taken
+    // from the others in their proportion.
+    int width[3], need[3], spare = 0;
+    double rest = 0;
+    for (int i = 0; i < 3; ++i) {
+        width[i] = int(std::lround(avail * fractions_[i]));
+        need[i] = sGrid_->horizontalHeader()->sectionSizeHint(i + 1);
+        if (width[i] < need[i])
+            spare -= need[i] - width[i];
+        else
+            rest += width[i] - need[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (width[i] < need[i])
+            width[i] = need[i];
+        else if (spare < 0 && rest > 0)
+            width[i] -= int(std::lround((width[i] - need[i]) * std::min(1.0, -spare / rest)));
+        sGrid_->setColumnWidth(i + 1, width[i]);
+    }
 }
 
 void HeaderEditor::storeColumns(IniFile& ini) const {

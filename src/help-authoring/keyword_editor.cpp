@@ -198,12 +198,9 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] { memoChanged(); });
     connect(button("ButOK"), &QPushButton::clicked, this, [this] { ok(); });
     connect(button("ButCancel"), &QPushButton::clicked, this, [this] { cancel(); });
-    connect(button("ButHelp"), &QPushButton::clicked, this, [this] {
-        // Opened without testing that the file exists, as the window has always done.
-        std::string error;
-        if (st_.ui.openDocument)
-            st_.ui.openDocument(joinPath(st_.programFolder, "quendelman.hlp"), error);
-    });
+    // Opened without testing that the file exists, as the window has always done.
+    connect(button("ButHelp"), &QPushButton::clicked, this,
+            [this] { openProgramHelp(st_, 12, false); });
     connect(button("butPrevPage"), &QPushButton::clicked, this, [this] { stepPage(-1); });
     connect(button("butNextPage"), &QPushButton::clicked, this, [this] { stepPage(1); });
     connect(button("butJumpToFirstPage"), &QPushButton::clicked, this,

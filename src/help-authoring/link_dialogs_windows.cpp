@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace korvid::quendel {
@@ -64,6 +65,10 @@ LinkListDialog::LinkListDialog(MainWindow* w, ProgramState& st, const std::strin
     lview_->setRootIsDecorated(false);
     lview_->setColumnCount(3);
     lview_->setHeaderLabels(headers);
+    // Each column at least as wide as its heading.
+    for (int i = 0; i < lview_->columnCount(); ++i)
+        lview_->header()->resizeSection(
+            i, std::max(lview_->header()->sectionSize(i), lview_->header()->sectionSizeHint(i)));
     lview_->setSelectionMode(QAbstractItemView::SingleSelection);
     lview_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -204,18 +209,7 @@ void LinkListDialog::insertIntoPage(const std::string& text) {
     e->setTextCursor(c);
 }
 
-void LinkListDialog::openHelp(int context) {
-    const std::string path = joinPath(st_.programFolder, "quendelman.hlp");
-    if (!fileExists(path)) {
-        st_.message("Can't find the help file:" + lineBreak + path, " Help file missing",
-                    MsgIcon::Warning);
-        return;
-    }
-    // The desktop's viewer takes no topic number; the file opens at its start.
-    (void)context;
-    std::string error;
-    if (st_.ui.openDocument) st_.ui.openDocument(path, error);
-}
+void LinkListDialog::openHelp(int context) { openProgramHelp(st_, context, true); }
 
 bool LinkListDialog::refuseUnencodable(std::initializer_list<const QLineEdit*> boxes) {
     for (const QLineEdit* b : boxes)
@@ -551,12 +545,13 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
                               this);
         f3->setToolTip(" Only possible when the text box has one or more words ind it ");
         grid->addWidget(f3, row++, 0);
-        grid->addWidget(new QLabel(kind == PageLinkKind::Jump
-                                       ? "Click a header to sort the list."
-                                       : "Click a header to sort the list. Right-click the list "
-                                         "to open the popup menu.",
-                                   this),
-                        row++, 0);
+        auto* sortNote = new QLabel(kind == PageLinkKind::Jump
+                                        ? "Click a header to sort the list."
+                                        : "Click a header to sort the list. Right-click the list "
+                                          "to open the popup menu.",
+                                    this);
+        sortNote->setWordWrap(true); // the window may be narrower than the line
+        grid->addWidget(sortNote, row++, 0);
     }
     grid->addWidget(new QLabel(heads[k], this), row++, 0);
     grid->addWidget(lview_, row, 0, 1, 3);

@@ -328,8 +328,10 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
 void MainWindow::buildSnippetBar(QWidget* parent) {
     snippetBar_ = new QWidget(parent);
     snippetBar_->setObjectName("PanelSnippetButtons");
-    auto* h = new QHBoxLayout(snippetBar_);
+    // One row of six where they fit whole, else as many rows as they need.
+    auto* h = new FlowLayout(snippetBar_, true);
     h->setContentsMargins(4, 2, 4, 2);
+    h->setSpacing(4);
     for (int n = 1; n <= 6; ++n) {
         auto* b = new QPushButton(QString("&%1: Snippets").arg(n), snippetBar_);
         b->setObjectName(QString("ButSnippets%1").arg(n));
@@ -337,7 +339,7 @@ void MainWindow::buildSnippetBar(QWidget* parent) {
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, n] { showSnippetMenu(n); });
         b->installEventFilter(this);
-        h->addWidget(b, 1);
+        h->addWidget(b);
         snippetButtons_[n - 1] = b;
     }
 }
@@ -853,7 +855,10 @@ QWidget* MainWindow::makePageWidget(int i) {
     auto* header = new QLineEdit(panel);
     header->setObjectName(QString("EditPageTitle%1").arg(n));
     header->setMaxLength(kMaxHeader);
-    header->setFixedWidth(189);
+    // 189 pixels as designed when the window has room; narrower, it gives way rather than lie
+    // over the keywords' label.
+    header->setMinimumWidth(80);
+    header->setMaximumWidth(189);
     header->setToolTip(" Header for this page \n Shortcut: Alt+D ");
     header->setText(toQ(pg.header));
     lh->setBuddy(header);
@@ -871,7 +876,7 @@ QWidget* MainWindow::makePageWidget(int i) {
     keywords->setText(toQ(pg.keywords));
     lk->setBuddy(keywords);
     h->addWidget(lh);
-    h->addWidget(header);
+    h->addWidget(header, 1);
     h->addWidget(lk);
     h->addWidget(keywords, 1);
     v->addWidget(panel);

@@ -1,6 +1,7 @@
 // The Page Organizer: the contents list editor (headings, levels, order) without its window.
 #include "help-authoring/page_organizer.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/page_reordering.hpp"
 #include "help-authoring/program_state.hpp"
@@ -247,17 +248,7 @@ void PageOrganizer::previewButton() {
     if (previewFrontPage) previewFrontPage(st_);
 }
 
-void PageOrganizer::help() {
-    const std::string file = joinPath(st_.programFolder, "quendelman.hlp");
-    std::string error;
-    if (fileExists(file) && st_.ui.openDocument) {
-        st_.ui.openDocument(file, error);
-        return;
-    }
-    if (!fileExists(file))
-        st_.message("Can't find the help file:" + lineBreak + file, " Help file missing",
-                    MsgIcon::Warning);
-}
+void PageOrganizer::help() { openProgramHelp(st_, 34, true); }
 
 void PageOrganizer::keepChanges(const char* moving, const char* notMoving) {
     if (pagesToMove) st_.project.projectModified = true;

@@ -63,6 +63,7 @@ class OrganizerDialog : public QDialog {
         setMinimumSize(400, 482);
         auto* top = new QLabel(" Press Enter to edit a heading. Press Space (or double-click) "
                                "to go to the selected page.");
+        top->setWordWrap(true); // wider than the window's smallest width
         lbox_ = new QListWidget;
         lbox_->setObjectName("lbox");
         lbox_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -70,7 +70,7 @@ class AboutWindow : public QDialog {
         label->setText(QString::fromLatin1(programTitle.c_str()) +
                        "\n\nHelp-authoring program of the KORVID package");
         label->setGeometry(0, 0, 397, 183);
-        label->setStyleSheet("QLabel { background: #000080; color: white; font-size: 14pt; }");
+        label->setStyleSheet("QLabel { background: #000080; color: white; font-size: 12pt; }");
         label->setToolTip(" Right-click for menu ");
         label->installEventFilter(this);
         label->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
@@ -139,6 +140,15 @@ void collectClipped(QStringList& out, QWidget* root, QWidget* window) {
                                  std::max(0, l->indent());
                 if (widest > room) clipped = l->text();
             }
+        } else if (auto* pb = qobject_cast<QPushButton*>(w)) {
+            // A push button's own hint adds room around the text: the text needs the frame.
+            const int margin = pb->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pb);
+            const int icon = pb->icon().isNull() ? 0 : pb->iconSize().width() + 4;
+            int widest = 0;
+            for (const QString& line : shownCaption(pb->text()).split('\n'))
+                widest = std::max(widest, fm.horizontalAdvance(line));
+            if (!pb->text().isEmpty() && widest + icon + 2 * margin > pb->width())
+                clipped = pb->text();
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (!b->text().isEmpty() && b->width() < b->sizeHint().width()) clipped = b->text();
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -159,6 +169,15 @@ void collectClipped(QStringList& out, QWidget* root, QWidget* window) {
                     out << widgetName(w) + ": " + t;
             }
         }
+        // A label another widget of its row lies over.
+        if (clipped.isEmpty() && qobject_cast<QLabel*>(w) && w->parentWidget())
+            for (QObject* so : w->parentWidget()->children()) {
+                auto* sib = qobject_cast<QWidget*>(so);
+                if (!sib || sib == w || sib->isWindow() || !sib->isVisibleTo(window)) continue;
+                if (sib->geometry().intersects(w->geometry()) &&
+                    !sib->geometry().contains(w->geometry()))
+                    clipped = static_cast<QLabel*>(w)->text() + " [under " + widgetName(sib) + "]";
+            }
         if (!clipped.isEmpty()) out << widgetName(w) + ": " + clipped;
         collectClipped(out, w, window);
     }
