@@ -538,10 +538,11 @@ void ScriptDriver::resizeWindow(QWidget* window, const ScriptStep& s) {
     if (!window) return;
     QSize size(s.x, s.y);
     if (s.x < 0) {
-        // The smallest the user can make it: its minimum, else what its layout needs.
-        size = window->minimumSize();
-        if (size.width() <= 0 || size.height() <= 0)
-            size = size.expandedTo(window->minimumSizeHint());
+        // The smallest the user can make it: its minimum, else what its layout needs; a window
+        // that says neither keeps its size.
+        size = window->minimumSize().expandedTo(window->minimumSizeHint());
+        if (size.width() <= 0) size.setWidth(window->width());
+        if (size.height() <= 0) size.setHeight(window->height());
     }
     window->showNormal();
     window->resize(size);
