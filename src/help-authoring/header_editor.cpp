@@ -143,7 +143,9 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     maxLength_->setRange(5, 99);
     maxLength_->installEventFilter(this);
     top->addWidget(maxLength_);
-    top->addWidget(new QLabel("Prefix:", this));
+    auto* prefixLabel = new QLabel("Prefix:", this);
+    prefixLabel->setObjectName("LabelPrefix");
+    top->addWidget(prefixLabel);
     prefix_ = new QLineEdit(this);
     prefix_->setObjectName("EditPrefix");
     top->addWidget(prefix_);

@@ -263,7 +263,9 @@ KLinkDialog::KLinkDialog(MainWindow* w, ProgramState& st)
     auto* grid = new QGridLayout(this);
     makeHotspotRow(this, "&Hotspot text or image:", true);
     hotspot_->setObjectName("EditHotspot");
-    grid->addWidget(new QLabel("Action types (optional):", this), 2, 0);
+    auto* actions = new QLabel("Action types (optional):", this);
+    actions->setObjectName("Label3");
+    grid->addWidget(actions, 2, 0);
     const char* captions[3] = {"&Go directly to topic if only one found (1)",
                                "&Also show help file title (2)",
                                "&Return value (one/more matches) (3)"};
@@ -286,12 +288,14 @@ KLinkDialog::KLinkDialog(MainWindow* w, ProgramState& st)
     buttons->addStretch();
     grid->addLayout(buttons, 0, 2, 7, 1);
     auto* klinkLabel = new QLabel("K&Link list:", this);
+    klinkLabel->setObjectName("Label2");
     lbox_ = new QListWidget(this);
     lbox_->setObjectName("lbox");
     klinkLabel->setBuddy(lbox_);
     auto* explain = new QLabel("Double-click a &keyword (or press Space) to add it to the KLink "
                                "list, or click the Add button. Or use the popup menu.",
                                this);
+    explain->setObjectName("LabelExplain");
     explain->setWordWrap(true);
     explain->setBuddy(lview_);
     grid->addWidget(explain, 6, 0, 1, 2);
@@ -424,16 +428,19 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
     int row = 5;
     if (!url) {
         auto* l = new QLabel("&Arguments (*):", this);
+        l->setObjectName("Label2");
         args_ = new QLineEdit(this);
         args_->setObjectName("EditArguments");
         l->setBuddy(args_);
         grid->addWidget(l, row++, 0);
         grid->addWidget(args_, row++, 0);
         auto* opt = new QLabel(" (*) = optional", this);
+        opt->setObjectName("Label5");
         opt->setAlignment(Qt::AlignRight);
         grid->addWidget(opt, row++, 0);
     }
     auto* stateLabel = new QLabel("&Display state:", this);
+    stateLabel->setObjectName("Label3");
     state_ = new QComboBox(this);
     state_->setObjectName("CBoxDisplayState");
     for (const std::string& s : displayStateItems()) state_->addItem(toQ(s));
@@ -441,10 +448,11 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
     stateLabel->setBuddy(state_);
     grid->addWidget(stateLabel, row++, 0);
     grid->addWidget(state_, row++, 0);
-    grid->addWidget(new QLabel(url ? "Select a popup page to show if link fails:"
-                                   : "Select a popup page to show if file execution fails:",
-                               this),
-                    row++, 0);
+    auto* listHead = new QLabel(url ? "Select a popup page to show if link fails:"
+                                    : "Select a popup page to show if file execution fails:",
+                                this);
+    listHead->setObjectName("Label4");
+    grid->addWidget(listHead, row++, 0);
     grid->addWidget(lview_, row, 0, 1, 2);
     auto* buttons = makeButtonColumn([this] { okClicked(); }, true);
     auto* example = new QPushButton("&Show example", this);
@@ -543,6 +551,7 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
                                   ? "Press F3 to find next header with hotspot text"
                                   : "Press F3 to find next target name with hotspot text",
                               this);
+        f3->setObjectName("Label3");
         f3->setToolTip(" Only possible when the text box has one or more words ind it ");
         grid->addWidget(f3, row++, 0);
         auto* sortNote = new QLabel(kind == PageLinkKind::Jump
@@ -550,10 +559,13 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
                                         : "Click a header to sort the list. Right-click the list "
                                           "to open the popup menu.",
                                     this);
+        sortNote->setObjectName("Label2");
         sortNote->setWordWrap(true); // the window may be narrower than the line
         grid->addWidget(sortNote, row++, 0);
     }
-    grid->addWidget(new QLabel(heads[k], this), row++, 0);
+    auto* head = new QLabel(heads[k], this);
+    head->setObjectName("Label1");
+    grid->addWidget(head, row++, 0);
     grid->addWidget(lview_, row, 0, 1, 3);
     auto* buttons = makeButtonColumn([this] { okClicked(); }, true);
     buttons->addStretch();
