@@ -22,7 +22,7 @@ const std::string kExe = QUENDELHELP_EXE;
 // How a window is opened, the tab pages it has (selected in turn), and how it is left.
 struct Window {
     std::string open;
-    std::vector<std::string> tabs;
+    std::vector<std::string> tabs = {};
     std::string close = "dialog esc\n";
 };
 
