@@ -805,7 +805,7 @@ bool gui_save_image(const std::shared_ptr<DialogState>& s, const std::string& pa
             DialogWidget w(s, nullptr, false, false);
             img = w.picture();
         }
-        ok = img.save(qs(path));
+        ok = img.save(QFile::decodeName(path.c_str())); // a path is the system's, not a dialog text
     });
     return ok;
 }
