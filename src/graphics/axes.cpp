@@ -3,6 +3,7 @@
 
 #include "graphics/markers.hpp"
 #include "graphics/number_text.hpp"
+#include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
 #include "graphics/text.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -173,6 +174,7 @@ void GMFAXE(int32_t N, int32_t MODE, int16_t ICOL) {
     const int32_t M10 = ((MODE % 10) + 10) % 10, M4 = M10 % 4;
     const int band = MODE > 10 ? MODE / 10 : 15;
     GMFCOM(N);
+    note_drawing();
     GraphicsState& g = gstate();
     ws::set_viewport(g.IVX1, g.IVY2, g.IVX2, g.IVY1);
     ws::set_world_window(true, g.VXMIN, g.VYMIN, g.VXMAX, g.VYMAX);

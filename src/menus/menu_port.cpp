@@ -3,6 +3,7 @@
 #include "menus/menu_port.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "graphics/primitives.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/print.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -36,10 +37,17 @@ ws::MenuCallback callback_of(const MenuRoutine& routine) {
     };
 }
 
-// Prints the active window (the library's "Print"); without a printer into a PDF file beside
+// The window the File menu prints or saves: the one the last picture was drawn in (the console
+// has the focus and is active while the user reads a graph), else the active window.
+int shown_window() {
+    const int unit = graphics::picture_unit();
+    return unit > 0 && ws::window_open(unit) ? unit : ws::active();
+}
+
+// Prints the shown window (the library's "Print"); without a printer into a PDF file beside
 // the model files, and says where.
 void print_active_window(bool&) {
-    const int unit = ws::active();
+    const int unit = shown_window();
     if (unit <= 0) return;
     const ws::Printed p = ws::print_window(unit, "WINDOW" + std::to_string(unit) + ".PDF");
     if (!p.ok)
@@ -51,9 +59,9 @@ void print_active_window(bool&) {
         fio::write_line(shell::kConsoleUnit, " Window printed on " + p.where);
 }
 
-// Saves the active window beside the model files (the library's "Save").
+// Saves the shown window beside the model files (the library's "Save").
 void save_active_window(bool&) {
-    const int unit = ws::active();
+    const int unit = shown_window();
     if (unit <= 0) return;
     const std::string name = "WINDOW" + std::to_string(unit) + ".BMP";
     if (ws::save_window_image(unit, name))
