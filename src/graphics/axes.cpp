@@ -85,7 +85,11 @@ std::vector<AxisMark> axis_marks(bool x_axis, int32_t MODE) {
     const float TICK = x_axis ? float((g.VYMAX - g.VYMIN) / 30) : float((g.VXMAX - g.VXMIN) / 40);
     std::vector<AxisMark> out;
     float TL;
+    // A scale rounds a range to a few steps or decades; thousands come only from a range beyond
+    // single precision (inf - -inf), and their ticks could not be told apart anyway: none drawn.
+    constexpr int32_t kMaxTicks = 1000;
     if (!log) {
+        if (a.nstep > kMaxTicks) return out;
         // Ticks exactly on the frame's edges count as inside although the steps, added up in
         // double precision from a single-precision step, may carry them a rounding error beyond.
         const double tol = 1e-3 * std::fabs(a.step);
@@ -106,6 +110,7 @@ std::vector<AxisMark> axis_marks(bool x_axis, int32_t MODE) {
     }
     double T = std::round(a.smin - 0.5f);
     const int32_t NT = trunc_int(std::round(a.smax + 0.5f) - T + 0.01);
+    if (NT > kMaxTicks) return out;
     double P = T;
     auto inside = [&a](double v) { return a.fmin <= v && v <= a.fmax; };
     for (int32_t k = 1; k <= NT + 1; ++k) {

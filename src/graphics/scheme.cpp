@@ -2,6 +2,7 @@
 // with the scheme symbols, the detectors and the parameter list of the active model.
 #include "graphics/scheme.hpp"
 
+#include "graphics/number_text.hpp"
 #include "graphics/scheme_symbols.hpp"
 #include "graphics/setups.hpp"
 #include "graphics/text.hpp"
@@ -174,32 +175,24 @@ int32_t outlet_type(int32_t model) {
     }
 }
 
-// Words of a text in lines of at most `width` characters; a word longer than a line is split.
+// A text in lines of at most `width` characters, broken at blanks (a word longer than a line is
+// split); the blanks inside a line stay as they were.
 std::vector<std::string> wrapped_lines(std::string_view text, size_t width) {
     std::vector<std::string> lines;
-    std::string line;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t start = text.find_first_not_of(' ', at);
-        if (start == std::string_view::npos) break;
-        const size_t stop = std::min(text.find(' ', start), text.size());
-        std::string_view word = text.substr(start, stop - start);
-        at = stop;
-        while (!word.empty()) {
-            const size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
-            if (word.size() <= room) {
-                line += (line.empty() ? "" : " ") + std::string(word);
-                word = {};
-            } else if (line.empty()) {
-                lines.push_back(std::string(word.substr(0, width)));
-                word.remove_prefix(width);
-            } else {
-                lines.push_back(line);
-                line.clear();
-            }
+    width = std::max<size_t>(width, 1);
+    while (!text.empty()) {
+        size_t cut = text.size();
+        if (cut > width) {
+            const size_t blank = text.substr(0, width + 1).find_last_of(' ');
+            cut = blank == std::string_view::npos || blank == 0 ? width : blank;
         }
+        std::string line(text.substr(0, cut));
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) lines.push_back(line);
+        text.remove_prefix(cut);
+        const size_t next = text.find_first_not_of(' ');
+        text.remove_prefix(next == std::string_view::npos ? text.size() : next);
     }
-    if (!line.empty()) lines.push_back(line);
     return lines;
 }
 
@@ -209,7 +202,7 @@ void description(float x, float y, int32_t colour, std::string_view text, float 
     std::string t(text);
     t.erase(t.find_last_not_of(' ') + 1);
     const double px = world_per_pixel_x();
-    const int room = px > 0 ? int((limit - x) / px) : 0;
+    const int room = px > 0 ? trunc_int((limit - x) / px) : 0;
     const GraphicsState& g = gstate();
     int height = g.IHEIGHT;
     while (ws::text_extent(t) > room && height > 8) GMFFONT(g.IFONT, --height);
