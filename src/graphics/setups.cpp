@@ -36,9 +36,18 @@ void store_caption(char (&cap)[16], int32_t& len, std::string_view text) {
 
 int16_t to_pixel(double v) { return int16_t(std::clamp(trunc_int(v), -32768, 32767)); }
 
+// A data bound as a set-up can lay it out: a range beyond single precision (or no number) would
+// leave the frame's width infinite and every world coordinate of the set-up without a value.
+float finite_bound(float v) {
+    constexpr float kLargest = 1.0e37f; // a range of two of them, with margins, stays finite
+    return std::isnan(v) ? 0.0f : std::clamp(v, -kLargest, kLargest);
+}
+
 // Viewport from fractions of a W x H window, rounded scales, and the rounded range plotted.
 void place(GraphicsSetup& s, float W, float H, float XF1, float XF2, float YF1, float YF2,
            float XMIN, float XMAX, float YMIN, float YMAX) {
+    XMIN = finite_bound(XMIN), XMAX = finite_bound(XMAX);
+    YMIN = finite_bound(YMIN), YMAX = finite_bound(YMAX);
     s.IVX1 = to_pixel(W * XF1 + 0.5f);
     s.IVX2 = to_pixel(W * XF2 + 0.5f);
     s.IVY1 = to_pixel(H * (1.0f - YF1) + 0.5f);
@@ -149,7 +158,9 @@ void GMFSTW(int32_t N, int32_t MODE, int32_t IUNIT, int32_t IFONT, int32_t IHEIG
     store_caption(s.YCAP, s.LYCAP, YCAP);
 
     place(s, WINXPIX(s.IUNIT), WINYPIX(s.IUNIT), XF1, XF2, YF1, YF2, XMIN, XMAX, YMIN, YMAX);
-    if (MODE == 0) with_margins(s, XMIN, XMAX, YMIN, YMAX);
+    if (MODE == 0)
+        with_margins(s, finite_bound(XMIN), finite_bound(XMAX), finite_bound(YMIN),
+                     finite_bound(YMAX));
 
     GMFFONT(IFONT, IHEIGHT);
     lay_out(s, MODE);

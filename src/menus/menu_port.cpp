@@ -37,17 +37,10 @@ ws::MenuCallback callback_of(const MenuRoutine& routine) {
     };
 }
 
-// The window the File menu prints or saves: the one the last picture was drawn in (the console
-// has the focus and is active while the user reads a graph), else the active window.
-int shown_window() {
-    const int unit = graphics::picture_unit();
-    return unit > 0 && ws::window_open(unit) ? unit : ws::active();
-}
-
-// Prints the shown window (the library's "Print"); without a printer into a PDF file beside
+// Prints the active window (the library's "Print"); without a printer into a PDF file beside
 // the model files, and says where.
 void print_active_window(bool&) {
-    const int unit = shown_window();
+    const int unit = ws::active();
     if (unit <= 0) return;
     const ws::Printed p = ws::print_window(unit, "WINDOW" + std::to_string(unit) + ".PDF");
     if (!p.ok)
@@ -59,9 +52,12 @@ void print_active_window(bool&) {
         fio::write_line(shell::kConsoleUnit, " Window printed on " + p.where);
 }
 
-// Saves the shown window beside the model files (the library's "Save").
+// Saves the window the last picture was drawn in beside the model files (the library's "Save"):
+// the console has the focus and is the active window while the user reads a graph. Before any
+// picture, the active window.
 void save_active_window(bool&) {
-    const int unit = shown_window();
+    const int drawn = graphics::picture_unit();
+    const int unit = drawn > 0 && ws::window_open(drawn) ? drawn : ws::active();
     if (unit <= 0) return;
     const std::string name = "WINDOW" + std::to_string(unit) + ".BMP";
     if (ws::save_window_image(unit, name))
