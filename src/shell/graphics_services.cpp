@@ -34,8 +34,10 @@ namespace {
 // Model word of the unit that receives graphs (the WINDOW command chooses 20, 21 or 40).
 constexpr int32_t kGraphUnitWord = 217;
 
-// The MODEL picture fitted to the model as now projected, and redrawn.
+// The MODEL picture fitted to the model as now projected, and redrawn: from here on the window
+// shows the model picture, also at the start, where the plot state names no view of it yet.
 void fit_and_redraw() {
+    graphics::plot_state().view = 1;
     float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     graphics::ZOOMALL(1, xmin, xmax, ymin, ymax, "X", "Y");
 }

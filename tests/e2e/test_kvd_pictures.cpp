@@ -49,14 +49,19 @@ TEST_F(KvdPictures, ABatchModelIsFittedIntoTheModelWindow) {
     EXPECT_LT(curves.y2, p.height - 40);
     EXPECT_GT(curves.width(), p.width / 2);
     EXPECT_GT(curves.height(), p.height / 8); // 50 m of 301 m
-    // A zoom the user chose stays: after ZOOMI the model that grows keeps that range.
-    ASSERT_EQ(kvd("TRI", "key ENTER\nkey N\nline PT 1,0,0;\nline ZOOMI\nclick 20 100 400\n"
-                         "click 20 500 100\nline WS\nline PT 2,301,0;\nline WS\nline Q\nkey Y\n"),
-              0)
-        << text("kvd.log");
-    const std::vector<std::string> ranges = lines_with("TRI.DBG", " FE range:");
-    ASSERT_EQ(ranges.size(), 2u) << text("TRI.DBG");
-    EXPECT_EQ(ranges[1], ranges[0]);
+    // A range the user chose stays as the model grows: one zoomed to with the mouse, one typed.
+    for (const char* range :
+         {"line ZOOMI\nclick 20 100 400\nclick 20 500 100\n", "line SCALE 0,10,0,10;\n"}) {
+        SCOPED_TRACE(range);
+        ASSERT_EQ(kvd("USER", std::string("key ENTER\nline PT 1,5,5;\n") + range +
+                                  "line WS\nline PT 2,301,0;\nline WS\nline Q\nkey Y\n"),
+                  0)
+            << text("kvd.log");
+        const std::vector<std::string> ranges = lines_with("USER.DBG", " FE range:");
+        ASSERT_EQ(ranges.size(), 2u) << text("USER.DBG");
+        EXPECT_EQ(ranges[1], ranges[0]);
+        std::filesystem::remove(dir_ / "USER.SES"); // the next run starts the problem anew
+    }
 }
 
 // The field picture of a square: drawn as a square to a pixel, the key's numbers whole on one
