@@ -78,8 +78,7 @@ TEST_F(KvdHelp, HelpAndSearchShowTheirPageFromTheTopOfTheWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         std::filesystem::remove_all(dir_ / "H.SES");
-        ASSERT_EQ(kvd("H", std::string("key ENTER\nline ") + c.typed + "\n"), 0)
-            << text("kvd.log");
+        ASSERT_EQ(kvd("H", std::string("key ENTER\nline ") + c.typed + "\n"), 0) << text("kvd.log");
         const std::vector<std::string> window = lines("snap/39.txt");
         ASSERT_FALSE(window.empty());
         EXPECT_LE(int(window.size()), rows) << text("snap/39.txt");
