@@ -106,6 +106,45 @@ TEST_F(KvdHelp, TheLoopAndConditionalOfTheHelpRunAsItSays) {
         << text("LOOP.DBG");
 }
 
+// What the help says of three commands in a command file holds: CTR k,m,c1,...,cm makes a
+// contour (here the left edge, held at 100 by NFCT), a status from 21 to 50 makes a transfer
+// condition towards TE of the real constants (the right edge gives heat to 20 C through alpha
+// 10), and BOX's item is the box size as a fraction of the smallest element. A bar of length
+// 1 m and conductivity 1 W/m/K: q = (100 - 20) / (L/k + 1/alpha), T(x) = 100 - q x / k.
+TEST_F(KvdHelp, TheContourTransferAndBoxFormsOfTheHelpWorkAsItSays) {
+    std::ifstream in(installed("$KORVID.TXT"));
+    std::stringstream help;
+    help << in.rdbuf();
+    for (const char* said : {"CTR k,m,c1,...,cm", "21 to 50   a transfer (Robin) condition",
+                             "the size of a box as a fraction of the"})
+        EXPECT_NE(help.str().find(said), std::string::npos) << said;
+
+    put("run.cmd", "ANALYS 1\nEGROUP 1,12,0,2,0\nMPROP 1,12,1,0,1,0,1,0\n"
+                   "RCONST 1,12,1,0,20\nPT 1,0,0\nPT 2,1,0\nPT 3,1,0.5\nPT 4,0,0.5\n"
+                   "SF4PT 1,1,2,3,4\nMSF 1,8,4,1,1,4,0\nCTR 1,1,4\nNFCT 1,TEMP,-1,100\n"
+                   "NFCR 2,TEMP,21,10,10,10\nSOLVE 0,1,0,0,0,0,1\nBOX 0.3\n"
+                   "S:=DOF(TEMP,2,1,0.25,0)\nM:=DOF(TEMP,2,0.5,0.25,0)\nDISP S,M\n");
+    ASSERT_EQ(kvd("BAR run.cmd"), 0) << text("kvd.log");
+    const double q = (100.0 - 20.0) / (1.0 / 1.0 + 1.0 / 10.0);
+    const std::vector<std::string> s = lines_with("BAR.DBG", " S =");
+    const std::vector<std::string> m = lines_with("BAR.DBG", " M =");
+    ASSERT_EQ(s.size(), 1u) << text("BAR.DBG");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NEAR(std::stod(s[0].substr(4)), 100 - q, 1e-3);
+    EXPECT_NEAR(std::stod(m[0].substr(4)), 100 - q / 2, 1e-3);
+    // The elements are 0.125 m squares: boxes of 0.3 x 0.125 m along x and y.
+    const std::vector<std::string> x = lines_with("BAR.DBG", " X:");
+    const std::vector<std::string> y = lines_with("BAR.DBG", " Y:");
+    ASSERT_EQ(x.size(), 1u) << text("BAR.DBG");
+    ASSERT_EQ(y.size(), 1u);
+    for (const std::string& axis : {x[0], y[0]}) {
+        std::istringstream numbers(axis.substr(3));
+        double count = 0, low = 0, size = 0;
+        numbers >> count >> low >> size;
+        EXPECT_NEAR(size, 0.3 * 0.125, 1e-5) << axis;
+    }
+}
+
 // The help text's recipe for a heated plate: a uniform source of 1.2 W/m^3 in a plate of
 // conductivity 0.6 W/m/K held at 0 at both ends gives T = x (1 - x) (q x (L - x) / 2k).
 TEST_F(KvdHelp, TheHeatedPlateOfTheHelpReachesTheExactTemperature) {
