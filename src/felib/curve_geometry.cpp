@@ -109,7 +109,7 @@ int32_t parabola_crossings(const PlaneCurve& c, double X, double Y, float* list,
     }
     double roots[2];
     int32_t nroots = 0;
-    if (double r0, r1; parameter_roots(x1, x2, x3, X, r0, r1)) {
+    if (double r0 = 0, r1 = 0; parameter_roots(x1, x2, x3, X, r0, r1)) {
         roots[nroots++] = r0;
         if (A != 0) roots[nroots++] = r1;
     }
