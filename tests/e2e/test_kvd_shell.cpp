@@ -62,7 +62,9 @@ class KvdShell : public Kvd {
 // standard output.
 TEST_F(KvdShell, SolveShowsTheSolversConsoleAndKeepsTheDefaultWindow) {
     put("model.cmd", kSquareSolved);
-    ASSERT_EQ(exit_status(kvd("P model.cmd")), 0) << text("kvd.log");
+    // Standard error apart: what the solver writes there too would interleave with its
+    // standard output in one file at the whim of the scheduler.
+    ASSERT_EQ(run("'" KVD_PROGRAM "' P model.cmd > kvd.log 2> kvd.err"), 0) << text("kvd.log");
     const std::vector<std::string> solver =
         block("kvd.log", " KALVEN read $KALVEN.BIN", " Exit from KALVEN, writing $KALVEN.BIN");
     ASSERT_GT(solver.size(), 10u) << text("kvd.log");
