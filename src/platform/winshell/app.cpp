@@ -138,6 +138,7 @@ class Canvas final : public QWidget {
         QPainter p(this);
         {
             std::lock_guard lk(state().mu);
+            settle_text(*w_);
             p.drawImage(e->rect().topLeft(), w_->raster, e->rect());
         }
         if (!cursor_.isNull()) {

@@ -206,15 +206,17 @@ bool set_window_config(int unit, WindowConfig& cfg) {
         ok = correct(cfg, w->cfg);
         bool resize =
             cfg.pixel_width != w->raster.width() || cfg.pixel_height != w->raster.height();
+        // The text written so far is drawn in the cells it was written in, or, on a new raster,
+        // forgotten with the log.
+        if (resize)
+            drop_text(*w);
+        else
+            settle_text(*w);
         w->cfg = cfg;
         apply_text_font(*w);
         w->cfg.text_cols = cfg.text_cols = w->text_cols();
         w->cfg.text_rows = cfg.text_rows = w->text_rows();
-        if (resize) {
-            make_raster(*w);
-            w->log.clear();
-            w->log_top = 0;
-        }
+        if (resize) make_raster(*w);
     }
     gui_window_changed(w);
     return ok;

@@ -3,8 +3,11 @@
 // The program thread owns all program state and calls these routines; the GUI thread owns the
 // widgets only. Every routine is thread-safe. Drawing lands at once in the window's raster (one
 // image per window, no antialiasing) and is repainted by the GUI thread in batches, so no call
-// waits for the GUI thread. Output and graphics routines act on the active window (set_active);
-// keys come from whichever window has the focus (set_focus). This header includes no Qt.
+// waits for the GUI thread. Text reaches the raster when the raster is next looked at or drawn
+// on (a repaint, a saved picture, graphics): lines that scroll out of view before that are
+// never drawn, and many scrolls are one move of the picture. Output and graphics routines act on
+// the active window (set_active); keys come from whichever window has the focus (set_focus). This
+// header includes no Qt.
 #pragma once
 
 #include <cstdint>
