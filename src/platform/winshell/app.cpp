@@ -21,6 +21,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace korvid::winshell {
 
@@ -236,6 +237,33 @@ void rebuild_menu_bar() {
     }
 }
 
+// Notices the platform prints on every run, about itself and not about the program: without a
+// window manager (the offscreen platform) and without a per-user runtime folder. Everything else
+// Qt says goes on to standard error as before.
+bool platform_notice(const QString& text) {
+    static const char* const kNotices[] = {
+        "This plugin does not support propagateSizeHints()",
+        "QStandardPaths: XDG_RUNTIME_DIR not set",
+        "QStandardPaths: wrong permissions on runtime directory",
+        "QStandardPaths: runtime directory",
+    };
+    for (const char* n : kNotices)
+        if (text.startsWith(QLatin1String(n))) return true;
+    return false;
+}
+
+QtMessageHandler g_next_handler = nullptr;
+
+void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg && type != QtCriticalMsg && platform_notice(text)) return;
+    if (g_next_handler) {
+        g_next_handler(type, context, text);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        std::fflush(stderr);
+    }
+}
+
 uint64_t serial_of(int unit) {
     std::lock_guard lk(state().mu);
     Window* w = window(unit);
@@ -356,6 +384,8 @@ int run(int argc, char** argv, std::function<int()> program_main) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    static bool filtering = false;
+    if (!std::exchange(filtering, true)) g_next_handler = qInstallMessageHandler(message_handler);
     static int qt_argc = 0;
     static std::vector<std::string> args;
     static std::vector<char*> qt_argv;

@@ -63,6 +63,7 @@ struct Window {
     std::vector<TextRun> pending;
     std::vector<Rgb> scroll_fills;
     int settled_top = 0;
+    bool fixed_cells = true; // a fixed-pitch face whose advance is the cell width
 
     // Graphics layer
     QRect viewport;

@@ -1,6 +1,8 @@
 // Text on a window's surface: cells, colours, scrolling and the log of every line written.
 #include "platform/winshell/shell_state.hpp"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cstring>
 
@@ -89,16 +91,17 @@ void put_text(Window& w, std::string_view text) {
     request_repaint(w);
 }
 
-// Draws a run on a visible row: the background of the whole run first, so that no glyph
-// reaching into the next cell is cut by that cell's background.
+// Draws a run on a visible row, one draw for the run, opaque: the background of the whole run
+// first (as wide as its cells, or as its text where that is wider), so that no glyph reaching
+// into the next cell is cut by that cell's background.
 void draw_run(Window& w, QPainter& p, int row, const Window::TextRun& r) {
-    const int y = row * w.cell_h;
-    p.fillRect(r.col * w.cell_w, y, int(r.text.size()) * w.cell_w, w.cell_h, QColor(to_qrgb(r.bk)));
+    const QString s = QString::fromLatin1(r.text.data(), qsizetype(r.text.size()));
+    const int x = r.col * w.cell_w, y = row * w.cell_h;
+    int width = int(r.text.size()) * w.cell_w;
+    if (!w.fixed_cells) width = std::max(width, QFontMetrics(w.text_font).horizontalAdvance(s));
+    p.fillRect(x, y, width, w.cell_h, QColor(to_qrgb(r.bk)));
     p.setPen(QColor(to_qrgb(r.fg)));
-    for (size_t i = 0; i < r.text.size(); ++i)
-        if (r.text[i] != ' ')
-            p.drawText(QPoint((r.col + int(i)) * w.cell_w, y + w.ascent),
-                       QString(QChar(uchar(r.text[i]))));
+    p.drawText(QPoint(x, y + w.ascent), s);
 }
 
 } // namespace
