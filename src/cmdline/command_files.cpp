@@ -128,7 +128,7 @@ struct RunPlace {
     int32_t unit;
     std::string name;
     int32_t line;
-    bool journal; // its lines go into the session file
+    bool journal;            // its lines go into the session file
     bool journalled = false; // the line that runs now is the session file's last line
 };
 std::deque<RunPlace> g_runs;
@@ -174,6 +174,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     int32_t count = 0;
     BranchTaken = false;
     const bool journal = scan && echo_unit == kSessionUnit;
+    const int failures = fio::failed_writes();
     while (fio::read_line(unit, text).ok()) {
         const int32_t number = ++place.line;
         const std::string_view whole = trim_right(text);
@@ -208,6 +209,15 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             if (key != kKeyEnter) StepMode = 0;
         } else {
             fio::write_line(kConsoleUnit, "");
+        }
+        // A journal or listing that failed a write (a full disk) holds the lines up to the
+        // failure and no more: running on would leave work that no file records.
+        if (fio::failed_writes() > failures) {
+            const std::string stop = " ERROR: a file could not be written; " + place.name +
+                                     " stops after its line " + std::to_string(number) + ".";
+            fio::write_line(kConsoleUnit, stop);
+            fio::write_line(kListingUnit, stop);
+            break;
         }
     }
 }

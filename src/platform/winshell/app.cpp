@@ -360,6 +360,7 @@ void post_to_gui(std::function<void()> fn) {
 }
 
 void run_on_gui(const std::function<void()>& fn) {
+    before_wait();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread() || !gui_running()) {
         fn();

@@ -153,6 +153,8 @@ void push_pick(uint64_t item_id);
 void input_closing();
 bool input_wants_moves();
 void input_reset(bool scripted, const std::string& script_text, bool interactive);
+// The program thread is about to wait for the user: the wait hook runs.
+void before_wait();
 
 // Menu model (menus.cpp).
 struct MenuItemView {

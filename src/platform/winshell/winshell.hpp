@@ -40,6 +40,11 @@ bool on_program_thread();
 
 // Runs fn on the GUI thread and waits for it (modal dialogs); runs it at once when called there.
 void run_on_gui(const std::function<void()>& fn);
+
+// Runs on the program thread whenever it is about to wait for the user: a key, a click, a
+// menu pick or a dialog (scripted or not). kvd writes out there what it keeps buffered, so
+// that its files are whole whenever it waits.
+void set_wait_hook(std::function<void()> hook);
 // Queues fn to the GUI thread without waiting.
 void post_to_gui(std::function<void()> fn);
 
