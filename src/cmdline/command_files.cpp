@@ -200,15 +200,18 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         if (g_executor) g_executor(line, unit);
         place.journalled = false;
         ++count;
-        fio::write_text(kConsoleUnit, fio::fmt("(I4,':',A,'      ')", count,
-                                               trim_right(std::string_view(shown, 20))));
+        // The echo holds the first 20 characters of the line, as the batch runner has always
+        // shown it; a line runs whole whatever its length.
+        const std::string echo =
+            fio::fmt("(I4,':',A,'      ')", count, trim_right(std::string_view(shown, 20)));
         if (StepMode != 0) {
+            fio::write_text(kConsoleUnit, echo);
             fio::write_line(kConsoleUnit, " Press Enter,Esc,...");
             const int32_t key = read_key();
             if (key == kKeyEsc) break;
             if (key != kKeyEnter) StepMode = 0;
         } else {
-            fio::write_line(kConsoleUnit, "");
+            fio::write_line(kConsoleUnit, echo);
         }
         // A journal or listing that failed a write (a full disk) holds the lines up to the
         // failure and no more: running on would leave work that no file records.
