@@ -34,8 +34,8 @@ void report_write_failure(const std::string& failure) {
 
 int main(int argc, char** argv) {
     // A file that grows past the file-size limit fails its write (EFBIG), which is reported like
-    // any failed write, instead of ending kvd without a word. The programs kvd starts get the
-    // default back.
+    // any failed write, instead of ending kvd without a word. The programs kvd starts inherit
+    // this: a write of theirs past the limit fails as on a full disk, and they say so.
     std::signal(SIGXFSZ, SIG_IGN);
     korvid::process::set_arguments(argc, argv);
     fio::set_write_failure_hook(report_write_failure);

@@ -132,10 +132,6 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        // kvd ignores the file-size signal for itself; a program it starts keeps the default.
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        ::sigaction(SIGXFSZ, &dfl, nullptr);
         if (errors[1] >= 0) ::dup2(errors[1], STDERR_FILENO); // the copy is kept over exec
         ::execve(file.c_str(), argv.data(), environ);
         const int e = errno;
