@@ -1,6 +1,7 @@
 // kvd: the interactive program; its main routine runs on the window shell's program thread.
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "menus/install.hpp"
 #include "platform/fio/units.hpp"
@@ -50,8 +51,10 @@ int main(int argc, char** argv) {
         return korvid::shell::MAIN_KORVID();
     });
     fio::close_all_files();
-    // A script that runs many cases must tell a session in which a started program failed, or
+    // A script that runs many cases must tell a session in which a started program failed, a
+    // command was given an item that names nothing or a file it could not read or write, or
     // whose journal or listing could not be written.
-    if (code == 0 && (korvid::shell::failed_runs() > 0 || fio::failed_writes() > 0)) code = 1;
-    return code;
+    const bool failed = korvid::shell::failed_runs() > 0 || korvid::core::fault_count() > 0 ||
+                        fio::failed_writes() > 0;
+    return code == 0 && failed ? 1 : code;
 }

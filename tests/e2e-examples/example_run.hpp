@@ -80,6 +80,7 @@ class ExampleRun : public korvid::test::FolderTest {
         return s.str();
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    const std::string& problem() const { return problem_; }
     // What a failed check prints: the end of the console window and of kvd's output.
     std::string log() const {
         auto tail = [](const std::string& t) {
