@@ -11,9 +11,46 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
+
+constexpr const char* kUsage = "usage: kvd [problem [command-file]]\n";
+
+void print_help() {
+    std::fputs(kUsage, stdout);
+    std::fputs("  problem        the problem's name, at most 8 characters and no folder; its\n"
+               "                 files (problem.DBG, problem.SES, ...) are made in the current\n"
+               "                 folder. Asked for when not given.\n"
+               "  command-file   run as a batch; kvd ends when it has run\n"
+               "  -h, --help     this text\n"
+               "  --version      the version\n",
+               stdout);
+}
+
+// kvd's own options, answered before any window opens: the usage and the version end the
+// program well; an unknown option or a problem name that is not plain is refused (exit code 2),
+// since the problem's files would otherwise be named after it. nullopt: kvd starts.
+std::optional<int> answer_options(int argc, char** argv) {
+    if (argc < 2) return std::nullopt;
+    const std::string_view first = argv[1];
+    if (first == "-h" || first == "--help") {
+        print_help();
+        return 0;
+    }
+    if (first == "--version") {
+        std::printf("kvd (KORVID) %s\n", KORVID_VERSION);
+        return 0;
+    }
+    const std::string refused = first.size() > 1 && first.front() == '-'
+                                    ? " ERROR: unknown option " + std::string(first)
+                                    : korvid::shell::refused_problem_name(first);
+    if (refused.empty()) return std::nullopt;
+    std::fprintf(stderr, "%s\n%s", refused.c_str(), kUsage);
+    return 2;
+}
 
 namespace fio = korvid::fio;
 
@@ -34,6 +71,7 @@ void report_write_failure(const std::string& failure) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = answer_options(argc, argv)) return *answered;
     // A file that grows past the file-size limit fails its write (EFBIG), which is reported like
     // any failed write, instead of ending kvd without a word. The programs kvd starts inherit
     // this: a write of theirs past the limit fails as on a full disk, and they say so.
@@ -46,7 +84,7 @@ int main(int argc, char** argv) {
     fio::set_write_behind(korvid::shell::kSessionUnit, true);
     fio::set_write_behind(korvid::shell::kListingUnit, true);
     korvid::winshell::set_wait_hook([] { fio::flush_all(); });
-    int code = korvid::winshell::run(argc, argv, [] {
+    const int code = korvid::winshell::run(argc, argv, [] {
         korvid::menus::install_menus();
         return korvid::shell::MAIN_KORVID();
     });

@@ -9,6 +9,7 @@
 #include "shell/messages.hpp"
 #include "shell/shell_flags.hpp"
 #include "shell_windows_fixture.hpp"
+#include "shipped_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -346,16 +347,6 @@ TEST(HelpSearch, ShippedHelpTextAnswersHelpOnACommand) {
 }
 
 namespace {
-
-std::vector<std::string> shipped_lines(const std::string& name) {
-    const auto path = korvid::fio::find_existing("FILES/" + name);
-    EXPECT_TRUE(path) << name;
-    std::vector<std::string> lines;
-    if (!path) return lines;
-    std::ifstream in(*path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 bool form_char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '#';

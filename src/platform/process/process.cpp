@@ -5,10 +5,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -90,6 +93,28 @@ std::vector<std::string> split_arguments(const std::string& line) {
 }
 
 constexpr size_t kErrorTail = 4096;
+// A line longer than this is handed over in pieces of this length.
+constexpr size_t kLongestLine = 4096;
+
+// Writes a run of bytes whole to one of our own descriptors; false when it cannot.
+bool pass_on(int fd, const char* buf, size_t n) {
+    for (size_t done = 0; done < n;) {
+        const ssize_t w = ::write(fd, buf + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += size_t(w);
+    }
+    return true;
+}
+
+void keep_tail(std::string& tail, const char* buf, size_t n) {
+    tail.append(buf, n);
+    if (tail.size() > 2 * kErrorTail) tail.erase(0, tail.size() - kErrorTail);
+}
+
+void cut_tail(std::string& tail) {
+    if (tail.size() > kErrorTail) tail.erase(0, tail.size() - kErrorTail);
+}
 
 // Passes the child's standard error through to ours and keeps its end.
 void drain_errors(int fd, std::string& tail) {
@@ -98,30 +123,122 @@ void drain_errors(int fd, std::string& tail) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(STDERR_FILENO, buf + done, size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) break;
-            done += w;
-        }
-        tail.append(buf, size_t(n));
-        if (tail.size() > 2 * kErrorTail) tail.erase(0, tail.size() - kErrorTail);
+        (void)pass_on(STDERR_FILENO, buf, size_t(n));
+        keep_tail(tail, buf, size_t(n));
     }
-    if (tail.size() > kErrorTail) tail.erase(0, tail.size() - kErrorTail);
+    cut_tail(tail);
+}
+
+// The whole lines of a child's standard output, from the thread that reads it to the thread
+// that started the child.
+struct LineQueue {
+    std::mutex mu;
+    std::condition_variable ready;
+    std::vector<std::string> lines;
+    bool ended = false; // both of the child's outputs are closed
+};
+
+// Reads both outputs of a child until both end, on a thread of its own: each is passed through
+// to ours as it comes, the end of the standard error is kept and the standard output is cut
+// into whole lines for the starter. The child never waits for the starter's use of its lines.
+void read_outputs(int out_fd, int err_fd, std::string& err_tail, LineQueue& queue) {
+    // Our standard output may be a pipe whose reader has gone: the write then fails on this
+    // thread alone instead of ending the starter, and the program's lines still come.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+    bool passing = true, carriage_return = false;
+    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    int open = 2;
+    std::string partial;
+    std::vector<char> buf(1 << 16);
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = ::read(fds[i].fd, buf.data(), buf.size());
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) { // a negative descriptor is left out by poll
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            if (i == 1) {
+                (void)pass_on(STDERR_FILENO, buf.data(), size_t(n));
+                keep_tail(err_tail, buf.data(), size_t(n));
+                continue;
+            }
+            passing = passing && pass_on(STDOUT_FILENO, buf.data(), size_t(n));
+            std::vector<std::string> whole;
+            for (ssize_t k = 0; k < n; ++k) {
+                const char c = buf[size_t(k)];
+                // A carriage return that does not end the line starts it again, as on a
+                // terminal (a progress count written over itself).
+                if (carriage_return && c != '\n') partial.clear();
+                carriage_return = c == '\r';
+                if (carriage_return) continue;
+                if (c == '\n' || partial.size() >= kLongestLine) {
+                    whole.push_back(std::move(partial));
+                    partial.clear();
+                }
+                if (c != '\n') partial += c;
+            }
+            if (whole.empty()) continue;
+            std::lock_guard lock(queue.mu);
+            for (std::string& l : whole) queue.lines.push_back(std::move(l));
+            queue.ready.notify_one();
+        }
+    }
+    cut_tail(err_tail);
+    std::lock_guard lock(queue.mu);
+    if (!partial.empty()) queue.lines.push_back(std::move(partial)); // the last, unended line
+    queue.ended = true;
+    queue.ready.notify_one();
+}
+
+// Hands the queued lines to `shown` as they come, until the child's outputs have ended.
+void show_lines(LineQueue& queue, const OutputLines& shown) {
+    for (;;) {
+        std::vector<std::string> batch;
+        bool ended;
+        {
+            std::unique_lock lock(queue.mu);
+            queue.ready.wait(lock, [&] { return !queue.lines.empty() || queue.ended; });
+            batch.swap(queue.lines);
+            ended = queue.ended;
+        }
+        if (!batch.empty()) shown(batch);
+        if (ended) return;
+    }
 }
 
 // Starts file with args and waits. The child is bound to this process: when the starting
 // process dies (even by SIGKILL) the kernel kills the child, so no program outlives kvd.
-ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, bool keep_errors) {
+ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, bool keep_errors,
+                        const OutputLines& shown = nullptr) {
     ChildEnd end;
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     fio::flush_all();
-    int errors[2] = {-1, -1}, exec_status[2];
+    keep_errors = keep_errors || shown;
+    int errors[2] = {-1, -1}, output[2] = {-1, -1}, exec_status[2];
+    const auto close_pipe = [](int(&p)[2]) {
+        for (int& fd : p)
+            if (fd >= 0) ::close(fd), fd = -1;
+    };
     if (keep_errors && ::pipe2(errors, O_CLOEXEC) != 0) return end;
+    if (shown && ::pipe2(output, O_CLOEXEC) != 0) {
+        close_pipe(errors);
+        return end;
+    }
     if (::pipe2(exec_status, O_CLOEXEC) != 0) {
-        if (keep_errors) ::close(errors[0]), ::close(errors[1]);
+        close_pipe(errors);
+        close_pipe(output);
         return end;
     }
     const pid_t parent = ::getpid();
@@ -133,15 +250,18 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (errors[1] >= 0) ::dup2(errors[1], STDERR_FILENO); // the copy is kept over exec
+        if (output[1] >= 0) ::dup2(output[1], STDOUT_FILENO);
         ::execve(file.c_str(), argv.data(), environ);
         const int e = errno;
         (void)!::write(exec_status[1], &e, sizeof e);
         ::_exit(127);
     }
-    if (keep_errors) ::close(errors[1]);
+    for (int* write_end : {&errors[1], &output[1]}) // the child's ends: ours must not keep them
+        if (*write_end >= 0) ::close(*write_end), *write_end = -1;
     ::close(exec_status[1]);
     if (pid < 0) {
-        if (keep_errors) ::close(errors[0]);
+        close_pipe(errors);
+        close_pipe(output);
         ::close(exec_status[0]);
         return end;
     }
@@ -151,10 +271,21 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
     }
     ::close(exec_status[0]);
     end.started = got == 0; // the pipe closed on a successful exec, unwritten
-    if (keep_errors) {
+    if (shown) {
+        LineQueue queue;
+        std::thread reader(read_outputs, output[0], errors[0], std::ref(end.errors),
+                           std::ref(queue));
+        // The reader is joined however the hand-over ends.
+        struct Join {
+            std::thread& t;
+            ~Join() { t.join(); }
+        } join{reader};
+        show_lines(queue, shown);
+    } else if (keep_errors) {
         drain_errors(errors[0], end.errors);
-        ::close(errors[0]);
     }
+    close_pipe(errors);
+    close_pipe(output);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return end;
@@ -173,18 +304,20 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
 
 namespace {
 
-ChildEnd start_located(const std::string& path, const std::string& command_line, bool keep_errors) {
+ChildEnd start_located(const std::string& path, const std::string& command_line, bool keep_errors,
+                       const OutputLines& shown = nullptr) {
     std::string file = locate(path);
     if (file.empty()) return {};
     std::vector<std::string> args{file};
     for (auto& a : split_arguments(command_line)) args.push_back(a);
-    return spawn_and_wait(file, std::move(args), keep_errors);
+    return spawn_and_wait(file, std::move(args), keep_errors, shown);
 }
 
 } // namespace
 
-ChildEnd run_child(const std::string& path, const std::string& command_line) {
-    return start_located(path, command_line, true);
+ChildEnd run_child(const std::string& path, const std::string& command_line,
+                   const OutputLines& shown) {
+    return start_located(path, command_line, true, shown);
 }
 
 int run_program(const std::string& path, const std::string& command_line) {

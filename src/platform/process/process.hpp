@@ -1,7 +1,9 @@
 // Starting programs and the command interpreter, pauses, the beep and the program's arguments.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvid::process {
 
@@ -24,9 +26,17 @@ struct ChildEnd {
     bool ok() const { return exited && code == 0; }
 };
 
+// Whole lines a started program wrote on its standard output, in the order written: each call
+// hands over those that came since the last one.
+using OutputLines = std::function<void(const std::vector<std::string>& lines)>;
+
 // run_program, telling how the program ended. Its standard error still reaches ours as it
-// comes, and its last lines are kept in the result.
-ChildEnd run_child(const std::string& path, const std::string& command_line);
+// comes, and its last lines are kept in the result. With `shown`, its standard output is read
+// on a thread of its own as it comes (the program never waits for the reader), passed on to
+// ours as before, and handed to `shown` on the calling thread in batches of whole lines while
+// the program runs. Its standard input stays ours: a key typed there still reaches it.
+ChildEnd run_child(const std::string& path, const std::string& command_line,
+                   const OutputLines& shown = nullptr);
 
 // Runs a line through the operating system's command interpreter (/bin/sh -c) and waits; its
 // exit code, or -1 when the interpreter cannot start.
