@@ -85,8 +85,8 @@ int cubic_roots_in(double c3, double c2, double c1, double c0, double lo, double
 double single_precision_reach(const float* X, const float* Y, const float* Z, int32_t N) {
     double extent = 0;
     for (int32_t k = 0; k < N; ++k)
-        extent = std::max({extent, double(std::fabs(X[k])), double(std::fabs(Y[k])),
-                           double(std::fabs(Z[k]))});
+        extent = std::max(
+            {extent, double(std::fabs(X[k])), double(std::fabs(Y[k])), double(std::fabs(Z[k]))});
     return 4 * double(std::numeric_limits<float>::epsilon()) * extent;
 }
 
