@@ -57,6 +57,11 @@ const char* kind_name(ScriptEvent::Kind k) {
 
 bool exhausted(const Input& s) { return s.scripted ? s.script.empty() : (s.closed || s.no_source); }
 
+std::function<void()>& wait_hook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 // The next key byte, or (allow_pick) a menu pick to run: then returns -1 with cb and checked
 // set. Scripted input the program cannot take while it reads a key (a click, dialog answers, a
 // pick while picks cannot run) is skipped with a warning, as the real window would ignore it.
@@ -221,7 +226,14 @@ bool input_wants_moves() {
 
 } // namespace detail
 
+void set_wait_hook(std::function<void()> hook) { wait_hook() = std::move(hook); }
+
+void detail::before_wait() {
+    if (wait_hook() && on_program_thread()) wait_hook()();
+}
+
 int read_char() {
+    before_wait();
     std::unique_lock lk(in().mu);
     MenuCallback cb;
     bool checked = false;
@@ -235,6 +247,7 @@ bool peek_char() {
 }
 
 Key read_key() {
+    before_wait();
     std::unique_lock lk(in().mu);
     MenuCallback cb;
     bool checked = false;
@@ -245,6 +258,7 @@ Key read_key() {
 bool peek_key() { return peek_char(); }
 
 Key read_key_or_menu() {
+    before_wait();
     std::unique_lock lk(in().mu);
     MenuCallback cb;
     bool checked = false;
@@ -266,6 +280,7 @@ Key read_key_or_menu() {
 }
 
 MouseEvent wait_mouse(int mask) {
+    before_wait();
     const int unit = active();
     Input& s = in();
     std::unique_lock lk(s.mu);

@@ -94,6 +94,26 @@ TEST(WinshellKeys, ScriptedKeysGiveTheKeyCodesAndEscWhenTheScriptRunsOut) {
     });
 }
 
+// The program's wait hook runs before every wait for the user, scripted or not: kvd writes out
+// its buffered files there.
+TEST(WinshellKeys, TheWaitHookRunsBeforeEveryWaitForTheUser) {
+    ws::testing::set_script("key a\nclick 20 1 1\n");
+    std::atomic<int> waits{0};
+    ws::set_wait_hook([&] { ++waits; });
+    run_program([&] {
+        ws::open_window(20, "MODEL");
+        ws::set_active(20);
+        EXPECT_EQ(ws::read_key().code, 'a');
+        EXPECT_EQ(waits.load(), 1);
+        EXPECT_FALSE(ws::wait_mouse(ws::kLeftDown).cancelled);
+        EXPECT_EQ(ws::read_key_or_menu().code, 227);
+        EXPECT_EQ(ws::read_char(), 27);
+        return 0;
+    });
+    ws::set_wait_hook(nullptr);
+    EXPECT_EQ(waits.load(), 4);
+}
+
 TEST(WinshellKeys, NoDisplayAndNoScriptMeansNoInputCanCome) {
     run_program([] {
         EXPECT_FALSE(ws::input_scripted());
