@@ -49,6 +49,12 @@ struct Reached {
     std::string warned;
 } g_reached;
 
+// Phases that ran out of iterations unconverged: how often, and those already warned.
+struct RanOut {
+    int32_t times = 0;
+    std::string warned;
+} g_ran_out;
+
 } // namespace
 
 void solve_failed(std::string_view ph, std::string_view routine, int32_t mode,
@@ -110,7 +116,21 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
     g_reached.most_steps = std::max(g_reached.most_steps, acc.steps);
 }
 
+void iterations_ran_out(std::string_view ph, int32_t nit, std::string_view residuals) {
+    ++g_ran_out.times;
+    if (g_ran_out.warned.find(ph) != std::string::npos) return;
+    g_ran_out.warned += std::string(ph) + " ";
+    report(fio::fmt("(4X,A,' WARNING: not converged in',I4,' iterations; the results are the "
+                    "last one''s, residuals',A)",
+                    ph, nit, residuals),
+           true);
+}
+
 void residual_summary() {
+    if (g_ran_out.times > 0)
+        report(fio::fmt("(' Iterations that ended unconverged:',I7,' (',A,')')", g_ran_out.times,
+                        std::string_view(g_ran_out.warned).substr(0, g_ran_out.warned.size() - 1)),
+               true);
     if (g_reached.solves == 0) return;
     report(fio::fmt("(' Residual of the solutions: largest',E10.3,' (',A,') of',I7,', refined "
                     "at most',I3,' times')",

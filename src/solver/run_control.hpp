@@ -59,6 +59,11 @@ template <class... T> void journal_fmt(std::string_view format, const T&... args
 void solve_reached(std::string_view ph, std::string_view routine, bool flow,
                    const felib::FrontAccuracy& accuracy);
 
+// A phase whose iterations ran out before its residuals came within their tolerances: the
+// results are the last iteration's. Said once per phase and run, on the console, in the log
+// and on standard error (kvd's listing), with the last residuals; the summary counts them all.
+void iterations_ran_out(std::string_view ph, int32_t nit, std::string_view residuals);
+
 // The largest residual the run's measured solves reached, on the console, in the log and on
 // standard error, where kvd takes it into its listing; nothing when no solve was measured.
 void residual_summary();

@@ -73,12 +73,14 @@ bool converged(const PhaseDofs& p) {
     return true;
 }
 
-void residual_record(std::string_view ph, const PhaseDofs& p) {
-    std::string r = fio::fmt("(4X,A,' residuals:')", ph);
+// Journals the record of an unconverged iteration; returns its residuals.
+std::string residual_record(std::string_view ph, const PhaseDofs& p) {
+    std::string values;
     for (int32_t j = 0; j < p.count; ++j)
         if (DEV(p.kind[j]) > 0.0f)
-            r += fio::fmt("(1X,A4,'=',E9.2)", DOFNAME(p.kind[j]), DEV(p.kind[j]));
-    journal(r);
+            values += fio::fmt("(1X,A4,'=',E9.2)", DOFNAME(p.kind[j]), DEV(p.kind[j]));
+    journal(fio::fmt("(4X,A,' residuals:')", ph) + values);
+    return values;
 }
 
 } // namespace
@@ -100,6 +102,7 @@ void run_phase(int32_t k, int32_t nit, const RunPlan& plan) {
                 names);
 
     const bool convective = k == 3 || k == 4;
+    std::string last_residuals; // of the last iteration, when it did not converge
     for (int32_t it = 1; it <= nit; ++it) {
         LOADIN();
         if (it == 1 && convective && plan.bpipe) {
@@ -131,13 +134,17 @@ void run_phase(int32_t k, int32_t nit, const RunPlan& plan) {
         }
         journal_fmt("(I3,1X,A,' FMFRON(0;',I5,') copy result to temporary zone [',F4.2,']')", it,
                     ph, NELEQ(), RELFAKT());
-        if (converged(p)) break;
-        residual_record(ph, p);
+        if (converged(p)) {
+            last_residuals.clear();
+            break;
+        }
+        last_residuals = residual_record(ph, p);
         if (k == 2) {
             front(2, k, plan);
             journal_fmt("(4X,A,' FMFRON(2;',I5,') flow postprocessing')", ph, NELEQ());
         }
     }
+    if (!last_residuals.empty()) iterations_ran_out(ph, nit, last_residuals);
     COPY(2, 3);
     POWER(k) = 0.0f;
     front(1, k, plan);

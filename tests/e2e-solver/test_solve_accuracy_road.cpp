@@ -87,6 +87,28 @@ TEST_F(SolveAccuracy, PenaltyFlowThatKeepsNoDigitsStopsAndSaysSo) {
     ASSERT_EQ(kvd("CAV", cavity + "LAMBDA:=1000\n" + solve), 0) << text("kvd.log");
     EXPECT_NEAR(shown("CAV.DBG", "U"), 0.17802, 0.01 * 0.17802);
     EXPECT_TRUE(contains("CAV.DBG", kSummary));
+    EXPECT_FALSE(contains("CAV.DBG", "not converged"));
+}
+
+// The double-precision solve of the same cavity at LAMBDA 1E7 solves its equations exactly, but
+// the rounding of the element matrices leaves the iterations nowhere near convergence (residuals
+// of 1 to 50 after 20 of them; before: VX(1, 0.75) = 6.0 against 0.178, and no word). The run
+// ends with the last iteration's answer and says the iterations ran out, once, with the last
+// residuals, on the console and in the listing.
+TEST_F(SolveAccuracy, IterationsThatRunOutUnconvergedAreSaid) {
+    const std::string cavity =
+        "ANALYS 2\nEGROUP 1,13,0,2,0,4\nVISC(1):=1\nDENS(1):=1\n"
+        "PT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,16,8,1,1,8,0\n"
+        "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\n"
+        "NFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\nNFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n"
+        "DSOLVE 0,1,0,0,0,20,0\n";
+    ASSERT_EQ(kvd("CAV", cavity), 0) << text("kvd.log");
+    for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
+        EXPECT_TRUE(contains(where, "    FLOW WARNING: not converged in  20 iterations; the "
+                                    "results are the last one's, residuals VX  ="))
+            << where;
+        EXPECT_TRUE(has_line(where, " Iterations that ended unconverged:      1 (FLOW)")) << where;
+    }
 }
 
 // A slab suddenly heated on one face, 80 eight-node elements through it, Crank-Nicolson to
