@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
     fio::set_write_behind(korvid::shell::kSessionUnit, true);
     fio::set_write_behind(korvid::shell::kListingUnit, true);
     korvid::winshell::set_wait_hook([] { fio::flush_all(); });
+    // A key pressed in kvd's windows while a console program runs is that program's.
+    korvid::shell::launcher_services().program_keys = {korvid::winshell::take_program_keys,
+                                                       korvid::winshell::give_back_program_keys};
     const int code = korvid::winshell::run(argc, argv, [] {
         korvid::menus::install_menus();
         return korvid::shell::MAIN_KORVID();

@@ -49,7 +49,8 @@ void show_program_lines(const std::vector<std::string>& lines) {
 }
 
 process::ChildEnd run_installed(std::string_view program) {
-    return process::run_child(install_folder() + std::string(program), "", show_program_lines);
+    return process::run_child(install_folder() + std::string(program), "", show_program_lines,
+                              launcher_services().program_keys);
 }
 
 // The pause after a failed start: Enter in the console window, where its note stands. No line

@@ -49,7 +49,7 @@ bool prompt(int32_t first_default, std::string_view command) {
 std::array<char, kLineLength> line_of(std::string_view text) {
     std::array<char, kLineLength> b;
     b.fill(' ');
-    std::memcpy(b.data(), text.data(), std::min(text.size(), b.size()));
+    std::copy_n(text.data(), std::min(text.size(), b.size()), b.data());
     return b;
 }
 

@@ -47,7 +47,7 @@ std::string trimmed(const std::array<char, 200>& line) {
 
 void set_line(std::array<char, 200>& line, std::string_view text) {
     line.fill(' ');
-    std::memcpy(line.data(), text.data(), std::min(text.size(), line.size()));
+    std::copy_n(text.data(), std::min(text.size(), line.size()), line.data());
 }
 
 int32_t key() {

@@ -235,6 +235,16 @@ bool peek_key();
 // behaves as read_key and the pick waits in the queue.
 Key read_key_or_menu();
 
+// Keys for a program that the program thread has started and waits for, as the user presses
+// them while it runs: take_program_keys never waits and gives the bytes of the keys typed in
+// the windows since it was last called, or with scripted input those of the "key" lines that
+// come next (a "line" is typed at this program's own prompt, after the run, and stops them).
+// give_back_program_keys takes back, when that program has ended, the last bytes of these that
+// it did not read; they are read afterwards as if never taken (a key it read half of is
+// dropped).
+std::string take_program_keys();
+void give_back_program_keys(const std::string& unread);
+
 // Mouse. Mask bits: 1 left button down, 8 right button down, 64 move. Key state bits: 1 left,
 // 2 right, 4 Shift, 8 Ctrl, 16 middle.
 enum MouseMask : int { kLeftDown = 1, kRightDown = 8, kMouseMove = 64 };

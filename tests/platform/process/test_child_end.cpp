@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace korvid;
@@ -172,4 +173,45 @@ TEST_F(ChildEnd, LinesComeWhenOurStandardOutputIsGone) {
     }
     EXPECT_EQ(lines, (std::vector<std::string>{" one", " two"}));
     EXPECT_TRUE(end.ok());
+}
+
+// Keys of the starter's feed reach the program: those waiting at its start before it can look,
+// later ones while it runs (here the second key is given only once the program has said that it
+// waits for it). What it did not read goes back to the feed, and a program started with keys of
+// its own starter does not pass them on to its own programs.
+TEST_F(ChildEnd, KeysOfTheFeedReachTheProgramAndWhatItLeftComesBack) {
+    const std::string one_key = "timeout 60 dd bs=1 count=1 2>/dev/null <&\"$KORVID_KEY_FD\"";
+    script("keys", one_key + " > first\necho ' ready'\n" + one_key + " > second");
+    bool ready = false;
+    int takes_after_ready = 0;
+    std::string back = "(none)";
+    const process::KeyFeed feed{[&]() -> std::string {
+                                    if (!ready) return takes_after_ready++ == 0 ? "\x1b" : "";
+                                    return takes_after_ready++ == 1 ? "qz" : "";
+                                },
+                                [&](const std::string& unread) { back = unread; }};
+    const process::ChildEnd end = process::run_child(
+        "./keys", "",
+        [&](const std::vector<std::string>& batch) {
+            for (const std::string& l : batch) ready = ready || l == " ready";
+        },
+        feed);
+    EXPECT_TRUE(end.ok());
+    EXPECT_EQ(slurp("first"), "\x1b");
+    EXPECT_EQ(slurp("second"), "q");
+    EXPECT_EQ(back, "z");
+
+    // A program that reads no key gives every key back; one started without a feed has no key
+    // descriptor, whatever ours is.
+    script("deaf", "echo \"${KORVID_KEY_FD:-none}\" > descriptor");
+    bool given = false;
+    const process::KeyFeed two_keys{[&] { return std::exchange(given, true) ? "" : "ab"; },
+                                    [&](const std::string& unread) { back = unread; }};
+    EXPECT_TRUE(process::run_child("./deaf", "", nullptr, two_keys).ok());
+    EXPECT_NE(slurp("descriptor"), "none\n");
+    EXPECT_EQ(back, "ab");
+    ::setenv("KORVID_KEY_FD", "5", 1);
+    EXPECT_EQ(process::run_program("./deaf", ""), 0);
+    ::unsetenv("KORVID_KEY_FD");
+    EXPECT_EQ(slurp("descriptor"), "none\n");
 }
