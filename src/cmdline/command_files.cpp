@@ -5,6 +5,7 @@
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
+#include "platform/fio/edit.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ void journal_rest_as_comments(int32_t unit, int32_t echo_unit, std::string_view 
 
 // Reads and runs lines to the end of the file, a "Q*" line of a scanned file or Esc.
 void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
-    std::string text;
+    std::string text, echo;
     char line[kLineLength];
     int32_t count = 0;
     BranchTaken = false;
@@ -201,9 +202,14 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         place.journalled = false;
         ++count;
         // The echo holds the first 20 characters of the line, as the batch runner has always
-        // shown it; a line runs whole whatever its length.
-        const std::string echo =
-            fio::fmt("(I4,':',A,'      ')", count, trim_right(std::string_view(shown, 20)));
+        // shown it; a line runs whole whatever its length. It is the record of the format
+        // (I4,':',A,'      '), put together from its fields: the line count of a long run
+        // must not cost more than the line.
+        echo.clear();
+        fio::detail::edit_int(echo, count, 4, -1, false);
+        echo += ':';
+        echo += trim_right(std::string_view(shown, 20));
+        echo.append(6, ' ');
         if (StepMode != 0) {
             fio::write_text(kConsoleUnit, echo);
             fio::write_line(kConsoleUnit, " Press Enter,Esc,...");
@@ -339,6 +345,20 @@ bool open_session_copy(int32_t unit) {
 
 void LABINT(std::string_view name, int32_t& index) {
     index = 0;
+    // Most often a label of the table, named in at most 4 characters: found without copies.
+    if (trim_right(name).size() <= 4) {
+        char key[4] = {' ', ' ', ' ', ' '};
+        std::memcpy(key, name.data(), std::min<size_t>(name.size(), 4));
+        TUPC(4, key, key);
+        CITEM(key);
+        const int32_t count = std::clamp<int32_t>(LabelCount, 0, 100);
+        for (int32_t k = 1; k <= count; ++k) {
+            if (LabelName.view(k) == std::string_view(key, 4)) {
+                index = k;
+                return;
+            }
+        }
+    }
     std::string n(name);
     if (n.size() < 4) n.resize(4, ' ');
     // Only the first 4 characters can match; the rest is upper-cased for the message alone
@@ -367,7 +387,8 @@ void SKIPE(int32_t unit) {
 
 void GOLINE(int32_t n, int32_t unit) {
     std::string line;
-    fio::rewind(unit);
+    // A loop comes back here on every pass: the file is not read again while it is unchanged.
+    fio::rewind_reading(unit);
     RunPlace* place = run_on(unit);
     if (place) place->line = 0;
     for (int32_t k = 1; k <= n; ++k) {

@@ -7,17 +7,18 @@
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/postfix_eval.hpp"
+#include "core/procedure_cache.hpp"
 #include "core/procedure_interp.hpp"
 #include "core/procedure_translate.hpp"
 #include "core/text_utils.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace korvid::shell {
 
@@ -33,13 +34,24 @@ int32_t g_translation_status = 0;
 std::string g_translated; // the text it translated
 
 constexpr int32_t kMaxParenCommas = 10;
+constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one word
 
-// Names of DOF kinds, element kinds, EPAR names and flow formulations evaluate to their codes.
+// Names of DOF kinds, element kinds, EPAR names and flow formulations evaluate to their codes
+// (1, 2, ... in each family), set again before every evaluation.
 void set_code_name_words() {
-    for (int32_t i = 1; i <= 30; ++i) setr(10 + i, static_cast<float>(i));
-    for (int32_t i = 1; i <= 19; ++i) setr(70 + i, static_cast<float>(i));
-    for (int32_t i = 1; i <= 28; ++i) setr(90 + i, static_cast<float>(i));
-    for (int32_t i = 1; i <= 13; ++i) setr(120 + i, static_cast<float>(i));
+    static constexpr auto kCounts = [] {
+        std::array<float, 30> c{};
+        for (size_t i = 0; i < c.size(); ++i) c[i] = static_cast<float>(i + 1);
+        return c;
+    }();
+    static_assert(sizeof(Word) == sizeof(float));
+    const auto put = [](int32_t after, size_t n) {
+        std::memcpy(area_words() + after + 1, kCounts.data(), n * sizeof(float));
+    };
+    put(10, 30);
+    put(70, 19);
+    put(90, 28);
+    put(120, 13);
 }
 
 // Words each procedure opcode takes, 0 for an unknown one.
@@ -85,22 +97,6 @@ void store_value(int32_t i, float v) {
 
 enum class Reading { Item, Line, Condition };
 
-// What a translation would commit: the name count and the free pointer it returned.
-struct Translated {
-    int32_t count = 0, used = 0;
-};
-
-Translated translate(char* text, int32_t n, int32_t* code, int32_t capacity, int32_t& length,
-                     int32_t& status) {
-    Dictionary& d = NameTable;
-    open_translation(d.NNAMES);
-    DictionaryWork work{d.VARNAM, d.VARWRK, kNameLength, d.NNAMES, kMaxNames};
-    int32_t used = kUserVarFirst + d.NUSED;
-    length = 0;
-    TRANSQ(text, n, 0, work, used, kUserVarLast, capacity, length, code, status);
-    return {work.count, used};
-}
-
 void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status) {
     if (i < 1 || i > kMaxItems) {
         fio::write_line(kConsoleUnit,
@@ -109,14 +105,15 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         return;
     }
     set_code_name_words();
-    Translated line;
+    DictionaryTranslation line;
     if (char* semi = static_cast<char*>(std::memchr(text, ';', size_t(n))))
         std::memset(semi, ' ', size_t(text + n - semi));
     // A line is translated whole (it holds at most 200 characters); an item has 80.
-    const int32_t m = std::min(n, reading == Reading::Line ? kLineLength : kItemLength);
+    const int32_t m = std::clamp(n, 0, reading == Reading::Line ? kLineLength : kItemLength);
     // The translator changes the case of what it reads; a text item (a file or problem name, a
     // remark, a label) stays as the user typed it.
-    const std::string typed(text, size_t(m));
+    char typed[kLineLength];
+    std::memcpy(typed, text, size_t(m));
     if (reading == Reading::Condition) {
         // In parentheses the text is an expression, where '=' compares: a condition such as
         // A=1 must not assign.
@@ -129,13 +126,14 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         TRAN(wrapped, static_cast<int32_t>(t.size()) + 2, 0, CurrentCode.code, kCodeCapacity,
              CurrentCode.length, status);
     } else if (reading == Reading::Line) {
-        line = translate(text, m, CurrentCode.code, kCodeCapacity, CurrentCode.length, status);
+        line = translate_over_dictionary(text, m, CurrentCode.code, kCodeCapacity,
+                                         CurrentCode.length, status);
     } else {
         TRAN(text, m, 0, CurrentCode.code, kCodeCapacity, CurrentCode.length, status);
     }
     g_translation_status = EvalStatus[1];
-    g_translated = typed;
-    std::copy(typed.begin(), typed.end(), text);
+    g_translated.assign(typed, size_t(m));
+    std::memcpy(text, typed, size_t(m));
     float v = ItemReal(i); // an evaluation that fails leaves it as it was
     // The translator may stop early without an error; a program starts only from a line that
     // it read to its last character.
@@ -271,52 +269,68 @@ std::string translation_error() {
 }
 
 std::string_view trim_right(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
+    // The blanks that pad a line are passed eight at a time.
+    size_t n = s.size();
+    while (n >= 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + n - 8, 8);
+        if (w != kBlanks8) break;
+        n -= 8;
+    }
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return s.substr(0, n);
 }
 
 void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k) {
     const int32_t L = static_cast<int32_t>(line.size());
     int32_t i = std::max(p, 0) + 1;
+    // The blanks that pad a line are passed eight at a time.
+    while (i + 7 <= L) {
+        uint64_t w;
+        std::memcpy(&w, line.data() + (i - 1), 8);
+        if (w != kBlanks8) break;
+        i += 8;
+    }
     while (i <= L && line[size_t(i - 1)] == ' ') ++i;
     // An item cannot begin in the last character of the line.
     if (i >= L) {
         k = -1;
         return;
     }
-    std::string rest(line.substr(size_t(i - 1)));
-    if (rest.find('(') != std::string::npos) {
-        int32_t depth = 0, hidden = 0;
-        for (char& c : rest) {
-            if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                --depth;
-            } else if (c == ',' && depth > 0 && hidden < kMaxParenCommas) {
-                c = ':';
-                ++hidden;
-            }
+    // The first separator: a blank, a ';' or a ',' (a separator from the 1000th character on is
+    // not looked for). A comma at a depth of parentheses above 0 does not separate, for at most
+    // 10 such commas, counted from the item's start.
+    const std::string_view rest = line.substr(size_t(i - 1));
+    constexpr size_t kFarthest = 999;
+    size_t at = std::string_view::npos;
+    int32_t depth = 0, hidden = 0;
+    for (size_t j = 0; j < rest.size() && j < kFarthest; ++j) {
+        const char c = rest[j];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == ',' && depth > 0 && hidden < kMaxParenCommas) {
+            ++hidden;
+        } else if (c == ' ' || c == ';' || c == ',') {
+            at = j;
+            break;
         }
     }
-    int32_t m = 1000;
-    for (char sep : {' ', ';', ','}) {
-        const size_t f = rest.find(sep);
-        if (f != std::string::npos) m = std::min(m, static_cast<int32_t>(f) + 1);
-    }
-    // The hidden commas were only masked in the copy: the item is taken from the line itself.
-    if (m == 1000) {
-        item.assign(line.substr(size_t(i - 1)));
+    if (at == std::string_view::npos) {
+        item.assign(rest);
         k = 0;
         return;
     }
-    k = i + m - 1;
-    item = k > i ? std::string(line.substr(size_t(i - 1), size_t(k - i))) : std::string();
+    k = i + static_cast<int32_t>(at);
+    item.assign(rest.substr(0, at));
 }
 
 int32_t PROCOM(char* line, int32_t length) {
     const int32_t L = std::min(kLineLength, std::max(1, length));
     new_command_line();
-    for (int32_t i = 1; i <= kMaxItems; ++i) ItemText.set("", i);
+    static_assert(ItemText.len == kItemLength && ItemText.count == kMaxItems);
+    std::memset(ItemText.ptr(1), ' ', size_t(kItemLength) * size_t(kMaxItems));
     ItemCount = 0;
     TUPC(L, line, line);
     std::string_view text(line, size_t(L));
@@ -339,28 +353,32 @@ int32_t PROCOM(char* line, int32_t length) {
     // items has changed nothing (an item may assign a variable).
     // An item longer than its field would run cut short, and the journal would keep the cut
     // item: such a line is refused as well.
-    std::vector<std::string> items;
+    std::array<std::string, kMaxItems> items;
+    int32_t count = 0;
     while (k > 0) {
         SELITE(text, k, item, k);
         if (k < 0) break;
-        items.push_back(std::string(trim_right(item)));
+        if (count < kMaxItems) items[size_t(count)].assign(trim_right(item));
+        ++count;
     }
-    if (static_cast<int32_t>(items.size()) > kMaxItems) {
+    if (count > kMaxItems) {
         report_fault(fio::fmt("(' ERROR: ',I4,' items; a command line holds at most 46. "
                               "The line is not executed.')",
-                              static_cast<int32_t>(items.size())));
+                              count));
         return -1;
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].size() <= size_t(kItemLength)) continue;
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string& it = items[size_t(i)];
+        if (it.size() <= size_t(kItemLength)) continue;
         report_fault(" ERROR: item " + std::to_string(i + 1) + " of " +
-                     std::string(trim_right(Keyword.view())) + " (" + items[i].substr(0, 16) +
-                     "...) has " + std::to_string(items[i].size()) +
+                     std::string(trim_right(Keyword.view())) + " (" + it.substr(0, 16) +
+                     "...) has " + std::to_string(it.size()) +
                      " characters; an item holds at most " + std::to_string(kItemLength) +
                      ". The line is not executed.");
         return -1;
     }
-    for (const std::string& it : items) {
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string& it = items[size_t(i)];
         char buf[kItemLength];
         std::memset(buf, ' ', sizeof buf);
         std::memcpy(buf, it.data(), it.size());
@@ -382,7 +400,8 @@ void evaluate_line(char* line, int32_t n, int32_t& status) {
 
 void TRAN(char* text, int32_t n, int32_t flag, int32_t* code, int32_t capacity, int32_t& length,
           int32_t& status) {
-    const Translated t = translate(text, n, code, capacity, length, status);
+    const DictionaryTranslation t =
+        translate_over_dictionary(text, n, code, capacity, length, status);
     commit_translation(t.count, t.used, flag);
 }
 

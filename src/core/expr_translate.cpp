@@ -123,6 +123,7 @@ struct Translator {
         Word v;
         v.r = r;
         setr(pool.used + 1, r);
+        pool.written = std::max(pool.written, pool.used + 1);
         int32_t w = pool.first;
         while (geti(w) != v.i) ++w;
         if (w > pool.used) pool.used = w;

@@ -55,8 +55,11 @@ struct NameView {
 
 // Constant pool: words first..last of the model data area; used is the last word written so
 // far (first - 1 at the start of an expression). Values are reused within one expression only.
+// written: the highest word a constant was stored in (it only grows; 0 before any), for whoever
+// must give the area the same words again without translating.
 struct ConstantPool {
     int32_t first, last, used;
+    int32_t written = 0;
 };
 
 // Translates text(start+1 .. |last|) into code (capacity words). last > 0 allows assignment by

@@ -8,6 +8,7 @@ list(APPEND CORE_SOURCES
   postfix_eval.cpp
   builtin_functions.cpp
   procedure_translate.cpp
+  procedure_cache.cpp
   procedure_interp.cpp
   user_functions.cpp
 )

@@ -139,6 +139,7 @@ struct Procedure {
     int32_t span_first = 0;               // first character of the last expression
     char program[12] = {};
     int32_t if_jump_end = -1; // code length right after the jump that ends an IF body
+    TranslationTrace trace = {};
 
     std::string_view view() const { return {text, static_cast<size_t>(last)}; }
 
@@ -293,6 +294,7 @@ struct Procedure {
         int32_t n = 0, end = 0;
         TRANSL(view(), assign ? last : -last, pos, names, pool, avail, n, code + len + 2, end,
                " ,[]", &span_first);
+        trace.constants_written = std::max(trace.constants_written, pool.written);
         if (end == 0) return {4027}; // nothing but blanks and comments: no expression
         int32_t status = EvalStatus[1];
         if (status < 0) {
@@ -418,7 +420,10 @@ struct Procedure {
         case 15:
             ok = emit(
                 {kPcRun, pack_chars(program), pack_chars(program + 4), pack_chars(program + 8)});
-            if (ok) approve_program_start({program, 12});
+            if (ok) {
+                approve_program_start({program, 12});
+                trace.approved_start = true;
+            }
             break;
         case 16:
             // ELSE belongs to an IF body that has just ended; anywhere else it would re-point
@@ -451,7 +456,8 @@ void unpack_chars(int32_t w, char* c) {
 }
 
 void TRANSQ(char* text, int32_t last, int32_t start, DictionaryWork& dict, int32_t& used,
-            int32_t last_word, int32_t capacity, int32_t& length, int32_t* code, int32_t& end) {
+            int32_t last_word, int32_t capacity, int32_t& length, int32_t* code, int32_t& end,
+            TranslationTrace* trace) {
     EvalStatus[1] = 0;
     last = std::max(last, 0);
     TUPC(last, text, text);
@@ -521,6 +527,7 @@ void TRANSQ(char* text, int32_t last, int32_t start, DictionaryWork& dict, int32
     for (int32_t i = t.furthest + 1; i <= last; ++i)
         if (text[i - 1] >= 'A' && text[i - 1] <= 'Z') text[i - 1] = char(text[i - 1] - 'A' + 'a');
     end = status != 0 ? -t.furthest : t.furthest;
+    if (trace) *trace = t.trace;
 }
 
 } // namespace korvid::core

@@ -39,13 +39,21 @@ struct DictionaryWork {
     int32_t max_names;
 };
 
+// What a translation did besides its code and the dictionary: the highest model word it stored
+// a constant in (0: none), and whether it approved a program start.
+struct TranslationTrace {
+    int32_t constants_written = 0;
+    bool approved_start = false;
+};
+
 // Translates text(start+1..last) (upper-cased in place first) into code (capacity words).
 // Variables and constants take the words used+1..last_word; used returns the last word taken
 // (beyond last_word when they did not fit). length = code words; end = the furthest position
 // reached, negated on error; EvalStatus(1) = 0 or -(|code| + 10000 * position). Letters after
-// the furthest position are turned to lower case.
+// the furthest position are turned to lower case. trace, when given, receives the trace.
 void TRANSQ(char* text, int32_t last, int32_t start, DictionaryWork& dict, int32_t& used,
-            int32_t last_word, int32_t capacity, int32_t& length, int32_t* code, int32_t& end);
+            int32_t last_word, int32_t capacity, int32_t& length, int32_t* code, int32_t& end,
+            TranslationTrace* trace = nullptr);
 
 // Packs 4 characters into a code word (first character in the lowest byte) and back.
 int32_t pack_chars(const char* c);

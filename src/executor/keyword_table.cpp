@@ -1,7 +1,10 @@
 // The executor's keyword table, its lookup and the registry of keyword bodies.
 #include "executor/keyword_table.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 namespace korvid::executor {
 namespace {
@@ -321,11 +324,47 @@ bool keyword_equal(std::string_view a, std::string_view b) {
     return true;
 }
 
+namespace {
+
+// A keyword's six characters, blank-padded, as one number.
+uint64_t packed(std::string_view six) {
+    char c[8] = {' ', ' ', ' ', ' ', ' ', ' ', 0, 0};
+    std::memcpy(c, six.data(), std::min<size_t>(six.size(), 6));
+    uint64_t v;
+    std::memcpy(&v, c, sizeof v);
+    return v;
+}
+
+// The entries by their packed six characters (equal ones in comparison order, so that the
+// first is found first). An entry longer than six characters that is not blank beyond them
+// can equal no keyword and is left out.
+struct Packed {
+    uint64_t key;
+    const KeywordEntry* entry;
+};
+const std::vector<Packed>& packed_entries() {
+    static const std::vector<Packed> index = [] {
+        std::vector<Packed> v;
+        for (const KeywordEntry& e : kEntries) {
+            const std::string_view tail = e.literal.size() > 6 ? e.literal.substr(6) : "";
+            if (tail.find_first_not_of(' ') == std::string_view::npos)
+                v.push_back({packed(e.literal.substr(0, 6)), &e});
+        }
+        std::stable_sort(v.begin(), v.end(),
+                         [](const Packed& a, const Packed& b) { return a.key < b.key; });
+        return v;
+    }();
+    return index;
+}
+
+} // namespace
+
 const KeywordEntry* find_keyword(std::string_view keyword) {
-    const std::string_view key = keyword.substr(0, 6);
-    for (const KeywordEntry& e : kEntries)
-        if (keyword_equal(key, e.literal)) return &e;
-    return nullptr;
+    const uint64_t key = packed(keyword.substr(0, 6));
+    const std::vector<Packed>& v = packed_entries();
+    const auto at = std::lower_bound(v.begin(), v.end(), key,
+                                     [](const Packed& p, uint64_t k) { return p.key < k; });
+    return at != v.end() && at->key == key ? at->entry : nullptr;
 }
 
 BodyInfo body_info(Body body) {

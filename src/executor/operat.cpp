@@ -16,6 +16,7 @@
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace korvid::executor {
@@ -128,9 +129,9 @@ void fall_through(char* line) {
         run_external(c);
         return;
     }
-    const std::string place = command_file_place();
+    const bool in_file = command_file_running();
     const auto prompt_command = [&] {
-        return !place.empty() && g_prompt_command && g_prompt_command(Keyword.view());
+        return in_file && g_prompt_command && g_prompt_command(Keyword.view());
     };
     // A keyword of the prompt followed by items ("M RUN.CMD") is that command, not the variable
     // of the same name that the translator would read and stop after.
@@ -143,6 +144,8 @@ void fall_through(char* line) {
         if (head == "Q*" || head == "I*" || head == "R*") return;
         if (status >= 0) return;
     }
+    // Where the line came from, for the messages only.
+    const std::string place = command_file_place();
     if (prompt_line || prompt_command()) {
         // A command of the main loop or of a handler: it prompts, and a file does not answer.
         fio::write_line(kConsoleUnit, " " + std::string(trim_right(Keyword.view())) +
@@ -173,10 +176,8 @@ void TCMODIFY(char* line) {
 }
 
 void OPERAT(char* line, int32_t unit) {
-    for (int32_t i = 1; i <= kMaxItems; ++i) {
-        ItemInt(i) = 0;
-        ItemReal(i) = 0.0f;
-    }
+    std::fill_n(&ItemInt(1), kMaxItems, 0);
+    std::fill_n(&ItemReal(1), kMaxItems, 0.0f);
     TCMODIFY(line);
     if (line[0] == 'C' && line[1] == '*') return;
     // A blank line would leave the previous keyword in place and run that command again.

@@ -4,3 +4,5 @@ list(APPEND CMDLINE_TEST_SOURCES test_command_items.cpp)
 list(APPEND CMDLINE_TEST_SOURCES test_command_files.cpp)
 # Setup file; model reset, analysis kind and 3-D view.
 list(APPEND CMDLINE_TEST_SOURCES test_setup_file.cpp test_model_reset.cpp)
+# Translations kept by a command file's loop against fresh ones.
+list(APPEND CMDLINE_TEST_SOURCES test_kept_translations.cpp)

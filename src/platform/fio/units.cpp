@@ -43,6 +43,10 @@ struct Unit {
     bool write_failed = false; // a write went wrong (reported once)
     std::chrono::steady_clock::time_point flushed_at{}; // a written-behind file last reached disk
     off_t record_at = -1; // direct access: where the stream stands (-1 not known)
+    // The file as a reader going back last found it (size -1: not looked at), so that a reader
+    // going back over an unchanged file keeps what it has read ahead.
+    off_t seen_size = -1;
+    timespec seen_change{};
     std::shared_ptr<TextSink> sink;
     std::unique_ptr<WholeFile> whole; // written whole: put in place when the unit is closed
 };
@@ -497,6 +501,38 @@ IoStatus rewind(int unit) {
     IoStatus st;
     Unit* u = to_position(unit, st);
     if (!u) return st;
+    fseeko(u->f, 0, SEEK_SET);
+    u->at_eof = false;
+    return {};
+}
+
+namespace {
+
+// The file of a unit holds what it held when a reader last went back over it: the same size
+// and the same time of change. The file as it is now is remembered for the next time.
+bool unchanged_since_seen(Unit& u) {
+    struct stat st {};
+    if (fstat(fileno(u.f), &st) != 0) {
+        u.seen_size = -1;
+        return false;
+    }
+    const bool same = u.seen_size == st.st_size && u.seen_change.tv_sec == st.st_mtim.tv_sec &&
+                      u.seen_change.tv_nsec == st.st_mtim.tv_nsec;
+    u.seen_size = st.st_size;
+    u.seen_change = st.st_mtim;
+    return same;
+}
+
+} // namespace
+
+IoStatus rewind_reading(int unit) {
+    Lock lock(g_mutex);
+    Unit* u = find_unit(unit);
+    // A stream that wrote, or that was handed out, goes back as any other.
+    if (!u || u->kind != Unit::Kind::Text || u->writing || u->open_record || u->shared ||
+        !unchanged_since_seen(*u))
+        return rewind(unit);
+    u->record_at = -1;
     fseeko(u->f, 0, SEEK_SET);
     u->at_eof = false;
     return {};

@@ -87,6 +87,10 @@ void set_write_behind(int unit, bool on);
 // ---- sequential text units ----------------------------------------------------------------
 
 IoStatus rewind(int unit);
+// As rewind, for a reader that goes back to the start again and again (the loops of a command
+// file): while the file stays as it was (its size and time of change), what was read ahead of
+// it is kept rather than read again.
+IoStatus rewind_reading(int unit);
 IoStatus backspace(int unit);
 IoStatus endfile(int unit); // also cuts a binary unit at its current position
 // The next line without its line end; kIoEof at the end of the file.

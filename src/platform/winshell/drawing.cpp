@@ -385,14 +385,37 @@ void line_to_w(double x, double y) {
 void polyline_w(const PointD* pts, int n) {
     if (n < 1) return;
     with_active([&](Window& w) {
+        // A mesh is drawn as tens of thousands of short polylines: the sides of one go to the
+        // painter in one call, which sets up its stroker once. Only a solid line is gathered so:
+        // a dash pattern would run on from one side to the next.
+        constexpr int kHeld = 32;
+        QLine held[kHeld];
+        int count = 0;
+        const auto flush = [&] {
+            if (count == 0) return;
+            use_line_pen(w);
+            w.painter->drawLines(held, count);
+            count = 0;
+        };
+        const int ox = w.viewport.left(), oy = w.viewport.top();
         double px, py;
         to_px(w, pts[0].x, pts[0].y, px, py);
         w.pos = {px, py};
         for (int i = 1; i < n; ++i) {
             to_px(w, pts[i].x, pts[i].y, px, py);
-            segment(w, w.pos.x, w.pos.y, px, py);
+            if (w.style == 0xFFFF && !far_away(w.pos.x) && !far_away(w.pos.y) && !far_away(px) &&
+                !far_away(py)) {
+                // As segment draws it: between the rounded pixels.
+                held[count++] = QLine(ox + round_px(w.pos.x), oy + round_px(w.pos.y),
+                                      ox + round_px(px), oy + round_px(py));
+                if (count == kHeld) flush();
+            } else {
+                flush();
+                segment(w, w.pos.x, w.pos.y, px, py);
+            }
             w.pos = {px, py};
         }
+        flush();
         if (n > 1) request_repaint(w);
     });
 }

@@ -1,0 +1,141 @@
+// Translations over the dictionary, kept by text while the dictionary stays as it was.
+#include "core/procedure_cache.hpp"
+
+#include "core/dictionary.hpp"
+#include "core/model_area.hpp"
+#include "core/postfix_eval.hpp"
+#include "core/procedure_translate.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace korvid::core {
+
+namespace {
+
+// Past this many texts the kept ones are dropped and kept anew: a command file's loops hold
+// far fewer distinct lines.
+constexpr size_t kMaxKept = 1024;
+
+struct Kept {
+    std::string text; // as the translator left it, as far as the text was not blank
+    std::vector<int32_t> code;
+    int32_t status = 0, eval_status = 0, used = 0;
+    std::vector<int32_t> constants; // the words after the last one handed out, as stored
+};
+
+// The dictionary that the kept translations were made over: everything a translation reads
+// of it. It is compared whole rather than trusted to tell of its changes, as some of its
+// writers fill the names in place before they commit.
+struct Seen {
+    int32_t names_in_use = -1, words_used = -1;
+    std::vector<char> names;
+    std::vector<int32_t> pairs;
+};
+
+Seen g_seen;
+std::unordered_map<std::string, Kept> g_kept;
+std::string g_key;
+
+size_t entries_in_use() { return size_t(std::clamp(NameTable.NNAMES, 0, kMaxNames)); }
+
+bool same_dictionary() {
+    const Dictionary& d = NameTable;
+    const size_t n = entries_in_use();
+    return g_seen.names_in_use == d.NNAMES && g_seen.words_used == d.NUSED &&
+           g_seen.names.size() == n * kNameLength &&
+           std::memcmp(g_seen.names.data(), d.VARNAM, n * kNameLength) == 0 &&
+           std::memcmp(g_seen.pairs.data(), d.VARDEF, 2 * n * sizeof(int32_t)) == 0;
+}
+
+void see_dictionary() {
+    const Dictionary& d = NameTable;
+    const size_t n = entries_in_use();
+    g_seen.names_in_use = d.NNAMES;
+    g_seen.words_used = d.NUSED;
+    g_seen.names.assign(d.VARNAM, d.VARNAM + n * kNameLength);
+    g_seen.pairs.assign(d.VARDEF, d.VARDEF + 2 * n);
+    g_kept.clear();
+}
+
+// Length of the text without its trailing blanks, passed eight at a time.
+size_t filled_length(const char* text, size_t n) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    while (n >= 8) {
+        uint64_t w;
+        std::memcpy(&w, text + n - 8, 8);
+        if (w != kBlanks) break;
+        n -= 8;
+    }
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return n;
+}
+
+// The key of a text: its length and the code capacity, then its characters up to the blanks
+// that end it (the rest of the n characters is blank).
+const std::string& key_of(const char* text, int32_t n, int32_t capacity) {
+    g_key.assign(reinterpret_cast<const char*>(&n), sizeof n);
+    g_key.append(reinterpret_cast<const char*>(&capacity), sizeof capacity);
+    g_key.append(text, filled_length(text, size_t(std::max(n, 0))));
+    return g_key;
+}
+
+} // namespace
+
+DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
+                                                int32_t capacity, int32_t& length,
+                                                int32_t& status) {
+    Dictionary& d = NameTable;
+    if (!same_dictionary()) see_dictionary();
+    const std::string& key = key_of(text, n, capacity);
+    const int32_t before = kUserVarFirst + d.NUSED; // the last word handed out
+    open_translation(d.NNAMES);
+    if (const auto k = g_kept.find(key); k != g_kept.end()) {
+        const Kept& kept = k->second;
+        std::memcpy(text, kept.text.data(), kept.text.size());
+        std::copy(kept.code.begin(), kept.code.end(), code);
+        length = static_cast<int32_t>(kept.code.size());
+        status = kept.status;
+        EvalStatus[1] = kept.eval_status;
+        for (size_t i = 0; i < kept.constants.size(); ++i)
+            seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
+        return {d.NNAMES, kept.used};
+    }
+
+    DictionaryWork work{d.VARNAM, d.VARWRK, kNameLength, d.NNAMES, kMaxNames};
+    int32_t used = before;
+    length = 0;
+    TranslationTrace trace;
+    TRANSQ(text, n, 0, work, used, kUserVarLast, capacity, length, code, status, &trace);
+
+    // A translation that declared a name (a new one, or an old one anew) or approved a program
+    // start did more than its code shows: it is made anew every time.
+    const size_t entries = entries_in_use();
+    const bool keep = work.count == d.NNAMES && !trace.approved_start && length >= 0 &&
+                      length <= capacity &&
+                      std::memcmp(d.VARWRK, d.VARDEF, 2 * entries * sizeof(int32_t)) == 0;
+    if (keep) {
+        if (g_kept.size() >= kMaxKept) g_kept.clear();
+        Kept kept;
+        kept.text.assign(text, key.size() - 2 * sizeof(int32_t));
+        kept.code.assign(code, code + length);
+        kept.status = status;
+        kept.eval_status = EvalStatus[1];
+        kept.used = used;
+        // The constants fill the words after the last one handed out without a gap.
+        for (int32_t w = before + 1; w <= trace.constants_written; ++w)
+            kept.constants.push_back(geti(w));
+        g_kept.emplace(key, std::move(kept));
+    }
+    return {work.count, used};
+}
+
+void forget_translations() {
+    g_kept.clear();
+    g_seen = Seen{};
+}
+
+} // namespace korvid::core

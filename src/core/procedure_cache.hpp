@@ -1,0 +1,29 @@
+// Translations of texts over the program's dictionary, kept: a text met again over the same
+// dictionary (the lines of a loop in a command file, run thousands of times) is not translated
+// again, and everything comes out as a fresh translation would leave it.
+#pragma once
+
+#include <cstdint>
+
+namespace korvid::core {
+
+// What a translation over the dictionary would commit: its name count and free pointer.
+struct DictionaryTranslation {
+    int32_t count = 0, used = 0;
+};
+
+// Opens a translation over the dictionary's names in use and translates text(1..n) with TRANSQ
+// into code (capacity words), its variables and constants in the user-variable area; length and
+// status (TRANSQ's end) as TRANSQ gives them. Nothing is committed. The text (its case), the
+// code's first length words, EvalStatus(1), the working pairs and the model words that hold the
+// constants are what a fresh translation leaves, also when the translation was kept from before:
+// a text is taken from the kept ones only while the names, their pairs and the words handed out
+// are as they were when it was translated, and only when its translation declared nothing and
+// approved no program start.
+DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
+                                                int32_t capacity, int32_t& length, int32_t& status);
+
+// Forgets the kept translations, so that the next ones are made anew.
+void forget_translations();
+
+} // namespace korvid::core
