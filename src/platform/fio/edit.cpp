@@ -22,15 +22,18 @@ void pad_right_aligned(std::string& out, int w, std::string_view body) {
     out.append(body);
 }
 
-// Infinity and NaN in a numeric field of width w.
+// Infinity and NaN in a numeric field of width w, by the Fortran rules: "Infinity" where the
+// field holds it with its sign, else "Inf"; a sign only for a negative value or under SP. Width
+// 0 (F0.d) takes the shortest form, since a minimal-width field must not come out empty.
 void edit_infnan(std::string& out, bool inf, bool neg, int w, bool plus) {
+    const char mark = !inf ? 0 : neg ? '-' : (plus ? '+' : 0);
+    if (w == 0) w = 3 + (mark ? 1 : 0);
     if (w < 3) return stars(out, w);
     if (!inf) return pad_right_aligned(out, w, "NaN");
-    char mark = neg ? '-' : (plus ? '+' : 0);
     if (mark && w == 3) return stars(out, w);
     std::string body;
     if (mark) body += mark;
-    body += w > 8 ? "Infinity" : "Inf";
+    body += w >= (mark ? 9 : 8) ? "Infinity" : "Inf";
     pad_right_aligned(out, w, body);
 }
 

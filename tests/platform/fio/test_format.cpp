@@ -152,11 +152,33 @@ TEST(Format, InfinityAndNaN) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case<float> rows[] = {
-        {"(F10.3)", inf, "  Infinity"}, {"(F10.3)", -inf, " -Infinity"},
-        {"(F3.0)", inf, "Inf"},         {"(F3.0)", -inf, "***"},
-        {"(F4.0)", -inf, "-Inf"},       {"(F2.0)", inf, "**"},
-        {"(E10.3)", nan, "       NaN"}, {"(F2.0)", nan, "**"},
-        {"(G10.3)", inf, "  Infinity"}, {"(F9.0)", -inf, "-Infinity"},
+        {"(F10.3)", inf, "  Infinity"},
+        {"(F10.3)", -inf, " -Infinity"},
+        {"(F3.0)", inf, "Inf"},
+        {"(F3.0)", -inf, "***"},
+        {"(F4.0)", -inf, "-Inf"},
+        {"(F2.0)", inf, "**"},
+        {"(E10.3)", nan, "       NaN"},
+        {"(F2.0)", nan, "**"},
+        {"(G10.3)", inf, "  Infinity"},
+        {"(F9.0)", -inf, "-Infinity"},
+        // "Infinity" as soon as the field holds it with its sign; "Inf" below that.
+        {"(F8.3)", inf, "Infinity"},
+        {"(G8.2)", inf, "Infinity"},
+        {"(E8.1)", inf, "Infinity"},
+        {"(F7.3)", inf, "    Inf"},
+        {"(F8.3)", -inf, "    -Inf"},
+        {"(SP,F8.3)", inf, "    +Inf"},
+        {"(SP,F9.3)", inf, "+Infinity"},
+        {"(SP,F3.0)", inf, "***"},
+        {"(SP,F8.3)", nan, "     NaN"},
+        // F0.d: the shortest form, never an empty field.
+        {"(F0.3)", inf, "Inf"},
+        {"(F0.3)", -inf, "-Inf"},
+        {"(SP,F0.3)", inf, "+Inf"},
+        {"(F0.3)", nan, "NaN"},
+        {"(SP,F0.3)", nan, "NaN"},
+        {"('[',F0.2,']')", inf, "[Inf]"},
     };
     check_table(rows, std::size(rows));
 }
