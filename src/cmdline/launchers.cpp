@@ -10,6 +10,7 @@
 #include "core/run_status.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/fio/whole_file.hpp"
 #include "platform/process/process.hpp"
 
 #include <algorithm>
@@ -245,9 +246,17 @@ void KALVEN() {
         x.program = "KALVENP.EXE";
         x.running = " Running KALVENP.EXE (single precision frontal solver with particles)";
     }
+    // A run that is rejected leaves the result histories as they were, as it leaves the model:
+    // a solver killed after it put them in place would otherwise leave the two disagreeing.
+    fio::KeptFiles histories;
+    for (const char* ext : {".OUT", ".TEP"}) (void)histories.keep(ProblemName.trimmed() + ext);
     const bool back = exchange(x);
     MenuMode = 1;
-    if (!back) return;
+    if (!back) {
+        if (const fio::IoStatus st = histories.put_back(); !st.ok())
+            report(kMsgError, " ERROR: " + st.message);
+        return;
+    }
     const int32_t status = ENDC;
     if (status == kEsc) {
         report(kMsgInfo, "Interrupted by Esc.");
