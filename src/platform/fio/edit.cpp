@@ -3,10 +3,12 @@
 #include "platform/fio/edit.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -99,13 +101,16 @@ bool scaled_digits(double a, int sig, char* digits, int& x10) {
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (sig > 9) return false;
     const uint64_t low = static_cast<uint64_t>(kPow10[sig - 1]), high = low * 10;
-    // floor(log10(a)) or one less: 1233 / 4096 lies just below log10(2).
-    int ex = (std::ilogb(a) * 1233) >> 12;
+    // floor(log10(a)) or one less: 1233 / 4096 lies just below log10(2). The binary exponent
+    // of a normal value is read from its bits.
+    const int biased = int(std::bit_cast<uint64_t>(a) >> 52 & 0x7ff);
+    int ex = ((biased != 0 ? biased - 1023 : std::ilogb(a)) * 1233) >> 12;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int p = sig - 1 - ex;
         if (p > 22 || p < -22) return false;
         const double scaled = p >= 0 ? a * kPow10[p] : a / kPow10[-p];
-        const double whole = std::floor(scaled);
+        // Below 10^10: the conversion to an integer is the floor.
+        const double whole = double(static_cast<uint64_t>(scaled));
         const double fraction = scaled - whole;
         if (std::fabs(fraction - 0.5) < 1e-6) return false;
         uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
@@ -126,6 +131,47 @@ bool scaled_digits(double a, int sig, char* digits, int& x10) {
         return true;
     }
     return false;
+}
+
+// The usual exponent field, Ew.d or Dw.d without a scale factor or exponent width, of a value
+// whose digits the scaled conversion gives, written at once; the same characters as the
+// general form below. False where that form must decide.
+bool edit_exp_plain(std::string& out, double a, bool neg, int w, int d, bool plus, char letter) {
+    if (d < 1 || d > 9) return false;
+    char digits[9];
+    int ex = 0;
+    if (a == 0) {
+        std::fill_n(digits, d, '0');
+    } else if (scaled_digits(a, d, digits, ex)) {
+        ++ex; // 0.ddd: the point stands before the first digit
+    } else {
+        return false;
+    }
+    if (ex < -99 || ex > 99) return false;
+    const bool sign = neg || plus;
+    const int need = (sign ? 1 : 0) + 1 + d + 4;
+    if (need > w) {
+        stars(out, w);
+        return true;
+    }
+    const bool lead0 = need < w;
+    const size_t at = out.size();
+    out.resize(at + size_t(w));
+    char* p = out.data() + at;
+    const int pad = w - need - (lead0 ? 1 : 0);
+    std::memset(p, ' ', size_t(pad));
+    p += pad;
+    if (sign) *p++ = neg ? '-' : '+';
+    if (lead0) *p++ = '0';
+    *p++ = '.';
+    std::memcpy(p, digits, size_t(d));
+    p += d;
+    const unsigned ax = unsigned(ex < 0 ? -ex : ex);
+    p[0] = letter;
+    p[1] = ex < 0 ? '-' : '+';
+    p[2] = char('0' + ax / 10);
+    p[3] = char('0' + ax % 10);
+    return true;
 }
 
 // Ew.dEe, Dw.d (letter 'D') and ESw.d (sci): exponent forms.
@@ -275,9 +321,9 @@ void edit_real(std::string& out, char code, double v, bool single, int w, int d,
     case 'F':
         return edit_fixed(out, a, neg, w, d, scale, plus);
     case 'E':
-        return edit_exp(out, a, neg, w, d, e, scale, plus, 'E', false);
     case 'D':
-        return edit_exp(out, a, neg, w, d, e, scale, plus, 'D', false);
+        if (scale == 0 && e < 0 && edit_exp_plain(out, a, neg, w, d, plus, code)) return;
+        return edit_exp(out, a, neg, w, d, e, scale, plus, code, false);
     case 'S':
         return edit_exp(out, a, neg, w, d, e, scale, plus, 'E', true);
     default:

@@ -92,6 +92,9 @@ class Format {
     // Formats the values into records appended to `records`. Returns false when the format
     // left the last record open ('$' or '\'), so that the next output continues it.
     bool write(std::span<const Arg> args, std::vector<std::string>& records) const;
+    // Appends the records to `out` as the lines of a file: each ended by '\n', but for a last
+    // one the format leaves open (then false).
+    bool append(std::span<const Arg> args, std::string& out) const;
     // The records joined by '\n'.
     std::string str(std::span<const Arg> args) const;
     const std::string& text() const { return text_; }

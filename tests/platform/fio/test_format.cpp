@@ -360,6 +360,21 @@ TEST(Format, ExponentDigitsAgreeWithExactConversion) {
                            std::to_string(std::abs(ex)))
                               .c_str());
             check(v, "(E18." + std::to_string(d) + ")", expected);
+            // Narrow fields, negative values too: the leading 0 goes first, then the field
+            // fills with asterisks.
+            const std::string mantissa = "." + digits + (ex < 0 ? "E-" : "E+") +
+                                         (std::abs(ex) < 10 ? "0" : "") +
+                                         std::to_string(std::abs(ex));
+            for (const bool neg : {false, true})
+                for (int w = d + 5; w <= d + 8; ++w) {
+                    const std::string bare = (neg ? "-" : "") + mantissa;
+                    std::string field = int(bare.size()) > w    ? std::string(size_t(w), '*')
+                                        : int(bare.size()) == w ? bare
+                                                                : (neg ? "-0" : "0") + mantissa;
+                    field.insert(0, size_t(w) - field.size(), ' ');
+                    check(neg ? -v : v, "(E" + std::to_string(w) + "." + std::to_string(d) + ")",
+                          field);
+                }
         }
     }
     EXPECT_EQ(wrong, 0);

@@ -1,0 +1,279 @@
+// bench-transient: what a run of many steps costs KALVEN as a whole process, result histories
+// included, side by side with FreeFEM doing the same steps with its factorisation kept.
+//
+// Cases, each model built by kvd (a copy of kvd without the solvers beside it writes the model
+// file and starts nothing) and then solved by KALVEN alone from that file, round after round:
+//   heat, four-node: transient conduction on the unit square, 100 x 100 PLANE2D elements, a
+//     uniform source 1, the edges held at 0, 200 implicit steps of 0.01; FreeFEM: P1 on the
+//     (n+1) x (n+1) nodes of its square mesh, the same steps, writing the nodal values and the
+//     element fluxes after every step.
+//   heat, eight-node: the same on 50 x 50 eight-node elements; FreeFEM: P2 on the 50 x 50 mesh.
+//   flow: the channel of the flow example on 32 x 16 six-node FLOW2D elements, 20 iterations;
+//     FreeFEM: Taylor-Hood P2-P1 with 20 Picard iterations of the same Navier-Stokes problem.
+// KALVEN writes its histories <problem>.OUT and .TEP; FreeFEM writes its own result files. The
+// figure is CPU time (user + system of the process and all its threads), each the median of
+// the rounds, and the ratio the median of the ratios round by round; the programs take turns,
+// so that a change in the machine's load falls on both alike.
+#include "../whole_process.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace korvid::bench;
+
+namespace {
+
+// ---- the models ----------------------------------------------------------------------------
+
+// Transient conduction with a uniform source on the unit square, n x n elements of `nodes`
+// nodes, the four edges held at 0.
+std::string heat_commands(int n, int nodes, int steps) {
+    const std::string m = std::to_string(n);
+    return "ANALYS 1\n"
+           "EGROUP 1,12,1,2,0,0,1\n"
+           "MPROP 1,12,1,0,1,0,1,0\n"
+           "FUNDEF 1,1\n"
+           "OHMI:=1\n"
+           "PT 1,0,0\n"
+           "PT 2,1,0\n"
+           "PT 3,1,1\n"
+           "PT 4,0,1\n"
+           "SF4PT 1,1,2,3,4\n"
+           "MSF 1," +
+           m + "," + m + ",1,1," + std::to_string(nodes) +
+           ",0\n"
+           "NFCR 1,1,-1,0,0,0\n"
+           "NFCR 2,1,-1,0,0,0\n"
+           "NFCR 3,1,-1,0,0,0\n"
+           "NFCR 4,1,-1,0,0,0\n"
+           "SOLVE 0," +
+           std::to_string(steps) + ",0.01,0,0,0,1\n";
+}
+
+std::string heat_freefem(int n, const char* element, int steps) {
+    return "int n = " + std::to_string(n) + ", steps = " + std::to_string(steps) +
+           ";\n"
+           "real dt = 0.01;\n"
+           "mesh Th = square(n, n);\n"
+           "fespace Vh(Th, " +
+           element +
+           ");\n"
+           "fespace Wh(Th, P0);\n"
+           "Vh u = 0, v, uold;\n"
+           "Wh qx, qy;\n"
+           "problem heat(u, v, init = k) = int2d(Th)(u * v / dt + dx(u) * dx(v) + dy(u) * dy(v))\n"
+           "    - int2d(Th)(uold * v / dt + v) + on(1, 2, 3, 4, u = 0);\n"
+           "ofstream fu(\"HEAT.OUT\"), fq(\"HEAT.TEP\");\n"
+           "for (int k = 0; k < steps; ++k) {\n"
+           "    uold = u;\n"
+           "    heat;\n"
+           "    qx = -dx(u);\n"
+           "    qy = -dy(u);\n"
+           "    fu << (k + 1) * dt << endl << u[];\n"
+           "    fq << (k + 1) * dt << endl << qx[] << qy[];\n"
+           "}\n";
+}
+
+// The channel of the flow example: 4 x 1, viscosity and density 1, a uniform inlet of 1 at
+// x = 0, walls at y = 0 and 1, the outlet free.
+std::string flow_commands(int nx, int ny, int iterations) {
+    return "ANALYS 2\n"
+           "EGROUP 1,13,0,0,0,1\n"
+           "VISC(1):=1\n"
+           "DENS(1):=1\n"
+           "PT 1,0,0\n"
+           "PT 2,4,0\n"
+           "PT 3,4,1\n"
+           "PT 4,0,1\n"
+           "SF4PT 1,1,2,3,4\n"
+           "MSF 1," +
+           std::to_string(nx) + "," + std::to_string(ny) +
+           ",1,1,6,0\n"
+           "NFCR 1,9,-1,0,0,0\n"
+           "NFCR 1,10,-1,0,0,0\n"
+           "NFCR 3,9,-1,0,0,0\n"
+           "NFCR 3,10,-1,0,0,0\n"
+           "NFCR 4,9,-1,1,1,1\n"
+           "NFCR 4,10,-1,0,0,0\n"
+           "SOLVE 0,1,0,0,0," +
+           std::to_string(iterations) + ",0\n";
+}
+
+std::string flow_freefem(int nx, int ny, int iterations) {
+    return "int nx = " + std::to_string(nx) + ", ny = " + std::to_string(ny) +
+           ", iterations = " + std::to_string(iterations) +
+           ";\n"
+           "mesh Th = square(nx, ny, [4 * x, y]);\n"
+           "fespace Xh(Th, P2);\n"
+           "fespace Mh(Th, P1);\n"
+           "Xh u1 = 0, u2 = 0, v1, v2, w1, w2;\n"
+           "Mh p, q;\n"
+           "real nu = 1, eps = 1e-8;\n"
+           "for (int k = 0; k < iterations; ++k) {\n"
+           "    w1 = u1;\n"
+           "    w2 = u2;\n"
+           "    solve ns([u1, u2, p], [v1, v2, q])\n"
+           "        = int2d(Th)(nu * (dx(u1) * dx(v1) + dy(u1) * dy(v1) + dx(u2) * dx(v2)\n"
+           "                          + dy(u2) * dy(v2))\n"
+           "                    + (w1 * dx(u1) + w2 * dy(u1)) * v1 + (w1 * dx(u2) + w2 * dy(u2)) * "
+           "v2\n"
+           "                    - p * (dx(v1) + dy(v2)) - q * (dx(u1) + dy(u2)) - eps * p * q)\n"
+           "        + on(1, 3, u1 = 0, u2 = 0) + on(4, u1 = 1, u2 = 0);\n"
+           "}\n"
+           "ofstream f(\"FLOW.OUT\");\n"
+           "f << u1[] << u2[] << p[];\n";
+}
+
+// ---- the contenders ------------------------------------------------------------------------
+
+struct Contender {
+    std::string label;
+    fs::path folder;
+    std::vector<std::string> argv;
+    std::string model; // copied to $KALVEN.BIN before each run ("" for none)
+    std::vector<double> wall, cpu;
+    int failures = 0;
+};
+
+void run_once(Contender& c, bool counted) {
+    for (const fs::directory_entry& e : fs::directory_iterator(c.folder)) {
+        const std::string name = e.path().filename().string();
+        if (name != "MODEL.BIN" && name.find(".edp") == std::string::npos) fs::remove_all(e.path());
+    }
+    if (!c.model.empty())
+        fs::copy_file(c.folder / c.model, c.folder / "$KALVEN.BIN",
+                      fs::copy_options::overwrite_existing);
+    const Timing t = run_in(c.folder, c.argv);
+    if (t.status != 0) ++c.failures;
+    if (counted) {
+        c.wall.push_back(t.wall);
+        c.cpu.push_back(t.cpu);
+    }
+}
+
+double median_ratio(const Contender& a, const Contender& b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < a.cpu.size() && i < b.cpu.size(); ++i)
+        if (b.cpu[i] > 0) r.push_back(a.cpu[i] / b.cpu[i]);
+    return median(r);
+}
+
+struct Case {
+    std::string title;
+    std::string commands, problem, freefem;
+    bool goal = false;
+    size_t kalven = size_t(-1), peer = size_t(-1);
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    if (rounds < 1) rounds = 1;
+    const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+    const std::string kvd = (bin / "kvd").string(), kalven = (bin / "KALVEN").string();
+    if (access(kvd.c_str(), X_OK) != 0 || access(kalven.c_str(), X_OK) != 0) {
+        std::printf("bench-transient: kvd or KALVEN not found beside %s\n", bin.c_str());
+        return 1;
+    }
+    const std::string freefem = find_on_path({"FreeFem++-nw", "FreeFem++"});
+    std::string tmpl = (fs::temp_directory_path() / "korvid-transient-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::printf("bench-transient: no temporary folder\n");
+        return 1;
+    }
+    const fs::path root = tmpl;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+    unsetenv("KORVID_INPUT");
+    unsetenv("KORVID_SNAPSHOTS");
+    setenv("OMP_NUM_THREADS", "1", 1);
+    setenv("OPENBLAS_NUM_THREADS", "1", 1);
+
+    // kvd starts its programs from its own folder: a copy of it in a folder without them writes
+    // the model file and no solver starts.
+    const fs::path prep_bin = root / "prepare-bin";
+    fs::create_directories(prep_bin);
+    std::error_code ec;
+    fs::create_hard_link(kvd, prep_bin / "kvd", ec);
+    if (ec) fs::copy_file(kvd, prep_bin / "kvd", ec);
+    fs::create_directory_symlink(bin / "FILES", prep_bin / "FILES", ec);
+
+    std::vector<Case> cases = {
+        {"transient heat, 100x100 four-node, 200 steps", heat_commands(100, 4, 200), "HEAT",
+         heat_freefem(100, "P1", 200), true},
+        {"transient heat, 50x50 eight-node, 200 steps", heat_commands(50, 8, 200), "HEAT",
+         heat_freefem(50, "P2", 200)},
+        {"flow, channel 32x16 six-node, 20 iterations", flow_commands(32, 16, 20), "FLOW",
+         flow_freefem(32, 16, 20)},
+    };
+    std::vector<Contender> runs;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        Case& c = cases[k];
+        const fs::path prep = root / ("prepare" + std::to_string(k));
+        fs::create_directories(prep);
+        write_file(prep / "RUN.CMD", c.commands);
+        run_in(prep, {(prep_bin / "kvd").string(), c.problem, "RUN.CMD"});
+        Contender a;
+        a.label = "KALVEN";
+        a.folder = root / ("kalven" + std::to_string(k));
+        a.argv = {kalven};
+        a.model = "MODEL.BIN";
+        fs::create_directories(a.folder);
+        fs::copy_file(prep / "$KALVEN.BIN", a.folder / "MODEL.BIN", ec);
+        if (ec) {
+            std::printf("bench-transient: %s: kvd wrote no model file\n", c.title.c_str());
+            continue;
+        }
+        c.kalven = runs.size();
+        runs.push_back(a);
+        if (!freefem.empty()) {
+            Contender f;
+            f.label = "FreeFEM";
+            f.folder = root / ("freefem" + std::to_string(k));
+            f.argv = {freefem, "-nw", "-ne", "-v", "0", "case.edp"};
+            fs::create_directories(f.folder);
+            write_file(f.folder / "case.edp", c.freefem);
+            c.peer = runs.size();
+            runs.push_back(f);
+        }
+    }
+    for (int r = 0; r <= rounds; ++r)
+        for (Contender& c : runs) run_once(c, r > 0);
+
+    std::printf("transient runs, whole processes: median of %d rounds after one warm-up%s\n",
+                rounds, freefem.empty() ? "" : ", FreeFEM on one thread");
+    std::printf("  %-48s %-8s %9s %9s\n", "", "", "wall s", "cpu s");
+    for (const Case& c : cases)
+        for (size_t at : {c.kalven, c.peer}) {
+            if (at == size_t(-1)) continue;
+            const Contender& r = runs[at];
+            std::printf("  %-48s %-8s %9.3f %9.3f", c.title.c_str(), r.label.c_str(),
+                        median(r.wall), median(r.cpu));
+            if (r.failures) std::printf("   (%d runs failed)", r.failures);
+            std::printf("\n");
+        }
+    if (freefem.empty())
+        std::printf("  FreeFEM: not installed (FreeFem++ not on PATH), no ratios\n");
+    std::printf("ratios and goals (cpu, KALVEN / FreeFEM)\n");
+    for (const Case& c : cases) {
+        if (c.kalven == size_t(-1) || c.peer == size_t(-1)) continue;
+        std::printf("  %-48s %6.2f%s\n", c.title.c_str(),
+                    median_ratio(runs[c.kalven], runs[c.peer]),
+                    c.goal ? "   (goal: at or below 1)" : "");
+    }
+    fs::remove_all(root, ec);
+    return 0;
+}
