@@ -8,7 +8,7 @@
 //     (n+1) x (n+1) nodes of its square mesh, the same steps, writing the nodal values and the
 //     element fluxes after every step.
 //   heat, eight-node: the same on 50 x 50 eight-node elements; FreeFEM: P2 on the 50 x 50 mesh.
-//   flow: the channel of the flow example on 32 x 16 six-node FLOW2D elements, 20 iterations;
+//   flow: the channel of the flow example on 64 x 32 six-node FLOW2D elements, 20 iterations;
 //     FreeFEM: Taylor-Hood P2-P1 with 20 Picard iterations of the same Navier-Stokes problem.
 // KALVEN writes its histories <problem>.OUT and .TEP; FreeFEM writes its own result files. The
 // figure is CPU time (user + system of the process and all its threads), each the median of
@@ -73,10 +73,11 @@ std::string heat_freefem(int n, const char* element, int steps) {
            "fespace Wh(Th, P0);\n"
            "Vh u = 0, v, uold;\n"
            "Wh qx, qy;\n"
+           "int k = 0;\n"
            "problem heat(u, v, init = k) = int2d(Th)(u * v / dt + dx(u) * dx(v) + dy(u) * dy(v))\n"
            "    - int2d(Th)(uold * v / dt + v) + on(1, 2, 3, 4, u = 0);\n"
            "ofstream fu(\"HEAT.OUT\"), fq(\"HEAT.TEP\");\n"
-           "for (int k = 0; k < steps; ++k) {\n"
+           "for (k = 0; k < steps; ++k) {\n"
            "    uold = u;\n"
            "    heat;\n"
            "    qx = -dx(u);\n"
@@ -216,8 +217,8 @@ int main(int argc, char** argv) {
          heat_freefem(100, "P1", 200), true},
         {"transient heat, 50x50 eight-node, 200 steps", heat_commands(50, 8, 200), "HEAT",
          heat_freefem(50, "P2", 200)},
-        {"flow, channel 32x16 six-node, 20 iterations", flow_commands(32, 16, 20), "FLOW",
-         flow_freefem(32, 16, 20)},
+        {"flow, channel 64x32 six-node, 20 iterations", flow_commands(64, 32, 20), "FLOW",
+         flow_freefem(64, 32, 20)},
     };
     std::vector<Contender> runs;
     for (size_t k = 0; k < cases.size(); ++k) {
@@ -270,9 +271,12 @@ int main(int argc, char** argv) {
     std::printf("ratios and goals (cpu, KALVEN / FreeFEM)\n");
     for (const Case& c : cases) {
         if (c.kalven == size_t(-1) || c.peer == size_t(-1)) continue;
-        std::printf("  %-48s %6.2f%s\n", c.title.c_str(),
-                    median_ratio(runs[c.kalven], runs[c.peer]),
-                    c.goal ? "   (goal: at or below 1)" : "");
+        const char* goal = c.goal ? "   (goal: at or below 1)" : "";
+        if (runs[c.kalven].failures || runs[c.peer].failures)
+            std::printf("  %-48s  (runs failed, no ratio)%s\n", c.title.c_str(), goal);
+        else
+            std::printf("  %-48s %6.2f%s\n", c.title.c_str(),
+                        median_ratio(runs[c.kalven], runs[c.peer]), goal);
     }
     fs::remove_all(root, ec);
     return 0;

@@ -156,11 +156,8 @@ bool edit_exp_plain(std::string& out, double a, bool neg, int w, int d, bool plu
     }
     const bool lead0 = need < w;
     const size_t at = out.size();
-    out.resize(at + size_t(w));
-    char* p = out.data() + at;
-    const int pad = w - need - (lead0 ? 1 : 0);
-    std::memset(p, ' ', size_t(pad));
-    p += pad;
+    out.append(size_t(w), ' ');
+    char* p = out.data() + at + (w - need - (lead0 ? 1 : 0));
     if (sign) *p++ = neg ? '-' : '+';
     if (lead0) *p++ = '0';
     *p++ = '.';

@@ -331,9 +331,9 @@ void Format::walk(Visitor& v) const {
             break;
         default:
             if (it.op <= L) {
-                for (int r = 0; r < it.repeat; ++r) {
+                for (int r = 0; r < it.repeat;) {
                     if (!v.more()) return;
-                    v.data(it);
+                    r += it.repeat - r > 1 ? v.data_run(it, it.repeat - r) : (v.data(it), 1);
                 }
             } else {
                 for (int r = 0; r < it.repeat; ++r) v.control(it);
@@ -408,6 +408,27 @@ class Writer final : public detail::Transfer {
         else
             put(field);
         cur_.next();
+    }
+
+    // A run of REALs under one exponent or fixed descriptor that ends the record so far: the
+    // fields follow one another without the walk in between.
+    int data_run(const Format::Item& it, int count) override {
+        const Arg& a = cur_.entry();
+        const float* v = a.reals4();
+        const bool plain =
+            it.op == Format::E || it.op == Format::D || it.op == Format::F || it.op == Format::ES;
+        if (!v || !plain || pos_ != length()) {
+            data(it);
+            return 1;
+        }
+        static const char codes[] = {'I', 'F', 'E', 'S', 'D', 'G'};
+        const size_t n = std::min(size_t(count), cur_.left_in_entry());
+        v += cur_.index();
+        for (size_t i = 0; i < n; ++i)
+            detail::edit_real(buf_, codes[it.op], v[i], true, it.w, it.d, it.e, scale_, plus_);
+        pos_ = length();
+        cur_.advance(n);
+        return int(n);
     }
 
     void control(const Format::Item& it) override {
