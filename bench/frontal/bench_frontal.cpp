@@ -1,8 +1,11 @@
 // bench-frontal: the frontal solvers against the sparse direct solvers a user would pick
 // instead (CHOLMOD, UMFPACK, Eigen's SimplicialLDLT), on the same assembled systems of 2-D heat
 // conduction and plane elasticity on n x n bilinear quadrilaterals, every solver on one thread,
-// the solvers taking turns so that each one's best time comes from the same stretch of load.
+// and single-precision FMFRON also with its front shared between all the threads it may use
+// (KORVID_THREADS when it asks for more than one, else every core), the solvers taking turns so
+// that each one's best time comes from the same stretch of load.
 #include "felib/frontal.hpp"
+#include "felib/frontal_kernels.hpp"
 
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
@@ -349,14 +352,20 @@ void time_in_rounds(std::vector<Entry>& entries, int runs) {
         }
 }
 
-// One case: returns the ratio of single-precision FMFRON's time to the fastest peer's.
-double run_case(const char* title, int n, int dpn, int runs) {
+// The ratios of single-precision FMFRON's time to the fastest peer's, on one thread and on all
+// the threads the front may use.
+struct Ratios {
+    double one = 0, all = 0;
+};
+
+// One case.
+Ratios run_case(const char* title, int n, int dpn, int runs) {
     Model md = build(n, dpn);
     g_model = &md;
     System s = reduce(md);
     std::vector<double> ref = reference(s);
 
-    std::vector<float> xs, xd;
+    std::vector<float> xs, xd, xt;
     std::vector<double> xc, xu, xe;
     FrontInfo single, dbl;
     auto frontal = [&](bool use_double, std::vector<float>& x, FrontInfo& info) {
@@ -372,10 +381,27 @@ double run_case(const char* title, int n, int dpn, int runs) {
         for (int i = 0; i < s.n; ++i) out[size_t(i)] = x[size_t(s.dof_of[size_t(i)])];
         return out;
     };
+    if (detail::front_threads() == 1) detail::set_front_threads(0); // every core
+    const int cores = detail::front_threads();
+    const std::string threaded = "FMFRON, " + std::to_string(cores) + " threads";
+    FrontInfo shared;
     std::vector<Entry> entries = {
-        {"FMFRON (single)", [&] { frontal(false, xs, single); }, [&] { return free_part(xs); },
+        {"FMFRON (single)",
+         [&] {
+             detail::set_front_threads(1);
+             frontal(false, xs, single);
+             detail::set_front_threads(cores);
+         },
+         [&] { return free_part(xs); }, false},
+        {threaded.c_str(), [&] { frontal(false, xt, shared); }, [&] { return free_part(xt); },
          false},
-        {"FDFRON (double)", [&] { frontal(true, xd, dbl); }, [&] { return free_part(xd); }, false},
+        {"FDFRON (double)",
+         [&] {
+             detail::set_front_threads(1);
+             frontal(true, xd, dbl);
+             detail::set_front_threads(cores);
+         },
+         [&] { return free_part(xd); }, false},
         {"CHOLMOD", [&] { xc = solve_cholmod(s); }, [&] { return xc; }, true},
         {"UMFPACK", [&] { xu = solve_umfpack(s); }, [&] { return xu; }, true},
         {"Eigen SimplicialLDLT", [&] { xe = solve_eigen(s); }, [&] { return xe; }, true}};
@@ -390,8 +416,9 @@ double run_case(const char* title, int n, int dpn, int runs) {
                     residual(s, x), forward_error(x, ref));
         if (e.peer) best_peer = std::min(best_peer, e.best);
     }
-    double ratio = entries[0].best / best_peer;
-    std::printf("  frontal/best-peer time ratio: %.2f\n", ratio);
+    const Ratios ratio{entries[0].best / best_peer, entries[1].best / best_peer};
+    std::printf("  frontal/best-peer time ratio: %.2f on one thread, %.2f on %d threads%s\n",
+                ratio.one, ratio.all, cores, xs == xt ? " (the same bits)" : " (THE BITS DIFFER)");
     std::fflush(stdout);
     return ratio;
 }
@@ -413,7 +440,7 @@ int main(int argc, char** argv) {
     if (runs < 1) runs = 1;
     run_case("heat", 50, 1, runs);
     run_case("heat", 100, 1, runs);
-    double ratio = run_case("heat", 141, 1, runs);
+    const Ratios ratio = run_case("heat", 141, 1, runs);
     run_case("elasticity", 50, 2, runs);
     run_case("elasticity", 70, 2, runs);
 
@@ -427,6 +454,8 @@ int main(int argc, char** argv) {
     std::printf("heat n=200: FMFRON status %d (%s), result set %s\n", int(st),
                 st == kFrontStoreFull ? "store full" : "other",
                 x == big.x0 ? "unchanged" : "CHANGED");
-    std::printf("frontal/best-peer time ratio at n=141: %.2f   (goal: at or below 0.8)\n", ratio);
+    std::printf("frontal/best-peer time ratio at n=141: %.2f on one thread, %.2f on %d threads"
+                "   (goal: at or below 0.8)\n",
+                ratio.one, ratio.all, detail::front_threads());
     return 0;
 }
