@@ -385,23 +385,17 @@ Ratios run_case(const char* title, int n, int dpn, int runs) {
     const int cores = detail::front_threads();
     const std::string threaded = "FMFRON, " + std::to_string(cores) + " threads";
     FrontInfo shared;
+    auto alone = [&](bool use_double, std::vector<float>& x, FrontInfo& info) {
+        detail::set_front_threads(1);
+        frontal(use_double, x, info);
+        detail::set_front_threads(cores);
+    };
     std::vector<Entry> entries = {
-        {"FMFRON (single)",
-         [&] {
-             detail::set_front_threads(1);
-             frontal(false, xs, single);
-             detail::set_front_threads(cores);
-         },
-         [&] { return free_part(xs); }, false},
+        {"FMFRON (single)", [&] { alone(false, xs, single); }, [&] { return free_part(xs); },
+         false},
         {threaded.c_str(), [&] { frontal(false, xt, shared); }, [&] { return free_part(xt); },
          false},
-        {"FDFRON (double)",
-         [&] {
-             detail::set_front_threads(1);
-             frontal(true, xd, dbl);
-             detail::set_front_threads(cores);
-         },
-         [&] { return free_part(xd); }, false},
+        {"FDFRON (double)", [&] { alone(true, xd, dbl); }, [&] { return free_part(xd); }, false},
         {"CHOLMOD", [&] { xc = solve_cholmod(s); }, [&] { return xc; }, true},
         {"UMFPACK", [&] { xu = solve_umfpack(s); }, [&] { return xu; }, true},
         {"Eigen SimplicialLDLT", [&] { xe = solve_eigen(s); }, [&] { return xe; }, true}};

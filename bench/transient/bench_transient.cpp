@@ -137,40 +137,6 @@ std::string flow_freefem(int nx, int ny, int iterations) {
            "f << u1[] << u2[] << p[];\n";
 }
 
-// ---- the contenders ------------------------------------------------------------------------
-
-struct Contender {
-    std::string label;
-    fs::path folder;
-    std::vector<std::string> argv;
-    std::string model; // copied to $KALVEN.BIN before each run ("" for none)
-    std::vector<double> wall, cpu;
-    int failures = 0;
-};
-
-void run_once(Contender& c, bool counted) {
-    for (const fs::directory_entry& e : fs::directory_iterator(c.folder)) {
-        const std::string name = e.path().filename().string();
-        if (name != "MODEL.BIN" && name.find(".edp") == std::string::npos) fs::remove_all(e.path());
-    }
-    if (!c.model.empty())
-        fs::copy_file(c.folder / c.model, c.folder / "$KALVEN.BIN",
-                      fs::copy_options::overwrite_existing);
-    const Timing t = run_in(c.folder, c.argv);
-    if (t.status != 0) ++c.failures;
-    if (counted) {
-        c.wall.push_back(t.wall);
-        c.cpu.push_back(t.cpu);
-    }
-}
-
-double median_ratio(const Contender& a, const Contender& b) {
-    std::vector<double> r;
-    for (size_t i = 0; i < a.cpu.size() && i < b.cpu.size(); ++i)
-        if (b.cpu[i] > 0) r.push_back(a.cpu[i] / b.cpu[i]);
-    return median(r);
-}
-
 struct Case {
     std::string title;
     std::string commands, problem, freefem;
@@ -183,34 +149,12 @@ struct Case {
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
     if (rounds < 1) rounds = 1;
-    const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
-    const std::string kvd = (bin / "kvd").string(), kalven = (bin / "KALVEN").string();
-    if (access(kvd.c_str(), X_OK) != 0 || access(kalven.c_str(), X_OK) != 0) {
-        std::printf("bench-transient: kvd or KALVEN not found beside %s\n", bin.c_str());
-        return 1;
-    }
-    const std::string freefem = find_on_path({"FreeFem++-nw", "FreeFem++"});
-    std::string tmpl = (fs::temp_directory_path() / "korvid-transient-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-        std::printf("bench-transient: no temporary folder\n");
-        return 1;
-    }
-    const fs::path root = tmpl;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-    unsetenv("KORVID_INPUT");
-    unsetenv("KORVID_SNAPSHOTS");
-    setenv("OMP_NUM_THREADS", "1", 1);
-    setenv("OPENBLAS_NUM_THREADS", "1", 1);
-
-    // kvd starts its programs from its own folder: a copy of it in a folder without them writes
-    // the model file and no solver starts.
-    const fs::path prep_bin = root / "prepare-bin";
-    fs::create_directories(prep_bin);
+    Setup setup;
+    if (!set_up("transient", setup)) return 1;
+    const std::string& freefem = setup.freefem;
+    const fs::path root = setup.root;
+    const std::string prep_kvd = kvd_without_solvers(setup, root / "prepare-bin");
     std::error_code ec;
-    fs::create_hard_link(kvd, prep_bin / "kvd", ec);
-    if (ec) fs::copy_file(kvd, prep_bin / "kvd", ec);
-    fs::create_directory_symlink(bin / "FILES", prep_bin / "FILES", ec);
 
     std::vector<Case> cases = {
         {"transient heat, 100x100 four-node, 200 steps", heat_commands(100, 4, 200), "HEAT",
@@ -226,12 +170,14 @@ int main(int argc, char** argv) {
         const fs::path prep = root / ("prepare" + std::to_string(k));
         fs::create_directories(prep);
         write_file(prep / "RUN.CMD", c.commands);
-        run_in(prep, {(prep_bin / "kvd").string(), c.problem, "RUN.CMD"});
+        run_in(prep, {prep_kvd, c.problem, "RUN.CMD"});
         Contender a;
         a.label = "KALVEN";
         a.folder = root / ("kalven" + std::to_string(k));
-        a.argv = {kalven};
-        a.model = "MODEL.BIN";
+        a.argv = {setup.kalven};
+        a.keep = {"MODEL.BIN"};
+        a.copy_from = "MODEL.BIN";
+        a.copy_to = "$KALVEN.BIN";
         fs::create_directories(a.folder);
         fs::copy_file(prep / "$KALVEN.BIN", a.folder / "MODEL.BIN", ec);
         if (ec) {
@@ -245,6 +191,7 @@ int main(int argc, char** argv) {
             f.label = "FreeFEM";
             f.folder = root / ("freefem" + std::to_string(k));
             f.argv = {freefem, "-nw", "-ne", "-v", "0", "case.edp"};
+            f.keep = {"case.edp"};
             fs::create_directories(f.folder);
             write_file(f.folder / "case.edp", c.freefem);
             c.peer = runs.size();
@@ -276,7 +223,7 @@ int main(int argc, char** argv) {
             std::printf("  %-48s  (runs failed, no ratio)%s\n", c.title.c_str(), goal);
         else
             std::printf("  %-48s %6.2f%s\n", c.title.c_str(),
-                        median_ratio(runs[c.kalven], runs[c.peer]), goal);
+                        median_ratio(runs[c.kalven].cpu, runs[c.peer].cpu), goal);
     }
     fs::remove_all(root, ec);
     return 0;
