@@ -8,7 +8,7 @@
 //     (n+1) x (n+1) nodes of its square mesh, the same steps, writing the nodal values and the
 //     element fluxes after every step.
 //   heat, eight-node: the same on 50 x 50 eight-node elements; FreeFEM: P2 on the 50 x 50 mesh.
-//   flow: the channel of the flow example on 64 x 32 six-node FLOW2D elements, 20 iterations;
+//   flow: the channel of the flow example on 48 x 24 six-node FLOW2D elements, 20 iterations;
 //     FreeFEM: Taylor-Hood P2-P1 with 20 Picard iterations of the same Navier-Stokes problem.
 // KALVEN writes its histories <problem>.OUT and .TEP; FreeFEM writes its own result files. The
 // figure is CPU time (user + system of the process and all its threads), each the median of
@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
          heat_freefem(100, "P1", 200), true},
         {"transient heat, 50x50 eight-node, 200 steps", heat_commands(50, 8, 200), "HEAT",
          heat_freefem(50, "P2", 200)},
-        {"flow, channel 64x32 six-node, 20 iterations", flow_commands(64, 32, 20), "FLOW",
-         flow_freefem(64, 32, 20)},
+        {"flow, channel 48x24 six-node, 20 iterations", flow_commands(48, 24, 20), "FLOW",
+         flow_freefem(48, 24, 20)},
     };
     std::vector<Contender> runs;
     for (size_t k = 0; k < cases.size(); ++k) {
