@@ -100,7 +100,7 @@ FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
     pivrow_.assign(cap, Real(0));
     loce_.assign(kMaxElementEquations, 0);
     pos_.assign(1, 0);
-    work_.reserve(cap);
+    work_.resize(cap);
 }
 
 template <typename Real> FrontEngine<Real>::~FrontEngine() {
@@ -284,8 +284,7 @@ template <typename Real> void FrontEngine<Real>::flush() {
     Real dummy_x = 0;
     const Real* wp[W];
     for (int32_t j = 0; j < W; ++j) wp[j] = &wpv_[size_t(j) * cap];
-    work_.clear();
-    int32_t n = 0;
+    int32_t n = 0, nwork = 0;
     for (int32_t p = 0; p <= nfront_; ++p) {
         if (p < nfront_) {
             const int32_t s = order_[size_t(p)];
@@ -301,17 +300,19 @@ template <typename Real> void FrontEngine<Real>::flush() {
                                     pivmin_, rules_.skip_small, x, cf, skip);
         if (nwin_ < W) full = 0;
         for (int32_t k = 0; k < n; ++k) {
-            ColumnWork<Real>& w = work_.emplace_back();
+            ColumnWork<Real>& w = work_[size_t(nwork++)];
             w.col = col[k];
             w.first = first[k];
             if (full >> k & 1) { // every elimination of the window
                 w.n = W;
-                for (int32_t j = 0; j < W; ++j) w.pv[j] = wp[j], w.cf[j] = cf[j * K + k];
+                w.pv = wp;
+                for (int32_t j = 0; j < W; ++j) w.cf[j] = cf[j * K + k];
             } else {
                 w.n = 0;
+                w.pv = w.own;
                 for (int32_t j = first[k]; j < nwin_; ++j) {
                     if (skip[j * K + k]) continue;
-                    w.pv[w.n] = wp[j];
+                    w.own[w.n] = wp[j];
                     w.cf[w.n++] = cf[j * K + k];
                 }
             }
@@ -319,7 +320,7 @@ template <typename Real> void FrontEngine<Real>::flush() {
         }
         n = 0;
     }
-    update_columns(work_.data(), int32_t(work_.size()), nslots_, wps_, nwin_);
+    update_columns(work_.data(), nwork, nslots_, wps_, nwin_);
     base_ += nwin_;
     nwin_ = 0;
     for (int32_t s : freed_) free_.push_back(s);

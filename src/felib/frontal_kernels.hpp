@@ -61,7 +61,8 @@ template <typename Real> struct ColumnWork {
     Real* col;
     int32_t first;
     int32_t n;
-    const Real* pv[kWindow];
+    const Real* const* pv; // the window's pivot rows for a column that takes them all, else own
+    const Real* own[kWindow];
     Real cf[kWindow];
 };
 
