@@ -134,14 +134,16 @@ bool scaled_digits(double a, int sig, char* digits, int& x10) {
 }
 
 // The usual exponent field, Ew.d or Dw.d without a scale factor or exponent width, of a value
-// whose digits the scaled conversion gives, written at once; the same characters as the
-// general form below. False where that form must decide.
-bool edit_exp_plain(std::string& out, double a, bool neg, int w, int d, bool plus, char letter) {
+// whose digits the scaled conversion gives, written at once into the w characters at p (which
+// hold blanks already when `blanks`); the same characters as the general form below. False,
+// p untouched, where that form must decide.
+bool edit_exp_plain(char* p, double a, bool neg, int w, int d, bool plus, char letter,
+                    bool blanks = false) {
     if (d < 1 || d > 9) return false;
     char digits[9];
     int ex = 0;
     if (a == 0) {
-        std::fill_n(digits, d, '0');
+        for (int i = 0; i < d; ++i) digits[i] = '0';
     } else if (scaled_digits(a, d, digits, ex)) {
         ++ex; // 0.ddd: the point stands before the first digit
     } else {
@@ -151,24 +153,33 @@ bool edit_exp_plain(std::string& out, double a, bool neg, int w, int d, bool plu
     const bool sign = neg || plus;
     const int need = (sign ? 1 : 0) + 1 + d + 4;
     if (need > w) {
-        stars(out, w);
+        std::memset(p, '*', size_t(w));
         return true;
     }
     const bool lead0 = need < w;
-    const size_t at = out.size();
-    out.append(size_t(w), ' ');
-    char* p = out.data() + at + (w - need - (lead0 ? 1 : 0));
+    const int pad = w - need - (lead0 ? 1 : 0);
+    if (!blanks)
+        for (int i = 0; i < pad; ++i) p[i] = ' ';
+    p += pad;
     if (sign) *p++ = neg ? '-' : '+';
     if (lead0) *p++ = '0';
     *p++ = '.';
-    std::memcpy(p, digits, size_t(d));
-    p += d;
+    for (int i = 0; i < d; ++i) *p++ = digits[i];
     const unsigned ax = unsigned(ex < 0 ? -ex : ex);
     p[0] = letter;
     p[1] = ex < 0 ? '-' : '+';
     p[2] = char('0' + ax / 10);
     p[3] = char('0' + ax % 10);
     return true;
+}
+
+// The same appended to out.
+bool edit_exp_plain(std::string& out, double a, bool neg, int w, int d, bool plus, char letter) {
+    const size_t at = out.size();
+    out.resize(at + size_t(w));
+    if (edit_exp_plain(out.data() + at, a, neg, w, d, plus, letter)) return true;
+    out.resize(at);
+    return false;
 }
 
 // Ew.dEe, Dw.d (letter 'D') and ESw.d (sci): exponent forms.
@@ -338,6 +349,48 @@ void edit_real(std::string& out, char code, double v, bool single, int w, int d,
         return stars(out, w);
     }
     out.append(static_cast<size_t>(npad), ' ');
+}
+
+// Each field of those forms takes exactly w characters: the run's room is made at once. A field
+// is built in a buffer of blanks and copied whole, past its end too: the run keeps room for one
+// buffer after its last field and gives it back at the end. Zeros, which fill many a record,
+// are copied from the one built first.
+void edit_reals(std::string& out, char code, const float* v, size_t n, int w, int d, int e,
+                int scale, bool plus) {
+    constexpr size_t kBuffer = 32;
+    if (!((code == 'E' || code == 'D') && scale == 0 && e < 0 && w > 0 && w <= int(kBuffer))) {
+        for (size_t i = 0; i < n; ++i) edit_real(out, code, v[i], true, w, d, e, scale, plus);
+        return;
+    }
+    const size_t at = out.size();
+    out.resize(at + n * size_t(w) + kBuffer);
+    char zero[kBuffer];
+    bool have_zero = false;
+    std::string field;
+    for (size_t i = 0; i < n; ++i) {
+        const float x = v[i];
+        char* p = out.data() + at + i * size_t(w);
+        const bool positive_zero = x == 0 && !std::signbit(x);
+        if (positive_zero && have_zero) {
+            std::memcpy(p, zero, kBuffer);
+            continue;
+        }
+        char f[kBuffer];
+        std::memset(f, ' ', kBuffer);
+        if (!std::isfinite(x) ||
+            !edit_exp_plain(f, std::fabs(double(x)), std::signbit(x), w, d, plus, code, true)) {
+            field.clear();
+            edit_real(field, code, x, true, w, d, e, scale, plus);
+            field.resize(size_t(w), ' ');
+            std::memcpy(f, field.data(), size_t(w));
+        }
+        std::memcpy(p, f, kBuffer);
+        if (positive_zero) {
+            std::memcpy(zero, f, kBuffer);
+            have_zero = true;
+        }
+    }
+    out.resize(at + n * size_t(w));
 }
 
 void edit_logical(std::string& out, bool v, int w) {

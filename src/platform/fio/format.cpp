@@ -423,9 +423,8 @@ class Writer final : public detail::Transfer {
         }
         static const char codes[] = {'I', 'F', 'E', 'S', 'D', 'G'};
         const size_t n = std::min(size_t(count), cur_.left_in_entry());
-        v += cur_.index();
-        for (size_t i = 0; i < n; ++i)
-            detail::edit_real(buf_, codes[it.op], v[i], true, it.w, it.d, it.e, scale_, plus_);
+        detail::edit_reals(buf_, codes[it.op], v + cur_.index(), n, it.w, it.d, it.e, scale_,
+                           plus_);
         pos_ = length();
         cur_.advance(n);
         return int(n);

@@ -379,3 +379,50 @@ TEST(Format, ExponentDigitsAgreeWithExactConversion) {
     }
     EXPECT_EQ(wrong, 0);
 }
+
+// A run of REALs under one repeated descriptor writes each field as that descriptor writes the
+// value alone (checked against the exact conversion above): zeros of either sign, values that
+// need three exponent digits, infinities and NaN, fields too narrow, in several forms.
+TEST(Format, RunsOfRealsWriteEachFieldAsAlone) {
+    uint64_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    std::vector<float> v = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            0.125f,
+                            1.125f,
+                            9.9995f,
+                            1e-30f,
+                            3e38f,
+                            1e-40f,
+                            -2.5e-42f,
+                            99.95f,
+                            1e10f,
+                            -0.0999996f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (int i = 0; i < 3000; ++i) {
+        const float f = std::bit_cast<float>(uint32_t(next()));
+        v.push_back(std::isfinite(f) ? f : 0.0f);
+        if (i % 3 == 0) v.push_back(0.0f);
+    }
+    const struct {
+        const char *prefix, *one;
+    } forms[] = {{"", "E11.3"},  {"", "E12.4"},    {"", "E15.2"},  {"", "D11.3"},
+                 {"", "E8.3"},   {"", "E7.3"},     {"", "E9.2"},   {"", "F9.3"},
+                 {"", "ES12.3"}, {"1P,", "E12.3"}, {"", "E12.3E3"}};
+    for (const auto& f : forms) {
+        const std::string one = std::string(f.prefix) + f.one;
+        std::string alone;
+        for (float x : v) alone += fmt("(" + one + ")", x);
+        const std::string run =
+            fmt("(" + std::string(f.prefix) + std::to_string(v.size()) + f.one + ")",
+                std::span<const float>(v));
+        EXPECT_EQ(run, alone) << one;
+    }
+}
