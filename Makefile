@@ -22,14 +22,17 @@ test: deps
 	$(MAKE) build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
 
-sanitize: deps
+sanitize:
+	./scripts/install-deps --sanitize
 	SAN_BUILD=$(SAN_BUILD) JOBS=$(JOBS) ./scripts/sanitize
 
-fuzz: deps
+fuzz:
+	./scripts/install-deps --sanitize
 	SAN_BUILD=$(SAN_BUILD) JOBS=$(JOBS) ./scripts/sanitize fuzz
 
-demo: deps
-	$(MAKE) build
+# The demo needs the programs and their data only, not the tests and benchmarks.
+demo: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target korvid_programs
 	./scripts/demo
 
 # The benchmarks' peers are installed here only; a machine that cannot install them still runs

@@ -5,6 +5,10 @@ C* U = 1 m/s; the inflow carries CN = 1 below the axis and 0 above it, and
 C* the two streams mix by diffusion D = 0.01 m^2/s (Peclet U x/D = 100).
 C* Reference: the mixing layer c = erfc(y/(2 sqrt(D x/U)))/2; here c at
 C* x = 1 m, y = -0.1, 0 and 0.1 m (0.760, 0.5, 0.240); the test accepts 0.01.
+C* Same mesh: an independent finite-element solution of this very mesh
+C* (tests/e2e-examples/same_mesh.py) gives 0.762286, 0.500000, 0.237714; the
+C* test accepts 1E-5 relative for these values and for the value of every
+C* node.
 C*
 C* Analysis kind 1: CN is DOF 21; the velocities VX, VY are DOF 9 and 10.
 ANALYS 1

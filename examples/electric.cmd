@@ -5,6 +5,9 @@ C* plates have the area A = 0.5 m^2; its conductivity is sigma = 2 S/m. The
 C* upper plate is at V = 10 V, the lower one at 0.
 C* Reference: the Joule power V^2 sigma A/d = 1000 W, which the electric phase
 C* reports as POWERE; the test accepts 0.1 %.
+C* Same mesh: an independent finite-element solution of this very mesh
+C* (tests/e2e-examples/same_mesh.py) gives 1000.000 W; the test accepts 1E-5
+C* relative for these values and for the value of every node.
 C*
 C* Analysis kind 1: the potential VOLT is DOF 8.
 ANALYS 1

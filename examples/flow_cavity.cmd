@@ -8,6 +8,10 @@ C* on the horizontal centre line (vmax, vmin) from an independent finite-
 C* difference solution in stream function and vorticity (grids of 129 and 257
 C* points, extrapolated; tests/e2e-examples/cavity_reference.py): umin
 C* -0.2078, vmax 0.1841, vmin -0.1848; the test accepts 0.002.
+C* Same mesh: an independent finite-element solution of this very mesh
+C* (tests/e2e-examples/same_mesh.py) gives umin -0.207461, vmax 0.183683,
+C* vmin -0.184477; the test accepts 1E-5 relative for these values and for
+C* the value of every node.
 C*
 ANALYS 2
 C* EGROUP group,kind(13 FLOW2D),TRANS,GAUSS,AXIS,TYPE: steady, the element's

@@ -7,6 +7,10 @@ C* triangles, pressure at the corners.
 C* References: the developed profile, 1.5 U on the axis, and the pressure
 C* gradient 12 mu U/h^2 (12 Pa/m), here the drop between x = 2 and x = 3; the
 C* test accepts 1 % and 2 %.
+C* Same mesh: an independent finite-element solution of this very mesh
+C* (tests/e2e-examples/same_mesh.py) gives 1.500000 m/s and 12.00056 Pa; the
+C* test accepts 1E-5 relative for these values and for the value of every
+C* node.
 C*
 C* Analysis kind 2: velocities VX, VY (DOF 9, 10) and pressure PRES (DOF 12).
 ANALYS 2

@@ -5,6 +5,10 @@ C* elements (AXIS 1) x is the axis and y the radius; a 5 cm slice is meshed.
 C* References: the log profile T = 100 (1 - ln(r/r1)/ln(r2/r1)), here T at
 C* r = 0.15 m (41.504), and the heat flow per metre of pipe 2 pi k dT/ln(r2/r1)
 C* (906.5 W/m); the test accepts 0.2 % and 0.5 %.
+C* Same mesh: an independent finite-element solution of this very mesh
+C* (tests/e2e-examples/same_mesh.py) gives 41.50550 and 906.5742 W/m; the
+C* test accepts 1E-5 relative for these values and for the value of every
+C* node.
 C*
 ANALYS 1
 C* EGROUP group,kind(12 PLANE2D),TRANS,GAUSS,AXIS: steady, 2 points, AXIS 1.

@@ -5,6 +5,9 @@ C* The left face is held at 100; the right face gives heat to air at TE = 20
 C* through alpha = 10 W/m^2/K. Reference: resistances in series,
 C* q = (100 - 20)/(0.1/k1 + 0.2/k2 + 1/alpha), interface 100 - q 0.1/k1 and
 C* surface 20 + q/alpha (93.333 and 26.667); the test accepts 0.01 %.
+C* Same mesh: an independent finite-element solution of this very mesh
+C* (tests/e2e-examples/same_mesh.py) gives 93.33333 and 26.66667; the test
+C* accepts 1E-5 relative for these values and for the value of every node.
 C*
 ANALYS 1
 EGROUP 1,12,0,2

@@ -3,6 +3,9 @@ C*     kvd HEATPL HEAT_PLANE.CMD   (heat_plane.input then draws the contours)
 C* The plate is L = 1 m square, conductivity k = 1 W/m/K, source Q = 1 W/m^3.
 C* Reference: centre temperature 0.0736714 Q L^2/k (Fourier series of the
 C* Poisson problem on a square); the test accepts 0.5 %.
+C* Same mesh: an independent finite-element solution of this very mesh
+C* (tests/e2e-examples/same_mesh.py) gives 0.0738170; the test accepts 1E-5
+C* relative for these values and for the value of every node.
 C*
 C* Analysis kind 1: temperature is DOF 1 (TEMP).
 ANALYS 1

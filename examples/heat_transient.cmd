@@ -9,6 +9,10 @@ C* References: the series 1 - sum 4/((2n+1) pi) (-1)^n exp(-((2n+1) pi/2)^2 t)
 C* (0.22769), within 0.5 % for theta 0.5; the order of the scheme: halving dt
 C* halves the change for theta 1 and quarters it for theta 0.5 (order 1 and 2,
 C* within 0.25).
+C* Same mesh: an independent finite-element solution of this very mesh
+C* (tests/e2e-examples/same_mesh.py) gives 0.225800, 0.226738, 0.227254
+C* (theta 1) and 0.227520, 0.227735, 0.227788 (theta 0.5); the test accepts
+C* 1E-5 relative for these values and for the value of every node.
 C*
 ANALYS 1
 C* EGROUP group,kind(12 PLANE2D),TRANS: 1 is transient, then 2 Gauss points.

@@ -5,6 +5,11 @@ C* (A = 0.01 m^2, I = 8.333E-6 m^4), as 10 plane frame elements (BEAM2D); a
 C* force P = 1000 N pulls its free end down.
 C* References (beam theory): tip deflection P L^3/(3 E I) (1.524 mm) and the
 C* bending moment P L at the clamp (2000 N m); the test accepts 0.1 %.
+C* Same mesh: an independent finite-element solution of this very mesh
+C* (tests/e2e-examples/same_mesh.py) gives 1.523870 mm and 2000.000 N m; the
+C* test accepts 2E-3 relative for these values and for the value of every
+C* node. Single precision solves this stiffness matrix to four digits; the
+C* residual of the kvd solution in the same-mesh equations is held to 1E-6.
 C*
 C* Analysis kind 1: displacements UX, UY (DOF 2, 3) and rotation RZ (DOF 7).
 ANALYS 1

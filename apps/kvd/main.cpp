@@ -1,5 +1,6 @@
 // kvd: the interactive program; its main routine runs on the window shell's program thread.
 #include "cmdline/launchers.hpp"
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "menus/install.hpp"
 #include "platform/fio/units.hpp"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
         korvid::menus::install_menus();
         return korvid::shell::MAIN_KORVID();
     });
-    // A script that runs many cases must tell a session in which a started program failed.
-    return code == 0 && korvid::shell::failed_runs() > 0 ? 1 : code;
+    // A script that runs many cases must tell a session in which a started program failed, or
+    // a command was given an item that names nothing or a file it could not read or write.
+    const bool failed = korvid::shell::failed_runs() > 0 || korvid::core::fault_count() > 0;
+    return code == 0 && failed ? 1 : code;
 }

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -49,8 +50,11 @@ void node_xy(int i, int j, int n, double& x, double& y) {
 }
 
 // Stiffness and load of one bilinear quadrilateral: heat conduction (dpn 1, unit conductivity
-// and source) or plane stress (dpn 2, E = 1000, nu = 0.3, body force (0, -1)).
-void element(const double xe[4], const double ye[4], int dpn, double* k, double* f) {
+// and source) or plane stress (dpn 2, E = 1000, nu = 0.3, body force (0, -1)). A heat element
+// with `capacity` > 0 is that of an implicit time step: the capacity matrix (unit heat capacity
+// over the time step) added.
+void element(const double xe[4], const double ye[4], int dpn, double* k, double* f,
+             double capacity = 0) {
     const double xi[4] = {-1, 1, 1, -1}, eta[4] = {-1, -1, 1, 1};
     const double g = 1.0 / std::sqrt(3.0);
     const int m = 4 * dpn;
@@ -83,7 +87,8 @@ void element(const double xe[4], const double ye[4], int dpn, double* k, double*
             for (int a = 0; a < 4; ++a) {
                 f[a] += N[a] * det;
                 for (int b = 0; b < 4; ++b)
-                    k[a + 4 * b] += (dNx[a] * dNx[b] + dNy[a] * dNy[b]) * det;
+                    k[a + 4 * b] +=
+                        (dNx[a] * dNx[b] + dNy[a] * dNy[b] + capacity * N[a] * N[b]) * det;
             }
         } else {
             double B[3][8] = {};
@@ -105,7 +110,7 @@ void element(const double xe[4], const double ye[4], int dpn, double* k, double*
     }
 }
 
-Model build(int n, int dpn) {
+Model build(int n, int dpn, double capacity = 0) {
     Model md;
     md.n = n;
     md.dpn = dpn;
@@ -128,7 +133,7 @@ Model build(int n, int dpn) {
                 md.konec.push_back(id(ci[a], cj[a]));
                 node_xy(ci[a], cj[a], n, xe[a], ye[a]);
             }
-            element(xe, ye, dpn, k, f);
+            element(xe, ye, dpn, k, f, capacity);
             for (int q = 0; q < m * m; ++q) md.ke[size_t(e) * m * m + q] = float(k[q]);
             for (int q = 0; q < m; ++q) md.fe[size_t(e) * m + q] = float(f[q]);
         }
@@ -352,20 +357,33 @@ void time_in_rounds(std::vector<Entry>& entries, int runs) {
         }
 }
 
-// The ratios of single-precision FMFRON's time to the fastest peer's, on one thread and on all
-// the threads the front may use.
-struct Ratios {
-    double one = 0, all = 0;
+// What a case measured: FMFRON's time over the fastest peer's on one thread and on all the
+// threads the front may use, and the time of KALVEN's solve (FMFRON measured and refined) over
+// FMFRON's alone.
+struct CaseRatios {
+    double peer;
+    double peer_all;
+    double refined;
+    double plain_error; // the plain elimination's, as the refinement measured it
 };
 
-// One case.
-Ratios run_case(const char* title, int n, int dpn, int runs) {
-    Model md = build(n, dpn);
+// One case: the ratios of single-precision FMFRON's time to the fastest peer's and of the
+// refined solve to FMFRON's.
+CaseRatios run_case(const char* title, int n, int dpn, int runs, double capacity = 0) {
+    Model md = build(n, dpn, capacity);
     g_model = &md;
     System s = reduce(md);
     std::vector<double> ref = reference(s);
 
-    std::vector<float> xs, xd, xt;
+    std::vector<float> xs, xd, xr, xt;
+    FrontAccuracy accuracy;
+    auto refined = [&] {
+        xr = md.x0;
+        FMFRIN(1, edof, md.konec.data(), md.ipoint.data(), md.nnode.data(), md.ne, md.nn);
+        FrontStatus st = solve_measured(FrontPrecision::Single, 1, edof, md.kode.data(), xr.data(),
+                                        md.ne, 1e-12f, 15, elmat, md.ndof, accuracy);
+        if (st != kFrontSolved) std::printf("  status %d\n", int(st));
+    };
     std::vector<double> xc, xu, xe;
     FrontInfo single, dbl;
     auto frontal = [&](bool use_double, std::vector<float>& x, FrontInfo& info) {
@@ -385,17 +403,19 @@ Ratios run_case(const char* title, int n, int dpn, int runs) {
     const int cores = detail::front_threads();
     const std::string threaded = "FMFRON, " + std::to_string(cores) + " threads";
     FrontInfo shared;
-    auto alone = [&](bool use_double, std::vector<float>& x, FrontInfo& info) {
+    auto alone = [&](auto solve) {
         detail::set_front_threads(1);
-        frontal(use_double, x, info);
+        solve();
         detail::set_front_threads(cores);
     };
     std::vector<Entry> entries = {
-        {"FMFRON (single)", [&] { alone(false, xs, single); }, [&] { return free_part(xs); },
-         false},
+        {"FMFRON (single)", [&] { alone([&] { frontal(false, xs, single); }); },
+         [&] { return free_part(xs); }, false},
         {threaded.c_str(), [&] { frontal(false, xt, shared); }, [&] { return free_part(xt); },
          false},
-        {"FDFRON (double)", [&] { alone(true, xd, dbl); }, [&] { return free_part(xd); }, false},
+        {"FDFRON (double)", [&] { alone([&] { frontal(true, xd, dbl); }); },
+         [&] { return free_part(xd); }, false},
+        {"FMFRON refined", [&] { alone(refined); }, [&] { return free_part(xr); }, false},
         {"CHOLMOD", [&] { xc = solve_cholmod(s); }, [&] { return xc; }, true},
         {"UMFPACK", [&] { xu = solve_umfpack(s); }, [&] { return xu; }, true},
         {"Eigen SimplicialLDLT", [&] { xe = solve_eigen(s); }, [&] { return xe; }, true}};
@@ -410,11 +430,15 @@ Ratios run_case(const char* title, int n, int dpn, int runs) {
                     residual(s, x), forward_error(x, ref));
         if (e.peer) best_peer = std::min(best_peer, e.best);
     }
-    const Ratios ratio{entries[0].best / best_peer, entries[1].best / best_peer};
-    std::printf("  frontal/best-peer time ratio: %.2f on one thread, %.2f on %d threads%s\n",
-                ratio.one, ratio.all, cores, xs == xt ? " (the same bits)" : " (THE BITS DIFFER)");
+    const double ratio = entries[0].best / best_peer, ratio_all = entries[1].best / best_peer;
+    std::printf("  frontal/best-peer time ratio: %.2f on one thread, %.2f on %d threads%s\n", ratio,
+                ratio_all, cores, xs == xt ? " (the same bits)" : " (THE BITS DIFFER)");
+    const double refined_ratio = entries[3].best / entries[0].best;
+    std::printf("  refined/plain FMFRON time ratio: %.2f (%d refinements, error before them "
+                "%.1e)\n",
+                refined_ratio, int(accuracy.steps), accuracy.initial_error);
     std::fflush(stdout);
-    return ratio;
+    return {ratio, ratio_all, refined_ratio, accuracy.initial_error};
 }
 
 } // namespace
@@ -432,11 +456,20 @@ int main(int argc, char** argv) {
     }
     int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     if (runs < 1) runs = 1;
-    run_case("heat", 50, 1, runs);
-    run_case("heat", 100, 1, runs);
-    const Ratios ratio = run_case("heat", 141, 1, runs);
-    run_case("elasticity", 50, 2, runs);
-    run_case("elasticity", 70, 2, runs);
+    double ratio = 0, ratio_all = 0;
+    // KALVEN's solve measured and refined against the plain elimination: on well-conditioned
+    // systems (the plain answer within 0.1 %, as the time steps of a transient run) and on all.
+    double worst_refined = 0, worst_well = 0;
+    for (const auto& [title, n, dpn, capacity] :
+         {std::tuple("heat", 50, 1, 0.0), std::tuple("heat", 100, 1, 0.0),
+          std::tuple("heat", 141, 1, 0.0), std::tuple("elasticity", 50, 2, 0.0),
+          std::tuple("elasticity", 70, 2, 0.0), std::tuple("heat time step 1E-3", 100, 1, 1e3),
+          std::tuple("heat time step 1E-3", 141, 1, 1e3)}) {
+        const CaseRatios r = run_case(title, n, dpn, runs, capacity);
+        worst_refined = std::max(worst_refined, r.refined);
+        if (r.plain_error <= 1e-3) worst_well = std::max(worst_well, r.refined);
+        if (n == 141 && capacity == 0) ratio = r.peer, ratio_all = r.peer_all;
+    }
 
     // Beyond the store: the capacity message and a status, not a crash.
     Model big = build(200, 1);
@@ -450,6 +483,9 @@ int main(int argc, char** argv) {
                 x == big.x0 ? "unchanged" : "CHANGED");
     std::printf("frontal/best-peer time ratio at n=141: %.2f on one thread, %.2f on %d threads"
                 "   (goal: at or below 0.8)\n",
-                ratio.one, ratio.all, detail::front_threads());
+                ratio, ratio_all, detail::front_threads());
+    std::printf("refined/plain FMFRON time ratio, well-conditioned systems: %.2f   (goal: at or "
+                "below 1.2); all systems: %.2f\n",
+                worst_well, worst_refined);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "calculators/heat_transfer_calculator.hpp"
 
 #include "calculators/calc_exchange.hpp"
+#include "calculators/calc_support.hpp"
 #include "calculators/heat_transfer_correlations.hpp"
 #include "core/tokeniser.hpp"
 #include "platform/fio/format.hpp"
@@ -168,7 +169,7 @@ rd::DialogTemplate heat_transfer_template() {
         {K::Edit, kParam1, "", 202, 202, 35, 12},
         {K::Edit, kParam2, "", 202, 216, 35, 12},
         {K::Edit, kParam3, "", 202, 230, 35, 12},
-        {K::ComboSimple, kMaterials, "", 127, 41, 71, 99},
+        {K::ComboSimple, kMaterials, "", 127, 45, 71, 95},
         {K::Button, rd::kOk, "&Transfer ALPHA", 202, 46, 35, 26,
          rd::kDefaultButton | rd::kMultiLine},
         {K::Button, rd::kCancel, "&Cancel", 202, 78, 35, 14},
@@ -176,7 +177,8 @@ rd::DialogTemplate heat_transfer_template() {
         {K::Static, kLabel2, ",,,,,,,,,,,,,", 138, 217, 60, 10},
         {K::Static, kLabel3, ",,,,,,,,,,,,,", 138, 232, 63, 10},
         {K::Static, rd::kNoId, "Alfa [W/m^2/K]=", 128, 17, 54, 10},
-        {K::Static, kAlpha, "...........", 187, 16, 48, 10, rd::kBorder},
+        // Two lines high: the refusal ("ALPHA cannot be computed") wraps where a value fits.
+        {K::Static, kAlpha, "...........", 187, 15, 51, 19, rd::kBorder},
         {K::GroupBox, kParameters, "Parameters", 124, 186, 118, 64},
         {K::GroupBox, rd::kNoId, "Select material and calculate", 124, 5, 118, 179},
         {K::GroupBox, rd::kNoId, "Select type of heat transfer", 5, 5, 109, 245},
@@ -186,7 +188,7 @@ rd::DialogTemplate heat_transfer_template() {
         {K::Static, kDensity, "....", 195, 140, 43, 10, rd::kBorder},
         {K::Static, kHeat, "....", 195, 155, 43, 10, rd::kBorder},
         {K::Static, kConductivity, "....", 195, 170, 43, 10, rd::kBorder},
-        {K::Static, kNote, ".................", 129, 29, 109, 9},
+        {K::Static, kNote, ".................", 129, 35, 109, 9},
         {K::Static, rd::kNoId,
          "Correlations after Whitaker, Dittus-Boelter, Churchill-Chu, McAdams and Nusselt "
          "(film condensation).",
@@ -219,7 +221,7 @@ void RALFA(int32_t& IRET) {
     for (const CaseButton& c : kCases) d.on(c.button, rd::Event::Clicked, WALFA);
     d.on(kMaterials, rd::Event::SelectionChanged, WALFA);
 
-    if (d.run_modal() == rd::kOk) {
+    if (run_calculator(d) == rd::kOk) {
         IRET = 0;
     } else {
         CalcExchange.ALFCASE = 0;

@@ -7,12 +7,14 @@
 #include "graphics/labels.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
+#include "platform/fio/file_lookup.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace korvid::calculators::tomography {
 
@@ -92,9 +94,20 @@ void load(rd::Dialog& d, const LayoutKind& kind) {
     enable_positions(d, ids, n);
 }
 
+// The defaults file lives in FILES below the current folder, made when missing as the model
+// dialog makes it for its models. A file that cannot be written is told in the message window
+// and on the console; the dialog keeps its fields and the file what it held.
 void save(const rd::Dialog& d, const LayoutKind& kind) {
-    if (!write_defaults(kind.file, read_fields(d, kind.ids), kind.ids.sizes))
-        message(kMsgError, file_message(kind.file));
+    if (!fio::find_folder("FILES")) {
+        std::error_code ec;
+        std::filesystem::create_directory("FILES", ec);
+    }
+    std::string why;
+    if (write_defaults(kind.file, read_fields(d, kind.ids), kind.ids.sizes, &why)) return;
+    message(kMsgError, file_message(kind.file));
+    (void)fio::write_line(kConsoleUnit, " ERROR: " + why);
+    (void)fio::write_line(kConsoleUnit,
+                          " The defaults are not saved; the dialog keeps its fields.");
 }
 
 // The layout drawn in the graphs window: the section, the rays between their positions and the
@@ -206,12 +219,17 @@ std::vector<std::string> defaults_lines(const Layout& l, int sizes) {
     return lines;
 }
 
-bool write_defaults(std::string_view file, const Layout& layout, int sizes) {
-    if (!fio::open_text(kFileUnit, file, fio::Status::Replace).ok()) return false;
-    bool ok = true;
+bool write_defaults(std::string_view file, const Layout& layout, int sizes, std::string* why) {
+    // Written whole: a write that fails leaves the file as it was.
+    fio::IoStatus st = fio::open_text(kFileUnit, file, fio::Status::Rewrite);
     for (const std::string& line : defaults_lines(layout, sizes))
-        ok = fio::write_line(kFileUnit, line).ok() && ok;
-    return fio::close_unit(kFileUnit).ok() && ok;
+        if (st.ok()) st = fio::write_line(kFileUnit, line);
+    if (!st.ok())
+        (void)fio::close_unit(kFileUnit, true);
+    else
+        st = fio::close_unit(kFileUnit);
+    if (!st.ok() && why) *why = st.message;
+    return st.ok();
 }
 
 // ---- geometry -------------------------------------------------------------------------------

@@ -109,8 +109,10 @@ struct LoadedLayout {
 };
 LoadedLayout read_defaults(std::string_view file, int sizes);
 // Writes the 67 lines (emitter and detector numbers below 1 as 1, zero intensities as 1.0),
-// replacing what the file held. False when it cannot be written.
-bool write_defaults(std::string_view file, const Layout& layout, int sizes);
+// replacing what the file held; a write that fails leaves the file as it was. False when it
+// cannot be written, with the reason in why.
+bool write_defaults(std::string_view file, const Layout& layout, int sizes,
+                    std::string* why = nullptr);
 
 // The text lines of the file for a layout.
 std::vector<std::string> defaults_lines(const Layout& layout, int sizes);

@@ -2,6 +2,7 @@
 #include "cmdline/command_items.hpp"
 
 #include "core/builtin_functions.hpp"
+#include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
@@ -84,6 +85,22 @@ void store_value(int32_t i, float v) {
 
 enum class Reading { Item, Line, Condition };
 
+// What a translation would commit: the name count and the free pointer it returned.
+struct Translated {
+    int32_t count = 0, used = 0;
+};
+
+Translated translate(char* text, int32_t n, int32_t* code, int32_t capacity, int32_t& length,
+                     int32_t& status) {
+    Dictionary& d = NameTable;
+    open_translation(d.NNAMES);
+    DictionaryWork work{d.VARNAM, d.VARWRK, kNameLength, d.NNAMES, kMaxNames};
+    int32_t used = kUserVarFirst + d.NUSED;
+    length = 0;
+    TRANSQ(text, n, 0, work, used, kUserVarLast, capacity, length, code, status);
+    return {work.count, used};
+}
+
 void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status) {
     if (i < 1 || i > kMaxItems) {
         fio::write_line(kConsoleUnit,
@@ -92,6 +109,7 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         return;
     }
     set_code_name_words();
+    Translated line;
     if (char* semi = static_cast<char*>(std::memchr(text, ';', size_t(n))))
         std::memset(semi, ' ', size_t(text + n - semi));
     // A line is translated whole (it holds at most 200 characters); an item has 80.
@@ -110,6 +128,8 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         wrapped[t.size() + 1] = ')';
         TRAN(wrapped, static_cast<int32_t>(t.size()) + 2, 0, CurrentCode.code, kCodeCapacity,
              CurrentCode.length, status);
+    } else if (reading == Reading::Line) {
+        line = translate(text, m, CurrentCode.code, kCodeCapacity, CurrentCode.length, status);
     } else {
         TRAN(text, m, 0, CurrentCode.code, kCodeCapacity, CurrentCode.length, status);
     }
@@ -126,7 +146,13 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
                                ? " RUN refused: the line does not read as a program start"
                                : " RUN refused: a command item is a value, not a program start");
         status = status < 0 ? status : -std::max(status, 1);
-    } else {
+    } else if (reading != Reading::Line) {
+        TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
+    } else if (status >= 0) {
+        // A line that is refused (its translation failed) is not journalled, so nothing of it
+        // may take effect: neither the names it declared before the fault nor the statements
+        // it ran up to there.
+        commit_translation(line.count, line.used, 0);
         TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
     }
     ItemText.set(std::string_view(text, size_t(std::min(m, kItemLength))), i);
@@ -294,6 +320,7 @@ void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k) {
 
 int32_t PROCOM(char* line, int32_t length) {
     const int32_t L = std::min(kLineLength, std::max(1, length));
+    new_command_line();
     for (int32_t i = 1; i <= kMaxItems; ++i) ItemText.set("", i);
     ItemCount = 0;
     TUPC(L, line, line);
@@ -314,17 +341,27 @@ int32_t PROCOM(char* line, int32_t length) {
 
     // All items are found before any is evaluated, so that a line that is refused for too many
     // items has changed nothing (an item may assign a variable).
+    // An item longer than its field would run cut short, and the journal would keep the cut
+    // item: such a line is refused as well.
     std::vector<std::string> items;
     while (k > 0) {
         SELITE(text, k, item, k);
         if (k < 0) break;
-        items.push_back(item.substr(0, size_t(kItemLength)));
+        items.push_back(std::string(trim_right(item)));
     }
     if (static_cast<int32_t>(items.size()) > kMaxItems) {
-        fio::write_line(kConsoleUnit,
-                        fio::fmt("(' ERROR: ',I4,' items; a command line holds at most 46. "
-                                 "The line is not executed.')",
-                                 static_cast<int32_t>(items.size())));
+        report_fault(fio::fmt("(' ERROR: ',I4,' items; a command line holds at most 46. "
+                              "The line is not executed.')",
+                              static_cast<int32_t>(items.size())));
+        return -1;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].size() <= size_t(kItemLength)) continue;
+        report_fault(" ERROR: item " + std::to_string(i + 1) + " of " +
+                     std::string(trim_right(Keyword.view())) + " (" + items[i].substr(0, 16) +
+                     "...) has " + std::to_string(items[i].size()) +
+                     " characters; an item holds at most " + std::to_string(kItemLength) +
+                     ". The line is not executed.");
         return -1;
     }
     for (const std::string& it : items) {
@@ -349,13 +386,8 @@ void evaluate_line(char* line, int32_t n, int32_t& status) {
 
 void TRAN(char* text, int32_t n, int32_t flag, int32_t* code, int32_t capacity, int32_t& length,
           int32_t& status) {
-    Dictionary& d = NameTable;
-    open_translation(d.NNAMES);
-    DictionaryWork work{d.VARNAM, d.VARWRK, kNameLength, d.NNAMES, kMaxNames};
-    int32_t used = kUserVarFirst + d.NUSED;
-    length = 0;
-    TRANSQ(text, n, 0, work, used, kUserVarLast, capacity, length, code, status);
-    commit_translation(work.count, used, flag);
+    const Translated t = translate(text, n, code, capacity, length, status);
+    commit_translation(t.count, t.used, flag);
 }
 
 void LOVARI(const int32_t* code, int32_t n, int32_t& word, int32_t& type) {

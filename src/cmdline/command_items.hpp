@@ -27,8 +27,9 @@ extern ProcedureCode CurrentCode;
 // blanks what follows the first ';', sets Keyword (a blank line keeps the previous one),
 // SemicolonPos, ItemCount and each item's text and values. A line that holds '=' gets no items
 // unless it begins with "TCF" or is a control line ("#IF A>=1" keeps its condition).
-// Returns 0, or -1 when the line holds more than 46 items: it is then refused whole, before
-// any item is evaluated (ItemCount 0), and the caller must not run it.
+// Returns 0, or -1 when the line holds more than 46 items or an item longer than 80
+// characters: it is then refused whole with a counted fault, before any item is evaluated
+// (ItemCount 0), and the caller must not run it.
 int32_t PROCOM(char* line, int32_t length);
 
 // Next item of line after position p (0 = from the start). k: the separator's position (> 0),
@@ -47,7 +48,8 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status);
 
 // A whole line evaluated as a statement into item 1 (the executor's fall-through and the main
 // loop's lines without a keyword match). As PROITE, except that a program start that the line
-// spells out as such (RUN name) may run; only when the whole line translated.
+// spells out as such (RUN name) may run; only when the whole line translated. A line whose
+// translation failed is refused whole: it is not run and the names it declared are not kept.
 void evaluate_line(char* line, int32_t n, int32_t& status);
 
 // What the last translation of an item or a line (PROITE, evaluate_line) failed on and where

@@ -49,18 +49,24 @@ void failed_run(std::string_view text) {
     report(kMsgError, text);
 }
 
-// The last lines a program wrote on its standard error (its own error message), each on the
-// console and in the listing; the last one also in the message window.
-void program_errors(const std::string& errors) {
+// The lines of what a program wrote on its standard error that are not blank.
+std::vector<std::string> lines_said(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
-    while (start < errors.size()) {
-        size_t end = errors.find('\n', start);
-        if (end == std::string::npos) end = errors.size();
-        std::string line = errors.substr(start, end - start);
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
         if (line.find_first_not_of(" \r\t") != std::string::npos) lines.push_back(line);
         start = end + 1;
     }
+    return lines;
+}
+
+// The last lines a program wrote on its standard error (its own error message), each on the
+// console and in the listing; the last one also in the message window.
+void program_errors(const std::string& errors) {
+    const std::vector<std::string> lines = lines_said(errors);
     constexpr size_t kShown = 3;
     for (size_t i = lines.size() > kShown ? lines.size() - kShown : 0; i < lines.size(); ++i) {
         console(lines[i]);
@@ -92,6 +98,7 @@ struct Exchange {
     std::string_view running;      // console line before the start
     std::string_view failure_note; // console line of a failed start, followed by the pause
     std::string_view read_note;    // console line before the read-back
+    std::string* said = nullptr;   // gets what the program wrote on its standard error
 };
 
 bool exchange(const Exchange& x) {
@@ -155,6 +162,7 @@ bool exchange(const Exchange& x) {
         report(kMsgError, " " + why + "; the model is kept as it was before the run.");
         return false;
     }
+    if (x.said) *x.said = end.errors;
     return true;
 }
 
@@ -250,12 +258,19 @@ void KALVEN() {
     // a solver killed after it put them in place would otherwise leave the two disagreeing.
     fio::KeptFiles histories;
     for (const char* ext : {".OUT", ".TEP"}) (void)histories.keep(ProblemName.trimmed() + ext);
+    // A solver that ended well says on its standard error how accurate its answers are.
+    std::string said;
+    x.said = &said;
     const bool back = exchange(x);
     MenuMode = 1;
     if (!back) {
         if (const fio::IoStatus st = histories.put_back(); !st.ok())
             report(kMsgError, " ERROR: " + st.message);
         return;
+    }
+    for (const std::string& line : lines_said(said)) {
+        console(line);
+        (void)fio::write_line(kListingUnit, line);
     }
     const int32_t status = ENDC;
     if (status == kEsc) {

@@ -2,9 +2,11 @@
 // model look-ups and the calls into the finite-element, RTD and structural libraries.
 #include "core/builtin_functions.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/postfix_eval.hpp"
+#include "platform/fio/format.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -40,6 +42,17 @@ float not_linked(int32_t f) {
                                " is not available in this program; its value is 0");
     }
     return 0.0f;
+}
+
+// DOF() and EPA() find the element of a point through the boxing grid. Without it their value
+// is 0, which reads like a result: the reason goes where the user and a batch look.
+void say_unboxed(int32_t f) {
+    const float dx = getr(BOXGRID.word(3)), dy = getr(BOXGRID.word(7)), dz = getr(BOXGRID.word(11));
+    if (dx > 0.0f && dy > 0.0f && dz > 0.0f) return;
+    report_fault(std::string(" ERROR: ") + kFunctionNames[f] +
+                 "() needs the model boxed: run BOX first (box sizes" +
+                 fio::fmt("(' DX=',E10.3,' DY=',E10.3,' DZ=',E10.3)", dx, dy, dz) +
+                 "); its value is 0");
 }
 
 float erf_fit(float x) {
@@ -190,12 +203,14 @@ float TFUW(int32_t f, const float* args, int32_t n) {
         if (k < 1 || set < 1 || set > 4) return 0.0f;
         if (!s.DOFINT) return not_linked(f);
         s.DOFINT(k, set, a[2], a[3], a[4], element, v);
+        say_unboxed(f);
         return v;
     }
     case 13:
         if (k < 1) return 0.0f;
         if (!s.EPAINT) return not_linked(f);
         s.EPAINT(k, a[1], a[2], a[3], element, v);
+        say_unboxed(f);
         return v;
     case 14:
         if (k < 1 || k > 10) return 0.0f;

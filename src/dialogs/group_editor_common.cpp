@@ -55,11 +55,27 @@ void fill_kinds(rd::Dialog& d, int list) {
 
 int32_t selected_kind(const rd::Dialog& d, int list) { return d.selection(list); }
 
+std::string_view whole_caption(std::string_view stored) {
+    // The catalogue keeps 32 characters of a caption, and four captions are longer: the slot
+    // cuts their ends off. The editors have room for them, so a caption stored cut is shown
+    // whole; any other text, also one a model changed, as it stands.
+    static constexpr std::pair<std::string_view, std::string_view> kWhole[] = {
+        {"AXIS -Cart.(0)/Cylindr.(1)/pipe(", "AXIS -Cart.(0)/Cylindr.(1)/pipe(2)"},
+        {"Db[m]-diameter of packing partic", "Db[m]-diameter of packing particles"},
+        {"EY-anizotrop. elast. modulus [Pa", "EY-anizotrop. elast. modulus [Pa]"},
+        {"EZ-anizotrop. elast. modulus [Pa", "EZ-anizotrop. elast. modulus [Pa]"},
+    };
+    for (const auto& [cut, whole] : kWhole)
+        if (stored == cut) return whole;
+    return stored;
+}
+
 void set_captions(rd::Dialog& d, std::span<const EditorRow> rows, const KindRows& kr,
                   std::string_view (*caption)(int32_t)) {
     static const std::string blank(27, ' ');
     for (size_t i = 0; i < rows.size(); ++i)
-        d.set_text(rows[i].caption, i < kr.params.size() ? caption(kr.params[i]) : blank);
+        d.set_text(rows[i].caption,
+                   i < kr.params.size() ? whole_caption(caption(kr.params[i])) : blank);
 }
 
 void enable_rows(rd::Dialog& d, std::span<const EditorRow> rows, bool on) {

@@ -58,6 +58,9 @@ void fill_kinds(rd::Dialog& d, int list);
 int32_t selected_kind(const rd::Dialog& d, int list);
 
 // Captions of the rows: the parameters' captions, blanks (27) after the last row.
+// A caption as the editors show it: a catalogue caption that its 32-character slot cut short
+// whole again, any other text as it stands.
+std::string_view whole_caption(std::string_view stored);
 void set_captions(rd::Dialog& d, std::span<const EditorRow> rows, const KindRows& kr,
                   std::string_view (*caption)(int32_t));
 

@@ -116,12 +116,15 @@ void register_eglist() {
     l.edit(kEglistCountBox, 62, 6, 25);
     l.add(K::Static, 1000, "EGROUP     index", 2, 40, 30, 20);
     int x = 35;
+    // An integer column is as wide as its two-word heading needs ("TRANSient static").
+    constexpr int kIntegerColumn = 38;
     for (const EglistColumn& c : kEglistColumnTable) {
         const int w = c.kind == CellKind::ElementKind   ? 62
                       : c.kind == CellKind::Formulation ? 50
-                                                        : 32;
+                                                        : kIntegerColumn;
         if (c.parameter == 7)
-            l.group(rd::kNoId, "Index of user defined functions", x - 2, 28, 5 * 35 + 2, 160);
+            l.group(rd::kNoId, "Index of user defined functions", x - 2, 28,
+                    5 * (kIntegerColumn + 3) + 2, 160);
         l.add(K::Static, c.header_id, c.header, x, 40, w, 26);
         for (int i = 1; i <= kEglistRows; ++i)
             l.edit(c.cell[size_t(i - 1)], x, 70 + 14 * (i - 1), w);
@@ -145,8 +148,10 @@ void register_mplist() {
     for (int j = 1; j <= kMplistGroups; ++j) {
         const int x = 95 + 74 * (j - 1);
         l.label(x, 30, 46, "Group " + std::to_string(j), kGroupHeader[size_t(j - 1)]);
-        l.add(K::Static, kFunctionHeader[size_t(j - 1)], "function " + std::to_string(j), x + 48,
-              26, 24, 18);
+        // Over the function column and up to the next group's values: "function" is wider than
+        // the column itself.
+        l.add(K::Static, kFunctionHeader[size_t(j - 1)], "function " + std::to_string(j), x + 46,
+              26, 28, 18);
     }
     for (int r = 1; r <= kMplistRows; ++r) {
         const MplistRow& row = kMplistRowTable[size_t(r - 1)];

@@ -42,17 +42,21 @@ namespace {
 
 using K = rd::ControlKind;
 
-// One setting's cell: heading above, box, label below it (labels wrap over two lines).
-void cell(calculators::Layout& l, int item, int x, int y, int w) {
+// One setting's cell: its heading above the box where it has one, the box, its label under the
+// box in `lines` lines (the labels wrap within the cell).
+void cell(calculators::Layout& l, int item, int x, int y, int w, int lines) {
     const OptionSetting& s = kOptionSettings[size_t(item - 1)];
-    if (*s.heading) l.add(K::Static, rd::kNoId, s.heading, x + 2, y, w - 4, 8);
+    // The heading of Gx names Gy's box beside it as well, and spans both cells.
+    const int span = item == 1 ? 2 * w : w;
+    if (*s.heading) l.add(K::Static, rd::kNoId, s.heading, x + 2, y, span - 4, 8);
     l.add(K::Edit, s.edit, "", x + 2, y + 9, 46, 12);
-    l.add(K::Static, rd::kNoId, s.label, x + 2, y + 22, w - 4, 17);
+    l.add(K::Static, rd::kNoId, s.label, x + 2, y + 22, w - 4, 8 * lines + 1);
 }
 
-void cells(calculators::Layout& l, std::initializer_list<int> items, int x, int y, int w) {
+void cells(calculators::Layout& l, std::initializer_list<int> items, int x, int y, int w,
+           int lines) {
     for (int item : items) {
-        cell(l, item, x, y, w);
+        cell(l, item, x, y, w, lines);
         x += w;
     }
 }
@@ -61,32 +65,34 @@ void cells(calculators::Layout& l, std::initializer_list<int> items, int x, int 
 
 void register_option_dialog() {
     calculators::Layout l;
+    // The cells are as wide as their labels need to wrap into the lines given: three for the
+    // buoyancy and phase-change models, two for the pipe methods across the whole width.
     l.group(rd::kNoId,
             "Problem specification (&gravity, buoyancy model, heat source, phase changes, fouling "
             "models)",
-            0, 0, 428, 52);
-    cells(l, {1, 2, 3, 15, 4, 16, 6}, 3, 9, 60);
-    l.group(rd::kNoId, "&Finite Element Method ", 0, 54, 212, 50);
-    cells(l, {5, 10, 12}, 3, 63, 69);
-    l.group(rd::kNoId, "Frontal method (&solver)", 214, 54, 214, 50);
-    cells(l, {9, 8}, 217, 63, 69);
-    l.note(214, 106, 214, 44,
+            0, 0, 428, 58);
+    cells(l, {1, 2, 3, 15, 4, 16, 6}, 3, 9, 60, 3);
+    l.group(rd::kNoId, "&Finite Element Method ", 0, 60, 212, 50);
+    cells(l, {5, 10, 12}, 3, 69, 69, 2);
+    l.group(rd::kNoId, "Frontal method (&solver)", 214, 60, 214, 50);
+    cells(l, {9, 8}, 217, 69, 69, 2);
+    l.note(3, 112, 422, 18,
            "Min.PIVOT and Elimination treshold (minimum no.of equations when frontal solver "
            "starts elimination) concerns frontal method and default values are usually a best "
            "compromise between accuracy and speed.  ");
-    l.group(rd::kNoId, "&Pipes and heat exchangers (methods selection)", 0, 106, 212, 62);
-    cells(l, {13, 7, 17, 14}, 3, 115, 52);
-    l.group(rd::kNoId, "&Navier Stokes and transport equations", 0, 170, 428, 70);
-    cells(l, {11, 27}, 3, 179, 105);
-    cells(l, {19, 18}, 3, 205, 105);
-    l.note(216, 180, 208, 56,
+    l.group(rd::kNoId, "&Pipes and heat exchangers (methods selection)", 0, 132, 428, 49);
+    cells(l, {13, 7, 17, 14}, 3, 141, 105, 2);
+    l.group(rd::kNoId, "&Navier Stokes and transport equations", 0, 183, 428, 70);
+    cells(l, {11, 27}, 3, 192, 105, 2);
+    cells(l, {19, 18}, 3, 221, 105, 1);
+    l.note(216, 193, 208, 56,
            "Residuals of velocity and temperature represent desired accuracy. Iteration loops "
            "will be terminated if the norms of relative differences of calculated variables in "
            "subsequent iterations are less than these prescribed values.");
-    l.group(rd::kNoId, "&Iterations", 0, 242, 428, 48);
-    cells(l, {20, 21, 22, 23, 24, 25, 26}, 3, 251, 60);
-    l.button(rd::kOk, "&OK", 5, 293, 50, 14, rd::kDefaultButton);
-    l.button(rd::kCancel, "&Cancel", 60, 293, 50, 14);
+    l.group(rd::kNoId, "&Iterations", 0, 255, 428, 36);
+    cells(l, {20, 21, 22, 23, 24, 25, 26}, 3, 255, 60, 1);
+    l.button(rd::kOk, "&OK", 5, 294, 50, 14, rd::kDefaultButton);
+    l.button(rd::kCancel, "&Cancel", 60, 294, 50, 14);
     calculators::register_layout(kOptionDialog,
                                  "OPTIONs - recorded into the session file if confirmed by OK", 428,
                                  310, std::move(l));

@@ -5,6 +5,7 @@
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace korvid::dialogs::panel {
 
@@ -13,11 +14,24 @@ namespace {
 using K = rd::ControlKind;
 
 constexpr int kColumnWidth = 255, kRow = 14, kLabelWidth = 132, kValueWidth = 62;
+// Characters a label box holds on one line in the panels' font; a longer label wraps into a
+// second line and its row is that much taller.
+constexpr size_t kLabelCharacters = 34;
+constexpr int kLine = 8;
+
+int label_lines(const Item& it) {
+    return it.label && std::char_traits<char>::length(it.label) > kLabelCharacters ? 2 : 1;
+}
+int row_height(const Item& it) { return kRow + kLine * (label_lines(it) - 1); }
 
 struct Section {
     const char* caption = nullptr; // nullptr: the unframed top
     std::vector<Item> items;
-    int height() const { return (caption ? 12 : 2) + kRow * int(items.size()) + 4; }
+    int height() const {
+        int h = (caption ? 12 : 2) + 4;
+        for (const Item& it : items) h += row_height(it);
+        return h;
+    }
 };
 
 void place(calculators::Layout& l, const Section& s, int x, int y) {
@@ -32,7 +46,10 @@ void place(calculators::Layout& l, const Section& s, int x, int y) {
             l.add(K::Static, it.id, "", x + 5, row + 1, kColumnWidth - 15, 10);
             break;
         default:
-            l.label(x + 5, row + 2, kLabelWidth, it.label);
+            if (label_lines(it) > 1)
+                l.note(x + 5, row + 2, kLabelWidth, 9 + kLine, it.label);
+            else
+                l.label(x + 5, row + 2, kLabelWidth, it.label);
             if (it.kind == FieldKind::Static)
                 l.add(K::Static, it.id, "", x + 8 + kLabelWidth, row + 1, kValueWidth, 10,
                       rd::kSunken);
@@ -40,7 +57,7 @@ void place(calculators::Layout& l, const Section& s, int x, int y) {
                 l.edit(it.id, x + 8 + kLabelWidth, row, kValueWidth);
             break;
         }
-        row += kRow;
+        row += row_height(it);
     }
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kResource = 109;
 constexpr int kFileType = 1952, kFileList = 1317, kHeaderRow = 1348, kFirstRow = 1349;
-constexpr int kColumnBox = 1338; // 1338..1347 for MOP columns 1..10
+constexpr int kColumnBox = 1338;  // 1338..1347 for MOP columns 1..10
 constexpr int kPreviewRow = 1323; // 1323..1337 for lines 1..15
 constexpr int kFillType1 = 6666;
 constexpr int kUnit = 39;
@@ -70,7 +70,8 @@ void FILLFILR(rd::Dialog& d, int control, rd::Event) {
         int32_t count = 0;
         shell::SHOWF2(t.mask1, t.mask2, list, kCapacity, count);
         d.set_item_count(kFileList, count);
-        for (int32_t i = 1; i <= count; ++i) d.set_item(kFileList, i, trim_right(list[size_t(i - 1)]));
+        for (int32_t i = 1; i <= count; ++i)
+            d.set_item(kFileList, i, trim_right(list[size_t(i - 1)]));
         return;
     }
 }
@@ -112,20 +113,26 @@ namespace rtd_detail {
 void register_import_dialog() {
     using K = rd::ControlKind;
     rd::DialogTemplate t = make_template(
-        kResource, "READ observation matrix (from files in the current directory or subdirectory FILES)",
-        577, 316);
+        kResource,
+        "READ observation matrix (from files in the current directory or subdirectory FILES)", 577,
+        316);
     auto& c = t.controls;
     c.push_back({K::ComboDropDown, kFileType, "", 7, 90, 88, 74});
     c.push_back({K::Static, rd::kNoId, "Select file type", 13, 81, 68, 8});
     c.push_back({K::ComboSimple, kFileList, "", 7, 109, 88, 200});
     c.push_back({K::Edit, kHeaderRow, "", 135, 7, 45, 15});
-    c.push_back({K::Static, rd::kNoId, "Header row", 93, 9, 38, 11});
-    c.push_back({K::Static, rd::kNoId, "(row of data that will be used as a header in MOP)", 181, 10, 157, 11});
+    // The labels are a little wider than the places they were drawn for, so that the dialog's
+    // font shows them whole.
+    c.push_back({K::Static, rd::kNoId, "Header row", 89, 9, 45, 11});
+    c.push_back({K::Static, rd::kNoId, "(row of data that will be used as a header in MOP)", 181,
+                 10, 175, 11});
     c.push_back({K::Edit, kFirstRow, "", 135, 23, 45, 15});
     c.push_back({K::Static, rd::kNoId, "First data row", 87, 26, 45, 11});
-    c.push_back({K::Static, rd::kNoId, "(row containing only numbers by default)", 181, 25, 138, 11});
-    c.push_back({K::Static, rd::kNoId, "Assign columns of data to columns 1,...,10 of observation matrix MOP",
-                 151, 47, 220, 10});
+    c.push_back(
+        {K::Static, rd::kNoId, "(row containing only numbers by default)", 181, 25, 138, 11});
+    c.push_back({K::Static, rd::kNoId,
+                 "Assign columns of data to columns 1,...,10 of observation matrix MOP", 151, 47,
+                 240, 10});
     c.push_back({K::Static, rd::kNoId, "column MOP", 91, 55, 45, 9});
     c.push_back({K::Static, rd::kNoId, "column DATA", 90, 69, 45, 9});
     const int x[10] = {136, 160, 186, 210, 236, 260, 286, 310, 336, 360};
@@ -134,7 +141,8 @@ void register_import_dialog() {
         c.push_back({K::Edit, kColumnBox + k, "", x[k], 66, 20, 15});
     }
     for (int k = 0; k < 15; ++k) {
-        c.push_back({K::Static, rd::kNoId, "Row" + std::to_string(k + 1), 110, 90 + 15 * k, 25, 10, rd::kBorder});
+        c.push_back({K::Static, rd::kNoId, "Row" + std::to_string(k + 1), 110, 90 + 15 * k, 25, 10,
+                     rd::kBorder});
         c.push_back({K::Static, kPreviewRow + k, "", 136, 90 + 15 * k, 439, 10, rd::kSunken});
     }
     c.push_back({K::Button, rd::kOk, "&OK", 500, 5, 50, 14, rd::kDefaultButton});

@@ -40,7 +40,9 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string line_text(const rd::Dialog& d, int32_t k) { return padded(d.text(text_line_id(k)), kLineLength); }
+std::string line_text(const rd::Dialog& d, int32_t k) {
+    return padded(d.text(text_line_id(k)), kLineLength);
+}
 
 // The integer after key's "=" as the model reader takes it; 0 when the line lacks the key.
 int32_t header_value(const std::string& line, std::string_view key) {
@@ -63,17 +65,22 @@ void enable_rows(rd::Dialog& d, int32_t n) {
 // Field of parameter row i from its line: description, name and the keyed values.
 void fill_row(rd::Dialog& d, int i, const std::string& line) {
     const size_t colon = line.find(':');
-    if (colon != std::string::npos && colon > 0) d.set_text(row_id(i, kText), trim_right(line.substr(0, colon)));
+    if (colon != std::string::npos && colon > 0)
+        d.set_text(row_id(i, kText), trim_right(line.substr(0, colon)));
     std::string rest = colon == std::string::npos ? line : line.substr(colon + 1);
     const size_t last = rest.find_last_not_of(' ');
-    const size_t L = last == std::string::npos ? 0 : last + 1; // characters up to the last non-blank
+    const size_t L =
+        last == std::string::npos ? 0 : last + 1; // characters up to the last non-blank
     rest = upper(rest.substr(0, L)) + rest.substr(L);
     std::string name;
     int32_t end = 0;
     shell::SELITE(rest, 0, name, end);
     if (end >= 0) d.set_text(row_id(i, kName), trim_right(name));
-    const std::pair<std::string_view, int> keys[] = {
-        {"MIN=", kMin}, {"MAX=", kMax}, {"RELFAKT=", kRelax}, {"REGRES=", kRegression}, {"DEFAULT=", kDefault}};
+    const std::pair<std::string_view, int> keys[] = {{"MIN=", kMin},
+                                                     {"MAX=", kMax},
+                                                     {"RELFAKT=", kRelax},
+                                                     {"REGRES=", kRegression},
+                                                     {"DEFAULT=", kDefault}};
     for (const auto& [key, column] : keys) {
         const size_t q = rest.find(key);
         if (q == std::string::npos || q + key.size() >= L) continue;
@@ -90,9 +97,10 @@ std::string parameter_line(const rd::Dialog& d, int i) {
     };
     std::string name = trim_right(d.text(row_id(i, kName)));
     if (name.empty()) name = "RP(" + std::to_string(i) + ")";
-    std::string line = trim_right(d.text(row_id(i, kText))) + ":" + name + " DEFAULT=" +
-                       field(kDefault, "0") + " MIN=" + field(kMin, "0") + " MAX=" + field(kMax, "1") +
-                       " RELFAKT=" + field(kRelax, "1") + " REGRES=" + field(kRegression, "0");
+    std::string line = trim_right(d.text(row_id(i, kText))) + ":" + name +
+                       " DEFAULT=" + field(kDefault, "0") + " MIN=" + field(kMin, "0") +
+                       " MAX=" + field(kMax, "1") + " RELFAKT=" + field(kRelax, "1") +
+                       " REGRES=" + field(kRegression, "0");
     if (line.size() > kLineLength) line.resize(kLineLength);
     return line;
 }
@@ -155,7 +163,7 @@ void register_model_parameters_dialog() {
     c.push_back({K::Static, rd::kNoId,
                  "Description                 Name        Default         Min            Max  "
                  "      Relfact   Regression",
-                 90, 80, 273, 10});
+                 90, 80, 278, 10});
     const int x[kColumns] = {30, 155, 190, 225, 260, 295, 330};
     for (int k = 1; k <= kRows; ++k) {
         const int y = 90 + 10 * (k - 1);
@@ -221,7 +229,8 @@ void modify_parameters(rd::Dialog& text) {
                 for (int32_t i = 1; i <= n; ++i) {
                     const std::string key{letter, char('0' + i), '='};
                     const size_t p = columns.find(key);
-                    if (p != std::string::npos) d.set_text(ids[size_t(i - 1)], trim_right(columns.substr(p + 3, 2)));
+                    if (p != std::string::npos)
+                        d.set_text(ids[size_t(i - 1)], trim_right(columns.substr(p + 3, 2)));
                 }
             };
             take('X', NX, kStimulusCol);
@@ -235,10 +244,12 @@ void modify_parameters(rd::Dialog& text) {
         return;
     }
 
-    const int32_t nx = field_int(d, kStimuli), ny = field_int(d, kResponses), np = field_int(d, kParameters);
+    const int32_t nx = field_int(d, kStimuli), ny = field_int(d, kResponses),
+                  np = field_int(d, kParameters);
     const int32_t method = field_int(d, kMethod);
-    const std::string header = "IDENUM=" + I(8, IDENUM) + " METHOD=" + I(2, method) + " NEQ=" + I(3, NEQ) +
-                               " NPAR=" + I(2, np) + " INP=" + I(1, nx) + " OUT=" + I(1, ny);
+    const std::string header = "IDENUM=" + I(8, IDENUM) + " METHOD=" + I(2, method) +
+                               " NEQ=" + I(3, NEQ) + " NPAR=" + I(2, np) + " INP=" + I(1, nx) +
+                               " OUT=" + I(1, ny);
     // Every row the dialog shows is written back; a negative count would place column entries
     // before the line, and is refused like a count above the fields.
     if (H < 2 || H > kTextLines || nx < 0 || nx > 5 || ny < 0 || ny > 5 || np < 1 || np > kRows) {
@@ -254,14 +265,16 @@ void modify_parameters(rd::Dialog& text) {
         entry.resize(6, ' ');
         columns.replace(size_t(6 * s - 6), 6, entry);
     };
-    for (int32_t i = 1; i <= nx; ++i) slot(i, 'X', i, xc[size_t(i - 1)] = field_int(d, kStimulusCol[size_t(i - 1)]));
+    for (int32_t i = 1; i <= nx; ++i)
+        slot(i, 'X', i, xc[size_t(i - 1)] = field_int(d, kStimulusCol[size_t(i - 1)]));
     for (int32_t i = 1; i <= ny; ++i)
         slot(nx + i, 'Y', i, yc[size_t(i - 1)] = field_int(d, kResponseCol[size_t(i - 1)]));
     if (nx > 0 && ny > 0) {
         auto valid = [](int32_t c) { return c >= 2 && c <= 10; };
         for (int32_t i = 0; i < nx; ++i)
             for (int32_t j = 0; j < ny; ++j)
-                if (!valid(xc[size_t(i)]) || !valid(yc[size_t(j)]) || xc[size_t(i)] == yc[size_t(j)]) {
+                if (!valid(xc[size_t(i)]) || !valid(yc[size_t(j)]) ||
+                    xc[size_t(i)] == yc[size_t(j)]) {
                     d.release();
                     return;
                 }

@@ -28,13 +28,20 @@ struct RowIds {
     int text, name, value, min, max, relax, method;
 };
 constexpr std::array<RowIds, kRows> kRowIds{{
-    {1576, 1577, 1578, 1579, 1580, 1581, 1582}, {1588, 1589, 1583, 1584, 1585, 1586, 1587},
-    {1595, 1596, 1590, 1591, 1592, 1593, 1594}, {1609, 1610, 1604, 1605, 1606, 1607, 1608},
-    {1616, 1617, 1611, 1612, 1613, 1614, 1615}, {1623, 1624, 1618, 1619, 1620, 1621, 1622},
-    {1630, 1631, 1625, 1626, 1627, 1628, 1629}, {1637, 1638, 1632, 1633, 1634, 1635, 1636},
-    {1644, 1645, 1639, 1640, 1641, 1642, 1643}, {1651, 1652, 1646, 1647, 1648, 1649, 1650},
-    {1678, 1679, 1653, 1654, 1655, 1656, 1657}, {1680, 1681, 1658, 1659, 1660, 1661, 1662},
-    {1682, 1683, 1663, 1664, 1665, 1666, 1667}, {1684, 1685, 1668, 1669, 1670, 1671, 1672},
+    {1576, 1577, 1578, 1579, 1580, 1581, 1582},
+    {1588, 1589, 1583, 1584, 1585, 1586, 1587},
+    {1595, 1596, 1590, 1591, 1592, 1593, 1594},
+    {1609, 1610, 1604, 1605, 1606, 1607, 1608},
+    {1616, 1617, 1611, 1612, 1613, 1614, 1615},
+    {1623, 1624, 1618, 1619, 1620, 1621, 1622},
+    {1630, 1631, 1625, 1626, 1627, 1628, 1629},
+    {1637, 1638, 1632, 1633, 1634, 1635, 1636},
+    {1644, 1645, 1639, 1640, 1641, 1642, 1643},
+    {1651, 1652, 1646, 1647, 1648, 1649, 1650},
+    {1678, 1679, 1653, 1654, 1655, 1656, 1657},
+    {1680, 1681, 1658, 1659, 1660, 1661, 1662},
+    {1682, 1683, 1663, 1664, 1665, 1666, 1667},
+    {1684, 1685, 1668, 1669, 1670, 1671, 1672},
     {1686, 1687, 1673, 1674, 1675, 1676, 1677},
 }};
 
@@ -80,14 +87,19 @@ namespace rtd_detail {
 
 void register_optimisation_dialog() {
     using K = rd::ControlKind;
-    rd::DialogTemplate t = make_template(kResource, "Optimisation- modification of parameters", 622, 322);
+    rd::DialogTemplate t =
+        make_template(kResource, "Optimisation- modification of parameters", 622, 322);
     auto& c = t.controls;
     c.push_back({K::Button, rd::kOk, "&OK", 565, 150, 50, 14, rd::kDefaultButton});
     c.push_back({K::Button, rd::kCancel, "&Cancel", 565, 168, 50, 14});
-    const std::pair<const char*, int> heads[] = {{"Description", 5},   {"Name", 129}, {"Value", 182},
-                                                 {"Min", 234},          {"Max", 281},  {"Relfact", 328}};
+    const std::pair<const char*, int> heads[] = {{"Description", 5}, {"Name", 129},
+                                                 {"Value", 182},     {"Min", 234},
+                                                 {"Max", 281},       {"Relfact", 328}};
     for (const auto& [head, x] : heads) c.push_back({K::Static, rd::kNoId, head, x, 8, 45, 9});
-    c.push_back({K::Static, rd::kNoId, "Method (>3-steps of linear search]", 362, 1, 28, 18});
+    // On one line above the other heads, ending over the method column: the column is too narrow
+    // for the head's words.
+    c.push_back({K::Static, rd::kNoId, "Method (>3-steps of linear search]", 262, 0, 120, 8,
+                 rd::kAlignRight});
     c.push_back({K::GroupBox, rd::kNoId, "", 126, 12, 54, 186});
     for (int r = 0; r < kRows; ++r) {
         const RowIds& id = kRowIds[size_t(r)];
@@ -101,8 +113,8 @@ void register_optimisation_dialog() {
         c.push_back({K::Edit, id.method, "", 362, y, 20, 11});
     }
     c.push_back({K::GroupBox, rd::kNoId, "Target", 392, 4, 226, 126});
-    c.push_back({K::Static, rd::kNoId, "Criterion (0-abs.values, 1-relative, 2-squares,...)",
-                 398, 16, 180, 9});
+    c.push_back({K::Static, rd::kNoId, "Criterion (0-abs.values, 1-relative, 2-squares,...)", 398,
+                 16, 180, 9});
     c.push_back({K::Edit, kCriterion, "", 585, 14, 25, 11});
     c.push_back({K::Static, rd::kNoId, "First row of MOP:", 398, 30, 62, 9});
     c.push_back({K::Edit, kFirstRow, "", 460, 28, 40, 11});
@@ -111,14 +123,15 @@ void register_optimisation_dialog() {
     c.push_back({K::Static, rd::kNoId, "Number of column pairs=", 398, 44, 90, 9});
     c.push_back({K::Edit, kPairCount, "", 490, 42, 25, 11});
     c.push_back({K::Static, rd::kNoId,
-                 "Columns of MOP:       1.pair   2.pair   3.pair   4.pair   5.pair ", 398, 60,
-                 215, 9});
+                 "Columns of MOP:       1.pair   2.pair   3.pair   4.pair   5.pair ", 398, 60, 215,
+                 9});
     const char* pair_rows[] = {"Model prediction", "Experimental data", "Weights"};
     for (int k = 0; k < 3; ++k) {
         const int y = 72 + 16 * k;
         c.push_back({K::Static, rd::kNoId, pair_rows[k], 398, y + 1, 62, 9});
         const auto& ids = k == 0 ? kModelCol : k == 1 ? kDataCol : kWeightCol;
-        for (int p = 0; p < 5; ++p) c.push_back({K::Edit, ids[size_t(p)], "", 465 + 30 * p, y, 25, 12});
+        for (int p = 0; p < 5; ++p)
+            c.push_back({K::Edit, ids[size_t(p)], "", 465 + 30 * p, y, 25, 12});
     }
     c.push_back({K::Static, rd::kNoId, "Number of iterations=", 398, 136, 80, 9});
     c.push_back({K::Edit, kIterations, "", 480, 134, 25, 11});

@@ -6,11 +6,11 @@
 
 #include "core/model_area.hpp"
 #include "executor/runs_bodies.hpp"
+#include "graphics/axes.hpp"
 #include "graphics/locator.hpp"
 #include "graphics/picture_switching.hpp"
 #include "graphics/plot_state.hpp"
 #include "graphics/primitives.hpp"
-#include "graphics/axes.hpp"
 #include "graphics/setups.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
@@ -69,7 +69,9 @@ void log_window(float L, float U, float& lo, float& hi) {
 
 gr::PlotRange& view_range(int view) { return gr::plot_state().range[view - 1]; }
 
-void frame(const gr::PlotRange& r, int32_t colour) { gr::GMFREC(r.XMIN, r.XMAX, r.YMIN, r.YMAX, colour); }
+void frame(const gr::PlotRange& r, int32_t colour) {
+    gr::GMFREC(r.XMIN, r.XMAX, r.YMIN, r.YMAX, colour);
+}
 
 } // namespace
 
@@ -151,8 +153,8 @@ void RAXIS(rd::Dialog& d, int control, rd::Event) {
 }
 
 void DAXIS(int32_t&) {
-    (void)fio::write_line(kConsole,
-                          " Use mouse to select ZOOM (Left click for lower left and upper right corner).");
+    (void)fio::write_line(
+        kConsole, " Use mouse to select ZOOM (Left click for lower left and upper right corner).");
     ws::set_active(kGraphWindow);
     gr::GMFSW(1);
     if (gr::plot_state().view > 2) {
@@ -204,7 +206,8 @@ namespace rtd_detail {
 
 void register_time_curve_dialog() {
     using K = rd::ControlKind;
-    rd::DialogTemplate t = make_template(kResource, "Time curves (select transformations in menu to plot graphs)", 246, 132);
+    rd::DialogTemplate t = make_template(
+        kResource, "Time curves (select transformations in menu to plot graphs)", 246, 132);
     t.x = 440;
     t.y = 0;
     auto& c = t.controls;
@@ -227,7 +230,9 @@ void register_time_curve_dialog() {
     }
     c.push_back({K::Static, rd::kNoId, "Column", 2, 81, 24, 10});
     c.push_back({K::Static, rd::kNoId, "Colour", 2, 96, 23, 10});
-    c.push_back({K::Static, rd::kNoId, "Calculated average value of the 1st graph:", 35, 117, 136, 10});
+    // From the left margin: the dialog's font needs more room than the text's first place gave.
+    c.push_back(
+        {K::Static, rd::kNoId, "Calculated average value of the 1st graph:", 2, 117, 169, 10});
     c.push_back({K::Static, kAverage, "", 173, 115, 48, 12, rd::kBorder | rd::kSunken});
     c.push_back({K::Button, kMouse, "Mouse Left/Right click", 105, 55, 115, 15, rd::kHidden});
     c.push_back({K::Button, rd::kCancel, "&Quit", 203, 3, 35, 14, rd::kHidden});

@@ -4,6 +4,7 @@
 #include "cmdline/command_items.hpp"
 #include "cmdline/model_reset.hpp"
 #include "core/catalogue.hpp"
+#include "core/command_faults.hpp"
 #include "core/pumps.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/keyword_table.hpp"
@@ -35,11 +36,42 @@ bool rcgroup(int32_t g) { return g >= 1 && g <= kMaxRcGroups; }
 // Count of a per-kind table entry, cut to the slots that exist.
 int32_t used(int32_t n, int32_t slots) { return std::clamp(n, 0, slots); }
 
-void analys(std::string_view, int32_t) { shell::ANASET(item_int(1)); }
+// Whether group item k (value g) names one of groups 1..capacity; said when not. taken: the
+// group the command takes instead (the last one, for a number above the table), 0 for none.
+bool names_group(int32_t k, int32_t g, int32_t capacity, std::string_view what, int32_t taken = 0) {
+    const std::string instead = taken > 0
+                                    ? std::string(what) + " " + std::to_string(taken) + " is taken"
+                                    : std::string("nothing is defined");
+    return geometry::names_in_range(k, g, 1, capacity, what, instead);
+}
+bool names_kind(int32_t k) {
+    return geometry::names_in_range(k, item_int(k), 1, kElementKinds, "element kind",
+                                    "nothing is defined");
+}
+
+// A kind above 4 is taken as 4 (FLUENT), one below 1 leaves the active DOF kinds as they are.
+void analys(std::string_view, int32_t) {
+    const int32_t kind = item_int(1);
+    geometry::names_in_range(1, kind, 1, 4, "analysis kind",
+                             kind > 4 ? "kind 4 (FLUENT) is taken"
+                                      : "the active DOF kinds stay as they are");
+    shell::ANASET(kind);
+}
 
 void actset(std::string_view, int32_t) {
     const int32_t n = std::max(1, item_int(2));
-    switch (item_int(1)) {
+    static constexpr struct {
+        const char* group;
+        int32_t capacity;
+    } kGroups[] = {
+        {"E-group", kMaxEGroups}, {"MP-group", kMaxMpGroups}, {"RC-group", kMaxRcGroups}};
+    const int32_t kind = item_int(1);
+    if (!geometry::names_in_range(1, kind, 1, 3, "group kind",
+                                  "1 E-groups, 2 MP-groups, 3 RC-groups: nothing is set"))
+        return;
+    const auto& g = kGroups[kind - 1];
+    names_group(2, item_int(2), g.capacity, g.group, std::min(g.capacity, n));
+    switch (kind) {
     case 1:
         IEGACT = std::min(kMaxEGroups, n);
         break;
@@ -54,16 +86,19 @@ void actset(std::string_view, int32_t) {
     }
 }
 
-// The group written is the active group as clamped, so that an item above the capacity
-// never writes into another group's parameters.
+// A number above the table writes no group: the last group is no stand-in for another one,
+// whose parameters it would lose.
 void egroup_body(std::string_view, int32_t) {
     IEGACT = std::min(kMaxEGroups, item_int(1));
     IKIND = item_int(2);
     const int32_t g = IEGACT, k = IKIND;
     if (!element_kind(k) || g < 1) {
         fio::write_line(kConsoleUnit, " ERROR in element group parameter");
+        names_group(1, item_int(1), kMaxEGroups, "E-group");
+        names_kind(2);
         return;
     }
+    if (!names_group(1, item_int(1), kMaxEGroups, "E-group")) return;
     NEG = std::max<int32_t>(NEG, g);
     EGTAB(g, ENAME) = k;
     for (int32_t j = 2; j <= used(NEGK(k), 20); ++j) {
@@ -79,8 +114,11 @@ void rconst(std::string_view, int32_t) {
     const int32_t g = IRCACT, k = IKIND;
     if (!element_kind(k) || g < 1) {
         fio::write_line(kConsoleUnit, " ERROR in real const group parameter");
+        names_group(1, item_int(1), kMaxRcGroups, "RC-group");
+        names_kind(2);
         return;
     }
+    if (!names_group(1, item_int(1), kMaxRcGroups, "RC-group")) return;
     NRC = std::max<int32_t>(NRC, g);
     for (int32_t j = 1; j <= used(NRCK(k), 30); ++j) {
         const int32_t s = LRCK(k, j);
@@ -94,6 +132,8 @@ void mprop(std::string_view, int32_t) {
     const int32_t g = item_int(1), k = IKIND;
     if (!element_kind(k) || g < 1 || g > kMaxMpGroups) {
         fio::write_line(kConsoleUnit, " ERROR in material properties parameter");
+        names_group(1, g, kMaxMpGroups, "MP-group");
+        names_kind(2);
         return;
     }
     NMP = std::max<int32_t>(NMP, g);
@@ -109,6 +149,7 @@ void mprop(std::string_view, int32_t) {
 void rchex(std::string_view, int32_t) {
     IRCACT = std::min(kMaxRcGroups, item_int(1));
     const int32_t g = IRCACT;
+    names_group(1, item_int(1), kMaxRcGroups, "RC-group", std::max(g, 0));
     if (g < 1) return;
     NRC = std::max<int32_t>(NRC, g);
     RCTAB(g, AREA) = item_real(2);
@@ -118,13 +159,15 @@ void rchex(std::string_view, int32_t) {
 void rcpump(std::string_view, int32_t) {
     IEGACT = std::min(kMaxEGroups, item_int(1));
     IRCACT = std::min(kMaxRcGroups, item_int(2));
-    if (IEGACT >= 1 && IRCACT >= 1)
-        DEFPUM(IEGACT, IRCACT, item_int(3), item_real(4), item_real(5), item_real(6));
+    const bool both = IEGACT >= 1 && IRCACT >= 1;
+    names_group(1, item_int(1), kMaxEGroups, "E-group", both ? IEGACT() : 0);
+    names_group(2, item_int(2), kMaxRcGroups, "RC-group", both ? IRCACT() : 0);
+    if (both) DEFPUM(IEGACT, IRCACT, item_int(3), item_real(4), item_real(5), item_real(6));
 }
 
 void rcepum(std::string_view, int32_t) {
     const int32_t e = item_int(1);
-    if (e < 1 || e > std::min<int32_t>(NE, kMaxElements)) return;
+    if (!geometry::names_one_of(1, e, std::min<int32_t>(NE, kMaxElements), "element")) return;
     IEGACT = IEGE(e);
     IRCACT = IRCE(e);
     if (rcgroup(IRCACT) && egroup(IEGACT))
@@ -176,24 +219,33 @@ void exchanger(const ExchangerForm& form, int32_t e, int32_t r, int32_t shift,
 }
 
 void rchev(std::string_view, int32_t) {
-    exchanger(kChevron, std::min(kMaxEGroups, item_int(1)), std::min(kMaxRcGroups, item_int(2)), 0,
-              false);
+    const int32_t e = std::min(kMaxEGroups, item_int(1)), r = std::min(kMaxRcGroups, item_int(2));
+    const bool both = e >= 1 && r >= 1;
+    names_group(1, item_int(1), kMaxEGroups, "E-group", both ? e : 0);
+    names_group(2, item_int(2), kMaxRcGroups, "RC-group", both ? r : 0);
+    exchanger(kChevron, e, r, 0, false);
 }
 
 void rcehev(std::string_view, int32_t) {
     const int32_t el = item_int(1);
-    if (el < 1 || el > std::min<int32_t>(NE, kMaxElements)) return;
+    if (!geometry::names_one_of(1, el, std::min<int32_t>(NE, kMaxElements), "element")) return;
     exchanger(kChevron, IEGE(el), IRCE(el), -1, false);
 }
 
-void rcstub(std::string_view, int32_t) { exchanger(kStub, item_int(1), item_int(2), 0, true); }
-void rcsth(std::string_view, int32_t) { exchanger(kHairpin, item_int(1), item_int(2), 0, true); }
+// The stub and hairpin forms take their group numbers as they stand.
+void unclamped_exchanger(const ExchangerForm& form) {
+    names_group(1, item_int(1), kMaxEGroups, "E-group");
+    names_group(2, item_int(2), kMaxRcGroups, "RC-group");
+    exchanger(form, item_int(1), item_int(2), 0, true);
+}
+void rcstub(std::string_view, int32_t) { unclamped_exchanger(kStub); }
+void rcsth(std::string_view, int32_t) { unclamped_exchanger(kHairpin); }
 
 // A rectangular channel: hydraulic diameter, and an area whose sign tells the longer side.
 void rcross(std::string_view, int32_t) {
     IRCACT = item_int(1);
     const int32_t g = IRCACT;
-    if (!rcgroup(g)) return;
+    if (!names_group(1, g, kMaxRcGroups, "RC-group")) return;
     const float a = item_real(2), b = item_real(3);
     if (!(a > 0.0f && b > 0.0f)) return;
     RCTAB(g, DD) = 2.0f * a * b / (a + b);

@@ -65,8 +65,13 @@ template <auto& Count, auto& Columns> void ports(std::string_view, int32_t) {
 
 void inimod(std::string_view, int32_t) { shell::TELVAR(); }
 
-// CONVOL, IMPULS and INTEGR: the runner tells them apart by the keyword.
+// CONVOL, IMPULS and INTEGR: the runner tells them apart by the keyword. A method the runner
+// would refuse is refused here, before the model takes any item, and counts as a failed run.
 void convol(std::string_view, int32_t) {
+    if (!method_usable(I(1))) {
+        shell::count_refused_run();
+        return;
+    }
     store_method();
     const int32_t outputs = std::clamp<int32_t>(NOUT, 0, kMaxPorts);
     for (int32_t i = 1; i <= outputs; ++i) {

@@ -1,11 +1,13 @@
 // Boundary and initial conditions: DOF status and values at nodes, curves, contours, surfaces
 // and keypoints, initial values from user functions, clearing of the mesh, element means.
 #include "executor/element_values.hpp"
+#include "executor/geometric_model.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
 #include "executor/plot_requests.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/user_functions.hpp"
 #include "felib/boundary_values.hpp"
@@ -18,9 +20,20 @@ using namespace core;
 
 namespace {
 
-bool dof_kind(int32_t k) { return k >= 1 && k <= kDofSlots; }
+using geometry::names_in_range;
+using geometry::names_one_of;
 
-void undefined_dof() { message(kMsgInfo, "Undefined DOF, use command ANALYSIS"); }
+// Whether item k names a DOF kind (1..30); said when not.
+bool dof_kind(int32_t item, int32_t k) { return names_in_range(item, k, 1, kDofSlots, "DOF kind"); }
+
+// Item `item` names a DOF kind the analysis does not hold.
+void not_in_analysis(int32_t item) {
+    core::item_names_nothing(item, "DOF kind of the analysis", "use command ANALYSIS");
+}
+void undefined_dof(int32_t item) {
+    message(kMsgInfo, "Undefined DOF, use command ANALYSIS");
+    not_in_analysis(item);
+}
 
 // Markers are asked for by node number and marker kind; the picture projects the node (ROT).
 void mark(std::string_view routine, int32_t n, int32_t kind) { request_plot(routine, n, kind); }
@@ -38,7 +51,7 @@ void curve_values(int32_t c, int32_t k, int32_t status, const float* P) {
     felib::FMND3CR(p.X, p.Y, p.Z, P, NCRP(c), k, status, &XND(1), &YND(1), &ZND(1), node_total(),
                    felib::model_dof_tables(), TOL);
     if (LPU(k) < 0)
-        undefined_dof();
+        undefined_dof(2);
     else
         mark_fixed_nodes(k);
 }
@@ -46,7 +59,8 @@ void curve_values(int32_t c, int32_t k, int32_t status, const float* P) {
 // NFCR curve, kind, status, value at start, end, middle.
 void body_nfcr(std::string_view, int32_t) {
     const int32_t c = ItemInt(1), k = ItemInt(2);
-    if (c < 1 || c > NCR || !dof_kind(k)) return;
+    const bool curve = names_one_of(1, c, std::min<int32_t>(NCR, kMaxCurves), "curve");
+    if (!dof_kind(2, k) || !curve) return;
     const float P[3] = {ItemReal(4), ItemReal(5), ItemReal(6)};
     curve_values(c, k, ItemInt(3), P);
 }
@@ -54,7 +68,10 @@ void body_nfcr(std::string_view, int32_t) {
 // NFCT contour, kind, status, value: every curve of the contour in turn.
 void body_nfct(std::string_view, int32_t) {
     const int32_t t = ItemInt(1), k = ItemInt(2);
-    if (t < 1 || t > kMaxContours || !dof_kind(k)) return;
+    // A contour without curves is no contour either.
+    const bool contour = t >= 1 && t <= kMaxContours && NCONTC(t) > 0;
+    if (!contour) core::item_names_nothing(1, "contour", "a contour (1 to 10) is made by CTR");
+    if (!dof_kind(2, k) || !contour) return;
     const float P[3] = {ItemReal(4), ItemReal(4), ItemReal(4)};
     const int32_t curves = std::clamp<int32_t>(NCONTC(t), 0, ICONT.rows);
     for (int32_t j = 1; j <= curves; ++j) {
@@ -67,14 +84,15 @@ void body_nfct(std::string_view, int32_t) {
 // NFSF surface (negative: mark the nodes), kind, status, values at the surface's points.
 void body_nfsf(std::string_view, int32_t) {
     const int32_t s = std::abs(ItemInt(1)), k = ItemInt(2);
-    if (s < 1 || s > NSF || !dof_kind(k)) return;
+    const bool surface = names_one_of(1, s, std::min<int32_t>(NSF, kMaxSurfaces), "surface");
+    if (!dof_kind(2, k) || !surface) return;
     const EntityPoints p = surface_points(s);
     float P[8] = {};
     for (int32_t j = 1; j <= p.count; ++j) P[j - 1] = ItemReal(j + 3);
     felib::FMND3SF(p.X, p.Y, p.Z, P, NSFP(s), k, ItemInt(3), &XND(1), &YND(1), &ZND(1),
                    node_total(), felib::model_dof_tables(), TOL);
     if (LPU(k) < 0) {
-        undefined_dof();
+        undefined_dof(2);
         return;
     }
     if (ItemInt(1) >= 0) return;
@@ -90,7 +108,7 @@ void body_nfsf(std::string_view, int32_t) {
 void node_value(int32_t n, int32_t k) {
     const int32_t i = dof_index(k, n);
     if (i == 0) {
-        undefined_dof();
+        undefined_dof(2);
         return;
     }
     IPU(i) = ItemInt(3);
@@ -101,17 +119,21 @@ void node_value(int32_t n, int32_t k) {
 // NF node, kind, status, value.
 void body_nf(std::string_view, int32_t) {
     const int32_t n = ItemInt(1), k = ItemInt(2);
-    if (!dof_kind(k) || n < 1 || n > node_total()) return;
+    const bool node = names_one_of(1, n, node_total(), "node");
+    if (!dof_kind(2, k) || !node) return;
     node_value(n, k);
 }
 
 // NFPT keypoint, kind, status, value: at the node nearest to the keypoint.
 void body_nfpt(std::string_view, int32_t) {
     const int32_t p = ItemInt(1), k = ItemInt(2);
-    if (!dof_kind(k) || p < 1 || p > NPT) return;
+    const bool point = names_one_of(1, p, std::min<int32_t>(NPT, kMaxPoints), "point");
+    if (!dof_kind(2, k) || !point) return;
     const int32_t nearest = nearest_node(p);
     if (nearest == 0) {
-        undefined_dof();
+        message(kMsgInfo, "Undefined DOF, use command ANALYSIS");
+        core::report_fault(" " + Keyword.trimmed() +
+                           ": there is no node nearest to the point: the model has no nodes");
         return;
     }
     node_value(nearest, k);
@@ -122,10 +144,12 @@ void body_nfpt(std::string_view, int32_t) {
 void body_initia(std::string_view, int32_t) {
     const int32_t k = ItemInt(1), f = ItemInt(2);
     const bool function = (f >= -10 && f <= 50) || (std::abs(f) >= 101 && std::abs(f) <= 105);
-    if (!dof_kind(k) || !function) return;
+    if (!function)
+        core::item_names_nothing(2, "function", "functions are -10 to 50 (and 101 to 105)");
+    if (!dof_kind(1, k) || !function) return;
     TIME = 0.0f;
     if (LPU(k) < 0) {
-        undefined_dof();
+        undefined_dof(1);
         return;
     }
     // The DOF variables the functions read: kinds 1..NJ that are active, from V3.
@@ -160,8 +184,11 @@ void body_inikvd(std::string_view, int32_t) {
 
 // MOFE kind, column 1..5.
 void body_mofe(std::string_view, int32_t) {
-    if (ItemInt(2) > 5 || ItemInt(1) <= 0 || ItemInt(2) <= 0) return;
-    MOFE(ItemInt(1), ItemInt(2));
+    const int32_t k = ItemInt(1);
+    const bool column = names_in_range(2, ItemInt(2), 1, 5, "element parameter column");
+    if (!dof_kind(1, k) || !column) return;
+    if (LPU(k) < 0) return not_in_analysis(1);
+    MOFE(k, ItemInt(2));
 }
 
 } // namespace

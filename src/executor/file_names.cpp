@@ -3,6 +3,8 @@
 
 #include "executor/file_records.hpp"
 
+#include "core/command_faults.hpp"
+
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
@@ -43,6 +45,15 @@ void release(std::string_view path) {
     if (q.opened) (void)fio::close_unit(q.unit);
 }
 
+// The name without leading blanks, cut to its 20-character field, without trailing blanks.
+std::string working_name(const std::string& NAME) {
+    const size_t b = NAME.find_first_not_of(' ');
+    std::string name = b == std::string::npos ? std::string() : NAME.substr(b);
+    if (name.size() > kNameField) name.resize(kNameField);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
 bool has_folder(std::string_view name) { return name.find_first_of("\\/") != std::string::npos; }
 
 // Steps of FOPEN before the user is asked: true when IU is open.
@@ -75,12 +86,7 @@ bool open_named(int32_t IU, const std::string& name) {
 void set_file_chooser(FileChooser chooser) { g_chooser = chooser ? chooser : typed_name; }
 
 void FOPEN(int32_t IU, std::string& NAME) {
-    std::string name = NAME;
-    const size_t b = name.find_first_not_of(' ');
-    name = b == std::string::npos ? std::string() : name.substr(b);
-    if (name.size() > kNameField) name.resize(kNameField);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-
+    const std::string name = working_name(NAME);
     (void)fio::close_unit(IU);
     if (open_named(IU, name)) return;
     (void)fio::close_unit(IU);
@@ -92,6 +98,36 @@ void FOPEN(int32_t IU, std::string& NAME) {
     const size_t cut = full.find_last_of("/\\");
     NAME = cut == std::string::npos ? full : full.substr(cut + 1);
     console_line(" Opening file " + NAME);
+}
+
+bool open_input(int32_t IU, const std::string& NAME, bool announce) {
+    const std::string name = working_name(NAME);
+    (void)fio::close_unit(IU);
+    if (name.empty()) {
+        core::report_fault(" ERROR: no file is named: nothing is read");
+        return false;
+    }
+    // A name with a folder part is looked up there only.
+    const std::optional<std::string> found =
+        has_folder(name) ? fio::find_in_current(name) : fio::find_existing(name);
+    if (!found) {
+        core::report_fault(" ERROR: " + name + " is not read: there is no such file");
+        return false;
+    }
+    release(*found);
+    const fio::IoStatus st = fio::open_text(IU, *found, fio::Status::Old, fio::Access::ReadOnly);
+    if (!st.ok()) {
+        (void)fio::close_unit(IU);
+        core::report_fault(" ERROR: " + name + " is not read: " + st.message);
+        return false;
+    }
+    if (!announce) return true;
+    const bool in_files = !fio::find_in_current(name);
+    (void)fio::write_fmt(file_io::kConsole,
+                         in_files ? "(' Opening ',A,' (directory /FILES) on unit',I3)"
+                                  : "(' Opening file ',A,' on unit',I3)",
+                         field20(name), IU);
+    return true;
 }
 
 bool put_file_number(std::string& name, int32_t n) {

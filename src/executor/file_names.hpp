@@ -15,6 +15,12 @@ namespace korvid::executor {
 // first. IU is left open for the caller; " Opening ..." on the console says where.
 void FOPEN(int32_t IU, std::string& NAME);
 
+// FOPEN for a file that is only read: NAME is looked up as FOPEN looks it up and opened
+// read-only; a file that is not there is never made. False, with the file and the cause said
+// aloud (a counted fault) and IU closed, when there is nothing to read. announce: the
+// " Opening ..." line of FOPEN on the console.
+bool open_input(int32_t IU, const std::string& NAME, bool announce = true);
+
 // What kvd keeps on a unit of its own (the session file, the listing, a window, ...), or empty
 // for a unit that is free for the user's files (OPEN refuses kvd's own).
 std::string_view unit_kept_by_kvd(int32_t unit);

@@ -2,6 +2,7 @@
 #include "executor/function_commands.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
 #include "core/user_functions.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/keyword_table.hpp"
@@ -90,6 +91,7 @@ void funval(std::string_view, int32_t) {
     shell::LOVARI(code, std::clamp(length, 0, kCodeWords), word, kind);
     if (kind <= 0 || !valid_word(word)) {
         fio::write_line(kConsoleUnit, " Undefined variable.");
+        core::item_names_nothing(1, "variable", "nothing is assigned");
         return;
     }
     if (kind == 1) {
@@ -110,18 +112,22 @@ void report_integral(float result, std::string_view format) {
 }
 
 void intgcr(std::string_view, int32_t) {
+    geometry::names_one_of(1, item_int(1), std::min<int32_t>(NCR, kMaxCurves), "curve");
     float result = INTEGRAL;
     felib::INTGCR(item_int(1), item_int(2), result);
     report_integral(result, "(' Integral (CR',I2,',function',I3,')=',E10.3)");
 }
 
 void intgsf(std::string_view, int32_t) {
+    geometry::names_one_of(1, item_int(1), std::min<int32_t>(NSF, kMaxSurfaces), "surface");
     float result = INTEGRAL;
     felib::INTGSF(item_int(1), item_int(2), result);
     report_integral(result, "(' Integral (SF',I2,',function',I3,')=',E10.3)");
 }
 
 void intgel(std::string_view, int32_t) {
+    if (geometry::names_in_range(1, item_int(1), 1, kDofSlots, "DOF kind") && LPU(item_int(1)) < 0)
+        core::item_names_nothing(1, "DOF kind of the analysis", "use command ANALYSIS");
     float result = INTEGRAL;
     felib::INTGEL(item_int(1), item_int(2), item_int(3), item_int(4), item_int(5), result);
     report_integral(result, "(' Integral (DOF',I2,'*function',I3,')=',E10.3)");

@@ -3,6 +3,7 @@
 #include "executor/geometric_model.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
 #include "felib/graded_division.hpp"
 #include "platform/fio/units.hpp"
 
@@ -108,6 +109,42 @@ int32_t clamped_point(int32_t k) { return std::max(1, std::min({item_int(k), NPT
 
 void capacity_reached(const char* what, int32_t capacity) {
     fio::write_list(shell::kConsoleUnit, std::string(" MAX.") + what + "=", capacity);
+}
+
+namespace {
+std::string detail(std::string has, std::string_view instead) {
+    if (!instead.empty()) has += ": " + std::string(instead);
+    return has;
+}
+} // namespace
+
+bool names_one_of(int32_t k, int32_t n, int32_t count, std::string_view what,
+                  std::string_view instead) {
+    if (n >= 1 && n <= count) return true;
+    const std::string w(what);
+    const std::string has = count <= 0   ? "the model has no " + w + "s"
+                            : count == 1 ? "the model has " + w + " 1 only"
+                                         : "the model has " + w + "s 1 to " + std::to_string(count);
+    core::item_names_nothing(k, what, detail(has, instead));
+    return false;
+}
+
+bool names_in_range(int32_t k, int32_t n, int32_t first, int32_t last, std::string_view what,
+                    std::string_view instead) {
+    if (n >= first && n <= last) return true;
+    core::item_names_nothing(
+        k, what,
+        detail(std::string(what) + "s are " + std::to_string(first) + " to " + std::to_string(last),
+               instead));
+    return false;
+}
+
+int32_t named_point(int32_t k) {
+    const int32_t p = clamped_point(k);
+    if (p != item_int(k))
+        names_one_of(k, item_int(k), std::min<int32_t>(NPT(), kMaxPoints), "point",
+                     "point " + std::to_string(p) + " is taken");
+    return p;
 }
 
 } // namespace geometry

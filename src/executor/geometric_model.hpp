@@ -5,6 +5,7 @@
 #include "core/model_area.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 namespace korvid::executor {
 
@@ -78,6 +79,16 @@ inline float item_real(int32_t k) {
 int32_t clamped_point(int32_t k);
 // " MAX.<what>=" and the capacity on the console: a command that would overrun a table.
 void capacity_reached(const char* what, int32_t capacity);
+
+// Whether item k, of value n, names one of the `count` entities (`what`: "curve") the model
+// has; when not, it is said and counted (instead: what the command does then, if anything).
+bool names_one_of(int32_t k, int32_t n, int32_t count, std::string_view what,
+                  std::string_view instead = {});
+// Whether item k, of value n, lies in first..last, the numbers of `what` ("E-group").
+bool names_in_range(int32_t k, int32_t n, int32_t first, int32_t last, std::string_view what,
+                    std::string_view instead = {});
+// A point number from an item as clamped_point takes it; a number that names no point is said.
+int32_t named_point(int32_t k);
 } // namespace geometry
 
 } // namespace korvid::executor

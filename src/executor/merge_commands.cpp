@@ -2,9 +2,10 @@
 #include "executor/keyword_table.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
-#include "executor/renumbering.hpp"
 #include "executor/plot_requests.hpp"
+#include "executor/renumbering.hpp"
 
+#include "core/command_faults.hpp"
 #include "felib/node_merge.hpp"
 #include "felib/point_location.hpp"
 #include "platform/fio/units.hpp"
@@ -54,6 +55,23 @@ void body_nmergs(std::string_view, int32_t) {
     compress();
 }
 
+// Whether the group items first .. first + 2 (E-, RC-, MP-group) name groups of the tables (a
+// number below 1 stands for group 1); said when not, and then no element is changed.
+bool groups_named(int32_t first) {
+    static constexpr struct {
+        int32_t capacity;
+        const char* what;
+    } kGroups[] = {
+        {kMaxEGroups, "E-group"}, {kMaxRcGroups, "RC-group"}, {kMaxMpGroups, "MP-group"}};
+    bool named = true;
+    for (int32_t i = 0; i < 3; ++i)
+        if (ItemInt(first + i) > kGroups[i].capacity)
+            named = geometry::names_in_range(first + i, ItemInt(first + i), 1, kGroups[i].capacity,
+                                             kGroups[i].what, "no element is changed") &&
+                    named;
+    return named;
+}
+
 // Groups of element e, each at least 1, and its picture in the group-change colours.
 void regroup(int32_t e, int32_t eg, int32_t rc, int32_t mp) {
     IEGE(e) = std::max(1, eg);
@@ -66,7 +84,9 @@ void regroup(int32_t e, int32_t eg, int32_t rc, int32_t mp) {
 void body_ermod(std::string_view, int32_t) {
     const float r = ItemReal(3);
     const int32_t p = ItemInt(2);
-    if (r <= 0.0f || p < 1 || p > NPT) return;
+    const bool point = geometry::names_one_of(2, p, std::min<int32_t>(NPT, kMaxPoints), "point",
+                                              "no element is changed");
+    if (!groups_named(4) || !point || r <= 0.0f) return;
     float x, y, z;
     point_xyz(p, x, y, z);
     int32_t count = 0;
@@ -87,14 +107,17 @@ void body_ermod(std::string_view, int32_t) {
 // ERMEL element, E-, RC-, MP-group.
 void body_ermel(std::string_view, int32_t) {
     const int32_t e = ItemInt(1);
-    if (e < 1 || e > element_total()) return;
+    const bool element = geometry::names_one_of(1, e, element_total(), "element");
+    if (!groups_named(2) || !element) return;
     regroup(e, ItemInt(2), ItemInt(3), ItemInt(4));
 }
 
 // ERMSF surface, E-, RC-, MP-group: the elements whose centre projects inside the surface.
 void body_ermsf(std::string_view, int32_t) {
     const int32_t s = ItemInt(1);
-    if (s < 1 || s > NSF) return;
+    const bool surface = geometry::names_one_of(1, s, std::min<int32_t>(NSF, kMaxSurfaces),
+                                                "surface", "no element is changed");
+    if (!groups_named(2) || !surface) return;
     const EntityPoints p = surface_points(s);
     for (int32_t e = 1; e <= element_total(); ++e) {
         float xc, yc, zc;

@@ -8,6 +8,7 @@
 #include "executor/mesh_views.hpp"
 #include "executor/plot_requests.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/particles.hpp"
 #include "felib/mesh_curves_surfaces.hpp"
@@ -104,7 +105,10 @@ void body_mcr(std::string_view, int32_t) {
     const int32_t rc = ItemInt(5) >= 1 && ItemInt(5) <= kMaxRcGroups ? ItemInt(5) : IRCACT;
     walk_item_range(6, 7, [rc](int32_t c) {
         // The first curve out of range ends the whole command.
-        if (c < 1 || c > NCR) return false;
+        if (c < 1 || c > NCR) {
+            if (c == ItemInt(1)) geometry::names_one_of(1, c, NCR, "curve", "nothing is meshed");
+            return false;
+        }
         const EntityPoints p = curve_points(c);
         request_plot("PLOTCR", c, 2);
         const int32_t ne0 = NE;
@@ -168,7 +172,9 @@ EntityPoints reversed(const EntityPoints& p, int32_t kind) {
 // in the other circulation, since the plane elements of a model must all have positive area.
 void body_msf(std::string_view, int32_t) {
     const int32_t s = ItemInt(1);
-    if (s < 1 || s > NSF) return;
+    if (!geometry::names_one_of(1, s, std::min<int32_t>(NSF, kMaxSurfaces), "surface",
+                                "nothing is meshed"))
+        return;
     const EntityPoints p = surface_points(s);
     request_plot("PLOTSF", s, 1);
     const int32_t ne0 = NE;
@@ -206,7 +212,10 @@ void body_msf(std::string_view, int32_t) {
 void body_mvl(std::string_view, int32_t) {
     walk_item_range(9, 10, [](int32_t v) {
         // A volume out of range is skipped.
-        if (v < 1 || v > NVL) return true;
+        if (v < 1 || v > NVL) {
+            if (v == ItemInt(1)) geometry::names_one_of(1, v, NVL, "volume", "it is skipped");
+            return true;
+        }
         const EntityPoints p = volume_points(v);
         request_plot("PLOTVL", v, 1);
         const int32_t ne0 = NE;
@@ -229,6 +238,20 @@ void body_mvl(std::string_view, int32_t) {
 
 bool curve_exists(int32_t c) { return c >= 1 && c <= NCR; }
 
+// Whether curve items 1 and 2 name curves and the E-group items (a number above the table; 0
+// is the generators' own refusal) name E-groups; said when not.
+bool curves_and_groups(std::initializer_list<int32_t> egroup_items) {
+    const int32_t curves = std::min<int32_t>(NCR, kMaxCurves);
+    bool named = geometry::names_one_of(1, ItemInt(1), curves, "curve", "nothing is made");
+    named = geometry::names_one_of(2, ItemInt(2), curves, "curve", "nothing is made") && named;
+    for (int32_t k : egroup_items)
+        if (ItemInt(k) > kMaxEGroups)
+            named = geometry::names_in_range(k, ItemInt(k), 1, kMaxEGroups, "E-group",
+                                             "nothing is made") &&
+                    named;
+    return named;
+}
+
 void draw_new(int32_t ne0) {
     for (int32_t e = std::max(ne0, 0) + 1; e <= element_total(); ++e) request_plot("PLOTEL", e, 0);
 }
@@ -236,10 +259,9 @@ void draw_new(int32_t ne0) {
 // MCR2 C1, C2, N, MP1, MP2, RC1, RC2, RCX, EGP, EGX.
 void body_mcr2(std::string_view, int32_t) {
     const int32_t ne0 = NE;
-    if (!curve_exists(ItemInt(1)) || !curve_exists(ItemInt(2))) {
+    if (!curve_exists(ItemInt(1)) || !curve_exists(ItemInt(2)))
         message(kMsgInfo, "Error in CR-number");
-        return;
-    }
+    if (!curves_and_groups({9, 10})) return;
     FTMCR2(ItemInt(1), ItemInt(2), ItemInt(3), ItemInt(6), ItemInt(7), ItemInt(4), ItemInt(5),
            ItemInt(8), ItemInt(9), ItemInt(10));
     draw_new(ne0);
@@ -248,7 +270,7 @@ void body_mcr2(std::string_view, int32_t) {
 // MCR4 C1, C2, RCX, EGX.
 void body_mcr4(std::string_view, int32_t) {
     const int32_t ne0 = NE;
-    if (!curve_exists(ItemInt(1)) || !curve_exists(ItemInt(2))) return;
+    if (!curves_and_groups({4})) return;
     FTMHEX(ItemInt(1), ItemInt(2), ItemInt(4), ItemInt(3));
     draw_new(ne0);
 }
@@ -265,7 +287,11 @@ void body_pardel(std::string_view, int32_t) {
     for (int32_t k = std::min<int32_t>(ItemInt(2), NPARTE); k >= first; --k) PARDEL(k);
 }
 
-void body_attach(std::string_view, int32_t) { felib::ATTACH(ItemInt(1), ItemReal(2)); }
+void body_attach(std::string_view, int32_t) {
+    geometry::names_one_of(1, ItemInt(1), std::min<int32_t>(NCR, kMaxCurves), "curve",
+                           "no node is moved");
+    felib::ATTACH(ItemInt(1), ItemReal(2));
+}
 
 } // namespace
 

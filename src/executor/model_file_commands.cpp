@@ -10,6 +10,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "core/catalogue.hpp"
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
@@ -53,9 +54,7 @@ std::string data_file_name(int32_t k) {
 // A file written whole that could not be put in place: the old file of the name stays.
 void report_unwritten(const fio::IoStatus& st) {
     if (st.ok()) return;
-    const std::string text = " ERROR: " + st.message + "; the file keeps what it held.";
-    message(kMsgError, text);
-    console(text);
+    core::report_fault(" ERROR: " + st.message + "; the file keeps what it held.");
 }
 
 // The model file is written whole: an old file of the name stays as it was until the new one
@@ -72,23 +71,33 @@ void writeb(std::string_view, int32_t) {
     report_unwritten(st);
 }
 
-// A file that cannot be read is refused whole, with what is wrong with it; the model stays.
+// A file that cannot be read is refused whole, with what is wrong with it; the model stays,
+// and so does the problem's name: results go on under the name of the model that is there.
 void readb(std::string_view, int32_t) {
-    const std::string name = name_problem(1);
+    const std::string name = item_text(1).substr(0, size_t(ProblemName.len));
+    const std::string file = name + ".BIN";
     (void)fio::close_unit(kFileUnit);
-    if (!fio::open_binary(kFileUnit, name + ".BIN", fio::Status::Old, fio::Access::ReadOnly).ok()) {
+    const fio::IoStatus opened =
+        fio::open_binary(kFileUnit, file, fio::Status::Old, fio::Access::ReadOnly);
+    if (!opened.ok()) {
         (void)fio::close_unit(kFileUnit);
+        core::report_fault(" ERROR: " + file + " is not read: " +
+                           (opened.code == fio::kIoNoFile ? std::string("there is no such file")
+                                                          : opened.message) +
+                           "; the model is kept as it was.");
         return;
     }
     int32_t error = 0;
     std::string why;
     READBIN(kFileUnit, error, &why);
     if (error != 0) {
-        message(kMsgError, " " + name + ".BIN refused: " + why);
-        console(" " + why + "; the model is kept as it was.");
+        message(kMsgError, " " + file + " refused: " + why);
+        core::report_fault(" ERROR: " + file + " is not read: " + why +
+                           "; the model is kept as it was.");
         (void)fio::write_fmt(kConsoleUnit, "(' Failed. Inconsistent database',I12)", error);
     } else {
-        console(" Reading [" + name + ".bin] completed.");
+        (void)name_problem(1);
+        console(" Reading [" + ProblemName.trimmed() + ".bin] completed.");
     }
     (void)fio::close_unit(kFileUnit);
 }
@@ -105,15 +114,20 @@ void write_command(std::string_view, int32_t) {
     const int32_t type = ItemInt(1);
     if (type >= 1 && type <= 7) {
         const auto& w = kWriters[type - 1];
+        const std::string file = item_text(2) + w.extension;
         (void)fio::close_unit(kFileUnit);
-        if (fio::open_text(kFileUnit, item_text(2) + w.extension, fio::Status::Rewrite).ok()) {
-            if (w.writer) {
-                w.writer(kFileUnit);
-            } else if (const int32_t k = ItemInt(3); k >= 2 && k <= 10) {
-                // A column beyond the matrix leaves the file empty, as the time column does.
-                (void)fio::write_fmt(kFileUnit, "(' t[s]     C',I1)", k - 1);
-                WRTC(kFileUnit, k);
-            }
+        const fio::IoStatus opened = fio::open_text(kFileUnit, file, fio::Status::Rewrite);
+        if (!opened.ok()) {
+            // Nothing was written: no closing line for a file that was never open.
+            core::report_fault(" ERROR: " + file + " is not written: " + opened.message);
+            return;
+        }
+        if (w.writer) {
+            w.writer(kFileUnit);
+        } else if (const int32_t k = ItemInt(3); k >= 2 && k <= 10) {
+            // A column beyond the matrix leaves the file empty, as the time column does.
+            (void)fio::write_fmt(kFileUnit, "(' t[s]     C',I1)", k - 1);
+            WRTC(kFileUnit, k);
         }
     }
     fio::FINQUIRE(kFileUnit, std::span<char>(StartFile.ptr(), size_t(StartFile.len)));
@@ -123,9 +137,8 @@ void write_command(std::string_view, int32_t) {
 
 void read_command(std::string_view, int32_t) {
     (void)fio::close_unit(kFileUnit);
-    std::string name = data_file_name(2);
-    FOPEN(kFileUnit, name);
-    FileMask.set(name);
+    const std::string name = data_file_name(2);
+    if (!open_input(kFileUnit, name)) return;
     const auto I = [](int32_t k) { return ItemInt(k); };
     switch (I(1)) {
     case 1:
@@ -173,8 +186,7 @@ void readts(std::string_view, int32_t) {
     const int32_t kind = std::max(1, ItemInt(3));
     FILINUM(name, ItemInt(2));
     FileMask.set(name);
-    FOPEN(kFileUnit, name);
-    FileMask.set(name);
+    if (!open_input(kFileUnit, name)) return;
     const std::string_view dof = kind <= DOFNAM.count ? DOFNAM.view(kind) : "    ";
     console(" Opening file [" + name + "] and importing " + std::string(dof));
     READCONC(kFileUnit, kind, ItemInt(4));
@@ -189,10 +201,7 @@ void reomat_command(std::string_view, int32_t) {
     }
     (void)fio::close_unit(kFileUnit);
     const std::string name = data_file_name(1);
-    if (!fio::open_text(kFileUnit, name, fio::Status::Old, fio::Access::ReadOnly).ok()) {
-        (void)fio::close_unit(kFileUnit);
-        return;
-    }
+    if (!open_input(kFileUnit, name, false)) return;
     int32_t table[10], matrix[10];
     for (int32_t k = 1; k <= n; ++k) {
         table[k - 1] = ItemInt(2 * k + 3);

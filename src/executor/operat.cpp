@@ -4,6 +4,7 @@
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/setup_file.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "core/procedure_interp.hpp"
@@ -172,7 +173,11 @@ void OPERAT(char* line, int32_t unit) {
     if (line[0] == 'C' && line[1] == '*') return;
     // A blank line would leave the previous keyword in place and run that command again.
     if (blank(line)) return;
-    if (PROCOM(line, kLineLength) < 0) return;
+    // A refused line has not run: the session file does not keep it either.
+    if (PROCOM(line, kLineLength) < 0) {
+        unjournal_refused_line();
+        return;
+    }
     if (const KeywordEntry* e = find_keyword(Keyword.view())) {
         if (!run_body(e->body, std::string_view(line, kLineLength), unit)) not_defined();
         return;
@@ -182,6 +187,7 @@ void OPERAT(char* line, int32_t unit) {
 
 void install_executor() {
     set_line_executor(OPERAT);
+    set_place_source(command_file_place);
     set_body(Body::GOTO, control_goto);
     set_body(Body::LABEL, control_label);
     set_body(Body::LOOP, control_loop);

@@ -3,6 +3,7 @@
 // (curve, how many of its division nodes to mark).
 #include "executor/point_curve_commands.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/keyword_table.hpp"
@@ -20,9 +21,10 @@ namespace korvid::executor {
 
 using namespace korvid::core;
 using geometry::capacity_reached;
-using geometry::clamped_point;
 using geometry::item_int;
 using geometry::item_real;
+using geometry::named_point;
+using geometry::names_one_of;
 
 namespace {
 
@@ -85,8 +87,13 @@ int32_t point_at(float x, float y, float z) {
 
 // Room for n arcs and their 2n points, and a centre and start that are distinct points.
 bool arc_fits(int32_t pc, int32_t ps, int32_t n) {
-    return NCR <= kMaxCurves - n && NPT < kMaxPoints - 2 * n && ps != pc && pc >= 1 && pc <= NPT &&
-           ps >= 1 && ps <= NPT;
+    const int32_t points = std::min<int32_t>(NPT, kMaxPoints);
+    const bool centre = names_one_of(2, pc, points, "point");
+    const bool start = names_one_of(3, ps, points, "point");
+    if (centre && start && ps == pc)
+        core::report_fault(" " + Keyword.trimmed() +
+                           ": the start point is the centre; nothing is made");
+    return NCR <= kMaxCurves - n && NPT < kMaxPoints - 2 * n && ps != pc && centre && start;
 }
 
 // Distance of ps from pc in the X-Y plane; 0 after the message when there is none to speak of.
@@ -157,6 +164,9 @@ void nd(std::string_view, int32_t) {
 }
 
 void ptcr2(std::string_view, int32_t) {
+    const int32_t curves = std::min<int32_t>(NCR, kMaxCurves);
+    names_one_of(1, item_int(1), curves, "curve");
+    names_one_of(2, item_int(2), curves, "curve");
     int32_t n = 0;
     PTC2(item_int(1), item_int(2), n);
     for (int32_t j = 1; j <= n; ++j) request_plot("PLOTPT", NPT - j + 1, kNewMarker);
@@ -165,7 +175,7 @@ void ptcr2(std::string_view, int32_t) {
 void cr2pt(std::string_view, int32_t) {
     const int32_t c = curve_number();
     if (c < 1 || c > kMaxCurves) return;
-    const int32_t start = clamped_point(2), end = clamped_point(3);
+    const int32_t start = named_point(2), end = named_point(3);
     IPCR(1, c) = start;
     IPCR(2, c) = end;
     if (start == end) return;
@@ -176,7 +186,7 @@ void cr3pt(std::string_view, int32_t) {
     const int32_t c = curve_number();
     if (c < 1 || c > kMaxCurves) return;
     NCR = std::max<int32_t>(NCR, c);
-    for (int32_t k = 1; k <= 3; ++k) IPCR(k, c) = clamped_point(k + 1);
+    for (int32_t k = 1; k <= 3; ++k) IPCR(k, c) = named_point(k + 1);
     KCR(c) = 3;
     plot_curve(c, kCurveColour);
 }
@@ -185,18 +195,24 @@ void crnpt(std::string_view, int32_t) {
     int32_t c = curve_number();
     if (c < 1) return;
     const int32_t a = std::max(1, item_int(2)), b = std::min<int32_t>(NPT, item_int(3));
+    if (item_int(2) < 1) names_one_of(2, item_int(2), NPT, "point", "the chain starts at point 1");
+    if (item_int(3) > NPT)
+        names_one_of(3, item_int(3), NPT, "point",
+                     "the chain ends at point " + std::to_string(std::max<int32_t>(NPT, 0)));
     for (int32_t k = a; k < b; ++k, ++c)
         if (c <= kMaxCurves) straight_curve(c, k, k + 1);
 }
 
 void ctr(std::string_view, int32_t) {
     const int32_t t = item_int(1);
-    if (t < 1 || t > kMaxContours) return;
+    if (!geometry::names_in_range(1, t, 1, kMaxContours, "contour", "nothing is defined")) return;
     NCT = std::max<int32_t>(NCT, t);
     const int32_t n = item_int(2);
     if (n < 1 || n > kContourCurves) return;
     NCRCT(t) = n;
     for (int32_t j = 1; j <= n; ++j) {
+        // Kept as given; a boundary condition along the contour passes over it.
+        names_one_of(j + 2, item_int(j + 2), std::min<int32_t>(NCR, kMaxCurves), "curve");
         ICRCT(j, t) = item_int(j + 2);
         plot_curve(ICRCT(j, t), kContourColour);
     }
@@ -204,7 +220,8 @@ void ctr(std::string_view, int32_t) {
 
 void crn(std::string_view, int32_t) {
     const int32_t c = item_int(1);
-    if (c < 1 || c > kMaxCurves) return;
+    // The curve need not exist yet.
+    if (!geometry::names_in_range(1, c, 1, kMaxCurves, "curve", "nothing is set")) return;
     NDIVCR(c) = item_int(2);
     GRADCR(c) = item_real(3);
     if (item_int(2) >= 1) request_plot("PLOTCRN", c, item_int(2));

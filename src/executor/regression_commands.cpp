@@ -55,8 +55,12 @@ void write_exchange(const char* file, int32_t model, std::initializer_list<int32
     (void)fio::close_unit(kFileUnit);
 }
 
-void run_program(std::string_view program) {
-    if (shell::start_installed(program) == -1) (void)process::console_pause();
+// False when the program could not start or failed (reported and counted by the launcher):
+// its report is not this run's, and nothing of it may reach the columns.
+bool run_program(std::string_view program) {
+    const int code = shell::start_installed(program);
+    if (code == -1) (void)process::console_pause();
+    return code == 0;
 }
 
 void regression(std::string_view, int32_t) {
@@ -69,8 +73,7 @@ void regression(std::string_view, int32_t) {
         const int32_t x1 = I(2), x2 = I(3), y = I(4), p = I(5), s = I(6);
         if (!columns_ok({s, p, y, x1, x2})) return;
         write_exchange("ZOBRIN2.DAT", I(1), {x1, x2, y}, [s](int32_t i) { return MOP(i, s); });
-        run_program("ZOBRIN2.EXE");
-        request_plot("GREGR2", p);
+        if (run_program("ZOBRIN2.EXE")) request_plot("GREGR2", p);
         return;
     }
     const bool tcreg = keyword == "TCREG ";
@@ -85,10 +88,10 @@ void regression(std::string_view, int32_t) {
     } else {
         write_exchange("ZOBRIN.DAT", model, {x, y}, [s](int32_t i) { return MOP(i, s); });
     }
-    run_program(keyword == "LINREG"   ? "SOLVIK.EXE"
-                : keyword == "LAGREG" ? "MIRTEX.EXE"
-                                      : "ZOBRIN.EXE");
-    request_plot("GREGR", p);
+    if (run_program(keyword == "LINREG"   ? "SOLVIK.EXE"
+                    : keyword == "LAGREG" ? "MIRTEX.EXE"
+                                          : "ZOBRIN.EXE"))
+        request_plot("GREGR", p);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "executor/plot_requests.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/command_faults.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
@@ -28,10 +29,18 @@ constexpr int32_t kFirstPipeQuantity = 22, kSecondPipeQuantity = 23;
 constexpr int32_t kMaxPairs = (kMaxItems - 2) / 2;
 
 // Opens the history on unit 3, shows its beginning and skips its header. A missing history
-// is not created: it yields no step.
+// is not created: it yields no step, and is said.
 bool open_history(std::string_view extension) {
     const std::string name = ProblemName.trimmed() + std::string(extension);
-    if (!fio::open_text(kUnit, name, fio::Status::Old, fio::Access::ReadOnly).ok()) return false;
+    if (const fio::IoStatus st =
+            fio::open_text(kUnit, name, fio::Status::Old, fio::Access::ReadOnly);
+        !st.ok()) {
+        core::report_fault(
+            " ERROR: " + name + " is not read: " +
+            (st.code == fio::kIoNoFile ? std::string("there is no such file") : st.message) +
+            "; nothing is loaded");
+        return false;
+    }
     request_plot("SHOWBEG", kUnit);
     fio::rewind(kUnit);
     std::string header;
@@ -208,9 +217,13 @@ template <typename Record> int32_t read_rows(int32_t records, bool time_kind, Re
 // CTN kind, pair count, then pairs node, column.
 void body_ctn(std::string_view, int32_t) {
     const int32_t nj = active_kinds();
-    int32_t s = 1;
+    int32_t s = 0;
     for (int32_t j = nj; j >= 1; --j)
         if (JPU(j) == ItemInt(1)) s = j;
+    if (s == 0) {
+        core::item_names_nothing(1, "DOF kind of the analysis", "the first DOF kind is taken");
+        s = 1;
+    }
     const int32_t nd = node_total();
     const std::vector<int32_t> column = pair_columns(nd);
     int32_t rows = 0;
@@ -230,7 +243,8 @@ void body_ctn(std::string_view, int32_t) {
 // CTE quantity (1..28), pair count, then pairs element, column.
 void body_cte(std::string_view, int32_t) {
     const int32_t q = ItemInt(1);
-    if (q < 1 || q > kEparNames) return;
+    if (!geometry::names_in_range(1, q, 1, kEparNames, "element quantity", "nothing is read"))
+        return;
     const int32_t ne = element_total();
     const std::vector<int32_t> column = pair_columns(ne);
     int32_t rows = 0;

@@ -3,6 +3,7 @@
 #include "executor/surface_volume_commands.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/keyword_table.hpp"
@@ -13,15 +14,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace korvid::executor {
 
 using namespace korvid::core;
 using geometry::capacity_reached;
-using geometry::clamped_point;
 using geometry::item_int;
 using geometry::item_real;
+using geometry::named_point;
+using geometry::names_in_range;
+using geometry::names_one_of;
 using shell::kListingUnit;
 
 namespace {
@@ -73,31 +77,53 @@ bool face_exists(const int32_t* pts, int32_t n) {
 }
 
 // Surface S with these corners and the curves along its edges (edge k from corner k to the
-// next): 4 points, or 8 with the curves' middles when all four curves are quadratic.
+// next): 4 points, or 8 with the curves' middles when all four curves are quadratic. A surface
+// of 4 points has straight edges: a curved edge among straight ones is said to be lost.
 void bounded_surface(int32_t S, const std::array<int32_t, 4>& corners,
                      const std::array<int32_t, 4>& edges) {
     KSF(S) = 4;
     for (int32_t k = 1; k <= 4; ++k) IPSF(k, S) = corners[size_t(k - 1)];
-    if (!std::all_of(edges.begin(), edges.end(), quadratic)) return;
+    if (!std::all_of(edges.begin(), edges.end(), quadratic)) {
+        std::string curved;
+        for (int32_t c : edges)
+            if (quadratic(c)) curved += (curved.empty() ? "" : ", ") + std::to_string(c);
+        if (!curved.empty())
+            core::report_warning(" " + Keyword.trimmed() + ": surface " + std::to_string(S) +
+                                 " has straight edges where curve " + curved +
+                                 " is curved: a curved surface needs all four edges curved "
+                                 "(3-point curves)");
+        return;
+    }
     KSF(S) = 8;
     for (int32_t k = 1; k <= 4; ++k) IPSF(k + 4, S) = IPCR(3, edges[size_t(k - 1)]);
 }
 
-// A surface that SF2CR cannot close: the hint after the listing line, and the failure code.
-void unable(int32_t code, int32_t& IERR) {
+// A surface that SF2CR cannot close: the hint after the listing line, what is missing said
+// aloud, and the failure code.
+void unable(int32_t code, int32_t& IERR, const std::string& missing) {
     message(kMsgInfo, kHint);
+    core::report_fault(" " + Keyword.trimmed() + ": no surface: " + missing);
     IERR = code;
 }
+
+std::string point_text(int32_t p) { return "point " + std::to_string(p); }
 
 void plot_volume(int32_t v, int32_t colour) {
     if (volume_slot(v) && v <= NVL) request_plot("PLOTVL", v, colour);
 }
 
-template <int32_t N> void surface_by_points(std::string_view, int32_t) { SFPT(N, item_int(1)); }
+template <int32_t N> void surface_by_points(std::string_view, int32_t) {
+    if (!names_in_range(1, item_int(1), 1, kMaxSurfaces, "surface", "nothing is made")) return;
+    SFPT(N, item_int(1));
+}
 
 void sfcr(std::string_view, int32_t) {
     const int32_t s = item_int(1), c1 = item_int(2), c2 = item_int(3);
-    if (s < 1 || s > kMaxSurfaces || c1 < 1 || c2 < 1) return;
+    const int32_t curves = std::min<int32_t>(NCR, kMaxCurves);
+    const bool surface = names_in_range(1, s, 1, kMaxSurfaces, "surface", "nothing is made");
+    const bool first = names_one_of(2, c1, curves, "curve", "nothing is made");
+    const bool second = names_one_of(3, c2, curves, "curve", "nothing is made");
+    if (!surface || !first || !second) return;
     int32_t ierr = 0;
     SF2CR(s, c1, c2, ierr);
     if (ierr != 0) return;
@@ -105,16 +131,26 @@ void sfcr(std::string_view, int32_t) {
     request_plot("PLOTSF", s, 1);
 }
 
-void vl8pt(std::string_view, int32_t) { VLPT(8, item_int(1)); }
+void vl8pt(std::string_view, int32_t) {
+    if (!names_in_range(1, item_int(1), 1, kMaxVolumes, "volume", "nothing is made")) return;
+    VLPT(8, item_int(1));
+}
 
 void sfextr(std::string_view, int32_t) {
     const int32_t v = item_int(1);
+    names_in_range(1, v, 1, kMaxVolumes, "volume", "nothing is made");
+    names_one_of(2, item_int(2), std::min<int32_t>(NSF, kMaxSurfaces), "surface",
+                 "nothing is made");
     SFEXTR(item_int(2), item_real(3), item_real(4), item_real(5), v);
     plot_volume(v, 2);
 }
 
 void vlsf(std::string_view, int32_t) {
     const int32_t v = item_int(1);
+    const int32_t surfaces = std::min<int32_t>(NSF, kMaxSurfaces);
+    names_in_range(1, v, 1, kMaxVolumes, "volume", "nothing is made");
+    names_one_of(2, item_int(2), surfaces, "surface", "nothing is made");
+    names_one_of(3, item_int(3), surfaces, "surface", "nothing is made");
     VLSF(item_int(2), item_int(3), v);
     plot_volume(v, 2);
 }
@@ -127,7 +163,7 @@ void SFPT(int32_t N, int32_t S) {
     KSF(S) = N;
     if (N <= 4) {
         for (int32_t k = 1; k <= N; ++k) {
-            const int32_t p = clamped_point(k + 1);
+            const int32_t p = named_point(k + 1);
             IPSF(k, S) = p;
             const int32_t c = NCR + 1;
             NCR = c;
@@ -139,7 +175,7 @@ void SFPT(int32_t N, int32_t S) {
         IPCR(2, NCR) = IPSF(1, S);
     } else {
         const int32_t m = N / 2;
-        for (int32_t k = 1; k <= N; ++k) IPSF(k, S) = clamped_point(k + 1);
+        for (int32_t k = 1; k <= N; ++k) IPSF(k, S) = named_point(k + 1);
         for (int32_t k = 1; k <= m; ++k) {
             const int32_t c = NCR + 1;
             NCR = c;
@@ -176,7 +212,12 @@ void SF2CR(int32_t S, int32_t C1, int32_t C2, int32_t& IERR) {
             fio::write_fmt(kListingUnit,
                            "(' UNABLE TO CREATE SURFACE from two intersecting curves:',2I5)", C1,
                            C2);
-            return unable(-3, IERR);
+            return unable(-3, IERR,
+                          "curves " + std::to_string(C1) + " and " + std::to_string(C2) +
+                              " meet at " + point_text(p) +
+                              ", and no point is joined by curves to " + point_text(p1) +
+                              " and to " + point_text(p2) +
+                              ": the two sides that close the surface are missing");
         }
         c3 = std::abs(c3), c4 = std::abs(c4);
         bounded_surface(S, {p, p1, q, p2}, {C1, c3, c4, C2});
@@ -196,13 +237,21 @@ void SF2CR(int32_t S, int32_t C1, int32_t C2, int32_t& IERR) {
         if (c3 == 0) {
             fio::write_fmt(kListingUnit,
                            "(' UNABLE TO CREATE SURFACE from two parallel curves',2I5)", C1, C2);
-            return unable(-1, IERR);
+            return unable(-1, IERR,
+                          "curves " + std::to_string(C1) + " and " + std::to_string(C2) +
+                              " share no end, and no curve joins " + point_text(q1) +
+                              " (the start of curve " + std::to_string(C1) + ") to " +
+                              point_text(IPCR(1, C2)) + " or " + point_text(IPCR(2, C2)) +
+                              " (the ends of curve " + std::to_string(C2) + "): a side is missing");
         }
     }
     P2ONCS(r1, r2, c4);
     if (c4 == 0) {
         fio::write_fmt(kListingUnit, "(' UNABLE TO CREATE SURFACE',I5)", S);
-        return unable(-2, IERR);
+        return unable(-2, IERR,
+                      "no curve joins " + point_text(r1) + " (the end of curve " +
+                          std::to_string(C1) + ") to " + point_text(r2) + " (of curve " +
+                          std::to_string(C2) + "): a side is missing");
     }
     c3 = std::abs(c3), c4 = std::abs(c4);
     bounded_surface(S, {q1, r1, r2, q2}, {C1, c4, C2, c3});
@@ -213,7 +262,7 @@ void VLPT(int32_t N, int32_t V) {
     if (!volume_slot(V)) return;
     NVL = std::max<int32_t>(NVL, V);
     KVL(V) = N;
-    for (int32_t k = 1; k <= N; ++k) IPVL(k, V) = clamped_point(k + 1);
+    for (int32_t k = 1; k <= N; ++k) IPVL(k, V) = named_point(k + 1);
     request_plot("PLOTVL", V, 1);
 }
 

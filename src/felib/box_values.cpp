@@ -38,7 +38,9 @@ int32_t box_index(float p, float lo, float size, int32_t count) {
 bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL) {
     IEL = 0;
     const float dx = grid_real(3), dy = grid_real(7), dz = grid_real(11);
-    if (!(dx > 0.0f) || !(dy > 0.0f) || !(dz > 0.0f)) {
+    // A grid without a box along an axis was never built either: its records cannot be found.
+    const bool no_boxes = BOXGRID(4) < 1 || BOXGRID(8) < 1 || BOXGRID(12) < 1;
+    if (!(dx > 0.0f) || !(dy > 0.0f) || !(dz > 0.0f) || no_boxes) {
         if (who.boxing < kMessageLimit) {
             ++who.boxing;
             message(kMsgError, std::string(" ") + who.name + " cartesian boxing must be performed");

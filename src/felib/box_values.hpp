@@ -13,9 +13,10 @@ using core::kBoxUnit;
 
 // The element of the point's box is read from the box file; the box grid comes from the model's
 // boxing-grid words. Every routine sets its values to 0 and IEL to 0 first, and returns with
-// them when boxing was not done (a message, at most 11 times per routine and run), when the
-// point lies outside the grid or the record cannot be read (silently), or when the box holds
-// no element of the mesh (" DOF not defined, use command ANALYS", IEL keeps the number read).
+// them when boxing was not done (a box size not positive or no box along an axis: a message, at
+// most 11 times per routine and run), when the point lies outside the grid or the record cannot be
+// read (silently), or when the box holds no element of the mesh (" DOF not defined, use command
+// ANALYS", IEL keeps the number read).
 
 // NDOF kinds IDOF[0..NDOF-1] of value set ISET (1..4) by inverse-distance weighting over the
 // element's nodes; an inactive kind gives 0. Expects unit 6 open.

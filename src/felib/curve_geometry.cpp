@@ -83,6 +83,52 @@ void line_crossings(const ContourCurves& cc, bool along_x, float ul, float* out,
     }
 }
 
+// The vertical line through the point is taken as moved an infinitesimal step to the right,
+// so that it never passes through the end of a curve: a piece running from x = a to x = b
+// counts when min(a, b) <= X < max(a, b). A joint of two curves on the line thus counts once
+// when they leave it to opposite sides and not at all (or twice) when they stay on one side,
+// and a vertical piece on the line counts through the pieces before and after it. Exact
+// comparisons with the end points' own coordinates keep the rule alike for the two curves
+// that share an end.
+bool counts_crossing(double a, double b, double X) {
+    return std::min(a, b) <= X && X < std::max(a, b);
+}
+
+// Appends the counted crossings of a three-point curve, split where x turns back into pieces
+// along which x runs one way, each crossing at most once.
+int32_t parabola_crossings(const PlaneCurve& c, double X, double Y, float* list, int32_t nl) {
+    const double x1 = c.x[0], x2 = c.x[1], x3 = c.x[2];
+    const double y1 = c.y[0], y2 = c.y[1], y3 = c.y[2];
+    const double B = (x2 - x1) / 2, A = (x1 + x2) / 2 - x3;
+    const auto xs = [&](double s) { return s == -1 ? x1 : s == 1 ? x2 : x3 + B * s + A * s * s; };
+    double cut[3] = {-1, 1, 1};
+    int32_t pieces = 1;
+    if (A != 0) {
+        const double turn = -B / (2 * A);
+        if (turn > -1 && turn < 1) cut[1] = turn, pieces = 2;
+    }
+    double roots[2];
+    int32_t nroots = 0;
+    if (double r0 = 0, r1 = 0; parameter_roots(x1, x2, x3, X, r0, r1)) {
+        roots[nroots++] = r0;
+        if (A != 0) roots[nroots++] = r1;
+    }
+    for (int32_t p = 0; p < pieces; ++p) {
+        const double sa = cut[p], sb = cut[p + 1];
+        if (!counts_crossing(xs(sa), xs(sb), X)) continue;
+        // The root in the piece; rounding may put it just outside, or leave none at a turn,
+        // where the end nearer the line stands for it.
+        double s = std::fabs(xs(sa) - X) <= std::fabs(xs(sb) - X) ? sa : sb;
+        double gap = 1e300;
+        for (int32_t k = 0; k < nroots; ++k) {
+            const double in = std::clamp(roots[k], sa, sb);
+            if (std::fabs(in - roots[k]) < gap) gap = std::fabs(in - roots[k]), s = in;
+        }
+        list[nl++] = float(quadratic_value(y1, y2, y3, s) - Y);
+    }
+    return nl;
+}
+
 // Point of a curve (start, end, middle; n = 2 or 3) at u in [0, 1].
 void curve_point(const float* X, const float* Y, const float* Z, int32_t n, float u, float& x,
                  float& y, float& z) {
@@ -104,7 +150,7 @@ void PTCTIN(float X, float Y, const float* XPT, const float* YPT, int32_t NPT, c
             int32_t NCT, int32_t& ISTAT) {
     const ContourCurves cc(XPT, YPT, NPT, IPCR, KCR, NCR, ICRCT, NCRCT, NCT);
     // Vertical distances of the crossings from the point, computed in double and held in
-    // single precision, so that two curves meeting at a point give the same value there.
+    // single precision.
     float list[kMaxContourCrossings];
     int32_t nl = 0;
     const double x = X, y = Y;
@@ -128,24 +174,22 @@ void PTCTIN(float X, float Y, const float* XPT, const float* YPT, int32_t NPT, c
                 ISTAT = -1;
                 return;
             }
-            list[nl++] = float(yc - y);
+            if (counts_crossing(x1, x2, x)) list[nl++] = float(yc - y);
             continue;
         }
         double s[2];
-        if (!parameter_roots(x1, x2, x3, x, s[0], s[1])) continue;
-        for (double sk : s) {
-            if (!(std::fabs(sk) <= 1)) continue;
-            const double yc = quadratic_value(y1, y2, y3, sk);
-            if (std::fabs(yc - y) <= 1.0E-10) {
-                ISTAT = -1;
-                return;
+        if (parameter_roots(x1, x2, x3, x, s[0], s[1]))
+            for (double sk : s) {
+                if (!(std::fabs(sk) <= 1)) continue;
+                if (std::fabs(quadratic_value(y1, y2, y3, sk) - y) <= 1.0E-10) {
+                    ISTAT = -1;
+                    return;
+                }
             }
-            list[nl++] = float(yc - y);
-        }
+        nl = parabola_crossings(c, x, y, list, nl);
     }
     int32_t above = 0, below = 0;
     for (int32_t i = 0; i < nl; ++i) {
-        if (std::find(list, list + i, list[i]) != list + i) continue;
         if (list[i] > 0)
             ++above;
         else

@@ -85,16 +85,24 @@ void FMFRIN(int32_t a, EdofFn edof, int32_t* konec, const int32_t* ipoint, const
 
 namespace detail {
 
+template <typename Real> FrontEngine<Real>& current_engine() {
+    static FrontEngine<Real> engine(
+        current_rules(std::is_same_v<Real, float> ? PivotText::Fmfron : PivotText::Fdfron),
+        front_store());
+    return engine;
+}
+template FrontEngine<float>& current_engine<float>();
+template FrontEngine<double>& current_engine<double>();
+
 template <typename Real>
 FrontStatus solve_current(int32_t mode, int32_t a, EdofFn edof, const int32_t* kode, float* x,
                           int32_t ne, float pivmin, int32_t ndelay, int32_t nunit, ElmatFn elmat,
                           int32_t ndof) {
-    static FrontEngine<Real> engine(
-        current_rules(std::is_same_v<Real, float> ? PivotText::Fmfron : PivotText::Fdfron),
-        front_store());
     EdofSource src(a, edof, elmat, kode, ndof);
-    return engine.solve(mode, src, x, ne, pivmin, ndelay, nunit);
+    return current_engine<Real>().solve(mode, src, x, ne, pivmin, ndelay, nunit);
 }
+template FrontStatus solve_current<float>(int32_t, int32_t, EdofFn, const int32_t*, float*, int32_t,
+                                          float, int32_t, int32_t, ElmatFn, int32_t);
 template FrontStatus solve_current<double>(int32_t, int32_t, EdofFn, const int32_t*, float*,
                                            int32_t, float, int32_t, int32_t, ElmatFn, int32_t);
 

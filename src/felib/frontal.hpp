@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 namespace korvid::felib {
@@ -65,13 +66,21 @@ enum FrontStatus : int32_t {
     kFrontStoreFailed = 7, // the store could not be read back or its file failed
 };
 
-// What the last solver call did: equations eliminated, largest front, store words used.
+// What the last solver call did: equations eliminated, largest front, store words used; after
+// a refused pivot, the fully summed equations there were to choose from (none: the front was
+// full of equations that later elements still add to).
 struct FrontInfo {
     int32_t eliminated = 0;
     int32_t max_front = 0;
     int64_t store_words = 0;
+    int32_t candidates = 0;
 };
 FrontInfo last_front_info();
+
+// The message the last failed solver call wrote ("" after a success), and one line that tells
+// the user what can be done about a failure of that status.
+std::string last_front_error();
+std::string front_failure_advice(FrontStatus status);
 
 // Arrays follow the solver programs' model: KONEC(k) = konec[k-1]; element IE's nodes are
 // KONEC(IPOINT(IE)+1) on, IPOINT(IE) = ipoint[IE-1]; NNODE(IE) = nnode[IE-1]; X(g) = x[g-1] and
@@ -97,6 +106,34 @@ void FMFRIN(int32_t a, EdofFn edof, int32_t* konec, const int32_t* ipoint, const
 [[nodiscard]] FrontStatus FDFRON(int32_t mode, int32_t a, EdofFn edof, const int32_t* kode,
                                  float* x, int32_t ne, float pivmin, int32_t ndelay, int32_t nunit,
                                  ElmatFn elmat, int32_t ndof = 0);
+
+// What a measured solve reached. The residual is that of the assembled system computed in
+// double precision, relative to the size of the equations' terms: the largest |b - A x| over the
+// largest |b| + |A| |x|, about one unit of the last place for the best answer the precision can
+// hold. A correction is the estimate of the error of the answer it corrects, relative to the
+// largest solved value: the first one tells what the elimination alone lost, which is also how
+// far the rounding of the element matrices to single precision may move the exact answer of the
+// equations (the refinement shrinks its corrections by about that factor each step).
+struct FrontAccuracy {
+    double residual = 0;      // of the answer returned
+    double initial_error = 0; // of the elimination's answer (0 when not refined)
+    double error = 0;         // estimated relative error of the answer returned
+    int32_t steps = 0;        // corrections applied
+    bool owed = true;         // the answer has the accuracy its precision owes
+    bool sensitive = false;   // the element matrices' rounding may move it by over 1 %
+};
+
+enum class FrontPrecision { Single, Double };
+
+// FMFRON (Single) or FDFRON (Double) in mode 0 with the store in memory, then the answer
+// measured. In single precision it is refined with the factors of the elimination (residual in
+// double, correction in single) while the corrections shrink, until it has the accuracy single
+// precision owes; where it cannot get there, `owed` is false. A failed solve is as in FMFRON and
+// measures nothing.
+[[nodiscard]] FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof,
+                                         const int32_t* kode, float* x, int32_t ne, float pivmin,
+                                         int32_t ndelay, ElmatFn elmat, int32_t ndof,
+                                         FrontAccuracy& accuracy);
 
 // Earlier generations, kept as library routines. Node n owns the DOFs NPDOF(n)+1 ..
 // NPDOF(n)+NNDOF(n) (npdof[n-1], nndof[n-1]); KDOF(g) = kdof[g-1] is the kind of DOF g and

@@ -6,6 +6,7 @@
 #include "platform/fio/format.hpp"
 #include "platform/memory/large_pages.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -70,6 +71,53 @@ constexpr int32_t kWordsPerReal(bool dbl) { return dbl ? 2 : 1; }
 constexpr int64_t round_up(int64_t v, int64_t m) { return (v + m - 1) / m * m; }
 
 } // namespace
+
+void FrontRecord::clear() {
+    neq.clear();
+    dofs.clear();
+    estif.clear();
+    erhs.clear();
+    start.clear();
+    pivots.clear();
+    kept_from = -1;
+    steps.clear();
+    first_step.clear();
+}
+
+void FrontRecord::order_steps() {
+    const size_t n = pivots.size();
+    first_step.assign(n + 1, 0);
+    for (const Step& s : steps) ++first_step[size_t(s.elimination) + 1];
+    for (size_t k = 0; k < n; ++k) first_step[k + 1] += first_step[k];
+    std::vector<Step> ordered(steps.size());
+    std::vector<int32_t> at(first_step.begin(), first_step.end() - 1);
+    for (const Step& s : steps) ordered[size_t(at[size_t(s.elimination)]++)] = s;
+    steps.swap(ordered);
+}
+
+void FrontRecord::element(const ElementEqs& e, const float* k, const float* f, int64_t eliminated) {
+    const int32_t n = e.neq;
+    neq.push_back(n);
+    for (int32_t i = 0; i < n; ++i)
+        dofs.push_back(e.prescribed[i] ? -mag(e.leqe[i]) : mag(e.leqe[i]));
+    estif.insert(estif.end(), k, k + size_t(n) * size_t(n));
+    erhs.insert(erhs.end(), f, f + n);
+    if (kept_from >= 0) return;
+    // Symmetric to the rounding of the element's own arithmetic, on its largest diagonal.
+    constexpr float kRounding = 16.0f / (1 << 24);
+    float scale = 0;
+    for (int32_t i = 0; i < n; ++i)
+        if (!e.prescribed[i]) scale = std::max(scale, mag(k[i + size_t(n) * i]));
+    for (int32_t i = 0; i < n && kept_from < 0; ++i) {
+        if (e.prescribed[i]) continue;
+        for (int32_t j = i + 1; j < n; ++j)
+            if (!e.prescribed[j] &&
+                !(mag(k[i + size_t(n) * j] - k[j + size_t(n) * i]) <= kRounding * scale)) {
+                kept_from = eliminated;
+                break;
+            }
+    }
+}
 
 template <typename Real>
 FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
@@ -154,6 +202,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::place(const ElementEqs& 
             if (s >= nslots_) nslots_ = s + 1;
             if (nfront_ > max_front_) max_front_ = nfront_;
             if constexpr (std::is_same_v<Real, float>) journal_.emplace_back(g, x[g - 1]);
+            if (rec_) rec_->start.emplace_back(g, x[g - 1]);
         }
         loce_[size_t(i)] = s;
         lslot_[size_t(s)] = e.leqe[i];
@@ -242,6 +291,7 @@ template <typename Real> int32_t FrontEngine<Real>::factors(int32_t s, Lag& lag)
         for (int32_t a = 0; a < na; ++a) cf -= lag.cf[a] * lag.pv[a][pr];
         if (rules_.skip_small && !(mag(cf) >= pivmin_)) continue;
         xg -= cf * wxpiv_[j];
+        note(base_ + j, s, cf);
         lag.pv[na] = &wpv_[size_t(j) * cap];
         lag.cf[na++] = cf;
     }
@@ -298,6 +348,10 @@ template <typename Real> void FrontEngine<Real>::flush() {
         for (int32_t k = n; k < K; ++k) col[k] = col[0], x[k] = &dummy_x, first[k] = nwin_;
         uint32_t full = k_->factors(col, first, wps_, nwin_, wpv_.data(), int64_t(cap), wxpiv_,
                                     pivmin_, rules_.skip_small, x, cf, skip);
+        if (rec_ && rec_->kept_from >= 0 && base_ + nwin_ > rec_->kept_from)
+            for (int32_t k = 0; k < n; ++k)
+                for (int32_t j = first[k]; j < nwin_; ++j)
+                    if (!skip[j * K + k]) note(base_ + j, slot[k], cf[j * K + k]);
         if (nwin_ < W) full = 0;
         for (int32_t k = 0; k < n; ++k) {
             ColumnWork<Real>& w = work_[size_t(nwork++)];
@@ -357,6 +411,7 @@ FrontStatus FrontEngine<Real>::choose_pivot(int32_t ie, Real pivmin, int32_t& q)
     }
     bool refused = q < 0 || (rules_.refuse_equal ? !(best > pivmin) : best < pivmin);
     if (!refused) return kFrontSolved;
+    g_info.candidates = nlanes_;
     switch (rules_.pivot_text) {
     case PivotText::Fmfron:
         console_error(fio::fmt("(' Element',I6,' rel.pivot(',E10.3,')<',E10.3)", ie, best, pivmin));
@@ -404,6 +459,9 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     }
     pv[ps] = 0;
     xw_[g - 1] = xw_[g - 1] / P;
+    if constexpr (std::is_same_v<Real, float>) {
+        if (rec_) rec_->pivots.push_back(P);
+    }
     const Real xpiv = xw_[g - 1];
     wps_[nwin_] = ps;
     wxpiv_[nwin_] = xpiv;
@@ -423,6 +481,9 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
         keep_[size_t(l)] = skip ? ~Bits<Real>(0) : 0;
         if (!skip) xw_[mag(lslot_[size_t(lane_slot_[size_t(l)])]) - 1] -= cf * xpiv;
     }
+    if (rec_ && rec_->kept_from >= 0)
+        for (int32_t l = 0; l < nl; ++l)
+            if (!keep_[size_t(l)]) note(nelim_, lane_slot_[size_t(l)], cf_[size_t(l)]);
     for (int32_t l = nl; l < nl16; ++l) cf_[size_t(l)] = 0, keep_[size_t(l)] = ~Bits<Real>(0);
     k_->lanes(tl_, ldt_, nslots_, nl16, pv, cf_.data(), any_skip ? keep_.data() : nullptr);
     std::memset(prow, 0, size_t(nl16) * sizeof(Real));
@@ -562,6 +623,7 @@ template <typename Real> void FrontEngine<Real>::reset() {
     max_front_ = 0;
     base_ = 0;
     nwin_ = 0;
+    end_fill_ = 0;
     journal_.clear();
     touched_.clear();
 }
@@ -573,6 +635,8 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     const Real pivmin = Real(pivmin_f);
     pivmin_ = pivmin;
     k_ = &front_kernels<Real>();
+    g_info.candidates = 0;
+    clear_last_error();
     g_front_zone.IUNIT = nunit;
     reset();
     if constexpr (kDouble) {
@@ -618,6 +682,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
             if (FrontStatus s = place(e, x)) return fail(s, x);
             assemble(e, estif, erhs);
             settle(e);
+            if (rec_) rec_->element(e, estif, erhs, nelim_);
         }
         // Elimination test; NSUM is counted once per element.
         int32_t nsum = 0;
@@ -636,7 +701,11 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     g_info.max_front = max_front_;
     g_info.store_words = store_.words_used();
     if (mode != 0) return kFrontSolved;
-    if (FrontStatus s = back_substitute()) return fail(s, x);
+    end_fill_ = g_front_zone.IFILL;
+    if (FrontStatus s = back_substitute()) {
+        end_fill_ = 0;
+        return fail(s, x);
+    }
     if constexpr (kDouble) {
         for (int32_t g : touched_) {
             x[g - 1] = float(xd_[size_t(g - 1)]);
@@ -647,6 +716,83 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
         journal_.clear();
     }
     return kFrontSolved;
+}
+
+// Elimination k (0 first) reduced the equation of slot s by the factor cf times its solved pivot
+// value: kept from the first unsymmetric element on. Single precision only: the record serves the
+// refinement of single-precision answers.
+template <typename Real> void FrontEngine<Real>::note(int64_t k, int32_t s, Real cf) {
+    if constexpr (std::is_same_v<Real, float>) {
+        if (rec_ && rec_->kept_from >= 0 && k >= rec_->kept_from)
+            rec_->steps.push_back({int32_t(k), mag(lslot_[size_t(s)]), cf});
+    } else {
+        (void)k, (void)s, (void)cf;
+    }
+}
+
+// Forward over the store: each stored pivot row solves its pivot's value and reduces the other
+// equations of its front, by the row's entries times the pivot (the factors of a symmetric
+// matrix) or by the kept factors; then back over it. The records are those the solve's own
+// back-substitution has checked entry by entry; only their frame is checked again. The sums
+// of the way back are split four ways: a correction need not repeat the solve's rounding.
+template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRecord& rec) {
+    const FrontZone& z = g_front_zone;
+    const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
+    if (z.IUNIT > 0 || end_fill_ < 1 || !rules_.pivot_to_last ||
+        rec.pivots.size() != size_t(nelim_) || rec.first_step.size() != size_t(nelim_) + 1)
+        return false;
+    const int32_t* IA = z.IA;
+    offsets_.resize(size_t(nelim_));
+    int64_t f = 1;
+    for (int32_t k = 0; k < nelim_; ++k) {
+        const int32_t nf = f + 2 <= end_fill_ ? IA[f + 1] : 0;
+        const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
+        if (nf < 1 || nf > rules_.capacity || next > end_fill_ || IA[f + 2] != 2 ||
+            IA[f + 3 + nf] != nf + 1 || IA[next] != nf * wpr + 1)
+            return records_mismatch(), false;
+        offsets_[size_t(k)] = f;
+        const int32_t* lf = &IA[f + 3];
+        const Real* pr = reinterpret_cast<const Real*>(&IA[f + 4 + nf]);
+        Real& yg = y[mag(lf[nf - 1]) - 1];
+        const Real t = yg;
+        yg = t / Real(rec.pivots[size_t(k)]);
+        if (rec.kept_from < 0 || k < rec.kept_from) {
+            // The front's DOFs are distinct: four at a time, loads before stores.
+            int32_t r = 0;
+            for (; r + 4 <= nf - 1; r += 4) {
+                Real* p[4];
+                Real v[4];
+                for (int32_t i = 0; i < 4; ++i) p[i] = &y[mag(lf[r + i]) - 1], v[i] = *p[i];
+                for (int32_t i = 0; i < 4; ++i) *p[i] = v[i] - pr[r + i] * t;
+            }
+            for (; r < nf - 1; ++r) y[mag(lf[r]) - 1] -= pr[r] * t;
+        } else {
+            for (int32_t i = rec.first_step[size_t(k)]; i < rec.first_step[size_t(k) + 1]; ++i) {
+                const FrontRecord::Step& st = rec.steps[size_t(i)];
+                y[st.target - 1] -= Real(st.factor) * yg;
+            }
+        }
+        f = next;
+    }
+    for (int32_t k = nelim_; k-- > 0;) {
+        const int64_t o = offsets_[size_t(k)];
+        // The records lie back to back: fetch the ones a few back while this one is solved.
+        if (k >= 4) {
+            const int64_t from = offsets_[size_t(k - 4)], to = offsets_[size_t(k - 3)];
+            for (int64_t w = from; w < to; w += 16) __builtin_prefetch(&IA[w]);
+        }
+        const int32_t nf = IA[o + 1];
+        const int32_t* lf = &IA[o + 3];
+        const Real* pr = reinterpret_cast<const Real*>(&IA[o + 4 + nf]);
+        Real s[4] = {0, 0, 0, 0};
+        int32_t r = 0;
+        for (; r + 4 <= nf - 1; r += 4)
+            for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[mag(lf[r + i]) - 1];
+        for (; r < nf - 1; ++r) s[0] -= pr[r] * y[mag(lf[r]) - 1];
+        Real& yg = y[mag(lf[nf - 1]) - 1];
+        yg = ((s[0] + s[1]) + (s[2] + s[3])) + yg;
+    }
+    return true;
 }
 
 template class FrontEngine<float>;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace korvid::felib {
@@ -87,6 +88,35 @@ class EdofSource final : public ElementSource {
     int32_t idof_[kMaxElementNodes * kMaxNodeDofs];
 };
 
+// What a solve keeps, when asked, to measure and refine its answer afterwards: the element
+// equations as they were assembled, the right-hand side each solved equation started with and,
+// in single precision, what the stored pivot rows do not tell of the elimination: the pivots,
+// and the factors by which it reduced the other equations. While every element so far was
+// symmetric those are, to rounding, the pivot row's entries times the pivot, and are not kept;
+// from the first unsymmetric element on they are. With the stored pivot rows they solve the
+// same equations for another right-hand side.
+struct FrontRecord {
+    std::vector<int32_t> neq;                     // equations of each assembled element
+    std::vector<int32_t> dofs;                    // their global DOFs, negative where prescribed
+    std::vector<float> estif;                     // each element's ESTIF, column after column
+    std::vector<float> erhs;                      // each element's ERHS as it returned
+    std::vector<std::pair<int32_t, float>> start; // X(g) of each solved DOF as it entered
+    std::vector<float> pivots;                    // of each elimination, in order
+    int64_t kept_from = -1; // the first elimination whose factors are kept (-1: none is)
+    // Elimination `elimination` took factor times X(pivot) from X(target).
+    struct Step {
+        int32_t elimination, target;
+        float factor;
+    };
+    std::vector<Step> steps;
+    std::vector<int32_t> first_step; // steps of elimination k: first_step[k] .. [k+1] - 1
+    void clear();
+    // Keeps element e; `eliminated` eliminations were done before it.
+    void element(const ElementEqs& e, const float* estif, const float* erhs, int64_t eliminated);
+    // Orders the steps by elimination, keeping their order within one.
+    void order_steps();
+};
+
 template <typename Real> class FrontEngine {
   public:
     FrontEngine(const FrontRules& rules, FrontStore& store);
@@ -96,6 +126,15 @@ template <typename Real> class FrontEngine {
 
     FrontStatus solve(int32_t mode, ElementSource& src, float* x, int32_t ne, float pivmin,
                       int32_t ndelay, int32_t nunit);
+
+    // Keeps what the next solves do in `rec` (nullptr: nothing is kept).
+    void keep(FrontRecord* rec) { rec_ = rec; }
+    // After a solve in mode 0 with its store in memory and a record kept: the same equations
+    // solved for the right-hand side y (y[g-1] for global DOF g, at least dof_bound() entries),
+    // in place, from the stored pivot rows and the record (steps ordered). False when the store
+    // cannot be read back (its message written).
+    bool resolve(Real* y, const FrontRecord& rec);
+    int32_t dof_bound() const { return int32_t(pos_.size()); }
 
   private:
     FrontStatus fail(FrontStatus s, float* x);
@@ -122,6 +161,7 @@ template <typename Real> class FrontEngine {
     void to_lane(int32_t s);
     void from_lane(int32_t s);
     void drop_lane(int32_t l);
+    void note(int64_t k, int32_t s, Real cf);
 
     // The front is kept in fixed physical slots: an equation keeps its slot from entering the
     // front until it is eliminated, and order_ gives the slot at each front position. Positions
@@ -178,7 +218,13 @@ template <typename Real> class FrontEngine {
     std::vector<Real> xd_;
     std::vector<char> loaded_;
     std::vector<int32_t> touched_;
+    FrontRecord* rec_ = nullptr;
+    int64_t end_fill_ = 0;         // the zone's fill pointer after a complete solve, else 0
+    std::vector<int64_t> offsets_; // where each elimination's records start in the zone
 };
+
+// The engines of FMFRON and FDFRON, one each per program.
+template <typename Real> FrontEngine<Real>& current_engine();
 
 // FMFRON in single (float) or double precision.
 template <typename Real>

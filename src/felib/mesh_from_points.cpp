@@ -198,11 +198,13 @@ void KVDPT(const float* X, const float* Y, int32_t N, float CONTROL, int32_t* TR
         if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, K1 = p;
     }
     best = 1e10f;
-    for (int32_t p = 1; p <= N; ++p)
+    // Without a first point (coordinates too far apart for the search) there is nothing to
+    // measure the second from.
+    for (int32_t p = 1; p <= N && K1 != 0; ++p)
         if (p != K1 && dist2(X, Y, p, K1) < best) best = dist2(X, Y, p, K1), K2 = p;
     NE = 0;
     NB = 2;
-    if (K1 == 0 || K2 == 0) { // coordinates too far apart for the search: no front
+    if (K1 == 0 || K2 == 0) { // no front
         NB = 0;
         return;
     }

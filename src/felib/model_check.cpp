@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace korvid::felib {
 
@@ -18,9 +19,13 @@ using namespace core;
 namespace {
 
 // E-group parameters, real constants and material properties the check reads.
-constexpr int32_t kEgHydr = 7, kEgHeat = 8, kEgCnSrc = 10, kEgCdSrc = 12, kEgCaSrc = 14;
+constexpr int32_t kEgHydr = 7, kEgHeat = 8, kEgHsink = 9, kEgCnSrc = 10, kEgCdSrc = 12,
+                  kEgCaSrc = 14;
 constexpr int32_t kRcALPHA = 4, kRcAREA = 6;
 constexpr int32_t kMpEX = 5, kMpDN = 9;
+// Reaction coefficients of the concentrations CN, CD, CA (phases 4 to 6); each phase's sink
+// function follows its source function in the E-group.
+constexpr int32_t kMpReaction[3] = {11, 14, 17};
 // Run settings.
 constexpr int32_t kMass = 1, kConv = 2, kBuoy = 3, kOhmi = 4, kUpw = 5, kThreshold = 7;
 constexpr int32_t kHepi = 9, kPhase = 10, kVolflow = 11;
@@ -156,9 +161,17 @@ int32_t gauss_check(int32_t k, int32_t g, int32_t ie, int32_t IUERR) {
     return 24;
 }
 
-// Whether phases are asked for and no element brings equations into any of them. A run that
-// asks for no phase at all is the user's choice (the particle solver still moves its particles
-// through the flow field the model holds).
+// Whether a solve asks for no phase at all. The particle solver still moves its particles
+// through the flow field the model holds, so that is a run of its own there.
+bool no_phase() {
+    const std::string_view keyword = Keyword.view();
+    if (keyword != "SOLVE " && keyword != "DSOLVE") return false;
+    for (int32_t phase = 1; phase <= 7; ++phase)
+        if (IALG(20 + phase) >= 1) return false;
+    return true;
+}
+
+// Whether phases are asked for and no element brings equations into any of them.
 bool nothing_to_solve(int32_t ne) {
     const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
     bool asked = false, found = false;
@@ -174,6 +187,99 @@ bool nothing_to_solve(int32_t ne) {
     }
     NELEQ = counted;
     return asked && !found;
+}
+
+// Whether the steady equations that element ie brings into phase `phase` are held by a term of
+// their own (a sink, a face exchange, a time step), or come from an element routine whose
+// equations this check does not know; only the others need a fixed or transfer DOF.
+bool holds_itself(int32_t ie, int32_t phase) {
+    const int32_t g = IEGE(ie), r = IRCE(ie), m = IMPE(ie);
+    if (g < 1 || g > kMaxEGroups || r < 1 || r > kMaxRcGroups || m < 1 || m > kMaxMpGroups)
+        return true;
+    const int32_t k = EGTAB(g, kEgEname);
+    const bool plane = k == kPlane2D || k == kFlow2D;
+    const int32_t axis = EGTAB(g, kEgAxis);
+    switch (phase) {
+    case 1: // the conduction of the potential alone
+        return !plane;
+    case 3: // conduction and convection of THER
+        if (!plane || IALG(kPhase) != 0 || IALG(kHepi) >= 2) return true;
+        if (EGTAB(g, kEgTrans) == 1 || EGTAB(g, kEgHsink) != 0) return true;
+        return axis == 0 ? RCTAB(r, kRcALPHA) != 0.0f : axis != 1;
+    case 4:
+    case 5:
+    case 6: { // diffusion and convection of CONC2D
+        if (!plane || IALG(kHepi) >= 2 || EGTAB(g, kEgTrans) == 1) return true;
+        const int32_t sink = EGTAB(g, kEgCnSrc + 2 * (phase - 4) + 1);
+        return IALG(kOhmi) != 0 && (MPTAB(m, kMpReaction[phase - 4]) != 0.0f || sink != 0);
+    }
+    case 7: // plane elasticity
+        return k != kPlane2D;
+    default:
+        return true;
+    }
+}
+
+// The first element of a part of the model (elements joined through their nodes) whose steady
+// equations in an enabled phase nothing holds: no fixed or transfer DOF (status below 0 or
+// above 20), no element term of its own. Such equations have no unique solution: a solve gives
+// any values, or rounding noise, with no word. 0 when every part is held; `phase` is set.
+int32_t loose_part(int32_t ne, int32_t& phase) {
+    const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
+    std::vector<int32_t> up(size_t(kMaxNodes) + 1), first(size_t(ne) + 1, 0);
+    std::vector<char> held(up.size());
+    const auto root = [&up](int32_t n) {
+        while (up[size_t(n)] != n) n = up[size_t(n)] = up[size_t(up[size_t(n)])];
+        return n;
+    };
+    int32_t found = 0;
+    for (phase = 1; phase <= 7 && found == 0; ++phase) {
+        if (IALG(20 + phase) < 1) continue;
+        for (size_t n = 0; n < up.size(); ++n) up[n] = int32_t(n), held[n] = 0;
+        int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
+        int32_t idof[kEdofNodes * kEdofPerNode];
+        // First the parts, then what holds each of them.
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            for (int32_t ie = 1; ie <= ne; ++ie) {
+                EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
+                if (iact <= 0) continue;
+                int32_t a = 0;
+                bool holds = pass == 1 && holds_itself(ie, phase);
+                int32_t dofs = 0;
+                for (int32_t i = 0; i < std::min(nne, kEdofNodes); ++i) {
+                    const int32_t n = std::abs(nodes[i]);
+                    if (n < 1 || n > kMaxNodes) continue;
+                    if (pass == 0) {
+                        const int32_t b = root(n);
+                        if (a == 0)
+                            a = b;
+                        else if (b != a)
+                            up[size_t(b)] = a;
+                        continue;
+                    }
+                    a = root(n);
+                    for (int32_t d = 0; d < std::min(ndofn[i], kEdofPerNode); ++d) {
+                        const int32_t code = IPU.in_range(idof[i + kEdofNodes * d])
+                                                 ? IPU(idof[i + kEdofNodes * d])
+                                                 : 0;
+                        holds = holds || code < 0 || code > 20;
+                        ++dofs;
+                    }
+                }
+                if (pass == 1 && a != 0) {
+                    // An element without equations has nothing to hold.
+                    if (holds || dofs == 0) held[size_t(a)] = 1;
+                    first[size_t(ie)] = a;
+                }
+            }
+        }
+        for (int32_t ie = 1; ie <= ne && found == 0; ++ie)
+            if (first[size_t(ie)] != 0 && !held[size_t(first[size_t(ie)])]) found = ie;
+        std::fill(first.begin(), first.end(), 0);
+        if (found != 0) break;
+    }
+    NELEQ = counted;
+    return found;
 }
 
 void count_element(Counters& c, int32_t g, int32_t k, int32_t nn) {
@@ -341,9 +447,20 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
     if (IERR == 0 && ne == 0) {
         (void)fio::write_line(IUERR, " ERROR no elements in the model");
         IERR = 2;
+    } else if (IERR == 0 && no_phase()) {
+        (void)fio::write_line(IUERR, " ERROR no phase to solve: every iteration count is 0");
+        IERR = 4;
     } else if (IERR == 0 && nothing_to_solve(ne)) {
         (void)fio::write_line(IUERR, " ERROR no element takes part in the phases to solve");
         IERR = 3;
+    } else if (int32_t phase = 0; IERR == 0) {
+        if (const int32_t ie = loose_part(ne, phase); ie != 0) {
+            (void)fio::write_fmt(IUERR,
+                                 "(' ERROR ',A,' steady: no fixed or transfer DOF on the part of',"
+                                 "' the model with element',I6)",
+                                 phase_name(phase), ie);
+            IERR = 5;
+        }
     }
 
     const bool pipes = c.kind[kPipe2D][0] > 0 || c.kind[kHexc][0] > 0;

@@ -11,7 +11,9 @@ namespace korvid::felib {
 // order too coarse for a field element, 30-31 bad real constants (HEXC area or alpha, pipe
 // diameter), 110-114 a material property missing for an enabled phase; else 40 when plane
 // fields would be solved with a PHASE other than 0 and 1, 2 when the model has no elements,
-// 3 when phases are asked for and no element takes part in any of them. IPIC := the picture
+// 4 when a SOLVE or DSOLVE asks for no phase, 3 when phases are asked for and no element takes
+// part in any of them, 5 when the steady equations of a part of the model in an enabled phase
+// have no fixed or transfer DOF and nothing else that holds them. IPIC := the picture
 // of the problem type (1-3 pipe networks, 4 plane, 5-6 2D flow); unchanged when the model has
 // none of these kinds. Only reads the model, apart from the names of the flow formulations,
 // which it writes at every call.

@@ -3,6 +3,7 @@
 
 #include "graphics/markers.hpp"
 #include "graphics/number_text.hpp"
+#include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
 #include "graphics/text.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -84,7 +85,11 @@ std::vector<AxisMark> axis_marks(bool x_axis, int32_t MODE) {
     const float TICK = x_axis ? float((g.VYMAX - g.VYMIN) / 30) : float((g.VXMAX - g.VXMIN) / 40);
     std::vector<AxisMark> out;
     float TL;
+    // A scale rounds a range to a few steps or decades; thousands come only from a range beyond
+    // single precision (inf - -inf), and their ticks could not be told apart anyway: none drawn.
+    constexpr int32_t kMaxTicks = 1000;
     if (!log) {
+        if (a.nstep > kMaxTicks) return out;
         // Ticks exactly on the frame's edges count as inside although the steps, added up in
         // double precision from a single-precision step, may carry them a rounding error beyond.
         const double tol = 1e-3 * std::fabs(a.step);
@@ -105,6 +110,7 @@ std::vector<AxisMark> axis_marks(bool x_axis, int32_t MODE) {
     }
     double T = std::round(a.smin - 0.5f);
     const int32_t NT = trunc_int(std::round(a.smax + 0.5f) - T + 0.01);
+    if (NT > kMaxTicks) return out;
     double P = T;
     auto inside = [&a](double v) { return a.fmin <= v && v <= a.fmax; };
     for (int32_t k = 1; k <= NT + 1; ++k) {
@@ -173,6 +179,7 @@ void GMFAXE(int32_t N, int32_t MODE, int16_t ICOL) {
     const int32_t M10 = ((MODE % 10) + 10) % 10, M4 = M10 % 4;
     const int band = MODE > 10 ? MODE / 10 : 15;
     GMFCOM(N);
+    note_drawing();
     GraphicsState& g = gstate();
     ws::set_viewport(g.IVX1, g.IVY2, g.IVX2, g.IVY1);
     ws::set_world_window(true, g.VXMIN, g.VYMIN, g.VXMAX, g.VYMAX);

@@ -86,6 +86,7 @@ void DECOMP(int32_t N, int32_t& NT, int32_t* IT) {
 void GMFCTR(const float* V3, const float* X3, const float* Y3, float VMIN, float VMAX, int32_t IC1,
             int32_t IC2) {
     if (VMAX <= VMIN) return;
+    note_drawing();
     const GraphicsState& g = gstate();
     const double DYP = (g.FYMAX - g.FYMIN) / double(g.IFY2 - g.IFY1);
     float u[3] = {V3[0], V3[1], V3[2]}, x[3] = {X3[0], X3[1], X3[2]}, y[3] = {Y3[0], Y3[1], Y3[2]};
@@ -154,6 +155,26 @@ int32_t colour_value(float v, float VMIN, float VMAX, int32_t IC1, int32_t IC2) 
 
 std::string level_text(float v) { return fio::fmt("(E12.5)", v); }
 
+std::string key_text(float v) {
+    std::string t = level_text(v);
+    t.erase(0, t.find_first_not_of(' '));
+    return t;
+}
+
+namespace {
+
+// Gap between the parts of a key row, and the least width of its colour mark, pixels.
+constexpr int kKeyGap = 4, kKeyMark = 12;
+
+// Width of the widest key text of the levels in the current font, pixels.
+int key_text_width(const float* CV) {
+    int w = 0;
+    for (int i = 0; i < 10; ++i) w = std::max(w, ws::text_extent(key_text(CV[i])));
+    return w;
+}
+
+} // namespace
+
 std::string legend_top_text(float v, LegendLabel label) {
     const std::string t = level_text(v);
     if (label == LegendLabel::Wide) return t.substr(0, 8);
@@ -162,6 +183,12 @@ std::string legend_top_text(float v, LegendLabel label) {
 }
 
 void legend_label(float v, float XT, float Y0, float H, int32_t ICOL, LegendLabel label) {
+    if (label == LegendLabel::Wide) {
+        // The whole number on one line: a mantissa over its exponent reads as two numbers.
+        const std::string t = key_text(v);
+        GMFTEXT(XT, Y0 + H, ICOL, int32_t(t.size()), t);
+        return;
+    }
     const std::string t = level_text(v), top = legend_top_text(v, label);
     GMFTEXT(XT, Y0 + H, ICOL, int32_t(top.size()), top);
     if (H >= gstate().CHARH) GMFTEXT(XT, Y0 + H / 2, ICOL, 4, t.substr(8, 4));
@@ -170,7 +197,14 @@ void legend_label(float v, float XT, float Y0, float H, int32_t ICOL, LegendLabe
 void contour_legend(const float* CV, float XMAX, float YMIN, float YMAX, float VMIN, float VMAX,
                     int32_t IC1, int32_t IC2, int32_t ICOL, LegendLabel label) {
     const float XL = XMAX, XR = float(gstate().FXMAX);
-    const float XT = XL + 0.1f * (XR - XL), XM = (XL + XR) / 2, H = (YMAX - YMIN) / 10;
+    float XT = XL + 0.1f * (XR - XL), XM = (XL + XR) / 2;
+    const float H = (YMAX - YMIN) / 10;
+    if (label == LegendLabel::Wide) {
+        // The text from the row's left edge, the colour mark right of it.
+        const double px = world_per_pixel_x();
+        XT = float(XL + kKeyGap * px);
+        XM = std::max(XM, float(XT + (key_text_width(CV) + kKeyGap) * px));
+    }
     float Y0 = YMIN;
     for (int i = 0; i < 10; ++i) {
         GMFREC(XL, XR, Y0, Y0 + H, ICOL);
@@ -199,7 +233,15 @@ bool open_field_picture(int32_t IFLAG, int32_t N, int32_t NE, float XMIN, float 
                         float YMAX, float VMIN, float VMAX, int32_t ICOL, float* CV) {
     if (NE < 1) return false;
     contour_levels(VMIN, VMAX, CV);
-    if (IFLAG % 2 != 0) GMFAXE(N, 7, 15);
+    if (IFLAG % 2 != 0) {
+        // The field at one scale in x and y, with room for the key's texts on one line (the
+        // set-up's font, as GMFCOM selects it, measures them).
+        GMFCOM(N);
+        const int key = kKeyGap + key_text_width(CV) + kKeyGap +
+                        std::max(kKeyMark, ws::font_height()) + kKeyGap;
+        equal_scale(N, XMIN, XMAX, YMIN, YMAX, key);
+        GMFAXE(N, 7, 15);
+    }
     if (VMIN >= VMAX) return false;
     GMFREC(XMIN, XMAX, YMIN, YMAX, ICOL);
     return true;
@@ -209,7 +251,13 @@ void close_field_picture(const float* CV, std::string_view TITLE, int32_t NCH, f
                          float XMAX, float YMIN, float YMAX, float VMIN, float VMAX, int32_t IC1,
                          int32_t IC2, int32_t ICOL) {
     contour_legend(CV, XMAX, YMIN, YMAX, VMIN, VMAX, IC1, IC2, ICOL, LegendLabel::Wide);
-    contour_title_box(TITLE, NCH, XMIN, XMAX, XMIN + (XMAX - XMIN) / 20, 1, ICOL);
+    // A box as wide as its title needs, up to the frame's edge: at one scale a narrow field
+    // would leave the title running out of it.
+    const std::string_view shown =
+        TITLE.substr(0, size_t(std::clamp<int64_t>(NCH, 0, TITLE.size())));
+    const float need = float(XMIN + (ws::text_extent(shown) + 2 * kKeyGap) * world_per_pixel_x());
+    const float right = std::clamp(need, XMAX, std::max(XMAX, float(gstate().FXMAX)));
+    contour_title_box(TITLE, NCH, XMIN, right, XMIN + (XMAX - XMIN) / 20, 1, ICOL);
 }
 
 ElementTriangles element_triangles(const ElementMesh& m, int32_t e) {

@@ -42,8 +42,15 @@ void contour_levels(float VMIN, float VMAX, float* CV);
 // Colour value of v on IC1..IC2 over VMIN..VMAX, truncated toward zero and not clamped.
 int32_t colour_value(float v, float VMIN, float VMAX, int32_t IC1, int32_t IC2);
 
+// Colour code at the top of the field pictures' scale (GMFRGB): the ramp runs from black over
+// red into yellow and stops short of white, the colour of the window and of holes in a mesh.
+inline constexpr int32_t kFieldTopColour = 600;
+
 // The 12-character exponent text of a level (" 0.12345E+02").
 std::string level_text(float v);
+// A level as the colour key of the field pictures shows it: the exponent text on one line,
+// without its leading blank ("0.12345E+02").
+std::string key_text(float v);
 
 // How the legend labels a level: the whole mantissa (characters 1 to 8) or the narrow one of the
 // grid pictures (characters 3 to 8, a negative level as "-" and four digits).
@@ -55,8 +62,8 @@ void contour_legend(const float* CV, float XMAX, float YMIN, float YMAX, float V
                     int32_t IC1, int32_t IC2, int32_t ICOL, LegendLabel label);
 // The part of a level's label written at the top of its legend row.
 std::string legend_top_text(float v, LegendLabel label);
-// Writes a level's label at the top of a legend row (the exponent at mid-row when the row is
-// at least one text line high).
+// Writes a level's label at the top of a legend row: the whole number on one line (Wide), or the
+// narrow mantissa with the exponent at mid-row when the row is at least one text line high.
 void legend_label(float v, float XT, float Y0, float H, int32_t ICOL, LegendLabel label);
 
 // Title box across XMIN..XMAX under the frame's top edge, filled yellow from two points at

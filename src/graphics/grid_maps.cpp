@@ -5,6 +5,7 @@
 #include "core/tokeniser.hpp"
 #include "executor/file_names.hpp"
 #include "graphics/curve_links.hpp"
+#include "graphics/field_contours.hpp"
 #include "graphics/setups.hpp"
 #include "platform/fio/units.hpp"
 
@@ -44,7 +45,8 @@ bool read_grid(int32_t S, float* V, int32_t capacity, GridFile& g) {
 
 void draw_map(const GridFile& g, const float* V, float VMIN, float VMAX) {
     const std::string title = g.name + "  " + g.header;
-    curve_links().GMFRCTR(2, title, 60, V, g.K1, g.K2, 0, 1, 0, 1, VMIN, VMAX, 0, 800, 12);
+    curve_links().GMFRCTR(2, title, 60, V, g.K1, g.K2, 0, 1, 0, 1, VMIN, VMAX, 0, kFieldTopColour,
+                          12);
 }
 
 } // namespace

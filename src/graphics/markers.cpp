@@ -1,6 +1,7 @@
 // Point markers in ten shapes and five sizes, filled or outlined.
 #include "graphics/markers.hpp"
 
+#include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
 #include "platform/winshell/winshell.hpp"
 
@@ -71,6 +72,7 @@ int marker_scale(int32_t KIND) {
 }
 
 void GMFMRK(float X, float Y, int32_t KIND) {
+    note_drawing();
     const Marker m = place(X, Y, KIND);
     const int c0 = ws::color();
     // The inside is filled as a polygon rather than flood-filled from inside a drawn outline:

@@ -24,6 +24,9 @@ struct PlotState {
     int32_t detectorColour = 0; // colour index of the last detector plot; 0 none
     int32_t view = 0;           // 1 model picture, 2 time-curve graph, 3 another graph
     PlotRange range[2];         // views 1 and 2
+    // View 1's range is one the user chose (ZOOMI, MAGNIF, SCALE): drawing keeps it, where a
+    // range kvd chose itself is widened to the whole model when something falls outside it.
+    bool userRange = false;
 };
 
 PlotState& plot_state();

@@ -15,9 +15,12 @@ namespace ws = korvid::winshell;
 
 namespace {
 
+int32_t g_picture_unit = 0;
+
 // Draws in colour ICOL and gives the caller's colour back (the nearest palette index when the
 // caller's colour was an RGB value).
 template <class F> void in_colour(int32_t ICOL, F&& draw) {
+    note_drawing();
     const int saved = ws::color();
     ws::set_color(ICOL);
     draw();
@@ -48,6 +51,9 @@ void tridiagonal(const std::vector<float>& a, const std::vector<float>& b,
 }
 
 } // namespace
+
+int32_t picture_unit() { return g_picture_unit; }
+void note_drawing() { g_picture_unit = ws::active(); }
 
 void GMFPL(int32_t N, const float* X, const float* Y, int32_t ICOL) {
     if (N < 2) return;

@@ -33,4 +33,11 @@ void GMFPLF(int32_t N, const float* X, const float* Y, int32_t ICOL, int32_t IFI
 // chooses the side).
 void GMFARROW(int32_t MODE, const float X[2], const float Y[2], float F, int32_t ICOL);
 
+// The window a picture was drawn in last (its unit; 0 before any drawing). The console has the
+// focus while the user reads a graph, so the File menu's save takes this window.
+int32_t picture_unit();
+// Records the active window as the one that holds the last picture; every drawing routine
+// calls it.
+void note_drawing();
+
 } // namespace korvid::graphics

@@ -2,6 +2,7 @@
 // with the scheme symbols, the detectors and the parameter list of the active model.
 #include "graphics/scheme.hpp"
 
+#include "graphics/number_text.hpp"
 #include "graphics/scheme_symbols.hpp"
 #include "graphics/setups.hpp"
 #include "graphics/text.hpp"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace korvid::graphics {
 
@@ -172,6 +175,42 @@ int32_t outlet_type(int32_t model) {
     }
 }
 
+// A text in lines of at most `width` characters, broken at blanks (a word longer than a line is
+// split); the blanks inside a line stay as they were.
+std::vector<std::string> wrapped_lines(std::string_view text, size_t width) {
+    std::vector<std::string> lines;
+    width = std::max<size_t>(width, 1);
+    while (!text.empty()) {
+        size_t cut = text.size();
+        if (cut > width) {
+            const size_t blank = text.substr(0, width + 1).find_last_of(' ');
+            cut = blank == std::string_view::npos || blank == 0 ? width : blank;
+        }
+        std::string line(text.substr(0, cut));
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) lines.push_back(line);
+        text.remove_prefix(cut);
+        const size_t next = text.find_first_not_of(' ');
+        text.remove_prefix(next == std::string_view::npos ? text.size() : next);
+    }
+    return lines;
+}
+
+// A parameter's description from x up to the limit: drawn in a smaller face as far as needed
+// (down to 8 pixels) and, should even that be too wide, cut at the limit.
+void description(float x, float y, int32_t colour, std::string_view text, float limit) {
+    std::string t(text);
+    t.erase(t.find_last_not_of(' ') + 1);
+    const double px = world_per_pixel_x();
+    const int room = px > 0 ? trunc_int((limit - x) / px) : 0;
+    const GraphicsState& g = gstate();
+    int height = g.IHEIGHT;
+    while (ws::text_extent(t) > room && height > 8) GMFFONT(g.IFONT, --height);
+    while (!t.empty() && ws::text_extent(t) > room) t.pop_back();
+    GMFTEXT(x, y, colour, int32_t(t.size()), t);
+    GMFFONT(g.IFONT, g.IHEIGHT);
+}
+
 void labels(int32_t pattern) {
     if (pattern == 1 || pattern == 6) {
         GMFTEXT(kNodeX[1] - 3.0f, kNodeY[1], 12, 1, "f");
@@ -185,12 +224,17 @@ void labels(int32_t pattern) {
     GMFTEXT(kNodeX[3], kNodeY[3] + 5.0f, 12, 8, "Branch 1");
 }
 
+// The title, each line a blank and as many words as the window's text width holds: a long title
+// goes on in the next line instead of being cut at the window's edge.
 void title() {
     const int32_t end = std::min(rtd::LineTable(2), rtd::kModelTextLength);
     if (end <= 0) return;
-    std::string line(core::ModelText.view().substr(0, size_t(end)));
-    line.erase(line.find_last_not_of(' ') + 1);
-    (void)fio::write_line(kStatusUnit, " " + line);
+    std::string text(core::ModelText.view().substr(0, size_t(end)));
+    text.erase(text.find_last_not_of(' ') + 1);
+    int rows = 0, cols = 0;
+    ws::text_cells(rows, cols);
+    for (const std::string& line : wrapped_lines(text, size_t(std::max(cols - 1, 8))))
+        (void)fio::write_line(kStatusUnit, " " + line);
 }
 
 void picture() {
@@ -216,7 +260,12 @@ void parameter_list() {
         const float x = i <= 6 ? 0.0f : 50.0f;
         const float y = i <= 6 ? 35.0f - 5.0f * float(i) : 65.0f - 5.0f * float(i);
         GMFTEXT(x, y, 0, 15, line);
-        GMFTEXT(x + 20.0f, y, colour, 48, core::ParamText.view(i));
+        // The description after its value with a gap, never over it; within its column (the
+        // right one starts at 50) or the picture.
+        constexpr int kGap = 6;
+        const float after = float(x + (ws::text_extent(line) + kGap) * world_per_pixel_x());
+        const float limit = i <= 6 && np > 6 ? 50.0f : 100.0f;
+        description(std::max(x + 20.0f, after), y, colour, core::ParamText.view(i), limit);
     }
 }
 

@@ -36,9 +36,18 @@ void store_caption(char (&cap)[16], int32_t& len, std::string_view text) {
 
 int16_t to_pixel(double v) { return int16_t(std::clamp(trunc_int(v), -32768, 32767)); }
 
+// A data bound as a set-up can lay it out: a range beyond single precision (or no number) would
+// leave the frame's width infinite and every world coordinate of the set-up without a value.
+float finite_bound(float v) {
+    constexpr float kLargest = 1.0e37f; // a range of two of them, with margins, stays finite
+    return std::isnan(v) ? 0.0f : std::clamp(v, -kLargest, kLargest);
+}
+
 // Viewport from fractions of a W x H window, rounded scales, and the rounded range plotted.
 void place(GraphicsSetup& s, float W, float H, float XF1, float XF2, float YF1, float YF2,
            float XMIN, float XMAX, float YMIN, float YMAX) {
+    XMIN = finite_bound(XMIN), XMAX = finite_bound(XMAX);
+    YMIN = finite_bound(YMIN), YMAX = finite_bound(YMAX);
     s.IVX1 = to_pixel(W * XF1 + 0.5f);
     s.IVX2 = to_pixel(W * XF2 + 0.5f);
     s.IVY1 = to_pixel(H * (1.0f - YF1) + 0.5f);
@@ -103,6 +112,16 @@ void default_font(int viewport_height, int32_t& IFONT, int32_t& IHEIGHT) {
 
 GraphicsSetup& setup(int n) { return g_setups[std::clamp(n, 1, 6) - 1]; }
 GraphicsState& gstate() { return g_state; }
+
+double world_per_pixel_x() {
+    const GraphicsState& g = g_state;
+    return g.IFX2 != g.IFX1 ? (g.FXMAX - g.FXMIN) / double(g.IFX2 - g.IFX1) : 0.0;
+}
+
+double world_per_pixel_y() {
+    const GraphicsState& g = g_state;
+    return g.IFY1 != g.IFY2 ? (g.FYMAX - g.FYMIN) / double(g.IFY1 - g.IFY2) : 0.0;
+}
 int16_t& WINXPIX(int n) { return g_winxpix[std::clamp(n, 1, 40) - 1]; }
 int16_t& WINYPIX(int n) { return g_winypix[std::clamp(n, 1, 40) - 1]; }
 
@@ -139,10 +158,35 @@ void GMFSTW(int32_t N, int32_t MODE, int32_t IUNIT, int32_t IFONT, int32_t IHEIG
     store_caption(s.YCAP, s.LYCAP, YCAP);
 
     place(s, WINXPIX(s.IUNIT), WINYPIX(s.IUNIT), XF1, XF2, YF1, YF2, XMIN, XMAX, YMIN, YMAX);
-    if (MODE == 0) with_margins(s, XMIN, XMAX, YMIN, YMAX);
+    if (MODE == 0)
+        with_margins(s, finite_bound(XMIN), finite_bound(XMAX), finite_bound(YMIN),
+                     finite_bound(YMAX));
 
     GMFFONT(IFONT, IHEIGHT);
     lay_out(s, MODE);
+}
+
+void equal_scale(int32_t N, float XMIN, float XMAX, float YMIN, float YMAX, int32_t RIGHT) {
+    GraphicsSetup& s = setup(N);
+    const double W = s.IFX2 - s.IFX1, H = s.IFY1 - s.IFY2;
+    const double DX = double(XMAX) - XMIN, DY = double(YMAX) - YMIN;
+    if (!(DX > 0) || !(DY > 0) || W <= RIGHT || H <= 0 || !std::isfinite(DX + DY)) return;
+    // MODE 0 plots 1.05 DX left of the key and keeps 0.18 of 1.23 DY above the data.
+    const double top = 0.18 / 1.23;
+    const double scale = std::max(1.05 * DX / (W - RIGHT), 1.05 * DY / ((1 - top) * H));
+    const double spare_x = scale * (W - RIGHT) - 1.05 * DX;
+    const double spare_y = scale * (1 - top) * H - 1.05 * DY;
+    const double SX = (s.FXMAX - s.FXMIN) / W, SY = (s.FYMAX - s.FYMIN) / H;
+    s.FXMIN = XMIN - 0.05 * DX - spare_x / 2;
+    s.FXMAX = s.FXMIN + scale * W;
+    s.FYMIN = YMIN - 0.05 * DY - spare_y / 2;
+    s.FYMAX = s.FYMIN + scale * H;
+    s.VXMIN = s.FXMIN - (s.IFX1 - s.IVX1) * scale;
+    s.VXMAX = s.FXMAX + (s.IVX2 - s.IFX2) * scale;
+    s.VYMIN = s.FYMIN - (s.IVY1 - s.IFY1) * scale;
+    s.VYMAX = s.FYMAX + (s.IFY2 - s.IVY2) * scale;
+    if (SX > 0) s.LABW = s.LABW / SX * scale;
+    if (SY > 0) s.CHARH = s.CHARH / SY * scale;
 }
 
 void GMFCOM(int32_t N) {

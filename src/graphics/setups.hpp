@@ -44,6 +44,9 @@ struct GraphicsState {
 // Set-up n (1..6); the numbers are the callers' and are never out of range.
 GraphicsSetup& setup(int n);
 GraphicsState& gstate();
+// World units per pixel of the current set-up's frame, across and up (0 for an empty frame).
+double world_per_pixel_x();
+double world_per_pixel_y();
 // Drawing-surface size of window unit n (1..40) as last configured by WOPENH; 0 until then.
 int16_t& WINXPIX(int n);
 int16_t& WINYPIX(int n);
@@ -56,6 +59,12 @@ void GSCL(float A, float B, float& SMIN, float& SMAX, int32_t& NSTEP, float& POW
 void GMFSTW(int32_t N, int32_t MODE, int32_t IUNIT, int32_t IFONT, int32_t IHEIGHT,
             std::string_view XCAP, std::string_view YCAP, float XF1, float XF2, float YF1,
             float YF2, float XMIN, float XMAX, float YMIN, float YMAX);
+// Set-up N, laid out by GMFSTW with MODE 0 for the data range XMIN..YMAX, made to draw x and y
+// at one scale (a square as a square, a hole as a circle): the plotted range is widened on the
+// axis that has room to spare, the data range centred, with RIGHT pixels kept free right of XMAX
+// (a colour key) and the top band of MODE 0 above YMAX (a title). Nothing changes for an empty
+// data range or a frame too small for the key.
+void equal_scale(int32_t N, float XMIN, float XMAX, float YMIN, float YMAX, int32_t RIGHT);
 void GMFCOM(int32_t N); // makes set-up N current: activates its window, loads the state
 void GMFSW(int32_t N);  // GMFCOM, then the frame as viewport with the world range, y up
 void GMFSTE(int32_t N, float XF1, float XF2, float YF1, float YF2, float XMIN, float XMAX,

@@ -2,6 +2,7 @@
 #include "graphics/text.hpp"
 
 #include "graphics/number_text.hpp"
+#include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
 #include "platform/winshell/winshell.hpp"
 
@@ -33,6 +34,9 @@ void GMFSFONT(int32_t N, int32_t IFONT, int32_t IHEIGHT) {
 }
 
 void GMFTEXT(float X, float Y, int32_t ICOL, int32_t N, std::string_view TEXT) {
+    // A text has no place at a point that is no number or lies at infinity.
+    if (!std::isfinite(X) || !std::isfinite(Y)) return;
+    note_drawing();
     ws::move_to_w(X, Y);
     const int saved = ws::color();
     ws::set_color(ICOL);

@@ -7,6 +7,7 @@
 #include "core/model_area.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/curve_links.hpp"
+#include "graphics/field_contours.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
 #include "graphics/text.hpp"
@@ -233,10 +234,11 @@ void GRATN(int32_t& IKEY) {
             winshell::set_focus(kGraphWindow);
             if (structure > 1) {
                 links.GMFECTR(first, 2, title, 15, &XND(1), &YND(1), &WPX(1), ne, X1, X2, Y1, Y2,
-                              CMIN, CMAX, 1, 800, 0);
+                              CMIN, CMAX, 1, kFieldTopColour, 0);
             } else {
                 if (first & 1) GMFAXE(2, 7, 15);
-                for (int32_t e = 1; e <= ne; ++e) links.GPIPE(e, 2, 0, IKEY, 2, CMIN, CMAX, 0, 800);
+                for (int32_t e = 1; e <= ne; ++e)
+                    links.GPIPE(e, 2, 0, IKEY, 2, CMIN, CMAX, 0, kFieldTopColour);
             }
             first = 0;
         }

@@ -12,10 +12,12 @@
 #include "graphics/text.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/winshell/winshell.hpp"
+#include "rtd/mop.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace korvid::graphics {
 
@@ -145,6 +147,61 @@ void GRESID(int32_t N, int32_t NMAX, float V1, float V2, int32_t IMODE) {
     draw_normalised(g_log2, N, X, 46, 12);
     winshell::set_focus(kGraphWindow);
     GMFSW(1);
+}
+
+std::string column_key_text(int32_t j) {
+    std::string name;
+    if (j >= 1 && j <= kColumns) {
+        name = std::string(core::ColumnHeader.trimmed(j));
+        if (name.empty() && QTC(j) > 0) name = std::string(core::column_kind_name(QTC(j)));
+        name.erase(name.find_last_not_of(' ') + 1);
+    }
+    std::string role;
+    const int32_t pairs = std::clamp(rtd::NCOMP(), 0, 5);
+    for (int32_t k = 0; k < pairs && role.empty(); ++k) {
+        if (rtd::ICOMP(3 * k + 1) == j) role = "(model)";
+        if (rtd::ICOMP(3 * k + 2) == j) role = "(data)";
+    }
+    std::string text = "C" + std::to_string(j);
+    for (const std::string& part : {name, role})
+        if (!part.empty()) text += " " + part;
+    return text;
+}
+
+void time_curve_key(const int32_t* columns, int32_t n) {
+    bool seen[kColumns + 1] = {};
+    std::vector<int32_t> shown;
+    for (int32_t i = 0; i < n; ++i)
+        if (columns[i] > 1 && columns[i] <= kColumns && !seen[columns[i]])
+            seen[columns[i]] = true, shown.push_back(columns[i]);
+    if (shown.empty()) return;
+    const GraphicsState& g = gstate();
+    if (g.IFX2 <= g.IFX1 || g.IFY1 <= g.IFY2) return;
+    // Laid out in pixels of the frame, drawn in its world units.
+    const double px = world_per_pixel_x(), py = world_per_pixel_y();
+    constexpr int kGap = 4, kLine = 30;
+    const int row = winshell::font_height() + 2;
+    int text = 0;
+    for (int32_t j : shown) text = std::max(text, winshell::text_extent(column_key_text(j)));
+    const int width = kGap + kLine + kGap + text + kGap;
+    const int height = kGap + row * int(shown.size()) + kGap;
+    const double x2 = g.FXMAX - kGap * px, x1 = x2 - width * px;
+    const double y2 = g.FYMAX - kGap * py, y1 = y2 - height * py;
+    const int saved = winshell::set_color(15);
+    winshell::rectangle_w(true, x1, y1, x2, y2);
+    winshell::set_color(saved >= 0 ? saved : 0);
+    GMFREC(float(x1), float(x2), float(y1), float(y2), 0);
+    double top = y2 - kGap * py;
+    for (int32_t j : shown) {
+        // Three pixels thick: a colour a thin curve shows faintly is told apart in the key.
+        for (int d = -1; d <= 1; ++d) {
+            const float ym = float(top - row * py / 2 + d * py);
+            GMFLINE(float(x1 + kGap * px), ym, float(x1 + (kGap + kLine) * px), ym, j);
+        }
+        const std::string t = column_key_text(j);
+        GMFTEXT(float(x1 + (2 * kGap + kLine) * px), float(top), 0, int32_t(t.size()), t);
+        top -= row * py;
+    }
 }
 
 } // namespace korvid::graphics

@@ -122,9 +122,12 @@ void showUnusedBitmaps(ProgramState& st, const ShowReport& show) {
         st.message("No bitmaps found in project folder.", " Quendel", MsgIcon::Information);
         return;
     }
-    for (size_t i = names.size(); i-- > 0;)
-        if (findNoCase(text, lowerAZ(names[i])) != std::string::npos)
+    // The names are the system's (UTF-8), the project file's texts are in its code page.
+    for (size_t i = names.size(); i-- > 0;) {
+        std::string name;
+        if (textFromUtf8(names[i], name) && findNoCase(text, lowerAZ(name)) != std::string::npos)
             names.erase(names.begin() + long(i));
+    }
     if (names.empty()) {
         st.message("No unused bitmaps found.", " Quendel", MsgIcon::Information);
         return;
@@ -150,7 +153,9 @@ void checkIfBitmapsExist(ProgramState& st, const ShowReport& show) {
     }
     const std::string folder = addTrailingBackslash(folderOf(file));
     std::vector<std::string> lines;
-    for (const auto& n : names) {
+    // The report names the folder as the system does, so the names join it in UTF-8.
+    for (const auto& text : names) {
+        const std::string n = utf8FromText(text);
         if (fileExists(folder + n))
             lines.push_back("---OK---  " + n);
         else if (std::find(bulletBitmaps().begin(), bulletBitmaps().end(), n) !=

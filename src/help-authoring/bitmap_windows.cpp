@@ -82,7 +82,7 @@ BitmapViewer::BitmapViewer(ProgramState& st, QWidget* parent, Opener from)
 BitmapViewer::~BitmapViewer() { st_.event("Destroying Form22 - 'Show Bitmap' window"); }
 
 bool BitmapViewer::load(const std::string& path) {
-    QImage img(toQ(path));
+    QImage img(pathQ(path));
     if (img.isNull()) {
         st_.currentRoutine = "TForm22.load";
         st_.globalErrorHandler("Cannot load the picture " + path);
@@ -302,7 +302,7 @@ void BitmapList::listBitmaps() {
         return;
     }
     const std::string folder = addTrailingBackslash(folderOf(file));
-    path_->setText(toQ(" " + folder));
+    path_->setText(pathQ(" " + folder));
     std::vector<std::string> names = scanBitmapNames(text, true);
     if (!st_.project.options.logoPath.empty()) addSortedName(names, st_.project.options.logoPath);
     names.erase(std::remove_if(names.begin(), names.end(),
@@ -318,12 +318,13 @@ void BitmapList::listBitmaps() {
     int missing = 0;
     long long total = 0;
     for (const std::string& name : names) {
-        const std::string path = folder + trim(name);
+        // The folder is the system's, the name a project text.
+        const std::string path = folder + utf8FromText(trim(name));
         QStringList row{toQ(trim(name))};
         if (fileExists(path)) {
             const std::string size = fileSizeInKb(path);
             total += digitsToInt(size);
-            QImage img(toQ(path));
+            QImage img(pathQ(path));
             if (img.isNull())
                 row << toQ(size) << "Error"
                     << "0";
@@ -348,7 +349,7 @@ void BitmapList::listBitmaps() {
                     groupThousands(uint64_t(total), localeThousandsSeparator()) + " kb)";
     if (missing == 1) s += ". NOTE: 1 bitmap not found!";
     if (missing > 1) s += ". NOTE: " + std::to_string(missing) + " bitmaps not found!";
-    status_->setText(toQ(s));
+    status_->setText(messageQ(s));
     st_.event("Finished checking and listing bitmap files.");
 }
 
@@ -371,7 +372,7 @@ std::string BitmapList::selectedName() const {
 }
 
 void BitmapList::show_() {
-    const std::string path = fromQ(path_->text().trimmed()) + selectedName();
+    const std::string path = fromPathQ(path_->text().trimmed()) + utf8FromText(selectedName());
     if (!fileExists(path)) {
         st_.message(path + " doesn't seem to exists!", " Quendel", MsgIcon::Information);
         return;
@@ -393,7 +394,7 @@ void BitmapList::show_() {
 void BitmapList::edit() {
     const std::string folder = folderOf(st_.project.saveName);
     if (folder.empty()) return;
-    const std::string path = addTrailingBackslash(folder) + selectedName();
+    const std::string path = addTrailingBackslash(folder) + utf8FromText(selectedName());
     if (fileExists(path)) {
         st_.event("Form21 - Trying to open " + path + " in graphics editor.");
         w_->openInBitmapEditor(path);
@@ -412,14 +413,12 @@ void BitmapList::findInEditor() {
 }
 
 void BitmapList::insertInEditor() {
-    const std::string folder = fromQ(path_->text().trimmed());
-    const std::string name = selectedName(), path = folder + name;
+    const std::string folder = fromPathQ(path_->text().trimmed());
+    const std::string name = selectedName(), path = folder + utf8FromText(name);
     st_.event("Inserting " + path + " in editor (opening form3 - Insert Image).");
     if (form22_) form22_->close();
     hide();
-    InsertImageDialog* d = nullptr;
-    for (auto* c : w_->findChildren<InsertImageDialog*>("form3", Qt::FindDirectChildrenOnly)) d = c;
-    if (!d) d = new InsertImageDialog(w_, st_);
+    InsertImageDialog* d = insertImageDialog(*w_, st_);
     d->prepare(folderOf(path), path, st_.project.options.backText);
     st_.event("Closing form3 - Insert Image.");
     linkDialogRunner()(*d);

@@ -3,8 +3,12 @@
 
 #include "help-authoring/help_text.hpp"
 
+#include "help-authoring/window_text.hpp"
+
 #include <QColorDialog>
 #include <QMouseEvent>
+
+#include "platform/widgetscript/font_dialog.hpp"
 
 #include <cstdio>
 
@@ -119,17 +123,42 @@ void storePlace(const QWidget* w, IniFile& ini, const std::string& section, bool
     }
 }
 
-void openProgramHelp(ProgramState& st, int context, bool testFirst) {
-    (void)context; // the viewer of this platform opens the file at its start
+QString chooserFace(ProgramState& st, const QString& face) {
+    const QString shown = widgetscript::installedFace(face);
+    if (!shown.isEmpty() || face.trimmed().isEmpty()) return shown.isEmpty() ? face : shown;
+    const std::string name = fromQ(face.trimmed());
+    st.message("The font \"" + name + "\" is not installed here, and no installed font has its " +
+                   "character widths: the font chooser shows another one." + lineBreak +
+                   "Cancel keeps \"" + name + "\".",
+               " Font not installed", MsgIcon::Information);
+    return face;
+}
+
+void callProgramHelp(ProgramState& st, HelpCommand command, long data, const std::string& keyword) {
+    const char* name = command == HelpCommand::Context    ? "HELP_CONTEXT"
+                       : command == HelpCommand::Contents ? "HELP_CONTENTS"
+                       : command == HelpCommand::Finder   ? "HELP_FINDER"
+                       : command == HelpCommand::Tab      ? "HELP_TAB"
+                                                          : "HELP_KEY";
     const std::string path = joinPath(st.programFolder, "quendelman.hlp");
-    if (!fileExists(path)) {
-        if (testFirst)
-            st.message("Can't find the help file:" + lineBreak + path, " Help file missing",
-                       MsgIcon::Warning);
+    const bool there = fileExists(path);
+    // The call is what the viewer would be told: the event list keeps it, for the viewer of
+    // this platform opens the file at its start.
+    st.event(std::string("Help call ") + name + " " +
+             (command == HelpCommand::Key ? keyword : std::to_string(data)) +
+             (there ? "" : " (no help file)"));
+    std::string error;
+    if (there && st.ui.openDocument) st.ui.openDocument(path, error);
+}
+
+void openProgramHelp(ProgramState& st, int context, bool testFirst) {
+    const std::string path = joinPath(st.programFolder, "quendelman.hlp");
+    if (!fileExists(path) && testFirst) {
+        st.message("Can't find the help file:" + lineBreak + path, " Help file missing",
+                   MsgIcon::Warning);
         return;
     }
-    std::string error;
-    if (st.ui.openDocument) st.ui.openDocument(path, error);
+    callProgramHelp(st, HelpCommand::Context, context);
 }
 
 } // namespace korvid::quendel

@@ -62,6 +62,18 @@ bool chooseColour(QWidget* parent, CustomColours& custom, int32_t& colour);
 void restorePlace(QWidget* w, const ProgramState& st, const std::string& section, bool size);
 void storePlace(const QWidget* w, IniFile& ini, const std::string& section, bool size);
 
+// The family a font chooser is set to for `face`, a font a project or the settings name: the
+// installed face of its widths. A face without one is said (" Font not installed") and the
+// chooser is set to the face as it is.
+QString chooserFace(ProgramState& st, const QString& face);
+
+// The commands of the help viewer, with their numbers.
+enum class HelpCommand { Context = 1, Contents = 3, Finder = 11, Tab = 15, Key = 257 };
+// One call of the program's help file as the viewer takes it: a context number, or the data
+// of the other commands, or a keyword. The call is recorded in the event list ("Help call
+// HELP_KEY Bold"); the viewer gets the file when it exists, and nothing is shown when not.
+void callProgramHelp(ProgramState& st, HelpCommand command, long data,
+                     const std::string& keyword = "");
 // The program's help file at a context number. With `testFirst` a missing file is reported
 // ("Can't find the help file:"); without, nothing happens then.
 void openProgramHelp(ProgramState& st, int context, bool testFirst);

@@ -15,10 +15,13 @@ FindDialog::FindDialog(QWidget* parent, bool withReplace) : QDialog(parent) {
     setWindowTitle(withReplace ? "Replace" : "Find");
     setModal(false);
     auto* form = new QFormLayout;
+    // Named as the settings keep the texts, so that a script reaches them by name.
     find_ = new QLineEdit(this);
+    find_->setObjectName("FindText");
     form->addRow("Fi&nd what:", find_);
     if (withReplace) {
         replace_ = new QLineEdit(this);
+        replace_->setObjectName("ReplaceText");
         form->addRow("Re&place with:", replace_);
     }
     matchCase_ = new QCheckBox("Match &case", this);
@@ -38,6 +41,7 @@ FindDialog::FindDialog(QWidget* parent, bool withReplace) : QDialog(parent) {
     }
     auto* buttons = new QHBoxLayout;
     findNext_ = new QPushButton("&Find Next", this);
+    findNext_->setObjectName("ButFindNext");
     findNext_->setDefault(true);
     buttons->addWidget(findNext_);
     if (withReplace) {

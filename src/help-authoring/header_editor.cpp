@@ -22,6 +22,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace korvid::quendel {
 
 namespace {
@@ -33,7 +36,9 @@ bool isAsciiAlnum(char c) {
 // Constant names take letters, digits and "_" only; header cells take anything.
 class CellEditors : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // `keys` sees the cell editor's keys first; true when it used the key up.
+    CellEditors(QObject* parent, std::function<bool(QKeyEvent*)> keys)
+        : QStyledItemDelegate(parent), keys_(std::move(keys)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o,
                           const QModelIndex& i) const override {
         QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
@@ -42,6 +47,15 @@ class CellEditors : public QStyledItemDelegate {
                 new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9_]*"), e));
         return w;
     }
+
+  protected:
+    bool eventFilter(QObject* editor, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && keys_(static_cast<QKeyEvent*>(e))) return true;
+        return QStyledItemDelegate::eventFilter(editor, e);
+    }
+
+  private:
+    std::function<bool(QKeyEvent*)> keys_;
 };
 
 } // namespace
@@ -127,8 +141,11 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     maxLength_ = new QSpinBox(this);
     maxLength_->setObjectName("SpinEditMaxLength");
     maxLength_->setRange(5, 99);
+    maxLength_->installEventFilter(this);
     top->addWidget(maxLength_);
-    top->addWidget(new QLabel("Prefix:", this));
+    auto* prefixLabel = new QLabel("Prefix:", this);
+    prefixLabel->setObjectName("LabelPrefix");
+    top->addWidget(prefixLabel);
     prefix_ = new QLineEdit(this);
     prefix_->setObjectName("EditPrefix");
     top->addWidget(prefix_);
@@ -146,7 +163,7 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     sGrid_->setHorizontalHeaderLabels(
         {"Page #", "Page header", "Contents header", "Page constant name"});
     sGrid_->verticalHeader()->hide();
-    sGrid_->setItemDelegate(new CellEditors(sGrid_));
+    sGrid_->setItemDelegate(new CellEditors(sGrid_, [this](QKeyEvent* k) { return gridKey(k); }));
     sGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sGrid_->setContextMenuPolicy(Qt::PreventContextMenu);
     sGrid_->installEventFilter(this);
@@ -374,7 +391,7 @@ void HeaderEditor::okClicked() {
     st_.ini.writeInteger("form17", "SpinEditMaxLength", maxLength_->value());
     st_.ini.writeString("form17", "EditPrefix", prefix());
     st_.ini.writeInteger("form17", "ComboBoxProgLanguage", language());
-    st_.ini.save();
+    st_.saveIni("TForm17.ButOKClick");
     st_.event("Now closing the Header Editor");
     accept();
 }
@@ -386,8 +403,25 @@ void HeaderEditor::layoutColumns() {
             ? sGrid_->width() - 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) - w0
             : 400;
     sGrid_->setColumnWidth(0, w0);
-    for (int i = 0; i < 3; ++i)
-        sGrid_->setColumnWidth(i + 1, int(std::lround(avail * fractions_[i])));
+    // The fractions, but no column narrower than its heading: what one needs more is taken
+    // from the others in their proportion.
+    int width[3], need[3], spare = 0;
+    double rest = 0;
+    for (int i = 0; i < 3; ++i) {
+        width[i] = int(std::lround(avail * fractions_[i]));
+        need[i] = sGrid_->horizontalHeader()->sectionSizeHint(i + 1);
+        if (width[i] < need[i])
+            spare -= need[i] - width[i];
+        else
+            rest += width[i] - need[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (width[i] < need[i])
+            width[i] = need[i];
+        else if (spare < 0 && rest > 0)
+            width[i] -= int(std::lround((width[i] - need[i]) * std::min(1.0, -spare / rest)));
+        sGrid_->setColumnWidth(i + 1, width[i]);
+    }
 }
 
 void HeaderEditor::storeColumns(IniFile& ini) const {
@@ -415,6 +449,59 @@ void HeaderEditor::hideEvent(QHideEvent* e) {
 void HeaderEditor::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) return openProgramHelp(st_, 35, false);
     QDialog::keyPressEvent(e);
+}
+
+void HeaderEditor::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The cell editor opens on the current cell, a header cell at the first opening.
+    if (sGrid_->rowCount() == 0) return;
+    const int keep = changed;
+    sGrid_->setFocus();
+    const int r = std::max(0, sGrid_->currentRow()), c = std::max(1, sGrid_->currentColumn());
+    sGrid_->setCurrentCell(r, c);
+    if (QTableWidgetItem* it = sGrid_->item(r, c)) sGrid_->editItem(it);
+    changed = keep;
+}
+
+bool HeaderEditor::gridKey(QKeyEvent* k) {
+    if (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ControlModifier)) {
+        maxLength_->setFocus();
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+        sGrid_->setFocus();
+        reject();
+        return true;
+    }
+    return false;
+}
+
+bool HeaderEditor::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == sGrid_) {
+        if (gridKey(k)) return true;
+        // Column 0 holds the page numbers: nothing typed there is taken.
+        if (sGrid_->currentColumn() == 0 && (k->key() == Qt::Key_Delete || !k->text().isEmpty()) &&
+            k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+            return true;
+    }
+    if (o == maxLength_ || o->parent() == maxLength_) {
+        if (k->key() == Qt::Key_Escape) {
+            sGrid_->setFocus();
+            reject();
+            return true;
+        }
+        const int v = k->key();
+        const bool alnum = (v >= Qt::Key_0 && v <= Qt::Key_9) || (v >= Qt::Key_A && v <= Qt::Key_Z);
+        // Arrows and the keys that move or delete pass, as the spin edit's own keys.
+        const bool editing = v == Qt::Key_Up || v == Qt::Key_Down || v == Qt::Key_Left ||
+                             v == Qt::Key_Right || v == Qt::Key_Backspace || v == Qt::Key_Delete ||
+                             v == Qt::Key_Home || v == Qt::Key_End || v == Qt::Key_Tab ||
+                             v == Qt::Key_Backtab;
+        if (!alnum && !editing) return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 } // namespace korvid::quendel

@@ -58,6 +58,11 @@ class HeaderEditor : public QDialog {
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // The grid's keys (Ctrl+Tab, Esc, column 0) and the spin edit's.
+    bool eventFilter(QObject* o, QEvent* e) override;
+    // Ctrl+Tab and Esc, in the grid or its cell editor: true when used up.
+    bool gridKey(QKeyEvent* k);
 
   private:
     void layoutColumns();

@@ -136,9 +136,6 @@ BuildNames buildNames(const std::string& p) {
     BuildNames n;
     n.base = withoutExtension(p);
     n.name = fileNameOf(n.base);
-    const std::string file = fileNameOf(p), ext = extensionOf(p);
-    size_t at = ext.empty() ? std::string::npos : file.find(ext);
-    n.cntBase = at == std::string::npos ? file : file.substr(0, at);
     return n;
 }
 
@@ -487,7 +484,7 @@ bool compilerFilesExist(ProgramState& st) {
     if (!fileExists(folder + "hcrtf.exe")) list += "hcrtf.exe" + lineBreak;
     if (!fileExists(folder + "hcw.exe")) list = lineBreak + list + "hcw.exe";
     if (list.empty()) return true;
-    st.event("Compiler not found. Aborting compilation.");
+    st.event("Compiler not found.");
     st.message("Compiler not found - these files are missing:  " + lineBreak + list + lineBreak +
                    lineBreak + "Please add the compiler path in program options!  ",
                " Compiler files missing", MsgIcon::Warning);
@@ -514,7 +511,9 @@ void writeCntFile(ProgramState& st) {
     }
     const BuildNames n = buildNames(p.openName.empty() ? p.saveName : p.openName);
     try {
-        writeTextFile(folder + n.cntBase + ".cnt", cntFileText(p, n.cntBase));
+        // Named as the help compiler project's CNT= line and the help file name it: the file
+        // name less its last extension (help.qdz.qdz gives help.qdz.cnt and help.qdz.hlp).
+        writeTextFile(folder + n.name + ".cnt", cntFileText(p, n.name));
     } catch (const std::exception& e) {
         st.currentRoutine = "TForm19.writeCntFile";
         st.globalErrorHandler(e.what());
@@ -621,7 +620,8 @@ void SButCompileClick(ProgramState& st) {
         return;
     }
     const bool compiler = compilerFilesExist(st);
-    if (!compiler) st.event("Compiler not found - aborting compilation.");
+    // Without the compiler the build still writes its input files: the log says so.
+    if (!compiler) st.event(kCompilerMissing);
     st.event("Preparing to compile help file");
     st.event("First write cnt file");
     writeCntFile(st);

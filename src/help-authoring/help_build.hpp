@@ -10,9 +10,8 @@ namespace korvid::quendel {
 
 // Names of the build's files for project file P.
 struct BuildNames {
-    std::string base;    // P without its extension, folder included (B)
-    std::string name;    // file name of P without folder and extension (N)
-    std::string cntBase; // base name of the contents file (cut at the first extension)
+    std::string base; // P without its extension, folder included (B)
+    std::string name; // file name of P without folder and extension (N)
 };
 BuildNames buildNames(const std::string& projectFile);
 
@@ -35,13 +34,16 @@ std::string pageBodyText(ProgramState& st, const std::string& text, int pageNumb
 // The front page topic as one text.
 std::string makeFrontPage(ProgramState& st);
 // The text of the contents file <base>.cnt.
-std::string cntFileText(const HelpProject& p, const std::string& cntBase);
+std::string cntFileText(const HelpProject& p, const std::string& base);
 // The topic file and the help compiler project as written for a whole-project build.
 std::string topicFileText(ProgramState& st);
 std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch);
 // x, y, w, h of the help window, scaled to a 1024-wide screen.
 std::string windowDefinition(ProgramState& st);
 
+// The event line of a build or preview that goes on without the compiler.
+inline const std::string kCompilerMissing =
+    "Compiler not found - the files for the compiler are written, the compiler is not started.";
 // Checks the compiler's three files; reports the missing ones as the build does.
 bool compilerFilesExist(ProgramState& st);
 std::string compilerFolder(const ProgramState& st);

@@ -176,6 +176,73 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return addTrailingBackslash(folder) + name;
 }
 
+namespace {
+
+// Bytes 0x80 to 0x9F of code page 1252; 0 marks the five unassigned ones.
+constexpr char16_t kHighChars[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+char16_t codePageChar(unsigned char b) {
+    if (b < 0x80 || b >= 0xA0) return b;
+    const char16_t c = kHighChars[b - 0x80];
+    return c ? c : char16_t(b);
+}
+
+int codePageByte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHighChars[i] ? kHighChars[i] == c : c == char32_t(0x80 + i)) return 0x80 + i;
+    return -1;
+}
+
+std::string utf8FromText(const std::string& text) {
+    std::string out;
+    for (const char ch : text) appendUtf8(out, codePageChar((unsigned char)ch));
+    return out;
+}
+
+bool textFromUtf8(const std::string& utf8, std::string& text) {
+    text.clear();
+    bool whole = true;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char b = (unsigned char)utf8[i];
+        const int n = b < 0x80         ? 1
+                      : (b >> 5) == 6  ? 2
+                      : (b >> 4) == 14 ? 3
+                      : (b >> 3) == 30 ? 4
+                                       : 0;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = n > 0 && i + size_t(n) <= utf8.size();
+        for (int k = 1; ok && k < n; ++k) {
+            const unsigned char f = (unsigned char)utf8[i + size_t(k)];
+            ok = (f >> 6) == 2;
+            c = (c << 6) | (f & 0x3F);
+        }
+        const int byte = ok ? codePageByte(c) : -1;
+        text += byte >= 0 ? char(byte) : '?';
+        whole = whole && byte >= 0;
+        i += ok ? size_t(n) : 1;
+    }
+    return whole;
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

@@ -34,6 +34,18 @@ std::string escapeHighChars(const std::string& s);
 std::string escapeRtfChars(const std::string& s);
 std::string addTrailingBackslash(const std::string& folder);
 
+// Project texts are single bytes of the Windows code page 1252, as the project file holds them.
+// The five bytes the code page leaves unassigned stand for the control characters of the same
+// number, so that every byte has a character and comes back as it went in.
+char16_t codePageChar(unsigned char byte);
+// The byte of a character, or -1 when the code page has none.
+int codePageByte(char32_t c);
+// A project text as UTF-8, the system's encoding of paths (a bitmap's name in a page).
+std::string utf8FromText(const std::string& text);
+// UTF-8 (a file's name) as a project text; false when a character has no byte in the code page
+// (it becomes "?") or the bytes are no UTF-8.
+bool textFromUtf8(const std::string& utf8, std::string& text);
+
 // Whole decimal number with optional sign and nothing else; false otherwise.
 bool parseWholeNumber(const std::string& s, long long& value);
 

@@ -1,12 +1,14 @@
 // The Insert Box window and the Tools menu command that opens it.
 #include "help-authoring/insert_box_dialog.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/topic_renumbering.hpp"
 #include "help-authoring/window_text.hpp"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -38,7 +40,8 @@ InsertBoxDialog::InsertBoxDialog(MainWindow* w, ProgramState& st) : QDialog(w), 
     setObjectName("form10");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     st_.event("Form10 - 'Insert Box' window is being created");
-    QFont f = font();
+    // The window's design font, drawn with its installed stand-in.
+    QFont f("MS Sans Serif");
     f.setPixelSize(12);
     setFont(f);
     label_ = new QLabel(this);
@@ -50,14 +53,12 @@ InsertBoxDialog::InsertBoxDialog(MainWindow* w, ProgramState& st) : QDialog(w), 
         buttons_[i] = new QPushButton(this);
         buttons_[i]->setObjectName(names[i]);
         buttons_[i]->setAutoDefault(false);
-        buttons_[i]->setGeometry(10 + 64 * i, 10 + 23, 61, 25);
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { buttonClick(i); });
     }
-    setFixedSize(10 + 128 + 61 + 10, 10 + 23 + 25 + 10);
+    setBoxUse();
     const int top = int(st_.ini.readInteger("form10", "top", (st_.screenHeight - height()) / 2));
     const int left = int(st_.ini.readInteger("form10", "left", (st_.screenWidth - width()) / 2));
     move(left, top);
-    setBoxUse();
 }
 
 InsertBoxDialog::~InsertBoxDialog() { st_.event("Destroying Form10 - 'Insert Box' window"); }
@@ -69,6 +70,17 @@ void InsertBoxDialog::setCaptions(const char* caption, const char* label, const 
     buttons_[0]->setText(b0);
     buttons_[1]->setText(b1);
     buttons_[2]->setText(b2);
+    // The places are those of the window's design, widened where this system's font needs
+    // more room than the design's for the captions.
+    int w = 61;
+    for (QPushButton* b : buttons_) w = std::max(w, b->sizeHint().width());
+    for (int i = 0; i < 3; ++i) buttons_[i]->setGeometry(10 + (w + 3) * i, 10 + 23, w, 25);
+    const int row = 3 * w + 6;
+    const QFontMetrics fm(label_->font());
+    label_->resize(std::max(126, fm.horizontalAdvance(label_->text()) + 4),
+                   std::max(13, fm.height()));
+    setFixedSize(std::max(10 + row + 10, label_->width() + 20), 10 + 23 + 25 + 10);
+    label_->move((width() - label_->width()) / 2, label_->y());
 }
 
 void InsertBoxDialog::setBoxUse() {
@@ -85,17 +97,7 @@ void InsertBoxDialog::resizeEvent(QResizeEvent* e) {
     label_->move((width() - label_->width()) / 2, label_->y());
 }
 
-void InsertBoxDialog::showHelpFile(bool testFirst) {
-    const std::string path = joinPath(st_.programFolder, "quendelman.hlp");
-    if (testFirst && !fileExists(path)) {
-        st_.message("Can't find the help file:" + lineBreak + path, " Help file missing",
-                    MsgIcon::Warning);
-        return;
-    }
-    // The desktop's viewer takes no topic number (28 here); the file opens at its start.
-    std::string error;
-    if (st_.ui.openDocument) st_.ui.openDocument(path, error);
-}
+void InsertBoxDialog::showHelpFile(bool testFirst) { openProgramHelp(st_, 28, testFirst); }
 
 void InsertBoxDialog::buttonClick(int i) {
     if (!w_ || st_.project.pages.empty() || w_->pageControl()->count() == 0) return;
@@ -133,19 +135,20 @@ void InsertBoxDialog::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+InsertBoxDialog* insertBoxDialog(MainWindow& w, ProgramState& st) {
+    for (auto* c : w.findChildren<InsertBoxDialog*>("form10", Qt::FindDirectChildrenOnly)) return c;
+    return new InsertBoxDialog(&w, st);
+}
+
 void insertBoxCommand(MainWindow& w, ProgramState& st) {
     if (st.project.pages.empty() || w.pageControl()->count() == 0) return;
-    InsertBoxDialog* d = nullptr;
-    for (auto* c : w.findChildren<InsertBoxDialog*>("form10", Qt::FindDirectChildrenOnly)) d = c;
-    if (!d) d = new InsertBoxDialog(&w, st);
+    InsertBoxDialog* d = insertBoxDialog(w, st);
     d->setBoxUse();
     linkDialogRunner()(*d);
 }
 
 void askTopicIdQuestion(MainWindow& w, ProgramState& st) {
-    InsertBoxDialog* d = nullptr;
-    for (auto* c : w.findChildren<InsertBoxDialog*>("form10", Qt::FindDirectChildrenOnly)) d = c;
-    if (!d) d = new InsertBoxDialog(&w, st);
+    InsertBoxDialog* d = insertBoxDialog(w, st);
     d->setTopicIdUse();
     linkDialogRunner()(*d);
 }

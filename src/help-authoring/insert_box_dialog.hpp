@@ -57,6 +57,8 @@ class InsertBoxDialog : public QDialog {
 
 // Tools menu "Insert &Box...": with at least one page, shows the window in its box use.
 void insertBoxCommand(MainWindow& w, ProgramState& st);
+// The main window's Insert Box window (form10), made when first wanted.
+InsertBoxDialog* insertBoxDialog(MainWindow& w, ProgramState& st);
 // After reading a version 0.4.00 project: the window in its topic-id use, "Change topic ID
 // numbers?" with Yes, No and Help.
 void askTopicIdQuestion(MainWindow& w, ProgramState& st);

@@ -1,6 +1,7 @@
 // The Insert image dialog, its reference text, the copy into the project folder and its command.
 #include "help-authoring/insert_image_dialog.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/help_file_utilities.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
@@ -90,7 +91,8 @@ InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(
     setObjectName("form3");
     st_.event("Form3 - 'Insert image' window is being created");
     setWindowTitle(" Insert image");
-    QFont f = font();
+    // The window's design font, drawn with its installed stand-in.
+    QFont f("MS Sans Serif");
     f.setPixelSize(12);
     setFont(f);
     auto label = [this](QWidget* parent, const QString& text, int x, int y, const char* name) {
@@ -99,10 +101,14 @@ InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(
         l->move(x, y);
         return l;
     };
-    label(this, "Project folder:", 20, 11, nullptr);
-    projectPath_ = label(this, "---", 97, 11, "LabelProjectPath");
-    label(this, "Image folder:", 20, 32, nullptr);
-    imageFolder_ = label(this, "---", 97, 32, "LabelImagePath");
+    // The folders stand behind their captions, at the design's place or further right when the
+    // captions need it.
+    const int captionsEnd =
+        std::max(label(this, "Project folder:", 20, 11, nullptr)->sizeHint().width(),
+                 label(this, "Image folder:", 20, 32, nullptr)->sizeHint().width()) +
+        20 + 4;
+    projectPath_ = label(this, "---", std::max(97, captionsEnd), 11, "LabelProjectPath");
+    imageFolder_ = label(this, "---", std::max(97, captionsEnd), 32, "LabelImagePath");
     fileName_ = label(this, "", 0, 0, "LabelFilnavn");
     fileName_->hide();
 
@@ -126,15 +132,21 @@ InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(
     group->setToolTip(" Choose where to place the image on the page ");
     group->setGeometry(20, 122, 133, 150);
     alignment_ = new QButtonGroup(this);
+    int radioWidth = 122;
     for (int i = 0; i < kImageAlignments; ++i) {
         auto* r = new QRadioButton(kAlignments[i].item, group);
-        r->setGeometry(8, 18 + 21 * i, 122, 20);
+        radioWidth = std::max(radioWidth, r->sizeHint().width());
         alignment_->addButton(r, i);
     }
+    for (int i = 0; i < kImageAlignments; ++i)
+        alignment_->button(i)->setGeometry(8, 18 + 21 * i, radioWidth, 20);
+    // What the alignment choices need beyond the design's width is taken from the preview.
+    const int wider = std::max(0, radioWidth - 122);
+    group->resize(133 + wider, 150);
 
     auto* data = new QGroupBox(" Image information ", this);
     data->setObjectName("GBoxImageData");
-    data->setGeometry(160, 122, 177, 150);
+    data->setGeometry(160 + wider, 122, 177, 150);
     const char* infoNames[4] = {"LabelNumOfColors", "LabelWidth", "LabelHeight", "LabelFileSize"};
     for (int i = 0; i < 4; ++i) {
         info_[i] = label(data, kUnknownInfo[i], 12, 24 + 24 * i, infoNames[i]);
@@ -143,7 +155,7 @@ InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(
 
     preview_ = new QLabel(this);
     preview_->setObjectName("PanelBillede");
-    preview_->setGeometry(342, 122, 181, 150);
+    preview_->setGeometry(342 + wider, 122, 181 - wider, 150);
     preview_->setAlignment(Qt::AlignCenter);
     preview_->setAutoFillBackground(true);
 
@@ -171,11 +183,7 @@ InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(help, &QPushButton::clicked, this, [this] {
-        std::string error;
-        if (st_.ui.openDocument)
-            st_.ui.openDocument(joinPath(st_.programFolder, "quendelman.hlp"), error);
-    });
+    connect(help, &QPushButton::clicked, this, [this] { openProgramHelp(st_, 29, false); });
 
     // The stored height only moves the default top; the OK button decides the height.
     const int width = std::max(580, int(st_.ini.readInteger("form3", "width", 544)));
@@ -203,27 +211,27 @@ void InsertImageDialog::prepare(const std::string& projectFolder, const std::str
     preview_->setPalette(p);
     transparent_->setChecked(false);
     setAlignment(int(st_.ini.readInteger("form3", "RGroupAlignment", 1)));
-    projectPath_->setText(toQ(projectFolder));
-    imageFolder_->setText(toQ(folderOf(imagePath)));
+    projectPath_->setText(pathQ(projectFolder));
+    imageFolder_->setText(pathQ(folderOf(imagePath)));
     const std::string name = fileNameOf(imagePath);
-    fileName_->setText(toQ(name));
-    setWindowTitle(toQ(" Insert image (" + name + ")"));
+    fileName_->setText(pathQ(name));
+    setWindowTitle(pathQ(" Insert image (" + name + ")"));
     const bool elsewhere = projectPath_->text() != imageFolder_->text();
     copyGroup_->setEnabled(elsewhere);
     diffFolder_->setEnabled(elsewhere);
     copyButton_->setEnabled(elsewhere);
     transparencyChanged();
-    const QImage img(toQ(imagePath));
-    info_[0]->setText(toQ("Number of colors: " + ColorDepth(st_, &img, imagePath)));
+    const QImage img(pathQ(imagePath));
+    info_[0]->setText(messageQ("Number of colors: " + ColorDepth(st_, &img, imagePath)));
     info_[1]->setText(QString("Width: %1 pixels").arg(img.width()));
     info_[2]->setText(QString("Height: %1 pixels").arg(img.height()));
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(imagePath, ec);
-    if (!ec) info_[3]->setText(toQ(imageFileSizeText(size)));
+    if (!ec) info_[3]->setText(messageQ(imageFileSizeText(size)));
 }
 
 void InsertImageDialog::transparencyChanged() {
-    QImage img(toQ(imagePath_));
+    QImage img(pathQ(imagePath_));
     if (img.isNull()) {
         preview_->clear();
         return;
@@ -241,6 +249,13 @@ void InsertImageDialog::transparencyChanged() {
 }
 
 void InsertImageDialog::okClicked() {
+    // The file's name goes into the page, a project text.
+    if (const QString bad = unencodable(fileName_->text()); !bad.isEmpty()) {
+        st_.message(unencodableReport(bad) + lineBreak +
+                        "Rename the image file before inserting it.",
+                    " Quendel", MsgIcon::Warning);
+        return;
+    }
     const std::string ref =
         imageReference(alignment(), transparent_->isChecked(), fromQ(fileName_->text()));
     // Without a page there is nowhere to put the reference: nothing is inserted.
@@ -259,8 +274,9 @@ void InsertImageDialog::okClicked() {
 
 void InsertImageDialog::copyClicked() {
     std::string message;
-    const bool ok = copyImageToFolder(fromQ(imageFolder_->text()), fromQ(projectPath_->text()),
-                                      fromQ(fileName_->text()), message);
+    const bool ok =
+        copyImageToFolder(fromPathQ(imageFolder_->text()), fromPathQ(projectPath_->text()),
+                          fromPathQ(fileName_->text()), message);
     st_.message(message, "", MsgIcon::Information);
     if (!ok) return;
     copyButton_->setEnabled(false);
@@ -275,13 +291,14 @@ void InsertImageDialog::done(int r) {
 }
 
 void InsertImageDialog::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        std::string error;
-        if (st_.ui.openDocument)
-            st_.ui.openDocument(joinPath(st_.programFolder, "quendelman.hlp"), error);
-        return;
-    }
+    if (e->key() == Qt::Key_F1) return openProgramHelp(st_, 29, false);
     QDialog::keyPressEvent(e);
+}
+
+InsertImageDialog* insertImageDialog(MainWindow& w, ProgramState& st) {
+    for (auto* c : w.findChildren<InsertImageDialog*>("form3", Qt::FindDirectChildrenOnly))
+        return c;
+    return new InsertImageDialog(&w, st);
 }
 
 void insertImageCommand(MainWindow& w, ProgramState& st) {
@@ -302,9 +319,7 @@ void insertImageCommand(MainWindow& w, ProgramState& st) {
         st.message("Only .bmp image files can be used!", " Quendel", MsgIcon::Information);
         return;
     }
-    InsertImageDialog* d = nullptr;
-    for (auto* c : w.findChildren<InsertImageDialog*>("form3", Qt::FindDirectChildrenOnly)) d = c;
-    if (!d) d = new InsertImageDialog(&w, st);
+    InsertImageDialog* d = insertImageDialog(w, st);
     d->prepare(folderOf(st.project.saveName), file, st.project.options.backText);
     linkDialogRunner()(*d);
 }

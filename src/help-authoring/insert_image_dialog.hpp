@@ -75,5 +75,7 @@ class InsertImageDialog : public QDialog {
 // Tools menu "Insert Ima&ge...": checks a page and a saved project, asks for a .bmp, opens the
 // dialog.
 void insertImageCommand(MainWindow& w, ProgramState& st);
+// The main window's Insert Image window (form3), made when first wanted.
+InsertImageDialog* insertImageDialog(MainWindow& w, ProgramState& st);
 
 } // namespace korvid::quendel

@@ -198,12 +198,9 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
     connect(memo_, &QPlainTextEdit::textChanged, this, [this] { memoChanged(); });
     connect(button("ButOK"), &QPushButton::clicked, this, [this] { ok(); });
     connect(button("ButCancel"), &QPushButton::clicked, this, [this] { cancel(); });
-    connect(button("ButHelp"), &QPushButton::clicked, this, [this] {
-        // Opened without testing that the file exists, as the window has always done.
-        std::string error;
-        if (st_.ui.openDocument)
-            st_.ui.openDocument(joinPath(st_.programFolder, "quendelman.hlp"), error);
-    });
+    // Opened without testing that the file exists, as the window has always done.
+    connect(button("ButHelp"), &QPushButton::clicked, this,
+            [this] { openProgramHelp(st_, 12, false); });
     connect(button("butPrevPage"), &QPushButton::clicked, this, [this] { stepPage(-1); });
     connect(button("butNextPage"), &QPushButton::clicked, this, [this] { stepPage(1); });
     connect(button("butJumpToFirstPage"), &QPushButton::clicked, this,
@@ -440,10 +437,14 @@ bool KeywordEditor::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
+KeywordEditor* keywordEditor(MainWindow& w, ProgramState& st) {
+    KeywordEditor* d = w.findChild<KeywordEditor*>("form15", Qt::FindDirectChildrenOnly);
+    return d ? d : new KeywordEditor(&w, st);
+}
+
 void openKeywordEditor(MainWindow& w, ProgramState& st) {
     if (st.project.pages.empty() || w.pageControl()->count() == 0) return;
-    KeywordEditor* d = w.findChild<KeywordEditor*>("form15", Qt::FindDirectChildrenOnly);
-    if (!d) d = new KeywordEditor(&w, st);
+    KeywordEditor* d = keywordEditor(w, st);
     const int page = std::max(0, w.pageControl()->currentIndex());
     st.event("Opening Keyword Editor - page # is " + std::to_string(page + 1));
     d->loadKeywords(page);

@@ -89,5 +89,7 @@ class KeywordEditor : public QDialog {
 
 // Opens the Keyword Editor on the active page (nothing without pages).
 void openKeywordEditor(MainWindow& w, ProgramState& st);
+// The main window's Keyword Editor (form15), made when first wanted.
+KeywordEditor* keywordEditor(MainWindow& w, ProgramState& st);
 
 } // namespace korvid::quendel

@@ -39,6 +39,25 @@ void run(LinkListDialog* d) { linkDialogRunner()(*d); }
 
 } // namespace
 
+QDialog* linkDialog(MainWindow& w, ProgramState& st, int form) {
+    switch (form) {
+    case 4:
+        return dialogOf<KLinkDialog>(w, "form4", st);
+    case 8:
+        return dialogOf<MacroDialog>(w, "form8", st, false);
+    case 12:
+        return dialogOf<MacroDialog>(w, "form12", st, true);
+    case 11:
+        return dialogOf<PageLinkDialog>(w, "form11", st, PageLinkKind::Popup);
+    case 14:
+        return dialogOf<PageLinkDialog>(w, "form14", st, PageLinkKind::Jump);
+    case 16:
+        return dialogOf<PageLinkDialog>(w, "form16", st, PageLinkKind::Target);
+    default:
+        return nullptr;
+    }
+}
+
 void makeKLinkCommand(MainWindow& w, ProgramState& st) {
     if (!hasPages(w, st)) return;
     st.processMessages();

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace korvid::quendel {
@@ -33,13 +34,13 @@ std::function<int(QDialog&)>& linkDialogRunner() {
 
 std::function<std::string(const std::string&)>& chooseBitmapFile() {
     static std::function<std::string(const std::string&)> choose = [](const std::string& start) {
-        QFileDialog d(QApplication::activeWindow(), "Open bitmap", toQ(start),
+        QFileDialog d(QApplication::activeWindow(), "Open bitmap", pathQ(start),
                       "Bitmaps (*.bmp);;All files (*.*)");
         d.setObjectName("OpenP");
         d.setFileMode(QFileDialog::ExistingFile);
         d.setOptions(QFileDialog::DontUseNativeDialog);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
-                   ? fromQ(d.selectedFiles().first())
+                   ? fromPathQ(d.selectedFiles().first())
                    : std::string();
     };
     return choose;
@@ -64,6 +65,10 @@ LinkListDialog::LinkListDialog(MainWindow* w, ProgramState& st, const std::strin
     lview_->setRootIsDecorated(false);
     lview_->setColumnCount(3);
     lview_->setHeaderLabels(headers);
+    // Each column at least as wide as its heading.
+    for (int i = 0; i < lview_->columnCount(); ++i)
+        lview_->header()->resizeSection(
+            i, std::max(lview_->header()->sectionSize(i), lview_->header()->sectionSizeHint(i)));
     lview_->setSelectionMode(QAbstractItemView::SingleSelection);
     lview_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -105,9 +110,12 @@ QVBoxLayout* LinkListDialog::makeButtonColumn(const std::function<void()>& ok, b
                                               QPushButton** okButton) {
     auto* buttons = new QVBoxLayout;
     auto* okB = new QPushButton("&OK", this);
+    okB->setObjectName("ButOK");
     okB->setDefault(true);
     auto* cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName("ButCancel");
     auto* help = new QPushButton("&Help", this);
+    help->setObjectName("ButHelp");
     for (QPushButton* b : {okB, cancel, help}) buttons->addWidget(b);
     connect(okB, &QPushButton::clicked, this, ok);
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -174,6 +182,10 @@ void LinkListDialog::showEvent(QShowEvent* e) {
         hotspot_->setFocus();
 }
 
+LinkListDialog::~LinkListDialog() {
+    if (!destroyedLine_.empty()) st_.event(destroyedLine_);
+}
+
 void LinkListDialog::done(int r) {
     if (sortable_) {
         st_.ini.writeInteger(section_, "lviewLastSortedColumn", sortState.column);
@@ -197,17 +209,16 @@ void LinkListDialog::insertIntoPage(const std::string& text) {
     e->setTextCursor(c);
 }
 
-void LinkListDialog::openHelp(int context) {
-    const std::string path = joinPath(st_.programFolder, "quendelman.hlp");
-    if (!fileExists(path)) {
-        st_.message("Can't find the help file:" + lineBreak + path, " Help file missing",
-                    MsgIcon::Warning);
-        return;
-    }
-    // The desktop's viewer takes no topic number; the file opens at its start.
-    (void)context;
-    std::string error;
-    if (st_.ui.openDocument) st_.ui.openDocument(path, error);
+void LinkListDialog::openHelp(int context) { openProgramHelp(st_, context, true); }
+
+bool LinkListDialog::refuseUnencodable(std::initializer_list<const QLineEdit*> boxes) {
+    for (const QLineEdit* b : boxes)
+        if (const QString bad = b ? unencodable(b->text()) : QString(); !bad.isEmpty()) {
+            st_.message(unencodableReport(bad) + lineBreak + "Change the text and try again.",
+                        " Quendel", MsgIcon::Warning);
+            return true;
+        }
+    return false;
 }
 
 void LinkListDialog::browseForImage() {
@@ -228,7 +239,7 @@ void LinkListDialog::browseForImage() {
         return;
     }
     const std::string name = fileNameOf(file);
-    hotspot_->setText(toQ(bitmapHotspot(name)));
+    hotspot_->setText(pathQ(bitmapHotspot(name)));
     const std::string from = addTrailingBackslash(folderOf(file));
     const std::string to = addTrailingBackslash(folderOf(project));
     if (from == to) return;
@@ -244,6 +255,7 @@ void LinkListDialog::browseForImage() {
 KLinkDialog::KLinkDialog(MainWindow* w, ProgramState& st)
     : LinkListDialog(w, st, "form4", {"Page", "Keywords and targets", "Page header"}, true) {
     st_.event("Form4 - 'Make KLink' window is being created");
+    destroyedLine_ = "Destroying Form4 - 'Make KLink' window";
     setWindowTitle(" Make KLink");
     resize(int(st_.ini.readInteger("form4", "width", 570)),
            int(st_.ini.readInteger("form4", "height", 390)));
@@ -251,7 +263,9 @@ KLinkDialog::KLinkDialog(MainWindow* w, ProgramState& st)
     auto* grid = new QGridLayout(this);
     makeHotspotRow(this, "&Hotspot text or image:", true);
     hotspot_->setObjectName("EditHotspot");
-    grid->addWidget(new QLabel("Action types (optional):", this), 2, 0);
+    auto* actions = new QLabel("Action types (optional):", this);
+    actions->setObjectName("Label3");
+    grid->addWidget(actions, 2, 0);
     const char* captions[3] = {"&Go directly to topic if only one found (1)",
                                "&Also show help file title (2)",
                                "&Return value (one/more matches) (3)"};
@@ -265,19 +279,23 @@ KLinkDialog::KLinkDialog(MainWindow* w, ProgramState& st)
     boxes_[0]->setChecked(true);
     auto* buttons = makeButtonColumn([this] { okClicked(); }, false, &ok_);
     add_ = new QPushButton("A&dd", this);
+    add_->setObjectName("butAdd");
     add_->setToolTip(" Add keyword (Space) ");
     auto* remove = new QPushButton("Re&move", this);
+    remove->setObjectName("butRemove");
     remove->setToolTip(" Remove selected keyword (Delete) ");
     for (QPushButton* b : {add_, remove}) buttons->addWidget(b);
     buttons->addStretch();
     grid->addLayout(buttons, 0, 2, 7, 1);
     auto* klinkLabel = new QLabel("K&Link list:", this);
+    klinkLabel->setObjectName("Label2");
     lbox_ = new QListWidget(this);
     lbox_->setObjectName("lbox");
     klinkLabel->setBuddy(lbox_);
     auto* explain = new QLabel("Double-click a &keyword (or press Space) to add it to the KLink "
                                "list, or click the Add button. Or use the popup menu.",
                                this);
+    explain->setObjectName("LabelExplain");
     explain->setWordWrap(true);
     explain->setBuddy(lview_);
     grid->addWidget(explain, 6, 0, 1, 2);
@@ -355,6 +373,7 @@ void KLinkDialog::addKeywordsContaining() {
 }
 
 void KLinkDialog::okClicked() {
+    if (refuseUnencodable({hotspot_})) return;
     if (!hasVisibleText(fromQ(hotspot_->text()))) {
         st_.message("     Please enter a hotspot text!     ", " Quendel", MsgIcon::Information);
         hotspot_->clear();
@@ -388,6 +407,8 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
       url_(url) {
     st_.event(url ? "Form12 - 'Insert URL link (web or E-mail address)' window is being created"
                   : "Form8 - 'Insert Execute macro' window is being created");
+    destroyedLine_ = url ? "Destroying Form12 - 'Insert URL link (web or E-mail address)' window"
+                         : "Destroying Form8 - 'Insert Execute macro' window";
     setWindowTitle(url ? " Insert URL link (web or E-mail address)" : " Insert Execute macro");
     resize(int(st_.ini.readInteger(section_, "width", url ? 532 : 520)),
            int(st_.ini.readInteger(section_, "height", url ? 379 : 390)));
@@ -407,16 +428,19 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
     int row = 5;
     if (!url) {
         auto* l = new QLabel("&Arguments (*):", this);
+        l->setObjectName("Label2");
         args_ = new QLineEdit(this);
         args_->setObjectName("EditArguments");
         l->setBuddy(args_);
         grid->addWidget(l, row++, 0);
         grid->addWidget(args_, row++, 0);
         auto* opt = new QLabel(" (*) = optional", this);
+        opt->setObjectName("Label5");
         opt->setAlignment(Qt::AlignRight);
         grid->addWidget(opt, row++, 0);
     }
     auto* stateLabel = new QLabel("&Display state:", this);
+    stateLabel->setObjectName("Label3");
     state_ = new QComboBox(this);
     state_->setObjectName("CBoxDisplayState");
     for (const std::string& s : displayStateItems()) state_->addItem(toQ(s));
@@ -424,13 +448,15 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
     stateLabel->setBuddy(state_);
     grid->addWidget(stateLabel, row++, 0);
     grid->addWidget(state_, row++, 0);
-    grid->addWidget(new QLabel(url ? "Select a popup page to show if link fails:"
-                                   : "Select a popup page to show if file execution fails:",
-                               this),
-                    row++, 0);
+    auto* listHead = new QLabel(url ? "Select a popup page to show if link fails:"
+                                    : "Select a popup page to show if file execution fails:",
+                                this);
+    listHead->setObjectName("Label4");
+    grid->addWidget(listHead, row++, 0);
     grid->addWidget(lview_, row, 0, 1, 2);
     auto* buttons = makeButtonColumn([this] { okClicked(); }, true);
     auto* example = new QPushButton("&Show example", this);
+    example->setObjectName("ButShowExample");
     example->setToolTip(" Enter example text into text boxes ");
     buttons->insertWidget(2, example);
     if (url) {
@@ -448,6 +474,7 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
 }
 
 void MacroDialog::okClicked() {
+    if (refuseUnencodable({hotspot_, target_, args_})) return;
     if (hotspot_->text().isEmpty()) {
         st_.message("Hotspot text is required!", " Quendel", MsgIcon::Information);
         hotspot_->setFocus();
@@ -507,8 +534,13 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
                                            " Insert jump to a target "};
     static const char* const heads[] = {
         "Select a popup page to show:", "Select a page to show:", "Select a target:"};
+    static const char* const destroyed[] = {
+        "Destroying Form11 - 'Insert popup link' window",
+        "Destroying Form14 - 'Insert jump to another page' window",
+        "Destroying Form16 - 'Insert jump to a target' window"};
     const int k = int(kind);
     st_.event(created[k]);
+    destroyedLine_ = destroyed[k];
     setWindowTitle(captions[k]);
     auto* grid = new QGridLayout(this);
     makeHotspotRow(this, "&Hotspot text or image:", true);
@@ -519,16 +551,21 @@ PageLinkDialog::PageLinkDialog(MainWindow* w, ProgramState& st, PageLinkKind kin
                                   ? "Press F3 to find next header with hotspot text"
                                   : "Press F3 to find next target name with hotspot text",
                               this);
+        f3->setObjectName("Label3");
         f3->setToolTip(" Only possible when the text box has one or more words ind it ");
         grid->addWidget(f3, row++, 0);
-        grid->addWidget(new QLabel(kind == PageLinkKind::Jump
-                                       ? "Click a header to sort the list."
-                                       : "Click a header to sort the list. Right-click the list "
-                                         "to open the popup menu.",
-                                   this),
-                        row++, 0);
+        auto* sortNote = new QLabel(kind == PageLinkKind::Jump
+                                        ? "Click a header to sort the list."
+                                        : "Click a header to sort the list. Right-click the list "
+                                          "to open the popup menu.",
+                                    this);
+        sortNote->setObjectName("Label2");
+        sortNote->setWordWrap(true); // the window may be narrower than the line
+        grid->addWidget(sortNote, row++, 0);
     }
-    grid->addWidget(new QLabel(heads[k], this), row++, 0);
+    auto* head = new QLabel(heads[k], this);
+    head->setObjectName("Label1");
+    grid->addWidget(head, row++, 0);
     grid->addWidget(lview_, row, 0, 1, 3);
     auto* buttons = makeButtonColumn([this] { okClicked(); }, true);
     buttons->addStretch();
@@ -568,6 +605,7 @@ bool PageLinkDialog::eventFilter(QObject* o, QEvent* e) {
 }
 
 void PageLinkDialog::okClicked() {
+    if (refuseUnencodable({hotspot_})) return;
     const int r = selectedRow();
     if (kind_ == PageLinkKind::Target) {
         if (r < 0) {

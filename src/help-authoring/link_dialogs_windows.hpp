@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ std::function<std::string(const std::string& startFolder)>& chooseBitmapFile();
 // The base of the dialogs with a page or keyword list: rows, selection, remembered sort.
 class LinkListDialog : public QDialog {
   public:
+    ~LinkListDialog() override;
     QTreeWidget* list() const { return lview_; }
     QLineEdit* hotspotEdit() const { return hotspot_; }
     const std::vector<ListRow>& rows() const { return rows_; }
@@ -54,6 +56,9 @@ class LinkListDialog : public QDialog {
     void keyPressEvent(QKeyEvent* e) override;
     // Replaces the selection of the active page's editor.
     void insertIntoPage(const std::string& text);
+    // True, after the report, when a box whose text goes into the page holds a character the
+    // project's code page cannot: OK then inserts nothing.
+    bool refuseUnencodable(std::initializer_list<const QLineEdit*> boxes);
     void openHelp(int context);
     // The browse step: a bitmap from the project folder (copied there when elsewhere) as hotspot.
     void browseForImage();
@@ -66,6 +71,8 @@ class LinkListDialog : public QDialog {
 
     MainWindow* w_;
     ProgramState& st_;
+    // The event line of the window's end ("Destroying Form11 - ...").
+    std::string destroyedLine_;
     std::string section_;
     bool sortable_;
     QTreeWidget* lview_ = nullptr;
@@ -145,6 +152,9 @@ class PageLinkDialog : public LinkListDialog {
 // The insert commands of the Tools menu that fill and open these dialogs (each does nothing
 // without pages). The dialogs live as long as the main window and keep their state between uses.
 void makeKLinkCommand(MainWindow& w, ProgramState& st);
+// The main window's link dialog of window number `form` (4, 8, 11, 12, 14 or 16), made when
+// first wanted; nullptr for another number.
+QDialog* linkDialog(MainWindow& w, ProgramState& st, int form);
 void insertPopupLinkCommand(MainWindow& w, ProgramState& st);
 void insertJumpToPageCommand(MainWindow& w, ProgramState& st);
 void insertJumpToTargetCommand(MainWindow& w, ProgramState& st);

@@ -163,8 +163,12 @@ LogWindow::~LogWindow() { st_.event("Destroying Form13 - 'Show Logfile' window")
 void LogWindow::setText(const std::string& caption, const std::string& text, const QFont& font) {
     pMemo_->clear();
     pMemo_->setFont(font);
-    pMemo_->setPlainText(editorText(text));
-    setWindowTitle(toQ(caption));
+    utf8_ = isUtf8(text);
+    QString shown = messageQ(text);
+    shown.replace("\r\n", "\n");
+    shown.replace('\r', '\n');
+    pMemo_->setPlainText(shown);
+    setWindowTitle(messageQ(caption));
 }
 
 std::string LogWindow::initialFolder() const {
@@ -175,15 +179,18 @@ std::string LogWindow::initialFolder() const {
 
 void LogWindow::saveAs() {
     st_.processMessages();
-    QFileDialog d(this, " Save", toQ(initialFolder()), "Text files (*.txt);;All files (*)");
+    QFileDialog d(this, " Save", pathQ(initialFolder()), "Text files (*.txt);;All files (*)");
     d.setObjectName("saved");
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix("txt");
     d.setOptions(QFileDialog::DontUseNativeDialog);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-    const std::string path = fromQ(d.selectedFiles().first());
+    const std::string path = fromPathQ(d.selectedFiles().first());
+    QString text = pMemo_->toPlainText();
+    text.replace("\n", "\r\n");
+    const std::string bytes = utf8_ ? fromPathQ(text) : fromQ(text);
     std::string error;
-    if (!writeWholeFile(path, pageText(pMemo_->toPlainText()) + lineBreak, error)) {
+    if (!writeWholeFile(path, bytes + lineBreak, error)) {
         st_.currentRoutine = "TForm13.mnuFileSaveAsClick";
         st_.globalErrorHandler(error);
     }
@@ -198,7 +205,7 @@ std::string LogWindow::userName() {
 
 std::string LogWindow::print() {
     st_.processMessages();
-    const QString header = toQ("QUENDEL // " + userName());
+    const QString header = pathQ("QUENDEL // " + userName());
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     std::string target;
@@ -206,9 +213,9 @@ std::string LogWindow::print() {
     if (widgetscript::headless() || QPrinterInfo::availablePrinterNames().isEmpty()) {
         target = joinPath(initialFolder(), "quendel_log.pdf");
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(toQ(target));
+        printer.setOutputFileName(pathQ(target));
     } else
-        target = fromQ(printer.printerName());
+        target = fromPathQ(printer.printerName());
     const int pages = printText(printer, pMemo_->toPlainText(), pMemo_->font(), header);
     if (pages == 0) {
         st_.currentRoutine = "TForm13.mnuFilePrintClick";

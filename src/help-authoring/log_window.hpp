@@ -44,6 +44,9 @@ class LogWindow : public QDialog {
     std::string initialFolder() const;
     ProgramState& st_;
     QPlainTextEdit* pMemo_ = nullptr;
+    // The text shown came as UTF-8 (a report naming the system's paths), not in the project's
+    // code page: it is saved back the same way.
+    bool utf8_ = false;
 };
 
 } // namespace korvid::quendel

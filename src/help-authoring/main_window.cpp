@@ -1,11 +1,13 @@
 // quendelhelp's main window: menu table, toolbars, one editor tab per page, status bar.
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/button_pictures.hpp"
+#include "help-authoring/column_menu.hpp"
 #include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/page_editor.hpp"
 #include "help-authoring/window_text.hpp"
 
 #include "help-authoring/find_dialogs.hpp"
+#include "help-authoring/header_editor.hpp"
 #include "help-authoring/help_build.hpp"
 #include "help-authoring/help_file_utilities.hpp"
 #include "help-authoring/help_text.hpp"
@@ -21,6 +23,7 @@
 #include "help-authoring/project_model.hpp"
 #include "help-authoring/project_reports.hpp"
 #include "help-authoring/text_commands.hpp"
+#include "help-authoring/text_guard.hpp"
 
 #include <QAction>
 #include <QActionGroup>
@@ -55,7 +58,10 @@
 #include <QVBoxLayout>
 
 #include "platform/widgetscript/hint_pause.hpp"
+
 #include "platform/widgetscript/script_driver.hpp"
+#include <algorithm>
+#include <limits>
 
 namespace korvid::quendel {
 
@@ -257,7 +263,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     if (place.maximized) setWindowState(Qt::WindowMaximized);
 
     st_.ui.status = [this](int panel, const std::string& text) {
-        if (panel >= 0 && panel < 4) panels_[panel]->setText(toQ(text));
+        if (panel >= 0 && panel < 4) panels_[panel]->setText(messageQ(text));
     };
     st_.ui.processMessages = [] { QApplication::processEvents(); };
     st_.ui.lockUserInterface = [this] { setInterfaceEnabled(false); };
@@ -269,7 +275,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     st_.ui.focusHelpFileTitle = [this] { editHelpFileTitle_->setFocus(); };
     st_.ui.pagesChanged = [this] { rebuildFromModel(); };
     st_.ui.pullEditors = [this] { pullEditors(); };
-    st_.ui.caption = [this](const std::string& c) { setWindowTitle(toQ(c)); };
+    st_.ui.caption = [this](const std::string& c) { setWindowTitle(messageQ(c)); };
     st_.ui.showLinksToActivePage = [this] {
         pullEditors();
         hitList_.listLinksToPage(false);
@@ -278,6 +284,9 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         if (hitList_.shown) hitList_.hide();
     };
     st_.ui.openHeaderEditor = [this] { headerEditorCommand(); };
+    st_.ui.clearHeaderEditorMark = [this] {
+        if (form17_) form17_->changed = 0;
+    };
     st_.ui.askRenumberTopicIds = [this] { askTopicIdQuestion(*this, st_); };
     // Nobody answers a window in batch mode.
     if (!st_.batchMode()) {
@@ -304,6 +313,11 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         });
     }
     qApp->installEventFilter(this);
+    textGuard_ = new TextGuard(this, [this](const std::string& report) {
+        st_.message(report, " Quendel", MsgIcon::Warning);
+    });
+    qApp->installEventFilter(textGuard_);
+    st_.ui.unencodableTexts = [this] { return unencodableTexts(); };
     // The options window is made when first needed; its hint pause holds from the start.
     applyHintPause(st_.programOptions.hintPause);
     widgetscript::setHintShowTime(6000);
@@ -314,8 +328,10 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
 void MainWindow::buildSnippetBar(QWidget* parent) {
     snippetBar_ = new QWidget(parent);
     snippetBar_->setObjectName("PanelSnippetButtons");
-    auto* h = new QHBoxLayout(snippetBar_);
+    // One row of six where they fit whole, else as many rows as they need.
+    auto* h = new FlowLayout(snippetBar_, true);
     h->setContentsMargins(4, 2, 4, 2);
+    h->setSpacing(4);
     for (int n = 1; n <= 6; ++n) {
         auto* b = new QPushButton(QString("&%1: Snippets").arg(n), snippetBar_);
         b->setObjectName(QString("ButSnippets%1").arg(n));
@@ -323,7 +339,7 @@ void MainWindow::buildSnippetBar(QWidget* parent) {
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, n] { showSnippetMenu(n); });
         b->installEventFilter(this);
-        h->addWidget(b, 1);
+        h->addWidget(b);
         snippetButtons_[n - 1] = b;
     }
 }
@@ -439,7 +455,12 @@ void MainWindow::buildMenus() {
         {"&Edit", "Cu&t", "Ctrl+X", [this] { clipboardCommand(0); }},
         {"&Edit", "&Copy", "Ctrl+C", [this] { clipboardCommand(1); }},
         {"&Edit", "&Paste", "Ctrl+V", [this] { clipboardCommand(2); }},
-        {"&Edit", "N&ew Page", "Ctrl+N", [&st] { SButNewPageClick(st); }},
+        {"&Edit", "N&ew Page", "Ctrl+N",
+         [this] {
+             SButNewPageClick(st_);
+             // What is typed next goes into the new page.
+             if (QPlainTextEdit* e = activeMemo()) e->setFocus();
+         }},
         {"&Edit", "&Delete Page", "", [this] { deletePageCommand(); }},
         {"&Edit", "&Selected Lines To Pages", "Ctrl+P", [this] { selectedLinesToPages(); }},
         {"Fo&rmat", "&Bold", "Ctrl+B", [this] { wrapSelection("<b>", "</b>"); }},
@@ -529,15 +550,19 @@ void MainWindow::buildMenus() {
         {"&Options", "&Only One Row Of Tabs", "", [this] { toggleView(3); }},
         {"&Options", "&Remove Ctrl+Alt Shortcuts", "", [this] { toggleView(4); }},
         {"&Options", "Associate .qdz &With Quendel", "", [this] { associateQdz(); }},
-        {"&Help", "How To Get Starte&d, Step-By-Step", "", [this] { openOwnHelp(); }},
-        {"&Help", "Important &Functions, Read This Too!", "", [this] { openOwnHelp(); }},
-        {"&Help", "&Keyboard Shortcuts", "Alt+K", [this] { openOwnHelp(); }},
+        {"&Help", "How To Get Starte&d, Step-By-Step", "", [this] { openOwnHelp(5); }},
+        {"&Help", "Important &Functions, Read This Too!", "", [this] { openOwnHelp(6); }},
+        {"&Help", "&Keyboard Shortcuts", "Alt+K", [this] { openOwnHelp(47); }},
         {"&Help", "&Help", "F1", [this] { contextHelp(); }},
-        {"&Help", "Help &Contents", "", [this] { openOwnHelp(); }},
-        {"&Help", "Help &Index", "", [this] { openOwnHelp(); }},
+        {"&Help", "Help &Contents", "", [this] { callProgramHelp(st_, HelpCommand::Finder, 0); }},
+        {"&Help", "Help &Index", "",
+         [this] {
+             callProgramHelp(st_, HelpCommand::Tab, -2);
+             callProgramHelp(st_, HelpCommand::Context, 9999);
+         }},
         {"&Help", "&Search Help Index...", "", [this] { searchHelpIndex(); }},
-        {"&Help", "Hex &Values", "", [this] { openOwnHelp(); }},
-        {"&Help", "&What's New?", "", [this] { openOwnHelp(); }},
+        {"&Help", "Hex &Values", "", [this] { openOwnHelp(56); }},
+        {"&Help", "&What's New?", "", [this] { openOwnHelp(53); }},
         {"&Help", "&Go To Home Page", "", [this] { openWebPage(); }},
         {"&Help", "&E-mail Author", "", [this] { emailAuthor(); }},
         {"&Help", "&About Quendel...", "", [this] { showAbout(); }},
@@ -547,8 +572,13 @@ void MainWindow::buildMenus() {
     for (const MenuRow& r : rows_) {
         if (current != r.menu) {
             current = r.menu;
-            menu = menuBar()->addMenu(r.menu);
-            if (current == "&Go To Page") goToPageMenu_ = menu;
+            if (current == "&Go To Page") {
+                // A long project's pages stand in columns.
+                menu = new ColumnMenu(r.menu, this);
+                menuBar()->addMenu(menu);
+                goToPageMenu_ = menu;
+            } else
+                menu = menuBar()->addMenu(r.menu);
             if (current == "Recent &Projects") recentMenu_ = menu;
             if (current == "&Edit")
                 connect(menu, &QMenu::aboutToShow, this, [this] { editMenuOpens(); });
@@ -715,8 +745,9 @@ void MainWindow::buildButtonBars() {
                     act("List &Occurrences Of...")));
     next(toolButton(sub, "SButInsertPicture", " Insert image (Shift+Ctrl+M) ",
                     act("Insert Ima&ge...")));
+    // The menu item's road, so that Alt held at the click makes the page a popup page there too.
     next(toolButton(sub, "SButInsertPopupLink", " Insert popup link (Shift+Ctrl+P) ",
-                    [this] { insertPopupLinkCommand(*this, st_); }));
+                    act("Insert &Popup Link...")));
     next(toolButton(sub, "SButInsertJump", " Insert jump to another page (Shift+Ctrl+J) ",
                     act("Insert &Jump To Another Page...")));
     next(toolButton(sub, "SButInsertJumpToATarget", " Insert jump to a target (Shift+Ctrl+T) ",
@@ -824,7 +855,10 @@ QWidget* MainWindow::makePageWidget(int i) {
     auto* header = new QLineEdit(panel);
     header->setObjectName(QString("EditPageTitle%1").arg(n));
     header->setMaxLength(kMaxHeader);
-    header->setFixedWidth(189);
+    // 189 pixels as designed when the window has room; narrower, it gives way rather than lie
+    // over the keywords' label.
+    header->setMinimumWidth(80);
+    header->setMaximumWidth(189);
     header->setToolTip(" Header for this page \n Shortcut: Alt+D ");
     header->setText(toQ(pg.header));
     lh->setBuddy(header);
@@ -842,7 +876,7 @@ QWidget* MainWindow::makePageWidget(int i) {
     keywords->setText(toQ(pg.keywords));
     lk->setBuddy(keywords);
     h->addWidget(lh);
-    h->addWidget(header);
+    h->addWidget(header, 1);
     h->addWidget(lk);
     h->addWidget(keywords, 1);
     v->addWidget(panel);
@@ -915,16 +949,33 @@ void MainWindow::rebuildFromModel() {
             QTextCursor c = e->textCursor();
             const int start = editorPosition(e, p.selStart);
             c.setPosition(start);
-            c.setPosition(editorPosition(e, std::max(0, p.selStart + p.selLength)),
-                          QTextCursor::KeepAnchor);
+            const long long end = std::clamp<long long>((long long)p.selStart + p.selLength, 0,
+                                                        std::numeric_limits<int32_t>::max());
+            c.setPosition(editorPosition(e, int(end)), QTextCursor::KeepAnchor);
             e->setTextCursor(c);
             e->verticalScrollBar()->setValue(p.topLine);
         }
     }
     const std::string file = p.saveName.empty() ? p.openName : p.saveName;
-    setWindowTitle(toQ(file.empty() ? programTitle : programTitle + " - " + file));
+    setWindowTitle(messageQ(file.empty() ? programTitle : programTitle + " - " + file));
     rebuilding_ = false;
     updateGoToPageMenu();
+}
+
+std::string MainWindow::unencodableTexts() const {
+    std::string report;
+    auto check = [&report](const QString& text, const std::string& where) {
+        if (const QString bad = unencodable(text); !bad.isEmpty())
+            report += lineBreak + where + ": " + unencodableReport(bad);
+    };
+    check(editHelpFileTitle_->text(), "The help file title");
+    for (int i = 0; i < pageC_->count(); ++i) {
+        const std::string page = "Page " + std::to_string(i + 1);
+        if (QLineEdit* t = pageTitle(i)) check(t->text(), page + ", header");
+        if (QLineEdit* k = pageKeywords(i)) check(k->text(), page + ", keywords");
+        if (QPlainTextEdit* e = pageMemo(i)) check(e->toPlainText(), page + ", text");
+    }
+    return report;
 }
 
 void MainWindow::pullEditors() {
@@ -1025,6 +1076,7 @@ void MainWindow::updateGoToPageMenu() {
         a->setCheckable(true);
         a->setActionGroup(group);
         a->setData(int(i));
+        ColumnMenu::startColumn(a, entries[i].newColumn);
         connect(a, &QAction::triggered, this, [this, i] {
             pageC_->setCurrentIndex(int(i));
             if (QPlainTextEdit* e = pageMemo(int(i))) e->setFocus();
@@ -1045,8 +1097,8 @@ void MainWindow::updateRecentMenu() {
     recentMenu_->addSeparator();
     for (size_t i = 0; i < st_.recentProjects.size(); ++i) {
         const std::string path = st_.recentProjects[i];
-        QAction* a = recentMenu_->addAction(QString("&%1 %2").arg(i + 1).arg(toQ(path)));
-        a->setStatusTip(QString("Opens %1").arg(toQ(path)));
+        QAction* a = recentMenu_->addAction(QString("&%1 %2").arg(i + 1).arg(pathQ(path)));
+        a->setStatusTip(QString("Opens %1").arg(pathQ(path)));
         connect(a, &QAction::triggered, this, [this, path] {
             openRecentProject(st_, path);
             updateRecentMenu();

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -32,9 +33,11 @@ namespace korvid::quendel {
 class ColourBox;
 class FindDialog;
 class LogWindow;
+class ProgressWindow;
 class ProgramOptionsWindow;
 class ProjectOptionsWindow;
 class TextColourWindow;
+class TextGuard;
 class SnippetsWindow;
 class HeaderEditor;
 enum class OptionsTab;
@@ -51,6 +54,15 @@ struct MenuRow {
 class MainWindow : public QMainWindow {
   public:
     MainWindow(ProgramState& st, const WindowPlace& place, const ViewOptions& view);
+
+    // The windows the program keeps, created at start in their fixed order (the event log
+    // shows it). `pageOrganizerStart` runs where the Page Organizer is created: it opens the
+    // start-up project.
+    void createWindows(const std::function<void()>& pageOrganizerStart);
+    // Destroys every window of the program but this one, the last created first, so that their
+    // closing lines reach the event list before the main window's.
+    void destroyWindows();
+    ProgressWindow* progressWindow();
 
     // Rebuilds the tabs, title and lists from the page model.
     void rebuildFromModel();
@@ -104,7 +116,8 @@ class MainWindow : public QMainWindow {
     void addSelectionToKeywords();
     void jumpToPage(const std::string& caption);
     void makeALink();
-    void openOwnHelp();
+    // The program's help file at a topic of the Help menu.
+    void openOwnHelp(int context);
     void pageConstants(bool toFile);
     void showAbout();
     // Applies the check mark of a hide, tab-row or shortcut item of the Options menu.
@@ -242,6 +255,14 @@ class MainWindow : public QMainWindow {
     QToolButton* compileButton_ = nullptr;
     QLabel* logo_ = nullptr;
     QWidget *panelTop_ = nullptr, *panelSub_ = nullptr, *panelLeft_ = nullptr, *panel1_ = nullptr;
+    TextGuard* textGuard_ = nullptr;
+    ProgressWindow* form18_ = nullptr;
+    // The windows of createWindows in their order. The Page Organizer lives only while it is
+    // shown: its place in the order is kept for its lines.
+    std::vector<QPointer<QWidget>> created_;
+    size_t organizerAt_ = 0;
+    // The project texts the windows hold that the project file could not: a report, or empty.
+    std::string unencodableTexts() const;
 };
 
 // Windows colour (red in the low byte) as #rrggbb.

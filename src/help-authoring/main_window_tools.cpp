@@ -8,21 +8,27 @@
 #include "help-authoring/header_editor.hpp"
 #include "help-authoring/help_file_utilities.hpp"
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/insert_box_dialog.hpp"
+#include "help-authoring/insert_image_dialog.hpp"
+#include "help-authoring/keyword_editor.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/log_window.hpp"
 #include "help-authoring/preview.hpp"
 #include "help-authoring/program_options_window.hpp"
+#include "help-authoring/progress_window.hpp"
 #include "help-authoring/project_options_window.hpp"
 #include "help-authoring/snippets.hpp"
 #include "help-authoring/snippets_window.hpp"
 #include "help-authoring/text_colour_window.hpp"
 #include "help-authoring/text_commands.hpp"
+#include "help-authoring/window_sizer.hpp"
 #include "help-authoring/window_text.hpp"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -38,6 +44,55 @@ const char* const kHomePage = "https://korvid.example/quendel";
 const char* const kAuthorMail = "quendel@korvid.example";
 
 } // namespace
+
+ProgressWindow* MainWindow::progressWindow() {
+    if (!form18_) form18_ = new ProgressWindow(st_, this);
+    return form18_;
+}
+
+void MainWindow::createWindows(const std::function<void()>& pageOrganizerStart) {
+    auto keep = [this](QWidget* w) { created_.emplace_back(w); };
+    keep(insertBoxDialog(*this, st_));
+    keep(progressWindow());
+    keep(projectOptionsWindow());
+    keep(insertImageDialog(*this, st_));
+    keep(textColourWindow());
+    keep(programOptionsWindow());
+    st_.event("Form19 - Page Organizer is being created");
+    organizerAt_ = created_.size();
+    pageOrganizerStart();
+    keep(programOptionsWindow()->windowSizerWindow());
+    for (int form : {8, 4, 12}) keep(linkDialog(*this, st_, form));
+    keep(logWindow());
+    keep(linkDialog(*this, st_, 14));
+    keep(keywordEditor(*this, st_));
+    keep(headerEditor());
+    for (int form : {11, 16}) keep(linkDialog(*this, st_, form));
+    keep(snippetsWindow());
+}
+
+void MainWindow::destroyWindows() {
+    // Those made later, when first wanted (About, the bitmap windows, find and replace), go
+    // first.
+    for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        bool kept = false;
+        for (const auto& c : created_) kept = kept || c.data() == d;
+        if (!kept) delete d;
+    }
+    findD_ = replaceD_ = nullptr;
+    for (size_t i = created_.size(); i-- > 0;) {
+        delete created_[i].data();
+        if (i == organizerAt_) st_.event("Destroying Form19 - Page Organizer");
+    }
+    created_.clear();
+    form2_ = nullptr;
+    form5_ = nullptr;
+    form6_ = nullptr;
+    form13_ = nullptr;
+    form17_ = nullptr;
+    form18_ = nullptr;
+    form20_ = nullptr;
+}
 
 TextColourWindow* MainWindow::textColourWindow() {
     if (!form5_) form5_ = new TextColourWindow(st_, this);
@@ -239,7 +294,7 @@ void MainWindow::openInBitmapEditor(const std::string& path) {
         const std::string editor = st_.programOptions.bitmapEditorPath;
         if (!editor.empty() && fileExists(editor)) {
             st_.event("Form1 - opening " + path + " in graphics editor (" + editor + ").");
-            if (!QProcess::startDetached(toQ(editor), {toQ(path)}, toQ(folderOf(editor)))) {
+            if (!QProcess::startDetached(pathQ(editor), {pathQ(path)}, pathQ(folderOf(editor)))) {
                 st_.event("Form1 - error while loading " + path + " in form22.");
                 st_.message("The bitmap editor could not be started.  ", " Error",
                             MsgIcon::Information);
@@ -262,7 +317,7 @@ void MainWindow::showBitmapFile(const std::string& path) {
     st_.event("Form1 - loading " + path + " in form22.");
     auto* v = new BitmapViewer(st_, this, BitmapViewer::FromEditor);
     v->restorePosition();
-    v->setWindowTitle(toQ(path));
+    v->setWindowTitle(pathQ(path));
     if (!v->load(path)) {
         delete v;
         return;
@@ -275,13 +330,13 @@ void MainWindow::showBitmapUnderCaret(bool edit) {
     const std::string project =
         !st_.project.saveName.empty() ? st_.project.saveName : st_.project.openName;
     const std::string folder = folderOf(project);
-    if (project.empty() || !QDir(toQ(folder)).exists()) {
+    if (project.empty() || !QDir(pathQ(folder)).exists()) {
         st_.event("Form1 - trying to display selected bitmap, but qdz file wasn't found.");
         st_.message("Project folder not found." + lineBreak + "Please save the project.",
                     " Quendel", MsgIcon::Information);
         return;
     }
-    const std::string path = addTrailingBackslash(folder) + bitmapUnderCaret_;
+    const std::string path = addTrailingBackslash(folder) + utf8FromText(bitmapUnderCaret_);
     bitmapUnderCaret_.clear();
     if (edit)
         openInBitmapEditor(path);
@@ -322,8 +377,15 @@ void MainWindow::bitmapInformationList() {
 
 void MainWindow::contextHelp() {
     st_.event("Help file is opened");
-    // Without the program's help file nothing is shown.
-    openProgramHelp(st_, 0, false);
+    if (lboxPJ_ && lboxPJ_->isVisible()) return callProgramHelp(st_, HelpCommand::Context, 33);
+    std::string word;
+    if (QPlainTextEdit* e = activeMemo()) word = selectedCrLf(e->textCursor());
+    // The help file explains the topic ids under this keyword.
+    if (word.find("QDX_contents") != std::string::npos) word = "QDX_contents";
+    if (word.empty())
+        callProgramHelp(st_, HelpCommand::Contents, 9999);
+    else
+        callProgramHelp(st_, HelpCommand::Key, 0, word.substr(0, 255));
 }
 
 void MainWindow::searchHelpIndex() {
@@ -333,7 +395,7 @@ void MainWindow::searchHelpIndex() {
     if (!st_.ui.inputText || !st_.ui.inputText(" Search help index", "Enter search word:", word))
         return;
     hitList_.words.helpIndexWord = word;
-    openProgramHelp(st_, 0, false);
+    callProgramHelp(st_, HelpCommand::Key, 0, word.substr(0, 255));
 }
 
 void MainWindow::openWebPage() {

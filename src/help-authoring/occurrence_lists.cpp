@@ -368,6 +368,8 @@ void HitList::splitMoved(int height) {
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "help-authoring/window_text.hpp"
+
 namespace korvid::quendel {
 
 namespace {
@@ -483,13 +485,13 @@ QWidget* makeHitListPanel(HitList& list, QWidget* top, QWidget* parent) {
     });
 
     list.changed = [&list, split, panel, heading, view, filling] {
-        heading->setText(QString::fromLatin1(list.heading.c_str()));
+        heading->setText(toQ(list.heading));
         *filling = true;
         view->clear();
         for (const HitRow& r : list.rows)
-            view->addTopLevelItem(new QTreeWidgetItem(QStringList{
-                QString::fromLatin1(r.caption.c_str()), QString::number(r.page),
-                QString::number(r.line), QString::number(r.start), QString::number(r.length)}));
+            view->addTopLevelItem(new QTreeWidgetItem(
+                QStringList{toQ(r.caption), QString::number(r.page), QString::number(r.line),
+                            QString::number(r.start), QString::number(r.length)}));
         if (list.selected >= 0 && list.selected < view->topLevelItemCount())
             view->setCurrentItem(view->topLevelItem(list.selected));
         *filling = false;

@@ -38,14 +38,15 @@ struct LineReader {
             throw std::runtime_error("'" + l + "' is not a valid integer value");
         return n;
     }
-    // Colour and list-position lines: an empty line leaves the value as it was.
-    void optionalNumber(int32_t& value) {
+    // Colour and list-position lines: an empty line leaves the value as it was. The value is
+    // held to the range of the setting `key` names.
+    void optionalNumber(int32_t& value, const char* key, std::vector<std::string>& clamped) {
         const std::string l = next();
         if (l.empty()) return;
         long long n;
         if (!parseWholeNumber(l, n))
             throw std::runtime_error("'" + l + "' is not a valid integer value");
-        value = int32_t(n);
+        value = settingInRange(key, n, clamped);
     }
     bool flag() { return next() == "1"; }
 };
@@ -83,15 +84,16 @@ ReadOutcome readOlderProjectText(HelpProject& p, OlderVersion v, const std::stri
         r.next(); // the version line, matched by the caller
         p.helpFileTitle = r.next().substr(0, kMaxHelpFileTitle);
         ProjectOptions& o = p.options;
-        r.optionalNumber(o.foreHeadline);
-        r.optionalNumber(o.foreText);
-        r.optionalNumber(o.backHeadline);
-        r.optionalNumber(o.backText);
+        std::vector<std::string>& notes = res.clamped;
+        r.optionalNumber(o.foreHeadline, "form2.STextForeHeadline.Color", notes);
+        r.optionalNumber(o.foreText, "form2.STextForeText.Color", notes);
+        r.optionalNumber(o.backHeadline, "form2.STextBackHeadline.Color", notes);
+        r.optionalNumber(o.backText, "form2.STextBackText.Color", notes);
         o.headlineFont = " " + r.next();
         o.textFont = " " + r.next();
         o.bold = r.flag();
-        r.optionalNumber(o.languageId);
-        r.optionalNumber(o.charSet);
+        r.optionalNumber(o.languageId, "form2.CBoxLanguageID.ItemIndex", notes);
+        r.optionalNumber(o.charSet, "form2.CBoxCharSet.ItemIndex", notes);
         o.contents = r.next();
         if (front) {
             o.frontpageName = r.next();
@@ -100,8 +102,10 @@ ReadOutcome readOlderProjectText(HelpProject& p, OlderVersion v, const std::stri
         if (logo) o.logoPath = r.next();
         if (front) o.frontpageButtonCaption = r.next();
         if (logo) {
-            o.hAlignment = int32_t(r.number());
-            o.vAlignment = int32_t(r.number());
+            o.hAlignment =
+                settingInRange("form2.RGroupHorizontalAlignment.ItemIndex", r.number(), notes);
+            o.vAlignment =
+                settingInRange("form2.RGroupVerticalAlignment.ItemIndex", r.number(), notes);
         }
         if (front) {
             o.blankLineBeforeEachHeading = r.flag();
@@ -110,7 +114,8 @@ ReadOutcome readOlderProjectText(HelpProject& p, OlderVersion v, const std::stri
         if (about) {
             o.addAboutMenu = r.flag();
             o.aboutMenuCaption = r.next();
-            o.popupPagesForAboutMenuTag = int32_t(r.number());
+            o.popupPagesForAboutMenuTag =
+                settingInRange("form2.CBoxPopupPagesForAboutMenu.Tag", r.number(), notes);
         }
         const long long n = r.number();
         if (logged) events.push_back("Number of pages in file is " + std::to_string(n + 1));

@@ -1,6 +1,7 @@
 // The Page Organizer: the contents list editor (headings, levels, order) without its window.
 #include "help-authoring/page_organizer.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/page_reordering.hpp"
 #include "help-authoring/program_state.hpp"
@@ -50,11 +51,35 @@ void PageOrganizer::swapItems(int a, int b) {
 void PageOrganizer::open(bool selectActivePage) {
     HelpProject& p = st_.project;
     pagesToMove = false;
-    if (int(items().size()) < p.pageCount()) p.addExistingPages(st_.eventList);
+    event("Page Organizer - step 3");
+    event("Page Organizer - step 4");
+    event("Page Organizer - step 5");
+    if (int(items().size()) < p.pageCount()) {
+        // The list has lost track of the pages: it is rebuilt from them, and that is said, as
+        // its headings and levels are gone.
+        const std::string why = "Number of items in Page Organizer less than number of pages in "
+                                "editor.";
+        event("Page Organizer - step 6");
+        event("Page Organizer cleared because: " + why);
+        st_.currentRoutine = "procedure TForm1.mnuToolsPageOrganizerClick(Sender: TObject); [0]";
+        st_.globalErrorHandler(why);
+        p.addExistingPages(st_.eventList);
+    }
+    event("Page Organizer - step 7");
     selected.assign(items().size(), false);
-    for (OrganizerItem& it : items())
-        if ((it.kind == 0 || it.kind == 1) && it.pageIndex >= 0 && it.pageIndex < p.pageCount())
+    for (size_t k = 0; k < items().size(); ++k) {
+        OrganizerItem& it = items()[k];
+        event("Page Organizer - item # " + n2s(long(k)) + " - step 8A Items.object found");
+        event("Page Organizer - item # " + n2s(long(k)) + " - step 8B Items.object accessed");
+        if (it.kind == 2) {
+            event("Page Organizer - item # " + n2s(long(k)) + " - step 8D This is a heading");
+            continue;
+        }
+        event("Page Organizer - item # " + n2s(long(k)) + " - step 8C This is a page");
+        if (it.pageIndex >= 0 && it.pageIndex < p.pageCount())
             it.text = p.pages[size_t(it.pageIndex)].header;
+    }
+    event("Page Organizer - step 9");
     huskItems = items();
     if (focused >= int(items().size())) focused = -1;
     if (selectActivePage)
@@ -65,6 +90,7 @@ void PageOrganizer::open(bool selectActivePage) {
                 break;
             }
     modifiedAtOpening = p.projectModified;
+    event("Page Organizer - step 10");
 }
 
 void PageOrganizer::show() {
@@ -222,17 +248,7 @@ void PageOrganizer::previewButton() {
     if (previewFrontPage) previewFrontPage(st_);
 }
 
-void PageOrganizer::help() {
-    const std::string file = joinPath(st_.programFolder, "quendelman.hlp");
-    std::string error;
-    if (fileExists(file) && st_.ui.openDocument) {
-        st_.ui.openDocument(file, error);
-        return;
-    }
-    if (!fileExists(file))
-        st_.message("Can't find the help file:" + lineBreak + file, " Help file missing",
-                    MsgIcon::Warning);
-}
+void PageOrganizer::help() { openProgramHelp(st_, 34, true); }
 
 void PageOrganizer::keepChanges(const char* moving, const char* notMoving) {
     if (pagesToMove) st_.project.projectModified = true;

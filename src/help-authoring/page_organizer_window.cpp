@@ -63,7 +63,9 @@ class OrganizerDialog : public QDialog {
         setMinimumSize(400, 482);
         auto* top = new QLabel(" Press Enter to edit a heading. Press Space (or double-click) "
                                "to go to the selected page.");
+        top->setWordWrap(true); // wider than the window's smallest width
         lbox_ = new QListWidget;
+        lbox_->setObjectName("lbox");
         lbox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         lbox_->installEventFilter(this);
         lbox_->setItemDelegate(new ItemDrawer(std::max(17, lbox_->fontMetrics().height()), lbox_));
@@ -74,28 +76,37 @@ class OrganizerDialog : public QDialog {
         move(int(ini.readInteger("form19", "left", (st.screenWidth - w) / 2)),
              int(ini.readInteger("form19", "top", (st.screenHeight - h) / 2)));
         auto* right = new QVBoxLayout;
-        auto button = [&](const char* caption, const char* hint, void (OrganizerDialog::*f)()) {
+        auto button = [&](const char* name, const char* caption, const char* hint,
+                          void (OrganizerDialog::*f)()) {
             auto* b = new QPushButton(QString::fromLatin1(caption));
+            b->setObjectName(name);
             if (hint) b->setToolTip(QString::fromLatin1(hint));
             connect(b, &QPushButton::clicked, this, f);
             right->addWidget(b);
             return b;
         };
-        button("H&eading", " Insert new heading ABOVE selected page (Insert) ",
+        button("BitButInsertHeading", "H&eading",
+               " Insert new heading ABOVE selected page (Insert) ",
                &OrganizerDialog::insertHeading);
-        button("&Delete", " Delete selected heading (Delete) ", &OrganizerDialog::deleteHeadings);
-        right_ = button("&Right", " Move right (Ctrl+Right) ", &OrganizerDialog::moveRight);
-        left_ = button("&Left", " Move left (Ctrl+Left) ", &OrganizerDialog::moveLeft);
-        up_ = button("&Up", " Move up (Ctrl+Up) ", &OrganizerDialog::moveUp);
-        down_ = button("Dow&n", " Move down (Ctrl+Down) ", &OrganizerDialog::moveDown);
-        button("&Sort", " Sort selected pages alphabetically ", &OrganizerDialog::sort);
-        button("Pre-\nview", " Preview front page (F8) ", &OrganizerDialog::preview);
+        button("BitButDeleteHeading", "&Delete", " Delete selected heading (Delete) ",
+               &OrganizerDialog::deleteHeadings);
+        right_ = button("BitButRight", "&Right", " Move right (Ctrl+Right) ",
+                        &OrganizerDialog::moveRight);
+        left_ =
+            button("BitButLeft", "&Left", " Move left (Ctrl+Left) ", &OrganizerDialog::moveLeft);
+        up_ = button("BitButMoveUp", "&Up", " Move up (Ctrl+Up) ", &OrganizerDialog::moveUp);
+        down_ = button("BitButMoveDown", "Dow&n", " Move down (Ctrl+Down) ",
+                       &OrganizerDialog::moveDown);
+        button("BitButSortAlpha", "&Sort", " Sort selected pages alphabetically ",
+               &OrganizerDialog::sort);
+        button("BitButPreviewFrontpage", "Pre-\nview", " Preview front page (F8) ",
+               &OrganizerDialog::preview);
         right->addStretch();
-        button("&Cancel",
+        button("ButCancel", "&Cancel",
                " Undo all changes and close window. \r\n Shift + click to keep window open. ",
                &OrganizerDialog::cancelClicked);
-        button("&OK", " Keep all changes and close window ", &OrganizerDialog::okClicked);
-        button("&Help", nullptr, &OrganizerDialog::help);
+        button("ButOK", "&OK", " Keep all changes and close window ", &OrganizerDialog::okClicked);
+        button("ButHelp", "&Help", nullptr, &OrganizerDialog::help);
         auto* body = new QHBoxLayout;
         body->addWidget(lbox_, 1);
         body->addLayout(right);
@@ -133,6 +144,11 @@ class OrganizerDialog : public QDialog {
         return QDialog::eventFilter(o, e);
     }
     void reject() override { cancelClicked(); } // Esc is the Cancel button
+    // The list takes the keys from the start, whichever button the layout put first.
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        lbox_->setFocus();
+    }
 
   private:
     void pull() {
@@ -185,12 +201,23 @@ class OrganizerDialog : public QDialog {
     void help() { po_.help(); }
     void okClicked() {
         pull();
-        if (po_.ok()) accept();
+        if (po_.ok()) {
+            closedByOk = true;
+            accept();
+        }
     }
     void goToPage() {
         pull();
-        if (po_.goToPage()) accept();
+        if (po_.goToPage()) {
+            closedByOk = true;
+            accept();
+        }
     }
+
+  public:
+    bool closedByOk = false;
+
+  private:
     void cancelClicked() {
         pull();
         const bool shift = widgetscript::keyboardModifiers() & Qt::ShiftModifier;
@@ -211,18 +238,34 @@ class OrganizerDialog : public QDialog {
 
 bool showPageOrganizer(ProgramState& st, QWidget* parent) {
     st.pullEditors();
+    if (st.project.pages.empty()) return false;
+    st.event("Page Organizer is being opened");
+    if (st.ui.hideHitList) st.ui.hideHitList();
+    st.event("Page Organizer - step 1");
+    st.event("Page Organizer - step 2");
     PageOrganizer po(st);
     po.open(st.programOptions.selectActivePage);
     OrganizerDialog d(po, st, parent);
     d.setObjectName("form19");
-    const bool ok = d.exec() == QDialog::Accepted;
+    d.exec();
+    const bool ok = d.closedByOk;
+    if (!ok) {
+        st.event("Page Organizer closed without clicking OK button (Cancel button or X-button "
+                 "in caption clicked)");
+        st.event("Now cancelling changes made in Page Organizer");
+    }
     // The dialog lives for this showing only: its place is kept now for the next one.
     st.ini.writeInteger("form19", "top", d.y());
     st.ini.writeInteger("form19", "left", d.x());
     st.ini.writeInteger("form19", "width", d.width());
     st.ini.writeInteger("form19", "height", d.height());
-    if (!ok) po.cancelChanges();
+    if (!ok) {
+        po.cancelChanges();
+        st.event("Finished cancelling changes made in Page Organizer");
+    }
     st.pagesChanged();
+    st.event("Page Organizer - step 11");
+    st.writeEventLog();
     return ok;
 }
 

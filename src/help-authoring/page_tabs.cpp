@@ -4,6 +4,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace korvid::quendel {
 
 FlowLayout::~FlowLayout() {
@@ -23,11 +25,35 @@ QLayoutItem* FlowLayout::takeAt(int i) {
 
 QSize FlowLayout::minimumSize() const {
     QSize s;
-    for (QLayoutItem* i : items_) s = s.expandedTo(i->minimumSize());
-    return s;
+    for (QLayoutItem* i : items_) s = s.expandedTo(even_ ? i->sizeHint() : i->minimumSize());
+    const QMargins m = contentsMargins();
+    return s + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+int FlowLayout::placeEven(const QRect& r, bool apply) const {
+    const int n = count(), gap = std::max(0, spacing());
+    if (n == 0) return 0;
+    const QMargins m = contentsMargins();
+    const QRect area = r.marginsRemoved(m);
+    int widest = 0, height = 0;
+    for (QLayoutItem* i : items_) {
+        widest = std::max(widest, i->sizeHint().width());
+        height = std::max(height, i->sizeHint().height());
+    }
+    int perRow = n;
+    while (perRow > 1 && perRow * widest + (perRow - 1) * gap > area.width()) --perRow;
+    const int rows = (n + perRow - 1) / perRow;
+    // An equal number in each row but the last; the rows as wide as the area.
+    const int columns = (n + rows - 1) / rows;
+    const int w = std::max(1, (area.width() - (columns - 1) * gap) / columns);
+    for (int k = 0; apply && k < n; ++k)
+        items_[size_t(k)]->setGeometry(QRect(area.x() + (k % columns) * (w + gap),
+                                             area.y() + (k / columns) * (height + gap), w, height));
+    return m.top() + rows * height + (rows - 1) * gap + m.bottom();
 }
 
 int FlowLayout::place(const QRect& r, bool apply) const {
+    if (even_) return placeEven(r, apply);
     int x = r.x(), y = r.y(), rowHeight = 0;
     for (QLayoutItem* i : items_) {
         const QSize s = i->sizeHint();

@@ -11,10 +11,14 @@ class QToolButton;
 
 namespace korvid::quendel {
 
-// Lays its items out left to right, starting a new row when one is full.
+// Lays its items out left to right, starting a new row when one is full. With even rows the
+// items share the rows in equal numbers and fill each row's width, in as few rows as let every
+// item have its natural width.
 class FlowLayout : public QLayout {
   public:
-    explicit FlowLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    explicit FlowLayout(QWidget* parent, bool evenRows = false) : QLayout(parent), even_(evenRows) {
+        setContentsMargins(0, 0, 0, 0);
+    }
     ~FlowLayout() override;
     void addItem(QLayoutItem* item) override { items_.push_back(item); }
     int count() const override { return int(items_.size()); }
@@ -32,7 +36,9 @@ class FlowLayout : public QLayout {
 
   private:
     int place(const QRect& r, bool apply) const;
+    int placeEven(const QRect& r, bool apply) const;
     std::vector<QLayoutItem*> items_;
+    bool even_;
 };
 
 class PageTabs : public QWidget {

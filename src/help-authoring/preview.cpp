@@ -136,7 +136,7 @@ void previewPage(ProgramState& st) {
         return;
     }
     const bool compiler = compilerFilesExist(st);
-    if (!compiler) st.event("Help compiler not found - aborting compilation");
+    if (!compiler) st.event(kCompilerMissing);
     st.status(0, " Preparing page for compiling...");
     st.processMessages();
     st.lockUserInterface();
@@ -163,7 +163,7 @@ void previewPage(ProgramState& st) {
     st.unlockUserInterface();
     st.status(0, compiler ? ""
                           : " Finished writing files for the help compiler (compiler not found).");
-    st.event("Compiling started - QDX's job finished");
+    if (compiler) st.event("Compiling started - QDX's job finished");
     if (st.eventList.size() > 300) st.writeEventLog();
 }
 
@@ -180,7 +180,7 @@ void previewFrontPage(ProgramState& st) {
         st.event("Creating file: " + T + "temp.hpj");
         writeFile(T + "temp.hpj", previewHpj(st, T, true));
         if (!compilerFilesExist(st)) {
-            st.event("Help compiler not found - aborting compilation");
+            st.event(kCompilerMissing);
             return;
         }
         startCompiler(st, T, "Now starting the help compiler");

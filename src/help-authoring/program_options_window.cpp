@@ -107,6 +107,8 @@ ProgramOptionsWindow::ProgramOptionsWindow(ProgramState& st, QWidget* parent)
     setObjectName("form6");
     setWindowTitle(" Program Options");
     st_.event("Form6 - 'Program Options' window is being created.");
+    // The options were read at start-up with the settings: this is that reading.
+    st_.event("Form6 - Program Options window - Reading the ini file.");
     pagec_ = new QTabWidget(this);
     pagec_->setObjectName("pagec");
     pagec_->addTab(pagesTab(), "&Pages");
@@ -433,7 +435,7 @@ void ProgramOptionsWindow::setControls(const ProgramOptions& o) {
     delRtf_->setChecked(o.deleteRtf);
     loadLatest_->setChecked(o.loadLatestProjectAtStartup);
     eventLog_->setChecked(o.createEventLog);
-    compilerPath_->setText(toQ(o.compilerPath));
+    compilerPath_->setText(pathQ(o.compilerPath));
     setRadioChoice(hintPause_, o.hintPause);
     maximize_->setChecked(o.maximizeHelpWindow);
     left_->setText(toQ(o.left));
@@ -450,7 +452,7 @@ void ProgramOptionsWindow::setControls(const ProgramOptions& o) {
     dontColour_->setChecked(o.dontColorPageJumper);
     setRadioChoice(jumperWidth_, o.pageJumperWidth);
     const QSignalBlocker quiet(bitmapEditor_);
-    bitmapEditor_->setText(toQ(o.bitmapEditorPath));
+    bitmapEditor_->setText(pathQ(o.bitmapEditorPath));
 }
 
 ProgramOptions ProgramOptionsWindow::controls() const {
@@ -482,7 +484,7 @@ ProgramOptions ProgramOptionsWindow::controls() const {
     o.deleteRtf = delRtf_->isChecked();
     o.loadLatestProjectAtStartup = loadLatest_->isChecked();
     o.createEventLog = eventLog_->isChecked();
-    o.compilerPath = fromQ(compilerPath_->text());
+    o.compilerPath = fromPathQ(compilerPath_->text());
     o.hintPause = radioChoice(hintPause_);
     o.maximizeHelpWindow = maximize_->isChecked();
     o.left = fromQ(left_->text());
@@ -497,7 +499,7 @@ ProgramOptions ProgramOptionsWindow::controls() const {
     o.pageJumperFontColor = jumperFont_->colour();
     o.dontColorPageJumper = dontColour_->isChecked();
     o.pageJumperWidth = radioChoice(jumperWidth_);
-    o.bitmapEditorPath = fromQ(bitmapEditor_->text());
+    o.bitmapEditorPath = fromPathQ(bitmapEditor_->text());
     return o;
 }
 
@@ -533,57 +535,65 @@ void ProgramOptionsWindow::browseFont() {
     }
     if (activeEditorColour) editorFontColour_ = activeEditorColour();
     updateFontPreview();
-    widgetscript::FontColourDialog d(editorFont_, winColour(editorFontColour_), this);
+    const QString face = editorFont_.family();
+    widgetscript::FontColourDialog d(QFont(chooserFace(st_, face), editorFont_.pointSize()),
+                                     winColour(editorFontColour_), this);
     d.setObjectName("FontD");
     if (d.exec() != QDialog::Accepted) return;
-    // Only name, size and colour are kept.
-    editorFont_ = QFont(d.selectedFont().family(), d.selectedFont().pointSize());
+    // Only name, size and colour are kept; a stand-in kept in the chooser keeps the name.
+    editorFont_ = QFont(widgetscript::keptFace(face, d.selectedFont().family()),
+                        d.selectedFont().pointSize());
     editorFontColour_ = winValue(d.selectedColour());
     updateFontPreview();
 }
 
 void ProgramOptionsWindow::browseCompiler() {
     std::error_code ec;
-    const std::string current = fromQ(compilerPath_->text());
+    const std::string current = fromPathQ(compilerPath_->text());
     const std::string start = !current.empty() && std::filesystem::is_directory(current, ec)
                                   ? current
                                   : st_.programFolder;
-    QFileDialog d(this, "Find hcw.exe", toQ(start), "Exe files (*.exe);;All files (*)");
+    QFileDialog d(this, "Find hcw.exe", pathQ(start), "Exe files (*.exe);;All files (*)");
     d.setObjectName("OpenD1");
     d.setFileMode(QFileDialog::ExistingFile);
     d.setOptions(QFileDialog::DontUseNativeDialog);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-    const std::string folder = addTrailingBackslash(folderOf(fromQ(d.selectedFiles().first())));
+    const std::string folder = addTrailingBackslash(folderOf(fromPathQ(d.selectedFiles().first())));
     const std::string missing = missingCompilerFiles(folder);
     if (missing.empty())
-        compilerPath_->setText(toQ(folder));
+        compilerPath_->setText(pathQ(folder));
     else
         st_.message("Can't find these files:" + missing + lineBreak + "Path not valid.", "",
                     MsgIcon::Information);
 }
 
 void ProgramOptionsWindow::browseBitmapEditor() {
-    const std::string current = fromQ(bitmapEditor_->text());
+    const std::string current = fromPathQ(bitmapEditor_->text());
     std::error_code ec;
     QFileDialog d(this, "Select bitmap editor", QString(), "Exe files (*.exe);;All files (*)");
     d.setObjectName("OpenD1");
     d.setFileMode(QFileDialog::ExistingFile);
     d.setOptions(QFileDialog::DontUseNativeDialog);
     if (current.empty())
-        d.setDirectory(toQ(st_.programFolder));
+        d.setDirectory(pathQ(st_.programFolder));
     else if (std::filesystem::is_directory(folderOf(current), ec)) {
-        d.setDirectory(toQ(folderOf(current)));
-        d.selectFile(toQ(fileNameOf(current)));
+        d.setDirectory(pathQ(folderOf(current)));
+        d.selectFile(pathQ(fileNameOf(current)));
     }
     if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
         bitmapEditor_->setText(d.selectedFiles().first());
 }
 
-void ProgramOptionsWindow::windowSizer() {
+TForm7* ProgramOptionsWindow::windowSizerWindow() {
     if (!sizer_) {
         sizer_ = new TForm7(st_, this);
         sizer_->showHelp = [this](int context) { openProgramHelp(st_, context, false); };
     }
+    return sizer_;
+}
+
+void ProgramOptionsWindow::windowSizer() {
+    windowSizerWindow();
     std::string l = fromQ(left_->text()), t = fromQ(top_->text()), w = fromQ(width_->text()),
                 h = fromQ(height_->text());
     butWindowSizerClick(st_, *sizer_, l, t, w, h);
@@ -601,13 +611,15 @@ void ProgramOptionsWindow::okClicked() {
     applyHintPause(o.hintPause);
     o.save(st_.ini);
     custom_.save(st_.ini, "form6Customcolors");
-    st_.ini.save();
+    // A settings file that cannot be written is said; the window still closes with OK.
+    st_.saveIni("TForm6.ButOKClick");
     accept();
 }
 
 void ProgramOptionsWindow::cancelClicked() {
     st_.event("Form6 - Program Options window - User clicked Cancel button.");
     // The controls come back from the settings file, so unsaved edits are gone everywhere.
+    st_.event("Form6 - Program Options window - Reading the ini file.");
     ProgramOptions o;
     o.load(st_.ini, st_.batchMode());
     st_.programOptions = o;

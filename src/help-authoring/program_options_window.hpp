@@ -33,6 +33,8 @@ class ProgramOptionsWindow : public QDialog {
   public:
     ProgramOptionsWindow(ProgramState& st, QWidget* parent);
     ~ProgramOptionsWindow() override;
+    // The Window Sizer (form7) of the help window's place, made when first wanted.
+    TForm7* windowSizerWindow();
 
     // The controls from a record, and the record the controls hold.
     void setControls(const ProgramOptions& o);

@@ -45,7 +45,8 @@ void ProgramState::writeEventLog() {
     }
     if (eventList.empty()) return;
     const std::string path = joinPath(ownFolder(), "eventLog.txt");
-    if (fileSize(path) / 1000 > 400) {
+    // More than 400,000 bytes: a whole division would let 400,999 bytes pass.
+    if (fileSize(path) > 400000) {
         eventList.push_back(path + " deleted - size exceeded 400 kb");
         std::remove(path.c_str());
     }
@@ -57,10 +58,14 @@ void ProgramState::writeEventLog() {
 }
 
 void ProgramState::globalErrorHandler(const std::string& msg) {
-    if (!batchMode()) message(msg, " Error", MsgIcon::Warning);
+    // In batch mode nobody sees a window: the cause goes to standard error with the rest.
+    if (!batchMode())
+        message(msg, " Error", MsgIcon::Warning);
+    else
+        std::fprintf(stderr, " Error: %s\n", msg.c_str());
     if (!ownFolder().empty()) {
         const std::string path = joinPath(ownFolder(), "error.log");
-        if (fileSize(path) / 1000 > 100) std::remove(path.c_str());
+        if (fileSize(path) > 100000) std::remove(path.c_str());
         std::ofstream out(path, std::ios::binary | std::ios::app);
         out << std::string(24, '-') << "\r\n"
             << "Date and time: " << nowText() << "\r\n"
@@ -78,6 +83,13 @@ void ProgramState::globalErrorHandler(const std::string& msg) {
     currentRoutine.clear();
     unlockUserInterface();
     writeEventLog();
+}
+
+bool ProgramState::saveIni(const std::string& routine) {
+    if (ini.save()) return true;
+    currentRoutine = routine;
+    globalErrorHandler("Unable to write to " + ini.path());
+    return false;
 }
 
 void ProgramState::makeBackupCopies(const std::string& projectPath) {

@@ -52,8 +52,13 @@ struct UiHooks {
     std::function<void()> showLinksToActivePage, hideHitList;
     // The Header Editor shown on the pages (after Selected Lines To Pages).
     std::function<void()> openHeaderEditor;
+    // A save clears the Header Editor's mark of edits not yet carried into the project.
+    std::function<void()> clearHeaderEditorMark;
     // The "Change topic ID numbers?" question after reading a version 0.4.00 file.
     std::function<void()> askRenumberTopicIds;
+    // A report on the texts of the windows that the project file's code page cannot hold; empty
+    // when all can be saved.
+    std::function<std::string()> unencodableTexts;
     // An input box: false when cancelled.
     std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>
         inputText;
@@ -148,6 +153,9 @@ struct ProgramState {
     void writeEventLog();
     // Records an error in error.log and the event list; shows it unless in batch mode.
     void globalErrorHandler(const std::string& message);
+    // Writes the settings file now; when it cannot be written, "Unable to write to <file>" goes
+    // through the error handler with `routine` named, and false is returned.
+    bool saveIni(const std::string& routine);
     // Copies the project file, contents.dat and the settings file into backup_of_qdz.
     void makeBackupCopies(const std::string& projectPath);
 

@@ -88,8 +88,8 @@ void ProgressWindow::step(const std::string& caption, const std::string& text, i
         frames_->stop();
         return;
     }
-    setWindowTitle(toQ(caption));
-    labelTxt_->setText(toQ(text));
+    setWindowTitle(messageQ(caption));
+    labelTxt_->setText(messageQ(text));
     labelNummer_->setText(QString::number(value + 1));
     pbar_->setRange(0, std::max(1, max));
     pbar_->setValue(value);

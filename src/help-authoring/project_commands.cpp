@@ -27,6 +27,64 @@ void loadOrganizer(ProgramState& st) {
     }
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
+// A copy of `from` in the backup folder beside it, under the first name of "<name>.unread",
+// "<name>.unread2" ... that is free or already holds the same bytes. It counts only once it
+// has been read back equal to the original.
+bool keepCheckedCopy(const std::string& from, std::string& kept, std::string& error) {
+    std::string bytes;
+    if (!readWholeFile(from, bytes)) {
+        error = "Cannot read file " + from;
+        return false;
+    }
+    const std::string folder = joinPath(folderOf(from), "backup_of_qdz");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (int n = 1;; ++n) {
+        kept = joinPath(folder, fileNameOf(from) + ".unread" + (n > 1 ? std::to_string(n) : ""));
+        std::string there;
+        if (!fileExists(kept)) break;
+        if (readWholeFile(kept, there) && there == bytes) return true;
+    }
+    std::string back;
+    if (!writeWholeFile(kept, bytes, error)) return false;
+    if (!readWholeFile(kept, back) || back != bytes) {
+        error = "The copy " + kept + " does not match " + from;
+        return false;
+    }
+    return true;
+}
+
+// Before a save writes over the file that was not read whole, or over the contents.dat beside
+// it, each is copied aside; false (nothing may be written) when a copy cannot be made.
+bool keepUnreadFiles(ProgramState& st, const std::string& target) {
+    const std::string& unread = st.project.unreadFile;
+    if (unread.empty() || !fileExists(unread)) return true;
+    std::vector<std::string> sources;
+    if (fileExists(target) && sameFile(target, unread)) sources.push_back(unread);
+    const std::string contents = joinPath(folderOf(target), "contents.dat");
+    if (fileExists(contents) && sameFile(folderOf(target), folderOf(unread)))
+        sources.push_back(contents);
+    for (const std::string& from : sources) {
+        std::string kept, error;
+        if (!keepCheckedCopy(from, kept, error)) {
+            st.currentRoutine = "TForm1.save(sti)";
+            st.globalErrorHandler(unread + " was not read whole when it was opened, and no copy " +
+                                  "of " + from + " could be made before saving over it:" +
+                                  lineBreak + error + lineBreak + "Nothing has been saved.");
+            st.status(0, " Not saved: " + error);
+            return false;
+        }
+        st.event("Kept a copy of " + from + " as " + kept + " (the project file was not read " +
+                 "whole)");
+    }
+    return true;
+}
+
 } // namespace
 
 bool saveProject(ProgramState& st, const std::string& fileName, bool overwriteWithoutAsking) {
@@ -34,14 +92,22 @@ bool saveProject(ProgramState& st, const std::string& fileName, bool overwriteWi
         st.message("Overwrite existing file?", " Warning", MsgIcon::Warning,
                    MsgButtons::YesNoCancel) != MsgAnswer::Yes)
         return false;
+    if (!keepUnreadFiles(st, fileName)) return false;
     st.pullEditors();
+    // A character the file's code page cannot hold would be saved as "?": said, not saved.
+    if (const std::string bad = st.ui.unencodableTexts ? st.ui.unencodableTexts() : "";
+        !bad.empty()) {
+        st.message("The project was not saved:" + bad, " Quendel", MsgIcon::Warning);
+        return false;
+    }
     st.event("Saving help project (" + fileName + ")");
     st.savingInProgress = true;
     st.lockUserInterface();
     st.setCaption(fileName);
     std::string error;
-    bool ok = saveContentsDat(st.project, folderOf(fileName), st.eventList, error) &&
-              writeProjectFile(st.project, fileName, error);
+    bool ok = saveContentsDat(st.project, folderOf(fileName), st.eventList, error);
+    if (ok && st.ui.clearHeaderEditorMark) st.ui.clearHeaderEditorMark();
+    ok = ok && writeProjectFile(st.project, fileName, error);
     if (!ok) {
         st.savingInProgress = false;
         st.currentRoutine = "TForm1.save(sti)";
@@ -50,6 +116,8 @@ bool saveProject(ProgramState& st, const std::string& fileName, bool overwriteWi
         return false;
     }
     st.setModified(false);
+    if (!st.project.unreadFile.empty() && sameFile(fileName, st.project.unreadFile))
+        st.project.unreadFile.clear();
     st.addRecentProject(fileName);
     st.unlockUserInterface();
     st.savingInProgress = false;
@@ -81,12 +149,20 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
                         ? readProjectFile(st.project, path, st.ini, st.eventList, progress)
                         : openOlderProjectFile(st, path, first);
     if (shown) st.ui.progress("", "", 0, 0);
+    st.project.unreadFile = r.ok ? "" : path;
     if (!r.ok) {
         st.currentRoutine = "procedure TForm1.aabn00460(sti: String); - 2";
         st.globalErrorHandler(r.error);
+        st.status(0, " Not read whole (Save goes to Save As): " + r.error);
     } else {
         st.status(0, r.statusText);
         if (!st.batchMode()) st.makeBackupCopies(path);
+    }
+    if (!r.clamped.empty()) {
+        std::string lines;
+        for (const std::string& l : r.clamped) lines += lineBreak + l;
+        st.currentRoutine = "procedure TForm1.aabn00460(sti: String); - 2";
+        st.globalErrorHandler("Values out of range in " + path + " were changed:" + lines);
     }
     st.setModified(false);
     if (r.ok && first == "##v##00.4.00") askRenumberTopicIds(st);
@@ -158,7 +234,13 @@ void openRecentProject(ProgramState& st, const std::string& path) {
 }
 
 void mnuFileSaveClick(ProgramState& st) {
-    if (st.project.pages.empty()) return;
+    HelpProject& p = st.project;
+    if (p.pages.empty()) return;
+    if (!p.unreadFile.empty() && !p.saveName.empty() && sameFile(p.saveName, p.unreadFile)) {
+        st.event("The project file was not read whole when it was opened: Save goes to Save As");
+        mnuFileSaveAsClick(st);
+        return;
+    }
     if (!st.project.saveName.empty() && fileExists(st.project.saveName))
         saveProject(st, st.project.saveName, true);
     else

@@ -4,6 +4,7 @@
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/ini_file.hpp"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -83,6 +84,28 @@ struct KeyedLines {
     }
 };
 
+// The ranges of the numbers the readers take; every other number must fit 32 bits.
+struct SettingRange {
+    const char* key;
+    long long lo, hi;
+};
+constexpr long long kIntMin = INT32_MIN, kIntMax = INT32_MAX;
+const SettingRange kRanges[] = {
+    {"pagenumber", 0, kIntMax},
+    {"linenumber", 0, kIntMax},
+    {"sellength", -kIntMax, kIntMax},
+    {"topline", 0, kIntMax},
+    // RTF sizes in half points go up to 3276.
+    {"form2.sTextFontSizeForHeadline.Caption", 1, 1638},
+    {"form2.sTextFontSizeForText.Caption", 1, 1638},
+    {"form2.CBoxLanguageID.ItemIndex", -1, 67},
+    {"form2.CBoxCharSet.ItemIndex", -1, 19},
+    {"form2.RGroupHorizontalAlignment.ItemIndex", -1, 2},
+    {"form2.RGroupVerticalAlignment.ItemIndex", -1, 1},
+    {"form2.SpinEditFrontpageIDnumber.Value", 1, 9999},
+    {"form2.CBoxPopupPagesForAboutMenu.Tag", -1, kIntMax},
+};
+
 const char* flag(bool b) { return b ? "1" : "0"; }
 std::string swatch(int32_t c) { return std::to_string(c < 0 ? 0 : c); }
 
@@ -93,6 +116,21 @@ std::string pageKey(const char* front, int i, const char* end) {
 std::string cut(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
 } // namespace
+
+int32_t settingInRange(const std::string& key, long long value, std::vector<std::string>& clamped) {
+    long long lo = kIntMin, hi = kIntMax;
+    for (const SettingRange& r : kRanges)
+        if (equalsNoCase(key, r.key)) {
+            lo = r.lo;
+            hi = r.hi;
+        }
+    if (value >= lo && value <= hi) return int32_t(value);
+    const long long taken = value < lo ? lo : hi;
+    clamped.push_back(key + "=" + std::to_string(value) + " is out of range (" +
+                      std::to_string(lo) + " to " + std::to_string(hi) +
+                      "): " + std::to_string(taken) + " is taken");
+    return int32_t(taken);
+}
 
 FileVersion projectFileVersion(const std::string& path, std::string* line) {
     std::string bytes;
@@ -215,34 +253,45 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
             if (settings.lines.back() == kFirstSeparator) break;
         }
         ProjectOptions& o = p.options;
+        // A number the file holds, held to its range.
+        auto number = [&](const std::string& key) {
+            return settingInRange(key, settings.number(key), res.clamped);
+        };
+        auto size = [&](const std::string& key, const std::string& def) {
+            long long n;
+            if (!settings.optionalNumber(key, n)) return def;
+            std::vector<std::string>& notes = res.clamped;
+            const size_t before = notes.size();
+            const int32_t v = settingInRange(key, n, notes);
+            return notes.size() == before ? settings.sizeText(key, def) : std::to_string(v);
+        };
         p.helpFileTitle = cut(settings.text("EditHelpFileTitle.text"), kMaxHelpFileTitle);
-        o.foreHeadline = int32_t(settings.number("form2.STextForeHeadline.Color"));
-        o.foreText = int32_t(settings.number("form2.STextForeText.Color"));
-        o.backHeadline = int32_t(settings.number("form2.STextBackHeadline.Color"));
-        o.backText = int32_t(settings.number("form2.STextBackText.Color"));
+        o.foreHeadline = number("form2.STextForeHeadline.Color");
+        o.foreText = number("form2.STextForeText.Color");
+        o.backHeadline = number("form2.STextBackHeadline.Color");
+        o.backText = number("form2.STextBackText.Color");
         o.headlineFont = settings.text("form2.STextHeadlineFont.Caption");
         o.textFont = settings.text("form2.STextTextFont.Caption");
-        o.headlineSize = settings.sizeText("form2.sTextFontSizeForHeadline.Caption", "12");
-        o.textSize = settings.sizeText("form2.sTextFontSizeForText.Caption", "9");
+        o.headlineSize = size("form2.sTextFontSizeForHeadline.Caption", "12");
+        o.textSize = size("form2.sTextFontSizeForText.Caption", "9");
         o.bold = settings.flag("form2.CBoxBold.Checked");
         o.noForeColor = settings.flag("form2.CBoxNoForeColor.Checked");
-        o.languageId = int32_t(settings.number("form2.CBoxLanguageID.ItemIndex"));
-        o.charSet = int32_t(settings.number("form2.CBoxCharSet.ItemIndex"));
+        o.languageId = number("form2.CBoxLanguageID.ItemIndex");
+        o.charSet = number("form2.CBoxCharSet.ItemIndex");
         o.contents = settings.text("form2.EditContents.Text");
         o.frontpageName = settings.text("form2.EditFrontpageName.Text");
         o.dontMakeFrontpage = settings.flag("form2.CBoxDontMakeFrontpage.Checked");
         o.logoPath = settings.text("form2.EditLogoPath.Text");
         o.frontpageButtonCaption = settings.text("form2.EditFrontpageButtonCaption.Text");
-        o.hAlignment = int32_t(settings.number("form2.RGroupHorizontalAlignment.ItemIndex"));
-        o.vAlignment = int32_t(settings.number("form2.RGroupVerticalAlignment.ItemIndex"));
+        o.hAlignment = number("form2.RGroupHorizontalAlignment.ItemIndex");
+        o.vAlignment = number("form2.RGroupVerticalAlignment.ItemIndex");
         o.blankLineBeforeEachHeading =
             settings.flag("form2.CBoxBlankLineBeforeEachHeading.Checked");
         o.makeFrontPageButton = settings.flag("form2.CBoxMakeFrontPageButton.Checked");
-        o.frontpageIdNumber = int32_t(settings.number("form2.SpinEditFrontpageIDnumber.Value"));
+        o.frontpageIdNumber = number("form2.SpinEditFrontpageIDnumber.Value");
         o.addAboutMenu = settings.flag("form2.CBoxAddAboutMenu.Checked");
         o.aboutMenuCaption = settings.text("form2.EditAboutMenuCaption.Text");
-        o.popupPagesForAboutMenuTag =
-            int32_t(settings.number("form2.CBoxPopupPagesForAboutMenu.Tag"));
+        o.popupPagesForAboutMenuTag = number("form2.CBoxPopupPagesForAboutMenu.Tag");
         o.constantNameFilePrefix =
             settings.text("form2.EditConstantNameFilePrefix.Text", "pageConstants_");
         o.constantNameFileExt = settings.text("form2.EditConstantNameFileExt.Text", "txt");
@@ -250,8 +299,9 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         o.dontMakeTargetsKeywords = settings.flag("form2.CBoxDontMakeTargetsKeywords.Checked");
         for (int n = 1; n <= 16; ++n) {
             long long c;
-            if (settings.optionalNumber("form5.sTextColor" + std::to_string(n), c))
-                p.colours.colour[n - 1] = int32_t(c);
+            const std::string key = "form5.sTextColor" + std::to_string(n);
+            if (settings.optionalNumber(key, c))
+                p.colours.colour[n - 1] = settingInRange(key, c, res.clamped);
             else
                 p.colours.colour[n - 1] =
                     int32_t(ini.readInteger("form5MyDefaults", "color" + std::to_string(n),
@@ -261,10 +311,13 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
             p.colours.comment[n - 1] = settings.text("form5.sTextComment" + std::to_string(n));
         p.copyToPath = settings.text("copyToPath");
         long long v;
-        if (settings.optionalNumber("pagenumber", v)) p.activePage = int32_t(v);
-        if (settings.optionalNumber("linenumber", v)) p.selStart = int32_t(v);
-        if (settings.optionalNumber("sellength", v)) p.selLength = int32_t(v);
-        if (settings.optionalNumber("topline", v)) p.topLine = int32_t(v);
+        auto position = [&](const char* key, int32_t& to) {
+            if (settings.optionalNumber(key, v)) to = settingInRange(key, v, res.clamped);
+        };
+        position("pagenumber", p.activePage);
+        position("linenumber", p.selStart);
+        position("sellength", p.selLength);
+        position("topline", p.topLine);
         const long long numOfPages = settings.number("NumOfPages");
         if (numOfPages < 0 || numOfPages > 1000000) throw ReadFail("NumOfPages out of range");
 
@@ -318,7 +371,10 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         p.activePage = 0;
         p.selStart = p.selLength = p.topLine = 0;
     }
-    const std::string fin = "~~~~~~~ Finished opening file (" + path + ") ~~~~~~~";
+    // A read that stopped on an error did not finish: the log says so, not that it finished.
+    const std::string fin = (res.ok ? "~~~~~~~ Finished opening file (" + path + ") ~~~~~~~"
+                                    : "~~~~~~~ Stopped opening file (" + path +
+                                          ") on an error: not read whole ~~~~~~~");
     events.push_back(std::string(fin.size(), '~'));
     events.push_back(fin);
     events.push_back(std::string(fin.size(), '~'));

@@ -32,7 +32,13 @@ struct ReadOutcome {
     bool ok = true;         // false when phase 2 ended on an error
     std::string error;      // what ended it
     std::string statusText; // text for status panel 0 after reading
+    // Numbers outside their range, each taken as its nearest bound, one line per value.
+    std::vector<std::string> clamped;
 };
+
+// A number of the project settings (named by its key in the current layout) held to its range:
+// a value outside is taken as its nearest bound and noted in `clamped`.
+int32_t settingInRange(const std::string& key, long long value, std::vector<std::string>& clamped);
 
 // Replaces `project` by the contents of a version 0.4.5 file. The project keeps what was read
 // before an error; it is never left marked as modified.

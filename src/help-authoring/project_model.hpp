@@ -95,6 +95,9 @@ class HelpProject {
     bool projectModified = false;
     std::string saveName; // where Save writes; empty for a never-saved project
     std::string openName; // what Save As proposes; where contents.dat is read
+    // A project file whose reading ended early: it holds what the editor lacks, so Save does
+    // not write over it and Save As keeps a checked copy of it first.
+    std::string unreadFile;
 
     HelpProject() { pages.emplace_back(); }
     int pageCount() const { return int(pages.size()); }

@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/widgetscript/font_dialog.hpp"
+
 namespace korvid::quendel {
 
 namespace {
@@ -364,7 +366,9 @@ QWidget* ProjectOptionsWindow::misc1Tab() {
     al->addWidget(aboutCaption_, 1, 1);
     al->addWidget(new QLabel("(max 30 characters)", ag), 1, 2);
     al->addWidget(
-        new QLabel("Put an ampersand (&&) before one of the letters to create a hotkey.", ag), 2, 0,
+        // A label without a buddy shows every "&" itself: the doubled one of the caption is one
+        // here.
+        new QLabel("Put an ampersand (&) before one of the letters to create a hotkey.", ag), 2, 0,
         1, 3);
     al->addWidget(new QLabel("Show this popup page when the menu item is clicked:", ag), 3, 0, 1,
                   3);
@@ -548,6 +552,7 @@ void ProjectOptionsWindow::okClicked() {
         return;
     }
     custom_.save(st_.ini, "form2Customcolors");
+    st_.saveIni("TForm2.ButOKClick");
     o.popupPagesForAboutMenuTag = aboutPage_->currentIndex();
     if (st_.project.projectModified) st_.status(3, "Modified");
     accept();
@@ -569,7 +574,7 @@ void ProjectOptionsWindow::resetClicked() {
 
 void ProjectOptionsWindow::setAsDefaultClicked() {
     st_.project.options.saveValues(st_.ini, "form2MyDefaults");
-    st_.ini.save();
+    st_.saveIni("TForm2.ButSetAsDefaultClick");
 }
 
 void ProjectOptionsWindow::copyColour(int fromSwatch, int toSwatch) {
@@ -592,7 +597,10 @@ void ProjectOptionsWindow::browseFont(bool headline) {
     ProjectOptions& o = st_.project.options;
     long long size = 0;
     parseWholeNumber(headline ? o.headlineSize : o.textSize, size);
-    QFont f(toQ(trim(headline ? o.headlineFont : o.textFont)), int(std::clamp(size, 1LL, 200LL)));
+    const QString face = toQ(trim(headline ? o.headlineFont : o.textFont));
+    // A face of another system shows as the installed one of its widths, and is kept when the
+    // chooser keeps that.
+    QFont f(chooserFace(st_, face), int(std::clamp(size, 1LL, 200LL)));
     f.setBold(headline && o.bold);
     QFontDialog d(f, this);
     d.setObjectName("FontDialog1");
@@ -600,11 +608,11 @@ void ProjectOptionsWindow::browseFont(bool headline) {
     if (d.exec() != QDialog::Accepted) return;
     const QFont chosen = d.selectedFont();
     if (headline) {
-        o.headlineFont = fromQ(chosen.family());
+        o.headlineFont = fromQ(widgetscript::keptFace(face, chosen.family()));
         o.headlineSize = std::to_string(chosen.pointSize());
         o.bold = chosen.bold();
     } else {
-        o.textFont = fromQ(chosen.family());
+        o.textFont = fromQ(widgetscript::keptFace(face, chosen.family()));
         o.textSize = std::to_string(chosen.pointSize());
     }
     showOptions();
@@ -620,7 +628,14 @@ void ProjectOptionsWindow::browseLogo() {
         st_.message("Only .bmp image files can be used!", " Quendel", MsgIcon::Information);
         return;
     }
-    logo_->setText(toQ(fileNameOf(file)));
+    const QString name = pathQ(fileNameOf(file));
+    // The name is kept in the project file, in its code page.
+    if (const QString bad = unencodable(name); !bad.isEmpty()) {
+        st_.message(unencodableReport(bad) + lineBreak + "Rename the logo file before using it.",
+                    " Quendel", MsgIcon::Warning);
+        return;
+    }
+    logo_->setText(name);
 }
 
 bool ProjectOptionsWindow::eventFilter(QObject* o, QEvent* e) {

@@ -154,8 +154,10 @@ std::string pageConstantsFile(const HelpProject& p, const std::string& projectFi
         ext = "txt";
     else if (ext[0] == '.')
         ext.erase(0, 1);
-    return joinPath(folderOf(projectFile),
-                    prefix + fileNameOf(withoutExtension(projectFile)) + "." + ext);
+    // The prefix and extension are project texts; the file's name is the system's.
+    return joinPath(folderOf(projectFile), utf8FromText(prefix) +
+                                               fileNameOf(withoutExtension(projectFile)) + "." +
+                                               utf8FromText(ext));
 }
 
 } // namespace korvid::quendel

@@ -142,6 +142,15 @@ SnippetsWindow::SnippetsWindow(ProgramState& st, QWidget* parent) : QDialog(pare
     connect(lbox_, &QListWidget::currentRowChanged, this, [this] {
         if (!filling_) showSelected();
     });
+    // The memos edit the selected snippet: with none selected they take nothing.
+    connect(lbox_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (filling_ || lbox_->count() == 0) return;
+        if (selected() < 0) {
+            memo1_->setEnabled(false);
+            memo2_->setEnabled(false);
+        } else
+            showSelected();
+    });
     connect(lbox_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menu_->popup(lbox_->mapToGlobal(at)); });
     lv->addWidget(lbox_, 1);
@@ -158,7 +167,10 @@ SnippetsWindow::SnippetsWindow(ProgramState& st, QWidget* parent) : QDialog(pare
     memo1_->setObjectName("memo1");
     memo2_ = new QPlainTextEdit(right_);
     memo2_->setObjectName("memo2");
-    for (QPlainTextEdit* m : {memo1_, memo2_}) m->setTabChangesFocus(true);
+    for (QPlainTextEdit* m : {memo1_, memo2_}) {
+        m->setTabChangesFocus(true);
+        m->installEventFilter(this); // Ctrl+Tab
+    }
     connect(memo1_, &QPlainTextEdit::textChanged, this, [this] {
         const int i = selected();
         if (filling_ || i < 0) return;
@@ -473,6 +485,19 @@ void SnippetsWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 bool SnippetsWindow::eventFilter(QObject* o, QEvent* e) {
+    // Tab moves on; Ctrl+Tab is the way to put a tab into a snippet, as the window's label says.
+    if ((o == memo1_ || o == memo2_) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ControlModifier)) {
+            static_cast<QPlainTextEdit*>(o)->insertPlainText("\t");
+            return true;
+        }
+    }
+    // A click below the items keeps the selection, as the snippet shown stays the one edited.
+    if (o == lbox_->viewport() && e->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+        !lbox_->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint()))
+        return true;
     if (o == lbox_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;

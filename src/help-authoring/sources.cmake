@@ -16,6 +16,9 @@ list(APPEND HELPAUTH_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/find_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_guard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/column_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_options_window.cpp

@@ -9,6 +9,7 @@
 #include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_file.hpp"
 #include "help-authoring/snippets.hpp"
+#include "help-authoring/window_text.hpp"
 
 #include <QApplication>
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "platform/widgetscript/font_dialog.hpp"
 #include "platform/widgetscript/script_driver.hpp"
 
 #include <cstdio>
@@ -33,9 +35,6 @@ namespace korvid::quendel {
 
 namespace {
 
-QString toQ(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
-std::string fromQ(const QString& s) { return s.toLatin1().toStdString(); }
-
 const std::string kVersionText = "Request older version of QDX from author." + lineBreak +
                                  "State file version (check 1st line in the QDZ file)!";
 
@@ -45,20 +44,20 @@ bool startDetached(const std::string& program, const std::string& parameters,
     QStringList args;
     std::string rest = parameters;
     while (rest.size() >= 3 && rest[0] == '/' && rest[2] == ' ') {
-        args << toQ(rest.substr(0, 2));
+        args << pathQ(rest.substr(0, 2));
         rest = rest.substr(3);
     }
-    if (!rest.empty()) args << toQ(rest);
-    if (!QFileInfo(toQ(program)).isExecutable()) {
+    if (!rest.empty()) args << pathQ(rest);
+    if (!QFileInfo(pathQ(program)).isExecutable()) {
         error = "The system cannot find the file specified.";
         return false;
     }
     QProcess p;
-    p.setProgram(toQ(program));
+    p.setProgram(pathQ(program));
     p.setArguments(args);
-    p.setWorkingDirectory(toQ(folder));
+    p.setWorkingDirectory(pathQ(folder));
     if (!p.startDetached()) {
-        error = fromQ(p.errorString());
+        error = fromPathQ(p.errorString());
         return false;
     }
     return true;
@@ -75,8 +74,8 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
         }
         QMessageBox box(&w);
         box.setObjectName("messagebox");
-        box.setWindowTitle(toQ(caption));
-        box.setText(toQ(text));
+        box.setWindowTitle(messageQ(caption));
+        box.setText(messageQ(text));
         box.setIcon(icon == MsgIcon::Warning    ? QMessageBox::Warning
                     : icon == MsgIcon::Question ? QMessageBox::Question
                                                 : QMessageBox::Information);
@@ -102,12 +101,12 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
     };
     // The toolkit's own file dialogs: the same on every desktop, and scriptable.
     st.ui.chooseSaveName = [&w](const std::string& proposed) {
-        QFileDialog d(&w, "Save As", toQ(proposed), "Quendel projects (*.qdz);;All files (*)");
+        QFileDialog d(&w, "Save As", pathQ(proposed), "Quendel projects (*.qdz);;All files (*)");
         d.setObjectName("SaveD");
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
-                   ? fromQ(d.selectedFiles().first())
+                   ? fromPathQ(d.selectedFiles().first())
                    : std::string();
     };
     st.ui.chooseOpenName = [&w]() {
@@ -116,38 +115,40 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
         d.setFileMode(QFileDialog::ExistingFile);
         d.setOptions(QFileDialog::DontUseNativeDialog);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
-                   ? fromQ(d.selectedFiles().first())
+                   ? fromPathQ(d.selectedFiles().first())
                    : std::string();
     };
     st.ui.startProgram = startDetached;
-    st.ui.progress = [&st, &w](const std::string& caption, const std::string& label, int value,
-                               int max) {
-        static ProgressWindow* form18 = nullptr;
-        if (!form18) form18 = new ProgressWindow(st, &w);
-        form18->step(caption, label, value, max);
-    };
-    st.ui.inputText = [&w](const std::string& caption, const std::string& prompt,
-                           std::string& value) {
+    st.ui.progress = [&w](const std::string& caption, const std::string& label, int value,
+                          int max) { w.progressWindow()->step(caption, label, value, max); };
+    st.ui.inputText = [&w, &st](const std::string& caption, const std::string& prompt,
+                                std::string& value) {
         QInputDialog d(&w);
         d.setObjectName("InputBox");
-        d.setWindowTitle(toQ(caption));
-        d.setLabelText(toQ(prompt));
+        d.setWindowTitle(messageQ(caption));
+        d.setLabelText(messageQ(prompt));
         d.setTextValue(toQ(value));
         if (d.exec() != QDialog::Accepted) return false;
+        // The answer becomes a project text: what the code page cannot hold is refused.
+        if (const QString bad = unencodable(d.textValue()); !bad.isEmpty()) {
+            st.message(unencodableReport(bad) + lineBreak + "The entry was not taken.", " Quendel",
+                       MsgIcon::Warning);
+            return false;
+        }
         value = fromQ(d.textValue());
         return true;
     };
     st.ui.chooseFolder = [&w](const std::string& start) {
-        QFileDialog d(&w, "Copy Project Help File To", toQ(start));
+        QFileDialog d(&w, "Copy Project Help File To", pathQ(start));
         d.setObjectName("FolderD");
         d.setFileMode(QFileDialog::Directory);
         d.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
-                   ? fromQ(d.selectedFiles().first())
+                   ? fromPathQ(d.selectedFiles().first())
                    : std::string();
     };
     st.ui.openDocument = [](const std::string& path, std::string& error) {
-        if (QDesktopServices::openUrl(QUrl::fromLocalFile(toQ(path)))) return true;
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(pathQ(path)))) return true;
         error = "No program is registered for this file.";
         return false;
     };
@@ -160,6 +161,10 @@ namespace {
 bool openOrRefuse(ProgramState& st, const std::string& path, const std::string& refusal) {
     if (projectFileVersion(path) != FileVersion::Unknown) return openProjectFile(st, path);
     st.message(path + lineBreak + refusal + lineBreak + kVersionText, " Error", MsgIcon::Warning);
+    // The refused file is not the window's: a Save must not write over what was never read.
+    st.project.openName.clear();
+    st.project.saveName.clear();
+    st.setCaption("");
     st.project.addPageItem(st.eventList);
     st.showPageCharacters();
     return false;
@@ -171,7 +176,7 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
     HelpProject& p = st.project;
     bool batchFound = false;
     if (!args.empty() && fileExists(args[0])) {
-        const std::string path = fromQ(QFileInfo(toQ(args[0])).absoluteFilePath());
+        const std::string path = fromPathQ(QFileInfo(pathQ(args[0])).absoluteFilePath());
         p.openName = p.saveName = path;
         if (openOrRefuse(st, path, "Can't read this file version, sorry."))
             st.addRecentProject(path);
@@ -260,8 +265,7 @@ int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
             lineBreak + "  /c " + st.batchProjectPath;
         st.event(msg);
         st.currentRoutine = "comfileFileFromCommandLine";
-        st.globalErrorHandler(msg);
-        std::fprintf(stderr, "%s\n", msg.c_str());
+        st.globalErrorHandler(msg); // also on standard error, as every error of batch mode
         st.savingInProgress = false;
         st.setModified(false);
     }
@@ -274,9 +278,11 @@ int runQuendel(int argc, char** argv) {
     widgetscript::chooseOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quendel");
+    // The Windows faces of settings and projects draw with installed faces of their widths.
+    widgetscript::installFaceStandIns();
     ProgramState st;
-    st.programPath = fromQ(QApplication::applicationFilePath());
-    st.programFolder = fromQ(QApplication::applicationDirPath());
+    st.programPath = fromPathQ(QApplication::applicationFilePath());
+    st.programFolder = fromPathQ(QApplication::applicationDirPath());
     st.configFolder = userConfigFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (!st.configFolder.empty()) {
         std::error_code ec;
@@ -291,7 +297,7 @@ int runQuendel(int argc, char** argv) {
     st.event("");
     st.event(std::string(58, '#') + " NEW SESSION " + std::string(23, '#'));
     st.event("Starting Quendel " +
-             fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
+             fromPathQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
     st.event("Form1 - Main window is being created");
     if (QScreen* s = QApplication::primaryScreen()) {
         st.screenWidth = std::max(1, s->geometry().width());
@@ -316,11 +322,14 @@ int runQuendel(int argc, char** argv) {
         st.removeObsoleteRecentProjects();
         w.updateRecentMenu();
     }
-    if (!st.batchMode()) {
-        loadSnippets(st);
-        w.updateSnippetButtons();
-    }
-    chooseStartupProject(st, args);
+    w.createWindows([&] {
+        // The Page Organizer's start: the snippets, then the start-up project.
+        if (!st.batchMode()) {
+            loadSnippets(st);
+            w.updateSnippetButtons();
+        }
+        chooseStartupProject(st, args);
+    });
     w.rebuildFromModel();
     st.project.projectModified = false;
     st.status(3, "");
@@ -331,9 +340,10 @@ int runQuendel(int argc, char** argv) {
         if (driver) driver->mainLoopRuns();
         rc = app.exec();
     }
+    w.destroyWindows();
     st.event("Destroying Form1 - Main window");
     st.event("Terminating Quendel " +
-             fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
+             fromPathQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss")));
     st.writeEventLog();
     return rc;
 }

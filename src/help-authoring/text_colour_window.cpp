@@ -164,7 +164,7 @@ void TextColourWindow::setAsDefault() {
         st_.ini.writeString("form5MyDefaults", "sTextComment" + std::to_string(n),
                             c.comment[n - 1]);
     }
-    st_.ini.save();
+    st_.saveIni("TForm5.ButSetAsDefaultClick");
 }
 
 void TextColourWindow::keyPressEvent(QKeyEvent* e) {
@@ -178,6 +178,7 @@ void TextColourWindow::keyPressEvent(QKeyEvent* e) {
 void TextColourWindow::done(int r) {
     // The chooser's custom colours are kept at every close.
     custom_.save(st_.ini, "form5Customcolors");
+    st_.saveIni("TForm5.FormClose");
     QDialog::done(r);
 }
 

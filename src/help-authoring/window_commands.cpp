@@ -16,6 +16,7 @@
 #include "help-authoring/project_model.hpp"
 #include "help-authoring/project_reports.hpp"
 #include "help-authoring/text_commands.hpp"
+#include "help-authoring/text_guard.hpp"
 
 #include <QAction>
 #include <QActionGroup>
@@ -69,7 +70,7 @@ class AboutWindow : public QDialog {
         label->setText(QString::fromLatin1(programTitle.c_str()) +
                        "\n\nHelp-authoring program of the KORVID package");
         label->setGeometry(0, 0, 397, 183);
-        label->setStyleSheet("QLabel { background: #000080; color: white; font-size: 14pt; }");
+        label->setStyleSheet("QLabel { background: #000080; color: white; font-size: 12pt; }");
         label->setToolTip(" Right-click for menu ");
         label->installEventFilter(this);
         label->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -135,6 +136,7 @@ void MainWindow::clipboardCommand(int which) {
     QPlainTextEdit* e = line ? nullptr : activeMemo();
     if (which == 2) {
         if (QApplication::clipboard()->text().isEmpty()) return;
+        if (!textGuard_->pasteAllowed(QApplication::clipboard()->text())) return;
         if (line)
             line->paste();
         else if (e && (f == e || !f || qobject_cast<QPlainTextEdit*>(f)))
@@ -358,9 +360,9 @@ void MainWindow::pageConstants(bool toFile) {
         h->copyConstants();
 }
 
-void MainWindow::openOwnHelp() {
+void MainWindow::openOwnHelp(int context) {
     // Without the program's help file the help commands show nothing.
-    openProgramHelp(st_, 0, false);
+    openProgramHelp(st_, context, false);
 }
 
 void MainWindow::showAbout() {

@@ -55,6 +55,8 @@ static QIcon placementIcon(QuickSize b) {
 
 TForm7::TForm7(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st) {
     st_.event("Form7 - 'Window Sizer' is being created");
+    // The name is the section its place is kept in at shut-down.
+    setObjectName("form7");
     setWindowTitle("Window Sizer");
     resize(469, 380);
     restorePlace(this, st_, "form7", true);
@@ -64,6 +66,7 @@ TForm7::TForm7(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st) {
     setFont(f);
     auto* label = new QLabel(
         "Position and size this window as you want the help window to be. Then click OK.", this);
+    label->setObjectName("Label1");
     QFont lf("Arial");
     lf.setPixelSize(14);
     lf.setBold(true);
@@ -71,13 +74,16 @@ TForm7::TForm7(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st) {
     label->setWordWrap(true);
     label->setGeometry(20, 20, 240, 48);
     auto* cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName("ButCancel");
     cancel->setGeometry(44, 92, 75, 25);
     auto* ok = new QPushButton("&OK", this);
+    ok->setObjectName("ButOK");
     ok->setGeometry(128, 92, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* group = new QGroupBox(" &Quick sizing ", this);
+    group->setObjectName("GroupBox1");
     group->setGeometry(20, 140, 269, 137);
     static const char* names[8] = {"BitBTopleft",     "BitBBottomleft", "BitBTopright",
                                    "BitBBottomright", "BitBLeft",       "BitBRight",

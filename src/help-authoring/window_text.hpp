@@ -1,4 +1,5 @@
-// Text between the page editors and the page model: Latin-1 texts, CR LF offsets, selections.
+// Text between the windows and the program: project texts in the project file's code page,
+// paths in the system's encoding, CR LF offsets, selections.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -10,10 +11,26 @@
 
 namespace korvid::quendel {
 
-inline QString toQ(const std::string& s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+// Project texts in their code page (codePageChar, help_text.hpp): one character per byte.
+QString toQ(const std::string& projectText);
+// A character the code page cannot hold becomes "?": callers that take a user's text check it
+// with unencodable() first and report it.
+std::string fromQ(const QString& s);
+// The characters of `s` that a project text cannot hold, each once; empty when there are none.
+QString unencodable(const QString& s);
+// The report for such characters, naming them and their code points.
+std::string unencodableReport(const QString& chars);
+
+// Paths, and the texts of the system (file names chosen in dialogs): UTF-8.
+inline QString pathQ(const std::string& path) {
+    return QString::fromUtf8(path.data(), qsizetype(path.size()));
 }
-inline std::string fromQ(const QString& s) { return s.toLatin1().toStdString(); }
+inline std::string fromPathQ(const QString& path) { return path.toUtf8().toStdString(); }
+
+// Messages, captions, status texts and log lines join paths and project texts: read as UTF-8
+// when they are valid UTF-8 (a path, plain ASCII), else in the project's code page.
+QString messageQ(const std::string& text);
+bool isUtf8(const std::string& text);
 
 // Editor text (LF) from a page text (CR LF), and back.
 inline QString editorText(const std::string& pageText) {

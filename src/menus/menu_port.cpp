@@ -3,6 +3,7 @@
 #include "menus/menu_port.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "graphics/primitives.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/print.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -51,9 +52,12 @@ void print_active_window(bool&) {
         fio::write_line(shell::kConsoleUnit, " Window printed on " + p.where);
 }
 
-// Saves the active window beside the model files (the library's "Save").
+// Saves the window the last picture was drawn in beside the model files (the library's "Save"):
+// the console has the focus and is the active window while the user reads a graph. Before any
+// picture, the active window.
 void save_active_window(bool&) {
-    const int unit = ws::active();
+    const int drawn = graphics::picture_unit();
+    const int unit = drawn > 0 && ws::window_open(drawn) ? drawn : ws::active();
     if (unit <= 0) return;
     const std::string name = "WINDOW" + std::to_string(unit) + ".BMP";
     if (ws::save_window_image(unit, name))

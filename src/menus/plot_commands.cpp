@@ -17,6 +17,7 @@
 #include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
 #include "graphics/text.hpp"
+#include "graphics/time_curve_graphs.hpp"
 #include "graphics/velocity_vectors.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/dispatch_table.hpp"
@@ -76,6 +77,7 @@ PlotRoutines defaults() {
     r.DETPLO = g::DETPLO;
     r.DEFPLOT = g::DEFPLOT;
     r.GFND = g::GFND;
+    r.time_curve_key = g::time_curve_key;
     r.xy_frame_due = [] {};
     return r;
 }

@@ -20,9 +20,9 @@ using core::Arr2;
 using core::Scalar;
 using core::view_in_map;
 using core::within_one_region;
-KORVID_SCALAR(GraphUnit, int32_t, 217);          // window unit of the result graphs (20, 21, 40)
+KORVID_SCALAR(GraphUnit, int32_t, 217); // window unit of the result graphs (20, 21, 40)
 // The names the handlers use for views the model area already has.
-inline constexpr decltype(core::WPX) WORKA{};     // nodal work arrays after the fourth value set
+inline constexpr decltype(core::WPX) WORKA{}; // nodal work arrays after the fourth value set
 inline constexpr decltype(core::WPY) WORKB{};
 inline constexpr decltype(core::CURGRP) NUMSW{};  // numbering switches (4 nodes .. 9 volumes)
 inline constexpr decltype(core::MRKDOF) DOFCOL{}; // marker colour of each DOF kind
@@ -93,6 +93,8 @@ struct PlotRoutines {
     std::function<void(int32_t d, int32_t colour)> DETPLO;
     std::function<void(int32_t dx, int32_t dy, int32_t colour)> DEFPLOT;
     std::function<void(float x, float y, float f, int32_t size)> GFND;
+    // The key of the time-curve graph: which colour is which column.
+    std::function<void(const int32_t* columns, int32_t n)> time_curve_key;
     std::function<void()> xy_frame_due;
 };
 PlotRoutines& plot_routines();

@@ -4,6 +4,7 @@
 
 #include "core/catalogue.hpp"
 #include "executor/element_values.hpp"
+#include "graphics/field_contours.hpp"
 #include "menus/handler_state.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
@@ -104,7 +105,8 @@ void RGD2(bool&) {
     PlotScratch& s = plot_scratch();
     s.GTEXT = range_text(vmin, vmax);
     const std::string title = " DOF: " + std::string(dof_name(k)) + s.GTEXT.substr(0, 45);
-    r.GMFECTR(-1, 2, title, 55, &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 1, 800, 0);
+    r.GMFECTR(-1, 2, title, 55, &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
+              graphics::kFieldTopColour, 0);
     if (mesh > 0) outline_elements();
     r.focus(kStatusUnit);
     r.GMFSW(1);
@@ -128,7 +130,8 @@ void RGD1(bool&) {
     executor::RANGE(set);
     const float vmin = RNGMIN(k), vmax = RNGMAX(k);
     const int32_t thick = ItemInt(3);
-    for (int32_t e = 1; e <= element_count(); ++e) r.GPIPE(e, thick, 0, k, set, vmin, vmax, 0, 800);
+    for (int32_t e = 1; e <= element_count(); ++e)
+        r.GPIPE(e, thick, 0, k, set, vmin, vmax, 0, graphics::kFieldTopColour);
 
     // Colour bar across the top, from the minimum's colour at the left to the maximum's.
     PlotScratch& s = plot_scratch();
@@ -136,9 +139,9 @@ void RGD1(bool&) {
     s.XW[0] = w[1] - dx, s.YW[0] = w[3], s.VW[0] = vmax;
     s.XW[1] = w[0] + dx, s.YW[1] = w[3] - dy, s.VW[1] = vmin;
     s.XW[2] = w[0] + dx, s.YW[2] = w[3], s.VW[2] = vmin;
-    r.GMFCTR(s.VW.data(), s.XW.data(), s.YW.data(), vmin, vmax, 0, 800);
+    r.GMFCTR(s.VW.data(), s.XW.data(), s.YW.data(), vmin, vmax, 0, graphics::kFieldTopColour);
     s.XW[2] = w[1] - dx, s.YW[2] = w[3] - dy, s.VW[2] = vmax;
-    r.GMFCTR(s.VW.data(), s.XW.data(), s.YW.data(), vmin, vmax, 0, 800);
+    r.GMFCTR(s.VW.data(), s.XW.data(), s.YW.data(), vmin, vmax, 0, graphics::kFieldTopColour);
     s.GLABEL = fio::fmt("(ES9.2)", vmax);
     r.GMFTEXT(w[1] - dx, w[3] - dy, 1, 9, s.GLABEL);
     s.GLABEL = fio::fmt("(ES9.2)", vmin);
@@ -180,7 +183,8 @@ void RGE2(bool&) {
     PlotScratch& s = plot_scratch();
     s.GTEXT = fio::fmt("(' max=',E9.2,' time=',E9.2)", vmax, TIME());
     const std::string title = " EPAR: " + std::string(epar_name(p)) + s.GTEXT;
-    r.GMFECTR(-1, 2, title, 44, &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 1, 800, 0);
+    r.GMFECTR(-1, 2, title, 44, &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
+              graphics::kFieldTopColour, 0);
     r.GMFSW(1);
     fio::write_fmt(shell::kListingUnit, "(1X,A8,' range:',2E9.2)", epar_name(p), vmin, vmax);
 }
@@ -265,8 +269,8 @@ void RGVEL(bool&) {
     PlotScratch& s = plot_scratch();
     s.GTEXT = range_text(vmin, vmax);
     const std::string title = "Vx,Vy " + s.GTEXT.substr(0, 45);
-    r.GMFVELO(-1, 2, title, 51, &WORKA(1), &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 300, 800,
-              0, step);
+    r.GMFVELO(-1, 2, title, 51, &WORKA(1), &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 300,
+              graphics::kFieldTopColour, 0, step);
     if (mesh > 0) outline_elements();
     r.GMFSW(1);
 }

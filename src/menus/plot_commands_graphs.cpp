@@ -9,6 +9,7 @@
 #include "felib/point_location.hpp"
 #include "felib/shape_plane.hpp"
 #include "felib/transforms.hpp"
+#include "graphics/field_contours.hpp"
 #include "graphics/plot_state.hpp"
 #include "menus/handler_state.hpp"
 #include "platform/fio/format.hpp"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace korvid::menus {
 
@@ -174,7 +176,7 @@ void RGFSF(bool&) {
                     WORKA(k + 4) = rr[k]->y[jj[k] - 1];
                     WORKB(k + 1) = rr[k]->v[jj[k] - 1];
                 }
-                r.GMFCTR(&WORKB(1), &WORKA(1), &WORKA(4), fmin, fmax, 0, 800);
+                r.GMFCTR(&WORKB(1), &WORKA(1), &WORKA(4), fmin, fmax, 0, graphics::kFieldTopColour);
                 r.GMFCTI(&WORKB(1), &WORKA(1), &WORKA(4), s.levels.data(), 10, 0);
             };
             for (int32_t j = 1; j <= 30; ++j) {
@@ -252,11 +254,14 @@ void RGTC(bool&) {
         r.GMFSTW(1, 1, kModelUnit, 1, 16, "time", "Y", 0, 1, 0, 1, xmin, xmax, ymin, ymax);
         r.GMFAXE(1, 3, 15);
         r.CLEARPLOT();
+        std::vector<int32_t> drawn;
         for (int32_t field = 2; field <= n + 1; ++field)
             if (const int32_t j = drawn_column(field)) {
                 r.GMFPL(rows, &MOP(1, 1), &MOP(1, j), j);
                 ps.timeCourse[j - 1] = 1;
+                drawn.push_back(j);
             }
+        r.time_curve_key(drawn.data(), int32_t(drawn.size()));
     }
     r.GMFSW(1);
     ps.timeGraph = 1;

@@ -55,8 +55,9 @@ void RREAD(bool&) {
     if (g_status != 0) return;
     const int32_t type = ItemInt(1);
     g_read_type = type;
-    std::string name(shell::trim_right(ItemText.view(2).substr(0, 20)));
-    executor::FOPEN(kDataUnit, name);
+    const std::string name(shell::trim_right(ItemText.view(2).substr(0, 20)));
+    // A file to read that is not there is said and never made.
+    if (!executor::open_input(kDataUnit, name)) return;
     char found[20];
     fio::FINQUIRE(kDataUnit, found);
     std::string& read_name = handler_state().ReadFileName;

@@ -17,6 +17,7 @@
 #include "shell/loop_services.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace korvid::menus {
@@ -29,18 +30,12 @@ namespace {
 int32_t g_view_status = 0, g_magnif_status = 0, g_grid_status = 0, g_stream_status = 0,
         g_streamn_status = 0;
 
-// The set-up that a new range gives the MODEL window, its axes and the redraw of its content.
-void show_range(float xmin, float xmax, float ymin, float ymax) {
-    graphics::GMFSTW(1, 1, kModelUnit, 1, 16, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, xmin,
-                     xmax, ymin, ymax);
-    graphics::GMFAXE(1, 7, 15);
-    graphics::PLOTAL();
-}
-
-void store_and_show_gwin() {
-    const auto& w = handler_state().GWIN;
-    graphics::GRAPUT(graphics::plot_state().view, w[0], w[1], w[2], w[3]);
-    show_range(w[0], w[1], w[2], w[3]);
+// A range the user chose: stored for the view shown and kept as drawing goes on.
+void show_user_range(float xmin, float xmax, float ymin, float ymax) {
+    graphics::PlotState& ps = graphics::plot_state();
+    graphics::GRAPUT(ps.view, xmin, xmax, ymin, ymax);
+    if (ps.view == 1) ps.userRange = true;
+    graphics::show_model_range(xmin, xmax, ymin, ymax);
 }
 
 // Speed range of the velocity field (DOF kinds 9 and 10 of value set 3) over all nodes; false
@@ -78,6 +73,45 @@ bool stream_settings(int32_t status, float& step, float& vmin, float& vmax) {
 // The streamline store holds 40000 points.
 int32_t stream_points() { return std::min(ItemInt(2), 40000); }
 
+// Lines of one direction of the grid that fall inside lo..hi: the first and last step numbers k
+// (line at origin + k * step, k >= 0 as the grid runs from its origin up and to the right),
+// in double so that no far origin or tiny step overflows a count; false when none falls inside.
+bool visible_steps(float origin, float step, float lo, float hi, double& first, double& last) {
+    first = std::max(0.0, std::ceil((double(lo) - origin) / step));
+    last = std::floor((double(hi) - origin) / step);
+    return std::isfinite(first) && std::isfinite(last) && first <= last;
+}
+
+// The dashed grid lines inside the MODEL picture's range w. A grid so dense that its lines
+// would lie closer than two pixels shows as no lines (the snapping works all the same): drawing
+// millions of them would hold kvd for minutes and show one grey area.
+void draw_grid(float x0, float y0, float dx, float dy, const std::array<float, 4>& w) {
+    double kx1 = 0, kx2 = -1, ky1 = 0, ky2 = -1;
+    const bool xs = visible_steps(x0, dx, w[0], w[1], kx1, kx2);
+    const bool ys = visible_steps(y0, dy, w[2], w[3], ky1, ky2);
+    const graphics::GraphicsSetup& s = graphics::setup(1);
+    const double width = std::max(1, std::abs(s.IFX2 - s.IFX1));
+    const double height = std::max(1, std::abs(s.IFY1 - s.IFY2));
+    if ((xs && kx2 - kx1 + 1 > width / 2) || (ys && ky2 - ky1 + 1 > height / 2)) {
+        console(" Grid too dense to show (lines closer than 2 pixels); snapping is on");
+        return;
+    }
+    // A line starts at the origin, or at the window's edge when the origin lies beyond it.
+    const float ybottom = std::max(y0, w[2]), xleft = std::max(x0, w[0]);
+    if (xs && ybottom <= w[3])
+        for (double k = kx1; k <= kx2; ++k) {
+            const float x = float(x0 + k * dx);
+            const float px[2] = {x, x}, py[2] = {ybottom, w[3]};
+            graphics::GMFDASH(2, px, py, 7, w[1], w[3], 40);
+        }
+    if (ys && xleft <= w[1])
+        for (double k = ky1; k <= ky2; ++k) {
+            const float y = float(y0 + k * dy);
+            const float px[2] = {xleft, w[1]}, py[2] = {y, y};
+            graphics::GMFDASH(2, px, py, 7, w[1], w[3], 50);
+        }
+}
+
 } // namespace
 
 void RVIEW(bool&) {
@@ -114,15 +148,13 @@ void RZOOMI(bool&) {
     // Corners clicked in another order than lower left, upper right still give that range.
     const float xmin = std::min(x1, x2), xmax = std::max(x1, x2);
     const float ymin = std::min(y1, y2), ymax = std::max(y1, y2);
-    graphics::GRAPUT(graphics::plot_state().view, xmin, xmax, ymin, ymax);
-    show_range(xmin, xmax, ymin, ymax);
+    show_user_range(xmin, xmax, ymin, ymax);
 }
 
 void RZOOMOUT(bool&) {
     activate_model();
     auto& w = handler_state().GWIN;
-    graphics::GRANGE(graphics::plot_state().view, 10, 10, w[0], w[1], w[2], w[3]);
-    store_and_show_gwin();
+    graphics::ZOOMALL(graphics::plot_state().view, w[0], w[1], w[2], w[3]);
 }
 
 void RMAGNIF(bool&) {
@@ -138,7 +170,7 @@ void RMAGNIF(bool&) {
     const float xc = (w[0] + w[1]) / 2 - dx * mx;
     const float yc = (w[2] + w[3]) / 2 - dy * my;
     w = {xc - dx * h, xc + dx * h, yc - dy * h, yc + dy * h};
-    store_and_show_gwin();
+    show_user_range(w[0], w[1], w[2], w[3]);
 }
 
 void RGRIDON(bool&) {
@@ -150,6 +182,10 @@ void RGRIDON(bool&) {
         console(" Grid increments must be positive");
         return;
     }
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(dx) || !std::isfinite(dy)) {
+        console(" Grid origin and increments must be finite numbers");
+        return;
+    }
     activate_model();
     switch_view(1);
     HandlerState& h = handler_state();
@@ -158,21 +194,7 @@ void RGRIDON(bool&) {
     h.GridY0 = y0;
     h.GridDX = dx;
     h.GridDY = dy;
-    const auto& w = h.GWIN;
-    const auto nx = static_cast<int32_t>((w[1] - x0 + dx) / dx);
-    float x = x0;
-    for (int32_t k = 1; k <= nx; ++k) {
-        const float px[2] = {x, x}, py[2] = {y0, w[3]};
-        graphics::GMFDASH(2, px, py, 7, w[1], w[3], 40);
-        x += dx;
-    }
-    const auto ny = static_cast<int32_t>((w[3] - y0 + dy) / dy);
-    float y = y0;
-    for (int32_t k = 1; k <= ny; ++k) {
-        const float px[2] = {x0, w[1]}, py[2] = {y, y};
-        graphics::GMFDASH(2, px, py, 7, w[1], w[3], 50);
-        y += dy;
-    }
+    draw_grid(x0, y0, dx, dy, h.GWIN);
 }
 
 void RGRIDOF(bool&) {

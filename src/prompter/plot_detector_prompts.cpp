@@ -132,16 +132,6 @@ DefinitionEnd gtc_help(int32_t) {
     show_columns();
     return DefinitionEnd::Prompt;
 }
-// The count of curves keeps only that many curve fields; 10 takes them all without asking.
-// The table holds ten curve fields, so a larger count takes the ten.
-StepEnd gtc_curves(int32_t&) {
-    PromptTable& t = prompt_table();
-    const int32_t n = t.selectorValue;
-    t.fieldCount = std::min(n, 10) + 1;
-    if (n == 10) t.interactive = false;
-    return StepEnd::Continue;
-}
-
 void nfplot_defaults(int32_t IKEY) {
     set_values({1.0f, float(IKEY), 1.0f});
     dof_field(4, clamped_remembered_dof());
@@ -178,20 +168,6 @@ void detdof_defaults(int32_t) {
     dof_field(1, dof);
 }
 void detfun_defaults(int32_t) { detector_shared(remembered().FunctionIndex); }
-// A detector number and a response column per detector, then the row of the observation matrix.
-StepEnd detector_columns(int32_t&) {
-    PromptTable& t = prompt_table();
-    const int32_t n = t.selectorValue;
-    if (n > kDetectors) return StepEnd::Continue;
-    t.fieldCount = 2 * n + 6;
-    for (int32_t i = 1; i <= n; ++i) {
-        const std::string number = fio::fmt("(I3)", i);
-        t.define(2 * i + 4, number + ". detector no.", float(i));
-        t.define(2 * i + 5, number + ". response in column", float(i + 1));
-    }
-    t.define(2 * n + 6, "time step (row of MOP)", 0.0f);
-    return StepEnd::Continue;
-}
 void detplo_defaults(int32_t IKEY) { set_values({float(IKEY), 10.0f, 1.0f}); }
 
 void tcl_defaults(int32_t) { set_values({float(remembered().SourceCurve)}); }

@@ -103,6 +103,14 @@ void RUMODL(int32_t KIND);
 // Row IROW of the time column and of every output column := T and YV.
 void SAVEOUT(int32_t IROW, float T);
 
+// The integration methods the runner takes: 0 Euler, 1..kMaxSubsteps Runge-Kutta substeps per
+// row, -1..kFinestAccuracy the adaptive method with the accuracy 10**METH (a single-precision
+// number). A count of substeps is bounded by the rows the observation matrix holds.
+inline constexpr int32_t kMaxSubsteps = 8192, kFinestAccuracy = -37;
+// True for a method the runner takes; else false, after the refusal in the message window, on
+// the console window and in the listing file.
+bool method_usable(int32_t meth);
+
 // ---- evaluation of a trial point ------------------------------------------------------------
 
 inline constexpr int32_t kMaxOptimised = 8;

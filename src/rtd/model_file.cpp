@@ -19,7 +19,7 @@ namespace korvid::rtd {
 
 namespace {
 
-constexpr int32_t kFileUnit = 3, kListing = 9;
+constexpr int32_t kFileUnit = 3, kListing = 9, kConsole = 10;
 constexpr int32_t kRecordLength = 200;
 
 // The value after key's "=" by the number reader; 0 when the line lacks the key (a scan from a
@@ -153,8 +153,36 @@ void read_columns(std::string_view line, char letter, int32_t count, int32_t fir
     }
 }
 
+// The built-in names that the model's texts declare anew. The texts then read their own
+// variable of that name, while every lookup outside them (a parameter line among them) still
+// finds the built-in one.
+std::vector<std::string> redeclared_builtins(const core::Dictionary& d) {
+    std::vector<std::string> names;
+    for (int32_t k = 1; k <= d.NBUILT; ++k)
+        if (d.VARWRK[2 * (k - 1)] != d.VARDEF[2 * (k - 1)] ||
+            d.VARWRK[2 * (k - 1) + 1] != d.VARDEF[2 * (k - 1) + 1])
+            names.emplace_back(shell::trim_right(d.name(k)));
+    return names;
+}
+
+// A parameter bound to a built-in name that the model declares anew would be fitted in a word
+// the model never reads: said in the message window, on the console and in the listing.
+void warn_unread_binding(int32_t i, const std::string& name,
+                         const std::vector<std::string>& redeclared) {
+    // The dictionary tells names apart by their first 8 characters.
+    const std::string base = name.substr(0, std::min(name.find('('), size_t(core::kNameLength)));
+    if (std::find(redeclared.begin(), redeclared.end(), base) == redeclared.end()) return;
+    const std::string line = fio::fmt(
+        "(' Parameter',I3,' is the built-in ',A,', which the model does not read: it declares "
+        "its own ',A)",
+        i, base, base);
+    core::message(core::kMsgError, line.substr(1));
+    for (int32_t unit : {kListing, kConsole}) (void)fio::write_line(unit, line);
+}
+
 // Parameter line i: description, bound variable, bounds, relaxation, code and default value.
-void read_parameter(int32_t i, const std::string& line) {
+void read_parameter(int32_t i, const std::string& line,
+                    const std::vector<std::string>& redeclared) {
     const size_t colon = line.find(':');
     std::string rest = line;
     if (colon != std::string::npos) {
@@ -178,6 +206,7 @@ void read_parameter(int32_t i, const std::string& line) {
     }
     PLOC(i) = word;
     PTYPE(i) = type;
+    if (!name.empty()) warn_unread_binding(i, name, redeclared);
     PMIN(i) = real_key(rest, "MIN=");
     PMAX(i) = real_key(rest, "MAX=");
     RELAX(i) = real_key(rest, "RELFAKT=");
@@ -216,8 +245,10 @@ void READMOD(int32_t IMOD) {
     core::DictionaryWork dict{d.VARNAM, d.VARWRK, core::kNameLength, d.NBUILT, core::kMaxNames};
     int32_t used = kModelVarUsed;
     INIPROGLEN = translate_section("INI", s, 2, dict, used, 1);
+    std::vector<std::string> redeclared;
     if (s.end[3] > s.start[3]) {
         MODLEN = translate_section("MOD", s, 3, dict, used, INIPROGLEN() + 1);
+        redeclared = redeclared_builtins(d);
         core::commit_model_translation(dict.count);
     } else {
         core::message(core::kMsgError, "Model section is missing");
@@ -263,7 +294,7 @@ void READMOD(int32_t IMOD) {
         }
         for (int32_t i = 1; more && i <= NP(); ++i) {
             more = next_line(line);
-            if (more) read_parameter(i, line);
+            if (more) read_parameter(i, line, redeclared);
         }
     }
     if (LineCount() == 1) core::message(core::kMsgError, "Empty model definition file");

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace korvid::rtd {
 
@@ -41,8 +42,10 @@ int32_t equations() { return std::clamp(NEQ(), 0, kMaxEquations); }
 int32_t inputs() { return std::clamp(NINP(), 0, kMaxPorts); }
 int32_t outputs() { return std::clamp(NOUT(), 0, kMaxPorts); }
 
-// What the data model has no room for refuses the run before anything is changed.
+// What the data model has no room for, or a method without bound, refuses the run before
+// anything is changed.
 bool fits_tables() {
+    if (!method_usable(METH())) return false;
     if (NEQ() > kMaxEquations) {
         (void)fio::write_line(kConsoleWindow, "Too many equations");
         return false;
@@ -136,6 +139,20 @@ bool adaptive_row(float& T, float H, float& HS, float HMIN, float EPS, int32_t K
 }
 
 } // namespace
+
+bool method_usable(int32_t meth) {
+    if (meth >= kFinestAccuracy && meth <= kMaxSubsteps) return true;
+    const std::string why =
+        fio::fmt("(' ERROR: METH=',I11,' is no method: 0 Euler, 1 to',I5,' substeps per row, ',"
+                 "I3,' to -1 accuracy 10**METH')",
+                 meth, kMaxSubsteps, kFinestAccuracy);
+    core::message(core::kMsgError, "Integration method out of range: the model is not run");
+    for (int32_t unit : {kConsoleWindow, kListing}) {
+        (void)fio::write_line(unit, why);
+        (void)fio::write_line(unit, " The model is not run.");
+    }
+    return false;
+}
 
 void RPNINI() {
     core::TIME = 0.0f;

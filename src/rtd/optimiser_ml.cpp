@@ -35,6 +35,9 @@ struct MlState {
     float lambda = 0.01f, accepted = 1.0e10f;
     double step[kMaxOptimised] = {};
     float low[kMaxOptimised] = {}, high[kMaxOptimised] = {};
+    // The point the normal equations were built at: a failed step goes back to it, never to a
+    // point that was not evaluated.
+    float origin[kMaxOptimised] = {};
     int32_t failures = 0;
     float grid[kGridPoints + 1] = {}, grid_s[kGridPoints + 1] = {};
     float D[kPredictionWords * kMaxOptimised] = {}; // difference quotients (row, pair, parameter)
@@ -335,6 +338,7 @@ void OPGSML(int32_t kind, int32_t n, int32_t nlin, int32_t nglob, int32_t iterat
         if (nglob >= n) return;
     }
     st.failures = 0;
+    std::copy(values, values + n, st.origin);
     for (int32_t K = 1; K <= iterations; ++K) {
         if (pass_interrupted(" Iteration", K, iterations, 10)) return;
         for (int32_t i = 0; i < n; ++i) {
@@ -349,8 +353,7 @@ void OPGSML(int32_t kind, int32_t n, int32_t nlin, int32_t nglob, int32_t iterat
         } else if (s >= st.accepted) {
             ++st.failures;
             st.lambda = st.lambda * lambda_up;
-            for (int32_t i = 0; i < n; ++i)
-                values[i] = static_cast<float>(values[i] - relax[i] * st.step[i]);
+            std::copy(st.origin, st.origin + n, values);
             listing_and_debug("(10X,' SSQ',E11.4,' increased in iteration',I3,' LAMBDA=',E10.3/"
                               "' Restored P:',8E11.4)",
                               s, K, st.lambda, values_of(values, n));
@@ -362,6 +365,7 @@ void OPGSML(int32_t kind, int32_t n, int32_t nlin, int32_t nglob, int32_t iterat
             listing_and_debug("(10X,' SSQ',E11.4,' improved  in iteration',I3,' LAMBDA=',E11.3)", s,
                               K, st.lambda);
             if (nlin > 0 && !it.linear_step(K, std::min(nlin, n), lin)) continue;
+            std::copy(values, values + n, st.origin);
             it.derivatives(K);
             it.normal_equations();
             it.solve(K);

@@ -34,14 +34,12 @@ namespace {
 // Model word of the unit that receives graphs (the WINDOW command chooses 20, 21 or 40).
 constexpr int32_t kGraphUnitWord = 217;
 
-// The MODEL picture fitted to the model as now projected, and redrawn.
+// The MODEL picture fitted to the model as now projected, and redrawn: from here on the window
+// shows the model picture, also at the start, where the plot state names no view of it yet.
 void fit_and_redraw() {
+    graphics::plot_state().view = 1;
     float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    graphics::GRANGE(1, 10, 10, xmin, xmax, ymin, ymax);
-    graphics::GMFSTW(1, 1, kUnitModel, 1, 16, "X", "Y", 0, 1, 0, 1, xmin, xmax, ymin, ymax);
-    graphics::GRAPUT(1, xmin, xmax, ymin, ymax);
-    graphics::GMFAXE(1, 7, 15);
-    graphics::PLOTAL();
+    graphics::ZOOMALL(1, xmin, xmax, ymin, ymax, "X", "Y");
 }
 
 // The characteristic of the pump of E-group g and RC group r in the picture window: the curve

@@ -45,8 +45,12 @@ constexpr int32_t kCurveNodeMarker = 57, kDeformedColour = 11;
 constexpr int32_t kVx = 9, kVy = 10;
 constexpr float kArrowShare = 0.07f;
 
-// The commands draw into the model graphics window.
-void model_window() { ws::set_active(kUnitModel); }
+// The commands draw into the model graphics window, refitted first when the model has grown
+// beyond the range kvd chose for it.
+void model_window() {
+    ws::set_active(kUnitModel);
+    g::fit_model_picture();
+}
 
 void project(float x, float y, float z, float& xs, float& ys) {
     float zs = z;
@@ -70,14 +74,18 @@ void numbered_marker(float X, float Y, float Z, int32_t kind, int32_t number) {
     g::GMFMRKL(x, y, kind, number, 1);
 }
 
+// A point or node drawn into the model picture is part of it: a redraw (a zoom, a refit)
+// shows the points and nodes again.
 void plotpt(int32_t p, int32_t kind) {
-    if (p >= 1 && p <= std::min<int32_t>(NPT, kMaxPoints))
-        numbered_marker(XPT(p), YPT(p), ZPT(p), kind, p);
+    if (p < 1 || p > std::min<int32_t>(NPT, kMaxPoints)) return;
+    numbered_marker(XPT(p), YPT(p), ZPT(p), kind, p);
+    if (g::plot_state().view == 1) g::plot_state().keypoints = 1;
 }
 
 void plotnd(int32_t n, int32_t kind) {
-    if (n >= 1 && n <= std::min<int32_t>(ND, kMaxNodes))
-        numbered_marker(XND(n), YND(n), ZND(n), kind, n);
+    if (n < 1 || n > std::min<int32_t>(ND, kMaxNodes)) return;
+    numbered_marker(XND(n), YND(n), ZND(n), kind, n);
+    if (g::plot_state().view == 1) g::plot_state().nodes = 1;
 }
 
 // The first `count` node positions of curve c as it will be meshed. A curve not defined yet has
@@ -147,9 +155,11 @@ void curve_polyline(int32_t c, int32_t last) {
     g::GMFPL(int32_t(x.size()), x.data(), y.data(), c);
 }
 
+// SCALE's range: the model picture's range is then the user's, kept as drawing goes on.
 void graput(int32_t view, int32_t) {
     const executor::CurveRange& r = executor::curve_range();
     g::GRAPUT(view, r.xmin, r.xmax, r.ymin, r.ymax);
+    if (view == 1 || (view <= 0 && g::plot_state().view == 1)) g::plot_state().userRange = true;
 }
 
 // The automatic range of a view, without margins, becomes its stored range.

@@ -4,6 +4,7 @@
 #include "cmdline/launchers.hpp"
 #include "core/model_area.hpp"
 #include "graphics/axes.hpp"
+#include "graphics/picture_switching.hpp"
 #include "graphics/setups.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -15,6 +16,9 @@
 #include "shell/window_editor.hpp"
 #include "shell/window_table.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace korvid::shell {
 
 namespace ws = korvid::winshell;
@@ -22,6 +26,28 @@ namespace ws = korvid::winshell;
 namespace {
 constexpr int32_t kListedWindows = 7;
 constexpr int32_t kConfigUnit = 7;
+
+std::string caption(const char (&text)[16], int32_t length) {
+    return std::string(text, size_t(std::clamp(length, 0, 16)));
+}
+
+// Set-up 1 laid out afresh on the MODEL window as it is now, with the range, captions and font it
+// had (the user's zoom stays), its axes drawn and the picture redrawn: the window was reopened
+// with a new size, and a set-up kept from the old size would leave part of it unused.
+void refit_model_setup() {
+    const graphics::GraphicsSetup s = graphics::setup(1);
+    if (s.IUNIT != kUnitModel) {
+        graphics::GMFSW(1);
+        graphics::GMFAXE(1, 7, 15);
+        return;
+    }
+    // The model window's set-ups plot their rounded range, which rounds to itself again.
+    graphics::GMFSTW(1, 1, kUnitModel, s.IFONT, s.IHEIGHT, caption(s.XCAP, s.LXCAP),
+                     caption(s.YCAP, s.LYCAP), 0, 1, 0, 1, float(s.FXMIN), float(s.FXMAX),
+                     float(s.FYMIN), float(s.FYMAX));
+    graphics::GMFAXE(1, 7, 15);
+    graphics::PLOTAL();
+}
 } // namespace
 
 void open_listed_windows(InfoWindowState& info, bool keep_console) {
@@ -47,10 +73,8 @@ void RSETWIN(bool&) {
     // the session file again and colours it for the menu mode.
     info.last_session_name.clear();
     HELP();
-    // Set-up 1 is made current again as it stands: the MODEL window keeps the user's zoom.
     ws::set_active(kUnitModel);
-    graphics::GMFSW(1);
-    graphics::GMFAXE(1, 7, 15);
+    refit_model_setup();
     fio::write_line(kUnitConsole, " Continue by a new command");
     core::Keyword.set("");
 }

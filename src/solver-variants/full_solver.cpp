@@ -51,17 +51,24 @@ float seconds_since(std::chrono::steady_clock::time_point from) {
 }
 
 // One pass of the variant's frontal solver over phase k; a failed solve leaves no solution, so
-// the run cannot go on and nothing of it may reach the model file.
+// the run cannot go on and nothing of it may reach the model file. The answer of mode 0 is
+// measured (and in single precision refined); one that keeps too few digits stops the run.
 void front(FullVariant v, int32_t mode, int32_t k, const RunPlan& plan) {
     NELEQ = 0;
-    const auto solve = is_double(v) ? felib::FDFRON : felib::FMFRON;
-    const felib::FrontStatus st =
-        solve(mode, k, EDOF, &IPU(1), &V2(1), element_count(), solver::PIVOT, plan.ndelay, 0,
-              is_double(v) ? ELMATD : ELMATP, kValueSetWords);
-    if (st != felib::kFrontSolved)
-        solver::fatal_stop(fio::fmt("(4X,A,' ERROR: ',A,'(',I1,') found no solution (status',I2,"
-                                    "'), the run stops.')",
-                                    PHNAME(k), solver_name(v), mode, int32_t(st)));
+    const felib::ElmatFn elmat = is_double(v) ? ELMATD : ELMATP;
+    felib::FrontStatus st;
+    felib::FrontAccuracy accuracy;
+    if (mode == 0)
+        st = felib::solve_measured(is_double(v) ? felib::FrontPrecision::Double
+                                                : felib::FrontPrecision::Single,
+                                   k, EDOF, &IPU(1), &V2(1), element_count(), solver::PIVOT,
+                                   plan.ndelay, elmat, kValueSetWords, accuracy);
+    else
+        st = (is_double(v) ? felib::FDFRON : felib::FMFRON)(mode, k, EDOF, &IPU(1), &V2(1),
+                                                            element_count(), solver::PIVOT,
+                                                            plan.ndelay, 0, elmat, kValueSetWords);
+    if (st != felib::kFrontSolved) solver::solve_failed(PHNAME(k), solver_name(v), mode, st);
+    if (mode == 0) solver::solve_reached(PHNAME(k), solver_name(v), k == 2, accuracy);
 }
 
 bool converged(const PhaseDofs& p) {

@@ -38,15 +38,20 @@ void pressure_list() {
 
 int32_t element_count() { return std::clamp<int32_t>(NE, 0, kMaxElements); }
 
+// The answer of mode 0 is measured and refined; one that keeps too few digits stops the run.
 void front(const LayerProgram& p, int32_t mode) {
     NELEQ = 0;
-    const felib::FrontStatus st =
-        felib::FMFRON(mode, kFlowPhase, p.edof, &IPU(1), &V2(1), element_count(), solver::PIVOT,
-                      solver::NDELAYW, 0, p.elmat, kValueSetWords);
-    if (st != felib::kFrontSolved)
-        solver::fatal_stop(fio::fmt("(4X,A,' ERROR: FMFRON(',I1,') found no solution (status',"
-                                    "I2,'), the run stops.')",
-                                    PHNAME(kFlowPhase), mode, int32_t(st)));
+    felib::FrontStatus st;
+    felib::FrontAccuracy accuracy;
+    if (mode == 0)
+        st = felib::solve_measured(felib::FrontPrecision::Single, kFlowPhase, p.edof, &IPU(1),
+                                   &V2(1), element_count(), solver::PIVOT, solver::NDELAYW, p.elmat,
+                                   kValueSetWords, accuracy);
+    else
+        st = felib::FMFRON(mode, kFlowPhase, p.edof, &IPU(1), &V2(1), element_count(),
+                           solver::PIVOT, solver::NDELAYW, 0, p.elmat, kValueSetWords);
+    if (st != felib::kFrontSolved) solver::solve_failed(PHNAME(kFlowPhase), "FMFRON", mode, st);
+    if (mode == 0) solver::solve_reached(PHNAME(kFlowPhase), "FMFRON", true, accuracy);
 }
 
 void result_files(const LayerProgram& p, int32_t mode) {

@@ -30,6 +30,7 @@ bool key_stopped(bool announce) {
 }
 
 void exit_texts(const char* console_name, const char* log_name) {
+    solver::residual_summary();
     fio::write_line(fio::kConsole,
                     std::string(" Exit from ") + console_name + ", writing $KALVEN.BIN");
     fio::write_line(solver::kLogUnit, "");

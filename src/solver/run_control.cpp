@@ -4,7 +4,9 @@
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "core/run_status.hpp"
+#include "solver/run_settings.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +28,95 @@ void set_fatal_stop_hook(FatalStopHook hook) { g_hook = hook; }
 void journal(std::string_view record) {
     fio::write_line(fio::kConsole, record);
     fio::write_line(kLogUnit, record);
+}
+
+namespace {
+
+// A record for the log and standard error, where kvd reads what a program says; the console
+// too unless it has it already.
+void report(std::string_view line, bool console) {
+    if (console) fio::write_line(fio::kConsole, line);
+    fio::write_line(kLogUnit, line);
+    to_standard_error(line);
+}
+
+// The worst of the run's measured solves, and the phases already warned of their sensitivity.
+struct Reached {
+    int32_t solves = 0;
+    double residual = 0;
+    std::string phase;
+    int32_t most_steps = 0;
+    std::string warned;
+} g_reached;
+
+} // namespace
+
+void solve_failed(std::string_view ph, std::string_view routine, int32_t mode,
+                  felib::FrontStatus status) {
+    if (const std::string own = felib::last_front_error(); !own.empty()) report(own, false);
+    if (const std::string advice = felib::front_failure_advice(status); !advice.empty())
+        report(advice, true);
+    fatal_stop(fio::fmt("(4X,A,' ERROR: ',A,'(',I1,') found no solution (status',I2,"
+                        "'), the run stops.')",
+                        ph, routine, mode, int32_t(status)));
+}
+
+void solve_reached(std::string_view ph, std::string_view routine, bool flow,
+                   const felib::FrontAccuracy& acc) {
+    const int32_t steps = std::min<int32_t>(acc.steps, 99);
+    if (!acc.owed) {
+        report(fio::fmt("(4X,A,1X,A,'(0) lost digits: residual',E10.3,', estimated error',E10.3,"
+                        "' after',I3,' refinements')",
+                        ph, routine, acc.residual, acc.error, steps),
+               true);
+        if (flow)
+            report(fio::fmt("('    Give the flow phase a smaller LAMBDA (now',E10.3,'), or solve "
+                            "in double precision (DSOLVE).')",
+                            float(LAMBDA)),
+                   true);
+        else
+            report("    Hold a fixed or transfer DOF on every part of the model, or solve in "
+                   "double precision (DSOLVE).",
+                   true);
+        fatal_stop(fio::fmt("(4X,A,' ERROR: ',A,'(0) lost the digits of its solution, the run "
+                            "stops.')",
+                            ph, routine));
+    }
+    if (acc.steps > 0 || acc.initial_error > 0)
+        journal(fio::fmt("(4X,A,1X,A,'(0) residual',E10.3,' after',I3,' refinements; error "
+                         "before them',E10.3)",
+                         ph, routine, acc.residual, steps, acc.initial_error));
+    else
+        journal(fio::fmt("(4X,A,1X,A,'(0) residual',E10.3)", ph, routine, acc.residual));
+    // Once a phase and run: the next solves of the phase are alike.
+    if (acc.sensitive && g_reached.warned.find(ph) == std::string::npos) {
+        g_reached.warned += std::string(ph) + " ";
+        report(fio::fmt("(4X,A,' WARNING: ill-conditioned; the element matrices'' rounding may "
+                        "move the answer by',E10.3)",
+                        ph, acc.initial_error),
+               true);
+        report(flow ? fio::fmt("('    The answer is exact for the equations as assembled; a "
+                               "smaller LAMBDA (now',E10.3,') keeps more digits.')",
+                               float(LAMBDA))
+                    : std::string("    The answer is exact for the equations as assembled; "
+                                  "fewer, larger elements keep more digits."),
+               true);
+    }
+    ++g_reached.solves;
+    if (!(acc.residual <= g_reached.residual) || g_reached.solves == 1) {
+        g_reached.residual = acc.residual;
+        g_reached.phase = std::string(ph);
+    }
+    g_reached.most_steps = std::max(g_reached.most_steps, acc.steps);
+}
+
+void residual_summary() {
+    if (g_reached.solves == 0) return;
+    report(fio::fmt("(' Residual of the solutions: largest',E10.3,' (',A,') of',I7,', refined "
+                    "at most',I3,' times')",
+                    g_reached.residual, g_reached.phase, g_reached.solves,
+                    std::min(g_reached.most_steps, 99)),
+           true);
 }
 
 ModelFile read_model_file(int32_t& error) {

@@ -2,6 +2,7 @@
 // journalled records, and the stop on a fatal error.
 #pragma once
 
+#include "felib/frontal.hpp"
 #include "platform/fio/units.hpp"
 
 #include <cstdint>
@@ -44,6 +45,23 @@ template <class... T> void journal_fmt(std::string_view format, const T&... args
     fio::write_fmt(fio::kConsole, format, args...);
     fio::write_fmt(kLogUnit, format, args...);
 }
+
+// A solve of phase `ph` by `routine` ("FMFRON", "FDFRON") in `mode` that failed: the solver's
+// own message and a line on what the user can do reach the log and standard error (the console
+// has the message already), then the run stops.
+[[noreturn]] void solve_failed(std::string_view ph, std::string_view routine, int32_t mode,
+                               felib::FrontStatus status);
+
+// What a measured solve of phase `ph` reached, journalled and kept for the run's summary. An
+// answer short of the accuracy its precision owes stops the run, with its residual and what to
+// do: double precision, a smaller LAMBDA for the flow phase (`flow`), or a value held on every
+// part of the model.
+void solve_reached(std::string_view ph, std::string_view routine, bool flow,
+                   const felib::FrontAccuracy& accuracy);
+
+// The largest residual the run's measured solves reached, on the console, in the log and on
+// standard error, where kvd takes it into its listing; nothing when no solve was measured.
+void residual_summary();
 
 // Opens $KALVEN.BIN on unit 1 and reads the model; `error` gets READBIN's code. A file that
 // cannot be opened or read is left as it is: nothing is ever written back from a partial read.

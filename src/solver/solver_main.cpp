@@ -50,15 +50,21 @@ float elapsed(double from, double to) {
 }
 
 // One pass of the frontal solver over phase k. A solve that fails leaves no solution: the run
-// cannot go on from it, and nothing of it may reach the model file as a result.
+// cannot go on from it, and nothing of it may reach the model file as a result. The answer of
+// mode 0 is measured and refined; one that keeps too few digits stops the run likewise.
 void front(int32_t mode, int32_t k, const RunPlan& plan) {
     NELEQ = 0;
-    const felib::FrontStatus st = felib::FMFRON(mode, k, EDOF, &IPU(1), &V2(1), element_count(),
-                                                PIVOT, plan.ndelay, 0, ELMAT, kValueSetWords);
-    if (st != felib::kFrontSolved)
-        fatal_stop(fio::fmt("(4X,A,' ERROR: FMFRON(',I1,') found no solution (status',I2,"
-                            "'), the run stops.')",
-                            PHNAME(k), mode, int32_t(st)));
+    felib::FrontStatus st;
+    felib::FrontAccuracy accuracy;
+    if (mode == 0)
+        st = felib::solve_measured(felib::FrontPrecision::Single, k, EDOF, &IPU(1), &V2(1),
+                                   element_count(), PIVOT, plan.ndelay, ELMAT, kValueSetWords,
+                                   accuracy);
+    else
+        st = felib::FMFRON(mode, k, EDOF, &IPU(1), &V2(1), element_count(), PIVOT, plan.ndelay, 0,
+                           ELMAT, kValueSetWords);
+    if (st != felib::kFrontSolved) solve_failed(PHNAME(k), "FMFRON", mode, st);
+    if (mode == 0) solve_reached(PHNAME(k), "FMFRON", k == 2, accuracy);
 }
 
 bool converged(const PhaseDofs& p) {
@@ -212,6 +218,7 @@ void end_of_run() {
         fio::write_line(kLogUnit, "");
         fio::write_fmt(kLogUnit, "(' Peclet number Pe [',E10.3,',',E10.3,']')", RALG(34), RALG(35));
     }
+    residual_summary();
     fio::write_line(fio::kConsole, " Exit from KALVEN, writing $KALVEN.BIN");
     fio::write_line(kLogUnit, "");
     fio::write_line(kLogUnit, "");

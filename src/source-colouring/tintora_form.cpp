@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace korvid::tintora {
 
 namespace {
@@ -52,6 +54,9 @@ frmTintora::frmTintora(QWidget* parent) : QWidget(parent) {
         new QCheckBox(QStringLiteral("Add backslashes to braces and backslashes"), this);
     chkAddBraces_->setObjectName(QStringLiteral("chkAddBraces"));
     placeTwips(chkAddBraces_, 135, 90, 3615, 285);
+    // The stand-in font is a little wider than the design's: the caption keeps its whole width.
+    chkAddBraces_->resize(std::max(chkAddBraces_->width(), chkAddBraces_->sizeHint().width()),
+                          chkAddBraces_->height());
     chkAddBraces_->setChecked(true);
 
     setTabOrder(txtInput_, cmdConvert_);

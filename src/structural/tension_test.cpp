@@ -2,7 +2,7 @@
 // given or the transversal stretch solved for a uniaxial load. Single precision throughout.
 #include "structural/tension_test.hpp"
 
-#include "core/messages.hpp"
+#include "structural/console_line.hpp"
 
 #include <cmath>
 
@@ -56,7 +56,7 @@ void bisect_uniaxial(PlateForces plate, float lam1, float& lam2, float H, float 
     plate(lam1, a, H, Wa, Wt, p1, p2, p3, p4, F1, fa);
     plate(lam1, b, H, Wa, Wt, p1, p2, p3, p4, F1, fb);
     if (fa * fb >= 0.0f) {
-        core::message(core::kMsgError, " No root for transversal stretch");
+        console_line(" No root for transversal stretch");
         return;
     }
     const int32_t n = N < 20 ? N : 20;

@@ -6,7 +6,7 @@
 // in double precision and rounded once where a result is stored.
 #include "structural/tube_inflation.hpp"
 
-#include "core/messages.hpp"
+#include "structural/console_line.hpp"
 
 #include <cmath>
 
@@ -19,11 +19,11 @@ constexpr double kPi = 3.141592654;
 // Range checks of the fibre parameters, in this order; only the first failure is reported.
 bool gent_parameters_valid(float s, float Jm) {
     if (s < 0.0f || s > 0.999f) {
-        core::message(core::kMsgError, " ERROR SIN BETA PARAMETER");
+        console_line(" ERROR SIN BETA PARAMETER");
         return false;
     }
     if (Jm < 0.1f || Jm > 100.0f) {
-        core::message(core::kMsgError, " ERROR JM PARAMETER (SHOULD BE <100)");
+        console_line(" ERROR JM PARAMETER (SHOULD BE <100)");
         return false;
     }
     return true;

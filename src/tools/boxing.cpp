@@ -16,6 +16,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace korvid::tools {
 
@@ -175,7 +178,8 @@ namespace {
 
 struct Axis {
     float lo = 1.0e10f, hi = -1.0e10f, ext = 1.0e10f, size = 0;
-    int64_t count = 0;
+    double count = 0;     // as sized, before it is known to be a count that fits
+    int32_t thinnest = 0; // the element of the smallest extent
 };
 
 // Grid of one axis from the elements' range and smallest extent.
@@ -186,7 +190,7 @@ void size_axis(Axis& a, float ratio) {
         a.count = 1, a.lo = -1.0e10f, a.hi = 1.0e10f, a.size = 2.0e10f;
     } else if (a.size > 0) {
         a.lo -= margin, a.hi += margin;
-        a.count = int64_t(std::trunc(double((a.hi - a.lo) / a.size)));
+        a.count = std::trunc(double((a.hi - a.lo) / a.size));
     } else {
         a.count = 10;
     }
@@ -201,81 +205,142 @@ void index_range(float lo, float hi, float glo, float size, int32_t count, int32
     last = int32_t(std::min(double(count), std::max(l, 0.0)));
 }
 
-// A record that cannot be written leaves a box file that would mislead its readers.
-void put_record(int32_t r, int32_t element) {
-    if (fio::write_record(felib::kBoxUnit, r, std::span<const int32_t>(&element, 1)).ok()) return;
-    (void)fio::write_line(fio::kConsole, " ERROR: cannot write $BRAXEL.BIN");
+constexpr const char* kAxisName[3] = {"X", "Y", "Z"};
+
+int64_t g_box_limit = kMaxBoxes;
+
+// A grid that cannot be made, or cannot serve its readers, ends the run: the model and the
+// box file stay as they were.
+[[noreturn]] void refuse(const std::string& line) {
+    (void)fio::write_line(fio::kConsole, line);
     fatal_stop();
 }
 
-void build_boxes() {
-    if (const fio::IoStatus st = create_box_file(felib::kBoxUnit); !st.ok()) {
-        (void)fio::write_line(fio::kConsole, " ERROR: " + st.message);
-        fatal_stop();
+// A sized count held where an integer can take it (a count far beyond I4 shows asterisks).
+int32_t shown(double count) { return int32_t(std::clamp(count, -1.0e9, 1.0e9)); }
+int64_t whole(double count) { return int64_t(std::clamp(count, -1.0e11, 1.0e11)); }
+
+// The grid must have boxes, a size on every axis and room in memory.
+void check_grid(const Axis (&ax)[3]) {
+    for (int32_t a = 0; a < 3; ++a)
+        if (!(ax[a].size > 0.0f))
+            refuse(fio::fmt("(' ERROR: no box was made: element',I6,' has no extent along ',A,"
+                            "', so its boxes would have none')",
+                            ax[a].thinnest, kAxisName[a]));
+    for (int32_t a = 0; a < 3; ++a)
+        if (ax[a].count < 1)
+            refuse(fio::fmt("(' ERROR: no box was made: boxes of',ES10.3,' are larger than the "
+                            "model along ',A,' - lower the box ratio')",
+                            ax[a].size, kAxisName[a]));
+    const double boxes = ax[0].count * ax[1].count * ax[2].count;
+    if (boxes > double(g_box_limit))
+        refuse(fio::fmt("(' ERROR: too many boxes NX,NY,NZ=',3I11,',',ES10.3,' in all, at most',I9,"
+                        "' fit in memory - enlarge the box ratio')",
+                        whole(ax[0].count), whole(ax[1].count), whole(ax[2].count), boxes,
+                        g_box_limit));
+}
+
+// The boxes go to the file in record order, in large blocks: four words a record, the element
+// first.
+void write_box_file(const std::vector<int32_t>& boxes) {
+    constexpr size_t kBlock = size_t(1) << 16;
+    std::vector<int32_t> words(size_t(kBoxRecordWords) * kBlock, 0);
+    for (size_t at = 0; at < boxes.size(); at += kBlock) {
+        const size_t n = std::min(kBlock, boxes.size() - at);
+        for (size_t i = 0; i < n; ++i) words[size_t(kBoxRecordWords) * i] = boxes[at + i];
+        const std::span<const int32_t> block(words.data(), size_t(kBoxRecordWords) * n);
+        if (!fio::write_records(felib::kBoxUnit, int32_t(at + 1), block).ok())
+            refuse(" ERROR: cannot write $BRAXEL.BIN");
     }
-    if (!(BOXRATIO > 0.0f)) BOXRATIO = 0.3f;
-    Axis ax[3];
+}
+
+// The entry pass: each element's number into the boxes whose centres it holds, a later element
+// over an earlier one. A key ends it after the element, or within an element that covers many
+// boxes, so that a run of any size can be interrupted. Returns the boxes entered.
+int64_t enter_elements(std::vector<int32_t>& boxes) {
+    constexpr int64_t kKeyEvery = int64_t(1) << 20; // boxes tested between two key checks
+    const int32_t nx = box_count(1), ny = box_count(2), nz = box_count(3);
+    const float dx = box_size(1), dy = box_size(2), dz = box_size(3);
+    int64_t written = 0, tested = 0;
     ElementShape s;
     for (int32_t e = 1; e <= NE; ++e) {
         BOXELEM(e, s);
-        if (s.kind == 9 || s.kind == 11) continue;
-        const float lo[3] = {s.xmin, s.ymin, s.zmin}, hi[3] = {s.xmax, s.ymax, s.zmax};
-        for (int32_t a = 0; a < 3; ++a) {
-            ax[a].lo = std::min(ax[a].lo, lo[a]), ax[a].hi = std::max(ax[a].hi, hi[a]);
-            ax[a].ext = std::min(ax[a].ext, hi[a] - lo[a]);
-        }
-    }
-    for (Axis& a : ax) size_axis(a, BOXRATIO);
-    // Record numbers are 32-bit: a larger grid cannot be written or read.
-    const double boxes = double(ax[0].count) * double(ax[1].count) * double(ax[2].count);
-    if (boxes > double(std::numeric_limits<int32_t>::max())) {
-        (void)fio::write_list(fio::kConsole, " ERROR: too many boxes NX,NY,NZ=", ax[0].count,
-                              ax[1].count, ax[2].count, " - enlarge the box ratio");
-        fatal_stop();
-    }
-    for (int32_t a = 0; a < 3; ++a)
-        set_box_axis(a + 1, ax[a].lo, ax[a].hi, ax[a].size, int32_t(ax[a].count));
-    (void)fio::write_fmt(fio::kConsole, "(' BOXRATIO=',F6.2,' Edim:',3F8.3,' NBOX:',3I4)",
-                         BOXRATIO(), ax[0].ext, ax[1].ext, ax[2].ext, int32_t(ax[0].count),
-                         int32_t(ax[1].count), int32_t(ax[2].count));
-
-    const int32_t nx = box_count(1), ny = box_count(2), nz = box_count(3);
-    if (nx >= 1 && ny >= 1 && nz >= 1)
-        for (int64_t r = 1; r <= int64_t(nx) * ny * nz; ++r) put_record(int32_t(r), 0);
-
-    int32_t written = 0;
-    for (int32_t e = 1; e <= NE; ++e) {
-        BOXELEM(e, s);
-        const float dx = box_size(1), dy = box_size(2), dz = box_size(3);
-        if (dx > 0 && dy > 0 && dz > 0) {
-            int32_t i0, i1, j0, j1, k0, k1;
-            index_range(s.xmin, s.xmax, box_lo(1), dx, nx, i0, i1);
-            index_range(s.ymin, s.ymax, box_lo(2), dy, ny, j0, j1);
-            index_range(s.zmin, s.zmax, box_lo(3), dz, nz, k0, k1);
-            for (int32_t k = k0; k <= k1; ++k) {
-                const float zc = box_lo(3) + (float(k) - 0.5f) * dz;
-                for (int32_t j = j0; j <= j1; ++j) {
-                    const float yc = box_lo(2) + (float(j) - 0.5f) * dy;
-                    for (int32_t i = i0; i <= i1; ++i) {
-                        const float xc = box_lo(1) + (float(i) - 0.5f) * dx;
-                        if (BOXINEL(s, xc, yc, zc) != 1) continue;
-                        ++written;
-                        put_record(((k - 1) * ny + (j - 1)) * nx + i, e);
-                    }
+        int32_t i0, i1, j0, j1, k0, k1;
+        index_range(s.xmin, s.xmax, box_lo(1), dx, nx, i0, i1);
+        index_range(s.ymin, s.ymax, box_lo(2), dy, ny, j0, j1);
+        index_range(s.zmin, s.zmax, box_lo(3), dz, nz, k0, k1);
+        for (int32_t k = k0; k <= k1; ++k) {
+            const float zc = box_lo(3) + (float(k) - 0.5f) * dz;
+            for (int32_t j = j0; j <= j1; ++j) {
+                const float yc = box_lo(2) + (float(j) - 0.5f) * dy;
+                for (int32_t i = i0; i <= i1; ++i) {
+                    if (++tested % kKeyEvery == 0 && key_pressed()) return written;
+                    const float xc = box_lo(1) + (float(i) - 0.5f) * dx;
+                    if (BOXINEL(s, xc, yc, zc) != 1) continue;
+                    ++written;
+                    boxes[size_t((int64_t(k - 1) * ny + (j - 1)) * nx + i - 1)] = e;
                 }
             }
         }
         if (key_pressed()) break;
-        (void)fio::write_list(fio::kConsole, " Processed element: ", e, " boxes written:", written);
+        (void)fio::write_list(fio::kConsole, " Processed element: ", e,
+                              " boxes written:", int32_t(std::min<int64_t>(written, 2147483647)));
     }
+    return written;
+}
+
+void build_boxes() {
+    if (const fio::IoStatus st = create_box_file(felib::kBoxUnit); !st.ok())
+        refuse(" ERROR: " + st.message);
+    if (!(BOXRATIO > 0.0f)) BOXRATIO = 0.3f;
+    Axis ax[3];
+    ElementShape s;
+    int32_t sized = 0;
+    for (int32_t e = 1; e <= NE; ++e) {
+        BOXELEM(e, s);
+        if (s.kind == 9 || s.kind == 11) continue;
+        ++sized;
+        const float lo[3] = {s.xmin, s.ymin, s.zmin}, hi[3] = {s.xmax, s.ymax, s.zmax};
+        for (int32_t a = 0; a < 3; ++a) {
+            ax[a].lo = std::min(ax[a].lo, lo[a]), ax[a].hi = std::max(ax[a].hi, hi[a]);
+            if (hi[a] - lo[a] < ax[a].ext) ax[a].ext = hi[a] - lo[a], ax[a].thinnest = e;
+        }
+    }
+    if (sized == 0) refuse(" ERROR: no box was made: the model has no element to size the boxes");
+    for (Axis& a : ax) size_axis(a, BOXRATIO);
+    // Coordinates beyond the range of REAL numbers (or not numbers) size no grid at all.
+    for (int32_t a = 0; a < 3; ++a)
+        if (!std::isfinite(ax[a].count) || !std::isfinite(ax[a].lo) || !std::isfinite(ax[a].hi))
+            refuse(fio::fmt("(' ERROR: no box was made: the elements reach from',ES10.3,' to',"
+                            "ES10.3,' along ',A,', beyond what a box grid can span')",
+                            ax[a].lo, ax[a].hi, kAxisName[a]));
+    (void)fio::write_fmt(fio::kConsole, "(' BOXRATIO=',F6.2,' Edim:',3F8.3,' NBOX:',3I4)",
+                         BOXRATIO(), ax[0].ext, ax[1].ext, ax[2].ext, shown(ax[0].count),
+                         shown(ax[1].count), shown(ax[2].count));
+    check_grid(ax);
+    for (int32_t a = 0; a < 3; ++a)
+        set_box_axis(a + 1, ax[a].lo, ax[a].hi, ax[a].size, int32_t(ax[a].count));
+    const int64_t total = int64_t(ax[0].count) * int64_t(ax[1].count) * int64_t(ax[2].count);
+    (void)fio::write_fmt(fio::kConsole,
+                         "(' Boxes NX*NY*NZ=',I11,' in',I12,' bytes of $BRAXEL.BIN')", total,
+                         total * kBoxRecordBytes);
+
+    std::vector<int32_t> boxes;
+    try {
+        boxes.assign(size_t(total), 0);
+    } catch (const std::bad_alloc&) {
+        refuse(fio::fmt("(' ERROR: too many boxes:',I11,' do not fit in memory - enlarge the "
+                        "box ratio')",
+                        total));
+    }
+    (void)enter_elements(boxes);
+    write_box_file(boxes);
 
     (void)fio::write_line(fio::kConsole, " Exit from BRAXEL");
     // The box file is put in place before the model that describes its grid goes back: a model
     // written back always comes with its boxes.
-    if (const fio::IoStatus st = fio::close_unit(felib::kBoxUnit); !st.ok()) {
-        (void)fio::write_line(fio::kConsole, " ERROR: " + st.message);
-        fatal_stop();
-    }
+    if (const fio::IoStatus st = fio::close_unit(felib::kBoxUnit); !st.ok())
+        refuse(" ERROR: " + st.message);
     write_model_back();
     (void)fio::write_fmt(fio::kConsole, "(' BOX X:',2E9.2,' Y:',2E9.2,' Z:',2E9.2)", box_lo(1),
                          box_hi(1), box_lo(2), box_hi(2), box_lo(3), box_hi(3));
@@ -284,6 +349,10 @@ void build_boxes() {
 }
 
 } // namespace
+
+void limit_boxes(int64_t boxes) {
+    g_box_limit = boxes > 0 ? std::min(boxes, kMaxBoxes) : kMaxBoxes;
+}
 
 int MAIN_BRAXEL() {
     return run_program({" BRAXEL read KALVEN.BIN successfully",

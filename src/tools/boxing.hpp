@@ -16,6 +16,13 @@ struct ElementShape {
           zmax = -1.0e10f;
 };
 
+// The boxes BRAXEL holds in memory (one word each) while it enters the elements: a grid of
+// more is refused (256 MB in memory, 1 GB in the box file).
+inline constexpr int64_t kMaxBoxes = int64_t(1) << 26;
+// A lower limit for the runs of this process (the fuzz driver's, whose inputs must each end in a
+// moment); 0 or less restores kMaxBoxes.
+void limit_boxes(int64_t boxes);
+
 // Element e's kind, AXIS, groups, shape and coordinate box.
 void BOXELEM(int32_t e, ElementShape& s);
 // 1 when (x, y, z) lies in the element's shape, else 0.

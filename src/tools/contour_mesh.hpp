@@ -17,8 +17,9 @@ struct GridBox {
 // Refuses NGX or NGY below 2 and key points without extent in x or y.
 GridBox widened_key_box(int32_t ngx, int32_t ngy);
 
-// Boundary points along the curves of contours 1..nct (merged within TOL), their segments, and
-// the log's segment table; m.nb becomes the point count.
+// Boundary points along the curves of contours 1..nct (merged within TOL, at most a hundredth
+// of a grid spacing), their segments, and the log's segment table; m.nb becomes the point
+// count.
 void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx, int32_t ngy);
 // Staggered grid points inside the region, pushed away from nearby boundary segments.
 void grid_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx, int32_t ngy);

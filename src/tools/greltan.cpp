@@ -2,13 +2,18 @@
 // contours, for the MCT command.
 #include "core/model_area.hpp"
 #include "felib/curve_geometry.hpp"
+#include "felib/mesh_from_points.hpp"
 #include "platform/fio/units.hpp"
 #include "tools/console_frame.hpp"
 #include "tools/contour_mesh.hpp"
 #include "tools/grid_mesh.hpp"
 #include "tools/programs.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace korvid::tools {
 
@@ -59,11 +64,11 @@ void snap_key_points(PlaneMesh& m, int32_t nct) {
                 float best = 1.0e10f;
                 int32_t node = 0;
                 for (int32_t q = 1; q <= m.n; ++q) {
-                    const float dx = m.px(q) - XPT(p), dy = m.py(q) - YPT(p);
+                    const float dx = m.px(q) - key_x(p), dy = m.py(q) - key_y(p);
                     const float d = dx * dx + dy * dy;
                     if (d < best) best = d, node = q;
                 }
-                if (node > 0) m.x[size_t(node - 1)] = XPT(p), m.y[size_t(node - 1)] = YPT(p);
+                if (node > 0) m.x[size_t(node - 1)] = key_x(p), m.y[size_t(node - 1)] = key_y(p);
             }
         }
 }
@@ -182,6 +187,61 @@ void pull_outside_nodes(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code) {
     }
 }
 
+// The final clip deletes a triangle that straddles a re-entrant corner of the region (its
+// centroid lies outside, its corners on the contour and inside), and leaves a notch between
+// the mesh and the contour: two sides of one triangle each, from an inside node v to two
+// contour nodes a and b, with a-b along the contour. The triangle (a, v, b) fills it when it
+// lies inside and crosses no triangle of the mesh. Returns the triangles added.
+int32_t fill_corner_notches(PlaneMesh& m, int32_t nct) {
+    std::vector<int32_t> code(size_t(m.n));
+    code_nodes(m, nct, code);
+    std::map<std::pair<int32_t, int32_t>, int32_t> uses;
+    const auto side = [](int32_t p, int32_t q) {
+        return std::make_pair(std::min(p, q), std::max(p, q));
+    };
+    for (int32_t t = 1; t <= m.nt; ++t)
+        for (int32_t k = 1; k <= 3; ++k) ++uses[side(m.corner(t, k), m.corner(t, k % 3 + 1))];
+    // The free sides from each inside node to contour nodes.
+    std::map<int32_t, std::vector<int32_t>> free_to_contour;
+    for (const auto& [s, n] : uses) {
+        if (n != 1) continue;
+        for (const auto& [v, a] : {s, std::make_pair(s.second, s.first)})
+            if (code[size_t(v - 1)] == 1 && code[size_t(a - 1)] == -1)
+                free_to_contour[v].push_back(a);
+    }
+    int32_t added = 0;
+    for (const auto& [v, ends] : free_to_contour)
+        for (size_t i = 0; i < ends.size(); ++i)
+            for (size_t j = i + 1; j < ends.size(); ++j) {
+                int32_t a = ends[i], b = ends[j];
+                if (uses.count(side(a, b))) continue;
+                // a-b runs along the contour, not across the outside.
+                bool along = true;
+                for (float f : {0.25f, 0.5f, 0.75f})
+                    along = along && contour_code(m.px(a) + f * (m.px(b) - m.px(a)),
+                                                  m.py(a) + f * (m.py(b) - m.py(a)), nct) != 0;
+                if (!along) continue;
+                const double twice = (double(m.px(v)) - m.px(a)) * (double(m.py(b)) - m.py(a)) -
+                                     (double(m.px(b)) - m.px(a)) * (double(m.py(v)) - m.py(a));
+                // A sliver (v next to the contour) leaves no notch worth a triangle.
+                const double ab2 = double(m.px(b) - m.px(a)) * (m.px(b) - m.px(a)) +
+                                   double(m.py(b) - m.py(a)) * (m.py(b) - m.py(a));
+                if (!(std::fabs(twice) > 1.0e-3 * ab2)) continue;
+                if (twice < 0) std::swap(a, b); // counter-clockwise, as the grid's triangles
+                const int32_t t = m.add_triangle(a, v, b);
+                int32_t cross = centroid_code(m, t, nct) == 0 ? 1 : 0;
+                for (int32_t u = 1; u < t && cross == 0; ++u)
+                    felib::MCTRIN(t, u, m.tri.data(), m.nt, m.x.data(), m.y.data(), m.n, cross);
+                if (cross != 0) {
+                    --m.nt;
+                    continue;
+                }
+                ++added;
+                for (const auto& sd : {side(a, v), side(v, b), side(a, b)}) ++uses[sd];
+            }
+    return added;
+}
+
 void mesh_grid() {
     (void)fio::open_text(kLogUnit, "$MOBREX.OUT", fio::Status::Replace);
     const int32_t nct = item_int(1), ngx = item_int(2), ngy = item_int(3);
@@ -197,6 +257,7 @@ void mesh_grid() {
     if (nne < written)
         data_stop(fio::listed(" ERROR: element node count", nne, " below the", written,
                               " nodes written"));
+    frame_key_points();
     const KeyPointBox k = key_point_box();
     if (!(k.xmax > k.xmin) || !(k.ymax > k.ymin))
         data_stop(" ERROR: key points span no area, nothing to mesh");
@@ -213,6 +274,9 @@ void mesh_grid() {
     std::vector<int32_t> sums(size_t(m.nt) + 1);
     delete_triangles(m, code, sums, [&](int32_t t) { return centroid_code(m, t, nct) == 0; });
     NDPACK(m, code);
+    if (const int32_t filled = fill_corner_notches(m, nct); filled > 0)
+        (void)fio::write_fmt(kLogUnit, "(' Notches at contour corners filled with',I6,' elements')",
+                             filled);
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     int32_t ntotal = m.n;

@@ -6,6 +6,7 @@
 #include "tools/contour_mesh.hpp"
 #include "tools/model_words.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvid::tools {
@@ -49,8 +50,10 @@ int32_t division_count(int32_t r, const int32_t* pts, const GridBox& box, int32_
                        int32_t ngy) {
     int32_t n = NCRDIV(r);
     if (n <= 2) {
-        const float ax = float(ngx) * std::fabs(XPT(pts[0]) - XPT(pts[1])) / (box.xmax - box.xmin);
-        const float ay = float(ngy) * std::fabs(YPT(pts[0]) - YPT(pts[1])) / (box.ymax - box.ymin);
+        const float ax =
+            float(ngx) * std::fabs(key_x(pts[0]) - key_x(pts[1])) / (box.xmax - box.xmin);
+        const float ay =
+            float(ngy) * std::fabs(key_y(pts[0]) - key_y(pts[1])) / (box.ymax - box.ymin);
         n = std::max(int32_t(std::trunc(ax)), int32_t(std::trunc(ay))) + 1;
         if (n < 2) n = 2;
     }
@@ -58,9 +61,19 @@ int32_t division_count(int32_t r, const int32_t* pts, const GridBox& box, int32_
     return n;
 }
 
-// The point list's last point within TOL of (x, y) in both coordinates, 0 when none.
-int32_t merge_partner(const PlaneMesh& m, float x, float y) {
-    const float tol = TOL;
+// The distance below which two boundary points are one: TOL, held between a millionth of the
+// model's extent and a hundredth of a grid spacing. TOL is a length of the model (2E-4 unless
+// the user sets it): on a small model it would join neighbouring points of one curve and leave
+// sides of no length; on a large one it is finer than single precision can tell, and the ends
+// of two curves that meet, computed apart, would not be joined. TOL = 0 joins nothing.
+float merge_distance(const GridBox& box) {
+    const float tol = TOL / mesh_unit();
+    if (!(tol > 0.0f)) return 0.0f;
+    return std::min(std::max(tol, 1.0e-6f), 0.01f * std::min(box.hx, box.hy));
+}
+
+// The point list's last point within tol of (x, y) in both coordinates, 0 when none.
+int32_t merge_partner(const PlaneMesh& m, float x, float y, float tol) {
     for (int32_t j = m.n; j >= 1; --j)
         if (std::fabs(x - m.px(j)) < tol && std::fabs(y - m.py(j)) < tol) return j;
     return 0;
@@ -71,6 +84,7 @@ int32_t merge_partner(const PlaneMesh& m, float x, float y) {
 void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx, int32_t ngy) {
     std::vector<float> s(kCurveDivisions);
     std::vector<int32_t> used(kCurveDivisions);
+    const float tol = merge_distance(box);
     for (int32_t c = 1; c <= nct; ++c) {
         const int32_t ncurves = NCONTC(c);
         if (ncurves > 50) capacity_stop("CURVES OF A CONTOUR", 50);
@@ -86,15 +100,15 @@ void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx,
                 float x = 0, y = 0;
                 if (np == 2) {
                     const float n1 = (1 + si * -1.0f) / 2, n2 = (1 + si) / 2;
-                    x = n1 * XPT(pts[0]) + n2 * XPT(pts[1]);
-                    y = n1 * YPT(pts[0]) + n2 * YPT(pts[1]);
+                    x = n1 * key_x(pts[0]) + n2 * key_x(pts[1]);
+                    y = n1 * key_y(pts[0]) + n2 * key_y(pts[1]);
                 } else {
                     const float t1 = si * -1.0f, t2 = si;
                     const float n1 = t1 * (1 + t1) / 2, n2 = t2 * (1 + t2) / 2, n3 = 1 - si * si;
-                    x = n1 * XPT(pts[0]) + n2 * XPT(pts[1]) + n3 * XPT(pts[2]);
-                    y = n1 * YPT(pts[0]) + n2 * YPT(pts[1]) + n3 * YPT(pts[2]);
+                    x = n1 * key_x(pts[0]) + n2 * key_x(pts[1]) + n3 * key_x(pts[2]);
+                    y = n1 * key_y(pts[0]) + n2 * key_y(pts[1]) + n3 * key_y(pts[2]);
                 }
-                const int32_t j0 = merge_partner(m, x, y);
+                const int32_t j0 = merge_partner(m, x, y, tol);
                 used[size_t(i)] = j0 > 0 ? j0 : m.add_point(x, y, kBoundaryMark);
             }
             for (int32_t i = 0; i + 1 < n; ++i) {

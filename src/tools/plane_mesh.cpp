@@ -44,19 +44,49 @@ namespace {
 int32_t key_points() { return std::clamp(NPT(), 0, kMaxPoints); }
 int32_t curves() { return std::clamp(NCR(), 0, kMaxCurves); }
 
+// The unit and, when it is not 1, the key points in mesh units for the contour routines.
+struct MeshFrame {
+    float unit = 1.0f;
+    std::vector<float> x, y;
+    const float* xs() const { return unit == 1.0f ? &XPT(1) : x.data(); }
+    const float* ys() const { return unit == 1.0f ? &YPT(1) : y.data(); }
+};
+MeshFrame g_frame;
+
 } // namespace
+
+float mesh_unit() { return g_frame.unit; }
+
+void set_mesh_unit_for(float extent) {
+    g_frame = MeshFrame{};
+    if (!(extent > 0.0f) || !std::isfinite(extent)) return;
+    g_frame.unit = extent;
+    if (g_frame.unit == 1.0f) return;
+    g_frame.x.resize(size_t(kMaxPoints)), g_frame.y.resize(size_t(kMaxPoints));
+    for (int32_t p = 1; p <= kMaxPoints; ++p)
+        g_frame.x[size_t(p - 1)] = key_x(p), g_frame.y[size_t(p - 1)] = key_y(p);
+}
+
+float key_x(int32_t p) { return g_frame.unit == 1.0f ? XPT(p) : XPT(p) / g_frame.unit; }
+float key_y(int32_t p) { return g_frame.unit == 1.0f ? YPT(p) : YPT(p) / g_frame.unit; }
+
+void frame_key_points() {
+    set_mesh_unit_for(1.0f);
+    const KeyPointBox k = key_point_box();
+    set_mesh_unit_for(std::max(k.xmax - k.xmin, k.ymax - k.ymin));
+}
 
 int32_t contour_code(float x, float y, int32_t nct) {
     int32_t code = -2;
-    felib::PTCTIN(x, y, &XPT(1), &YPT(1), key_points(), &ICR(1, 1), &NCRP(1), curves(),
+    felib::PTCTIN(x, y, g_frame.xs(), g_frame.ys(), key_points(), &ICR(1, 1), &NCRP(1), curves(),
                   &ICONT(1, 1), &NCONTC(1), std::clamp(nct, 0, kMaxContours), code);
     return code;
 }
 
 int32_t contour_crossings(float x1, float y1, float x2, float y2, int32_t nct, float* t) {
     int32_t n = 0;
-    felib::PTCTXY(x1, y1, x2, y2, &XPT(1), &YPT(1), key_points(), &ICR(1, 1), &NCRP(1), curves(),
-                  &ICONT(1, 1), &NCONTC(1), std::clamp(nct, 0, kMaxContours), t, n);
+    felib::PTCTXY(x1, y1, x2, y2, g_frame.xs(), g_frame.ys(), key_points(), &ICR(1, 1), &NCRP(1),
+                  curves(), &ICONT(1, 1), &NCONTC(1), std::clamp(nct, 0, kMaxContours), t, n);
     return n;
 }
 
@@ -71,8 +101,8 @@ KeyPointBox key_point_box() {
             data_stop(fio::fmt("(' ERROR: key point',I4,' at',2ES12.4,"
                                "' is not a finite coordinate within 1.0E10')",
                                p, x, y));
-        b.xmin = std::min(b.xmin, XPT(p)), b.xmax = std::max(b.xmax, XPT(p));
-        b.ymin = std::min(b.ymin, YPT(p)), b.ymax = std::max(b.ymax, YPT(p));
+        b.xmin = std::min(b.xmin, key_x(p)), b.xmax = std::max(b.xmax, key_x(p));
+        b.ymin = std::min(b.ymin, key_y(p)), b.ymax = std::max(b.ymax, key_y(p));
     }
     return b;
 }
@@ -157,8 +187,8 @@ void triangulate_points(PlaneMesh& m, float control) {
 
 void store_nodes(int32_t first_new, const float* x, const float* y, int32_t count) {
     for (int32_t i = 1; i <= count; ++i) {
-        XND(first_new + i - 1) = x[i - 1];
-        YND(first_new + i - 1) = y[i - 1];
+        XND(first_new + i - 1) = x[i - 1] * g_frame.unit;
+        YND(first_new + i - 1) = y[i - 1] * g_frame.unit;
         ZND(first_new + i - 1) = 0.0f;
     }
 }

@@ -45,16 +45,30 @@ struct PlaneMesh {
 // A data refusal: the line on the console and in the log, then a fatal stop.
 [[noreturn]] void data_stop(std::string_view line);
 
+// The mesh programs' unit of length: the extent of what is meshed. They read the geometry (key
+// points, nodes) divided by it and write their nodes multiplied by it, so that their tolerances
+// and start values, sized for shapes of extent 1, hold at any size: the same shape meshes alike
+// at a millimetre and at a thousand kilometres. It is 1 until a program sets it.
+float mesh_unit();
+// Sets the unit for an extent in model units (1 for an extent that is 0 or not finite).
+void set_mesh_unit_for(float extent);
+// Key point p in mesh units.
+float key_x(int32_t p);
+float key_y(int32_t p);
+// The unit for the key points of the model: their extent over x and y (the key points are
+// checked as key_point_box checks them).
+void frame_key_points();
+
 // Code of the point against contours 1..nct of the model: 1 inside, 0 outside, -1 on a
-// contour curve, -2 undecided.
+// contour curve, -2 undecided. Points and crossings are in mesh units.
 int32_t contour_code(float x, float y, int32_t nct);
 // Parameters of the crossings of the segment (x1, y1)-(x2, y2) with the curves of contours
 // 1..nct, in the order found; t must hold felib::kMaxContourCrossings values.
 int32_t contour_crossings(float x1, float y1, float x2, float y2, int32_t nct, float* t);
 
-// The smallest and largest key-point coordinates over points 1..NPT (1e10 and -1e10 when the
-// model has none). A key point whose x or y is not a number or not below kKeyPointRange in
-// magnitude is refused with a fatal stop before anything is meshed.
+// The smallest and largest key-point coordinates over points 1..NPT, in mesh units (1e10 and
+// -1e10 when the model has none). A key point whose x or y is not a number or not below
+// kKeyPointRange in magnitude is refused with a fatal stop before anything is meshed.
 inline constexpr float kKeyPointRange = 1.0e10f;
 struct KeyPointBox {
     float xmin = 1.0e10f, xmax = -1.0e10f, ymin = 1.0e10f, ymax = -1.0e10f;
@@ -80,7 +94,7 @@ void append_triangle_elements(int32_t nne, int32_t nin, const int32_t* corners,
 // KVDPT over the mesh's points with its start and end lines on the console and in the log;
 // the triangles replace the mesh's list (refused beyond its capacity).
 void triangulate_points(PlaneMesh& m, float control);
-// Node ND + i := (x(i), y(i), 0) for i = 1..count.
+// Node ND + i := (x(i), y(i), 0) for i = 1..count, x and y in mesh units.
 void store_nodes(int32_t first_new, const float* x, const float* y, int32_t count);
 
 } // namespace korvid::tools

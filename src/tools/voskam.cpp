@@ -46,6 +46,7 @@ void mesh_contours() {
         data_stop(fio::listed(" ERROR: number of contours", it.nct, " outside 1..10"));
 
     PlaneMesh m;
+    frame_key_points();
     const GridBox box = widened_key_box(it.ngx, it.ngy);
     boundary_points(m, it.nct, box, it.ngx, it.ngy);
     grid_points(m, it.nct, box, it.ngx, it.ngy);

@@ -5,6 +5,8 @@
 #include "tools/contour_mesh.hpp"
 #include "tools/programs.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace korvid::tools {
@@ -30,9 +32,24 @@ void mesh_node_range() {
 
     PlaneMesh m;
     std::vector<int32_t> node(kMeshPoints);
+    float lo[2] = {1.0e10f, 1.0e10f}, hi[2] = {-1.0e10f, -1.0e10f};
+    for (int32_t i = 1; i <= count; ++i) {
+        const int32_t n = first + (i - 1) * step;
+        const float c[2] = {XND(n), YND(n)};
+        // As for key points: the triangulation's searches and tolerances need finite
+        // coordinates of one sound range.
+        if (!(std::fabs(c[0]) < kKeyPointRange) || !(std::fabs(c[1]) < kKeyPointRange))
+            data_stop(fio::fmt("(' ERROR: node',I6,' at',2ES12.4,"
+                               "' is not a finite coordinate within 1.0E10')",
+                               n, c[0], c[1]));
+        for (int32_t a = 0; a < 2; ++a)
+            lo[a] = std::min(lo[a], c[a]), hi[a] = std::max(hi[a], c[a]);
+    }
+    set_mesh_unit_for(std::max(hi[0] - lo[0], hi[1] - lo[1]));
     for (int32_t i = 1; i <= count; ++i) {
         node[size_t(i - 1)] = first + (i - 1) * step;
-        m.add_point(XND(node[size_t(i - 1)]), YND(node[size_t(i - 1)]), kGridMark);
+        m.add_point(XND(node[size_t(i - 1)]) / mesh_unit(), YND(node[size_t(i - 1)]) / mesh_unit(),
+                    kGridMark);
     }
     triangulate_points(m, control);
 

@@ -1,6 +1,7 @@
 // Heat-transfer coefficient calculator: correlations against textbook values, the cases as the
 // dialog evaluates them, the dialog's event routine, scripted runs and the pipe panel's buttons.
 #include "calculators/calc_exchange.hpp"
+#include "calculators/calc_support.hpp"
 #include "calculators/heat_transfer_calculator.hpp"
 #include "calculators/heat_transfer_correlations.hpp"
 #include "test_tomography_fixture.hpp"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -235,6 +238,34 @@ TEST(HeatCalculatorRun, TransferCancelAndTransferWithoutComputation) {
                 [&] { calc::RALFA(iret); });
     EXPECT_NEAR(CalcExchange.ALFVAL, 8.495, 0.01);
     EXPECT_TRUE(fs::exists(picture_folder("heat") / "dialog-142.png"));
+}
+
+// The refusal and a coefficient, each shown whole in the coefficient's box with the dialog's font.
+TEST(HeatCalculatorRun, CoefficientAndRefusalFitTheirBox) {
+    const struct {
+        const char* script;
+        const char* shown;
+    } runs[] = {
+        {"dialog press 1819; 1811=0.05; 1812=; select 1807=WATER; esc\n",
+         "ALPHA cannot be computed"},
+        {"dialog press 1819; 1811=0.05; 1812=1; select 1807=WATER; esc\n", " 0.486E+04"},
+    };
+    for (const auto& r : runs) {
+        calc::register_heat_transfer_dialog();
+        calc::ALFSEL = 0;
+        CalcExchange = {};
+        std::string shown;
+        std::vector<std::string> clipped{"no dialog ran"};
+        calc::testing::set_dialog_observer([&](const rd::Dialog& d) {
+            shown = trimmed(d.text(1816));
+            clipped = d.clipped_texts();
+        });
+        int32_t iret = 0;
+        run_program("heat-box", r.script, [&] { calc::RALFA(iret); });
+        calc::testing::set_dialog_observer({});
+        EXPECT_EQ(shown, r.shown);
+        EXPECT_TRUE(clipped.empty()) << clipped.front();
+    }
 }
 
 TEST(HeatCalculatorRun, SelectedCaseOutlivesTheDialog) {

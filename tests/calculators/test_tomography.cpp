@@ -387,11 +387,13 @@ TEST_F(TomographyFields, ReadingStopsAtTheFirstRecordItCannotRead) {
     EXPECT_TRUE(fs::exists(fresh.path() / "FILES" / "$TOMOC.DAT"));
     EXPECT_EQ(fs::file_size(fresh.path() / "FILES" / "$TOMOC.DAT"), 0u);
 
-    // Without a FILES folder nothing is read or written, and nothing is created.
+    // Without a FILES folder nothing is read and nothing is created; SAVE makes the folder, as
+    // the model dialog does for its models.
     TempFolder bare("bare", false);
-    calc::RTOMC(e, 1944, rd::Event::Clicked);
     calc::RTOMC(e, 1990, rd::Event::Clicked);
     EXPECT_FALSE(fs::exists(bare.path() / "FILES"));
+    calc::RTOMC(e, 1944, rd::Event::Clicked);
+    EXPECT_TRUE(fs::exists(bare.path() / "FILES" / "$TOMOC.DAT"));
 }
 
 // ---- plots and scripted runs ----------------------------------------------------------------

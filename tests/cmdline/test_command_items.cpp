@@ -112,6 +112,47 @@ TEST_F(CommandItems, AFortySeventhItemRefusesTheWholeLine) {
     EXPECT_EQ(value_of(0, "1"), -1);
 }
 
+// An item is kept whole up to its 80 characters; a longer one would run cut short, so its line
+// is refused before any item is evaluated, with the item and the limit said.
+TEST_F(CommandItems, AnItemLongerThanItsFieldRefusesTheWholeLine) {
+    const int32_t A = NameTable.def_value(find_name("A"));
+    std::string sum = "10";
+    for (int i = 0; i < 39; ++i) sum += "+1";
+    ASSERT_EQ(sum.size(), 80u);
+    ASSERT_EQ(split("TCFUNR A:=2," + sum), 0);
+    EXPECT_EQ(item(2), sum);
+    EXPECT_EQ(ItemReal(2), 49.0f);
+    setr(A, 0.0f);
+    ASSERT_EQ(split("TCFUNR A:=2," + sum + "+1"), -1);
+    EXPECT_EQ(ItemCount(), 0);
+    EXPECT_EQ(getr(A), 0.0f) << "no item of a refused line is evaluated";
+    EXPECT_TRUE(console->has(" ERROR: item 2 of TCFUNR (10+1+1+1+1+1+1+1...) has 82 characters; "
+                             "an item holds at most 80. The line is not executed."));
+}
+
+// A line that does not translate is refused whole: it runs nothing and declares nothing, even
+// what it declared or assigned before the place where it failed.
+TEST_F(CommandItems, ARefusedLineDeclaresAndRunsNothing) {
+    const int32_t names = NameTable.NNAMES, used = NameTable.NUSED;
+    const int32_t X = NameTable.def_value(find_name("X"));
+    setr(X, 1.0f);
+    for (const char* text : {"REAL TT", "REAL TT TT:=2 IF", "X:=5 IF X>1 THEN"}) {
+        SCOPED_TRACE(text);
+        std::string l = line200(text);
+        int32_t status = 0;
+        evaluate_line(l.data(), kLineLength, status);
+        EXPECT_LT(status, 0);
+        EXPECT_EQ((std::pair{NameTable.NNAMES, NameTable.NUSED}), (std::pair{names, used}));
+        EXPECT_EQ(getr(X), 1.0f);
+    }
+    std::string l = line200("REAL TT TT:=2");
+    int32_t status = 0;
+    evaluate_line(l.data(), kLineLength, status);
+    EXPECT_GE(status, 0);
+    ASSERT_GT(find_name("TT"), 0);
+    EXPECT_EQ(getr(NameTable.def_value(find_name("TT"))), 2.0f);
+}
+
 struct ValueCase {
     const char* text;
     float real;

@@ -46,6 +46,7 @@ struct Shown {
     std::map<int, std::string> text;
     std::map<int, bool> enabled;
     std::map<int, std::vector<std::string>> items;
+    std::vector<std::string> clipped; // texts not shown whole in their boxes
     int runs = 0;
     std::string text_of(int id) const {
         auto it = text.find(id);
@@ -115,6 +116,7 @@ class PanelTest : public ::testing::Test {
                 v.clear();
                 for (int k = 1; k <= d.item_count(id); ++k) v.push_back(trimmed(d.item(id, k)));
             }
+            shown.clipped = d.clipped_texts();
             if (!png.empty()) d.save_image(png);
         });
         if (!for_user) ws::testing::set_script(script);

@@ -125,7 +125,7 @@ TEST_F(PanelTest, EgroupListsGroupsAndShowsMethodCaption) {
     const Shown s = run(
         "dialog select 1468=13; esc\n", dlg::kEgroupEditor, [] { dlg::DEGRO(0); },
         {dlg::kEgGroupsText, dlg::kEgGroupBox, eg_row(1).value, eg_row(1).caption, eg_row(3).value,
-         eg_row(5).caption, eg_row(5).value, eg_row(14).caption},
+         eg_row(4).caption, eg_row(5).caption, eg_row(5).value, eg_row(14).caption},
         {}, png("dialog-115"));
     EXPECT_EQ(s.text_of(dlg::kEgGroupsText), "Elements   FLOW2D in EGROUPs:  2  5");
     EXPECT_EQ(s.text_of(dlg::kEgGroupBox), " 2");
@@ -133,7 +133,9 @@ TEST_F(PanelTest, EgroupListsGroupsAndShowsMethodCaption) {
     EXPECT_EQ(s.text_of(eg_row(1).caption), "FLOW2D");
     EXPECT_FALSE(s.enabled_of(eg_row(1).value));
     EXPECT_EQ(s.text_of(eg_row(3).value), "    9");
+    EXPECT_EQ(s.text_of(eg_row(4).caption), "AXIS -Cart.(0)/Cylindr.(1)/pipe(2)");
     EXPECT_EQ(s.text_of(eg_row(5).caption), "Code number for method MIKE");
+    EXPECT_TRUE(s.clipped.empty()) << s.clipped.front();
     EXPECT_TRUE(s.enabled_of(eg_row(5).value));
     EXPECT_EQ(s.text_of(eg_row(14).caption), "");
 }
@@ -197,7 +199,9 @@ TEST_F(PanelTest, RconstPipeRowsZeroAndCalculators) {
     EXPECT_EQ(s.text_of(rc_row(3).value), " 0.750E+00"); // ZETA row 3
     EXPECT_EQ(s.text_of(rc_row(5).value), " 0.123E+04"); // ALPHA row 5
     EXPECT_EQ(s.text_of(rc_row(1).caption), "DD[m] -diameter");
-    EXPECT_EQ(s.text_of(rc_row(19).caption), "Db[m]-diameter of packing partic");
+    // The caption its catalogue slot cuts short, whole; every caption whole in its box.
+    EXPECT_EQ(s.text_of(rc_row(19).caption), "Db[m]-diameter of packing particles");
+    EXPECT_TRUE(s.clipped.empty()) << s.clipped.front();
     EXPECT_EQ(s.text_of(rc_row(20).caption), "");
     EXPECT_EQ(alpha_runs, 1);
     EXPECT_EQ(zeta_runs, 1);

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace korvid::core;
 
@@ -172,35 +175,77 @@ TEST_F(PulseRun, AKeyEndsTheRunAfterItsStep) {
     EXPECT_EQ(lines("$T0001.OUT")[0], "    21     1 NX,NT  flowrate [m3/s]");
 }
 
-TEST_F(PulseRun, UnusableItemsAreRefusedAndTheModelMarkedFailed) {
-    for (const char* program : {"pulse", "WAVLOR"}) {
-        model(1.0f);
+// A run that cannot give a result is a failed run: its reason on the console and on standard
+// error, exit code 2, the model file as it was given (kvd reads back the model it handed over),
+// grid files without rows. Items that the program cannot use, and an upwind scheme whose outlet
+// blows up (the step is far too long for the rigid outlet section: its values grow beyond any
+// bound within a few hundred steps), are such runs.
+TEST_F(PulseRun, RunsWithoutAResultFailAndLeaveTheModelAsGiven) {
+    struct Case {
+        const char* what;
+        const char* program;
+        std::vector<float> items; // from item 9 on
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NX beyond the capacity", "pulse", {1, 200, 1.0f}, " ERROR: number of points NX"},
+        {"NX beyond the capacity", "WAVLOR", {1, 1, 200, 1.0f, 10}, " ERROR: number of points NX"},
+        {"an outlet that blows up",
+         "WAVLOR",
+         {0.1f, 1, 21, 0.5f, 2000},
+         " ERROR: pressure or flowrate not finite in time step"},
+    };
+    for (const Case& c : cases) {
+        model(1.5f);
+        // A soft tube with a long rigid outlet section.
+        const float tube[8] = {0.01f, 0.001f, 1.0f, 0.1f, 1.0e6f, 0.5f, 0.004f, 1000.0f};
+        for (int i = 1; i <= 8; ++i) item(i, tube[i - 1]);
+        for (size_t k = 0; k < c.items.size(); ++k) item(int(9 + k), c.items[k]);
         NTC = 3;
         MOP(2, 2) = 7.0f;
-        item(9, 1);
-        item(10, 1);
-        item(11, 200); // NX beyond the capacity (WAVLOR reads it as its NX, too)
-        item(12, 1.0f);
-        item(13, 10);
-        if (std::string(program) == "pulse") item(10, 200);
         write_model();
-        ASSERT_EQ(run(program), 0);
-        EXPECT_NE(slurp("console.txt").find("NX"), std::string::npos);
-        ASSERT_EQ(read_back(), 0);
-        EXPECT_EQ(ENDC, -2) << program;
-        EXPECT_EQ(NTC, 3);
-        EXPECT_EQ(MOP(2, 2), 7.0f);
-        EXPECT_EQ(lines("$T0002.OUT")[0], "     0     0 NX,NT  pressures [Pa]");
+        const std::string given = slurp("$KALVEN.BIN");
+        put("$T0002.OUT", "an earlier grid\n");
+        EXPECT_EQ(run(c.program), 2) << c.program << ": " << c.what;
+        const std::string console = slurp("console.txt");
+        EXPECT_NE(console.find(c.message), std::string::npos) << c.what << "\n" << console;
+        EXPECT_EQ(slurp("$KALVEN.BIN"), given) << c.program << ": " << c.what;
+        EXPECT_EQ(slurp("$T0002.OUT"), "     0     0 NX,NT  pressures [Pa]\n") << c.what;
+        const std::string report = std::string(c.program) == "pulse" ? "$PULSE.OUT" : "$WAVLOR.OUT";
+        const auto written = lines(report);
+        ASSERT_FALSE(written.empty()) << c.what;
+        EXPECT_EQ(written.back().rfind(c.message, 0), 0u) << c.what << ": " << written.back();
+        for (const std::string& file : {report, std::string("$T0001.OUT"),
+                                        std::string("$T0003.OUT"), std::string("console.txt")}) {
+            std::string text = slurp(file);
+            for (char& ch : text) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(text.find("nan"), std::string::npos) << file << ": " << c.what;
+            EXPECT_EQ(text.find("inf"), std::string::npos) << file << ": " << c.what;
+        }
     }
 }
 
-TEST_F(PulseRun, WithoutModelFileOnlyEmptyGridFilesAreWritten) {
-    ASSERT_EQ(run("pulse"), 0);
-    EXPECT_FALSE(exists("$KALVEN.BIN"));
-    EXPECT_FALSE(exists("$PULSE.OUT"));
-    EXPECT_EQ(slurp("$T0003.OUT"), "     0     0 NX,NT  relative flowrate\n");
-    put("$KALVEN.BIN", "not a model");
-    ASSERT_EQ(run("WAVLOR"), 0);
-    EXPECT_EQ(slurp("$KALVEN.BIN"), "not a model");
-    EXPECT_EQ(slurp("$T0001.OUT"), "     0     0 NX,NT  flowrate [m3/s]\n");
+// Without a model to work on both programs report it and end with exit code 1, as every other
+// console program does; the grid files are written without rows, no report is begun and no file
+// that is not a model is touched.
+TEST_F(PulseRun, WithoutAModelFileTheRunFailsWithEmptyGridFiles) {
+    for (const char* program : {"pulse", "WAVLOR"}) {
+        std::filesystem::remove("$KALVEN.BIN");
+        EXPECT_EQ(run(program), 1) << program;
+        EXPECT_NE(slurp("console.txt").find(" ERROR: $KALVEN.BIN cannot be opened"),
+                  std::string::npos)
+            << program << "\n"
+            << slurp("console.txt");
+        EXPECT_FALSE(exists("$KALVEN.BIN"));
+        EXPECT_FALSE(exists("$PULSE.OUT"));
+        EXPECT_FALSE(exists("$WAVLOR.OUT"));
+        EXPECT_EQ(slurp("$T0003.OUT"), "     0     0 NX,NT  relative flowrate\n");
+        put("$KALVEN.BIN", "not a model");
+        EXPECT_EQ(run(program), 1) << program;
+        EXPECT_NE(slurp("console.txt").find(" ERROR reading $KALVEN.BIN"), std::string::npos)
+            << program << "\n"
+            << slurp("console.txt");
+        EXPECT_EQ(slurp("$KALVEN.BIN"), "not a model");
+        EXPECT_EQ(slurp("$T0001.OUT"), "     0     0 NX,NT  flowrate [m3/s]\n");
+    }
 }

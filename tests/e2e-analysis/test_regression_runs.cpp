@@ -112,7 +112,9 @@ TEST_F(RegressionRun, ZobrinFitsDataGivenInDecreasingXEndingAtZero) {
     EXPECT_NEAR(numbers(out.back())[1], 3.0, 1e-3);
 }
 
-TEST_F(RegressionRun, FailedRunsLeaveTheReportAsItWas) {
+// A regression that cannot read its points, or gives up on them, is a failed run: its reason on
+// standard error, exit code 1 (no points read) or 2 (no fit), and the report as it was.
+TEST_F(RegressionRun, FailedRunsSayWhyAndLeaveTheReportAsItWas) {
     const std::string old = "  2 an earlier report\n";
     const std::vector<Point> line = {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}};
     struct Case {
@@ -120,44 +122,74 @@ TEST_F(RegressionRun, FailedRunsLeaveTheReportAsItWas) {
         const char* program;
         std::function<void()> data;
         const char* report;
+        int code;
+        const char* message;
     };
     const Case cases[] = {
-        {"no data file", "ZOBRIN", [] {}, "ZOBRIN.OUT"},
-        {"no data file", "SOLVIK", [] {}, "ZOBRIN.OUT"},
-        {"no data file", "MIRTEX", [] {}, "ZOBRIN.OUT"},
-        {"no data file", "ZOBRIN2", [] {}, "ZOBRIN2.OUT"},
+        {"no data file", "ZOBRIN", [] {}, "ZOBRIN.OUT", 1, " ERROR: ZOBRIN.DAT cannot be opened"},
+        {"no data file", "SOLVIK", [] {}, "ZOBRIN.OUT", 1, " ERROR: ZOBRIN.DAT cannot be opened"},
+        {"no data file", "MIRTEX", [] {}, "ZOBRIN.OUT", 1, " ERROR: ZOBRIN.DAT cannot be opened"},
+        {"no data file", "ZOBRIN2", [] {}, "ZOBRIN2.OUT", 1,
+         " ERROR: ZOBRIN2.DAT cannot be opened"},
         {"fewer rows than announced", "ZOBRIN",
-         [] { put("ZOBRIN.DAT", "1 5\n1 0 1 1\n2 1 2 1\n"); }, "ZOBRIN.OUT"},
+         [] { put("ZOBRIN.DAT", "1 5\n1 0 1 1\n2 1 2 1\n"); }, "ZOBRIN.OUT", 1,
+         " ERROR: ZOBRIN.DAT: point    3 of    5 cannot be read"},
         {"a number that cannot be read", "SOLVIK",
-         [] { put("ZOBRIN.DAT", "1 3\n1 0 1 1\n2 x 2 1\n3 2 3 1\n"); }, "ZOBRIN.OUT"},
+         [] { put("ZOBRIN.DAT", "1 3\n1 0 1 1\n2 x 2 1\n3 2 3 1\n"); }, "ZOBRIN.OUT", 1,
+         " ERROR: ZOBRIN.DAT: point    2 of    3 cannot be read"},
+        {"an empty data file", "ZOBRIN2", [] { put("ZOBRIN2.DAT", ""); }, "ZOBRIN2.OUT", 1,
+         " ERROR: ZOBRIN2.DAT does not begin with the model and a number of points"},
         {"more points than the table holds", "ZOBRIN", [] { put("ZOBRIN.DAT", "1 5097\n"); },
-         "ZOBRIN.OUT"},
+         "ZOBRIN.OUT", 1, " ERROR: ZOBRIN.DAT holds more than 5096 points"},
         {"no more points than coefficients", "SOLVIK", [&] { write_data("ZOBRIN.DAT", 4, line); },
-         "ZOBRIN.OUT"},
-        {"degree beyond 19", "MIRTEX", [&] { write_data("ZOBRIN.DAT", 20, line); }, "ZOBRIN.OUT"},
-        {"a negative degree", "SOLVIK", [&] { write_data("ZOBRIN.DAT", -1, line); }, "ZOBRIN.OUT"},
+         "ZOBRIN.OUT", 2, " ERROR:    5 points do not determine  5 coefficients"},
+        {"a polynomial of degree 12 on 4 points", "SOLVIK",
+         [&] {
+             write_data("ZOBRIN.DAT", 12, {line.begin(), line.begin() + 4});
+         },
+         "ZOBRIN.OUT", 2, " ERROR: degree    12 of the polynomial is above  9"},
+        {"degree beyond 19", "MIRTEX", [&] { write_data("ZOBRIN.DAT", 20, line); }, "ZOBRIN.OUT", 2,
+         " ERROR: degree    20 of the Laguerre series is above 19"},
+        {"a negative degree", "SOLVIK", [&] { write_data("ZOBRIN.DAT", -1, line); }, "ZOBRIN.OUT",
+         2, " ERROR: negative degree of the polynomial"},
+        {"fewer points than the model has parameters", "ZOBRIN",
+         [&] {
+             write_data("ZOBRIN.DAT", 2, {line.begin(), line.begin() + 4});
+         },
+         "ZOBRIN.OUT", 2, " ERROR:    4 points do not determine  5 parameters"},
         {"first and last x1 equal", "ZOBRIN2",
          [] { put("ZOBRIN2.DAT", "1 4\n1 1 0 1 1\n2 2 1 2 1\n3 3 0 3 1\n4 1 1 4 1\n"); },
-         "ZOBRIN2.OUT"},
+         "ZOBRIN2.OUT", 2, " ERROR: the first and the last X1 of ZOBRIN2.DAT are equal"},
         {"a model above 12", "ZOBRIN2",
          [] { put("ZOBRIN2.DAT", "13 4\n1 1 0 1 1\n2 2 1 2 1\n3 3 0 3 1\n4 4 1 4 1\n"); },
-         "ZOBRIN2.OUT"},
+         "ZOBRIN2.OUT", 2, " ERROR: no model above 12 in ZOBRIN2.DAT"},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove("ZOBRIN.DAT");
-        std::filesystem::remove("ZOBRIN2.DAT");
+        for (const char* f : {"ZOBRIN.DAT", "ZOBRIN2.DAT", "$ZOBRIN.DBG"})
+            std::filesystem::remove(f);
         put(c.report, old);
         c.data();
-        ASSERT_EQ(run(c.program), 0) << c.program << ": " << c.what;
-        EXPECT_EQ(slurp(c.report), old) << c.program << ": " << c.what;
+        EXPECT_EQ(run(c.program), c.code) << c.program << ": " << c.what;
+        const std::string console = slurp("console.txt");
+        EXPECT_NE(console.find(std::string(c.message) + "\n"), std::string::npos)
+            << c.program << ": " << c.what << "\n"
+            << console;
+        // ZOBRIN puts its placeholder in place once it has read its points.
+        const bool placeholder = std::string(c.program) == "ZOBRIN" && c.code == 2;
+        EXPECT_EQ(slurp(c.report), placeholder ? " ERROR IN ZOBRIN PROCESSING\n" : old)
+            << c.program << ": " << c.what;
+        if (c.code == 1) {
+            EXPECT_FALSE(exists("$ZOBRIN.DBG")) << c.program << ": " << c.what;
+        }
     }
-    EXPECT_FALSE(exists("$ZOBRIN.DBG")); // no ZOBRIN run got as far as its data
 }
 
 TEST_F(RegressionRun, ZobrinWithoutSpreadOfXLeavesThePlaceholder) {
     put("ZOBRIN.OUT", "an earlier report\n");
     write_data("ZOBRIN.DAT", 1, {{2, 1, 1}, {3, 2, 1}, {2, 3, 1}});
-    ASSERT_EQ(run("ZOBRIN"), 0);
+    ASSERT_EQ(run("ZOBRIN"), 2);
+    EXPECT_NE(slurp("console.txt").find(" ERROR: the first and the last X of ZOBRIN.DAT are equal"),
+              std::string::npos);
     EXPECT_EQ(slurp("ZOBRIN.OUT"), " ERROR IN ZOBRIN PROCESSING\n");
     EXPECT_EQ(slurp("$ZOBRIN.DBG"), "");
 }

@@ -52,6 +52,13 @@ class ExampleRun : public korvid::test::FolderTest {
         return kvd(problem_, input, "typed");
     }
 
+    // A typed session of the test's own after run(), the script given as text; kvd's exit
+    // status.
+    int typed_script(const std::string& script) {
+        std::ofstream(dir_ / "own.input", std::ios::binary) << script;
+        return kvd(problem_, "own.input", "typed");
+    }
+
     // The last value DISP wrote for a name into the problem's listing (" NAME =value"); NaN
     // when the listing has none.
     double value(const std::string& name) const {
@@ -80,6 +87,7 @@ class ExampleRun : public korvid::test::FolderTest {
         return s.str();
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    const std::string& problem() const { return problem_; }
     // What a failed check prints: the end of the console window and of kvd's output.
     std::string log() const {
         auto tail = [](const std::string& t) {

@@ -1,18 +1,19 @@
 // The electric and concentration examples through kvd and KALVEN, against closed forms.
-#include "example_run.hpp"
+#include "same_mesh.hpp"
 
 #include <cmath>
 
 namespace korvid::examples {
 namespace {
 
-using FieldExamples = ExampleRun;
+using FieldExamples = SameMeshRun;
 
 TEST_F(FieldExamples, ConductingLayerDissipatesTheJoulePower) {
     ASSERT_EQ(run("electric.cmd"), 0) << log();
     const double V = 10, sigma = 2, A = 1 * 0.5, d = 0.1;
     const double power = V * V * sigma * A / d;
     EXPECT_NEAR(value("P"), power, 0.001 * power) << log();
+    expect_same_mesh("electric", 1e-5, 1e-5);
 }
 
 TEST_F(FieldExamples, MixingLayerOfAChannelHasTheErfcProfile) {
@@ -24,6 +25,7 @@ TEST_F(FieldExamples, MixingLayerOfAChannelHasTheErfcProfile) {
         double y;
     } points[] = {{"A", -0.1}, {"B", 0.0}, {"C", 0.1}};
     for (const auto& p : points) EXPECT_NEAR(value(p.name), c(p.y), 0.01) << "y = " << p.y;
+    expect_same_mesh("concentration", 1e-5, 1e-5);
 }
 
 } // namespace

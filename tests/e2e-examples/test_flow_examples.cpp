@@ -1,7 +1,7 @@
 // The flow examples through kvd, KALVEN, KALVENP and BRAXEL: plane laminar flow against the
 // Poiseuille solution and an independent cavity computation, values and streamlines of a
 // rotation, and a particle carried round by it.
-#include "example_run.hpp"
+#include "same_mesh.hpp"
 
 #include "../e2e/window_pictures.hpp"
 
@@ -12,7 +12,7 @@
 namespace korvid::examples {
 namespace {
 
-using FlowExamples = ExampleRun;
+using FlowExamples = SameMeshRun;
 
 TEST_F(FlowExamples, ChannelFlowDevelopsThePoiseuilleProfileAndPressureGradient) {
     ASSERT_EQ(run("flow_channel.cmd"), 0) << log();
@@ -20,6 +20,7 @@ TEST_F(FlowExamples, ChannelFlowDevelopsThePoiseuilleProfileAndPressureGradient)
     EXPECT_NEAR(value("U"), 1.5 * U, 0.01 * 1.5 * U) << log();
     const double drop = 12 * mu * U * dx / (h * h);
     EXPECT_NEAR(value("P"), drop, 0.02 * drop) << log();
+    expect_same_mesh("flow_channel", 1e-5, 1e-5);
 }
 
 // The extremes of the centre-line velocities of the cavity at Re = 1 from the independent
@@ -30,6 +31,7 @@ TEST_F(FlowExamples, LidDrivenCavityMatchesAnIndependentSolution) {
     EXPECT_NEAR(value("U"), -0.2078, 0.002) << log();
     EXPECT_NEAR(value("A"), 0.1841, 0.002) << log();
     EXPECT_NEAR(value("B"), -0.1848, 0.002) << log();
+    expect_same_mesh("flow_cavity", 1e-5, 1e-5);
 }
 
 // The MODEL window as the typed session left it, read pixel by pixel.

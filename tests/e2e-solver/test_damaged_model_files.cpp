@@ -69,9 +69,11 @@ TEST_F(DamagedModelFile, ReadbRefusesItAndKeepsTheModel) {
     for (const auto& d : kDamage) {
         damaged("BAD.BIN", d.word, d.value);
         fs::remove_all(path("snap"));
-        ASSERT_EQ(kvd("OTHER", "ND 5,5\nND 6,6\nREADB BAD\nDISP ND\n"), 0) << d.what;
+        // The refused file fails the batch, and the listing says why.
+        ASSERT_EQ(kvd("OTHER", "ND 5,5\nND 6,6\nREADB BAD\nDISP ND\n"), 1) << d.what;
         EXPECT_EQ(shown("OTHER.DBG", "ND"), 2.0) << d.what << ": the model read in part";
         EXPECT_TRUE(contains("snap/10.txt", d.named)) << d.what << "\n" << text("snap/10.txt");
+        EXPECT_TRUE(contains("OTHER.DBG", " ERROR: BAD.BIN is not read: ")) << d.what;
     }
 }
 

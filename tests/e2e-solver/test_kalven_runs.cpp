@@ -299,6 +299,32 @@ TEST_F(KalvenRun, FailedSolveWritesNoResults) {
     EXPECT_EQ(step_blocks(read_lines("PATCH.OUT"), 3 + 6, 6).size(), 0u);
 }
 
+// Equations with no unique solution reach the solver when nothing checked the model first: the
+// patch pulled at one end and held nowhere. The elimination gives rounding noise without a word
+// (before: exit 0 and that noise as the displacements); the refinement finds the digits lost,
+// the run stops with the residual and what to do, and the model file keeps what it was given.
+TEST_F(KalvenRun, EquationsWithoutUniqueSolutionStopTheRun) {
+    patch(1);
+    for (int32_t n : {1, 4}) IPU(dof(kUx, n)) = 0;
+    IPU(dof(kUy, 1)) = 0;
+    write_model();
+    const std::string handed_over = bytes("$KALVEN.BIN");
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(bytes("$KALVEN.BIN"), handed_over);
+    for (const char* file : {"$KALVEN.OUT", "errors.txt"}) {
+        const std::vector<std::string> lines = read_lines(file);
+        EXPECT_EQ(count_containing(lines, "    STAT FMFRON(0) lost digits: residual"), 1) << file;
+        EXPECT_EQ(count_containing(lines, "    Hold a fixed or transfer DOF on every part of the "
+                                          "model, or solve in double precision (DSOLVE)."),
+                  1)
+            << file;
+        EXPECT_EQ(count_containing(lines, "    STAT ERROR: FMFRON(0) lost the digits of its "
+                                          "solution, the run stops."),
+                  1)
+            << file;
+    }
+}
+
 TEST_F(KalvenRun, UnreadableModelFileIsLeftAlone) {
     cantilever(1);
     write_model();

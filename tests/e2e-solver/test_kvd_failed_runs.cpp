@@ -188,10 +188,13 @@ TEST_F(FailedRuns, FullDiskKeepsOldFiles) {
     ASSERT_LT(snapshot.size(), 100u * 1024);
 
     fs::remove_all(path("snap"));
-    EXPECT_EQ(kvd("PLATE", plate("MSF 1,8,4,1,1,3,0") + "WRITEB SNAP,0\n", 100), 0);
+    // The write that failed fails the batch, and the listing says so too.
+    EXPECT_EQ(kvd("PLATE", plate("MSF 1,8,4,1,1,3,0") + "WRITEB SNAP,0\n", 100), 1);
     EXPECT_TRUE(text("SNAP.BIN") == snapshot) << "the old snapshot is cut or changed";
     EXPECT_TRUE(contains("snap/10.txt", "File too large; the file keeps what it held."))
         << text("snap/10.txt");
+    EXPECT_TRUE(contains("PLATE.DBG", "File too large; the file keeps what it held."))
+        << text("PLATE.DBG");
 
     // 40 steps of 45 nodes and 64 elements pass 200 KB; the model file stays below it.
     fs::remove_all(path("snap"));

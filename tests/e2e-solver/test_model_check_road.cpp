@@ -1,6 +1,7 @@
 // Solves kvd refuses before the run, with a message that says why: a model that would compute
-// nothing, an integration rule too coarse for its elements, and a phase-change method that
-// cannot solve melting. A batch whose solve was refused ends with a non-zero exit status.
+// nothing, an integration rule too coarse for its elements, a phase-change method that cannot
+// solve melting, and steady equations that nothing holds. A batch whose solve was refused ends
+// with a non-zero exit status.
 #include "kvd_road.hpp"
 
 #include <string>
@@ -38,6 +39,17 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
          "ANALYS 1\nEGROUP 1,12\nGAUSS(1):=1\n" + kSquare +
              "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,0,0,0\nSOLVE 0,1,0,0,0,0,1\n",
          " ERROR Gauss rule  1 of E-group 1 too coarse for the  4-node element     1"},
+        // Before: no phase ran, and the batch ended 0 (items 5 to 11 all 0 or left off).
+        {"no phase",
+         "ANALYS 1\nEGROUP 1,12\n" + kSquare +
+             "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,0,0,0\nSOLVE 0,1,0,0,0,0\n",
+         " ERROR no phase to solve: every iteration count is 0"},
+        // A source and no held or transfer DOF: before, T = 2.397E+06 at every node and exit 0.
+        {"steady heat, nothing held",
+         "ANALYS 1\nEGROUP 1,12,0,2,0,0,1\nMPROP 1,12,1,0,1,0,1,0\nFUNDEF 1,1\nOHMI:=1\n" +
+             kSquare + "MSF 1,4,4,1,1,4,0\nSOLVE 0,1,0,0,0,0,1\n",
+         " ERROR THER steady: no fixed or transfer DOF on the part of the model with element     "
+         "1"},
         {"apparent heat capacity",
          "ANALYS 2\nEGROUP 1,12\nTRANS(1):=1\n" + kSquare +
              "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,110,110,110\nPHASE:=2\nSOLVE 0,1,1,0,0,0,5\n",

@@ -29,22 +29,6 @@ TEST_F(Frame, ModelFileOfAnotherLayoutIsNeitherProcessedNorOverwritten) {
     }
 }
 
-// Four FLOW2D quads of thickness 0.1 tiling [0,2] x [0,2]; element (i, j) covers
-// [i-1, i] x [j-1, j] and is numbered (j - 1) 2 + i.
-void two_by_two() {
-    core::EGTAB(1, 1) = 13;
-    core::NEG = 1;
-    core::RCTAB(1, 1) = 0.1f;
-    for (int32_t j = 0; j <= 2; ++j)
-        for (int32_t i = 0; i <= 2; ++i) add_node(float(i), float(j));
-    for (int32_t j = 0; j < 2; ++j)
-        for (int32_t i = 0; i < 2; ++i) {
-            const int32_t n = 3 * j + i + 1;
-            add_element({n, n + 1, n + 4, n + 3});
-        }
-    command("BOX", {0.0f});
-}
-
 // One record per box: the element number in the first of its four words, zeros after it.
 std::vector<int32_t> records(const std::string& bytes) {
     std::vector<int32_t> words(bytes.size() / 4);

@@ -13,9 +13,9 @@ using MeshPrograms = ToolRun;
 
 struct MeshCheck {
     int32_t elements = 0;
-    double area = 0;      // sum of the corner triangles' absolute areas
-    float smallest = 1e9; // smallest absolute corner-triangle area
-    int32_t positive = 0; // counter-clockwise corner triangles
+    double area = 0;         // sum of the corner triangles' absolute areas
+    double smallest = 1e300; // smallest absolute corner-triangle area
+    int32_t positive = 0;    // counter-clockwise corner triangles
     double free_length = 0;
     bool free_on_square = true; // every edge of one element lies on the unit square's sides
 };
@@ -28,10 +28,11 @@ MeshCheck check_mesh(int32_t first) {
         ++c.elements;
         int32_t n[3];
         for (int32_t k = 0; k < 3; ++k) n[k] = core::IUE(core::LUE(e) + k + 1);
-        const float a =
-            ((core::XND(n[1]) - core::XND(n[0])) * (core::YND(n[2]) - core::YND(n[0])) -
-             (core::XND(n[2]) - core::XND(n[0])) * (core::YND(n[1]) - core::YND(n[0]))) /
-            2;
+        const auto x = [](int32_t node) { return double(core::XND(node)); };
+        const auto y = [](int32_t node) { return double(core::YND(node)); };
+        const double a = ((x(n[1]) - x(n[0])) * (y(n[2]) - y(n[0])) -
+                          (x(n[2]) - x(n[0])) * (y(n[1]) - y(n[0]))) /
+                         2;
         c.area += std::fabs(a);
         c.smallest = std::min(c.smallest, std::fabs(a));
         c.positive += a > 0;
@@ -192,6 +193,48 @@ TEST_F(MeshPrograms, KeyPointsOutsideTheGeometryRangeAreRefused) {
     const MeshCheck m = check_mesh(1);
     EXPECT_NEAR(m.area, 1.0, 1e-4);
     EXPECT_TRUE(m.free_on_square);
+}
+
+// The unit square at sizes from a millimetre to a thousand kilometres, TOL at its default: each
+// program makes the same mesh at every size, and it covers the square. ZENTIK connects the
+// 6 x 6 nodes of a grid over the square.
+TEST_F(MeshPrograms, SameMeshAtEverySize) {
+    const struct {
+        const char* program;
+        const char* keyword;
+        std::initializer_list<float> items;
+    } programs[] = {
+        {"VOSKAM", "MRG", {1, 12, 12, 3, 0, 0, 0, 2, 1}},
+        {"VOSKAM", "MRG", {1, 16, 16, 6, 0, -2, 1, 1, 0.5f}},
+        {"GRELTAN", "MCT", {1, 12, 12, 6, 0}},
+        {"ZENTIK", "MND", {1, 36, 1, 3, 0, 1}},
+    };
+    for (const auto& p : programs) {
+        int32_t nodes = -1, elements = -1;
+        for (float s : {1.0f, 0.01f, 0.001f, 1.0e6f, 2.2e9f}) {
+            core::clear_area();
+            square_contour();
+            core::setr(261, 2.0e-4f); // TOL as a new model has it
+            for (int32_t i = 1; i <= 4; ++i) core::XPT(i) *= s, core::YPT(i) *= s;
+            if (std::string(p.program) == "ZENTIK")
+                for (int32_t j = 0; j <= 5; ++j)
+                    for (int32_t i = 0; i <= 5; ++i) add_node(s * float(i) / 5, s * float(j) / 5);
+            command(p.keyword, p.items);
+            write_model();
+            const std::string what = std::string(p.program) + " at size " + std::to_string(s);
+            ASSERT_EQ(run(p.program), 0) << what << text("console.txt");
+            ASSERT_TRUE(read_model());
+            const int32_t first = 1;
+            const MeshCheck m = check_mesh(first);
+            if (nodes < 0) nodes = core::ND, elements = core::NE;
+            EXPECT_EQ(core::ND, nodes) << what;
+            EXPECT_EQ(core::NE, elements) << what;
+            EXPECT_NEAR(m.area / (double(s) * s), 1.0, 1e-5) << what;
+            EXPECT_NEAR(m.free_length / s, 4.0, 1e-5) << what;
+            EXPECT_GT(m.smallest / (double(s) * s), 1e-5) << what;
+            EXPECT_EQ(m.positive, m.elements) << what;
+        }
+    }
 }
 
 TEST_F(MeshPrograms, ZentikTriangulatesTheChosenNodes) {

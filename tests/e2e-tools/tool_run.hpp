@@ -1,6 +1,7 @@
 // A temporary problem folder in which a tool program runs on a model written by the test.
 #pragma once
 #include "../folder_test.hpp"
+#include "../read_model_file.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 
@@ -46,15 +47,7 @@ class ToolRun : public korvid::test::FolderTest {
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
     // Reads the model file back into the area; false when it cannot be read.
-    bool read_model() const {
-        core::clear_area();
-        std::FILE* f = std::fopen(path("$KALVEN.BIN").c_str(), "rb");
-        if (!f) return false;
-        int32_t err = 0;
-        core::READBIN(f, err);
-        std::fclose(f);
-        return err == 0;
-    }
+    bool read_model() const { return test::read_model_file(path("$KALVEN.BIN").string()); }
     std::string text(const std::string& name) const {
         std::ifstream in(path(name), std::ios::binary);
         std::stringstream s;
@@ -97,6 +90,24 @@ inline int32_t add_element(std::initializer_list<int32_t> nodes, int32_t eg = 1)
     core::MUE(e) = int32_t(nodes.size());
     core::IEGE(e) = eg, core::IRCE(e) = 1, core::IMPE(e) = 1;
     return e;
+}
+
+// Four FLOW2D quads of thickness 0.1 tiling [0,2] x [0,2]; element (i, j) covers
+// [i-1, i] x [j-1, j] and is numbered (j - 1) 2 + i; the BOX command with its box ratio, stored
+// as kvd stores it (0: the program takes its own).
+inline void two_by_two(float ratio = 0.0f) {
+    core::EGTAB(1, 1) = 13;
+    core::NEG = 1;
+    core::RCTAB(1, 1) = 0.1f;
+    for (int32_t j = 0; j <= 2; ++j)
+        for (int32_t i = 0; i <= 2; ++i) add_node(float(i), float(j));
+    for (int32_t j = 0; j < 2; ++j)
+        for (int32_t i = 0; i < 2; ++i) {
+            const int32_t n = 3 * j + i + 1;
+            add_element({n, n + 1, n + 4, n + 3});
+        }
+    command("BOX", {ratio});
+    core::setr(273, ratio); // BOXRATIO
 }
 
 // A square contour of side 1 from key points 1..4.

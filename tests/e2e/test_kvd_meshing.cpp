@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -67,12 +69,24 @@ class KvdMeshing : public korvid::test::FolderTest {
         return v;
     }
 
+    // Every value that DISP wrote for a name into the listing, in order.
+    std::vector<double> all_shown(const std::string& listing, const std::string& name) const {
+        std::istringstream in(text(listing));
+        std::vector<double> v;
+        const std::string head = " " + name + " = ";
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind(head, 0) == 0) v.push_back(std::strtod(l.c_str() + head.size(), nullptr));
+        return v;
+    }
+
     // The plane mesh of the nodes and elements files written by WRITE 1 and WRITE 2: the sum
-    // of the element areas (corner polygons), the smallest signed corner area and the length
-    // of the element sides that belong to one element only.
+    // of the element areas (corner polygons), the smallest signed corner area, the length of
+    // the element sides that belong to one element only, and the sides that more than two
+    // elements share.
     struct PlaneMesh {
-        int elements = 0;
+        int elements = 0, nodes = 0, crowded_sides = 0;
         double area = 0, smallest = 1e30, free_length = 0;
+        std::vector<std::array<double, 4>> free_sides; // x1, y1, x2, y2
     };
     PlaneMesh plane_mesh(const std::string& name) const {
         std::map<int, std::pair<double, double>> xy;
@@ -86,6 +100,7 @@ class KvdMeshing : public korvid::test::FolderTest {
             std::getline(nodes, l);
         }
         PlaneMesh m;
+        m.nodes = int(xy.size());
         std::map<std::pair<int, int>, int> sides;
         std::istringstream elements(text(name + ".ELE"));
         std::getline(elements, l), std::getline(elements, l), std::getline(elements, l);
@@ -110,10 +125,12 @@ class KvdMeshing : public korvid::test::FolderTest {
             m.smallest = std::min(m.smallest, a);
         }
         for (const auto& [side, count] : sides) {
+            m.crowded_sides += count > 2;
             if (count != 1) continue;
             const auto [x1, y1] = xy[side.first];
             const auto [x2, y2] = xy[side.second];
             m.free_length += std::hypot(x2 - x1, y2 - y1);
+            m.free_sides.push_back({x1, y1, x2, y2});
         }
         return m;
     }
@@ -166,6 +183,210 @@ TEST_F(KvdMeshing, MrgFromTheMenuWithItsDefaultsMeshesASquare) {
     EXPECT_NEAR(m.area, 1.0, 2e-3);
     EXPECT_GT(m.smallest, 0.0);
     EXPECT_NEAR(m.free_length, 4.0, 2e-3);
+}
+
+// A region bounded by one polygon: its corners in order, its area and its perimeter.
+struct Polygon {
+    const char* name;
+    std::vector<std::array<double, 2>> corners;
+    double area, perimeter;
+};
+
+std::string number(double v) {
+    std::ostringstream o;
+    o.precision(9);
+    o << v;
+    return o.str();
+}
+
+// The polygon, scaled, as the user types it: points 1..n, curves between consecutive corners,
+// contour 1 of them.
+std::string polygon_commands(const Polygon& p, double scale = 1) {
+    std::string c;
+    const size_t n = p.corners.size();
+    for (size_t i = 0; i < n; ++i)
+        c += "PT " + std::to_string(i + 1) + "," + number(scale * p.corners[i][0]) + "," +
+             number(scale * p.corners[i][1]) + "\n";
+    for (size_t i = 0; i < n; ++i)
+        c += "CR2PT " + std::to_string(i + 1) + "," + std::to_string(i + 1) + "," +
+             std::to_string((i + 1) % n + 1) + "\n";
+    c += "CTR 1," + std::to_string(n);
+    for (size_t i = 0; i < n; ++i) c += std::string(",") + std::to_string(i + 1);
+    return c + "\n";
+}
+
+// Heat conduction on the mesh with T = 100 x / scale held on every side of the polygon, which
+// linear elements give exactly everywhere; DISP shows the largest nodal difference as E.
+std::string linear_field_commands(const Polygon& p, int label, double scale = 1) {
+    std::string c = "ANALYS 1\nEGROUP 1,12\n";
+    const size_t n = p.corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double x1 = p.corners[i][0], x2 = p.corners[(i + 1) % n][0];
+        c += "NFCR " + std::to_string(i + 1) + ",1,-1," + number(100 * x1) + "," +
+             number(100 * x2) + "," + number(50 * (x1 + x2)) + "\n";
+    }
+    const std::string l = std::string("N") + std::to_string(label);
+    return c + "SOLVE 0,1,0,0,0,0,1\nE:=0\nI:=0\n#LOOP " + l +
+           " ND\nI:=I+1\nE:=MAX(E,ABS(V2(LPU(1)+I)-100*XND(I)/" + number(scale) + "))\n#LABEL " +
+           l + "\nDISP E\n";
+}
+
+// True when (x, y) lies on a side of the polygon, scaled.
+bool on_outline(const Polygon& p, double x, double y, double scale) {
+    const size_t n = p.corners.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double ax = scale * p.corners[i][0], ay = scale * p.corners[i][1];
+        const double bx = scale * p.corners[(i + 1) % n][0], by = scale * p.corners[(i + 1) % n][1];
+        const double len = std::hypot(bx - ax, by - ay);
+        const double cross = ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / len;
+        const double along = ((bx - ax) * (x - ax) + (by - ay) * (y - ay)) / len;
+        if (std::fabs(cross) < 1e-5 * len && along > -1e-5 * len && along < len * (1 + 1e-5))
+            return true;
+    }
+    return false;
+}
+
+// Regions with re-entrant corners, where the point test's vertical line runs through a corner
+// and along a side: every mesher covers them whole on every grid, each inner side shared by two
+// elements, and the linear field comes out exactly.
+TEST_F(KvdMeshing, ReEntrantCornersMeshWholeOnEveryGrid) {
+    const Polygon shapes[] = {
+        {"L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 3, 8},
+        {"T", {{1, 0}, {2, 0}, {2, 2}, {3, 2}, {3, 3}, {0, 3}, {0, 2}, {1, 2}}, 5, 12},
+        {"U", {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 7, 16},
+    };
+    const int grids[] = {10, 12, 16};
+    for (const Polygon& shape : shapes) {
+        std::string cmd = polygon_commands(shape);
+        std::vector<std::string> runs;
+        for (const char* mesher : {"MRG", "MCT"})
+            for (int g : grids) {
+                const std::string items = std::to_string(g) + "," + std::to_string(g);
+                runs.push_back(std::string(mesher) + " " + items);
+                const std::string name = std::string("M") + std::to_string(runs.size());
+                cmd += "INIKVD\n";
+                cmd += std::string(mesher) == "MRG" ? "MRG 1," + items + ",3,0,0,0,2,1\n"
+                                                    : "MCT 1," + items + ",3,0\n";
+                cmd += "WRITE 1," + name + "\nWRITE 2," + name + "\n";
+                cmd += linear_field_commands(shape, int(runs.size()));
+            }
+        const std::string problem = std::string("RE") + shape.name;
+        put(problem + ".CMD", cmd);
+        ASSERT_EQ(kvd(problem + " " + problem + ".CMD"), 0) << text("kvd.log");
+        const std::vector<double> e = all_shown(problem + ".DBG", "E");
+        ASSERT_EQ(e.size(), runs.size()) << text(problem + ".DBG");
+        double xmax = 0;
+        for (const auto& c : shape.corners) xmax = std::max(xmax, c[0]);
+        for (size_t k = 0; k < runs.size(); ++k) {
+            const std::string what = std::string(shape.name) + ", " + runs[k];
+            const PlaneMesh m = plane_mesh(std::string("M") + std::to_string(k + 1));
+            ASSERT_GT(m.elements, 0) << what;
+            EXPECT_NEAR(m.area, shape.area, 1e-5 * shape.area) << what;
+            EXPECT_NEAR(m.free_length, shape.perimeter, 1e-5 * shape.perimeter) << what;
+            EXPECT_EQ(m.crowded_sides, 0) << what;
+            EXPECT_GT(m.smallest, 0.0) << what;
+            for (const auto& f : m.free_sides)
+                EXPECT_TRUE(on_outline(shape, f[0], f[1], 1) && on_outline(shape, f[2], f[3], 1))
+                    << what << ": a side of one element inside the region at (" << f[0] << ", "
+                    << f[1] << ")-(" << f[2] << ", " << f[3] << ")";
+            EXPECT_LT(e[k], 1e-4 * 100 * xmax) << what;
+        }
+    }
+}
+
+// The unit square at sizes from a millimetre to two million kilometres, the merge tolerance TOL
+// at its default: each mesher makes the same mesh at every size, which covers the square and
+// gives the linear field exactly.
+TEST_F(KvdMeshing, SquareMeshesAlikeAtEverySize) {
+    const Polygon square{"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1, 4};
+    const double scales[] = {1, 0.01, 0.001, 1e6, 2.2e9};
+    // MND connects the nodes of a 6 x 6 grid over the square, typed as ND lines.
+    const char* const meshers[] = {"MRG 1,12,12,3,0,0,0,2,1", "MCT 1,12,12,6,0",
+                                   "MND 1,36,1,3,0,1"};
+    std::string cmd;
+    int k = 0;
+    for (double s : scales)
+        for (const char* mesher : meshers) {
+            ++k;
+            const std::string name = std::string("S") + std::to_string(k);
+            cmd += polygon_commands(square, s) + "INIKVD\n";
+            if (std::string(mesher).rfind("MND", 0) == 0)
+                for (int j = 0; j <= 5; ++j)
+                    for (int i = 0; i <= 5; ++i)
+                        cmd += "ND " + number(s * i / 5) + "," + number(s * j / 5) + "\n";
+            cmd += std::string(mesher) + "\nWRITE 1," + name + "\nWRITE 2," + name + "\n";
+            cmd += linear_field_commands(square, k, s);
+        }
+    put("SIZES.CMD", cmd);
+    ASSERT_EQ(kvd("SIZES SIZES.CMD"), 0) << text("kvd.log");
+    const std::vector<double> e = all_shown("SIZES.DBG", "E");
+    ASSERT_EQ(int(e.size()), k) << text("SIZES.DBG");
+    k = 0;
+    PlaneMesh first[3];
+    for (double s : scales)
+        for (int j = 0; j < 3; ++j) {
+            ++k;
+            const std::string what = std::string(meshers[j]) + " at size " + number(s);
+            const PlaneMesh m = plane_mesh(std::string("S") + std::to_string(k));
+            if (s == scales[0]) first[j] = m;
+            EXPECT_GT(m.elements, 0) << what;
+            EXPECT_EQ(m.nodes, first[j].nodes) << what;
+            EXPECT_EQ(m.elements, first[j].elements) << what;
+            EXPECT_NEAR(m.area / (s * s), 1.0, 1e-5) << what;
+            EXPECT_NEAR(m.free_length / s, 4.0, 1e-5) << what;
+            EXPECT_GT(m.smallest / (s * s), 1e-5) << what;
+            EXPECT_EQ(m.crowded_sides, 0) << what;
+            EXPECT_LT(e[size_t(k - 1)], 1e-2) << what;
+        }
+}
+
+// BOX with a ratio that makes no box, with a node far away and with a node beyond any grid:
+// BRAXEL refuses each, the console and the listing say why, the batch ends with status 1, and
+// the element index of the run before goes on serving DOF().
+TEST_F(KvdMeshing, BoxesThatCannotBeMadeAreRefusedAndTheIndexStays) {
+    put("BOXES.CMD", "ANALYS 1\nEGROUP 1,12,0,2\n"
+                     "PT 1,-1,-1\nPT 2,1,-1\nPT 3,1,1\nPT 4,-1,1\nSF4PT 1,1,2,3,4\n"
+                     "MSF 1,8,8,1,1,4,0\n"
+                     "FUNDEF 1,-YY\nFUNDEF 2,XX\nINITIA 9,1\nINITIA 10,2\n"
+                     "BOX 1E6\n"
+                     "U:=DOF(VX,3,0.25,0.5,0)\n"
+                     "BOX 0.5\n"
+                     "V:=DOF(VX,3,0.25,0.5,0)\n"
+                     "Z:=ZND(1)\nZND(1):=40001\nBOX 0.01\nZND(1):=Z\n"
+                     "X:=XND(5)\nXND(5):=1E20\nBOX 0.3\nXND(5):=X\n"
+                     "W:=DOF(VX,3,0.25,0.5,0)\n"
+                     "DISP U,V,W\n");
+    const int status = kvd("BOXES BOXES.CMD");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text("kvd.log");
+    const std::string listing = text("BOXES.DBG"), console = text("snap/10.txt");
+    for (const char* line :
+         {" ERROR: no box was made: boxes of", " ERROR: too many boxes NX,NY,NZ="})
+        for (const std::string* where : {&listing, &console})
+            EXPECT_NE(where->find(line), std::string::npos) << line << "\n" << *where;
+    EXPECT_EQ(shown("BOXES.DBG", "U"), 0.0);
+    // VX = -y at a node.
+    EXPECT_NEAR(shown("BOXES.DBG", "V"), -0.5, 1e-6);
+    EXPECT_NEAR(shown("BOXES.DBG", "W"), -0.5, 1e-6) << "the index of the run before";
+    // The box count reached the program's console before each run that was not refused.
+    EXPECT_TRUE(has("kvd.log", " Boxes NX*NY*NZ=")) << text("kvd.log");
+}
+
+// A key on the console (here the batch's input) interrupts a BOX within an element that covers
+// more than a million boxes, as it interrupts a solve: one element of 105 x 105 x 105 boxes.
+TEST_F(KvdMeshing, BoxOfAnySizeIsInterruptedByAKey) {
+    put("ONE.CMD", "ANALYS 1\nEGROUP 1,12,0,2\n"
+                   "PT 1,-1,-1\nPT 2,1,-1\nPT 3,1,1\nPT 4,-1,1\nSF4PT 1,1,2,3,4\n"
+                   "MSF 1,1,1,1,1,4,0\nRCTAB(1,1):=1\nBOX 0.0095\n");
+    put("esc.txt", "\x1b");
+    ASSERT_EQ(kvd("ONE ONE.CMD < esc.txt"), 0) << text("kvd.log");
+    for (const char* where : {"ONE.DBG", "snap/10.txt"})
+        EXPECT_TRUE(has(where, "Interrupted by Esc.")) << where << "\n" << text(where);
+    const std::string boxes = text("$BRAXEL.BIN");
+    ASSERT_EQ(boxes.size(), 16u * 105 * 105 * 105);
+    size_t entered = 0;
+    for (size_t at = 0; at < boxes.size(); at += 16) entered += boxes[at] != 0;
+    EXPECT_GT(entered, 0u);
+    EXPECT_LT(entered, boxes.size() / 16) << "the key waited for the whole element";
 }
 
 // A surface joined from two curves that run the other way circles clockwise; meshed next to a

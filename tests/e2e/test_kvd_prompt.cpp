@@ -37,7 +37,8 @@ TEST_F(Kvd, HistoryDialogRecallsALineToEditAndTheJournalHoldsWhatRan) {
 TEST_F(Kvd, AWideLineTypedAtTheConsolesBottomLeavesOneCopy) {
     std::string script = "key ENTER\n";
     for (int i = 0; i < 30; ++i) script += "line REM " + std::to_string(i) + "\n";
-    const std::string wide = "REM " + std::string(136, 'w');
+    // Two words, each within the 80 characters of an item.
+    const std::string wide = "REM " + std::string(68, 'w') + " " + std::string(67, 'w');
     script += "line " + wide + "\n";
     ASSERT_EQ(kvd("T", script), 0) << text("kvd.log");
     std::string shown;

@@ -3,6 +3,8 @@
 #include "kvd_folder.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,114 @@ TEST_F(KvdRtdModels, AListThatCannotListSaysWhy) {
                                         " Nothing listed: the keypoints are numbered 1 to 300",
                                         " Nothing listed: the value set must be 1 to 4"}));
     EXPECT_FALSE(holds("T.DBG", "------------------------------"));
+}
+
+// A model whose texts declare a variable with a built-in's name (REAL K) reads its own K; a
+// parameter line that binds K binds the built-in one, so a fit would change a word the model
+// never reads. Reading the model says so, in the listing and on the console; a model whose
+// bound names are its own, or built-ins it does not declare anew, reads without a word.
+TEST_F(KvdRtdModels, AParameterBoundToABuiltInTheModelDeclaresAnewIsToldOnReading) {
+    const std::string head = "$TANKS.BMP  One tank of time constant K\n\\\\INI\n";
+    const std::string tail = "\\\\PAR\nIDENUM=101 METHOD=4 NEQ=1 NPAR=2 INP=1 OUT=1\nX1=2 Y1=3\n"
+                             "Time constant:K DEFAULT=2 MIN=0.1 MAX=10 RELFAKT=1 REGRES=2\n"
+                             "Gain:GAIN DEFAULT=1 MIN=0 MAX=10 RELFAKT=1 REGRES=2\n";
+    const std::string mod = "DCM(1):=(XV(1)-CM(1))/K\nYV(1):=GAIN*CM(1)\n";
+    put("FILES/KINI.MDT", head + "REAL K,GAIN\nCM(1):=1/K\n\\\\MOD\n" + mod + tail);
+    put("FILES/KMOD.MDT", head + "REAL GAIN\nCM(1):=1\n\\\\MOD\nREAL K\n" + mod + tail);
+    put("FILES/GOWN.MDT", head + "REAL GAIN\nCM(1):=1/K\n\\\\MOD\n" + mod + tail);
+    put("$KORVID.CMD", "\\\\MODEL\nKINI KINI.MDT\n\\\\MODEL\nKMOD KMOD.MDT\n"
+                       "\\\\MODEL\nGOWN GOWN.MDT\n");
+    const std::string told =
+        " Parameter  1 is the built-in K, which the model does not read: it declares its own K";
+    const struct {
+        const char* model;
+        bool told;
+    } cases[] = {{"KINI", true}, {"KMOD", true}, {"GOWN", false}};
+    for (const auto& c : cases) {
+        for (const char* f : {"T.DBG", "T.SES", "T.SES.BAK"}) std::filesystem::remove(dir_ / f);
+        put("run.cmd", std::string("RM ") + c.model + "\n");
+        ASSERT_EQ(kvd("T run.cmd"), 0) << c.model << "\n" << text("kvd.log");
+        ASSERT_TRUE(holds("snap/10.txt", std::string(" Reading model from file ") + c.model))
+            << text("snap/10.txt");
+        const std::vector<std::string> want =
+            c.told ? std::vector<std::string>{told} : std::vector<std::string>{};
+        EXPECT_EQ(lines_with("T.DBG", " Parameter "), want) << c.model;
+        EXPECT_EQ(lines_with("snap/10.txt", " Parameter "), want) << c.model;
+    }
+}
+
+// The Marquardt-Levenberg fit of the dead-zone model (TMEAN, FDEAD, REXCH fitted; the bypass
+// fixed) to its own noisy impulse response (made with 10, 0.5, 0.05), from the moderate start
+// 8, 0.2, 0.3, reaches the least squares that SciPy's least_squares finds for the same model and
+// data, although its steps keep sending REXCH below 0: a step that failed goes back to the point
+// its equations were built at. The data and the reference come from the script below (Debian's
+// python3-numpy and python3-scipy): the response is the exact solution of the model's three
+// linear equations (a matrix exponential per row), with normal noise of 0.001 from a fixed seed.
+TEST_F(KvdRtdModels, OptimaReachesTheLeastSquaresOfAnIndependentFit) {
+    put("reference.py", R"(import sys
+import numpy as np
+from scipy.linalg import expm
+from scipy.optimize import least_squares
+FBYP, TBYP = 0.1, 1.0
+def response(t, tmean, fdead, rexch):
+    vact, vdead = (1 - fdead) * tmean, fdead * tmean
+    A = np.array([[-((1 - FBYP) + rexch) / vact, rexch / vact, 0.0],
+                  [rexch / vdead, -rexch / vdead, 0.0],
+                  [0.0, 0.0, -1.0 / TBYP]])
+    c, E, y = np.array([(1 - FBYP) / vact, 0.0, 1.0 / TBYP]), expm(A * (t[1] - t[0])), []
+    for _ in t:
+        y.append((1 - FBYP) * c[0] + FBYP * c[2])
+        c = E @ c
+    return np.array(y)
+if sys.argv[1] == "data":
+    t = np.arange(301) * 0.1
+    y = response(t, 10.0, 0.5, 0.05) + 0.001 * np.random.default_rng(7).standard_normal(t.size)
+    with open("DATA.TXT", "w") as f:
+        for a, b in zip(t, y):
+            f.write(f"{a:.7e} {b:.7e}\n")
+else:
+    d = np.loadtxt("DATA.TXT", dtype=np.float32).astype(float)
+    fit = least_squares(lambda p: response(d[:, 0], *p) - d[:, 1], [8.0, 0.2, 0.3],
+                        bounds=([0.01, 0.01, 0.0], [1000.0, 0.95, 100.0]), xtol=1e-12,
+                        ftol=1e-12)
+    print(np.sqrt(np.mean(fit.fun ** 2)), *fit.x)
+)");
+    const std::string python = "cd '" + dir_.string() + "' && /usr/bin/python3 reference.py ";
+    ASSERT_EQ(std::system((python + "data").c_str()), 0)
+        << "the reference needs /usr/bin/python3 with numpy and scipy";
+    double reference[4] = {};
+    {
+        std::FILE* p = popen((python + "fit").c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        const int read = std::fscanf(p, "%lf %lf %lf %lf", &reference[0], &reference[1],
+                                     &reference[2], &reference[3]);
+        pclose(p);
+        ASSERT_EQ(read, 4);
+    }
+    setenv("VISUAL", "true", 1); // the report goes to an editor that returns at once
+    setenv("EDITOR", "true", 1);
+    // The model, the data and the comparison by a command file; the fit, a command of the
+    // interactive program, typed in the session that replays it.
+    put("run.cmd", "RM DEADZONE\nROM DATA.TXT,0,1,2,1,1,2,4\n"
+                   "PARFIT 8,2,1,0.2,2,1,0.3,2,1,0.1,0,1,1,0,1\nIMPULS 4,3,301,0.1\n"
+                   "CRITER 2\nCOMPAR 1,1,301,3,4,0\n");
+    ASSERT_EQ(kvd("T run.cmd"), 0) << text("kvd.log");
+    ASSERT_EQ(kvd("T", "key ENTER\nkey Y\nline OPTIMA 0,40,1,10,0.5\ndialog press 1\n"
+                       "line DISP SCOMP,TMEAN,FDEAD,REXCH\nline Q\nkey y\n"),
+              0)
+        << text("kvd.log");
+    const std::vector<std::string> listing = lines("T.DBG");
+    // The root mean square of the residuals at SciPy's minimum, about the noise (0.00092); the
+    // start has 0.010. Where a step left the range and a later step failed, the fit used to
+    // stall at 0.0020 with REXCH at its start.
+    EXPECT_LE(shown(listing, "SCOMP"), 1.01 * reference[0]) << "SciPy " << reference[0] << "\n"
+                                                            << text("T.DBG");
+    // Along the valley of the minimum the mean time and the dead fraction trade against each
+    // other; the active volume and the exchange are what the data fix.
+    const double active = shown(listing, "TMEAN") * (1 - shown(listing, "FDEAD"));
+    EXPECT_NEAR(active, reference[1] * (1 - reference[2]),
+                0.01 * reference[1] * (1 - reference[2]));
+    EXPECT_NEAR(shown(listing, "REXCH"), reference[3], 0.03 * reference[3]);
 }
 
 } // namespace

@@ -10,8 +10,15 @@ using namespace korvid::executor;
 
 namespace {
 
+using Lines = std::vector<std::string>;
+
 class GroupCommands : public test::GeometryTest {
   protected:
+    // The last n lines of the console.
+    Lines last_lines(size_t n) const {
+        const Lines& l = console->lines;
+        return Lines(l.end() - std::ptrdiff_t(std::min(n, l.size())), l.end());
+    }
     // The first element kind that uses at least `n` entries of a per-kind count table.
     template <typename Counts> static int32_t kind_using(Counts counts, int32_t n) {
         for (int32_t k = 1; k <= kElementKinds; ++k)
@@ -75,10 +82,14 @@ TEST_F(GroupCommands, ElementGroups) {
     EXPECT_EQ((Ints{NEG(), IEGACT(), IKIND(), EGTAB(2, 1)}), (Ints{2, 2, k, k}));
     for (int32_t j = 2; j <= NEGK(k); ++j) EXPECT_EQ(EGTAB(2, LEGK(k, j)), j + 1) << j;
     EXPECT_EQ(console->lines.back(), text(" E-group has been defined for elements ", kind_name(k)));
-    // A group above the table is the last group, and no other group is written.
-    const int32_t before = EGTAB(7, 1);
+    // A group above the table names no group: it is said, and no group is written (the last
+    // group is no stand-in for it); the active group is stored before the check.
+    const Ints before = {NEG(), EGTAB(7, 1), EGTAB(8, 1)};
     run({text("EG 20,", k)});
-    EXPECT_EQ((Ints{NEG(), IEGACT(), EGTAB(8, 1), EGTAB(7, 1)}), (Ints{8, 8, k, before}));
+    EXPECT_EQ((Ints{NEG(), EGTAB(7, 1), EGTAB(8, 1)}), before);
+    EXPECT_EQ(IEGACT(), 8);
+    EXPECT_EQ(console->lines.back(),
+              " EG: item 1 (20) names no E-group; E-groups are 1 to 8: nothing is defined");
     // A kind that uses its name only.
     if (const int32_t k1 = kind_using([](int32_t i) { return NEGK(i) == 1 ? 1 : 0; }, 1)) {
         const std::vector<int32_t> old = {EGTAB(3, 2), EGTAB(3, 3)};
@@ -86,12 +97,18 @@ TEST_F(GroupCommands, ElementGroups) {
         EXPECT_EQ(EGTAB(3, 1), k1);
         EXPECT_EQ((Ints{EGTAB(3, 2), EGTAB(3, 3)}), old);
     }
-    // A kind outside 1..19: the message, with the active group and kind already stored.
+    // A kind outside 1..19: the message and the item said, with the active group and kind
+    // already stored.
+    const int32_t groups = NEG();
     run({"EGROUP 3,20,1"});
-    EXPECT_EQ(console->lines.back(), " ERROR in element group parameter");
-    EXPECT_EQ((Ints{IEGACT(), IKIND(), NEG()}), (Ints{3, 20, 8}));
+    EXPECT_EQ(last_lines(2), (Lines{" ERROR in element group parameter",
+                                    " EGROUP: item 2 (20) names no element kind; element kinds "
+                                    "are 1 to 19: nothing is defined"}));
+    EXPECT_EQ((Ints{IEGACT(), IKIND(), NEG()}), (Ints{3, 20, groups}));
     run({"EGROUP 0,1"});
-    EXPECT_EQ(console->lines.back(), " ERROR in element group parameter");
+    EXPECT_EQ(last_lines(2), (Lines{" ERROR in element group parameter",
+                                    " EGROUP: item 1 (0) names no E-group; E-groups are 1 to 8: "
+                                    "nothing is defined"}));
 }
 
 TEST_F(GroupCommands, RealConstantsAndMaterialProperties) {
@@ -103,7 +120,9 @@ TEST_F(GroupCommands, RealConstantsAndMaterialProperties) {
     EXPECT_EQ(console->lines.back(),
               text(" RC-group has been defined for elements ", kind_name(k)));
     run({"RC 2,0"});
-    EXPECT_EQ(console->lines.back(), " ERROR in real const group parameter");
+    EXPECT_EQ(last_lines(2), (Lines{" ERROR in real const group parameter",
+                                    " RC: item 2 (0) names no element kind; element kinds are 1 "
+                                    "to 19: nothing is defined"}));
     EXPECT_EQ((Ints{IRCACT(), IKIND()}), (Ints{2, 0}));
 
     const int32_t m = kind_using(NMPK, 2);
@@ -116,10 +135,14 @@ TEST_F(GroupCommands, RealConstantsAndMaterialProperties) {
         EXPECT_EQ(MPTAB(3, s), 2 * j + 1 <= 46 ? float(2 * j + 1) : 0.0f) << j;
         EXPECT_EQ(MPFUN(3, s), 2 * j + 2 <= 46 ? 2 * j + 2 : 0) << j;
     }
-    const size_t lines = console->lines.size();
-    run({"MP 6,1", "MP 1,0"});
-    EXPECT_EQ(console->lines.size(), lines + 2);
-    EXPECT_EQ(console->lines.back(), " ERROR in material properties parameter");
+    run({"MP 6,1"});
+    EXPECT_EQ(last_lines(2), (Lines{" ERROR in material properties parameter",
+                                    " MP: item 1 (6) names no MP-group; MP-groups are 1 to 5: "
+                                    "nothing is defined"}));
+    run({"MP 1,0"});
+    EXPECT_EQ(last_lines(2), (Lines{" ERROR in material properties parameter",
+                                    " MP: item 2 (0) names no element kind; element kinds are 1 "
+                                    "to 19: nothing is defined"}));
     EXPECT_EQ(IMPACT(), 3);
 }
 

@@ -9,7 +9,8 @@ using namespace korvid::core;
 namespace {
 
 using Requests = std::vector<test::PlotRequest>;
-const std::vector<std::string> kUndefined{"Undefined DOF, use command ANALYSIS"};
+using Lines = std::vector<std::string>;
+const Lines kUndefined{"Undefined DOF, use command ANALYSIS"};
 
 class Conditions : public test::MeshTest {
   protected:
@@ -40,14 +41,21 @@ TEST_F(Conditions, NfSetsOneNodeAndMarksIt) {
     NJ = 1, JPU(1) = 1;
     shell::ANASET(0);
     run("NF 5,21,-1,3");
-    EXPECT_EQ(test::message_log(), kUndefined);
+    // Each item that names nothing is said, with the message of the command.
+    EXPECT_EQ(test::message_log(),
+              (Lines{" F: item 1 (7) names no node; the model has nodes 1 to 6",
+                     " FND: item 2 (31) names no DOF kind; DOF kinds are 1 to 30", kUndefined[0],
+                     " NF: item 2 (21) names no DOF kind of the analysis; use command ANALYSIS"}));
     EXPECT_EQ(IPU(5), -1) << "the TEMP column is where CN's would not be";
 }
 
 TEST_F(Conditions, NfptTakesTheNearestNode) {
     point(1.1f, 0);
     run("NFPT 1,1,2,7");
-    EXPECT_EQ(test::message_log(), kUndefined) << "no nodes at all";
+    EXPECT_EQ(test::message_log(),
+              (Lines{kUndefined[0], " NFPT: there is no node nearest to the point: the model has "
+                                    "no nodes"}))
+        << "no nodes at all";
     node(0, 0), node(1, 0), node(1.2f, 0);
     run("FPT 1,1,2,7");
     EXPECT_EQ(status(1, 2), 2);
@@ -69,10 +77,15 @@ TEST_F(Conditions, NfcrInterpolatesAlongTheCurveAndMarksEveryFixedNode) {
         test::plot_log(),
         (Requests{{"GMFMRKS", 1, k}, {"GMFMRKS", 2, k}, {"GMFMRKS", 3, k}, {"GMFMRKS", 4, k}}));
     run("FCR 1,24,-1,1,1");
-    EXPECT_EQ(test::message_log(), kUndefined);
+    EXPECT_EQ(test::message_log(),
+              (Lines{kUndefined[0],
+                     " FCR: item 2 (24) names no DOF kind of the analysis; use command ANALYSIS"}));
+    test::message_log().clear();
     run("NFCR 2,1,-1,1,1");
     run("NFCR 1,0,-1,1,1");
-    EXPECT_EQ(test::message_log().size(), 1u);
+    EXPECT_EQ(test::message_log(),
+              (Lines{" NFCR: item 1 (2) names no curve; the model has curve 1 only",
+                     " NFCR: item 2 (0) names no DOF kind; DOF kinds are 1 to 30"}));
     EXPECT_EQ(value(1, 1), 10.0f);
 }
 
@@ -86,7 +99,12 @@ TEST_F(Conditions, NfctRunsOverTheCurvesOfTheContour) {
     EXPECT_EQ((std::vector<float>{value(1, 1), value(1, 2), value(1, 3)}),
               (std::vector<float>{5, 5, 0}));
     run("FCT 1,24,-1,5");
-    EXPECT_EQ(test::message_log().size(), 2u) << "once per existing curve";
+    // The message once per existing curve, the item once for the line.
+    EXPECT_EQ(test::message_log(),
+              (Lines{kUndefined[0],
+                     " FCT: item 2 (24) names no DOF kind of the analysis; use "
+                     "command ANALYSIS",
+                     kUndefined[0]}));
     run("NFCT 11,1,-1,6");
     run("NFCT 1,31,-1,6");
     EXPECT_EQ(value(1, 1), 5.0f);
@@ -106,7 +124,10 @@ TEST_F(Conditions, NfsfMarksOnlyForANegativeSurfaceNumber) {
     EXPECT_EQ(test::plot_log(),
               (Requests{{"GMFMRK", 1, m + 30}, {"GMFMRK", 2, m + 30}, {"GMFMRK", 3, m + 50}}));
     run("NFSF -1,24,-1,1,1,1,1");
-    EXPECT_EQ(test::message_log(), kUndefined);
+    EXPECT_EQ(
+        test::message_log(),
+        (Lines{kUndefined[0],
+               " NFSF: item 2 (24) names no DOF kind of the analysis; use command ANALYSIS"}));
     EXPECT_EQ(test::plot_log().size(), 3u);
 }
 
@@ -132,7 +153,13 @@ TEST_F(Conditions, InitiaFromAFunctionAndFromTheFixedValues) {
     }
     run("INITIA 24,0");
     EXPECT_EQ(TIME(), 0.0f);
-    EXPECT_EQ(test::message_log(), kUndefined);
+    EXPECT_EQ(
+        test::message_log(),
+        (Lines{" INITIA: item 2 (106) names no function; functions are -10 to 50 (and 101 to 105)",
+               " INITIA: item 2 (-11) names no function; functions are -10 to 50 (and 101 to 105)",
+               " INITIA: item 1 (0) names no DOF kind; DOF kinds are 1 to 30",
+               " INITIA: item 1 (31) names no DOF kind; DOF kinds are 1 to 30", kUndefined[0],
+               " INITIA: item 1 (24) names no DOF kind of the analysis; use command ANALYSIS"}));
 }
 
 TEST_F(Conditions, InikvdClearsMeshAndValuesButKeepsTheRest) {

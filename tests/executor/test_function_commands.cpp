@@ -66,7 +66,10 @@ TEST_F(FunctionCommands, ValueOfAFunctionIntoAVariable) {
               text(" Value  0.270E+01 assigned to DT", std::string(78, ' ')));
     console->lines.clear();
     run({"FV FOO,1", "FV XX+1,1"});
-    EXPECT_EQ(console->lines, Lines(2, " Undefined variable."));
+    EXPECT_EQ(console->lines, (Lines{" Undefined variable.",
+                                     " FV: item 1 (FOO) names no variable; nothing is assigned",
+                                     " Undefined variable.",
+                                     " FV: item 1 (XX+1) names no variable; nothing is assigned"}));
 }
 
 TEST_F(FunctionCommands, IntegralsGoToTheListing) {
@@ -75,7 +78,7 @@ TEST_F(FunctionCommands, IntegralsGoToTheListing) {
     NSF = 1;
     KSF(1) = 4;
     for (int32_t k = 1; k <= 4; ++k) IPSF(k, 1) = k;
-    run({"FD 3,1", "INTGCR 1,3", "IS 1,3", "IE 1,3,1,1,1"});
+    run({"ANALYS 1", "FD 3,1", "INTGCR 1,3", "IS 1,3", "IE 1,3,1,1,1"});
     EXPECT_NEAR(INTEGRAL(), 0.0f, 1e-6f) << "no elements: the last integral is 0";
     ASSERT_EQ(listing->lines.size(), 3u);
     EXPECT_EQ(listing->lines[0], " Integral (CR 1,function  3)= 0.200E+01");

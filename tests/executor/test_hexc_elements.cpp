@@ -55,17 +55,27 @@ TEST_F(Exchanger, StationsFaceEachOtherWhenTheCurvesRunOppositeWays) {
 TEST_F(Exchanger, RefusedArrangementsGenerateNothing) {
     curve(point(0, 0), point(1, 0));
     curve(point(0, 1), point(1, 1));
+    // An item that names no curve or E-group is said (console and message window) with the
+    // message of the command.
     const struct {
         const char* line;
         const char* console;
-        const char* message;
+        std::vector<std::string> messages;
     } cases[] = {
-        {"MCR2 1,2,2,1,1,0,1,1,1,2", " Zero group number - quit element generation", nullptr},
-        {"MCR2 1,3,2,1,1,1,1,1,1,2", nullptr, "Error in CR-number"},
-        {"MCR2 0,2,2,1,1,1,1,1,1,2", nullptr, "Error in CR-number"},
-        {"MCR2 1,2,0,1,1,1,1,1,1,2", nullptr, nullptr}, // no divisions: no nodes at NaN
-        {"MCR2 1,2,2,1,1,1,1,1,9,2", nullptr, nullptr}, // E-group beyond the table
-        {"MCR2 1,2,25000,1,1,1,1,1,1,2", " MAX.NODE=", nullptr},
+        {"MCR2 1,2,2,1,1,0,1,1,1,2", " Zero group number - quit element generation", {}},
+        {"MCR2 1,3,2,1,1,1,1,1,1,2",
+         " MCR2: item 2 (3) names no curve; the model has curves 1 to 2: nothing is made",
+         {"Error in CR-number",
+          " MCR2: item 2 (3) names no curve; the model has curves 1 to 2: nothing is made"}},
+        {"MCR2 0,2,2,1,1,1,1,1,1,2",
+         " MCR2: item 1 (0) names no curve; the model has curves 1 to 2: nothing is made",
+         {"Error in CR-number",
+          " MCR2: item 1 (0) names no curve; the model has curves 1 to 2: nothing is made"}},
+        {"MCR2 1,2,0,1,1,1,1,1,1,2", nullptr, {}}, // no divisions: no nodes at NaN
+        {"MCR2 1,2,2,1,1,1,1,1,9,2",
+         " MCR2: item 9 (9) names no E-group; E-groups are 1 to 8: nothing is made",
+         {" MCR2: item 9 (9) names no E-group; E-groups are 1 to 8: nothing is made"}},
+        {"MCR2 1,2,25000,1,1,1,1,1,1,2", " MAX.NODE=", {}},
     };
     for (const auto& c : cases) {
         console->lines.clear();
@@ -78,9 +88,7 @@ TEST_F(Exchanger, RefusedArrangementsGenerateNothing) {
         } else {
             EXPECT_TRUE(console->lines.empty()) << c.line;
         }
-        const std::vector<std::string> messages =
-            c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
-        EXPECT_EQ(test::message_log(), messages) << c.line;
+        EXPECT_EQ(test::message_log(), c.messages) << c.line;
     }
     EXPECT_EQ(EGTAB(1, 2), 0) << "nothing was written past the E-group table";
 }
@@ -133,9 +141,11 @@ TEST_F(ExistingPipes, UnequalCountsAndZeroGroupsGenerateNothing) {
     NE = 10;
     run("MCR4 1,2,0,2");
     EXPECT_TRUE(console->has(" Zero group number - quit HEXC element generation"));
-    run("MCR4 1,7,3,2"); // no such curve: silently nothing
+    run("MCR4 1,7,3,2"); // no such curve: nothing, and it is said
     EXPECT_EQ(NE(), 10);
-    EXPECT_EQ(console->lines.size(), 2u);
+    EXPECT_EQ(console->lines.size(), 3u);
+    EXPECT_EQ(console->lines.back(),
+              " MCR4: item 2 (7) names no curve; the model has curves 1 to 2: nothing is made");
 }
 
 TEST_F(Exchanger, RangeOfEachActiveKind) {

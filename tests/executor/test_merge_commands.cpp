@@ -84,10 +84,14 @@ TEST_F(GroupChange, ErmodSelectsBySphereOrCube) {
     EXPECT_EQ(groups(2), (std::vector<int32_t>{1, 1, 1}));
     EXPECT_EQ(listing->lines.back(), "       1-elem.modified to EG=    0 RC=    4 MP=    5");
     EXPECT_EQ(test::plot_log(), (std::vector<test::PlotRequest>{{"PLOTEL", 1, 11}}));
+    // No radius: nothing. A point that is not there: nothing, and it is said.
     const size_t records = listing->lines.size();
     run("ERMOD 1,1,0,3,3,3");
-    run("ERMOD 1,2,5,3,3,3");
     EXPECT_EQ(listing->lines.size(), records);
+    run("ERMOD 1,2,5,3,3,3");
+    EXPECT_EQ(listing->lines.size(), records + 1);
+    EXPECT_EQ(listing->lines.back(), " ERMOD: item 2 (2) names no point; the model has point 1 "
+                                     "only: no element is changed");
     EXPECT_EQ(groups(1), (std::vector<int32_t>{1, 4, 5}));
 }
 
@@ -97,7 +101,10 @@ TEST_F(GroupChange, ErmelChangesOneElement) {
     run("ERMEL 3,5,5,5");
     run("ERMEL 0,5,5,5");
     EXPECT_EQ(groups(1), (std::vector<int32_t>{1, 1, 1}));
-    EXPECT_TRUE(listing->lines.empty());
+    EXPECT_EQ(listing->lines,
+              (std::vector<std::string>{
+                  " ERMEL: item 1 (3) names no element; the model has elements 1 to 2",
+                  " ERMEL: item 1 (0) names no element; the model has elements 1 to 2"}));
 }
 
 TEST_F(GroupChange, ErmsfTakesCentresProjectedInsideTheSurface) {

@@ -57,13 +57,17 @@ TEST_F(ModelFiles, ForeignOrMissingBinaryModelChangesNothing) {
     const int32_t header[2] = {0, 12345};
     put("ALIEN.BIN", std::string(reinterpret_cast<const char*>(header), sizeof header));
     NE = 4;
+    ProblemName.set("KEPT");
     exec("READB ALIEN");
     EXPECT_EQ(console->lines.back(), " Failed. Inconsistent database       12345");
     EXPECT_EQ(NE(), 4);
+    // Neither a refused nor a missing file renames the problem; the missing one is said.
     console->lines.clear();
     exec("READB NOSUCH");
-    EXPECT_TRUE(console->lines.empty());
-    EXPECT_EQ(up(ProblemName.trimmed()), "NOSUCH");
+    EXPECT_EQ(console->lines, Lines{" ERROR: NOSUCH.BIN is not read: there is no such file; the "
+                                    "model is kept as it was."});
+    EXPECT_EQ(ProblemName.trimmed(), "KEPT");
+    EXPECT_FALSE(exists("NOSUCH.BIN"));
     EXPECT_FALSE(fio::is_open(3));
 }
 
@@ -164,7 +168,8 @@ TEST_F(ModelFiles, WindowUnitsAreNoBatchUnits) {
     put("FIT.CMD", "IDMSER 4,N,M\n");
     console->lines.clear();
     exec("OPEN 11,FIT.CMD");
-    EXPECT_EQ(console->lines, Lines{" This unit cannot be opened as a batch: it holds the information window"});
+    EXPECT_EQ(console->lines,
+              Lines{" This unit cannot be opened as a batch: it holds the information window"});
     EXPECT_FALSE(plotted("SHOWBEG 11 0"));
     (void)fio::write_line(11, " No. of steps= 400");
     EXPECT_EQ(window->lines, Lines{" No. of steps= 400"});

@@ -172,6 +172,10 @@ TEST_F(PointCurveCommands, ArcsAndCircles) {
     EXPECT_EQ(curve(1), (Ints{3, 2, 3, 4}));
     run({"ARC 0,1,1,90,1", "ARC 0,1,9,90,1"});
     EXPECT_EQ(NCR(), 1);
+    EXPECT_EQ(messages(),
+              (Lines{"6: ARC: the start point is the centre; nothing is made",
+                     "6: ARC: item 3 (9) names no point; the model has points 1 to 4"}));
+    messages().clear();
     // Zero radius.
     points({{0, 0}, {0, 0}});
     run({"ARC 0,1,2,90,1", "CIRCLE 0,1,2,4"});

@@ -94,11 +94,12 @@ TEST_F(Regressions, RefusedBeforeAnythingIsWrittenOrStarted) {
     EXPECT_FALSE(exists("ran.txt"));
 }
 
-TEST_F(Regressions, AProgramThatDoesNotStartStillHasItsReportRead) {
+// The report of a program that did not run is not this run's: nothing of it reaches a column.
+TEST_F(Regressions, AProgramThatDoesNotStartHasNoReportRead) {
     std::filesystem::remove("bin/SOLVIK");
     exec("LINREG 2,1,2,5,4");
     EXPECT_TRUE(exists("ZOBRIN.DAT"));
-    EXPECT_TRUE(plotted("GREGR 5 0"));
+    EXPECT_FALSE(plotted("GREGR 5 0"));
 }
 
 // A regression program that cannot start, stops with an exit code or is killed is a failed run:

@@ -189,7 +189,9 @@ TEST_F(ResultLoading, MissingOrShortHistoriesKeepWhatWasLoaded) {
     EXPECT_EQ(V3(1), 5.0f);
     EXPECT_EQ(NTC(), 0);
     EXPECT_FALSE(exists("RT.OUT")) << "reading never creates the history";
-    EXPECT_TRUE(console->lines.empty());
+    EXPECT_EQ(console->lines, std::vector<std::string>(2, " ERROR: RT.OUT is not read: there is "
+                                                          "no such file; nothing is loaded"));
+    console->lines.clear();
     // A history cut in the middle of step 2: step 1 stays loaded, step 2 partly.
     write_histories(2);
     const std::string out = slurp("RT.OUT");

@@ -2,6 +2,8 @@
 // surfaces, with their faces.
 #include "geometry_fixture.hpp"
 
+#include <algorithm>
+
 using namespace korvid;
 using namespace korvid::core;
 using namespace korvid::executor;
@@ -85,11 +87,24 @@ TEST_F(SurfaceVolumeCommands, SurfaceFromCurvesThatCannotBeClosed) {
     straight({{1, 2}, {3, 4}, {1, 3}});
     run({"SFCR 1,1,3", "SFCR 7,1,2"});
     EXPECT_EQ(NSF(), 0);
+    // Each line of the listing is followed by what is missing; a curve or surface that is not
+    // there is said as such.
     EXPECT_EQ(listing->lines,
               (Lines{" UNABLE TO CREATE SURFACE from two parallel curves    1    2",
+                     " SFCR: no surface: curves 1 and 2 share no end, and no curve joins point 1 "
+                     "(the start of curve 1) to point 3 or point 4 (the ends of curve 2): a side "
+                     "is missing",
+                     " SFCR: item 3 (9) names no curve; the model has curves 1 to 2: nothing is "
+                     "made",
+                     " SFCR: item 1 (0) names no surface; surfaces are 1 to 100: nothing is made",
                      " UNABLE TO CREATE SURFACE from two intersecting curves:    1    3",
-                     " UNABLE TO CREATE SURFACE    7"}));
-    EXPECT_EQ(messages(), Lines(3, "4:Try: TOL=TOL*100 and PMERGE"));
+                     " SFCR: no surface: curves 1 and 3 meet at point 1, and no point is joined "
+                     "by curves to point 2 and to point 3: the two sides that close the surface "
+                     "are missing",
+                     " UNABLE TO CREATE SURFACE    7",
+                     " SFCR: no surface: no curve joins point 2 (the end of curve 1) to point 4 "
+                     "(of curve 2): a side is missing"}));
+    EXPECT_EQ(std::count(messages().begin(), messages().end(), "4:Try: TOL=TOL*100 and PMERGE"), 3);
 }
 
 TEST_F(SurfaceVolumeCommands, VolumesByExtrusion) {

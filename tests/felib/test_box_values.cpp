@@ -149,6 +149,19 @@ TEST_F(BoxValues, BoxingNotDoneIsSaidElevenTimes) {
     EXPECT_EQ(messages.lines().size(), 22u);
 }
 
+// A grid with no box along an axis (from a run that made none) was never built either: the
+// values are 0 and the boxing message says so, whatever the record number would have read.
+TEST_F(BoxValues, GridWithoutBoxesIsSaidLikeOneNeverBuilt) {
+    BOXGRID(4) = 0; // NX
+    MessageLog messages;
+    float v = -7;
+    int32_t iel = -7;
+    EPAINT(1, 1, 1, 0, iel, v);
+    EXPECT_EQ(iel, 0);
+    EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(message_count(" EPAINT cartesian boxing must be performed"), 1);
+}
+
 TEST_F(BoxValues, DofFunctionOpensTheBoxFile) {
     MessageLog messages;
     fio::close_unit(kBoxUnit);

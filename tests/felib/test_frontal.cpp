@@ -473,6 +473,119 @@ TEST(Frontal, PrefrontMarksLastAppearancesAndReportsUnusedNodes) {
     EXPECT_EQ(g_messages[4], "  ... (probably FLOW phase with SOLID elements)");
 }
 
+// ---- the answer measured and refined ------------------------------------------------------
+
+// Heat conduction on nx x ny unit bilinear squares, numbered across, one corner node held
+// (a long conductor: the farther the held node, the more digits the elimination loses), with a
+// unit source; `skew` adds a convection-like unsymmetric part from element `skew_from` on.
+// `held` false holds nothing: the equations have no solution.
+Problem make_conductor(int nx, int ny, float skew = 0, int skew_from = 1, bool held = true) {
+    Problem p;
+    p.nn = (nx + 1) * (ny + 1);
+    p.ne = nx * ny;
+    p.ndof = p.nn;
+    auto id = [&](int i, int j) { return i * (ny + 1) + j + 1; };
+    const float k[16] = {4, -1, -2, -1, -1, 4, -1, -2, -2, -1, 4, -1, -1, -2, -1, 4};
+    const float c[16] = {0, 1, 0, -1, -1, 0, 1, 0, 0, -1, 0, 1, 1, 0, -1, 0};
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            const int e = int(p.ipoint.size()) + 1;
+            p.ipoint.push_back(int32_t(p.konec.size()));
+            p.nnode.push_back(4);
+            for (int32_t n : {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)})
+                p.konec.push_back(n);
+            for (int q = 0; q < 16; ++q)
+                p.ke.push_back(k[q] / 6.0f + (e >= skew_from ? skew * c[q] : 0.0f));
+            for (int r = 0; r < 4; ++r) p.fe.push_back(0.25f);
+        }
+    p.kode.assign(size_t(p.ndof), 0);
+    p.x0.assign(size_t(p.ndof), 0.0f);
+    if (held) p.kode[0] = -1, p.x0[0] = 1.0f;
+    p.active.assign(size_t(p.ne) + 1, 1);
+    return p;
+}
+
+FrontStatus run_measured(const Problem& p, std::vector<float>& x, FrontAccuracy& acc,
+                         FrontPrecision precision = FrontPrecision::Single) {
+    g_p = &p;
+    return solve_measured(precision, 1, edof, p.kode.data(), x.data(), p.ne, 1e-12f, 15, elmat,
+                          p.ndof, acc);
+}
+
+// The plain elimination loses digits as the conductor grows; the refined answer has those of a
+// double-precision solve of the same equations, prescribed values untouched, and the error the
+// refinement measured before it is the error the plain answer had.
+TEST(FrontalRefine, RefinedAnswerHasTheDigitsOfTheDoubleSolve) {
+    const struct {
+        const char* name;
+        int nx, ny;
+        float skew;
+        int skew_from;
+        double plain_error; // at least, where the plain elimination loses digits
+    } cases[] = {{"short, symmetric", 8, 4, 0, 1, 0},
+                 {"long, symmetric", 120, 4, 0, 1, 3e-5},
+                 {"long, unsymmetric", 120, 4, 0.05f, 1, 3e-5},
+                 {"long, unsymmetric from the middle", 120, 4, 0.05f, 240, 3e-5},
+                 {"very long, symmetric", 2000, 1, 0, 1, 1e-2},
+                 {"very long, unsymmetric", 2000, 1, 0.02f, 1, 1e-2},
+                 {"unsymmetric random", 0, 0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Problem p = c.nx > 0 ? make_conductor(c.nx, c.ny, c.skew, c.skew_from)
+                             : make_problem(20, 12, 2, 51);
+        prefront(p);
+        // A double-precision solve of the same equations: dense LU where it is quick.
+        std::vector<double> dense;
+        if (p.ndof <= 1000) {
+            dense = dense_solution(p);
+        } else {
+            std::vector<float> xd = p.x0;
+            ASSERT_EQ(run(FDFRON, p, xd), kFrontSolved);
+            dense.assign(xd.begin(), xd.end());
+        }
+        std::vector<float> plain = p.x0;
+        ASSERT_EQ(run(FMFRON, p, plain), kFrontSolved);
+        std::vector<float> x = p.x0;
+        FrontAccuracy acc;
+        ASSERT_EQ(run_measured(p, x, acc), kFrontSolved);
+        const double before = rel_error(plain, dense), after = rel_error(x, dense);
+        EXPECT_GT(before, c.plain_error); // the fault: what the plain elimination gives
+        EXPECT_LT(after, 4e-6) << "plain " << before;
+        EXPECT_TRUE(acc.owed);
+        EXPECT_LE(acc.error, 7.7e-6);
+        EXPECT_LT(acc.residual, 1e-6);
+        EXPECT_GT(acc.steps, c.plain_error > 1e-3 ? 1 : 0);
+        // The first correction measured the plain answer's error.
+        EXPECT_GT(acc.initial_error, before / 4);
+        EXPECT_LT(acc.initial_error, before * 4 + 1e-6);
+        for (int g = 0; g < p.ndof; ++g)
+            if (p.kode[size_t(g)] < 0) {
+                EXPECT_EQ(x[size_t(g)], p.x0[size_t(g)]);
+            }
+        // The double-precision solve is measured, not refined.
+        std::vector<float> xd = p.x0;
+        FrontAccuracy accd;
+        ASSERT_EQ(run_measured(p, xd, accd, FrontPrecision::Double), kFrontSolved);
+        EXPECT_EQ(accd.steps, 0);
+        EXPECT_LT(accd.residual, 1e-6);
+        EXPECT_LT(rel_error(xd, dense), 4e-7);
+    }
+}
+
+// Equations with no unique solution: a source and nothing held. The elimination gives rounding
+// noise and no message; the refinement cannot bring the corrections down and says so.
+TEST(FrontalRefine, EquationsWithoutSolutionAreNotOwedTheirDigits) {
+    Problem p = make_conductor(10, 6, 0, 1, false);
+    prefront(p);
+    std::vector<float> plain = p.x0;
+    ASSERT_EQ(run(FMFRON, p, plain), kFrontSolved); // the fault: no word from the elimination
+    std::vector<float> x = p.x0;
+    FrontAccuracy acc;
+    ASSERT_EQ(run_measured(p, x, acc), kFrontSolved);
+    EXPECT_FALSE(acc.owed);
+    EXPECT_GT(acc.error, 1e-2);
+}
+
 // ---- failures: a status, the message, X as it was ------------------------------------
 
 TEST(FrontalFailure, SingularSystemIsRefusedAndLeavesX) {

@@ -312,3 +312,105 @@ TEST_F(ModelCheck, EmptyModelAndSwitchLines) {
     EXPECT_EQ(tail, expected2);
     EXPECT_EQ(r.ipic, 5);
 }
+
+// A solve refused before it runs: one that asks for no phase, and a steady phase whose
+// equations nothing holds on some part of the model (a sink, a face exchange, a time step or a
+// fixed or transfer DOF hold them). Two quadrilaterals side by side make one part; a third one
+// apart makes another.
+TEST_F(ModelCheck, SolvesWithNothingToSolveOrNothingHeldAreRefused) {
+    const std::string loose_ther =
+        " ERROR THER steady: no fixed or transfer DOF on the part of the model with element     1";
+    struct Case {
+        const char* name;
+        const char* keyword;
+        int32_t phase; // iteration count 1 for it, 0: none
+        std::function<void()> build;
+        int32_t ierr;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"no phase",
+         "SOLVE ",
+         0,
+         [] {},
+         4,
+         {" ERROR no phase to solve: every iteration count is 0"}},
+        {"no phase, double precision",
+         "DSOLVE",
+         0,
+         [] {},
+         4,
+         {" ERROR no phase to solve: every iteration count is 0"}},
+        {"no phase for the particles", "PSOLVE", 0, [] {}, 0, {}},
+        {"steady, nothing held", "SOLVE ", 3, [] {}, 5, {loose_ther}},
+        {"a fixed temperature", "SOLVE ", 3, [] { IPU(LPU(1) + 5) = -1; }, 0, {}},
+        {"a transfer node", "SOLVE ", 3, [] { IPU(LPU(1) + 2) = 21; }, 0, {}},
+        {"a loaded node only", "SOLVE ", 3, [] { IPU(LPU(1) + 2) = 1; }, 5, {loose_ther}},
+        {"transient", "SOLVE ", 3, [] { EGTAB(1, kEgTrans) = 1; }, 0, {}},
+        {"plate faces exchange heat", "SOLVE ", 3, [] { RCTAB(1, 4) = 10.0f; }, 0, {}},
+        {"a heat sink", "SOLVE ", 3, [] { EGTAB(1, 9) = 2; }, 0, {}},
+        {"axisymmetric, nothing held", "SOLVE ", 3, [] { EGTAB(1, kEgAxis) = 1; }, 5, {loose_ther}},
+        {"this part held, the one apart not",
+         "SOLVE ",
+         3,
+         [] {
+             IPU(LPU(1) + 5) = -1;
+             IPU(LPU(1) + 9) = 0;
+         },
+         5,
+         {" ERROR THER steady: no fixed or transfer DOF on the part of the model with element     "
+          "3"}},
+        {"a reaction with sources on",
+         "SOLVE ",
+         4,
+         [] {
+             MPTAB(1, 11) = 0.5f;
+             IALG(4) = 1;
+         },
+         0,
+         {}},
+        {"a reaction with sources off",
+         "SOLVE ",
+         4,
+         [] { MPTAB(1, 11) = 0.5f; },
+         5,
+         {" ERROR CONC steady: no fixed or transfer DOF on the part of the model with element     "
+          "1"}},
+        {"elasticity, nothing held",
+         "SOLVE ",
+         7,
+         [] {},
+         5,
+         {" ERROR STAT steady: no fixed or transfer DOF on the part of the model with element     "
+          "1"}},
+        {"elasticity held", "SOLVE ", 7, [] { IPU(LPU(2) + 1) = -1; }, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        group(1, 12);
+        RCTAB(1, 4) = 0.0f; // no face exchange
+        activate({1, 2, 3, 21});
+        // Nodes 1-6: two squares sharing nodes 2 and 5; nodes 7-10: a square apart.
+        for (const auto& nodes : {std::vector<int32_t>{1, 2, 5, 4}, {2, 3, 6, 5}, {7, 8, 10, 9}}) {
+            const int32_t e = NE + 1;
+            NE = e;
+            for (size_t i = 0; i < 4; ++i) IUE(LUE(e) + int32_t(i) + 1) = nodes[i];
+            LUE(e + 1) = LUE(e) + 4;
+            MUE(e) = 4;
+            IEGE(e) = 1;
+            IRCE(e) = 1;
+            IMPE(e) = 1;
+        }
+        ND = 10;
+        IPU(LPU(1) + 9) = -1; // the part apart is held in every phase
+        IPU(LPU(2) + 9) = -1;
+        IPU(LPU(21) + 9) = -1;
+        Keyword.set(c.keyword);
+        if (c.phase > 0) IALG(20 + c.phase) = 1;
+        c.build();
+        const Result r = run();
+        EXPECT_EQ(r.ierr, c.ierr);
+        EXPECT_EQ(r.errors, c.errors);
+    }
+}

@@ -146,15 +146,20 @@ TEST(FieldContours, PictureOfAMeshWithLegendAndTitle) {
         EXPECT_NE(colour_at(5.2f, 3.1f), kWhite);  // the big triangle round the midpoint nodes
         EXPECT_EQ(colour_at(1.3f, 4.75f), kWhite); // three geometric nodes of four: a triangle
         EXPECT_NE(colour_at(1.8f, 4.3f), kWhite);
-        // Legend row 10: a triangle in the colour of VMAX; the title box in yellow.
-        EXPECT_EQ(colour_at(11.8f, 4.75f), ws::Rgb(GMFRGB(500)));
+        // x and y at one scale: a world unit spans as many pixels across as up.
         const GraphicsState& g = gstate();
+        const double px = (g.FXMAX - g.FXMIN) / (g.IFX2 - g.IFX1);
+        EXPECT_NEAR(px, (g.FYMAX - g.FYMIN) / (g.IFY1 - g.IFY2), 1e-9);
+        // Legend row 10: a triangle in the colour of VMAX at the frame's right edge; the title
+        // box in yellow.
+        const float key = float(g.FXMAX - 3 * px);
+        EXPECT_EQ(colour_at(key, 4.75f), ws::Rgb(GMFRGB(500)));
         const double HB = (g.FYMAX - g.FYMIN) / 11, YB = g.FYMAX - HB / 5 - HB;
         EXPECT_EQ(colour_at(9, float(YB + HB / 2)), ws::palette_rgb(14));
         // No value range: the axes only.
         draw(3, 3);
         EXPECT_EQ(colour_at(2.5f, 2.2f), kWhite);
-        EXPECT_EQ(colour_at(11.8f, 4.75f), kWhite);
+        EXPECT_EQ(colour_at(key, 4.75f), kWhite);
         EXPECT_EQ(colour_at(9, float(YB + HB / 2)), kWhite);
     });
 }

@@ -1,5 +1,6 @@
 // Grid maps: reading the grid files, the title, the counts and the animation's skipped steps.
 #include "curves_fixture.hpp"
+#include "graphics/field_contours.hpp"
 #include "graphics/grid_maps.hpp"
 
 #include <sstream>
@@ -29,7 +30,7 @@ class GridMaps : public CurvesTest {
             EXPECT_EQ(XMIN + YMIN, 0.0f);
             EXPECT_EQ(XMAX + YMAX, 2.0f);
             EXPECT_EQ(IC1, 0);
-            EXPECT_EQ(IC2, 800);
+            EXPECT_EQ(IC2, kFieldTopColour);
             EXPECT_EQ(ICOL, 12);
             maps.push_back({std::string(title), NX, NY, V[0], V[NX * NY - 1], VMIN, VMAX});
         };

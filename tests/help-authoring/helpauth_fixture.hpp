@@ -27,9 +27,12 @@ inline std::vector<std::string>& madeFolders() {
     return *v;
 }
 
+// In $TMPDIR when it names a folder (a run under a folder whose name holds é and € tests the
+// program's paths there), else in /tmp.
 inline std::string makeTempFolder() {
-    char tmpl[] = "/tmp/helpauthXXXXXX";
-    const char* d = ::mkdtemp(tmpl);
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/helpauthXXXXXX";
+    const char* d = ::mkdtemp(tmpl.data());
     if (!d) return "/tmp";
     madeFolders().push_back(d);
     return d;

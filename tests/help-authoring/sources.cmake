@@ -15,10 +15,20 @@ list(APPEND HELPAUTH_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_windows_logic.c
 list(APPEND HELPAUTH_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_scripted_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_faults.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_looks.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_looks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_unread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_encoding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_reach.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_clipping.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_faults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_windows.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_looks.cpp PROPERTIES
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_looks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_unread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_encoding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_reach.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_clipping.cpp PROPERTIES
   COMPILE_DEFINITIONS "QUENDELHELP_EXE=\"$<TARGET_FILE:quendelhelp>\"")

@@ -163,7 +163,6 @@ TEST_F(BuildTest, WindowDefinitionAndCompression) {
     st.compressionIndex = 0;
     EXPECT_NE(hpjFileText(st, n, false).find("COMPRESS=0\r\n"), std::string::npos);
     EXPECT_NE(hpjFileText(st, n, true).find("COMPRESS=8\r\n"), std::string::npos);
-    EXPECT_EQ(buildNames("/h/help.qdz.qdz").cntBase, "help");
     EXPECT_EQ(buildNames("/h/help.qdz.qdz").name, "help.qdz");
 }
 

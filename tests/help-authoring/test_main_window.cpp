@@ -3,12 +3,14 @@
 #include "qt_app.hpp"
 
 #include "help-authoring/bitmap_windows.hpp"
+#include "help-authoring/column_menu.hpp"
 #include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/program_options_window.hpp"
+#include "help-authoring/project_commands.hpp"
 #include "help-authoring/project_file.hpp"
 #include "help-authoring/startup.hpp"
 
@@ -360,7 +362,9 @@ TEST_F(WindowTest, HelpMenuAndAbout) {
     w->findAction("&Keyboard Shortcuts")->trigger();
     w->findAction("&Help")->trigger();
     EXPECT_EQ(asked, "");
-    EXPECT_EQ(st.eventList.back(), "Help file is opened");
+    ASSERT_GE(st.eventList.size(), 2u);
+    EXPECT_EQ(st.eventList[st.eventList.size() - 2], "Help file is opened");
+    EXPECT_EQ(st.eventList.back(), "Help call HELP_CONTENTS 9999 (no help file)");
     std::string shown;
     w->setLogShown([&](QDialog& d) { shown = d.objectName().toStdString(); });
     w->findAction("&About Quendel...")->trigger();
@@ -473,4 +477,46 @@ TEST_F(WindowTest, APopupPageIsMarkedByAPictureOnItsTab) {
     ASSERT_NE(del, nullptr);
     emit qobject_cast<QMenu*>(del->associatedObjects().first())->aboutToShow();
     EXPECT_EQ(del->text(), "&Delete Pg 2");
+}
+
+// A character that code page 1252 cannot hold, come into a page by a way no guard saw, is said
+// when the project is saved, and the file stays as it was.
+TEST_F(WindowTest, ASaveThatWouldTurnCharactersIntoQuestionMarksIsRefused) {
+    const std::string dir = helpauth_test::makeTempFolder();
+    const std::string path = dir + "/keep.qdz";
+    helpauth_test::spit(path, "the old file");
+    st.project.saveName = st.project.openName = path;
+    std::string said;
+    st.ui.message = [&](const std::string& t, const std::string&, MsgIcon, MsgButtons) {
+        said += t;
+        return MsgAnswer::Ok;
+    };
+    w->pageMemo(1)->setPlainText(QString::fromUtf8("\xc5\x81\xc3\xb3"
+                                                   "d\xc5\xba"));
+    mnuFileSaveClick(st);
+    EXPECT_EQ(helpauth_test::slurp(path), "the old file");
+    EXPECT_NE(said.find("The project was not saved:\r\nPage 2, text: A help project holds its "
+                        "texts in the Windows code page 1252, which has no characters"),
+              std::string::npos)
+        << said;
+}
+
+// The Go To Page menu of a long project stands in columns: 102 pages in columns of 40.
+TEST_F(WindowTest, TheGoToPageMenuOfALongProjectStandsInColumns) {
+    for (int i = st.project.pageCount(); i < 102; ++i) st.project.createPage();
+    w->rebuildFromModel();
+    QMenu* menu = nullptr;
+    for (QAction* m : w->menuBar()->actions())
+        if (m->text() == "&Go To Page") menu = m->menu();
+    auto* columns = dynamic_cast<ColumnMenu*>(menu);
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(columns->columnCount(), 3);
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 102);
+    // Item 41 heads the second column, level with item 1 and right of it.
+    const QRect first = columns->itemRect(items[0]), second = columns->itemRect(items[40]);
+    EXPECT_EQ(second.top(), first.top());
+    EXPECT_GT(second.left(), first.right());
+    EXPECT_GT(columns->itemRect(items[39]).top(), first.top());
+    EXPECT_LT(columns->sizeHint().height(), 45 * columns->itemRect(items[1]).height());
 }

@@ -23,6 +23,7 @@ struct OrganizerTest : ::testing::Test {
         st.project = HelpProject();
         for (size_t i = 1; i < headers.size(); ++i) st.project.createPage();
         for (size_t i = 0; i < headers.size(); ++i) st.project.pages[i].header = headers[i];
+        st.project.addExistingPages(st.eventList);
         po = std::make_unique<PageOrganizer>(st);
         po->movePages = [this](ProgramState&) { ++moved; };
         po->open(false);

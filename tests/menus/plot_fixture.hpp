@@ -138,6 +138,11 @@ class PlotTest : public MenuTest {
         r.DEFPLOT = [=](int32_t a, int32_t b, int32_t c) { log(call_text("DEFPLOT", a, b, c)); };
         r.GFND = [=](float x, float y, float f, int32_t s) { log(call_text("GFND", x, y, f, s)); };
         r.xy_frame_due = [=] { log("xy_frame_due"); };
+        r.time_curve_key = [=](const int32_t* c, int32_t n) {
+            std::string s = "time_curve_key";
+            for (int32_t i = 0; i < n; ++i) s += " " + std::to_string(c[i]);
+            log(s);
+        };
     }
 
     // The recorded calls whose text starts with name.

@@ -9,6 +9,7 @@
 #include "menus/install.hpp"
 #include "menus/menu_callbacks.hpp"
 #include "menus/menu_layout.hpp"
+#include "platform/resdialogs/resdialogs.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/line_editor.hpp"
 #include "shell/window_table.hpp"
@@ -151,6 +152,26 @@ TEST_F(DialogRegistry, ElementPanelsOfTheIdentificationOpen) {
         EXPECT_EQ(shown, std::set<int>{p.resource});
     }
     EXPECT_TRUE(none_missing());
+}
+
+// Every dialog kvd registers, shown as it opens: each label, button, check box and frame shows its
+// whole text in its box, measured with the font the dialog is drawn with.
+TEST_F(DialogRegistry, EveryLabelOfEveryDialogFitsItsBox) {
+    std::vector<std::string> clipped;
+    size_t dialogs = 0;
+    dialogs_run("labels", "", [&] {
+        for (int resource : resdialogs::registered_dialogs()) {
+            resdialogs::Dialog d;
+            ASSERT_TRUE(d.init(resource));
+            const std::vector<std::string> c = d.clipped_texts();
+            clipped.insert(clipped.end(), c.begin(), c.end());
+            ++dialogs;
+        }
+    });
+    EXPECT_GT(dialogs, 40u);
+    std::string all;
+    for (const std::string& c : clipped) all += c + "\n";
+    EXPECT_TRUE(clipped.empty()) << all;
 }
 
 // Tab in the line editor opens the history (dialog 113); the line picked there is the line.

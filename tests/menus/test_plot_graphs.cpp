@@ -106,7 +106,7 @@ TEST_F(FunctionGraphs, FunctionOverASurfaceAsContoursInTheModelPicture) {
     EXPECT_EQ(count("GMFCTI"), 1800u);
     EXPECT_EQ(named("GMFCTI")[0], "GMFCTI 1 10 10 0"); // levels 1..10
     const std::string fill = named("GMFCTR")[0];
-    EXPECT_EQ(fill.substr(fill.size() - 11), " 0 11 0 800");
+    EXPECT_EQ(fill.substr(fill.size() - 11), " 0 11 0 600");
     EXPECT_EQ(count("GMFSTW") + count("GMFSW"), 0u); // drawn in the set-up that is current
     EXPECT_EQ(listing->lines.back(), " FUNCTION(  7) MIN 0.15E+01 MAX 0.40E+02");
     trace.clear();
@@ -169,9 +169,10 @@ TEST_F(TimeCurveGraph, ChosenColumnsWithoutMargins) {
     answer({"2", "3", "5"});
     run("GTC");
     EXPECT_EQ(calls().prompts.back(), (std::pair<std::string, int32_t>{"GTC", -1}));
-    EXPECT_EQ(trace, (std::vector<std::string>{
-                         "GRAPUT 2 0 3 -2 4", "GMFSTW 1 1 20 1 16 'time' 'Y' 0 3 -2 4",
-                         "GMFAXE 1 3 15", "CLEARPLOT", "GMFPL 4 3", "GMFPL 4 5", "GMFSW 1"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"GRAPUT 2 0 3 -2 4",
+                                               "GMFSTW 1 1 20 1 16 'time' 'Y' 0 3 -2 4",
+                                               "GMFAXE 1 3 15", "CLEARPLOT", "GMFPL 4 3",
+                                               "GMFPL 4 5", "time_curve_key 3 5", "GMFSW 1"}));
     const graphics::PlotState& ps = graphics::plot_state();
     EXPECT_EQ(ps.timeCourse[2], 1);
     EXPECT_EQ(ps.timeCourse[4], 1);

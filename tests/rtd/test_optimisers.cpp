@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 using namespace korvid;
 using namespace korvid::rtd;
@@ -79,6 +80,41 @@ TEST_F(Fit, MarquardtLevenbergWithLineSearchAndGlobalSearch) {
     int32_t trials = 0;
     for (const std::string& l : file_lines("$OPTIMA.DBG")) trials += l.find(" ALFA=") == 0;
     EXPECT_GT(trials, 0);
+}
+
+// A step whose criterion rose goes back to the point the equations were built at, the last
+// accepted one (without code-1 parameters), and never to a point that was not evaluated: each
+// " Restored P:" line of $OPTIMA.DBG repeats the point of the last "improved" iteration (the
+// start, or the point the " Iter." line before it computed). A narrow range of the mean time
+// sends steps out of it, where the parameter is reset to its best value.
+TEST_F(Fit, MarquardtLevenbergFailedStepGoesBackToTheAcceptedPoint) {
+    set(3, 3.5f);
+    bounds(1, 10, 1.9f, 4.0f);
+    OPTIMA(0, entries, 2, 15, SCOMP());
+    auto point = [](const std::string& l) {
+        std::istringstream in(l.substr(l.find("P:") + 2));
+        std::vector<float> v;
+        for (float x; in >> x;) v.push_back(x);
+        return v;
+    };
+    std::vector<float> evaluated = {3.0f, 3.5f}, accepted;
+    int32_t failures = 0, out_of_range = 0;
+    for (const std::string& l : file_lines("$OPTIMA.DBG")) {
+        if (l.find(" improved  in iteration") != std::string::npos) accepted = evaluated;
+        if (l.rfind(" Iter.", 0) == 0) evaluated = point(l);
+        if (l.rfind(" Restored P:", 0) != 0) continue;
+        ++failures;
+        ASSERT_EQ(point(l).size(), 2u) << l;
+        EXPECT_NEAR(point(l)[0], accepted.at(0), 1e-3f * std::fabs(accepted[0])) << l;
+        EXPECT_NEAR(point(l)[1], accepted.at(1), 1e-3f * std::fabs(accepted[1])) << l;
+        evaluated = point(l);
+    }
+    for (size_t at = 0; (at = listing->out.find(" out of range (", at)) != std::string::npos; ++at)
+        ++out_of_range;
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(out_of_range, 0);
+    EXPECT_EQ(tanks(), 5);
+    EXPECT_NEAR(tmean(), 2.0f, 1.0e-3f);
 }
 
 TEST_F(Fit, SomaRecoversTanksAndMeanTime) {

@@ -14,6 +14,7 @@
 #include "graphics/plot_links.hpp"
 #include "graphics/plot_state.hpp"
 #include "graphics/setups.hpp"
+#include "platform/fio/file_lookup.hpp"
 #include "shell/graphics_services.hpp"
 #include "shell/loop_services.hpp"
 #include "shell/plot_answers.hpp"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -100,6 +102,7 @@ class PlotAnswers : public ::testing::Test {
         korvid::core::set_pump_plot_hook(nullptr);
         korvid::core::set_pump_line_hook(nullptr);
         reset_loop_services();
+        set_install_folder(korvid::fio::program_folder());
         korvid::fio::close_all_files();
     }
     TempFolder folder_;
@@ -130,14 +133,21 @@ const std::vector<Case> kCases = {
     {{"READ 6,M.DAT"}, {"GRANGE"}},
     {{"OPEN 7,M.DAT", "CLOSE 7"}, {"SHOWBEG", "SHOWUNIT"}},
     {{"SOLVE"}, {"OBR"}},
-    // The regression programs are not installed here: the start fails and the pause takes the
-    // script's key; the graph of the report is asked for all the same.
+    // The regression programs are stand-ins that end well (see the test): the graph of the
+    // report is asked for only after a run that succeeded.
     {{"LINREG 1,1,2,3,1"}, {"GREGR"}},
     {{"NLR2 1,1,2,3,4,1"}, {"GREGR2"}},
     {{"CONVOL"}, {"GRAFTC"}},
 };
 
 TEST_F(PlotAnswers, EveryRequestOfTheCommandsIsAnswered) {
+    std::filesystem::create_directories("bin");
+    for (const char* program : {"bin/SOLVIK", "bin/ZOBRIN2"}) {
+        write_file(program, "#!/bin/sh\nexit 0\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
+    }
+    set_install_folder((std::filesystem::current_path() / "bin").string());
     run_session("key ESC\n", [] {
         fresh_model();
         // An observation matrix of three rows: a header, the column kinds, then the rows.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -91,7 +93,10 @@ TEST_F(FormFixture, LaidOutInTwipsWithThePlaceholderSelected) {
     EXPECT_EQ(form->size(), QSize(319, 300));
     EXPECT_EQ(txt->geometry(), QRect(9, 27, 298, 220));
     EXPECT_EQ(convert->geometry(), QRect(117, 258, 79, 34));
-    EXPECT_EQ(braces->geometry(), QRect(9, 6, 241, 19));
+    // The design's place; wider where the installed font needs it for the whole caption.
+    EXPECT_EQ(braces->geometry().topLeft(), QPoint(9, 6));
+    EXPECT_EQ(braces->height(), 19);
+    EXPECT_GE(braces->width(), std::max(241, braces->sizeHint().width()));
     EXPECT_EQ(convert->text(), "Convert");
     EXPECT_EQ(braces->text(), "Add backslashes to braces and backslashes");
     EXPECT_TRUE(braces->isChecked());

@@ -74,3 +74,16 @@ TEST(TintoraScript, WithoutAScriptOrDisplayItEndsByItself) {
     ASSERT_EQ(runTintora(dir, "", err), 0) << err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("snaps/frmTintora.png")));
 }
+
+// The window shows its captions whole, at its own size and when made as small as it goes.
+TEST(TintoraScript, TheWindowShowsItsCaptionsWhole) {
+    app();
+    for (const QString& script : {QString("click txtInput\n"), QString("resize min\n")}) {
+        QTemporaryDir dir;
+        QString err;
+        ASSERT_EQ(runTintora(dir, script, err), 0) << err.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath("snaps/frmTintora.txt")));
+        EXPECT_FALSE(QFile::exists(dir.filePath("snaps/clipped.txt")))
+            << slurp(dir.filePath("snaps/clipped.txt")).toStdString();
+    }
+}

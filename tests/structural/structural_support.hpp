@@ -2,10 +2,12 @@
 #pragma once
 
 #include "core/messages.hpp"
+#include "platform/fio/units.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,18 +21,42 @@ inline ::testing::AssertionResult near_rel(double value, double expected, double
            << value << " differs from " << expected << " by more than " << rel << " relative";
 }
 
-// Collects the lines the routines write while it lives.
+// Collects the lines the routines write on the console window while it lives; a message shown
+// in the message window instead is collected too, so that a test sees where each line went.
 class ConsoleLines {
   public:
     ConsoleLines() {
         lines().clear();
-        core::set_message_hook([](int, std::string_view s) { lines().emplace_back(s); });
+        messages().clear();
+        fio::bind(10, std::make_shared<Sink>());
+        core::set_message_hook([](int, std::string_view s) { messages().emplace_back(s); });
     }
-    ~ConsoleLines() { core::set_message_hook(nullptr); }
+    ~ConsoleLines() {
+        fio::bind(10, nullptr);
+        core::set_message_hook(nullptr);
+    }
     static std::vector<std::string>& lines() {
         static std::vector<std::string> l;
         return l;
     }
+    static std::vector<std::string>& messages() {
+        static std::vector<std::string> m;
+        return m;
+    }
+
+  private:
+    class Sink final : public fio::TextSink {
+      public:
+        void write(std::string_view text, bool end_line) override {
+            line_ += text;
+            if (!end_line) return;
+            lines().push_back(line_);
+            line_.clear();
+        }
+
+      private:
+        std::string line_;
+    };
 };
 
 } // namespace korvid::test

@@ -146,6 +146,7 @@ TEST(TensionTest, NoSignChangeOnTheBracket) {
         ELONEXH(l1, 5.0f, kH, kWa, kWt, 30523, 0, 0, 0.0f, F1at5, F2at5);
         ASSERT_EQ(lines.lines().size(), 1u);
         EXPECT_EQ(lines.lines()[0], " No root for transversal stretch");
+        EXPECT_TRUE(lines.messages().empty()) << "the console, not the message window";
         EXPECT_EQ(lam2, 0.77f);
         EXPECT_EQ(F2, -1.0f);
         EXPECT_EQ(F1, F1at5);

@@ -102,6 +102,7 @@ TEST(GentTube, ParametersOutOfRangeWriteOneMessageAndNoResult) {
             EXPECT_EQ(F, 22.0f);
             ASSERT_EQ(lines.lines().size(), 1u);
             EXPECT_EQ(lines.lines()[0], c.message);
+            EXPECT_TRUE(lines.messages().empty()) << "the console, not the message window";
         }
     }
     // The bounds themselves pass.

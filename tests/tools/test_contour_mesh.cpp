@@ -18,6 +18,48 @@ using testing::mesh_of;
 using testing::signed_area;
 using testing::unit_square;
 
+// The point test's vertical line through a corner, along a side or touching a curve: a
+// crossing counts only where the boundary passes from one side of the line to the other.
+TEST(ContourCode, LinesThroughCornersAlongSidesAndTouchingCurves) {
+    using Shape = std::vector<std::pair<float, float>>;
+    const Shape L = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const Shape T = {{1, 0}, {2, 0}, {2, 2}, {3, 2}, {3, 3}, {0, 3}, {0, 2}, {1, 2}};
+    const Shape U = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+    const Shape diamond = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    const struct {
+        const Shape* shape;
+        float x, y;
+        int32_t code;
+    } cases[] = {
+        {&L, 1, 0.5f, 1},       {&L, 1, 2.5f, 0},       {&L, 1, -0.5f, 0},
+        {&L, 1, 1.5f, -1},      {&L, 2, 0.5f, -1},      {&L, 1.5f, 1.5f, 0},
+        {&L, 0, 1, -1},         {&L, 1, 1, -1},         {&T, 1, 1, -1},
+        {&T, 2, 1, -1},         {&T, 1, 2.5f, 1},       {&T, 2, 2.5f, 1},
+        {&T, 1, 3.5f, 0},       {&T, 0, 2.5f, -1},      {&T, 3, 2.5f, -1},
+        {&T, 0.5f, 1, 0},       {&U, 1, 0.5f, 1},       {&U, 2, 0.5f, 1},
+        {&U, 1.5f, 2, 0},       {&U, 1, 3.5f, 0},       {&U, 1, -0.5f, 0},
+        {&U, 2, 2, -1},         {&U, 3, 1.5f, -1},      {&U, 0.5f, 2.5f, 1},
+        {&diamond, 1, 0.5f, 0}, {&diamond, 0, 0.5f, 1}, {&diamond, -1, -0.5f, 0},
+    };
+    for (const auto& c : cases) {
+        testing::polygon_contour(*c.shape);
+        EXPECT_EQ(contour_code(c.x, c.y, 1), c.code)
+            << c.shape->size() << " corners, at " << c.x << "," << c.y;
+    }
+    // A D of a vertical side from (1, 2) to (1, 0) and a parabola back through (2, 1): the line
+    // x = 2 touches the parabola at its apex, the line x = 1 runs along the side.
+    testing::polygon_contour({{1, 2}, {1, 0}, {2, 1}});
+    core::ICR(1, 2) = 2, core::ICR(2, 2) = 1, core::ICR(3, 2) = 3, core::NCRP(2) = 3;
+    core::NCONTC(1) = 2;
+    const struct {
+        float x, y;
+        int32_t code;
+    } d[] = {{2, 0.5f, 0},  {2, 1.5f, 0}, {2, 1, -1},    {1.5f, 0.5f, 1},
+             {1.99f, 1, 1}, {1, 1, -1},   {1, -0.5f, 0}, {0.5f, 1, 0}};
+    for (const auto& c : d)
+        EXPECT_EQ(contour_code(c.x, c.y, 1), c.code) << "D at " << c.x << "," << c.y;
+}
+
 TEST(BoundaryPoints, SquareSidesDividedByTheGridAndCornersMergedWithinTol) {
     struct Case {
         float tol;

@@ -3,6 +3,7 @@
 #include "analysis-programs/mirtex/mirtex.hpp"
 
 #include "analysis-programs/regression/series_fit.hpp"
+#include "core/run_status.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/responses.hpp"
 
@@ -26,7 +27,8 @@ void LAGBAS(float x, float* p, int32_t np) {
 
 int MIRTEX() {
     static PointTable t;
-    if (read_points(kDataFile, 1, t) != ReadPoints::Read) return 0;
+    int32_t m = 0;
+    if (const int refused = series_start(t, 20, "Laguerre series", m)) return refused;
     float ysum = 0.0f, xysum = 0.0f;
     for (int32_t i = 0; i < t.n; ++i) {
         ysum += t.y[i];
@@ -37,12 +39,6 @@ int MIRTEX() {
     float a = ysum != 0.0f && xysum != 0.0f ? 8.0f * ysum / xysum : 8.0f;
     if (!(a > 0.0f) || !std::isfinite(a)) a = 8.0f;
     set_laguerre_scale(a);
-    if (t.head < 0) {
-        (void)fio::write_line(fio::kConsole, " ERROR: negative degree of the Laguerre series");
-        return 0;
-    }
-    const int32_t m = t.head + 1;
-    if (m > 20 || t.n <= m) return 0;
     SeriesRegression s;
     s.m = m;
     s.capacity = 20;
@@ -50,7 +46,7 @@ int MIRTEX() {
     s.record1 = fio::fmt("(' LAGUERRE REGRESSION using TIME SCALE A=',ES10.3)", a);
     s.count_text = " coeficients B0.L0(A,X)+B1.L1(A,X)+B2.L2(A,X)+...";
     fit_series(t, ysum, s);
-    return 0;
+    return core::kExitWritten;
 }
 
 } // namespace korvid::analysis

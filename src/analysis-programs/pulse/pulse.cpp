@@ -5,6 +5,7 @@
 
 #include "analysis-programs/pulse/pulse_run.hpp"
 #include "core/model_area.hpp"
+#include "core/run_status.hpp"
 #include "core/user_functions.hpp"
 #include "platform/fio/units.hpp"
 
@@ -20,24 +21,20 @@ double g_grid[3][kRows][kPoints];
 
 int PULSE() {
     const PulseGrids grids = clear_grids(&g_grid[0][0][0], kRows, kPoints);
-    if (!begin_pulse_run("PULSE", "$PULSE.OUT")) return 0;
+    if (const int not_read = begin_pulse_run("PULSE", "$PULSE.OUT")) return not_read;
     const Tube tube = tube_from_items();
     const int32_t fun = core::ItemInt(9), nx = core::ItemInt(10);
     const float tmax = core::ItemReal(11);
-    if (nx < 5 || nx > kPoints) {
-        reject_pulse_run(" ERROR: number of points NX must lie between 5 and 151");
-        return 0;
-    }
+    if (nx < 5 || nx > kPoints)
+        return fail_pulse_run(" ERROR: number of points NX must lie between 5 and 151");
     const double a = tube.a, A = tube.A;
     const float H = tube.H, L = tube.L;
     const float K = float(25.13274 * double(tube.mu) * H / (A * double(tube.rho) * a));
     const double dxi = 1.0 / double(nx - 1), dx = double(H) / double(nx - 1);
     const float dt = float(dx / a);
     const float steps = tmax / dt;
-    if (!(dt > 0.0f) || !(std::fabs(steps) < 2147483647.0f)) {
-        reject_pulse_run(" ERROR: the tube's items give no finite time step");
-        return 0;
-    }
+    if (!(dt > 0.0f) || !(std::fabs(steps) < 2147483647.0f))
+        return fail_pulse_run(" ERROR: the tube's items give no finite time step");
     const int32_t nt = int32_t(steps);
     const int32_t every = nt / 3000 + 1;
 
@@ -65,6 +62,7 @@ int PULSE() {
         for (int32_t m = nx - 1; m >= 1; --m) nm[m - 1] = wm[m] - kd * (wp[m] + wm[m]);
         np[0] = double(qin) - nm[0];
         nm[nx - 1] = (d * np[nx - 1] + lx * (nm[nx - 2] - np[nx - 2])) / d;
+        if (!finite_state(nx, np, nm)) return fail_pulse_run(not_finite(n, time));
         if (k < kRows && n % every == 0 && n > nt - kRows * every) {
             ++k;
             double p[kPoints], q[kPoints];
@@ -81,7 +79,7 @@ int PULSE() {
         if (key_stop()) break;
     }
     end_pulse_run(grids, nx, k, H);
-    return 0;
+    return core::kExitWritten;
 }
 
 } // namespace korvid::analysis

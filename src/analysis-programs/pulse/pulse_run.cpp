@@ -1,6 +1,7 @@
 // Model exchange, observation-matrix columns and grid files of the pressure-pulse programs.
 #include "analysis-programs/pulse/pulse_run.hpp"
 
+#include "analysis-programs/program_end.hpp"
 #include "analysis-programs/pulse/grid_file.hpp"
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
@@ -41,19 +42,22 @@ Tube tube_from_items() {
 
 PulseStart start_pulse_run(std::string_view program, const char* report) {
     core::ENDC = -1;
-    if (!fio::open_binary(kPulseModelUnit, "$KALVEN.BIN", fio::Status::Old).ok())
+    if (!fio::open_binary(kPulseModelUnit, "$KALVEN.BIN", fio::Status::Old).ok()) {
+        (void)failed_run(" ERROR: $KALVEN.BIN cannot be opened", kInputNotRead);
         return PulseStart::NoModelFile;
-    (void)fio::open_text(kPulseReportUnit, report, fio::Status::Replace);
+    }
     int32_t status = 0;
-    core::READBIN(kPulseModelUnit, status);
+    std::string why;
+    core::READBIN(kPulseModelUnit, status, &why);
     if (status != 0) {
-        // Nothing of the file reached the model area; the file is left for kvd as it was.
-        (void)fio::write_line(fio::kConsole,
-                              " ERROR: $KALVEN.BIN cannot be read; it is left as it was");
+        // Nothing of the file reached the model area; the file is left for kvd as it was, and
+        // no report of an earlier run is emptied.
         (void)fio::close_unit(kPulseModelUnit);
-        (void)fio::close_unit(kPulseReportUnit);
+        (void)failed_run(" ERROR reading $KALVEN.BIN: " + why + "; it is left as it was",
+                         kInputNotRead);
         return PulseStart::Unreadable;
     }
+    (void)fio::open_text(kPulseReportUnit, report, fio::Status::Replace);
     core::ENDC = 0;
     std::string line(" ");
     line.append(program).append(" read $KALVEN.BIN successfully [");
@@ -65,10 +69,10 @@ PulseStart start_pulse_run(std::string_view program, const char* report) {
     return PulseStart::Ready;
 }
 
-bool begin_pulse_run(std::string_view program, const char* report) {
-    if (start_pulse_run(program, report) == PulseStart::Ready) return true;
+int begin_pulse_run(std::string_view program, const char* report) {
+    if (start_pulse_run(program, report) == PulseStart::Ready) return 0;
     write_pulse_grids({});
-    return false;
+    return kInputNotRead;
 }
 
 void write_run_header(std::string_view line1, std::string_view line6, const Tube& tube, int32_t nx,
@@ -120,12 +124,26 @@ bool key_stop() {
     return true;
 }
 
-void reject_pulse_run(std::string_view message) {
+int fail_pulse_run(std::string_view message) {
     (void)fio::write_line(fio::kConsole, message);
+    (void)fio::write_line(kPulseReportUnit, message);
     (void)fio::close_unit(kPulseReportUnit);
-    core::ENDC = kEndcRejected;
-    write_model_back();
+    // Not written back: kvd reads the model it handed over, whatever the run had stored.
+    (void)fio::close_unit(kPulseModelUnit);
     write_pulse_grids({});
+    return failed_run(message, kRunGaveUp);
+}
+
+std::string not_finite(int32_t n, float time) {
+    return fio::fmt("(' ERROR: pressure or flowrate not finite in time step',I9,' (TIME=',"
+                    "ES11.3,'); the items make the scheme unstable, nothing is stored')",
+                    n, time);
+}
+
+bool finite_state(int32_t n, const double* a, const double* b) {
+    for (int32_t i = 0; i < n; ++i)
+        if (!std::isfinite(a[i]) || !std::isfinite(b[i])) return false;
+    return true;
 }
 
 void end_pulse_run(PulseGrids g, int32_t nx, int32_t rows, float H) {

@@ -2,6 +2,7 @@
 // model-exchange protocol, the observation-matrix samples and the end of a run.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvid::analysis {
@@ -9,8 +10,6 @@ namespace korvid::analysis {
 inline constexpr int kPulseModelUnit = 1;  // $KALVEN.BIN
 inline constexpr int kPulseReportUnit = 2; // $PULSE.OUT, $WAVLOR.OUT
 inline constexpr int kPulseGridUnit = 3;
-// Run status of a model written back after parameters the program could not use.
-inline constexpr int32_t kEndcRejected = -2;
 
 // The thin-walled elastic tube of items 1 to 8 and what follows from it (double precision).
 struct Tube {
@@ -26,11 +25,13 @@ enum class PulseStart {
     NoModelFile, // $KALVEN.BIN cannot be opened: nothing is read or written back
     Unreadable,  // the model reader refused the file: it stays as it was
 };
-// Sets ENDC to -1, opens $KALVEN.BIN, creates the report file, reads the model and sets ENDC
-// to 0; writes " <program> read $KALVEN.BIN successfully [<problem>]" and the key hint.
+// Sets ENDC to -1, opens $KALVEN.BIN, reads the model, creates the report file and sets ENDC
+// to 0; writes " <program> read $KALVEN.BIN successfully [<problem>]" and the key hint. A model
+// file that cannot be opened or read is reported on standard error.
 PulseStart start_pulse_run(std::string_view program, const char* report);
-// The same, and when there is no model to work on the grid files without rows: false then.
-bool begin_pulse_run(std::string_view program, const char* report);
+// The same; when there is no model to work on, the grid files without rows and the exit code
+// of a run whose model was not read. 0 when the run goes on.
+int begin_pulse_run(std::string_view program, const char* report);
 
 // The console's final time and step count, and the report's first seven lines: line1, an
 // empty line, the tube, the grid and time, an empty line, line6, the pulse velocity.
@@ -55,9 +56,15 @@ int32_t sample_point(int32_t m, int32_t nx);
 void store_samples(int32_t k, float time, int32_t nx, const double* pressure,
                    const double* flowrate);
 
-// A command whose items the program cannot use: the message, ENDC -2, the model written back
-// otherwise unchanged, grid files without rows.
-void reject_pulse_run(std::string_view message);
+// A run that cannot give a result (items it cannot use, values that are no longer finite): the
+// message on the console, on standard error and in the report, the model file left as it was
+// given, grid files without rows. The exit code of a failed run.
+int fail_pulse_run(std::string_view message);
+
+// The message of a run whose values stopped being finite in time step n.
+std::string not_finite(int32_t n, float time);
+// Whether every value of the n points of both arrays is finite.
+bool finite_state(int32_t n, const double* a, const double* b);
 
 // A key pressed on the console stops the run after its current step: ENDC gets its code.
 bool key_stop();

@@ -5,6 +5,7 @@
 
 #include "analysis-programs/pulse/pulse_run.hpp"
 #include "core/model_area.hpp"
+#include "core/run_status.hpp"
 #include "core/user_functions.hpp"
 #include "platform/fio/units.hpp"
 
@@ -20,16 +21,14 @@ double g_grid[3][kRows][kPoints];
 
 int WAVLOR() {
     const PulseGrids grids = clear_grids(&g_grid[0][0][0], kRows, kPoints);
-    if (!begin_pulse_run("WAVLOR", "$WAVLOR.OUT")) return 0;
+    if (const int not_read = begin_pulse_run("WAVLOR", "$WAVLOR.OUT")) return not_read;
     const Tube tube = tube_from_items();
     const float w0 = core::ItemReal(9);
     const int32_t fun = core::ItemInt(10), nx = core::ItemInt(11);
     const float tmax = core::ItemReal(12);
     const int32_t nt = core::ItemInt(13);
-    if (nx < 5 || nx > kPoints) {
-        reject_pulse_run(" ERROR: number of points NX must lie between 5 and 121");
-        return 0;
-    }
+    if (nx < 5 || nx > kPoints)
+        return fail_pulse_run(" ERROR: number of points NX must lie between 5 and 121");
     const double a = tube.a, A = tube.A, Cw = tube.Cw;
     const float H = tube.H, L = tube.L;
     const double K = 25.13274 * double(tube.mu) * H / (A * double(tube.rho) * a);
@@ -66,6 +65,7 @@ int WAVLOR() {
         // of one-sided differences amplifies every wave at every time step.
         for (int32_t m = nx - 2; m >= 0; --m)
             nP[m] = P[m] - (ma * dtau / dxi) * (nq[m + 1] - nq[m]);
+        if (!finite_state(nx, nq, nP)) return fail_pulse_run(not_finite(n, time));
         if (k < kRows && n % every == 0 && n > nt / 2) {
             ++k;
             double flow[kPoints], pres[kPoints];
@@ -83,7 +83,7 @@ int WAVLOR() {
         if (key_stop()) break;
     }
     end_pulse_run(grids, nx, k, H);
-    return 0;
+    return core::kExitWritten;
 }
 
 } // namespace korvid::analysis

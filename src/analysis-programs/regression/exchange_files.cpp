@@ -1,6 +1,7 @@
 // Reading the regression data files and writing the one-variable report.
 #include "analysis-programs/regression/exchange_files.hpp"
 
+#include "analysis-programs/program_end.hpp"
 #include "analysis-programs/regression/least_squares.hpp"
 #include "platform/fio/units.hpp"
 
@@ -8,18 +9,23 @@
 
 namespace korvid::analysis {
 
-ReadPoints read_points(const char* file, int32_t variables, PointTable& t) {
+ReadPoints read_points(const char* file, int32_t variables, PointTable& t, std::string& why) {
     const int u = kExchangeUnit;
-    if (!fio::open_text(u, file, fio::Status::Old, fio::Access::ReadOnly).ok())
-        return ReadPoints::Unreadable;
+    const std::string name(file);
+    if (!fio::open_text(u, file, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+        why = " ERROR: " + name + " cannot be opened";
+        return ReadPoints::Missing;
+    }
     auto done = [u](ReadPoints r) {
         (void)fio::close_unit(u);
         return r;
     };
-    if (!fio::read_list(u, t.head, t.n).ok() || t.n < 1) return done(ReadPoints::Unreadable);
+    if (!fio::read_list(u, t.head, t.n).ok() || t.n < 1) {
+        why = " ERROR: " + name + " does not begin with the model and a number of points";
+        return done(ReadPoints::Unreadable);
+    }
     if (t.n > kMaxRegressionPoints) {
-        (void)fio::write_line(fio::kConsole,
-                              std::string(" ERROR: ") + file + " holds more than 5096 points");
+        why = " ERROR: " + name + " holds more than 5096 points";
         return done(ReadPoints::TooMany);
     }
     bool weighted = false;
@@ -28,12 +34,29 @@ ReadPoints read_points(const char* file, int32_t variables, PointTable& t) {
         const fio::IoStatus s = variables == 2
                                     ? fio::read_list(u, index, t.x[i], t.x2[i], t.y[i], t.sig[i])
                                     : fio::read_list(u, index, t.x[i], t.y[i], t.sig[i]);
-        if (!s.ok()) return done(ReadPoints::Unreadable);
+        if (!s.ok()) {
+            why = fio::fmt("(' ERROR: ',A,': point',I5,' of',I5,' cannot be read')", name, i + 1,
+                           t.n);
+            return done(ReadPoints::Unreadable);
+        }
         if (t.sig[i] > 0.0f) weighted = true;
     }
     if (!weighted)
         for (float& s : t.sig) s = 1.0f;
     return done(ReadPoints::Read);
+}
+
+int points_not_read(ReadPoints r, const std::string& why) {
+    return r == ReadPoints::Read ? 0 : failed_run(why, kInputNotRead);
+}
+
+int no_fit(const char* file, int32_t n, int32_t too_few) {
+    if (too_few > 0)
+        return failed_run(
+            fio::fmt("(' ERROR:',I5,' points do not determine',I3,' parameters')", n, too_few),
+            kRunGaveUp);
+    return failed_run(std::string(" ERROR: no fit of the points of ") + file + " was found",
+                      kRunGaveUp);
 }
 
 fio::IoStatus write_report(const OneVariableReport& r, const PointTable& t) {

@@ -29,13 +29,25 @@ struct PointTable {
 
 enum class ReadPoints {
     Read,
-    Unreadable, // missing, short, no points, or a number that cannot be read
-    TooMany,    // more points than the table holds (a console line says so)
+    Missing,    // the file cannot be opened
+    Unreadable, // short, no points, or a number that cannot be read
+    TooMany,    // more points than the table holds
 };
 
 // Reads the header (head, n) and n records (index, x, [x2,] y, sigma) in free format. When no
-// sigma is positive, every entry of sig becomes 1.0 so that all points count alike.
-ReadPoints read_points(const char* file, int32_t variables, PointTable& t);
+// sigma is positive, every entry of sig becomes 1.0 so that all points count alike. Anything
+// but Read leaves why saying what kept the points from being read.
+ReadPoints read_points(const char* file, int32_t variables, PointTable& t, std::string& why);
+
+// The run of a regression program ends here when its points were not read: the reason on
+// standard error, the exit code of a run without input; its report is not touched. 0 when the
+// points were read.
+int points_not_read(ReadPoints r, const std::string& why);
+
+// The end of a nonlinear regression that reported no fit of the n points of the file: the
+// reason on standard error (too_few: the parameters of the model that the points could not
+// determine, 0 when that was not what stopped it); the exit code of a run that gave up.
+int no_fit(const char* file, int32_t n, int32_t too_few);
 
 // What the one-variable report holds besides the points.
 struct OneVariableReport {

@@ -1,6 +1,8 @@
 // Weighted linear fit of a series of basis functions and its one-variable report.
 #include "analysis-programs/regression/series_fit.hpp"
 
+#include "analysis-programs/program_end.hpp"
+#include "platform/fio/units.hpp"
 #include "rtd/numerics/numerics.hpp"
 
 #include <algorithm>
@@ -24,6 +26,24 @@ float series_value(float x) {
 }
 
 } // namespace
+
+int series_start(PointTable& t, int32_t capacity, std::string_view series, int32_t& m) {
+    std::string why;
+    if (const int not_read = points_not_read(read_points(kDataFile, 1, t, why), why))
+        return not_read;
+    const std::string kind(series);
+    if (t.head < 0) return failed_run(" ERROR: negative degree of the " + kind, kRunGaveUp);
+    if (t.head + 1 > capacity)
+        return failed_run(fio::fmt("(' ERROR: degree',I6,' of the ',A,' is above',I3)", t.head,
+                                   kind, capacity - 1),
+                          kRunGaveUp);
+    m = t.head + 1;
+    if (t.n <= m)
+        return failed_run(
+            fio::fmt("(' ERROR:',I5,' points do not determine',I3,' coefficients')", t.n, m),
+            kRunGaveUp);
+    return 0;
+}
 
 void fit_series(const PointTable& t, float ysum, const SeriesRegression& s) {
     static float covar[kMaxFitParams * kMaxFitParams];

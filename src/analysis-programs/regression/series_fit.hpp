@@ -18,6 +18,12 @@ struct SeriesRegression {
     std::string_view count_text; // after the coefficient count in record 2
 };
 
+// A series regression's start: the points of ZOBRIN.DAT and the degree they ask for (their
+// file's first number), which must leave m = degree + 1 coefficients within the capacity and
+// fewer than the points. 0 and m set when it does; else the exit code of the failed run, its
+// reason (series names the kind of series) on standard error and ZOBRIN.OUT as it was.
+int series_start(PointTable& t, int32_t capacity, std::string_view series, int32_t& m);
+
 // Fits the coefficients to the points (sigma <= 0: left out) and writes the report, whose
 // statistics take every point; ysum is the sum of y over the points.
 void fit_series(const PointTable& t, float ysum, const SeriesRegression& s);

@@ -3,7 +3,7 @@
 #include "analysis-programs/solvik/solvik.hpp"
 
 #include "analysis-programs/regression/series_fit.hpp"
-#include "platform/fio/units.hpp"
+#include "core/run_status.hpp"
 
 namespace korvid::analysis {
 
@@ -14,13 +14,8 @@ void POWBAS(float x, float* p, int32_t np) {
 
 int SOLVIK() {
     static PointTable t;
-    if (read_points(kDataFile, 1, t) != ReadPoints::Read) return 0;
-    if (t.head < 0) {
-        (void)fio::write_line(fio::kConsole, " ERROR: negative degree of the polynomial");
-        return 0;
-    }
-    const int32_t m = t.head + 1;
-    if (m > 10 || t.n <= m) return 0;
+    int32_t m = 0;
+    if (const int refused = series_start(t, 10, "polynomial", m)) return refused;
     float ysum = 0.0f;
     for (int32_t i = 0; i < t.n; ++i) ysum += t.y[i];
     SeriesRegression s;
@@ -30,7 +25,7 @@ int SOLVIK() {
     s.record1 = " LINEAR REGRESSION";
     s.count_text = " coeficients B0+B1.x+...";
     fit_series(t, ysum, s);
-    return 0;
+    return core::kExitWritten;
 }
 
 } // namespace korvid::analysis

@@ -2,6 +2,7 @@
 // iterations per model and start variant, and the report of the best fit.
 #include "analysis-programs/zobrin/zobrin.hpp"
 
+#include "analysis-programs/program_end.hpp"
 #include "analysis-programs/regression/exchange_files.hpp"
 #include "analysis-programs/regression/least_squares.hpp"
 #include "analysis-programs/zobrin/models.hpp"
@@ -81,20 +82,21 @@ void log_fit(int32_t model, float chisq) {
 
 int ZOBRIN() {
     PointTable& t = g_points;
-    if (read_points(kDataFile, 1, t) != ReadPoints::Read) return 0;
+    std::string why;
+    if (const int not_read = points_not_read(read_points(kDataFile, 1, t, why), why))
+        return not_read;
     (void)fio::open_text(kDebugUnit, kDebugFile, fio::Status::Replace);
     write_placeholder();
-    auto end = [] {
+    // A run that reports no fit has failed: ZOBRIN.OUT holds the placeholder.
+    auto gave_up = [](std::string_view reason) {
         (void)fio::close_unit(kDebugUnit);
-        return 0;
+        return failed_run(reason, kRunGaveUp);
     };
     const int32_t n = t.n;
     const float range = std::fabs(t.x[n - 1] - t.x[0]);
-    if (range <= 1.0e-10f) return end();
-    if (t.head > kOneVariableModels) {
-        (void)fio::write_line(fio::kConsole, " ERROR: no model above 25 in ZOBRIN.DAT");
-        return end();
-    }
+    if (range <= 1.0e-10f)
+        return gave_up(" ERROR: the first and the last X of ZOBRIN.DAT are equal");
+    if (t.head > kOneVariableModels) return gave_up(" ERROR: no model above 25 in ZOBRIN.DAT");
 
     DataSummary d;
     d.x = t.x;
@@ -117,6 +119,7 @@ int ZOBRIN() {
     const int32_t first = one ? t.head : 1, last = one ? t.head : kOneVariableModels;
     const int32_t limit = one ? 300 : 50;
     float best = 1.0e8f;
+    int32_t too_few = 0; // the parameters of the model the points could not determine
     float* A = ModelBlock1.A;
     int32_t lista[kNp];
     float covar[kNp * kNp], alpha[kNp * kNp];
@@ -126,7 +129,10 @@ int ZOBRIN() {
         ModelStart s;
         start_model(model, d, A, s);
         g_ma = s.ma;
-        if (s.ma > kNp || n <= s.ma) break;
+        if (s.ma > kNp || n <= s.ma) {
+            too_few = s.ma;
+            break;
+        }
         for (int32_t j = 0; j < s.nstart; ++j) {
             if (s.nstart > 1)
                 for (int32_t k = s.nlin; k < s.ma; ++k) A[k] = s.as[j][k];
@@ -174,7 +180,8 @@ int ZOBRIN() {
             }
         }
     }
-    return end();
+    (void)fio::close_unit(kDebugUnit);
+    return best < 1.0e8f ? core::kExitWritten : no_fit(kDataFile, n, too_few);
 }
 
 } // namespace korvid::analysis

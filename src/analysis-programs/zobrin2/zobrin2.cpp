@@ -2,6 +2,7 @@
 // Levenberg-Marquardt iterations per model and start variant, and the report of the best fit.
 #include "analysis-programs/zobrin2/zobrin2.hpp"
 
+#include "analysis-programs/program_end.hpp"
 #include "analysis-programs/regression/exchange_files.hpp"
 #include "analysis-programs/regression/least_squares.hpp"
 #include "analysis-programs/zobrin2/models2.hpp"
@@ -80,13 +81,14 @@ void report(const Fit& f, const Summary2& d, float ymean) {
 
 int ZOBRIN2() {
     PointTable& t = g_points;
-    if (read_points(kDataFile2, 2, t) != ReadPoints::Read) return 0;
+    std::string why;
+    if (const int not_read = points_not_read(read_points(kDataFile2, 2, t, why), why))
+        return not_read;
     const int32_t n = t.n;
-    if (std::fabs(t.x[n - 1] - t.x[0]) <= 1.0e-10f) return 0;
-    if (t.head > kTwoVariableModels) {
-        (void)fio::write_line(fio::kConsole, " ERROR: no model above 12 in ZOBRIN2.DAT");
-        return 0;
-    }
+    if (std::fabs(t.x[n - 1] - t.x[0]) <= 1.0e-10f)
+        return failed_run(" ERROR: the first and the last X1 of ZOBRIN2.DAT are equal", kRunGaveUp);
+    if (t.head > kTwoVariableModels)
+        return failed_run(" ERROR: no model above 12 in ZOBRIN2.DAT", kRunGaveUp);
 
     Summary2 d;
     d.x1 = t.x, d.x2 = t.x2, d.y = t.y, d.n = n;
@@ -109,6 +111,7 @@ int ZOBRIN2() {
     const bool one = t.head >= 1;
     const int32_t first = one ? t.head : 1, last = one ? t.head : kTwoVariableModels;
     float best = 1.0e8f;
+    int32_t too_few = 0; // the parameters of the model the points could not determine
     float* A = ModelBlock2.A;
     int32_t lista[kNp];
     float covar[kNp * kNp], alpha[kNp * kNp];
@@ -117,7 +120,10 @@ int ZOBRIN2() {
         ModelBlock2.model = model;
         ModelStart2 s;
         start_model2(model, d, A, s);
-        if (s.ma > kNp || n <= s.ma) break;
+        if (s.ma > kNp || n <= s.ma) {
+            too_few = s.ma;
+            break;
+        }
         for (int32_t j = 0; j < s.nstart; ++j) {
             if (s.nstart > 1)
                 for (int32_t k = s.nlin; k < s.ma; ++k) A[k] = s.as[j][k];
@@ -165,7 +171,8 @@ int ZOBRIN2() {
             }
         }
     }
-    return 0;
+    // A run that reports no fit has failed: ZOBRIN2.OUT keeps what it held.
+    return best < 1.0e8f ? core::kExitWritten : no_fit(kDataFile2, n, too_few);
 }
 
 } // namespace korvid::analysis

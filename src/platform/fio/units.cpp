@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ struct Unit {
     bool open_record = false;  // a write left its line open
     bool shared = false;       // binary_stream handed the stream out: its direction is unknown
     bool write_failed = false; // a write went wrong (reported once)
+    off_t record_at = -1;      // direct access: where the stream stands (-1 not known)
     std::shared_ptr<TextSink> sink;
     std::unique_ptr<WholeFile> whole; // written whole: put in place when the unit is closed
 };
@@ -414,6 +416,7 @@ Unit* to_position(int unit, IoStatus& st) {
     end_open_record(*u);
     flush_checked(*u);
     u->writing = false;
+    u->record_at = -1;
     return u;
 }
 
@@ -604,7 +607,11 @@ IoStatus write_words(int unit, std::span<const float> words) {
 
 namespace {
 
-Unit* direct_unit(int unit, int32_t record, IoStatus& st) {
+// The direct-access unit positioned at a record for a read or a write. A transfer that goes on
+// where the last one of the same direction ended leaves the stream alone: a flush and a seek
+// before every record would have the C library refill its buffer for each one, reading the
+// file again as it is written.
+Unit* direct_unit(int unit, int32_t record, bool write, IoStatus& st) {
     Unit* u = find_unit(unit);
     if (!u) {
         st = not_open(unit);
@@ -613,8 +620,15 @@ Unit* direct_unit(int unit, int32_t record, IoStatus& st) {
     } else if (record < 1) {
         st = IoStatus::error(kIoNoRecord, "record " + std::to_string(record) + " does not exist");
     } else {
-        flush_checked(*u);
-        if (fseeko(u->f, off_t(record - 1) * u->record_bytes, SEEK_SET) == 0) return u;
+        const off_t at = off_t(record - 1) * u->record_bytes;
+        if (u->record_at == at && u->writing == write) return u;
+        if (u->writing) flush_checked(*u);
+        u->record_at = -1;
+        if (fseeko(u->f, at, SEEK_SET) == 0) {
+            u->record_at = at;
+            u->writing = write;
+            return u;
+        }
         st = os_error("cannot reach record " + std::to_string(record) + " of " + u->path);
     }
     return nullptr;
@@ -625,10 +639,11 @@ Unit* direct_unit(int unit, int32_t record, IoStatus& st) {
 IoStatus read_record(int unit, int32_t record, std::span<int32_t> words) {
     Lock lock(g_mutex);
     IoStatus st;
-    Unit* u = direct_unit(unit, record, st);
+    Unit* u = direct_unit(unit, record, false, st);
     if (!u) return st;
     size_t n = std::min(words.size(), static_cast<size_t>(u->record_bytes) / 4);
-    u->writing = false;
+    // Only the first words are read: the next record is reached by a seek.
+    u->record_at = -1;
     if (std::fread(words.data(), 4, n, u->f) != n) {
         std::clearerr(u->f);
         return IoStatus::error(kIoNoRecord, "record " + std::to_string(record) + " of " + u->path +
@@ -639,30 +654,65 @@ IoStatus read_record(int unit, int32_t record, std::span<int32_t> words) {
 
 namespace {
 
-IoStatus write_record_locked(int unit, int32_t record, std::span<const int32_t> words) {
-    Lock lock(g_mutex);
-    IoStatus st;
-    Unit* u = direct_unit(unit, record, st);
-    if (!u) return st;
-    if (u->read_only) return read_only(unit);
-    size_t n = std::min(words.size(), static_cast<size_t>(u->record_bytes) / 4);
-    size_t rest = static_cast<size_t>(u->record_bytes) - 4 * n;
+// Writes one record at the unit's position: the words, then zeros to the record's end.
+bool put_record(Unit& u, std::span<const int32_t> words) {
+    size_t n = std::min(words.size(), static_cast<size_t>(u.record_bytes) / 4);
+    size_t rest = static_cast<size_t>(u.record_bytes) - 4 * n;
     static const char zeros[64] = {};
-    bool ok = std::fwrite(words.data(), 4, n, u->f) == n;
+    bool ok = std::fwrite(words.data(), 4, n, u.f) == n;
     while (ok && rest > 0) {
         size_t k = std::min(rest, sizeof zeros);
-        ok = std::fwrite(zeros, 1, k, u->f) == k;
+        ok = std::fwrite(zeros, 1, k, u.f) == k;
         rest -= k;
     }
-    u->writing = true;
-    if (!ok) return write_failed(*u, "cannot write " + u->path);
+    u.record_at = ok ? u.record_at + u.record_bytes : -1;
+    return ok;
+}
+
+IoStatus write_records_locked(int unit, int32_t first, std::span<const int32_t> words,
+                              size_t per_record) {
+    Lock lock(g_mutex);
+    IoStatus st;
+    Unit* u = direct_unit(unit, first, true, st);
+    if (!u) return st;
+    if (u->read_only) return read_only(unit);
+    const size_t count = per_record == 0 ? 1 : words.size() / per_record;
+    if (count > 0 && int64_t(first) + int64_t(count) - 1 > std::numeric_limits<int32_t>::max())
+        return IoStatus::error(kIoNoRecord, "records beyond number 2147483647 do not exist");
+    if (per_record > 0 && 4 * per_record == size_t(u->record_bytes)) { // whole records: one sweep
+        if (std::fwrite(words.data(), 4, words.size(), u->f) != words.size()) {
+            u->record_at = -1;
+            return write_failed(*u, "cannot write " + u->path);
+        }
+        u->record_at += off_t(words.size()) * 4;
+        return {};
+    }
+    for (size_t r = 0; r < count; ++r) {
+        const std::span<const int32_t> part =
+            per_record == 0 ? words : words.subspan(r * per_record, per_record);
+        if (!put_record(*u, part)) return write_failed(*u, "cannot write " + u->path);
+    }
     return {};
 }
 
 } // namespace
 
 IoStatus write_record(int unit, int32_t record, std::span<const int32_t> words) {
-    return reported(write_record_locked(unit, record, words));
+    return reported(write_records_locked(unit, record, words, 0));
+}
+
+IoStatus write_records(int unit, int32_t first, std::span<const int32_t> words) {
+    IoStatus st;
+    {
+        Lock lock(g_mutex);
+        const Unit* u = find_unit(unit);
+        const size_t per = u && u->kind == Unit::Kind::Direct ? size_t(u->record_bytes) / 4 : 1;
+        if (per == 0 || words.size() % per != 0)
+            return IoStatus::error(kIoWrongKind, "unit " + std::to_string(unit) +
+                                                     ": the words do not fill whole records");
+        st = write_records_locked(unit, first, words, per);
+    }
+    return reported(st);
 }
 
 bool is_open(int unit) {

@@ -134,6 +134,9 @@ IoStatus write_words(int unit, std::span<const float> words);
 // the end of the file); a write fills the rest of the record with zeros.
 IoStatus read_record(int unit, int32_t record, std::span<int32_t> words);
 IoStatus write_record(int unit, int32_t record, std::span<const int32_t> words);
+// Consecutive records from `first`, each taking a record's length of words (words.size() must
+// be a whole number of records): a large file is written at the speed of the disk.
+IoStatus write_records(int unit, int32_t first, std::span<const int32_t> words);
 
 // ---- failed writes ------------------------------------------------------------------------
 

@@ -426,4 +426,8 @@ bool Dialog::save_image(const std::string& path) const {
     return s_ && gui_available() && gui_save_image(s_, path);
 }
 
+std::vector<std::string> Dialog::clipped_texts() const {
+    return s_ ? gui_clipped(s_) : std::vector<std::string>{};
+}
+
 } // namespace korvid::resdialogs

@@ -79,6 +79,8 @@ void gui_resume(const std::shared_ptr<DialogState>& s);
 void gui_refresh(const std::shared_ptr<DialogState>& s);
 // Renders the dialog's state into an image file (builds widgets when it has none).
 bool gui_save_image(const std::shared_ptr<DialogState>& s, const std::string& path);
+// The controls whose texts do not fit their boxes as the dialog shows them (Dialog::clipped_texts).
+std::vector<std::string> gui_clipped(const std::shared_ptr<DialogState>& s);
 // Saves dialog-<resource>.png into the KORVID_SNAPSHOTS folder when it is set.
 void gui_snapshot(const std::shared_ptr<DialogState>& s);
 bool gui_available();

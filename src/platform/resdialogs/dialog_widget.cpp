@@ -23,9 +23,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -35,12 +38,24 @@ namespace korvid::resdialogs {
 namespace {
 std::mutex g_test_mu;
 std::deque<std::string> g_gui_answers; // testing::queue_gui_answers, one per run for a user
+std::atomic<bool> g_watch_clipped{false};
+std::vector<std::string> g_clipped; // testing::watch_clipped_texts
+bool watching_clipped() { return g_watch_clipped; }
 } // namespace
 
 namespace testing {
 void queue_gui_answers(std::string_view answers) {
     std::lock_guard lk(g_test_mu);
     g_gui_answers.emplace_back(answers);
+}
+void watch_clipped_texts(bool on) {
+    std::lock_guard lk(g_test_mu);
+    g_watch_clipped = on;
+    g_clipped.clear();
+}
+std::vector<std::string> clipped_texts_seen() {
+    std::lock_guard lk(g_test_mu);
+    return g_clipped;
 }
 } // namespace testing
 
@@ -152,6 +167,7 @@ class DialogWidget final : public QDialog {
         deferred_.emplace_back(QPointer<QObject>(receiver), std::unique_ptr<QEvent>(e->clone()));
     }
     QImage picture();
+    std::vector<std::string> clipped();
     void play(std::vector<Answer> answers);
 
   protected:
@@ -638,6 +654,76 @@ QImage DialogWidget::picture() {
     return img;
 }
 
+// Each control whose text its box cannot show whole in the dialog's font: a label whose words,
+// wrapped at its width, need more lines than its height holds (or a word wider than it), a button
+// or check box caption wider than its face, a frame caption wider than its frame.
+std::vector<std::string> DialogWidget::clipped() {
+    ensurePolished();
+    std::vector<std::string> out;
+    const QFontMetrics fm(font());
+    for (const Ctl& c : ctls_) {
+        if (!c.w->isVisibleTo(this)) continue;
+        QString text;
+        int need_w = 0, need_h = 0, have_w = c.w->width(), have_h = c.w->height();
+        switch (c.kind) {
+        case ControlKind::Static: {
+            text = c.label->text();
+            const QRect r = c.label->contentsRect();
+            have_w = r.width();
+            have_h = r.height();
+            for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                need_w = std::max(need_w, fm.horizontalAdvance(word));
+            need_h = fm.boundingRect(QRect(0, 0, std::max(1, have_w), 100000),
+                                     int(Qt::TextWordWrap | c.label->alignment()), text)
+                         .height();
+            break;
+        }
+        case ControlKind::Button: {
+            text = c.button->text();
+            const QString shown = QString(text).remove(QRegularExpression("&(?!&)"));
+            int lines = 0;
+            for (const QString& line : shown.split('\n')) {
+                need_w = std::max(need_w, fm.horizontalAdvance(line) + 4);
+                ++lines;
+            }
+            need_h = lines * fm.height();
+            break;
+        }
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton: {
+            text = c.button->text();
+            const QString shown = QString(text).remove(QRegularExpression("&(?!&)"));
+            const bool radio = c.kind == ControlKind::RadioButton;
+            QStyle* st = c.w->style();
+            const int mark = st->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth
+                                                   : QStyle::PM_IndicatorWidth,
+                                             nullptr, c.w);
+            const int gap = st->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing
+                                                  : QStyle::PM_CheckBoxLabelSpacing,
+                                            nullptr, c.w);
+            need_w = mark + gap + fm.horizontalAdvance(shown);
+            need_h = fm.height();
+            break;
+        }
+        case ControlKind::GroupBox:
+            text = c.group->title();
+            need_w = fm.horizontalAdvance(QString(text).remove(QRegularExpression("&(?!&)"))) + 16;
+            need_h = 0;
+            break;
+        default:
+            continue;
+        }
+        if (text.trimmed().isEmpty() || (need_w <= have_w && need_h <= have_h)) continue;
+        const std::string who =
+            c.id == kNoId ? "control number " + std::to_string(c.index + 1) : std::to_string(c.id);
+        out.push_back("dialog " + std::to_string(s_->tpl.resource) + ", control " + who + ": \"" +
+                      bytes(text) + "\" needs " + std::to_string(need_w) + " x " +
+                      std::to_string(need_h) + " pixels, its box is " + std::to_string(have_w) +
+                      " x " + std::to_string(have_h));
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Answers played through the widgets (tests): each as a user would do it.
 
@@ -805,12 +891,31 @@ bool gui_save_image(const std::shared_ptr<DialogState>& s, const std::string& pa
             DialogWidget w(s, nullptr, false, false);
             img = w.picture();
         }
-        ok = img.save(qs(path));
+        ok = img.save(QFile::decodeName(path.c_str())); // a path is the system's, not a dialog text
     });
     return ok;
 }
 
+std::vector<std::string> gui_clipped(const std::shared_ptr<DialogState>& s) {
+    std::vector<std::string> out;
+    if (!gui_available()) return out;
+    winshell::run_on_gui([&] {
+        if (s->widget) {
+            out = s->widget->clipped();
+        } else {
+            DialogWidget w(s, nullptr, false, false);
+            out = w.clipped();
+        }
+    });
+    return out;
+}
+
 void gui_snapshot(const std::shared_ptr<DialogState>& s) {
+    if (watching_clipped()) {
+        const std::vector<std::string> c = gui_clipped(s);
+        std::lock_guard lk(g_test_mu);
+        g_clipped.insert(g_clipped.end(), c.begin(), c.end());
+    }
     const QString folder = qEnvironmentVariable("KORVID_SNAPSHOTS");
     if (folder.isEmpty() || !gui_available()) return;
     QDir().mkpath(folder);

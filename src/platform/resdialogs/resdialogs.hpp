@@ -172,6 +172,11 @@ class Dialog {
 
     // Saves a picture of the dialog as it stands (PNG, or BMP by the extension).
     bool save_image(const std::string& path) const;
+    // The controls whose text the dialog, as it stands, cannot show whole in its box with its
+    // font (a label's words wrapped at its width, a button's, check box's or frame's caption):
+    // one line each, naming the dialog, the control, the text and the sizes. Empty when all fit,
+    // or when no window can be built.
+    std::vector<std::string> clipped_texts() const;
 
   private:
     std::shared_ptr<detail::DialogState> s_;
@@ -184,6 +189,10 @@ namespace testing {
 // each after the previous one's callback finished. When they run out while the dialog is still
 // up, it is ended with 2.
 void queue_gui_answers(std::string_view answers);
+// While on, each dialog that ends its run or is shown adds its clipped texts (clipped_texts) to a
+// list; switching it (on or off) empties the list.
+void watch_clipped_texts(bool on);
+std::vector<std::string> clipped_texts_seen();
 } // namespace testing
 
 } // namespace korvid::resdialogs

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -101,6 +102,60 @@ void FontColourDialog::showColour() {
     QPalette p = sample_->palette();
     p.setColor(QPalette::Text, selectedColour());
     sample_->setPalette(p);
+}
+
+namespace {
+
+const struct {
+    const char* face;
+    const char* standIn;
+} kStandIns[] = {{"Arial", "Liberation Sans"},
+                 {"Helvetica", "Liberation Sans"},
+                 {"MS Sans Serif", "Liberation Sans"},
+                 {"Small Fonts", "Liberation Sans"},
+                 {"Tahoma", "Liberation Sans"},
+                 {"Verdana", "Liberation Sans"},
+                 {"System", "Liberation Sans"},
+                 {"Arial Narrow", "Liberation Sans Narrow"},
+                 {"Courier New", "Liberation Mono"},
+                 {"Courier", "Liberation Mono"},
+                 {"Modern", "Liberation Mono"},
+                 {"Fixedsys", "Liberation Mono"},
+                 {"Terminal", "Liberation Mono"},
+                 {"Lucida Console", "Liberation Mono"},
+                 {"Times New Roman", "Liberation Serif"},
+                 {"Times", "Liberation Serif"},
+                 {"MS Serif", "Liberation Serif"}};
+
+bool installed(const QString& family) {
+    for (const QString& f : QFontDatabase::families())
+        if (f.compare(family, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+QString installedFace(const QString& face) {
+    const QString name = face.trimmed();
+    if (name.isEmpty()) return {};
+    if (installed(name)) return name;
+    for (const auto& s : kStandIns)
+        if (name.compare(s.face, Qt::CaseInsensitive) == 0 && installed(s.standIn))
+            return s.standIn;
+    return {};
+}
+
+void installFaceStandIns() {
+    for (const auto& s : kStandIns)
+        if (!installed(s.face) && installed(s.standIn))
+            QFont::insertSubstitution(s.face, s.standIn);
+}
+
+QString keptFace(const QString& original, const QString& chosen) {
+    return !original.trimmed().isEmpty() &&
+                   installedFace(original).compare(chosen, Qt::CaseInsensitive) == 0
+               ? original.trimmed()
+               : chosen;
 }
 
 QFont scriptFont(const QString& text) {

@@ -34,4 +34,16 @@ class FontColourDialog : public QDialog {
 // "face,size[,bold][,italic]" as a script writes a font.
 QFont scriptFont(const QString& text);
 
+// The Windows faces that files and settings name are drawn with installed faces of the same
+// character widths (Liberation Sans for Arial, Liberation Mono for Courier New, ...).
+// The installed family that draws `face`: the face itself when installed, else its stand-in;
+// empty when there is neither.
+QString installedFace(const QString& face);
+// Registers the stand-ins with the toolkit, so that a font named by such a face draws with its
+// stand-in everywhere. Called once at start.
+void installFaceStandIns();
+// A chooser's answer as the face to keep: `original` when the chooser kept the family that
+// stood in for it, else the family chosen.
+QString keptFace(const QString& original, const QString& chosen);
+
 } // namespace korvid::widgetscript

@@ -18,9 +18,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +124,11 @@ int qtKey(const ScriptKey& k, QString& text) {
             return Qt::Key_F1 + std::stoi(k.name.substr(1)) - 1;
         return 0;
     }
+    if (k.code) {
+        const QString s = QString::fromUcs4(&k.code, 1);
+        if (!(k.mods & (Ctrl | Alt))) text = s;
+        return int(s.toUpper().toUcs4().value(0));
+    }
     const QChar c = QChar::fromLatin1(k.ch);
     if (!(k.mods & (Ctrl | Alt))) text = (k.mods & Shift) ? QString(c.toUpper()) : QString(c);
     if (c.isLetter() && c.unicode() < 128) return Qt::Key_A + (c.toUpper().unicode() - 'A');
@@ -216,6 +223,14 @@ QAction* findMenuItem(QMenuBar* bar, const std::string& menu, const std::string&
 }
 
 bool isDialogWindow(QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; }
+
+// Text typed into a box at once, as an input method types it: the box and the program see it
+// come in as a user's typing, and refuse what they refuse.
+void commitText(QWidget* box, const QString& text) {
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QCoreApplication::sendEvent(box, &typed);
+}
 
 std::string readText(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -397,6 +412,10 @@ bool ScriptDriver::onDialog(QWidget* dialog, const ScriptStep& s) {
         ++next_;
         hover(s, dialog);
         return true;
+    case ScriptStep::Resize:
+        ++next_;
+        resizeWindow(dialog, s);
+        return true;
     case ScriptStep::Menu:
         if (QAction* a = findMenuItem(dialog->findChild<QMenuBar*>(), s.menu, s.item)) {
             ++next_;
@@ -444,6 +463,9 @@ bool ScriptDriver::onMain(const ScriptStep& s) {
         return true;
     case ScriptStep::Hover:
         hover(s, window);
+        return true;
+    case ScriptStep::Resize:
+        resizeWindow(main_, s);
         return true;
     case ScriptStep::Dialog:
         // A window that is not modal (a find dialog) takes answers while it is the active one.
@@ -512,6 +534,20 @@ QWidget* ScriptDriver::shownWidget(const ScriptStep& s, QWidget* within) {
     return w;
 }
 
+void ScriptDriver::resizeWindow(QWidget* window, const ScriptStep& s) {
+    if (!window) return;
+    QSize size(s.x, s.y);
+    if (s.x < 0) {
+        // The smallest the user can make it: its minimum, else what its layout needs; a window
+        // that says neither keeps its size.
+        size = window->minimumSize().expandedTo(window->minimumSizeHint());
+        if (size.width() <= 0) size.setWidth(window->width());
+        if (size.height() <= 0) size.setHeight(window->height());
+    }
+    window->showNormal();
+    window->resize(size);
+}
+
 void ScriptDriver::hover(const ScriptStep& s, QWidget* within) {
     QWidget* w = shownWidget(s, within);
     if (!w) return;
@@ -568,7 +604,7 @@ void ScriptDriver::cancel(QWidget* w) {
         return;
     }
     QPointer<QWidget> d = w;
-    typeKeys(w, {ScriptKey{0, "ESC", 0}});
+    typeKeys(w, {ScriptKey{0, 0, "ESC", 0}});
     if (d && d->isVisible() && QApplication::activeModalWidget() == d) {
         if (auto* dialog = qobject_cast<QDialog*>(d.data()))
             dialog->reject();
@@ -591,7 +627,7 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
         auto fail = [&](const std::string& why) { skip(s, a.source + ": " + why); };
         const QString value = toQ(a.value);
         if (a.kind == NamedAnswer::Esc || a.kind == NamedAnswer::Enter) {
-            typeKeys(d, {ScriptKey{0, a.kind == NamedAnswer::Esc ? "ESC" : "ENTER", 0}});
+            typeKeys(d, {ScriptKey{0, 0, a.kind == NamedAnswer::Esc ? "ESC" : "ENTER", 0}});
             continue;
         }
         if (a.kind == NamedAnswer::Press) {
@@ -633,6 +669,13 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
             }
             if (auto* fd = qobject_cast<QFileDialog*>(d.data()); fd && a.name == "file") {
                 fd->selectFile(value);
+                // The dialog leaves its name box alone while that box has the focus, which
+                // depends on how far the dialog's start has got: the name is put there.
+                if (auto* name = fd->findChild<QLineEdit*>("fileNameEdit")) {
+                    const QFileInfo file(value);
+                    const QString want = file.isAbsolute() ? file.fileName() : value;
+                    if (name->text() != want) name->setText(want);
+                }
                 continue;
             }
         }
@@ -736,10 +779,10 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
                 // Typed: the old text selected and replaced, keys the box refuses left out.
                 e->setFocus();
                 e->selectAll();
-                e->insert(value);
+                commitText(e, value);
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
                 p->selectAll();
-                p->insertPlainText(value);
+                commitText(p, value);
             } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
                 t->selectAll();
                 t->insertPlainText(value);

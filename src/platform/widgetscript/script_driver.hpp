@@ -56,6 +56,8 @@ class ScriptDriver : public QObject {
     void typeKeys(QWidget* window, const std::vector<ScriptKey>& keys);
     void click(const ScriptStep& s, QWidget* within);
     void hover(const ScriptStep& s, QWidget* within);
+    // "resize": the window to a size, or to the smallest it can be.
+    void resizeWindow(QWidget* window, const ScriptStep& s);
     QWidget* shownWidget(const ScriptStep& s, QWidget* within);
     void applyAnswers(QWidget* dialog, const ScriptStep& s);
     void cancel(QWidget* w);

@@ -60,6 +60,25 @@ std::vector<ScriptKey> keysOfBytes(const std::string& bytes) {
             if (code >= 59 && code <= 68) k.name = "F" + std::to_string(code - 58);
             for (const Scan& s : scans)
                 if (s.code == code) k.name = s.name;
+        } else if (const int n = c < 0xC0   ? 0
+                                 : c < 0xE0 ? 2
+                                 : c < 0xF0 ? 3
+                                 : c < 0xF8 ? 4
+                                            : 0;
+                   n > 0 && i + size_t(n) <= bytes.size()) {
+            // A character beyond ASCII, written in UTF-8 as the script is.
+            char32_t code = c & (0x7F >> n);
+            bool whole = true;
+            for (int j = 1; j < n; ++j) {
+                const unsigned char f = static_cast<unsigned char>(bytes[i + size_t(j)]);
+                whole = whole && (f & 0xC0) == 0x80;
+                code = (code << 6) | (f & 0x3F);
+            }
+            if (whole) {
+                k.code = code;
+                i += size_t(n - 1);
+            } else
+                k.ch = char(c);
         } else if (c == '\r')
             k.name = "ENTER";
         else if (c == 27)
@@ -70,7 +89,7 @@ std::vector<ScriptKey> keysOfBytes(const std::string& bytes) {
             k.name = "BACKSPACE";
         else
             k.ch = char(c);
-        if (k.ch || !k.name.empty()) out.push_back(k);
+        if (k.ch || k.code || !k.name.empty()) out.push_back(k);
     }
     return out;
 }
@@ -98,13 +117,17 @@ bool parseModifiedKey(std::string_view text, ScriptKey& key, std::string& why) {
         key.ch = u[2];
         return true;
     }
-    const std::string bytes = winshell::detail::key_bytes(rest);
+    // A character beyond ASCII stands for itself, in the script's UTF-8.
+    const std::string bytes = static_cast<unsigned char>(rest.front()) >= 0xC0
+                                  ? std::string(rest)
+                                  : winshell::detail::key_bytes(rest);
     std::vector<ScriptKey> k = keysOfBytes(bytes);
     if (k.size() != 1) {
         why = "unknown key";
         return false;
     }
     key.ch = k[0].ch;
+    key.code = k[0].code;
     key.name = k[0].name;
     return true;
 }
@@ -163,6 +186,19 @@ bool parseHover(std::string_view rest, ScriptStep& s, std::string& why) {
     return true;
 }
 
+// "resize min" or "resize <width> <height>"
+bool parseResize(std::string_view rest, ScriptStep& s, std::string& why) {
+    std::istringstream in{std::string(rest)};
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    s.kind = ScriptStep::Resize;
+    if (words.size() == 1 && upper(words[0]) == "MIN") return true;
+    if (words.size() == 2 && toInt(words[0], s.x) && toInt(words[1], s.y) && s.x > 0 && s.y > 0)
+        return true;
+    why = "expected resize min or resize <width> <height>";
+    return false;
+}
+
 } // namespace
 
 std::vector<ScriptStep> parseScript(std::string_view text, std::vector<std::string>& errors) {
@@ -184,9 +220,12 @@ std::vector<ScriptStep> parseScript(std::string_view text, std::vector<std::stri
         ScriptStep s;
         s.line = number;
         std::string why;
-        const bool modified = verb == "KEY" && rest.size() > 1 &&
-                              (rest.find('+') != std::string_view::npos ||
-                               (rest.size() == 3 && upper(rest.substr(0, 2)) == "KP"));
+        // A key with modifiers, of the numeric pad, or one character beyond ASCII.
+        const bool modified =
+            verb == "KEY" && rest.size() > 1 &&
+            (rest.find('+') != std::string_view::npos ||
+             (rest.size() == 3 && upper(rest.substr(0, 2)) == "KP") ||
+             static_cast<unsigned char>(rest.front()) >= 0xC0);
         const std::string firstWord(rest.substr(0, rest.find_first_of(" \t")));
         if (modified) {
             ScriptKey k;
@@ -198,8 +237,11 @@ std::vector<ScriptStep> parseScript(std::string_view text, std::vector<std::stri
                                  std::string(line));
             continue;
         }
-        if ((verb == "CLICK" && !allDigits(firstWord)) || verb == "HOVER") {
-            if (verb == "HOVER" ? parseHover(rest, s, why) : parseNamedClick(rest, s, why))
+        if ((verb == "CLICK" && !allDigits(firstWord)) || verb == "HOVER" || verb == "RESIZE") {
+            const bool ok = verb == "HOVER"    ? parseHover(rest, s, why)
+                            : verb == "RESIZE" ? parseResize(rest, s, why)
+                                               : parseNamedClick(rest, s, why);
+            if (ok)
                 out.push_back(std::move(s));
             else
                 errors.push_back("line " + std::to_string(number) + ": " + why + ": " +

@@ -11,20 +11,23 @@ namespace korvid::widgetscript {
 
 enum Modifier { Shift = 1, Ctrl = 2, Alt = 4, Keypad = 8 };
 
-// One typed key: a character (`ch`), or a named key (`name`: ENTER, ESC, F1, UP, ...).
+// One typed key: a character (`ch`, or `code` for one beyond ASCII, as the script's UTF-8
+// gives it), or a named key (`name`: ENTER, ESC, F1, UP, ...).
 struct ScriptKey {
     char ch = 0;
+    char32_t code = 0;
     std::string name;
     int mods = 0;
 };
 
 struct ScriptStep {
-    enum Kind { Keys, Click, NumberedClick, Menu, Dialog, Hover } kind = Keys;
+    enum Kind { Keys, Click, NumberedClick, Menu, Dialog, Hover, Resize } kind = Keys;
     int line = 0;
     std::vector<ScriptKey> keys; // Keys
     std::string target;          // Click, Hover: the widget's name
     int rest = 1000;             // Hover: milliseconds the pointer rests there
-    int x = -1, y = -1;          // Click: pixel of the widget, -1: its centre
+    int x = -1, y = -1;          // Click: pixel of the widget, -1: its centre; Resize: the
+                                 // size, -1: the window's smallest
     int button = 1, mods = 0;    // Click: 1 left, 2 right, 3 middle; Modifier bits
     bool twice = false;          // Click: a double click
     bool held = false;           // Click: pressed and not released

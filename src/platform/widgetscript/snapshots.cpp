@@ -7,17 +7,23 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace korvid::widgetscript {
 
@@ -102,7 +108,88 @@ void collect(QString& out, QWidget* root, QWidget* window) {
     }
 }
 
+// The text a widget shows for a caption with "&" marks: each single "&" marks a letter.
+QString shownCaption(const QString& caption) {
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+QString widgetName(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+}
+
+void collectClipped(QStringList& out, QWidget* root, QWidget* window) {
+    for (QObject* o : root->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(window)) continue;
+        const QFontMetrics fm = w->fontMetrics();
+        QString clipped;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            const bool plain = l->textFormat() == Qt::PlainText ||
+                               (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text()));
+            if (plain && !l->wordWrap() && !l->text().isEmpty()) {
+                const QString shown = l->buddy() ? shownCaption(l->text()) : l->text();
+                int widest = 0;
+                for (const QString& line : shown.split('\n'))
+                    widest = std::max(widest, fm.horizontalAdvance(line));
+                const int room = l->contentsRect().width() - 2 * std::max(0, l->margin()) -
+                                 std::max(0, l->indent());
+                if (widest > room) clipped = l->text();
+            }
+        } else if (auto* pb = qobject_cast<QPushButton*>(w)) {
+            // A push button's own hint adds room around the text: the text needs the frame.
+            const int margin = pb->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pb);
+            const int icon = pb->icon().isNull() ? 0 : pb->iconSize().width() + 4;
+            int widest = 0;
+            for (const QString& line : shownCaption(pb->text()).split('\n'))
+                widest = std::max(widest, fm.horizontalAdvance(line));
+            if (!pb->text().isEmpty() && widest + icon + 2 * margin > pb->width())
+                clipped = pb->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (!b->text().isEmpty() && b->width() < b->sizeHint().width()) clipped = b->text();
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (!g->title().isEmpty() &&
+                g->width() < fm.horizontalAdvance(shownCaption(g->title())) + fm.height())
+                clipped = g->title();
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
+                !qobject_cast<QComboBox*>(e->parentWidget()) &&
+                e->width() < e->minimumSizeHint().width())
+                clipped = "[edit box " + QString::number(e->width()) + " px wide]";
+        } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
+            const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int i = 0; i < h->count(); ++i) {
+                if (h->isSectionHidden(i) || h->orientation() != Qt::Horizontal) continue;
+                const QString t = h->model()->headerData(i, Qt::Horizontal).toString();
+                if (!t.isEmpty() && h->sectionSize(i) < fm.horizontalAdvance(t) + 2 * margin)
+                    out << widgetName(w) + ": " + t;
+            }
+        }
+        // A label another widget of its row lies over.
+        if (clipped.isEmpty() && qobject_cast<QLabel*>(w) && w->parentWidget())
+            for (QObject* so : w->parentWidget()->children()) {
+                auto* sib = qobject_cast<QWidget*>(so);
+                if (!sib || sib == w || sib->isWindow() || !sib->isVisibleTo(window)) continue;
+                if (sib->geometry().intersects(w->geometry()) &&
+                    !sib->geometry().contains(w->geometry()))
+                    clipped = static_cast<QLabel*>(w)->text() + " [under " + widgetName(sib) + "]";
+            }
+        if (!clipped.isEmpty()) out << widgetName(w) + ": " + clipped;
+        collectClipped(out, w, window);
+    }
+}
+
 } // namespace
+
+std::string clippedTexts(QWidget* window) {
+    QStringList lines;
+    collectClipped(lines, window, window);
+    return lines.isEmpty() ? std::string() : (lines.join('\n') + "\n").toStdString();
+}
 
 std::string windowName(const QWidget* window) {
     return window->objectName().isEmpty() ? std::string("window")
@@ -131,6 +218,12 @@ void saveSnapshot(QWidget* window, const std::string& folder) {
     QFile f(base + ".txt");
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(QByteArray::fromStdString(windowText(window)));
+    const std::string clipped = clippedTexts(window);
+    QFile c(QString::fromStdString(folder + "/clipped.txt"));
+    if (!clipped.empty() && c.open(QIODevice::WriteOnly | QIODevice::Append))
+        c.write(QByteArray::fromStdString(windowName(window) + " " +
+                                          std::to_string(window->width()) + "x" +
+                                          std::to_string(window->height()) + ":\n" + clipped));
 }
 
 } // namespace korvid::widgetscript

@@ -249,6 +249,38 @@ TEST_F(Units, DirectAccessRecords) {
     EXPECT_EQ(read_record(6, 0, std::span<int32_t>(&v, 1)).code, kIoNoRecord);
 }
 
+// Records written in one sweep, then reads and writes that jump about, and a rewind: every
+// transfer lands on its own record, whatever the last one left the stream at.
+TEST_F(Units, DirectAccessSweepsAndJumps) {
+    ASSERT_TRUE(open_direct(6, "SWEEP.BIN", Status::Replace, 8).ok());
+    const int32_t sweep[] = {1, 10, 2, 20, 3, 30, 4, 40};
+    ASSERT_TRUE(write_records(6, 1, sweep).ok());
+    const int32_t odd[] = {5, 50, 6};
+    EXPECT_EQ(write_records(6, 5, odd).code, kIoWrongKind); // not a whole number of records
+    int32_t v[2] = {};
+    ASSERT_TRUE(read_record(6, 2, v).ok());
+    EXPECT_EQ(v[0], 2);
+    EXPECT_EQ(v[1], 20);
+    const int32_t fifth[] = {5};
+    ASSERT_TRUE(write_record(6, 5, fifth).ok());
+    ASSERT_TRUE(read_record(6, 3, v).ok());
+    EXPECT_EQ(v[0], 3);
+    const int32_t third[] = {33, 330};
+    ASSERT_TRUE(write_records(6, 3, third).ok()); // straight after the read of record 3
+    ASSERT_TRUE(rewind(6).ok());
+    const int32_t again[] = {55};
+    ASSERT_TRUE(write_record(6, 5, again).ok()); // where the last write ended, but rewound since
+    const int32_t first[] = {11};
+    ASSERT_TRUE(write_record(6, 1, first).ok());
+    ASSERT_TRUE(write_record(6, 2, first).ok()); // where the last write ended
+    close_unit(6);
+    const std::string bytes = slurp("SWEEP.BIN");
+    ASSERT_EQ(bytes.size(), 40u);
+    std::vector<int32_t> w(10);
+    std::memcpy(w.data(), bytes.data(), bytes.size());
+    EXPECT_EQ(w, (std::vector<int32_t>{11, 0, 11, 0, 33, 330, 4, 40, 55, 0}));
+}
+
 namespace {
 
 class Recorder final : public TextSink {
