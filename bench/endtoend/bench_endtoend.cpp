@@ -2,9 +2,13 @@
 // same nodes. Steady heat conduction on the unit square (0 degrees at x = 0, 100 at x = 1) on
 // n x n four-node elements, meshed, solved and written by `kvd P FILE.CMD`; the same problem in
 // FreeFEM on the (n+1) x (n+1) nodes of its square mesh, one thread, writing its solution and
-// fluxes; the trivial batch `X:=1`; and KALVEN alone on the 140 x 140 model file. The programs
-// take turns round after round, so that a change in the machine's load falls on all alike; each
-// figure is the median of the rounds, each ratio the median of the ratios round by round.
+// fluxes; the trivial batch `X:=1`; command files at speed (a counted loop of 10,000 passes of
+// two assignments, and the worked examples' node search over the 10,201 nodes of a 100 x 100
+// mesh), with the session file and the console as a user has them; and KALVEN alone on the
+// 140 x 140 model file. The programs take turns round after round, so that a change in the
+// machine's load falls on all alike; each figure is the median of the rounds, each ratio the
+// median of the ratios round by round, and the lines a second of a command file are counted above
+// the start-up (the trivial batch) of the same round.
 #include "../whole_process.hpp"
 
 #include <algorithm>
@@ -61,6 +65,28 @@ std::string heat_freefem(int n) {
            "}\n";
 }
 
+// The loop of 10,000 passes: 30,002 lines run (the #LOOP line, three lines a pass, DISP).
+constexpr int kLoopPasses = 10000, kLoopLines = 3 * kLoopPasses + 2;
+std::string loop_commands() {
+    return "#LOOP L " + std::to_string(kLoopPasses) + "\nI:=I+1\nX:=X+I\n#LABEL L\nDISP I,X\n";
+}
+
+// The node search of the worked examples on a 100 x 100 mesh: the line of a node found by its
+// coordinates among all of them.
+std::string node_search_commands() {
+    return "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\n"
+           "MSF 1,100,100,1,1,4,0\nT:=0\nI:=0\n#LOOP NOD ND\nI:=I+1\n"
+           "#IF ABS(XND(I)-0.5)+ABS(YND(I)-0.5)<1E-4\nT:=I\n#ENDIF\n#LABEL NOD\nDISP ND,T\n";
+}
+
+// Round by round, the seconds of a above those of b (the start-up), their median.
+double median_above(const Contender& a, const Contender& b) {
+    std::vector<double> d;
+    for (size_t i = 0; i < a.wall.size() && i < b.wall.size(); ++i)
+        d.push_back(a.wall[i] - b.wall[i]);
+    return median(d);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,14 +129,24 @@ int main(int argc, char** argv) {
             ff_at[k] = add(f);
         }
     }
-    Contender trivial;
-    trivial.label = "kvd P X.CMD (X:=1)";
-    trivial.folder = root / "trivial";
-    trivial.argv = {kvd, "X", "X.CMD"};
-    trivial.keep = {"X.CMD"};
-    fs::create_directories(trivial.folder);
-    write_file(trivial.folder / "X.CMD", "X:=1\n");
-    const size_t trivial_at = add(trivial);
+    // A batch of kvd on problem P in a folder of its own; it leaves the session file.
+    auto batch = [&](const std::string& label, const std::string& folder, const std::string& file,
+                     const std::string& commands) {
+        Contender c;
+        c.label = label;
+        c.folder = root / folder;
+        c.argv = {kvd, "P", file};
+        c.keep = {file};
+        c.output = "P.SES";
+        fs::create_directories(c.folder);
+        write_file(c.folder / file, commands);
+        return add(c);
+    };
+    const size_t trivial_at = batch("kvd P X.CMD (X:=1)", "trivial", "X.CMD", "X:=1\n");
+    const size_t loop_at =
+        batch("kvd P LOOP.CMD (10,000 passes)", "loop", "LOOP.CMD", loop_commands());
+    const size_t nodes_at =
+        batch("kvd P NODES.CMD (10,201 nodes)", "nodes", "NODES.CMD", node_search_commands());
 
     // The 140 x 140 model file as kvd hands it to KALVEN: kvd starts its programs from its own
     // folder, so a copy of kvd in a folder without them writes the file and no solver starts.
@@ -155,6 +191,14 @@ int main(int argc, char** argv) {
     }
     std::printf("  trivial batch:            %6.3f s (goal: below 0.2 s)\n",
                 median(cases[trivial_at].wall));
+    const double loop_above = median_above(cases[loop_at], cases[trivial_at]);
+    std::printf("  command file, 10,000-pass loop above start-up: %6.3f s (goal: at or below "
+                "0.1 s)\n",
+                loop_above);
+    std::printf("  command file lines a second: %9.0f (goal: at least 200000)\n",
+                loop_above > 0 ? kLoopLines / loop_above : 0.0);
+    std::printf("  node search over 10,201 nodes above start-up: %6.3f s\n",
+                median_above(cases[nodes_at], cases[trivial_at]));
     if (alone_at != size_t(-1))
         std::printf("  KALVEN alone at 140x140:  %6.3f s (goal: below 0.25 s); kvd run / "
                     "KALVEN alone %.2f\n",

@@ -128,7 +128,7 @@ struct RunPlace {
     int32_t unit;
     std::string name;
     int32_t line;
-    bool journal; // its lines go into the session file
+    bool journal;            // its lines go into the session file
     bool journalled = false; // the line that runs now is the session file's last line
 };
 std::deque<RunPlace> g_runs;
@@ -174,6 +174,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     int32_t count = 0;
     BranchTaken = false;
     const bool journal = scan && echo_unit == kSessionUnit;
+    const int failures = fio::failed_writes();
     while (fio::read_line(unit, text).ok()) {
         const int32_t number = ++place.line;
         const std::string_view whole = trim_right(text);
@@ -199,15 +200,27 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         if (g_executor) g_executor(line, unit);
         place.journalled = false;
         ++count;
-        fio::write_text(kConsoleUnit, fio::fmt("(I4,':',A,'      ')", count,
-                                               trim_right(std::string_view(shown, 20))));
+        // The echo holds the first 20 characters of the line, as the batch runner has always
+        // shown it; a line runs whole whatever its length.
+        const std::string echo =
+            fio::fmt("(I4,':',A,'      ')", count, trim_right(std::string_view(shown, 20)));
         if (StepMode != 0) {
+            fio::write_text(kConsoleUnit, echo);
             fio::write_line(kConsoleUnit, " Press Enter,Esc,...");
             const int32_t key = read_key();
             if (key == kKeyEsc) break;
             if (key != kKeyEnter) StepMode = 0;
         } else {
-            fio::write_line(kConsoleUnit, "");
+            fio::write_line(kConsoleUnit, echo);
+        }
+        // A journal or listing that failed a write (a full disk) holds the lines up to the
+        // failure and no more: running on would leave work that no file records.
+        if (fio::failed_writes() > failures) {
+            const std::string stop = " ERROR: a file could not be written; " + place.name +
+                                     " stops after its line " + std::to_string(number) + ".";
+            fio::write_line(kConsoleUnit, stop);
+            fio::write_line(kListingUnit, stop);
+            break;
         }
     }
 }

@@ -166,11 +166,6 @@ std::string item_text(int32_t i) {
     return t;
 }
 
-int32_t first_of(std::string_view s, std::string_view set) {
-    const size_t p = s.find_first_of(set);
-    return p == std::string_view::npos ? 0 : static_cast<int32_t>(p) + 1;
-}
-
 } // namespace
 
 bool control_keyword(std::string_view key6) {
@@ -325,7 +320,8 @@ int32_t PROCOM(char* line, int32_t length) {
     ItemCount = 0;
     TUPC(L, line, line);
     std::string_view text(line, size_t(L));
-    const int32_t semi = first_of(text, ";");
+    const size_t at = text.find(';');
+    const int32_t semi = at == std::string_view::npos ? 0 : static_cast<int32_t>(at) + 1;
     SemicolonPos = semi;
     if (semi > 0) std::memset(line + semi, ' ', size_t(L - semi));
 

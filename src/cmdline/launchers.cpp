@@ -44,6 +44,26 @@ void report(int32_t kind, std::string_view text) {
     (void)fio::write_line(kListingUnit, text);
 }
 
+// A started program's console lines, shown in the console window as they come.
+void show_program_lines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) console(line);
+}
+
+process::ChildEnd run_installed(std::string_view program) {
+    return process::run_child(install_folder() + std::string(program), "", show_program_lines,
+                              launcher_services().program_keys);
+}
+
+// The pause after a failed start: Enter in the console window, where its note stands. No line
+// can come when input has run out (a batch), and the run goes on.
+void pause_on_console() {
+    std::string line;
+    if (fio::is_sink(kConsoleUnit))
+        (void)fio::read_line(kConsoleUnit, line);
+    else
+        (void)process::console_pause();
+}
+
 void failed_run(std::string_view text) {
     ++g_failed_runs;
     report(kMsgError, text);
@@ -125,12 +145,12 @@ bool exchange(const Exchange& x) {
     if (!x.running.empty()) console(x.running);
 
     process::ChildEnd end;
-    if (!x.program.empty()) end = process::run_child(install_folder() + std::string(x.program), "");
+    if (!x.program.empty()) end = run_installed(x.program);
     if (!end.started) {
         console(x.failure_note);
         ++g_failed_runs;
         (void)fio::write_line(kListingUnit, x.failure_note);
-        (void)process::console_pause();
+        pause_on_console();
         return false;
     }
     console(x.read_note);
@@ -226,7 +246,7 @@ int32_t failed_runs() { return g_failed_runs; }
 void count_refused_run() { ++g_failed_runs; }
 
 int start_installed(std::string_view program) {
-    const process::ChildEnd end = process::run_child(install_folder() + std::string(program), "");
+    const process::ChildEnd end = run_installed(program);
     if (!end.started) {
         failed_run(" ERROR: " + shown(program) + " cannot be started.");
     } else if (!end.ok()) {

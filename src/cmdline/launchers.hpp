@@ -3,6 +3,8 @@
 // work file in the user's editor and read the two matrix files back.
 #pragma once
 
+#include "platform/process/process.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +16,9 @@ namespace korvid::shell {
 struct LauncherServices {
     void (*checkres)() = nullptr;          // the results check drawn after a successful solve
     void (*telvar_in_process)() = nullptr; // the compartment-model runner run in this process
+    // The keys the user presses while a program runs, which are that program's (its key test
+    // reads them, so that Esc in kvd's console window stops a solve after its step).
+    process::KeyFeed program_keys;
 };
 LauncherServices& launcher_services();
 

@@ -68,7 +68,7 @@ void commit_model_translation(int32_t n_new) {
 int32_t find_name(std::string_view name) {
     char key[kNameLength];
     std::memset(key, ' ', kNameLength);
-    std::memcpy(key, name.data(), std::min<size_t>(name.size(), kNameLength));
+    std::copy_n(name.data(), std::min<size_t>(name.size(), kNameLength), key);
     for (int32_t k = 1; k <= NameTable.NNAMES; ++k)
         if (std::memcmp(NameTable.VARNAM + (k - 1) * kNameLength, key, kNameLength) == 0) return k;
     return 0;

@@ -2,6 +2,7 @@
 // numbers, shared by kvd and every console program through the binary model file.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -102,7 +103,7 @@ template <int32_t F, int32_t N, int32_t M = 1> struct TextArr {
     void set(std::string_view s, int32_t i = 1) const {
         char* p = ptr(i);
         size_t n = s.size() < size_t(N) ? s.size() : size_t(N);
-        std::memcpy(p, s.data(), n);
+        std::copy_n(s.data(), n, p); // an empty view may have no data at all
         std::memset(p + n, ' ', size_t(N) - n);
     }
 };

@@ -48,6 +48,17 @@ bool entry_matches(std::string_view text, int32_t last, int32_t pos, std::string
     return true;
 }
 
+// Every entry of a table is compared from the same first character of the text: it is read once
+// (at is 0 when the text has none), and an entry whose first character differs cannot match.
+// An entry beginning with a blank that ends it at once (blank_from 0), or no comparison at all,
+// matches without reading: those are left to entry_matches.
+bool passed_over(std::string_view entry, int32_t compare, int32_t blank_from, char first,
+                 int32_t at) {
+    const char e = entry.empty() ? ' ' : entry[0];
+    if (compare < 1 || (e == ' ' && blank_from < 1)) return false;
+    return at == 0 || first != e;
+}
+
 void search_names(std::string_view text, int32_t last, int32_t pos, std::string_view names,
                   int32_t count, int32_t width, int32_t compare, int32_t& found, int32_t& end,
                   bool skipping) {
@@ -55,8 +66,12 @@ void search_names(std::string_view text, int32_t last, int32_t pos, std::string_
     end = 0;
     int32_t len = identifier_length(text, last, pos, compare, skipping);
     if (len == 0) return;
+    char first = ' ';
+    int32_t at = 0;
+    TAKCH_(text, last, pos, first, at);
     for (int32_t k = 1; k <= count; ++k) {
         std::string_view entry = names.substr(size_t(k - 1) * size_t(width), size_t(width));
+        if (passed_over(entry, compare, len, first, at)) continue;
         if (entry_matches(text, last, pos, entry, compare, len, end)) {
             found = k;
             return;
@@ -74,8 +89,12 @@ void TSS(std::string_view text, int32_t last, int32_t pos, std::string_view tabl
          int32_t width, int32_t compare, int32_t& found, int32_t& end) {
     found = 0;
     end = 0;
+    char first = ' ';
+    int32_t at = 0;
+    TAKCH_(text, last, pos, first, at);
     for (int32_t k = 1; k <= count; ++k) {
         std::string_view entry = table.substr(size_t(k - 1) * size_t(width), size_t(width));
+        if (passed_over(entry, compare, 0, first, at)) continue;
         if (entry_matches(text, last, pos, entry, compare, 0, end)) {
             found = k;
             return;

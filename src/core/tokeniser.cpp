@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fnmatch.h>
 #include <vector>
@@ -161,17 +162,35 @@ bool whole_part(std::string_view line, int32_t n, int32_t p, float& r, int32_t& 
 
 } // namespace
 
+namespace {
+
+// The position before the first character after pos that is not a blank (n when there is
+// none). A line of 200 characters is mostly the blanks after its text, which a translator asks
+// for again and again: they go eight at a time.
+int32_t past_blanks(std::string_view line, int32_t n, int32_t pos) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    while (pos + 8 <= n) {
+        uint64_t w;
+        std::memcpy(&w, line.data() + pos, sizeof w);
+        if (w != kBlanks) break;
+        pos += 8;
+    }
+    while (pos < n && line[size_t(pos)] == ' ') ++pos;
+    return pos;
+}
+
+} // namespace
+
 void TAKCH_(std::string_view line, int32_t n, int32_t p, char& ch, int32_t& pos) {
     n = clamp_n(line, n);
     pos = std::max(p, 0);
     for (;;) {
-        ++pos;
+        pos = past_blanks(line, n, pos) + 1;
         if (pos > n) {
             pos = 0;
             return;
         }
         char c = line[pos - 1];
-        if (c == ' ') continue;
         if (c == '{') {
             // An unclosed "{" is passed over by itself.
             for (int32_t j = pos + 1; j <= n; ++j)

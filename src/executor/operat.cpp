@@ -128,14 +128,22 @@ void fall_through(char* line) {
         run_external(c);
         return;
     }
-    // The whole line as one statement: an assignment typed as a line takes effect.
-    int32_t status = 0;
-    evaluate_line(line, kLineLength, status);
-    const std::string_view head(line, 2);
-    if (head == "Q*" || head == "I*" || head == "R*") return;
-    if (status >= 0) return;
     const std::string place = command_file_place();
-    if (!place.empty() && g_prompt_command && g_prompt_command(Keyword.view())) {
+    const auto prompt_command = [&] {
+        return !place.empty() && g_prompt_command && g_prompt_command(Keyword.view());
+    };
+    // A keyword of the prompt followed by items ("M RUN.CMD") is that command, not the variable
+    // of the same name that the translator would read and stop after.
+    const bool prompt_line = ItemCount > 0 && prompt_command();
+    int32_t status = -1;
+    if (!prompt_line) {
+        // The whole line as one statement: an assignment typed as a line takes effect.
+        evaluate_line(line, kLineLength, status);
+        const std::string_view head(line, 2);
+        if (head == "Q*" || head == "I*" || head == "R*") return;
+        if (status >= 0) return;
+    }
+    if (prompt_line || prompt_command()) {
         // A command of the main loop or of a handler: it prompts, and a file does not answer.
         fio::write_line(kConsoleUnit, " " + std::string(trim_right(Keyword.view())) +
                                           " works at the prompt, not in a command file (" + place +

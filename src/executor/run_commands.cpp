@@ -91,8 +91,11 @@ void solve(std::string_view, int32_t) {
     for (int32_t i = 5; i <= 11; ++i) IALG(16 + i) = I(i);
     int32_t error = 0, picture = 0;
     // The check's errors go to the console, and to the listing beside its report, where a
-    // batch's user reads why the solve did not run. (No file is ever opened on a unit below 0.)
-    constexpr int32_t kCheckErrors = -1;
+    // batch's user reads why the solve did not run. They are caught on a unit of their own: no
+    // file is ever opened on a unit below 0, and -1 ('*') is kvd's default window, which must
+    // stay bound to it after the check.
+    constexpr int32_t kCheckErrors = -2;
+    static_assert(kCheckErrors != fio::kConsole);
     const auto errors = std::make_shared<KeptLines>();
     fio::bind(kCheckErrors, errors);
     felib::CHECK(error, kListingUnit, kCheckErrors, picture);

@@ -5,6 +5,7 @@
 #include "felib/point_location.hpp"
 #include "felib/shape_plane.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvid::felib {
@@ -44,40 +45,49 @@ float curve_value(const float* P, int32_t NPC, float T) {
     return (2 * P[1] - 4 * P[2] + 2 * P[0]) * T * T + (4 * P[2] - 3 * P[0] - P[1]) * T + P[0];
 }
 
+// The sums run in double about the surface's first point: far from the origin, shape values
+// times coordinates would otherwise lose the digits that the distance and the steps are made of.
 SurfaceProjection project_on_surface(const float* X, const float* Y, const float* Z, int32_t NPS,
                                      float XP, float YP, float ZP) {
     SurfaceProjection p;
     const bool tri = is_triangle(NPS);
+    const float* c[3] = {X, Y, Z};
+    const double origin[3] = {X[0], Y[0], Z[0]};
+    const double target[3] = {XP - origin[0], YP - origin[1], ZP - origin[2]};
     // A triangle starts at its centroid, a quadrilateral at its centre.
-    p.R = p.S = tri ? 1.0f / 3 : 0.0f;
-    for (int step = 0; step < 10; ++step) {
+    double R = tri ? 1.0 / 3 : 0.0, S = R;
+    bool converged = false;
+    for (int step = 0;; ++step) {
         float dr[8], ds[8];
         if (tri)
-            triangle_values(NPS, p.R, p.S, p.SHF, dr, ds);
+            triangle_values(NPS, float(R), float(S), p.SHF, dr, ds);
         else
-            FDQ(NPS, p.R, p.S, p.SHF, dr, ds);
-        float q[3] = {0, 0, 0}, a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-        const float* c[3] = {X, Y, Z};
+            FDQ(NPS, float(R), float(S), p.SHF, dr, ds);
+        double q[3] = {0, 0, 0}, a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
         for (int k = 0; k < NPS; ++k)
             for (int d = 0; d < 3; ++d) {
-                q[d] += p.SHF[k] * c[d][k];
-                a[d] += dr[k] * c[d][k];
-                b[d] += ds[k] * c[d][k];
+                const double x = double(c[d][k]) - origin[d];
+                q[d] += p.SHF[k] * x;
+                a[d] += dr[k] * x;
+                b[d] += ds[k] * x;
             }
-        const float e[3] = {XP - q[0], YP - q[1], ZP - q[2]};
+        const double e[3] = {target[0] - q[0], target[1] - q[1], target[2] - q[2]};
         p.DIST2 = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
-        const float a11 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
-        const float a12 = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-        const float a22 = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
-        const float r1 = e[0] * a[0] + e[1] * a[1] + e[2] * a[2];
-        const float r2 = e[0] * b[0] + e[1] * b[1] + e[2] * b[2];
-        const float D = a11 * a22 - a12 * a12;
+        // The shape values and the distance belong to the point the iteration ends at.
+        if (converged || step == 10) break;
+        const double a11 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+        const double a12 = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        const double a22 = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+        const double r1 = e[0] * a[0] + e[1] * a[1] + e[2] * a[2];
+        const double r2 = e[0] * b[0] + e[1] * b[1] + e[2] * b[2];
+        const double D = a11 * a22 - a12 * a12;
         if (D == 0) return p; // not valid
-        const float dR = (r1 * a22 - r2 * a12) / D, dS = (r2 * a11 - r1 * a12) / D;
-        p.R += dR, p.S += dS;
-        if (std::fabs(dR) < 0.00001f && std::fabs(dS) < 0.00001f) break;
+        const double dR = (r1 * a22 - r2 * a12) / D, dS = (r2 * a11 - r1 * a12) / D;
+        R += dR, S += dS;
+        converged = std::fabs(dR) < 0.00001 && std::fabs(dS) < 0.00001;
     }
-    p.valid = std::isfinite(p.R) && std::isfinite(p.S);
+    p.R = float(R), p.S = float(S);
+    p.valid = std::isfinite(R) && std::isfinite(S);
     return p;
 }
 
@@ -104,12 +114,15 @@ void FMND3SF(const float* X, const float* Y, const float* Z, const float* P, int
     const bool tri = is_triangle(NPS);
     if (NPS < 4 && !tri) return;
     const int32_t base = dofs.LPU[K - 1];
+    // TOL is a length here; a node stored on a large surface lies on it only to the rounding
+    // of its coordinates, which can be more.
+    const double reach = std::max(double(TOL), single_precision_reach(X, Y, Z, NPS));
     for (int32_t n = 1; n <= ND; ++n) {
         const int64_t i = int64_t(base) + n;
         if (i > dofs.capacity) break;
         const SurfaceProjection p =
             project_on_surface(X, Y, Z, NPS, XN[n - 1], YN[n - 1], ZN[n - 1]);
-        if (!p.valid || p.DIST2 > TOL * TOL) continue;
+        if (!p.valid || p.DIST2 > reach * reach) continue;
         const bool on = tri ? p.R >= -0.005f && p.S >= -0.005f && p.R + p.S <= 1.005f
                             : p.R >= -1.005f && p.R <= 1.005f && p.S > -1.005f && p.S <= 1.005f;
         if (!on) continue;

@@ -28,7 +28,8 @@ void FMND3CR(const float* X, const float* Y, const float* Z, const float* P, int
 // The same for a surface of NPS = 4 or 8 points (quadrilateral point order) or 3 or 6 points
 // (triangle corners, then the midpoints of sides 1-2, 2-3, 3-1): a node is taken when its
 // projection lies on the surface (local coordinates within 0.005 of its edges) and the node
-// lies within TOL (absolute) of it; the value is interpolated from P at the surface's points.
+// lies within TOL (absolute, but never less than the rounding of single precision at the
+// surface's coordinates) of it; the value is interpolated from P at the surface's points.
 void FMND3SF(const float* X, const float* Y, const float* Z, const float* P, int32_t NPS, int32_t K,
              int32_t STATUS, const float* XN, const float* YN, const float* ZN, int32_t ND,
              const DofTables& dofs, float TOL);
@@ -40,9 +41,10 @@ float curve_value(const float* P, int32_t NPC, float T);
 
 // Projection of (XP, YP, ZP) onto a surface of NPS points by at most 10 Gauss-Newton steps in
 // its local coordinates (R, S), stopped when both steps are below 0.00001. SHF and DIST2 (the
-// squared distance to the surface point) belong to the last point evaluated, before its step.
+// squared distance to the surface point) belong to the point where the steps end.
 struct SurfaceProjection {
-    float R = 0, S = 0, DIST2 = 0;
+    float R = 0, S = 0;
+    double DIST2 = 0;
     float SHF[8] = {};
     bool valid = false; // false when the normal equations became singular
 };

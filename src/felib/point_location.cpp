@@ -5,87 +5,136 @@
 #include "felib/shape_common.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace korvid::felib {
 
 namespace {
 
-constexpr float kTLow = -0.00001f, kTHigh = 1.00001f;
+constexpr double kTSlack = 0.00001;
 
-bool valid_t(float t) { return t >= kTLow && t <= kTHigh; }
+using Vec = std::array<double, 3>;
 
-// Squared distance from P to the curve point P1 + a t + b t^2.
-float dist2(const float* P1, const float* a, const float* b, const float* P, float t) {
-    float s = 0;
-    for (int c = 0; c < 3; ++c) {
-        const float d = P[c] - (P1[c] + a[c] * t + b[c] * t * t);
-        s += d * d;
+double dot(const Vec& u, const Vec& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+// Roots in [lo, hi] of c3 t^3 + c2 t^2 + c1 t + c0, in increasing order. The interval is cut
+// where the cubic turns, and each piece that changes sign holds one root, found by bisection:
+// no root is lost to a discriminant that rounding pushed below zero.
+int cubic_roots_in(double c3, double c2, double c1, double c0, double lo, double hi,
+                   double* roots) {
+    const auto f = [&](double t) { return ((c3 * t + c2) * t + c1) * t + c0; };
+    double cuts[4] = {lo, hi, hi, hi};
+    int ncuts = 1;
+    // Turning points: roots of 3 c3 t^2 + 2 c2 t + c1.
+    const double qa = 3 * c3, qb = 2 * c2, qc = c1;
+    double turn[2];
+    int nturn = 0;
+    if (qa != 0) {
+        const double disc = qb * qb - 4 * qa * qc;
+        if (disc > 0) {
+            const double r = std::sqrt(disc);
+            const double q = -0.5 * (qb + std::copysign(r, qb));
+            turn[nturn++] = q / qa;
+            if (q != 0) turn[nturn++] = qc / q;
+        }
+    } else if (qb != 0) {
+        turn[nturn++] = -qc / qb;
     }
-    return s;
+    std::sort(turn, turn + nturn);
+    for (int i = 0; i < nturn; ++i)
+        if (turn[i] > lo && turn[i] < hi) cuts[ncuts++] = turn[i];
+    cuts[ncuts++] = hi;
+    int n = 0;
+    for (int i = 0; i + 1 < ncuts; ++i) {
+        double u = cuts[i], v = cuts[i + 1];
+        double fu = f(u);
+        const double fv = f(v);
+        if (fu == 0) {
+            if (n == 0 || roots[n - 1] != u) roots[n++] = u;
+            continue;
+        }
+        if (fv == 0) {
+            roots[n++] = v;
+            continue;
+        }
+        if ((fu < 0) == (fv < 0)) continue;
+        for (int k = 0; k < 200 && u < v; ++k) {
+            const double m = u + (v - u) / 2;
+            if (m <= u || m >= v) break;
+            const double fm = f(m);
+            if (fm == 0) {
+                u = v = m;
+                break;
+            }
+            if ((fm < 0) == (fu < 0))
+                u = m, fu = fm;
+            else
+                v = m;
+        }
+        roots[n++] = u + (v - u) / 2;
+    }
+    return n;
 }
 
 } // namespace
 
+// Four units: the stored point and the figure's points are each rounded once, and a mesher's
+// arithmetic that put the point there rounds a few times more.
+double single_precision_reach(const float* X, const float* Y, const float* Z, int32_t N) {
+    double extent = 0;
+    for (int32_t k = 0; k < N; ++k)
+        extent = std::max(
+            {extent, double(std::fabs(X[k])), double(std::fabs(Y[k])), double(std::fabs(Z[k]))});
+    return 4 * double(std::numeric_limits<float>::epsilon()) * extent;
+}
+
+// The parameter is found as the orthogonal projection of the point on the curve, in double
+// precision: the stationary points of the squared distance within the parameter window are
+// the candidates, and the nearest is taken. Solving x(t) = P in one coordinate instead loses
+// the ends of arcs whose tangent runs across that coordinate (a quarter circle's end at the
+// axis), where a rounding of the last place moves the root by far more than the window.
 void FTN3CR(const float* X, const float* Y, const float* Z, int32_t N, float XP, float YP, float ZP,
             float TOL, float& T) {
-    const float P1[3] = {X[0], Y[0], Z[0]}, P2[3] = {X[1], Y[1], Z[1]};
-    const float P[3] = {XP, YP, ZP};
-    float d[3], C = 0;
-    for (int c = 0; c < 3; ++c) {
-        d[c] = P2[c] - P1[c];
-        C += d[c] * d[c];
-    }
+    T = -1.0f;
+    const Vec P1{X[0], Y[0], Z[0]}, P2{X[1], Y[1], Z[1]};
+    const Vec P{XP, YP, ZP};
+    const Vec d{P2[0] - P1[0], P2[1] - P1[1], P2[2] - P1[2]};
+    const double C = dot(d, d);
     // Both the parameter and the tolerance are measured on the chord.
-    if (C == 0.0f) {
-        T = -1.0f;
-        return;
-    }
-    const float limit = C * TOL * TOL;
-    const float zero[3] = {0, 0, 0};
-    if (N == 2) {
-        T = ((P[0] - P1[0]) * d[0] + (P[1] - P1[1]) * d[1] + (P[2] - P1[2]) * d[2]) / C;
-        if (T < kTLow || T > kTHigh || limit < dist2(P1, d, zero, P, T)) T = -1.0f;
-        return;
-    }
-    const float P3[3] = {X[2], Y[2], Z[2]};
-    float a[3], b[3];
-    for (int c = 0; c < 3; ++c) {
-        a[c] = 4 * P3[c] - 3 * P1[c] - P2[c];
-        b[c] = 2 * (P1[c] + P2[c]) - 4 * P3[c];
-    }
-    const float bx = std::fabs(b[0]), by = std::fabs(b[1]), bz = std::fabs(b[2]);
-    int k = -1;
-    if (by < bx && bz < bx && 0.0001f * std::fabs(a[0]) < bx)
-        k = 0;
-    else if (bz < by && 0.0001f * std::fabs(a[1]) < by)
-        k = 1;
-    else if (0.0001f * std::fabs(a[2]) < bz)
-        k = 2;
-    float t1, t2;
-    if (k < 0) {
-        // Practically straight: project on the starting tangent.
-        t1 = t2 = ((P[0] - P1[0]) * a[0] + (P[1] - P1[1]) * a[1] + (P[2] - P1[2]) * a[2]) / C;
-    } else {
-        const float D = a[k] * a[k] - 4 * b[k] * (P1[k] - P[k]);
-        if (D < 0) {
-            t1 = t2 = -1.0f;
-        } else {
-            const float r = std::sqrt(D);
-            t1 = (-a[k] + r) / (2 * b[k]);
-            t2 = (-a[k] - r) / (2 * b[k]);
+    if (C == 0.0) return;
+    const bool three = N != 2;
+    Vec a = d, b{0, 0, 0};
+    if (three)
+        for (int c = 0; c < 3; ++c) {
+            const double p3 = c == 0 ? X[2] : c == 1 ? Y[2] : Z[2];
+            a[c] = 4 * p3 - 3 * P1[c] - P2[c];
+            b[c] = 2 * (P1[c] + P2[c]) - 4 * p3;
         }
-    }
-    const bool v1 = valid_t(t1), v2 = valid_t(t2);
-    if (!v1 && !v2) {
-        T = -1.0f;
-        return;
-    }
-    if (v1 && v2)
-        T = dist2(P1, a, b, P, t2) < dist2(P1, a, b, P, t1) ? t2 : t1;
-    else
-        T = v1 ? t1 : t2;
-    if (limit < dist2(P1, a, b, P, T)) T = -1.0f;
+    const double chord = std::sqrt(C);
+    const double rounding = single_precision_reach(X, Y, Z, three ? 3 : 2);
+    const double reach = std::max(double(TOL) * chord, rounding);
+    const double slack = std::max(kTSlack, rounding / chord);
+    const Vec q{P1[0] - P[0], P1[1] - P[1], P1[2] - P[2]};
+    const auto dist2 = [&](double t) {
+        double s = 0;
+        for (int c = 0; c < 3; ++c) {
+            const double e = q[c] + (a[c] + b[c] * t) * t;
+            s += e * e;
+        }
+        return s;
+    };
+    // Half the derivative of the squared distance.
+    double roots[3];
+    const int n = cubic_roots_in(2 * dot(b, b), 3 * dot(a, b), dot(a, a) + 2 * dot(q, b), dot(q, a),
+                                 -slack, 1 + slack, roots);
+    // The nearest candidate, the first on a tie.
+    int best = -1;
+    double nearest = 0;
+    for (int i = 0; i < n; ++i)
+        if (const double e = dist2(roots[i]); best < 0 || e < nearest) best = i, nearest = e;
+    if (best >= 0 && nearest <= reach * reach) T = float(roots[best]);
 }
 
 void FXYZINSF(const float* X, const float* Y, const float* Z, int32_t N, float XP, float YP,

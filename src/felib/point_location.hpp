@@ -6,10 +6,17 @@ namespace korvid::felib {
 
 // Curve through X, Y, Z: N = 2 the segment from point 1 to point 2, any other N the parabola
 // through point 1 (t = 0), point 3 (t = 1/2) and point 2 (t = 1). T returns the parameter of
-// the point, within [-0.00001, 1.00001], when it lies within TOL times the chord length of the
-// curve; else -1. A curve whose end points coincide has no chord: T = -1.
+// the point's orthogonal projection on the curve, within [-0.00001, 1.00001], when the point
+// lies within TOL times the chord length of the curve; else -1. Neither bound is narrower than
+// the rounding of single precision at the curve's coordinates (single_precision_reach), so a
+// point stored on the curve is always found. A curve whose end points coincide has no chord:
+// T = -1.
 void FTN3CR(const float* X, const float* Y, const float* Z, int32_t N, float XP, float YP, float ZP,
             float TOL, float& T);
+
+// The distance within which a point stored in single precision lies on a figure of the N points
+// X, Y, Z: a few units of the last place of the figure's largest coordinate.
+double single_precision_reach(const float* X, const float* Y, const float* Z, int32_t N);
 
 // 4- or 8-node quadrilateral in space: INSIDE = 1 when the projection of the point lies in
 // the element shrunk by TOL in its local coordinates (TOL < 0 widens it), else 0. The distance

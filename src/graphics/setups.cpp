@@ -31,7 +31,7 @@ float power_of_ten(int K) {
 void store_caption(char (&cap)[16], int32_t& len, std::string_view text) {
     len = int32_t(std::min<size_t>(16, text.size()));
     std::memset(cap, ' ', 16);
-    std::memcpy(cap, text.data(), size_t(len));
+    std::copy_n(text.data(), size_t(len), cap);
 }
 
 int16_t to_pixel(double v) { return int16_t(std::clamp(trunc_int(v), -32768, 32767)); }

@@ -46,7 +46,8 @@ bool in_use(const std::string& name) {
 }
 
 // Opens the command file named by the user on unit. The session file itself is read from a
-// copy of it as it stands: the lines that run are journalled into it meanwhile.
+// copy of it as it stands: the lines that run are journalled into it meanwhile. A file that is
+// not there is a missing input (said and counted), never made.
 bool open_command_file(int32_t unit, std::string& name) {
     const fio::FileInquiry f = fio::inquire(name);
     if (f.opened && f.unit == shell::kSessionUnit) {
@@ -54,8 +55,7 @@ bool open_command_file(int32_t unit, std::string& name) {
         fio::write_line(kConsoleUnit, " File " + name + " is in use and cannot be copied");
         return false;
     }
-    executor::FOPEN(unit, name);
-    return true;
+    return executor::open_input(unit, name);
 }
 
 void run_batch() {

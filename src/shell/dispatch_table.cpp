@@ -54,7 +54,8 @@ constexpr Row kRows[] = {
     loop(ControlLine, "control line, recorded and executed", "#GOTO"),
     loop(ControlLine, "control line, recorded and executed", "#LABEL"),
     loop(ControlLine, "control line, recorded and executed", "#LOOP"),
-    loop(ControlLine, "control line, recorded and executed", "#IF"),
+    // Only six characters count: #ELSEIF is #ELSEI, as in a command file.
+    loop(ControlLine, "control line, recorded and executed", "#IF #ELSEI"),
     loop(ControlLine, "control line, recorded and executed", "#ELSE"),
     loop(ControlLine, "control line, recorded and executed", "#ENDIF"),
     loop(ListingUpLines, "listing window up by n lines", "U"),

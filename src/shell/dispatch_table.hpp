@@ -47,7 +47,7 @@ struct DispatchGroup {
 };
 
 inline constexpr int32_t kDispatchGroups = 282;
-inline constexpr int32_t kDispatchForms = 674;
+inline constexpr int32_t kDispatchForms = 675;
 
 // All groups in the order of testing.
 std::span<const DispatchGroup> dispatch_groups();

@@ -6,6 +6,7 @@
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/setup_file.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
@@ -48,7 +49,7 @@ bool prompt(int32_t first_default, std::string_view command) {
 std::array<char, kLineLength> line_of(std::string_view text) {
     std::array<char, kLineLength> b;
     b.fill(' ');
-    std::memcpy(b.data(), text.data(), std::min(text.size(), b.size()));
+    std::copy_n(text.data(), std::min(text.size(), b.size()), b.data());
     return b;
 }
 
@@ -56,6 +57,11 @@ PassEnd new_problem(LoopState& s) {
     fio::write_line(kConsoleUnit,
                     " Close old " + ProblemName.trimmed() + ".SES and open a new session file");
     if (!prompt(1, "FILE")) return PassEnd::NextPass;
+    // The old problem stays open when the new name has a folder in it.
+    if (const std::string refused = refused_problem_name(ItemText.view(1)); !refused.empty()) {
+        report_fault(refused);
+        return PassEnd::NextPass;
+    }
     std::string name(trim_right(ItemText.view(1).substr(0, 8)));
     ProblemName.set(name.find_first_not_of(' ') == std::string::npos ? "TEST" : name);
     // The items typed after NEW name the file; left in place they would also answer the
@@ -280,8 +286,10 @@ PassEnd no_match(LoopState& s) {
 
     fio::write_line(kConsoleUnit, " Wrong syntax in script [" + text + "]");
     if (line[0] == '\\' || line[0] == ':' || line[0] == '/') {
-        fio::write_line(kConsoleUnit, " Trying to execute DOS command" + std::string(line, 40));
-        const std::string command(trim_right(std::string_view(line + 1, kLineLength - 1)));
+        // The command runs as it was written: the operating system tells case apart.
+        const std::string& given = s.as_given;
+        fio::write_line(kConsoleUnit, " Trying to execute DOS command" + given.substr(0, 40));
+        const std::string command = given.substr(std::min<size_t>(1, given.size()));
         fio::flush_all();
         if (process::run_command(command) != -1) return PassEnd::NextPass;
     }

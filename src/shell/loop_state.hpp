@@ -8,12 +8,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace korvid::shell {
 
 struct LoopState {
     // The current command line, 200 characters, blank-padded.
     std::array<char, 200> line{};
+    // The same line as it came, before the split upper-cased it: a shell escape runs it so.
+    std::string as_given;
 
     // The key answered to the start question. Whether a menu bar is used lives in info (the
     // refresh switches its layout); whether the key ring runs is the NoKeyboardThread flag.

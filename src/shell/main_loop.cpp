@@ -17,6 +17,7 @@
 #include "shell/shell_flags.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -46,7 +47,7 @@ std::string trimmed(const std::array<char, 200>& line) {
 
 void set_line(std::array<char, 200>& line, std::string_view text) {
     line.fill(' ');
-    std::memcpy(line.data(), text.data(), std::min(text.size(), line.size()));
+    std::copy_n(text.data(), std::min(text.size(), line.size()), line.data());
 }
 
 int32_t key() {
@@ -152,8 +153,11 @@ Source next_line(LoopState& s) {
         loop_services().FOPEN(kBatchUnit, StartFile.view());
         if (!fio::is_open(kBatchUnit)) {
             s.start_file_unopened = true;
-            fio::write_line(kListingUnit, " ERROR: the command file " + StartFile.trimmed() +
-                                              " cannot be opened; nothing of it ran.");
+            const std::string why = " ERROR: the command file " + StartFile.trimmed() +
+                                    " cannot be opened; nothing of it ran.";
+            fio::write_line(kListingUnit, why);
+            // A batch is read by whoever started it, who may not look into the listing.
+            std::fprintf(stderr, "%s\n", why.c_str());
             return Source::Stop;
         }
         COMFIL(kBatchUnit, kSessionUnit, true);
@@ -192,6 +196,7 @@ int32_t main_loop(LoopState& s) {
             break;
         }
 
+        s.as_given = trimmed(s.line);
         if (PROCOM(s.line.data(), kLineLength) < 0) continue;
         note_command_line();
         if (!shell_flags().StepTextShown) HELP();

@@ -222,7 +222,10 @@ bool search_pages(std::string_view key, int32_t k) {
         line = padded(line, kLineLength);
         ++lines;
         ++infile;
-        if (index_of(line, pattern) > 0 && page_end > lines + kPageLines) {
+        // The key is upper case and the help text is prose: a text is found in any case.
+        std::string upper = line;
+        core::TUPC(int32_t(upper.size()), upper.data(), upper.data());
+        if (index_of(upper, pattern) > 0 && page_end > lines + kPageLines) {
             page_end = lines + kPageLines;
             showing = true;
             ws::set_focus(kUnitSearch);
@@ -263,8 +266,10 @@ void source_search(int32_t code, std::string_view text) {
         not_installed("$KORVID.TXT");
         return;
     }
-    // HELP without an item searches nothing, like SEARCH without one.
-    const std::string_view item = trim_right(text);
+    // HELP without an item shows the help text's list of topics; SEARCH without one searches
+    // nothing.
+    const std::string_view typed = trim_right(text);
+    const std::string_view item = typed.empty() && code == 2 ? "TOPICS" : typed;
     std::string key = item.empty() || code != 2 ? std::string() : std::string(1, '\'');
     key += item;
     key = padded(key, kKeyLength);

@@ -5,6 +5,7 @@
 #include "cmdline/command_items.hpp"
 #include "cmdline/model_reset.hpp"
 #include "cmdline/setup_file.hpp"
+#include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
@@ -41,6 +42,7 @@
 #include "shell/window_table.hpp"
 #include "structural/services.hpp"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -192,12 +194,22 @@ void ask_problem_name() {
                                   "change position of windows.");
     fio::write_line(kConsoleUnit, " Default menu bar is for RTD processing. Use STATUS to add "
                                   "the kvd analysis menu.");
-    fio::write_text(kConsoleUnit, " PROBLEM (MAX.8 CHARACTERS)>            ");
-    console_colour(15);
-    std::array<char, kLineLength> answer;
-    int32_t status = 0;
-    GMFEDLC(kConsoleUnit, answer, status);
-    ProblemName.set(std::string_view(answer.data(), 8));
+    for (;;) {
+        fio::write_text(kConsoleUnit, " PROBLEM (MAX.8 CHARACTERS)>            ");
+        console_colour(15);
+        std::array<char, kLineLength> answer;
+        int32_t status = 0;
+        GMFEDLC(kConsoleUnit, answer, status);
+        const std::string_view typed = trim_right(std::string_view(answer.data(), answer.size()));
+        const std::string refused = refused_problem_name(typed);
+        if (refused.empty()) {
+            ProblemName.set(typed.substr(0, 8));
+            return;
+        }
+        console(12);
+        fio::write_line(kConsoleUnit, refused);
+        console(11);
+    }
 }
 
 // The session file: replayed as an old problem on [Y]; otherwise its old content is kept in
@@ -237,7 +249,31 @@ void open_session(LoopState& s, const std::string& problem) {
         fio::write_line(kConsoleUnit, " ERROR: the session file " + name + " cannot be opened");
 }
 
+// A line of a command file whose keyword only the prompt knows: the executor says so and the
+// file goes on. A command file that such a line would run (F, FILE, M, MACRO) and that is not
+// there is a missing input all the same: said and counted, so that the batch fails.
+bool prompt_command_in_file(std::string_view keyword) {
+    const DispatchGroup* g = find_dispatch_group(keyword);
+    if (g == nullptr) return false;
+    static constexpr std::string_view kRunAFile[] = {"RFI", "RFILE", "RMAC", "RMACRO"};
+    if (std::find(std::begin(kRunAFile), std::end(kRunAFile), g->routine) != std::end(kRunAFile)) {
+        const std::string name(trim_right(ItemText.view(1)));
+        if (!name.empty() && !fio::find_existing(name))
+            report_fault(" ERROR: " + name + " is not read: there is no such file");
+    }
+    return true;
+}
+
 } // namespace
+
+std::string refused_problem_name(std::string_view name) {
+    const std::string_view plain = trim_right(name);
+    const bool control = std::any_of(plain.begin(), plain.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 32; });
+    if (plain.find_first_of("/\\") == std::string_view::npos && !control) return {};
+    return " ERROR: " + std::string(plain) +
+           " is not a plain problem name: a problem's files stay in the current folder";
+}
 
 LoopState& loop_state() {
     static LoopState state;
@@ -274,8 +310,7 @@ void connect_shell() {
         return key;
     });
     executor::install_executor();
-    executor::set_prompt_command_test(
-        [](std::string_view keyword) { return find_dispatch_group(keyword) != nullptr; });
+    executor::set_prompt_command_test(prompt_command_in_file);
     executor::set_tcmodify([](char* line) { rtd::TCMODIFY(line); });
     rtd::set_scheme_plot(graphics::PLOTMOD);
     graphics::install_plot_links();

@@ -6,12 +6,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvid::shell {
 
 // The whole program: start-up, the first problem opening and the main loop. Returns the
 // program's exit code.
 int32_t MAIN_KORVID();
+
+// Empty when the name is a plain problem name (a file name without a folder: no slash or
+// backslash, no control character); otherwise the line that refuses it. A problem's files are
+// made in the current folder, never beside or above it.
+std::string refused_problem_name(std::string_view name);
 
 // Start-up steps that run once: install path, run status word, screen presets, solver journal,
 // setup file, start question, child windows, problem name, keyboard reader and menu bar.

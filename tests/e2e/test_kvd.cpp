@@ -236,12 +236,14 @@ TEST_F(Kvd, InteractiveSessionShowsHelpHistoryStepsAndWindows) {
                              [&](const std::string& l) { return l.rfind(head, 0) == 0; });
     };
     std::vector<std::string> help = lines("snap/39.txt");
-    EXPECT_EQ(starting(help, "     135:'REM   - remark into the listing file"), 1);
+    EXPECT_EQ(starting(help, "     234:'REM   - remark into the listing file"), 1);
     EXPECT_EQ(starting(help, " END-HELP. Press any key to continue..."), 1);
     ASSERT_EQ(kvd("W", "key ENTER\nline SEARCH mop\n"), 0);
     help = lines("snap/39.txt");
     EXPECT_EQ(help.front().rfind(" Word MOP ", 0), 0u);
-    EXPECT_EQ(starting(help, "      13: observation points (MOP),"), 1);
+    EXPECT_EQ(starting(help, "      33:      FILES      reading and writing model, MOP and CFD "
+                             "files"),
+              1);
     EXPECT_EQ(help.back(), " END-SEARCH. Press any key to continue...");
 }
 

@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -187,6 +193,150 @@ TEST_F(Kvd, OptimiserCommandsInACommandFileSayTheyWorkAtThePromptAndTheFileGoesO
          at = session.find("N:=N+1\n", at + 1))
         ++steps;
     EXPECT_EQ(steps, std::size(cases));
+}
+
+// kvd started in the test's folder with its output in kvd.log, its files held to a size limit
+// (none when 0) as a full disk would hold them; the process id.
+pid_t start_kvd(const fs::path& dir, const std::vector<std::string>& args, rlim_t limit) {
+    std::vector<std::string> argv{KVD_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (std::FILE* log = std::fopen("kvd.log", "w")) {
+            dup2(fileno(log), 1);
+            dup2(fileno(log), 2);
+        }
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("KORVID_SNAPSHOTS", "snap", 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("KORVID_INPUT");
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (limit > 0) {
+            const rlimit r{limit, limit};
+            setrlimit(RLIMIT_FSIZE, &r);
+        }
+        std::vector<char*> a;
+        for (std::string& s : argv) a.push_back(s.data());
+        a.push_back(nullptr);
+        execv(a[0], a.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int wait_status(pid_t pid) {
+    int status = -1;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+bool ends_at_a_whole_line(const std::string& text) { return !text.empty() && text.back() == '\n'; }
+
+// A full disk (a file-size limit in its place) stops a command file at the line during which
+// the session file or the listing could not be written: the console and the listing (or, when
+// the listing is what failed, the session file's ERROR on the console) say so, kvd exits 1, and
+// the file that failed ends at its last whole line, every line as it ran, none missing before.
+TEST_F(Kvd, AFullDiskEndsTheBatchWithExitStatusOneAndItsFilesAtAWholeLine) {
+    constexpr rlim_t kLimit = 32768;
+    const std::string comment = "C* " + std::string(150, 'c');
+    const struct {
+        const char* name;
+        std::string line;     // repeated 3000 times
+        const char* failing;  // the file that fills first
+        std::string per_line; // what that file gets for each line
+    } cases[] = {
+        {"journal first", comment, "P.SES", comment + "\n"},
+        {"listing first", "DISP A,B,C,D,E,F,G,H,I,J", "P.DBG",
+         " A =   0\n B =   0\n C =   0\n D =   0\n E =   0\n F =   0\n G =   0\n"
+         " H =   0\n I =   0\n J =   0\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"P.SES", "P.DBG"}) fs::remove(dir_ / f);
+        std::string file;
+        for (int i = 0; i < 3000; ++i) file += c.line + "\n";
+        put("RUN.CMD", file);
+        const int status = wait_status(start_kvd(dir_, {"P", "RUN.CMD"}, kLimit));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << text("kvd.log");
+
+        const std::string failed = text(c.failing);
+        EXPECT_LE(failed.size(), size_t(kLimit));
+        EXPECT_TRUE(ends_at_a_whole_line(failed));
+        EXPECT_TRUE(
+            ends_at_a_whole_line(text(c.failing == std::string("P.SES") ? "P.DBG" : "P.SES")));
+        // The opening line, then whole lines as they ran, close to the limit.
+        const size_t head = failed.find('\n') + 1;
+        std::string ran;
+        while (ran.size() < failed.size() - head) ran += c.per_line;
+        EXPECT_EQ(failed.substr(head), ran.substr(0, failed.size() - head));
+        EXPECT_GT(failed.size(), size_t(kLimit) - 4096 - c.per_line.size());
+
+        const std::string path = fs::canonical(dir_ / c.failing).string();
+        const std::vector<std::string> console = lines("snap/10.txt");
+        auto said = [&](const std::string& l) {
+            return std::find(console.begin(), console.end(), l) != console.end();
+        };
+        EXPECT_TRUE(said(" ERROR: cannot write " + path + ": File too large"));
+        std::string stop;
+        for (const std::string& l : console)
+            if (l.rfind(" ERROR: a file could not be written; RUN.CMD stops after its line ", 0) ==
+                0)
+                stop = l;
+        ASSERT_FALSE(stop.empty());
+        EXPECT_LT(std::stoi(stop.substr(stop.rfind(' ') + 1)), 3000);
+        if (c.failing == std::string("P.SES")) {
+            EXPECT_NE(text("P.DBG").find(" ERROR: cannot write " + path), std::string::npos);
+            EXPECT_NE(text("P.DBG").find(stop), std::string::npos);
+        }
+    }
+}
+
+// A model file larger than the file-size limit: the write fails and is reported as any failed
+// write of $KALVEN.BIN, the solver is not started and kvd ends with exit status 1 (not by the
+// signal of the limit, without a word).
+TEST_F(Kvd, AModelFileBeyondTheFileSizeLimitIsReportedAndKvdExitsOne) {
+    put("RUN.CMD", "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\n"
+                   "SF4PT 1,1,2,3,4\nMSF 1,4,4,1,1,4,0\nNFCR 4,1,-1,0,0,0\n"
+                   "NFCR 2,1,-1,100,100,100\nSOLVE 0,1,0,0,0,0,1\nDISP ND\n");
+    const int status = wait_status(start_kvd(dir_, {"P", "RUN.CMD"}, 65536));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << text("kvd.log");
+    for (const char* file : {"P.DBG", "snap/10.txt"}) {
+        SCOPED_TRACE(file);
+        const std::string t = text(file);
+        EXPECT_NE(t.find(" ERROR: cannot write $KALVEN.BIN: File too large"), std::string::npos);
+        EXPECT_NE(t.find(" KALVEN.EXE is not started; the model is kept as it was."),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(exists("$KALVEN.BIN"));
+    EXPECT_EQ(lines_with("P.DBG", " ND ="), std::vector<std::string>{" ND =  25"});
+}
+
+// kvd killed while a program it started runs: the session file already holds every line that
+// ran, the one that started the program last, and the listing every value shown.
+TEST_F(Kvd, TheJournalIsWholeOnDiskWhileAStartedProgramRunsAlsoWhenKvdIsKilled) {
+    put("$KORVID.CMD", "\\\\EXTER\nHOLD WAITER\n");
+    put("WAITER", "#!/bin/sh\ntouch STARTED\nexec sleep 60\n");
+    fs::permissions(dir_ / "WAITER", fs::perms::owner_all);
+    std::string file, journal = "C* Opening P date:DD.MM.YY at hh:mm\n", shown;
+    for (int i = 1; i <= 500; ++i) {
+        const std::string l = "A:=" + std::to_string(i) + "\nDISP A\n";
+        file += l;
+        journal += l;
+    }
+    put("RUN.CMD", file + "HOLD\nB:=1\n");
+    const pid_t pid = start_kvd(dir_, {"P", "RUN.CMD"}, 0);
+    for (int i = 0; i < 600 && !exists("STARTED"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(exists("STARTED")) << text("kvd.log");
+    kill(pid, SIGKILL);
+    wait_status(pid);
+    EXPECT_EQ(text("P.SES"), journal + "HOLD\n");
+    const std::vector<std::string> values = lines_with("P.DBG", " A =");
+    ASSERT_EQ(values.size(), 500u);
+    EXPECT_EQ(values.back(), " A = 500");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 using namespace korvid::felib;
@@ -58,6 +60,70 @@ TEST(BoundaryValues, CurveNodesWithinTheRelativeTolerance) {
     EXPECT_NEAR(d.v1[100], 0.75f, 1e-5f);
 }
 
+// Arcs of a circle as three-point curves, at every size and place, ending where their tangent
+// runs along an axis or across it: the nodes on an arc, its two ends among them, are held with
+// the values of their place, also with TOL = 0; the nodes twice TOL beside it and those a mesh
+// step beyond its ends (on the circle it belongs to) are not.
+TEST(BoundaryValues, ArcNodesAreHeldToTheirEndsAtEverySizeAndPlace) {
+    struct Arc {
+        double radius, cx, cy, from, span; // centre, start angle and sweep in degrees
+    };
+    const Arc arcs[] = {
+        {0.15, 0, 0, 45, 45},    {0.05, 0, 0, 225, 45},    {50, 0, 0, 45, 45},
+        {150, 0, 0, 180, -90},   {0.05, 0, 0, 0, 90},      {5e4, 0, 0, 90, 45},
+        {0.5, 3, -7, 270, 22.5}, {0.002, 0.2, 0.1, 0, 45}, {2, 1e3, 0, 135, 45},
+    };
+    const double kPi = std::acos(-1.0);
+    for (const Arc& a : arcs) {
+        const auto at = [&](double deg, double r, float& x, float& y) {
+            x = float(a.cx + r * std::cos(deg * kPi / 180));
+            y = float(a.cy + r * std::sin(deg * kPi / 180));
+        };
+        float X[3], Y[3];
+        const float Z[3] = {0, 0, 0}, P[3] = {10, 20, 40};
+        at(a.from, a.radius, X[0], Y[0]);
+        at(a.from + a.span, a.radius, X[1], Y[1]);
+        at(a.from + a.span / 2, a.radius, X[2], Y[2]);
+        const double chord = std::hypot(double(X[1]) - X[0], double(Y[1]) - Y[0]);
+        const double bx = 2.0 * (double(X[0]) + X[1]) - 4.0 * X[2],
+                     ax = 4.0 * X[2] - 3.0 * X[0] - X[1];
+        const double by = 2.0 * (double(Y[0]) + Y[1]) - 4.0 * Y[2],
+                     ay = 4.0 * Y[2] - 3.0 * Y[0] - Y[1];
+        Nodes on, off;
+        std::vector<double> t_on;
+        for (const double t : {0.0, 1.0, 0.5, 0.001, 0.999, 0.3}) {
+            const double x = X[0] + ax * t + bx * t * t, y = Y[0] + ay * t + by * t * t;
+            on.add(float(x), float(y), 0);
+            t_on.push_back(t);
+            // Twice TOL from the curve, along its normal.
+            const double tx = ax + 2 * bx * t, ty = ay + 2 * by * t, tl = std::hypot(tx, ty);
+            const double gap = 2 * 0.0002 * chord;
+            off.add(float(x - gap * ty / tl), float(y + gap * tx / tl), 0);
+        }
+        // A twentieth of the arc beyond either end, on the circle.
+        float bx0, by0, bx1, by1;
+        at(a.from - a.span / 20, a.radius, bx0, by0);
+        at(a.from + a.span * 21 / 20, a.radius, bx1, by1);
+        off.add(bx0, by0, 0);
+        off.add(bx1, by1, 0);
+        const std::string what = "arc of radius " + std::to_string(a.radius) + " from " +
+                                 std::to_string(a.from) + " degrees";
+        for (const float tol : {0.0002f, 0.0f}) {
+            Dofs d;
+            FMND3CR(X, Y, Z, P, 3, 3, -1, on.x.data(), on.y.data(), on.z.data(), on.count(),
+                    d.view(), tol);
+            for (int i = 0; i < on.count(); ++i) {
+                EXPECT_EQ(d.ipu[100 + i], -1) << what << ", t = " << t_on[i] << ", TOL " << tol;
+                EXPECT_NEAR(d.v1[100 + i], curve_value(P, 3, float(t_on[i])), 1e-3f) << what;
+            }
+        }
+        Dofs d;
+        FMND3CR(X, Y, Z, P, 3, 3, -1, off.x.data(), off.y.data(), off.z.data(), off.count(),
+                d.view(), 0.0002f);
+        for (int i = 0; i < off.count(); ++i) EXPECT_EQ(d.ipu[100 + i], 0) << what << ", " << i;
+    }
+}
+
 TEST(BoundaryValues, InactiveKindsAndTableEndsWriteNothing) {
     const float X[3] = {0, 1, 0}, Y[3] = {}, Z[3] = {}, P[3] = {1, 1, 1};
     Nodes n;
@@ -94,6 +160,44 @@ TEST(BoundaryValues, SurfaceNodesByProjection) {
     EXPECT_EQ(d.ipu[102], -2);
     EXPECT_EQ(d.ipu[103], 0);
     EXPECT_EQ(d.ipu[104], 0);
+}
+
+// The curved surface of SurfaceNodesByProjection grown to kilometres and moved far from the
+// origin: the nodes on it, its corners among them, are held with the values of their place,
+// whatever part of the model's absolute TOL the rounding of their coordinates takes; a node
+// beside it by more than that rounding is not.
+TEST(BoundaryValues, SurfaceNodesAreHeldAtEverySizeAndPlace) {
+    const float U[8] = {0, 2, 2, 0, 1, 2, 1, 0}, V[8] = {0, 0, 2, 2, 0, 1, 2, 1};
+    struct Place {
+        double scale, x0, y0, z0;
+    };
+    for (const Place pl : {Place{1, 0, 0, 0}, Place{50, 0, 0, 0}, Place{5e3, 2e3, 0, -1e3},
+                           Place{0.01, 0.3, 0.4, 0}, Place{1e5, 0, 0, 0}}) {
+        float X[8], Y[8], Z[8], P[8];
+        const auto place = [&](double u, double v, float& x, float& y, float& z) {
+            x = float(pl.x0 + pl.scale * u);
+            y = float(pl.y0 + pl.scale * v);
+            z = float(pl.z0 + pl.scale * 0.1 * u * u);
+        };
+        for (int k = 0; k < 8; ++k) place(U[k], V[k], X[k], Y[k], Z[k]), P[k] = U[k] + 10 * V[k];
+        Nodes n;
+        const double uv[][2] = {{0.7, 1.3}, {0, 0}, {2, 2}, {2, 0.4}, {1.9, 1.9}};
+        for (const auto& p : uv) {
+            float x, y, z;
+            place(p[0], p[1], x, y, z);
+            n.add(x, y, z);
+        }
+        // Above the first node by a thousandth of the surface's size and at least 1 mm.
+        n.add(n.x[0], n.y[0], n.z[0] + float(std::max(0.001, 0.002 * pl.scale)));
+        Dofs d;
+        FMND3SF(X, Y, Z, P, 8, 3, -2, n.x.data(), n.y.data(), n.z.data(), n.count(), d.view(),
+                0.0002f);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(d.ipu[100 + i], -2) << pl.scale << ": node " << i;
+            EXPECT_NEAR(d.v1[100 + i], uv[i][0] + 10 * uv[i][1], 2e-3f) << pl.scale << ": " << i;
+        }
+        EXPECT_EQ(d.ipu[105], 0) << pl.scale;
+    }
 }
 
 TEST(BoundaryValues, TriangularSurfaces) {

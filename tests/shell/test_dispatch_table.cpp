@@ -56,7 +56,7 @@ TEST(DispatchTable, VocabularyIsComplete) {
         next = groups[i].forms.data() + groups[i].forms.size();
         forms += groups[i].forms.size();
     }
-    EXPECT_EQ(forms, 674u);
+    EXPECT_EQ(forms, 675u);
     EXPECT_EQ(dispatch_group(0), nullptr);
     EXPECT_EQ(dispatch_group(283), nullptr);
     // 258 handler routines of the R family and the two viewers.
@@ -132,7 +132,8 @@ TEST(DispatchTable, KeywordsReachTheirActions) {
         {"CRNPT", "RCRNPT", None},
         {"CR", nullptr, None},
         {"#GOTO", nullptr, ControlLine},
-        {"#ELSEI", nullptr, None},
+        {"#ELSEI", nullptr, ControlLine},
+        {"#ELSEIF", nullptr, ControlLine},
         {"?", nullptr, HelpOnItem},
         {"PGDN", nullptr, ListingDownPage},
         {"IMOD", nullptr, InimodDirect},

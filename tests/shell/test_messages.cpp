@@ -9,6 +9,7 @@
 #include "shell/messages.hpp"
 #include "shell/shell_flags.hpp"
 #include "shell_windows_fixture.hpp"
+#include "shipped_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -347,26 +348,17 @@ TEST(HelpSearch, ShippedHelpTextAnswersHelpOnACommand) {
 
 namespace {
 
-std::vector<std::string> shipped_lines(const std::string& name) {
-    const auto path = korvid::fio::find_existing("FILES/" + name);
-    EXPECT_TRUE(path) << name;
-    std::vector<std::string> lines;
-    if (!path) return lines;
-    std::ifstream in(*path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 bool form_char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '#';
 }
 
-// A form as a whole word of the line after the given mark (a comma or an apostrophe).
+// A form as a whole word of the line after the given mark (a comma or an apostrophe); a form of
+// six characters also begins a longer word, of which only six characters count (#ELSEIF).
 bool holds_form(const std::string& line, char mark, std::string_view form) {
     const std::string key = mark + std::string(form);
     for (size_t p = line.find(key); p != std::string::npos; p = line.find(key, p + 1)) {
         const size_t end = p + key.size();
-        if (end == line.size() || !form_char(line[end])) return true;
+        if (end == line.size() || !form_char(line[end]) || form.size() == 6) return true;
     }
     return false;
 }

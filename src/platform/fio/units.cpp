@@ -5,13 +5,17 @@
 #include "platform/fio/whole_file.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <bitset>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -37,7 +41,8 @@ struct Unit {
     bool open_record = false;  // a write left its line open
     bool shared = false;       // binary_stream handed the stream out: its direction is unknown
     bool write_failed = false; // a write went wrong (reported once)
-    off_t record_at = -1;      // direct access: where the stream stands (-1 not known)
+    std::chrono::steady_clock::time_point flushed_at{}; // a written-behind file last reached disk
+    off_t record_at = -1; // direct access: where the stream stands (-1 not known)
     std::shared_ptr<TextSink> sink;
     std::unique_ptr<WholeFile> whole; // written whole: put in place when the unit is closed
 };
@@ -72,7 +77,45 @@ IoStatus wrong_kind(int unit, const char* what) {
 // other file is reported once, as soon as the lock is released (see report_failures).
 thread_local std::vector<std::string> g_failures;
 WriteFailureHook g_failure_hook = nullptr;
+std::atomic<int> g_failures_reported{0};
 std::string g_last_record;
+
+// The unit numbers whose text files are written behind (set_write_behind).
+std::bitset<256> g_behind;
+constexpr auto kBehindAtMost = std::chrono::seconds(1);
+
+bool written_behind(int unit) { return unit >= 0 && unit < int(g_behind.size()) && g_behind[unit]; }
+
+// Position just after the last line end at or before end (0 when there is none).
+off_t last_line_end(int fd, off_t end) {
+    char buf[4096];
+    for (off_t q = end; q > 0;) {
+        const off_t from = q > off_t(sizeof buf) ? q - off_t(sizeof buf) : 0;
+        const ssize_t n = pread(fd, buf, static_cast<size_t>(q - from), from);
+        if (n <= 0) return 0;
+        for (off_t i = n - 1; i >= 0; --i)
+            if (buf[i] == '\n') return from + i + 1;
+        q = from;
+    }
+    return 0;
+}
+
+// A growing text file that could not take a write ends at its last whole line: what the stream
+// still holds is dropped and the part of a line that reached the disk is cut off, so that a
+// journal or a listing read or run again never meets half a line. Writes to it are refused from
+// then on (see put), so it stays what it was up to that line, with no gap further on.
+void end_at_last_line(Unit& u) {
+    __fpurge(u.f);
+    std::clearerr(u.f);
+    const int fd = fileno(u.f);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return;
+    const off_t keep = last_line_end(fd, st.st_size);
+    if (keep < st.st_size) (void)!ftruncate(fd, keep);
+    fseeko(u.f, keep, SEEK_SET);
+    u.open_record = false;
+    u.at_eof = false;
+}
 
 IoStatus write_failed(Unit& u, const std::string& what) {
     const int e = errno ? errno : EIO;
@@ -81,6 +124,7 @@ IoStatus write_failed(Unit& u, const std::string& what) {
         u.whole->mark_failed(e);
     else if (!u.write_failed)
         g_failures.push_back(st.message);
+    if (u.kind == Unit::Kind::Text && !u.whole) end_at_last_line(u);
     u.write_failed = true;
     return st;
 }
@@ -89,6 +133,7 @@ void report_failures() {
     std::vector<std::string> pending;
     pending.swap(g_failures);
     for (const std::string& m : pending) {
+        ++g_failures_reported;
         if (g_failure_hook) {
             g_failure_hook(m);
         } else {
@@ -169,6 +214,8 @@ IoStatus close_locked(int unit, bool delete_file) {
         return u->whole->commit();
     }
     end_open_record(*u);
+    // What is buffered goes first, so that a file that cannot take it still ends at a whole line.
+    if (u->kind == Unit::Kind::Text) flush_checked(*u);
     IoStatus st;
     if (std::fclose(u->f) != 0) st = os_error("cannot close " + u->path);
     if (delete_file && !u->path.empty() && std::remove(u->path.c_str()) != 0)
@@ -252,6 +299,10 @@ IoStatus put(int unit, std::string_view text, bool end_line) {
         return {};
     }
     if (u->kind != Unit::Kind::Text) return wrong_kind(unit, "a text file");
+    // A file that failed a write keeps its whole lines up to the failure and takes no more: a
+    // journal with a gap would replay as something that never ran.
+    if (u->write_failed && !u->whole)
+        return IoStatus::error(kIoFailed, "cannot write " + u->path + ": an earlier write failed");
     IoStatus st = start_writing(*u, unit);
     if (!st.ok()) return st;
     std::fwrite(text.data(), 1, text.size(), u->f);
@@ -325,17 +376,17 @@ class UnitSource final : public RecordSource {
 } // namespace
 
 IoStatus open_text(int unit, std::string_view name, Status status, Access access) {
-    return open_file(unit, name, status, access, Unit::Kind::Text, 0);
+    return reported(open_file(unit, name, status, access, Unit::Kind::Text, 0));
 }
 
 IoStatus open_binary(int unit, std::string_view name, Status status, Access access) {
-    return open_file(unit, name, status, access, Unit::Kind::Binary, 0);
+    return reported(open_file(unit, name, status, access, Unit::Kind::Binary, 0));
 }
 
 IoStatus open_direct(int unit, std::string_view name, Status status, int record_bytes,
                      Access access) {
     if (record_bytes < 1) return IoStatus::error(kIoWrongKind, "record length must be positive");
-    return open_file(unit, name, status, access, Unit::Kind::Direct, record_bytes);
+    return reported(open_file(unit, name, status, access, Unit::Kind::Direct, record_bytes));
 }
 
 void bind(int unit, std::shared_ptr<TextSink> sink) {
@@ -349,16 +400,23 @@ void bind(int unit, std::shared_ptr<TextSink> sink) {
 }
 
 IoStatus close_unit(int unit, bool delete_file) {
-    Lock lock(g_mutex);
-    return close_locked(unit, delete_file);
+    IoStatus st;
+    {
+        Lock lock(g_mutex);
+        st = close_locked(unit, delete_file);
+    }
+    return reported(st);
 }
 
 void close_all_files() {
-    Lock lock(g_mutex);
-    std::vector<int> units;
-    for (auto& [n, u] : table())
-        if (u->kind != Unit::Kind::Sink) units.push_back(n);
-    for (int n : units) close_locked(n, false);
+    {
+        Lock lock(g_mutex);
+        std::vector<int> units;
+        for (auto& [n, u] : table())
+            if (u->kind != Unit::Kind::Sink) units.push_back(n);
+        for (int n : units) close_locked(n, false);
+    }
+    (void)reported({});
 }
 
 void flush(int unit) {
@@ -391,6 +449,18 @@ void drop_whole_files() {
 void set_write_failure_hook(WriteFailureHook hook) {
     Lock lock(g_mutex);
     g_failure_hook = hook;
+}
+
+int failed_writes() { return g_failures_reported.load(); }
+
+void set_write_behind(int unit, bool on) {
+    {
+        Lock lock(g_mutex);
+        if (unit < 0 || unit >= int(g_behind.size())) return;
+        g_behind[size_t(unit)] = on;
+        if (Unit* u = find_unit(unit); !on && u && u->f) flush_checked(*u);
+    }
+    (void)reported({});
 }
 
 bool has_failed(int unit) {
@@ -523,9 +593,17 @@ namespace {
 // A file written whole is the exception: no reader sees it before it is put in place, nor
 // anything of it when the program dies, so it is written in large blocks, at the speed of the
 // disk; has_failed and the close write out what is buffered before they answer.
+// A unit written behind reaches the file at the latest a second after it last did, and whenever
+// its program flushes before it waits, starts a program or ends (set_write_behind).
 IoStatus written(int unit, IoStatus st) {
     Unit* u = find_unit(unit);
-    if (u && u->f && !u->whole && std::fflush(u->f) != 0) {
+    if (!u || !u->f || u->whole) return st;
+    if (written_behind(unit)) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - u->flushed_at < kBehindAtMost) return st;
+        u->flushed_at = now;
+    }
+    if (std::fflush(u->f) != 0) {
         IoStatus failed = write_failed(*u, "cannot write " + u->path);
         std::clearerr(u->f);
         if (st.ok()) st = failed;

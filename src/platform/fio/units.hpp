@@ -76,6 +76,13 @@ void drop_whole_files();
 // Writes buffered output of one unit, or of all, to its file.
 void flush(int unit);
 void flush_all();
+// Text files on this unit number (0..255) are written behind: their lines wait in the unit's
+// buffer until it is full, a second has passed since the file last took them, or the unit is
+// repositioned, read, closed or flushed. For a journal that takes a command file's lines by
+// the thousand: its program calls flush_all wherever it waits, starts a program or ends, so
+// that the file is whole at each of those points. A file open on the unit when this is turned
+// off is written out at once.
+void set_write_behind(int unit, bool on);
 
 // ---- sequential text units ----------------------------------------------------------------
 
@@ -146,8 +153,13 @@ IoStatus write_records(int unit, int32_t first, std::span<const int32_t> words);
 using WriteFailureHook = void (*)(const std::string& message);
 void set_write_failure_hook(WriteFailureHook hook);
 
-// True when a write to the unit's file failed since it was opened.
+// True when a write to the unit's file failed since it was opened. A sequential text file that
+// failed a write ends at its last whole line and refuses further writes until it is opened
+// again, so that it holds no half line and no gap.
 bool has_failed(int unit);
+
+// The number of failed writes reported so far in this process (through the hook).
+int failed_writes();
 
 // The last complete line written to any unit or to standard output (a program's stop message
 // is the last thing it wrote).

@@ -4,12 +4,17 @@
 #include "platform/fio/units.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -89,7 +94,35 @@ std::vector<std::string> split_arguments(const std::string& line) {
     return args;
 }
 
+// The variable that names, in a started program's environment, the descriptor of the keys its
+// starter passes on.
+constexpr std::string_view kKeyVariable = "KORVID_KEY_FD";
+// How often the starter looks for keys to pass on while a program runs.
+constexpr std::chrono::milliseconds kKeyLook{20};
+
 constexpr size_t kErrorTail = 4096;
+// A line longer than this is handed over in pieces of this length.
+constexpr size_t kLongestLine = 4096;
+
+// Writes a run of bytes whole to one of our own descriptors; false when it cannot.
+bool pass_on(int fd, const char* buf, size_t n) {
+    for (size_t done = 0; done < n;) {
+        const ssize_t w = ::write(fd, buf + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += size_t(w);
+    }
+    return true;
+}
+
+void keep_tail(std::string& tail, const char* buf, size_t n) {
+    tail.append(buf, n);
+    if (tail.size() > 2 * kErrorTail) tail.erase(0, tail.size() - kErrorTail);
+}
+
+void cut_tail(std::string& tail) {
+    if (tail.size() > kErrorTail) tail.erase(0, tail.size() - kErrorTail);
+}
 
 // Passes the child's standard error through to ours and keeps its end.
 void drain_errors(int fd, std::string& tail) {
@@ -98,30 +131,223 @@ void drain_errors(int fd, std::string& tail) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(STDERR_FILENO, buf + done, size_t(n - done));
+        (void)pass_on(STDERR_FILENO, buf, size_t(n));
+        keep_tail(tail, buf, size_t(n));
+    }
+    cut_tail(tail);
+}
+
+// The whole lines of a child's standard output, from the thread that reads it to the thread
+// that started the child.
+struct LineQueue {
+    std::mutex mu;
+    std::condition_variable ready;
+    std::vector<std::string> lines;
+    bool ended = false; // both of the child's outputs are closed
+};
+
+// Reads both outputs of a child until both end, on a thread of its own: each is passed through
+// to ours as it comes, the end of the standard error is kept and the standard output is cut
+// into whole lines for the starter. The child never waits for the starter's use of its lines.
+void read_outputs(int out_fd, int err_fd, std::string& err_tail, LineQueue& queue) {
+    // Our standard output may be a pipe whose reader has gone: the write then fails on this
+    // thread alone instead of ending the starter, and the program's lines still come.
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+    bool passing = true, carriage_return = false;
+    // A negative descriptor (an output that is not ours to read) is left out by poll.
+    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    int open = int(out_fd >= 0) + int(err_fd >= 0);
+    std::string partial;
+    std::vector<char> buf(1 << 16);
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t n = ::read(fds[i].fd, buf.data(), buf.size());
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) {
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            if (i == 1) {
+                (void)pass_on(STDERR_FILENO, buf.data(), size_t(n));
+                keep_tail(err_tail, buf.data(), size_t(n));
+                continue;
+            }
+            passing = passing && pass_on(STDOUT_FILENO, buf.data(), size_t(n));
+            std::vector<std::string> whole;
+            for (ssize_t k = 0; k < n; ++k) {
+                const char c = buf[size_t(k)];
+                // A carriage return that does not end the line starts it again, as on a
+                // terminal (a progress count written over itself).
+                if (carriage_return && c != '\n') partial.clear();
+                carriage_return = c == '\r';
+                if (carriage_return) continue;
+                if (c == '\n' || partial.size() >= kLongestLine) {
+                    whole.push_back(std::move(partial));
+                    partial.clear();
+                }
+                if (c != '\n') partial += c;
+            }
+            if (whole.empty()) continue;
+            std::lock_guard lock(queue.mu);
+            for (std::string& l : whole) queue.lines.push_back(std::move(l));
+            queue.ready.notify_one();
+        }
+    }
+    cut_tail(err_tail);
+    std::lock_guard lock(queue.mu);
+    if (!partial.empty()) queue.lines.push_back(std::move(partial)); // the last, unended line
+    queue.ended = true;
+    queue.ready.notify_one();
+}
+
+// The keys passed on to a started program: a pipe whose read end the program inherits (named
+// in its environment) and whose write end we fill from the feed while it runs. We keep the read
+// end too: a write never meets a closed pipe, and what the program left unread is taken back.
+class KeyPipe {
+  public:
+    explicit KeyPipe(const KeyFeed& feed) : feed_(feed) {
+        if (!feed_.take) return;
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        read_end_ = fds[0];
+        write_end_ = fds[1];
+        // Above the standard descriptors, which the program's own outputs replace.
+        if (read_end_ < 3) {
+            const int moved = ::fcntl(read_end_, F_DUPFD_CLOEXEC, 3);
+            ::close(read_end_);
+            read_end_ = moved;
+        }
+        // A program that does not read its keys never blocks us: what does not fit waits here.
+        ::fcntl(write_end_, F_SETFL, ::fcntl(write_end_, F_GETFL) | O_NONBLOCK);
+        if (read_end_ < 0) close_ends();
+    }
+    ~KeyPipe() { close_ends(); }
+    KeyPipe(const KeyPipe&) = delete;
+    KeyPipe& operator=(const KeyPipe&) = delete;
+
+    bool active() const { return write_end_ >= 0; }
+    int read_end() const { return read_end_; }
+
+    // Writes what came from the feed since the last look, as far as the pipe takes it.
+    void pass() {
+        if (!active()) return;
+        pending_ += feed_.take();
+        while (!pending_.empty()) {
+            const ssize_t w = ::write(write_end_, pending_.data(), pending_.size());
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) break;
-            done += w;
+            pending_.erase(0, size_t(w));
         }
-        tail.append(buf, size_t(n));
-        if (tail.size() > 2 * kErrorTail) tail.erase(0, tail.size() - kErrorTail);
     }
-    if (tail.size() > kErrorTail) tail.erase(0, tail.size() - kErrorTail);
+
+    // After the program's end: what it did not read goes back to the feed, in order.
+    void give_back() {
+        if (!active()) return;
+        std::string unread;
+        ::fcntl(read_end_, F_SETFL, ::fcntl(read_end_, F_GETFL) | O_NONBLOCK);
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(read_end_, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            unread.append(buf, size_t(n));
+        }
+        unread += pending_;
+        pending_.clear();
+        close_ends();
+        if (feed_.untaken) feed_.untaken(unread);
+    }
+
+  private:
+    void close_ends() {
+        for (int* fd : {&read_end_, &write_end_})
+            if (*fd >= 0) ::close(*fd), *fd = -1;
+    }
+
+    const KeyFeed& feed_;
+    int read_end_ = -1, write_end_ = -1;
+    std::string pending_; // taken from the feed, not yet in the pipe (it was full)
+};
+
+// The environment of a started program: ours, with the descriptor of its own keys when it has
+// one; a descriptor named by our own starter is ours alone and is not passed further.
+std::vector<std::string> child_environment(int key_fd) {
+    const std::string prefix = std::string(kKeyVariable) + "=";
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e)
+        if (std::string_view(*e).rfind(prefix, 0) != 0) env.emplace_back(*e);
+    if (key_fd >= 0) env.push_back(prefix + std::to_string(key_fd));
+    return env;
+}
+
+// Hands the queued lines to `shown` as they come, until the child's outputs have ended, and
+// passes the keys on meanwhile.
+void show_lines(LineQueue& queue, const OutputLines& shown, KeyPipe& keys) {
+    for (;;) {
+        std::vector<std::string> batch;
+        bool ended;
+        {
+            std::unique_lock lock(queue.mu);
+            const auto ready = [&] { return !queue.lines.empty() || queue.ended; };
+            if (keys.active())
+                queue.ready.wait_for(lock, kKeyLook, ready);
+            else
+                queue.ready.wait(lock, ready);
+            batch.swap(queue.lines);
+            ended = queue.ended;
+        }
+        if (!batch.empty() && shown) shown(batch);
+        keys.pass();
+        if (ended) return;
+    }
 }
 
 // Starts file with args and waits. The child is bound to this process: when the starting
 // process dies (even by SIGKILL) the kernel kills the child, so no program outlives kvd.
-ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, bool keep_errors) {
+ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, bool keep_errors,
+                        const OutputLines& shown = nullptr, const KeyFeed& feed = {}) {
     ChildEnd end;
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     fio::flush_all();
-    int errors[2] = {-1, -1}, exec_status[2];
+    KeyPipe keys(feed);
+    // Whatever way the start ends, keys the program did not read go back.
+    struct GiveBack {
+        KeyPipe& k;
+        ~GiveBack() { k.give_back(); }
+    } give_back{keys};
+    // Keys that wait already are in the pipe before the program can first look.
+    keys.pass();
+    const int key_fd = keys.read_end();
+    std::vector<std::string> env = child_environment(keys.active() ? key_fd : -1);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const bool waiting_loop = shown || keys.active();
+    keep_errors = keep_errors || waiting_loop;
+    int errors[2] = {-1, -1}, output[2] = {-1, -1}, exec_status[2];
+    const auto close_pipe = [](int(&p)[2]) {
+        for (int& fd : p)
+            if (fd >= 0) ::close(fd), fd = -1;
+    };
     if (keep_errors && ::pipe2(errors, O_CLOEXEC) != 0) return end;
+    if (shown && ::pipe2(output, O_CLOEXEC) != 0) {
+        close_pipe(errors);
+        return end;
+    }
     if (::pipe2(exec_status, O_CLOEXEC) != 0) {
-        if (keep_errors) ::close(errors[0]), ::close(errors[1]);
+        close_pipe(errors);
+        close_pipe(output);
         return end;
     }
     const pid_t parent = ::getpid();
@@ -133,15 +359,19 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (errors[1] >= 0) ::dup2(errors[1], STDERR_FILENO); // the copy is kept over exec
-        ::execve(file.c_str(), argv.data(), environ);
+        if (output[1] >= 0) ::dup2(output[1], STDOUT_FILENO);
+        if (key_fd >= 0) ::fcntl(key_fd, F_SETFD, 0); // the program's keys stay open over exec
+        ::execve(file.c_str(), argv.data(), envp.data());
         const int e = errno;
         (void)!::write(exec_status[1], &e, sizeof e);
         ::_exit(127);
     }
-    if (keep_errors) ::close(errors[1]);
+    for (int* write_end : {&errors[1], &output[1]}) // the child's ends: ours must not keep them
+        if (*write_end >= 0) ::close(*write_end), *write_end = -1;
     ::close(exec_status[1]);
     if (pid < 0) {
-        if (keep_errors) ::close(errors[0]);
+        close_pipe(errors);
+        close_pipe(output);
         ::close(exec_status[0]);
         return end;
     }
@@ -151,10 +381,21 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
     }
     ::close(exec_status[0]);
     end.started = got == 0; // the pipe closed on a successful exec, unwritten
-    if (keep_errors) {
+    if (waiting_loop) {
+        LineQueue queue;
+        std::thread reader(read_outputs, output[0], errors[0], std::ref(end.errors),
+                           std::ref(queue));
+        // The reader is joined however the hand-over ends.
+        struct Join {
+            std::thread& t;
+            ~Join() { t.join(); }
+        } join{reader};
+        show_lines(queue, shown, keys);
+    } else if (keep_errors) {
         drain_errors(errors[0], end.errors);
-        ::close(errors[0]);
     }
+    close_pipe(errors);
+    close_pipe(output);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return end;
@@ -173,18 +414,46 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
 
 namespace {
 
-ChildEnd start_located(const std::string& path, const std::string& command_line, bool keep_errors) {
+ChildEnd start_located(const std::string& path, const std::string& command_line, bool keep_errors,
+                       const OutputLines& shown = nullptr, const KeyFeed& keys = {}) {
     std::string file = locate(path);
     if (file.empty()) return {};
     std::vector<std::string> args{file};
     for (auto& a : split_arguments(command_line)) args.push_back(a);
-    return spawn_and_wait(file, std::move(args), keep_errors);
+    return spawn_and_wait(file, std::move(args), keep_errors, shown, keys);
+}
+
+// The descriptor of the keys our starter passes on to us (run_child), or -1: only a pipe is
+// taken, whatever the variable names.
+int passed_keys() {
+    static const int fd = [] {
+        const char* v = std::getenv(std::string(kKeyVariable).c_str());
+        if (!v) return -1;
+        const std::string_view text(v);
+        int n = -1;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        struct stat st {};
+        if (ec != std::errc() || end != text.data() + text.size() || n < 3 ||
+            ::fstat(n, &st) != 0 || !S_ISFIFO(st.st_mode))
+            return -1;
+        ::fcntl(n, F_SETFD, FD_CLOEXEC); // not for the programs we start in turn
+        return n;
+    }();
+    return fd;
+}
+
+// One byte waiting on a descriptor, taken; -1 at once when none is (or at its end).
+int waiting_byte(int fd) {
+    unsigned char c = 0;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && ::read(fd, &c, 1) == 1 ? c : -1;
 }
 
 } // namespace
 
-ChildEnd run_child(const std::string& path, const std::string& command_line) {
-    return start_located(path, command_line, true);
+ChildEnd run_child(const std::string& path, const std::string& command_line,
+                   const OutputLines& shown, const KeyFeed& keys) {
+    return start_located(path, command_line, true, shown, keys);
 }
 
 int run_program(const std::string& path, const std::string& command_line) {
@@ -205,6 +474,8 @@ bool console_pause() {
 }
 
 int poll_key() {
+    if (const int fd = passed_keys(); fd >= 0)
+        if (const int key = waiting_byte(fd); key >= 0) return key;
     termios saved{};
     bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) { // one key, no echo, no Enter, no wait: only for the moment of the test
@@ -214,11 +485,9 @@ int poll_key() {
         raw.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
-    unsigned char c = 0;
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    bool got = poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && ::read(STDIN_FILENO, &c, 1) == 1;
+    const int key = waiting_byte(STDIN_FILENO);
     if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return got ? c : -1;
+    return key;
 }
 
 void beep(int frequency, int duration_ms) {

@@ -1,7 +1,9 @@
 // Starting programs and the command interpreter, pauses, the beep and the program's arguments.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvid::process {
 
@@ -24,9 +26,29 @@ struct ChildEnd {
     bool ok() const { return exited && code == 0; }
 };
 
+// Whole lines a started program wrote on its standard output, in the order written: each call
+// hands over those that came since the last one.
+using OutputLines = std::function<void(const std::vector<std::string>& lines)>;
+
+// Keys the starting program passes on to a program it runs: keys pressed in its own windows
+// while it waits for the program. `take` is called on the starting thread and never waits: the
+// bytes of the keys that came since it was last called, whole keys only. `untaken` gets, once
+// the program has ended, the bytes it never read, oldest first, so that they are not lost.
+struct KeyFeed {
+    std::function<std::string()> take;
+    std::function<void(const std::string& bytes)> untaken;
+};
+
 // run_program, telling how the program ended. Its standard error still reaches ours as it
-// comes, and its last lines are kept in the result.
-ChildEnd run_child(const std::string& path, const std::string& command_line);
+// comes, and its last lines are kept in the result. With `shown`, its standard output is read
+// on a thread of its own as it comes (the program never waits for the reader), passed on to
+// ours as before, and handed to `shown` on the calling thread in batches of whole lines while
+// the program runs. Its standard input stays ours: a key typed there still reaches it. With
+// `keys`, the keys of the feed reach the program's key test (poll_key) too, ahead of its
+// standard input: those waiting when it starts before it can first look, later ones within a
+// few hundredths of a second.
+ChildEnd run_child(const std::string& path, const std::string& command_line,
+                   const OutputLines& shown = nullptr, const KeyFeed& keys = {});
 
 // Runs a line through the operating system's command interpreter (/bin/sh -c) and waits; its
 // exit code, or -1 when the interpreter cannot start.
@@ -39,8 +61,9 @@ void pause_ms(int ms);
 // false when no line can come (end of input), so that a batch run never hangs.
 bool console_pause();
 
-// The key test of the console programs: the code (0..255) of one key waiting on standard input,
-// taken without echo and without Enter when the input is a terminal; -1 at once when none is.
+// The key test of the console programs: the code (0..255) of one key waiting, taken without
+// echo and without Enter; -1 at once when none is. The keys the starting program passes on
+// (run_child) come first, then standard input (a terminal, or whatever it was given).
 int poll_key();
 
 // A beep of a frequency (Hz) and duration (ms). There is no sound device: it does nothing and

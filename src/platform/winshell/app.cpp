@@ -21,6 +21,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace korvid::winshell {
 
@@ -138,6 +139,7 @@ class Canvas final : public QWidget {
         QPainter p(this);
         {
             std::lock_guard lk(state().mu);
+            settle_text(*w_);
             p.drawImage(e->rect().topLeft(), w_->raster, e->rect());
         }
         if (!cursor_.isNull()) {
@@ -232,6 +234,33 @@ void rebuild_menu_bar() {
             const uint64_t id = i.id;
             QObject::connect(a, &QAction::triggered, [id] { push_pick(id); });
         }
+    }
+}
+
+// Notices the platform prints on every run, about itself and not about the program: without a
+// window manager (the offscreen platform) and without a per-user runtime folder. Everything else
+// Qt says goes on to standard error as before.
+bool platform_notice(const QString& text) {
+    static const char* const kNotices[] = {
+        "This plugin does not support propagateSizeHints()",
+        "QStandardPaths: XDG_RUNTIME_DIR not set",
+        "QStandardPaths: wrong permissions on runtime directory",
+        "QStandardPaths: runtime directory",
+    };
+    for (const char* n : kNotices)
+        if (text.startsWith(QLatin1String(n))) return true;
+    return false;
+}
+
+QtMessageHandler g_next_handler = nullptr;
+
+void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg && type != QtCriticalMsg && platform_notice(text)) return;
+    if (g_next_handler) {
+        g_next_handler(type, context, text);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        std::fflush(stderr);
     }
 }
 
@@ -331,6 +360,7 @@ void post_to_gui(std::function<void()> fn) {
 }
 
 void run_on_gui(const std::function<void()>& fn) {
+    before_wait();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread() || !gui_running()) {
         fn();
@@ -355,6 +385,8 @@ int run(int argc, char** argv, std::function<int()> program_main) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    static bool filtering = false;
+    if (!std::exchange(filtering, true)) g_next_handler = qInstallMessageHandler(message_handler);
     static int qt_argc = 0;
     static std::vector<std::string> args;
     static std::vector<char*> qt_argv;

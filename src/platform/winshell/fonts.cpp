@@ -159,6 +159,7 @@ void out_gtext(std::string_view text) {
     std::lock_guard lk(state().mu);
     Window* w = active_window();
     if (!w || !state().gfont_set || text.empty()) return; // no font selected: nothing is drawn
+    settle_text(*w);
     const QString s = QString::fromLatin1(text.data(), qsizetype(text.size()));
     QPainter& p = *w->painter;
     p.setFont(state().gfont);

@@ -15,6 +15,7 @@ PixelBlock get_image(int x1, int y1, int x2, int y2) {
     std::lock_guard lk(state().mu);
     Window* w = active_window();
     if (!w) return b;
+    settle_text(*w);
     const int ox = w->viewport.left(), oy = w->viewport.top();
     const int l = std::min(x1, x2) + ox, t = std::min(y1, y2) + oy;
     b.width = std::abs(x2 - x1) + 1;
@@ -37,6 +38,7 @@ void put_image(int x, int y, const PixelBlock& b, PutAction action) {
     std::lock_guard lk(state().mu);
     Window* w = active_window();
     if (!w) return;
+    settle_text(*w);
     const QRect clip = w->viewport.intersected(w->raster.rect());
     const int l = w->viewport.left() + x, t = w->viewport.top() + y;
     for (int j = 0; j < b.height; ++j) {
@@ -72,6 +74,7 @@ int load_image(const std::string& path, int x, int y) {
     std::lock_guard lk(state().mu);
     Window* w = active_window();
     if (!w) return -1;
+    settle_text(*w);
     w->painter->drawImage(w->viewport.topLeft() + QPoint(x, y), img);
     request_repaint(*w);
     return 0;
@@ -83,6 +86,7 @@ bool save_window_image(int unit, const std::string& path) {
         std::lock_guard lk(state().mu);
         Window* w = window(unit);
         if (!w) return false;
+        settle_text(*w);
         copy = w->raster.copy();
     }
     std::string ext = std::filesystem::path(path).extension().string();

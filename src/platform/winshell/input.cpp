@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 namespace korvid::winshell {
 
@@ -30,6 +31,8 @@ struct Input {
     std::deque<uint64_t> picks;
     int mouse_mask = 0; // the mask of a mouse wait in progress, else 0
     bool in_pick = false;
+    std::string program_keys;  // taken for a running program since it started
+    int program_keys_line = 0; // the script line of the first of them
 };
 
 Input& in() {
@@ -56,6 +59,11 @@ const char* kind_name(ScriptEvent::Kind k) {
 }
 
 bool exhausted(const Input& s) { return s.scripted ? s.script.empty() : (s.closed || s.no_source); }
+
+std::function<void()>& wait_hook() {
+    static std::function<void()> hook;
+    return hook;
+}
 
 // The next key byte, or (allow_pick) a menu pick to run: then returns -1 with cb and checked
 // set. Scripted input the program cannot take while it reads a key (a click, dialog answers, a
@@ -162,6 +170,7 @@ void input_reset(bool scripted, const std::string& script_text, bool interactive
     s.picks.clear();
     s.mouse_mask = 0;
     s.in_pick = false;
+    s.program_keys.clear();
     s.closed = false;
     s.scripted = scripted;
     s.no_source = !scripted && !interactive;
@@ -221,7 +230,14 @@ bool input_wants_moves() {
 
 } // namespace detail
 
+void set_wait_hook(std::function<void()> hook) { wait_hook() = std::move(hook); }
+
+void detail::before_wait() {
+    if (wait_hook() && on_program_thread()) wait_hook()();
+}
+
 int read_char() {
+    before_wait();
     std::unique_lock lk(in().mu);
     MenuCallback cb;
     bool checked = false;
@@ -235,6 +251,7 @@ bool peek_char() {
 }
 
 Key read_key() {
+    before_wait();
     std::unique_lock lk(in().mu);
     MenuCallback cb;
     bool checked = false;
@@ -245,6 +262,7 @@ Key read_key() {
 bool peek_key() { return peek_char(); }
 
 Key read_key_or_menu() {
+    before_wait();
     std::unique_lock lk(in().mu);
     MenuCallback cb;
     bool checked = false;
@@ -266,6 +284,7 @@ Key read_key_or_menu() {
 }
 
 MouseEvent wait_mouse(int mask) {
+    before_wait();
     const int unit = active();
     Input& s = in();
     std::unique_lock lk(s.mu);
@@ -316,6 +335,53 @@ MouseEvent wait_mouse(int mask) {
     s.mouse_mask = 0;
     lk.unlock();
     return finish_mouse(unit, 0, 0, 2, true);
+}
+
+std::string take_program_keys() {
+    Input& s = in();
+    std::lock_guard lk(s.mu);
+    std::string keys;
+    if (!s.scripted) {
+        keys.assign(s.keys.begin(), s.keys.end());
+        s.keys.clear();
+    } else {
+        // A "line" is typed for this program's own prompt after the run: it and all after it
+        // wait.
+        while (!s.script.empty() && s.script.front().kind == ScriptEvent::Keys &&
+               !s.script.front().typed_line) {
+            if (s.program_keys.empty() && keys.empty()) s.program_keys_line = s.script.front().line;
+            keys += s.script.front().bytes.substr(s.key_pos);
+            s.key_pos = 0;
+            s.script.pop_front();
+        }
+    }
+    s.program_keys += keys;
+    return keys;
+}
+
+void give_back_program_keys(const std::string& unread) {
+    Input& s = in();
+    std::lock_guard lk(s.mu);
+    const std::string taken = std::exchange(s.program_keys, std::string());
+    if (unread.empty() || unread.size() > taken.size() || s.closed) return;
+    // The program may have read the first byte of a two-byte key: the rest of that key is no
+    // key of ours.
+    const size_t read = taken.size() - unread.size();
+    size_t key = 0;
+    while (key < read) key += taken[key] == '\0' && key + 1 < taken.size() ? 2 : 1;
+    const std::string back = unread.substr(key - read);
+    if (back.empty()) return;
+    if (s.scripted) {
+        ScriptEvent ev;
+        ev.kind = ScriptEvent::Keys;
+        ev.line = s.program_keys_line;
+        ev.bytes = back;
+        s.script.push_front(std::move(ev));
+        s.key_pos = 0;
+    } else {
+        s.keys.insert(s.keys.begin(), back.begin(), back.end());
+    }
+    s.cv.notify_all();
 }
 
 bool input_scripted() {

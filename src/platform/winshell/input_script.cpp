@@ -117,6 +117,7 @@ std::vector<ScriptEvent> parse_script(std::string_view text, std::vector<std::st
             if (!t.empty()) t.remove_prefix(1);
             if (!t.empty() && t.back() == '\r') t.remove_suffix(1);
             ev.kind = ScriptEvent::Keys;
+            ev.typed_line = true;
             ev.bytes = std::string(t) + '\r';
         } else if (verb == "KEY") {
             std::string_view k = trim(rest);

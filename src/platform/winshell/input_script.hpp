@@ -12,6 +12,7 @@ struct ScriptEvent {
     enum Kind { Keys, Click, Menu, Dialog } kind = Keys;
     int line = 0;                             // line number in the script, for messages
     std::string bytes;                        // Keys: the raw key bytes
+    bool typed_line = false;                  // Keys: of a "line" (text and Enter), not a "key"
     int unit = 0, x = 0, y = 0, keystate = 0; // Click
     std::string menu, item;                   // Menu: the texts of the menu and its item
     // Menu: every reading of the text as <menu>/<item>, one per slash, left to right (a title

@@ -33,6 +33,7 @@ Printed print_window(int unit, const std::string& pdf_path) {
         std::lock_guard lk(state().mu);
         Window* w = detail::window(unit);
         if (!w) return out;
+        detail::settle_text(*w);
         picture = w->raster.copy();
     }
     if (picture.isNull()) return out;

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace korvid::winshell::detail {
 
@@ -49,6 +51,20 @@ struct Window {
     std::vector<std::string> log; // every text row since the last clear
     int log_top = 0;              // log row shown in visible row 0
 
+    // Text written since the raster last caught up with the text layer (settle_text): runs by
+    // log row, and the background each scroll since then brought in at the bottom. The raster
+    // shows the text layer as it stood when log_top was settled_top.
+    struct TextRun {
+        int row; // log row
+        int col;
+        std::string text;
+        Rgb fg, bk;
+    };
+    std::vector<TextRun> pending;
+    std::vector<Rgb> scroll_fills;
+    int settled_top = 0;
+    bool fixed_cells = true; // a fixed-pitch face whose advance is the cell width
+
     // Graphics layer
     QRect viewport;
     bool world_set = false;
@@ -81,8 +97,23 @@ State& state();
 Window* window(int unit);
 Window* active_window();
 
-// Runs f on the active window under the lock; nothing when no window is active.
+// Brings the raster up to date with the text written to the window (state().mu held). Text
+// output only records what it writes; whatever reads the raster or draws on it settles first.
+void settle_text(Window& w);
+// Forgets the text log and the text not yet drawn (the raster is cleared or re-created).
+void drop_text(Window& w);
+
+// Runs f on the active window under the lock, its raster settled; nothing when no window is
+// active.
 template <class F> void with_active(F&& f) {
+    std::lock_guard lk(state().mu);
+    if (Window* w = active_window()) {
+        settle_text(*w);
+        f(*w);
+    }
+}
+// The same for the text state of the window (colours, position), which leaves the raster alone.
+template <class F> void with_active_text(F&& f) {
     std::lock_guard lk(state().mu);
     if (Window* w = active_window()) f(*w);
 }
@@ -122,6 +153,8 @@ void push_pick(uint64_t item_id);
 void input_closing();
 bool input_wants_moves();
 void input_reset(bool scripted, const std::string& script_text, bool interactive);
+// The program thread is about to wait for the user: the wait hook runs.
+void before_wait();
 
 // Menu model (menus.cpp).
 struct MenuItemView {

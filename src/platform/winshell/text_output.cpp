@@ -1,6 +1,8 @@
 // Text on a window's surface: cells, colours, scrolling and the log of every line written.
 #include "platform/winshell/shell_state.hpp"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,28 +12,32 @@ using namespace detail;
 
 namespace {
 
-// Records a character in the text log at the text position; text drawn in the background
-// colour is invisible and counts as a blank.
-void log_char(Window& w, char c) {
-    size_t r = size_t(w.log_top + w.trow);
-    if (w.log.size() <= r) w.log.resize(r + 1);
-    std::string& line = w.log[r];
-    if (line.size() <= size_t(w.tcol)) line.resize(size_t(w.tcol) + 1, ' ');
-    line[size_t(w.tcol)] = (w.text.rgb == w.bk.rgb) ? ' ' : c;
+// The text log and the cursor move at once; the pixels follow in settle_text. A console that
+// takes thousands of lines between two frames then scrolls its picture once per frame, not once
+// per line, and draws only the lines still in view.
+
+// Writes a run of characters into the log at a row and column; text drawn in the background
+// colour is invisible and counts as blanks.
+void log_run(Window& w, int row, int col, std::string_view run) {
+    if (w.log.size() <= size_t(row)) w.log.resize(size_t(row) + 1);
+    std::string& line = w.log[size_t(row)];
+    if (line.size() < size_t(col) + run.size()) line.resize(size_t(col) + run.size(), ' ');
+    if (w.text.rgb == w.bk.rgb)
+        std::fill_n(line.begin() + col, run.size(), ' ');
+    else
+        std::copy(run.begin(), run.end(), line.begin() + col);
 }
 
 void scroll_up(Window& w) {
-    QImage& img = w.raster;
-    const int h = img.height(), shift = std::min(w.cell_h, h);
-    const size_t bpl = size_t(img.bytesPerLine());
-    uchar* bits = img.bits();
-    if (h > shift) std::memmove(bits, bits + bpl * size_t(shift), bpl * size_t(h - shift));
-    const QRgb bk = to_qrgb(w.bk.rgb);
-    for (int y = h - shift; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        std::fill(line, line + img.width(), bk);
-    }
+    w.scroll_fills.push_back(w.bk.rgb);
     ++w.log_top;
+    // Runs and fills that can no longer be seen go, so that a long run of output between two
+    // frames keeps only a window's worth.
+    const size_t keep = size_t(w.text_rows()) + 1;
+    if (w.scroll_fills.size() > 2 * keep)
+        w.scroll_fills.erase(w.scroll_fills.begin(), w.scroll_fills.end() - long(keep));
+    if (w.pending.size() > 4 * keep + 64)
+        std::erase_if(w.pending, [&](const Window::TextRun& r) { return r.row < w.log_top; });
 }
 
 void new_line(Window& w) {
@@ -45,83 +51,132 @@ void new_line(Window& w) {
     if (w.log.size() <= r) w.log.resize(r + 1);
 }
 
-// Draws a run of characters on one row: the background of the whole run first, so that no
-// glyph reaching into the next cell is cut by that cell's background.
-void draw_run(Window& w, int row, int col, const std::string& run) {
+void record_run(Window& w, int col, std::string_view run) {
     if (run.empty()) return;
-    QPainter& p = *w.painter;
-    const int y = row * w.cell_h;
-    p.fillRect(col * w.cell_w, y, int(run.size()) * w.cell_w, w.cell_h, QColor(to_qrgb(w.bk.rgb)));
-    for (size_t i = 0; i < run.size(); ++i)
-        if (run[i] != ' ')
-            p.drawText(QPoint((col + int(i)) * w.cell_w, y + w.ascent),
-                       QString(QChar(uchar(run[i]))));
+    const int row = w.log_top + w.trow;
+    log_run(w, row, col, run);
+    w.pending.push_back({row, col, std::string(run), w.text.rgb, w.bk.rgb});
 }
 
 void put_text(Window& w, std::string_view text) {
-    QPainter& p = *w.painter;
-    p.setClipping(false);
-    p.setFont(w.text_font);
-    p.setPen(QColor(to_qrgb(w.text.rgb)));
-    std::string run;
+    size_t from = 0; // start of the run in text
     int run_col = w.tcol;
-    auto flush = [&] {
-        draw_run(w, w.trow, run_col, run);
-        run.clear();
-    };
-    for (char c : text) {
+    auto flush = [&](size_t to) { record_run(w, run_col, text.substr(from, to - from)); };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '\n' || c == '\r') {
-            flush();
+            flush(i);
             if (c == '\n')
                 new_line(w);
             else
                 w.tcol = 0;
+            from = i + 1;
             run_col = w.tcol;
             continue;
         }
         if (w.tcol >= w.text_cols()) {
-            if (!w.wrap) continue;
-            flush();
+            flush(i);
+            from = i;
+            if (!w.wrap) {
+                from = i + 1; // dropped
+                run_col = w.tcol;
+                continue;
+            }
             new_line(w);
             run_col = w.tcol;
         }
-        run += c;
-        log_char(w, c);
         ++w.tcol;
     }
-    flush();
-    p.setClipRect(w.viewport);
-    w.pen_dirty = true;
+    flush(text.size());
     request_repaint(w);
+}
+
+// Draws a run on a visible row, one draw for the run, opaque: the background of the whole run
+// first (as wide as its cells, or as its text where that is wider), so that no glyph reaching
+// into the next cell is cut by that cell's background.
+void draw_run(Window& w, QPainter& p, int row, const Window::TextRun& r) {
+    const QString s = QString::fromLatin1(r.text.data(), qsizetype(r.text.size()));
+    const int x = r.col * w.cell_w, y = row * w.cell_h;
+    int width = int(r.text.size()) * w.cell_w;
+    if (!w.fixed_cells) width = std::max(width, QFontMetrics(w.text_font).horizontalAdvance(s));
+    p.fillRect(x, y, width, w.cell_h, QColor(to_qrgb(r.bk)));
+    p.setPen(QColor(to_qrgb(r.fg)));
+    p.drawText(QPoint(x, y + w.ascent), s);
 }
 
 } // namespace
 
+namespace detail {
+
+void settle_text(Window& w) {
+    const int scrolls = w.log_top - w.settled_top;
+    if (scrolls <= 0 && w.pending.empty()) return;
+    QImage& img = w.raster;
+    if (scrolls > 0) {
+        // The scrolls since the last settle in one move; each brought in a row of its own
+        // background at the bottom, the newest lowest.
+        const int h = img.height(), step = std::min(w.cell_h, h);
+        const int shift = int(std::min<long>(long(scrolls) * step, h));
+        const size_t bpl = size_t(img.bytesPerLine());
+        uchar* bits = img.bits();
+        if (h > shift) std::memmove(bits, bits + bpl * size_t(shift), bpl * size_t(h - shift));
+        for (int k = 0; k < scrolls && h - k * step > 0; ++k) {
+            const size_t fill = w.scroll_fills.size() - 1 - size_t(k);
+            const QRgb bk = to_qrgb(w.scroll_fills[fill]);
+            for (int y = std::max(0, h - (k + 1) * step); y < h - k * step; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                std::fill(line, line + img.width(), bk);
+            }
+        }
+    }
+    if (!w.pending.empty()) {
+        QPainter& p = *w.painter;
+        p.setClipping(false);
+        p.setFont(w.text_font);
+        for (const Window::TextRun& r : w.pending)
+            if (r.row >= w.log_top) draw_run(w, p, r.row - w.log_top, r);
+        p.setClipRect(w.viewport);
+        w.pen_dirty = true;
+    }
+    w.pending.clear();
+    w.scroll_fills.clear();
+    w.settled_top = w.log_top;
+}
+
+void drop_text(Window& w) {
+    w.pending.clear();
+    w.scroll_fills.clear();
+    w.log.clear();
+    w.log_top = w.settled_top = 0;
+}
+
+} // namespace detail
+
 void set_text_color(int index) {
-    with_active([&](Window& w) { w.text = Colour::of_index(index); });
+    with_active_text([&](Window& w) { w.text = Colour::of_index(index); });
 }
 
 void set_text_color_rgb(Rgb c) {
-    with_active([&](Window& w) { w.text = Colour::of_rgb(c); });
+    with_active_text([&](Window& w) { w.text = Colour::of_rgb(c); });
 }
 
 int text_color() {
     int c = 0;
-    with_active([&](Window& w) { c = w.text.nearest_index(); });
+    with_active_text([&](Window& w) { c = w.text.nearest_index(); });
     return c;
 }
 
 void set_bk_color(int index) {
-    with_active([&](Window& w) { w.bk = Colour::of_index(index); });
+    with_active_text([&](Window& w) { w.bk = Colour::of_index(index); });
 }
 
 void set_bk_color_rgb(Rgb c) {
-    with_active([&](Window& w) { w.bk = Colour::of_rgb(c); });
+    with_active_text([&](Window& w) { w.bk = Colour::of_rgb(c); });
 }
 
 int bk_color() {
     int c = 0;
-    with_active([&](Window& w) { c = w.bk.nearest_index(); });
+    with_active_text([&](Window& w) { c = w.bk.nearest_index(); });
     return c;
 }
 
@@ -131,14 +186,15 @@ void clear_screen(ClearArea area) {
     if (!w) return;
     const QColor bk(to_qrgb(w->bk.rgb));
     if (area == ClearArea::Viewport) {
+        settle_text(*w);
         w->painter->fillRect(w->viewport, bk);
     } else {
+        // Nothing of the text not yet drawn would stay in view.
+        drop_text(*w);
         w->painter->setClipping(false);
         w->painter->fillRect(w->raster.rect(), bk);
         w->painter->setClipRect(w->viewport);
         w->trow = w->tcol = 0;
-        w->log.clear();
-        w->log_top = 0;
     }
     request_repaint(*w);
 }

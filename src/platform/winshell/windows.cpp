@@ -2,7 +2,9 @@
 #include "platform/memory/large_pages.hpp"
 #include "platform/winshell/shell_state.hpp"
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
 
@@ -67,6 +69,15 @@ void apply_text_font(Window& w) {
     w.cell_w = w.cfg.font_width > 0 ? w.cfg.font_width : std::max(1, fm.averageCharWidth());
     // Centre the glyphs vertically in the cell when the measured font differs from it by a pixel.
     w.ascent = std::min(w.cell_h - 1, fm.ascent() + (w.cell_h - fm.height()) / 2);
+    // Text is drawn a run at a time. A fixed-pitch face keeps to the cells: its advance is made
+    // the cell width. A proportional face is set with its own advances, as a person reads it;
+    // held to the cells, its narrow letters would stand apart from the next.
+    w.fixed_cells = QFontInfo(w.text_font).fixedPitch();
+    if (w.fixed_cells) {
+        const qreal advance = QFontMetricsF(w.text_font).horizontalAdvance(QLatin1Char('M'));
+        if (advance != w.cell_w)
+            w.text_font.setLetterSpacing(QFont::AbsoluteSpacing, w.cell_w - advance);
+    }
 }
 
 } // namespace detail
@@ -206,15 +217,17 @@ bool set_window_config(int unit, WindowConfig& cfg) {
         ok = correct(cfg, w->cfg);
         bool resize =
             cfg.pixel_width != w->raster.width() || cfg.pixel_height != w->raster.height();
+        // The text written so far is drawn in the cells it was written in, or, on a new raster,
+        // forgotten with the log.
+        if (resize)
+            drop_text(*w);
+        else
+            settle_text(*w);
         w->cfg = cfg;
         apply_text_font(*w);
         w->cfg.text_cols = cfg.text_cols = w->text_cols();
         w->cfg.text_rows = cfg.text_rows = w->text_rows();
-        if (resize) {
-            make_raster(*w);
-            w->log.clear();
-            w->log_top = 0;
-        }
+        if (resize) make_raster(*w);
     }
     gui_window_changed(w);
     return ok;

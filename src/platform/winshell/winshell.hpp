@@ -3,8 +3,11 @@
 // The program thread owns all program state and calls these routines; the GUI thread owns the
 // widgets only. Every routine is thread-safe. Drawing lands at once in the window's raster (one
 // image per window, no antialiasing) and is repainted by the GUI thread in batches, so no call
-// waits for the GUI thread. Output and graphics routines act on the active window (set_active);
-// keys come from whichever window has the focus (set_focus). This header includes no Qt.
+// waits for the GUI thread. Text reaches the raster when the raster is next looked at or drawn
+// on (a repaint, a saved picture, graphics): lines that scroll out of view before that are
+// never drawn, and many scrolls are one move of the picture. Output and graphics routines act on
+// the active window (set_active); keys come from whichever window has the focus (set_focus). This
+// header includes no Qt.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,11 @@ bool on_program_thread();
 
 // Runs fn on the GUI thread and waits for it (modal dialogs); runs it at once when called there.
 void run_on_gui(const std::function<void()>& fn);
+
+// Runs on the program thread whenever it is about to wait for the user: a key, a click, a
+// menu pick or a dialog (scripted or not). kvd writes out there what it keeps buffered, so
+// that its files are whole whenever it waits.
+void set_wait_hook(std::function<void()> hook);
 // Queues fn to the GUI thread without waiting.
 void post_to_gui(std::function<void()> fn);
 
@@ -226,6 +234,16 @@ bool peek_key();
 // ends the wait with {' ', 999}. A pick never runs inside another pick's callback: there this
 // behaves as read_key and the pick waits in the queue.
 Key read_key_or_menu();
+
+// Keys for a program that the program thread has started and waits for, as the user presses
+// them while it runs: take_program_keys never waits and gives the bytes of the keys typed in
+// the windows since it was last called, or with scripted input those of the "key" lines that
+// come next (a "line" is typed at this program's own prompt, after the run, and stops them).
+// give_back_program_keys takes back, when that program has ended, the last bytes of these that
+// it did not read; they are read afterwards as if never taken (a key it read half of is
+// dropped).
+std::string take_program_keys();
+void give_back_program_keys(const std::string& unread);
 
 // Mouse. Mask bits: 1 left button down, 8 right button down, 64 move. Key state bits: 1 left,
 // 2 right, 4 Shift, 8 Ctrl, 16 middle.

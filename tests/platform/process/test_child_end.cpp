@@ -1,5 +1,5 @@
-// How a started program ended (exit code, signal, its own error lines), and that it never
-// outlives the program that started it.
+// How a started program ended (exit code, signal, its own error lines), that it never outlives
+// the program that started it, and its console lines handed to its starter as they come.
 #include "platform/process/process.hpp"
 
 #include "../fio/temp_folder.hpp"
@@ -8,11 +8,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace korvid;
 
@@ -24,6 +28,19 @@ class ChildEnd : public TempFolder {
         std::ofstream(name) << "#!/bin/sh\n" << body << "\n";
         chmod(name.c_str(), 0755);
     }
+};
+
+// One of our descriptors bound to another file for the life of the object.
+class Redirect {
+  public:
+    Redirect(int fd, int to) : fd_(fd), saved_(::dup(fd)) { ::dup2(to, fd); }
+    ~Redirect() {
+        ::dup2(saved_, fd_);
+        ::close(saved_);
+    }
+
+  private:
+    int fd_, saved_;
 };
 
 // True while the process exists and is not a zombie waiting to be reaped.
@@ -86,4 +103,115 @@ TEST_F(ChildEnd, ProgramDoesNotOutliveItsStarter) {
     }
     EXPECT_TRUE(ended) << "the program outlived its starter";
     if (!ended) kill(program, SIGKILL);
+}
+
+// The program waits until its starter has seen its first line, so the lines must come while it
+// runs, not when it ends. Lines come whole and in order (a line written in two pieces is one,
+// its carriage return dropped; a carriage return inside a line starts it again; the last line
+// needs no line end); our standard output still gets every byte, the program's error lines are
+// still kept, and a key on our standard input still reaches it.
+TEST_F(ChildEnd, LinesComeWholeWhileTheProgramRuns) {
+    script("talks", "echo ' first step'\n"
+                    "i=0; while [ ! -e go ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n"
+                    "[ -e go ] || echo ' nobody saw the first step'\n"
+                    "printf ' part'; sleep 0.1; printf 'ed line\\r\\n'\n"
+                    "read key; echo \" key $key\"\n"
+                    "printf ' 10%%\\r 20%%\\r counted\\n'\n"
+                    "echo ' ERROR: element 4 has no stiffness' >&2\n"
+                    "printf ' last, unended'\nexit 3");
+    put("keys", "x\n");
+    std::vector<std::string> lines;
+    int batches = 0;
+    process::ChildEnd end;
+    {
+        const int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = ::open("keys", O_RDONLY);
+        Redirect to_file(STDOUT_FILENO, out), from_file(STDIN_FILENO, in);
+        ::close(out);
+        ::close(in);
+        end = process::run_child("./talks", "", [&](const std::vector<std::string>& batch) {
+            ++batches;
+            lines.insert(lines.end(), batch.begin(), batch.end());
+            if (batch.front() == " first step") put("go", "");
+        });
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{" first step", " parted line", " key x",
+                                               " counted", " last, unended"}));
+    EXPECT_GE(batches, 2);
+    EXPECT_EQ(slurp("stdout.txt"),
+              " first step\n parted line\r\n key x\n 10%\r 20%\r counted\n last, unended");
+    EXPECT_TRUE(end.started);
+    EXPECT_EQ(end.code, 3);
+    EXPECT_EQ(end.errors, " ERROR: element 4 has no stiffness\n");
+}
+
+// A program that cannot start hands over nothing.
+TEST_F(ChildEnd, NothingFromAProgramThatCannotStart) {
+    int calls = 0;
+    const process::ChildEnd end =
+        process::run_child("./missing", "", [&](const std::vector<std::string>&) { ++calls; });
+    EXPECT_FALSE(end.started);
+    EXPECT_EQ(end.code, -1);
+    EXPECT_EQ(calls, 0);
+}
+
+// Our standard output is a pipe nobody reads any more: the starter lives on, and the program's
+// lines still come.
+TEST_F(ChildEnd, LinesComeWhenOurStandardOutputIsGone) {
+    script("talks", "echo ' one'\necho ' two'");
+    int gone[2];
+    ASSERT_EQ(::pipe(gone), 0);
+    ::close(gone[0]);
+    std::vector<std::string> lines;
+    process::ChildEnd end;
+    {
+        Redirect to_nobody(STDOUT_FILENO, gone[1]);
+        ::close(gone[1]);
+        end = process::run_child("./talks", "", [&](const std::vector<std::string>& batch) {
+            lines.insert(lines.end(), batch.begin(), batch.end());
+        });
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{" one", " two"}));
+    EXPECT_TRUE(end.ok());
+}
+
+// Keys of the starter's feed reach the program: those waiting at its start before it can look,
+// later ones while it runs (here the second key is given only once the program has said that it
+// waits for it). What it did not read goes back to the feed, and a program started with keys of
+// its own starter does not pass them on to its own programs.
+TEST_F(ChildEnd, KeysOfTheFeedReachTheProgramAndWhatItLeftComesBack) {
+    const std::string one_key = "timeout 60 dd bs=1 count=1 2>/dev/null <&\"$KORVID_KEY_FD\"";
+    script("keys", one_key + " > first\necho ' ready'\n" + one_key + " > second");
+    bool ready = false;
+    int takes_after_ready = 0;
+    std::string back = "(none)";
+    const process::KeyFeed feed{[&]() -> std::string {
+                                    if (!ready) return takes_after_ready++ == 0 ? "\x1b" : "";
+                                    return takes_after_ready++ == 1 ? "qz" : "";
+                                },
+                                [&](const std::string& unread) { back = unread; }};
+    const process::ChildEnd end = process::run_child(
+        "./keys", "",
+        [&](const std::vector<std::string>& batch) {
+            for (const std::string& l : batch) ready = ready || l == " ready";
+        },
+        feed);
+    EXPECT_TRUE(end.ok());
+    EXPECT_EQ(slurp("first"), "\x1b");
+    EXPECT_EQ(slurp("second"), "q");
+    EXPECT_EQ(back, "z");
+
+    // A program that reads no key gives every key back; one started without a feed has no key
+    // descriptor, whatever ours is.
+    script("deaf", "echo \"${KORVID_KEY_FD:-none}\" > descriptor");
+    bool given = false;
+    const process::KeyFeed two_keys{[&] { return std::exchange(given, true) ? "" : "ab"; },
+                                    [&](const std::string& unread) { back = unread; }};
+    EXPECT_TRUE(process::run_child("./deaf", "", nullptr, two_keys).ok());
+    EXPECT_NE(slurp("descriptor"), "none\n");
+    EXPECT_EQ(back, "ab");
+    ::setenv("KORVID_KEY_FD", "5", 1);
+    EXPECT_EQ(process::run_program("./deaf", ""), 0);
+    ::unsetenv("KORVID_KEY_FD");
+    EXPECT_EQ(slurp("descriptor"), "none\n");
 }

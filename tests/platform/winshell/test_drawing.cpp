@@ -233,6 +233,78 @@ TEST(WinshellText, LinesScrollAndTheLogKeepsThemAll) {
     });
 }
 
+namespace {
+
+// Window unit made active with a face and cell height, 320 x 96 pixels (six rows of 16).
+void text_window(int unit, const char* face, int width) {
+    ASSERT_TRUE(ws::open_window(unit, "text"));
+    ws::WindowConfig c;
+    ws::get_window_config(unit, c);
+    c.pixel_width = 320;
+    c.pixel_height = 96;
+    c.face = face;
+    c.font_height = 16;
+    c.font_width = width;
+    ws::set_window_config(unit, c);
+    ws::set_active(unit);
+}
+
+ws::PixelBlock whole(int unit) {
+    ws::set_active(unit);
+    return ws::get_image(0, 0, 319, 95);
+}
+
+} // namespace
+
+// Thousands of lines between two looks at a window leave the picture of its last rows, with
+// the graphics drawn meanwhile moved up with the text: window 30 scrolls through 2000 lines,
+// window 31 is written only with the lines that stay in view.
+TEST(WinshellText, ManyLinesBetweenTwoLooksLeaveThePictureOfTheirLastRows) {
+    run_program([] {
+        const auto line = [](int i) { return " line " + std::to_string(i); };
+        text_window(30, "Courier New", 8);
+        for (int i = 1; i <= 1997; ++i) ws::write_text(30, line(i));
+        ws::set_color_rgb(kRed);
+        ws::rectangle(true, 200, 64, 260, 79); // on the fifth row, right of the text
+        for (int i = 1998; i <= 2000; ++i) ws::write_text(30, line(i));
+
+        text_window(31, "Courier New", 8);
+        for (int i = 1996; i <= 2000; ++i) ws::write_text(31, line(i));
+        ws::set_color_rgb(kRed);
+        ws::rectangle(true, 200, 16, 260, 31); // three rows up
+        EXPECT_EQ(whole(30).pixels, whole(31).pixels);
+        EXPECT_EQ(ws::window_text(30).size(), 2001u);
+    });
+}
+
+// Text in a proportional face is set with the face's own advances, as graphics text is; a
+// fixed-pitch face stays in its cells.
+TEST(WinshellText, ProportionalTextTakesTheFontsAdvanceAndFixedPitchItsCells) {
+    run_program([] {
+        const std::string text = "Probably Assignment";
+        text_window(30, "Arial", 7);
+        ws::write_text(30, text);
+        text_window(31, "Arial", 7);
+        ws::set_font("t'Arial'h16w7");
+        ws::set_color(15);
+        ws::move_to(0, 0);
+        ws::out_gtext(text);
+        EXPECT_EQ(whole(30).pixels, whole(31).pixels);
+
+        // Courier: a run drawn at once is the run drawn a cell at a time.
+        text_window(32, "Courier New", 8);
+        ws::write_text(32, text);
+        text_window(33, "Courier New", 8);
+        ws::set_font("t'Courier New'h16w8");
+        ws::set_color(15);
+        for (size_t i = 0; i < text.size(); ++i) {
+            ws::move_to(int(i) * 8, 0);
+            ws::out_gtext(text.substr(i, 1));
+        }
+        EXPECT_EQ(whole(32).pixels, whole(33).pixels);
+    });
+}
+
 TEST(WinshellText, WrapOffDropsTextBeyondTheLastColumn) {
     run_program([] {
         ASSERT_TRUE(ws::open_window(11, "info"));

@@ -65,7 +65,9 @@ TEST(WinshellScript, LinesParseIntoEventsAndBadLinesAreReported) {
                                                      errors);
     ASSERT_EQ(ev.size(), 6u);
     EXPECT_EQ(ev[0].bytes, std::string(" ab c \r"));
+    EXPECT_TRUE(ev[0].typed_line);
     EXPECT_EQ(ev[1].bytes, std::string({'\0', char(68)}));
+    EXPECT_FALSE(ev[1].typed_line);
     EXPECT_EQ(ev[2].bytes, "q");
     EXPECT_EQ(ev[3].unit, 21);
     EXPECT_EQ(ev[3].keystate, 2 + 4 + 8);
@@ -90,6 +92,70 @@ TEST(WinshellKeys, ScriptedKeysGiveTheKeyCodesAndEscWhenTheScriptRunsOut) {
         ws::MouseEvent m = ws::wait_mouse(ws::kLeftDown | ws::kRightDown);
         EXPECT_TRUE(m.cancelled);
         EXPECT_EQ(m.keystate, 2);
+        return 0;
+    });
+}
+
+// The program's wait hook runs before every wait for the user, scripted or not: kvd writes out
+// its buffered files there.
+TEST(WinshellKeys, TheWaitHookRunsBeforeEveryWaitForTheUser) {
+    ws::testing::set_script("key a\nclick 20 1 1\n");
+    std::atomic<int> waits{0};
+    ws::set_wait_hook([&] { ++waits; });
+    run_program([&] {
+        ws::open_window(20, "MODEL");
+        ws::set_active(20);
+        EXPECT_EQ(ws::read_key().code, 'a');
+        EXPECT_EQ(waits.load(), 1);
+        EXPECT_FALSE(ws::wait_mouse(ws::kLeftDown).cancelled);
+        EXPECT_EQ(ws::read_key_or_menu().code, 227);
+        EXPECT_EQ(ws::read_char(), 27);
+        return 0;
+    });
+    ws::set_wait_hook(nullptr);
+    EXPECT_EQ(waits.load(), 4);
+}
+
+// Keys for a program the program thread runs: the script's "key" lines that come next, up to a
+// "line" (typed for the prompt after the run). What the program did not read is read afterwards
+// as if never taken, without the rest of a two-byte key whose first byte it read.
+TEST(WinshellKeys, ProgramKeysAreTheNextKeyLinesAndWhatIsLeftIsReadAfterwards) {
+    const struct {
+        std::string unread;
+        std::vector<int> then;
+    } cases[] = {
+        {"", {'D', 213, 'b'}},
+        {std::string("\0;a", 3), {259, 'a', 'D', 213, 'b'}},
+        {";a", {'a', 'D', 213, 'b'}}, // Esc and the first byte of F1 were read
+        {"a", {'a', 'D', 213, 'b'}},
+    };
+    for (const auto& c : cases) {
+        ws::testing::set_script("key ESC\nkey F1\nkey a\nline D\nkey b\n");
+        run_program([&] {
+            EXPECT_EQ(ws::take_program_keys(), std::string("\x1b\0;a", 4));
+            EXPECT_EQ(ws::take_program_keys(), "");
+            ws::give_back_program_keys(c.unread);
+            std::vector<int> want = c.then;
+            want.push_back(227); // the script has run out
+            EXPECT_EQ(codes(int(want.size())), want) << c.unread.size() << " bytes unread";
+            return 0;
+        });
+    }
+    // Keys typed in a window go the same way.
+    ws::testing::set_interactive(true);
+    run_program([] {
+        mapped_window();
+        ws::set_focus(20);
+        ws::testing::post_key_event(20, Qt::Key_Escape, 0, "\x1b");
+        ws::testing::post_key_event(20, Qt::Key_B, 0, "b");
+        std::string keys;
+        for (int i = 0; i < 2000 && keys.size() < 2; ++i) {
+            keys += ws::take_program_keys();
+            if (keys.size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(keys, (std::string{'\x1b', 'b'}));
+        ws::give_back_program_keys("b");
+        EXPECT_EQ(ws::read_key().code, 'b');
         return 0;
     });
 }

@@ -1,0 +1,164 @@
+// The shipped help text against the window that shows it and the tables it describes: every
+// line fits a row of the search window after its line number, every entry has a title, its
+// items are numbered from 1, and the forms it says a command file takes are exactly those the
+// executor's keyword table runs.
+#include "executor/keyword_table.hpp"
+#include "shell/dispatch_table.hpp"
+#include "shipped_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace ex = korvid::executor;
+
+using korvid::shell::test::shipped_lines;
+
+// One entry of the help text: its head lines (each begins with an apostrophe; the last holds
+// " - " and the title), the forms they name and the lines of the entry up to the blank line.
+struct Entry {
+    size_t line = 0; // 1-based line of the first head line
+    std::vector<std::string> forms;
+    std::string title;
+    std::vector<std::string> body; // the lines after the head
+};
+
+std::vector<Entry> entries(const std::vector<std::string>& help) {
+    std::vector<Entry> out;
+    for (size_t i = 0; i < help.size(); ++i) {
+        if (help[i].empty() || help[i][0] != '\'') continue;
+        Entry e;
+        e.line = i + 1;
+        for (;; ++i) {
+            const std::string& h = help[i];
+            const size_t dash = h.find(" - ");
+            std::istringstream words(h.substr(0, dash));
+            for (std::string w; words >> w;)
+                if (w.size() > 1 && w[0] == '\'') e.forms.push_back(w.substr(1));
+            if (dash != std::string::npos) {
+                e.title = h.substr(dash + 3);
+                break;
+            }
+            if (i + 1 == help.size() || help[i + 1].empty() || help[i + 1][0] != '\'') break;
+        }
+        for (size_t j = i + 1; j < help.size() && !help[j].empty(); ++j) e.body.push_back(help[j]);
+        out.push_back(e);
+    }
+    return out;
+}
+
+// Text rows and columns of a window in a layout file (its six-number line after the unit's).
+std::pair<int, int> window_cells(const std::vector<std::string>& layout, int unit) {
+    const std::regex record("^\\s*" + std::to_string(unit) + " \\S");
+    for (size_t i = 0; i + 1 < layout.size(); ++i) {
+        if (!std::regex_search(layout[i], record)) continue;
+        std::istringstream numbers(layout[i + 1]);
+        int x = 0, y = 0, w = 0, h = 0, rows = 0, cols = 0;
+        if (numbers >> x >> y >> w >> h >> rows >> cols) return {rows, cols};
+    }
+    return {0, 0};
+}
+
+const ex::KeywordEntry* executor_entry(const std::string& form) {
+    return ex::find_keyword(std::string_view(form).substr(0, 6));
+}
+
+} // namespace
+
+// A search page is the header, the line that holds the key and the 55 lines after it, and the
+// pause line: when one of them wraps, the key's line leaves the top of the window. kvd lays its
+// windows out for a screen of 1280 x 1024 pixels.
+TEST(HelpText, EveryLineFitsARowOfTheSearchWindowAndAPageTheWindow) {
+    const auto [rows, cols] = window_cells(shipped_lines("$W1024.CFG"), 39);
+    ASSERT_GT(cols, 0) << "no search window in $W1024.CFG";
+    const size_t number = 9; // the line number in 8 columns and a colon
+    const std::vector<std::string> help = shipped_lines("$KORVID.TXT");
+    ASSERT_GT(help.size(), 2000u);
+    for (size_t i = 0; i < help.size(); ++i)
+        EXPECT_LE(number + help[i].size(), size_t(cols)) << "line " << i + 1 << ": " << help[i];
+    // " Word ", the key in 40 columns, the file's name: two rows; then 56 lines, the pause line
+    // and, after the last key, the two rows of the end line.
+    EXPECT_LE(2 + 56 + 1 + 2, rows);
+}
+
+TEST(HelpText, EveryEntryHasATitleAndItsItemsAreNumberedFromOne) {
+    const std::vector<Entry> all = entries(shipped_lines("$KORVID.TXT"));
+    ASSERT_GT(all.size(), 250u);
+    const std::regex item("^      (\\d+)[ ,]");
+    for (const Entry& e : all) {
+        SCOPED_TRACE("entry of line " + std::to_string(e.line) + " (" + e.forms.front() + ")");
+        EXPECT_FALSE(e.title.find_first_not_of(' ') == std::string::npos) << "no title";
+        for (size_t i = 0; i < e.body.size(); ++i) {
+            if (e.body[i].rfind("    Items, in order", 0) != 0) continue;
+            std::vector<int> numbers;
+            size_t j = i + 1;
+            for (; j < e.body.size() && e.body[j].rfind("      ", 0) == 0; ++j) {
+                std::smatch m;
+                if (std::regex_search(e.body[j], m, item)) numbers.push_back(std::stoi(m[1]));
+            }
+            EXPECT_GT(j, i + 1) << "an empty list of items";
+            if (numbers.empty()) continue; // items described in words ("Two items per ...")
+            EXPECT_EQ(numbers.front(), 1);
+            for (size_t k = 1; k < numbers.size(); ++k) EXPECT_GT(numbers[k], numbers[k - 1]);
+        }
+    }
+}
+
+// Each entry of a command says, on the line after its head, which of its forms a command file
+// takes ("In command files: CR2PT C2P") or that it works "At the prompt only". The forms listed
+// are keywords of the executor that run one body, every other form of the head that runs that
+// body is listed too, and every keyword of the executor is listed by exactly one entry.
+TEST(HelpText, CommandFileFormsAreThoseTheExecutorRuns) {
+    std::set<std::string> prompt_forms;
+    for (const korvid::shell::DispatchGroup& g : korvid::shell::dispatch_groups())
+        for (std::string_view f : g.forms) prompt_forms.insert(std::string(f));
+    std::map<std::string, int> listed; // executor keyword (trimmed) -> entries listing it
+    int commands = 0;
+    for (const Entry& e : entries(shipped_lines("$KORVID.TXT"))) {
+        bool command = false;
+        for (const std::string& f : e.forms)
+            command = command || prompt_forms.count(f) || executor_entry(f);
+        if (!command) continue; // a topic, not a command
+        ++commands;
+        SCOPED_TRACE("entry of line " + std::to_string(e.line) + " (" + e.forms.front() + ")");
+        ASSERT_FALSE(e.body.empty());
+        const std::string& line = e.body.front();
+        std::vector<std::string> forms;
+        if (line.rfind("    In command files: ", 0) == 0) {
+            std::istringstream words(line.substr(22));
+            for (std::string w; words >> w;) forms.push_back(w);
+            EXPECT_FALSE(forms.empty()) << line;
+        } else {
+            EXPECT_EQ(line.rfind("    At the prompt only", 0), 0u) << line;
+        }
+        std::set<ex::Body> bodies;
+        for (const std::string& f : forms) {
+            const ex::KeywordEntry* k = executor_entry(f);
+            EXPECT_TRUE(k) << f << " is no keyword of the executor";
+            if (!k) continue;
+            bodies.insert(k->body);
+            ++listed[std::string(k->literal.substr(0, k->literal.find(' ')))];
+        }
+        EXPECT_LE(bodies.size(), 1u) << line << ": forms of different commands";
+        for (const std::string& f : e.forms) {
+            const ex::KeywordEntry* k = executor_entry(f);
+            if (k && bodies.count(k->body)) {
+                EXPECT_NE(std::find(forms.begin(), forms.end(), f), forms.end())
+                    << f << " runs in a command file but is not listed";
+            }
+        }
+    }
+    EXPECT_GT(commands, 250);
+    for (const ex::KeywordEntry& k : ex::keyword_entries()) {
+        const std::string word(k.literal.substr(0, k.literal.find(' ')));
+        EXPECT_EQ(listed[word], 1) << word << ": listed by " << listed[word] << " entries";
+    }
+}
