@@ -6,7 +6,8 @@
 //   heat, four-node: transient conduction on the unit square, 100 x 100 PLANE2D elements, a
 //     uniform source 1, the edges held at 0, 200 implicit steps of 0.01; FreeFEM: P1 on the
 //     (n+1) x (n+1) nodes of its square mesh, the same steps, writing the nodal values and the
-//     element fluxes after every step.
+//     element fluxes after every step; and once more writing nothing, FreeFEM's solving alone,
+//     which is how its figure is usually quoted.
 //   heat, eight-node: the same on 50 x 50 eight-node elements; FreeFEM: P2 on the 50 x 50 mesh.
 //   flow: the channel of the flow example on 48 x 24 six-node FLOW2D elements, 20 iterations;
 //     FreeFEM: Taylor-Hood P2-P1 with 20 Picard iterations of the same Navier-Stokes problem.
@@ -62,7 +63,7 @@ std::string heat_commands(int n, int nodes, int steps) {
            std::to_string(steps) + ",0.01,0,0,0,1\n";
 }
 
-std::string heat_freefem(int n, const char* element, int steps) {
+std::string heat_freefem(int n, const char* element, int steps, bool write = true) {
     return "int n = " + std::to_string(n) + ", steps = " + std::to_string(steps) +
            ";\n"
            "real dt = 0.01;\n"
@@ -75,15 +76,16 @@ std::string heat_freefem(int n, const char* element, int steps) {
            "Wh qx, qy;\n"
            "int k = 0;\n"
            "problem heat(u, v, init = k) = int2d(Th)(u * v / dt + dx(u) * dx(v) + dy(u) * dy(v))\n"
-           "    - int2d(Th)(uold * v / dt + v) + on(1, 2, 3, 4, u = 0);\n"
-           "ofstream fu(\"HEAT.OUT\"), fq(\"HEAT.TEP\");\n"
+           "    - int2d(Th)(uold * v / dt + v) + on(1, 2, 3, 4, u = 0);\n" +
+           std::string(write ? "ofstream fu(\"HEAT.OUT\"), fq(\"HEAT.TEP\");\n" : "") +
            "for (k = 0; k < steps; ++k) {\n"
            "    uold = u;\n"
            "    heat;\n"
            "    qx = -dx(u);\n"
-           "    qy = -dy(u);\n"
-           "    fu << (k + 1) * dt << endl << u[];\n"
-           "    fq << (k + 1) * dt << endl << qx[] << qy[];\n"
+           "    qy = -dy(u);\n" +
+           (write ? "    fu << (k + 1) * dt << endl << u[];\n"
+                    "    fq << (k + 1) * dt << endl << qx[] << qy[];\n"
+                  : "") +
            "}\n";
 }
 
@@ -141,7 +143,8 @@ struct Case {
     std::string title;
     std::string commands, problem, freefem;
     bool goal = false;
-    size_t kalven = size_t(-1), peer = size_t(-1);
+    std::string freefem_quiet; // the same steps writing nothing ("" where it writes once)
+    size_t kalven = size_t(-1), peer = size_t(-1), quiet = size_t(-1);
 };
 
 } // namespace
@@ -158,11 +161,11 @@ int main(int argc, char** argv) {
 
     std::vector<Case> cases = {
         {"transient heat, 100x100 four-node, 200 steps", heat_commands(100, 4, 200), "HEAT",
-         heat_freefem(100, "P1", 200), true},
+         heat_freefem(100, "P1", 200), true, heat_freefem(100, "P1", 200, false)},
         {"transient heat, 50x50 eight-node, 200 steps", heat_commands(50, 8, 200), "HEAT",
-         heat_freefem(50, "P2", 200)},
+         heat_freefem(50, "P2", 200), false, heat_freefem(50, "P2", 200, false)},
         {"flow, channel 48x24 six-node, 20 iterations", flow_commands(48, 24, 20), "FLOW",
-         flow_freefem(48, 24, 20)},
+         flow_freefem(48, 24, 20), false, ""},
     };
     std::vector<Contender> runs;
     for (size_t k = 0; k < cases.size(); ++k) {
@@ -196,6 +199,14 @@ int main(int argc, char** argv) {
             write_file(f.folder / "case.edp", c.freefem);
             c.peer = runs.size();
             runs.push_back(f);
+            if (!c.freefem_quiet.empty()) {
+                f.label = "FreeFEM, no files";
+                f.folder = root / ("freefem-quiet" + std::to_string(k));
+                fs::create_directories(f.folder);
+                write_file(f.folder / "case.edp", c.freefem_quiet);
+                c.quiet = runs.size();
+                runs.push_back(f);
+            }
         }
     }
     for (int r = 0; r <= rounds; ++r)
@@ -203,28 +214,31 @@ int main(int argc, char** argv) {
 
     std::printf("transient runs, whole processes: median of %d rounds after one warm-up%s\n",
                 rounds, freefem.empty() ? "" : ", FreeFEM on one thread");
-    std::printf("  %-48s %-8s %9s %9s\n", "", "", "wall s", "cpu s");
+    std::printf("  %-48s %-17s %9s %9s\n", "", "", "wall s", "cpu s");
     for (const Case& c : cases)
-        for (size_t at : {c.kalven, c.peer}) {
+        for (size_t at : {c.kalven, c.peer, c.quiet}) {
             if (at == size_t(-1)) continue;
             const Contender& r = runs[at];
-            std::printf("  %-48s %-8s %9.3f %9.3f", c.title.c_str(), r.label.c_str(),
+            std::printf("  %-48s %-17s %9.3f %9.3f", c.title.c_str(), r.label.c_str(),
                         median(r.wall), median(r.cpu));
             if (r.failures) std::printf("   (%d runs failed)", r.failures);
             std::printf("\n");
         }
     if (freefem.empty())
         std::printf("  FreeFEM: not installed (FreeFem++ not on PATH), no ratios\n");
+    // Every ratio is said beside the goal, those of the other cases for comparison with it.
     std::printf("ratios and goals (cpu, KALVEN / FreeFEM)\n");
-    for (const Case& c : cases) {
-        if (c.kalven == size_t(-1) || c.peer == size_t(-1)) continue;
-        const char* goal = c.goal ? "   (goal: at or below 1)" : "";
-        if (runs[c.kalven].failures || runs[c.peer].failures)
-            std::printf("  %-48s  (runs failed, no ratio)%s\n", c.title.c_str(), goal);
-        else
-            std::printf("  %-48s %6.2f%s\n", c.title.c_str(),
-                        median_ratio(runs[c.kalven].cpu, runs[c.peer].cpu), goal);
-    }
+    for (const Case& c : cases)
+        for (size_t peer : {c.peer, c.quiet}) {
+            if (c.kalven == size_t(-1) || peer == size_t(-1)) continue;
+            const std::string title = c.title + (peer == c.quiet ? ", FreeFEM no files" : "");
+            const char* goal = c.goal ? "   (goal: at or below 1)" : "   (goal: reported)";
+            if (runs[c.kalven].failures || runs[peer].failures)
+                std::printf("  %-66s  (runs failed, no ratio)%s\n", title.c_str(), goal);
+            else
+                std::printf("  %-66s %6.2f%s\n", title.c_str(),
+                            median_ratio(runs[c.kalven].cpu, runs[peer].cpu), goal);
+        }
     fs::remove_all(root, ec);
     return 0;
 }
