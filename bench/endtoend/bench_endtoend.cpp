@@ -9,6 +9,8 @@
 // machine's load falls on all alike; each figure is the median of the rounds, each ratio the
 // median of the ratios round by round, and the lines a second of a command file are counted above
 // the start-up (the trivial batch) of the same round.
+#include "../whole_process.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -24,60 +26,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace korvid::bench;
 
 namespace {
-
-struct Timing {
-    double wall = 0, cpu = 0;
-    int status = -1;
-};
-
-// Runs argv in folder with its output thrown away and no input, and times it from outside.
-Timing run_in(const fs::path& folder, const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    Timing t;
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        std::FILE* null = std::fopen("/dev/null", "r+");
-        if (null) {
-            dup2(fileno(null), 0);
-            dup2(fileno(null), 1);
-            dup2(fileno(null), 2);
-        }
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    if (pid < 0) return t;
-    int status = 0;
-    rusage ru{};
-    while (wait4(pid, &status, 0, &ru) < 0)
-        if (errno != EINTR) return t;
-    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    t.cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-            1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
-    t.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return t;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-void write_file(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
-
-// Everything in folder except the files to keep goes, so that every run starts alike.
-void clear_except(const fs::path& folder, const std::vector<std::string>& keep) {
-    for (const fs::directory_entry& e : fs::directory_iterator(folder))
-        if (std::find(keep.begin(), keep.end(), e.path().filename().string()) == keep.end())
-            fs::remove_all(e.path());
-}
 
 std::string heat_commands(int n) {
     const std::string m = std::to_string(n);
@@ -114,50 +65,6 @@ std::string heat_freefem(int n) {
            "}\n";
 }
 
-std::string find_on_path(const std::vector<std::string>& names) {
-    const char* env = std::getenv("PATH");
-    std::string dirs = env ? env : "";
-    for (const std::string& name : names)
-        for (size_t b = 0; b <= dirs.size();) {
-            size_t e = dirs.find(':', b);
-            if (e == std::string::npos) e = dirs.size();
-            const fs::path p = fs::path(dirs.substr(b, e - b)) / name;
-            if (e > b && access(p.c_str(), X_OK) == 0) return p.string();
-            b = e + 1;
-        }
-    return {};
-}
-
-// One contender: how to prepare a run (untimed) and what to run.
-struct Case {
-    std::string label;
-    fs::path folder;
-    std::vector<std::string> argv;
-    std::vector<std::string> keep;  // files that stay between runs
-    std::string copy_from, copy_to; // copied afresh before each run
-    std::string output;             // a file the run must leave
-    std::vector<double> wall, cpu;
-    int failures = 0;
-};
-
-void prepare(const Case& c) {
-    clear_except(c.folder, c.keep);
-    if (!c.copy_from.empty())
-        fs::copy_file(c.folder / c.copy_from, c.folder / c.copy_to,
-                      fs::copy_options::overwrite_existing);
-}
-
-void run_once(Case& c, bool counted) {
-    prepare(c);
-    const Timing t = run_in(c.folder, c.argv);
-    const bool ok = t.status == 0 && (c.output.empty() || fs::exists(c.folder / c.output));
-    if (!ok) ++c.failures;
-    if (counted) {
-        c.wall.push_back(t.wall);
-        c.cpu.push_back(t.cpu);
-    }
-}
-
 // The loop of 10,000 passes: 30,002 lines run (the #LOOP line, three lines a pass, DISP).
 constexpr int kLoopPasses = 10000, kLoopLines = 3 * kLoopPasses + 2;
 std::string loop_commands() {
@@ -173,18 +80,11 @@ std::string node_search_commands() {
 }
 
 // Round by round, the seconds of a above those of b (the start-up), their median.
-double median_above(const Case& a, const Case& b) {
+double median_above(const Contender& a, const Contender& b) {
     std::vector<double> d;
     for (size_t i = 0; i < a.wall.size() && i < b.wall.size(); ++i)
         d.push_back(a.wall[i] - b.wall[i]);
     return median(d);
-}
-
-double median_ratio(const Case& a, const Case& b) {
-    std::vector<double> r;
-    for (size_t i = 0; i < a.wall.size() && i < b.wall.size(); ++i)
-        if (b.wall[i] > 0) r.push_back(a.wall[i] / b.wall[i]);
-    return median(r);
 }
 
 } // namespace
@@ -192,30 +92,13 @@ double median_ratio(const Case& a, const Case& b) {
 int main(int argc, char** argv) {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     if (rounds < 1) rounds = 1;
-    const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
-    const std::string kvd = (bin / "kvd").string(), kalven = (bin / "KALVEN").string();
-    if (access(kvd.c_str(), X_OK) != 0 || access(kalven.c_str(), X_OK) != 0) {
-        std::printf("bench-endtoend: kvd or KALVEN not found beside %s\n", bin.c_str());
-        return 1;
-    }
-    const std::string freefem = find_on_path({"FreeFem++-nw", "FreeFem++"});
+    Setup setup;
+    if (!set_up("endtoend", setup)) return 1;
+    const std::string &kvd = setup.kvd, &kalven = setup.kalven, &freefem = setup.freefem;
+    const fs::path root = setup.root;
 
-    std::string tmpl = (fs::temp_directory_path() / "korvid-endtoend-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-        std::printf("bench-endtoend: no temporary folder\n");
-        return 1;
-    }
-    const fs::path root = tmpl;
-    // The windowed program runs headless; the single-thread peers keep to one thread.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-    unsetenv("KORVID_INPUT");
-    unsetenv("KORVID_SNAPSHOTS");
-    setenv("OMP_NUM_THREADS", "1", 1);
-    setenv("OPENBLAS_NUM_THREADS", "1", 1);
-
-    std::vector<Case> cases;
-    auto add = [&](Case c) {
+    std::vector<Contender> cases;
+    auto add = [&](Contender c) {
         fs::create_directories(c.folder);
         cases.push_back(std::move(c));
         return cases.size() - 1;
@@ -225,7 +108,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 2; ++k) {
         const int n = sizes[k];
         const std::string tag = std::to_string(n) + "x" + std::to_string(n);
-        Case c;
+        Contender c;
         c.label = "kvd P HEAT.CMD, " + tag;
         c.folder = root / ("kvd" + std::to_string(n));
         c.argv = {kvd, "HEAT", "HEAT.CMD"};
@@ -235,7 +118,7 @@ int main(int argc, char** argv) {
         write_file(c.folder / "HEAT.CMD", heat_commands(n));
         kvd_at[k] = add(c);
         if (!freefem.empty()) {
-            Case f;
+            Contender f;
             f.label = "FreeFEM, " + tag + " (same nodes)";
             f.folder = root / ("freefem" + std::to_string(n));
             f.argv = {freefem, "-nw", "-ne", "-v", "0", "heat.edp"};
@@ -249,7 +132,7 @@ int main(int argc, char** argv) {
     // A batch of kvd on problem P in a folder of its own; it leaves the session file.
     auto batch = [&](const std::string& label, const std::string& folder, const std::string& file,
                      const std::string& commands) {
-        Case c;
+        Contender c;
         c.label = label;
         c.folder = root / folder;
         c.argv = {kvd, "P", file};
@@ -268,15 +151,11 @@ int main(int argc, char** argv) {
     // The 140 x 140 model file as kvd hands it to KALVEN: kvd starts its programs from its own
     // folder, so a copy of kvd in a folder without them writes the file and no solver starts.
     const fs::path prep = root / "prepare";
-    const fs::path prep_bin = prep / "bin";
-    fs::create_directories(prep_bin);
-    std::error_code ec;
-    fs::create_hard_link(kvd, prep_bin / "kvd", ec);
-    if (ec) fs::copy_file(kvd, prep_bin / "kvd", ec);
-    fs::create_directory_symlink(bin / "FILES", prep_bin / "FILES", ec);
+    const std::string prep_kvd = kvd_without_solvers(setup, prep / "bin");
     write_file(prep / "HEAT.CMD", heat_commands(140));
-    run_in(prep, {(prep_bin / "kvd").string(), "HEAT", "HEAT.CMD"});
-    Case alone;
+    run_in(prep, {prep_kvd, "HEAT", "HEAT.CMD"});
+    std::error_code ec;
+    Contender alone;
     alone.label = "KALVEN alone, 140x140 model";
     alone.folder = root / "kalven";
     alone.argv = {kalven};
@@ -285,17 +164,16 @@ int main(int argc, char** argv) {
     alone.copy_to = "$KALVEN.BIN";
     alone.output = "HEAT.TEP";
     fs::create_directories(alone.folder);
-    ec.clear();
     fs::copy_file(prep / "$KALVEN.BIN", alone.folder / "MODEL.BIN", ec);
     const size_t alone_at = ec ? size_t(-1) : add(alone);
 
     for (int r = 0; r <= rounds; ++r)
-        for (Case& c : cases) run_once(c, r > 0);
+        for (Contender& c : cases) run_once(c, r > 0);
 
     std::printf("end to end, whole processes: median of %d rounds after one warm-up%s\n", rounds,
                 freefem.empty() ? "" : ", FreeFEM on one thread");
     std::printf("  %-36s %9s %9s\n", "", "wall s", "cpu s");
-    for (const Case& c : cases) {
+    for (const Contender& c : cases) {
         std::printf("  %-36s %9.3f %9.3f", c.label.c_str(), median(c.wall), median(c.cpu));
         if (c.failures) std::printf("   (%d runs failed)", c.failures);
         std::printf("\n");
@@ -308,7 +186,7 @@ int main(int argc, char** argv) {
         if (freefem.empty()) break;
         const std::string tag = std::to_string(sizes[k]) + "x" + std::to_string(sizes[k]) + ":";
         std::printf("  kvd / FreeFEM at %-8s %6.2f%s\n", tag.c_str(),
-                    median_ratio(cases[kvd_at[k]], cases[ff_at[k]]),
+                    median_ratio(cases[kvd_at[k]].wall, cases[ff_at[k]].wall),
                     k == 1 ? "   (goal: at or below 1)" : "");
     }
     std::printf("  trivial batch:            %6.3f s (goal: below 0.2 s)\n",
@@ -324,7 +202,8 @@ int main(int argc, char** argv) {
     if (alone_at != size_t(-1))
         std::printf("  KALVEN alone at 140x140:  %6.3f s (goal: below 0.25 s); kvd run / "
                     "KALVEN alone %.2f\n",
-                    median(cases[alone_at].wall), median_ratio(cases[kvd_at[1]], cases[alone_at]));
+                    median(cases[alone_at].wall),
+                    median_ratio(cases[kvd_at[1]].wall, cases[alone_at].wall));
     fs::remove_all(root, ec);
     return 0;
 }

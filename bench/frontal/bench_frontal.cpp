@@ -1,8 +1,11 @@
 // bench-frontal: the frontal solvers against the sparse direct solvers a user would pick
 // instead (CHOLMOD, UMFPACK, Eigen's SimplicialLDLT), on the same assembled systems of 2-D heat
 // conduction and plane elasticity on n x n bilinear quadrilaterals, every solver on one thread,
-// the solvers taking turns so that each one's best time comes from the same stretch of load.
+// and single-precision FMFRON also with its front shared between all the threads it may use
+// (KORVID_THREADS when it asks for more than one, else every core), the solvers taking turns so
+// that each one's best time comes from the same stretch of load.
 #include "felib/frontal.hpp"
+#include "felib/frontal_kernels.hpp"
 
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
@@ -354,10 +357,12 @@ void time_in_rounds(std::vector<Entry>& entries, int runs) {
         }
 }
 
-// What a case measured: FMFRON's time over the fastest peer's, and the time of KALVEN's solve
-// (FMFRON measured and refined) over FMFRON's alone.
+// What a case measured: FMFRON's time over the fastest peer's on one thread and on all the
+// threads the front may use, and the time of KALVEN's solve (FMFRON measured and refined) over
+// FMFRON's alone.
 struct CaseRatios {
     double peer;
+    double peer_all;
     double refined;
     double plain_error; // the plain elimination's, as the refinement measured it
 };
@@ -370,7 +375,7 @@ CaseRatios run_case(const char* title, int n, int dpn, int runs, double capacity
     System s = reduce(md);
     std::vector<double> ref = reference(s);
 
-    std::vector<float> xs, xd, xr;
+    std::vector<float> xs, xd, xr, xt;
     FrontAccuracy accuracy;
     auto refined = [&] {
         xr = md.x0;
@@ -394,11 +399,23 @@ CaseRatios run_case(const char* title, int n, int dpn, int runs, double capacity
         for (int i = 0; i < s.n; ++i) out[size_t(i)] = x[size_t(s.dof_of[size_t(i)])];
         return out;
     };
+    if (detail::front_threads() == 1) detail::set_front_threads(0); // every core
+    const int cores = detail::front_threads();
+    const std::string threaded = "FMFRON, " + std::to_string(cores) + " threads";
+    FrontInfo shared;
+    auto alone = [&](auto solve) {
+        detail::set_front_threads(1);
+        solve();
+        detail::set_front_threads(cores);
+    };
     std::vector<Entry> entries = {
-        {"FMFRON (single)", [&] { frontal(false, xs, single); }, [&] { return free_part(xs); },
+        {"FMFRON (single)", [&] { alone([&] { frontal(false, xs, single); }); },
+         [&] { return free_part(xs); }, false},
+        {threaded.c_str(), [&] { frontal(false, xt, shared); }, [&] { return free_part(xt); },
          false},
-        {"FDFRON (double)", [&] { frontal(true, xd, dbl); }, [&] { return free_part(xd); }, false},
-        {"FMFRON refined", refined, [&] { return free_part(xr); }, false},
+        {"FDFRON (double)", [&] { alone([&] { frontal(true, xd, dbl); }); },
+         [&] { return free_part(xd); }, false},
+        {"FMFRON refined", [&] { alone(refined); }, [&] { return free_part(xr); }, false},
         {"CHOLMOD", [&] { xc = solve_cholmod(s); }, [&] { return xc; }, true},
         {"UMFPACK", [&] { xu = solve_umfpack(s); }, [&] { return xu; }, true},
         {"Eigen SimplicialLDLT", [&] { xe = solve_eigen(s); }, [&] { return xe; }, true}};
@@ -413,14 +430,15 @@ CaseRatios run_case(const char* title, int n, int dpn, int runs, double capacity
                     residual(s, x), forward_error(x, ref));
         if (e.peer) best_peer = std::min(best_peer, e.best);
     }
-    double ratio = entries[0].best / best_peer;
-    std::printf("  frontal/best-peer time ratio: %.2f\n", ratio);
-    const double refined_ratio = entries[2].best / entries[0].best;
+    const double ratio = entries[0].best / best_peer, ratio_all = entries[1].best / best_peer;
+    std::printf("  frontal/best-peer time ratio: %.2f on one thread, %.2f on %d threads%s\n", ratio,
+                ratio_all, cores, xs == xt ? " (the same bits)" : " (THE BITS DIFFER)");
+    const double refined_ratio = entries[3].best / entries[0].best;
     std::printf("  refined/plain FMFRON time ratio: %.2f (%d refinements, error before them "
                 "%.1e)\n",
                 refined_ratio, int(accuracy.steps), accuracy.initial_error);
     std::fflush(stdout);
-    return {ratio, refined_ratio, accuracy.initial_error};
+    return {ratio, ratio_all, refined_ratio, accuracy.initial_error};
 }
 
 } // namespace
@@ -438,7 +456,7 @@ int main(int argc, char** argv) {
     }
     int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     if (runs < 1) runs = 1;
-    double ratio = 0;
+    double ratio = 0, ratio_all = 0;
     // KALVEN's solve measured and refined against the plain elimination: on well-conditioned
     // systems (the plain answer within 0.1 %, as the time steps of a transient run) and on all.
     double worst_refined = 0, worst_well = 0;
@@ -450,7 +468,7 @@ int main(int argc, char** argv) {
         const CaseRatios r = run_case(title, n, dpn, runs, capacity);
         worst_refined = std::max(worst_refined, r.refined);
         if (r.plain_error <= 1e-3) worst_well = std::max(worst_well, r.refined);
-        if (n == 141 && capacity == 0) ratio = r.peer;
+        if (n == 141 && capacity == 0) ratio = r.peer, ratio_all = r.peer_all;
     }
 
     // Beyond the store: the capacity message and a status, not a crash.
@@ -463,7 +481,9 @@ int main(int argc, char** argv) {
     std::printf("heat n=200: FMFRON status %d (%s), result set %s\n", int(st),
                 st == kFrontStoreFull ? "store full" : "other",
                 x == big.x0 ? "unchanged" : "CHANGED");
-    std::printf("frontal/best-peer time ratio at n=141: %.2f   (goal: at or below 0.8)\n", ratio);
+    std::printf("frontal/best-peer time ratio at n=141: %.2f on one thread, %.2f on %d threads"
+                "   (goal: at or below 0.8)\n",
+                ratio, ratio_all, detail::front_threads());
     std::printf("refined/plain FMFRON time ratio, well-conditioned systems: %.2f   (goal: at or "
                 "below 1.2); all systems: %.2f\n",
                 worst_well, worst_refined);

@@ -10,6 +10,7 @@
 #include "core/run_status.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/fio/whole_file.hpp"
 #include "platform/process/process.hpp"
 
 #include <algorithm>
@@ -273,12 +274,20 @@ void KALVEN() {
         x.program = "KALVENP.EXE";
         x.running = " Running KALVENP.EXE (single precision frontal solver with particles)";
     }
+    // A run that is rejected leaves the result histories as they were, as it leaves the model:
+    // a solver killed after it put them in place would otherwise leave the two disagreeing.
+    fio::KeptFiles histories;
+    for (const char* ext : {".OUT", ".TEP"}) (void)histories.keep(ProblemName.trimmed() + ext);
     // A solver that ended well says on its standard error how accurate its answers are.
     std::string said;
     x.said = &said;
     const bool back = exchange(x);
     MenuMode = 1;
-    if (!back) return;
+    if (!back) {
+        if (const fio::IoStatus st = histories.put_back(); !st.ok())
+            report(kMsgError, " ERROR: " + st.message);
+        return;
+    }
     for (const std::string& line : lines_said(said)) {
         console(line);
         (void)fio::write_line(kListingUnit, line);

@@ -148,6 +148,7 @@ FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
     pivrow_.assign(cap, Real(0));
     loce_.assign(kMaxElementEquations, 0);
     pos_.assign(1, 0);
+    work_.resize(cap);
 }
 
 template <typename Real> FrontEngine<Real>::~FrontEngine() {
@@ -320,10 +321,10 @@ template <typename Real> void FrontEngine<Real>::bring_up(int32_t s) {
 }
 
 // Brings every equation up to date and starts a new window, finding the factors of
-// kFactorColumns equations at a time. Equations that take every elimination of a full window
-// are updated kBlockColumns at a time, the others one by one with their own factors.
+// kFactorColumns equations at a time; the columns then take their eliminations together (see
+// update_columns), on several threads where the front is wide.
 template <typename Real> void FrontEngine<Real>::flush() {
-    constexpr int32_t K = kFactorColumns, W = kWindow, C = kBlockColumns;
+    constexpr int32_t K = kFactorColumns, W = kWindow;
     const size_t cap = size_t(rules_.capacity);
     Real* col[K];
     Real* x[K];
@@ -333,13 +334,7 @@ template <typename Real> void FrontEngine<Real>::flush() {
     Real dummy_x = 0;
     const Real* wp[W];
     for (int32_t j = 0; j < W; ++j) wp[j] = &wpv_[size_t(j) * cap];
-    // Columns that take the whole window wait here, with their factors, for a block.
-    Real* bcol[C];
-    const Real* bcf[C];
-    int32_t bslot[C];
-    Real bfactors[W * K];
-    int32_t nb = 0;
-    int32_t n = 0;
+    int32_t n = 0, nwork = 0;
     for (int32_t p = 0; p <= nfront_; ++p) {
         if (p < nfront_) {
             const int32_t s = order_[size_t(p)];
@@ -359,33 +354,27 @@ template <typename Real> void FrontEngine<Real>::flush() {
                     if (!skip[j * K + k]) note(base_ + j, slot[k], cf[j * K + k]);
         if (nwin_ < W) full = 0;
         for (int32_t k = 0; k < n; ++k) {
-            if (full >> k & 1) {
-                for (int32_t j = 0; j < W; ++j) bfactors[j * K + nb] = cf[j * K + k];
-                bcol[nb] = col[k];
-                bslot[nb] = slot[k];
-                bcf[nb] = &bfactors[nb];
-                if (++nb == C) {
-                    k_->window_block(bcol, nslots_, wp, bcf);
-                    for (int32_t b = 0; b < C; ++b) finish(bslot[b], 0);
-                    nb = 0;
+            ColumnWork<Real>& w = work_[size_t(nwork++)];
+            w.col = col[k];
+            w.first = first[k];
+            if (full >> k & 1) { // every elimination of the window
+                w.n = W;
+                w.pv = wp;
+                for (int32_t j = 0; j < W; ++j) w.cf[j] = cf[j * K + k];
+            } else {
+                w.n = 0;
+                w.pv = w.own;
+                for (int32_t j = first[k]; j < nwin_; ++j) {
+                    if (skip[j * K + k]) continue;
+                    w.own[w.n] = wp[j];
+                    w.cf[w.n++] = cf[j * K + k];
                 }
-                continue;
             }
-            Lag lag;
-            lag.first = first[k];
-            for (int32_t j = first[k]; j < nwin_; ++j) {
-                if (skip[j * K + k]) continue;
-                lag.pv[lag.n] = wp[j];
-                lag.cf[lag.n++] = cf[j * K + k];
-            }
-            apply(slot[k], lag);
+            done_[size_t(slot[k])] = base_ + nwin_;
         }
         n = 0;
     }
-    for (int32_t b = 0; b < nb; ++b) {
-        k_->steps[W](bcol[b], nslots_, wp, bcf[b], K);
-        finish(bslot[b], 0);
-    }
+    update_columns(work_.data(), nwork, nslots_, wps_, nwin_);
     base_ += nwin_;
     nwin_ = 0;
     for (int32_t s : freed_) free_.push_back(s);

@@ -206,6 +206,7 @@ template <typename Real> class FrontEngine {
     Real wxpiv_[kWindow];   // its solved right-hand side
     std::vector<Real> wpv_; // its pivot row by slot, kWindow rows of capacity
     std::vector<Real> cf_, sums_;
+    std::vector<ColumnWork<Real>> work_; // the columns' share of a flush
     std::vector<Bits<Real>> keep_;
     std::vector<int32_t> lfront_; // the LFRONT and PIVROW records read back from a file, and
     std::vector<Real> pivrow_;    // PIVROW built where the zone has no room for it

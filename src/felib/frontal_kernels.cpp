@@ -1,6 +1,13 @@
 #include "felib/frontal_kernels.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <sched.h>
+#include <thread>
+#include <vector>
 
 // The vector helpers are always inlined into the kernels of one instruction set, so their
 // by-value vector results never cross a call.
@@ -99,7 +106,7 @@ window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const 
     for (int k = 0; k < N; ++k) p[k] = pvs[k];
     for (int j = 0; j < C; ++j) {
         q[j] = cols[j];
-        for (int k = 0; k < N; ++k) c[j][k] = cfs[j][k * kFactorColumns];
+        for (int k = 0; k < N; ++k) c[j][k] = cfs[j][k];
     }
 #pragma GCC ivdep
     for (int32_t r = 0; r < len; ++r) {
@@ -259,5 +266,199 @@ template <typename Real> const FrontKernels<Real>& front_kernels() {
 
 template const FrontKernels<float>& front_kernels<float>();
 template const FrontKernels<double>& front_kernels<double>();
+
+// ---- the flush of a window, on one thread or several ----------------------------------------
+
+namespace {
+
+// A flush is shared only where the front is wide: below kSharedColumns columns or kSharedWork
+// (entries times eliminations) the columns cost less than handing them over and the cores the
+// threads hold; and a thread gets kThreadWork at least.
+constexpr int32_t kSharedColumns = 128;
+constexpr int64_t kSharedWork = int64_t(1) << 16;
+constexpr int64_t kThreadWork = int64_t(1) << 14;
+
+int cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// One thread unless KORVID_THREADS asks for more (0: every core). A shared flush waits for
+// every thread that took a part of it, so on a machine whose cores are busy a thread put off
+// its core holds up the solve: more threads are for a machine that has the cores to spare.
+int threads_from_environment() {
+    const char* v = std::getenv("KORVID_THREADS");
+    if (!v || !*v) return 1;
+    const int n = std::atoi(v);
+    return n > 0 ? n : cores();
+}
+
+std::atomic<int>& thread_setting() {
+    static std::atomic<int> n{threads_from_environment()};
+    return n;
+}
+
+std::atomic<int64_t> g_shared{0};
+
+inline void relax() { __builtin_ia32_pause(); }
+
+// Worker threads that share the chunks of one job with the caller. The job's generation, chunk
+// count and next chunk live in one word, so that a worker that comes late to a job can never
+// take a chunk of the next one; the job's function stays in place until its last chunk is done.
+class Crew {
+  public:
+    static Crew& get() {
+        static Crew crew;
+        return crew;
+    }
+
+    // Runs fn(ctx, c) for c < chunks, on the workers and the calling thread, and returns when
+    // all are done; at most `helpers` workers take part.
+    void run(int helpers, int chunks, void (*fn)(void*, int), void* ctx) {
+        hire(helpers);
+        fn_ = fn;
+        ctx_ = ctx;
+        pending_.store(chunks, std::memory_order_relaxed);
+        const uint64_t gen = (claims_.load(std::memory_order_relaxed) >> 40) + 1;
+        claims_.store(gen << 40 | uint64_t(chunks) << 20, std::memory_order_release);
+        wake_.fetch_add(1, std::memory_order_release);
+        if (sleepers_.load(std::memory_order_acquire) > 0) wake_.notify_all();
+        work();
+        for (int spins = 0; pending_.load(std::memory_order_acquire) > 0; ++spins) {
+            if (spins < 4096)
+                relax();
+            else
+                std::this_thread::yield(); // a worker with a chunk was put off its core
+        }
+    }
+
+  private:
+    Crew() = default;
+    ~Crew() {
+        stop_.store(true);
+        wake_.fetch_add(1);
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    void hire(int helpers) {
+        while (int(threads_.size()) < helpers) threads_.emplace_back([this] { serve(); });
+    }
+
+    // Takes and does chunks of the current job until none is left.
+    void work() {
+        uint64_t v = claims_.load(std::memory_order_acquire);
+        for (;;) {
+            const uint64_t next = v & 0xfffff, chunks = v >> 20 & 0xfffff;
+            if (next >= chunks) return;
+            if (!claims_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
+            fn_(ctx_, int(next));
+            pending_.fetch_sub(1, std::memory_order_release);
+            v = claims_.load(std::memory_order_acquire);
+        }
+    }
+
+    // A worker waits for jobs: on its core for a while, since the flushes of a solve follow
+    // each other closely, then asleep until the next job.
+    void serve() {
+        uint32_t seen = wake_.load(std::memory_order_acquire);
+        for (;;) {
+            uint32_t now = wake_.load(std::memory_order_acquire);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+            for (int spins = 0; now == seen; ++spins) {
+                relax();
+                if ((spins & 255) == 255 && std::chrono::steady_clock::now() > until) {
+                    sleepers_.fetch_add(1, std::memory_order_acq_rel);
+                    if (wake_.load(std::memory_order_acquire) == seen) wake_.wait(seen);
+                    sleepers_.fetch_sub(1, std::memory_order_acq_rel);
+                }
+                now = wake_.load(std::memory_order_acquire);
+            }
+            seen = now;
+            if (stop_.load()) return;
+            work();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::atomic<uint64_t> claims_{0}; // generation << 40 | chunks << 20 | next chunk
+    std::atomic<uint32_t> wake_{0};
+    std::atomic<int> sleepers_{0}, pending_{0};
+    std::atomic<bool> stop_{false};
+    void (*fn_)(void*, int) = nullptr;
+    void* ctx_ = nullptr;
+};
+
+// Columns a..b-1 of a flush, those that take the whole window kBlockColumns at a time.
+template <typename Real>
+void update_range(const ColumnWork<Real>* work, int32_t a, int32_t b, int32_t len,
+                  const int32_t* wps, int32_t nwin) {
+    const FrontKernels<Real>& k = front_kernels<Real>();
+    const auto clear = [&](const ColumnWork<Real>& w) {
+        for (int32_t j = w.first; j < nwin; ++j) w.col[wps[j]] = 0;
+    };
+    Real* bcol[kBlockColumns];
+    const Real* bcf[kBlockColumns];
+    const ColumnWork<Real>* block[kBlockColumns];
+    int nb = 0;
+    for (int32_t i = a; i < b; ++i) {
+        const ColumnWork<Real>& w = work[i];
+        if (w.n == kWindow) { // the whole window: the same pivot rows as every such column
+            block[nb] = &w;
+            bcol[nb] = w.col;
+            bcf[nb] = w.cf;
+            if (++nb == kBlockColumns) {
+                k.window_block(bcol, len, w.pv, bcf);
+                for (const ColumnWork<Real>* c : block) clear(*c);
+                nb = 0;
+            }
+            continue;
+        }
+        if (w.n > 0) k.steps[w.n](w.col, len, w.pv, w.cf, 1);
+        clear(w);
+    }
+    for (int i = 0; i < nb; ++i) {
+        k.steps[kWindow](bcol[i], len, block[i]->pv, bcf[i], 1);
+        clear(*block[i]);
+    }
+}
+
+template <typename Real> struct Shared {
+    const ColumnWork<Real>* work;
+    int32_t count, len, nwin, chunks;
+    const int32_t* wps;
+    static void chunk(void* p, int c) {
+        const Shared& s = *static_cast<const Shared*>(p);
+        const int32_t a = int32_t(int64_t(s.count) * c / s.chunks);
+        const int32_t b = int32_t(int64_t(s.count) * (c + 1) / s.chunks);
+        update_range(s.work, a, b, s.len, s.wps, s.nwin);
+    }
+};
+
+} // namespace
+
+int front_threads() { return thread_setting().load(std::memory_order_relaxed); }
+void set_front_threads(int n) { thread_setting().store(n > 0 ? n : cores()); }
+int64_t shared_flushes() { return g_shared.load(); }
+
+template <typename Real>
+void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
+                    int32_t nwin) {
+    int64_t total = 0;
+    for (int32_t i = 0; i < count; ++i) total += int64_t(work[i].n) * len;
+    const int64_t most = std::min<int64_t>({front_threads(), total / kThreadWork, count / 2});
+    if (count < kSharedColumns || total < kSharedWork || most < 2)
+        return update_range(work, 0, count, len, wps, nwin);
+    // A few chunks a thread, so that a thread that comes late finds the rest taken.
+    Shared<Real> s{work, count, len, nwin, int32_t(std::min<int64_t>(count, 3 * most)), wps};
+    g_shared.fetch_add(1, std::memory_order_relaxed);
+    Crew::get().run(int(most) - 1, s.chunks, &Shared<Real>::chunk, &s);
+}
+
+template void update_columns<float>(const ColumnWork<float>*, int32_t, int32_t, const int32_t*,
+                                    int32_t);
+template void update_columns<double>(const ColumnWork<double>*, int32_t, int32_t, const int32_t*,
+                                     int32_t);
 
 } // namespace korvid::felib::detail

@@ -35,7 +35,7 @@ template <typename Real> struct FrontKernels {
     void (*sums)(const Real* tl, int64_t ldt, const int32_t* order, int32_t nf, int32_t nl,
                  Real* out);
     // kWindow eliminations on kBlockColumns columns at once:
-    // cols[c][r] -= cf[c][k * kFactorColumns] * pv[k][r] for k = 0..kWindow-1 in order.
+    // cols[c][r] -= cf[c][k] * pv[k][r] for k = 0..kWindow-1 in order.
     void (*window_block)(Real* const* cols, int32_t len, const Real* const* pv,
                          const Real* const* cf);
     // The factors of kFactorColumns columns at once for the window eliminations j < nwin: column
@@ -53,6 +53,34 @@ template <typename Real> struct FrontKernels {
     // out[p] = in[idx[p]] for p < n, moving the bits of each Real.
     void (*gather)(Bits<Real>* out, const Bits<Real>* in, const int32_t* idx, int32_t n);
 };
+
+// One column's share of a window's flush: the eliminations it takes, in their order (n of them,
+// pivot rows pv and factors cf), after which its entries in the pivot rows of the window's
+// eliminations from `first` on are cleared.
+template <typename Real> struct ColumnWork {
+    Real* col;
+    int32_t first;
+    int32_t n;
+    const Real* const* pv; // the window's pivot rows for a column that takes them all, else own
+    const Real* own[kWindow];
+    Real cf[kWindow];
+};
+
+// Does the work of a flush on its columns of len entries; wps holds the pivot slots of the
+// window's nwin eliminations. Each column gets exactly the arithmetic of steps[n], whichever
+// thread takes it, so that the bits do not depend on the number of threads; several threads
+// share the columns where there is work enough to pay for them.
+template <typename Real>
+void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
+                    int32_t nwin);
+
+// The threads the front's dense work may use, the calling one included: from KORVID_THREADS
+// when the first solve starts (unset: 1; 0: every core the program may run on), or as set
+// (0: every core).
+int front_threads();
+void set_front_threads(int n);
+// Flushes shared between threads since the program started.
+int64_t shared_flushes();
 
 // The instruction sets the kernels are built for. The solvers take the best one the processor
 // runs; tests may choose another to compare them.

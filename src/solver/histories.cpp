@@ -31,14 +31,27 @@ void dof_name_record() {
     fio::write_fmt(kOutUnit, "(6X,18(7X,A4))", names);
 }
 
+// A block of records goes to its history in one write: a history holds a record per node or
+// element and step, and a write per record would cost more than the record itself.
+void write_block(int unit, std::string& block) {
+    if (block.empty()) return;
+    block.pop_back(); // the last line end is the write's own
+    fio::write_line(unit, block);
+    block.clear();
+}
+
 // One record per node with the values of every active slot of V3.
 void node_records() {
+    static const fio::Format record("(I6,18E11.3)");
     const int32_t nj = active_kinds();
-    std::vector<float> v(size_t(nj), 0.0f);
+    float v[kMaxActiveDof];
+    thread_local std::string block;
     for (int32_t n = 1; n <= node_count(); ++n) {
-        for (int32_t s = 1; s <= nj; ++s) v[size_t(s - 1)] = V3(kMaxNodes * (s - 1) + n);
-        fio::write_fmt(kOutUnit, "(I6,18E11.3)", n, v);
+        for (int32_t s = 1; s <= nj; ++s) v[s - 1] = V3(kMaxNodes * (s - 1) + n);
+        const fio::Arg args[] = {n, std::span<const float>(v, size_t(nj))};
+        record.append(args, block);
     }
+    write_block(kOutUnit, block);
 }
 
 std::vector<float> powers() {
@@ -102,12 +115,16 @@ void write_step_blocks() {
         names.emplace_back(q.empty() ? std::string(4, ' ') : std::string(q.substr(0, 4)));
     }
     fio::write_fmt(kTepUnit, "(6X,15(7X,A4))", names);
-    std::vector<float> v;
+    static const fio::Format record("(I6,15E11.3)");
+    float v[kEparColumns];
+    thread_local std::string block;
     for (int32_t e = 1; e <= element_count(); ++e) {
-        v.assign(size_t(column_count(element_kind(e))), 0.0f);
-        for (size_t c = 0; c < v.size(); ++c) v[c] = EPAR(e, int32_t(c) + 1);
-        fio::write_fmt(kTepUnit, "(I6,15E11.3)", e, v);
+        const int32_t columns = column_count(element_kind(e));
+        for (int32_t c = 1; c <= columns; ++c) v[c - 1] = EPAR(e, c);
+        const fio::Arg args[] = {e, std::span<const float>(v, size_t(columns))};
+        record.append(args, block);
     }
+    write_block(kTepUnit, block);
     check_histories();
 }
 

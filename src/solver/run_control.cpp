@@ -157,15 +157,16 @@ ModelFile read_model_file(int32_t& error) {
     return ModelFile::Unreadable;
 }
 
+// The model is written out before the histories are put in place, and itself put in place after
+// them: a model that cannot be written (a full disk) stops the run with the histories as they
+// were, so the histories never hold a run whose model kvd refuses.
 void write_model_file() {
-    for (int u : {kOutUnit, kTepUnit})
-        if (fio::IoStatus st = fio::close_unit(u); !st.ok()) fatal_stop(" ERROR: " + st.message);
     fio::IoStatus st = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
-    if (st.ok()) {
-        (void)core::WRITEBIN(kModelUnit, 0);
-        st = fio::close_unit(kModelUnit);
-    }
+    if (st.ok() && !core::WRITEBIN(kModelUnit, 0)) st = fio::close_unit(kModelUnit);
     if (!st.ok()) fatal_stop(" ERROR: " + st.message);
+    for (int u : {kOutUnit, kTepUnit})
+        if (st = fio::close_unit(u); !st.ok()) fatal_stop(" ERROR: " + st.message);
+    if (st = fio::close_unit(kModelUnit); !st.ok()) fatal_stop(" ERROR: " + st.message);
 }
 
 void close_run_units() {

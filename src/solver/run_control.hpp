@@ -75,9 +75,10 @@ void residual_summary();
 enum class ModelFile { Read, CannotOpen, Unreadable };
 ModelFile read_model_file(int32_t& error);
 
-// Puts the result histories in place, then writes the model back into $KALVEN.BIN in the
-// compact form, the file written whole. A history or model file that cannot be written stops
-// the run (fatal_stop): the model file then keeps what it held.
+// Writes the model back into $KALVEN.BIN in the compact form, the file written whole, and puts
+// the result histories in place before it. A history or model file that cannot be written stops
+// the run (fatal_stop): the model file then keeps what it held, and so do the histories when the
+// model could not be written.
 void write_model_file();
 
 // Closes the run's files: histories, log, model file and unit 6.

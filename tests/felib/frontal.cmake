@@ -1,2 +1,3 @@
 # Frontal solvers and their work store.
-list(APPEND FELIB_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_frontal.cpp)
+list(APPEND FELIB_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_frontal.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/test_frontal_threads.cpp)

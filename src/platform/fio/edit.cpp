@@ -3,10 +3,12 @@
 #include "platform/fio/edit.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -22,15 +24,18 @@ void pad_right_aligned(std::string& out, int w, std::string_view body) {
     out.append(body);
 }
 
-// Infinity and NaN in a numeric field of width w.
+// Infinity and NaN in a numeric field of width w, by the Fortran rules: "Infinity" where the
+// field holds it with its sign, else "Inf"; a sign only for a negative value or under SP. Width
+// 0 (F0.d) takes the shortest form, since a minimal-width field must not come out empty.
 void edit_infnan(std::string& out, bool inf, bool neg, int w, bool plus) {
+    const char mark = !inf ? 0 : neg ? '-' : (plus ? '+' : 0);
+    if (w == 0) w = 3 + (mark ? 1 : 0);
     if (w < 3) return stars(out, w);
     if (!inf) return pad_right_aligned(out, w, "NaN");
-    char mark = neg ? '-' : (plus ? '+' : 0);
     if (mark && w == 3) return stars(out, w);
     std::string body;
     if (mark) body += mark;
-    body += w > 8 ? "Infinity" : "Inf";
+    body += w >= (mark ? 9 : 8) ? "Infinity" : "Inf";
     pad_right_aligned(out, w, body);
 }
 
@@ -96,13 +101,16 @@ bool scaled_digits(double a, int sig, char* digits, int& x10) {
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (sig > 9) return false;
     const uint64_t low = static_cast<uint64_t>(kPow10[sig - 1]), high = low * 10;
-    // floor(log10(a)) or one less: 1233 / 4096 lies just below log10(2).
-    int ex = (std::ilogb(a) * 1233) >> 12;
+    // floor(log10(a)) or one less: 1233 / 4096 lies just below log10(2). The binary exponent
+    // of a normal value is read from its bits.
+    const int biased = int(std::bit_cast<uint64_t>(a) >> 52 & 0x7ff);
+    int ex = ((biased != 0 ? biased - 1023 : std::ilogb(a)) * 1233) >> 12;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int p = sig - 1 - ex;
         if (p > 22 || p < -22) return false;
         const double scaled = p >= 0 ? a * kPow10[p] : a / kPow10[-p];
-        const double whole = std::floor(scaled);
+        // Below 10^10: the conversion to an integer is the floor.
+        const double whole = double(static_cast<uint64_t>(scaled));
         const double fraction = scaled - whole;
         if (std::fabs(fraction - 0.5) < 1e-6) return false;
         uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
@@ -122,6 +130,55 @@ bool scaled_digits(double a, int sig, char* digits, int& x10) {
         x10 = ex;
         return true;
     }
+    return false;
+}
+
+// The usual exponent field, Ew.d or Dw.d without a scale factor or exponent width, of a value
+// whose digits the scaled conversion gives, written at once into the w characters at p (which
+// hold blanks already when `blanks`); the same characters as the general form below. False,
+// p untouched, where that form must decide.
+bool edit_exp_plain(char* p, double a, bool neg, int w, int d, bool plus, char letter,
+                    bool blanks = false) {
+    if (d < 1 || d > 9) return false;
+    char digits[9];
+    int ex = 0;
+    if (a == 0) {
+        for (int i = 0; i < d; ++i) digits[i] = '0';
+    } else if (scaled_digits(a, d, digits, ex)) {
+        ++ex; // 0.ddd: the point stands before the first digit
+    } else {
+        return false;
+    }
+    if (ex < -99 || ex > 99) return false;
+    const bool sign = neg || plus;
+    const int need = (sign ? 1 : 0) + 1 + d + 4;
+    if (need > w) {
+        std::memset(p, '*', size_t(w));
+        return true;
+    }
+    const bool lead0 = need < w;
+    const int pad = w - need - (lead0 ? 1 : 0);
+    if (!blanks)
+        for (int i = 0; i < pad; ++i) p[i] = ' ';
+    p += pad;
+    if (sign) *p++ = neg ? '-' : '+';
+    if (lead0) *p++ = '0';
+    *p++ = '.';
+    for (int i = 0; i < d; ++i) *p++ = digits[i];
+    const unsigned ax = unsigned(ex < 0 ? -ex : ex);
+    p[0] = letter;
+    p[1] = ex < 0 ? '-' : '+';
+    p[2] = char('0' + ax / 10);
+    p[3] = char('0' + ax % 10);
+    return true;
+}
+
+// The same appended to out.
+bool edit_exp_plain(std::string& out, double a, bool neg, int w, int d, bool plus, char letter) {
+    const size_t at = out.size();
+    out.resize(at + size_t(w));
+    if (edit_exp_plain(out.data() + at, a, neg, w, d, plus, letter)) return true;
+    out.resize(at);
     return false;
 }
 
@@ -272,9 +329,9 @@ void edit_real(std::string& out, char code, double v, bool single, int w, int d,
     case 'F':
         return edit_fixed(out, a, neg, w, d, scale, plus);
     case 'E':
-        return edit_exp(out, a, neg, w, d, e, scale, plus, 'E', false);
     case 'D':
-        return edit_exp(out, a, neg, w, d, e, scale, plus, 'D', false);
+        if (scale == 0 && e < 0 && edit_exp_plain(out, a, neg, w, d, plus, code)) return;
+        return edit_exp(out, a, neg, w, d, e, scale, plus, code, false);
     case 'S':
         return edit_exp(out, a, neg, w, d, e, scale, plus, 'E', true);
     default:
@@ -292,6 +349,48 @@ void edit_real(std::string& out, char code, double v, bool single, int w, int d,
         return stars(out, w);
     }
     out.append(static_cast<size_t>(npad), ' ');
+}
+
+// Each field of those forms takes exactly w characters: the run's room is made at once. A field
+// is built in a buffer of blanks and copied whole, past its end too: the run keeps room for one
+// buffer after its last field and gives it back at the end. Zeros, which fill many a record,
+// are copied from the one built first.
+void edit_reals(std::string& out, char code, const float* v, size_t n, int w, int d, int e,
+                int scale, bool plus) {
+    constexpr size_t kBuffer = 32;
+    if (!((code == 'E' || code == 'D') && scale == 0 && e < 0 && w > 0 && w <= int(kBuffer))) {
+        for (size_t i = 0; i < n; ++i) edit_real(out, code, v[i], true, w, d, e, scale, plus);
+        return;
+    }
+    const size_t at = out.size();
+    out.resize(at + n * size_t(w) + kBuffer);
+    char zero[kBuffer];
+    bool have_zero = false;
+    std::string field;
+    for (size_t i = 0; i < n; ++i) {
+        const float x = v[i];
+        char* p = out.data() + at + i * size_t(w);
+        const bool positive_zero = x == 0 && !std::signbit(x);
+        if (positive_zero && have_zero) {
+            std::memcpy(p, zero, kBuffer);
+            continue;
+        }
+        char f[kBuffer];
+        std::memset(f, ' ', kBuffer);
+        if (!std::isfinite(x) ||
+            !edit_exp_plain(f, std::fabs(double(x)), std::signbit(x), w, d, plus, code, true)) {
+            field.clear();
+            edit_real(field, code, x, true, w, d, e, scale, plus);
+            field.resize(size_t(w), ' ');
+            std::memcpy(f, field.data(), size_t(w));
+        }
+        std::memcpy(p, f, kBuffer);
+        if (positive_zero) {
+            std::memcpy(zero, f, kBuffer);
+            have_zero = true;
+        }
+    }
+    out.resize(at + n * size_t(w));
 }
 
 void edit_logical(std::string& out, bool v, int w) {

@@ -12,6 +12,9 @@ void edit_int(std::string& out, int64_t v, int w, int m, bool plus);
 // `single` says the value is a REAL, which decides how the G form chooses between F and E.
 void edit_real(std::string& out, char code, double v, bool single, int w, int d, int e, int scale,
                bool plus);
+// n REALs one after another under one of those descriptors.
+void edit_reals(std::string& out, char code, const float* v, size_t n, int w, int d, int e,
+                int scale, bool plus);
 void edit_logical(std::string& out, bool v, int w);
 void edit_text(std::string& out, std::string_view s, int w);
 

@@ -331,9 +331,9 @@ void Format::walk(Visitor& v) const {
             break;
         default:
             if (it.op <= L) {
-                for (int r = 0; r < it.repeat; ++r) {
+                for (int r = 0; r < it.repeat;) {
                     if (!v.more()) return;
-                    v.data(it);
+                    r += it.repeat - r > 1 ? v.data_run(it, it.repeat - r) : (v.data(it), 1);
                 }
             } else {
                 for (int r = 0; r < it.repeat; ++r) v.control(it);
@@ -350,13 +350,14 @@ namespace {
 
 using ArgCursor = detail::ItemCursor<Arg>;
 
+// The records are built one after the other in one buffer: joined, each ended by a line end,
+// or handed out one by one into a list of records (the buffer then holds only the one being
+// built), so that a record costs no allocation of its own.
 class Writer final : public detail::Transfer {
   public:
-    // Room for a usual record at once, instead of growing it field by field.
-    Writer(const Format& f, std::span<const Arg> args, std::vector<std::string>& out)
-        : Transfer(f), cur_(args), out_(out) {
-        rec_.reserve(256);
-    }
+    Writer(const Format& f, std::span<const Arg> args, std::string& buf,
+           std::vector<std::string>* records)
+        : Transfer(f), cur_(args), buf_(buf), start_(buf.size()), records_(records) {}
 
     bool more() override { return cur_.more(); }
 
@@ -365,8 +366,8 @@ class Writer final : public detail::Transfer {
         size_t k = cur_.index();
         // A field that ends the record so far is edited in place; one that a tab put elsewhere
         // goes over what stands there.
-        const bool at_end = pos_ == rec_.size();
-        std::string& field = at_end ? rec_ : field_buffer_;
+        const bool at_end = pos_ == length();
+        std::string& field = at_end ? buf_ : field_buffer_;
         if (!at_end) field.clear();
         switch (it.op) {
         case Format::I:
@@ -403,10 +404,30 @@ class Writer final : public detail::Transfer {
             break;
         }
         if (at_end)
-            pos_ = rec_.size();
+            pos_ = length();
         else
             put(field);
         cur_.next();
+    }
+
+    // A run of REALs under one exponent or fixed descriptor that ends the record so far: the
+    // fields follow one another without the walk in between.
+    int data_run(const Format::Item& it, int count) override {
+        const Arg& a = cur_.entry();
+        const float* v = a.reals4();
+        const bool plain =
+            it.op == Format::E || it.op == Format::D || it.op == Format::F || it.op == Format::ES;
+        if (!v || !plain || pos_ != length()) {
+            data(it);
+            return 1;
+        }
+        static const char codes[] = {'I', 'F', 'E', 'S', 'D', 'G'};
+        const size_t n = std::min(size_t(count), cur_.left_in_entry());
+        detail::edit_reals(buf_, codes[it.op], v + cur_.index(), n, it.w, it.d, it.e, scale_,
+                           plus_);
+        pos_ = length();
+        cur_.advance(n);
+        return int(n);
     }
 
     void control(const Format::Item& it) override {
@@ -434,52 +455,73 @@ class Writer final : public detail::Transfer {
 
     void reversion() override { end_record(); }
 
+    // Ends the last record (a joined one without its line end when the format leaves it open);
+    // false when it is left open.
     bool finish() {
-        out_.push_back(std::move(rec_));
+        if (records_) {
+            records_->emplace_back(buf_, start_);
+            buf_.resize(start_);
+        } else if (!open_) {
+            buf_ += '\n';
+        }
         return !open_;
     }
 
   private:
+    size_t length() const { return buf_.size() - start_; }
     void put(std::string_view s) {
-        if (pos_ == rec_.size()) { // the usual case: fields one after the other
-            rec_.append(s);
+        if (pos_ == length()) { // the usual case: fields one after the other
+            buf_.append(s);
         } else {
-            if (pos_ > rec_.size()) rec_.resize(pos_, ' ');
-            size_t over = std::min(s.size(), rec_.size() - pos_);
-            rec_.replace(pos_, over, s);
+            if (pos_ > length()) buf_.resize(start_ + pos_, ' ');
+            size_t over = std::min(s.size(), length() - pos_);
+            buf_.replace(start_ + pos_, over, s);
         }
         pos_ += s.size();
     }
-    // The record leaves as a copy of its own size; the one being built keeps its room.
     void end_record() {
-        out_.emplace_back(rec_);
-        rec_.clear();
+        if (records_) {
+            records_->emplace_back(buf_, start_);
+            buf_.resize(start_);
+        } else {
+            buf_ += '\n';
+            start_ = buf_.size();
+        }
         pos_ = 0;
     }
 
     ArgCursor cur_;
-    std::vector<std::string>& out_;
-    std::string rec_, field_buffer_;
+    std::string& buf_;
+    size_t start_;
+    std::vector<std::string>* records_;
+    std::string field_buffer_;
     bool plus_ = false, open_ = false;
 };
 
 } // namespace
 
 bool Format::write(std::span<const Arg> args, std::vector<std::string>& records) const {
-    Writer w(*this, args, records);
+    // The record being built keeps its room from one write to the next.
+    thread_local std::string scratch;
+    struct Restore { // also when a mistake in the format is thrown half-way
+        std::string& s;
+        size_t mark; // a write nested in another builds after its record
+        ~Restore() { s.resize(mark); }
+    } restore{scratch, scratch.size()};
+    Writer w(*this, args, scratch, &records);
+    walk(w);
+    return w.finish();
+}
+
+bool Format::append(std::span<const Arg> args, std::string& out) const {
+    Writer w(*this, args, out, nullptr);
     walk(w);
     return w.finish();
 }
 
 std::string Format::str(std::span<const Arg> args) const {
-    std::vector<std::string> records;
-    write(args, records);
-    if (records.size() == 1) return std::move(records[0]);
     std::string s;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (i) s += '\n';
-        s += records[i];
-    }
+    if (append(args, s) && !s.empty()) s.pop_back();
     return s;
 }
 

@@ -60,6 +60,10 @@ class Arg {
         return kind_ == Kind::Int32 || kind_ == Kind::Int64 || kind_ == Kind::Ints;
     }
     bool is_real() const;
+    // The REALs of a run of them (Reals4), nullptr for any other value.
+    const float* reals4() const {
+        return kind_ == Kind::Reals4 ? static_cast<const float*>(p_) : nullptr;
+    }
     bool is_text() const {
         return kind_ == Kind::Text || kind_ == Kind::Texts || kind_ == Kind::Char ||
                kind_ == Kind::Strings;
@@ -92,6 +96,9 @@ class Format {
     // Formats the values into records appended to `records`. Returns false when the format
     // left the last record open ('$' or '\'), so that the next output continues it.
     bool write(std::span<const Arg> args, std::vector<std::string>& records) const;
+    // Appends the records to `out` as the lines of a file: each ended by '\n', but for a last
+    // one the format leaves open (then false).
+    bool append(std::span<const Arg> args, std::string& out) const;
     // The records joined by '\n'.
     std::string str(std::span<const Arg> args) const;
     const std::string& text() const { return text_; }
@@ -137,6 +144,13 @@ class Format {
         virtual ~Visitor() = default;
         virtual bool more() = 0;
         virtual void data(const Item& item) = 0;
+        // Up to `count` fields of one repeated data edit descriptor at once (at least one);
+        // returns how many it took.
+        virtual int data_run(const Item& item, int count) {
+            (void)count;
+            data(item);
+            return 1;
+        }
         virtual void control(const Item& item) = 0;
         virtual void reversion() = 0; // the format starts again on a new record
     };

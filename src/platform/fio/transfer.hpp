@@ -16,11 +16,14 @@ template <class T> class ItemCursor {
     const T& entry() const { return list_[a_]; }
     size_t index() const { return k_; }       // element within the entry
     size_t item_number() const { return n_; } // 1-based over the whole list
-    void next() {
-        ++k_;
-        ++n_;
+    void next() { advance(1); }
+    // Past n items of the current entry (no more than it has left).
+    void advance(size_t n) {
+        k_ += n;
+        n_ += n;
         settle();
     }
+    size_t left_in_entry() const { return list_[a_].count() - k_; }
 
   private:
     void settle() {

@@ -1,6 +1,8 @@
 // Whole-file writes through a temporary file beside the target, renamed over it when complete.
 #include "platform/fio/whole_file.hpp"
 
+#include "platform/fio/file_lookup.hpp"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -60,6 +62,15 @@ bool copy_contents(int from, int to) {
     }
 }
 
+// Renaming over a file needs only the folder's permission, whatever the file's own mode says.
+// A file that may not be written is refused as the shell's `>` refuses it: one whose mode lets
+// no one write it (root included, whom the kernel would let through), or that this process may
+// not write.
+bool may_replace(const std::string& path, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 // A nameless file can be given a name only through /proc.
 bool nameless_files_usable() {
     static const bool usable = ::access("/proc/self/fd", X_OK) == 0;
@@ -97,6 +108,9 @@ IoStatus WholeFile::open(const std::string& path, bool keep_old) {
     const bool exists = ::stat(path_.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return IoStatus::error(kIoFailed, "cannot write " + path + ": not a regular file");
+    if (exists && !may_replace(path_, old))
+        return IoStatus::error(kIoFailed, "cannot write " + path + ": " + std::strerror(EACCES) +
+                                              " (the file is read-only)");
 
     int fd = -1;
     if (nameless_files_usable())
@@ -188,6 +202,65 @@ void WholeFile::discard() {
     f_ = nullptr;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+}
+
+KeptFiles::~KeptFiles() { release(); }
+
+IoStatus KeptFiles::keep(std::string_view name) {
+    Entry e{std::string(name), {}, {}};
+    if (std::optional<std::string> found = find_in_current(name)) {
+        e.path = *found;
+        e.second = folder_of(e.path) + "/." + fs::path(e.path).filename().string() + ".kept";
+        (void)::unlink(e.second.c_str()); // left by a program that did not end
+        if (::link(e.path.c_str(), e.second.c_str()) != 0) {
+            // A file system without hard links: a copy with the file's mode serves.
+            struct stat st {};
+            const int from = ::open(e.path.c_str(), O_RDONLY | O_CLOEXEC);
+            const int to = from >= 0 && ::fstat(from, &st) == 0
+                               ? ::open(e.second.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                        st.st_mode & 07777)
+                               : -1;
+            const bool copied = to >= 0 && copy_contents(from, to);
+            const int err = errno;
+            if (from >= 0) ::close(from);
+            if (to >= 0 && ::close(to) != 0 && copied) {
+                (void)::unlink(e.second.c_str());
+                return failure(e.second, errno);
+            }
+            if (!copied) {
+                if (to >= 0) (void)::unlink(e.second.c_str());
+                return IoStatus::error(kIoFailed, "cannot keep " + e.path + ": " +
+                                                      std::strerror(err ? err : EIO));
+            }
+        }
+    }
+    entries_.push_back(std::move(e));
+    return {};
+}
+
+IoStatus KeptFiles::put_back() {
+    IoStatus result;
+    for (const Entry& e : entries_) {
+        int err = 0;
+        if (!e.second.empty()) {
+            if (::rename(e.second.c_str(), e.path.c_str()) != 0) err = errno;
+        } else if (std::optional<std::string> made = find_in_current(e.name)) {
+            if (::unlink(made->c_str()) != 0 && errno != ENOENT) err = errno;
+        }
+        if (err != 0 && result.ok())
+            result =
+                IoStatus::error(kIoFailed, "cannot put back " + e.name + ": " + std::strerror(err));
+    }
+    for (const Entry& e : entries_)
+        if (!e.second.empty()) (void)::unlink(e.second.c_str());
+    entries_.clear();
+    return result;
+}
+
+void KeptFiles::release() {
+    for (const Entry& e : entries_)
+        if (!e.second.empty()) (void)::unlink(e.second.c_str());
+    entries_.clear();
 }
 
 } // namespace korvid::fio

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace korvid::fio {
 
@@ -41,9 +43,38 @@ class WholeFile {
   private:
     std::FILE* f_ = nullptr;
     std::unique_ptr<char[]> buffer_; // the stream's, outlives it
-    std::string path_; // the file the content is for (symbolic links followed)
-    std::string temp_; // the named temporary file, empty for a nameless one
+    std::string path_;               // the file the content is for (symbolic links followed)
+    std::string temp_;               // the named temporary file, empty for a nameless one
     int failed_errno_ = 0;
+};
+
+// Files that a program we start may replace, kept as they are now, so that they can be put back
+// when its run is rejected. A kept file is held by a second, hidden name beside it (a hard link,
+// else a copy): programs replace such files whole, by renaming a new file over them, never in
+// place, so the second name holds the old content at no cost whatever the file's size.
+class KeptFiles {
+  public:
+    KeptFiles() = default;
+    KeptFiles(const KeptFiles&) = delete;
+    KeptFiles& operator=(const KeptFiles&) = delete;
+    ~KeptFiles(); // release()
+
+    // Keeps the file `name` (looked up in the current folder without regard to case) as it is
+    // now; one that does not exist is remembered as absent.
+    [[nodiscard]] IoStatus keep(std::string_view name);
+    // Puts every kept file back as it was, and removes again one that was absent; the message
+    // names a file that could not be put back. Nothing stays kept.
+    [[nodiscard]] IoStatus put_back();
+    // The files stay as they are now; the second names go.
+    void release();
+
+  private:
+    struct Entry {
+        std::string name;   // as given
+        std::string path;   // where it was found; empty when absent
+        std::string second; // the second name; empty when absent
+    };
+    std::vector<Entry> entries_;
 };
 
 } // namespace korvid::fio

@@ -152,11 +152,33 @@ TEST(Format, InfinityAndNaN) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case<float> rows[] = {
-        {"(F10.3)", inf, "  Infinity"}, {"(F10.3)", -inf, " -Infinity"},
-        {"(F3.0)", inf, "Inf"},         {"(F3.0)", -inf, "***"},
-        {"(F4.0)", -inf, "-Inf"},       {"(F2.0)", inf, "**"},
-        {"(E10.3)", nan, "       NaN"}, {"(F2.0)", nan, "**"},
-        {"(G10.3)", inf, "  Infinity"}, {"(F9.0)", -inf, "-Infinity"},
+        {"(F10.3)", inf, "  Infinity"},
+        {"(F10.3)", -inf, " -Infinity"},
+        {"(F3.0)", inf, "Inf"},
+        {"(F3.0)", -inf, "***"},
+        {"(F4.0)", -inf, "-Inf"},
+        {"(F2.0)", inf, "**"},
+        {"(E10.3)", nan, "       NaN"},
+        {"(F2.0)", nan, "**"},
+        {"(G10.3)", inf, "  Infinity"},
+        {"(F9.0)", -inf, "-Infinity"},
+        // "Infinity" as soon as the field holds it with its sign; "Inf" below that.
+        {"(F8.3)", inf, "Infinity"},
+        {"(G8.2)", inf, "Infinity"},
+        {"(E8.1)", inf, "Infinity"},
+        {"(F7.3)", inf, "    Inf"},
+        {"(F8.3)", -inf, "    -Inf"},
+        {"(SP,F8.3)", inf, "    +Inf"},
+        {"(SP,F9.3)", inf, "+Infinity"},
+        {"(SP,F3.0)", inf, "***"},
+        {"(SP,F8.3)", nan, "     NaN"},
+        // F0.d: the shortest form, never an empty field.
+        {"(F0.3)", inf, "Inf"},
+        {"(F0.3)", -inf, "-Inf"},
+        {"(SP,F0.3)", inf, "+Inf"},
+        {"(F0.3)", nan, "NaN"},
+        {"(SP,F0.3)", nan, "NaN"},
+        {"('[',F0.2,']')", inf, "[Inf]"},
     };
     check_table(rows, std::size(rows));
 }
@@ -338,7 +360,69 @@ TEST(Format, ExponentDigitsAgreeWithExactConversion) {
                            std::to_string(std::abs(ex)))
                               .c_str());
             check(v, "(E18." + std::to_string(d) + ")", expected);
+            // Narrow fields, negative values too: the leading 0 goes first, then the field
+            // fills with asterisks.
+            const std::string mantissa = "." + digits + (ex < 0 ? "E-" : "E+") +
+                                         (std::abs(ex) < 10 ? "0" : "") +
+                                         std::to_string(std::abs(ex));
+            for (const bool neg : {false, true})
+                for (int w = d + 5; w <= d + 8; ++w) {
+                    const std::string bare = (neg ? "-" : "") + mantissa;
+                    std::string field = int(bare.size()) > w    ? std::string(size_t(w), '*')
+                                        : int(bare.size()) == w ? bare
+                                                                : (neg ? "-0" : "0") + mantissa;
+                    field.insert(0, size_t(w) - field.size(), ' ');
+                    check(neg ? -v : v, "(E" + std::to_string(w) + "." + std::to_string(d) + ")",
+                          field);
+                }
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// A run of REALs under one repeated descriptor writes each field as that descriptor writes the
+// value alone (checked against the exact conversion above): zeros of either sign, values that
+// need three exponent digits, infinities and NaN, fields too narrow, in several forms.
+TEST(Format, RunsOfRealsWriteEachFieldAsAlone) {
+    uint64_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    std::vector<float> v = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            0.125f,
+                            1.125f,
+                            9.9995f,
+                            1e-30f,
+                            3e38f,
+                            1e-40f,
+                            -2.5e-42f,
+                            99.95f,
+                            1e10f,
+                            -0.0999996f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (int i = 0; i < 3000; ++i) {
+        const float f = std::bit_cast<float>(uint32_t(next()));
+        v.push_back(std::isfinite(f) ? f : 0.0f);
+        if (i % 3 == 0) v.push_back(0.0f);
+    }
+    const struct {
+        const char *prefix, *one;
+    } forms[] = {{"", "E11.3"},  {"", "E12.4"},    {"", "E15.2"},  {"", "D11.3"},
+                 {"", "E8.3"},   {"", "E7.3"},     {"", "E9.2"},   {"", "F9.3"},
+                 {"", "ES12.3"}, {"1P,", "E12.3"}, {"", "E12.3E3"}};
+    for (const auto& f : forms) {
+        const std::string one = std::string(f.prefix) + f.one;
+        std::string alone;
+        for (float x : v) alone += fmt("(" + one + ")", x);
+        const std::string run =
+            fmt("(" + std::string(f.prefix) + std::to_string(v.size()) + f.one + ")",
+                std::span<const float>(v));
+        EXPECT_EQ(run, alone) << one;
+    }
 }

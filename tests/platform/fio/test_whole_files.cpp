@@ -160,3 +160,80 @@ TEST_F(WholeFiles, FullDiskKeepsTheOldFile) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator("small"), fs::directory_iterator()), 1);
 }
+
+// A file nobody may write is refused by both whole forms, as the shell's `>` refuses it, with
+// the file's name; it keeps its content and mode, and nothing is left beside it. The mode bits
+// decide, not access(2), which lets root through. A writable file in the same folder is
+// replaced as before.
+TEST_F(WholeFiles, ReadOnlyFileIsRefusedAndKept) {
+    const struct {
+        fio::Status status;
+        mode_t mode;
+        bool refused;
+    } cases[] = {
+        {fio::Status::Rewrite, 0444, true}, {fio::Status::Extend, 0444, true},
+        {fio::Status::Rewrite, 0400, true}, {fio::Status::Rewrite, 0644, false},
+        {fio::Status::Extend, 0600, false},
+    };
+    for (const auto& c : cases) {
+        put("P.OUT", "old\n");
+        chmod("P.OUT", c.mode);
+        const fio::IoStatus st = fio::open_text(3, "P.OUT", c.status);
+        const std::string what = "mode " + std::to_string(c.mode);
+        if (c.refused) {
+            EXPECT_FALSE(st.ok()) << what;
+            EXPECT_NE(st.message.find("P.OUT"), std::string::npos) << st.message;
+            EXPECT_NE(st.message.find("read-only"), std::string::npos) << st.message;
+            EXPECT_FALSE(fio::is_open(3)) << what;
+        } else {
+            ASSERT_TRUE(st.ok()) << what << ": " << st.message;
+            EXPECT_TRUE(fio::write_line(3, "new").ok());
+            EXPECT_TRUE(fio::close_unit(3).ok());
+        }
+        EXPECT_EQ(slurp("P.OUT"),
+                  c.refused ? "old\n" : (c.status == fio::Status::Extend ? "old\nnew\n" : "new\n"))
+            << what;
+        struct stat st_after {};
+        stat("P.OUT", &st_after);
+        EXPECT_EQ(st_after.st_mode & 0777, c.mode) << what;
+        EXPECT_EQ(names(), std::vector<std::string>{"P.OUT"}) << what;
+        chmod("P.OUT", 0644);
+        fs::remove("P.OUT");
+    }
+}
+
+// Kept files are put back exactly as they were after a writer replaced them, and one that did
+// not exist goes again; released, the new files stay. No second name is left either way.
+TEST_F(WholeFiles, KeptFilesArePutBackOrReleased) {
+    for (const bool reject : {true, false}) {
+        put("RUN.OUT", "old history\n");
+        chmod("RUN.OUT", 0640);
+        fs::remove("RUN.TEP");
+        {
+            fio::KeptFiles kept;
+            ASSERT_TRUE(kept.keep("run.out").ok()); // found by its name whatever the case
+            ASSERT_TRUE(kept.keep("RUN.TEP").ok());
+            // A run replaces one and makes the other.
+            for (const char* name : {"RUN.OUT", "RUN.TEP"}) {
+                ASSERT_TRUE(fio::open_text(3, name, fio::Status::Rewrite).ok());
+                ASSERT_TRUE(fio::write_line(3, "new").ok());
+                ASSERT_TRUE(fio::close_unit(3).ok());
+            }
+            if (reject) {
+                EXPECT_TRUE(kept.put_back().ok());
+            }
+        }
+        if (reject) {
+            EXPECT_EQ(slurp("RUN.OUT"), "old history\n");
+            EXPECT_FALSE(exists("RUN.TEP"));
+            struct stat st {};
+            stat("RUN.OUT", &st);
+            EXPECT_EQ(st.st_mode & 0777, 0640u);
+            EXPECT_EQ(names(), std::vector<std::string>{"RUN.OUT"});
+        } else {
+            EXPECT_EQ(slurp("RUN.OUT"), "new\n");
+            EXPECT_EQ(slurp("RUN.TEP"), "new\n");
+            EXPECT_EQ(names(), (std::vector<std::string>{"RUN.OUT", "RUN.TEP"}));
+        }
+    }
+}
