@@ -120,7 +120,8 @@ struct FrontAccuracy {
     double error = 0;         // estimated relative error of the answer returned
     int32_t steps = 0;        // corrections applied
     bool owed = true;         // the answer has the accuracy its precision owes
-    bool sensitive = false;   // the element matrices' rounding may move it by over 1 %
+    double moved = 0;         // how far the element matrices' rounding may move the answer
+    bool sensitive = false;   // by over 1 %
 };
 
 enum class FrontPrecision { Single, Double };

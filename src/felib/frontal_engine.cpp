@@ -459,9 +459,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     }
     pv[ps] = 0;
     xw_[g - 1] = xw_[g - 1] / P;
-    if constexpr (std::is_same_v<Real, float>) {
-        if (rec_) rec_->pivots.push_back(P);
-    }
+    if (rec_) rec_->pivots.push_back(float(P));
     const Real xpiv = xw_[g - 1];
     wps_[nwin_] = ps;
     wxpiv_[nwin_] = xpiv;
@@ -719,15 +717,12 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
 }
 
 // Elimination k (0 first) reduced the equation of slot s by the factor cf times its solved pivot
-// value: kept from the first unsymmetric element on. Single precision only: the record serves the
-// refinement of single-precision answers.
+// value: kept from the first unsymmetric element on. The record serves the refinement of
+// single-precision answers; in double precision, where it only estimates how far rounding may
+// move an answer, its factors in single precision are close enough.
 template <typename Real> void FrontEngine<Real>::note(int64_t k, int32_t s, Real cf) {
-    if constexpr (std::is_same_v<Real, float>) {
-        if (rec_ && rec_->kept_from >= 0 && k >= rec_->kept_from)
-            rec_->steps.push_back({int32_t(k), mag(lslot_[size_t(s)]), cf});
-    } else {
-        (void)k, (void)s, (void)cf;
-    }
+    if (rec_ && rec_->kept_from >= 0 && k >= rec_->kept_from)
+        rec_->steps.push_back({int32_t(k), mag(lslot_[size_t(s)]), float(cf)});
 }
 
 // Forward over the store: each stored pivot row solves its pivot's value and reduces the other

@@ -5,6 +5,7 @@
 #include "felib/frontal_engine.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -136,6 +137,30 @@ void refine(detail::FrontEngine<float>& engine, const FrontRecord& rec, float* x
     }
 }
 
+// How far rounding the element equations to single precision may move the answer of the
+// double elimination, which is exact for the equations as rounded: every solved equation's
+// terms perturbed by one unit of the last place, with signs that vary from equation to
+// equation, solved with the elimination's own factors. Left at 0 where the factors cannot be
+// used again.
+void rounding_effect(detail::FrontEngine<double>& engine, FrontRecord& rec, const float* x,
+                     const Residual& res, FrontAccuracy& acc) {
+    rec.order_steps();
+    static std::vector<double> y;
+    if (y.size() < size_t(engine.dof_bound())) y.resize(size_t(engine.dof_bound()));
+    uint32_t h = 2463534242u; // a fixed xorshift sequence: the same signs on every run
+    for (const auto& entry : rec.start) {
+        h ^= h << 13;
+        h ^= h >> 17;
+        h ^= h << 5;
+        y[size_t(entry.first - 1)] = ((h & 1) ? kRoundoff : -kRoundoff) * res.t[size_t(entry.first)];
+    }
+    if (!engine.resolve(y.data(), rec)) return;
+    double dm = 0;
+    for (const auto& entry : rec.start) grow(dm, y[size_t(entry.first - 1)]);
+    const double xm = largest(rec, x);
+    acc.moved = xm > 0 ? dm / xm : (dm > 0 ? std::numeric_limits<double>::infinity() : 0);
+}
+
 // The solve of FMFRON (float) or FDFRON (double) in mode 0 with the store in memory, kept in
 // `rec`; `bound` gets the engine's bound of the DOF numbers.
 template <typename Real>
@@ -175,10 +200,15 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
     if (single) {
         rec.order_steps();
         refine(detail::current_engine<float>(), rec, x, res, acc);
+        // The plain elimination's error is what rounding to single precision does to the
+        // equations' answer, the rounding of their coefficients as much as of the factors.
+        acc.moved = acc.initial_error;
+    } else {
+        rounding_effect(detail::current_engine<double>(), rec, x, res, acc);
     }
     acc.residual = res.relative();
     acc.owed = !single || acc.error <= kOwed;
-    acc.sensitive = !(acc.initial_error <= kSensitive);
+    acc.sensitive = !(acc.moved <= kSensitive);
     return kFrontSolved;
 }
 

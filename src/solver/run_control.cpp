@@ -99,7 +99,7 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
         g_reached.warned += std::string(ph) + " ";
         report(fio::fmt("(4X,A,' WARNING: ill-conditioned; the element matrices'' rounding may "
                         "move the answer by',E10.3)",
-                        ph, acc.initial_error),
+                        ph, acc.moved),
                true);
         report(flow ? fio::fmt("('    The answer is exact for the equations as assembled; a "
                                "smaller LAMBDA (now',E10.3,') keeps more digits.')",

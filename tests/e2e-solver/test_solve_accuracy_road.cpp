@@ -90,6 +90,33 @@ TEST_F(SolveAccuracy, PenaltyFlowThatKeepsNoDigitsStopsAndSaysSo) {
     EXPECT_FALSE(contains("CAV.DBG", "not converged"));
 }
 
+// Creeping flow in the same cavity (no density, one pass) solved in double precision: the
+// elimination is exact for the equations as assembled, but at LAMBDA 1E7 their single-precision
+// coefficients hold no digits of the answer (VX(1, 0.75) = -366 against 0.178; before: no
+// word). The solve says how far the rounding may move its answer and what to do; at LAMBDA 1000
+// it says nothing and is sane: within 2 % of the reference at density 1, from which creeping
+// flow differs by little.
+TEST_F(SolveAccuracy, DoubleSolveSaysWhenRoundingMovesItsAnswer) {
+    const std::string cavity =
+        "ANALYS 2\nEGROUP 1,13,0,2,0,4\nVISC(1):=1\nDENS(1):=0\n"
+        "PT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,16,8,1,1,8,0\n"
+        "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\n"
+        "NFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\nNFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n";
+    const std::string solve = "DSOLVE 0,1,0,0,0,1,0\n" + show_node_value("U", 9, 1, 0.75, 0, 1);
+    const std::string warning =
+        "    FLOW WARNING: ill-conditioned; the element matrices' rounding may move the answer by";
+    ASSERT_EQ(kvd("CAV", cavity + solve), 0) << text("kvd.log");
+    for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
+        EXPECT_TRUE(contains(where, warning)) << where;
+        EXPECT_TRUE(has_line(where, "    The answer is exact for the equations as assembled; a "
+                                    "smaller LAMBDA (now 0.100E+08) keeps more digits."))
+            << where;
+    }
+    ASSERT_EQ(kvd("CAV", cavity + "LAMBDA:=1000\n" + solve), 0) << text("kvd.log");
+    EXPECT_NEAR(shown("CAV.DBG", "U"), 0.17802, 0.02 * 0.17802);
+    EXPECT_FALSE(contains("CAV.DBG", warning));
+}
+
 // The double-precision solve of the same cavity at LAMBDA 1E7 solves its equations exactly, but
 // the rounding of the element matrices leaves the iterations nowhere near convergence (residuals
 // of 1 to 50 after 20 of them; before: VX(1, 0.75) = 6.0 against 0.178, and no word). The run
