@@ -56,17 +56,23 @@ TEST_F(SolveAccuracy, CantileverHasTheDoubleSolvesAnswer) {
     }
 }
 
+// A 2 x 1 cavity for the penalty formulation (viscosity 1, the given density), eight-node
+// elements 16 x 8 with two Gauss points, its lid at y = 1 moving at 1.
+std::string cavity_2x1(const std::string& density) {
+    return "ANALYS 2\nEGROUP 1,13,0,2,0,4\nVISC(1):=1\nDENS(1):=" + density +
+           "\n"
+           "PT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,16,8,1,1,8,0\n"
+           "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\n"
+           "NFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\nNFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n";
+}
+
 // Lid-driven flow in a 2 x 1 cavity by the penalty formulation (eight-node elements 16 x 8, two
 // Gauss points): with the default LAMBDA 1E7 the equations keep no digits in single precision
 // (before: VX(1, 0.75) = -18.8 and success); the run stops, says so and what to do, and the
 // model stays as it was. With LAMBDA 1000 VX(1, 0.75) is within 1 % of 0.17802, an independent
 // finite-difference solution (cavity_2x1_reference.py).
 TEST_F(SolveAccuracy, PenaltyFlowThatKeepsNoDigitsStopsAndSaysSo) {
-    const std::string cavity =
-        "ANALYS 2\nEGROUP 1,13,0,2,0,4\nVISC(1):=1\nDENS(1):=1\n"
-        "PT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,16,8,1,1,8,0\n"
-        "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\n"
-        "NFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\nNFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n";
+    const std::string cavity = cavity_2x1("1");
     const std::string solve = "SOLVE 0,1,0,0,0,20,0\n" + show_node_value("U", 9, 1, 0.75, 0, 1);
 
     EXPECT_EQ(kvd("CAV", cavity + solve), 1) << text("kvd.log");
@@ -97,11 +103,7 @@ TEST_F(SolveAccuracy, PenaltyFlowThatKeepsNoDigitsStopsAndSaysSo) {
 // it says nothing and is sane: within 2 % of the reference at density 1, from which creeping
 // flow differs by little.
 TEST_F(SolveAccuracy, DoubleSolveSaysWhenRoundingMovesItsAnswer) {
-    const std::string cavity =
-        "ANALYS 2\nEGROUP 1,13,0,2,0,4\nVISC(1):=1\nDENS(1):=0\n"
-        "PT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,16,8,1,1,8,0\n"
-        "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\n"
-        "NFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\nNFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n";
+    const std::string cavity = cavity_2x1("0");
     const std::string solve = "DSOLVE 0,1,0,0,0,1,0\n" + show_node_value("U", 9, 1, 0.75, 0, 1);
     const std::string warning =
         "    FLOW WARNING: ill-conditioned; the element matrices' rounding may move the answer by";
@@ -123,12 +125,7 @@ TEST_F(SolveAccuracy, DoubleSolveSaysWhenRoundingMovesItsAnswer) {
 // ends with the last iteration's answer and says the iterations ran out, once, with the last
 // residuals, on the console and in the listing.
 TEST_F(SolveAccuracy, IterationsThatRunOutUnconvergedAreSaid) {
-    const std::string cavity =
-        "ANALYS 2\nEGROUP 1,13,0,2,0,4\nVISC(1):=1\nDENS(1):=1\n"
-        "PT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,16,8,1,1,8,0\n"
-        "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\n"
-        "NFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\nNFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n"
-        "DSOLVE 0,1,0,0,0,20,0\n";
+    const std::string cavity = cavity_2x1("1") + "DSOLVE 0,1,0,0,0,20,0\n";
     ASSERT_EQ(kvd("CAV", cavity), 0) << text("kvd.log");
     for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
         EXPECT_TRUE(contains(where, "    FLOW WARNING: not converged in  20 iterations; the "
