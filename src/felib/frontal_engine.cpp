@@ -738,6 +738,18 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
         return false;
     const int32_t* IA = z.IA;
     offsets_.resize(size_t(nelim_));
+    // A pivot row of doubles lies in the zone's 4-byte words, not always on an 8-byte boundary:
+    // it is read through a copy. Single-precision rows are read where they lie.
+    std::vector<Real> aligned(std::is_same_v<Real, double> ? size_t(rules_.capacity) : 0);
+    const auto row_at = [&](int64_t at, int32_t nf) -> const Real* {
+        if constexpr (std::is_same_v<Real, double>) {
+            std::memcpy(aligned.data(), &IA[at], size_t(nf) * sizeof(Real));
+            return aligned.data();
+        } else {
+            (void)nf;
+            return reinterpret_cast<const Real*>(&IA[at]);
+        }
+    };
     int64_t f = 1;
     for (int32_t k = 0; k < nelim_; ++k) {
         const int32_t nf = f + 2 <= end_fill_ ? IA[f + 1] : 0;
@@ -747,7 +759,7 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
             return records_mismatch(), false;
         offsets_[size_t(k)] = f;
         const int32_t* lf = &IA[f + 3];
-        const Real* pr = reinterpret_cast<const Real*>(&IA[f + 4 + nf]);
+        const Real* pr = row_at(f + 4 + nf, nf);
         Real& yg = y[mag(lf[nf - 1]) - 1];
         const Real t = yg;
         yg = t / Real(rec.pivots[size_t(k)]);
@@ -778,7 +790,7 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
         }
         const int32_t nf = IA[o + 1];
         const int32_t* lf = &IA[o + 3];
-        const Real* pr = reinterpret_cast<const Real*>(&IA[o + 4 + nf]);
+        const Real* pr = row_at(o + 4 + nf, nf);
         Real s[4] = {0, 0, 0, 0};
         int32_t r = 0;
         for (; r + 4 <= nf - 1; r += 4)
