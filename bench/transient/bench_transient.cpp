@@ -226,13 +226,16 @@ int main(int argc, char** argv) {
         }
     if (freefem.empty())
         std::printf("  FreeFEM: not installed (FreeFem++ not on PATH), no ratios\n");
-    // Every ratio is said beside the goal, those of the other cases for comparison with it.
+    // Every ratio is said beside the goal, those of the other cases for comparison with it. The
+    // goal is set against FreeFEM solving the same steps without writing them, as it was measured.
     std::printf("ratios and goals (cpu, KALVEN / FreeFEM)\n");
     for (const Case& c : cases)
         for (size_t peer : {c.peer, c.quiet}) {
             if (c.kalven == size_t(-1) || peer == size_t(-1)) continue;
-            const std::string title = c.title + (peer == c.quiet ? ", FreeFEM no files" : "");
-            const char* goal = c.goal ? "   (goal: at or below 1)" : "   (goal: reported)";
+            const bool quiet = peer == c.quiet;
+            const std::string title = c.title + (quiet ? ", FreeFEM no files" : "");
+            const bool judged = c.goal && (quiet || c.quiet == size_t(-1));
+            const char* goal = judged ? "   (goal: at or below 1)" : "   (goal: reported)";
             if (runs[c.kalven].failures || runs[peer].failures)
                 std::printf("  %-66s  (runs failed, no ratio)%s\n", title.c_str(), goal);
             else
