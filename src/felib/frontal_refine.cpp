@@ -152,7 +152,8 @@ void rounding_effect(detail::FrontEngine<double>& engine, FrontRecord& rec, cons
         h ^= h << 13;
         h ^= h >> 17;
         h ^= h << 5;
-        y[size_t(entry.first - 1)] = ((h & 1) ? kRoundoff : -kRoundoff) * res.t[size_t(entry.first)];
+        y[size_t(entry.first - 1)] =
+            ((h & 1) ? kRoundoff : -kRoundoff) * res.t[size_t(entry.first)];
     }
     if (!engine.resolve(y.data(), rec)) return;
     double dm = 0;

@@ -55,6 +55,14 @@ struct RanOut {
     std::string warned;
 } g_ran_out;
 
+// True the first time phase `ph` is named in `warned` (phase names blank-separated), which then
+// holds it: a warning is given once per phase and run, its next solves being alike.
+bool first_time(std::string& warned, std::string_view ph) {
+    if (warned.find(ph) != std::string::npos) return false;
+    warned += std::string(ph) + " ";
+    return true;
+}
+
 } // namespace
 
 void solve_failed(std::string_view ph, std::string_view routine, int32_t mode,
@@ -95,8 +103,7 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
     else
         journal(fio::fmt("(4X,A,1X,A,'(0) residual',E10.3)", ph, routine, acc.residual));
     // Once a phase and run: the next solves of the phase are alike.
-    if (acc.sensitive && g_reached.warned.find(ph) == std::string::npos) {
-        g_reached.warned += std::string(ph) + " ";
+    if (acc.sensitive && first_time(g_reached.warned, ph)) {
         report(fio::fmt("(4X,A,' WARNING: ill-conditioned; the element matrices'' rounding may "
                         "move the answer by',E10.3)",
                         ph, acc.moved),
@@ -118,8 +125,7 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
 
 void iterations_ran_out(std::string_view ph, int32_t nit, std::string_view residuals) {
     ++g_ran_out.times;
-    if (g_ran_out.warned.find(ph) != std::string::npos) return;
-    g_ran_out.warned += std::string(ph) + " ";
+    if (!first_time(g_ran_out.warned, ph)) return;
     report(fio::fmt("(4X,A,' WARNING: not converged in',I4,' iterations; the results are the "
                     "last one''s, residuals',A)",
                     ph, nit, residuals),
