@@ -100,8 +100,8 @@ TEST_F(SolveAccuracy, PenaltyFlowThatKeepsNoDigitsStopsAndSaysSo) {
 // elimination is exact for the equations as assembled, but at LAMBDA 1E7 their single-precision
 // coefficients hold no digits of the answer (VX(1, 0.75) = -366 against 0.178; before: no
 // word). The solve says how far the rounding may move its answer and what to do; at LAMBDA 1000
-// it says nothing and is sane: within 2 % of the reference at density 1, from which creeping
-// flow differs by little.
+// it says nothing and is within 2 % of the independent reference, whose creeping flow
+// (cavity_2x1_reference.py's solve at Re = 0) gives 0.17803 there, as good as 0.17802 at Re = 1.
 TEST_F(SolveAccuracy, DoubleSolveSaysWhenRoundingMovesItsAnswer) {
     const std::string cavity = cavity_2x1("0");
     const std::string solve = "DSOLVE 0,1,0,0,0,1,0\n" + show_node_value("U", 9, 1, 0.75, 0, 1);
