@@ -156,11 +156,13 @@ void fit_model_picture() {
     e.grown = false;
     std::copy(frame, frame + 4, e.frame);
     if (e.xmin > e.xmax || s.IUNIT != 20) return; // nothing to show, or no model picture yet
-    // A model inside the frame is fitted when it fills half of it along one axis at least; a
-    // small model in a large range (the range of the start, 0..1, for a plate of 0.15 m) is
-    // shown fitted instead.
-    const bool inside =
-        e.xmin >= s.FXMIN && e.xmax <= s.FXMAX && e.ymin >= s.FYMIN && e.ymax <= s.FYMAX;
+    // A model is fitted when it lies inside the range the picture was laid out for (the frame
+    // holds more where x and y are kept at one scale) and fills half of the frame along one
+    // axis at least; a small model in a large range (the range of the start, 0..1, for a plate
+    // of 0.15 m) is shown fitted instead.
+    float r[4] = {};
+    GRAGET(1, r[0], r[1], r[2], r[3]);
+    const bool inside = e.xmin >= r[0] && e.xmax <= r[1] && e.ymin >= r[2] && e.ymax <= r[3];
     const bool fills = 2 * (double(e.xmax) - e.xmin) >= s.FXMAX - s.FXMIN ||
                        2 * (double(e.ymax) - e.ymin) >= s.FYMAX - s.FYMIN;
     if (inside && fills) return;

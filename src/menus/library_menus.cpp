@@ -41,7 +41,7 @@ struct Topic {
 };
 
 // The topics the help text lists in its entry 'TOPICS: the indented lines that begin with a
-// name in capitals; the first line of each description names it in the menu.
+// name in capitals, each with its description (which may go on in the lines below).
 std::vector<Topic> help_topics() {
     std::vector<Topic> out;
     const auto path = fio::find_existing(kHelpText);
@@ -57,7 +57,12 @@ std::vector<Topic> help_topics() {
         if (!in_topics) continue;
         if (line.empty()) break;
         const size_t name = line.find_first_not_of(' ');
-        if (name != 6) continue; // a description's continuation or the entry's prose
+        if (name != 6) {
+            // A description goes on in a line indented below it; the entry's prose is not.
+            if (name != std::string::npos && name > 6 && !out.empty())
+                out.back().about += " " + line.substr(name);
+            continue;
+        }
         const size_t end = line.find(' ', name);
         if (end == std::string::npos) continue;
         const std::string word = line.substr(name, end - name);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <mutex>
+#include <utility>
 
 namespace korvid::shell {
 
@@ -199,8 +200,8 @@ void GCU(char& C, int32_t, int32_t& K) {
     }
 }
 
-void set_quiet_pick_listener(std::function<void()> listener) {
-    quiet_pick_listener() = std::move(listener);
+std::function<void()> set_quiet_pick_listener(std::function<void()> listener) {
+    return std::exchange(quiet_pick_listener(), std::move(listener));
 }
 
 namespace testing {

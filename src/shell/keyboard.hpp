@@ -31,7 +31,8 @@ void GCU(char& C, int32_t N, int32_t& K);
 
 // Called on the program thread after a menu pick ran inside GCU's wait without ending it (an
 // item of the window library, a dialog): the reader may have to show its line again. Empty: none.
-void set_quiet_pick_listener(std::function<void()> listener);
+// Returns the listener it replaces (a line read inside a pick puts the outer line's back).
+std::function<void()> set_quiet_pick_listener(std::function<void()> listener);
 
 namespace testing {
 // Forgets the ring and stops it (as before PEEKSTART).

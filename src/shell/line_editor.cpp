@@ -113,12 +113,15 @@ struct EchoLine {
 // Hears of the menu items that run while a line is typed, for as long as it is typed.
 class PickListener {
   public:
-    PickListener(EchoLine& echo, std::function<std::string_view()> typed) {
-        set_quiet_pick_listener([&echo, typed = std::move(typed)] { echo.show_again(typed()); });
-    }
-    ~PickListener() { set_quiet_pick_listener({}); }
+    PickListener(EchoLine& echo, std::function<std::string_view()> typed)
+        : outer_(set_quiet_pick_listener(
+              [&echo, typed = std::move(typed)] { echo.show_again(typed()); })) {}
+    ~PickListener() { set_quiet_pick_listener(std::move(outer_)); }
     PickListener(const PickListener&) = delete;
     PickListener& operator=(const PickListener&) = delete;
+
+  private:
+    std::function<void()> outer_; // the line being typed when this one was asked for
 };
 
 // F2: the prepared variable list in window 39.
@@ -184,8 +187,9 @@ void open_step_file(int32_t unit) {
         found = found || any;
     }
     if (!found) {
+        // Shown as a step is, so that the next command line does not wipe it at once.
         show_step_text("No help files *.HLP in the working folder or in its FILES");
-        f.StepTextShown = false;
+        f.StepTextShown = true;
         ws::set_focus(unit);
         return;
     }

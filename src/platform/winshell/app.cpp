@@ -281,7 +281,10 @@ void fill_window_list(QMenu* menu, QAction* marker) {
     if (at < rest.size()) before = rest[at];
     int n = 0;
     for (const auto& [unit, sub] : open_windows()) {
-        auto* a = new QAction(QString("&%1 %2").arg(++n).arg(sub->windowTitle()), menu);
+        const QString title = sub->windowTitle().trimmed();
+        auto* a = new QAction(QString("&%1 %2").arg(++n).arg(
+                                  title.isEmpty() ? QString("window %1").arg(unit) : title),
+                              menu);
         a->setProperty("korvid_window", unit);
         a->setCheckable(true);
         a->setChecked(gui().mdi->activeSubWindow() == sub);
