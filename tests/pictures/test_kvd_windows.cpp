@@ -142,7 +142,7 @@ TEST_F(KvdWindows, SnapshotsHoldTheTextsOfTheGraphicsWindows) {
     for (size_t i = 0; i < dbg.size(); ++i) {
         std::string l = dbg[i];
         l.erase(l.find_last_not_of(' ') + 1);
-        char n[8];
+        char n[24];
         std::snprintf(n, sizeof n, "%3zu", i + 1);
         EXPECT_NE(std::find(listing.begin(), listing.end(), std::string(n) + " " + l),
                   listing.end())

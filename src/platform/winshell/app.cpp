@@ -280,7 +280,9 @@ void fill_window_list(QMenu* menu, QAction* marker) {
     const qsizetype at = rest.indexOf(marker) + 1;
     if (at < rest.size()) before = rest[at];
     int n = 0;
-    for (const auto& [unit, sub] : open_windows()) {
+    for (const auto& entry : open_windows()) {
+        QMdiSubWindow* sub = entry.second; // named apart: a lambda below takes it
+        const int unit = entry.first;
         const QString title = sub->windowTitle().trimmed();
         auto* a = new QAction(QString("&%1 %2").arg(++n).arg(
                                   title.isEmpty() ? QString("window %1").arg(unit) : title),
