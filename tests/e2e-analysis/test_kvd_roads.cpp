@@ -2,38 +2,16 @@
 // defaults on the user's road: kvd headless on a command file or a typed script, the real
 // programs it starts, and what reaches the console window, the listing and the exit status when
 // a run cannot give a result.
-#include "../e2e/kvd_folder.hpp"
+#include "kvd_roads.hpp"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-using korvid::e2e::KvdFolder;
-
-class KvdRoads : public KvdFolder {
-  protected:
-    // The number DISP wrote for a name into the listing (" C6(2) =    3.00000"); NaN when none.
-    double shown(const std::string& name) const {
-        const std::vector<std::string> l = lines_with("T.DBG", " " + name + " =");
-        if (l.empty()) return std::nan("");
-        return std::strtod(l.back().c_str() + name.size() + 3, nullptr);
-    }
-    // kvd's exit status on the command line given.
-    int status(const std::string& args, const std::string& script = "") {
-        const int rc = kvd(args, script);
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    // A fresh problem T: no listing or session of an earlier run.
-    void fresh() const {
-        for (const char* f : {"T.DBG", "T.SES", "T.SES.BAK"}) std::filesystem::remove(dir_ / f);
-    }
-};
 
 // A polynomial of degree 12 through 4 points cannot be fitted: SOLVIK says so and fails, kvd
 // reports the failed run in the listing and on the console and ends the batch with status 1,
