@@ -4,6 +4,7 @@
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "core/box_file.hpp"
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
@@ -285,6 +286,22 @@ void read_matrix_back(std::string_view file, int32_t n, bool numbered) {
 
 void view(const std::string& file) { (void)start_viewer(file); }
 
+// The rows 1..n of the observation matrix written whole for the user's editor, a row by
+// write_row. A file that cannot be written keeps what it held and is not this matrix: the editor
+// is not started on it and nothing is read back (said, and counted as a fault of the command).
+template <class WriteRow>
+bool write_for_editor(std::string_view file, int32_t n, WriteRow write_row) {
+    (void)fio::close_unit(kModelUnit);
+    fio::IoStatus st = fio::open_text(kModelUnit, file, fio::Status::Rewrite);
+    if (st.ok()) {
+        for (int32_t i = 1; i <= n; ++i) write_row(i);
+        st = fio::close_unit(kModelUnit);
+    }
+    if (st.ok()) return true;
+    report_fault(" ERROR: " + st.message + "; the editor is not started.");
+    return false;
+}
+
 } // namespace
 
 LauncherServices& launcher_services() {
@@ -461,29 +478,25 @@ int start_viewer(std::string_view file) {
 
 void MOBXOPED(int32_t) {
     const int32_t n = editor_rows();
-    if (fio::open_text(kModelUnit, "$MOPED.TXT", fio::Status::Replace).ok()) {
-        for (int32_t i = 1; i <= n; ++i) {
-            float row[10];
-            for (int32_t c = 1; c <= 10; ++c) row[c - 1] = MOP(i, c);
-            (void)fio::write_fmt(kModelUnit, "(I5,10E12.4)", i, std::span<const float>(row));
-        }
-    }
-    (void)fio::close_unit(kModelUnit);
+    const bool written = write_for_editor("$MOPED.TXT", n, [](int32_t i) {
+        float row[10];
+        for (int32_t c = 1; c <= 10; ++c) row[c - 1] = MOP(i, c);
+        (void)fio::write_fmt(kModelUnit, "(I5,10E12.4)", i, std::span<const float>(row));
+    });
+    if (!written) return;
     view("$MOPED.TXT");
     read_matrix_back("$MOPED.TXT", n, true);
 }
 
 void RUNEXCEL(int32_t) {
     const int32_t n = editor_rows();
-    if (fio::open_text(kModelUnit, "$EXCEL.TXT", fio::Status::Replace).ok()) {
-        for (int32_t i = 1; i <= n; ++i) {
-            std::string line;
-            for (int32_t c = 1; c <= 10; ++c)
-                line.append(1, '\t').append(fio::fmt("(E11.3)", MOP(i, c)));
-            (void)fio::write_line(kModelUnit, line);
-        }
-    }
-    (void)fio::close_unit(kModelUnit);
+    const bool written = write_for_editor("$EXCEL.TXT", n, [](int32_t i) {
+        std::string line;
+        for (int32_t c = 1; c <= 10; ++c)
+            line.append(1, '\t').append(fio::fmt("(E11.3)", MOP(i, c)));
+        (void)fio::write_line(kModelUnit, line);
+    });
+    if (!written) return;
     view("$EXCEL.TXT");
     read_matrix_back("$EXCEL.TXT", n, false);
 }

@@ -81,6 +81,55 @@ TEST_F(KvdFailedWrites, ARegressionReportThatCannotBeReplacedIsNeverReadAsTheNew
     EXPECT_NEAR(shown("C5(2)"), 30.5, 1e-3) << text("T.DBG");
 }
 
+// Every regression command alike: a read-only report of an earlier run in place (root is held to
+// the file's mode as a user who does not own it is held to it), the program says which file and
+// why, kvd fails the batch and the prediction column keeps what it held.
+TEST_F(KvdFailedWrites, EveryRegressionRefusesAReadOnlyReport) {
+    // x1, x2, sigma and y of a plane y = 1 + 2 x1 - 3 x2.
+    std::string data;
+    for (int i = 0; i < 8; ++i) {
+        const double x1 = i % 4, x2 = 0.5 * (i / 4);
+        data += std::to_string(x1) + " " + std::to_string(x2) + " 1 " +
+                std::to_string(1 + 2 * x1 - 3 * x2) + "\n";
+    }
+    put("DATA.TXT", data);
+    const struct {
+        const char* line;
+        const char* program;
+        const char* report;
+    } cases[] = {{"LINREG 1,2,4,5,3", "SOLVIK", "ZOBRIN.OUT"},
+                 {"LAGREG 1,2,4,5,3", "MIRTEX", "ZOBRIN.OUT"},
+                 {"NELREG 1,2,4,5,3", "ZOBRIN", "ZOBRIN.OUT"},
+                 {"NLR2 1,1,2,4,5,3", "ZOBRIN2", "ZOBRIN2.OUT"}};
+    std::vector<std::string> users{""};
+    if (geteuid() == 0) users.push_back(kNobody);
+    for (const auto& c : cases) {
+        put(c.report, "an earlier fit\n");
+        fs::permissions(dir_ / c.report,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        put("run.cmd",
+            std::string("ROM DATA.TXT,0,1,4,1,1,2,2,3,3,4,4\n") + c.line + "\nDISP C5(2)\n");
+        for (const std::string& user : users) {
+            SCOPED_TRACE(std::string(c.line) + (user.empty() ? "" : " as nobody"));
+            fresh();
+            if (!user.empty()) open_to_all(c.report);
+            EXPECT_EQ(kvd_under(user, "T run.cmd"), 1) << text("kvd.err");
+            EXPECT_EQ(shown("C5(2)"), 0.0) << text("T.DBG");
+            EXPECT_EQ(text(c.report), "an earlier fit\n");
+            for (const char* where : {"T.DBG", "kvd.err"}) {
+                EXPECT_TRUE(holds(where, std::string(" ERROR: ") + c.program +
+                                             ".EXE stopped with exit code 2"))
+                    << where << "\n"
+                    << text(where);
+                EXPECT_TRUE(holds(where, std::string(" ERROR: cannot write ") + c.report +
+                                             ": Permission denied (the file is read-only)"))
+                    << where;
+            }
+        }
+        fs::permissions(dir_ / c.report, fs::perms::owner_all);
+    }
+}
+
 // A disk that takes kvd's few lines but not the regression's report (a file-size limit stands in
 // for it): the report is not made, kvd says so in the listing and on standard error, the
 // column keeps what it held and the batch ends with status 1.

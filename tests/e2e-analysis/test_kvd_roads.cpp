@@ -115,6 +115,58 @@ TEST_F(KvdRoads, WavlorThatBlowsUpLeavesTheModelAndWritesNoNumbers) {
     EXPECT_EQ(report.find("inf"), std::string::npos);
 }
 
+// The setup file's commands of the two pressure-pulse programs, with their items' labels.
+std::string pulse_commands() {
+    std::string setup = "\\\\EXTER\nPULS pulse\n";
+    for (const char* label : {"R", "h", "H", "L", "E", "nu", "mu", "rho", "FUN", "NX", "tmax"})
+        setup += std::string(label) + ":0\n";
+    setup += "\\\\EXTER\nWAVL WAVLOR\n";
+    for (const char* label :
+         {"R", "h", "H", "L", "E", "nu", "mu", "rho", "w0", "FUN", "NX", "tmax", "NT"})
+        setup += std::string(label) + ":0\n";
+    return setup;
+}
+
+// A tube whose wall has no stiffness (E = 0) gives no wave: pulse and WAVLOR refuse it with the
+// item, before anything is computed or written into their reports, and kvd's columns and row
+// count keep what they held. A step of WAVLOR far beyond its stable one (a Courant number of
+// about 450) is warned of with the largest stable step, and the run goes on.
+TEST_F(KvdRoads, PulseProgramsRefuseATubeWithoutAWaveAndWarnOfLongSteps) {
+    put("$KORVID.CMD", pulse_commands());
+    put("DATA.TXT", "0 7\n1 8\n");
+    const struct {
+        const char* line;
+        const char* report;
+    } refused[] = {{"PULS 0.01,0.001,1,0,0,0.5,0.004,1000,2,21,0.5", "$PULSE.OUT"},
+                   {"WAVL 0.01,0.001,1,0.0,0,0.5,0.004,1000,0.1,2,21,0.5,5", "$WAVLOR.OUT"}};
+    for (const auto& r : refused) {
+        fresh();
+        put("run.cmd", std::string("ROM DATA.TXT,0,1,2,1,1,2,2\nFUNDEF 2,1\n") + r.line +
+                           "\nDISP NTC,C2(2)\n");
+        (void)kvd("T run.cmd");
+        EXPECT_TRUE(holds("kvd.log", " ERROR: item 5, the wall's Young modulus E, is  0.000E+00: "
+                                     "it must be a positive number"))
+            << r.line << "\n"
+            << text("kvd.log");
+        EXPECT_EQ(shown("NTC"), 2.0) << r.line << "\n" << text("T.DBG");
+        EXPECT_EQ(shown("C2(2)"), 8.0) << r.line;
+        std::string report = text(r.report);
+        for (char& ch : report) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(report.find("inf"), std::string::npos) << r.line << "\n" << report;
+        EXPECT_EQ(report.find("nan"), std::string::npos) << r.line << "\n" << report;
+    }
+    fresh();
+    put("run.cmd", "ROM DATA.TXT,0,1,2,1,1,2,2\nFUNDEF 2,1\n"
+                   "WAVL 0.01,0.001,1,0.0,1e9,0.5,0.004,1000,0.1,2,21,0.5,5\nDISP NTC\n");
+    EXPECT_EQ(status("T run.cmd"), 0) << text("kvd.log");
+    // a = 258.2 m/s (Korteweg's with nu = 0.5), dt = 0.1 s, dx = 0.05 m.
+    EXPECT_TRUE(holds("kvd.log", " WARNING: time step 1.000E-01 s at Courant number 5.164E+02"))
+        << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", "the scheme is stable at every step only up to"))
+        << text("kvd.log");
+    EXPECT_EQ(shown("NTC"), 3.0) << text("T.DBG"); // the steps of the run's second half
+}
+
 // SAVE default of the tomography dialogs writes its file into FILES below the folder, made when
 // missing as the RTD model dialog makes it. Where it cannot write (FILES is a file) the console
 // says so, and nothing stands where the folder should be but what stood there.

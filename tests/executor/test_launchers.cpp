@@ -2,6 +2,8 @@
 // read back, the run status judged, failed starts; and the viewers with a fake editor.
 #include "runs_fixture.hpp"
 
+#include "core/command_faults.hpp"
+
 #include <cstdlib>
 
 using namespace korvid;
@@ -275,6 +277,31 @@ TEST_F(Launchers, MatrixEditorsWriteAndReadTheMatrix) {
     EXPECT_EQ(slurp("got.txt").substr(0, 14), "\t  0.900E+01\t ");
     EXPECT_EQ(MOP(1, 1), 5.0f);
     EXPECT_EQ(MOP(1, 10), 14.0f) << "a short line continues on the next";
+}
+
+// A matrix file that cannot be written (read-only, for root too) holds another matrix than this
+// one: the editor is not started on it and nothing of it is read back; the command is a fault.
+TEST_F(Launchers, AMatrixFileThatCannotBeWrittenIsNeverReadBack) {
+    put_program("edit.sh", "echo edited >> ran.txt");
+    setenv("VISUAL", "./edit.sh", 1);
+    STEP = 1;
+    for (const auto& [file, editor] :
+         {std::pair{"$MOPED.TXT", &MOBXOPED}, std::pair{"$EXCEL.TXT", &RUNEXCEL}}) {
+        put(file, "    1  0.9000E+01  0.9000E+01\n");
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        MOP(1, 1) = 1.0f;
+        listing->lines.clear();
+        const int32_t faults = fault_count();
+        editor(0);
+        EXPECT_FALSE(exists("ran.txt")) << file;
+        EXPECT_EQ(MOP(1, 1), 1.0f) << file;
+        EXPECT_EQ(fault_count(), faults + 1) << file;
+        EXPECT_TRUE(listing->has(std::string(" ERROR: cannot write ") + file +
+                                 ": Permission denied (the file is read-only); the editor is not "
+                                 "started."))
+            << file;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(Launchers, EditorsKeepRowsWithinTheMatrix) {
