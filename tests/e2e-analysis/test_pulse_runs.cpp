@@ -190,6 +190,14 @@ TEST_F(PulseRun, RunsWithoutAResultFailAndLeaveTheModelAsGiven) {
         EXPECT_EQ(run(c.program), 2) << c.program << ": " << c.what;
         const std::string console = slurp("console.txt");
         EXPECT_NE(console.find(c.message), std::string::npos) << c.what << "\n" << console;
+        // The rigid outlet section longer than a grid interval: warned of before the first step.
+        if (std::string(c.what) == "an outlet that blows up") {
+            EXPECT_NE(console.find(" WARNING: the outlet section L= 1.000E-01 m is longer than a "
+                                   "grid interval 5.000E-02 m: the scheme is unstable at any time "
+                                   "step; NX at most   11 keeps it stable"),
+                      std::string::npos)
+                << console;
+        }
         EXPECT_EQ(slurp("$KALVEN.BIN"), given) << c.program << ": " << c.what;
         EXPECT_EQ(slurp("$T0002.OUT"), "     0     0 NX,NT  pressures [Pa]\n") << c.what;
         const std::string report = std::string(c.program) == "pulse" ? "$PULSE.OUT" : "$WAVLOR.OUT";

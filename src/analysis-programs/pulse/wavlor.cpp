@@ -9,6 +9,7 @@
 #include "core/user_functions.hpp"
 #include "platform/fio/units.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -36,11 +37,14 @@ void warn(const std::string& line) {
 void warn_unstable(const Tube& tube, double K, int32_t nx, float tmax, int32_t nt) {
     const double dxi = 1.0 / double(nx - 1), dx = double(tube.H) * dxi;
     const double dt = double(tmax) / double(nt);
-    if (double(tube.L) > dx) {
+    // The items are single precision: an outlet section as long as the interval is neutral.
+    constexpr double kItemRounding = 1.0e-6;
+    if (double(tube.L) > dx * (1.0 + kItemRounding)) {
+        const double most = std::floor(double(tube.H) / double(tube.L) * (1.0 + kItemRounding));
         warn(fio::fmt("(' WARNING: the outlet section L=',ES10.3,' m is longer than a grid "
                       "interval',ES10.3,' m: the scheme is unstable at any time step; NX at most',"
                       "I5,' keeps it stable')",
-                      tube.L, dx, int32_t(std::floor(double(tube.H) / double(tube.L))) + 1));
+                      tube.L, dx, int32_t(std::min(most, 1.0e6)) + 1));
         return;
     }
     const double km = 1001.0 * K;
