@@ -215,7 +215,7 @@ TEST_F(KvdFailedWrites, AFileReadOnlyInPartLeavesTheModelAndFailsTheBatch) {
 // the end of a line, each line whole.
 TEST_F(KvdFailedWrites, KvdKilledInABatchLeavesWholeLines) {
     put("loop.cmd", "I:=0\n#LOOP L 900000\nI:=I+1\nDISP I\n#LABEL L\n");
-    for (const int ms : {300, 700, 1200, 2100}) {
+    for (const int ms : {300, 500, 700, 900, 1200, 1600, 2100}) {
         SCOPED_TRACE(std::to_string(ms) + " ms");
         fresh();
         fs::create_directories(dir_ / "home");

@@ -45,6 +45,7 @@ struct Unit {
     std::chrono::steady_clock::time_point flushed_at{}; // a written-behind file last reached disk
     std::unique_ptr<char[]> buffer; // the stream's, for a file written behind; outlives it
     size_t buffer_size = 0;         // the stream's buffer size once known
+    off_t buffered_from = -1;       // written behind: the file offset of the buffer's first byte
     std::string open_line;          // written behind: the start of a line whose end has not come
     off_t record_at = -1;           // direct access: where the stream stands (-1 not known)
     // The file as a reader going back last found it (size -1: not looked at), so that a reader
@@ -98,8 +99,11 @@ bool written_behind(int unit) { return unit >= 0 && unit < int(g_behind.size()) 
 // program dies (killed, a crash) the file ends at the end of a line: the stream's buffer, large
 // enough for many lines, is written out before a line that would not fit in it, never by the C
 // library half-way through a line, and a line written in pieces enters the stream only with its
-// end (a line longer than the buffer goes out at once).
+// end (a line longer than the buffer goes out at once). A write the system is taking when the
+// program is killed may stop at a page of the file: what is handed over at once stays within one
+// page, but for a single line that crosses into the next.
 constexpr size_t kBehindBuffer = size_t(1) << 16;
+constexpr off_t kPage = 4096;
 
 // Gives a written-behind text file a buffer of its own, when its stream has none yet.
 void buffer_behind(Unit& u) {
@@ -136,6 +140,7 @@ off_t last_line_end(int fd, off_t end) {
 void end_at_last_line(Unit& u) {
     __fpurge(u.f);
     u.open_line.clear();
+    u.buffered_from = -1;
     std::clearerr(u.f);
     const int fd = fileno(u.f);
     struct stat st {};
@@ -204,6 +209,7 @@ void end_open_record(Unit& u) {
 
 // Writes buffered output; a failure counts as a failed write.
 void flush_checked(Unit& u) {
+    u.buffered_from = -1;
     if (std::fflush(u.f) != 0) {
         (void)write_failed(u, "cannot write " + u.path);
         std::clearerr(u.f);
@@ -211,11 +217,15 @@ void flush_checked(Unit& u) {
 }
 
 // Makes room in a written-behind file's buffer for a line of n bytes: what the buffer holds
-// (whole lines) goes to the file first when the line would not fit after it.
+// (whole lines) goes to the file first when the line would not fit after it, or would take it
+// into the next page of the file.
 void room_for_line(Unit& u, size_t n) {
     if (!u.writing) return; // the stream is settled, and flushed, before the line is written
-    if (const size_t pending = __fpending(u.f); pending > 0 && pending + n > buffer_size(u))
-        flush_checked(u);
+    const size_t pending = __fpending(u.f);
+    if (pending == 0) return;
+    if (u.buffered_from < 0) u.buffered_from = ftello(u.f) - off_t(pending);
+    const off_t from = u.buffered_from, end = from + off_t(pending + n);
+    if (pending + n > buffer_size(u) || from / kPage != (end - 1) / kPage) flush_checked(u);
 }
 
 // Switches a stream between reading and writing, as C streams require.
