@@ -10,6 +10,7 @@
 
 #include "platform/widgetscript/font_dialog.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace korvid::quendel {
@@ -103,15 +104,31 @@ bool chooseColour(QWidget* parent, CustomColours& custom, int32_t& colour) {
     return true;
 }
 
+void laidOut(QWidget* w) {
+    // A window not yet sized takes its layout's size when first shown: that size, now.
+    if (!w->testAttribute(Qt::WA_Resized)) w->adjustSize();
+}
+
+void placeOnScreen(QWidget* w, const ProgramState& st, int left, int top) {
+    // A place that would put the window (partly) off the screen, stored on another screen or
+    // saved from a bad place, is pulled back; a window larger than the screen keeps its top
+    // left corner on it.
+    const int sw = std::max(1, st.screenWidth), sh = std::max(1, st.screenHeight);
+    left = std::max(0, std::min(left, sw - w->width()));
+    top = std::max(0, std::min(top, sh - w->height()));
+    w->move(left, top);
+}
+
 void restorePlace(QWidget* w, const ProgramState& st, const std::string& section, bool size) {
     if (size) {
         const int width = int(st.ini.readInteger(section, "width", w->width()));
         const int height = int(st.ini.readInteger(section, "height", w->height()));
         w->resize(width, height);
     }
+    laidOut(w);
     const int top = int(st.ini.readInteger(section, "top", (st.screenHeight - w->height()) / 2));
     const int left = int(st.ini.readInteger(section, "left", (st.screenWidth - w->width()) / 2));
-    w->move(left, top);
+    placeOnScreen(w, st, left, top);
 }
 
 void storePlace(const QWidget* w, IniFile& ini, const std::string& section, bool size) {

@@ -58,8 +58,13 @@ struct CustomColours {
 bool chooseColour(QWidget* parent, CustomColours& custom, int32_t& colour);
 
 // A window's place from its section: "top" and "left" (and "width" and "height" when `size`),
-// centred on the screen when missing.
+// centred on the screen when missing, from the size its layout gives it; a place off the
+// screen is pulled back onto it (placeOnScreen).
 void restorePlace(QWidget* w, const ProgramState& st, const std::string& section, bool size);
+// A window made the size its layout gives it when it has no size of its own yet.
+void laidOut(QWidget* w);
+// Moves a window to (left, top), pulled back so that it lies on the screen.
+void placeOnScreen(QWidget* w, const ProgramState& st, int left, int top);
 void storePlace(const QWidget* w, IniFile& ini, const std::string& section, bool size);
 
 // The family a font chooser is set to for `face`, a font a project or the settings name: the

@@ -137,7 +137,9 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     st_.event("Form17 - Header Editor is being created");
     setMinimumSize(554, 378);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel("Max length of page constant names:", this));
+    auto* maxLabel = new QLabel("Max length of page constant names:", this);
+    maxLabel->setObjectName("Label1");
+    top->addWidget(maxLabel);
     maxLength_ = new QSpinBox(this);
     maxLength_->setObjectName("SpinEditMaxLength");
     maxLength_->setRange(5, 99);
@@ -201,8 +203,10 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     auto* body = new QHBoxLayout;
     auto* leftCol = new QVBoxLayout;
     leftCol->addWidget(sGrid_, 1);
-    leftCol->addWidget(
-        new QLabel("   An asterix (*) after a page number indicates a popup page.", this));
+    // A panel with a caption: a label serves.
+    auto* note = new QLabel("   An asterix (*) after a page number indicates a popup page.", this);
+    note->setObjectName("PanelBottom");
+    leftCol->addWidget(note);
     body->addLayout(leftCol, 1);
     body->addLayout(right);
     auto* lay = new QVBoxLayout(this);
@@ -223,8 +227,9 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     const IniFile& ini = st_.ini;
     resize(std::max(554, int(ini.readInteger("form17", "width", 500))),
            std::max(378, int(ini.readInteger("form17", "height", 315))));
-    move(int(ini.readInteger("form17", "left", (st_.screenWidth - width()) / 2)),
-         int(ini.readInteger("form17", "top", (st_.screenHeight - height()) / 2)));
+    placeOnScreen(this, st_,
+                  int(ini.readInteger("form17", "left", (st_.screenWidth - width()) / 2)),
+                  int(ini.readInteger("form17", "top", (st_.screenHeight - height()) / 2)));
     maxLength_->setValue(int(ini.readInteger("form17", "SpinEditMaxLength", 14)));
     prefix_->setText(toQ(ini.readString("form17", "EditPrefix", "")));
     language_->setCurrentIndex(

@@ -192,7 +192,7 @@ InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(
     const int left = int(st_.ini.readInteger("form3", "left", (st_.screenWidth - width) / 2));
     setMinimumSize(580, 365 + 44 + 20);
     resize(width, 365 + 44 + 20);
-    move(left, top);
+    placeOnScreen(this, st_, left, top);
 }
 
 InsertImageDialog::~InsertImageDialog() { st_.event("Destroying Form3 - 'Insert image' window"); }

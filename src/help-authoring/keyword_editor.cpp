@@ -126,6 +126,7 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
     auto* grid = new QGridLayout(this);
     auto* top = new QHBoxLayout;
     auto* l1 = new QLabel("Se&arch:", this);
+    l1->setObjectName("Label1");
     search_ = new QLineEdit(this);
     search_->setObjectName("EditSearchWord");
     l1->setBuddy(search_);
@@ -402,6 +403,9 @@ void KeywordEditor::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Right:
         if (alt) searchPages(true);
         break;
+    case Qt::Key_F1:
+        button("ButHelp")->click();
+        return;
     case Qt::Key_F3:
         findNextInMemo();
         return;
@@ -419,8 +423,8 @@ bool KeywordEditor::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool alt = k->modifiers() & Qt::AltModifier;
         // The window sees these keys before the memo.
-        if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown || k->key() == Qt::Key_F3 ||
-            k->key() == Qt::Key_Escape ||
+        if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown || k->key() == Qt::Key_F1 ||
+            k->key() == Qt::Key_F3 || k->key() == Qt::Key_Escape ||
             (alt && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right))) {
             keyPressEvent(k);
             return true;

@@ -419,6 +419,7 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
     shortcut_->setObjectName("CBoxInsertShortcutBitmap");
     grid->addWidget(shortcut_, 2, 0);
     auto* targetLabel = new QLabel(url ? "&URL (required):" : "&File (required):", this);
+    targetLabel->setObjectName("Label1");
     target_ = new QLineEdit(this);
     target_->setObjectName(url ? "EditURL" : "EditProgramFilename");
     target_->setToolTip(" No path! ");

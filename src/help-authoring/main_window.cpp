@@ -71,15 +71,16 @@ namespace {
 // that the URL highlighting finds.
 class MarkupHighlighter : public QSyntaxHighlighter {
   public:
-    MarkupHighlighter(QTextDocument* doc, const HighlightLists& lists, const ProgramOptions& o)
-        : QSyntaxHighlighter(doc), lists_(lists), options_(o) {}
+    MarkupHighlighter(PageEditor* editor, const HighlightLists& lists, const ProgramOptions& o)
+        : QSyntaxHighlighter(editor->document()), editor_(editor), lists_(lists), options_(o) {}
 
   protected:
     void highlightBlock(const QString& text) override {
         int open = previousBlockState();
         const std::string line = fromQ(text);
-        if (lists_.enabled)
-            for (const HighlightRun& r : highlightRuns(line, lists_, open)) {
+        const bool keywords = editor_->keywordColouring, spans = editor_->spanColouring;
+        if (keywords || spans)
+            for (const HighlightRun& r : highlightRuns(line, lists_, open, keywords, spans)) {
                 const HighlightStyle& s = lists_.styles[size_t(r.style)];
                 QTextCharFormat f;
                 f.setForeground(QColor(colourName(s.font)));
@@ -98,6 +99,7 @@ class MarkupHighlighter : public QSyntaxHighlighter {
     }
 
   private:
+    PageEditor* editor_;
     const HighlightLists& lists_;
     const ProgramOptions& options_;
 };
@@ -883,8 +885,10 @@ QWidget* MainWindow::makePageWidget(int i) {
     auto* memo = new PageEditor(sheet);
     memo->setObjectName(QString("PlusMemo%1").arg(n));
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A new page colours with both lists exactly when "Formatting codes" is ticked.
+    memo->keywordColouring = memo->spanColouring = highlight_.enabled;
     // Coloured as the text arrives, so that no late re-colouring follows the page's loading.
-    new MarkupHighlighter(memo->document(), highlight_, st_.programOptions);
+    new MarkupHighlighter(memo, highlight_, st_.programOptions);
     memo->setPlainText(editorText(pg.text));
     applyEditorSettings(memo);
     memo->installEventFilter(new EditorKeys(memo, this));

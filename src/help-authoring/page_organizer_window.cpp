@@ -1,6 +1,7 @@
 // The Page Organizer window over the contents list logic.
 #include "help-authoring/page_organizer_window.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/page_organizer.hpp"
 #include "help-authoring/window_text.hpp"
 
@@ -73,8 +74,8 @@ class OrganizerDialog : public QDialog {
         const int w = int(ini.readInteger("form19", "width", 600));
         const int h = int(ini.readInteger("form19", "height", 464));
         resize(std::max(400, w), std::max(482, h));
-        move(int(ini.readInteger("form19", "left", (st.screenWidth - w) / 2)),
-             int(ini.readInteger("form19", "top", (st.screenHeight - h) / 2)));
+        placeOnScreen(this, st, int(ini.readInteger("form19", "left", (st.screenWidth - w) / 2)),
+                      int(ini.readInteger("form19", "top", (st.screenHeight - h) / 2)));
         auto* right = new QVBoxLayout;
         auto button = [&](const char* name, const char* caption, const char* hint,
                           void (OrganizerDialog::*f)()) {

@@ -541,7 +541,7 @@ void ProgramOptionsWindow::browseFont() {
     d.setObjectName("FontD");
     if (d.exec() != QDialog::Accepted) return;
     // Only name, size and colour are kept; a stand-in kept in the chooser keeps the name.
-    editorFont_ = QFont(widgetscript::keptFace(face, d.selectedFont().family()),
+    editorFont_ = QFont(widgetscript::keptFace(face, d.selectedFont().family(), &d),
                         d.selectedFont().pointSize());
     editorFontColour_ = winValue(d.selectedColour());
     updateFontPreview();

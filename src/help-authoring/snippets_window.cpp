@@ -231,8 +231,8 @@ SnippetsWindow::SnippetsWindow(ProgramState& st, QWidget* parent) : QDialog(pare
     });
     resize(std::max(550, int(st_.ini.readInteger("form20", "width", 500))),
            std::max(404, int(st_.ini.readInteger("form20", "height", 366))));
-    move(int(st_.ini.readInteger("form20", "left", 10)),
-         int(st_.ini.readInteger("form20", "top", 10)));
+    placeOnScreen(this, st_, int(st_.ini.readInteger("form20", "left", 10)),
+                  int(st_.ini.readInteger("form20", "top", 10)));
     const int rw = int(st_.ini.readInteger("form20", "PanelRightWidth", 320));
     split->setSizes({std::max(230, width() - rw), std::max(250, rw)});
     applyEditorSettings();

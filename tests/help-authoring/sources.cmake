@@ -20,7 +20,8 @@ list(APPEND HELPAUTH_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_scripted_sessio
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_encoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_reach.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_clipping.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_clipping.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_batch_runs.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_faults.cpp
@@ -30,5 +31,6 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_encoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_scripted_reach.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_clipping.cpp PROPERTIES
+  ${CMAKE_CURRENT_LIST_DIR}/test_scripted_clipping.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_batch_runs.cpp PROPERTIES
   COMPILE_DEFINITIONS "QUENDELHELP_EXE=\"$<TARGET_FILE:quendelhelp>\"")

@@ -652,11 +652,13 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
             }
             if (auto* fd = qobject_cast<QFontDialog*>(d.data()); fd && a.name == "font") {
                 fd->setCurrentFont(scriptFont(value));
+                noteScriptFace(fd, scriptFace(value));
                 continue;
             }
             if (auto* fc = dynamic_cast<FontColourDialog*>(d.data())) {
                 if (a.name == "font") {
                     fc->setCurrentFont(scriptFont(value));
+                    noteScriptFace(fc, scriptFace(value));
                     continue;
                 }
                 if (a.name == "color") {
