@@ -234,12 +234,19 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
             statusBar()->addPermanentWidget(panels_[i]);
     }
     panels_[2]->setText("0");
+    // The status bar's own face, Tahoma (drawn by its stand-in), but on a 640-pixel screen,
+    // where it takes the window's narrow font.
+    if (st_.screenWidth != 640) statusBar()->setFont(QFont("Tahoma", 8));
     // Panel widths as the texts that fit them (the rest of the bar goes to panel 0).
     const QFontMetrics fm(statusBar()->font());
     panels_[1]->setMinimumWidth(fm.horizontalAdvance("MMQDX_contents0039MM"));
     panels_[2]->setMinimumWidth(fm.horizontalAdvance("MM8M000M"));
     panels_[3]->setMinimumWidth(fm.horizontalAdvance("MMModifiedMMMM"));
     for (int i = 1; i < 4; ++i) panels_[i]->setAlignment(Qt::AlignCenter);
+    // A message longer than the panel's width goes on in a second line rather than be cut
+    // (" Finished writing files ... but don't close Quendel while the help compiler is working!"
+    // at the default width).
+    panels_[0]->setWordWrap(true);
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(statusBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { statusPopup()->popup(statusBar()->mapToGlobal(at)); });
@@ -315,6 +322,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         });
     }
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new ScreenKeeper(this));
     textGuard_ = new TextGuard(this, [this](const std::string& report) {
         st_.message(report, " Quendel", MsgIcon::Warning);
     });

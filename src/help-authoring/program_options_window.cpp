@@ -43,7 +43,7 @@ QLineEdit* edit(const char* name, const char* hint, QWidget* parent, int maxLeng
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (hint) e->setToolTip(QString::fromLatin1(hint));
-    if (maxLength > 0) e->setMaxLength(maxLength);
+    if (maxLength > 0) limitTyping(e, maxLength);
     return e;
 }
 

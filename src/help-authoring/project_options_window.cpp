@@ -48,7 +48,7 @@ QLineEdit* edit(const char* name, const char* hint, int maxLength, QWidget* pare
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (hint) e->setToolTip(QString::fromLatin1(hint));
-    e->setMaxLength(maxLength);
+    limitTyping(e, maxLength);
     return e;
 }
 

@@ -177,3 +177,45 @@ TEST(BatchRuns, ProjectPathsRelativeAndBeyondTheCodePage) {
         EXPECT_TRUE(has(slurp(folder + "/help.cnt"), ":Base help.hlp\r\n")) << c.name;
     }
 }
+
+// The About item's choice, however large the file gives it: held to the popup pages' list (or
+// none), said on standard error, and the help project names an existing popup page or none.
+TEST(BatchRuns, TheAboutChoiceIsHeldToThePopupPages) {
+    app();
+    struct Case {
+        const char* tag;
+        const char* topic; // of the About item's popup
+        bool said;
+    };
+    // Pages 1 to 4; pages 2 and 4 are popup pages (entries 0 and 1 of the list).
+    const Case cases[] = {{"1", "0004", false},          {"0", "0002", false},
+                          {"-1", "0000", false},         {"2", "0000", true},
+                          {"2147483647", "0000", true},  {"2147483648", "0000", true},
+                          {"-2147483649", "0000", true}, {"-2", "0000", true}};
+    for (const Case& c : cases) {
+        HelpProject p;
+        p.helpFileTitle = "About";
+        for (int i = 0; i < 3; ++i) p.createPage();
+        p.pages[1].popup = p.pages[3].popup = true;
+        p.options.addAboutMenu = true;
+        std::string text = projectFileText(p);
+        const std::string key = "form2.CBoxPopupPagesForAboutMenu.Tag=";
+        const size_t at = text.find(key) + key.size();
+        text = text.substr(0, at) + c.tag + text.substr(text.find("\r\n", at));
+        const std::string dir = helpauth_test::makeTempFolder();
+        spit(dir + "/about.qdz", text);
+        const auto run =
+            runProgram(kExe, dir, {"/c", dir + "/about.qdz"}, "", "snaps", {}, kTimeoutMs);
+        ASSERT_EQ(run.exitCode, 0) << c.tag << run.err;
+        EXPECT_TRUE(has(slurp(dir + "/about.hpj"),
+                        std::string("AppendItem(mnu_help, My_About, &About this help file..., "
+                                    "PopupID(QDX_contents") +
+                            c.topic + "))\r\n"))
+            << c.tag << slurp(dir + "/about.hpj");
+        EXPECT_EQ(has(run.err, key + c.tag +
+                                   " names no popup page (the project has 2): -1 (none "
+                                   "chosen) is taken"),
+                  c.said)
+            << c.tag << run.err;
+    }
+}
