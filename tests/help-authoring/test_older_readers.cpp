@@ -255,9 +255,10 @@ TEST(OlderOpen, FileOpenReadsOlderFileAsksRenumberingAndBacksUp) {
     ProgramState st;
     st.programFolder = dir;
     int asked = 0;
-    // The question's window answers Yes.
+    // The question's window answers Yes; the backup copy is made after it.
     st.ui.askRenumberTopicIds = [&] {
         ++asked;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/backup_of_qdz/old.qdz"));
         renumberTopicIds(st);
     };
     auto lines = commonSettings("##v##00.4.00");
