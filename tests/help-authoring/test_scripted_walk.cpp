@@ -44,6 +44,13 @@ std::pair<std::string, std::string> screenOf(const std::string& dir, int w, int 
     return {"QT_QPA_PLATFORM", "offscreen:configfile=" + json};
 }
 
+// A 4 x 4 bitmap of 16,777,216 colours.
+void writeBitmap(const std::string& path) {
+    QImage img(4, 4, QImage::Format_RGB888);
+    img.fill(0);
+    ASSERT_TRUE(img.save(QString::fromStdString(path), "BMP")) << path;
+}
+
 std::string iniValue(const std::string& ini, const std::string& key) {
     const size_t at = ini.find("\n" + key + "=");
     if (at == std::string::npos) return "(none)";
@@ -199,9 +206,7 @@ TEST(ScriptedWalk, TheMainWindowShowsItsStatusAndFirstTabWhole) {
 TEST(ScriptedWalk, KeysButtonsAndFacesAScriptReaches) {
     app();
     const std::string dir = helpauth_test::makeTempFolder();
-    QImage img(4, 4, QImage::Format_RGB888);
-    img.fill(0);
-    ASSERT_TRUE(img.save(QString::fromStdString(dir + "/pic.bmp"), "BMP"));
+    writeBitmap(dir + "/pic.bmp");
     const std::string path = project(dir, "\\{bmc pic.bmp\\}\r\n");
     writeConfig(dir, "quendelhelp.ini", "[form6]\r\nCBoxCreateEventLog=1\r\n");
     const auto run = runProgram(kExe, dir, {path},
@@ -233,9 +238,7 @@ TEST(ScriptedWalk, KeysButtonsAndFacesAScriptReaches) {
 TEST(ScriptedWalk, BitmapNamesAreLookedUpLetterCaseIgnored) {
     app();
     const std::string dir = helpauth_test::makeTempFolder();
-    QImage img(4, 4, QImage::Format_RGB888);
-    img.fill(0);
-    ASSERT_TRUE(img.save(QString::fromStdString(dir + "/eight.bmp"), "BMP"));
+    writeBitmap(dir + "/eight.bmp");
     const std::string path = project(dir, "\\{bmc EIGHT.bmp\\}\r\n\\{bml nine.BMP\\}\r\n");
     const auto run = runProgram(kExe, dir, {path},
                                 "menu File/Bitmap Information List...\n"
