@@ -55,6 +55,9 @@ void mesh_contours() {
 
     clip_outside(m, it.nct);
     recover_segments(m);
+    // Clipping by centroids and one triangle per missing segment leave gaps and overlaps
+    // wherever the triangulation crossed the boundary: the region is covered exactly here.
+    conform_to_boundary(m);
     CTMESM(m, it.wbnd, std::abs(it.nsmo));
     CTSORT(m);
     for (int32_t r = 1; r <= it.nref; ++r) refine(m);
