@@ -153,6 +153,43 @@ TEST_F(MeshPrograms, RefusalsLeaveTheModelFileAsItWas) {
     }
 }
 
+// Contours that bound no region (a hole that crosses the outline, an outline that does not
+// close) are refused with the contour and the place, never meshed with a hole.
+TEST_F(MeshPrograms, ContoursThatBoundNoRegionAreRefused) {
+    const struct {
+        bool crossing;
+        const char* message;
+    } cases[] = {{true, " ERROR: contour  2 crosses contour  1 at  1.00000E+00  2.50000E-01"},
+                 {false, " ERROR: contour  1 is not closed at"}};
+    for (const auto& c : cases)
+        for (const auto& [program, keyword] :
+             {std::pair{"VOSKAM", "MRG"}, std::pair{"GRELTAN", "MCT"}}) {
+            core::clear_area();
+            square_contour();
+            if (c.crossing) { // a square from (0.8, 0.25) to (1.3, 0.75) as contour 2
+                const float p[4][2] = {{0.8f, 0.25f}, {1.3f, 0.25f}, {1.3f, 0.75f}, {0.8f, 0.75f}};
+                core::NPT = 8, core::NCR = 8, core::NCONT = 2, core::NCONTC(2) = 4;
+                for (int32_t i = 5; i <= 8; ++i) {
+                    core::XPT(i) = p[i - 5][0], core::YPT(i) = p[i - 5][1];
+                    core::ICR(1, i) = i, core::ICR(2, i) = i % 4 + 5, core::NCRP(i) = 2;
+                    core::ICONT(i - 4, 2) = i;
+                }
+            } else {
+                core::NCONTC(1) = 3; // three sides of the square
+            }
+            if (std::string(program) == "VOSKAM")
+                command(keyword, {float(core::NCONT), 8, 8, 3, 0, 0, 0, 1, 0.5f});
+            else
+                command(keyword, {float(core::NCONT), 8, 8, 3, 0});
+            write_model();
+            const std::string before = text("$KALVEN.BIN");
+            EXPECT_EQ(run(program), 2) << program << " " << c.message;
+            EXPECT_TRUE(text("$KALVEN.BIN") == before) << program;
+            EXPECT_TRUE(has("console.txt", c.message)) << program << "\n" << text("console.txt");
+            EXPECT_TRUE(has("errors.txt", c.message)) << program << "\n" << text("errors.txt");
+        }
+}
+
 // A key point that is not a number, or far beyond any geometry (a damaged model file), is
 // refused before meshing: the grid and its nearest-point searches would have no sound size.
 TEST_F(MeshPrograms, KeyPointsOutsideTheGeometryRangeAreRefused) {
