@@ -195,9 +195,9 @@ void MCTRIN(int32_t IE1, int32_t IE2, const int32_t* TRI, int32_t NE, const floa
             const double q2x = X[t2[(k + 1) % 3] - 1], q2y = Y[t2[(k + 1) % 3] - 1];
             const double D = (p2x - p1x) * (q1y - q2y) - (p2y - p1y) * (q1x - q2x);
             // Parallel within 1e-10 of the sides' lengths' product: the same at any size.
-            if (std::fabs(D) <=
-                1e-10 * std::hypot(p2x - p1x, p2y - p1y) * std::hypot(q1x - q2x, q1y - q2y))
-                continue;
+            const double lp = (p2x - p1x) * (p2x - p1x) + (p2y - p1y) * (p2y - p1y);
+            const double lq = (q1x - q2x) * (q1x - q2x) + (q1y - q2y) * (q1y - q2y);
+            if (D * D <= 1e-20 * lp * lq) continue;
             const double s = ((q1x - p1x) * (q1y - q2y) - (q1y - p1y) * (q1x - q2x)) / D;
             const double t = ((p2x - p1x) * (q1y - p1y) - (p2y - p1y) * (q1x - p1x)) / D;
             if (0.001 < s && s < 0.9999 && 0.001 < t && t < 0.9999) {

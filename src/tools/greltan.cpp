@@ -337,7 +337,7 @@ void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, doub
 }
 
 void mesh_grid() {
-    (void)fio::open_text(kLogUnit, "$MOBREX.OUT", fio::Status::Replace);
+    open_log(kLogUnit, "$MOBREX.OUT");
     const int32_t nct = item_int(1), ngx = item_int(2), ngy = item_int(3);
     const int32_t nne = std::abs(item_int(4)), nin = std::abs(item_int(5));
     const int32_t ncorn = nne - nin;

@@ -17,6 +17,11 @@ GridBox widened_key_box(int32_t ngx, int32_t ngy) {
     // The spacing divides by NGX - 1 and NGY - 1, and the default curve division by the box.
     if (ngx < 2 || ngy < 2)
         data_stop(fio::listed(" ERROR: grid of", ngx, " x", ngy, " points, at least 2 x 2 needed"));
+    // Every grid point is tested against the contours; a hundred times the point list's room is
+    // more than any region can use.
+    if (int64_t(ngx) * ngy > int64_t(100) * kMeshPoints)
+        data_stop(
+            fio::listed(" ERROR: grid of", ngx, " x", ngy, " points, at most", 100 * kMeshPoints));
     const KeyPointBox k = key_point_box();
     if (!(k.xmax > k.xmin) || !(k.ymax > k.ymin))
         data_stop(" ERROR: key points span no area, nothing to mesh");

@@ -39,7 +39,7 @@ void store_mesh(const PlaneMesh& m, const std::vector<int32_t>& mid, int32_t nne
 }
 
 void mesh_contours() {
-    (void)fio::open_text(kLogUnit, "$MOBREX.OUT", fio::Status::Replace);
+    open_log(kLogUnit, "$MOBREX.OUT");
     const MrgItems it = mrg_items();
     raise_active_groups();
     if (it.nct < 1 || it.nct > kMaxContours)

@@ -1,5 +1,6 @@
 // VOSKAM, GRELTAN and ZENTIK on small models: the appended nodes and elements and the mesh
 // they form.
+#include "platform/fio/format.hpp"
 #include "tool_run.hpp"
 
 #include <cmath>
@@ -188,6 +189,57 @@ TEST_F(MeshPrograms, ContoursThatBoundNoRegionAreRefused) {
             EXPECT_TRUE(has("console.txt", c.message)) << program << "\n" << text("console.txt");
             EXPECT_TRUE(has("errors.txt", c.message)) << program << "\n" << text("errors.txt");
         }
+}
+
+// Each mesh program on a model it meshes, its log and its items.
+struct MeshRun {
+    const char* program;
+    const char* log;
+    const char* keyword;
+    std::initializer_list<float> items;
+    int32_t integers; // items 1..integers are read as INTEGER words
+    bool nodes;       // ZENTIK connects nodes, the others mesh the square
+};
+const MeshRun kMeshRuns[] = {
+    {"VOSKAM", "$MOBREX.OUT", "MRG", {1, 8, 8, 3, 0, 2, 1, 1, 0.5f}, 7, false},
+    {"GRELTAN", "$MOBREX.OUT", "MCT", {1, 8, 8, 6, 0}, 5, false},
+    {"ZENTIK", "$ZENTIK.OUT", "MND", {1, 9, 1, 3, 0, 0.5f}, 5, true},
+};
+
+void set_up(const MeshRun& r) {
+    core::clear_area();
+    square_contour();
+    if (r.nodes)
+        for (int32_t j = 0; j < 3; ++j)
+            for (int32_t i = 0; i < 3; ++i) add_node(float(i), float(j));
+    command(r.keyword, r.items);
+}
+
+TEST_F(MeshPrograms, FailedWritesKeepTheModelAndTheLog) {
+    for (const MeshRun& r : kMeshRuns) {
+        set_up(r);
+        expect_failed_writes_keep_files(r.program, r.log);
+    }
+}
+
+// An INTEGER item word that no command makes (beyond +-1.0E6: a damaged model file) is refused
+// before anything uses it, whichever item it is: exit 2, the model file as it was.
+TEST_F(MeshPrograms, IntegerItemsBeyondTheirRangeAreRefused) {
+    for (const MeshRun& r : kMeshRuns)
+        for (int32_t k = 1; k <= r.integers; ++k)
+            for (int32_t v : {INT32_MAX, INT32_MIN, 1000001}) {
+                set_up(r);
+                core::ItemInt(k) = v;
+                write_model();
+                const std::string before = text("$KALVEN.BIN");
+                const std::string what = std::string(r.program) + " item " + std::to_string(k) +
+                                         " = " + std::to_string(v);
+                EXPECT_EQ(run(r.program), 2) << what << "\n" << text("console.txt");
+                EXPECT_TRUE(text("$KALVEN.BIN") == before) << what;
+                EXPECT_TRUE(has("errors.txt", " ERROR: item" + fio::fmt("(I3)", k)))
+                    << what << "\n"
+                    << text("errors.txt");
+            }
 }
 
 // A key point that is not a number, or far beyond any geometry (a damaged model file), is
