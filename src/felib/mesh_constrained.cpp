@@ -36,6 +36,22 @@ struct Tri {
     int32_t nb[3];
 };
 
+// A triangle whose least height is below a millionth of its longest side: moved corners (onto
+// a contour, to the last digit) leave such slivers, and neither they nor the four triangles
+// they split into at their mid-side points turn reliably after rounding.
+bool nearly_flat(std::span<const double> x, std::span<const double> y, const int32_t* v) {
+    const double ax = x[size_t(v[0])], ay = y[size_t(v[0])];
+    const double bx = x[size_t(v[1])], by = y[size_t(v[1])];
+    const double cx = x[size_t(v[2])], cy = y[size_t(v[2])];
+    if (orientation(ax, ay, bx, by, cx, cy) == 0) return true;
+    const double twice = std::fabs((bx - ax) * (cy - ay) - (by - ay) * (cx - ax));
+    const double longest = std::max({(bx - ax) * (bx - ax) + (by - ay) * (by - ay),
+                                     (cx - bx) * (cx - bx) + (cy - by) * (cy - by),
+                                     (ax - cx) * (ax - cx) + (ay - cy) * (ay - cy)});
+    // height = twice / side, at least 1e-6 of the longest side
+    return twice < 1e-6 * longest;
+}
+
 int next3(int i) { return i == 2 ? 0 : i + 1; }
 int prev3(int i) { return i == 0 ? 2 : i - 1; }
 
@@ -156,6 +172,25 @@ class Triangulator {
             a = end;
         }
         return true;
+    }
+
+    // A kept triangle's side that leaves a sliver next to it (a corner moved onto a contour
+    // lies a rounding's width beyond the side) is freed and flipped away where it can be.
+    void free_sliver_sides() {
+        for (int round = 0; round < 4; ++round) {
+            bool freed = false;
+            for (size_t t = 0; t < T_.size(); ++t) {
+                if (dead_[t] || !nearly_flat(X_, Y_, T_[t].v)) continue;
+                for (int i = 0; i < 3; ++i) {
+                    const uint64_t k = edge_key(T_[t].v[next3(i)], T_[t].v[prev3(i)]);
+                    if (!fixed_.count(k) || count_.count(k)) continue;
+                    fixed_.erase(k);
+                    freed = true;
+                    legalize({{int32_t(t), T_[t].v[i]}});
+                }
+            }
+            if (!freed) return;
+        }
     }
 
     // Faces that lie inside an odd number of boundary chains, without the enclosing corners.
@@ -516,14 +551,41 @@ RegionTriangulation triangulate_region(std::span<const double> x, std::span<cons
         if (same[size_t(p)] == p) order.push_back(p);
     for (int32_t p : order) (void)tr.insert_point(p);
 
-    // The boundary, then the sides of the kept triangles.
+    // The boundary, then the sides of the kept triangles. A point within two units of the last
+    // digit of single precision (at the largest coordinate) of a segment is on it, as a node
+    // put on a contour to the rounding of its coordinates is: the segment passes through it,
+    // rather than leaving a sliver between them.
+    double reach = 0;
+    for (int32_t p : order)
+        reach = std::max({reach, std::fabs(x[size_t(p)]), std::fabs(y[size_t(p)])});
+    reach *= 0x1p-22;
     std::array<int32_t, 2> crossed{};
+    std::vector<std::pair<double, int32_t>> on;
     for (size_t s = 0; s < boundary.size(); ++s) {
         const auto [a0, b0] = boundary[s];
         if (!valid(a0) || !valid(b0)) continue;
         const int32_t a = same[size_t(a0)], b = same[size_t(b0)];
         if (a == b) continue;
-        if (tr.insert_constraint(a, b, true, int32_t(s), crossed)) continue;
+        const double ax0 = x[size_t(a)], ay0 = y[size_t(a)];
+        const double ex = x[size_t(b)] - ax0, ey = y[size_t(b)] - ay0, l2 = ex * ex + ey * ey;
+        on.clear();
+        for (int32_t p : order) {
+            if (p == a || p == b) continue;
+            const double px = x[size_t(p)] - ax0, py = y[size_t(p)] - ay0;
+            const double along = px * ex + py * ey, across = px * ey - py * ex;
+            if (along > 0 && along < l2 && across * across <= reach * reach * l2)
+                on.push_back({along, p});
+        }
+        std::sort(on.begin(), on.end());
+        on.push_back({l2, b});
+        int32_t from = a;
+        bool ok = true;
+        for (const auto& [along, p] : on) {
+            (void)along;
+            if (!(ok = tr.insert_constraint(from, p, true, int32_t(s), crossed))) break;
+            from = p;
+        }
+        if (ok) continue;
         out.fault = RegionTriangulation::Fault::Crossing;
         out.segment = int32_t(s), out.other = tr.owner_of(crossed[0], crossed[1]);
         // Where the two cross.
@@ -544,15 +606,14 @@ RegionTriangulation triangulate_region(std::span<const double> x, std::span<cons
             v[i] = ok ? same[size_t(keep[k][size_t(i)])] : -1;
         }
         if (!ok || v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
-        if (orientation(x[size_t(v[0])], y[size_t(v[0])], x[size_t(v[1])], y[size_t(v[1])],
-                        x[size_t(v[2])], y[size_t(v[2])]) == 0)
-            continue;
+        if (nearly_flat(x, y, v)) continue;
         bool all = true;
         for (int i = 0; i < 3; ++i)
             all = tr.insert_constraint(v[i], v[(i + 1) % 3], false, -1, crossed) && all;
         sound[k] = all;
     }
 
+    tr.free_sliver_sides();
     // The region's faces: kept triangles first, in their order.
     std::vector<std::array<int32_t, 3>> faces = tr.region();
     const auto triple = [](std::array<int32_t, 3> t) {

@@ -26,9 +26,11 @@ struct RegionTriangulation {
 
 // Points 0..n-1 at x, y; boundary segments by point index; the region is what lies inside an
 // odd number of the closed chains the segments form (outer contours and holes alike, in either
-// direction). Points at the same place count as one; a point inside a segment splits it.
-// `keep`: triangles by point index, kept wherever they are not flat, cross no boundary segment
-// and no earlier kept triangle, and hold no point; the rest of the region is filled so that
+// direction). Points at the same place count as one; a point on a segment, or nearer to it than
+// two units of the last digit of single precision at the largest coordinate, splits it.
+// `keep`: triangles by point index, kept wherever they are not flat (a least height below a
+// millionth of the longest side counts as flat), cross no boundary segment and no earlier kept
+// triangle, and hold no point; the rest of the region is filled so that
 // the triangles are as near to Delaunay as the kept ones and the boundary allow.
 RegionTriangulation triangulate_region(std::span<const double> x, std::span<const double> y,
                                        std::span<const std::array<int32_t, 2>> boundary,

@@ -60,15 +60,13 @@ void open_log(int32_t unit, std::string_view name) {
     g_logs.push_back(unit);
 }
 
-int32_t item_int(int32_t k) { return item_int(k, -kItemRange, kItemRange, "a number"); }
-
-int32_t item_int(int32_t k, int32_t lo, int32_t hi, std::string_view what) {
+int32_t item_int(int32_t k) {
     const int32_t v = core::ItemInt(k);
-    if (v < std::max(lo, -kItemRange) || v > std::min(hi, kItemRange)) {
-        (void)fio::write_line(
-            fio::kConsole,
-            fio::fmt("(' ERROR: item',I3,' (',A,') =',I11,' outside',I8,' to',I8)", k,
-                     std::string(what), v, std::max(lo, -kItemRange), std::min(hi, kItemRange)));
+    if (v < -kItemRange || v > kItemRange) {
+        (void)fio::write_line(fio::kConsole,
+                              fio::fmt("(' ERROR: item',I3,' of the command holds',I12,"
+                                       "', outside',I9,' to',I8,': the model file is damaged')",
+                                       k, v, -kItemRange, kItemRange));
         fatal_stop();
     }
     return v;

@@ -72,8 +72,6 @@ void console_and_log(std::string_view line);
 // count, loop or conversion uses it.
 inline constexpr int32_t kItemRange = 1000000;
 int32_t item_int(int32_t k);
-// The same, held to lo..hi as well: outside, " ERROR: item k (what) = v outside lo to hi".
-int32_t item_int(int32_t k, int32_t lo, int32_t hi, std::string_view what);
 inline float item_real(int32_t k) { return core::ItemReal(k); }
 // The six characters of the current command keyword.
 inline std::string_view keyword() { return core::Keyword.view(); }

@@ -260,12 +260,16 @@ void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, doub
     const double kNear = near;
     // The node at each key point: one within kNear is moved onto it, else one is added.
     std::map<int32_t, int32_t> key_node;
+    std::vector<char> taken(size_t(m.n) + 1, 0);
     for (const ContourCurve& c : cs)
         for (int32_t k = 0; k < c.n; ++k) {
             if (key_node.count(c.key[k])) continue;
+            // Not a node that stands for another key point already: key points define the
+            // region, however near each other they lie (a hole smaller than a grid step).
             int32_t best = 0;
             double d2 = kNear * kNear;
             for (int32_t p = 1; p <= m.n; ++p) {
+                if (p < int32_t(taken.size()) && taken[size_t(p)]) continue;
                 const double ex = m.px(p) - c.x[k], ey = m.py(p) - c.y[k];
                 if (ex * ex + ey * ey <= d2) d2 = ex * ex + ey * ey, best = p;
             }
@@ -275,6 +279,8 @@ void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, doub
                 m.x[size_t(best - 1)] = float(c.x[k]), m.y[size_t(best - 1)] = float(c.y[k]);
             }
             key_node[c.key[k]] = best;
+            if (best >= int32_t(taken.size())) taken.resize(size_t(best) + 1, 0);
+            taken[size_t(best)] = 1;
         }
     std::vector<char> is_key(size_t(m.n) + 1, 0);
     for (const auto& [k, p] : key_node) is_key[size_t(p)] = 1;
@@ -315,7 +321,8 @@ void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, doub
             const int32_t p = root(q);
             if (prev != 0) {
                 const double ex = double(m.px(p)) - m.px(prev), ey = double(m.py(p)) - m.py(prev);
-                if (ex * ex + ey * ey <= kNear * kNear) {
+                if (ex * ex + ey * ey <= kNear * kNear &&
+                    !(is_key[size_t(p)] && is_key[size_t(prev)])) {
                     if (p != prev) {
                         const bool p_stays = is_key[size_t(p)] && !is_key[size_t(prev)];
                         same[size_t(p_stays ? prev : p)] = p_stays ? p : prev;

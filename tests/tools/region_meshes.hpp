@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -215,6 +216,33 @@ inline Region orthogonal_region(Rng& rng) {
 
 inline Region arc_region(Rng& rng) { return {"arcs", {convex_outline(rng, true)}}; }
 
+// Every point of the holes' curves lies inside the outline, at least `margin` from it.
+inline bool holes_inside(const Region& r, double margin) {
+    std::vector<Pt> outline;
+    for (const Curve& c : r.contours[0])
+        for (int k = 0; k < 64; ++k) outline.push_back(c.at(k / 64.0));
+    const size_t n = outline.size();
+    for (size_t h = 1; h < r.contours.size(); ++h)
+        for (const Curve& c : r.contours[h])
+            for (int k = 0; k < 64; ++k) {
+                const Pt p = c.at(k / 64.0);
+                bool in = false;
+                for (size_t i = 0; i < n; ++i) {
+                    const Pt a = outline[i], b = outline[(i + 1) % n];
+                    if ((a[1] > p[1]) != (b[1] > p[1]) &&
+                        p[0] < a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]))
+                        in = !in;
+                    const double ex = b[0] - a[0], ey = b[1] - a[1];
+                    const double t = std::clamp(
+                        ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+                    if (std::hypot(a[0] + t * ex - p[0], a[1] + t * ey - p[1]) < margin)
+                        return false;
+                }
+                if (!in) return false;
+            }
+    return true;
+}
+
 // An outline with one to three holes: each hole in a cell of its own (an orthogonal outline)
 // or about the centre (a convex one).
 inline Region holed_region(Rng& rng) {
@@ -235,12 +263,16 @@ inline Region holed_region(Rng& rng) {
             return r;
         }
     }
-    Region r{"holes", {convex_outline(rng, rng.chance(0.5))}};
-    // Holes along a line through the middle, apart from each other and from the outline.
-    const double s = 0.5 / holes;
-    for (int h = 0; h < holes; ++h)
-        r.contours.push_back(hole_shape(rng, (h - (holes - 1) / 2.0) * 0.6 / holes, 0, s * 0.8));
-    return r;
+    // Holes along a line through the middle, apart from each other; the outline is drawn
+    // again until they lie inside it with room to spare.
+    for (;;) {
+        Region r{"holes", {convex_outline(rng, rng.chance(0.5))}};
+        const double s = 0.5 / holes;
+        for (int h = 0; h < holes; ++h)
+            r.contours.push_back(
+                hole_shape(rng, (h - (holes - 1) / 2.0) * 0.6 / holes, 0, s * 0.8));
+        if (holes_inside(r, 0.05)) return r;
+    }
 }
 
 // Turned by `angle`, scaled by `scale` and shifted by (sx, sy) times the scale; contours
@@ -267,6 +299,58 @@ inline void place_at_random(Region& r, Rng& rng) {
                                           : rng.uniform(0, 6.283185307179586);
     const double scale = std::pow(10.0, rng.uniform(-3, 6));
     place(r, rng, turn, scale, rng.uniform(-4, 4), rng.uniform(-4, 4));
+}
+
+// ---- the meshers' runs ----------------------------------------------------------------------
+
+// The command's items as kvd stores them: the REAL value and its INTEGER form.
+inline void command(const char* keyword, std::initializer_list<double> items) {
+    core::Keyword.set(keyword);
+    int32_t k = 0;
+    for (double v : items) {
+        ++k;
+        core::ItemReal(k) = float(v);
+        core::ItemInt(k) = std::fabs(v) > 1.0e6 ? 0 : int32_t(std::floor(float(v) + 0.5f));
+    }
+    core::ItemCount = k;
+}
+
+// A contour mesher's run: VOSKAM (the MRG command) or GRELTAN (MCT), with its items.
+struct Run {
+    const char* program;
+    int32_t ngx, ngy, nne, nsmo = 0, nref = 0;
+    double wbnd = 1, control = 0.5;
+    bool voskam() const { return std::string(program) == "VOSKAM"; }
+    std::string describe() const {
+        std::string d = std::string(program) + " " + std::to_string(ngx) + "x" +
+                        std::to_string(ngy) + " " + std::to_string(nne) + "-node";
+        if (voskam())
+            d += " NSMO " + std::to_string(nsmo) + " NREF " + std::to_string(nref) + " WBND " +
+                 std::to_string(wbnd) + " CONTROL " + std::to_string(control);
+        return d;
+    }
+};
+
+// Grids from 5 to max_grid, 3- or 6-node elements, VOSKAM's smoothing, one refinement on the
+// smaller grids, weights and controls.
+inline Run random_run(Rng& rng, const char* program, int32_t max_grid = 30) {
+    Run r{program, rng.range(5, max_grid), rng.range(5, max_grid), rng.chance(0.5) ? 3 : 6};
+    if (r.voskam()) {
+        r.nsmo = rng.range(-2, 3);
+        r.nref = std::max(r.ngx, r.ngy) <= 14 && rng.chance(0.3) ? 1 : 0;
+        r.wbnd = rng.chance(0.5) ? 1.0 : rng.uniform(0.5, 2);
+        r.control = rng.range(0, 4) * 0.5;
+    }
+    return r;
+}
+
+// The run's command for contours 1..nct.
+inline void put_command(const Run& r, int32_t nct) {
+    if (r.voskam())
+        command("MRG", {double(nct), double(r.ngx), double(r.ngy), double(r.nne), 0, double(r.nsmo),
+                        double(r.nref), r.wbnd, r.control});
+    else
+        command("MCT", {double(nct), double(r.ngx), double(r.ngy), double(r.nne), 0});
 }
 
 // Key points, curves and contours 1..n of the region, in single precision as the model holds
@@ -650,18 +734,6 @@ inline MeshReport check_region_mesh(int32_t first, int32_t nct, bool halved = tr
         }
         std::sort(v.begin(), v.end());
         const Curve& c = *curves[i];
-        if (std::getenv("KORVID_SHOW_AREAS")) {
-            double whole = (c.a[0] * c.b[1] - c.b[0] * c.a[1]) / 2 + sliver(c, 0, 1), parts = 0,
-                   nodes = 0;
-            for (const auto& e : v) {
-                const Pt p = c.at(e[0]), q = c.at(e[1]);
-                parts += (p[0] * q[1] - q[0] * p[1]) / 2 + sliver(c, e[0], e[1]);
-                const Pt np = node_at(int32_t(e[2])), nq = node_at(int32_t(e[3]));
-                nodes += (np[0] * nq[1] - nq[0] * np[1]) / 2 - (p[0] * q[1] - q[0] * p[1]) / 2;
-            }
-            std::printf("curve %zu arc %d: whole %.9g parts %.9g nodes-vs-curve %.3g pieces %zu\n",
-                        i, int(c.arc), whole, parts, nodes, v.size());
-        }
         const auto at_point = [&](double node, const Pt& p) {
             const Pt q = node_at(int32_t(node));
             return std::hypot(q[0] - p[0], q[1] - p[1]) <= delta;
@@ -675,55 +747,6 @@ inline MeshReport check_region_mesh(int32_t first, int32_t nct, bool halved = tr
         }
     }
     rep.expected = rep.region_area - slivers;
-    if (std::getenv("KORVID_SHOW_AREAS")) {
-        double chords = 0;
-        for (const auto& [a, b] : next) {
-            const Pt p = node_at(a), q = node_at(b);
-            chords += (p[0] * q[1] - q[0] * p[1]) / 2;
-        }
-        double outer = contour_area(reg.contours[0]), holes = 0;
-        for (size_t k = 1; k < reg.contours.size(); ++k) holes += contour_area(reg.contours[k]);
-        std::printf(
-            "mesh %.12g chords %.12g region %.12g (outer %.12g holes %.12g) slivers %.12g\n",
-            rep.area, chords, rep.region_area, outer, holes, slivers);
-    }
-    if (const char* svg = std::getenv("KORVID_DUMP_SVG"); svg && !rep.ok) {
-        // A picture of the mesh for a look at a failure: triangles grey, boundary red,
-        // contours blue.
-        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-        for (const Curve* c : curves)
-            for (int k = 0; k <= 16; ++k) {
-                const Pt q = c->at(k / 16.0);
-                x0 = std::min(x0, q[0]), x1 = std::max(x1, q[0]), y0 = std::min(y0, q[1]),
-                y1 = std::max(y1, q[1]);
-            }
-        const double sc = 1000 / std::max(x1 - x0, y1 - y0);
-        const auto X = [&](const Pt& q) { return 10 + (q[0] - x0) * sc; };
-        const auto Y = [&](const Pt& q) { return 10 + (y1 - q[1]) * sc; };
-        std::FILE* f = std::fopen(svg, "w");
-        std::fprintf(f, "<svg xmlns='http://www.w3.org/2000/svg' width='1020' height='1020'><rect "
-                        "width='1020' height='1020' fill='white'/>\n");
-        for (const auto& t : solve) {
-            std::fprintf(f, "<polygon points='");
-            for (int32_t v : t) std::fprintf(f, "%.2f,%.2f ", X(node_at(v)), Y(node_at(v)));
-            std::fprintf(f, "' fill='#ddd' stroke='#888' stroke-width='0.5'/>\n");
-        }
-        for (const Curve* c : curves)
-            for (int k = 0; k < 16; ++k) {
-                const Pt a = c->at(k / 16.0), b = c->at((k + 1) / 16.0);
-                std::fprintf(f,
-                             "<line x1='%.2f' y1='%.2f' x2='%.2f' y2='%.2f' stroke='blue' "
-                             "stroke-width='1'/>\n",
-                             X(a), Y(a), X(b), Y(b));
-            }
-        for (const auto& [a, b] : next)
-            std::fprintf(
-                f,
-                "<line x1='%.2f' y1='%.2f' x2='%.2f' y2='%.2f' stroke='red' stroke-width='1.5'/>\n",
-                X(node_at(a)), Y(node_at(a)), X(node_at(b)), Y(node_at(b)));
-        std::fprintf(f, "</svg>\n");
-        std::fclose(f);
-    }
     rep.bound = 1e-9 * rep.region_area + off_boundary + 64 * 0x1p-52 * extent * extent;
     if (!(std::fabs(rep.area - rep.expected) <= rep.bound))
         rep.fail("area " + std::to_string(rep.area) + " where the region has " +

@@ -20,18 +20,6 @@ namespace {
 
 using namespace regions;
 
-// The command's items as kvd stores them.
-void command(const char* keyword, std::initializer_list<double> items) {
-    core::Keyword.set(keyword);
-    int32_t k = 0;
-    for (double v : items) {
-        ++k;
-        core::ItemReal(k) = float(v);
-        core::ItemInt(k) = std::fabs(v) > 1.0e6 ? 0 : int32_t(std::floor(float(v) + 0.5f));
-    }
-    core::ItemCount = k;
-}
-
 // The program's main routine on the model as it is now, through the model file; the model read
 // back. Its exit code; what it said on its console in `said`.
 int run_on_model(int (*main_routine)(), std::string& said) {
@@ -49,33 +37,14 @@ int run_on_model(int (*main_routine)(), std::string& said) {
     return code;
 }
 
-// A mesher's run on a region: which program, with what items.
-struct Run {
-    const char* program;
-    int32_t ngx, ngy, nne, nsmo = 0, nref = 0;
-    double wbnd = 1, control = 0.5;
-    std::string describe() const {
-        std::ostringstream o;
-        o << program << " " << ngx << "x" << ngy << " " << nne << "-node";
-        if (std::string(program) == "VOSKAM")
-            o << " NSMO " << nsmo << " NREF " << nref << " WBND " << wbnd << " CONTROL " << control;
-        return o.str();
-    }
-};
-
 // The region's mesh by the run, checked; the failure text names the region and the run.
 MeshReport mesh_and_check(const Region& region, const Run& run, const std::string& what) {
     core::clear_area();
     put_into_model(region);
     const int32_t nct = core::NCONT;
-    const bool voskam = std::string(run.program) == "VOSKAM";
-    if (voskam)
-        command("MRG", {double(nct), double(run.ngx), double(run.ngy), double(run.nne), 0,
-                        double(run.nsmo), double(run.nref), run.wbnd, run.control});
-    else
-        command("MCT", {double(nct), double(run.ngx), double(run.ngy), double(run.nne), 0});
+    put_command(run, nct);
     std::string said;
-    const int code = run_on_model(voskam ? MAIN_MOBREX : MAIN_GRELTAN, said);
+    const int code = run_on_model(run.voskam() ? MAIN_MOBREX : MAIN_GRELTAN, said);
     MeshReport r;
     if (code != 0) {
         r.fail("exit " + std::to_string(code) + ": " +
@@ -94,9 +63,6 @@ struct Worst {
     void add(const MeshReport& r) {
         ++meshes;
         area = std::max(area, std::fabs(r.area - r.expected) / r.region_area);
-        if (std::getenv("KORVID_SHOW_AREAS") &&
-            std::fabs(r.area - r.expected) / r.region_area > 1e-12)
-            std::printf("area %.17g expected %.17g elements %d\n", r.area, r.expected, r.elements);
         linear = std::max(linear, r.linear_error);
     }
     ~Worst() {
@@ -178,18 +144,6 @@ void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
 
 class GeneratedRegions : public ::testing::TestWithParam<Family> {};
 
-// A random run of each contour mesher.
-Run random_run(Rng& rng, const char* program) {
-    Run r{program, rng.range(5, 30), rng.range(5, 30), rng.chance(0.5) ? 3 : 6};
-    if (std::string(program) == "VOSKAM") {
-        r.nsmo = rng.range(-2, 3);
-        r.nref = std::max(r.ngx, r.ngy) <= 14 && rng.chance(0.3) ? 1 : 0;
-        r.wbnd = rng.chance(0.5) ? 1.0 : rng.uniform(0.5, 2);
-        r.control = rng.range(0, 4) * 0.5;
-    }
-    return r;
-}
-
 TEST_P(GeneratedRegions, EveryContourMeshCoversItsRegion) {
     test::OwnFolder folder("regions");
     const Family& f = GetParam();
@@ -199,10 +153,6 @@ TEST_P(GeneratedRegions, EveryContourMeshCoversItsRegion) {
         Region region = f.make(rng);
         place_at_random(region, rng);
         const std::string what = std::string(f.name) + " region " + std::to_string(k);
-        if (std::getenv("KORVID_REGION") && std::atoi(std::getenv("KORVID_REGION")) != k) {
-            (void)random_run(rng, "VOSKAM"), (void)random_run(rng, "GRELTAN");
-            continue;
-        }
         for (const char* program : {"VOSKAM", "GRELTAN"}) {
             const MeshReport r = mesh_and_check(region, random_run(rng, program), what);
             EXPECT_TRUE(r.ok) << r.why;
