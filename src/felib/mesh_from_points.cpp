@@ -3,7 +3,9 @@
 
 #include "platform/fio/units.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvid::felib {
 
@@ -33,35 +35,49 @@ void set_triangle(int32_t* TRI, int32_t t, int32_t a, int32_t b, int32_t c) {
     p[0] = a, p[1] = b, p[2] = c;
 }
 
-// j lies right of the directed edge a -> c or on its line; a point within a sliver's width
-// of the line counts as on it, at any size alike.
-bool right_or_on(const float* X, const float* Y, int32_t a, int32_t c, int32_t j) {
-    const double ex = double(X[c - 1]) - X[a - 1], ey = double(Y[c - 1]) - Y[a - 1];
-    const double jx = double(X[j - 1]) - X[a - 1], jy = double(Y[j - 1]) - Y[a - 1];
-    const double cross = ex * jy - ey * jx;
-    return cross <= kTie * std::sqrt((ex * ex + ey * ey) * (jx * jx + jy * jy));
-}
-
 // Front phase: grows triangles to the right of the front edges until no candidate is left.
 // Returns the start point of the last pass.
 int32_t advance_front(const float* X, const float* Y, int32_t N, float CONTROL, int32_t* TRI,
                       int32_t& NE, int32_t& NB, int32_t* NEXT, int32_t MAXT, int32_t S) {
     int32_t R = N - 2;
+    // The points no triangle has taken yet (NEXT 0), in number order: the candidates are
+    // looked at in that order, and late in the front most points are taken.
+    std::vector<int32_t> free;
+    for (int32_t j = 1; j <= N; ++j)
+        if (NEXT[j - 1] == 0) free.push_back(j);
     for (;;) {
         double B = 1e10;
         int32_t bestA = 0, bestC = 0, bestP0 = 0, bestJ = 0;
         int32_t P0 = S;
         for (int32_t step = 0; step < NB; ++step) {
             const int32_t A = NEXT[P0 - 1], C = NEXT[A - 1], P3 = NEXT[C - 1];
-            const double L = dist2(X, Y, A, C);
+            const double ax = X[A - 1], ay = Y[A - 1], cx = X[C - 1], cy = Y[C - 1];
+            const double ex = cx - ax, ey = cy - ay, L = ex * ex + ey * ey;
             double E = 1e20;
             int32_t J = 0;
-            for (int32_t j = 1; j <= N; ++j) {
+            // The free points and the front neighbours P0 and P3, in number order (the front
+            // points are never free).
+            int32_t extra[2] = {std::min(P0, P3), std::max(P0, P3)};
+            const int extras = P0 == P3 ? 1 : 2;
+            size_t fi = 0;
+            int ei = 0;
+            for (;;) {
+                const int32_t f = fi < free.size() ? free[fi] : INT32_MAX;
+                const int32_t x = ei < extras ? extra[ei] : INT32_MAX;
+                if (f == INT32_MAX && x == INT32_MAX) break;
+                const int32_t j = f < x ? free[fi++] : extra[ei++];
                 if (j == A || j == C) continue;
-                if (NEXT[j - 1] != 0 && j != P0 && j != P3) continue;
-                if (!right_or_on(X, Y, A, C, j)) continue;
-                const double DA = dist2(X, Y, A, j), DC = dist2(X, Y, C, j);
+                const double jx = X[j - 1] - ax, jy = Y[j - 1] - ay, DA = jx * jx + jy * jy;
+                // Right of the directed edge A -> C or on its line; a point within a sliver's
+                // width of the line counts as on it, at any size alike.
+                const double cross = ex * jy - ey * jx;
+                if (cross > 0 && cross * cross > kTie * kTie * L * DA) continue;
+                const double kx = X[j - 1] - cx, ky = Y[j - 1] - cy, DC = kx * kx + ky * ky;
                 const double Dmax = DA > DC ? DA : DC, Dmin = DA > DC ? DC : DA;
+                // Twice the edge length away, the angle at the nearer end is above 75 degrees
+                // (1 - cos at least 3/4): a point that cannot beat the best so far at that
+                // angle is passed without working out its own.
+                if (Dmin >= 4 * L && (0.75 + CONTROL) * Dmax >= E) continue;
                 const double m =
                     Dmin <= 0 || L <= 0 ? 2.0 : 1 - (L + Dmin - Dmax) / (2 * std::sqrt(L * Dmin));
                 const double cost = (m + CONTROL) * Dmax;
@@ -81,6 +97,7 @@ int32_t advance_front(const float* X, const float* Y, int32_t N, float CONTROL, 
         if (NEXT[J - 1] == 0) {
             NEXT[J - 1] = C, NEXT[A - 1] = J;
             ++NB, --R;
+            free.erase(std::lower_bound(free.begin(), free.end(), J));
         } else if (J == bestP0) {
             NEXT[J - 1] = C, NEXT[A - 1] = -1;
             --NB;

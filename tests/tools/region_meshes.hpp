@@ -511,7 +511,15 @@ inline double linear_field_error(const std::vector<std::array<int32_t, 3>>& tris
         const Pt p = node_at(v);
         return 0.3 + 1.7 * (p[0] - x0) / sx - 0.9 * (p[1] - y0) / sy;
     };
-    std::vector<std::map<int32_t, double>> K(static_cast<size_t>(n));
+    // Rows of the stiffness matrix: (column, value) pairs, a handful per node.
+    struct Row : std::vector<std::pair<int32_t, double>> {
+        double& operator[](int32_t c) {
+            for (auto& e : *this)
+                if (e.first == c) return e.second;
+            return emplace_back(c, 0.0).second;
+        }
+    };
+    std::vector<Row> K(static_cast<size_t>(n));
     for (const auto& t : tris) {
         Pt p[3];
         for (int k = 0; k < 3; ++k) p[k] = node_at(t[size_t(k)]);
