@@ -338,8 +338,7 @@ void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, doub
     for (int32_t s = 0; s < 2 * m.nseg; ++s) m.seg[size_t(s)] = root(m.seg[size_t(s)]);
     for (int32_t t = 1; t <= m.nt; ++t)
         for (int32_t k = 1; k <= 3; ++k) m.corner(t, k) = root(m.corner(t, k));
-    const int32_t made = conform_to_boundary(m);
-    if (made > 0) (void)fio::write_fmt(kLogUnit, "(' Elements made along the contours:',I6)", made);
+    (void)conform_to_boundary(m);
     NDPACK(m, code);
 }
 
