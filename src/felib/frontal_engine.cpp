@@ -73,8 +73,10 @@ constexpr int64_t round_up(int64_t v, int64_t m) { return (v + m - 1) / m * m; }
 } // namespace
 
 void FrontRecord::clear() {
+    element_of.clear();
     neq.clear();
-    dofs.clear();
+    leqe.clear();
+    fixed.clear();
     estif.clear();
     erhs.clear();
     start.clear();
@@ -95,28 +97,51 @@ void FrontRecord::order_steps() {
     steps.swap(ordered);
 }
 
-void FrontRecord::element(const ElementEqs& e, const float* k, const float* f, int64_t eliminated) {
+void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, const double* f,
+                          int64_t eliminated) {
     const int32_t n = e.neq;
+    element_of.push_back(ie);
     neq.push_back(n);
-    for (int32_t i = 0; i < n; ++i)
-        dofs.push_back(e.prescribed[i] ? -mag(e.leqe[i]) : mag(e.leqe[i]));
+    leqe.insert(leqe.end(), e.leqe, e.leqe + n);
+    fixed.insert(fixed.end(), e.prescribed, e.prescribed + n);
     estif.insert(estif.end(), k, k + size_t(n) * size_t(n));
     erhs.insert(erhs.end(), f, f + n);
     if (kept_from >= 0) return;
-    // Symmetric to the rounding of the element's own arithmetic, on its largest diagonal.
-    constexpr float kRounding = 16.0f / (1 << 24);
-    float scale = 0;
+    // Symmetric to the rounding of the elimination's own arithmetic, on its largest diagonal.
+    double scale = 0;
     for (int32_t i = 0; i < n; ++i)
         if (!e.prescribed[i]) scale = std::max(scale, mag(k[i + size_t(n) * i]));
     for (int32_t i = 0; i < n && kept_from < 0; ++i) {
         if (e.prescribed[i]) continue;
         for (int32_t j = i + 1; j < n; ++j)
             if (!e.prescribed[j] &&
-                !(mag(k[i + size_t(n) * j] - k[j + size_t(n) * i]) <= kRounding * scale)) {
+                !(mag(k[i + size_t(n) * j] - k[j + size_t(n) * i]) <= symmetric_to * scale)) {
                 kept_from = eliminated;
                 break;
             }
     }
+}
+
+FrontStatus RecordSource::equations(int32_t ie, ElementEqs& e) {
+    e.active = next_ < rec_.element_of.size() && rec_.element_of[next_] == ie;
+    if (!e.active) return kFrontSolved;
+    e.neq = rec_.neq[next_];
+    e.nne = 0;
+    for (int32_t i = 0; i < e.neq; ++i) {
+        e.leqe[i] = rec_.leqe[eq_ + size_t(i)];
+        e.prescribed[i] = rec_.fixed[eq_ + size_t(i)] != 0;
+    }
+    return kFrontSolved;
+}
+
+bool RecordSource::element_matrix(int32_t, int32_t, ElementEqs& e, double* estif, double* erhs) {
+    const size_t n = size_t(e.neq);
+    std::copy_n(&rec_.estif[entry_], n * n, estif);
+    std::copy_n(&rec_.erhs[eq_], n, erhs);
+    entry_ += n * n;
+    eq_ += n;
+    ++next_;
+    return true;
 }
 
 template <typename Real>
@@ -178,6 +203,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::fail(FrontStatus s, floa
     g_info.eliminated = nelim_;
     g_info.max_front = max_front_;
     g_info.store_words = store_.words_used();
+    g_info.store_capacity = store_.capacity();
     return s;
 }
 
@@ -212,8 +238,9 @@ template <typename Real> FrontStatus FrontEngine<Real>::place(const ElementEqs& 
     return kFrontSolved;
 }
 
+// The element equations are taken rounded once to the elimination's precision.
 template <typename Real>
-void FrontEngine<Real>::assemble(const ElementEqs& e, const float* estif, const float* erhs) {
+void FrontEngine<Real>::assemble(const ElementEqs& e, const double* estif, const double* erhs) {
     const int32_t n = e.neq;
     for (int32_t i = 0; i < n; ++i) {
         if (e.prescribed[i]) continue;
@@ -459,7 +486,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     }
     pv[ps] = 0;
     xw_[g - 1] = xw_[g - 1] / P;
-    if (rec_) rec_->pivots.push_back(float(P));
+    if (rec_) rec_->pivots.push_back(double(P));
     const Real xpiv = xw_[g - 1];
     wps_[nwin_] = ps;
     wxpiv_[nwin_] = xpiv;
@@ -645,8 +672,9 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     if (!store_.open()) return fail(kFrontStoreFailed, x);
 
     ElementEqs e;
-    float estif[kMaxElementEquations * kMaxElementEquations];
-    float erhs[kMaxElementEquations];
+    double estif[kMaxElementEquations * kMaxElementEquations];
+    double erhs[kMaxElementEquations];
+    if (rec_) rec_->symmetric_to = kDouble ? 16.0 / (int64_t(1) << 53) : 16.0 / (1 << 24);
     for (int32_t ie = 1; ie <= ne; ++ie) {
         e.active = false;
         e.neq = 0;
@@ -669,9 +697,9 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
                 const int32_t s = pos_[size_t(g)] - 1;
                 if (s >= 0 && lane_[size_t(s)] < 0) bring_up(s);
                 if constexpr (kDouble)
-                    erhs[i] = mode == 0 ? float(xd_[size_t(g - 1)]) : x[g - 1];
+                    erhs[i] = mode == 0 ? double(float(xd_[size_t(g - 1)])) : double(x[g - 1]);
                 else
-                    erhs[i] = x[g - 1];
+                    erhs[i] = double(x[g - 1]);
             }
             assemble_it = src.element_matrix(mode, ie, e, estif, erhs);
             if (mode != 0) continue;
@@ -680,7 +708,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
             if (FrontStatus s = place(e, x)) return fail(s, x);
             assemble(e, estif, erhs);
             settle(e);
-            if (rec_) rec_->element(e, estif, erhs, nelim_);
+            if (rec_) rec_->element(ie, e, estif, erhs, nelim_);
         }
         // Elimination test; NSUM is counted once per element.
         int32_t nsum = 0;
@@ -698,6 +726,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     g_info.eliminated = nelim_;
     g_info.max_front = max_front_;
     g_info.store_words = store_.words_used();
+    g_info.store_capacity = store_.capacity();
     if (mode != 0) return kFrontSolved;
     end_fill_ = g_front_zone.IFILL;
     if (FrontStatus s = back_substitute()) {
@@ -717,12 +746,10 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
 }
 
 // Elimination k (0 first) reduced the equation of slot s by the factor cf times its solved pivot
-// value: kept from the first unsymmetric element on. The record serves the refinement of
-// single-precision answers; in double precision, where it only estimates how far rounding may
-// move an answer, its factors in single precision are close enough.
+// value: kept from the first unsymmetric element on, for the answer's refinement.
 template <typename Real> void FrontEngine<Real>::note(int64_t k, int32_t s, Real cf) {
     if (rec_ && rec_->kept_from >= 0 && k >= rec_->kept_from)
-        rec_->steps.push_back({int32_t(k), mag(lslot_[size_t(s)]), float(cf)});
+        rec_->steps.push_back({int32_t(k), mag(lslot_[size_t(s)]), double(cf)});
 }
 
 // Forward over the store: each stored pivot row solves its pivot's value and reduces the other
