@@ -113,10 +113,9 @@ int32_t stress_form_check(int32_t k, int32_t nn, int32_t ie, int32_t IUERR) {
     if (k != kPlane2D || IALG(27) < 1 || nn == 3 || nn == 4 || nn == 8) return 0;
     const char* form = nn == 6 || nn == 7 ? "triangle" : nn == 9 ? "quadrilateral" : "element";
     (void)fio::write_fmt(IUERR,
-                         "(' ERROR',I2,'-node ',A,' E',I6,' adds nothing to the stress phase: ',"
-                         "'PLANE2D stress elements are 3-node triangles and 4- and 8-node ',"
-                         "'quadrilaterals; mesh with those')",
-                         nn, form, ie);
+                         "(' ERROR',I2,'-node ',A,' E',I6,' adds nothing to the stress phase')", nn,
+                         form, ie);
+    (void)fio::write_line(IUERR, "  mesh with 3-node triangles or 4- or 8-node quadrilaterals");
     return 25;
 }
 

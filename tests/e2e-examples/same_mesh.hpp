@@ -24,9 +24,10 @@ namespace korvid::examples {
 
 class SameMeshRun : public ExampleRun {
   protected:
-    // The backward error a single-precision elimination leaves, about 16 units of its rounding
-    // (2^-24): rounding the solution to REAL alone gives one or two.
-    static constexpr double kBackwardError = 1e-6;
+    // The backward error of the double-precision answer rounded once to REAL: one or two units
+    // of single precision's rounding (2^-24), four at most (a plain single-precision elimination
+    // leaves about 16).
+    static constexpr double kBackwardError = 2.4e-7;
 
     // Solves `example` (a case of same_mesh.py) on the model kvd left behind and expects every
     // field the reference solved within field_tolerance of its largest magnitude at every node,
