@@ -83,6 +83,7 @@ void FrontRecord::clear() {
     pivots.clear();
     kept_from = -1;
     steps.clear();
+    exact.clear();
     first_step.clear();
 }
 
@@ -92,9 +93,15 @@ void FrontRecord::order_steps() {
     for (const Step& s : steps) ++first_step[size_t(s.elimination) + 1];
     for (size_t k = 0; k < n; ++k) first_step[k + 1] += first_step[k];
     std::vector<Step> ordered(steps.size());
+    std::vector<double> ordered_exact(exact.size());
     std::vector<int32_t> at(first_step.begin(), first_step.end() - 1);
-    for (const Step& s : steps) ordered[size_t(at[size_t(s.elimination)]++)] = s;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const size_t to = size_t(at[size_t(steps[i].elimination)]++);
+        ordered[to] = steps[i];
+        if (!exact.empty()) ordered_exact[to] = exact[i];
+    }
     steps.swap(ordered);
+    exact.swap(ordered_exact);
 }
 
 void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, const double* f,
@@ -729,6 +736,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     g_info.store_capacity = store_.capacity();
     if (mode != 0) return kFrontSolved;
     end_fill_ = g_front_zone.IFILL;
+    indexed_ = false;
     if (FrontStatus s = back_substitute()) {
         end_fill_ = 0;
         return fail(s, x);
@@ -748,8 +756,10 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
 // Elimination k (0 first) reduced the equation of slot s by the factor cf times its solved pivot
 // value: kept from the first unsymmetric element on, for the answer's refinement.
 template <typename Real> void FrontEngine<Real>::note(int64_t k, int32_t s, Real cf) {
-    if (rec_ && rec_->kept_from >= 0 && k >= rec_->kept_from)
-        rec_->steps.push_back({int32_t(k), mag(lslot_[size_t(s)]), double(cf)});
+    if (rec_ && rec_->kept_from >= 0 && k >= rec_->kept_from) {
+        rec_->steps.push_back({int32_t(k), mag(lslot_[size_t(s)]), float(cf)});
+        if constexpr (std::is_same_v<Real, double>) rec_->exact.push_back(cf);
+    }
 }
 
 // Forward over the store: each stored pivot row solves its pivot's value and reduces the other
@@ -758,12 +768,12 @@ template <typename Real> void FrontEngine<Real>::note(int64_t k, int32_t s, Real
 // back-substitution has checked entry by entry; only their frame is checked again. The sums
 // of the way back are split four ways: a correction need not repeat the solve's rounding.
 template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRecord& rec) {
-    const FrontZone& z = g_front_zone;
+    FrontZone& z = g_front_zone;
     const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
     if (z.IUNIT > 0 || end_fill_ < 1 || !rules_.pivot_to_last ||
         rec.pivots.size() != size_t(nelim_) || rec.first_step.size() != size_t(nelim_) + 1)
         return false;
-    const int32_t* IA = z.IA;
+    int32_t* IA = z.IA;
     offsets_.resize(size_t(nelim_));
     // A pivot row of doubles lies in the zone's 4-byte words, not always on an 8-byte boundary:
     // it is read through a copy. Single-precision rows are read where they lie.
@@ -777,17 +787,24 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
             return reinterpret_cast<const Real*>(&IA[at]);
         }
     };
+    // The back-substitution is done with the LFRONT records: the first resolve turns their signed
+    // DOF numbers into the indexes of X, which every later one reads as they are.
+    const bool signed_dofs = !indexed_;
     int64_t f = 1;
     for (int32_t k = 0; k < nelim_; ++k) {
         const int32_t nf = f + 2 <= end_fill_ ? IA[f + 1] : 0;
         const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
         if (nf < 1 || nf > rules_.capacity || next > end_fill_ || IA[f + 2] != 2 ||
-            IA[f + 3 + nf] != nf + 1 || IA[next] != nf * wpr + 1)
+            IA[f + 3 + nf] != nf + 1 || IA[next] != nf * wpr + 1) {
+            end_fill_ = 0; // records half turned into indexes serve no resolve
             return records_mismatch(), false;
+        }
         offsets_[size_t(k)] = f;
-        const int32_t* lf = &IA[f + 3];
+        int32_t* lf = &IA[f + 3];
+        if (signed_dofs)
+            for (int32_t r = 0; r < nf; ++r) lf[r] = mag(lf[r]) - 1;
         const Real* pr = row_at(f + 4 + nf, nf);
-        Real& yg = y[mag(lf[nf - 1]) - 1];
+        Real& yg = y[lf[nf - 1]];
         const Real t = yg;
         yg = t / Real(rec.pivots[size_t(k)]);
         if (rec.kept_from < 0 || k < rec.kept_from) {
@@ -796,18 +813,22 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
             for (; r + 4 <= nf - 1; r += 4) {
                 Real* p[4];
                 Real v[4];
-                for (int32_t i = 0; i < 4; ++i) p[i] = &y[mag(lf[r + i]) - 1], v[i] = *p[i];
+                for (int32_t i = 0; i < 4; ++i) p[i] = &y[lf[r + i]], v[i] = *p[i];
                 for (int32_t i = 0; i < 4; ++i) *p[i] = v[i] - pr[r + i] * t;
             }
-            for (; r < nf - 1; ++r) y[mag(lf[r]) - 1] -= pr[r] * t;
+            for (; r < nf - 1; ++r) y[lf[r]] -= pr[r] * t;
         } else {
             for (int32_t i = rec.first_step[size_t(k)]; i < rec.first_step[size_t(k) + 1]; ++i) {
                 const FrontRecord::Step& st = rec.steps[size_t(i)];
-                y[st.target - 1] -= Real(st.factor) * yg;
+                if constexpr (std::is_same_v<Real, double>)
+                    y[st.target - 1] -= rec.exact[size_t(i)] * yg;
+                else
+                    y[st.target - 1] -= st.factor * yg;
             }
         }
         f = next;
     }
+    indexed_ = true;
     for (int32_t k = nelim_; k-- > 0;) {
         const int64_t o = offsets_[size_t(k)];
         // The records lie back to back: fetch the ones a few back while this one is solved.
@@ -821,9 +842,9 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
         Real s[4] = {0, 0, 0, 0};
         int32_t r = 0;
         for (; r + 4 <= nf - 1; r += 4)
-            for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[mag(lf[r + i]) - 1];
-        for (; r < nf - 1; ++r) s[0] -= pr[r] * y[mag(lf[r]) - 1];
-        Real& yg = y[mag(lf[nf - 1]) - 1];
+            for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[lf[r + i]];
+        for (; r < nf - 1; ++r) s[0] -= pr[r] * y[lf[r]];
+        Real& yg = y[lf[nf - 1]];
         yg = ((s[0] + s[1]) + (s[2] + s[3])) + yg;
     }
     return true;

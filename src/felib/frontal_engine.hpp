@@ -109,12 +109,14 @@ struct FrontRecord {
     // An element is symmetric when its transposed entries differ by at most this much of its
     // largest diagonal: the rounding of the elimination's precision.
     double symmetric_to = 16.0 / (1 << 24);
-    // Elimination `elimination` took factor times X(pivot) from X(target).
+    // Elimination `elimination` took factor times X(pivot) from X(target); a double-precision
+    // elimination keeps its factors to double precision beside them (exact[i] for steps[i]).
     struct Step {
         int32_t elimination, target;
-        double factor;
+        float factor;
     };
     std::vector<Step> steps;
+    std::vector<double> exact;
     std::vector<int32_t> first_step; // steps of elimination k: first_step[k] .. [k+1] - 1
     void clear();
     // Keeps element ie's equations; `eliminated` eliminations were done before it.
@@ -248,6 +250,7 @@ template <typename Real> class FrontEngine {
     std::vector<int32_t> touched_;
     FrontRecord* rec_ = nullptr;
     int64_t end_fill_ = 0;         // the zone's fill pointer after a complete solve, else 0
+    bool indexed_ = false;         // its LFRONT records hold indexes of X (see resolve)
     std::vector<int64_t> offsets_; // where each elimination's records start in the zone
 };
 

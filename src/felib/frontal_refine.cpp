@@ -45,11 +45,12 @@ FrontRecord& record(int which) {
 }
 
 // The residual b - A x of the recorded equations by global DOF (r[g]) over the solved DOFs, and
-// the size of each equation's terms, |b| + |A| |x| (t[g]), summed in Acc from the double-
-// precision element equations, the solved values xd (by g - 1) and the prescribed values of X.
-// The residual relative to the terms is what rounding leaves of an equation: about one unit of
-// the last place for the best answer that a precision can hold, however the equations are
-// scaled.
+// (with `terms`) the size of each equation's terms, |b| + |A| |x| (t[g]), summed in Acc from the
+// double-precision element equations, the solved values xd (by g - 1) and the prescribed values
+// of X. The residual relative to the terms is what rounding leaves of an equation: about one
+// unit of the last place for the best answer that a precision can hold, however the equations
+// are scaled. The terms are those of the first answer: a refinement changes them by no more than
+// its error.
 template <typename Acc> struct Residual {
     std::vector<Acc> r, t;
     double r_max = 0, t_max = 0;
@@ -58,32 +59,33 @@ template <typename Acc> struct Residual {
 
 template <typename Acc>
 void compute(const FrontRecord& rec, const std::vector<double>& xd, const float* x,
-             Residual<Acc>& res) {
-    for (const auto& [g, x0] : rec.start) {
-        res.r[size_t(g)] = Acc(x0);
-        res.t[size_t(g)] = Acc(std::fabs(x0));
-    }
+             Residual<Acc>& res, bool terms) {
+    for (const auto& [g, x0] : rec.start) res.r[size_t(g)] = Acc(x0);
+    if (terms)
+        for (const auto& [g, x0] : rec.start) res.t[size_t(g)] = Acc(std::fabs(x0));
     const int32_t* d = rec.leqe.data();
     const char* fixed = rec.fixed.data();
     const double* k = rec.estif.data();
     const double* f = rec.erhs.data();
     for (int32_t n : rec.neq) {
         double v[kMaxElementEquations];
+        int32_t g[kMaxElementEquations];
         for (int32_t j = 0; j < n; ++j) {
-            const int32_t g = d[j] < 0 ? -d[j] : d[j];
-            v[j] = fixed[j] ? double(x[g - 1]) : xd[size_t(g - 1)];
+            g[j] = d[j] < 0 ? -d[j] : d[j];
+            v[j] = fixed[j] ? double(x[g[j] - 1]) : xd[size_t(g[j] - 1)];
         }
         for (int32_t i = 0; i < n; ++i) {
             if (fixed[i]) continue;
-            Acc ri = Acc(f[i]), ti = Acc(std::fabs(f[i]));
+            Acc ri = Acc(f[i]);
+            for (int32_t j = 0; j < n; ++j) ri -= Acc(k[i + size_t(n) * j]) * Acc(v[j]);
+            res.r[size_t(g[i])] += ri;
+            if (!terms) continue;
+            Acc ti = Acc(std::fabs(f[i]));
             for (int32_t j = 0; j < n; ++j) {
                 const Acc t = Acc(k[i + size_t(n) * j]) * Acc(v[j]);
-                ri -= t;
                 ti += t < 0 ? -t : t;
             }
-            const int32_t g = d[i] < 0 ? -d[i] : d[i];
-            res.r[size_t(g)] += ri;
-            res.t[size_t(g)] += ti;
+            res.t[size_t(g[i])] += ti;
         }
         d += n;
         fixed += n;
@@ -91,12 +93,10 @@ void compute(const FrontRecord& rec, const std::vector<double>& xd, const float*
         f += n;
     }
     Acc r_max = 0, t_max = 0;
-    for (const auto& entry : rec.start) {
-        const size_t g = size_t(entry.first);
-        grow(r_max, res.r[g]);
-        grow(t_max, res.t[g]);
-    }
+    for (const auto& entry : rec.start) grow(r_max, res.r[size_t(entry.first)]);
     res.r_max = double(r_max);
+    if (!terms) return;
+    for (const auto& entry : rec.start) grow(t_max, res.t[size_t(entry.first)]);
     res.t_max = double(t_max);
 }
 
@@ -118,13 +118,14 @@ bool correction(detail::FrontEngine<Real>& engine, const FrontRecord& rec, const
     if (dy.size() < bound) dy.resize(bound);
     int exponent = 0;
     (void)std::frexp(res.r_max, &exponent);
+    // Powers of two, which scale without rounding.
+    const double down = std::ldexp(1.0, -exponent), up = std::ldexp(1.0, exponent);
     for (const auto& entry : rec.start)
-        y[size_t(entry.first - 1)] =
-            Real(std::ldexp(double(res.r[size_t(entry.first)]), -exponent));
+        y[size_t(entry.first - 1)] = Real(double(res.r[size_t(entry.first)]) * down);
     if (!engine.resolve(y.data(), rec)) return false;
     for (const auto& entry : rec.start) {
         const size_t i = size_t(entry.first - 1);
-        dy[i] = std::ldexp(double(y[i]), exponent);
+        dy[i] = double(y[i]) * up;
     }
     return true;
 }
@@ -163,7 +164,7 @@ Refined refine(detail::FrontEngine<Real>& engine, const FrontRecord& rec, const 
         for (const auto& entry : rec.start)
             xd[size_t(entry.first - 1)] += dy[size_t(entry.first - 1)];
         ++acc.steps;
-        compute(rec, xd, x, res);
+        compute(rec, xd, x, res, false);
         // Taken, a correction leaves about rate / (1 - rate) of itself, the rate being how fast
         // the corrections shrink. Before a second one shows it, the first stands for it: the
         // error the elimination left is what the rounding in its factors does to an answer,
@@ -237,7 +238,7 @@ void finish_double(FrontRecord& rec, float* x, std::vector<double>& xd, FrontAcc
         xd[size_t(entry.first - 1)] = solved[size_t(entry.first - 1)];
     static Residual<long double> res;
     size_residual(res, bound);
-    compute(rec, xd, x, res);
+    compute(rec, xd, x, res, true);
     const double initial = acc.initial_error;
     acc.initial_error = 0;
     const Refined how = refine(engine, rec, x, xd, res, acc, false);
@@ -309,7 +310,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             xd[size_t(entry.first - 1)] = double(x[entry.first - 1]);
         static Residual<double> res;
         size_residual(res, bound);
-        compute(rec, xd, x, res);
+        compute(rec, xd, x, res, true);
         const Refined how = refine(engine, rec, x, xd, res, acc, true);
         if (how == Refined::Converged) {
             acc.residual = res.relative();

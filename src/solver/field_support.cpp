@@ -10,6 +10,7 @@
 #include "felib/shape_solid.hpp"
 #include "platform/fio/units.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -65,6 +66,7 @@ void take_particle(Find find, double& visc, double& dens, double& cp, double& kx
 
 void particle_material(double x, double y, double& visc, double& dens, double& cp, double& kx,
                        double& kappa) {
+    if (core::NPARTE <= 0) return;
     take_particle(
         [&](float* v) { core::PARTMOD2(float(x), float(y), v[0], v[1], v[2], v[3], v[4]); }, visc,
         dens, cp, kx, kappa);
@@ -72,6 +74,7 @@ void particle_material(double x, double y, double& visc, double& dens, double& c
 
 void particle_material(double x, double y, double z, double& visc, double& dens, double& cp,
                        double& kx, double& kappa) {
+    if (core::NPARTE <= 0) return;
     take_particle(
         [&](float* v) {
             core::PARTMOD3(float(x), float(y), float(z), v[0], v[1], v[2], v[3], v[4]);

@@ -582,6 +582,50 @@ TEST(FrontalRefine, RefinedAnswerHasTheDigitsOfTheDoubleSolve) {
     }
 }
 
+// Equations whose condition is beyond single precision: a conductor so long that the
+// single-precision factors' corrections grow, and one held only through a spring far softer than
+// its conduction, which single precision's assembly loses altogether (its elimination finds no
+// true pivot). The same equations are eliminated again in double precision, and the answer is
+// theirs, rounded once.
+TEST(FrontalRefine, EquationsBeyondSinglePrecisionAreEliminatedAgainInDouble) {
+    const struct {
+        const char* name;
+        int nx;
+        bool spring; // the conductor held by a soft spring instead of a held node
+    } cases[] = {{"very long conductor", 8000, false}, {"soft spring", 6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Problem p = make_conductor(c.nx, 1, 0, 1, !c.spring);
+        if (c.spring) {
+            // A fifth element on the nodes of the first: 1E-7 on its diagonal, which a REAL
+            // sum with the conduction's 2/3 cannot keep.
+            p.ipoint.push_back(int32_t(p.konec.size()));
+            p.nnode.push_back(4);
+            for (int k = 0; k < 4; ++k) p.konec.push_back(p.konec[size_t(k)]);
+            for (int q = 0; q < 16; ++q) p.ke.push_back(q % 5 == 0 ? 1e-7f : 0.0f);
+            for (int r = 0; r < 4; ++r) p.fe.push_back(0.0f);
+            ++p.ne;
+            p.active.push_back(1);
+        }
+        prefront(p);
+        std::vector<double> reference;
+        if (p.ndof <= 1000) {
+            reference = dense_solution(p);
+        } else {
+            std::vector<float> xd = p.x0;
+            ASSERT_EQ(run(FDFRON, p, xd), kFrontSolved);
+            reference.assign(xd.begin(), xd.end());
+        }
+        std::vector<float> x = p.x0;
+        FrontAccuracy acc;
+        ASSERT_EQ(run_measured(p, x, acc), kFrontSolved);
+        EXPECT_TRUE(acc.eliminated_again);
+        EXPECT_TRUE(acc.owed);
+        EXPECT_FALSE(acc.sensitive) << acc.bound;
+        EXPECT_LT(rel_error(x, reference), p.ndof <= 1000 ? 6.1e-8 : 1.2e-7);
+    }
+}
+
 // Equations with no unique solution: a source and nothing held. The elimination gives rounding
 // noise and no message; the refinement cannot bring the corrections down and says so.
 TEST(FrontalRefine, EquationsWithoutSolutionAreNotOwedTheirDigits) {
@@ -698,6 +742,48 @@ TEST(FrontalFailure, FullStoreIsRefusedWithStatusAndLeavesX) {
     EXPECT_EQ(run(FMFRON, p, x), kFrontStoreFull);
     EXPECT_EQ(x, p.x0);
     EXPECT_EQ(g_messages.back(), "  Too short zone COMMON//    10000000");
+}
+
+// FDFRON's store holds every model FMFRON's holds: strips numbered across, as long as FMFRON's
+// 10,000,000 words take (a double-precision pivot row takes two words a value, a record 3n + 4
+// words where FMFRON's takes 2n + 4). Before, the double-precision solver had the same 10,000,000
+// words and refused a model of 150 x 150 four-node elements that SOLVE took. Past its own
+// 15,000,000 words it is refused, and its advice names that size.
+TEST(FrontalFailure, DoubleStoreHoldsWhatTheSingleStoreHolds) {
+    CaptureMessages cm;
+    for (int ny : {40, 150}) {
+        SCOPED_TRACE(ny);
+        // Store words per column of elements, from two short strips.
+        int64_t used[2];
+        for (int k = 0; k < 2; ++k) {
+            Problem p = make_conductor(20 * (k + 1), ny);
+            prefront(p);
+            std::vector<float> x = p.x0;
+            ASSERT_EQ(run(FMFRON, p, x), kFrontSolved);
+            used[k] = last_front_info().store_words;
+        }
+        const double per_column = double(used[1] - used[0]) / 20;
+        const int nx = int((10'000'000 - used[0]) / per_column) + 20 - 1;
+        Problem p = make_conductor(nx, ny);
+        prefront(p);
+        std::vector<float> xs = p.x0, xd = p.x0;
+        ASSERT_EQ(run(FMFRON, p, xs), kFrontSolved);
+        EXPECT_GT(last_front_info().store_words, 9'900'000);
+        ASSERT_EQ(run(FDFRON, p, xd), kFrontSolved);
+        EXPECT_LE(last_front_info().store_words, 15'000'000);
+        // And twice as long: refused by both, each naming its own store.
+        Problem q = make_conductor(2 * nx, ny);
+        prefront(q);
+        for (Solver s : {FMFRON, FDFRON}) {
+            std::vector<float> x = q.x0;
+            EXPECT_EQ(run(s, q, x), kFrontStoreFull);
+            EXPECT_EQ(x, q.x0);
+            EXPECT_EQ(front_failure_advice(kFrontStoreFull),
+                      std::string(" Store capacity of ") + (s == FMFRON ? "10000000" : "15000000") +
+                          " words reached: coarsen the mesh, or number its elements across the "
+                          "narrow side.");
+        }
+    }
 }
 
 TEST(FrontalFailure, UnboundFileUnit) {
