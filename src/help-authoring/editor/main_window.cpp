@@ -69,43 +69,6 @@ namespace korvid::quendel {
 
 namespace {
 
-// Colours a page editor's text with the markup highlighting lists, and marks the addresses
-// that the URL highlighting finds.
-class MarkupHighlighter : public QSyntaxHighlighter {
-  public:
-    MarkupHighlighter(PageEditor* editor, const HighlightLists& lists, const ProgramOptions& o)
-        : QSyntaxHighlighter(editor->document()), editor_(editor), lists_(lists), options_(o) {}
-
-  protected:
-    void highlightBlock(const QString& text) override {
-        int open = previousBlockState();
-        const std::string line = fromQ(text);
-        const bool keywords = editor_->keywordColouring, spans = editor_->spanColouring;
-        if (keywords || spans)
-            for (const HighlightRun& r : highlightRuns(line, lists_, open, keywords, spans)) {
-                const HighlightStyle& s = lists_.styles[size_t(r.style)];
-                QTextCharFormat f;
-                f.setForeground(QColor(colourName(s.font)));
-                if (s.back != kWindowColour) f.setBackground(QColor(colourName(s.back)));
-                setFormat(int(r.start), int(r.length), f);
-            }
-        if (options_.highlightURLs)
-            for (const HighlightRun& r : urlRuns(line)) {
-                QTextCharFormat f;
-                f.setForeground(QColor(colourName(options_.httpFont)));
-                if (options_.httpBack != kWindowColour)
-                    f.setBackground(QColor(colourName(options_.httpBack)));
-                setFormat(int(r.start), int(r.length), f);
-            }
-        setCurrentBlockState(open);
-    }
-
-  private:
-    PageEditor* editor_;
-    const HighlightLists& lists_;
-    const ProgramOptions& options_;
-};
-
 // Mouse on a text colour button: the release (button and keys) and the hover.
 class ColourButtonEvents : public QObject {
   public:
@@ -120,42 +83,6 @@ class ColourButtonEvents : public QObject {
 
   private:
     std::function<void()> hovered_;
-};
-
-// Keys and mouse buttons of a page editor go to the main window's editor handlers.
-class EditorKeys : public QObject {
-  public:
-    EditorKeys(QPlainTextEdit* editor, MainWindow* w) : QObject(editor), editor_(editor), w_(w) {}
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        return e->type() == QEvent::KeyPress &&
-               w_->editorKeyDown(editor_, static_cast<QKeyEvent*>(e));
-    }
-
-  private:
-    QPlainTextEdit* editor_;
-    MainWindow* w_;
-};
-
-class EditorMouse : public QObject {
-  public:
-    EditorMouse(QPlainTextEdit* editor, MainWindow* w) : QObject(editor), editor_(editor), w_(w) {}
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            QTimer::singleShot(0, w_, [w = w_] { w->editorDoubleClick(); });
-            return false;
-        }
-        if (e->type() == QEvent::MouseButtonRelease)
-            return w_->editorMouseUp(editor_, static_cast<QMouseEvent*>(e));
-        return false;
-    }
-
-  private:
-    QPlainTextEdit* editor_;
-    MainWindow* w_;
 };
 
 } // namespace
@@ -201,10 +128,9 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     setObjectName("form1");
     setWindowTitle(toQ(programTitle));
     setMinimumSize(450, 400);
-    editorFont_ = QFont(toQ(st_.programOptions.editorFontName), st_.programOptions.editorFontSize);
-    editorFontColour_ = st_.programOptions.editorFontColor;
-    editorBackground_ = st_.programOptions.editorBackground;
-    highlight_ = setMarkupHighlighting(st_.ini);
+    editors_.keyDown = [this](QPlainTextEdit* e, QKeyEvent* k) { return editorKeyDown(e, k); };
+    editors_.mouseUp = [this](QPlainTextEdit* e, QMouseEvent* m) { return editorMouseUp(e, m); };
+    editors_.doubleClick = [this] { editorDoubleClick(); };
     if (st_.screenWidth == 640) setFont(QFont("Arial Narrow", 8));
     auto* central = new QWidget(this);
     central->setObjectName("Panel1");
@@ -298,7 +224,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         };
         st_.ui.showProjectOptionsFrontPage = [this] { projectOptionsCommand(true); };
     }
-    buildPageJumper();
+    jumper_.build();
     // The window's own keys, before its controls.
     const struct {
         QKeyCombination key;
@@ -351,9 +277,7 @@ void MainWindow::buildSnippetBar(QWidget* parent) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     placeLogo();
-    if (lboxPJ_ && !st_.project.pages.empty())
-        if (QPlainTextEdit* m = activeMemo())
-            lboxPJ_->resize(lboxPJ_->width(), m->height() < 40 ? 50 : m->height());
+    jumper_.fitEditor();
 }
 
 void MainWindow::placeLogo() {
@@ -840,99 +764,6 @@ QPlainTextEdit* MainWindow::activeMemo() const {
     return st_.project.pages.empty() ? nullptr : pageMemo(std::max(0, pageC_->currentIndex()));
 }
 
-QWidget* MainWindow::makePageWidget(int i) {
-    const Page& pg = st_.project.pages[size_t(i)];
-    const int n = i + 1;
-    auto* sheet = new QWidget;
-    sheet->setObjectName(QString("TabSheet%1").arg(n));
-    auto* v = new QVBoxLayout(sheet);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QWidget(sheet);
-    panel->setObjectName(QString("PanelTitle%1").arg(n));
-    auto* h = new QHBoxLayout(panel);
-    h->setContentsMargins(5, 4, 15, 4);
-    auto* lh = new QLabel("Hea&der:", panel);
-    lh->setObjectName("Label1");
-    lh->setCursor(Qt::PointingHandCursor);
-    lh->setToolTip(" Left-click to open Header Editor (Shift+Ctrl+I) ");
-    lh->installEventFilter(this);
-    auto* header = new QLineEdit(panel);
-    header->setObjectName(QString("EditPageTitle%1").arg(n));
-    header->setMaxLength(kMaxHeader);
-    // 189 pixels as designed when the window has room; narrower, it gives way rather than lie
-    // over the keywords' label.
-    header->setMinimumWidth(80);
-    header->setMaximumWidth(189);
-    header->setToolTip(" Header for this page \n Shortcut: Alt+D ");
-    header->setText(toQ(pg.header));
-    lh->setBuddy(header);
-    auto* lk = new QLabel("Key&words:", panel);
-    lk->setObjectName("LabelKeywords");
-    lk->setCursor(Qt::PointingHandCursor);
-    lk->setToolTip(" Left-click to open keyword editor (Shift+Ctrl+K) \r\n Right-click to display "
-                   "Page Jumper (Alt+End). ");
-    lk->installEventFilter(this);
-    auto* keywords = new QLineEdit(panel);
-    keywords->setObjectName(QString("EditKeywords%1").arg(n));
-    keywords->setMaxLength(kMaxKeywords);
-    keywords->setMinimumWidth(100);
-    keywords->setToolTip(" Search words/sentences separated by semicolons (;) \n Shortcut: Alt+W ");
-    keywords->setText(toQ(pg.keywords));
-    lk->setBuddy(keywords);
-    h->addWidget(lh);
-    h->addWidget(header, 1);
-    h->addWidget(lk);
-    h->addWidget(keywords, 1);
-    v->addWidget(panel);
-    auto* memo = new PageEditor(sheet);
-    memo->setObjectName(QString("PlusMemo%1").arg(n));
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // A new page colours with both lists exactly when "Formatting codes" is ticked.
-    memo->keywordColouring = memo->spanColouring = highlight_.enabled;
-    // Coloured as the text arrives, so that no late re-colouring follows the page's loading.
-    new MarkupHighlighter(memo, highlight_, st_.programOptions);
-    memo->setPlainText(editorText(pg.text));
-    applyEditorSettings(memo);
-    memo->installEventFilter(new EditorKeys(memo, this));
-    memo->viewport()->installEventFilter(new EditorMouse(memo, this));
-    memo->setContextMenuPolicy(Qt::PreventContextMenu);
-    v->addWidget(memo, 1);
-    connect(header, &QLineEdit::textChanged, this, [this, sheet, header](const QString& t) {
-        if (rebuilding_) return;
-        int i = pageC_->indexOf(sheet);
-        if (i < 0) return;
-        st_.project.pages[size_t(i)].header = fromQ(t);
-        st_.setModified(true);
-        header->setToolTip(" " + t + " \n Shortcut: Alt+D ");
-        updateGoToPageMenu();
-    });
-    connect(keywords, &QLineEdit::textChanged, this, [this, sheet](const QString& t) {
-        if (rebuilding_) return;
-        int i = pageC_->indexOf(sheet);
-        if (i < 0) return;
-        st_.project.pages[size_t(i)].keywords = fromQ(t);
-        st_.setModified(true);
-    });
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, sheet, memo] {
-        if (rebuilding_) return;
-        int i = pageC_->indexOf(sheet);
-        if (i < 0) return;
-        // The highlighter re-colours the text later and the editor reports that as a change
-        // too: only a change of the text itself is an edit.
-        std::string text = pageText(memo->toPlainText());
-        if (text == st_.project.pages[size_t(i)].text) return;
-        st_.project.pages[size_t(i)].text = std::move(text);
-        st_.setModified(true);
-        st_.showPageCharacters();
-        if (st_.allWindowsCreated && pageC_->currentIndex() != st_.lastEditedPage) {
-            st_.lastEditedPage = pageC_->currentIndex();
-            st_.event("Editing page " + std::to_string(st_.lastEditedPage + 1));
-            if (st_.eventList.size() > 300) st_.writeEventLog();
-        }
-    });
-    return sheet;
-}
-
 void MainWindow::rebuildFromModel() {
     rebuilding_ = true;
     HelpProject& p = st_.project;
@@ -942,7 +773,7 @@ void MainWindow::rebuildFromModel() {
         delete w;
     }
     for (int i = 0; i < p.pageCount(); ++i) {
-        QWidget* w = makePageWidget(i);
+        QWidget* w = editors_.makeSheet(i);
         pageC_->addTab(w, QString("Pg %1").arg(i + 1));
         if (p.pages[size_t(i)].popup) pageC_->setTabIcon(i, QIcon(popupTabMarker()));
     }
@@ -1023,8 +854,7 @@ void MainWindow::pageChanged(int index) {
     if (st_.allWindowsCreated) {
         if (QPlainTextEdit* e = pageMemo(index)) e->setFocus();
         st_.showPageCharacters();
-        const auto acts = goToPageMenu_->actions();
-        if (index < acts.size()) acts[index]->setChecked(true);
+        markPageInGoToMenu(index);
         st_.event("Browsing - showing page #" + std::to_string(index + 1));
         if (st_.eventList.size() > 300) st_.writeEventLog();
     }
@@ -1035,9 +865,19 @@ void MainWindow::gotoEndPage(bool lastPage) {
     if (!lastPage) st_.event("Go to page 1");
     pageC_->setCurrentIndex(lastPage ? pageC_->count() - 1 : 0);
     if (lastPage) st_.event("Go to last page");
-    const auto acts = goToPageMenu_->actions();
-    if (pageC_->currentIndex() < acts.size()) acts[pageC_->currentIndex()]->setChecked(true);
+    markPageInGoToMenu(pageC_->currentIndex());
     st_.showPageCharacters();
+}
+
+void MainWindow::markPageInGoToMenu(int i) {
+    const auto acts = goToPageMenu_->actions();
+    if (i >= 0 && i < acts.size()) acts[i]->setChecked(true);
+}
+
+void MainWindow::showPageQuietly(int i) {
+    rebuilding_ = true; // a direct switch: the page change is not handled as the user's
+    pageC_->setCurrentIndex(i);
+    rebuilding_ = false;
 }
 
 void MainWindow::selectedLinesToPages() {
@@ -1068,13 +908,7 @@ void MainWindow::selectedLinesToPages() {
 void MainWindow::updateGoToPageMenu() {
     st_.event("Updating 'Go To Page' menu");
     goToPageMenu_->clear();
-    if (lboxPJ_) {
-        lboxPJ_->clear();
-        for (const auto& entry : st_.project.goToPageEntries())
-            lboxPJ_->addItem(toQ(entry.jumperEntry));
-        if (st_.project.activePage >= 0 && lboxPJ_->count() >= st_.project.pageCount())
-            lboxPJ_->setCurrentRow(st_.project.activePage);
-    }
+    jumper_.refill();
     auto* group = new QActionGroup(goToPageMenu_);
     const auto entries = st_.project.goToPageEntries();
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -5,7 +5,9 @@
 #include "help-authoring/project/markup_highlight.hpp"
 #include "help-authoring/project/program_settings.hpp"
 #include "help-authoring/project/program_state.hpp"
-#include "help-authoring/windows/page_host.hpp"
+#include "help-authoring/editor/page_editors.hpp"
+#include "help-authoring/editor/page_jumper.hpp"
+#include "help-authoring/editor/window_port.hpp"
 
 #include <QFont>
 #include <QMainWindow>
@@ -52,7 +54,7 @@ struct MenuRow {
     std::function<void()> run;
 };
 
-class MainWindow : public QMainWindow, public PageHost {
+class MainWindow : public QMainWindow, public WindowPort {
   public:
     MainWindow(ProgramState& st, const WindowPlace& place, const ViewOptions& view);
 
@@ -65,11 +67,10 @@ class MainWindow : public QMainWindow, public PageHost {
     void destroyWindows();
     ProgressWindow* progressWindow();
 
-    // Rebuilds the tabs, title and lists from the page model.
-    void rebuildFromModel();
+    void rebuildFromModel() override;
     // Copies the active page, selection and caret from the widgets into the model.
     void pullEditors() override;
-    void updateGoToPageMenu();
+    void updateGoToPageMenu() override;
     void updateRecentMenu();
 
     QWidget* hostWindow() override { return this; }
@@ -79,7 +80,12 @@ class MainWindow : public QMainWindow, public PageHost {
     QLineEdit* pageKeywords(int i) const override;
     QLineEdit* helpFileTitleEdit() const { return editHelpFileTitle_; }
     QLabel* statusPanel(int i) const { return panels_[i]; }
-    QAction* findAction(const QString& caption) const;
+    QAction* findAction(const QString& caption) const override;
+    const std::vector<QAction*>& menuActions() const override { return actions_; }
+    QPlainTextEdit* activeMemo() const override;
+    void showPageQuietly(int i) override;
+    void markPageInGoToMenu(int i) override;
+    bool rebuilding() const override { return rebuilding_; }
     const std::vector<MenuRow>& menuTable() const { return rows_; }
     const ViewOptions& viewOptions() const { return view_; }
     HitList& hitList() override { return hitList_; }
@@ -96,14 +102,10 @@ class MainWindow : public QMainWindow, public PageHost {
     void placeLogo();
     void buildButtonBars();
     void buildSnippetBar(QWidget* parent);
-    void buildPageJumper();
-    void applyPageJumperLook();
     QToolButton* toolButton(QWidget* panel, const char* name, const QString& hint,
                             std::function<void()> run);
-    QWidget* makePageWidget(int i);
     void pageChanged(int index);
     void gotoEndPage(bool lastPage);
-    QPlainTextEdit* activeMemo() const;
     // The interface lock: toolbars, page control and the top-level menus.
     void setInterfaceEnabled(bool on);
     void wrapSelection(const std::string& open, const std::string& close);
@@ -149,14 +151,11 @@ class MainWindow : public QMainWindow, public PageHost {
     bool editorKeyDown(QPlainTextEdit* e, QKeyEvent* k);
     bool editorMouseUp(QPlainTextEdit* e, QMouseEvent* m);
     void editorDoubleClick();
-    // The program options that a page editor shows (font, colours, margin, tabs, marks).
-    void applyEditorSettings(QPlainTextEdit* e);
-    // Options > Program Options: reload, show, and after OK apply to every editor.
-    void programOptionsCommand();
-    // The Program Options window on a tab without reloading (the compile check, the bitmap
-    // editor); true when it closed with OK.
-    bool showProgramOptionsOn(OptionsTab tab);
-    ProgramOptionsWindow* programOptionsWindow();
+    // The page editors' look and the Program Options command.
+    void applyEditorSettings(QPlainTextEdit* e) { editors_.applySettings(e); }
+    void programOptionsCommand() { editors_.programOptionsCommand(); }
+    bool showProgramOptionsOn(OptionsTab tab) { return editors_.showProgramOptionsOn(tab); }
+    ProgramOptionsWindow* programOptionsWindow() { return editors_.programOptionsWindow(); }
     void projectOptionsCommand(bool frontPageTab = false);
     ProjectOptionsWindow* projectOptionsWindow();
     void textColourCommand();
@@ -174,9 +173,9 @@ class MainWindow : public QMainWindow, public PageHost {
     SnippetsWindow* snippetsWindow();
     void updateSnippetButtons();
     // The Page Jumper list over the active page.
-    void togglePageJumper();
-    void closePageJumper();
-    QListWidget* pageJumper() const { return lboxPJ_; }
+    void togglePageJumper() { jumper_.toggle(); }
+    void closePageJumper() { jumper_.close(); }
+    QListWidget* pageJumper() const { return jumper_.list(); }
     // The editor popup menu at the caret (F10).
     void popupMenuAtCaret(QPlainTextEdit* e);
     // The log window shown modally with a caption and text (also in the given font face).
@@ -200,7 +199,6 @@ class MainWindow : public QMainWindow, public PageHost {
   private:
     void selectedLinesToPages();
     void mainKeyDown(QKeyEvent* k);
-    void pageJumperChoose(bool leftButton);
     void insertBullet(int i);
     void markEndOfHeader();
     void formatPopup(QToolButton* b, bool align);
@@ -218,6 +216,8 @@ class MainWindow : public QMainWindow, public PageHost {
     bool eventFilter(QObject* o, QEvent* e) override;
 
     ProgramState& st_;
+    PageJumper jumper_{*this, st_};
+    PageEditors editors_{*this, st_, jumper_};
     ViewOptions view_;
     std::vector<MenuRow> rows_;
     std::vector<QAction*> actions_;
@@ -235,19 +235,14 @@ class MainWindow : public QMainWindow, public PageHost {
     QMenu* goToPageMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     bool rebuilding_ = false;
-    QFont editorFont_;
-    HighlightLists highlight_;
-    int32_t editorFontColour_ = 0, editorBackground_ = 16777215;
     bool closeAccepted_ = false;
     HitList hitList_{st_};
     void connectHitList();
-    ProgramOptionsWindow* form6_ = nullptr;
     ProjectOptionsWindow* form2_ = nullptr;
     TextColourWindow* form5_ = nullptr;
     SnippetsWindow* form20_ = nullptr;
     HeaderEditor* form17_ = nullptr;
     LogWindow* form13_ = nullptr;
-    QListWidget* lboxPJ_ = nullptr;
     QWidget* snippetBar_ = nullptr;
     QPushButton* snippetButtons_[6] = {};
     std::string lastSnippetStart_, lastSnippetEnd_;

@@ -88,7 +88,7 @@ void MainWindow::destroyWindows() {
     created_.clear();
     form2_ = nullptr;
     form5_ = nullptr;
-    form6_ = nullptr;
+    editors_.forgetWindow();
     form13_ = nullptr;
     form17_ = nullptr;
     form18_ = nullptr;
@@ -269,7 +269,7 @@ LogWindow* MainWindow::logWindow() {
 void MainWindow::showLogText(const std::string& caption, const std::string& text,
                              const std::string& fontFace) {
     LogWindow* w = logWindow();
-    QFont f = pageMemo(0) ? pageMemo(0)->font() : editorFont_;
+    QFont f = pageMemo(0) ? pageMemo(0)->font() : editors_.font();
     if (!fontFace.empty()) f.setFamily(toQ(fontFace));
     w->setText(caption, text, f);
     lastLogText_ = text;
@@ -379,7 +379,7 @@ void MainWindow::bitmapInformationList() {
 
 void MainWindow::contextHelp() {
     st_.event("Help file is opened");
-    if (lboxPJ_ && lboxPJ_->isVisible()) return callProgramHelp(st_, HelpCommand::Context, 33);
+    if (jumper_.isVisible()) return callProgramHelp(st_, HelpCommand::Context, 33);
     std::string word;
     if (QPlainTextEdit* e = activeMemo()) word = selectedCrLf(e->textCursor());
     // The help file explains the topic ids under this keyword.

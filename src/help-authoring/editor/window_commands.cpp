@@ -656,9 +656,7 @@ void MainWindow::goToBookmark() {
         if (bookmarkGoto_) bookmarkGoto_->setEnabled(false);
         return;
     }
-    rebuilding_ = true; // a direct switch: the page change is not handled as the user's
-    pageC_->setCurrentIndex(page);
-    rebuilding_ = false;
+    showPageQuietly(page);
     st_.project.activePage = page;
     QPlainTextEdit* e = pageMemo(page);
     e->setFocus();
