@@ -2,12 +2,12 @@
 #pragma once
 
 #include "help-authoring/build/occurrence_lists.hpp"
-#include "help-authoring/project/markup_highlight.hpp"
-#include "help-authoring/project/program_settings.hpp"
-#include "help-authoring/project/program_state.hpp"
 #include "help-authoring/editor/page_editors.hpp"
 #include "help-authoring/editor/page_jumper.hpp"
 #include "help-authoring/editor/window_port.hpp"
+#include "help-authoring/project/markup_highlight.hpp"
+#include "help-authoring/project/program_settings.hpp"
+#include "help-authoring/project/program_state.hpp"
 
 #include <QFont>
 #include <QMainWindow>
