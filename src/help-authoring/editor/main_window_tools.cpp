@@ -7,6 +7,7 @@
 #include "help-authoring/build/preview.hpp"
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/program_help.hpp"
+#include "help-authoring/project/snippet_files.hpp"
 #include "help-authoring/project/snippets.hpp"
 #include "help-authoring/project/text_commands.hpp"
 #include "help-authoring/windows/bitmap_windows.hpp"

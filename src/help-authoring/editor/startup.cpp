@@ -7,6 +7,7 @@
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/project_commands.hpp"
 #include "help-authoring/project/project_file.hpp"
+#include "help-authoring/project/snippet_files.hpp"
 #include "help-authoring/project/snippets.hpp"
 #include "help-authoring/windows/progress_window.hpp"
 #include "help-authoring/windows/window_text.hpp"

@@ -1,12 +1,10 @@
-// The snippets of the six snippet buttons: the store, the snippet files and the insertion.
+// The snippets of the six snippet buttons: the store, the files' text and the insertion.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace korvid::quendel {
-
-struct ProgramState;
 
 struct TSnippet {
     std::string snippetName, startText, endText;
@@ -42,13 +40,5 @@ struct SnippetInsertion {
 };
 SnippetInsertion snippetInsertion(const std::string& selected, const std::string& start,
                                   const std::string& end);
-
-// The snippet folder: "snippets" in the user's configuration folder.
-std::string snippetFolder(const ProgramState& st);
-// Reads the six files at start-up (nothing when the folder is missing).
-void loadSnippets(ProgramState& st);
-// Rewrites the six files; a list without snippets loses its file. False when a file could not
-// be written (reported).
-bool saveSnippetsToFile(ProgramState& st);
 
 } // namespace korvid::quendel

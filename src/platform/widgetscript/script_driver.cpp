@@ -48,6 +48,11 @@ void chooseOffscreenWithoutDisplay() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+Qt::KeyboardModifiers keyboardModifiers() {
+    Qt::KeyboardModifiers held;
+    return heldModifiers(held) ? held : QGuiApplication::keyboardModifiers();
+}
+
 bool headless() {
     const QString p = QGuiApplication::platformName();
     return p == "offscreen" || p == "minimal";

@@ -1,7 +1,7 @@
 // The widgets of a window found by their names and captions, and the keys of a script line.
 #include "platform/widgetscript/script_widgets.hpp"
 
-#include "platform/widgetscript/script_driver.hpp"
+#include "platform/widgetscript/script_lines.hpp"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,11 +22,12 @@ Qt::KeyboardModifiers g_mods;
 
 } // namespace
 
-Qt::KeyboardModifiers keyboardModifiers() {
-    return g_modsSet ? g_mods : QGuiApplication::keyboardModifiers();
-}
-
 namespace detail {
+
+bool heldModifiers(Qt::KeyboardModifiers& mods) {
+    mods = g_mods;
+    return g_modsSet;
+}
 
 HeldKeys::HeldKeys(int mods) : saved_(g_mods), wasSet_(g_modsSet) {
     g_mods = Qt::NoModifier;

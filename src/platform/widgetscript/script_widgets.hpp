@@ -23,7 +23,7 @@ struct ScriptKey;
 namespace detail {
 
 // The keys of a scripted event, for as long as the event is delivered: keyboardModifiers()
-// reports them instead of the keyboard's.
+// and heldModifiers report them instead of the keyboard's.
 class HeldKeys {
   public:
     explicit HeldKeys(int mods);
@@ -35,6 +35,9 @@ class HeldKeys {
     Qt::KeyboardModifiers saved_;
     bool wasSet_;
 };
+
+// The keys a scripted event holds; false when none is being delivered.
+bool heldModifiers(Qt::KeyboardModifiers& mods);
 
 QString toQ(const std::string& s);
 bool sameName(const QObject* o, const std::string& name);
