@@ -1,18 +1,22 @@
 #!/usr/bin/python3
-"""Same-mesh references of the lid-driven cavity at Re = 100 for the flow formulations in
-velocities alone, computed independently of KORVID on the mesh kvd made.
+"""Same-mesh references of the lid-driven cavity at Re = 100 for the FLOW2D formulations,
+computed independently of KORVID on the mesh kvd made.
 
 Reads the model text the test wrote (see tests/e2e-examples/same_mesh.py, whose model reader,
-shape functions and solver it uses) and solves, in double precision with a sparse direct
-solver, the steady Navier-Stokes equations by the penalty method on the 6-node triangles:
+shape functions and solver it uses) and solves on its 6-node triangles, in double precision
+with a sparse direct solver, each formulation's own equations:
 
-    mu (grad u, grad w) + lam (div u, div w) + rho (a.grad u, w) = 0
+  penalty      mu (grad u, grad w) + lam (div u, div w) + rho (a.grad u, w) = 0, a the previous
+               iterate (Picard from rest), iterated until the velocities change by less than
+               1e-8 of their largest magnitude (the round-off of the solves with lam 1E4 leaves
+               changes of about 5e-10);
+  dissipation  the second derivatives of the integral of 2 mu (exx^2 + eyy^2 + 2 exy^2) +
+               lam (div v)^2 + (rho / 2)|v|^2 (least dissipation; linear);
+  uvp          velocity and pressure on Taylor-Hood triangles (same_mesh.py's steady flow).
 
-with a the previous iterate (Picard), every term with the degree-5 symmetric 7-point triangle
-rule, iterated until the velocities change by less than 1e-8 of their largest magnitude (the
-round-off of the solves with LAMBDA 1E4 leaves changes of about 5e-10).
-Writes "field <kind> <name> <count>" blocks and "value iterations <n>".
-Usage: flow_re100_reference.py penalty MODEL.txt OUT.txt [mu=..] [rho=..] [lam=..]
+The rule is the symmetric 7-point one of degree 5 (gauss=7) or the 6-point one of degree 4.
+Writes "field <kind> <name> <count>" blocks and "value <name> <value>" lines.
+Usage: flow_re100_reference.py CASE MODEL.txt OUT.txt [mu=..] [rho=..] [lam=..] [gauss=..]
 """
 import math
 import os
@@ -34,54 +38,93 @@ RULE_7 = [(1 / 3, 1 / 3, 9 / 40),
           (_B, _B, _WB), (1 - 2 * _B, _B, _WB), (_B, 1 - 2 * _B, _WB)]
 
 
-def points(xy):
-    for l1, l2, w in RULE_7:
+def points(xy, rule=RULE_7):
+    for l1, l2, w in rule:
         N, dr, ds = sm.triangle_shapes(6, l1, l2)
         nx, ny, det = sm.mapped(xy, N, dr, ds)
         yield N, nx, ny, w * abs(det) / 2
 
 
-def penalty(m, mu=0.01, rho=1.0, lam=1e4):
-    nd = len(m.xy)
+def geometry(m, rule):
+    """Connectivity and, element by element and point by point, N, dN/dx, dN/dy and the weight
+    times the area, for the 6-node triangles of the model."""
     conn = np.array([nodes for *_, nodes in m.elements])
     if conn.ndim != 2 or conn.shape[1] != 6:
-        raise SystemExit("the penalty reference takes 6-node triangles only")
-    geo = [list(points(m.xy[nodes])) for nodes in conn]
-    N, NX, NY, dA = (np.array([[p[k] for p in e] for e in geo]) for k in range(4))
+        raise SystemExit("the reference takes 6-node triangles only")
+    geo = [list(points(m.xy[nodes], rule)) for nodes in conn]
+    return (conn,) + tuple(np.array([[p[k] for p in e] for e in geo]) for k in range(4))
+
+
+def velocity_solve(m, conn, A11, A12, A21, A22):
+    """The blocks (element, i, j) summed into the VX, VY equations of nodes i, j (unknowns
+    interleaved, VX of node n at 2n) and solved with the prescribed velocities; both
+    velocities interleaved."""
+    nd = len(m.xy)
     index = np.empty((len(conn), 12), int)
     index[:, 0::2], index[:, 1::2] = 2 * conn, 2 * conn + 1
-    rows = np.repeat(index, 12, axis=1).ravel()
-    cols = np.tile(index, 12).ravel()
-    xx = np.einsum("eg,egi,egj->eij", dA, NX, NX)
-    yy = np.einsum("eg,egi,egj->eij", dA, NY, NY)
-    xy = np.einsum("eg,egi,egj->eij", dA, NX, NY)
+    Ae = np.zeros((len(conn), 12, 12))
+    Ae[:, 0::2, 0::2], Ae[:, 0::2, 1::2] = A11, A12
+    Ae[:, 1::2, 0::2], Ae[:, 1::2, 1::2] = A21, A22
+    A = sp.csr_matrix((Ae.ravel(), (np.repeat(index, 12, axis=1).ravel(),
+                                    np.tile(index, 12).ravel())), shape=(2 * nd, 2 * nd))
     fixed, values = np.zeros(2 * nd, bool), np.zeros(2 * nd)
     for kind, offset in ((sm.VX, 0), (sm.VY, 1)):
         f, v = m.prescribed(kind)
         fixed[offset::2], values[offset::2] = f, v
-    x = np.where(fixed, values, 0.0)
+    return sm.solve_with(A, np.zeros(2 * nd), fixed, values)
+
+
+def velocities(x):
+    return {sm.VX: ("VX", x[0::2]), sm.VY: ("VY", x[1::2])}
+
+
+def penalty(m, mu=0.01, rho=1.0, lam=1e4, gauss=7):
+    """The steady Navier-Stokes equations by a penalty on the divergence, the convective
+    velocity the previous iterate (Picard) from rest."""
+    conn, N, NX, NY, dA = geometry(m, RULE_7 if gauss == 7 else sm.TRIANGLE_RULE_6)
+    xx = np.einsum("eg,egi,egj->eij", dA, NX, NX)
+    yy = np.einsum("eg,egi,egj->eij", dA, NY, NY)
+    xy = np.einsum("eg,egi,egj->eij", dA, NX, NY)
+    x = np.zeros(2 * len(m.xy))
     for it in range(1, 201):
         u, v = x[0::2][conn], x[1::2][conn]
         a = np.einsum("egi,ei->eg", N, u)[:, :, None] * NX + \
             np.einsum("egi,ei->eg", N, v)[:, :, None] * NY
         C = rho * np.einsum("eg,egi,egj->eij", dA, N, a)
-        Ae = np.zeros((len(conn), 12, 12))
-        Ae[:, 0::2, 0::2] = C + mu * (xx + yy) + lam * xx
-        Ae[:, 1::2, 1::2] = C + mu * (xx + yy) + lam * yy
-        Ae[:, 0::2, 1::2] = lam * xy
-        Ae[:, 1::2, 0::2] = lam * xy.transpose(0, 2, 1)
-        A = sp.csr_matrix((Ae.ravel(), (rows, cols)), shape=(2 * nd, 2 * nd))
-        new = sm.solve_with(A, np.zeros(2 * nd), fixed, values)
+        new = velocity_solve(m, conn, C + mu * (xx + yy) + lam * xx, lam * xy,
+                             lam * xy.transpose(0, 2, 1), C + mu * (xx + yy) + lam * yy)
         change = np.abs(new - x).max()
         x = new
         if change < 1e-8 * np.abs(x).max():
             break
     else:
         raise SystemExit("the Picard iteration did not settle")
-    return {sm.VX: ("VX", x[0::2]), sm.VY: ("VY", x[1::2])}, {"iterations": it}
+    return velocities(x), {"iterations": it}
 
 
-CASES = {"penalty": penalty}
+def dissipation(m, mu=0.01, rho=1.0, lam=1.0, gauss=6):
+    """Least dissipation: the second derivatives of the integral of 2 mu (exx^2 + eyy^2 +
+    2 exy^2) + lam (div v)^2 + (rho / 2)|v|^2; no convection, a linear system."""
+    conn, N, NX, NY, dA = geometry(m, RULE_7 if gauss == 7 else sm.TRIANGLE_RULE_6)
+    xx = np.einsum("eg,egi,egj->eij", dA, NX, NX)
+    yy = np.einsum("eg,egi,egj->eij", dA, NY, NY)
+    xy = np.einsum("eg,egi,egj->eij", dA, NX, NY)
+    nn = np.einsum("eg,egi,egj->eij", dA, N, N)
+    a = 4 * mu + 2 * lam
+    yx = xy.transpose(0, 2, 1)
+    x = velocity_solve(m, conn, a * xx + 2 * mu * yy + rho * nn, 2 * (mu * yx + lam * xy),
+                       2 * (mu * xy + lam * yx), a * yy + 2 * mu * xx + rho * nn)
+    return velocities(x), {}
+
+
+def uvp(m, mu=0.01, rho=1.0):
+    """Velocity and pressure on Taylor-Hood triangles, the 6-point rule, the convective term
+    with streamline upwinding: same_mesh.py's steady flow."""
+    u, v, p = sm.steady_flow(m, mu, rho)
+    return {sm.VX: ("VX", u), sm.VY: ("VY", v)}, {}
+
+
+CASES = {"penalty": penalty, "dissipation": dissipation, "uvp": uvp}
 
 
 def main():

@@ -70,15 +70,16 @@ TEST_F(PhaseRoad, QuadraticTrianglesMeltLikeTheNeumannSolution) {
 // The lid-driven unit cavity at Re = 100 (lid VX = 1, rho 1, mu 0.01) in 20 x 20 cells of two
 // 6-node triangles, FLOW2D formulation `type` with the group's Gauss rule `gauss` and the
 // assignments `settings`, solved by `solve` with up to 100 iterations of the flow phase.
-std::string cavity(int type, int gauss, const std::string& settings, const std::string& solve) {
+std::string cavity(int type, int gauss, const std::string& settings, const std::string& solve,
+                   const std::string& dt = "0") {
     return "ANALYS 2\nEGROUP 1,13,0," + std::to_string(gauss) + ",0," + std::to_string(type) +
-           "\nVISC(1):=0.01\nDENS(1):=1\nUPW:=0\n" + settings +
+           "\nVISC(1):=0.01\nDENS(1):=1\nUPW:=0\n"
            "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,20,20,1,1,6,0\n"
            // The lid first, then the standing walls, which keep the corners.
            "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\n"
            "NFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\nNFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\n"
            "NFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n" +
-           solve + " 0,1,0,0,0,100,0\n";
+           settings + solve + " 0,1," + dt + ",0,0,100,0\n";
 }
 
 class FlowRe100 : public KvdRoad {
@@ -149,8 +150,41 @@ TEST_F(FlowRe100, PenaltyCavitySettlesOnTheSameMeshSolution) {
                       0);
             EXPECT_FALSE(ran_out()) << text("$KALVEN.OUT");
             test::SameMeshReference ref;
-            ASSERT_TRUE(reference("penalty", std::string("mu=0.01 lam=") + lambda, ref))
+            ASSERT_TRUE(reference("penalty", std::string("mu=0.01 gauss=7 lam=") + lambda, ref))
                 << text("reference.log");
+            EXPECT_LE(worst(ref, kVx), 1e-4);
+            EXPECT_LE(worst(ref, kVy), 1e-4);
+        }
+    }
+}
+
+// The other formulations on the same cavity, each against the same-mesh solution of its own
+// equations: the phase settles (no "not converged") on the fixed point of its iteration.
+struct Formulation {
+    int type;
+    const char* settings; // assignments and extra conditions before the solve
+    const char* dt;       // the time step the formulation's equations take
+    const char* example;  // flow_re100_reference.py case
+    const char* options;
+};
+
+TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
+    if (python_.empty()) GTEST_SKIP() << "no python3 with NumPy and SciPy: no reference";
+    const Formulation cases[] = {
+        // Least dissipation: Stokes-like, the penalty and a density term, no convection.
+        {5, "LAMBDA:=1E4\n", "0", "dissipation", "mu=0.01 rho=1 lam=1e4 gauss=6"},
+        // Velocity and pressure, and its artificial compressibility, which a time step of 0
+        // leaves out: steady Navier-Stokes with streamline upwinding.
+        {1, "UPW:=1\nNFPT 1,12,-1,0\n", "0", "uvp", "mu=0.01 rho=1"},
+        {2, "UPW:=1\nNFPT 1,12,-1,0\n", "0", "uvp", "mu=0.01 rho=1"},
+    };
+    for (const Formulation& c : cases) {
+        for (const char* solve : {"SOLVE", "DSOLVE"}) {
+            SCOPED_TRACE("TYPE " + std::to_string(c.type) + ", " + solve);
+            ASSERT_EQ(run("CAV", cavity(c.type, 0, c.settings, solve, c.dt)), 0);
+            EXPECT_FALSE(ran_out()) << text("$KALVEN.OUT");
+            test::SameMeshReference ref;
+            ASSERT_TRUE(reference(c.example, c.options, ref)) << text("reference.log");
             EXPECT_LE(worst(ref, kVx), 1e-4);
             EXPECT_LE(worst(ref, kVy), 1e-4);
         }
