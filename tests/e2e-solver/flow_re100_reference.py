@@ -12,7 +12,10 @@ with a sparse direct solver, each formulation's own equations:
                changes of about 5e-10);
   dissipation  the second derivatives of the integral of 2 mu (exx^2 + eyy^2 + 2 exy^2) +
                lam (div v)^2 + (rho / 2)|v|^2 (least dissipation; linear);
-  uvp          velocity and pressure on Taylor-Hood triangles (same_mesh.py's steady flow).
+  uvp          velocity and pressure on Taylor-Hood triangles (same_mesh.py's steady flow);
+  kinetic      least kinetic energy under continuity, the pressure its multiplier, the
+               coupling scaled by the time step (linear); also the residual of kvd's solution
+               in these equations, |K x - F| / (|K| |x|), maximum norms over the free rows.
 
 The rule is the symmetric 7-point one of degree 5 (gauss=7) or the 6-point one of degree 4.
 Writes "field <kind> <name> <count>" blocks and "value <name> <value>" lines.
@@ -124,7 +127,47 @@ def uvp(m, mu=0.01, rho=1.0):
     return {sm.VX: ("VX", u), sm.VY: ("VY", v)}, {}
 
 
-CASES = {"penalty": penalty, "dissipation": dissipation, "uvp": uvp}
+def kinetic(m, dt=1.0):
+    """Least kinetic energy under continuity: velocity rows 2 (N_i, v) - dt (p, grad N_i) = 0,
+    pressure (linear on the corners) rows dt (M_k, div v) = 0; linear, the 6-point rule."""
+    nd = len(m.xy)
+    conn, N, NX, NY, dA = geometry(m, sm.TRIANGLE_RULE_6)
+    corners = np.unique(conn[:, :3])
+    pindex = np.full(nd, -1)
+    pindex[corners] = 2 * nd + np.arange(len(corners))
+    n = 2 * nd + len(corners)
+    P = np.array([[l1, l2, 1 - l1 - l2] for l1, l2, _ in sm.TRIANGLE_RULE_6])
+    A = 2 * np.einsum("eg,egi,egj->eij", dA, N, N)
+    Bx = -dt * np.einsum("eg,egi,gk->eik", dA, NX, P)
+    By = -dt * np.einsum("eg,egi,gk->eik", dA, NY, P)
+    K = sm.Assembly(n)
+    for e, nodes in enumerate(conn):
+        index = np.concatenate([2 * nodes, 2 * nodes + 1, pindex[nodes[:3]]])
+        Ke = np.zeros((15, 15))
+        Ke[:6, :6] = Ke[6:12, 6:12] = A[e]
+        Ke[:6, 12:], Ke[6:12, 12:] = Bx[e], By[e]
+        Ke[12:, :6], Ke[12:, 6:12] = Bx[e].T, By[e].T
+        K.add(index, Ke)
+    fixed, values = np.zeros(n, bool), np.zeros(n)
+    for kind, offset in ((sm.VX, 0), (sm.VY, 1)):
+        f, v = m.prescribed(kind)
+        fixed[offset : 2 * nd : 2], values[offset : 2 * nd : 2] = f, v
+    f, v = m.prescribed(sm.PRES)
+    fixed[pindex[corners]], values[pindex[corners]] = f[corners], v[corners]
+    K = K.matrix()
+    x = sm.solve_with(K, np.zeros(n), fixed, values)
+    # The velocity of a closed cavity is poorly determined by these equations near the corner
+    # that holds the pressure: two solutions of residuals near single-precision rounding differ
+    # there by 0.06. What kvd's solution can be held to is its residual in them.
+    kvd = np.concatenate([np.ravel(np.column_stack([m.dof[sm.VX][2], m.dof[sm.VY][2]])),
+                          m.dof[sm.PRES][2][corners]])
+    free = ~fixed
+    r = (K @ kvd)[free]
+    size = abs(K[free]).sum(axis=1).max() * np.abs(kvd).max()
+    return velocities(x[: 2 * nd]), {"residual": np.abs(r).max() / size}
+
+
+CASES = {"penalty": penalty, "dissipation": dissipation, "uvp": uvp, "kinetic": kinetic}
 
 
 def main():

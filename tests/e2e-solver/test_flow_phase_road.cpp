@@ -166,6 +166,9 @@ struct Formulation {
     const char* dt;       // the time step the formulation's equations take
     const char* example;  // flow_re100_reference.py case
     const char* options;
+    // Held to its residual in the reference's equations where they leave the field poorly
+    // determined, else node by node.
+    bool by_residual = false;
 };
 
 TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
@@ -177,6 +180,8 @@ TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
         // leaves out: steady Navier-Stokes with streamline upwinding.
         {1, "UPW:=1\nNFPT 1,12,-1,0\n", "0", "uvp", "mu=0.01 rho=1"},
         {2, "UPW:=1\nNFPT 1,12,-1,0\n", "0", "uvp", "mu=0.01 rho=1"},
+        // Least kinetic energy: a potential flow, continuity scaled by the time step.
+        {3, "NFPT 1,12,-1,0\n", "0.5", "kinetic", "dt=0.5", true},
     };
     for (const Formulation& c : cases) {
         for (const char* solve : {"SOLVE", "DSOLVE"}) {
@@ -185,6 +190,12 @@ TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
             EXPECT_FALSE(ran_out()) << text("$KALVEN.OUT");
             test::SameMeshReference ref;
             ASSERT_TRUE(reference(c.example, c.options, ref)) << text("reference.log");
+            if (c.by_residual) {
+                // Single-precision values in double-precision equations leave 1.3E-5 here; a
+                // coupling 10 % off leaves 3.5E-4.
+                EXPECT_LE(ref.values["residual"], 5e-5);
+                continue;
+            }
             EXPECT_LE(worst(ref, kVx), 1e-4);
             EXPECT_LE(worst(ref, kVy), 1e-4);
         }
