@@ -49,6 +49,28 @@ bool at_melting_point(double T, double tm) {
     return std::fabs(T - tm) <= 1.0e-5 * std::max(1.0, std::fabs(tm));
 }
 
+// Lumps the capacity matrix M (n nodes, leading dimension 9) onto its diagonal. Row sums keep
+// each node's share of a linear or bilinear element; a quadratic one's corner rows sum to 0
+// (6-node triangle) or below (8-node quadrilateral), which leaves a corner's enthalpy free of
+// its own time term: the enthalpies then alternate from node to node ahead of the front and the
+// temperatures leave the range of the boundary values. Such elements take the diagonal of M
+// scaled to the element's whole capacity instead, positive at every node.
+void lump_capacity(int32_t n, double* M) {
+    double row[N9] = {}, total = 0.0, diagonal = 0.0;
+    bool positive = true;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) row[i] += M[i + N9 * j];
+        total += row[i];
+        diagonal += M[i + N9 * i];
+        positive = positive && row[i] > 0.0;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const double d = positive || diagonal == 0.0 ? row[i] : M[i + N9 * i] * total / diagonal;
+        for (int32_t j = 0; j < n; ++j) M[i + N9 * j] = 0.0;
+        M[i + N9 * i] = d;
+    }
+}
+
 void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     const int32_t phase = core::PHASE;
@@ -124,12 +146,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     // heat a melting node takes from its solid neighbours, which cool below the melting point,
     // and the front then runs too fast however fine the mesh and the steps.
     sys.clear();
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = 0; j < n; ++j)
-            if (j != i) {
-                M[i + N9 * i] += M[i + N9 * j];
-                M[i + N9 * j] = 0.0;
-            }
+    lump_capacity(n, M);
     double Hc[N9];
     node_values(e, 4, kHt, Hc);
     const double dt = core::DT, th = THETA;

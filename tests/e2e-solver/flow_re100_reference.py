@@ -1,0 +1,189 @@
+#!/usr/bin/python3
+"""Same-mesh references of the lid-driven cavity at Re = 100 for the FLOW2D formulations,
+computed independently of KORVID on the mesh kvd made.
+
+Reads the model text the test wrote (see tests/e2e-examples/same_mesh.py, whose model reader,
+shape functions and solver it uses) and solves on its 6-node triangles, in double precision
+with a sparse direct solver, each formulation's own equations:
+
+  penalty      mu (grad u, grad w) + lam (div u, div w) + rho (a.grad u, w) = 0, a the previous
+               iterate (Picard from rest), iterated until the velocities change by less than
+               1e-8 of their largest magnitude (the round-off of the solves with lam 1E4 leaves
+               changes of about 5e-10);
+  dissipation  the second derivatives of the integral of 2 mu (exx^2 + eyy^2 + 2 exy^2) +
+               lam (div v)^2 + (rho / 2)|v|^2 (least dissipation; linear);
+  uvp          velocity and pressure on Taylor-Hood triangles (same_mesh.py's steady flow);
+  kinetic      least kinetic energy under continuity, the pressure its multiplier, the
+               coupling scaled by the time step (linear); also the residual of kvd's solution
+               in these equations, |K x - F| / (|K| |x|), maximum norms over the free rows.
+
+The rule is the symmetric 7-point one of degree 5 (gauss=7) or the 6-point one of degree 4.
+Writes "field <kind> <name> <count>" blocks and "value <name> <value>" lines.
+Usage: flow_re100_reference.py CASE MODEL.txt OUT.txt [mu=..] [rho=..] [lam=..] [gauss=..]
+"""
+import math
+import os
+import sys
+
+import numpy as np
+import scipy.sparse as sp
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e-examples"))
+import same_mesh as sm  # noqa: E402
+
+# The symmetric 7-point rule of degree 5: (L1, L2, weight), weights summing to 1.
+_A = (6 - math.sqrt(15)) / 21
+_B = (6 + math.sqrt(15)) / 21
+_WA = (155 - math.sqrt(15)) / 1200
+_WB = (155 + math.sqrt(15)) / 1200
+RULE_7 = [(1 / 3, 1 / 3, 9 / 40),
+          (_A, _A, _WA), (1 - 2 * _A, _A, _WA), (_A, 1 - 2 * _A, _WA),
+          (_B, _B, _WB), (1 - 2 * _B, _B, _WB), (_B, 1 - 2 * _B, _WB)]
+
+
+def points(xy, rule=RULE_7):
+    for l1, l2, w in rule:
+        N, dr, ds = sm.triangle_shapes(6, l1, l2)
+        nx, ny, det = sm.mapped(xy, N, dr, ds)
+        yield N, nx, ny, w * abs(det) / 2
+
+
+def geometry(m, rule):
+    """Connectivity and, element by element and point by point, N, dN/dx, dN/dy and the weight
+    times the area, for the 6-node triangles of the model."""
+    conn = np.array([nodes for *_, nodes in m.elements])
+    if conn.ndim != 2 or conn.shape[1] != 6:
+        raise SystemExit("the reference takes 6-node triangles only")
+    geo = [list(points(m.xy[nodes], rule)) for nodes in conn]
+    return (conn,) + tuple(np.array([[p[k] for p in e] for e in geo]) for k in range(4))
+
+
+def velocity_solve(m, conn, A11, A12, A21, A22):
+    """The blocks (element, i, j) summed into the VX, VY equations of nodes i, j (unknowns
+    interleaved, VX of node n at 2n) and solved with the prescribed velocities; both
+    velocities interleaved."""
+    nd = len(m.xy)
+    index = np.empty((len(conn), 12), int)
+    index[:, 0::2], index[:, 1::2] = 2 * conn, 2 * conn + 1
+    Ae = np.zeros((len(conn), 12, 12))
+    Ae[:, 0::2, 0::2], Ae[:, 0::2, 1::2] = A11, A12
+    Ae[:, 1::2, 0::2], Ae[:, 1::2, 1::2] = A21, A22
+    A = sp.csr_matrix((Ae.ravel(), (np.repeat(index, 12, axis=1).ravel(),
+                                    np.tile(index, 12).ravel())), shape=(2 * nd, 2 * nd))
+    fixed, values = np.zeros(2 * nd, bool), np.zeros(2 * nd)
+    for kind, offset in ((sm.VX, 0), (sm.VY, 1)):
+        f, v = m.prescribed(kind)
+        fixed[offset::2], values[offset::2] = f, v
+    return sm.solve_with(A, np.zeros(2 * nd), fixed, values)
+
+
+def velocities(x):
+    return {sm.VX: ("VX", x[0::2]), sm.VY: ("VY", x[1::2])}
+
+
+def penalty(m, mu=0.01, rho=1.0, lam=1e4, gauss=7):
+    """The steady Navier-Stokes equations by a penalty on the divergence, the convective
+    velocity the previous iterate (Picard) from rest."""
+    conn, N, NX, NY, dA = geometry(m, RULE_7 if gauss == 7 else sm.TRIANGLE_RULE_6)
+    xx = np.einsum("eg,egi,egj->eij", dA, NX, NX)
+    yy = np.einsum("eg,egi,egj->eij", dA, NY, NY)
+    xy = np.einsum("eg,egi,egj->eij", dA, NX, NY)
+    x = np.zeros(2 * len(m.xy))
+    for it in range(1, 201):
+        u, v = x[0::2][conn], x[1::2][conn]
+        a = np.einsum("egi,ei->eg", N, u)[:, :, None] * NX + \
+            np.einsum("egi,ei->eg", N, v)[:, :, None] * NY
+        C = rho * np.einsum("eg,egi,egj->eij", dA, N, a)
+        new = velocity_solve(m, conn, C + mu * (xx + yy) + lam * xx, lam * xy,
+                             lam * xy.transpose(0, 2, 1), C + mu * (xx + yy) + lam * yy)
+        change = np.abs(new - x).max()
+        x = new
+        if change < 1e-8 * np.abs(x).max():
+            break
+    else:
+        raise SystemExit("the Picard iteration did not settle")
+    return velocities(x), {"iterations": it}
+
+
+def dissipation(m, mu=0.01, rho=1.0, lam=1.0, gauss=6):
+    """Least dissipation: the second derivatives of the integral of 2 mu (exx^2 + eyy^2 +
+    2 exy^2) + lam (div v)^2 + (rho / 2)|v|^2; no convection, a linear system."""
+    conn, N, NX, NY, dA = geometry(m, RULE_7 if gauss == 7 else sm.TRIANGLE_RULE_6)
+    xx = np.einsum("eg,egi,egj->eij", dA, NX, NX)
+    yy = np.einsum("eg,egi,egj->eij", dA, NY, NY)
+    xy = np.einsum("eg,egi,egj->eij", dA, NX, NY)
+    nn = np.einsum("eg,egi,egj->eij", dA, N, N)
+    a = 4 * mu + 2 * lam
+    yx = xy.transpose(0, 2, 1)
+    x = velocity_solve(m, conn, a * xx + 2 * mu * yy + rho * nn, 2 * (mu * yx + lam * xy),
+                       2 * (mu * xy + lam * yx), a * yy + 2 * mu * xx + rho * nn)
+    return velocities(x), {}
+
+
+def uvp(m, mu=0.01, rho=1.0):
+    """Velocity and pressure on Taylor-Hood triangles, the 6-point rule, the convective term
+    with streamline upwinding: same_mesh.py's steady flow."""
+    u, v, p = sm.steady_flow(m, mu, rho)
+    return {sm.VX: ("VX", u), sm.VY: ("VY", v)}, {}
+
+
+def kinetic(m, dt=1.0):
+    """Least kinetic energy under continuity: velocity rows 2 (N_i, v) - dt (p, grad N_i) = 0,
+    pressure (linear on the corners) rows dt (M_k, div v) = 0; linear, the 6-point rule."""
+    nd = len(m.xy)
+    conn, N, NX, NY, dA = geometry(m, sm.TRIANGLE_RULE_6)
+    corners = np.unique(conn[:, :3])
+    pindex = np.full(nd, -1)
+    pindex[corners] = 2 * nd + np.arange(len(corners))
+    n = 2 * nd + len(corners)
+    P = np.array([[l1, l2, 1 - l1 - l2] for l1, l2, _ in sm.TRIANGLE_RULE_6])
+    A = 2 * np.einsum("eg,egi,egj->eij", dA, N, N)
+    Bx = -dt * np.einsum("eg,egi,gk->eik", dA, NX, P)
+    By = -dt * np.einsum("eg,egi,gk->eik", dA, NY, P)
+    K = sm.Assembly(n)
+    for e, nodes in enumerate(conn):
+        index = np.concatenate([2 * nodes, 2 * nodes + 1, pindex[nodes[:3]]])
+        Ke = np.zeros((15, 15))
+        Ke[:6, :6] = Ke[6:12, 6:12] = A[e]
+        Ke[:6, 12:], Ke[6:12, 12:] = Bx[e], By[e]
+        Ke[12:, :6], Ke[12:, 6:12] = Bx[e].T, By[e].T
+        K.add(index, Ke)
+    fixed, values = np.zeros(n, bool), np.zeros(n)
+    for kind, offset in ((sm.VX, 0), (sm.VY, 1)):
+        f, v = m.prescribed(kind)
+        fixed[offset : 2 * nd : 2], values[offset : 2 * nd : 2] = f, v
+    f, v = m.prescribed(sm.PRES)
+    fixed[pindex[corners]], values[pindex[corners]] = f[corners], v[corners]
+    K = K.matrix()
+    x = sm.solve_with(K, np.zeros(n), fixed, values)
+    # The velocity of a closed cavity is poorly determined by these equations near the corner
+    # that holds the pressure: two solutions of residuals near single-precision rounding differ
+    # there by 0.06. What kvd's solution can be held to is its residual in them.
+    kvd = np.concatenate([np.ravel(np.column_stack([m.dof[sm.VX][2], m.dof[sm.VY][2]])),
+                          m.dof[sm.PRES][2][corners]])
+    free = ~fixed
+    r = (K @ kvd)[free]
+    size = abs(K[free]).sum(axis=1).max() * np.abs(kvd).max()
+    return velocities(x[: 2 * nd]), {"residual": np.abs(r).max() / size}
+
+
+CASES = {"penalty": penalty, "dissipation": dissipation, "uvp": uvp, "kinetic": kinetic}
+
+
+def main():
+    if len(sys.argv) < 4 or sys.argv[1] not in CASES:
+        raise SystemExit("usage: flow_re100_reference.py {" + ",".join(CASES) +
+                         "} MODEL.txt OUT.txt [name=number ...]")
+    model = sm.Model(sys.argv[2])
+    options = {k: float(v) for k, v in (a.split("=", 1) for a in sys.argv[4:])}
+    fields, values = CASES[sys.argv[1]](model, **options)
+    with open(sys.argv[3], "w") as out:
+        for kind, (name, field) in fields.items():
+            out.write(f"field {kind} {name} {len(field)}\n")
+            out.write("\n".join(f"{v:.12g}" for v in field) + "\n")
+        for name, v in values.items():
+            out.write(f"value {name} {v:.12g}\n")
+
+
+if __name__ == "__main__":
+    main()
