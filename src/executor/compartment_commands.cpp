@@ -6,6 +6,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
 #include "platform/fio/units.hpp"
@@ -63,7 +64,10 @@ template <auto& Count, auto& Columns> void ports(std::string_view, int32_t) {
     for (int32_t i = 1; i <= n; ++i) Columns(i) = I(i + 1);
 }
 
-void inimod(std::string_view, int32_t) { shell::TELVAR(); }
+void inimod(std::string_view, int32_t) {
+    core::count_program_start();
+    shell::TELVAR();
+}
 
 // CONVOL, IMPULS and INTEGR: the runner tells them apart by the keyword. A method the runner
 // would refuse is refused here, before the model takes any item, and counts as a failed run.
@@ -81,6 +85,7 @@ void convol(std::string_view, int32_t) {
         QTC(c) = 5;
         ITC(c) = i;
     }
+    core::count_program_start();
     shell::TELVAR();
     request_plot("GRAFTC", 2, 4);
 }

@@ -6,6 +6,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "rtd/mop.hpp"
 
@@ -78,7 +79,10 @@ void detdef(std::string_view, int32_t) {
 // command items inside the model file.
 void detdof(std::string_view, int32_t) {
     const int32_t n = ItemInt(5);
-    if (n >= 1 && n <= kDetectors) shell::DORVEX();
+    if (n >= 1 && n <= kDetectors) {
+        core::count_program_start();
+        shell::DORVEX();
+    }
 }
 
 } // namespace

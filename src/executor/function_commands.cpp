@@ -129,7 +129,23 @@ void intgel(std::string_view, int32_t) {
     if (geometry::names_in_range(1, item_int(1), 1, kDofSlots, "DOF kind") && LPU(item_int(1)) < 0)
         core::item_names_nothing(1, "DOF kind of the analysis", "use command ANALYSIS");
     float result = INTEGRAL;
-    felib::INTGEL(item_int(1), item_int(2), item_int(3), item_int(4), item_int(5), result);
+    // The integral's own refusals, said where a batch is read, with what the model has; the
+    // integral is then 0.
+    const int32_t first = item_int(3), last = item_int(4),
+                  elements = std::min<int32_t>(NE, kMaxElements);
+    if (last > elements || first < 1 || last < first) {
+        core::report_fault(" INTGEL ERROR - WRONG INDEX OF ELEMENT: items 3 and 4 (" +
+                           std::to_string(first) + ", " + std::to_string(last) + "); " +
+                           (elements > 0 ? "the model has elements 1 to " + std::to_string(elements)
+                                         : std::string("the model has no elements")));
+        result = 0.0f;
+    } else if (item_int(5) < 1) {
+        core::report_fault(" INTGEL ERROR - WRONG STEP OF ELEMENT: item 5 (" +
+                           std::to_string(item_int(5)) + ") is below 1");
+        result = 0.0f;
+    } else {
+        felib::INTGEL(item_int(1), item_int(2), first, last, item_int(5), result);
+    }
     report_integral(result, "(' Integral (DOF',I2,'*function',I3,')=',E10.3)");
 }
 

@@ -1,5 +1,6 @@
 // Element and mesh commands: single elements, structured meshes of curves, surfaces and
 // volumes, heat exchangers between curves, mesh programs, particles and node attachment.
+#include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/hexc_elements.hpp"
@@ -29,8 +30,8 @@ namespace {
 // ---- common frame of the generator commands -----------------------------------------------
 
 // The generator's counts are the model's only when it completed. A generator that refused or
-// stopped adds nothing, and the console says so: its own line goes to standard output, which
-// the user of kvd does not see.
+// stopped adds nothing, and says so as a fault of the line: its own line goes to standard
+// output, which the user of kvd does not see.
 struct Counts {
     int32_t nd = 0, ne = 0;
 };
@@ -41,14 +42,16 @@ void take(MeshStatus status, const Counts& c) {
         NE = c.ne;
         return;
     case MeshStatus::Stopped:
-        fio::write_fmt(kConsole,
-                       "(' Nothing meshed: the mesh would pass the capacity of the model (',I6,"
-                       "' nodes,',I6,' elements,',I7,' element nodes)')",
-                       kMaxNodes, kMaxElements, kMaxConnectivity);
+        report_fault(fio::fmt("(' Nothing meshed: the mesh would pass the capacity of the model "
+                              "(',I6,' nodes,',I6,' elements,',I7,' element nodes)')",
+                              kMaxNodes, kMaxElements, kMaxConnectivity));
         return;
     case MeshStatus::Refused:
-        fio::write_line(kConsole, " Nothing meshed: divisions (1 to 299, twice that for "
-                                  "quadratic elements) or nodes per element out of range");
+        // The items a short line left out read as 0, which is no division count.
+        report_fault(" Nothing meshed: divisions (1 to 299, twice that for quadratic elements) "
+                     "or nodes per element out of range (" +
+                     std::string(shell::trim_right(Keyword.view())) + " has " +
+                     std::to_string(ItemCount) + " items)");
         return;
     }
 }
@@ -276,7 +279,10 @@ void body_mcr4(std::string_view, int32_t) {
 }
 
 // MCT, MPT, MND, MRG: the items travel to the mesh program inside the model.
-void body_mct(std::string_view, int32_t) { shell::MOBREX(); }
+void body_mct(std::string_view, int32_t) {
+    core::count_program_start();
+    shell::MOBREX();
+}
 
 void body_ppt(std::string_view, int32_t) { PARGEN1(ItemInt(1), ItemInt(2), ItemInt(3)); }
 

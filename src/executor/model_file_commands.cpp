@@ -9,6 +9,7 @@
 #include "executor/runs_bodies.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/builtin_functions.hpp"
 #include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
@@ -98,6 +99,9 @@ void readb(std::string_view, int32_t) {
     } else {
         (void)name_problem(1);
         console(" Reading [" + ProblemName.trimmed() + ".bin] completed.");
+        // The model's values and box grid are now those the file kept.
+        core::set_solve_failure({});
+        core::set_box_failure({});
     }
     (void)fio::close_unit(kFileUnit);
 }

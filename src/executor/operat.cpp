@@ -11,6 +11,7 @@
 #include "executor/files_bodies.hpp"
 #include "executor/geometry_bodies.hpp"
 #include "executor/keyword_table.hpp"
+#include "executor/line_faults.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/runs_bodies.hpp"
 #include "platform/fio/units.hpp"
@@ -116,6 +117,7 @@ void run_external(int32_t c) {
                         " ERROR: " + written.message + "; " + program + " not started");
         return;
     }
+    count_program_start();
     if (process::run_program(program, "") == -1) process::console_pause();
     if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old).ok()) {
         int32_t error = 0;
@@ -143,6 +145,12 @@ void fall_through(char* line) {
         const std::string_view head(line, 2);
         if (head == "Q*" || head == "I*" || head == "R*") return;
         if (status >= 0) return;
+        // Its evaluation failed (said as a fault of the line): it assigned nothing, and the
+        // session file does not keep it.
+        if (evaluation_failed()) {
+            unjournal_refused_line();
+            return;
+        }
     }
     // Where the line came from, for the messages only.
     const std::string place = command_file_place();
@@ -155,8 +163,8 @@ void fall_through(char* line) {
         return;
     }
     not_defined();
-    fio::write_line(kConsoleUnit,
-                    "  " + (place.empty() ? std::string() : place + ": ") + translation_error());
+    refuse_unread_line(std::string_view(line, kLineLength));
+    unjournal_refused_line();
 }
 
 bool blank(const char* line) {
@@ -188,6 +196,11 @@ void OPERAT(char* line, int32_t unit) {
         return;
     }
     if (const KeywordEntry* e = find_keyword(Keyword.view())) {
+        // An item the command needs as a value that is none would run it on a value of 0.
+        if (refuse_unread_items(e->body)) {
+            unjournal_refused_line();
+            return;
+        }
         if (!run_body(e->body, std::string_view(line, kLineLength), unit)) not_defined();
         return;
     }

@@ -8,6 +8,8 @@
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
+#include "core/builtin_functions.hpp"
+#include "core/command_faults.hpp"
 #include "core/element_access.hpp"
 #include "core/model_area.hpp"
 #include "core/tokeniser.hpp"
@@ -100,26 +102,36 @@ void solve(std::string_view, int32_t) {
     fio::bind(kCheckErrors, errors);
     felib::CHECK(error, kListingUnit, kCheckErrors, picture);
     fio::bind(kCheckErrors, nullptr);
-    for (const std::string& line : errors->lines()) {
-        (void)fio::write_line(kConsoleUnit, line);
-        (void)fio::write_line(kListingUnit, line);
-    }
+    core::count_program_start();
+    for (const std::string& line : errors->lines()) core::report_run_failure(line);
     request_plot("OBR", picture);
+    const std::string keyword(shell::trim_right(Keyword.view()));
     if (error != 0) {
-        const char* refused = "Unable execute KALVEN due to error identified by CHECK routine";
-        (void)fio::write_list(kConsoleUnit, refused);
-        (void)fio::write_list(kListingUnit, refused);
+        // The list-directed form of the refusal: one blank before it.
+        core::report_run_failure(" Unable execute KALVEN due to error identified by CHECK routine");
         shell::count_refused_run();
+        core::set_solve_failure("the model check refused the last " + keyword);
         return;
     }
+    const int32_t failed = shell::failed_runs();
     shell::KALVEN();
+    core::set_solve_failure(shell::failed_runs() > failed ? "the last " + keyword + " failed"
+                                                          : std::string());
     MenuMode = 1;
 }
 
 void box(std::string_view, int32_t) {
     RALG(22) = R(1);
     (void)fio::write_fmt(kConsoleUnit, "(' BOX-RATIO=',F6.3)", RALG(22));
+    core::count_program_start();
+    const int32_t failed = shell::failed_runs();
     shell::BRAXEL();
+    // A boxing that did not complete leaves a grid and a box file that are not this model's.
+    constexpr int32_t kEsc = 27;
+    core::set_box_failure(shell::failed_runs() > failed ? "the last BOX failed"
+                          : ENDC == kEsc                ? "the last BOX was interrupted"
+                          : ENDC != 0                   ? "the last BOX was interrupted"
+                                                        : "");
     MenuMode = 1;
     (void)fio::write_fmt(kListingUnit, "(' BOXING RATIO',F6.3)", RALG(22));
     static const char* const kAxes[] = {"(' X:',I5,2E11.3)", "(' Y:',I5,2E11.3)",
