@@ -102,7 +102,11 @@ void store_value(int32_t i, float v) {
 
 enum class Reading { Item, Line, Condition };
 
-void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status) {
+ItemsReadByCommand g_items_read = nullptr;
+
+// quiet: the command reads the item itself as text; an error of its evaluation is no fault.
+void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status,
+              bool quiet = false) {
     if (i < 1 || i > kMaxItems) {
         fio::write_line(kConsoleUnit,
                         fio::fmt("(' ERROR: command item',I6,' is not in 1..46')", i));
@@ -147,7 +151,7 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     g_evaluation_failed = false;
     // An error of the engine is said with what it was evaluating.
     const EvaluationScope scope(reading == Reading::Line ? 0 : i, Keyword.view(),
-                                std::string_view(typed, size_t(m)));
+                                std::string_view(typed, size_t(m)), quiet);
     const auto run = [&] {
         TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
         g_evaluation_failed = EvalStatus[1] != 0;
@@ -246,6 +250,14 @@ std::string undefined_name(std::string_view text, size_t at) {
     while (end < text.size() && name_character(text[end])) ++end;
     std::string name(text.substr(at, end - at));
     TUPC(static_cast<int32_t>(name.size()), name.data(), name.data());
+    // The words of the statements are no names: where one stands wrong, the translator says
+    // what it expected there.
+    static constexpr std::string_view kStatementWords[] = {
+        "INTEGER", "INT", "REAL", "WHILE", "WHIL", "DO",   "IF",  "THEN",
+        "BEGIN",   "END", "DON",  "DOFF",  "FOR",  "DISP", "RUN", "ELSE"};
+    if (std::find(std::begin(kStatementWords), std::end(kStatementWords), name) !=
+        std::end(kStatementWords))
+        return {};
     if (find_name(name) != 0) return {};
     while (end < text.size() && text[end] == ' ') ++end;
     if (end < text.size() && text[end] == '(') return "unknown function " + name;
@@ -467,6 +479,7 @@ int32_t PROCOM(char* line, int32_t length) {
     // the value 0, which its Part gives a condition that is not a number).
     AssignmentLog log;
     AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
+    const uint64_t own = g_items_read && count > 0 ? g_items_read(Keyword.view()) : 0;
     bool failed = false;
     for (int32_t i = 0; i < count; ++i) {
         const std::string& it = items[size_t(i)];
@@ -475,9 +488,10 @@ int32_t PROCOM(char* line, int32_t length) {
         std::memcpy(buf, it.data(), it.size());
         ItemCount = ItemCount + 1;
         int32_t status = 0;
+        const bool quiet = (own >> i) & 1u;
         evaluate(ItemCount, buf, kItemLength,
-                 ItemCount == 1 && condition ? Reading::Condition : Reading::Item, status);
-        failed = failed || g_evaluation_failed;
+                 ItemCount == 1 && condition ? Reading::Condition : Reading::Item, status, quiet);
+        failed = failed || (g_evaluation_failed && !quiet);
         // An item read only in part (the translator stopped before its end) is no value either.
         const bool unread = status < 0 || status < static_cast<int32_t>(it.size());
         if (unread && !g_evaluation_failed && !it.empty()) g_untranslated |= uint64_t(1) << i;
@@ -502,6 +516,8 @@ void evaluate_line(char* line, int32_t n, int32_t& status) {
 }
 
 bool evaluation_failed() { return g_evaluation_failed; }
+
+void set_items_read_by_command(ItemsReadByCommand items) { g_items_read = items; }
 
 bool item_translated(int32_t k) {
     return k < 1 || k > kMaxItems || (g_untranslated & (uint64_t(1) << (k - 1))) == 0;

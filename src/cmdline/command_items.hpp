@@ -34,6 +34,12 @@ extern ProcedureCode CurrentCode;
 // and the caller must not run the line either; a control line still runs, with the value 0.
 int32_t PROCOM(char* line, int32_t length);
 
+// The items a command reads itself (as text, or as names it looks up), bit k - 1 for item k, by
+// its keyword (6 characters): PROCOM evaluates them like any item, but an error of the engine
+// there is no fault of the line. The executor installs its keyword table's.
+using ItemsReadByCommand = uint64_t (*)(std::string_view keyword6);
+void set_items_read_by_command(ItemsReadByCommand items);
+
 // Next item of line after position p (0 = from the start). k: the separator's position (> 0),
 // 0 when the item ran to the line's end, -1 when no item is left (item then unchanged). A comma
 // inside parentheses does not separate, for at most 10 such commas in the rest of the line.

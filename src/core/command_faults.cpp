@@ -93,6 +93,7 @@ std::string evaluation_place() {
 }
 
 void report_evaluation_fault(std::string_view text) {
+    if (g_scope && g_scope->quiet_) return;
     if (g_place == nullptr) {
         // A console program: said as the evaluator always said it, at every failure.
         ++g_faults;
@@ -102,8 +103,9 @@ void report_evaluation_fault(std::string_view text) {
     report_fault(std::string(text) + evaluation_place());
 }
 
-EvaluationScope::EvaluationScope(int32_t item, std::string_view keyword, std::string_view text)
-    : outer_(g_scope), item_(item), keyword_(keyword), text_(text) {
+EvaluationScope::EvaluationScope(int32_t item, std::string_view keyword, std::string_view text,
+                                 bool quiet)
+    : outer_(g_scope), item_(item), keyword_(keyword), text_(text), quiet_(quiet) {
     g_scope = this;
 }
 

@@ -42,10 +42,12 @@ void report_evaluation_fault(std::string_view text);
 
 // What the expression engine evaluates while the scope lives: an item of a command (item > 0,
 // keyword) or a whole line (item 0); text is the expression as typed. Only the views are kept:
-// the texts must outlive the scope.
+// the texts must outlive the scope. A quiet scope evaluates an item that its command reads as
+// text (a function's program, a file name): an error there is no fault, and is not said.
 class EvaluationScope {
   public:
-    EvaluationScope(int32_t item, std::string_view keyword, std::string_view text);
+    EvaluationScope(int32_t item, std::string_view keyword, std::string_view text,
+                    bool quiet = false);
     ~EvaluationScope();
     EvaluationScope(const EvaluationScope&) = delete;
     EvaluationScope& operator=(const EvaluationScope&) = delete;
@@ -54,7 +56,9 @@ class EvaluationScope {
     const EvaluationScope* outer_;
     int32_t item_;
     std::string_view keyword_, text_;
+    bool quiet_;
     friend std::string evaluation_place();
+    friend void report_evaluation_fault(std::string_view text);
 };
 
 // A program run (a solver, a tool, an analysis program) that failed or was refused: said in the

@@ -9,6 +9,7 @@
 #include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
+#include "executor/geometric_model.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
@@ -39,13 +40,21 @@ void rmodel(std::string_view, int32_t) {
     char key[4];
     TUPC(4, ItemText.ptr(1), key);
     const int32_t entries = std::clamp<int32_t>(NMOD, 0, MODKEY.count);
+    bool read = false;
+    std::string keys;
     for (int32_t i = 1; i <= entries; ++i) {
+        keys += (keys.empty() ? "" : ", ") + std::string(shell::trim_right(MODKEY.view(i)));
         if (MODKEY.view(i) != std::string_view(key, 4)) continue;
         (void)fio::write_line(shell::kConsoleUnit,
                               " Reading model from file " + std::string(MODNAME.view(i)));
         READMOD(i);
         MODLIST();
+        read = true;
     }
+    if (!read)
+        core::item_names_nothing(1, "model of the setup file",
+                                 keys.empty() ? "the setup file names no model"
+                                              : "its models are " + keys);
 }
 
 void store_method() {
@@ -59,7 +68,14 @@ void method(std::string_view, int32_t) { store_method(); }
 
 // INPUT and OUTPUT: the count and the columns of the model's ports, at most five.
 template <auto& Count, auto& Columns> void ports(std::string_view, int32_t) {
-    const int32_t n = std::clamp(I(1), 0, kMaxPorts);
+    if (!geometry::names_in_range(1, I(1), 0, kMaxPorts, "port count", "nothing is set")) return;
+    const int32_t n = I(1);
+    bool named = true;
+    for (int32_t i = 1; i <= n; ++i)
+        named =
+            geometry::names_in_range(i + 1, I(i + 1), 1, kMopColumns, "column", "nothing is set") &&
+            named;
+    if (!named) return;
     Count = n;
     for (int32_t i = 1; i <= n; ++i) Columns(i) = I(i + 1);
 }

@@ -10,6 +10,7 @@
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -28,7 +29,9 @@ namespace {
 constexpr int32_t kFunctionSlots = 9, kTablePoints = 8;
 constexpr int32_t kCodeWords = shell::kCodeCapacity, kTextLength = shell::kItemLength;
 
-bool function_number(int32_t f) { return f >= -10 && f <= 50; }
+bool function_number(int32_t f) {
+    return geometry::names_in_range(1, f, -10, 50, "function", "nothing is defined");
+}
 
 // Item k's text cut at its first ';'.
 std::string item_text(int32_t k) {
@@ -42,12 +45,22 @@ std::string item_text(int32_t k) {
 void fundef(std::string_view, int32_t) {
     const int32_t f = item_int(1);
     if (!function_number(f)) return;
+    if (shell::trim_right(item_text(2)).empty()) {
+        core::item_names_nothing(2, "expression",
+                                 "function " + std::to_string(f) + " keeps what it was");
+        return;
+    }
     if (IFUN(f) <= 0 && NFUN < kFunctionSlots) {
         NFUN = NFUN + 1;
         IFUN(f) = NFUN;
     }
     const int32_t p = IFUN(f);
-    if (p < 1 || p > kFunctionSlots) return;
+    if (p < 1 || p > kFunctionSlots) {
+        core::report_fault(" FUNDEF: the " + std::to_string(kFunctionSlots) +
+                           " function programs are taken; function " + std::to_string(f) +
+                           " is not defined");
+        return;
+    }
     const std::string text = item_text(2);
     std::string work = text;
     int32_t code[kCodeWords] = {}, length = 0, status = 0;
@@ -55,8 +68,9 @@ void fundef(std::string_view, int32_t) {
     // Half-translated code would evaluate to the fallback value without a word: the function
     // keeps the program it had, and the line says where the expression failed.
     if (status < 0) {
-        fio::write_fmt(kConsoleUnit, "(' ERROR in expression of function',I4,' at position',I4)", f,
-                       -status);
+        core::report_fault(
+            fio::fmt("(' ERROR in expression of function',I4,' at position',I4)", f, -status) +
+            ": " + shell::untranslated_reason(text));
         return;
     }
     length = std::clamp(length, 0, kCodeWords);
@@ -68,12 +82,21 @@ void fundef(std::string_view, int32_t) {
 void curdef(std::string_view, int32_t) {
     const int32_t f = item_int(1);
     if (!function_number(f)) return;
+    // A table interpolates between its points: it needs two at least.
+    if (!geometry::names_in_range(3, item_int(3), 2, kTablePoints, "point count",
+                                  "function " + std::to_string(f) + " keeps what it was"))
+        return;
     if (IFUN(f) >= 0 && NTAB < kFunctionSlots) {
         NTAB = NTAB + 1;
         IFUN(f) = -NTAB;
     }
     const int32_t t = -IFUN(f);
-    if (t < 1 || t > kFunctionSlots) return;
+    if (t < 1 || t > kFunctionSlots) {
+        core::report_fault(" CURDEF: the " + std::to_string(kFunctionSlots) +
+                           " function tables are taken; function " + std::to_string(f) +
+                           " is not defined");
+        return;
+    }
     TABARG(t) = item_int(2);
     const int32_t n = std::min(kTablePoints, item_int(3));
     TABN(t) = n;
@@ -89,7 +112,11 @@ void funval(std::string_view, int32_t) {
     int32_t code[kCodeWords] = {}, length = 0, status = 0, word = 0, kind = 0;
     shell::TRAN(name.data(), kTextLength, 0, code, kCodeWords, length, status);
     shell::LOVARI(code, std::clamp(length, 0, kCodeWords), word, kind);
-    if (kind <= 0 || !valid_word(word)) {
+    // A number is translated into a word of its own, which is no variable to set.
+    const size_t first = name.find_first_not_of(' ');
+    const bool named = first != std::string::npos &&
+                       std::isalpha(static_cast<unsigned char>(name[first]));
+    if (!named || kind <= 0 || !valid_word(word)) {
         fio::write_line(kConsoleUnit, " Undefined variable.");
         core::item_names_nothing(1, "variable", "nothing is assigned");
         return;

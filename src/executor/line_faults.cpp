@@ -7,6 +7,8 @@
 #include "core/dictionary.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
+#include "executor/geometric_model.hpp"
+#include "rtd/mop.hpp"
 
 #include <algorithm>
 #include <array>
@@ -200,6 +202,9 @@ void refuse_unread_line(std::string_view line) {
 }
 
 bool refuse_unread_items(Body body) {
+    // A condition that does not read is 0, as its rule says: the control line still acts.
+    const bool condition = body == Body::IF || body == Body::ELSEI;
+    const std::string outcome = condition ? "; its value is 0" : "; the line is not executed";
     bool refused = false;
     const uint64_t own = items_read_by_body(body);
     const int32_t count = std::clamp<int32_t>(ItemCount, 0, kMaxItems);
@@ -208,26 +213,69 @@ bool refuse_unread_items(Body body) {
         const std::string text = upper(shown(ItemText.view(k)));
         const std::string key(trim_right(Keyword.view()));
         const std::string why = shell::untranslated_reason(text);
-        const std::string where = "item " + std::to_string(k) + " of " + key;
+        std::string where = "item " + std::to_string(k) + " of " + key;
         if (why.rfind("at ", 0) == 0 || why.empty())
             report_fault(" ERROR: " + where + " (" + text + ") is not a value: " +
-                         (why.empty() ? std::string("it does not read") : why) +
-                         "; the line is not executed");
+                         (why.empty() ? std::string("it does not read") : why) + outcome);
         else
-            report_fault(" ERROR: " + why + " (" + where + "); the line is not executed");
+            report_fault(" ERROR: " + why + " (" + where +
+                         (why == text + " is not defined" ? std::string() : ": " + text) + ")" +
+                         outcome);
         refused = true;
     }
-    return refused;
+    return refused && !condition;
+}
+
+uint64_t items_naming_columns(Body body) {
+    switch (body) {
+    case Body::MOMENT:
+    case Body::FMOM:
+    case Body::IDMSER:
+    case Body::PASERI:
+    case Body::TCLIP:
+    case Body::TCZERI:
+    case Body::TCSET:
+    case Body::TCINP:
+        return item(1);
+    case Body::COPYTO:
+    case Body::NORM:
+    case Body::SMOOTH:
+    case Body::TCINT:
+    case Body::TAIL:
+    case Body::TCBGR:
+    case Body::TRCOR:
+    case Body::TCRND:
+    case Body::TCDEC:
+    case Body::TCYSHF:
+        return item(1) | item(2);
+    case Body::TCSUB:
+    case Body::TCJOIN:
+        return item(1) | item(2) | item(3);
+    case Body::TCFFT:
+        return item(2) | item(3);
+    default:
+        return 0;
+    }
+}
+
+bool refuse_items_naming_nothing(Body body) {
+    const uint64_t columns = items_naming_columns(body);
+    if (columns == 0) return false;
+    bool named = true;
+    for (int32_t k = 1; k <= kMaxItems; ++k)
+        if (columns & item(k))
+            named = geometry::names_in_range(k, ItemInt(k), 1, rtd::kMopColumns, "column",
+                                             "nothing is done") &&
+                    named;
+    return !named;
 }
 
 uint64_t items_read_by_body(Body body) {
     switch (body) {
-    // Control lines act on their labels and conditions as their own rules say.
+    // Control lines act on their labels as their own rules say.
     case Body::GOTO:
     case Body::LABEL:
     case Body::LOOP:
-    case Body::IF:
-    case Body::ELSEI:
     case Body::ELSE:
     case Body::ENDIF:
         return items_from(1);

@@ -30,8 +30,15 @@ void refuse_unread_line(std::string_view line);
 
 // Items of the line just split that the body needs as values but that do not read as values (a
 // name that is not defined, an unknown function, a syntax error): each is said as a fault;
-// true when there was one, and the line must not run.
+// true when there was one, and the line must not run. The condition of #IF and #ELSEIF is said
+// alike, but is 0 and its line acts.
 bool refuse_unread_items(Body body);
+
+// Items of the line just split that name an entity the body would pass over without a word (a
+// column of the observation matrix): each one that names none is said, missing items too (they
+// are 0); true when the line must not run.
+bool refuse_items_naming_nothing(Body body);
+uint64_t items_naming_columns(Body body);
 
 // Items that a body reads itself rather than as values: texts (a file, a problem or model name,
 // a label, an expression it translates itself) and names it looks up and says itself when they

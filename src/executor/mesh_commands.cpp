@@ -82,15 +82,20 @@ template <typename Visit> void walk_item_range(int32_t last_item, int32_t step_i
 void body_e(std::string_view, int32_t) {
     const int32_t n = ItemInt(1);
     // At most 45 node numbers follow the count on a line.
-    if (n < 0 || n > kMaxItems - 1) return;
+    if (!geometry::names_in_range(1, n, 1, kMaxItems - 1, "node count", "no element is made"))
+        return;
+    // A node the model does not have is said; the element keeps the number as given.
+    for (int32_t j = 1; j <= n; ++j)
+        geometry::names_one_of(j + 1, std::abs(ItemInt(j + 1)), std::min<int32_t>(ND, kMaxNodes),
+                               "node");
     const int32_t ne = NE;
     if (ne < 0 || ne >= kMaxElements) {
-        fio::write_list(kConsole, " MAX.ELEMENTS=", kMaxElements);
+        geometry::capacity_reached("ELEMENTS", kMaxElements);
         return;
     }
     const int32_t e = ne + 1;
     if (LUE(e) < 0 || LUE(e) + n > kMaxConnectivity) {
-        fio::write_list(kConsole, " MAX.CONNECTIVITY=", kMaxConnectivity);
+        geometry::capacity_reached("CONNECTIVITY", kMaxConnectivity);
         return;
     }
     NE = e;
@@ -284,11 +289,20 @@ void body_mct(std::string_view, int32_t) {
     shell::MOBREX();
 }
 
-void body_ppt(std::string_view, int32_t) { PARGEN1(ItemInt(1), ItemInt(2), ItemInt(3)); }
+// Particles at points first, first + step, ... up to last: the points must be the model's.
+void body_ppt(std::string_view, int32_t) {
+    const int32_t points = std::min<int32_t>(NPT, kMaxPoints);
+    if (!geometry::names_one_of(1, ItemInt(1), points, "point", "no particle is made") ||
+        !geometry::names_one_of(2, ItemInt(2), points, "point", "no particle is made"))
+        return;
+    PARGEN1(ItemInt(1), ItemInt(2), ItemInt(3));
+}
 
 // Particles first .. last as numbered before the command: from the highest down, since each
 // deletion closes its gap.
 void body_pardel(std::string_view, int32_t) {
+    const int32_t particles = std::clamp<int32_t>(NPARTE, 0, kMaxElements);
+    if (!geometry::names_range(1, particles, "particle", "nothing is deleted")) return;
     const int32_t first = std::max(ItemInt(1), 1);
     for (int32_t k = std::min<int32_t>(ItemInt(2), NPARTE); k >= first; --k) PARDEL(k);
 }

@@ -152,13 +152,11 @@ void fall_through(char* line) {
             return;
         }
     }
-    // Where the line came from, for the messages only.
-    const std::string place = command_file_place();
     if (prompt_line || prompt_command()) {
         // A command of the main loop or of a handler: it prompts, and a file does not answer.
-        fio::write_line(kConsoleUnit, " " + std::string(trim_right(Keyword.view())) +
-                                          " works at the prompt, not in a command file (" + place +
-                                          ")");
+        // The file goes on, as it always has; the line is said where a batch is read.
+        report_warning(" " + std::string(trim_right(Keyword.view())) +
+                       " works at the prompt, not in a command file");
         unjournal_refused_line();
         return;
     }
@@ -197,7 +195,7 @@ void OPERAT(char* line, int32_t unit) {
     }
     if (const KeywordEntry* e = find_keyword(Keyword.view())) {
         // An item the command needs as a value that is none would run it on a value of 0.
-        if (refuse_unread_items(e->body)) {
+        if (refuse_unread_items(e->body) || refuse_items_naming_nothing(e->body)) {
             unjournal_refused_line();
             return;
         }
@@ -209,6 +207,10 @@ void OPERAT(char* line, int32_t unit) {
 
 void install_executor() {
     set_line_executor(OPERAT);
+    set_items_read_by_command([](std::string_view keyword) -> uint64_t {
+        const KeywordEntry* e = find_keyword(keyword);
+        return e ? items_read_by_body(e->body) : 0;
+    });
     set_place_source(command_file_place);
     set_body(Body::GOTO, control_goto);
     set_body(Body::LABEL, control_label);

@@ -138,18 +138,9 @@ bool surface_within(int32_t i, int32_t j) {
 // the model's deletes nothing, and says which item names nothing.
 void delete_range(int32_t count, int32_t capacity, std::string_view what,
                   void (*routine)(int32_t)) {
+    if (!geometry::names_range(1, std::clamp(count, 0, capacity), what, "nothing is deleted"))
+        return;
     const int32_t first = item_int(1), last = item_int(2);
-    const int32_t n = std::clamp(count, 0, capacity);
-    constexpr std::string_view kNothing = "nothing is deleted";
-    if (!geometry::names_one_of(1, first, n, what, kNothing) ||
-        !geometry::names_one_of(2, last, n, what, kNothing))
-        return;
-    if (first > last) {
-        core::report_fault(" " + std::string(shell::trim_right(Keyword.view())) + ": item 2 (" +
-                           std::to_string(last) + ") comes before item 1 (" +
-                           std::to_string(first) + "): " + std::string(kNothing));
-        return;
-    }
     for (int32_t k = first; k <= last; ++k) routine(first);
 }
 

@@ -20,6 +20,7 @@
 #include "structural/truss_energy.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -126,12 +127,11 @@ void box(std::string_view, int32_t) {
     core::count_program_start();
     const int32_t failed = shell::failed_runs();
     shell::BRAXEL();
-    // A boxing that did not complete leaves a grid and a box file that are not this model's.
-    constexpr int32_t kEsc = 27;
-    core::set_box_failure(shell::failed_runs() > failed ? "the last BOX failed"
-                          : ENDC == kEsc                ? "the last BOX was interrupted"
-                          : ENDC != 0                   ? "the last BOX was interrupted"
-                                                        : "");
+    // A boxing interrupted by a key brings back a grid whose box file holds only the elements
+    // entered before it. One that failed brought nothing back: the grid and the box file of the
+    // run before still serve.
+    if (shell::failed_runs() == failed)
+        core::set_box_failure(ENDC != 0 ? "the last BOX was interrupted" : "");
     MenuMode = 1;
     (void)fio::write_fmt(kListingUnit, "(' BOXING RATIO',F6.3)", RALG(22));
     static const char* const kAxes[] = {"(' X:',I5,2E11.3)", "(' Y:',I5,2E11.3)",
@@ -151,8 +151,11 @@ void value(std::string_view, int32_t) {
     int32_t code[shell::kCodeCapacity], length = 0, status = 0, word = 0, kind = 0;
     shell::TRAN(text, shell::kItemLength, 0, code, shell::kCodeCapacity, length, status);
     shell::LOVARI(code, length, word, kind);
-    if (kind <= 0 || word <= 0 || word > kAreaWords) {
+    // A number is translated into a word of its own, which is no variable to set.
+    const bool named = !name.empty() && std::isalpha(static_cast<unsigned char>(name[0]));
+    if (!named || kind <= 0 || word <= 0 || word > kAreaWords) {
         (void)fio::write_line(kConsoleUnit, "");
+        core::item_names_nothing(1, "variable", "nothing is asked");
         return;
     }
     std::string line;

@@ -444,6 +444,39 @@ TEST_F(Batch, AFolderThatCannotBeWrittenIsRefusedBeforeTheFirstLine) {
     EXPECT_EQ(text("out.log").find("   1:ANALYS 1"), std::string::npos) << "a line ran";
 }
 
+// DOF() after a solve the model check refused and after a BOX interrupted by Esc says why it has
+// no value, at every line that asks for one; a solve that runs again gives it back.
+TEST_F(Batch, DofSaysWhyItHasNoValueAfterARefusedSolveOrAnInterruptedBox) {
+    const std::string held = "NFCR 4,1,-1,0,0,0\nNFCR 2,1,-1,100,100,100\n";
+    put("run.cmd", kSquare +
+                       "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\nDSOLVE 0,1,0,0,0,0,1\nBOX 0.3\n"
+                       "T:=DOF(1,3,0.5,0.5,0)\n" +
+                       held +
+                       "DSOLVE 0,1,0,0,0,0,1\nU:=DOF(1,3,0.5,0.5,0)\n"
+                       "DISP T,U\n");
+    EXPECT_EQ(run("P run.cmd"), 1) << text("err.log");
+    said_everywhere(" ERROR: DOF() has no value: the model check refused the last DSOLVE; its "
+                    "value is 0" +
+                    place(kSquareLines + 4));
+    // Held at 0 on x = 0 and at 100 on x = 1: 50 in the middle, to single precision.
+    const std::vector<std::string> values = shown("P.DBG");
+    ASSERT_EQ(values.size(), 2u) << text("P.DBG");
+    EXPECT_EQ(values[0], " T =   0");
+    ASSERT_EQ(values[1].rfind(" U =", 0), 0u);
+    EXPECT_NEAR(std::stod(values[1].substr(4)), 50.0, 1e-4);
+
+    put("model.cmd",
+        kSquare + "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\n" + held + "DSOLVE 0,1,0,0,0,0,1\nV:=7\n");
+    put("input.txt", "key ENTER\nline FILE model.cmd,0\nline BOX 0.1\nkey ESC\n"
+                     "line V:=DOF(1,3,0.5,0.5,0)\nline DISP V\n");
+    EXPECT_EQ(run("B < /dev/null", "KORVID_INPUT=input.txt"), 1) << text("err.log");
+    const std::string said =
+        " ERROR: DOF() has no value: the last BOX was interrupted; its value is 0";
+    EXPECT_TRUE(holds(lines("B.DBG"), said)) << text("B.DBG");
+    EXPECT_TRUE(holds(lines("err.log"), said)) << text("err.log");
+    EXPECT_EQ(shown("B.DBG"), std::vector<std::string>{" V =   0"});
+}
+
 // A command file given on the command line never waits for the keys of the start questions,
 // where a display would have them wait: they take their batch answers and the console says so.
 TEST_F(Batch, ABatchWithADisplayDoesNotWaitForTheStartQuestions) {

@@ -85,11 +85,19 @@ TEST_F(Operat, FallThroughEvaluatesOrReports) {
     exec("I*  write a command");
     EXPECT_TRUE(console->lines.empty());
     exec("FOO 1");
+    EXPECT_EQ(console->lines, (Lines{" FOO    not defined", " ERROR: unknown command FOO"}));
+    console->lines.clear();
+    exec("NFRC 1");
     EXPECT_EQ(console->lines,
-              (Lines{" FOO    not defined",
-                     "  at column 1 [FOO 1] the translator expected a statement: an assignment, "
-                     "DISP, RUN, IF, FOR or WHILE (the body of FOR, WHILE, IF and ELSE is one "
-                     "assignment or DISP, or several between BEGIN and END)"}));
+              (Lines{" NFRC   not defined", " ERROR: unknown command NFRC; did you mean NFCR?"}));
+    // A statement the translator cannot read says where, and assigns nothing.
+    console->lines.clear();
+    exec("X:=(1");
+    EXPECT_EQ(console->lines,
+              (Lines{" X:=(1 not defined", " ERROR: X:=(1 does not read as a statement: at the "
+                                           "end of the line the translator expected a ) for "
+                                           "every ("}));
+    EXPECT_EQ(var("X"), 5.0f);
     // A keyword of the table whose body is not registered says the same.
     executor::set_body(Body::SOLVE, nullptr);
     exec("SOLVE 1");
