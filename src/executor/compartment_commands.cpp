@@ -67,17 +67,17 @@ void store_method() {
 void method(std::string_view, int32_t) { store_method(); }
 
 // INPUT and OUTPUT: the count and the columns of the model's ports, at most five.
+// A count beyond five takes five; a column outside the matrix is kept, and passed over when the
+// model runs: each is said.
 template <auto& Count, auto& Columns> void ports(std::string_view, int32_t) {
-    if (!geometry::names_in_range(1, I(1), 0, kMaxPorts, "port count", "nothing is set")) return;
-    const int32_t n = I(1);
-    bool named = true;
-    for (int32_t i = 1; i <= n; ++i)
-        named =
-            geometry::names_in_range(i + 1, I(i + 1), 1, kMopColumns, "column", "nothing is set") &&
-            named;
-    if (!named) return;
+    const int32_t n = std::clamp(I(1), 0, kMaxPorts);
+    geometry::names_in_range(1, I(1), 0, kMaxPorts, "port count", std::to_string(n) + " are taken");
     Count = n;
-    for (int32_t i = 1; i <= n; ++i) Columns(i) = I(i + 1);
+    for (int32_t i = 1; i <= n; ++i) {
+        geometry::names_in_range(i + 1, I(i + 1), 1, kMopColumns, "column",
+                                 "the model's run passes it over");
+        Columns(i) = I(i + 1);
+    }
 }
 
 void inimod(std::string_view, int32_t) {

@@ -82,10 +82,13 @@ void fundef(std::string_view, int32_t) {
 void curdef(std::string_view, int32_t) {
     const int32_t f = item_int(1);
     if (!function_number(f)) return;
-    // A table interpolates between its points: it needs two at least.
-    if (!geometry::names_in_range(3, item_int(3), 2, kTablePoints, "point count",
-                                  "function " + std::to_string(f) + " keeps what it was"))
+    // A table interpolates between its points: it needs two at least (more than 8 are cut).
+    if (item_int(3) < 2) {
+        core::item_names_nothing(3, "point count",
+                                 "a table takes 2 to 8 points: function " + std::to_string(f) +
+                                     " keeps what it was");
         return;
+    }
     if (IFUN(f) >= 0 && NTAB < kFunctionSlots) {
         NTAB = NTAB + 1;
         IFUN(f) = -NTAB;
@@ -114,8 +117,8 @@ void funval(std::string_view, int32_t) {
     shell::LOVARI(code, std::clamp(length, 0, kCodeWords), word, kind);
     // A number is translated into a word of its own, which is no variable to set.
     const size_t first = name.find_first_not_of(' ');
-    const bool named = first != std::string::npos &&
-                       std::isalpha(static_cast<unsigned char>(name[first]));
+    const bool named =
+        first != std::string::npos && std::isalpha(static_cast<unsigned char>(name[first]));
     if (!named || kind <= 0 || !valid_word(word)) {
         fio::write_line(kConsoleUnit, " Undefined variable.");
         core::item_names_nothing(1, "variable", "nothing is assigned");
@@ -138,17 +141,32 @@ void report_integral(float result, std::string_view format) {
     fio::write_fmt(kListingUnit, format, item_int(1), item_int(2), result);
 }
 
+// The integration points per direction that a rule needs: fewer is the integral's own refusal,
+// said where a batch is read.
+bool enough_points(const char* routine, int32_t minimum) {
+    if (NINTG >= minimum) return true;
+    core::report_fault(std::string(" ") + routine + " ERROR - NINTG must be at least " +
+                       std::to_string(minimum) + " (NINTG is " + std::to_string(NINTG) + ")");
+    return false;
+}
+
 void intgcr(std::string_view, int32_t) {
     geometry::names_one_of(1, item_int(1), std::min<int32_t>(NCR, kMaxCurves), "curve");
     float result = INTEGRAL;
-    felib::INTGCR(item_int(1), item_int(2), result);
+    if (enough_points("INTGCR", 2))
+        felib::INTGCR(item_int(1), item_int(2), result);
+    else
+        result = 0.0f;
     report_integral(result, "(' Integral (CR',I2,',function',I3,')=',E10.3)");
 }
 
 void intgsf(std::string_view, int32_t) {
     geometry::names_one_of(1, item_int(1), std::min<int32_t>(NSF, kMaxSurfaces), "surface");
     float result = INTEGRAL;
-    felib::INTGSF(item_int(1), item_int(2), result);
+    if (enough_points("INTGSF", 1))
+        felib::INTGSF(item_int(1), item_int(2), result);
+    else
+        result = 0.0f;
     report_integral(result, "(' Integral (SF',I2,',function',I3,')=',E10.3)");
 }
 

@@ -122,10 +122,9 @@ void namepr(std::string_view, int32_t) {
 }
 
 void write_command(std::string_view, int32_t) {
-    if (!geometry::names_in_range(1, ItemInt(1), 1, 7, "file kind", "nothing is written") ||
-        !names_file(2, "nothing is written"))
-        return;
+    if (!names_file(2, "nothing is written")) return;
     (void)name_problem(2);
+    geometry::names_in_range(1, ItemInt(1), 1, 7, "file kind", "nothing is written");
     static constexpr struct {
         const char* extension;
         void (*writer)(int32_t);
@@ -156,12 +155,11 @@ void write_command(std::string_view, int32_t) {
 }
 
 void read_command(std::string_view, int32_t) {
-    if (!geometry::names_in_range(1, ItemInt(1), 1, 11, "file kind", "nothing is read") ||
-        !names_file(2, "nothing is read"))
-        return;
+    if (!names_file(2, "nothing is read")) return;
     (void)fio::close_unit(kFileUnit);
     const std::string name = data_file_name(2);
     if (!open_input(kFileUnit, name)) return;
+    geometry::names_in_range(1, ItemInt(1), 1, 11, "file kind", "nothing is read");
     const auto I = [](int32_t k) { return ItemInt(k); };
     switch (I(1)) {
     case 1:

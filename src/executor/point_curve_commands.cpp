@@ -139,6 +139,10 @@ void zdef(std::string_view, int32_t) { ZPTDEF = item_real(1); }
 void pt(std::string_view, int32_t) {
     const int32_t p = item_int(1);
     // The point need not exist yet.
+    if (p > kMaxPoints) {
+        capacity_reached("POINT", kMaxPoints);
+        return;
+    }
     if (!geometry::names_in_range(1, p, 1, kMaxPoints, "point", "nothing is made")) return;
     XPT(p) = item_real(2);
     YPT(p) = item_real(3);

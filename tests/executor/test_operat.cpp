@@ -94,9 +94,9 @@ TEST_F(Operat, FallThroughEvaluatesOrReports) {
     console->lines.clear();
     exec("X:=(1");
     EXPECT_EQ(console->lines,
-              (Lines{" X:=(1 not defined", " ERROR: X:=(1 does not read as a statement: at the "
-                                           "end of the line the translator expected a ) for "
-                                           "every ("}));
+              (Lines{" X:=(1  not defined", " ERROR: X:=(1 does not read as a statement: at the "
+                                            "end of the line the translator expected a ) for "
+                                            "every ("}));
     EXPECT_EQ(var("X"), 5.0f);
     // A keyword of the table whose body is not registered says the same.
     executor::set_body(Body::SOLVE, nullptr);
