@@ -1,8 +1,7 @@
 // MIRTEX: fits a Laguerre series to the points of ZOBRIN.DAT and writes ZOBRIN.OUT.
 #include "analysis-programs/mirtex/mirtex.hpp"
-#include "platform/process/process.hpp"
+#include "analysis-programs/program_frame.hpp"
 
 int main(int argc, char** argv) {
-    korvid::process::set_arguments(argc, argv);
-    return korvid::analysis::MIRTEX();
+    return korvid::analysis::run_analysis_program(argc, argv, korvid::analysis::MIRTEX);
 }

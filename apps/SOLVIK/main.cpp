@@ -1,8 +1,7 @@
 // SOLVIK: fits a polynomial to the points of ZOBRIN.DAT and writes ZOBRIN.OUT.
+#include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/solvik/solvik.hpp"
-#include "platform/process/process.hpp"
 
 int main(int argc, char** argv) {
-    korvid::process::set_arguments(argc, argv);
-    return korvid::analysis::SOLVIK();
+    return korvid::analysis::run_analysis_program(argc, argv, korvid::analysis::SOLVIK);
 }

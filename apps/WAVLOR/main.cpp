@@ -1,8 +1,7 @@
 // WAVLOR: a pressure pulse along the tube of the command's items in $KALVEN.BIN.
+#include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/pulse/wavlor.hpp"
-#include "platform/process/process.hpp"
 
 int main(int argc, char** argv) {
-    korvid::process::set_arguments(argc, argv);
-    return korvid::analysis::WAVLOR();
+    return korvid::analysis::run_analysis_program(argc, argv, korvid::analysis::WAVLOR);
 }

@@ -1,8 +1,7 @@
 // ZOBRIN: fits the points of ZOBRIN.DAT and writes ZOBRIN.OUT in the current folder.
+#include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/zobrin/zobrin.hpp"
-#include "platform/process/process.hpp"
 
 int main(int argc, char** argv) {
-    korvid::process::set_arguments(argc, argv);
-    return korvid::analysis::ZOBRIN();
+    return korvid::analysis::run_analysis_program(argc, argv, korvid::analysis::ZOBRIN);
 }

@@ -1,8 +1,7 @@
 // foam: the built-in foam case, written to foam.out.
 #include "analysis-programs/foam/foam.hpp"
-#include "platform/process/process.hpp"
+#include "analysis-programs/program_frame.hpp"
 
 int main(int argc, char** argv) {
-    korvid::process::set_arguments(argc, argv);
-    return korvid::analysis::FOAM();
+    return korvid::analysis::run_analysis_program(argc, argv, korvid::analysis::FOAM);
 }

@@ -1,8 +1,7 @@
 // foamfd: the built-in foam case across the slab, written to foamfd*.out.
 #include "analysis-programs/foam/foamfd.hpp"
-#include "platform/process/process.hpp"
+#include "analysis-programs/program_frame.hpp"
 
 int main(int argc, char** argv) {
-    korvid::process::set_arguments(argc, argv);
-    return korvid::analysis::FOAMFD();
+    return korvid::analysis::run_analysis_program(argc, argv, korvid::analysis::FOAMFD);
 }

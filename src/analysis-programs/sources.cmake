@@ -1,5 +1,5 @@
 list(APPEND ANALYSISPROGRAMS_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/program_end.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/regression/least_squares.cpp
   ${CMAKE_CURRENT_LIST_DIR}/regression/exchange_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/regression/series_fit.cpp

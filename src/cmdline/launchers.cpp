@@ -4,6 +4,7 @@
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "core/box_file.hpp"
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
@@ -14,8 +15,11 @@
 #include "platform/process/process.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace korvid::shell {
@@ -64,9 +68,41 @@ void pause_on_console() {
         (void)process::console_pause();
 }
 
+// A failed run is said on standard error too, beside the program's own lines there: a batch
+// that nobody watches leaves nothing else.
 void failed_run(std::string_view text) {
     ++g_failed_runs;
     report(kMsgError, text);
+    fio::flush_all();
+    std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    std::fflush(stderr);
+}
+
+// A file as it stands before a program runs, to tell afterwards whether the program wrote it.
+struct FileStamp {
+    bool exists = false;
+    struct stat st {};
+};
+
+FileStamp stamp(std::string_view name) {
+    FileStamp s;
+    if (const std::optional<std::string> found = fio::find_in_current(name))
+        s.exists = ::stat(found->c_str(), &s.st) == 0;
+    return s;
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the file was made or written since it was stamped. A program writes its files whole,
+// replacing them by a new file, and a file written in place changes its times or its size.
+bool written_since(const FileStamp& before, const FileStamp& now) {
+    if (!now.exists) return false;
+    if (!before.exists) return true;
+    const struct stat &a = before.st, &b = now.st;
+    return a.st_dev != b.st_dev || a.st_ino != b.st_ino || a.st_size != b.st_size ||
+           !same_time(a.st_mtim, b.st_mtim) || !same_time(a.st_ctim, b.st_ctim);
 }
 
 // The lines of what a program wrote on its standard error that are not blank.
@@ -112,20 +148,36 @@ std::string how_it_ended(const process::ChildEnd& end) {
 // run and the failure is reported (and counted, see failed_runs). True when the model came
 // back; its status word is then for the caller to judge.
 struct Exchange {
-    std::string_view write_note;   // console line before the write
+    std::string_view write_note;   // console line before the write (empty: none)
     bool close_box_file = false;   // unit 6 is closed for the program
     std::string_view program;      // empty: nothing may be started (a failed start)
     std::string_view running;      // console line before the start
     std::string_view failure_note; // console line of a failed start, followed by the pause
-    std::string_view read_note;    // console line before the read-back
+    std::string_view read_note;    // console line before the read-back (empty: none)
     std::string* said = nullptr;   // gets what the program wrote on its standard error
+    // A program of kvd's installation; else started as named, looked for where process::run_child
+    // looks (an extra command of the setup file).
+    bool installed = true;
+    // A program that ended well without writing the model back has failed; else it has left the
+    // model as it was, and that is said but not counted.
+    bool must_write_back = true;
 };
+
+// Says a failed run's line where the listing and standard error keep it, and counts it.
+void counted_failure(std::string_view text) {
+    ++g_failed_runs;
+    console(text);
+    (void)fio::write_line(kListingUnit, text);
+    fio::flush_all();
+    std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    std::fflush(stderr);
+}
 
 bool exchange(const Exchange& x) {
     // No unit of ours may hold the file while it is rewritten.
     CLOSEFILE(kModelFile);
     (void)fio::close_unit(kModelUnit);
-    console(x.write_note);
+    if (!x.write_note.empty()) console(x.write_note);
     // The file carries a status word that only the program replaces: what comes back with it
     // unchanged was never written back.
     const int32_t before = ENDC;
@@ -145,15 +197,16 @@ bool exchange(const Exchange& x) {
     if (!x.running.empty()) console(x.running);
 
     process::ChildEnd end;
-    if (!x.program.empty()) end = run_installed(x.program);
+    if (!x.program.empty())
+        end = x.installed ? run_installed(x.program)
+                          : process::run_child(std::string(x.program), "", show_program_lines,
+                                               launcher_services().program_keys);
     if (!end.started) {
-        console(x.failure_note);
-        ++g_failed_runs;
-        (void)fio::write_line(kListingUnit, x.failure_note);
+        counted_failure(x.failure_note);
         pause_on_console();
         return false;
     }
-    console(x.read_note);
+    if (!x.read_note.empty()) console(x.read_note);
     if (!end.ok()) {
         failed_run(" ERROR: " + shown(x.program) + " " + how_it_ended(end) +
                    "; the model is kept as it was before the run.");
@@ -168,8 +221,14 @@ bool exchange(const Exchange& x) {
         const bool marked = read_status_word(f, status);
         if (marked && status == kStatusNotRun) {
             (void)fio::close_unit(kModelUnit);
-            failed_run(" ERROR: " + shown(x.program) +
-                       " ended without writing $KALVEN.BIN back; the model is kept as it was.");
+            const std::string kept = " " + shown(x.program) +
+                                     " ended without writing $KALVEN.BIN back; the model is kept "
+                                     "as it was.";
+            if (!x.must_write_back) {
+                report(kMsgInfo, kept);
+                return false;
+            }
+            failed_run(" ERROR:" + kept);
             program_errors(end.errors);
             return false;
         }
@@ -227,6 +286,22 @@ void read_matrix_back(std::string_view file, int32_t n, bool numbered) {
 
 void view(const std::string& file) { (void)start_viewer(file); }
 
+// The rows 1..n of the observation matrix written whole for the user's editor, a row by
+// write_row. A file that cannot be written keeps what it held and is not this matrix: the editor
+// is not started on it and nothing is read back (said, and counted as a fault of the command).
+template <class WriteRow>
+bool write_for_editor(std::string_view file, int32_t n, WriteRow write_row) {
+    (void)fio::close_unit(kModelUnit);
+    fio::IoStatus st = fio::open_text(kModelUnit, file, fio::Status::Rewrite);
+    if (st.ok()) {
+        for (int32_t i = 1; i <= n; ++i) write_row(i);
+        st = fio::close_unit(kModelUnit);
+    }
+    if (st.ok()) return true;
+    report_fault(" ERROR: " + st.message + "; the editor is not started.");
+    return false;
+}
+
 } // namespace
 
 LauncherServices& launcher_services() {
@@ -245,15 +320,46 @@ int32_t failed_runs() { return g_failed_runs; }
 
 void count_refused_run() { ++g_failed_runs; }
 
-int start_installed(std::string_view program) {
+int start_installed(std::string_view program, std::initializer_list<std::string_view> reads_back) {
+    std::vector<FileStamp> before;
+    for (std::string_view file : reads_back) before.push_back(stamp(file));
     const process::ChildEnd end = run_installed(program);
     if (!end.started) {
         failed_run(" ERROR: " + shown(program) + " cannot be started.");
-    } else if (!end.ok()) {
+        return kNotStarted;
+    }
+    if (!end.ok()) {
         failed_run(" ERROR: " + shown(program) + " " + how_it_ended(end) + ".");
         program_errors(end.errors);
+        return end.code;
     }
-    return end.started ? end.code : -1;
+    size_t k = 0;
+    for (std::string_view file : reads_back) {
+        if (written_since(before[k++], stamp(file))) continue;
+        failed_run(" ERROR: " + shown(program) + " ended without writing " + std::string(file) +
+                   "; what the folder holds of it is not this run's and is not read.");
+        program_errors(end.errors);
+        return kNotWritten;
+    }
+    return 0;
+}
+
+bool run_setup_program(const std::string& program) {
+    const std::string fails = " ERROR: " + program + " cannot be started.";
+    std::string said;
+    // The run itself is told by the program's own console lines.
+    Exchange x{"", false, program, "", fails, ""};
+    x.said = &said;
+    x.installed = false;
+    // A site's own program may only read the model.
+    x.must_write_back = false;
+    if (!exchange(x)) return false;
+    // What a program that ended well says on its standard error (a warning) is kept too.
+    for (const std::string& line : lines_said(said)) {
+        console(line);
+        (void)fio::write_line(kListingUnit, line);
+    }
+    return true;
 }
 
 void KALVEN() {
@@ -372,29 +478,25 @@ int start_viewer(std::string_view file) {
 
 void MOBXOPED(int32_t) {
     const int32_t n = editor_rows();
-    if (fio::open_text(kModelUnit, "$MOPED.TXT", fio::Status::Replace).ok()) {
-        for (int32_t i = 1; i <= n; ++i) {
-            float row[10];
-            for (int32_t c = 1; c <= 10; ++c) row[c - 1] = MOP(i, c);
-            (void)fio::write_fmt(kModelUnit, "(I5,10E12.4)", i, std::span<const float>(row));
-        }
-    }
-    (void)fio::close_unit(kModelUnit);
+    const bool written = write_for_editor("$MOPED.TXT", n, [](int32_t i) {
+        float row[10];
+        for (int32_t c = 1; c <= 10; ++c) row[c - 1] = MOP(i, c);
+        (void)fio::write_fmt(kModelUnit, "(I5,10E12.4)", i, std::span<const float>(row));
+    });
+    if (!written) return;
     view("$MOPED.TXT");
     read_matrix_back("$MOPED.TXT", n, true);
 }
 
 void RUNEXCEL(int32_t) {
     const int32_t n = editor_rows();
-    if (fio::open_text(kModelUnit, "$EXCEL.TXT", fio::Status::Replace).ok()) {
-        for (int32_t i = 1; i <= n; ++i) {
-            std::string line;
-            for (int32_t c = 1; c <= 10; ++c)
-                line.append(1, '\t').append(fio::fmt("(E11.3)", MOP(i, c)));
-            (void)fio::write_line(kModelUnit, line);
-        }
-    }
-    (void)fio::close_unit(kModelUnit);
+    const bool written = write_for_editor("$EXCEL.TXT", n, [](int32_t i) {
+        std::string line;
+        for (int32_t c = 1; c <= 10; ++c)
+            line.append(1, '\t').append(fio::fmt("(E11.3)", MOP(i, c)));
+        (void)fio::write_line(kModelUnit, line);
+    });
+    if (!written) return;
     view("$EXCEL.TXT");
     read_matrix_back("$EXCEL.TXT", n, false);
 }

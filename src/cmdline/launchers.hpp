@@ -6,6 +6,7 @@
 #include "platform/process/process.hpp"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,22 @@ const std::string& install_folder();
 void set_install_folder(std::string folder);
 
 // Starts <install folder><program> with an empty command line in the current folder and waits:
-// the exit code, or -1 when it cannot start. A program that cannot start, ends with another
+// the exit code, kNotStarted when it cannot start. A program that cannot start, ends with another
 // code than 0 or is ended by a signal is a failed run, reported as the exchange reports it.
-int start_installed(std::string_view program);
+// reads_back names the files of the program that the caller reads after it: a file the program
+// did not make or replace in this run (one left by an earlier run, because this one could not
+// write it) is never taken for its result: the run is a failed run too, and the code
+// kNotWritten.
+inline constexpr int kNotStarted = -1, kNotWritten = -2;
+int start_installed(std::string_view program,
+                    std::initializer_list<std::string_view> reads_back = {});
+
+// A program that an extra command of the setup file names, started from its own place with the
+// model handed over in $KALVEN.BIN and read back as for the tool programs: only from a program
+// that ended well and wrote the file back in this run; otherwise the model stays as it was and
+// the failed run is reported and counted. What a program that ended well wrote on its standard
+// error (a warning) reaches the console and the listing. True when the model came back.
+bool run_setup_program(const std::string& program);
 
 // The number of program runs that failed in this session: the write of $KALVEN.BIN refused, a
 // program that could not start, stopped on an error or was killed, did not write its model

@@ -47,52 +47,73 @@ void WRELE(int32_t IU) {
 }
 
 void RELE(int32_t IU) {
+    FileLines in(IU);
     int32_t count = 0;
-    if (!skip_lines(IU, 1) || !fio::read_list(IU, count).ok() || !skip_lines(IU, 1))
-        return format_message(kElementsFormat);
-    if (count > kMaxElements) return capacity_message("ELEMENTS", kMaxElements);
+    fio::IoStatus st;
+    if (!in.skip(1)) st = fio::IoStatus::error(fio::kIoEof, "end of file");
+    if (st.ok()) st = in.read_values(count);
+    if (!st.ok()) return format_refused(kElementsFormat, in, st);
+    if (count > kMaxElements) {
+        capacity_message("ELEMENTS", kMaxElements);
+        return content_refused(in, std::to_string(count) + " elements, more than the " +
+                                       std::to_string(kMaxElements) + " a model holds");
+    }
+    if (!in.skip(1))
+        return format_refused(kElementsFormat, in, fio::IoStatus::error(fio::kIoEof, ""));
     if (count < 1) {
         if (count == 0) NE = 0;
         return completed(count);
     }
-    // Refusals after some elements were stored put the model back as it was.
-    WordSnapshot before;
-    before.add(NE.word, NE.word);
-    before.add(IUE), before.add(LUE), before.add(MUE);
-    before.add(IEGE), before.add(IRCE), before.add(IMPE);
-    NE = count;
-    LUE(1) = 0;
-    int32_t number = 0, eg = 0, mp = 0, rc = 0, nue = 0;
-    int32_t nodes[kMaxNodesPerElement];
-    for (int32_t e = 1; e <= count; ++e) {
-        Statement s(IU);
-        if (!s.read_values(number, eg, mp, rc, nue).ok()) {
-            NE = e - 1;
-            return format_message(kElementsFormat);
-        }
+    // The elements as read; none reaches the model before the file was read to its end.
+    struct Element {
+        int32_t eg, mp, rc, nue;
+        int32_t first; // its first node in `nodes`
+    };
+    std::vector<Element> elements(static_cast<size_t>(count));
+    std::vector<int32_t> nodes;
+    for (int32_t e = 0; e < count; ++e) {
+        Statement s(in);
+        int32_t number = 0, eg = 0, mp = 0, rc = 0, nue = 0;
+        if (st = s.read_values(number, eg, mp, rc, nue); !st.ok())
+            return format_refused(kElementsFormat, in, st);
         const int64_t magnitude = std::llabs(int64_t(nue));
         if (magnitude > kMaxNodesPerElement) {
-            before.restore();
-            return capacity_message("NODES IN ELEMENT", kMaxNodesPerElement);
+            capacity_message("NODES IN ELEMENT", kMaxNodesPerElement);
+            return content_refused(in, "element " + std::to_string(e + 1) + " has " +
+                                           std::to_string(magnitude) + " nodes, more than the " +
+                                           std::to_string(kMaxNodesPerElement) +
+                                           " an element holds");
         }
         const int32_t n = int32_t(magnitude);
-        if (LUE(e) + n > kMaxConnectivity) {
-            before.restore();
-            return capacity_message("CONNECTIVITY", kMaxConnectivity);
+        if (int64_t(nodes.size()) + n > kMaxConnectivity) {
+            capacity_message("CONNECTIVITY", kMaxConnectivity);
+            return content_refused(in, "the node lists pass the " +
+                                           std::to_string(kMaxConnectivity) +
+                                           " entries a model holds");
         }
+        elements[size_t(e)] = {eg, mp, rc, nue, int32_t(nodes.size())};
+        nodes.resize(nodes.size() + size_t(n));
         s.again();
-        const fio::Target all[] = {number, eg, mp, rc, nue, std::span<int32_t>(nodes, size_t(n))};
-        if (!s.read(all).ok()) {
-            NE = e - 1;
-            return format_message(kElementsFormat);
+        const fio::Target all[] = {
+            number, eg,  mp,
+            rc,     nue, std::span<int32_t>(nodes.data() + elements[size_t(e)].first, size_t(n))};
+        if (st = s.read(all); !st.ok()) return format_refused(kElementsFormat, in, st);
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t node = nodes[size_t(elements[size_t(e)].first + k)];
+            if (std::llabs(int64_t(node)) <= kMaxNodes) continue;
+            capacity_message("NODE", kMaxNodes);
+            return content_refused(in, "element " + std::to_string(e + 1) + " names node " +
+                                           std::to_string(node) + ", beyond the " +
+                                           std::to_string(kMaxNodes) + " nodes a model holds");
         }
-        for (int32_t k = 0; k < n; ++k)
-            if (std::llabs(int64_t(nodes[k])) > kMaxNodes) {
-                before.restore();
-                return capacity_message("NODE", kMaxNodes);
-            }
-        IEGE(e) = eg, IMPE(e) = mp, IRCE(e) = rc, MUE(e) = nue;
-        for (int32_t k = 0; k < n; ++k) IUE(LUE(e) + k + 1) = nodes[k];
+    }
+    NE = count;
+    LUE(1) = 0;
+    for (int32_t e = 1; e <= count; ++e) {
+        const Element& el = elements[size_t(e - 1)];
+        const int32_t n = int32_t(std::llabs(int64_t(el.nue)));
+        IEGE(e) = el.eg, IMPE(e) = el.mp, IRCE(e) = el.rc, MUE(e) = el.nue;
+        for (int32_t k = 0; k < n; ++k) IUE(LUE(e) + k + 1) = nodes[size_t(el.first + k)];
         LUE(e + 1) = LUE(e) + n;
     }
     completed(count);

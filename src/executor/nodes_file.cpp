@@ -39,6 +39,36 @@ bool simplified_count(const std::string& line, int32_t& count) {
     return true;
 }
 
+// The nodes of a file as read, before any reaches the model: a file that cannot be read to its
+// last node leaves the model as it was.
+struct NodeTable {
+    int32_t count = 0, slots = 0;
+    std::vector<float> x, y, z;
+    std::vector<int32_t> status; // slot j of node i at j * count + i (0-based)
+    std::vector<float> value;
+
+    NodeTable(int32_t n, int32_t nj)
+        : count(n), slots(nj), x(size_t(n)), y(size_t(n)), z(size_t(n)),
+          status(size_t(n) * size_t(std::max(nj, 1))), value(status.size()) {}
+    size_t at(int32_t i, int32_t j) const { return size_t(j) * size_t(count) + size_t(i); }
+
+    // Nodes 1..count of the model; simplified: the first slot's value only.
+    void store(bool simplified) const {
+        ND = count;
+        for (int32_t i = 0; i < count; ++i) {
+            XND(i + 1) = x[size_t(i)], YND(i + 1) = y[size_t(i)], ZND(i + 1) = z[size_t(i)];
+            if (simplified) {
+                V3(slot_index(i + 1, 1)) = value[at(i, 0)];
+                continue;
+            }
+            for (int32_t j = 0; j < slots; ++j) {
+                IPU(slot_index(i + 1, j + 1)) = status[at(i, j)];
+                V3(slot_index(i + 1, j + 1)) = value[at(i, j)];
+            }
+        }
+    }
+};
+
 } // namespace
 
 void WRNOD(int32_t IU) {
@@ -67,33 +97,48 @@ void WRNOD(int32_t IU) {
 }
 
 void RENOD(int32_t IU) {
+    FileLines in(IU);
     std::string first;
-    if (!fio::read_line(IU, first).ok()) return format_message(kNodesFormat);
+    fio::IoStatus st = in.next(first);
+    if (!st.ok()) return format_refused(kNodesFormat, in, st);
     int32_t count = 0;
     if (simplified_count(first, count)) {
-        ND = count;
-        for (int32_t i = 1; i <= count; ++i)
-            if (!fio::read_list(IU, XND(i), YND(i), ZND(i), V3(slot_index(i, 1))).ok())
-                return format_message(kNodesFormat);
+        NodeTable t(count, 1);
+        for (int32_t i = 0; i < count; ++i) {
+            st =
+                in.read_values(t.x[size_t(i)], t.y[size_t(i)], t.z[size_t(i)], t.value[t.at(i, 0)]);
+            if (!st.ok()) return format_refused(kNodesFormat, in, st);
+        }
+        t.store(true);
         return completed(" nodes in simplified format completed", count);
     }
-    if (!fio::read_list(IU, count).ok() || !skip_lines(IU, 1)) return format_message(kNodesFormat);
-    if (count > kMaxNodes) return capacity_message("NODE", kMaxNodes);
-    if (count < 0) return format_message(kNodesFormat);
-    ND = count;
-    if (count == 0) return;
+    st = in.read_values(count);
+    if (st.ok() && count < 0) st = fio::IoStatus::error(fio::kIoFailed, "no node count");
+    if (!st.ok()) return format_refused(kNodesFormat, in, st);
+    if (count > kMaxNodes) {
+        capacity_message("NODE", kMaxNodes);
+        return content_refused(in, std::to_string(count) + " nodes, more than the " +
+                                       std::to_string(kMaxNodes) + " a model holds");
+    }
+    if (!in.skip(1)) return format_refused(kNodesFormat, in, fio::IoStatus::error(fio::kIoEof, ""));
+    if (count == 0) {
+        ND = 0;
+        return;
+    }
     const int32_t nj = active_slots();
+    NodeTable t(count, nj);
     int32_t number = 0;
     std::vector<fio::Target> targets;
-    for (int32_t i = 1; i <= count; ++i) {
-        targets.assign(
-            {fio::Target(number), fio::Target(XND(i)), fio::Target(YND(i)), fio::Target(ZND(i))});
-        for (int32_t j = 1; j <= nj; ++j) {
-            targets.emplace_back(IPU(slot_index(i, j)));
-            targets.emplace_back(V3(slot_index(i, j)));
+    for (int32_t i = 0; i < count; ++i) {
+        targets.assign({fio::Target(number), fio::Target(t.x[size_t(i)]),
+                        fio::Target(t.y[size_t(i)]), fio::Target(t.z[size_t(i)])});
+        for (int32_t j = 0; j < nj; ++j) {
+            targets.emplace_back(t.status[t.at(i, j)]);
+            targets.emplace_back(t.value[t.at(i, j)]);
         }
-        if (!fio::read_list_args(IU, targets).ok()) return format_message(kNodesFormat);
+        if (st = in.read(targets); !st.ok()) return format_refused(kNodesFormat, in, st);
     }
+    t.store(false);
     completed(" nodes completed", count);
 }
 

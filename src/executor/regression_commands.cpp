@@ -7,6 +7,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
@@ -36,13 +37,16 @@ bool columns_ok(std::initializer_list<int32_t> columns) {
 }
 
 // The exchange file: the model code and the row count, then per row its number and the values
-// of the columns (a weight function may replace the last).
+// of the columns (a weight function may replace the last). It is written whole: a file that
+// cannot be written keeps what it held, and the program is not started on it (said, and counted
+// for the batch's status). False then.
 template <class Weight>
-void write_exchange(const char* file, int32_t model, std::initializer_list<int32_t> columns,
-                    Weight weight) {
+bool write_exchange(const char* file, std::string_view program, int32_t model,
+                    std::initializer_list<int32_t> columns, Weight weight) {
     const int32_t rows = rtd::mop_rows();
     (void)fio::close_unit(kFileUnit);
-    if (fio::open_text(kFileUnit, file, fio::Status::Replace).ok()) {
+    fio::IoStatus st = fio::open_text(kFileUnit, file, fio::Status::Rewrite);
+    if (st.ok()) {
         (void)fio::write_fmt(kFileUnit, "(6I10)", model, rows);
         for (int32_t i = 1; i <= rows; ++i) {
             float v[5];
@@ -51,15 +55,19 @@ void write_exchange(const char* file, int32_t model, std::initializer_list<int32
             v[n++] = weight(i);
             (void)fio::write_fmt(kFileUnit, "(I6,5E11.3)", i, std::span<const float>(v, size_t(n)));
         }
+        st = fio::close_unit(kFileUnit);
     }
-    (void)fio::close_unit(kFileUnit);
+    if (st.ok()) return true;
+    report_fault(" ERROR: " + st.message + "; " + std::string(program) + " is not started.");
+    return false;
 }
 
-// False when the program could not start or failed (reported and counted by the launcher):
-// its report is not this run's, and nothing of it may reach the columns.
-bool run_program(std::string_view program) {
-    const int code = shell::start_installed(program);
-    if (code == -1) (void)process::console_pause();
+// False when the program could not start, failed, or did not write its report (reported and
+// counted by the launcher): the report there is not this run's, and nothing of it may reach the
+// columns.
+bool run_program(std::string_view program, std::string_view report) {
+    const int code = shell::start_installed(program, {report});
+    if (code == shell::kNotStarted) (void)process::console_pause();
     return code == 0;
 }
 
@@ -72,8 +80,10 @@ void regression(std::string_view, int32_t) {
     if (keyword == "NLR2  ") {
         const int32_t x1 = I(2), x2 = I(3), y = I(4), p = I(5), s = I(6);
         if (!columns_ok({s, p, y, x1, x2})) return;
-        write_exchange("ZOBRIN2.DAT", I(1), {x1, x2, y}, [s](int32_t i) { return MOP(i, s); });
-        if (run_program("ZOBRIN2.EXE")) request_plot("GREGR2", p);
+        if (write_exchange("ZOBRIN2.DAT", "ZOBRIN2.EXE", I(1), {x1, x2, y},
+                           [s](int32_t i) { return MOP(i, s); }) &&
+            run_program("ZOBRIN2.EXE", "ZOBRIN2.OUT"))
+            request_plot("GREGR2", p);
         return;
     }
     const bool tcreg = keyword == "TCREG ";
@@ -81,17 +91,17 @@ void regression(std::string_view, int32_t) {
     const int32_t x = tcreg ? 1 : I(2), y = tcreg ? I(1) : I(3), p = tcreg ? I(2) : I(4);
     const int32_t s = tcreg ? 10 : I(5);
     if (!columns_ok({s, p, x, y})) return;
-    if (tcreg) {
-        const int32_t first = I(4), last = I(5);
-        write_exchange("ZOBRIN.DAT", model, {x, y},
-                       [first, last](int32_t i) { return i >= first && i <= last ? 1.0f : 0.0f; });
-    } else {
-        write_exchange("ZOBRIN.DAT", model, {x, y}, [s](int32_t i) { return MOP(i, s); });
-    }
-    if (run_program(keyword == "LINREG"   ? "SOLVIK.EXE"
-                    : keyword == "LAGREG" ? "MIRTEX.EXE"
-                                          : "ZOBRIN.EXE"))
-        request_plot("GREGR", p);
+    const std::string_view program = keyword == "LINREG"   ? "SOLVIK.EXE"
+                                     : keyword == "LAGREG" ? "MIRTEX.EXE"
+                                                           : "ZOBRIN.EXE";
+    const int32_t first = I(4), last = I(5);
+    const bool written = tcreg ? write_exchange("ZOBRIN.DAT", program, model, {x, y},
+                                                [first, last](int32_t i) {
+                                                    return i >= first && i <= last ? 1.0f : 0.0f;
+                                                })
+                               : write_exchange("ZOBRIN.DAT", program, model, {x, y},
+                                                [s](int32_t i) { return MOP(i, s); });
+    if (written && run_program(program, "ZOBRIN.OUT")) request_plot("GREGR", p);
 }
 
 } // namespace

@@ -156,10 +156,10 @@ void checkIfBitmapsExist(ProgramState& st, const ShowReport& show) {
     // The report names the folder as the system does, so the names join it in UTF-8.
     for (const auto& text : names) {
         const std::string n = utf8FromText(text);
-        if (fileExists(folder + n))
+        if (fileExists(pathNoCase(folder, n)))
             lines.push_back("---OK---  " + n);
-        else if (std::find(bulletBitmaps().begin(), bulletBitmaps().end(), n) !=
-                 bulletBitmaps().end())
+        else if (std::any_of(bulletBitmaps().begin(), bulletBitmaps().end(),
+                             [&n](const std::string& b) { return equalsNoCase(b, n); }))
             lines.push_back(" MISSING  " + n + "  [bullet bitmap supplied by the compiler - OK]");
         else
             lines.push_back(" MISSING  " + n);

@@ -181,8 +181,14 @@ BitmapList::BitmapList(ProgramState& st, MainWindow* w) : QDialog(w), st_(st), w
     setObjectName("form21");
     setWindowTitle("Bitmap Information List");
     st_.event("Form21 - 'Bitmap Information List' is being created");
-    auto* bar = new QToolBar(this);
+    // The tool bar in two rows of four, so that every button shows at the designed width.
+    auto* bar = new QWidget(this);
     bar->setObjectName("ToolBar1");
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    QToolBar* row = nullptr;
+    int inRow = 0;
     auto* menu = new QMenu(this);
     menu->setObjectName("popup");
     struct Action {
@@ -222,9 +228,15 @@ BitmapList::BitmapList(ProgramState& st, MainWindow* w) : QDialog(w), st_(st), w
             if (!lview_->currentItem()) return;
             (this->*a.run)();
         };
-        QAction* t = bar->addAction(a.button);
+        if (!row || inRow == 4) {
+            row = new QToolBar(bar);
+            rows->addWidget(row);
+            inRow = 0;
+        }
+        ++inRow;
+        QAction* t = row->addAction(a.button);
         t->setToolTip(a.hint);
-        if (QWidget* b = bar->widgetForAction(t)) b->setObjectName(a.name);
+        if (QWidget* b = row->widgetForAction(t)) b->setObjectName(a.name);
         connect(t, &QAction::triggered, this, run);
         QAction* key = new QAction(this);
         key->setShortcut(QKeySequence(a.key));
@@ -264,7 +276,8 @@ BitmapList::BitmapList(ProgramState& st, MainWindow* w) : QDialog(w), st_(st), w
     const IniFile& ini = st_.ini;
     resize(int(ini.readInteger("form21", "width", 560)),
            int(ini.readInteger("form21", "height", 400)));
-    move(int(ini.readInteger("form21", "left", 50)), int(ini.readInteger("form21", "top", 50)));
+    placeOnScreen(this, st_, int(ini.readInteger("form21", "left", 50)),
+                  int(ini.readInteger("form21", "top", 50)));
     if (ini.readBool("form21", "maximized", false)) setWindowState(Qt::WindowMaximized);
     const int widths[4] = {300, 100, 50, 70};
     for (int c = 0; c < 4; ++c)
@@ -319,7 +332,7 @@ void BitmapList::listBitmaps() {
     long long total = 0;
     for (const std::string& name : names) {
         // The folder is the system's, the name a project text.
-        const std::string path = folder + utf8FromText(trim(name));
+        const std::string path = pathNoCase(folder, utf8FromText(trim(name)));
         QStringList row{toQ(trim(name))};
         if (fileExists(path)) {
             const std::string size = fileSizeInKb(path);
@@ -372,7 +385,8 @@ std::string BitmapList::selectedName() const {
 }
 
 void BitmapList::show_() {
-    const std::string path = fromPathQ(path_->text().trimmed()) + utf8FromText(selectedName());
+    const std::string path =
+        pathNoCase(fromPathQ(path_->text().trimmed()), utf8FromText(selectedName()));
     if (!fileExists(path)) {
         st_.message(path + " doesn't seem to exists!", " Quendel", MsgIcon::Information);
         return;
@@ -394,7 +408,7 @@ void BitmapList::show_() {
 void BitmapList::edit() {
     const std::string folder = folderOf(st_.project.saveName);
     if (folder.empty()) return;
-    const std::string path = addTrailingBackslash(folder) + utf8FromText(selectedName());
+    const std::string path = pathNoCase(addTrailingBackslash(folder), utf8FromText(selectedName()));
     if (fileExists(path)) {
         st_.event("Form21 - Trying to open " + path + " in graphics editor.");
         w_->openInBitmapEditor(path);

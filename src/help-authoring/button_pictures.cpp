@@ -464,4 +464,14 @@ QPixmap snippetItemPicture() {
     });
 }
 
+QPixmap shortcutBitmapPicture() {
+    // A button face with an arrow bent towards its corner.
+    return drawn(14, 14, [](QPainter& p) {
+        p.setPen(pen(kInk));
+        p.setBrush(QColor(192, 192, 192));
+        p.drawRect(QRectF(0.5, 0.5, 13, 13));
+        arrow(p, QPointF(3.5, 10.5), QPointF(10.5, 3.5), kBlue, 1.6);
+    });
+}
+
 } // namespace korvid::quendel

@@ -19,5 +19,7 @@ QPixmap logoPicture();
 QPixmap popupTabMarker();
 // The 11 x 12 picture in front of every snippet name of the snippets configuration list.
 QPixmap snippetItemPicture();
+// The 14 x 14 picture of the shortcut bitmap that a macro or URL link may stand behind.
+QPixmap shortcutBitmapPicture();
 
 } // namespace korvid::quendel

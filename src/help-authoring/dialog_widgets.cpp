@@ -6,10 +6,16 @@
 #include "help-authoring/window_text.hpp"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QValidator>
+#include <QWindow>
 
 #include "platform/widgetscript/font_dialog.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace korvid::quendel {
@@ -103,15 +109,88 @@ bool chooseColour(QWidget* parent, CustomColours& custom, int32_t& colour) {
     return true;
 }
 
+namespace {
+
+class TypingLimit : public QValidator {
+  public:
+    TypingLimit(QLineEdit* box, int maxLength) : QValidator(box), box_(box), max_(maxLength) {
+        last_ = box->text();
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { last_ = t; });
+    }
+    State validate(QString& input, int& pos) const override {
+        // The program's own text (set, not edited: the box counts no change) is kept whole.
+        if (!box_->isModified()) return Acceptable;
+        // A text already longer than the limit (the program's) may stay that long.
+        const qsizetype limit = std::max<qsizetype>(max_, last_.size());
+        if (input.size() <= limit) return Acceptable;
+        // The new piece is what lies between the part kept before it and the part after it.
+        qsizetype head = 0;
+        while (head < last_.size() && head < input.size() && last_[head] == input[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < last_.size() - head && tail < input.size() - head &&
+               last_[last_.size() - 1 - tail] == input[input.size() - 1 - tail])
+            ++tail;
+        const qsizetype room = std::max<qsizetype>(0, limit - head - tail);
+        const QString piece = input.mid(head, input.size() - head - tail).left(room);
+        input = input.left(head) + piece + input.right(tail);
+        pos = int(head + piece.size());
+        return Acceptable;
+    }
+
+  private:
+    QLineEdit* box_;
+    int max_;
+    QString last_;
+};
+
+} // namespace
+
+void limitTyping(QLineEdit* box, int maxLength) {
+    box->setMaxLength(32767);
+    box->setValidator(new TypingLimit(box, maxLength));
+}
+
+void laidOut(QWidget* w) {
+    // A window not yet sized takes its layout's size when first shown: that size, now.
+    if (!w->testAttribute(Qt::WA_Resized)) w->adjustSize();
+}
+
+void placeOnScreen(QWidget* w, const ProgramState& st, int left, int top) {
+    // A place that would put the window (partly) off the screen, stored on another screen or
+    // saved from a bad place, is pulled back; a window larger than the screen keeps its top
+    // left corner on it.
+    const int sw = std::max(1, st.screenWidth), sh = std::max(1, st.screenHeight);
+    // The frame counts too, where the platform has told its size.
+    (void)w->winId();
+    const QMargins m = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    const int fw = w->width() + m.left() + m.right(), fh = w->height() + m.top() + m.bottom();
+    left = std::max(0, std::min(left, sw - fw));
+    top = std::max(0, std::min(top, sh - fh));
+    w->move(left, top);
+}
+
+bool ScreenKeeper::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QDialog*>(o);
+    if (e->type() != QEvent::Show || !w || !w->isWindow()) return false;
+    const QRect screen = w->screen() ? w->screen()->geometry() : QRect();
+    const QRect f = w->frameGeometry();
+    if (screen.isEmpty() || screen.contains(f)) return false;
+    const int x = std::max(screen.left(), std::min(f.left(), screen.right() + 1 - f.width()));
+    const int y = std::max(screen.top(), std::min(f.top(), screen.bottom() + 1 - f.height()));
+    w->move(x, y);
+    return false;
+}
+
 void restorePlace(QWidget* w, const ProgramState& st, const std::string& section, bool size) {
     if (size) {
         const int width = int(st.ini.readInteger(section, "width", w->width()));
         const int height = int(st.ini.readInteger(section, "height", w->height()));
         w->resize(width, height);
     }
+    laidOut(w);
     const int top = int(st.ini.readInteger(section, "top", (st.screenHeight - w->height()) / 2));
     const int left = int(st.ini.readInteger(section, "left", (st.screenWidth - w->width()) / 2));
-    w->move(left, top);
+    placeOnScreen(w, st, left, top);
 }
 
 void storePlace(const QWidget* w, IniFile& ini, const std::string& section, bool size) {

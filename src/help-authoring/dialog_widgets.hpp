@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QLabel>
 
+class QLineEdit;
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,8 +60,29 @@ struct CustomColours {
 bool chooseColour(QWidget* parent, CustomColours& custom, int32_t& colour);
 
 // A window's place from its section: "top" and "left" (and "width" and "height" when `size`),
-// centred on the screen when missing.
+// centred on the screen when missing, from the size its layout gives it; a place off the
+// screen is pulled back onto it (placeOnScreen).
 void restorePlace(QWidget* w, const ProgramState& st, const std::string& section, bool size);
+// A text box's length limit as the user meets it: what is typed, pasted or dropped is cut to
+// what fits `maxLength`, while a text the program puts there is kept whole (a length limit
+// never cuts a value the program writes).
+void limitTyping(QLineEdit* box, int maxLength);
+
+// A window made the size its layout gives it when it has no size of its own yet.
+void laidOut(QWidget* w);
+// Pulls a dialog that comes up partly or wholly off its screen back onto it, whoever placed it
+// (the toolkit's own dialogs centre on their parent wherever that stands). Installed on the
+// application.
+class ScreenKeeper : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+// Moves a window to (left, top), pulled back so that it lies on the screen.
+void placeOnScreen(QWidget* w, const ProgramState& st, int left, int top);
 void storePlace(const QWidget* w, IniFile& ini, const std::string& section, bool size);
 
 // The family a font chooser is set to for `face`, a font a project or the settings name: the

@@ -136,8 +136,17 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     setWindowTitle(" Header Editor");
     st_.event("Form17 - Header Editor is being created");
     setMinimumSize(554, 378);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel("Max length of page constant names:", this));
+    auto panel = [this](const char* name) {
+        auto* w = new QWidget(this);
+        w->setObjectName(name);
+        return w;
+    };
+    QWidget* panelTop = panel("PanelTop");
+    auto* top = new QHBoxLayout(panelTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    auto* maxLabel = new QLabel("Max length of page constant names:", this);
+    maxLabel->setObjectName("Label1");
+    top->addWidget(maxLabel);
     maxLength_ = new QSpinBox(this);
     maxLength_->setObjectName("SpinEditMaxLength");
     maxLength_->setRange(5, 99);
@@ -173,7 +182,9 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
         static const char* what[4] = {"", "Page header", "Contents header", "Page constant name"};
         st_.event(std::string("(Header Editor) ") + what[c] + " edited - or just selected");
     });
-    auto* right = new QVBoxLayout;
+    QWidget* panelRight = panel("PanelRight");
+    auto* right = new QVBoxLayout(panelRight);
+    right->setContentsMargins(0, 0, 0, 0);
     auto button = [this, right](const char* name, const char* caption, const char* hint) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
         b->setObjectName(name);
@@ -199,14 +210,18 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     ok->setMinimumSize(80, 44);
     auto* help = button("ButHelp", "&Help", nullptr);
     auto* body = new QHBoxLayout;
-    auto* leftCol = new QVBoxLayout;
+    QWidget* panelLeft = panel("PanelLeft");
+    auto* leftCol = new QVBoxLayout(panelLeft);
+    leftCol->setContentsMargins(0, 0, 0, 0);
     leftCol->addWidget(sGrid_, 1);
-    leftCol->addWidget(
-        new QLabel("   An asterix (*) after a page number indicates a popup page.", this));
-    body->addLayout(leftCol, 1);
-    body->addLayout(right);
+    // A panel with a caption: a label serves.
+    auto* note = new QLabel("   An asterix (*) after a page number indicates a popup page.", this);
+    note->setObjectName("PanelBottom");
+    leftCol->addWidget(note);
+    body->addWidget(panelLeft, 1);
+    body->addWidget(panelRight);
     auto* lay = new QVBoxLayout(this);
-    lay->addLayout(top);
+    lay->addWidget(panelTop);
     lay->addLayout(body, 1);
     connect(write, &QPushButton::clicked, this, [this] { writeConstants(); });
     connect(copy, &QPushButton::clicked, this, [this] { copyConstants(); });
@@ -223,8 +238,9 @@ HeaderEditor::HeaderEditor(ProgramState& st, QWidget* parent) : QDialog(parent),
     const IniFile& ini = st_.ini;
     resize(std::max(554, int(ini.readInteger("form17", "width", 500))),
            std::max(378, int(ini.readInteger("form17", "height", 315))));
-    move(int(ini.readInteger("form17", "left", (st_.screenWidth - width()) / 2)),
-         int(ini.readInteger("form17", "top", (st_.screenHeight - height()) / 2)));
+    placeOnScreen(this, st_,
+                  int(ini.readInteger("form17", "left", (st_.screenWidth - width()) / 2)),
+                  int(ini.readInteger("form17", "top", (st_.screenHeight - height()) / 2)));
     maxLength_->setValue(int(ini.readInteger("form17", "SpinEditMaxLength", 14)));
     prefix_->setText(toQ(ini.readString("form17", "EditPrefix", "")));
     language_->setCurrentIndex(

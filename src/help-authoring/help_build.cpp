@@ -139,6 +139,21 @@ BuildNames buildNames(const std::string& p) {
     return n;
 }
 
+std::string compilerPathText(const std::string& path) {
+    std::string text;
+    if (!textFromUtf8(path, text))
+        throw std::runtime_error(
+            "The path " + path +
+            " holds a character that the Windows code page 1252 has no byte for. The help "
+            "compiler reads its files in that code page and could not find this one: rename "
+            "or move the project (no files were written).");
+    return text;
+}
+
+BuildNames compilerNames(const BuildNames& n) {
+    return {compilerPathText(n.base), compilerPathText(n.name)};
+}
+
 std::string colorToRtf(int32_t c) {
     // A system colour has no RGB value of its own here: the window colours stand in for it.
     if (c < 0) c = (c & 0xFF) == 8 ? 0 : 16777215;
@@ -513,7 +528,7 @@ void writeCntFile(ProgramState& st) {
     try {
         // Named as the help compiler project's CNT= line and the help file name it: the file
         // name less its last extension (help.qdz.qdz gives help.qdz.cnt and help.qdz.hlp).
-        writeTextFile(folder + n.name + ".cnt", cntFileText(p, n.name));
+        writeTextFile(folder + n.name + ".cnt", cntFileText(p, compilerPathText(n.name)));
     } catch (const std::exception& e) {
         st.currentRoutine = "TForm19.writeCntFile";
         st.globalErrorHandler(e.what());
@@ -556,10 +571,11 @@ bool writeCompilerFiles(ProgramState& st, bool startCompiler) {
     bool ok = true;
     try {
         st.compiledProjectFiles.push_back(n.base);
+        const BuildNames inText = compilerNames(n); // before any file is written
         st.event("Creating file: " + n.base + ".rtf");
         writeTextFile(n.base + ".rtf", topicFileText(st));
         st.event("Creating file: " + n.base + ".hpj");
-        writeTextFile(n.base + ".hpj", hpjFileText(st, n, batch));
+        writeTextFile(n.base + ".hpj", hpjFileText(st, inText, batch));
         st.processMessages();
         if (startCompiler) {
             const std::string folder = compilerFolder(st);
@@ -617,6 +633,16 @@ void SButCompileClick(ProgramState& st) {
         st.message("Please save the project first!", " Project not saved", MsgIcon::Warning);
         st.processMessages();
         mnuFileSaveAsClick(st);
+        return;
+    }
+    // A project path the compiler's files cannot hold stops the build before any file.
+    try {
+        (void)compilerNames(buildNames(projectFileName(st)));
+    } catch (const std::exception& e) {
+        st.event("The project path cannot be written into the compiler's files. Aborting "
+                 "compilation.");
+        st.currentRoutine = "TForm1.SButCompileClick";
+        st.globalErrorHandler(e.what());
         return;
     }
     const bool compiler = compilerFilesExist(st);

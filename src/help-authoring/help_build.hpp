@@ -14,6 +14,11 @@ struct BuildNames {
     std::string name; // file name of P without folder and extension (N)
 };
 BuildNames buildNames(const std::string& projectFile);
+// A path (the system's UTF-8) as the compiler's files hold it: in the code page of the rest of
+// their text. Throws std::runtime_error, naming the path, when the code page cannot hold it.
+std::string compilerPathText(const std::string& path);
+// The names of a build as the compiler's files hold them (the same check).
+BuildNames compilerNames(const BuildNames& n);
 
 std::string colorToRtf(int32_t colour);
 std::string textColorsToRtf(const TextColours& c);
@@ -33,9 +38,10 @@ std::string pageBodyText(ProgramState& st, const std::string& text, int pageNumb
 
 // The front page topic as one text.
 std::string makeFrontPage(ProgramState& st);
-// The text of the contents file <base>.cnt.
+// The text of the contents file <base>.cnt; `base` in the code page (compilerNames).
 std::string cntFileText(const HelpProject& p, const std::string& base);
-// The topic file and the help compiler project as written for a whole-project build.
+// The topic file and the help compiler project as written for a whole-project build (the
+// names in the code page, compilerNames).
 std::string topicFileText(ProgramState& st);
 std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch);
 // x, y, w, h of the help window, scaled to a 1024-wide screen.

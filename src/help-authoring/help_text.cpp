@@ -1,11 +1,13 @@
 // Text helpers of the help-authoring program.
 #include "help-authoring/help_text.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -94,8 +96,9 @@ std::string joinCrLf(const std::vector<std::string>& lines) {
 }
 
 std::string topicNumber(int i) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d", i + 1);
+    // Any int: the largest one's successor is not an int.
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04lld", (long long)i + 1);
     return buf;
 }
 
@@ -252,7 +255,29 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     return !in.bad();
 }
 
+bool readOnlyFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // The mode bits decide, not access(2): root passes that, and a rename in a writable folder
+    // would replace the file whoever owns it. Root counts any write bit.
+    const uid_t uid = ::geteuid();
+    if (uid == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (st.st_uid == uid) return (st.st_mode & S_IWUSR) == 0;
+    bool group = st.st_gid == ::getegid();
+    if (!group) {
+        const int n = ::getgroups(0, nullptr);
+        std::vector<gid_t> groups(size_t(n > 0 ? n : 0));
+        if (n > 0 && ::getgroups(n, groups.data()) == n)
+            for (gid_t g : groups) group = group || g == st.st_gid;
+    }
+    return (st.st_mode & (group ? S_IWGRP : S_IWOTH)) == 0;
+}
+
 bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
+    if (readOnlyFile(path)) {
+        error = "Cannot write file " + path + ": " + path + " is read-only";
+        return false;
+    }
     // Beside the target, so that the rename cannot cross file systems.
     std::string tmp = path + ".XXXXXX";
     const int fd = ::mkstemp(tmp.data());
@@ -304,6 +329,21 @@ bool copyWholeFile(const std::string& from, const std::string& to, std::string& 
 bool fileExists(const std::string& path) {
     struct stat st;
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string pathNoCase(const std::string& folder, const std::string& name) {
+    const std::string exact = folder + name;
+    if (fileExists(exact) || name.empty()) return exact;
+    const std::string want = lowerAZ(name);
+    std::error_code ec;
+    std::vector<std::string> matches;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+         !ec && it != end; it.increment(ec))
+        if (lowerAZ(it->path().filename().string()) == want && fileExists(it->path().string()))
+            matches.push_back(it->path().filename().string());
+    // Several spellings of one name: the first in byte order, whatever the folder's order.
+    if (matches.empty()) return exact;
+    return folder + *std::min_element(matches.begin(), matches.end());
 }
 
 } // namespace korvid::quendel

@@ -34,6 +34,9 @@ std::string escapeHighChars(const std::string& s);
 std::string escapeRtfChars(const std::string& s);
 std::string addTrailingBackslash(const std::string& folder);
 
+// Ctrl+Z: where the reading of a project file ends.
+inline constexpr char kEndOfFileChar = '\x1a';
+
 // Project texts are single bytes of the Windows code page 1252, as the project file holds them.
 // The five bytes the code page leaves unassigned stand for the control characters of the same
 // number, so that every byte has a character and comes back as it went in.
@@ -58,12 +61,19 @@ std::string joinPath(const std::string& folder, const std::string& name);
 
 // Whole file as bytes; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);
+// True when the file exists and its mode bits give the program's user no write permission.
+bool readOnlyFile(const std::string& path);
 // Writes a whole file through a temporary file in the same folder that is checked and then
 // renamed over the old one, so a failed write (a full disk) leaves the old file as it was.
-// False with `error` set ("Cannot write file <path>: <reason>") when the file was not written.
+// False with `error` set ("Cannot write file <path>: <reason>") when the file was not written;
+// a read-only file (readOnlyFile) is refused and keeps its bytes and its mode.
 bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error);
 // A copy made the same way; the old copy stays when it fails.
 bool copyWholeFile(const std::string& from, const std::string& to, std::string& error);
 bool fileExists(const std::string& path);
+// The path of the file `name` in `folder` as the help compiler finds it, letter case ignored
+// (A to Z): the exact name when it exists, else the first entry of the folder that matches,
+// else folder + name. `folder` ends with its separator or is empty.
+std::string pathNoCase(const std::string& folder, const std::string& name);
 
 } // namespace korvid::quendel

@@ -56,9 +56,10 @@ InsertBoxDialog::InsertBoxDialog(MainWindow* w, ProgramState& st) : QDialog(w), 
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { buttonClick(i); });
     }
     setBoxUse();
+    laidOut(this);
     const int top = int(st_.ini.readInteger("form10", "top", (st_.screenHeight - height()) / 2));
     const int left = int(st_.ini.readInteger("form10", "left", (st_.screenWidth - width()) / 2));
-    move(left, top);
+    placeOnScreen(this, st_, left, top);
 }
 
 InsertBoxDialog::~InsertBoxDialog() { st_.event("Destroying Form10 - 'Insert Box' window"); }

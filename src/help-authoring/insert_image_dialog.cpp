@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
@@ -153,11 +154,17 @@ InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(
         info_[i]->setFixedWidth(160);
     }
 
-    preview_ = new QLabel(this);
-    preview_->setObjectName("PanelBillede");
-    preview_->setGeometry(342 + wider, 122, 181 - wider, 150);
+    // The preview: the image in a panel of the help pages' background with a 4-pixel border.
+    previewPanel_ = new QWidget(this);
+    previewPanel_->setObjectName("PanelBillede");
+    previewPanel_->setGeometry(342 + wider, 122, 181 - wider, 150);
+    previewPanel_->setAutoFillBackground(true);
+    auto* border = new QVBoxLayout(previewPanel_);
+    border->setContentsMargins(4, 4, 4, 4);
+    preview_ = new QLabel(previewPanel_);
+    preview_->setObjectName("Image1");
     preview_->setAlignment(Qt::AlignCenter);
-    preview_->setAutoFillBackground(true);
+    border->addWidget(preview_);
 
     auto* tgroup = new QGroupBox(" Transparent image ", this);
     tgroup->setObjectName("GBoxTransparent");
@@ -192,7 +199,7 @@ InsertImageDialog::InsertImageDialog(MainWindow* w, ProgramState& st) : QDialog(
     const int left = int(st_.ini.readInteger("form3", "left", (st_.screenWidth - width) / 2));
     setMinimumSize(580, 365 + 44 + 20);
     resize(width, 365 + 44 + 20);
-    move(left, top);
+    placeOnScreen(this, st_, left, top);
 }
 
 InsertImageDialog::~InsertImageDialog() { st_.event("Destroying Form3 - 'Insert image' window"); }
@@ -206,9 +213,9 @@ void InsertImageDialog::setAlignment(int index) {
 void InsertImageDialog::prepare(const std::string& projectFolder, const std::string& imagePath,
                                 int32_t backgroundColour) {
     imagePath_ = imagePath;
-    QPalette p = preview_->palette();
+    QPalette p = previewPanel_->palette();
     p.setColor(QPalette::Window, QColor(colourName(backgroundColour)));
-    preview_->setPalette(p);
+    previewPanel_->setPalette(p);
     transparent_->setChecked(false);
     setAlignment(int(st_.ini.readInteger("form3", "RGroupAlignment", 1)));
     projectPath_->setText(pathQ(projectFolder));
@@ -243,8 +250,8 @@ void InsertImageDialog::transparencyChanged() {
     }
     QPixmap pm = QPixmap::fromImage(img);
     // Stretched only when the bitmap does not fit the preview.
-    if (pm.width() > preview_->width() - 8 || pm.height() > preview_->height() - 8)
-        pm = pm.scaled(preview_->size() - QSize(8, 8));
+    const QSize room = previewPanel_->size() - QSize(8, 8);
+    if (pm.width() > room.width() || pm.height() > room.height()) pm = pm.scaled(room);
     preview_->setPixmap(pm);
 }
 

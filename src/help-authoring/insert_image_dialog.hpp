@@ -68,6 +68,7 @@ class InsertImageDialog : public QDialog {
     QCheckBox* transparent_ = nullptr;
     QGroupBox* copyGroup_ = nullptr;
     QPushButton* copyButton_ = nullptr;
+    QWidget* previewPanel_ = nullptr;
     QLabel* preview_ = nullptr;
     QLabel* info_[4] = {};
 };

@@ -9,6 +9,7 @@
 #include "help-authoring/window_text.hpp"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -124,8 +125,18 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
     setWindowTitle(" Keyword editor");
     setMinimumSize(460, 340);
     auto* grid = new QGridLayout(this);
+    // The panels: the search rows on top, the buttons at the right, the count at the bottom.
+    auto panel = [this](const char* name) {
+        auto* w = new QWidget(this);
+        w->setObjectName(name);
+        return w;
+    };
+    QWidget* panelTop = panel("PanelTop");
+    auto* topRows = new QVBoxLayout(panelTop);
+    topRows->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
     auto* l1 = new QLabel("Se&arch:", this);
+    l1->setObjectName("Label1");
     search_ = new QLineEdit(this);
     search_->setObjectName("EditSearchWord");
     l1->setBuddy(search_);
@@ -140,7 +151,7 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
     for (QWidget* x : {static_cast<QWidget*>(l1), static_cast<QWidget*>(search_),
                        static_cast<QWidget*>(sPrev_), static_cast<QWidget*>(sNext_)})
         top->addWidget(x);
-    grid->addLayout(top, 0, 0, 1, 2);
+    topRows->addLayout(top);
     auto* row2 = new QHBoxLayout;
     nothing_ = new QLabel("NOTHING FOUND", this);
     nothing_->setObjectName("LabelNothingFound");
@@ -153,12 +164,20 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
     row2->addWidget(nothing_);
     row2->addWidget(whole_);
     row2->addStretch();
-    grid->addLayout(row2, 1, 0, 1, 2);
+    topRows->addLayout(row2);
+    auto* bevel = new QFrame(panelTop);
+    bevel->setObjectName("Bevel1");
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    topRows->addWidget(bevel);
+    grid->addWidget(panelTop, 0, 0, 1, 2);
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName("Memo");
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     grid->addWidget(memo_, 2, 0);
-    auto* right = new QVBoxLayout;
+    QWidget* panelRight = panel("PanelRight");
+    auto* right = new QVBoxLayout(panelRight);
+    right->setContentsMargins(0, 0, 0, 0);
     struct B {
         const char *name, *caption, *hint;
     };
@@ -177,8 +196,10 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
         right->addWidget(p);
     }
     right->addStretch();
-    grid->addLayout(right, 2, 1);
-    auto* bottom = new QHBoxLayout;
+    grid->addWidget(panelRight, 2, 1);
+    QWidget* panelBund = panel("PanelBund");
+    auto* bottom = new QHBoxLayout(panelBund);
+    bottom->setContentsMargins(0, 0, 0, 0);
     auto* txt = new QLabel("Number of characters (max 255):", this);
     txt->setObjectName("LabelTxt");
     count_ = new QLabel("0", this);
@@ -190,7 +211,7 @@ KeywordEditor::KeywordEditor(MainWindow* w, ProgramState& st) : QDialog(w), w_(w
     bottom->addWidget(txt);
     bottom->addWidget(count_);
     bottom->addStretch();
-    grid->addLayout(bottom, 3, 0, 1, 2);
+    grid->addWidget(panelBund, 3, 0, 1, 2);
     resize(int(st_.ini.readInteger("form15", "width", 389)),
            int(st_.ini.readInteger("form15", "height", 283)));
     restorePlace(this, st_, "form15", false);
@@ -402,6 +423,9 @@ void KeywordEditor::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Right:
         if (alt) searchPages(true);
         break;
+    case Qt::Key_F1:
+        button("ButHelp")->click();
+        return;
     case Qt::Key_F3:
         findNextInMemo();
         return;
@@ -419,8 +443,8 @@ bool KeywordEditor::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool alt = k->modifiers() & Qt::AltModifier;
         // The window sees these keys before the memo.
-        if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown || k->key() == Qt::Key_F3 ||
-            k->key() == Qt::Key_Escape ||
+        if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown || k->key() == Qt::Key_F1 ||
+            k->key() == Qt::Key_F3 || k->key() == Qt::Key_Escape ||
             (alt && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right))) {
             keyPressEvent(k);
             return true;

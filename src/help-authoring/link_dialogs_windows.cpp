@@ -1,6 +1,7 @@
 // The link dialogs: Make KLink, Execute macro / URL link, popup link, page jump, target jump.
 #include "help-authoring/link_dialogs_windows.hpp"
 
+#include "help-authoring/button_pictures.hpp"
 #include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/main_window.hpp"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -417,8 +419,19 @@ MacroDialog::MacroDialog(MainWindow* w, ProgramState& st, bool url)
     hotspot_->setObjectName("EditHotspotText");
     shortcut_ = new QCheckBox(url ? "&Insert shortcut bitmap:" : "Insert shortcut bitmap:", this);
     shortcut_->setObjectName("CBoxInsertShortcutBitmap");
-    grid->addWidget(shortcut_, 2, 0);
+    // The picture of the bitmap, just right of the box.
+    auto* shortcutRow = new QHBoxLayout;
+    shortcutRow->setContentsMargins(0, 0, 0, 0);
+    shortcutRow->addWidget(shortcut_);
+    auto* picture = new QLabel(this);
+    picture->setObjectName("ImageShortcutBitmap");
+    picture->setPixmap(shortcutBitmapPicture());
+    picture->setFixedSize(14, 14);
+    shortcutRow->addWidget(picture);
+    shortcutRow->addStretch();
+    grid->addLayout(shortcutRow, 2, 0);
     auto* targetLabel = new QLabel(url ? "&URL (required):" : "&File (required):", this);
+    targetLabel->setObjectName("Label1");
     target_ = new QLineEdit(this);
     target_->setObjectName(url ? "EditURL" : "EditProgramFilename");
     target_->setToolTip(" No path! ");

@@ -154,8 +154,8 @@ LogWindow::LogWindow(ProgramState& st, QWidget* parent) : QDialog(parent), st_(s
     const int w = int(st_.ini.readInteger("form13", "width", 536));
     const int h = int(st_.ini.readInteger("form13", "height", 312));
     resize(w, h);
-    move(int(st_.ini.readInteger("form13", "left", (st_.screenWidth - w) / 2)),
-         int(st_.ini.readInteger("form13", "top", (st_.screenHeight - h) / 2)));
+    placeOnScreen(this, st_, int(st_.ini.readInteger("form13", "left", (st_.screenWidth - w) / 2)),
+                  int(st_.ini.readInteger("form13", "top", (st_.screenHeight - h) / 2)));
 }
 
 LogWindow::~LogWindow() { st_.event("Destroying Form13 - 'Show Logfile' window"); }

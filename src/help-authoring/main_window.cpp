@@ -71,15 +71,16 @@ namespace {
 // that the URL highlighting finds.
 class MarkupHighlighter : public QSyntaxHighlighter {
   public:
-    MarkupHighlighter(QTextDocument* doc, const HighlightLists& lists, const ProgramOptions& o)
-        : QSyntaxHighlighter(doc), lists_(lists), options_(o) {}
+    MarkupHighlighter(PageEditor* editor, const HighlightLists& lists, const ProgramOptions& o)
+        : QSyntaxHighlighter(editor->document()), editor_(editor), lists_(lists), options_(o) {}
 
   protected:
     void highlightBlock(const QString& text) override {
         int open = previousBlockState();
         const std::string line = fromQ(text);
-        if (lists_.enabled)
-            for (const HighlightRun& r : highlightRuns(line, lists_, open)) {
+        const bool keywords = editor_->keywordColouring, spans = editor_->spanColouring;
+        if (keywords || spans)
+            for (const HighlightRun& r : highlightRuns(line, lists_, open, keywords, spans)) {
                 const HighlightStyle& s = lists_.styles[size_t(r.style)];
                 QTextCharFormat f;
                 f.setForeground(QColor(colourName(s.font)));
@@ -98,6 +99,7 @@ class MarkupHighlighter : public QSyntaxHighlighter {
     }
 
   private:
+    PageEditor* editor_;
     const HighlightLists& lists_;
     const ProgramOptions& options_;
 };
@@ -232,12 +234,19 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
             statusBar()->addPermanentWidget(panels_[i]);
     }
     panels_[2]->setText("0");
+    // The status bar's own face, Tahoma (drawn by its stand-in), but on a 640-pixel screen,
+    // where it takes the window's narrow font.
+    if (st_.screenWidth != 640) statusBar()->setFont(QFont("Tahoma", 8));
     // Panel widths as the texts that fit them (the rest of the bar goes to panel 0).
     const QFontMetrics fm(statusBar()->font());
     panels_[1]->setMinimumWidth(fm.horizontalAdvance("MMQDX_contents0039MM"));
     panels_[2]->setMinimumWidth(fm.horizontalAdvance("MM8M000M"));
     panels_[3]->setMinimumWidth(fm.horizontalAdvance("MMModifiedMMMM"));
     for (int i = 1; i < 4; ++i) panels_[i]->setAlignment(Qt::AlignCenter);
+    // A message longer than the panel's width goes on in a second line rather than be cut
+    // (" Finished writing files ... but don't close Quendel while the help compiler is working!"
+    // at the default width).
+    panels_[0]->setWordWrap(true);
     statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(statusBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { statusPopup()->popup(statusBar()->mapToGlobal(at)); });
@@ -313,6 +322,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         });
     }
     qApp->installEventFilter(this);
+    qApp->installEventFilter(new ScreenKeeper(this));
     textGuard_ = new TextGuard(this, [this](const std::string& report) {
         st_.message(report, " Quendel", MsgIcon::Warning);
     });
@@ -883,8 +893,10 @@ QWidget* MainWindow::makePageWidget(int i) {
     auto* memo = new PageEditor(sheet);
     memo->setObjectName(QString("PlusMemo%1").arg(n));
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A new page colours with both lists exactly when "Formatting codes" is ticked.
+    memo->keywordColouring = memo->spanColouring = highlight_.enabled;
     // Coloured as the text arrives, so that no late re-colouring follows the page's loading.
-    new MarkupHighlighter(memo->document(), highlight_, st_.programOptions);
+    new MarkupHighlighter(memo, highlight_, st_.programOptions);
     memo->setPlainText(editorText(pg.text));
     applyEditorSettings(memo);
     memo->installEventFilter(new EditorKeys(memo, this));

@@ -95,6 +95,7 @@ class MainWindow : public QMainWindow {
     void buildButtonBars();
     void buildSnippetBar(QWidget* parent);
     void buildPageJumper();
+    void applyPageJumperLook();
     QToolButton* toolButton(QWidget* panel, const char* name, const QString& hint,
                             std::function<void()> run);
     QWidget* makePageWidget(int i);

@@ -117,12 +117,20 @@ void MainWindow::programOptionsCommand() {
     for (int i = 0; i < pageC_->count(); ++i)
         if (QPlainTextEdit* e = pageMemo(i)) {
             applyEditorSettings(e);
+            // The new lists with keyword colouring on; start-stop colouring stays as it was.
+            if (auto* pe = dynamic_cast<PageEditor*>(e)) pe->keywordColouring = true;
             if (auto* h = e->document()->findChild<QSyntaxHighlighter*>()) h->rehighlight();
         }
+    applyPageJumperLook();
+}
+
+void MainWindow::applyPageJumperLook() {
+    // Owner-drawn on the second colour, or a standard list.
+    const ProgramOptions& o = st_.programOptions;
     lboxPJ_->setStyleSheet(
-        n.dontColorPageJumper
+        o.dontColorPageJumper
             ? QString()
-            : QString("QListWidget { background: %1; }").arg(colourName(n.pageJumperColor2)));
+            : QString("QListWidget { background: %1; }").arg(colourName(o.pageJumperColor2)));
     lboxPJ_->viewport()->update();
 }
 
@@ -308,6 +316,8 @@ void MainWindow::buildPageJumper() {
     lboxPJ_->setFrameShape(QFrame::NoFrame);
     lboxPJ_->setItemDelegate(new JumperDrawer(st_.programOptions, lboxPJ_));
     lboxPJ_->resize(401, 91);
+    // The options read at start give it its colours from the start.
+    applyPageJumperLook();
     lboxPJ_->hide();
     lboxPJ_->installEventFilter(this);
     lboxPJ_->viewport()->installEventFilter(this);

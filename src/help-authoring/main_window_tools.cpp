@@ -336,7 +336,8 @@ void MainWindow::showBitmapUnderCaret(bool edit) {
                     " Quendel", MsgIcon::Information);
         return;
     }
-    const std::string path = addTrailingBackslash(folder) + utf8FromText(bitmapUnderCaret_);
+    const std::string path =
+        pathNoCase(addTrailingBackslash(folder), utf8FromText(bitmapUnderCaret_));
     bitmapUnderCaret_.clear();
     if (edit)
         openInBitmapEditor(path);

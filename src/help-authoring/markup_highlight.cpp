@@ -88,8 +88,9 @@ HighlightLists setMarkupHighlighting(const IniFile& ini) {
 }
 
 std::vector<HighlightRun> highlightRuns(const std::string& text, const HighlightLists& lists,
-                                        int& openSpan) {
+                                        int& openSpan, bool keywords, bool spans) {
     std::vector<HighlightRun> runs;
+    if (!spans) openSpan = -1;
     const std::string low = lowerAZ(text);
     size_t pos = 0;
     auto closeSpan = [&](size_t from, int span) {
@@ -111,14 +112,14 @@ std::vector<HighlightRun> highlightRuns(const std::string& text, const Highlight
         openSpan = -1;
     while (pos < text.size()) {
         bool matched = false;
-        for (size_t i = 0; i < lists.spans.size() && !matched; ++i) {
+        for (size_t i = 0; spans && i < lists.spans.size() && !matched; ++i) {
             const std::string st = lowerAZ(lists.spans[i].start);
             if (low.compare(pos, st.size(), st) == 0) {
                 closeSpan(pos + st.size(), int(i));
                 matched = true;
             }
         }
-        for (size_t i = 0; i < lists.keywords.size() && !matched; ++i) {
+        for (size_t i = 0; keywords && i < lists.keywords.size() && !matched; ++i) {
             const std::string k = lowerAZ(lists.keywords[i].text);
             if (low.compare(pos, k.size(), k) == 0) {
                 runs.push_back({pos, k.size(), lists.keywords[i].style});

@@ -31,7 +31,7 @@ struct HighlightLists {
     std::vector<HighlightStyle> styles;
     std::vector<HighlightKeyword> keywords;
     std::vector<HighlightSpan> spans;
-    bool enabled = false; // "Formatting codes" ticked: the editor colours at all
+    bool enabled = false; // "Formatting codes" ticked: a new page editor colours with both lists
 };
 HighlightLists setMarkupHighlighting(const IniFile& ini);
 
@@ -40,9 +40,10 @@ struct HighlightRun {
     int style;
 };
 // Coloured runs of a text from position 0; `openSpan` carries a span left open at the end of
-// the previous piece (-1 none) in and out, so texts can be coloured line by line.
+// the previous piece (-1 none) in and out, so texts can be coloured line by line. An editor that
+// has keyword or start-stop colouring switched off uses only the other list.
 std::vector<HighlightRun> highlightRuns(const std::string& text, const HighlightLists& lists,
-                                        int& openSpan);
+                                        int& openSpan, bool keywords = true, bool spans = true);
 
 // The web, e-mail, news, file and other addresses of a line, as the URL highlighter marks them
 // (also inside coloured markup): each as start and length.

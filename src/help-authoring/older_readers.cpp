@@ -6,6 +6,7 @@
 #include "help-authoring/program_state.hpp"
 #include "help-authoring/topic_renumbering.hpp"
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace korvid::quendel {
@@ -80,7 +81,8 @@ ReadOutcome readOlderProjectText(HelpProject& p, OlderVersion v, const std::stri
     p.colours.loadMyDefaults(ini);
     try {
         LineReader r;
-        r.lines = splitLines(bytes);
+        // As the current version's reading, these files' reading ends at a Ctrl+Z.
+        r.lines = splitLines(bytes.substr(0, bytes.find(kEndOfFileChar)));
         r.next(); // the version line, matched by the caller
         p.helpFileTitle = r.next().substr(0, kMaxHelpFileTitle);
         ProjectOptions& o = p.options;
@@ -111,11 +113,13 @@ ReadOutcome readOlderProjectText(HelpProject& p, OlderVersion v, const std::stri
             o.blankLineBeforeEachHeading = r.flag();
             o.makeFrontPageButton = r.flag();
         }
+        // The About choice (the file's or the user's default) is held to the popup pages' list
+        // once the pages are known.
+        long long aboutTag = o.popupPagesForAboutMenuTag;
         if (about) {
             o.addAboutMenu = r.flag();
             o.aboutMenuCaption = r.next();
-            o.popupPagesForAboutMenuTag =
-                settingInRange("form2.CBoxPopupPagesForAboutMenu.Tag", r.number(), notes);
+            aboutTag = r.number();
         }
         const long long n = r.number();
         if (logged) events.push_back("Number of pages in file is " + std::to_string(n + 1));
@@ -132,6 +136,7 @@ ReadOutcome readOlderProjectText(HelpProject& p, OlderVersion v, const std::stri
             if (front) pg.constantName = r.next();
             pg.keywords = r.next().substr(0, kMaxKeywords);
         }
+        o.popupPagesForAboutMenuTag = aboutChoiceInRange(aboutTag, p, notes);
         if (showProgress) progress(-1, int(n));
         for (long long i = 0; i <= n; ++i) {
             const long long m = r.number();
@@ -143,11 +148,15 @@ ReadOutcome readOlderProjectText(HelpProject& p, OlderVersion v, const std::stri
             }
             p.pages[size_t(i)].text = text;
         }
+        if (const std::string cut = unreadAfterEnd(bytes); !cut.empty())
+            throw std::runtime_error(cut);
         res.statusText = " Ready...";
         if (logged) events.push_back("Finished opening file (" + path + ")");
     } catch (const std::exception& e) {
         res.ok = false;
         res.error = e.what();
+        // A Ctrl+Z ended the lines early: that is the cause of what the reading then met.
+        if (const std::string cut = unreadAfterEnd(bytes); !cut.empty()) res.error = cut;
     }
     p.projectModified = false;
     return res;
@@ -210,6 +219,15 @@ ReadOutcome openOldFile0440(ProgramState& st, const std::string& path) {
 }
 
 void askRenumberTopicIds(ProgramState& st) {
+    // In batch mode nobody is there to answer: the question takes the answer of a window closed
+    // unanswered (No, the ids stay as they are), and the log and standard error say so.
+    if (st.batchMode()) {
+        const std::string note = " Topic IDs: \"Change topic ID numbers?\" was not asked in batch "
+                                 "mode; answered No: the topic ids stay as the file has them.";
+        st.event(note);
+        std::fprintf(stderr, "%s\n", note.c_str());
+        return;
+    }
     // The window asks with its Yes, No and Help buttons; without one the answer is No.
     if (st.ui.askRenumberTopicIds) st.ui.askRenumberTopicIds();
 }

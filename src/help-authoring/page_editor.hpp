@@ -11,6 +11,9 @@ namespace korvid::quendel {
 class PageEditor : public QPlainTextEdit {
   public:
     explicit PageEditor(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+    // Whether the editor colours with its keyword list and with its start-stop list; each is
+    // switched on or off by who sets the lists.
+    bool keywordColouring = false, spanColouring = false;
     void setLeftMargin(int pixels) { setViewportMargins(pixels, 0, 0, 0); }
     // The end-of-text mark: a thin line under the last line, in `colour` (invisible when it is
     // the editor's background).

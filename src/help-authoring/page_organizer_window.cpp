@@ -1,6 +1,7 @@
 // The Page Organizer window over the contents list logic.
 #include "help-authoring/page_organizer_window.hpp"
 
+#include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/page_organizer.hpp"
 #include "help-authoring/window_text.hpp"
 
@@ -63,7 +64,8 @@ class OrganizerDialog : public QDialog {
         setMinimumSize(400, 482);
         auto* top = new QLabel(" Press Enter to edit a heading. Press Space (or double-click) "
                                "to go to the selected page.");
-        top->setWordWrap(true); // wider than the window's smallest width
+        top->setWordWrap(true);       // wider than the window's smallest width
+        top->setObjectName("Panel1"); // a panel with a caption: a label serves
         lbox_ = new QListWidget;
         lbox_->setObjectName("lbox");
         lbox_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -73,9 +75,12 @@ class OrganizerDialog : public QDialog {
         const int w = int(ini.readInteger("form19", "width", 600));
         const int h = int(ini.readInteger("form19", "height", 464));
         resize(std::max(400, w), std::max(482, h));
-        move(int(ini.readInteger("form19", "left", (st.screenWidth - w) / 2)),
-             int(ini.readInteger("form19", "top", (st.screenHeight - h) / 2)));
-        auto* right = new QVBoxLayout;
+        placeOnScreen(this, st, int(ini.readInteger("form19", "left", (st.screenWidth - w) / 2)),
+                      int(ini.readInteger("form19", "top", (st.screenHeight - h) / 2)));
+        auto* panelRight = new QWidget;
+        panelRight->setObjectName("PanelRight");
+        auto* right = new QVBoxLayout(panelRight);
+        right->setContentsMargins(0, 0, 0, 0);
         auto button = [&](const char* name, const char* caption, const char* hint,
                           void (OrganizerDialog::*f)()) {
             auto* b = new QPushButton(QString::fromLatin1(caption));
@@ -109,7 +114,7 @@ class OrganizerDialog : public QDialog {
         button("ButHelp", "&Help", nullptr, &OrganizerDialog::help);
         auto* body = new QHBoxLayout;
         body->addWidget(lbox_, 1);
-        body->addLayout(right);
+        body->addWidget(panelRight);
         auto* all = new QVBoxLayout(this);
         all->addWidget(top);
         all->addLayout(body, 1);

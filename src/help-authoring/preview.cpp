@@ -97,8 +97,10 @@ std::string previewHpj(ProgramState& st, const std::string& T, bool frontPage) {
     std::string r;
     auto line = [&](const std::string& s) { r += s + lineBreak; };
     line("[OPTIONS]");
-    line("BMROOT=" + (file.empty() ? std::string() : addTrailingBackslash(folderOf(file))));
-    line("ERRORLOG=" + T + "temp.log");
+    // Paths in the code page of the rest of the file, as the compiler reads it.
+    line("BMROOT=" +
+         (file.empty() ? std::string() : addTrailingBackslash(compilerPathText(folderOf(file)))));
+    line("ERRORLOG=" + compilerPathText(T) + "temp.log");
     line("TITLE=" +
          (p.helpFileTitle.empty() ? std::string("Here should be some title") : p.helpFileTitle));
     line("COMPRESS=0");
@@ -110,7 +112,7 @@ std::string previewHpj(ProgramState& st, const std::string& T, bool frontPage) {
     line("IGNORE=HC3025");
     line("");
     line("[FILES]");
-    line(T + "temp.rtf");
+    line(compilerPathText(T) + "temp.rtf");
     line("");
     line("[CONFIG]");
     line("BrowseButtons()");

@@ -43,7 +43,7 @@ QLineEdit* edit(const char* name, const char* hint, QWidget* parent, int maxLeng
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (hint) e->setToolTip(QString::fromLatin1(hint));
-    if (maxLength > 0) e->setMaxLength(maxLength);
+    if (maxLength > 0) limitTyping(e, maxLength);
     return e;
 }
 
@@ -541,7 +541,7 @@ void ProgramOptionsWindow::browseFont() {
     d.setObjectName("FontD");
     if (d.exec() != QDialog::Accepted) return;
     // Only name, size and colour are kept; a stand-in kept in the chooser keeps the name.
-    editorFont_ = QFont(widgetscript::keptFace(face, d.selectedFont().family()),
+    editorFont_ = QFont(widgetscript::keptFace(face, d.selectedFont().family(), &d),
                         d.selectedFont().pointSize());
     editorFontColour_ = winValue(d.selectedColour());
     updateFontPreview();

@@ -92,6 +92,14 @@ bool saveProject(ProgramState& st, const std::string& fileName, bool overwriteWi
         st.message("Overwrite existing file?", " Warning", MsgIcon::Warning,
                    MsgButtons::YesNoCancel) != MsgAnswer::Yes)
         return false;
+    // Refused before anything is written, so that contents.dat does not change either.
+    if (readOnlyFile(fileName)) {
+        st.currentRoutine = "TForm1.save(sti)";
+        st.globalErrorHandler(fileName + " is read-only." + lineBreak +
+                              "The project has not been saved.");
+        st.status(0, " Not saved: " + fileName + " is read-only");
+        return false;
+    }
     if (!keepUnreadFiles(st, fileName)) return false;
     st.pullEditors();
     // A character the file's code page cannot hold would be saved as "?": said, not saved.
@@ -154,10 +162,8 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
         st.currentRoutine = "procedure TForm1.aabn00460(sti: String); - 2";
         st.globalErrorHandler(r.error);
         st.status(0, " Not read whole (Save goes to Save As): " + r.error);
-    } else {
+    } else
         st.status(0, r.statusText);
-        if (!st.batchMode()) st.makeBackupCopies(path);
-    }
     if (!r.clamped.empty()) {
         std::string lines;
         for (const std::string& l : r.clamped) lines += lineBreak + l;
@@ -166,6 +172,10 @@ bool openProjectFile(ProgramState& st, const std::string& path) {
     }
     st.setModified(false);
     if (r.ok && first == "##v##00.4.00") askRenumberTopicIds(st);
+    // The copies show the file as it was read: made after a whole reading only, by the readers
+    // of older versions in every mode (after the renumbering question), by the current one
+    // outside batch mode.
+    if (r.ok && (v == FileVersion::Older || !st.batchMode())) st.makeBackupCopies(path);
     if (st.eventList.size() > 300) st.writeEventLog();
     st.event("Old Page Organizer items are being deleted");
     st.project.organizer.clear();

@@ -22,7 +22,7 @@ std::vector<std::string> projectLines(const std::string& bytes) {
     bool any = false;
     for (size_t i = 0; i < bytes.size(); ++i) {
         char c = bytes[i];
-        if (c == '\x1a') break;
+        if (c == kEndOfFileChar) break;
         if (c == '\r') {
             lines.push_back(cur);
             cur.clear();
@@ -103,7 +103,6 @@ const SettingRange kRanges[] = {
     {"form2.RGroupHorizontalAlignment.ItemIndex", -1, 2},
     {"form2.RGroupVerticalAlignment.ItemIndex", -1, 1},
     {"form2.SpinEditFrontpageIDnumber.Value", 1, 9999},
-    {"form2.CBoxPopupPagesForAboutMenu.Tag", -1, kIntMax},
 };
 
 const char* flag(bool b) { return b ? "1" : "0"; }
@@ -116,6 +115,26 @@ std::string pageKey(const char* front, int i, const char* end) {
 std::string cut(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
 } // namespace
+
+int32_t aboutChoiceInRange(long long tag, const HelpProject& p, std::vector<std::string>& clamped) {
+    int popups = 0;
+    for (const Page& pg : p.pages) popups += pg.popup ? 1 : 0;
+    if (tag >= -1 && tag < popups) return int32_t(tag);
+    clamped.push_back("form2.CBoxPopupPagesForAboutMenu.Tag=" + std::to_string(tag) +
+                      " names no popup page (the project has " + std::to_string(popups) +
+                      "): -1 (none chosen) is taken");
+    return -1;
+}
+
+std::string unreadAfterEnd(const std::string& bytes) {
+    const size_t end = bytes.find(kEndOfFileChar);
+    if (end == std::string::npos ||
+        bytes.find_first_not_of(kEndOfFileChar, end) == std::string::npos)
+        return "";
+    return "The file holds the character Ctrl+Z (byte 26) at byte " + std::to_string(end + 1) +
+           ", where the reading of a project file ends: the " +
+           std::to_string(bytes.size() - end - 1) + " bytes after it were not read";
+}
 
 int32_t settingInRange(const std::string& key, long long value, std::vector<std::string>& clamped) {
     long long lo = kIntMin, hi = kIntMax;
@@ -209,6 +228,22 @@ std::string projectFileText(const HelpProject& p) {
     return out;
 }
 
+namespace {
+
+// Where a project holds a Ctrl+Z, which would end the file's reading there; empty when nowhere.
+std::string endOfFilePlace(const HelpProject& project) {
+    auto holds = [](const std::string& s) { return s.find(kEndOfFileChar) != std::string::npos; };
+    for (int i = 0; i < project.pageCount(); ++i) {
+        const Page& pg = project.pages[size_t(i)];
+        for (const std::string* s :
+             {&pg.header, &pg.keywords, &pg.constantName, &pg.contentHeader, &pg.text})
+            if (holds(*s)) return "page " + std::to_string(i + 1);
+    }
+    return "the project's settings";
+}
+
+} // namespace
+
 bool writeProjectFile(const HelpProject& project, const std::string& path, std::string& error) {
     // A text line equal to the next page's marker would end the page when the file is read
     // and shift every later text: such a project is not written.
@@ -220,7 +255,14 @@ bool writeProjectFile(const HelpProject& project, const std::string& path, std::
                         std::to_string(i + 2) + ". Change that line and save again.";
                 return false;
             }
-    return writeWholeFile(path, projectFileText(project), error);
+    const std::string text = projectFileText(project);
+    if (text.find(kEndOfFileChar) != std::string::npos) {
+        error = "The project holds the character Ctrl+Z (byte 26) in " + endOfFilePlace(project) +
+                ". The reading of a project file ends at that character, so the project is not "
+                "saved: remove it and save again.";
+        return false;
+    }
+    return writeWholeFile(path, text, error);
 }
 
 ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFile& ini,
@@ -242,8 +284,8 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
     p.helpFileTitle.clear();
 
     // Phase 2: reading.
+    std::string bytes;
     try {
-        std::string bytes;
         if (!readWholeFile(path, bytes)) throw ReadFail("Cannot open file " + path);
         const std::vector<std::string> lines = projectLines(bytes);
         size_t at = 1; // line 1 is passed over
@@ -291,7 +333,9 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         o.frontpageIdNumber = number("form2.SpinEditFrontpageIDnumber.Value");
         o.addAboutMenu = settings.flag("form2.CBoxAddAboutMenu.Checked");
         o.aboutMenuCaption = settings.text("form2.EditAboutMenuCaption.Text");
-        o.popupPagesForAboutMenuTag = number("form2.CBoxPopupPagesForAboutMenu.Tag");
+        // Held to the popup pages' list once the pages are known.
+        const long long aboutTag = settings.number("form2.CBoxPopupPagesForAboutMenu.Tag");
+        o.popupPagesForAboutMenuTag = -1;
         o.constantNameFilePrefix =
             settings.text("form2.EditConstantNameFilePrefix.Text", "pageConstants_");
         o.constantNameFileExt = settings.text("form2.EditConstantNameFileExt.Text", "txt");
@@ -339,6 +383,7 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
             pg.keywords =
                 cut(pageSettings.text(pageKey("pageKeywords(", i, ").Text")), kMaxKeywords);
         }
+        o.popupPagesForAboutMenuTag = aboutChoiceInRange(aboutTag, p, res.clamped);
         // Page texts: as a line reader at the end of the file gives an empty line, a page
         // reached only after the end receives one empty line.
         auto readLine = [&](std::string& l) {
@@ -359,12 +404,16 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
             } while (l != next && at < lines.size());
             p.pages[size_t(i)].text = text;
         }
+        // What follows a Ctrl+Z was never read: the file is not the project as read, and that
+        // is the cause of whatever else the reading met.
+        if (const std::string cut = unreadAfterEnd(bytes); !cut.empty()) throw ReadFail(cut);
         res.statusText = " Ready...";
         const std::string tooLong = p.tooLongPages();
         if (!tooLong.empty()) res.statusText += " -- " + tooLong;
     } catch (const std::exception& e) {
         res.ok = false;
         res.error = e.what();
+        if (const std::string cut = unreadAfterEnd(bytes); !cut.empty()) res.error = cut;
     }
     // Phase 3: finishing.
     if (p.activePage < 0 || p.activePage >= p.pageCount()) {

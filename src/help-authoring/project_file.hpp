@@ -28,6 +28,16 @@ std::string projectFileText(const HelpProject& project);
 // False with `error` set when the file cannot be written.
 bool writeProjectFile(const HelpProject& project, const std::string& path, std::string& error);
 
+// The About item's choice (an entry of the popup pages' list in page order, -1 for none) held
+// to that list: any other value is taken as -1, as the Project options dialog shows it, and
+// noted in `clamped`.
+int32_t aboutChoiceInRange(long long tag, const HelpProject& project,
+                           std::vector<std::string>& clamped);
+
+// The reading of a project file ends at a Ctrl+Z. When anything but further Ctrl+Z bytes
+// follows it, what says so (the file is then not read whole); empty otherwise.
+std::string unreadAfterEnd(const std::string& bytes);
+
 struct ReadOutcome {
     bool ok = true;         // false when phase 2 ended on an error
     std::string error;      // what ended it

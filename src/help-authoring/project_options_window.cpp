@@ -48,7 +48,7 @@ QLineEdit* edit(const char* name, const char* hint, int maxLength, QWidget* pare
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (hint) e->setToolTip(QString::fromLatin1(hint));
-    e->setMaxLength(maxLength);
+    limitTyping(e, maxLength);
     return e;
 }
 
@@ -608,11 +608,11 @@ void ProjectOptionsWindow::browseFont(bool headline) {
     if (d.exec() != QDialog::Accepted) return;
     const QFont chosen = d.selectedFont();
     if (headline) {
-        o.headlineFont = fromQ(widgetscript::keptFace(face, chosen.family()));
+        o.headlineFont = fromQ(widgetscript::keptFace(face, chosen.family(), &d));
         o.headlineSize = std::to_string(chosen.pointSize());
         o.bold = chosen.bold();
     } else {
-        o.textFont = fromQ(widgetscript::keptFace(face, chosen.family()));
+        o.textFont = fromQ(widgetscript::keptFace(face, chosen.family(), &d));
         o.textSize = std::to_string(chosen.pointSize());
     }
     showOptions();

@@ -7,6 +7,7 @@
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/window_text.hpp"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,17 +99,23 @@ SnippetsWindow::SnippetsWindow(ProgramState& st, QWidget* parent) : QDialog(pare
     auto* left = new QWidget(split);
     left->setObjectName("PanelLeft");
     auto* lv = new QVBoxLayout(left);
-    lv->addWidget(new QLabel("Button caption (max 20 chars):", left));
-    caption_ = new QLineEdit(left);
+    // The caption and the speed buttons stand in a panel of their own above the list.
+    auto* captionPanel = new QWidget(left);
+    captionPanel->setObjectName("PanelLeftForovenMedEditBox");
+    auto* hv = new QVBoxLayout(captionPanel);
+    hv->setContentsMargins(0, 0, 0, 0);
+    lv->addWidget(captionPanel);
+    hv->addWidget(new QLabel("Button caption (max 20 chars):", captionPanel));
+    caption_ = new QLineEdit(captionPanel);
     caption_->setObjectName("EditButtonText");
-    caption_->setMaxLength(20);
+    limitTyping(caption_, 20);
     caption_->setFont(QFont("Arial", 9));
     connect(caption_, &QLineEdit::textChanged, this,
             [this](const QString& t) { st_.snippets.captions[current_ - 1] = fromQ(t); });
-    lv->addWidget(caption_);
+    hv->addWidget(caption_);
     auto* row = new QHBoxLayout;
     auto speed = [&](const char* name, const char* hint, void (SnippetsWindow::*f)()) {
-        auto* b = new QToolButton(left);
+        auto* b = new QToolButton(captionPanel);
         b->setObjectName(name);
         b->setIcon(buttonPicture(name));
         b->setFixedSize(28, 24);
@@ -129,7 +136,7 @@ SnippetsWindow::SnippetsWindow(ProgramState& st, QWidget* parent) : QDialog(pare
     delete_ =
         speed("SButDelete", " Delete selected snippet (Delete) ", &SnippetsWindow::deleteClicked);
     paste_->setEnabled(st_.snippets.copiedOnce);
-    lv->addLayout(row);
+    hv->addLayout(row);
     lbox_ = new QListWidget(left);
     lbox_->setObjectName("lbox");
     QFont arial("Arial");
@@ -204,6 +211,12 @@ SnippetsWindow::SnippetsWindow(ProgramState& st, QWidget* parent) : QDialog(pare
     split->setStretchFactor(0, 1);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(bar);
+    // The line under the tool bar.
+    auto* bevel = new QFrame(this);
+    bevel->setObjectName("Bevel1");
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    lay->addWidget(bevel);
     lay->addWidget(split, 1);
     menu_ = new QMenu(this);
     menu_->setObjectName("mnuLBox");
@@ -231,8 +244,8 @@ SnippetsWindow::SnippetsWindow(ProgramState& st, QWidget* parent) : QDialog(pare
     });
     resize(std::max(550, int(st_.ini.readInteger("form20", "width", 500))),
            std::max(404, int(st_.ini.readInteger("form20", "height", 366))));
-    move(int(st_.ini.readInteger("form20", "left", 10)),
-         int(st_.ini.readInteger("form20", "top", 10)));
+    placeOnScreen(this, st_, int(st_.ini.readInteger("form20", "left", 10)),
+                  int(st_.ini.readInteger("form20", "top", 10)));
     const int rw = int(st_.ini.readInteger("form20", "PanelRightWidth", 320));
     split->setSizes({std::max(230, width() - rw), std::max(250, rw)});
     applyEditorSettings();

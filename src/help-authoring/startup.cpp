@@ -19,9 +19,11 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include "platform/widgetscript/font_dialog.hpp"
@@ -62,6 +64,37 @@ bool startDetached(const std::string& program, const std::string& parameters,
     }
     return true;
 }
+
+// In batch mode nobody answers a window. The program's own questions take their batch answers;
+// a modal window that comes up all the same is closed unanswered as soon as it waits (as Esc
+// would close it), and the event log and standard error name it.
+class BatchWindowGuard : public QObject {
+  public:
+    BatchWindowGuard(QObject* parent, ProgramState& st) : QObject(parent), st_(st) {}
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show) return false;
+        auto* d = qobject_cast<QDialog*>(o);
+        if (!d || !d->isWindow() || (!d->isModal() && d->windowModality() == Qt::NonModal))
+            return false;
+        const std::string name =
+            fromPathQ(d->windowTitle().isEmpty() ? d->objectName() : d->windowTitle());
+        const std::string note =
+            "The window '" + name + "' came up in batch mode and was closed unanswered.";
+        st_.event(note);
+        std::fprintf(stderr, "%s\n", note.c_str());
+        // Once its wait has begun, so that the wait ends.
+        QPointer<QDialog> guarded = d;
+        QTimer::singleShot(0, d, [guarded] {
+            if (guarded && guarded->isVisible()) guarded->reject();
+        });
+        return false;
+    }
+
+  private:
+    ProgramState& st_;
+};
 
 } // namespace
 
@@ -189,6 +222,11 @@ void chooseStartupProject(ProgramState& st, const std::vector<std::string>& args
         size_t cutAt =
             st.programPath.size() + (st.commandLine.find('"') != std::string::npos ? 6 : 4);
         st.batchProjectPath = cutAt < st.commandLine.size() ? st.commandLine.substr(cutAt) : "";
+        // A relative path is taken from the folder the program was started in: the build
+        // writes its files beside the project, and the help compiler is given full paths.
+        if (!st.batchProjectPath.empty())
+            st.batchProjectPath =
+                fromPathQ(QFileInfo(pathQ(st.batchProjectPath)).absoluteFilePath());
         st.batchProjectGiven = true;
         if (fileExists(st.batchProjectPath)) {
             st.batchProjectExists = true;
@@ -233,9 +271,19 @@ int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
     if (st.batchProjectExists) {
         st.event("Starting handling .qdz file found on command line:" + lineBreak + "    " +
                  st.batchProjectPath);
-        if (projectFileVersion(st.batchProjectPath) != FileVersion::Unknown)
+        if (projectFileVersion(st.batchProjectPath) != FileVersion::Unknown) {
             openProjectFile(st, st.batchProjectPath);
-        else {
+            // A file not read whole would build a help file without what was not read: the
+            // command ends here, with the error already reported, and writes nothing.
+            if (!st.project.unreadFile.empty()) {
+                st.event("The project file was not read whole: nothing is compiled.");
+                std::fprintf(stderr, "%s\nThe project file was not read whole: no files written\n",
+                             st.batchProjectPath.c_str());
+                st.setModified(false);
+                w.close();
+                return 1;
+            }
+        } else {
             // Recorded, then the remaining steps run on the page model as it was at start.
             st.event(st.batchProjectPath + lineBreak + "Can't read this file version" + lineBreak +
                      kVersionText);
@@ -313,6 +361,7 @@ int runQuendel(int argc, char** argv) {
     // steps, so that the user's files stay as the script left them.
     std::unique_ptr<widgetscript::ScriptDriver> driver;
     if (!st.batchMode()) driver = widgetscript::ScriptDriver::fromEnvironment(&w);
+    if (st.batchMode()) app.installEventFilter(new BatchWindowGuard(&app, st));
     if (driver) driver->start();
     if (st.batchMode())
         w.showMinimized();

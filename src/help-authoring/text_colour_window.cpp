@@ -98,8 +98,9 @@ TextColourWindow::TextColourWindow(ProgramState& st, QWidget* parent) : QDialog(
     lay->addLayout(right);
     custom_.load(st_.ini, "form5Customcolors");
     setColours(st_.project.colours);
-    move(int(st_.ini.readInteger("form5", "left", 50)),
-         int(st_.ini.readInteger("form5", "top", 50)));
+    laidOut(this);
+    placeOnScreen(this, st_, int(st_.ini.readInteger("form5", "left", 50)),
+                  int(st_.ini.readInteger("form5", "top", 50)));
 }
 
 TextColourWindow::~TextColourWindow() {

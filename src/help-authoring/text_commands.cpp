@@ -4,6 +4,9 @@
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/project_model.hpp"
 
+#include <algorithm>
+#include <string_view>
+
 namespace korvid::quendel {
 
 namespace {
@@ -197,6 +200,37 @@ bool findBitmapAtCaret(const std::string& text, int s, int& nameStart, int& name
     nameStart = int(f);
     nameLength = int(e - f);
     return true;
+}
+
+int findInPage(const std::string& text, int from, const std::string& what, bool forward,
+               bool matchCase, bool wholeWord) {
+    if (what.empty() || what.find('\n') != std::string::npos) return -1;
+    const std::string hay = matchCase ? text : upper(text), needle = matchCase ? what : upper(what);
+    const long n = long(text.size()), len = long(what.size());
+    const long caret = std::clamp<long>(from, 0, n);
+    auto separator = [](char c) {
+        return c == '\t' || std::string_view(" $%&,./:;<=>\\{}()[]!'").find(c) != std::string::npos;
+    };
+    auto bounded = [&](long at) {
+        const bool before =
+            at == 0 || text[size_t(at - 1)] == '\n' || separator(text[size_t(at - 1)]);
+        const long end = at + len;
+        const bool after = end == n || text[size_t(end)] == '\n' || separator(text[size_t(end)]);
+        return before && after;
+    };
+    if (forward) {
+        for (size_t at = hay.find(needle, size_t(caret)); at != std::string::npos;
+             at = hay.find(needle, at + 1))
+            if (!wholeWord || bounded(long(at))) return int(at);
+    } else {
+        for (long start = caret - len; start >= 0; --start) {
+            const size_t at = hay.rfind(needle, size_t(start));
+            if (at == std::string::npos) break;
+            if (!wholeWord || bounded(long(at))) return int(at);
+            start = long(at);
+        }
+    }
+    return -1;
 }
 
 bool addToKeywords(const std::string& keywords, const std::string& selected, std::string& result) {

@@ -29,6 +29,15 @@ std::string findPageJumpAtCaret(const std::string& text, int s, const std::strin
                                 int& selStart, int& selLength);
 // A bitmap reference ("{bml", "{bmc", "{bmr") around the caret: the file name's range.
 bool findBitmapAtCaret(const std::string& text, int s, int& nameStart, int& nameLength);
+// The page editor's find: `what` in `text` (lines separated by LF) from the caret `from` to
+// the end (forward) or to the beginning (backward), never across a line break and never
+// wrapping round. Without `matchCase` both are compared in upper case; with `wholeWord` a hit
+// counts only where its neighbours are a line's start or end or the editor's word separators
+// (tab, blank and $ % & , . / : ; < = > \ { } ( ) [ ] ! '). A forward hit starts at `from` or
+// later, a backward one ends at `from` or earlier. The hit's start, or -1 (also for an empty
+// `what`).
+int findInPage(const std::string& text, int from, const std::string& what, bool forward,
+               bool matchCase, bool wholeWord);
 // Add To Keywords: the new keyword text, or false when it would exceed 255 characters.
 bool addToKeywords(const std::string& keywords, const std::string& selected, std::string& result);
 

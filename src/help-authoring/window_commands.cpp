@@ -52,6 +52,9 @@
 
 #include "platform/widgetscript/script_driver.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace korvid::quendel {
 
 namespace {
@@ -113,11 +116,12 @@ void MainWindow::undoRedo(bool redo) {
     if (!e) return;
     QWidget* f = focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(f)) {
-        // An edit box has one undo step; undoing it again takes the undo back.
-        if (line->isUndoAvailable())
-            line->undo();
-        else
+        // An edit box has one undo step, and undoing again takes the undo back: Undo and Redo
+        // are the same command there.
+        if (line->isRedoAvailable())
             line->redo();
+        else
+            line->undo();
         return;
     }
     const int top = e->verticalScrollBar()->value();
@@ -167,10 +171,11 @@ void MainWindow::editMenuOpens() {
     const bool editor = e && f == e;
     const bool clip = !QApplication::clipboard()->text().isEmpty();
     findAction("&Paste")->setEnabled((line || editor) && clip);
-    findAction("&Undo")->setEnabled(line ? line->isUndoAvailable()
-                                         : editor && e->document()->isUndoAvailable());
-    findAction("&Redo")->setEnabled(line ? line->isUndoAvailable()
-                                         : editor && e->document()->isRedoAvailable());
+    // An edit box has one undo step that an undo takes back: it can undo as long as it has
+    // either, and Redo (the same undo again) takes that state.
+    const bool boxCanUndo = line && (line->isUndoAvailable() || line->isRedoAvailable());
+    findAction("&Undo")->setEnabled(line ? boxCanUndo : editor && e->document()->isUndoAvailable());
+    findAction("&Redo")->setEnabled(line ? boxCanUndo : editor && e->document()->isRedoAvailable());
     const bool sel = line ? line->hasSelectedText() : editor && e->textCursor().hasSelection();
     findAction("Cu&t")->setEnabled(sel);
     findAction("&Copy")->setEnabled(sel);
@@ -523,13 +528,19 @@ FindDialog* MainWindow::findDialog(bool replace) {
 }
 
 bool MainWindow::findIn(QPlainTextEdit* e, FindDialog* d) {
-    QTextDocument::FindFlags f;
-    if (d->matchCase()->isChecked()) f |= QTextDocument::FindCaseSensitively;
-    if (d->wholeWord()->isChecked()) f |= QTextDocument::FindWholeWords;
-    if (!d->down()) f |= QTextDocument::FindBackward;
-    const bool found = e->find(d->findText()->text(), f);
-    if (found) e->ensureCursorVisible();
-    return found;
+    // The editor's own find, with its word separators: one project character per position.
+    const QString what = d->findText()->text();
+    const int at = findInPage(fromQ(e->toPlainText()), e->textCursor().position(), fromQ(what),
+                              d->down(), d->matchCase()->isChecked(), d->wholeWord()->isChecked());
+    if (at < 0) return false;
+    // A forward hit leaves the caret at its end, a backward one at its start.
+    const int end = at + int(what.size());
+    if (d->down())
+        selectRange(e, at, end);
+    else
+        selectRange(e, end, at);
+    e->ensureCursorVisible();
+    return true;
 }
 
 void MainWindow::openFind(bool replace) {
@@ -540,6 +551,8 @@ void MainWindow::openFind(bool replace) {
     if (c.hasSelection()) d->findText()->setText(c.selectedText());
     c.setPosition(0);
     e->setTextCursor(c);
+    // Near the middle of the screen, the replace dialog (the taller) higher.
+    d->move(st_.screenWidth / 2 - 200, st_.screenHeight / 2 - (replace ? 150 : 100));
     d->show();
 }
 
@@ -547,9 +560,17 @@ void MainWindow::dialogFindNext(bool replace) {
     QPlainTextEdit* e = activeMemo();
     if (!e) return;
     FindDialog* d = findDialog(replace);
-    if (!findIn(e, d))
+    if (!findIn(e, d)) {
         st_.message("'" + fromQ(d->findText()->text()) + "' wasn't found.", " Quendel",
                     MsgIcon::Information);
+        return;
+    }
+    // The dialog moves up, out of the way, when the hit would lie under it.
+    const int caretY = e->viewport()->mapToGlobal(e->cursorRect().topLeft()).y();
+    if (!replace && caretY < d->y() + 135)
+        d->move(d->x(), caretY - 140);
+    else if (replace && caretY < d->y() + 175)
+        d->move(d->x(), std::max(0, caretY - 180));
 }
 
 void MainWindow::findNextCmd() {
@@ -699,7 +720,8 @@ void MainWindow::jumpToPage(const std::string& caption) {
         st_.message("No page number found!", " Quendel", MsgIcon::Information);
         return;
     }
-    if (!parseWholeNumber(d, n)) {
+    // The number is a 32-bit integer: more digits than it holds cannot be read.
+    if (!parseWholeNumber(d, n) || n > std::numeric_limits<int32_t>::max()) {
         st_.message("Couldn't decipher the page number...", " Quendel", MsgIcon::Information);
         return;
     }

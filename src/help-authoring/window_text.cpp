@@ -26,7 +26,7 @@ std::string fromQ(const QString& s) {
 QString unencodable(const QString& s) {
     QString found;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        if (codePageByte(s[i].unicode()) >= 0) continue;
+        if (codePageByte(s[i].unicode()) >= 0 && s[i] != QChar(kEndOfFileChar)) continue;
         // A character beyond 16 bits comes as a pair.
         const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
         const QString c = s.mid(i, n);
@@ -37,18 +37,24 @@ QString unencodable(const QString& s) {
 }
 
 std::string unencodableReport(const QString& chars) {
-    std::string names;
+    std::string names, report;
     for (qsizetype i = 0; i < chars.size(); ++i) {
         const qsizetype n = chars[i].isHighSurrogate() && i + 1 < chars.size() ? 2 : 1;
         const QString c = chars.mid(i, n);
+        i += n - 1;
+        if (c == QChar(kEndOfFileChar)) {
+            report = "A help project cannot hold the character Ctrl+Z (U+001A): reading the "
+                     "project file ends at it.";
+            continue;
+        }
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", unsigned(c.toUcs4().value(0)));
         names += (names.empty() ? "" : ", ") + ("'" + c.toStdString() + "' (" + code + ")");
-        i += n - 1;
     }
+    if (names.empty()) return report;
     return "A help project holds its texts in the Windows code page 1252, which has no " +
            std::string(names.find(", ") != std::string::npos ? "characters " : "character ") +
-           names + ".";
+           names + "." + (report.empty() ? "" : lineBreak + report);
 }
 
 bool isUtf8(const std::string& text) {

@@ -16,7 +16,8 @@ QString toQ(const std::string& projectText);
 // A character the code page cannot hold becomes "?": callers that take a user's text check it
 // with unencodable() first and report it.
 std::string fromQ(const QString& s);
-// The characters of `s` that a project text cannot hold, each once; empty when there are none.
+// The characters of `s` that a project text cannot hold, each once; empty when there are none:
+// those the code page has no byte for, and Ctrl+Z, at which the project file's reading ends.
 QString unencodable(const QString& s);
 // The report for such characters, naming them and their code points.
 std::string unencodableReport(const QString& chars);

@@ -115,7 +115,6 @@ Text SourceColourer::ColourAsQDXText(Text& strLine, bool bAddBraces) {
         if (bAddBraces) addBackslashes(strLine);
         return strLine;
     } catch (const Failure& f) {
-        ++failures_;
         if (reportFailure) reportFailure(f);
         return {};
     }

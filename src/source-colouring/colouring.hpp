@@ -42,15 +42,13 @@ bool IsAtEndOfWord(TextView sChar);
 bool IsKeyword(TextView word);
 
 enum class ConvertStatus {
-    Converted,   // result holds the whole converted text
+    Converted,   // result holds the converted text
     TextTooLong, // the text holds more than kMaxPosition characters; nothing converted
-    LineFailed,  // the colouring of line failedLine failed; no result
 };
 
 struct ConvertOutcome {
     ConvertStatus status = ConvertStatus::Converted;
     Text result;
-    int32_t failedLine = 0;
 };
 
 // The form's colouring state and routines, free of any window toolkit.
@@ -67,12 +65,11 @@ class SourceColourer {
     // returns the empty string.
     Text ColourAsQDXText(Text& strLine, bool bAddBraces);
 
-    // The Convert action on the text box's text (lines separated by CR LF). Unlike a line
-    // that fails being dropped from the result, a failed line ends the action without result.
+    // The Convert action on the text box's text (lines separated by CR LF). A line whose
+    // colouring fails is reported and contributes an empty line; the others are converted.
     ConvertOutcome Convert(const Text& text, bool bAddBraces);
 
   private:
-    int32_t failures_ = 0;
     void scan(Text& strLine);
     void addBackslashes(Text& strLine);
 };
@@ -82,7 +79,6 @@ extern const Text kConvertedText;
 extern const Text kConvertedTitle;
 extern const Text kPlaceholderText;
 Text textTooLongMessage();
-Text lineFailedMessage(int32_t line);
 extern const Text kNotConvertedTitle;
 extern const Text kClipboardFailedMessage;
 

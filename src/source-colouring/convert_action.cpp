@@ -21,16 +21,9 @@ Text textTooLongMessage() {
            u"The clipboard has not been changed.";
 }
 
-Text lineFailedMessage(int32_t line) {
-    std::string n = std::to_string(line);
-    return u"Line " + Text(n.begin(), n.end()) +
-           u" is too long to be converted.\r\n"
-           u"The text has not been converted, and the clipboard has not been changed.";
-}
-
 ConvertOutcome SourceColourer::Convert(const Text& text, bool bAddBraces) {
     // Positions and counts of the split are 16-bit: a longer text is refused whole.
-    if (text.size() > static_cast<size_t>(kMaxPosition)) return {ConvertStatus::TextTooLong, {}, 0};
+    if (text.size() > static_cast<size_t>(kMaxPosition)) return {ConvertStatus::TextTooLong, {}};
     bContinuedComment = false;
     Text separator = u"\r\n";
     ConvertOutcome out;
@@ -39,11 +32,9 @@ ConvertOutcome SourceColourer::Convert(const Text& text, bool bAddBraces) {
         Text line = GetCSWord(text, static_cast<int16_t>(i), separator).value_or(Text{});
         // Parts after the first begin with the separator's line feed.
         if (!line.empty() && line.front() == u'\n') line.erase(0, 1);
-        const int32_t failuresBefore = failures_;
-        Text coloured = ColourAsQDXText(line, bAddBraces);
-        // A line that failed would be lost from the result: the whole conversion is refused.
-        if (failures_ != failuresBefore) return {ConvertStatus::LineFailed, {}, i};
-        out.result += coloured;
+        // A line whose colouring failed has had its error box and gives an empty line; the
+        // lines after it are converted as usual.
+        out.result += ColourAsQDXText(line, bAddBraces);
         out.result += u"\r\n";
     }
     return out;

@@ -87,8 +87,6 @@ Text frmTintora::inputText() const {
 void frmTintora::cmdConvertClick() {
     ConvertOutcome out = colourer_.Convert(inputText(), chkAddBraces_->isChecked());
     if (out.status == ConvertStatus::TextTooLong) return showNotConverted(textTooLongMessage());
-    if (out.status == ConvertStatus::LineFailed)
-        return showNotConverted(lineFailedMessage(out.failedLine));
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QString result = QString::fromStdU16String(out.result);

@@ -53,8 +53,7 @@ TEST_F(GridFile, RoundTripWithLongRows) {
     std::vector<double> values(size_t(n2) * stride, 99.0);
     for (int k = 0; k < n2; ++k)
         for (int i = 0; i < n1; ++i) values[size_t(k) * stride + i] = (i - 75) * 1.5e3 * (k + 1);
-    ASSERT_TRUE(
-        write_grid_file(3, 2, " NX,NT  pressures [Pa]", n1, n2, values.data(), stride).ok());
+    ASSERT_TRUE(write_grid_file(3, 2, " NX,NT  pressures [Pa]", n1, n2, values.data(), stride));
     const Grid g = read_grid("$T0002.OUT");
     EXPECT_EQ(g.header, "   151     3 NX,NT  pressures [Pa]");
     ASSERT_EQ(g.lines.size(), 6u); // every row on two lines: 100 values, then 51
@@ -70,7 +69,7 @@ TEST_F(GridFile, RoundTripWithLongRows) {
 }
 
 TEST_F(GridFile, EmptyGridIsTheHeaderAlone) {
-    ASSERT_TRUE(write_grid_file(3, 1, " NX,NT  flowrate [m3/s]", 0, 0, nullptr, 0).ok());
+    ASSERT_TRUE(write_grid_file(3, 1, " NX,NT  flowrate [m3/s]", 0, 0, nullptr, 0));
     EXPECT_EQ(slurp("$T0001.OUT"), "     0     0 NX,NT  flowrate [m3/s]\n");
 }
 

@@ -2,38 +2,16 @@
 // defaults on the user's road: kvd headless on a command file or a typed script, the real
 // programs it starts, and what reaches the console window, the listing and the exit status when
 // a run cannot give a result.
-#include "../e2e/kvd_folder.hpp"
+#include "kvd_roads.hpp"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-using korvid::e2e::KvdFolder;
-
-class KvdRoads : public KvdFolder {
-  protected:
-    // The number DISP wrote for a name into the listing (" C6(2) =    3.00000"); NaN when none.
-    double shown(const std::string& name) const {
-        const std::vector<std::string> l = lines_with("T.DBG", " " + name + " =");
-        if (l.empty()) return std::nan("");
-        return std::strtod(l.back().c_str() + name.size() + 3, nullptr);
-    }
-    // kvd's exit status on the command line given.
-    int status(const std::string& args, const std::string& script = "") {
-        const int rc = kvd(args, script);
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    // A fresh problem T: no listing or session of an earlier run.
-    void fresh() const {
-        for (const char* f : {"T.DBG", "T.SES", "T.SES.BAK"}) std::filesystem::remove(dir_ / f);
-    }
-};
 
 // A polynomial of degree 12 through 4 points cannot be fitted: SOLVIK says so and fails, kvd
 // reports the failed run in the listing and on the console and ends the batch with status 1,
@@ -135,6 +113,58 @@ TEST_F(KvdRoads, WavlorThatBlowsUpLeavesTheModelAndWritesNoNumbers) {
     for (char& ch : report) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(report.find("nan"), std::string::npos);
     EXPECT_EQ(report.find("inf"), std::string::npos);
+}
+
+// The setup file's commands of the two pressure-pulse programs, with their items' labels.
+std::string pulse_commands() {
+    std::string setup = "\\\\EXTER\nPULS pulse\n";
+    for (const char* label : {"R", "h", "H", "L", "E", "nu", "mu", "rho", "FUN", "NX", "tmax"})
+        setup += std::string(label) + ":0\n";
+    setup += "\\\\EXTER\nWAVL WAVLOR\n";
+    for (const char* label :
+         {"R", "h", "H", "L", "E", "nu", "mu", "rho", "w0", "FUN", "NX", "tmax", "NT"})
+        setup += std::string(label) + ":0\n";
+    return setup;
+}
+
+// A tube whose wall has no stiffness (E = 0) gives no wave: pulse and WAVLOR refuse it with the
+// item, before anything is computed or written into their reports, and kvd's columns and row
+// count keep what they held. A step of WAVLOR far beyond its stable one (a Courant number of
+// about 450) is warned of with the largest stable step, and the run goes on.
+TEST_F(KvdRoads, PulseProgramsRefuseATubeWithoutAWaveAndWarnOfLongSteps) {
+    put("$KORVID.CMD", pulse_commands());
+    put("DATA.TXT", "0 7\n1 8\n");
+    const struct {
+        const char* line;
+        const char* report;
+    } refused[] = {{"PULS 0.01,0.001,1,0,0,0.5,0.004,1000,2,21,0.5", "$PULSE.OUT"},
+                   {"WAVL 0.01,0.001,1,0.0,0,0.5,0.004,1000,0.1,2,21,0.5,5", "$WAVLOR.OUT"}};
+    for (const auto& r : refused) {
+        fresh();
+        put("run.cmd", std::string("ROM DATA.TXT,0,1,2,1,1,2,2\nFUNDEF 2,1\n") + r.line +
+                           "\nDISP NTC,C2(2)\n");
+        (void)kvd("T run.cmd");
+        EXPECT_TRUE(holds("kvd.log", " ERROR: item 5, the wall's Young modulus E, is  0.000E+00: "
+                                     "it must be a positive number"))
+            << r.line << "\n"
+            << text("kvd.log");
+        EXPECT_EQ(shown("NTC"), 2.0) << r.line << "\n" << text("T.DBG");
+        EXPECT_EQ(shown("C2(2)"), 8.0) << r.line;
+        std::string report = text(r.report);
+        for (char& ch : report) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(report.find("inf"), std::string::npos) << r.line << "\n" << report;
+        EXPECT_EQ(report.find("nan"), std::string::npos) << r.line << "\n" << report;
+    }
+    fresh();
+    put("run.cmd", "ROM DATA.TXT,0,1,2,1,1,2,2\nFUNDEF 2,1\n"
+                   "WAVL 0.01,0.001,1,0.0,1e9,0.5,0.004,1000,0.1,2,21,0.5,5\nDISP NTC\n");
+    EXPECT_EQ(status("T run.cmd"), 0) << text("kvd.log");
+    // a = 258.2 m/s (Korteweg's with nu = 0.5), dt = 0.1 s, dx = 0.05 m.
+    EXPECT_TRUE(holds("kvd.log", " WARNING: time step 1.000E-01 s at Courant number 5.164E+02"))
+        << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", "the scheme is stable at every step only up to"))
+        << text("kvd.log");
+    EXPECT_EQ(shown("NTC"), 3.0) << text("T.DBG"); // the steps of the run's second half
 }
 
 // SAVE default of the tomography dialogs writes its file into FILES below the folder, made when

@@ -6,12 +6,15 @@
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "platform/fio/format.hpp"
+#include "tube_model.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,7 @@ using namespace korvid::core;
 
 namespace {
 
-// The tube: R, h, H, L, E, nu, mu, rho.
-constexpr float kR = 0.01f, kh = 0.001f, kH = 1.0f, kE = 1.0e9f, kRho = 1000.0f;
+using tube::kE, tube::kh, tube::kH, tube::kR, tube::kRho;
 // Korteweg's pulse velocity of a thin-walled tube, and its cross-section.
 const double kA = M_PI * double(kR) * kR;
 const double kWave = std::sqrt(double(kh) * kE / (2.0 * kR * kRho));
@@ -33,30 +35,9 @@ class PulseRun : public AnalysisRun {
         AnalysisRun::TearDown();
         clear_area();
     }
-    // A model holding the tube's items and user function 1, a constant table of value `f`.
-    static void model(float f) {
-        clear_area();
-        ProblemName.set("TUBE");
-        ENDC = 99999;
-        const float items[8] = {kR, kh, kH, 0.0f, kE, 0.0f, 0.0f, kRho};
-        for (int i = 1; i <= 8; ++i) ItemReal(i) = items[i - 1];
-        NTAB = 1;
-        TABARG(1) = 0; // over TIME
-        TABN(1) = 2;
-        TABX(1, 1) = 0.0f, TABX(2, 1) = 100.0f;
-        TABY(1, 1) = f, TABY(2, 1) = f;
-        IFUN(1) = -1;
-    }
-    static void item(int i, float v) {
-        ItemReal(i) = v;
-        ItemInt(i) = int32_t(std::floor(v + 0.5f));
-    }
-    static void write_model() {
-        std::FILE* f = std::fopen("$KALVEN.BIN", "wb");
-        ASSERT_NE(f, nullptr);
-        WRITEBIN(f, 0);
-        std::fclose(f);
-    }
+    static void model(float f) { tube::model(f); }
+    static void item(int i, float v) { tube::item(i, v); }
+    static void write_model() { tube::write_model(); }
     static int32_t read_back() {
         clear_area();
         std::FILE* f = std::fopen("$KALVEN.BIN", "rb");
@@ -209,6 +190,14 @@ TEST_F(PulseRun, RunsWithoutAResultFailAndLeaveTheModelAsGiven) {
         EXPECT_EQ(run(c.program), 2) << c.program << ": " << c.what;
         const std::string console = slurp("console.txt");
         EXPECT_NE(console.find(c.message), std::string::npos) << c.what << "\n" << console;
+        // The rigid outlet section longer than a grid interval: warned of before the first step.
+        if (std::string(c.what) == "an outlet that blows up") {
+            EXPECT_NE(console.find(" WARNING: the outlet section L= 1.000E-01 m is longer than a "
+                                   "grid interval 5.000E-02 m: the scheme is unstable at any time "
+                                   "step; NX at most   11 keeps it stable"),
+                      std::string::npos)
+                << console;
+        }
         EXPECT_EQ(slurp("$KALVEN.BIN"), given) << c.program << ": " << c.what;
         EXPECT_EQ(slurp("$T0002.OUT"), "     0     0 NX,NT  pressures [Pa]\n") << c.what;
         const std::string report = std::string(c.program) == "pulse" ? "$PULSE.OUT" : "$WAVLOR.OUT";
@@ -247,5 +236,119 @@ TEST_F(PulseRun, WithoutAModelFileTheRunFailsWithEmptyGridFiles) {
             << slurp("console.txt");
         EXPECT_EQ(slurp("$KALVEN.BIN"), "not a model");
         EXPECT_EQ(slurp("$T0001.OUT"), "     0     0 NX,NT  flowrate [m3/s]\n");
+    }
+}
+
+// A tube whose items give no wave (a wall without stiffness, no liquid, a Poisson ratio that
+// leaves no compliance, an item that is not a number ...) is refused before anything follows
+// from it: the item and what it must be on the console and on standard error, exit code 2, the
+// model file as it was given, a report that holds the refusal alone (no header with values that
+// are not numbers) and grid files without rows.
+TEST_F(PulseRun, TubesWithoutAWaveAreRefusedBeforeTheHeader) {
+    struct Bad {
+        int item;
+        float value;
+        const char* rule;
+    };
+    const float nan = std::nanf("");
+    const Bad bad[] = {
+        {1, 0.0f, "a positive number"},         {1, -0.01f, "a positive number"},
+        {2, 0.0f, "a positive number"},         {3, 0.0f, "a positive number"},
+        {4, -0.1f, "0 or a positive number"},   {5, 0.0f, "a positive number"},
+        {5, -1.0e9f, "a positive number"},      {5, nan, "a positive number"},
+        {6, 1.0f, "a number between -1 and 1"}, {6, -1.0f, "a number between -1 and 1"},
+        {7, -0.004f, "0 or a positive number"}, {8, 0.0f, "a positive number"}};
+    for (const char* program : {"pulse", "WAVLOR"}) {
+        for (const Bad& b : bad) {
+            const std::string what = std::string(program) + " item " + std::to_string(b.item) +
+                                     " = " + std::to_string(b.value);
+            model(1.5f);
+            if (std::string(program) == "pulse") {
+                item(9, 1), item(10, 21), item(11, 0.02f);
+            } else {
+                item(9, 1), item(10, 1), item(11, 21), item(12, 0.05f), item(13, 400);
+            }
+            item(b.item, b.value);
+            write_model();
+            const std::string given = slurp("$KALVEN.BIN");
+            EXPECT_EQ(run(program), 2) << what;
+            const std::string said = korvid::fio::fmt("(' ERROR: item',I2,', ')", b.item);
+            const std::string console = slurp("console.txt");
+            const size_t at = console.find(said);
+            ASSERT_NE(at, std::string::npos) << what << "\n" << console;
+            EXPECT_NE(console.find(std::string(": it must be ") + b.rule, at), std::string::npos)
+                << what << "\n"
+                << console;
+            EXPECT_EQ(slurp("$KALVEN.BIN"), given) << what;
+            const auto report =
+                lines(std::string(program) == "pulse" ? "$PULSE.OUT" : "$WAVLOR.OUT");
+            ASSERT_EQ(report.size(), 1u) << what;
+            EXPECT_EQ(report[0].rfind(said, 0), 0u) << what;
+            EXPECT_EQ(slurp("$T0002.OUT"), "     0     0 NX,NT  pressures [Pa]\n") << what;
+        }
+    }
+    // WAVLOR's mean velocity is the scale of its flowrates.
+    model(1.5f);
+    item(9, 0.0f), item(10, 1), item(11, 21), item(12, 0.05f), item(13, 400);
+    write_model();
+    EXPECT_EQ(run("WAVLOR"), 2);
+    EXPECT_NE(slurp("console.txt").find(" ERROR: item 9, the mean velocity w0, is  0.000E+00"),
+              std::string::npos)
+        << slurp("console.txt");
+}
+
+// The upwind scheme is explicit: a time step too long for the grid makes it grow without bound.
+// WAVLOR warns with the Courant number and the largest step that is stable at every step (as the
+// number of steps NT that gives it), and the run goes on. The bound it states is held to what
+// the scheme does: at the stated NT its pressures stay within a few times the Joukowsky rise and
+// the friction's pressure (the start's friction is a thousand times the steady one), with no
+// warning; at twice the step they grow by orders of magnitude (or stop being numbers). For a thin
+// liquid and for a viscous one, whose friction at the start shortens the stable step.
+TEST_F(PulseRun, UpwindStepsBeyondTheStableOneAreWarnedOf) {
+    for (const float mu : {0.004f, 0.5f}) {
+        SCOPED_TRACE("mu = " + std::to_string(mu));
+        const float tmax = 0.05f, w0 = 1.0f, f = 1.5f;
+        const int nx = 21;
+        auto wavlor = [&](int nt) {
+            model(f);
+            item(7, mu);
+            item(9, w0), item(10, 1), item(11, float(nx)), item(12, tmax), item(13, float(nt));
+            write_model();
+            return run("WAVLOR");
+        };
+        // Far too long a step: five steps.
+        EXPECT_EQ(wavlor(5), 0) << slurp("console.txt");
+        const std::string console = slurp("console.txt");
+        const size_t at = console.find(" WARNING: time step");
+        ASSERT_NE(at, std::string::npos) << console;
+        const double dt = tmax / 5.0, courant = kWave * dt / (kH / (nx - 1));
+        const size_t c = console.find("Courant number", at);
+        ASSERT_NE(c, std::string::npos);
+        EXPECT_NEAR(std::strtod(console.c_str() + c + 14, nullptr), courant, 1e-3 * courant);
+        const size_t n = console.find("NT at least ", at);
+        ASSERT_NE(n, std::string::npos) << console;
+        const int stable = std::atoi(console.c_str() + n + 12);
+        ASSERT_GT(stable, 5);
+        // The pressure rise of the inlet's step, and the friction's pressure at the end.
+        const double bound =
+            kRho * kWave * w0 * (f - 1.0f) + 1001.0 * 25.13274 * mu * kH / kA * w0 * f;
+        // The largest pressure of any step, in Pa: the report's step lines hold the pressure
+        // over rho a^2 at the inlet and the outlet.
+        auto largest_pressure = [&] {
+            double p = 0.0;
+            for (const std::string& l : lines("$WAVLOR.OUT"))
+                for (const char* at : {"P1=", "PN="})
+                    if (const size_t k = l.find(at); k != std::string::npos)
+                        p = std::max(p, std::fabs(std::strtod(l.c_str() + k + 3, nullptr)));
+            return p * kRho * kWave * kWave;
+        };
+        EXPECT_EQ(wavlor(stable), 0);
+        EXPECT_EQ(slurp("console.txt").find(" WARNING"), std::string::npos) << slurp("console.txt");
+        const double steady = largest_pressure();
+        EXPECT_LT(steady, 3.0 * bound);
+        const int code = wavlor(stable / 2);
+        EXPECT_NE(slurp("console.txt").find(" WARNING: time step"), std::string::npos);
+        EXPECT_TRUE(code == 2 || largest_pressure() > 100.0 * steady)
+            << code << " " << largest_pressure() << " against " << steady;
     }
 }

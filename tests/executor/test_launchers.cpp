@@ -2,6 +2,8 @@
 // read back, the run status judged, failed starts; and the viewers with a fake editor.
 #include "runs_fixture.hpp"
 
+#include "core/command_faults.hpp"
+
 #include <cstdlib>
 
 using namespace korvid;
@@ -277,6 +279,31 @@ TEST_F(Launchers, MatrixEditorsWriteAndReadTheMatrix) {
     EXPECT_EQ(MOP(1, 10), 14.0f) << "a short line continues on the next";
 }
 
+// A matrix file that cannot be written (read-only, for root too) holds another matrix than this
+// one: the editor is not started on it and nothing of it is read back; the command is a fault.
+TEST_F(Launchers, AMatrixFileThatCannotBeWrittenIsNeverReadBack) {
+    put_program("edit.sh", "echo edited >> ran.txt");
+    setenv("VISUAL", "./edit.sh", 1);
+    STEP = 1;
+    for (const auto& [file, editor] :
+         {std::pair{"$MOPED.TXT", &MOBXOPED}, std::pair{"$EXCEL.TXT", &RUNEXCEL}}) {
+        put(file, "    1  0.9000E+01  0.9000E+01\n");
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        MOP(1, 1) = 1.0f;
+        listing->lines.clear();
+        const int32_t faults = fault_count();
+        editor(0);
+        EXPECT_FALSE(exists("ran.txt")) << file;
+        EXPECT_EQ(MOP(1, 1), 1.0f) << file;
+        EXPECT_EQ(fault_count(), faults + 1) << file;
+        EXPECT_TRUE(listing->has(std::string(" ERROR: cannot write ") + file +
+                                 ": Permission denied (the file is read-only); the editor is not "
+                                 "started."))
+            << file;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    }
+}
+
 TEST_F(Launchers, EditorsKeepRowsWithinTheMatrix) {
     put_program("edit.sh", "wc -l < \"$1\" > count.txt");
     setenv("VISUAL", "./edit.sh", 1);
@@ -295,6 +322,50 @@ TEST_F(Launchers, ViewersShowTheirFiles) {
     RUNREG(0);
     RUNREG2(0);
     EXPECT_EQ(slurp("viewed.txt"), "PIPE.OUT\nPIPE.TEP\n$KALVEN.OUT\nZOBRIN.OUT\nZOBRIN2.OUT\n");
+}
+
+// A program of an extra command of the setup file, started as the setup file names it: the model
+// comes back only from a run that ended well and wrote it back; a run that fails is said in the
+// listing, on the console and in the message window with the program's own last line, and
+// counted; one that ends well without writing the model back leaves it as it was, said but not
+// counted (a site's program may only read the model). What a program that ended well says on
+// its standard error (a warning) reaches the console and the listing.
+TEST_F(Launchers, SetupProgramsAreJudgedAsTheToolPrograms) {
+    const std::string copy_back = "if [ -f SITE.ans ]; then cp SITE.ans '$KALVEN.BIN'; fi\n";
+    const struct {
+        const char* what;
+        const char* body;
+        bool answers; // writes a model with NE 9 back
+        bool back;
+        const char* said; // in the listing ("" none)
+        bool counted;
+    } cases[] = {
+        {"ends well", "echo ' WARNING: a long step' >&2", true, true, " WARNING: a long step",
+         false},
+        {"stops on an error", "echo ' ERROR: item 5 refused' >&2\nexit 2", true, false,
+         " ERROR: SITE stopped with exit code 2; the model is kept as it was before the run.",
+         true},
+        {"writes nothing back", "", false, false,
+         " SITE ended without writing $KALVEN.BIN back; the model is kept as it was.", false},
+        {"cannot start", nullptr, false, false, " ERROR: SITE cannot be started.", true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("SITE");
+        std::filesystem::remove("SITE.ans");
+        if (c.body) put_program("SITE", copy_back + c.body);
+        NE = 9;
+        if (c.answers) answer("SITE", 0);
+        NE = 7;
+        listing->lines.clear();
+        const int32_t failed = failed_runs();
+        EXPECT_EQ(run_setup_program("SITE"), c.back) << c.what;
+        EXPECT_EQ(NE(), c.back ? 9 : 7) << c.what;
+        EXPECT_TRUE(listing->has(c.said)) << c.what;
+        EXPECT_EQ(failed_runs(), failed + (c.counted ? 1 : 0)) << c.what;
+        if (std::string(c.what) == "stops on an error") {
+            EXPECT_TRUE(listing->has(" ERROR: item 5 refused")) << "the program's own line";
+        }
+    }
 }
 
 } // namespace

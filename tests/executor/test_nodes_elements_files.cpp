@@ -4,6 +4,7 @@
 
 #include "files_fixture.hpp"
 
+#include "core/command_faults.hpp"
 #include "platform/fio/format.hpp"
 
 using namespace korvid;
@@ -107,32 +108,82 @@ TEST_F(FilesNodes, SimplifiedFormat) {
     (void)write_file("D.NOD", WRNOD);
     scramble();
     read_text("D.NOD", slurp("D.NOD"), RENOD);
-    EXPECT_EQ(messages(), Lines{"4:Incompatible format for NODEs."});
+    EXPECT_EQ(messages(), Lines{"6:Incompatible format for NODEs. Line 2 of D.NOD cannot be "
+                                "read; the model is kept as it was."});
+    EXPECT_EQ(ND(), 1);
+    EXPECT_EQ(XND(1), 999.0f);
 }
 
-TEST_F(FilesNodes, ShortFilesKeepWhatWasRead) {
-    read_text("S.NOD", "4\n1 2 3 4\n5 6 7 8\n", RENOD);
-    EXPECT_EQ(messages(), Lines{"4:Incompatible format for NODEs."});
-    EXPECT_EQ(ND(), 4); // as announced
-    EXPECT_EQ(XND(2), 5.0f);
+// A file that ends before its last node, or has a line that cannot be read, is refused whole: the
+// message says where, and the model keeps every node as it was (not the nodes read before, nor
+// the count the file announced).
+TEST_F(FilesNodes, ShortFilesLeaveTheModelAsItWas) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"S.NOD", "4\n1 2 3 4\n5 6 7 8\n", " S.NOD ends after line 3"},
+        {"F.NOD", " TEST\n  2 2\n heading\n 1 1 2 3 -1 10 0 20\n 2 4 5 x\n",
+         " Line 5 of F.NOD cannot be read"},
+        {"E.NOD", "", " E.NOD ends after line 0"},
+    };
+    for (const auto& c : cases) {
+        scramble();
+        messages().clear();
+        listing->lines.clear();
+        core::new_command_line();
+        read_text(c.name, c.text, RENOD);
+        const std::string said = "Incompatible format for NODEs." + std::string(c.said) +
+                                 "; the model is kept as it was.";
+        EXPECT_EQ(messages(), Lines{"6:" + said}) << c.name;
+        EXPECT_TRUE(listing->has(said)) << c.name;
+        EXPECT_EQ(ND(), 1) << c.name;
+        EXPECT_EQ(XND(1), 999.0f) << c.name;
+        EXPECT_EQ(XND(2), 999.0f) << c.name;
+        EXPECT_EQ(IPU(1), 77) << c.name;
+        EXPECT_EQ(V3(1 + kMaxNodes), 999.0f) << c.name;
+    }
+}
 
-    messages().clear();
-    read_text("F.NOD", " TEST\n  2 2\n heading\n 1 1 2 3 -1 10 0 20\n 2 4 5 x\n", RENOD);
-    EXPECT_EQ(messages(), Lines{"4:Incompatible format for NODEs."});
-    EXPECT_EQ(XND(1), 1.0f);
-    EXPECT_EQ(IPU(1), -1);
-    EXPECT_EQ(V3(1 + kMaxNodes), 20.0f);
-
-    messages().clear();
-    read_text("E.NOD", "", RENOD);
-    EXPECT_EQ(messages(), Lines{"4:Incompatible format for NODEs."});
+// The file WRNOD writes, cut after every one of its bytes up to the last value of its last
+// line: each cut file is refused and leaves the model as it was; the file without its last line
+// end is read whole. (A cut inside the last value of the last line leaves a shorter number that
+// cannot be told from a file whose last line has no line end.)
+TEST_F(FilesNodes, EveryCutOfAWrittenFileIsRefused) {
+    const std::string whole = write_file("M.NOD", WRNOD);
+    const size_t last_value = whole.find_last_of(' ', whole.size() - 2) + 1;
+    const int32_t faults = core::fault_count();
+    int32_t refused = 0;
+    for (size_t cut = 0; cut <= last_value; ++cut) {
+        scramble();
+        core::new_command_line();
+        read_text("CUT.NOD", whole.substr(0, cut), RENOD);
+        ++refused;
+        ASSERT_EQ(core::fault_count(), faults + refused) << "cut after " << cut << " bytes";
+        EXPECT_EQ(ND(), 1) << cut;
+        for (int32_t i = 1; i <= 3; ++i) {
+            EXPECT_EQ(XND(i), 999.0f) << cut;
+            EXPECT_EQ(IPU(i + kMaxNodes), 77) << cut;
+            EXPECT_EQ(V3(i + kMaxNodes), 999.0f) << cut;
+        }
+    }
+    scramble();
+    read_text("CUT.NOD", whole.substr(0, whole.size() - 1), RENOD);
+    EXPECT_EQ(core::fault_count(), faults + refused);
+    EXPECT_EQ(ND(), 3);
+    EXPECT_EQ(V3(3 + kMaxNodes), rounded("(E11.3)", -3.0e5f));
 }
 
 TEST_F(FilesNodes, CountsOutsideTheCapacity) {
     console->lines.clear();
     read_text("B.NOD", " TEST\n 40001 2\n heading\n", RENOD);
     EXPECT_EQ(ND(), 3);
-    EXPECT_EQ(console->lines, Lines{fio::listed(" MAX.NODE=", 40000)});
+    EXPECT_EQ(console->lines,
+              (Lines{fio::listed(" MAX.NODE=", 40000),
+                     " ERROR: line 2 of B.NOD: 40001 nodes, more than the 40000 a model holds; the "
+                     "model is kept as it was."}));
+    messages().clear();
     console->lines.clear();
     read_text("Z.NOD", " TEST\n 0 2\n heading\n", RENOD);
     EXPECT_EQ(ND(), 0);
@@ -198,11 +249,33 @@ TEST_F(FilesElements, NumbersIgnoredAndNodeListsContinued) {
     EXPECT_EQ(element(2), (std::vector<int32_t>{2, 2, 2, 2, 3, 8, 9}));
 }
 
-TEST_F(FilesElements, ShortFileKeepsTheElementsReadWhole) {
+// A file that ends before its last element is refused whole: the elements read before it do not
+// reach the model either.
+TEST_F(FilesElements, ShortFileLeavesTheElementsAsTheyWere) {
+    const std::vector<int32_t> before = element(2);
     read_text("S.ELE", " X\n 4\n heading\n 1 1 1 1 2 5 6\n 2 1 1 1 2 7 8\n 3 1 1 1 4 9\n", RELE);
-    EXPECT_EQ(messages(), Lines{"4:Incompatible format for ELEMENTs"});
-    EXPECT_EQ(NE(), 2);
-    EXPECT_EQ(element(2), (std::vector<int32_t>{1, 1, 1, 2, 2, 7, 8}));
+    EXPECT_EQ(messages(), Lines{"6:Incompatible format for ELEMENTs S.ELE ends after line 6; the "
+                                "model is kept as it was."});
+    EXPECT_EQ(NE(), 3);
+    EXPECT_EQ(element(2), before);
+}
+
+// The file WRELE writes, cut after every one of its bytes up to the last node of its last line:
+// each cut is refused and the elements stay as they were.
+TEST_F(FilesElements, EveryCutOfAWrittenFileIsRefused) {
+    const std::string whole = write_file("M.ELE", WRELE);
+    const std::vector<int32_t> before[3] = {element(1), element(2), element(3)};
+    const size_t last_value = whole.find_last_of(' ', whole.size() - 2) + 1;
+    const int32_t faults = core::fault_count();
+    int32_t refused = 0;
+    for (size_t cut = 0; cut <= last_value; ++cut) {
+        core::new_command_line();
+        read_text("CUT.ELE", whole.substr(0, cut), RELE);
+        ++refused;
+        ASSERT_EQ(core::fault_count(), faults + refused) << "cut after " << cut << " bytes";
+        EXPECT_EQ(NE(), 3) << cut;
+        for (int32_t e = 1; e <= 3; ++e) EXPECT_EQ(element(e), before[e - 1]) << cut;
+    }
 }
 
 TEST_F(FilesElements, BeyondTheCapacitiesTheFileIsRefusedWhole) {
@@ -213,20 +286,30 @@ TEST_F(FilesElements, BeyondTheCapacitiesTheFileIsRefusedWhole) {
         for (int32_t k = 1; k <= 20; ++k) big.append(" ").append(std::to_string(k));
         big.append("\n");
     }
+    const std::string kept = "; the model is kept as it was.";
     const struct {
-        std::string text, message;
+        std::string text, message, refusal;
     } cases[] = {
-        {" X\n 40001\n heading\n", fio::listed(" MAX.ELEMENTS=", 40000)},
+        {" X\n 40001\n heading\n", fio::listed(" MAX.ELEMENTS=", 40000),
+         " ERROR: line 2 of B.ELE: 40001 elements, more than the 40000 a model holds" + kept},
         {" X\n 2\n heading\n 1 1 1 1 2 5 6\n 2 1 1 1 21 1\n",
-         fio::listed(" MAX.NODES IN ELEMENT=", 20)},
-        {" X\n 2\n heading\n 1 1 1 1 2 5 6\n 2 1 1 1 2 7 40001\n",
-         fio::listed(" MAX.NODE=", 40000)},
-        {big, fio::listed(" MAX.CONNECTIVITY=", 160000)},
+         fio::listed(" MAX.NODES IN ELEMENT=", 20),
+         " ERROR: line 5 of B.ELE: element 2 has 21 nodes, more than the 20 an element holds" +
+             kept},
+        {" X\n 2\n heading\n 1 1 1 1 2 5 6\n 2 1 1 1 2 7 40001\n", fio::listed(" MAX.NODE=", 40000),
+         " ERROR: line 5 of B.ELE: element 2 names node 40001, beyond the 40000 nodes a model "
+         "holds" +
+             kept},
+        {big, fio::listed(" MAX.CONNECTIVITY=", 160000),
+         " ERROR: line 8004 of B.ELE: the node lists pass the 160000 entries a model holds" + kept},
     };
     for (const auto& c : cases) {
         console->lines.clear();
+        core::new_command_line();
         read_text("B.ELE", c.text, RELE);
-        EXPECT_EQ(console->lines, Lines{c.message});
+        ASSERT_EQ(console->lines.size(), 2u);
+        EXPECT_EQ(console->lines[0], c.message);
+        EXPECT_EQ(console->lines[1], c.refusal);
         EXPECT_EQ(NE(), 3);
         EXPECT_EQ(element(2), before);
         EXPECT_EQ(IUE(1), 1);

@@ -2,6 +2,8 @@
 // them, the program started, and the report plotted into the prediction column.
 #include "runs_fixture.hpp"
 
+#include "core/command_faults.hpp"
+
 using namespace korvid;
 using namespace korvid::core;
 using Lines = std::vector<std::string>;
@@ -13,7 +15,10 @@ class Regressions : public korvid::test::RunsTest {
     void SetUp() override {
         RunsTest::SetUp();
         install_here();
-        for (const char* p : {"SOLVIK", "MIRTEX", "ZOBRIN", "ZOBRIN2"}) fake_program(p);
+        // Each writes its report, as the real programs do.
+        for (const char* p : {"SOLVIK", "MIRTEX", "ZOBRIN"})
+            fake_program(p, "echo fit > ZOBRIN.OUT");
+        fake_program("ZOBRIN2", "echo fit > ZOBRIN2.OUT");
         exec("T 25,0.5");
         for (int32_t i = 1; i <= 25; ++i) {
             MOP(i, 2) = float(i);
@@ -113,7 +118,7 @@ TEST_F(Regressions, AFailedProgramIsReportedAndCounted) {
         {nullptr, " ERROR: SOLVIK.EXE cannot be started."},
         {"echo 'SOLVIK: table full' >&2; exit 3", " ERROR: SOLVIK.EXE stopped with exit code 3."},
         {"kill -9 $$", " ERROR: SOLVIK.EXE was ended by signal 9."},
-        {"exit 0", ""},
+        {"echo fit > ZOBRIN.OUT; exit 0", ""},
     };
     for (const auto& c : cases) {
         std::filesystem::remove("bin/SOLVIK");
@@ -134,6 +139,55 @@ TEST_F(Regressions, AFailedProgramIsReportedAndCounted) {
             EXPECT_TRUE(listing->has("SOLVIK: table full")) << what;
         }
     }
+}
+
+// A program that ends well without making or replacing its report leaves a report that is not this
+// run's (an earlier fit's, which a report the program could not write would be): it is never
+// plotted, and the run is a failed one. A report replaced whole, or written in place, is this
+// run's.
+TEST_F(Regressions, AReportThisRunDidNotWriteIsNeverRead) {
+    const std::string stale = " ERROR: SOLVIK.EXE ended without writing ZOBRIN.OUT; what the "
+                              "folder holds of it is not this run's and is not read.";
+    const struct {
+        const char* end;
+        bool earlier; // a report of an earlier run is there
+        bool read;
+    } cases[] = {
+        {"exit 0", true, false},
+        {"exit 0", false, false},
+        {"echo fit > new.out; mv new.out ZOBRIN.OUT", true, true},
+        {"echo more >> ZOBRIN.OUT", true, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("ZOBRIN.OUT");
+        if (c.earlier) put("ZOBRIN.OUT", "an earlier fit\n");
+        fake_program("SOLVIK", c.end);
+        plots().clear();
+        listing->lines.clear();
+        const int32_t failed = shell::failed_runs();
+        exec("LINREG 2,1,2,5,4");
+        const std::string what = std::string(c.end) + (c.earlier ? " over an earlier report" : "");
+        EXPECT_EQ(plotted("GREGR 5 0"), c.read) << what;
+        EXPECT_EQ(shell::failed_runs(), failed + (c.read ? 0 : 1)) << what;
+        EXPECT_EQ(listing->has(stale), !c.read) << what;
+    }
+}
+
+// The exchange file is written whole: one that cannot be written (read-only, as it is for root
+// too) keeps what it held, the program is not started on it, and the line is a fault of the
+// batch.
+TEST_F(Regressions, AnExchangeFileThatCannotBeWrittenStartsNothing) {
+    put("ZOBRIN.DAT", "an earlier exchange\n");
+    std::filesystem::permissions("ZOBRIN.DAT", std::filesystem::perms::owner_read);
+    const int32_t faults = core::fault_count();
+    exec("LINREG 2,1,2,5,4");
+    EXPECT_FALSE(exists("ran.txt"));
+    EXPECT_FALSE(plotted("GREGR 5 0"));
+    EXPECT_EQ(core::fault_count(), faults + 1);
+    EXPECT_TRUE(listing->has(" ERROR: cannot write ZOBRIN.DAT: Permission denied (the file is "
+                             "read-only); SOLVIK.EXE is not started."));
+    std::filesystem::permissions("ZOBRIN.DAT", std::filesystem::perms::owner_all);
+    EXPECT_EQ(slurp("ZOBRIN.DAT"), "an earlier exchange\n");
 }
 
 } // namespace

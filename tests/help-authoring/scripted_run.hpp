@@ -28,7 +28,8 @@ struct Run {
 inline Run runProgram(const std::string& exe, const std::string& dir,
                       const std::vector<std::string>& args, const std::string& script,
                       const std::string& snapName,
-                      const std::vector<std::pair<std::string, std::string>>& extraEnv = {}) {
+                      const std::vector<std::pair<std::string, std::string>>& extraEnv = {},
+                      int timeoutMs = 120000) {
     std::filesystem::create_directories(dir + "/tmp");
     Run r;
     r.snapshots = dir + "/" + snapName;
@@ -53,7 +54,7 @@ inline Run runProgram(const std::string& exe, const std::string& dir,
     QStringList a;
     for (const auto& s : args) a << QString::fromStdString(s);
     p.start(QString::fromStdString(exe), a);
-    if (!p.waitForFinished(120000)) {
+    if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
         r.err = "did not end";

@@ -7,6 +7,7 @@
 #include "help-authoring/dialog_widgets.hpp"
 #include "help-authoring/find_dialogs.hpp"
 #include "help-authoring/help_text.hpp"
+#include "help-authoring/ini_file.hpp"
 #include "help-authoring/link_dialogs_windows.hpp"
 #include "help-authoring/main_window.hpp"
 #include "help-authoring/program_options_window.hpp"
@@ -20,9 +21,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -30,6 +33,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -519,4 +524,69 @@ TEST_F(WindowTest, TheGoToPageMenuOfALongProjectStandsInColumns) {
     EXPECT_GT(second.left(), first.right());
     EXPECT_GT(columns->itemRect(items[39]).top(), first.top());
     EXPECT_LT(columns->sizeHint().height(), 45 * columns->itemRect(items[1]).height());
+}
+
+namespace {
+
+// Whether the first line of a page editor is coloured at `pos` (by the markup highlighting).
+bool colouredAt(QPlainTextEdit* e, int pos) {
+    for (const QTextLayout::FormatRange& r : e->document()->firstBlock().layout()->formats())
+        if (pos >= r.start && pos < r.start + r.length &&
+            r.format.hasProperty(QTextFormat::ForegroundBrush))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A page editor colours with both lists exactly when "Formatting codes" is ticked as it is
+// made; Program Options closed with OK switches its keyword colouring on and leaves its
+// start-stop colouring as it was.
+TEST(EditorColouring, ProgramOptionsOkSwitchesKeywordsOnAndLeavesSpans) {
+    app();
+    for (const bool atStart : {false, true}) {
+        const std::string dir = helpauth_test::makeTempFolder();
+        helpauth_test::spit(dir + "/quendelhelp.ini",
+                            std::string("[form6]\r\nCBoxHighlightFormattingCode=") +
+                                (atStart ? "1" : "0") + "\r\n");
+        ProgramState st;
+        st.ini = IniFile(dir + "/quendelhelp.ini");
+        st.configFolder = dir;
+        st.programOptions.load(st.ini, false);
+        st.project.pages[0].text = "<b>x</b> <jump=QDX_contents0001>y</jump> <com>z</com>";
+        MainWindow w(st, WindowPlace{}, ViewOptions{});
+        QPlainTextEdit* e = w.pageMemo(0);
+        const int bold = 0, jump = 9, comment = 43;
+        EXPECT_EQ(colouredAt(e, bold), atStart);
+        EXPECT_EQ(colouredAt(e, jump), atStart);
+        EXPECT_EQ(colouredAt(e, comment), atStart);
+        linkDialogRunner() = [](QDialog& d) {
+            d.findChild<QCheckBox*>("CBoxHighlightFormattingCode")->setChecked(true);
+            d.findChild<QPushButton*>("ButOK")->click();
+            return d.result();
+        };
+        w.programOptionsCommand();
+        linkDialogRunner() = [](QDialog& d) { return d.exec(); };
+        EXPECT_TRUE(colouredAt(e, bold)) << atStart;
+        EXPECT_EQ(colouredAt(e, jump), atStart);
+        EXPECT_EQ(colouredAt(e, comment), atStart);
+    }
+}
+
+// The Page Jumper shows its second colour from the start, not only after Program Options.
+TEST(PageJumper, ItsColoursFromTheStart) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    helpauth_test::spit(dir + "/quendelhelp.ini", "[form6]\r\nSTextPageJumperColor2=255\r\n");
+    ProgramState st;
+    st.ini = IniFile(dir + "/quendelhelp.ini");
+    st.programOptions.load(st.ini, false);
+    MainWindow w(st, WindowPlace{}, ViewOptions{});
+    w.show();
+    st.allWindowsCreated = true;
+    w.togglePageJumper();
+    QApplication::processEvents();
+    const QImage list = w.pageJumper()->grab().toImage();
+    // Below the one page's row: the list's own background.
+    EXPECT_EQ(list.pixelColor(list.width() / 2, list.height() - 3), QColor(255, 0, 0));
 }

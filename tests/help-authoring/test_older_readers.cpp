@@ -97,7 +97,8 @@ TEST_F(OlderReaderTest, EveryVersionLayout) {
          true},
         {OlderVersion::v0440,
          "##v##00.4.40",
-         {"Front", "1", "logo.bmp", "Btn", "2", "1", "0", "1", "1", "&About", "3"},
+         // The About choice names the project's one popup page (entry 0 of that list).
+         {"Front", "1", "logo.bmp", "Btn", "2", "1", "0", "1", "1", "&About", "0"},
          {"0", "H", "CONST_H", "K"},
          true,
          true},
@@ -139,7 +140,8 @@ TEST_F(OlderReaderTest, EveryVersionLayout) {
         if (c.v == OlderVersion::v0440) {
             EXPECT_TRUE(p.options.addAboutMenu);
             EXPECT_EQ(p.options.aboutMenuCaption, "&About");
-            EXPECT_EQ(p.options.popupPagesForAboutMenuTag, 3);
+            EXPECT_EQ(p.options.popupPagesForAboutMenuTag, 0);
+            EXPECT_TRUE(r.clamped.empty());
             ASSERT_EQ(ev.size(), 3u);
             EXPECT_EQ(ev[0], "Opening file (/x/demo.qdz). File version is 0.4.4");
             EXPECT_EQ(ev[1], "Number of pages in file is 2");
@@ -253,9 +255,10 @@ TEST(OlderOpen, FileOpenReadsOlderFileAsksRenumberingAndBacksUp) {
     ProgramState st;
     st.programFolder = dir;
     int asked = 0;
-    // The question's window answers Yes.
+    // The question's window answers Yes; the backup copy is made after it.
     st.ui.askRenumberTopicIds = [&] {
         ++asked;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/backup_of_qdz/old.qdz"));
         renumberTopicIds(st);
     };
     auto lines = commonSettings("##v##00.4.00");

@@ -2,9 +2,15 @@
 // contents.dat.
 #include "helpauth_fixture.hpp"
 
+#include "help-authoring/help_build.hpp"
 #include "help-authoring/help_text.hpp"
 #include "help-authoring/ini_file.hpp"
+#include "help-authoring/older_readers.hpp"
+#include "help-authoring/program_state.hpp"
 #include "help-authoring/project_file.hpp"
+
+#include <algorithm>
+#include <cctype>
 
 using namespace korvid::quendel;
 using helpauth_test::slurp;
@@ -232,4 +238,150 @@ TEST_F(ProjectFileTest, ALineThatReadsAsTheNextMarkerIsNotWritten) {
     p.pages[0].text =
         pageMarkerLine(0) + "\r\n" + pageMarkerLine(2); // other markers are plain text
     EXPECT_TRUE(writeProjectFile(p, path(), err));
+}
+
+// Every byte a page's header or text may hold (line breaks are the file's own) reads back as
+// it was written, or the file counts as not read whole: only Ctrl+Z, where a project file's
+// reading ends, is not read back, and the writer refuses a project holding it. A Ctrl+Z at the
+// very end of a file (as older editors ended files) ends nothing that was to be read.
+TEST_F(ProjectFileTest, EveryByteReadsBackOrTheFileIsNotReadWhole) {
+    for (int b = 0; b < 256; ++b) {
+        if (b == '\r' || b == '\n') continue;
+        const std::string c(1, char(b));
+        HelpProject p;
+        p.createPage();
+        p.pages[0].header = "h" + c;
+        p.pages[0].text = "a" + c + "b\r\n";
+        p.pages[1].text = "second\r\n";
+        ReadOutcome r;
+        // As a file another program wrote holds it.
+        const std::string text = projectFileText(p);
+        HelpProject q = readBack(text, &r);
+        const std::string written = slurp(path());
+        if (b == 0x1A) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_NE(r.error.find("Ctrl+Z (byte 26)"), std::string::npos) << r.error;
+        } else {
+            EXPECT_TRUE(r.ok) << b << r.error;
+            EXPECT_EQ(q.pages[0].header, p.pages[0].header) << b;
+            EXPECT_EQ(q.pages[0].text, p.pages[0].text) << b;
+            EXPECT_EQ(q.pages[1].text, "second\r\n") << b;
+        }
+        // As the program saves it.
+        std::string err;
+        const bool saved = writeProjectFile(p, path(), err);
+        EXPECT_EQ(saved, b != 0x1A) << b << err;
+        if (!saved) {
+            EXPECT_NE(err.find("Ctrl+Z (byte 26) in page 1"), std::string::npos) << err;
+            EXPECT_EQ(slurp(path()), written);
+        } else
+            EXPECT_EQ(slurp(path()), text) << b;
+    }
+    HelpProject p;
+    ReadOutcome r;
+    readBack(projectFileText(p) + "\x1a\x1a", &r);
+    EXPECT_TRUE(r.ok) << r.error;
+}
+
+// The same for the older versions' positional layout.
+TEST_F(ProjectFileTest, EveryByteInAnOlderVersionReadsBackOrTheFileIsNotReadWhole) {
+    for (int b = 0; b < 256; ++b) {
+        if (b == '\r' || b == '\n') continue;
+        const std::string c(1, char(b));
+        const std::string file = joinCrLf(
+            {"##v##00.3.70", "T", "0",     "0", "0",  "0",  "Arial", "Arial",       "1", "0",  "0",
+             "Contents",     "1", "h" + c, "k", "H2", "k2", "0",     "a" + c + "b", "0", "end"});
+        HelpProject q;
+        const ReadOutcome r = readOlderProjectText(q, OlderVersion::v0370, file, ini, ev, path());
+        EXPECT_EQ(r.ok, b != 0x1A) << b << r.error;
+        if (b == 0x1A) continue;
+        EXPECT_EQ(q.pages[0].header, "h" + c) << b;
+        EXPECT_EQ(q.pages[0].text, "a" + c + "b\r\n") << b;
+        EXPECT_EQ(q.pages[1].text, "end\r\n") << b;
+    }
+}
+
+// Every number of the project file, swept over the values around the integer limits: the file
+// is read with each held to its range (and the change noted), or its reading stops on it; what
+// is read is written back and read again without a further change, and what the build makes
+// of it names topic ids of four digits or more, never a negative one, and for the About item an
+// existing popup page or none (0000).
+TEST_F(ProjectFileTest, EveryNumberOfTheFileSweptOverTheIntegerLimits) {
+    HelpProject p;
+    p.createPage();
+    p.createPage();
+    p.pages[1].popup = p.pages[2].popup = true;
+    p.pages[0].text = "see <jump=QDX_contents0002>two</jump>\r\n";
+    p.options.addAboutMenu = true;
+    p.options.popupPagesForAboutMenuTag = 1;
+    const std::string text = projectFileText(p);
+    std::vector<std::string> keys;
+    for (const std::string& l : splitLines(text)) {
+        const size_t eq = l.find('=');
+        long long n;
+        if (eq != std::string::npos && !endsWith(l.substr(0, eq), ".Checked") &&
+            parseWholeNumber(l.substr(eq + 1), n))
+            keys.push_back(l.substr(0, eq));
+    }
+    // Positions, options, the 16 text colours, the count and the pages' kinds among them.
+    for (const char* k :
+         {"sellength", "form2.sTextFontSizeForText.Caption", "form2.CBoxPopupPagesForAboutMenu.Tag",
+          "form5.sTextColor16", "NumOfPages", "pageC.pages[2].ImageIndex"})
+        ASSERT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+    const char* values[] = {"-9223372036854775809",
+                            "-9223372036854775808",
+                            "-4294967296",
+                            "-2147483649",
+                            "-2147483648",
+                            "-2",
+                            "-1",
+                            "0",
+                            "1",
+                            "2",
+                            "3",
+                            "9999",
+                            "10000",
+                            "2147483647",
+                            "2147483648",
+                            "4294967296",
+                            "9223372036854775807",
+                            "9223372036854775808"};
+    for (const std::string& key : keys)
+        for (const char* value : values) {
+            const size_t at = text.find("\r\n" + key + "=") + 2;
+            const size_t end = text.find("\r\n", at);
+            const std::string changed = text.substr(0, at) + key + "=" + value + text.substr(end);
+            ReadOutcome r;
+            HelpProject q = readBack(changed, &r);
+            const std::string what = key + "=" + value;
+            if (!r.ok) continue; // the reading stopped on it, and said why
+            // Written back, read again: nothing more to hold.
+            ReadOutcome again;
+            readBack(projectFileText(q), &again);
+            EXPECT_TRUE(again.ok) << what << again.error;
+            EXPECT_TRUE(again.clamped.empty()) << what << again.clamped.front();
+            ProgramState st;
+            readProjectFile(st.project, path(), ini, ev);
+            std::string built = hpjFileText(st, buildNames(dir + "/demo.qdz"), true) +
+                                cntFileText(st.project, "demo");
+            try {
+                built += topicFileText(st);
+            } catch (const std::exception&) {
+            }
+            for (size_t id = built.find("QDX_contents"); id != std::string::npos;
+                 id = built.find("QDX_contents", id + 1)) {
+                size_t digits = 0;
+                while (id + 12 + digits < built.size() &&
+                       std::isdigit((unsigned char)built[id + 12 + digits]))
+                    ++digits;
+                EXPECT_GE(digits, 4u) << what << ": " << built.substr(id, 20);
+            }
+            const size_t about = built.find("PopupID(QDX_contents");
+            if (about != std::string::npos) {
+                const int page = std::stoi(built.substr(about + 20, 4)) - 1;
+                EXPECT_TRUE(page == -1 ||
+                            (page < st.project.pageCount() && st.project.pages[size_t(page)].popup))
+                    << what << ": " << built.substr(about, 30);
+            }
+        }
 }

@@ -84,15 +84,29 @@ TEST(ScriptedUnread, SaveAfterAFailedReadWritesNothing) {
              return dir + "/new.qdz";
          },
          "dialog press OK\nclick PlusMemo1\nline typed\nkey F2\n", false},
+        // The reading ends at a Ctrl+Z: what follows it (pages 3 to 6) was never read.
+        {"Ctrl+Z inside a page",
+         [](const std::string& dir) {
+             const std::string path = sixPages(dir);
+             spit(path, replaced(slurp(path), "Text of page 3", "Text of\x1apage 3"));
+             return path;
+         },
+         "dialog press OK\nclick PlusMemo1\nline typed\nkey F2\n", true},
     };
     for (const Case& c : cases) {
         const std::string dir = helpauth_test::makeTempFolder();
         const std::string path = c.file(dir);
+        // The backup an earlier opening made is not replaced by what was not read whole.
+        std::filesystem::create_directories(dir + "/backup_of_qdz");
+        const std::string backup =
+            dir + "/backup_of_qdz/" + std::filesystem::path(path).filename().string();
+        spit(backup, "the project as an earlier opening read it");
         const std::string before = slurp(path), contents = slurp(dir + "/contents.dat");
         const auto run = runProgram(kExe, dir, {path}, c.script, "snaps");
         ASSERT_EQ(run.exitCode, 0) << c.name << run.err;
         EXPECT_EQ(slurp(path), before) << c.name;
         EXPECT_EQ(slurp(dir + "/contents.dat"), contents) << c.name;
+        EXPECT_EQ(slurp(backup), "the project as an earlier opening read it") << c.name;
         // The Save As dialog came up instead.
         EXPECT_TRUE(std::filesystem::exists(run.snapshots + "/SaveD.txt")) << c.name;
         EXPECT_EQ(has(slurp(run.snapshots + "/form1.txt"), " - " + path), c.keepsName) << c.name;
@@ -208,4 +222,54 @@ TEST(ScriptedUnread, NumbersOutsideTheirRangesAreHeldAndSaid) {
     // The pages were read whole.
     EXPECT_TRUE(has(saved, "NumOfPages=5\r\n")) << saved;
     EXPECT_TRUE(has(saved, "Text of page 6")) << saved;
+}
+
+// A project file whose mode gives no write permission is not replaced by Save (the save writes
+// a new file and renames it over the old one, which the folder's permission alone would allow):
+// the error handler says so, and the file, its mode and contents.dat stay as they were.
+TEST(ScriptedUnread, SaveOverAReadOnlyProjectFileIsRefused) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    const std::string path = sixPages(dir);
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = slurp(path), contents = slurp(dir + "/contents.dat");
+    const auto run = runProgram(kExe, dir, {path},
+                                "click PlusMemo1\n"
+                                "line typed\n"
+                                "key F2\n"
+                                "dialog press OK\n",
+                                "snaps");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(slurp(path), before);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(slurp(dir + "/contents.dat"), contents);
+    const std::string dialogs = slurp(run.snapshots + "/dialogs.txt");
+    EXPECT_TRUE(has(dialogs, path + " is read-only.")) << dialogs;
+    const std::string form = slurp(run.snapshots + "/form1.txt");
+    EXPECT_TRUE(has(form, "statusPanel0:  Not saved: " + path + " is read-only")) << form;
+    EXPECT_TRUE(has(form, "statusPanel3: Modified")) << form;
+}
+
+// A Ctrl+Z cannot come into a page: typed, it is refused and said; the rest of the line is
+// typed and saved.
+TEST(ScriptedUnread, ACtrlZTypedIntoAPageIsRefused) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    const std::string path = sixPages(dir);
+    const auto run = runProgram(kExe, dir, {path},
+                                "click PlusMemo1\n"
+                                "key ctrl+END\n"
+                                "line x\x1ay\n"
+                                "dialog press OK\n"
+                                "key F2\n",
+                                "snaps");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string dialogs = slurp(run.snapshots + "/dialogs.txt");
+    EXPECT_TRUE(has(dialogs, "cannot hold the character Ctrl+Z (U+001A)")) << dialogs;
+    EXPECT_TRUE(has(dialogs, "It was not typed.")) << dialogs;
+    const std::string saved = slurp(path);
+    EXPECT_TRUE(has(saved, "xy\r\n")) << saved;
+    EXPECT_FALSE(has(saved, "\x1a")) << saved;
 }

@@ -100,3 +100,42 @@ TEST(ColourButtons, TagsHintsAndStatus) {
     EXPECT_EQ(colourButtonStatus(12, colourButtonHint(12, "")),
               " Color 12 - Right-click to change ");
 }
+
+// The editor's find, over every character that may stand beside a word: with "whole word" a
+// hit counts exactly when both neighbours are a line's end or one of the editor's separators
+// (tab, blank and $ % & , . / : ; < = > \ { } ( ) [ ] ! '), searching down or up.
+TEST(TextCommands, FindWholeWordsBetweenTheEditorsSeparators) {
+    const std::string separators = "\t $%&,./:;<=>\\{}()[]!'";
+    std::vector<std::string> sides = {"", "\n"}; // the line's start or end
+    for (int c = 1; c < 256; ++c)
+        if (c != '\n' && c != '\r') sides.push_back(std::string(1, char(c)));
+    auto bounds = [&](const std::string& s) {
+        return s.empty() || s == "\n" || separators.find(s) != std::string::npos;
+    };
+    for (const std::string& before : sides)
+        for (const std::string& after : {std::string(""), std::string("."), std::string("s"),
+                                         std::string("-"), std::string("\n"), std::string("?")}) {
+            // A line break has text beyond it; an empty side is the text's start or end.
+            const std::string prefix = before == "\n" ? "x\n" : before;
+            const std::string text = prefix + "cat" + (after == "\n" ? "\ny" : after);
+            const int at = int(prefix.size());
+            const bool whole = bounds(before) && bounds(after);
+            EXPECT_EQ(findInPage(text, 0, "cat", true, false, true), whole ? at : -1)
+                << "before " << (before.empty() ? -1 : int((unsigned char)before[0])) << ", after '"
+                << after << "'";
+            EXPECT_EQ(findInPage(text, int(text.size()), "CAT", false, false, true),
+                      whole ? at : -1);
+            EXPECT_EQ(findInPage(text, 0, "cat", true, false, false), at);
+        }
+    // Case: without match case both sides compared in upper case, code page letters too.
+    EXPECT_EQ(findInPage("a CAT\xC9 b", 0, "cat\xE9", true, false, false), 2);
+    EXPECT_EQ(findInPage("a CAT\xC9 b", 0, "cat\xE9", true, true, false), -1);
+    // Forward from the caret, backward up to it, never across a line break, never round.
+    const std::string text = "cat one\ncat two\nca\nt";
+    EXPECT_EQ(findInPage(text, 1, "cat", true, true, false), 8);
+    EXPECT_EQ(findInPage(text, 11, "cat", true, true, false), -1);
+    EXPECT_EQ(findInPage(text, 10, "cat", false, true, false), 0);
+    EXPECT_EQ(findInPage(text, 11, "cat", false, true, false), 8);
+    EXPECT_EQ(findInPage(text, 0, "", true, true, false), -1);
+    EXPECT_EQ(findInPage(text, 0, "a\nt", true, true, false), -1);
+}

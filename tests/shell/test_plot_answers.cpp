@@ -142,8 +142,10 @@ const std::vector<Case> kCases = {
 
 TEST_F(PlotAnswers, EveryRequestOfTheCommandsIsAnswered) {
     std::filesystem::create_directories("bin");
-    for (const char* program : {"bin/SOLVIK", "bin/ZOBRIN2"}) {
-        write_file(program, "#!/bin/sh\nexit 0\n");
+    // Each writes its report, as the programs do: kvd reads none a run did not write.
+    for (const auto& [program, report] :
+         {std::pair{"bin/SOLVIK", "ZOBRIN.OUT"}, std::pair{"bin/ZOBRIN2", "ZOBRIN2.OUT"}}) {
+        write_file(program, std::string("#!/bin/sh\necho fit > ") + report + "\n");
         std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
                                      std::filesystem::perm_options::add);
     }

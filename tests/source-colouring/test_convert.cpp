@@ -75,24 +75,69 @@ TEST(ConvertAction, LongTextsUpToTheLimitAndNoFurther) {
     EXPECT_TRUE(tooLong.result.empty());
 }
 
-TEST(ConvertAction, LineThatFailsEndsTheConversionWithoutResult) {
-    // The failure is shown once, and no text with the line missing is handed out.
+// A line whose positions would pass 16 bits shows its error box ("Error 6", "Overflow"),
+// contributes an empty line, and the conversion goes on with the next line; the continued
+// comment keeps the state the failed line had reached.
+TEST(ConvertAction, ALineThatOverflowsGivesAnEmptyLineAndTheOthersConvert) {
+    struct Bad {
+        const char* name;
+        std::string line;
+        bool addBraces;
+    };
+    const Bad bads[] = {
+        {"keyword tags push the line past the limit", "Dim " + std::string(32750, 'x'), false},
+        {"backslashes push the line past the limit", std::string(16384, '{'), true},
+        {"a comment with braces", "' " + std::string(16378, '}'), true},
+    };
+    // The lines around the failing one, each with what it converts to.
+    const std::vector<std::pair<std::string, std::string>> others = {{"If", "<color=10>If</color>"},
+                                                                     {"b", "b"}};
+    for (const Bad& bad : bads)
+        for (size_t at = 0; at <= others.size(); ++at) {
+            std::vector<std::string> source, expected;
+            for (size_t i = 0; i < others.size(); ++i) {
+                if (i == at) {
+                    source.push_back(bad.line);
+                    expected.push_back("");
+                }
+                source.push_back(others[i].first);
+                expected.push_back(others[i].second);
+            }
+            if (at == others.size()) {
+                source.push_back(bad.line);
+                expected.push_back("");
+            }
+            std::string text, result;
+            for (size_t i = 0; i < source.size(); ++i) {
+                text += (i ? "\r\n" : "") + source[i];
+                result += expected[i] + "\r\n";
+            }
+            ASSERT_LE(text.size(), size_t(kMaxPosition)) << bad.name;
+            SourceColourer col;
+            std::vector<int32_t> reported;
+            col.reportFailure = [&](const Failure& f) {
+                reported.push_back(f.number);
+                EXPECT_EQ(A(f.description), "Overflow");
+            };
+            const ConvertOutcome out = col.Convert(T(text), bad.addBraces);
+            EXPECT_EQ(out.status, ConvertStatus::Converted) << bad.name << " at " << at;
+            EXPECT_EQ(A(out.result), result) << bad.name << " at " << at;
+            EXPECT_EQ(reported, std::vector<int32_t>{6}) << bad.name << " at " << at;
+            // 40 characters shorter, the same line converts whole: only its length failed.
+            const std::string shorter = bad.line.substr(0, bad.line.size() - 40);
+            col.reportFailure = [&](const Failure&) { ADD_FAILURE() << bad.name; };
+            EXPECT_GT(col.Convert(T(shorter), bad.addBraces).result.size(), shorter.size());
+        }
     SourceColourer col;
     int reported = 0;
-    col.reportFailure = [&](const Failure& f) {
-        ++reported;
-        EXPECT_EQ(f.number, 6);
-    };
-    const std::string text = "' a _\r\n" + std::string(16380, '{') + "\r\nDim y";
-    ConvertOutcome out = col.Convert(T(text), true);
-    EXPECT_EQ(out.status, ConvertStatus::LineFailed);
-    EXPECT_EQ(out.failedLine, 2);
-    EXPECT_TRUE(out.result.empty());
+    col.reportFailure = [&](const Failure&) { ++reported; };
+    EXPECT_EQ(A(col.Convert(T("Dim " + std::string(32750, 'x') + "\r\nDim y"), false).result),
+              "\r\n<color=10>Dim</color> y\r\n");
     EXPECT_EQ(reported, 1);
-    // Without backslashes the same text converts.
-    ConvertOutcome plain = col.Convert(T(text), false);
-    EXPECT_EQ(plain.status, ConvertStatus::Converted);
-    EXPECT_EQ(A(plain.result), "<color=7>' a _</color>\r\n<color=7>" + std::string(16380, '{') +
-                                   "</color>\r\n<color=10>Dim</color> y\r\n");
-    EXPECT_EQ(reported, 1);
+    // A comment that goes on makes the failing line a comment too; that line does not end with
+    // "_", so the comment ends there and the next line is source again.
+    EXPECT_EQ(A(col.Convert(T("' a _\r\n" + std::string(16380, '{') + "\r\nDim y"), true).result),
+              "<color=7>' a _</color>\r\n\r\n<color=10>Dim</color> y\r\n");
+    EXPECT_FALSE(col.bContinuedComment);
+    EXPECT_EQ(reported, 2);
 }

@@ -159,9 +159,11 @@ TEST_F(FormFixture, EmptyTextGivesAnEmptyClipboardText) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
 }
 
-TEST_F(FormFixture, FailedLineIsReportedAndTheClipboardKept) {
-    txt->setPlainText("Dim a\n" + QString(16384, '{'));
-    BoxAnswers answers({QMessageBox::Help, QMessageBox::Ok, QMessageBox::Ok});
+// The line that overflows shows its error box and gives an empty line; the conversion goes on
+// and the result, with the lines around it, reaches the clipboard.
+TEST_F(FormFixture, FailedLineIsReportedAndTheOthersConverted) {
+    txt->setPlainText("Dim a\n" + QString(16384, '{') + "\nDim b");
+    BoxAnswers answers({QMessageBox::Help, QMessageBox::Ok, QMessageBox::No});
     convert->click();
     ASSERT_EQ(answers.seen.size(), 3u);
     // The error box stays up after Help (the overflow names no help file), then OK.
@@ -170,11 +172,9 @@ TEST_F(FormFixture, FailedLineIsReportedAndTheClipboardKept) {
         EXPECT_EQ(answers.seen[i].text, "Overflow");
         EXPECT_EQ(answers.seen[i].buttons, QMessageBox::Ok | QMessageBox::Help);
     }
-    EXPECT_EQ(answers.seen[2].title, "Conversion not done.");
-    EXPECT_EQ(answers.seen[2].text,
-              "Line 2 is too long to be converted.\n"
-              "The text has not been converted, and the clipboard has not been changed.");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_EQ(answers.seen[2].title, "Conversion complete.  Quit?");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "<color=10>Dim</color> a\r\n\r\n<color=10>Dim</color> b\r\n");
     EXPECT_TRUE(form->isVisible());
 }
 

@@ -4,6 +4,7 @@
 #include "analysis-programs/foam/foam.hpp"
 
 #include "analysis-programs/foam/foam_laws.hpp"
+#include "analysis-programs/program_frame.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
@@ -29,10 +30,7 @@ float saturation_pressure(float hv, float TK) { return ps0 * std::exp(-hv / (Rv 
 } // namespace
 
 int FOAM() {
-    if (!fio::open_text(kUnit, "foam.out", fio::Status::Replace).ok()) {
-        (void)fio::write_line(fio::kConsole, " ERROR: foam.out cannot be created");
-        return 1;
-    }
+    if (!open_output(kUnit, "foam.out")) return kRunGaveUp;
     const float mp = (1.0f - w) * m0, mw = w * m0;
     const float mf0 = mw / (1.0f + s), mb0 = mw * s / (1.0f + s);
     const float Vp = mp / rhop, V0 = Vp + mw / rhow, Vmax = 2.0f * V0;
@@ -120,8 +118,7 @@ int FOAM() {
         T = (K * Tinf + H * T / dt - e * hs) / (H / dt - (cw - cv) * e + K);
         (void)fio::write_fmt(kUnit, "(2E12.5)", t, T);
     }
-    (void)fio::close_unit(kUnit);
-    return 0;
+    return close_output(kUnit) ? core::kExitWritten : kRunGaveUp;
 }
 
 } // namespace korvid::analysis

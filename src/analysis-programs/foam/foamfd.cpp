@@ -4,6 +4,7 @@
 #include "analysis-programs/foam/foamfd.hpp"
 
 #include "analysis-programs/foam/foam_laws.hpp"
+#include "analysis-programs/program_frame.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
@@ -132,12 +133,7 @@ int FOAMFD() {
     const char* names[3] = {"foamfd.out", "foamfdt.out", "foamfde.out"};
     const int units[3] = {kTrace, kTemperatures, kFractions};
     for (int i = 0; i < 3; ++i)
-        if (!fio::open_text(units[i], names[i], fio::Status::Replace).ok()) {
-            (void)fio::write_line(fio::kConsole,
-                                  std::string(" ERROR: ") + names[i] + " cannot be created");
-            fio::close_all_files();
-            return 1;
-        }
+        if (!open_output(units[i], names[i])) return kRunGaveUp;
     foamfd_start(s);
     profile_line(kTemperatures, 0, 0.0f, s.x);
     profile_line(kFractions, 0, 0.0f, s.x);
@@ -152,8 +148,9 @@ int FOAMFD() {
             profile_line(kFractions, s.jf, s.t, s.eps);
         }
     }
-    for (int u : units) (void)fio::close_unit(u);
-    return 0;
+    bool written = true;
+    for (int u : units) written = close_output(u) && written;
+    return written ? core::kExitWritten : kRunGaveUp;
 }
 
 } // namespace korvid::analysis

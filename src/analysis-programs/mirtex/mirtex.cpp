@@ -3,7 +3,6 @@
 #include "analysis-programs/mirtex/mirtex.hpp"
 
 #include "analysis-programs/regression/series_fit.hpp"
-#include "core/run_status.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/responses.hpp"
 
@@ -45,8 +44,7 @@ int MIRTEX() {
     s.basis = LAGBAS;
     s.record1 = fio::fmt("(' LAGUERRE REGRESSION using TIME SCALE A=',ES10.3)", a);
     s.count_text = " coeficients B0.L0(A,X)+B1.L1(A,X)+B2.L2(A,X)+...";
-    fit_series(t, ysum, s);
-    return core::kExitWritten;
+    return fit_series(t, ysum, s);
 }
 
 } // namespace korvid::analysis

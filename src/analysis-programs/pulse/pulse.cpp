@@ -25,6 +25,8 @@ int PULSE() {
     const Tube tube = tube_from_items();
     const int32_t fun = core::ItemInt(9), nx = core::ItemInt(10);
     const float tmax = core::ItemReal(11);
+    if (const std::string refused = tube_refused(tube); !refused.empty())
+        return fail_pulse_run(refused);
     if (nx < 5 || nx > kPoints)
         return fail_pulse_run(" ERROR: number of points NX must lie between 5 and 151");
     const double a = tube.a, A = tube.A;

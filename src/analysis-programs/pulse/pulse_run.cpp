@@ -1,7 +1,7 @@
 // Model exchange, observation-matrix columns and grid files of the pressure-pulse programs.
 #include "analysis-programs/pulse/pulse_run.hpp"
 
-#include "analysis-programs/program_end.hpp"
+#include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/pulse/grid_file.hpp"
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
@@ -20,12 +20,39 @@ constexpr double kPi = 3.141593;
 constexpr std::string_view kGridTitles[3] = {" NX,NT  flowrate [m3/s]", " NX,NT  pressures [Pa]",
                                              " NX,NT  relative flowrate"};
 
+// The model file is replaced whole, as every output: a write that fails leaves it as kvd gave it.
 void write_model_back() {
-    (void)fio::rewind(kPulseModelUnit);
-    core::WRITEBIN(kPulseModelUnit, 0);
-    (void)fio::endfile(kPulseModelUnit);
-    (void)fio::close_unit(kPulseModelUnit);
+    if (!open_output(kPulseModelUnit, "$KALVEN.BIN", OutputKind::Binary)) return;
+    (void)core::WRITEBIN(kPulseModelUnit, 0);
+    (void)close_output(kPulseModelUnit);
 }
+
+// Every file a run writes is opened before its first step: one that cannot be written stops the
+// run before anything is computed or written.
+bool open_pulse_outputs(const char* report) {
+    if (!open_output(kPulseReportUnit, report)) return false;
+    for (int32_t f = 0; f < 3; ++f)
+        if (!open_output(kPulseGridUnit + f, grid_file_name(f + 1))) return false;
+    return true;
+}
+
+// What a refused item is: its number, its meaning, and the values it may take.
+struct TubeItem {
+    int32_t item;
+    const char* what;
+    float Tube::*value;
+    enum { Positive, NotNegative, BelowOne } rule;
+};
+constexpr TubeItem kTubeItems[] = {
+    {1, "the tube's inner radius R", &Tube::R, TubeItem::Positive},
+    {2, "the wall thickness h", &Tube::h, TubeItem::Positive},
+    {3, "the tube's length H", &Tube::H, TubeItem::Positive},
+    {4, "the outlet section's length L", &Tube::L, TubeItem::NotNegative},
+    {5, "the wall's Young modulus E", &Tube::E, TubeItem::Positive},
+    {6, "the wall's Poisson ratio nu", &Tube::nu, TubeItem::BelowOne},
+    {7, "the liquid's viscosity mu", &Tube::mu, TubeItem::NotNegative},
+    {8, "the liquid's density rho", &Tube::rho, TubeItem::Positive},
+};
 } // namespace
 
 Tube tube_from_items() {
@@ -40,24 +67,45 @@ Tube tube_from_items() {
     return t;
 }
 
+std::string tube_refused(const Tube& t) {
+    for (const TubeItem& i : kTubeItems) {
+        const float v = t.*i.value;
+        const bool ok = i.rule == TubeItem::Positive      ? v > 0.0f && std::isfinite(v)
+                        : i.rule == TubeItem::NotNegative ? v >= 0.0f && std::isfinite(v)
+                                                          : std::fabs(v) < 1.0f;
+        if (ok) continue;
+        const char* rule = i.rule == TubeItem::Positive      ? "a positive number"
+                           : i.rule == TubeItem::NotNegative ? "0 or a positive number"
+                                                             : "a number between -1 and 1";
+        return fio::fmt("(' ERROR: item',I2,', ',A,', is',ES11.3,': it must be ',A)", i.item,
+                        i.what, v, rule);
+    }
+    // Items each within their range may still overflow what follows from them.
+    if (!(t.A > 0.0 && t.Cw > 0.0 && t.a > 0.0 && std::isfinite(t.A) && std::isfinite(t.Cw) &&
+          std::isfinite(t.a)))
+        return " ERROR: the tube's items give no finite pulse velocity";
+    return {};
+}
+
 PulseStart start_pulse_run(std::string_view program, const char* report) {
     core::ENDC = -1;
-    if (!fio::open_binary(kPulseModelUnit, "$KALVEN.BIN", fio::Status::Old).ok()) {
+    if (!fio::open_binary(kPulseModelUnit, "$KALVEN.BIN", fio::Status::Old, fio::Access::ReadOnly)
+             .ok()) {
         (void)failed_run(" ERROR: $KALVEN.BIN cannot be opened", kInputNotRead);
         return PulseStart::NoModelFile;
     }
     int32_t status = 0;
     std::string why;
     core::READBIN(kPulseModelUnit, status, &why);
+    (void)fio::close_unit(kPulseModelUnit);
     if (status != 0) {
         // Nothing of the file reached the model area; the file is left for kvd as it was, and
         // no report of an earlier run is emptied.
-        (void)fio::close_unit(kPulseModelUnit);
         (void)failed_run(" ERROR reading $KALVEN.BIN: " + why + "; it is left as it was",
                          kInputNotRead);
         return PulseStart::Unreadable;
     }
-    (void)fio::open_text(kPulseReportUnit, report, fio::Status::Replace);
+    if (!open_pulse_outputs(report)) return PulseStart::OutputRefused;
     core::ENDC = 0;
     std::string line(" ");
     line.append(program).append(" read $KALVEN.BIN successfully [");
@@ -70,8 +118,17 @@ PulseStart start_pulse_run(std::string_view program, const char* report) {
 }
 
 int begin_pulse_run(std::string_view program, const char* report) {
-    if (start_pulse_run(program, report) == PulseStart::Ready) return 0;
-    write_pulse_grids({});
+    switch (start_pulse_run(program, report)) {
+    case PulseStart::Ready:
+        return 0;
+    case PulseStart::OutputRefused:
+        return kRunGaveUp;
+    case PulseStart::NoModelFile:
+    case PulseStart::Unreadable:
+        break;
+    }
+    for (int32_t f = 0; f < 3; ++f)
+        (void)write_grid_file(kPulseGridUnit + f, f + 1, kGridTitles[f], 0, 0, nullptr, 0);
     return kInputNotRead;
 }
 
@@ -99,9 +156,10 @@ PulseGrids clear_grids(double* first, int32_t rows, int32_t points) {
 }
 
 void write_pulse_grids(const PulseGrids& g) {
-    for (int32_t f = 0; f < 3; ++f)
-        (void)write_grid_file(kPulseGridUnit, f + 1, kGridTitles[f], g.nx, g.rows, g.grid[f],
-                              g.stride);
+    for (int32_t f = 0; f < 3; ++f) {
+        write_grid(kPulseGridUnit + f, kGridTitles[f], g.nx, g.rows, g.grid[f], g.stride);
+        (void)close_output(kPulseGridUnit + f);
+    }
 }
 
 int32_t sample_point(int32_t m, int32_t nx) { return m * (nx / 5); }
@@ -127,9 +185,8 @@ bool key_stop() {
 int fail_pulse_run(std::string_view message) {
     (void)fio::write_line(fio::kConsole, message);
     (void)fio::write_line(kPulseReportUnit, message);
-    (void)fio::close_unit(kPulseReportUnit);
+    (void)close_output(kPulseReportUnit);
     // Not written back: kvd reads the model it handed over, whatever the run had stored.
-    (void)fio::close_unit(kPulseModelUnit);
     write_pulse_grids({});
     return failed_run(message, kRunGaveUp);
 }
@@ -153,7 +210,7 @@ void end_pulse_run(PulseGrids g, int32_t nx, int32_t rows, float H) {
     (void)fio::write_line(kPulseReportUnit, "");
     (void)fio::write_line(kPulseReportUnit, "");
     (void)fio::write_line(kPulseReportUnit, " PULSE ends");
-    (void)fio::close_unit(kPulseReportUnit);
+    (void)close_output(kPulseReportUnit);
     core::NTC = g.rows;
     for (int32_t m = 1; m <= 4; ++m) {
         core::QTC(1 + m) = 9 + m;
@@ -163,8 +220,10 @@ void end_pulse_run(PulseGrids g, int32_t nx, int32_t rows, float H) {
         core::COLKNAM.set("p" + at, 10 + m);
         core::COLKNAM.set("Q" + at, 14 + m);
     }
-    write_model_back();
+    // The grid files go before the model: a run that cannot write one of them fails without
+    // writing the model back, so that kvd takes nothing of it into the columns.
     write_pulse_grids(g);
+    if (!output_failed()) write_model_back();
 }
 
 } // namespace korvid::analysis

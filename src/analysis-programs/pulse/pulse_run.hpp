@@ -9,7 +9,7 @@ namespace korvid::analysis {
 
 inline constexpr int kPulseModelUnit = 1;  // $KALVEN.BIN
 inline constexpr int kPulseReportUnit = 2; // $PULSE.OUT, $WAVLOR.OUT
-inline constexpr int kPulseGridUnit = 3;
+inline constexpr int kPulseGridUnit = 3;   // and the two after it: $T0001.OUT to $T0003.OUT
 
 // The thin-walled elastic tube of items 1 to 8 and what follows from it (double precision).
 struct Tube {
@@ -19,18 +19,26 @@ struct Tube {
     double a = 0;  // pulse velocity
 };
 Tube tube_from_items();
+// The message that refuses a tube whose items give no wave (a wall without stiffness, a liquid
+// without density, an item that is not a number ...), naming the first such item; empty when
+// the tube can be computed.
+std::string tube_refused(const Tube& t);
 
 enum class PulseStart {
-    Ready,       // model read, ENDC 0, the first console texts written
-    NoModelFile, // $KALVEN.BIN cannot be opened: nothing is read or written back
-    Unreadable,  // the model reader refused the file: it stays as it was
+    Ready,         // model read, ENDC 0, the first console texts written
+    NoModelFile,   // $KALVEN.BIN cannot be opened: nothing is read or written back
+    Unreadable,    // the model reader refused the file: it stays as it was
+    OutputRefused, // a file the run writes cannot be written: nothing is written
 };
-// Sets ENDC to -1, opens $KALVEN.BIN, reads the model, creates the report file and sets ENDC
-// to 0; writes " <program> read $KALVEN.BIN successfully [<problem>]" and the key hint. A model
-// file that cannot be opened or read is reported on standard error.
+// Sets ENDC to -1, reads the model from $KALVEN.BIN, opens the report file and the grid files
+// (outputs of the program frame, all of them before any step) and sets ENDC to 0; writes
+// " <program> read $KALVEN.BIN successfully [<problem>]" and the key hint. A model file that
+// cannot be opened or read, and an output that cannot be written, is reported on standard
+// error.
 PulseStart start_pulse_run(std::string_view program, const char* report);
 // The same; when there is no model to work on, the grid files without rows and the exit code
-// of a run whose model was not read. 0 when the run goes on.
+// of a run whose model was not read; when an output cannot be written, the exit code of a failed
+// run. 0 when the run goes on.
 int begin_pulse_run(std::string_view program, const char* report);
 
 // The console's final time and step count, and the report's first seven lines: line1, an
@@ -46,7 +54,8 @@ struct PulseGrids {
 };
 // The grids held in one array grid[3][rows][points], cleared.
 PulseGrids clear_grids(double* first, int32_t rows, int32_t points);
-// Writes $T0001.OUT to $T0003.OUT with the pressure-pulse titles.
+// Writes $T0001.OUT to $T0003.OUT, open since the start, with the pressure-pulse titles and puts
+// them in place.
 void write_pulse_grids(const PulseGrids& g);
 
 // The observation points: point m * (nx div 5), m = 1..4 (1-based).
@@ -70,7 +79,8 @@ bool finite_state(int32_t n, const double* a, const double* b);
 bool key_stop();
 
 // The end of a run: " Exit from PULSE, writing $KALVEN.BIN", the report's closing lines, NTC,
-// the column kinds 10 to 17 and their names, the model written back, the grid files.
+// the column kinds 10 to 17 and their names, the grid files, and the model written back when
+// every other file of the run was.
 void end_pulse_run(PulseGrids g, int32_t nx, int32_t rows, float H);
 
 } // namespace korvid::analysis

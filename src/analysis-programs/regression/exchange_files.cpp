@@ -1,7 +1,7 @@
 // Reading the regression data files and writing the one-variable report.
 #include "analysis-programs/regression/exchange_files.hpp"
 
-#include "analysis-programs/program_end.hpp"
+#include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/regression/least_squares.hpp"
 #include "platform/fio/units.hpp"
 
@@ -59,10 +59,9 @@ int no_fit(const char* file, int32_t n, int32_t too_few) {
                       kRunGaveUp);
 }
 
-fio::IoStatus write_report(const OneVariableReport& r, const PointTable& t) {
+bool write_report(const OneVariableReport& r, const PointTable& t) {
     const int u = kExchangeUnit;
-    fio::IoStatus s = fio::open_text(u, kReportFile, fio::Status::Replace);
-    if (!s.ok()) return s;
+    if (!open_output(u, kReportFile)) return false;
     const std::string values = "(" + std::to_string(r.per_record) + "E12.4)";
     const std::string row = "(" + std::to_string(r.per_record) + "E11.3)";
     (void)fio::write_line(u, r.record1);
@@ -91,7 +90,7 @@ fio::IoStatus write_report(const OneVariableReport& r, const PointTable& t) {
         (void)fio::write_fmt(u, "(2E12.4)", x, r.model(x));
         x += h;
     }
-    return fio::close_unit(u);
+    return close_output(u);
 }
 
 } // namespace korvid::analysis

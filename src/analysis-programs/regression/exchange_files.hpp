@@ -1,8 +1,6 @@
 // The regression programs' exchange files: the point tables of ZOBRIN.DAT and ZOBRIN2.DAT, and
 // the one-variable report ZOBRIN.OUT that kvd plots.
 #pragma once
-#include "platform/fio/io_status.hpp"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,8 +63,9 @@ struct OneVariableReport {
     float (*model)(float x) = nullptr;
 };
 
-// Writes ZOBRIN.OUT anew: the records above, a prediction row per point, the range record
-// (first and last X, the Y range) and 200 curve rows from X(1) to X(N).
-fio::IoStatus write_report(const OneVariableReport& r, const PointTable& t);
+// Writes ZOBRIN.OUT anew, whole: the records above, a prediction row per point, the range record
+// (first and last X, the Y range) and 200 curve rows from X(1) to X(N). False when it could not
+// be written (said on standard error; the file keeps what it held).
+bool write_report(const OneVariableReport& r, const PointTable& t);
 
 } // namespace korvid::analysis

@@ -1,7 +1,7 @@
 // Weighted linear fit of a series of basis functions and its one-variable report.
 #include "analysis-programs/regression/series_fit.hpp"
 
-#include "analysis-programs/program_end.hpp"
+#include "analysis-programs/program_frame.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/numerics/numerics.hpp"
 
@@ -45,7 +45,7 @@ int series_start(PointTable& t, int32_t capacity, std::string_view series, int32
     return 0;
 }
 
-void fit_series(const PointTable& t, float ysum, const SeriesRegression& s) {
+int fit_series(const PointTable& t, float ysum, const SeriesRegression& s) {
     static float covar[kMaxFitParams * kMaxFitParams];
     int32_t lista[kMaxFitParams];
     const int32_t n = t.n, m = s.m;
@@ -83,7 +83,7 @@ void fit_series(const PointTable& t, float ysum, const SeriesRegression& s) {
     r.ymin = ymin;
     r.ymax = ymax;
     r.model = series_value;
-    (void)write_report(r, t);
+    return write_report(r, t) ? core::kExitWritten : kRunGaveUp;
 }
 
 } // namespace korvid::analysis

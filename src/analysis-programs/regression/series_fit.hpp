@@ -25,7 +25,8 @@ struct SeriesRegression {
 int series_start(PointTable& t, int32_t capacity, std::string_view series, int32_t& m);
 
 // Fits the coefficients to the points (sigma <= 0: left out) and writes the report, whose
-// statistics take every point; ysum is the sum of y over the points.
-void fit_series(const PointTable& t, float ysum, const SeriesRegression& s);
+// statistics take every point; ysum is the sum of y over the points. The exit code: that of a
+// failed run when the report could not be written.
+int fit_series(const PointTable& t, float ysum, const SeriesRegression& s);
 
 } // namespace korvid::analysis

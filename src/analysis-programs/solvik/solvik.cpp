@@ -3,7 +3,6 @@
 #include "analysis-programs/solvik/solvik.hpp"
 
 #include "analysis-programs/regression/series_fit.hpp"
-#include "core/run_status.hpp"
 
 namespace korvid::analysis {
 
@@ -24,8 +23,7 @@ int SOLVIK() {
     s.basis = POWBAS;
     s.record1 = " LINEAR REGRESSION";
     s.count_text = " coeficients B0+B1.x+...";
-    fit_series(t, ysum, s);
-    return core::kExitWritten;
+    return fit_series(t, ysum, s);
 }
 
 } // namespace korvid::analysis

@@ -2,7 +2,7 @@
 // iterations per model and start variant, and the report of the best fit.
 #include "analysis-programs/zobrin/zobrin.hpp"
 
-#include "analysis-programs/program_end.hpp"
+#include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/regression/exchange_files.hpp"
 #include "analysis-programs/regression/least_squares.hpp"
 #include "analysis-programs/zobrin/models.hpp"
@@ -30,11 +30,10 @@ float model_value(float x) {
     return y;
 }
 
-void write_placeholder() {
-    if (fio::open_text(kExchangeUnit, kReportFile, fio::Status::Replace).ok()) {
-        (void)fio::write_line(kExchangeUnit, " ERROR IN ZOBRIN PROCESSING");
-        (void)fio::close_unit(kExchangeUnit);
-    }
+bool write_placeholder() {
+    if (!open_output(kExchangeUnit, kReportFile)) return false;
+    (void)fio::write_line(kExchangeUnit, " ERROR IN ZOBRIN PROCESSING");
+    return close_output(kExchangeUnit);
 }
 
 // The report of the accepted fit: statistics over the weighted points, then the records.
@@ -85,11 +84,11 @@ int ZOBRIN() {
     std::string why;
     if (const int not_read = points_not_read(read_points(kDataFile, 1, t, why), why))
         return not_read;
-    (void)fio::open_text(kDebugUnit, kDebugFile, fio::Status::Replace);
-    write_placeholder();
+    // Files it cannot write stop the run before any fit.
+    if (!open_output(kDebugUnit, kDebugFile) || !write_placeholder()) return kRunGaveUp;
     // A run that reports no fit has failed: ZOBRIN.OUT holds the placeholder.
     auto gave_up = [](std::string_view reason) {
-        (void)fio::close_unit(kDebugUnit);
+        (void)close_output(kDebugUnit);
         return failed_run(reason, kRunGaveUp);
     };
     const int32_t n = t.n;
@@ -180,7 +179,7 @@ int ZOBRIN() {
             }
         }
     }
-    (void)fio::close_unit(kDebugUnit);
+    (void)close_output(kDebugUnit);
     return best < 1.0e8f ? core::kExitWritten : no_fit(kDataFile, n, too_few);
 }
 

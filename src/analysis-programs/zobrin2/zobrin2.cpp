@@ -2,7 +2,7 @@
 // Levenberg-Marquardt iterations per model and start variant, and the report of the best fit.
 #include "analysis-programs/zobrin2/zobrin2.hpp"
 
-#include "analysis-programs/program_end.hpp"
+#include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/regression/exchange_files.hpp"
 #include "analysis-programs/regression/least_squares.hpp"
 #include "analysis-programs/zobrin2/models2.hpp"
@@ -36,7 +36,7 @@ float model_value(float x1, float x2, int32_t ma) {
 void report(const Fit& f, const Summary2& d, float ymean) {
     const PointTable& t = g_points;
     const int u = kExchangeUnit;
-    if (!fio::open_text(u, kReportFile2, fio::Status::Replace).ok()) return;
+    if (!open_output(u, kReportFile2)) return;
     const float* A = ModelBlock2.A;
     (void)fio::write_line(u, model2_label(f.model));
     (void)fio::write_fmt(u, "(I3,' -parameters:')", f.ma);
@@ -74,7 +74,7 @@ void report(const Fit& f, const Summary2& d, float ymean) {
             (void)fio::write_fmt(u, "(3E12.4)", x1, x2, model_value(x1, x2, f.ma));
         }
     }
-    (void)fio::close_unit(u);
+    (void)close_output(u);
 }
 
 } // namespace

@@ -41,8 +41,13 @@ struct Unit {
     bool open_record = false;  // a write left its line open
     bool shared = false;       // binary_stream handed the stream out: its direction is unknown
     bool write_failed = false; // a write went wrong (reported once)
+    bool behind = false;       // written behind (set_write_behind): it reaches the file in lines
     std::chrono::steady_clock::time_point flushed_at{}; // a written-behind file last reached disk
-    off_t record_at = -1; // direct access: where the stream stands (-1 not known)
+    std::unique_ptr<char[]> buffer; // the stream's, for a file written behind; outlives it
+    size_t buffer_size = 0;         // the stream's buffer size once known
+    off_t buffered_from = -1;       // written behind: the file offset of the buffer's first byte
+    std::string open_line;          // written behind: the start of a line whose end has not come
+    off_t record_at = -1;           // direct access: where the stream stands (-1 not known)
     // The file as a reader going back last found it (size -1: not looked at), so that a reader
     // going back over an unchanged file keeps what it has read ahead.
     off_t seen_size = -1;
@@ -90,6 +95,30 @@ constexpr auto kBehindAtMost = std::chrono::seconds(1);
 
 bool written_behind(int unit) { return unit >= 0 && unit < int(g_behind.size()) && g_behind[unit]; }
 
+// A file written behind is handed to the system in whole lines only, so that whenever its
+// program dies (killed, a crash) the file ends at the end of a line: the stream's buffer, large
+// enough for many lines, is written out before a line that would not fit in it, never by the C
+// library half-way through a line, and a line written in pieces enters the stream only with its
+// end (a line longer than the buffer goes out at once). A write the system is taking when the
+// program is killed may stop at a page of the file: what is handed over at once stays within one
+// page, but for a single line that crosses into the next.
+constexpr size_t kBehindBuffer = size_t(1) << 16;
+constexpr off_t kPage = 4096;
+
+// Gives a written-behind text file a buffer of its own, when its stream has none yet.
+void buffer_behind(Unit& u) {
+    if (!u.behind || !u.f || u.kind != Unit::Kind::Text || u.whole || u.buffer) return;
+    if (__fbufsize(u.f) != 0) return; // the stream has transferred data: it keeps its buffer
+    u.buffer.reset(new char[kBehindBuffer]);
+    if (std::setvbuf(u.f, u.buffer.get(), _IOFBF, kBehindBuffer) != 0) u.buffer.reset();
+}
+
+// The size of a stream's buffer (0 while the stream has none yet).
+size_t buffer_size(Unit& u) {
+    if (u.buffer_size == 0) u.buffer_size = __fbufsize(u.f);
+    return u.buffer_size;
+}
+
 // Position just after the last line end at or before end (0 when there is none).
 off_t last_line_end(int fd, off_t end) {
     char buf[4096];
@@ -110,6 +139,8 @@ off_t last_line_end(int fd, off_t end) {
 // then on (see put), so it stays what it was up to that line, with no gap further on.
 void end_at_last_line(Unit& u) {
     __fpurge(u.f);
+    u.open_line.clear();
+    u.buffered_from = -1;
     std::clearerr(u.f);
     const int fd = fileno(u.f);
     struct stat st {};
@@ -159,9 +190,18 @@ std::string canonical_of(const std::string& path) {
     return ec ? path : c.string();
 }
 
+// Hands the start of a line that a written-behind file holds back to the stream, where the
+// unit's next transfer expects it.
+void spill_open_line(Unit& u) {
+    if (u.open_line.empty()) return;
+    std::fwrite(u.open_line.data(), 1, u.open_line.size(), u.f);
+    u.open_line.clear();
+}
+
 // Ends a line that an earlier write left open (before repositioning or closing).
 void end_open_record(Unit& u) {
     if (u.open_record) {
+        spill_open_line(u);
         std::fputc('\n', u.f);
         u.open_record = false;
     }
@@ -169,15 +209,29 @@ void end_open_record(Unit& u) {
 
 // Writes buffered output; a failure counts as a failed write.
 void flush_checked(Unit& u) {
+    u.buffered_from = -1;
     if (std::fflush(u.f) != 0) {
         (void)write_failed(u, "cannot write " + u.path);
         std::clearerr(u.f);
     }
 }
 
+// Makes room in a written-behind file's buffer for a line of n bytes: what the buffer holds
+// (whole lines) goes to the file first when the line would not fit after it, or would take it
+// into the next page of the file.
+void room_for_line(Unit& u, size_t n) {
+    if (!u.writing) return; // the stream is settled, and flushed, before the line is written
+    const size_t pending = __fpending(u.f);
+    if (pending == 0) return;
+    if (u.buffered_from < 0) u.buffered_from = ftello(u.f) - off_t(pending);
+    const off_t from = u.buffered_from, end = from + off_t(pending + n);
+    if (pending + n > buffer_size(u) || from / kPage != (end - 1) / kPage) flush_checked(u);
+}
+
 // Switches a stream between reading and writing, as C streams require.
 void settle(Unit& u, bool write) {
     if (u.writing == write && !u.shared) return;
+    spill_open_line(u);
     flush_checked(u);
     fseeko(u.f, ftello(u.f), SEEK_SET);
     u.writing = write;
@@ -281,6 +335,8 @@ IoStatus open_file(int unit, std::string_view name, Status status, Access access
         }
     }
     if (!u->f) return os_error("cannot open " + given);
+    u->behind = written_behind(unit) && kind == Unit::Kind::Text && !u->whole;
+    buffer_behind(*u);
     if (status == Status::Append) fseeko(u->f, 0, SEEK_END);
     table()[unit] = std::move(u);
     return {};
@@ -307,6 +363,30 @@ IoStatus put(int unit, std::string_view text, bool end_line) {
     // journal with a gap would replay as something that never ran.
     if (u->write_failed && !u->whole)
         return IoStatus::error(kIoFailed, "cannot write " + u->path + ": an earlier write failed");
+    if (u->behind) {
+        if (!end_line) { // held back until the line's end comes
+            IoStatus st = start_writing(*u, unit);
+            if (!st.ok()) return st;
+            u->open_line.append(text);
+            u->open_record = true;
+            return {};
+        }
+        const size_t n = u->open_line.size() + text.size() + 1;
+        room_for_line(*u, n);
+        IoStatus st = start_writing(*u, unit);
+        if (!st.ok()) return st;
+        spill_open_line(*u);
+        std::fwrite(text.data(), 1, text.size(), u->f);
+        std::fputc('\n', u->f);
+        u->open_record = false;
+        if (n > buffer_size(*u)) flush_checked(*u); // what the buffer could not take is out
+        if (std::ferror(u->f)) {
+            IoStatus failed = write_failed(*u, "cannot write " + u->path);
+            std::clearerr(u->f);
+            return failed;
+        }
+        return {};
+    }
     IoStatus st = start_writing(*u, unit);
     if (!st.ok()) return st;
     std::fwrite(text.data(), 1, text.size(), u->f);
@@ -462,7 +542,15 @@ void set_write_behind(int unit, bool on) {
         Lock lock(g_mutex);
         if (unit < 0 || unit >= int(g_behind.size())) return;
         g_behind[size_t(unit)] = on;
-        if (Unit* u = find_unit(unit); !on && u && u->f) flush_checked(*u);
+        if (Unit* u = find_unit(unit); u && u->f) {
+            u->behind = on && u->kind == Unit::Kind::Text && !u->whole;
+            if (on) {
+                buffer_behind(*u);
+            } else {
+                spill_open_line(*u);
+                flush_checked(*u);
+            }
+        }
     }
     (void)reported({});
 }
@@ -634,7 +722,7 @@ namespace {
 IoStatus written(int unit, IoStatus st) {
     Unit* u = find_unit(unit);
     if (!u || !u->f || u->whole) return st;
-    if (written_behind(unit)) {
+    if (u->behind) {
         const auto now = std::chrono::steady_clock::now();
         if (now - u->flushed_at < kBehindAtMost) return st;
         u->flushed_at = now;

@@ -80,8 +80,11 @@ void flush_all();
 // buffer until it is full, a second has passed since the file last took them, or the unit is
 // repositioned, read, closed or flushed. For a journal that takes a command file's lines by
 // the thousand: its program calls flush_all wherever it waits, starts a program or ends, so
-// that the file is whole at each of those points. A file open on the unit when this is turned
-// off is written out at once.
+// that the file is whole at each of those points. The file takes whole lines only, so that it
+// ends at the end of a line whenever its program dies: a line still open (written in pieces)
+// waits for its end through a flush, and goes out before it only when the unit is
+// repositioned, read or closed. A file open on the unit when this is turned off is written out
+// at once.
 void set_write_behind(int unit, bool on);
 
 // ---- sequential text units ----------------------------------------------------------------

@@ -110,7 +110,9 @@ IoStatus WholeFile::open(const std::string& path, bool keep_old) {
         return IoStatus::error(kIoFailed, "cannot write " + path + ": not a regular file");
     if (exists && !may_replace(path_, old))
         return IoStatus::error(kIoFailed, "cannot write " + path + ": " + std::strerror(EACCES) +
-                                              " (the file is read-only)");
+                                              ((old.st_mode & 0222) == 0
+                                                   ? " (the file is read-only)"
+                                                   : " (this user may not write the file)"));
 
     int fd = -1;
     if (nameless_files_usable())

@@ -151,16 +151,33 @@ void installFaceStandIns() {
             QFont::insertSubstitution(s.face, s.standIn);
 }
 
-QString keptFace(const QString& original, const QString& chosen) {
+namespace {
+const char* const kScriptFace = "korvidScriptFace";
+} // namespace
+
+void noteScriptFace(QObject* chooser, const QString& face) {
+    if (chooser) chooser->setProperty(kScriptFace, face.trimmed());
+}
+
+QString keptFace(const QString& original, const QString& chosen, const QObject* chooser) {
+    if (chooser) {
+        const QString named = chooser->property(kScriptFace).toString();
+        if (!named.isEmpty() && (named.compare(chosen, Qt::CaseInsensitive) == 0 ||
+                                 installedFace(named).compare(chosen, Qt::CaseInsensitive) == 0))
+            return named;
+    }
     return !original.trimmed().isEmpty() &&
                    installedFace(original).compare(chosen, Qt::CaseInsensitive) == 0
                ? original.trimmed()
                : chosen;
 }
 
+QString scriptFace(const QString& text) { return text.split(',').value(0).trimmed(); }
+
 QFont scriptFont(const QString& text) {
     const QStringList parts = text.split(',');
-    QFont f(parts.value(0).trimmed(), parts.value(1).trimmed().toInt());
+    const QString face = scriptFace(text), installedAs = installedFace(face);
+    QFont f(installedAs.isEmpty() ? face : installedAs, parts.value(1).trimmed().toInt());
     for (int i = 2; i < parts.size(); ++i) {
         if (parts[i].trimmed().compare("bold", Qt::CaseInsensitive) == 0) f.setBold(true);
         if (parts[i].trimmed().compare("italic", Qt::CaseInsensitive) == 0) f.setItalic(true);

@@ -31,8 +31,13 @@ class FontColourDialog : public QDialog {
     QLineEdit* sample_ = nullptr;
 };
 
-// "face,size[,bold][,italic]" as a script writes a font.
+// "face,size[,bold][,italic]" as a script writes a font. A Windows face becomes the installed
+// face that draws it, as the chooser lists it (scriptFace gives the face the script named).
 QFont scriptFont(const QString& text);
+QString scriptFace(const QString& text);
+// The face a script's answer named is kept on the chooser it answered, so that the face chosen
+// there is taken as the one the script named (a user picks "Arial" as the face drawn for it).
+void noteScriptFace(QObject* chooser, const QString& face);
 
 // The Windows faces that files and settings name are drawn with installed faces of the same
 // character widths (Liberation Sans for Arial, Liberation Mono for Courier New, ...).
@@ -42,8 +47,9 @@ QString installedFace(const QString& face);
 // Registers the stand-ins with the toolkit, so that a font named by such a face draws with its
 // stand-in everywhere. Called once at start.
 void installFaceStandIns();
-// A chooser's answer as the face to keep: `original` when the chooser kept the family that
-// stood in for it, else the family chosen.
-QString keptFace(const QString& original, const QString& chosen);
+// A chooser's answer as the face to keep: the face a script named on `chooser` when the family
+// chosen draws it; else `original` when the chooser kept the family that stood in for it; else
+// the family chosen.
+QString keptFace(const QString& original, const QString& chosen, const QObject* chooser = nullptr);
 
 } // namespace korvid::widgetscript

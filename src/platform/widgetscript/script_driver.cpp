@@ -346,7 +346,11 @@ void ScriptDriver::tick() {
                 return;
             }
             schedule(0);
+            // Its closing may let pending events run (the log window's Exit does): the window
+            // is not cancelled again meanwhile.
+            busy_.push_back(target);
             cancel(target);
+            busy_.pop_back();
             return;
         }
         ended_ = true;
@@ -652,11 +656,13 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
             }
             if (auto* fd = qobject_cast<QFontDialog*>(d.data()); fd && a.name == "font") {
                 fd->setCurrentFont(scriptFont(value));
+                noteScriptFace(fd, scriptFace(value));
                 continue;
             }
             if (auto* fc = dynamic_cast<FontColourDialog*>(d.data())) {
                 if (a.name == "font") {
                     fc->setCurrentFont(scriptFont(value));
+                    noteScriptFace(fc, scriptFace(value));
                     continue;
                 }
                 if (a.name == "color") {
@@ -797,6 +803,9 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
 
 void ScriptDriver::saveSnapshots() {
     if (snapshots_.empty()) return;
+    // What the windows would show once their pending work is done: widgets a command added
+    // are shown and laid out by posted events (a page's tab made at start, say).
+    QCoreApplication::sendPostedEvents();
     if (main_) saveSnapshot(main_, snapshots_);
     if (QToolTip::isVisible()) {
         std::ofstream tip(snapshots_ + "/tooltip.txt", std::ios::binary);

@@ -237,3 +237,34 @@ TEST_F(WholeFiles, KeptFilesArePutBackOrReleased) {
         }
     }
 }
+
+// A file that may not be written is refused with the reason before anything is written: one whose
+// mode lets no one write it (root included, whom the system would let through), and one that
+// another user owns (as such a user, when the test runs as root). The file and the folder stay
+// as they were.
+TEST_F(WholeFiles, FilesThatMayNotBeWrittenAreRefusedWithTheReason) {
+    put("LOCKED.OUT", "kept\n");
+    put("THEIRS.OUT", "theirs\n");
+    ::chmod("LOCKED.OUT", 0444);
+    ::chmod("THEIRS.OUT", 0644);
+    ::chmod(".", 0777);
+    const bool root = geteuid() == 0;
+    const int code = in_child([root] {
+        fio::WholeFile w;
+        const fio::IoStatus locked = w.open("LOCKED.OUT", false);
+        if (locked.ok() || locked.message != "cannot write LOCKED.OUT: Permission denied (the "
+                                              "file is read-only)")
+            return 10;
+        if (!root) return 0;
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 11;
+        const fio::IoStatus theirs = w.open("THEIRS.OUT", false);
+        if (theirs.ok() || theirs.message != "cannot write THEIRS.OUT: Permission denied (this "
+                                             "user may not write the file)")
+            return 12;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(slurp("LOCKED.OUT"), "kept\n");
+    EXPECT_EQ(slurp("THEIRS.OUT"), "theirs\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"LOCKED.OUT", "THEIRS.OUT"}));
+}

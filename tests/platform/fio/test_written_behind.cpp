@@ -95,3 +95,53 @@ TEST_F(WrittenBehind, AFileThatCannotTakeAWriteEndsAtItsLastWholeLineAndTakesNoM
         EXPECT_EQ(slurp("J.SES"), hundred);
     }
 }
+
+// A journal written behind ends at the end of a line whenever its program dies, wherever the
+// buffer stood: the program is killed after each of a sweep of line counts, with lines of
+// generated lengths (short, long, and longer than a page) and a line written in pieces that is
+// still open when the kill comes. The file then holds the first whole lines written, in order,
+// and nothing of a line whose end it did not get; a flush while a line is open writes the lines
+// before it only.
+TEST_F(WrittenBehind, AKilledProgramLeavesWholeLinesOnly) {
+    auto line_of = [](int i) {
+        const int length = (i * 37) % 23 == 0 ? 5000 + i % 7 : 1 + (i * 131) % 300;
+        std::string s = "L" + std::to_string(i) + ":";
+        s.resize(size_t(length), char('a' + i % 26));
+        return s;
+    };
+    std::string all;
+    for (int i = 0; i < 3000; ++i) all += line_of(i) + "\n";
+    for (int lines = 0; lines < 3000; lines += 97) {
+        for (const bool open_piece : {false, true}) {
+            SCOPED_TRACE(std::to_string(lines) +
+                         (open_piece ? " lines and an open one" : " lines"));
+            std::remove("J.SES");
+            std::fflush(nullptr);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                set_write_behind(1, true);
+                if (!open_text(1, "J.SES", Status::Replace).ok()) std::_Exit(10);
+                for (int i = 0; i < lines; ++i) (void)write_line(1, line_of(i));
+                if (open_piece) {
+                    (void)write_text(1, "half of a line ");
+                    flush_all(); // as kvd does before it waits
+                    (void)write_text(1, std::string(6000, 'x'));
+                }
+                raise(SIGKILL);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            const std::string file = slurp("J.SES");
+            ASSERT_LE(file.size(), all.size());
+            EXPECT_EQ(file, all.substr(0, file.size()));
+            if (!file.empty()) EXPECT_EQ(file.back(), '\n');
+            if (open_piece) {
+                // The open line waited: everything before it had been flushed.
+                std::string before;
+                for (int i = 0; i < lines; ++i) before += line_of(i) + "\n";
+                EXPECT_EQ(file, before);
+            }
+        }
+    }
+}

@@ -135,8 +135,8 @@ TEST_F(ChildEnd, LinesComeWholeWhileTheProgramRuns) {
             if (batch.front() == " first step") put("go", "");
         });
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{" first step", " parted line", " key x",
-                                               " counted", " last, unended"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{" first step", " parted line", " key x", " counted",
+                                               " last, unended"}));
     EXPECT_GE(batches, 2);
     EXPECT_EQ(slurp("stdout.txt"),
               " first step\n parted line\r\n key x\n 10%\r 20%\r counted\n last, unended");
@@ -182,12 +182,14 @@ TEST_F(ChildEnd, LinesComeWhenOurStandardOutputIsGone) {
 TEST_F(ChildEnd, KeysOfTheFeedReachTheProgramAndWhatItLeftComesBack) {
     const std::string one_key = "timeout 60 dd bs=1 count=1 2>/dev/null <&\"$KORVID_KEY_FD\"";
     script("keys", one_key + " > first\necho ' ready'\n" + one_key + " > second");
-    bool ready = false;
-    int takes_after_ready = 0;
+    // The feed is asked again every little while, so under load it may be asked several times
+    // before the program is ready: each key is given once, whenever it is first asked for.
+    bool ready = false, first_given = false, second_given = false;
     std::string back = "(none)";
     const process::KeyFeed feed{[&]() -> std::string {
-                                    if (!ready) return takes_after_ready++ == 0 ? "\x1b" : "";
-                                    return takes_after_ready++ == 1 ? "qz" : "";
+                                    if (!ready)
+                                        return std::exchange(first_given, true) ? "" : "\x1b";
+                                    return std::exchange(second_given, true) ? "" : "qz";
                                 },
                                 [&](const std::string& unread) { back = unread; }};
     const process::ChildEnd end = process::run_child(
