@@ -3,6 +3,7 @@
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
+#include "cmdline/launchers.hpp"
 #include "cmdline/setup_file.hpp"
 #include "core/command_faults.hpp"
 #include "core/model_area.hpp"
@@ -26,9 +27,6 @@ using namespace korvid::core;
 using namespace korvid::shell;
 
 namespace {
-
-constexpr int32_t kModelUnit = 3;
-constexpr std::string_view kModelFile = "$KALVEN.BIN";
 
 LineEditor g_tcmodify = nullptr;
 KeywordTest g_prompt_command = nullptr;
@@ -94,36 +92,19 @@ void control_endif(std::string_view, int32_t) {
 
 // ---- fall-through ------------------------------------------------------------------------
 
-// An extra command of the setup file: the model goes out in $KALVEN.BIN, the program works on
-// it, and the model comes back; the run status is not judged.
+// An extra command of the setup file: the model goes out in $KALVEN.BIN and the program works
+// on it; a program that cannot start or ends badly is a failed run, told as the others are.
 void run_external(int32_t c) {
     const std::string program(trim_right(external_program(c)));
     if (!program_start_approved(program)) {
-        fio::write_line(kConsoleUnit, " " + program +
-                                          " not started: the setup file read in this session "
-                                          "does not name it");
-        return;
-    }
-    CLOSEFILE(kModelFile);
-    fio::close_unit(kModelUnit);
-    // A program must not work on a model file that is not this model's.
-    fio::IoStatus written = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
-    if (written.ok()) {
-        WRITEBIN(kModelUnit, 0);
-        written = fio::close_unit(kModelUnit);
-    }
-    if (!written.ok()) {
-        fio::write_line(kConsoleUnit,
-                        " ERROR: " + written.message + "; " + program + " not started");
+        // A line whose program does not run did not do what it says.
+        report_run_failure(" " + program +
+                           " not started: the setup file read in this session does not name it");
+        count_refused_run();
         return;
     }
     count_program_start();
-    if (process::run_program(program, "") == -1) process::console_pause();
-    if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old).ok()) {
-        int32_t error = 0;
-        READBIN(kModelUnit, error);
-        fio::close_unit(kModelUnit);
-    }
+    (void)shell::run_setup_program(program);
 }
 
 void fall_through(char* line) {
