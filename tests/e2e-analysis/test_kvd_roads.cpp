@@ -138,7 +138,7 @@ TEST_F(KvdRoads, PulseProgramsRefuseATubeWithoutAWaveAndWarnOfLongSteps) {
         const char* line;
         const char* report;
         const char* program;
-    } refused[] = {{"PULS 0.01,0.001,1,0,0,0.5,0.004,1000,2,21,0.5", "$PULSE.OUT", "pulse"},
+    } refused[] = {{"PULS 0.01,0.001,1,0,0,0.5,0.004,1000,2,21,0.5", "$PULSE.OUT", "PULSE"},
                    {"WAVL 0.01,0.001,1,0.0,0,0.5,0.004,1000,0.1,2,21,0.5,5", "$WAVLOR.OUT",
                     "WAVLOR"}};
     for (const auto& r : refused) {
