@@ -60,11 +60,13 @@ const std::set<Body> kNames = {Body::WRITEB, Body::NAMEPR, Body::OPEN,   Body::M
                                Body::UNIFIL, Body::FUNDEF};
 
 TEST_F(EveryKeyword, SaysALineTooShortOrItemsThatNameNothing) {
-    // A unit square meshed with 2 x 2 plane elements.
+    // A unit square meshed with 2 x 2 plane elements. The count is the session's, of the
+    // tests run before in this process too.
+    const int32_t before = fault_count();
     for (const char* l : {"ANALYS 1", "EGROUP 1,12", "PT 1,0,0", "PT 2,1,0", "PT 3,1,1",
                           "PT 4,0,1", "SF4PT 1,1,2,3,4", "MSF 1,2,2,1,1,4,0"})
         exec(l);
-    ASSERT_EQ(fault_count(), 0);
+    ASSERT_EQ(fault_count(), before);
     const std::vector<Word> square(area_words(), area_words() + kAreaWords + 1);
     std::string nine(" 9999");
     for (int k = 2; k <= 12; ++k) nine += ",9999";
