@@ -34,5 +34,6 @@ C*
 C* DISP writes values into the listing file DEMO.DBG (the listing window shows it).
 DISP V,N,S,K,ND
 C*
-C* A division by zero is reported in the message window; the batch goes on.
+C* A division by zero is said on the console, in the listing and on standard error with its
+C* line; the batch goes on, assigns nothing to Z and ends with exit status 1.
 Z:=1/(N-5)

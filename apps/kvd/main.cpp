@@ -8,12 +8,17 @@
 #include "platform/process/process.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/startup.hpp"
+#include "shell/window_table.hpp"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -31,8 +36,9 @@ void print_help() {
 }
 
 // kvd's own options, answered before any window opens: the usage and the version end the
-// program well; an unknown option or a problem name that is not plain is refused (exit code 2),
-// since the problem's files would otherwise be named after it. nullopt: kvd starts.
+// program well; an unknown option, a problem name that is not plain (the problem's files would
+// otherwise be named after it) or an argument beyond the command file is refused (exit code 2).
+// nullopt: kvd starts.
 std::optional<int> answer_options(int argc, char** argv) {
     if (argc < 2) return std::nullopt;
     const std::string_view first = argv[1];
@@ -44,15 +50,99 @@ std::optional<int> answer_options(int argc, char** argv) {
         std::printf("kvd (KORVID) %s\n", KORVID_VERSION);
         return 0;
     }
+    // A third argument would be dropped without a word: a batch given it would not run what
+    // its caller meant.
     const std::string refused = first.size() > 1 && first.front() == '-'
                                     ? " ERROR: unknown option " + std::string(first)
-                                    : korvid::shell::refused_problem_name(first);
+                                : argc > 3 ? " ERROR: kvd takes a problem and a command file; " +
+                                                 std::string(argv[3]) + " is one argument too many"
+                                           : korvid::shell::refused_problem_name(first);
     if (refused.empty()) return std::nullopt;
     std::fprintf(stderr, "%s\n%s", refused.c_str(), kUsage);
     return 2;
 }
 
 namespace fio = korvid::fio;
+
+// ---- a batch's standard output: the console's lines, once ----------------------------------
+
+// The programs kvd starts show their lines in the console as they come, and the process layer
+// passes them to our standard output too: while one runs (from the first look at its keys to
+// the give-back of those it did not read, both on this thread around the run), our standard
+// output is set aside and the transcript writes the program's lines itself. A tool's count of
+// its progress (a line per element) is left out unless KORVID_VERBOSE is set.
+struct Transcript {
+    int real = -1;  // our standard output, kept aside while a program runs
+    int muted = -1; // where the programs' own copy goes meanwhile
+    bool program = false;
+    bool verbose = false;
+    std::string line;
+};
+
+Transcript& transcript() {
+    static Transcript t;
+    return t;
+}
+
+bool progress_line(std::string_view line) {
+    return line.find("Processed element:") != std::string_view::npos;
+}
+
+void write_whole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(size_t(n));
+    }
+}
+
+void transcribe(std::string_view text, bool end_line) {
+    Transcript& t = transcript();
+    t.line += text;
+    if (!end_line) return;
+    if (t.verbose || !progress_line(t.line)) {
+        t.line += '\n';
+        if (t.program)
+            write_whole(t.real, t.line);
+        else
+            std::fwrite(t.line.data(), 1, t.line.size(), stdout);
+    }
+    t.line.clear();
+}
+
+std::string take_keys() {
+    Transcript& t = transcript();
+    if (!t.program) {
+        std::fflush(stdout);
+        ::dup2(t.muted, STDOUT_FILENO);
+        t.program = true;
+    }
+    return korvid::winshell::take_program_keys();
+}
+
+void give_back_keys(const std::string& unread) {
+    Transcript& t = transcript();
+    if (t.program) {
+        ::dup2(t.real, STDOUT_FILENO);
+        t.program = false;
+    }
+    korvid::winshell::give_back_program_keys(unread);
+}
+
+// A batch (a command file given) writes the console's lines on standard output; false when the
+// descriptors it needs cannot be had (the programs' lines are then passed on as they come).
+bool transcribe_console() {
+    Transcript& t = transcript();
+    t.real = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    t.muted = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (t.real < 0 || t.muted < 0) return false;
+    const char* verbose = std::getenv("KORVID_VERBOSE");
+    t.verbose = verbose && *verbose && std::string_view(verbose) != "0";
+    korvid::shell::set_console_transcript(transcribe);
+    korvid::shell::launcher_services().program_keys = {take_keys, give_back_keys};
+    return true;
+}
 
 // A journal, listing or log that can no longer be written is reported at once: in the message
 // window, on the console and in the listing (where the listing itself is not the file that
@@ -65,6 +155,7 @@ void report_write_failure(const std::string& failure) {
         (void)fio::write_line(korvid::shell::kConsoleUnit, line);
     if (fio::is_open(korvid::shell::kListingUnit) && !fio::is_sink(korvid::shell::kListingUnit))
         (void)fio::write_line(korvid::shell::kListingUnit, line);
+    std::fflush(stdout);
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -78,6 +169,9 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     korvid::process::set_arguments(argc, argv);
     fio::set_write_failure_hook(report_write_failure);
+    // A batch's caller reads its standard error: every line that did not do what it says is
+    // there too, with its line of the file.
+    korvid::core::set_faults_to_standard_error(true);
     // The session file and the listing take a command file's lines by the thousand: they are
     // written behind and written out whenever kvd waits for the user, starts a program (the
     // process layer flushes every unit first) or ends.
@@ -87,11 +181,13 @@ int main(int argc, char** argv) {
     // A key pressed in kvd's windows while a console program runs is that program's.
     korvid::shell::launcher_services().program_keys = {korvid::winshell::take_program_keys,
                                                        korvid::winshell::give_back_program_keys};
+    if (argc >= 3) (void)transcribe_console();
     const int code = korvid::winshell::run(argc, argv, [] {
         korvid::menus::install_menus();
         return korvid::shell::MAIN_KORVID();
     });
     fio::close_all_files();
+    std::fflush(stdout);
     // A script that runs many cases must tell a session in which a started program failed, a
     // command was given an item that names nothing or a file it could not read or write, or
     // whose journal or listing could not be written.

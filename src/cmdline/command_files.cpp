@@ -2,6 +2,7 @@
 #include "cmdline/command_files.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
@@ -15,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace korvid::shell {
 
@@ -122,6 +124,19 @@ struct RunState {
 
 int g_depth = 0;
 
+LineAccount g_account;
+// The faults said up to the start of the line that runs, or to the end of the last line of a
+// file it ran in turn: those after it are the line's own.
+int32_t g_attributed = 0;
+
+void begin_line() { g_attributed = fault_count(); }
+
+void account_line() {
+    ++g_account.run;
+    if (fault_count() > g_attributed) ++g_account.refused;
+    g_attributed = fault_count();
+}
+
 // The file of each run in progress, innermost last, with the number of the line it stands after:
 // the runner, the jumps and the skips of the control lines keep it, so that a message can say
 // where a line came from. (A deque: a run inside a run must not move the outer run's place.)
@@ -133,6 +148,8 @@ struct RunPlace {
     bool journalled = false; // the line that runs now is the session file's last line
 };
 std::deque<RunPlace> g_runs;
+// The line WRITEL runs now is the session file's last line.
+bool g_typed_journalled = false;
 
 RunPlace* run_on(int32_t unit) {
     for (auto r = g_runs.rbegin(); r != g_runs.rend(); ++r)
@@ -179,12 +196,12 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     while (fio::read_line(unit, text).ok()) {
         const int32_t number = ++place.line;
         const std::string_view whole = trim_right(text);
+        begin_line();
         // A longer line would run cut short; none of it runs.
         if (whole.size() > size_t(kLineLength)) {
-            fio::write_line(kConsoleUnit,
-                            fio::fmt("(' ERROR: line',I6,' of ',A,' is longer than 200 "
-                                     "characters; it is not executed')",
-                                     number, place.name));
+            new_command_line();
+            report_fault(" ERROR: the line is longer than 200 characters; it is not executed");
+            account_line();
             continue;
         }
         to_line(text, line);
@@ -200,6 +217,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         std::memcpy(shown, line, sizeof shown);
         if (g_executor) g_executor(line, unit);
         place.journalled = false;
+        account_line();
         ++count;
         // The echo holds the first 20 characters of the line, as the batch runner has always
         // shown it; a line runs whole whatever its length. It is the record of the format
@@ -256,7 +274,8 @@ void WRITEL(std::string_view keyword) {
     // A control line acts only inside a running command file, never here: the session file
     // keeps it as a comment, so that running the session file as a command file does not act
     // on it either. The record file, written to be run as a command file, keeps it as it is.
-    fio::write_line(kSessionUnit, control_line(line) ? "C* " + line : line);
+    const bool journalled =
+        fio::write_line(kSessionUnit, control_line(line) ? "C* " + line : line).ok();
     if (Recording != kFalse) {
         TUPC(static_cast<int32_t>(items.size()), items.data(), items.data());
         line = std::string(keyword) + ' ' + items;
@@ -268,7 +287,9 @@ void WRITEL(std::string_view keyword) {
     }
     char buf[kLineLength];
     to_line(line, buf);
+    const bool outer = std::exchange(g_typed_journalled, journalled);
     g_executor(buf, kSessionUnit);
+    g_typed_journalled = outer;
 }
 
 void COMFIL(int32_t unit, int32_t echo_unit, bool scan) {
@@ -292,7 +313,10 @@ void COMFIL(int32_t unit, int32_t echo_unit, bool scan) {
     fio::write_fmt(kConsoleUnit, "(' Processing file [',A12,'] on unit',I2)",
                    std::string_view(name, 12), unit);
     g_runs.push_back({unit, file_name_of(unit), 0, scan && echo_unit == kSessionUnit});
+    // The typed line that ran the file is no longer the session file's last line.
+    const bool typed = std::exchange(g_typed_journalled, false);
     run_lines(unit, echo_unit, scan, g_runs.back());
+    g_typed_journalled = typed && echo_unit != kSessionUnit;
     g_runs.pop_back();
     BatchRunning = kFalse;
     fio::backspace(unit);
@@ -303,14 +327,20 @@ void COMFIL(int32_t unit, int32_t echo_unit, bool scan) {
 
 bool command_file_running() { return !g_runs.empty(); }
 
+LineAccount line_account() { return g_account; }
+
 void journal_value(std::string_view name, int32_t word, int32_t kind) {
     if (!g_runs.empty() && g_runs.back().journal)
         fio::write_line(kSessionUnit, value_assignment(name, word, kind));
 }
 
 void unjournal_refused_line() {
-    if (g_runs.empty() || !g_runs.back().journalled) return;
-    g_runs.back().journalled = false;
+    if (g_typed_journalled) {
+        g_typed_journalled = false;
+    } else {
+        if (g_runs.empty() || !g_runs.back().journalled) return;
+        g_runs.back().journalled = false;
+    }
     if (fio::backspace(kSessionUnit).ok()) (void)fio::endfile(kSessionUnit);
 }
 
@@ -373,7 +403,8 @@ void LABINT(std::string_view name, int32_t& index) {
             return;
         }
     }
-    fio::write_line(kConsoleUnit, " MISSING LABEL " + std::string(trim_right(n)));
+    // A jump or a loop without its label does not do what its line says.
+    report_fault(" MISSING LABEL " + std::string(trim_right(n)));
 }
 
 void SKIPE(int32_t unit) {

@@ -47,6 +47,13 @@ void COMFIL(int32_t unit, int32_t echo_unit, bool scan);
 
 // A command file is being run by COMFIL (its lines reach the executor without the prompt).
 bool command_file_running();
+
+// The lines command files ran in this session (every depth), and how many of them were refused
+// or failed: a fault was said while the line ran, apart from the lines of a file it ran in turn.
+struct LineAccount {
+    int32_t run = 0, refused = 0;
+};
+LineAccount line_account();
 // Where the line that runs now comes from ("line 12 of RUN.CMD"); empty when no file runs.
 std::string command_file_place();
 
@@ -56,9 +63,10 @@ std::string command_file_place();
 // session file sets the same value without asking.
 void journal_value(std::string_view name, int32_t word, int32_t kind);
 
-// The line of the command file that runs now was refused without running (a command of the
-// prompt): while the run is journalled, it is taken back out of the session file, which keeps
-// only what ran.
+// The line that runs now was refused without running (a command of the prompt, an item or a
+// statement that does not read, an evaluation that failed): the line WRITEL journalled, or the
+// line of a command file whose run is journalled, is taken back out of the session file, which
+// keeps only what ran.
 void unjournal_refused_line();
 
 // Opens on unit a copy of the session file as it stands, under the session file's name, to be

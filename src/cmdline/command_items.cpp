@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace korvid::shell {
 
@@ -32,6 +33,10 @@ namespace {
 // the code after it uses the word too.
 int32_t g_translation_status = 0;
 std::string g_translated; // the text it translated
+// The evaluation of the last item or line failed (an error of the expression engine).
+bool g_evaluation_failed = false;
+// Items of the line PROCOM split last whose translation failed, one bit per item.
+uint64_t g_untranslated = 0;
 
 constexpr int32_t kMaxParenCommas = 10;
 constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one word
@@ -97,7 +102,11 @@ void store_value(int32_t i, float v) {
 
 enum class Reading { Item, Line, Condition };
 
-void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status) {
+ItemsReadByCommand g_items_read = nullptr;
+
+// quiet: the command reads the item itself as text; an error of its evaluation is no fault.
+void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status,
+              bool quiet = false) {
     if (i < 1 || i > kMaxItems) {
         fio::write_line(kConsoleUnit,
                         fio::fmt("(' ERROR: command item',I6,' is not in 1..46')", i));
@@ -139,20 +148,35 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     // it read to its last character.
     const int32_t spelled =
         static_cast<int32_t>(trim_right(std::string_view(text, size_t(m))).size());
+    g_evaluation_failed = false;
+    // An error of the engine is said with what it was evaluating.
+    const EvaluationScope scope(reading == Reading::Line ? 0 : i, Keyword.view(),
+                                std::string_view(typed, size_t(m)), quiet);
+    const auto run = [&] {
+        TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
+        g_evaluation_failed = EvalStatus[1] != 0;
+    };
     if (starts_program(CurrentCode) && !(reading == Reading::Line && status >= spelled)) {
         message(kMsgError, reading == Reading::Line
                                ? " RUN refused: the line does not read as a program start"
                                : " RUN refused: a command item is a value, not a program start");
         status = status < 0 ? status : -std::max(status, 1);
     } else if (reading != Reading::Line) {
-        TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
+        run();
+    } else if (status >= 0 && status < spelled) {
+        // The translator stopped before the line's end without an error: the rest would be
+        // dropped without a word ("TIME 1,2" reads TIME alone). Nothing of the line runs.
+        status = -std::max(status, 1);
     } else if (status >= 0) {
         // A line that is refused (its translation failed) is not journalled, so nothing of it
         // may take effect: neither the names it declared before the fault nor the statements
         // it ran up to there.
         commit_translation(line.count, line.used, 0);
-        TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
+        run();
     }
+    // An item or a line whose evaluation failed has no value: a prompt asks for it again and
+    // a line that needs it is refused.
+    if (g_evaluation_failed) status = status < 0 ? status : -std::max(status, 1);
     ItemText.set(std::string_view(text, size_t(std::min(m, kItemLength))), i);
     store_value(i, v);
 }
@@ -199,17 +223,86 @@ std::string value_assignment(std::string_view name, int32_t word, int32_t kind) 
     return text;
 }
 
-std::string translation_error() {
-    const int32_t v = -g_translation_status;
-    if (v <= 0) return {};
-    const int32_t code = v % 10000;
-    const std::string_view text = trim_right(g_translated);
-    // The translator reports the last character it could read; the fault is at the next one.
+namespace {
+
+bool name_character(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '$' || c == '_';
+}
+
+// Where in text a translation that ended with the status word failed: the character after the
+// last one it could read, moved back to the start of a word it began to read and could not take.
+size_t failed_at(std::string_view text, int32_t status_word) {
+    const int32_t v = -status_word;
     size_t at = std::min(size_t(v / 10000), text.size());
     while (at < text.size() && text[at] == ' ') ++at;
-    // A word it began to read and could not take is shown whole.
-    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-    while (at > 0 && at < text.size() && word(text[at]) && word(text[at - 1])) --at;
+    while (at > 0 && at < text.size() && name_character(text[at]) && name_character(text[at - 1]))
+        --at;
+    return at;
+}
+
+// The name that a translation failed on when it is one that the dictionary does not hold:
+// "FOO is not defined", or "unknown function SQRT" when a '(' follows it; empty otherwise.
+std::string undefined_name(std::string_view text, size_t at) {
+    if (at >= text.size() ||
+        !(std::isalpha(static_cast<unsigned char>(text[at])) || text[at] == '$'))
+        return {};
+    size_t end = at;
+    while (end < text.size() && name_character(text[end])) ++end;
+    std::string name(text.substr(at, end - at));
+    TUPC(static_cast<int32_t>(name.size()), name.data(), name.data());
+    // The words of the statements are no names: where one stands wrong, the translator says
+    // what it expected there.
+    static constexpr std::string_view kStatementWords[] = {
+        "INTEGER", "INT", "REAL", "WHILE", "WHIL", "DO",   "IF",  "THEN",
+        "BEGIN",   "END", "DON",  "DOFF",  "FOR",  "DISP", "RUN", "ELSE"};
+    if (std::find(std::begin(kStatementWords), std::end(kStatementWords), name) !=
+        std::end(kStatementWords))
+        return {};
+    if (find_name(name) != 0) return {};
+    while (end < text.size() && text[end] == ' ') ++end;
+    if (end < text.size() && text[end] == '(') return "unknown function " + name;
+    return name + " is not defined";
+}
+
+std::string describe_failure(std::string_view text, int32_t status_word);
+
+} // namespace
+
+std::string translation_error() {
+    if (g_translation_status >= 0) return {};
+    return describe_failure(trim_right(g_translated), g_translation_status);
+}
+
+std::string untranslated_reason(std::string_view text) {
+    char buf[kLineLength];
+    const size_t n = std::min(text.size(), size_t(kLineLength));
+    std::memcpy(buf, text.data(), n);
+    TUPC(static_cast<int32_t>(n), buf, buf);
+    const std::string typed(buf, n);
+    int32_t code[kCodeCapacity], length = 0, status = 0;
+    // Translated over the dictionary and not kept: the reason is all that is wanted.
+    (void)translate_over_dictionary(buf, static_cast<int32_t>(n), code, kCodeCapacity, length,
+                                    status);
+    const std::string_view t = trim_right(typed);
+    if (EvalStatus[1] >= 0) {
+        if (status >= int32_t(t.size())) return {};
+        // Read without an error only up to a column: what follows is no statement.
+        size_t rest = std::min(size_t(std::max(status, 0)), t.size());
+        while (rest < t.size() && t[rest] == ' ') ++rest;
+        return "at column " + std::to_string(rest + 1) + " [" + std::string(t.substr(rest, 12)) +
+               "] the translator expected nothing more";
+    }
+    if (std::string name = undefined_name(t, failed_at(t, EvalStatus[1])); !name.empty())
+        return name;
+    return describe_failure(t, EvalStatus[1]);
+}
+
+namespace {
+
+std::string describe_failure(std::string_view text, int32_t status_word) {
+    const int32_t v = -status_word;
+    const int32_t code = v % 10000;
+    const size_t at = failed_at(text, status_word);
     int32_t depth = 0;
     for (char c : text) depth += c == '(' ? 1 : c == ')' ? -1 : 0;
     std::string_view what;
@@ -267,6 +360,8 @@ std::string translation_error() {
                                                       std::string(text.substr(at, 12)) + "]";
     return where + " the translator expected " + std::string(what);
 }
+
+} // namespace
 
 std::string_view trim_right(std::string_view s) {
     // The blanks that pad a line are passed eight at a time.
@@ -332,6 +427,8 @@ int32_t PROCOM(char* line, int32_t length) {
     static_assert(ItemText.len == kItemLength && ItemText.count == kMaxItems);
     std::memset(ItemText.ptr(1), ' ', size_t(kItemLength) * size_t(kMaxItems));
     ItemCount = 0;
+    g_untranslated = 0;
+    g_evaluation_failed = false;
     TUPC(L, line, line);
     std::string_view text(line, size_t(L));
     const size_t at = text.find(';');
@@ -377,6 +474,13 @@ int32_t PROCOM(char* line, int32_t length) {
                      ". The line is not executed.");
         return -1;
     }
+    // An item whose evaluation fails leaves the line without a value it needs: what the items
+    // before it assigned is taken back and the line is refused (a control line goes on with
+    // the value 0, which its Part gives a condition that is not a number).
+    AssignmentLog log;
+    AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
+    const uint64_t own = g_items_read && count > 0 ? g_items_read(Keyword.view()) : 0;
+    bool failed = false;
     for (int32_t i = 0; i < count; ++i) {
         const std::string& it = items[size_t(i)];
         char buf[kItemLength];
@@ -384,10 +488,19 @@ int32_t PROCOM(char* line, int32_t length) {
         std::memcpy(buf, it.data(), it.size());
         ItemCount = ItemCount + 1;
         int32_t status = 0;
+        const bool quiet = (own >> i) & 1u;
         evaluate(ItemCount, buf, kItemLength,
-                 ItemCount == 1 && condition ? Reading::Condition : Reading::Item, status);
+                 ItemCount == 1 && condition ? Reading::Condition : Reading::Item, status, quiet);
+        failed = failed || (g_evaluation_failed && !quiet);
+        // An item read only in part (the translator stopped before its end) is no value either.
+        const bool unread = status < 0 || status < static_cast<int32_t>(it.size());
+        if (unread && !g_evaluation_failed && !it.empty()) g_untranslated |= uint64_t(1) << i;
     }
-    return 0;
+    g_assignment_log = outer;
+    g_evaluation_failed = failed;
+    if (!failed) return 0;
+    log.take_back();
+    return control_keyword(Keyword.view()) ? 0 : -1;
 }
 
 void PROITE(int32_t i, char* text, int32_t n, int32_t& status) {
@@ -395,7 +508,19 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status) {
 }
 
 void evaluate_line(char* line, int32_t n, int32_t& status) {
+    AssignmentLog log;
+    AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
     evaluate(1, line, n, Reading::Line, status);
+    g_assignment_log = outer;
+    if (g_evaluation_failed) log.take_back();
+}
+
+bool evaluation_failed() { return g_evaluation_failed; }
+
+void set_items_read_by_command(ItemsReadByCommand items) { g_items_read = items; }
+
+bool item_translated(int32_t k) {
+    return k < 1 || k > kMaxItems || (g_untranslated & (uint64_t(1) << (k - 1))) == 0;
 }
 
 void TRAN(char* text, int32_t n, int32_t flag, int32_t* code, int32_t capacity, int32_t& length,

@@ -29,8 +29,16 @@ extern ProcedureCode CurrentCode;
 // unless it begins with "TCF" or is a control line ("#IF A>=1" keeps its condition).
 // Returns 0, or -1 when the line holds more than 46 items or an item longer than 80
 // characters: it is then refused whole with a counted fault, before any item is evaluated
-// (ItemCount 0), and the caller must not run it.
+// (ItemCount 0), and the caller must not run it. -1 also when the evaluation of an item failed
+// (the engine's error is said as a fault of the line): what the items assigned is taken back,
+// and the caller must not run the line either; a control line still runs, with the value 0.
 int32_t PROCOM(char* line, int32_t length);
+
+// The items a command reads itself (as text, or as names it looks up), bit k - 1 for item k, by
+// its keyword (6 characters): PROCOM evaluates them like any item, but an error of the engine
+// there is no fault of the line. The executor installs its keyword table's.
+using ItemsReadByCommand = uint64_t (*)(std::string_view keyword6);
+void set_items_read_by_command(ItemsReadByCommand items);
 
 // Next item of line after position p (0 = from the start). k: the separator's position (> 0),
 // 0 when the item ran to the line's end, -1 when no item is left (item then unchanged). A comma
@@ -43,18 +51,34 @@ void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k);
 // from a ';', upper-cased as far as the translator read. status: the translator's end value,
 // negative when the translation failed. An item is a value and never starts a program: code
 // holding a program start is not run and the status is negative. i outside 1..46: a message,
-// status -1, nothing stored.
+// status -1, nothing stored. An evaluation that fails makes the status negative too.
 void PROITE(int32_t i, char* text, int32_t n, int32_t& status);
 
 // A whole line evaluated as a statement into item 1 (the executor's fall-through and the main
 // loop's lines without a keyword match). As PROITE, except that a program start that the line
 // spells out as such (RUN name) may run; only when the whole line translated. A line whose
 // translation failed is refused whole: it is not run and the names it declared are not kept.
+// A line whose evaluation failed (status negative, evaluation_failed()) keeps nothing it
+// assigned before the error.
 void evaluate_line(char* line, int32_t n, int32_t& status);
+
+// The evaluation of the last item or line (PROITE, evaluate_line, an item of PROCOM) failed: the
+// expression engine reported an error, said as a fault of the line. Such a line or item has no
+// value; what the line assigned before the error has been taken back.
+bool evaluation_failed();
+
+// Item k of the line PROCOM split last was not read as an expression (its translation failed:
+// a name that is not defined, a file name, a remark); true for items out of 1..46.
+bool item_translated(int32_t k);
 
 // What the last translation of an item or a line (PROITE, evaluate_line) failed on and where
 // ("at column 12 the translator expected a statement: ..."); empty when it succeeded.
 std::string translation_error();
+
+// Why text (an item or a line, as typed) does not read as an expression: "FOO is not defined",
+// "unknown function SQRT", or where the translator stopped and what it expected; empty when it
+// reads. Nothing of the translation is kept.
+std::string untranslated_reason(std::string_view text);
 
 // Translates the first n characters of text into procedure code (at most capacity words) over
 // the dictionary and commits the names it declared (flag > 0 keeps the words it used even

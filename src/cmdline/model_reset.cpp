@@ -1,6 +1,7 @@
 // The model reset, the analysis kind, the 3-D view words and the axis icon.
 #include "cmdline/model_reset.hpp"
 
+#include "core/builtin_functions.hpp"
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
 
@@ -88,6 +89,9 @@ ViewServices& view_services() {
 
 void INIT() {
     if (view_services().clear_plot) view_services().clear_plot();
+    // A new model has no box and no solve that failed.
+    set_box_failure({});
+    set_solve_failure({});
     const int32_t kind = AnalysisKind;
     zero_words(1, kModelPartLast);
     for (int32_t i = 1; i <= ColumnHeader.count; ++i) ColumnHeader.set("", i);

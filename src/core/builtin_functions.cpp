@@ -17,6 +17,7 @@ namespace korvid::core {
 namespace {
 
 ModelServices g_services;
+std::string g_box_failure, g_solve_failure;
 
 constexpr int kMaxArgs = 20;
 constexpr int32_t kVINP = 4813778, kVOUT = 4813789; // model input and output column lists
@@ -31,6 +32,14 @@ int32_t whole(float a) {
     float v = a + 0.5f;
     if (!(v > -2.0e9f && v < 2.0e9f)) return v > 0 ? 2000000000 : -2000000000;
     return static_cast<int32_t>(v);
+}
+
+// DOF() or EPA() with nothing to give: said, and the value is 0.
+bool without_value(int32_t f, const std::string& why) {
+    if (why.empty()) return false;
+    report_fault(std::string(" ERROR: ") + kFunctionNames[f] + "() has no value: " + why +
+                 "; its value is 0");
+    return true;
 }
 
 // Says once per run that a function's library is not linked into this program.
@@ -140,6 +149,10 @@ float column_value(int32_t column, float t) {
 
 ModelServices& model_services() { return g_services; }
 
+void set_box_failure(std::string_view why) { g_box_failure = why; }
+
+void set_solve_failure(std::string_view why) { g_solve_failure = why; }
+
 float GAMMLN(float xx) {
     static const double c[6] = {76.18009173,  -86.50532033,   24.01409822,
                                 -1.231739516, 0.120858003e-2, -0.536382e-5};
@@ -202,6 +215,7 @@ float TFUW(int32_t f, const float* args, int32_t n) {
         int32_t set = whole(a[1]);
         if (k < 1 || set < 1 || set > 4) return 0.0f;
         if (!s.DOFINT) return not_linked(f);
+        if (without_value(f, g_box_failure) || without_value(f, g_solve_failure)) return 0.0f;
         s.DOFINT(k, set, a[2], a[3], a[4], element, v);
         say_unboxed(f);
         return v;
@@ -209,6 +223,7 @@ float TFUW(int32_t f, const float* args, int32_t n) {
     case 13:
         if (k < 1) return 0.0f;
         if (!s.EPAINT) return not_linked(f);
+        if (without_value(f, g_box_failure)) return 0.0f;
         s.EPAINT(k, a[1], a[2], a[3], element, v);
         say_unboxed(f);
         return v;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace korvid::core {
 
@@ -32,6 +33,14 @@ struct ModelServices {
 
 // The hooks of this program; set the fields of the libraries that are linked.
 ModelServices& model_services();
+
+// Why DOF() has no value now: the last BOX did not complete (its grid and box file are not this
+// model's: EPA() has none either), or the last solve failed or was refused (the values are not
+// the answer to this model). Said as a fault at every line that calls the function, which then
+// gives 0. Empty: it has one. Set by the commands that run the programs; cleared by the model
+// reset and by a model read from its file.
+void set_box_failure(std::string_view why);
+void set_solve_failure(std::string_view why);
 
 // Built-in function f (1..22) of n arguments; the routine every caller hands to the evaluator.
 // Numbers outside 1..22 give 0.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <set>
 
 namespace korvid::core {
@@ -14,10 +15,14 @@ namespace korvid::core {
 namespace {
 
 constexpr int32_t kListingUnit = 9, kConsoleUnit = 10;
+// An expression longer than this is shown by its start in a message.
+constexpr size_t kShownExpression = 60;
 
 PlaceSource g_place = nullptr;
-int32_t g_faults = 0;
+bool g_stderr = false;
+int32_t g_faults = 0, g_warnings = 0, g_programs = 0;
 std::set<std::string> g_said; // texts said during the current command line
+const EvaluationScope* g_scope = nullptr;
 
 std::string trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \0", 0, 2);
@@ -26,33 +31,46 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-// The message window, and the console and the listing where the program has them (a console
-// program has neither: its messages go to standard output once).
-void say(int32_t code, std::string_view text) {
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+// The message window, the console and the listing where the program has them (a console
+// program has neither: its messages go to standard output once), and standard error in kvd.
+void say(int32_t code, std::string_view text, std::string_view after_place) {
     std::string line(text);
     if (g_place) {
         if (const std::string place = g_place(); !place.empty()) line += " (" + place + ")";
     }
+    line += after_place;
     message(code, line);
     if (fio::is_open(kConsoleUnit)) (void)fio::write_line(kConsoleUnit, line);
     if (fio::is_open(kListingUnit)) (void)fio::write_line(kListingUnit, line);
+    if (g_stderr) {
+        // What the console said before it comes first where both outputs are one terminal.
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
 }
 
 } // namespace
 
 void set_place_source(PlaceSource source) { g_place = source; }
 
-void report_fault(std::string_view text) {
+void set_faults_to_standard_error(bool on) { g_stderr = on; }
+
+void report_fault(std::string_view text, std::string_view after_place) {
     ++g_faults;
     if (!g_said.insert(std::string(text)).second) return;
-    say(kMsgError, text);
+    say(kMsgError, text, after_place);
 }
 
 void item_names_nothing(int32_t k, std::string_view what, std::string_view detail) {
-    std::string item = k >= 1 && k <= kMaxItems ? trimmed(ItemText.view(k)) : std::string();
     // The translator leaves lower case after the place where it stopped reading.
-    std::transform(item.begin(), item.end(), item.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    const std::string item = upper(k >= 1 && k <= kMaxItems ? trimmed(ItemText.view(k)) : "");
     std::string text = " " + trimmed(Keyword.view()) + ": item " + std::to_string(k) + " (" + item +
                        ") names no " + std::string(what);
     if (!detail.empty()) text += "; " + std::string(detail);
@@ -60,11 +78,63 @@ void item_names_nothing(int32_t k, std::string_view what, std::string_view detai
 }
 
 void report_warning(std::string_view text) {
+    ++g_warnings;
     if (!g_said.insert(std::string(text)).second) return;
-    say(kMsgNote, text);
+    say(kMsgNote, text, {});
 }
 
+std::string evaluation_place() {
+    const EvaluationScope* s = g_scope;
+    if (s == nullptr) return {};
+    std::string shown = upper(trimmed(s->text_));
+    if (shown.size() > kShownExpression) shown = shown.substr(0, kShownExpression) + "...";
+    if (s->item_ <= 0) return " in " + shown;
+    return " in item " + std::to_string(s->item_) + " (" + shown + ") of " + trimmed(s->keyword_);
+}
+
+void report_evaluation_fault(std::string_view text) {
+    if (g_scope && g_scope->quiet_) return;
+    if (g_place == nullptr) {
+        // A console program: said as the evaluator always said it, at every failure.
+        ++g_faults;
+        message(kMsgError, text);
+        return;
+    }
+    report_fault(std::string(text) + evaluation_place());
+}
+
+EvaluationScope::EvaluationScope(int32_t item, std::string_view keyword, std::string_view text,
+                                 bool quiet)
+    : outer_(g_scope), item_(item), keyword_(keyword), text_(text), quiet_(quiet) {
+    g_scope = this;
+}
+
+EvaluationScope::~EvaluationScope() { g_scope = outer_; }
+
+void report_run_failure(std::string_view text) {
+    // The console and the listing show it among the program's own lines, where they place it;
+    // standard error, read apart from them, gets the line of the file.
+    message(kMsgError, text);
+    if (fio::is_open(kConsoleUnit)) (void)fio::write_line(kConsoleUnit, text);
+    if (fio::is_open(kListingUnit)) (void)fio::write_line(kListingUnit, text);
+    if (g_stderr) {
+        std::string line(text);
+        if (g_place) {
+            if (const std::string place = g_place(); !place.empty()) line += " (" + place + ")";
+        }
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
+}
+
+void count_program_start() { ++g_programs; }
+
+int32_t programs_started() { return g_programs; }
+
 int32_t fault_count() { return g_faults; }
+
+int32_t warning_count() { return g_warnings; }
 
 void new_command_line() { g_said.clear(); }
 

@@ -2,6 +2,7 @@
 // particle solver's flow elements.
 #include "core/particles.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/element_groups.hpp"
 #include "core/messages.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 constexpr int32_t kCylinder = 19, kSphere = 18;
 
 bool refuse(const char* text) {
-    message(kMsgError, text);
+    report_fault(text);
     return false;
 }
 

@@ -1,17 +1,24 @@
 // Postfix evaluator over the model data area, with a double-precision stack of 20 values.
 #include "core/postfix_eval.hpp"
 
-#include "core/messages.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace korvid::core {
 
 int32_t EvalStatus[kEvalStatusWords + 1];
+AssignmentLog* g_assignment_log = nullptr;
+
+void AssignmentLog::take_back() {
+    for (auto k = kept.rbegin(); k != kept.rend(); ++k) area_words()[k->first].i = k->second;
+    kept.clear();
+}
 
 namespace {
 
@@ -35,6 +42,8 @@ const char* error_text(int32_t code) {
         return " TINE: Log of negative number or zero";
     case kErrSqrt:
         return " TINE: Square root of negative number";
+    case kErrRange:
+        return " TINE: Value beyond the range of numbers";
     default:
         return " TINE: Index out of range";
     }
@@ -83,6 +92,8 @@ int32_t power(double& l, double r) {
     } else if (!whole_power(l, n, p)) {
         return kErrDivision;
     }
+    // A power beyond what a single-precision word holds would be stored as an infinity.
+    if (!(std::fabs(p) <= double(std::numeric_limits<float>::max()))) return kErrRange;
     l = p;
     return 0;
 }
@@ -90,7 +101,7 @@ int32_t power(double& l, double r) {
 inline bool in_area(int32_t w) { return static_cast<uint32_t>(w) - 1u < uint32_t(kAreaWords); }
 
 [[gnu::cold, gnu::noinline]] void report(int32_t err, int32_t index) {
-    message(kMsgError, error_text(err));
+    report_evaluation_fault(error_text(err));
     EvalStatus[1] = err - 10000 * index;
 }
 
@@ -266,6 +277,7 @@ void interpret(const int32_t* code, int32_t length, FunctionRoutine functions, f
             if (!(a >= 1.0 && a <= kAreaWords)) goto bad_index;
             const int32_t e = static_cast<int32_t>(a);
             EvalStatus[2] = e;
+            note_assignment(e, area[e].i);
             if (target_real)
                 area[e].r = static_cast<float>(r);
             else
@@ -341,7 +353,13 @@ void interpret(const int32_t* code, int32_t length, FunctionRoutine functions, f
             double* first = top - n + 1;
             float args[kStackSize];
             for (int32_t j = 0; j < n; ++j) args[j] = static_cast<float>(first[j]);
-            *first = functions ? functions(c - 25, args, n) : 0.0f;
+            const float value = functions ? functions(c - 25, args, n) : 0.0f;
+            // A function at a pole or beyond its range (GAMMA(0), YN at a tiny x) has no value.
+            if (!std::isfinite(value)) {
+                err = kErrRange;
+                goto fail;
+            }
+            *first = value;
             top = first;
             ++p; // the count word
             break;

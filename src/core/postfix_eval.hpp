@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace korvid::core {
 
@@ -31,11 +33,27 @@ enum EngineError : int32_t {
     // An operand or element word outside the model data area, or an array index beyond the
     // region of the model data area that holds the array.
     kErrIndex = -4028,
+    // A power or a built-in function whose value is not a finite single-precision number.
+    kErrRange = -4030,
 };
 
 // The built-in function routine handed to the evaluator: function number 1..22, its
 // arguments and their count; the value.
 using FunctionRoutine = float (*)(int32_t f, const float* args, int32_t n);
+
+// While a log is set, the evaluator and the procedure interpreter note each word they assign,
+// with what it held before, so that a line whose evaluation failed can take back what it
+// assigned on the way.
+struct AssignmentLog {
+    std::vector<std::pair<int32_t, int32_t>> kept; // word, its bits before the assignment
+    // Puts back what the assignments changed, the latest first, and forgets them.
+    void take_back();
+};
+extern AssignmentLog* g_assignment_log;
+inline void note_assignment(int32_t word, int32_t old_bits) {
+    if (g_assignment_log) [[unlikely]]
+        g_assignment_log->kept.emplace_back(word, old_bits);
+}
 
 // Evaluates postfix code (stops at the first 0 word or after length words) and sets result,
 // rounded to single precision. On an error the message is written, EvalStatus(1) is set to

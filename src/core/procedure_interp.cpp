@@ -4,6 +4,7 @@
 
 #include "platform/fio/format.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/procedure_translate.hpp"
@@ -53,13 +54,12 @@ void display(int32_t unit, int32_t a, int32_t b, float v) {
     size_t cut = l.find(']');
     std::string text(" ");
     text.append(trimmed(l.substr(0, cut))).append(" =");
-    double n = std::round(double(v));
-    if (double(v) == n) {
-        // Whole values beyond the integer range still print as a field of asterisks.
-        if (std::fabs(n) < 2147483647.0)
-            text += fio::fmt(std::fabs(n) <= 999 ? "(I4)" : "(I8)", int32_t(n));
-        else
-            text += "********";
+    const double n = std::round(double(v));
+    // A whole value that the eight columns of its field cannot hold is shown as any other large
+    // value is: a display never replaces a value by asterisks.
+    const bool fits = n <= 99999999.0 && n >= -9999999.0;
+    if (double(v) == n && fits) {
+        text += fio::fmt(std::fabs(n) <= 999 ? "(I4)" : "(I8)", int32_t(n));
     } else if (std::fabs(v) > 0.01f && std::fabs(v) <= 10000.0f)
         text += fio::fmt("(F12.6)", v);
     else
@@ -139,7 +139,7 @@ void TINQ(const int32_t* code, int32_t length, FunctionRoutine functions, float&
     auto have = [&](int32_t n) { return pc + n - 1 <= length; };
     auto word_ok = [&](int32_t w) {
         if (valid_word(w)) return true;
-        message(kMsgError, " TINQ: Index out of range");
+        report_evaluation_fault(" TINQ: Index out of range");
         EvalStatus[1] = kErrIndex - 10000 * pc;
         return false;
     };
@@ -150,8 +150,7 @@ void TINQ(const int32_t* code, int32_t length, FunctionRoutine functions, float&
             int32_t n = std::clamp(code[pc], 0, length - pc - 1);
             TINE(code + pc + 1, n, functions, value);
             if (EvalStatus[1] != 0) return;
-            if (trace)
-                write_line(unit, fio::fmt("(' Index RPN:',I4,' Result:',E12.4)", pc, value));
+            if (trace) write_line(unit, fio::fmt("(' Index RPN:',I4,' Result:',E12.4)", pc, value));
             pc += n + 2;
         } else if (op == kPcJumpUnless || op == kPcJump) {
             if (!have(2)) break;
@@ -167,6 +166,7 @@ void TINQ(const int32_t* code, int32_t length, FunctionRoutine functions, float&
             if (!have(3)) break;
             const int32_t w = code[pc], k = code[pc + 1];
             if (!word_ok(w)) return;
+            note_assignment(w, geti(w));
             if (op == kPcStore) {
                 if (k == 1)
                     setr(w, value);

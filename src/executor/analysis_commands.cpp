@@ -6,12 +6,14 @@
 #include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
 #include "core/pumps.hpp"
+#include "core/text_utils.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/keyword_table.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace korvid::executor {
@@ -20,6 +22,7 @@ using namespace korvid::core;
 using geometry::item_int;
 using geometry::item_real;
 using shell::kConsoleUnit;
+using shell::trim_right;
 
 namespace {
 
@@ -127,6 +130,19 @@ void rconst(std::string_view, int32_t) {
     fio::write_fmt(kConsoleUnit, "(' RC-group has been defined for elements ',A)", kind_name(k));
 }
 
+// The material properties an analysis of a kind reads whatever its options: KX, CP, DENS,
+// KAPPA, EX, MI and VISC. For the others (expansion, melting, reactions, fouling, anisotropy)
+// 0 means that the option is not used.
+constexpr int32_t kBaseProperties = 7;
+
+// The name a material property goes by: its caption up to the dash ("KX-heat conductivity").
+std::string property_name(int32_t slot) {
+    const std::string_view caption = mp_caption(slot);
+    std::string name(caption.substr(0, caption.find_first_of("-[ ")));
+    TUPC(static_cast<int32_t>(name.size()), name.data(), name.data());
+    return name;
+}
+
 void mprop(std::string_view, int32_t) {
     IKIND = item_int(2);
     const int32_t g = item_int(1), k = IKIND;
@@ -137,13 +153,22 @@ void mprop(std::string_view, int32_t) {
         return;
     }
     NMP = std::max<int32_t>(NMP, g);
+    std::string left;
     for (int32_t j = 1; j <= used(NMPK(k), 26); ++j) {
         const int32_t s = LMPK(k, j);
         if (s < 1 || s > 26) continue;
         MPTAB(g, s) = item_real(2 * j + 1);
         MPFUN(g, s) = item_int(2 * j + 2);
+        if (2 * j + 1 > ItemCount && s <= kBaseProperties)
+            left += (left.empty() ? "" : ", ") + property_name(s);
     }
     IMPACT = g;
+    // A line that stops early leaves the rest at 0, which a solve takes as the value given: the
+    // run goes on, and the user hears which of the properties the analyses read always are 0.
+    if (!left.empty())
+        core::report_warning(" WARNING MPROP: the line ends before " + left + " of MP-group " +
+                             std::to_string(g) + " (" + std::string(trim_right(kind_name(k))) +
+                             "); they are 0");
 }
 
 void rchex(std::string_view, int32_t) {

@@ -1,6 +1,8 @@
 // INLET and WALL: stream-function boundary conditions along a curve from a velocity profile or
 // the no-slip wall; FLUENF, FLUENT, UNIFIL and IMPORT: the exchange with an outside CFD program.
+#include "core/command_faults.hpp"
 #include "executor/cfd_exchange.hpp"
+#include "executor/geometric_model.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
@@ -123,9 +125,13 @@ void inlet(std::string_view, int32_t) {
     const int32_t c = ItemInt(1);
     if (LPU(kPs) < 0) {
         message(kMsgInfo, "Wrong type of analysis (PS not defined)");
+        core::report_fault(" " + Keyword.trimmed() +
+                           ": the analysis has no stream function PS; use command ANALYSIS");
         return;
     }
-    if (c < 1 || c > std::min<int32_t>(NCR, kMaxCurves)) return;
+    if (!geometry::names_one_of(1, c, std::min<int32_t>(NCR, kMaxCurves), "curve",
+                                "nothing is set"))
+        return;
     const int32_t status = std::min(-1, ItemInt(2));
     const bool wall = Keyword.view() == "WALL  ";
     float um = 0.0f;
@@ -199,14 +205,26 @@ void inlet(std::string_view, int32_t) {
 
 std::string text(int32_t k) { return std::string(shell::trim_right(ItemText.view(k))); }
 
-void fluenf(std::string_view, int32_t) { FLUENF(text(1), text(2), ItemInt(3)); }
+// Item 1 names the file of the exchange; an empty item names none.
+bool names_file() {
+    if (!text(1).empty()) return true;
+    core::item_names_nothing(1, "file", "nothing is exchanged");
+    return false;
+}
+
+void fluenf(std::string_view, int32_t) {
+    if (names_file()) FLUENF(text(1), text(2), ItemInt(3));
+}
 
 void fluent(std::string_view, int32_t) {
+    if (!names_file()) return;
     FLUENT(text(1), text(2), ItemReal(3), ItemInt(4), ItemInt(5), ItemInt(6), ItemInt(7),
            ItemInt(8));
 }
 
-void unifil(std::string_view, int32_t) { UNIFIL(text(1), text(2), ItemInt(3), ItemReal(4)); }
+void unifil(std::string_view, int32_t) {
+    if (names_file()) UNIFIL(text(1), text(2), ItemInt(3), ItemReal(4));
+}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // READCONC and UNIFIL.
 #include "executor/cfd_import.hpp"
 
+#include "core/command_faults.hpp"
+
 #include "executor/file_names.hpp"
 #include "executor/file_records.hpp"
 
@@ -67,8 +69,8 @@ void READCONC(int32_t IU, int32_t K, int32_t Z) {
     int32_t count = 0;
     fio::IoStatus st;
     if (!skip_lines(IU, 1) || (st = fio::read_list(IU, count)).eof())
-        return console_line(" EOF found when reading nodal values");
-    if (!st.ok()) return console_line(" ERROR: unreadable node count of nodal values");
+        return core::report_fault(" EOF found when reading nodal values");
+    if (!st.ok()) return core::report_fault(" ERROR: unreadable node count of nodal values");
     if (count != ND) {
         (void)fio::write_list(kConsole, " Warning: No.of nodes", count, " does not match", ND());
         return;
@@ -77,15 +79,15 @@ void READCONC(int32_t IU, int32_t K, int32_t Z) {
         (void)fio::write_list(kConsole, " Warning: wrong DOF", K, " or zone", Z);
         return;
     }
-    if (LPU(K) < 0) return console_line(" Warning: undefined DOF (change kind of analysis)");
-    if (!skip_lines(IU, 2)) return console_line(" EOF found when reading nodal values");
+    if (LPU(K) < 0) return core::report_fault(" Warning: undefined DOF (change kind of analysis)");
+    if (!skip_lines(IU, 2)) return core::report_fault(" EOF found when reading nodal values");
     const int32_t nd = std::clamp<int32_t>(ND, 0, kMaxNodes);
     int32_t node = 0;
     float value = 0.0f;
     for (int32_t r = 1; r <= nd; ++r) {
         st = fio::read_list(IU, node, value);
-        if (st.eof()) return console_line(" EOF found when reading nodal values");
-        if (!st.ok()) return console_line(" ERROR: unreadable nodal value, reading stopped");
+        if (st.eof()) return core::report_fault(" EOF found when reading nodal values");
+        if (!st.ok()) return core::report_fault(" ERROR: unreadable nodal value, reading stopped");
         if (node >= 1 && node <= nd) setr(value_word(Z, LPU(K) + node), value);
     }
     (void)fio::write_fmt(kConsole, "(' Nodal values read (',I6,') succesfully.')", nd);
@@ -97,7 +99,7 @@ void UNIFIL(std::string_view NAME, std::string_view PATTERN, int32_t N, float DT
     history.resize(std::min(history.size(), kNameLength - 4));
     (void)fio::close_unit(kHistoryUnit);
     if (!fio::open_text(kHistoryUnit, history + ".OUT", fio::Status::Replace).ok()) {
-        console_line(" ERROR: cannot write " + history + ".OUT");
+        core::report_fault(" ERROR: cannot write " + history + ".OUT");
         return;
     }
     (void)fio::write_fmt(kHistoryUnit, "(' SOLVE ',A,' ND=',I6)", job_name(), ND());
@@ -135,6 +137,10 @@ void UNIFIL(std::string_view NAME, std::string_view PATTERN, int32_t N, float DT
     }
     if (complete)
         (void)fio::write_fmt(kConsole, "(' File formed from (',I3,') FLUENT files.')", used);
+    // A history without a step is no import of anything.
+    if (complete && used == 0)
+        core::report_fault(" UNIFIL: no file matches " + pattern + ": " + history +
+                           ".OUT holds no step");
     (void)fio::close_unit(kHistoryUnit);
     (void)fio::close_unit(kStepUnit);
 }

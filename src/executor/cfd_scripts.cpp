@@ -4,6 +4,7 @@
 #include "executor/file_names.hpp"
 #include "executor/file_records.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/text_utils.hpp"
 
 #include "platform/fio/file_lookup.hpp"
@@ -43,12 +44,12 @@ bool open_pair(std::string_view T, const std::string& output) {
     const std::optional<std::string> path = fio::find_existing(name);
     if (!path ||
         !fio::open_text(kTemplateUnit, *path, fio::Status::Old, fio::Access::ReadOnly).ok()) {
-        console_line(" Template [" + name + "] not found, no script written");
+        core::report_fault(" Template [" + name + "] not found, no script written");
         return false;
     }
     if (!fio::open_text(kScriptUnit, output, fio::Status::Replace).ok()) {
         (void)fio::close_unit(kTemplateUnit);
-        console_line(" Unable to write [" + output + "]");
+        core::report_fault(" Unable to write [" + output + "]");
         return false;
     }
     return true;

@@ -6,8 +6,10 @@
 
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
+#include "executor/geometric_model.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
@@ -38,13 +40,21 @@ void rmodel(std::string_view, int32_t) {
     char key[4];
     TUPC(4, ItemText.ptr(1), key);
     const int32_t entries = std::clamp<int32_t>(NMOD, 0, MODKEY.count);
+    bool read = false;
+    std::string keys;
     for (int32_t i = 1; i <= entries; ++i) {
+        keys += (keys.empty() ? "" : ", ") + std::string(shell::trim_right(MODKEY.view(i)));
         if (MODKEY.view(i) != std::string_view(key, 4)) continue;
         (void)fio::write_line(shell::kConsoleUnit,
                               " Reading model from file " + std::string(MODNAME.view(i)));
         READMOD(i);
         MODLIST();
+        read = true;
     }
+    if (!read)
+        core::item_names_nothing(1, "model of the setup file",
+                                 keys.empty() ? "the setup file names no model"
+                                              : "its models are " + keys);
 }
 
 void store_method() {
@@ -57,13 +67,23 @@ void store_method() {
 void method(std::string_view, int32_t) { store_method(); }
 
 // INPUT and OUTPUT: the count and the columns of the model's ports, at most five.
+// A count beyond five takes five; a column outside the matrix is kept, and passed over when the
+// model runs: each is said.
 template <auto& Count, auto& Columns> void ports(std::string_view, int32_t) {
     const int32_t n = std::clamp(I(1), 0, kMaxPorts);
+    geometry::names_in_range(1, I(1), 0, kMaxPorts, "port count", std::to_string(n) + " are taken");
     Count = n;
-    for (int32_t i = 1; i <= n; ++i) Columns(i) = I(i + 1);
+    for (int32_t i = 1; i <= n; ++i) {
+        geometry::names_in_range(i + 1, I(i + 1), 1, kMopColumns, "column",
+                                 "the model's run passes it over");
+        Columns(i) = I(i + 1);
+    }
 }
 
-void inimod(std::string_view, int32_t) { shell::TELVAR(); }
+void inimod(std::string_view, int32_t) {
+    core::count_program_start();
+    shell::TELVAR();
+}
 
 // CONVOL, IMPULS and INTEGR: the runner tells them apart by the keyword. A method the runner
 // would refuse is refused here, before the model takes any item, and counts as a failed run.
@@ -81,6 +101,7 @@ void convol(std::string_view, int32_t) {
         QTC(c) = 5;
         ITC(c) = i;
     }
+    core::count_program_start();
     shell::TELVAR();
     request_plot("GRAFTC", 2, 4);
 }

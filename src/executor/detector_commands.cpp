@@ -6,7 +6,9 @@
 
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
+#include "executor/geometric_model.hpp"
 #include "rtd/mop.hpp"
 
 #include <algorithm>
@@ -69,7 +71,7 @@ void scale(std::string_view, int32_t) {
 
 void detdef(std::string_view, int32_t) {
     const int32_t d = ItemInt(1);
-    if (d < 1 || d > kDetectors) return;
+    if (!geometry::names_in_range(1, d, 1, kDetectors, "detector", "nothing is defined")) return;
     for (int32_t k = 1; k <= 10; ++k) DETTAB(d, k) = ItemReal(k + 1);
     request_plot("DETPLO", d, 11);
 }
@@ -78,7 +80,10 @@ void detdef(std::string_view, int32_t) {
 // command items inside the model file.
 void detdof(std::string_view, int32_t) {
     const int32_t n = ItemInt(5);
-    if (n >= 1 && n <= kDetectors) shell::DORVEX();
+    if (geometry::names_in_range(5, n, 1, kDetectors, "detector", "no program is started")) {
+        core::count_program_start();
+        shell::DORVEX();
+    }
 }
 
 } // namespace

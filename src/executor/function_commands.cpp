@@ -10,6 +10,7 @@
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -28,7 +29,9 @@ namespace {
 constexpr int32_t kFunctionSlots = 9, kTablePoints = 8;
 constexpr int32_t kCodeWords = shell::kCodeCapacity, kTextLength = shell::kItemLength;
 
-bool function_number(int32_t f) { return f >= -10 && f <= 50; }
+bool function_number(int32_t f) {
+    return geometry::names_in_range(1, f, -10, 50, "function", "nothing is defined");
+}
 
 // Item k's text cut at its first ';'.
 std::string item_text(int32_t k) {
@@ -42,12 +45,22 @@ std::string item_text(int32_t k) {
 void fundef(std::string_view, int32_t) {
     const int32_t f = item_int(1);
     if (!function_number(f)) return;
+    if (shell::trim_right(item_text(2)).empty()) {
+        core::item_names_nothing(2, "expression",
+                                 "function " + std::to_string(f) + " keeps what it was");
+        return;
+    }
     if (IFUN(f) <= 0 && NFUN < kFunctionSlots) {
         NFUN = NFUN + 1;
         IFUN(f) = NFUN;
     }
     const int32_t p = IFUN(f);
-    if (p < 1 || p > kFunctionSlots) return;
+    if (p < 1 || p > kFunctionSlots) {
+        core::report_fault(" FUNDEF: the " + std::to_string(kFunctionSlots) +
+                           " function programs are taken; function " + std::to_string(f) +
+                           " is not defined");
+        return;
+    }
     const std::string text = item_text(2);
     std::string work = text;
     int32_t code[kCodeWords] = {}, length = 0, status = 0;
@@ -55,8 +68,9 @@ void fundef(std::string_view, int32_t) {
     // Half-translated code would evaluate to the fallback value without a word: the function
     // keeps the program it had, and the line says where the expression failed.
     if (status < 0) {
-        fio::write_fmt(kConsoleUnit, "(' ERROR in expression of function',I4,' at position',I4)", f,
-                       -status);
+        core::report_fault(
+            fio::fmt("(' ERROR in expression of function',I4,' at position',I4)", f, -status) +
+            ": " + shell::untranslated_reason(text));
         return;
     }
     length = std::clamp(length, 0, kCodeWords);
@@ -68,12 +82,24 @@ void fundef(std::string_view, int32_t) {
 void curdef(std::string_view, int32_t) {
     const int32_t f = item_int(1);
     if (!function_number(f)) return;
+    // A table interpolates between its points: it needs two at least (more than 8 are cut).
+    if (item_int(3) < 2) {
+        core::item_names_nothing(3, "point count",
+                                 "a table takes 2 to 8 points: function " + std::to_string(f) +
+                                     " keeps what it was");
+        return;
+    }
     if (IFUN(f) >= 0 && NTAB < kFunctionSlots) {
         NTAB = NTAB + 1;
         IFUN(f) = -NTAB;
     }
     const int32_t t = -IFUN(f);
-    if (t < 1 || t > kFunctionSlots) return;
+    if (t < 1 || t > kFunctionSlots) {
+        core::report_fault(" CURDEF: the " + std::to_string(kFunctionSlots) +
+                           " function tables are taken; function " + std::to_string(f) +
+                           " is not defined");
+        return;
+    }
     TABARG(t) = item_int(2);
     const int32_t n = std::min(kTablePoints, item_int(3));
     TABN(t) = n;
@@ -89,7 +115,11 @@ void funval(std::string_view, int32_t) {
     int32_t code[kCodeWords] = {}, length = 0, status = 0, word = 0, kind = 0;
     shell::TRAN(name.data(), kTextLength, 0, code, kCodeWords, length, status);
     shell::LOVARI(code, std::clamp(length, 0, kCodeWords), word, kind);
-    if (kind <= 0 || !valid_word(word)) {
+    // A number is translated into a word of its own, which is no variable to set.
+    const size_t first = name.find_first_not_of(' ');
+    const bool named =
+        first != std::string::npos && std::isalpha(static_cast<unsigned char>(name[first]));
+    if (!named || kind <= 0 || !valid_word(word)) {
         fio::write_line(kConsoleUnit, " Undefined variable.");
         core::item_names_nothing(1, "variable", "nothing is assigned");
         return;
@@ -111,17 +141,32 @@ void report_integral(float result, std::string_view format) {
     fio::write_fmt(kListingUnit, format, item_int(1), item_int(2), result);
 }
 
+// The integration points per direction that a rule needs: fewer is the integral's own refusal,
+// said where a batch is read.
+bool enough_points(const char* routine, int32_t minimum) {
+    if (NINTG >= minimum) return true;
+    core::report_fault(std::string(" ") + routine + " ERROR - NINTG must be at least " +
+                       std::to_string(minimum) + " (NINTG is " + std::to_string(NINTG) + ")");
+    return false;
+}
+
 void intgcr(std::string_view, int32_t) {
     geometry::names_one_of(1, item_int(1), std::min<int32_t>(NCR, kMaxCurves), "curve");
     float result = INTEGRAL;
-    felib::INTGCR(item_int(1), item_int(2), result);
+    if (enough_points("INTGCR", 2))
+        felib::INTGCR(item_int(1), item_int(2), result);
+    else
+        result = 0.0f;
     report_integral(result, "(' Integral (CR',I2,',function',I3,')=',E10.3)");
 }
 
 void intgsf(std::string_view, int32_t) {
     geometry::names_one_of(1, item_int(1), std::min<int32_t>(NSF, kMaxSurfaces), "surface");
     float result = INTEGRAL;
-    felib::INTGSF(item_int(1), item_int(2), result);
+    if (enough_points("INTGSF", 1))
+        felib::INTGSF(item_int(1), item_int(2), result);
+    else
+        result = 0.0f;
     report_integral(result, "(' Integral (SF',I2,',function',I3,')=',E10.3)");
 }
 
@@ -129,7 +174,23 @@ void intgel(std::string_view, int32_t) {
     if (geometry::names_in_range(1, item_int(1), 1, kDofSlots, "DOF kind") && LPU(item_int(1)) < 0)
         core::item_names_nothing(1, "DOF kind of the analysis", "use command ANALYSIS");
     float result = INTEGRAL;
-    felib::INTGEL(item_int(1), item_int(2), item_int(3), item_int(4), item_int(5), result);
+    // The integral's own refusals, said where a batch is read, with what the model has; the
+    // integral is then 0.
+    const int32_t first = item_int(3), last = item_int(4),
+                  elements = std::min<int32_t>(NE, kMaxElements);
+    if (last > elements || first < 1 || last < first) {
+        core::report_fault(" INTGEL ERROR - WRONG INDEX OF ELEMENT: items 3 and 4 (" +
+                           std::to_string(first) + ", " + std::to_string(last) + "); " +
+                           (elements > 0 ? "the model has elements 1 to " + std::to_string(elements)
+                                         : std::string("the model has no elements")));
+        result = 0.0f;
+    } else if (item_int(5) < 1) {
+        core::report_fault(" INTGEL ERROR - WRONG STEP OF ELEMENT: item 5 (" +
+                           std::to_string(item_int(5)) + ") is below 1");
+        result = 0.0f;
+    } else {
+        felib::INTGEL(item_int(1), item_int(2), first, last, item_int(5), result);
+    }
     report_integral(result, "(' Integral (DOF',I2,'*function',I3,')=',E10.3)");
 }
 

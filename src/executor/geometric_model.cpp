@@ -108,7 +108,8 @@ namespace geometry {
 int32_t clamped_point(int32_t k) { return std::max(1, std::min({item_int(k), NPT(), kMaxPoints})); }
 
 void capacity_reached(const char* what, int32_t capacity) {
-    fio::write_list(shell::kConsoleUnit, std::string(" MAX.") + what + "=", capacity);
+    // The model is full: the line did not make what it says.
+    core::report_fault(fio::listed(std::string(" MAX.") + what + "=", capacity));
 }
 
 namespace {
@@ -126,6 +127,18 @@ bool names_one_of(int32_t k, int32_t n, int32_t count, std::string_view what,
                             : count == 1 ? "the model has " + w + " 1 only"
                                          : "the model has " + w + "s 1 to " + std::to_string(count);
     core::item_names_nothing(k, what, detail(has, instead));
+    return false;
+}
+
+bool names_range(int32_t k, int32_t count, std::string_view what, std::string_view instead) {
+    const int32_t first = item_int(k), last = item_int(k + 1);
+    if (!names_one_of(k, first, count, what, instead) ||
+        !names_one_of(k + 1, last, count, what, instead))
+        return false;
+    if (first <= last) return true;
+    core::report_fault(" " + Keyword.trimmed() + ": item " + std::to_string(k + 1) + " (" +
+                       std::to_string(last) + ") comes before item " + std::to_string(k) + " (" +
+                       std::to_string(first) + "): " + std::string(instead));
     return false;
 }
 

@@ -77,7 +77,7 @@ inline float item_real(int32_t k) {
 }
 // A point number from an item: at most NPT, then at least 1.
 int32_t clamped_point(int32_t k);
-// " MAX.<what>=" and the capacity on the console: a command that would overrun a table.
+// " MAX.<what>=" and the capacity, said as a fault: a command that would overrun a table.
 void capacity_reached(const char* what, int32_t capacity);
 
 // Whether item k, of value n, names one of the `count` entities (`what`: "curve") the model
@@ -85,6 +85,9 @@ void capacity_reached(const char* what, int32_t capacity);
 bool names_one_of(int32_t k, int32_t n, int32_t count, std::string_view what,
                   std::string_view instead = {});
 // Whether item k, of value n, lies in first..last, the numbers of `what` ("E-group").
+// Whether items k and k + 1 name a range first..last of the `count` entities; a number that
+// names none, or a last before the first, is said (with `instead`).
+bool names_range(int32_t k, int32_t count, std::string_view what, std::string_view instead);
 bool names_in_range(int32_t k, int32_t n, int32_t first, int32_t last, std::string_view what,
                     std::string_view instead = {});
 // A point number from an item as clamped_point takes it; a number that names no point is said.

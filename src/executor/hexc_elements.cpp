@@ -1,6 +1,7 @@
 // Pipe chains and HEXC coupling elements between two curves.
 #include "executor/hexc_elements.hpp"
 
+#include "executor/geometric_model.hpp"
 #include "executor/mesh_views.hpp"
 
 #include "core/catalogue.hpp"
@@ -26,16 +27,16 @@ constexpr int32_t kMaxPerCurve = 100;
 bool room_for(int32_t nodes, int32_t elements, int32_t entries) {
     const int64_t nd = ND, ne = NE;
     if (nd < 0 || nd + nodes > kMaxNodes) {
-        fio::write_list(kConsole, " MAX.NODE=", kMaxNodes);
+        geometry::capacity_reached("NODE", kMaxNodes);
         return false;
     }
     if (ne < 0 || ne + elements > kMaxElements) {
-        fio::write_list(kConsole, " MAX.ELEMENTS=", kMaxElements);
+        geometry::capacity_reached("ELEMENTS", kMaxElements);
         return false;
     }
     const int64_t used = LUE(int32_t(ne) + 1);
     if (used < 0 || used + entries > kMaxConnectivity) {
-        fio::write_list(kConsole, " MAX.CONNECTIVITY=", kMaxConnectivity);
+        geometry::capacity_reached("CONNECTIVITY", kMaxConnectivity);
         return false;
     }
     return true;

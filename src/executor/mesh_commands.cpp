@@ -1,5 +1,6 @@
 // Element and mesh commands: single elements, structured meshes of curves, surfaces and
 // volumes, heat exchangers between curves, mesh programs, particles and node attachment.
+#include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/hexc_elements.hpp"
@@ -29,8 +30,8 @@ namespace {
 // ---- common frame of the generator commands -----------------------------------------------
 
 // The generator's counts are the model's only when it completed. A generator that refused or
-// stopped adds nothing, and the console says so: its own line goes to standard output, which
-// the user of kvd does not see.
+// stopped adds nothing, and says so as a fault of the line: its own line goes to standard
+// output, which the user of kvd does not see.
 struct Counts {
     int32_t nd = 0, ne = 0;
 };
@@ -41,14 +42,16 @@ void take(MeshStatus status, const Counts& c) {
         NE = c.ne;
         return;
     case MeshStatus::Stopped:
-        fio::write_fmt(kConsole,
-                       "(' Nothing meshed: the mesh would pass the capacity of the model (',I6,"
-                       "' nodes,',I6,' elements,',I7,' element nodes)')",
-                       kMaxNodes, kMaxElements, kMaxConnectivity);
+        report_fault(fio::fmt("(' Nothing meshed: the mesh would pass the capacity of the model "
+                              "(',I6,' nodes,',I6,' elements,',I7,' element nodes)')",
+                              kMaxNodes, kMaxElements, kMaxConnectivity));
         return;
     case MeshStatus::Refused:
-        fio::write_line(kConsole, " Nothing meshed: divisions (1 to 299, twice that for "
-                                  "quadratic elements) or nodes per element out of range");
+        // The items a short line left out read as 0, which is no division count.
+        report_fault(" Nothing meshed: divisions (1 to 299, twice that for quadratic elements) "
+                     "or nodes per element out of range (" +
+                     std::string(shell::trim_right(Keyword.view())) + " has " +
+                     std::to_string(ItemCount) + " items)");
         return;
     }
 }
@@ -79,15 +82,20 @@ template <typename Visit> void walk_item_range(int32_t last_item, int32_t step_i
 void body_e(std::string_view, int32_t) {
     const int32_t n = ItemInt(1);
     // At most 45 node numbers follow the count on a line.
-    if (n < 0 || n > kMaxItems - 1) return;
+    if (!geometry::names_in_range(1, n, 1, kMaxItems - 1, "node count", "no element is made"))
+        return;
+    // A node the model does not have is said; the element keeps the number as given.
+    for (int32_t j = 1; j <= n; ++j)
+        geometry::names_one_of(j + 1, std::abs(ItemInt(j + 1)), std::min<int32_t>(ND, kMaxNodes),
+                               "node");
     const int32_t ne = NE;
     if (ne < 0 || ne >= kMaxElements) {
-        fio::write_list(kConsole, " MAX.ELEMENTS=", kMaxElements);
+        geometry::capacity_reached("ELEMENTS", kMaxElements);
         return;
     }
     const int32_t e = ne + 1;
     if (LUE(e) < 0 || LUE(e) + n > kMaxConnectivity) {
-        fio::write_list(kConsole, " MAX.CONNECTIVITY=", kMaxConnectivity);
+        geometry::capacity_reached("CONNECTIVITY", kMaxConnectivity);
         return;
     }
     NE = e;
@@ -276,13 +284,25 @@ void body_mcr4(std::string_view, int32_t) {
 }
 
 // MCT, MPT, MND, MRG: the items travel to the mesh program inside the model.
-void body_mct(std::string_view, int32_t) { shell::MOBREX(); }
+void body_mct(std::string_view, int32_t) {
+    core::count_program_start();
+    shell::MOBREX();
+}
 
-void body_ppt(std::string_view, int32_t) { PARGEN1(ItemInt(1), ItemInt(2), ItemInt(3)); }
+// Particles at points first, first + step, ... up to last: the points must be the model's.
+void body_ppt(std::string_view, int32_t) {
+    const int32_t points = std::min<int32_t>(NPT, kMaxPoints);
+    if (!geometry::names_one_of(1, ItemInt(1), points, "point", "no particle is made") ||
+        !geometry::names_one_of(2, ItemInt(2), points, "point", "no particle is made"))
+        return;
+    PARGEN1(ItemInt(1), ItemInt(2), ItemInt(3));
+}
 
 // Particles first .. last as numbered before the command: from the highest down, since each
 // deletion closes its gap.
 void body_pardel(std::string_view, int32_t) {
+    const int32_t particles = std::clamp<int32_t>(NPARTE, 0, kMaxElements);
+    if (!geometry::names_range(1, particles, "particle", "nothing is deleted")) return;
     const int32_t first = std::max(ItemInt(1), 1);
     for (int32_t k = std::min<int32_t>(ItemInt(2), NPARTE); k >= first; --k) PARDEL(k);
 }

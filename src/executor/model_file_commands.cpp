@@ -9,11 +9,13 @@
 #include "executor/runs_bodies.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/builtin_functions.hpp"
 #include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
+#include "executor/geometric_model.hpp"
 #include "platform/fio/units.hpp"
 
 #include <string>
@@ -38,6 +40,14 @@ std::string item_text(int32_t k) {
     return b == std::string_view::npos ? std::string() : std::string(t.substr(b));
 }
 
+// Item k names the file (or the problem) the command works on; an empty item names none, and
+// is said.
+bool names_file(int32_t k, std::string_view instead) {
+    if (!item_text(k).empty()) return true;
+    core::item_names_nothing(k, "file", instead);
+    return false;
+}
+
 // Problem name := the first 8 characters of item k; returns it trimmed.
 std::string name_problem(int32_t k) {
     ProblemName.set(item_text(k).substr(0, ProblemName.len));
@@ -60,6 +70,7 @@ void report_unwritten(const fio::IoStatus& st) {
 // The model file is written whole: an old file of the name stays as it was until the new one
 // is complete, and stays for good when it cannot be written.
 void writeb(std::string_view, int32_t) {
+    if (!names_file(1, "nothing is written")) return;
     const std::string name = name_problem(1) + ".BIN";
     console(" Writing database to " + name);
     (void)fio::close_unit(kFileUnit);
@@ -74,6 +85,7 @@ void writeb(std::string_view, int32_t) {
 // A file that cannot be read is refused whole, with what is wrong with it; the model stays,
 // and so does the problem's name: results go on under the name of the model that is there.
 void readb(std::string_view, int32_t) {
+    if (!names_file(1, "the model is kept as it was")) return;
     const std::string name = item_text(1).substr(0, size_t(ProblemName.len));
     const std::string file = name + ".BIN";
     (void)fio::close_unit(kFileUnit);
@@ -98,14 +110,21 @@ void readb(std::string_view, int32_t) {
     } else {
         (void)name_problem(1);
         console(" Reading [" + ProblemName.trimmed() + ".bin] completed.");
+        // The model's values and box grid are now those the file kept.
+        core::set_solve_failure({});
+        core::set_box_failure({});
     }
     (void)fio::close_unit(kFileUnit);
 }
 
-void namepr(std::string_view, int32_t) { (void)name_problem(1); }
+void namepr(std::string_view, int32_t) {
+    if (names_file(1, "the problem keeps its name")) (void)name_problem(1);
+}
 
 void write_command(std::string_view, int32_t) {
+    if (!names_file(2, "nothing is written")) return;
     (void)name_problem(2);
+    geometry::names_in_range(1, ItemInt(1), 1, 7, "file kind", "nothing is written");
     static constexpr struct {
         const char* extension;
         void (*writer)(int32_t);
@@ -136,9 +155,11 @@ void write_command(std::string_view, int32_t) {
 }
 
 void read_command(std::string_view, int32_t) {
+    if (!names_file(2, "nothing is read")) return;
     (void)fio::close_unit(kFileUnit);
     const std::string name = data_file_name(2);
     if (!open_input(kFileUnit, name)) return;
+    geometry::names_in_range(1, ItemInt(1), 1, 11, "file kind", "nothing is read");
     const auto I = [](int32_t k) { return ItemInt(k); };
     switch (I(1)) {
     case 1:
@@ -181,6 +202,7 @@ void read_command(std::string_view, int32_t) {
 }
 
 void readts(std::string_view, int32_t) {
+    if (!names_file(1, "nothing is read")) return;
     (void)fio::close_unit(kFileUnit);
     std::string name = data_file_name(1);
     const int32_t kind = std::max(1, ItemInt(3));
@@ -196,7 +218,7 @@ void readts(std::string_view, int32_t) {
 void reomat_command(std::string_view, int32_t) {
     const int32_t first = ItemInt(3), n = ItemInt(4);
     if (first <= 0 || n <= 0 || n > 10) {
-        console(" Wrong no of columns or first row index");
+        core::report_fault(" Wrong no of columns or first row index");
         return;
     }
     (void)fio::close_unit(kFileUnit);
@@ -223,28 +245,30 @@ void open_and_show(int32_t unit, int32_t item) {
 void open_command(std::string_view, int32_t) {
     const int32_t unit = ItemInt(1);
     if (unit <= 0 || unit == kConsoleUnit) {
-        console(" This unit cannot be opened as a batch");
+        core::report_fault(" This unit cannot be opened as a batch");
         return;
     }
     if (const std::string_view kept = unit_kept_by_kvd(unit); !kept.empty()) {
-        console(" This unit cannot be opened as a batch: it holds " + std::string(kept));
+        core::report_fault(" This unit cannot be opened as a batch: it holds " + std::string(kept));
         return;
     }
     // Every window of kvd is refused like the console: a file opened on its unit would take the
     // lines the window writes in place of its own text.
     if (fio::is_sink(unit)) {
-        console(" This unit cannot be opened as a batch");
+        core::report_fault(" This unit cannot be opened as a batch");
         return;
     }
-    open_and_show(unit, 2);
+    if (names_file(2, "nothing is opened")) open_and_show(unit, 2);
 }
 
-void mop_command(std::string_view, int32_t) { open_and_show(kMopUnit, 1); }
+void mop_command(std::string_view, int32_t) {
+    if (names_file(1, "nothing is opened")) open_and_show(kMopUnit, 1);
+}
 
 void close_command(std::string_view, int32_t) {
     const int32_t unit = ItemInt(1);
     if (unit <= 0 || unit == kConsoleUnit) {
-        console(" Closing this unit is not allowed");
+        core::report_fault(" Closing this unit is not allowed");
         return;
     }
     (void)fio::close_unit(unit);

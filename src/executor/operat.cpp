@@ -3,6 +3,7 @@
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
+#include "cmdline/launchers.hpp"
 #include "cmdline/setup_file.hpp"
 #include "core/command_faults.hpp"
 #include "core/model_area.hpp"
@@ -11,6 +12,7 @@
 #include "executor/files_bodies.hpp"
 #include "executor/geometry_bodies.hpp"
 #include "executor/keyword_table.hpp"
+#include "executor/line_faults.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/runs_bodies.hpp"
 #include "platform/fio/units.hpp"
@@ -25,9 +27,6 @@ using namespace korvid::core;
 using namespace korvid::shell;
 
 namespace {
-
-constexpr int32_t kModelUnit = 3;
-constexpr std::string_view kModelFile = "$KALVEN.BIN";
 
 LineEditor g_tcmodify = nullptr;
 KeywordTest g_prompt_command = nullptr;
@@ -93,35 +92,19 @@ void control_endif(std::string_view, int32_t) {
 
 // ---- fall-through ------------------------------------------------------------------------
 
-// An extra command of the setup file: the model goes out in $KALVEN.BIN, the program works on
-// it, and the model comes back; the run status is not judged.
+// An extra command of the setup file: the model goes out in $KALVEN.BIN and the program works
+// on it; a program that cannot start or ends badly is a failed run, told as the others are.
 void run_external(int32_t c) {
     const std::string program(trim_right(external_program(c)));
     if (!program_start_approved(program)) {
-        fio::write_line(kConsoleUnit, " " + program +
-                                          " not started: the setup file read in this session "
-                                          "does not name it");
+        // A line whose program does not run did not do what it says.
+        report_run_failure(" " + program +
+                           " not started: the setup file read in this session does not name it");
+        count_refused_run();
         return;
     }
-    CLOSEFILE(kModelFile);
-    fio::close_unit(kModelUnit);
-    // A program must not work on a model file that is not this model's.
-    fio::IoStatus written = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
-    if (written.ok()) {
-        WRITEBIN(kModelUnit, 0);
-        written = fio::close_unit(kModelUnit);
-    }
-    if (!written.ok()) {
-        fio::write_line(kConsoleUnit,
-                        " ERROR: " + written.message + "; " + program + " not started");
-        return;
-    }
-    if (process::run_program(program, "") == -1) process::console_pause();
-    if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old).ok()) {
-        int32_t error = 0;
-        READBIN(kModelUnit, error);
-        fio::close_unit(kModelUnit);
-    }
+    count_program_start();
+    (void)shell::run_setup_program(program);
 }
 
 void fall_through(char* line) {
@@ -143,20 +126,24 @@ void fall_through(char* line) {
         const std::string_view head(line, 2);
         if (head == "Q*" || head == "I*" || head == "R*") return;
         if (status >= 0) return;
+        // Its evaluation failed (said as a fault of the line): it assigned nothing, and the
+        // session file does not keep it.
+        if (evaluation_failed()) {
+            unjournal_refused_line();
+            return;
+        }
     }
-    // Where the line came from, for the messages only.
-    const std::string place = command_file_place();
     if (prompt_line || prompt_command()) {
         // A command of the main loop or of a handler: it prompts, and a file does not answer.
-        fio::write_line(kConsoleUnit, " " + std::string(trim_right(Keyword.view())) +
-                                          " works at the prompt, not in a command file (" + place +
-                                          ")");
+        // The file goes on, as it always has; the line is said where a batch is read.
+        report_warning(" " + std::string(trim_right(Keyword.view())) +
+                       " works at the prompt, not in a command file");
         unjournal_refused_line();
         return;
     }
     not_defined();
-    fio::write_line(kConsoleUnit,
-                    "  " + (place.empty() ? std::string() : place + ": ") + translation_error());
+    refuse_unread_line(std::string_view(line, kLineLength));
+    unjournal_refused_line();
 }
 
 bool blank(const char* line) {
@@ -188,6 +175,11 @@ void OPERAT(char* line, int32_t unit) {
         return;
     }
     if (const KeywordEntry* e = find_keyword(Keyword.view())) {
+        // An item the command needs as a value that is none would run it on a value of 0.
+        if (refuse_unread_items(e->body) || refuse_items_naming_nothing(e->body)) {
+            unjournal_refused_line();
+            return;
+        }
         if (!run_body(e->body, std::string_view(line, kLineLength), unit)) not_defined();
         return;
     }
@@ -196,6 +188,10 @@ void OPERAT(char* line, int32_t unit) {
 
 void install_executor() {
     set_line_executor(OPERAT);
+    set_items_read_by_command([](std::string_view keyword) -> uint64_t {
+        const KeywordEntry* e = find_keyword(keyword);
+        return e ? items_read_by_body(e->body) : 0;
+    });
     set_place_source(command_file_place);
     set_body(Body::GOTO, control_goto);
     set_body(Body::LABEL, control_label);

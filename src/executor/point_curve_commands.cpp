@@ -138,11 +138,12 @@ void zdef(std::string_view, int32_t) { ZPTDEF = item_real(1); }
 
 void pt(std::string_view, int32_t) {
     const int32_t p = item_int(1);
-    if (p <= 0) return;
+    // The point need not exist yet.
     if (p > kMaxPoints) {
         capacity_reached("POINT", kMaxPoints);
         return;
     }
+    if (!geometry::names_in_range(1, p, 1, kMaxPoints, "point", "nothing is made")) return;
     XPT(p) = item_real(2);
     YPT(p) = item_real(3);
     ZPT(p) = ItemCount >= 4 ? item_real(4) : ZPTDEF();
@@ -172,9 +173,14 @@ void ptcr2(std::string_view, int32_t) {
     for (int32_t j = 1; j <= n; ++j) request_plot("PLOTPT", NPT - j + 1, kNewMarker);
 }
 
+// A curve number above the capacity names no curve that could be made.
+bool curve_slot_named(int32_t c) {
+    return c < 1 || geometry::names_in_range(1, c, 1, kMaxCurves, "curve", "nothing is made");
+}
+
 void cr2pt(std::string_view, int32_t) {
     const int32_t c = curve_number();
-    if (c < 1 || c > kMaxCurves) return;
+    if (!curve_slot_named(c) || c < 1) return;
     const int32_t start = named_point(2), end = named_point(3);
     IPCR(1, c) = start;
     IPCR(2, c) = end;
@@ -184,7 +190,7 @@ void cr2pt(std::string_view, int32_t) {
 
 void cr3pt(std::string_view, int32_t) {
     const int32_t c = curve_number();
-    if (c < 1 || c > kMaxCurves) return;
+    if (!curve_slot_named(c) || c < 1) return;
     NCR = std::max<int32_t>(NCR, c);
     for (int32_t k = 1; k <= 3; ++k) IPCR(k, c) = named_point(k + 1);
     KCR(c) = 3;
@@ -193,7 +199,7 @@ void cr3pt(std::string_view, int32_t) {
 
 void crnpt(std::string_view, int32_t) {
     int32_t c = curve_number();
-    if (c < 1) return;
+    if (!curve_slot_named(c) || c < 1) return;
     const int32_t a = std::max(1, item_int(2)), b = std::min<int32_t>(NPT, item_int(3));
     if (item_int(2) < 1) names_one_of(2, item_int(2), NPT, "point", "the chain starts at point 1");
     if (item_int(3) > NPT)

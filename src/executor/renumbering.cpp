@@ -5,6 +5,9 @@
 #include "executor/geometric_model.hpp"
 #include "executor/keyword_table.hpp"
 
+#include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -131,10 +134,13 @@ bool surface_within(int32_t i, int32_t j) {
 }
 
 // NDEL, EDEL, CRDEL, SFDEL, PTDEL: items first and last; the routine runs once per number, each
-// time on `first`, since every call moves the higher numbers down.
-void delete_range(int32_t count, void (*routine)(int32_t)) {
+// time on `first`, since every call moves the higher numbers down. A range that is not one of
+// the model's deletes nothing, and says which item names nothing.
+void delete_range(int32_t count, int32_t capacity, std::string_view what,
+                  void (*routine)(int32_t)) {
+    if (!geometry::names_range(1, std::clamp(count, 0, capacity), what, "nothing is deleted"))
+        return;
     const int32_t first = item_int(1), last = item_int(2);
-    if (first < 1 || first > last || last > count) return;
     for (int32_t k = first; k <= last; ++k) routine(first);
 }
 
@@ -303,11 +309,16 @@ void SORTNUM(int32_t N, const char* NAMES, int32_t* IDX) {
 }
 
 void register_renumbering_bodies() {
-    set_body(Body::NDEL, [](std::string_view, int32_t) { delete_range(ND, NDDEL); });
-    set_body(Body::EDEL, [](std::string_view, int32_t) { delete_range(NE, EDEL); });
-    set_body(Body::CRDEL, [](std::string_view, int32_t) { delete_range(NCR, CRDEL); });
-    set_body(Body::SFDEL, [](std::string_view, int32_t) { delete_range(NSF, SFDEL); });
-    set_body(Body::PTDEL, [](std::string_view, int32_t) { delete_range(NPT, PTDEL); });
+    set_body(Body::NDEL,
+             [](std::string_view, int32_t) { delete_range(ND, kMaxNodes, "node", NDDEL); });
+    set_body(Body::EDEL,
+             [](std::string_view, int32_t) { delete_range(NE, kMaxElements, "element", EDEL); });
+    set_body(Body::CRDEL,
+             [](std::string_view, int32_t) { delete_range(NCR, kMaxCurves, "curve", CRDEL); });
+    set_body(Body::SFDEL,
+             [](std::string_view, int32_t) { delete_range(NSF, kMaxSurfaces, "surface", SFDEL); });
+    set_body(Body::PTDEL,
+             [](std::string_view, int32_t) { delete_range(NPT, kMaxPoints, "point", PTDEL); });
 }
 
 } // namespace korvid::executor

@@ -8,6 +8,8 @@
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
+#include "core/builtin_functions.hpp"
+#include "core/command_faults.hpp"
 #include "core/element_access.hpp"
 #include "core/model_area.hpp"
 #include "core/tokeniser.hpp"
@@ -18,6 +20,7 @@
 #include "structural/truss_energy.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -100,26 +103,35 @@ void solve(std::string_view, int32_t) {
     fio::bind(kCheckErrors, errors);
     felib::CHECK(error, kListingUnit, kCheckErrors, picture);
     fio::bind(kCheckErrors, nullptr);
-    for (const std::string& line : errors->lines()) {
-        (void)fio::write_line(kConsoleUnit, line);
-        (void)fio::write_line(kListingUnit, line);
-    }
+    core::count_program_start();
+    for (const std::string& line : errors->lines()) core::report_run_failure(line);
     request_plot("OBR", picture);
+    const std::string keyword(shell::trim_right(Keyword.view()));
     if (error != 0) {
-        const char* refused = "Unable execute KALVEN due to error identified by CHECK routine";
-        (void)fio::write_list(kConsoleUnit, refused);
-        (void)fio::write_list(kListingUnit, refused);
+        // The list-directed form of the refusal: one blank before it.
+        core::report_run_failure(" Unable execute KALVEN due to error identified by CHECK routine");
         shell::count_refused_run();
+        core::set_solve_failure("the model check refused the last " + keyword);
         return;
     }
+    const int32_t failed = shell::failed_runs();
     shell::KALVEN();
+    core::set_solve_failure(shell::failed_runs() > failed ? "the last " + keyword + " failed"
+                                                          : std::string());
     MenuMode = 1;
 }
 
 void box(std::string_view, int32_t) {
     RALG(22) = R(1);
     (void)fio::write_fmt(kConsoleUnit, "(' BOX-RATIO=',F6.3)", RALG(22));
+    core::count_program_start();
+    const int32_t failed = shell::failed_runs();
     shell::BRAXEL();
+    // A boxing interrupted by a key brings back a grid whose box file holds only the elements
+    // entered before it. One that failed brought nothing back: the grid and the box file of the
+    // run before still serve.
+    if (shell::failed_runs() == failed)
+        core::set_box_failure(ENDC != 0 ? "the last BOX was interrupted" : "");
     MenuMode = 1;
     (void)fio::write_fmt(kListingUnit, "(' BOXING RATIO',F6.3)", RALG(22));
     static const char* const kAxes[] = {"(' X:',I5,2E11.3)", "(' Y:',I5,2E11.3)",
@@ -139,8 +151,11 @@ void value(std::string_view, int32_t) {
     int32_t code[shell::kCodeCapacity], length = 0, status = 0, word = 0, kind = 0;
     shell::TRAN(text, shell::kItemLength, 0, code, shell::kCodeCapacity, length, status);
     shell::LOVARI(code, length, word, kind);
-    if (kind <= 0 || word <= 0 || word > kAreaWords) {
+    // A number is translated into a word of its own, which is no variable to set.
+    const bool named = !name.empty() && std::isalpha(static_cast<unsigned char>(name[0]));
+    if (!named || kind <= 0 || word <= 0 || word > kAreaWords) {
         (void)fio::write_line(kConsoleUnit, "");
+        core::item_names_nothing(1, "variable", "nothing is asked");
         return;
     }
     std::string line;

@@ -8,6 +8,7 @@
 #include "cmdline/command_items.hpp"
 #include "core/builtin_functions.hpp"
 #include "core/catalogue.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/procedure_interp.hpp"
 #include "rtd/compartment_model.hpp"
@@ -195,14 +196,21 @@ void rows_expression(int32_t k, int32_t first, int32_t last) {
     }
 }
 
+// An empty item gives no expression to run.
+bool expression_item(int32_t k) {
+    if (!shell::trim_right(ItemText.view(k)).empty()) return true;
+    core::item_names_nothing(k, "expression", "nothing is computed");
+    return false;
+}
+
 void tcfun(std::string_view, int32_t) {
-    if (NTC > 0) rows_expression(1, 1, mop_rows());
+    if (expression_item(1) && NTC > 0) rows_expression(1, 1, mop_rows());
 }
 
 // A first row below 1 starts at row 1.
 void tcfr(std::string_view, int32_t) {
     const int32_t last = std::min(mop_rows(), I(2));
-    if (last >= I(1)) rows_expression(3, std::max(1, I(1)), last);
+    if (expression_item(3) && last >= I(1)) rows_expression(3, std::max(1, I(1)), last);
 }
 
 void tcset(std::string_view, int32_t) {

@@ -8,6 +8,7 @@
 #include "cmdline/setup_file.hpp"
 #include "core/command_faults.hpp"
 #include "core/model_area.hpp"
+#include "executor/line_faults.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
@@ -62,15 +63,19 @@ PassEnd new_problem(LoopState& s) {
         report_fault(refused);
         return PassEnd::NextPass;
     }
-    std::string name(trim_right(ItemText.view(1).substr(0, 8)));
-    ProblemName.set(name.find_first_not_of(' ') == std::string::npos ? "TEST" : name);
+    const std::string_view name = trim_right(ItemText.view(1));
+    set_problem_name(name.find_first_not_of(' ') == std::string::npos ? "TEST" : name);
     // The items typed after NEW name the file; left in place they would also answer the
     // analysis prompt and record the file name as the analysis kind.
     ItemCount = 0;
     // The analysis kind is recorded in the old session and set only when its prompt was
     // completed; the reset that follows keeps it.
     if (prompt(1, "ANALYS")) WRITEL("ANALYS");
-    open_problem(s);
+    // A problem whose files cannot be written is said as a fault; the commands that follow
+    // have no listing and no journal.
+    if (!open_problem(s))
+        report_fault(" ERROR: the problem " + ProblemName.trimmed() +
+                     " has no listing and no session file");
     return PassEnd::MacroEndReset;
 }
 
@@ -207,9 +212,14 @@ PassEnd loop_action(const DispatchGroup& g, LoopState& s) {
     case LoopAction::HelpOnItem:
         HELPC(2, ItemText.view(1));
         break;
-    case LoopAction::HelpSearch:
-        HELPC(3, ItemText.view(1));
+    case LoopAction::HelpSearch: {
+        // Every word typed after SEARCH is searched for.
+        std::string words;
+        for (int32_t i = 1; i <= std::clamp<int32_t>(ItemCount, 0, kMaxItems); ++i)
+            words += (words.empty() ? "" : " ") + item(i);
+        HELPC(3, words);
         break;
+    }
     case LoopAction::LocateVariable:
         locate_variable();
         break;
@@ -283,6 +293,9 @@ PassEnd no_match(LoopState& s) {
         journal_line(text);
         return PassEnd::NextPass;
     }
+    // The evaluation failed: said as a fault of the line, which assigned nothing and is not
+    // journalled.
+    if (evaluation_failed()) return PassEnd::NextPass;
 
     fio::write_line(kConsoleUnit, " Wrong syntax in script [" + text + "]");
     if (line[0] == '\\' || line[0] == ':' || line[0] == '/') {
@@ -303,6 +316,7 @@ PassEnd no_match(LoopState& s) {
         return PassEnd::NextPass;
     }
     fio::write_fmt(kConsoleUnit, "(1X,A6,' unrecognized command')", Keyword.view());
+    executor::refuse_unread_line(text);
     HELPC(1, Keyword.view());
     return PassEnd::NextPass;
 }

@@ -4,6 +4,8 @@
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
+#include "cmdline/launchers.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
 #include "platform/fio/units.hpp"
@@ -157,6 +159,7 @@ Source next_line(LoopState& s) {
                                     " cannot be opened; nothing of it ran.";
             fio::write_line(kListingUnit, why);
             // A batch is read by whoever started it, who may not look into the listing.
+            std::fflush(stdout);
             std::fprintf(stderr, "%s\n", why.c_str());
             return Source::Stop;
         }
@@ -166,9 +169,31 @@ Source next_line(LoopState& s) {
     return typed_line(s);
 }
 
+// The account of the batch of argument 2, in the listing and on standard error (and on the
+// console): what a script that runs many cases reads first.
+void batch_account(const LoopState& s) {
+    if (s.start_file_length <= 0 || s.start_file_unopened) return;
+    const LineAccount lines = line_account();
+    const auto count = [](int32_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    const std::string account = " End of " + StartFile.trimmed() + ": " +
+                                count(lines.run, "line", "lines") + " run, " +
+                                std::to_string(lines.refused) + " refused, " +
+                                count(warning_count(), "warning", "warnings") + ", " +
+                                count(programs_started(), "program", "programs") + " started, " +
+                                std::to_string(failed_runs()) + " failed";
+    fio::write_line(kConsoleUnit, account);
+    fio::write_line(kListingUnit, account);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", account.c_str());
+    std::fflush(stderr);
+}
+
 // The windows show the final state (also after a batch), then every file is closed. The exit
 // code: 1 when the batch of argument 2 could not be opened, else 0.
 int32_t end_run(LoopState& s) {
+    batch_account(s);
     refresh_info_windows(s.info);
     fio::close_all_files();
     return s.start_file_unopened ? 1 : 0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace korvid::shell {
 
@@ -210,8 +211,31 @@ void open_search_window() {
     ws::clear_screen();
 }
 
-// Pages of source lines, each opened by a line that holds the key; false when Esc ended it.
-bool search_pages(std::string_view key, int32_t k) {
+bool word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// Whether an upper-case line holds every word of the query, each as a whole word: "PLANE STRESS"
+// finds a line about plane stress, "TRACTION" does not find "CONTRACTION".
+bool holds_words(std::string_view line, std::string_view query) {
+    for (size_t b = query.find_first_not_of(' '); b != std::string_view::npos;) {
+        const size_t e = std::min(query.find(' ', b), query.size());
+        const std::string_view word = query.substr(b, e - b);
+        bool found = false;
+        for (size_t at = line.find(word); at != std::string_view::npos && !found;
+             at = line.find(word, at + 1)) {
+            const size_t end = at + word.size();
+            found =
+                (at == 0 || !word_character(line[at - 1]) || !word_character(word.front())) &&
+                (end >= line.size() || !word_character(line[end]) || !word_character(word.back()));
+        }
+        if (!found) return false;
+        b = query.find_first_not_of(' ', e);
+    }
+    return true;
+}
+
+// Pages of source lines, each opened by a line that holds the key (HELP: the key as a part of
+// the line; SEARCH: every word of it, whole); false when Esc ended it.
+bool search_pages(std::string_view key, int32_t k, bool words) {
     const std::string_view pattern = key.substr(0, size_t(k));
     std::string header(kLineLength, ' ');
     std::string line;
@@ -225,7 +249,8 @@ bool search_pages(std::string_view key, int32_t k) {
         // The key is upper case and the help text is prose: a text is found in any case.
         std::string upper = line;
         core::TUPC(int32_t(upper.size()), upper.data(), upper.data());
-        if (index_of(upper, pattern) > 0 && page_end > lines + kPageLines) {
+        const bool found = words ? holds_words(upper, pattern) : index_of(upper, pattern) > 0;
+        if (found && page_end > lines + kPageLines) {
             page_end = lines + kPageLines;
             showing = true;
             ws::set_focus(kUnitSearch);
@@ -277,7 +302,7 @@ void source_search(int32_t code, std::string_view text) {
     if (k > 0) {
         core::TUPC(k, key.data(), key.data());
         open_search_window();
-        search_pages(key, k);
+        search_pages(key, k, code == 3);
     } else if (!ws::window_open(kUnitSearch)) {
         open_search_window();
     }

@@ -10,6 +10,7 @@
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/procedure_interp.hpp"
+#include "executor/line_faults.hpp"
 #include "executor/operat.hpp"
 #include "felib/expression_services.hpp"
 #include "graphics/axes.hpp"
@@ -44,8 +45,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace korvid::shell {
 
@@ -97,6 +105,14 @@ void delete_solver_journal() {
             fs::remove(e.path(), ec);
 }
 
+// A run given a command file without scripted input does not wait for the keys of the start
+// questions, which no line of the file asks for: a script or a job started where a display is
+// would wait for good. Their answers are the ones a run without a display has always had.
+bool batch_answers() { return !process::argument(2).empty() && !ws::input_scripted(); }
+
+constexpr std::string_view kStartAnswer =
+    " A command file runs: the start question takes the answer F (standard fonts, fixed windows)";
+
 // Answer to the start question: which parts of the window shell to use.
 void ask_start_mode(LoopState& s) {
     const int32_t out = fio::kConsole;
@@ -113,7 +129,13 @@ void ask_start_mode(LoopState& s) {
     ws::set_focus(kDefaultWindow);
     char c = 0;
     int32_t key = 0;
-    GCU(c, 1, key);
+    if (batch_answers()) {
+        // Nobody may be there to press a key: the batch answer, said where the question is.
+        c = 'F';
+        fio::write_line(out, kStartAnswer);
+    } else {
+        GCU(c, 1, key);
+    }
     s.start_key = static_cast<unsigned char>(c);
     std::atomic<bool>& no_ring = shell_flags().NoKeyboardThread;
     no_ring = false;
@@ -203,7 +225,7 @@ void ask_problem_name() {
         const std::string_view typed = trim_right(std::string_view(answer.data(), answer.size()));
         const std::string refused = refused_problem_name(typed);
         if (refused.empty()) {
-            ProblemName.set(typed.substr(0, 8));
+            set_problem_name(typed);
             return;
         }
         console(12);
@@ -229,7 +251,10 @@ void open_session(LoopState& s, const std::string& problem) {
                                       "[Y].");
     char c = 0;
     int32_t key = 0;
-    GCU(c, 1, key);
+    if (batch_answers())
+        fio::write_line(kConsoleUnit, " A command file runs: " + name + " is not replayed");
+    else
+        GCU(c, 1, key);
     if (c == 'Y' || c == 'y') {
         COMFIL(kSessionUnit, kSessionUnit, false);
         return;
@@ -264,7 +289,50 @@ bool prompt_command_in_file(std::string_view keyword) {
     return true;
 }
 
+// Every keyword form of the main loop's commands, for the spellings an unknown word is
+// compared with.
+std::span<const std::string_view> dispatch_forms() {
+    static const std::vector<std::string_view> forms = [] {
+        std::vector<std::string_view> v;
+        for (const DispatchGroup& g : dispatch_groups())
+            v.insert(v.end(), g.forms.begin(), g.forms.end());
+        return v;
+    }();
+    return forms;
+}
+
 } // namespace
+
+void set_problem_name(std::string_view name) {
+    const std::string_view given = trim_right(name);
+    ProblemName.set(given.substr(0, std::min<size_t>(given.size(), ProblemName.len)));
+    if (given.size() <= size_t(ProblemName.len)) return;
+    fio::write_line(kConsoleUnit, " The problem name " + std::string(given) + " is cut to " +
+                                      ProblemName.trimmed() + ": a problem's name has at most " +
+                                      std::to_string(ProblemName.len) + " characters");
+}
+
+std::string unwritable_problem_files(std::string_view problem) {
+    struct stat st {};
+    if (::stat(".", &st) != 0) return std::strerror(errno);
+    std::error_code ec;
+    const std::string folder = fs::current_path(ec).string();
+    // The mode bits decide for root too, whom the kernel would let write anyway.
+    if ((st.st_mode & 0222) == 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+        return "the folder " + folder + " is read-only (mode " + mode + ")";
+    }
+    if (::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        return "the folder " + folder + ": " + std::strerror(errno);
+    for (const char* extension : {".DBG", ".SES"}) {
+        const std::string file = std::string(problem) + extension;
+        if (::stat(file.c_str(), &st) != 0) continue;
+        if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
+            return file + " is read-only";
+    }
+    return {};
+}
 
 std::string refused_problem_name(std::string_view name) {
     const std::string_view plain = trim_right(name);
@@ -311,6 +379,7 @@ void connect_shell() {
     });
     executor::install_executor();
     executor::set_prompt_command_test(prompt_command_in_file);
+    executor::set_more_keywords(dispatch_forms());
     executor::set_tcmodify([](char* line) { rtd::TCMODIFY(line); });
     rtd::set_scheme_plot(graphics::PLOTMOD);
     graphics::install_plot_links();
@@ -364,8 +433,9 @@ void start_up(LoopState& s) {
     ws::set_focus(kUnitMessages);
     HELP();
 
+    if (batch_answers()) fio::write_line(kConsoleUnit, kStartAnswer);
     const std::string arg1 = process::argument(1), arg2 = process::argument(2);
-    ProblemName.set(arg1);
+    set_problem_name(arg1);
     StartFile.set(arg2);
     s.start_file_length = static_cast<int32_t>(arg2.size());
     if (s.start_file_length <= 0) StartFile.set("DEFAULT");
@@ -376,7 +446,7 @@ void start_up(LoopState& s) {
     if (s.info.menu_enabled) loop_services().KVDENU(0);
 }
 
-void open_problem(LoopState& s) {
+bool open_problem(LoopState& s) {
     INIT();
     reset_dictionary();
     HELP();
@@ -389,6 +459,17 @@ void open_problem(LoopState& s) {
 
     const std::string problem = ProblemName.trimmed();
     const fio::DateTime now = fio::now();
+    // Without its listing and its session file nothing a run does would be kept or said where
+    // it is read afterwards: nothing runs.
+    if (const std::string why = unwritable_problem_files(problem); !why.empty()) {
+        const std::string line =
+            " ERROR: cannot write " + problem + ".DBG / " + problem + ".SES: " + why;
+        fio::write_line(kConsoleUnit, line);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        return false;
+    }
     if (!fio::open_text(kListingUnit, problem + ".DBG", fio::Status::Replace).ok())
         fio::write_line(kConsoleUnit,
                         " ERROR: the listing file " + problem + ".DBG cannot be opened");
@@ -403,6 +484,7 @@ void open_problem(LoopState& s) {
 
     open_session(s, problem);
     fio::write_line(kSessionUnit, "C* Opening " + problem + date_time(now));
+    return true;
 }
 
 int32_t MAIN_KORVID() {
@@ -410,7 +492,7 @@ int32_t MAIN_KORVID() {
     set_screen_size(kScreen);
     connect_shell();
     start_up(s);
-    open_problem(s);
+    if (!open_problem(s)) return 1;
     return main_loop(s);
 }
 

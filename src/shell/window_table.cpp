@@ -13,6 +13,9 @@ namespace korvid::shell {
 
 namespace {
 
+constexpr int32_t kConsoleWindow = 10;
+ConsoleTranscript g_transcript = nullptr;
+
 // A window as a file unit: lines written to the unit appear in the window, and a read of the
 // unit takes a line from the line editor in that window.
 class WindowSink final : public fio::TextSink {
@@ -20,6 +23,7 @@ class WindowSink final : public fio::TextSink {
     explicit WindowSink(int32_t window) : window_(window) {}
     void write(std::string_view text, bool end_line) override {
         winshell::write_text(window_, text, end_line);
+        if (window_ == kConsoleWindow && g_transcript) g_transcript(text, end_line);
     }
     bool read_line(std::string& line) override {
         std::array<char, 200> buffer;
@@ -37,6 +41,8 @@ class WindowSink final : public fio::TextSink {
 };
 
 } // namespace
+
+void set_console_transcript(ConsoleTranscript transcript) { g_transcript = transcript; }
 
 void bind_window_unit(int32_t unit, int32_t window) {
     if (!fio::is_open(unit)) fio::bind(unit, std::make_shared<WindowSink>(window));

@@ -65,4 +65,10 @@ inline void open_table_window(int32_t unit) { open_table_window(unit, window_tab
 // the unit: lines written to it appear in the window, a read takes a line from the line editor.
 void bind_window_unit(int32_t unit, int32_t window);
 
+// What the console window (10) shows is handed to the transcript too, as it is written (text
+// that does not end its line is followed by more of the same line): kvd's standard output in a
+// batch. It is called under the unit table's lock and must not write to a unit.
+using ConsoleTranscript = void (*)(std::string_view text, bool end_line);
+void set_console_transcript(ConsoleTranscript transcript);
+
 } // namespace korvid::shell

@@ -1,3 +1,4 @@
+#include "core/command_faults.hpp"
 #include "core/element_groups.hpp"
 #include "core/messages.hpp"
 #include "core/particles.hpp"
@@ -88,6 +89,7 @@ TEST_F(Particles, GenerationAtEveryStepOfPoints) {
     for (const GenCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.p1 << "," << c.p2 << "," << c.step);
         SetUp();
+        new_command_line(); // each case a line of its own: its refusal is said again
         PARGEN1(c.p1, c.p2, c.step);
         EXPECT_EQ(particle_points(), c.points);
         EXPECT_EQ(NPARTN(), int32_t(c.points.size()));

@@ -149,8 +149,8 @@ TEST_F(Procedure, DisplayAndTraceLines) {
         {"X:=12345.5 DISP X", " X = 0.1235E+05"},
         {"X:=-0.001 DISP X", " X =-0.1000E-02"},
         {"X:=-3.5E6 DISP X", " X =-3500000"},
-        {"X:=1.0E9 DISP X", " X =********"},
-        {"IF 1 THEN [DISP X]", " X =********"}, // the "]" is cut from the label
+        {"X:=1.0E9 DISP X", " X = 0.1000E+10"},
+        {"IF 1 THEN [DISP X]", " X = 0.1000E+10"}, // the "]" is cut from the label
     };
     for (const auto& c : cases) {
         output().clear();

@@ -137,13 +137,21 @@ TEST_F(KvdRoads, PulseProgramsRefuseATubeWithoutAWaveAndWarnOfLongSteps) {
     const struct {
         const char* line;
         const char* report;
-    } refused[] = {{"PULS 0.01,0.001,1,0,0,0.5,0.004,1000,2,21,0.5", "$PULSE.OUT"},
-                   {"WAVL 0.01,0.001,1,0.0,0,0.5,0.004,1000,0.1,2,21,0.5,5", "$WAVLOR.OUT"}};
+        const char* program;
+    } refused[] = {{"PULS 0.01,0.001,1,0,0,0.5,0.004,1000,2,21,0.5", "$PULSE.OUT", "PULSE"},
+                   {"WAVL 0.01,0.001,1,0.0,0,0.5,0.004,1000,0.1,2,21,0.5,5", "$WAVLOR.OUT",
+                    "WAVLOR"}};
     for (const auto& r : refused) {
         fresh();
         put("run.cmd", std::string("ROM DATA.TXT,0,1,2,1,1,2,2\nFUNDEF 2,1\n") + r.line +
                            "\nDISP NTC,C2(2)\n");
-        (void)kvd("T run.cmd");
+        // A program of the setup file that stops on an error is a failed line of the batch.
+        EXPECT_EQ(status("T run.cmd"), 1) << r.line << "\n" << text("kvd.log");
+        EXPECT_TRUE(holds("T.DBG", " ERROR: " + std::string(r.program) +
+                                       " stopped with exit code 2; the model is kept as it was "
+                                       "before the run."))
+            << r.line << "\n"
+            << text("T.DBG");
         EXPECT_TRUE(holds("kvd.log", " ERROR: item 5, the wall's Young modulus E, is  0.000E+00: "
                                      "it must be a positive number"))
             << r.line << "\n"
@@ -164,6 +172,9 @@ TEST_F(KvdRoads, PulseProgramsRefuseATubeWithoutAWaveAndWarnOfLongSteps) {
         << text("kvd.log");
     EXPECT_TRUE(holds("kvd.log", "the scheme is stable at every step only up to"))
         << text("kvd.log");
+    // The warning a program that ended well gave is in the listing too.
+    EXPECT_TRUE(holds("T.DBG", " WARNING: time step 1.000E-01 s at Courant number 5.164E+02"))
+        << text("T.DBG");
     EXPECT_EQ(shown("NTC"), 3.0) << text("T.DBG"); // the steps of the run's second half
 }
 

@@ -2,6 +2,8 @@
 // start without arguments and the demo, each in a fresh folder without a display.
 #include "kvd_session.hpp"
 
+#include "shell/messages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,14 +21,16 @@ namespace {
 using namespace korvid::e2e;
 
 // A command file with nested counted loops, a jump, a conditional with ELSEIF and errors runs
-// as the batch of argument 2; the console, the session file and the listing say what ran.
+// as the batch of argument 2; the console, the session file and the listing say what ran, the
+// lines that could not run are said with their line and kept out of the session file, and the
+// batch ends with exit status 1.
 TEST_F(Kvd, BatchOfArgumentTwoRunsJournalsAndEnds) {
     put("run.cmd", "C* nested loops, a jump, conditions and errors\n"
                    "A:=0\nB:=0\n#LOOP OUT 2\n#LOOP IN 3\nA:=A+1\n#LABEL IN\nB:=B+10\n"
                    "#LABEL OUT\n#GOTO SKIP\nA:=1000\n#LABEL SKIP\n"
                    "#IF A<5\nC:=1\n#ELSEIF B=20\nC:=2\n#ELSE\nC:=3\n#ENDIF\n"
                    "D:=A/0\nFOO 1,2\nE:=(1\nDISP A,B,C\n");
-    ASSERT_EQ(kvd("T run.cmd"), 0) << text("kvd.log");
+    ASSERT_EQ(kvd("T run.cmd"), 256) << text("kvd.log");
 
     const std::string loop_body = "C* #LOOP IN 3\nA:=A+1\nC* #LABEL IN\nA:=A+1\nC* #LABEL IN\n"
                                   "A:=A+1\nC* #LABEL IN\nB:=B+10\nC* #LABEL OUT\n";
@@ -35,10 +39,20 @@ TEST_F(Kvd, BatchOfArgumentTwoRunsJournalsAndEnds) {
                              "A:=0\nB:=0\nC* #LOOP OUT 2\n" +
                                  loop_body + loop_body +
                                  "C* #GOTO SKIP\nC* #IF A<5\nC* #ELSEIF B=20\nC:=2\nC* #ELSE\n"
-                                 "C* #ENDIF\nD:=A/0\nFOO 1,2\nE:=(1\nDISP A,B,C\n");
-    EXPECT_EQ(text("T.DBG"), " Opening T date:DD.MM.YY at hh:mm\n A =   6\n B =  20\n C =   2\n");
+                                 "C* #ENDIF\nDISP A,B,C\n");
+    const std::string division = " TINE: Division by zero in D:=A/0 (line 20 of run.cmd)",
+                      unknown = " ERROR: unknown command FOO (line 21 of run.cmd)",
+                      unread = " ERROR: E:=(1 does not read as a statement: at the end of the line "
+                               "the translator expected a ) for every ( (line 22 of run.cmd)",
+                      account = " End of run.cmd: 32 lines run, 3 refused, 0 warnings, 0 programs "
+                                "started, 0 failed";
+    EXPECT_EQ(text("T.DBG"), " Opening T date:DD.MM.YY at hh:mm\n" + division + "\n" + unknown +
+                                 "\n" + unread + "\n A =   6\n B =  20\n C =   2\n" + account +
+                                 "\n");
 
-    std::string console = " Opening file run.cmd              on unit  2\n"
+    std::string console = " A command file runs: the start question takes the answer F (standard "
+                          "fonts, fixed windows)\n"
+                          " Opening file run.cmd              on unit  2\n"
                           " Processing file [run.cmd     ] on unit 2\n"
                           "   1:C* nested loops, a j\n   2:A:=0\n   3:B:=0\n   4:#LOOP OUT 2\n";
     int n = 5;
@@ -58,12 +72,10 @@ TEST_F(Kvd, BatchOfArgumentTwoRunsJournalsAndEnds) {
         console += l;
     }
     console += "  23:#GOTO SKIP\n  24:#IF A<5\n  25:#ELSEIF B=20\n  26:C:=2\n  27:#ELSE\n"
-               "  28:#ENDIF\n  29:D:=A/0\n FOO    not defined\n"
-               "  line 21 of run.cmd: at column 1 [FOO 1,2] the translator expected a statement: "
-               "an assignment, DISP, RUN, IF, FOR or WHILE (the body of FOR, WHILE, IF and ELSE is "
-               "one assignment or DISP, or several between BEGIN and END)\n  30:FOO 1,2\n"
-               " E:=(1  not defined\n  line 22 of run.cmd: at the end of the line the translator "
-               "expected a ) for every (\n  31:E:=(1\n  32:DISP A,B,C\n";
+               "  28:#ENDIF\n" +
+               division + "\n  29:D:=A/0\n FOO    not defined\n" + unknown +
+               "\n  30:FOO 1,2\n E:=(1  not defined\n" + unread +
+               "\n  31:E:=(1\n  32:DISP A,B,C\n" + account + "\n";
     // The console wraps lines wider than itself (a blank at the end of a row is not kept).
     const auto unwrapped = [](std::string t) {
         t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == '\n' || c == ' '; }),
@@ -71,11 +83,13 @@ TEST_F(Kvd, BatchOfArgumentTwoRunsJournalsAndEnds) {
         return t;
     };
     EXPECT_EQ(unwrapped(text("snap/10.txt")), unwrapped(console));
-    // The error message in red large type; the listing window shows the four lines of T.DBG
+    // The last error in red in the message window; the listing window shows the lines of T.DBG
     // under their count.
-    EXPECT_EQ(pictured("snap/40.png", {{"t'Arial'h36e", 5, 8, kRed, " TINE: Division by zero"}}),
-              std::vector<int>{0});
-    EXPECT_EQ(pictured("snap/30.png", listing_window("T.DBG", 1, 4)), std::vector<int>(9, 0));
+    std::vector<DrawnText> red;
+    for (const korvid::shell::MessageLine& l : korvid::shell::colour_message_lines(unread))
+        red.push_back({std::string(l.font), 5, l.y, kRed, l.text});
+    EXPECT_EQ(pictured("snap/40.png", red), std::vector<int>(red.size(), 0));
+    EXPECT_EQ(pictured("snap/30.png", listing_window("T.DBG", 1, 8)), std::vector<int>(17, 0));
 
     // The journal replays to the same values: every recorded line once, control lines inert.
     ASSERT_EQ(kvd("T", "key ENTER\nkey y\nline DISP A,B,C\nline Q\nkey y\n"), 0);
@@ -84,7 +98,8 @@ TEST_F(Kvd, BatchOfArgumentTwoRunsJournalsAndEnds) {
 }
 
 // A typed session is journalled line by line; the next start replays it on [Y] to the same
-// values, VALUE answers included, and the session file only grows by the new opening line.
+// values, VALUE answers included, and the session file only grows by the new opening line. Its
+// unknown command is said in the listing too and fails the session; the replay has none.
 TEST_F(Kvd, TypedSessionIsJournalledAndReplayed) {
     put("MAC", "c* a macro file\nG:=1\n\nR* look at G\nH:=G+1\nq*\nI:=9\n");
     const std::string looks = "line L A\nline L B\nline L C\nline L NE\nline L G\nline L H\n"
@@ -104,7 +119,7 @@ TEST_F(Kvd, TypedSessionIsJournalledAndReplayed) {
                               "line EXIT\nkey n\n"
                               "line QUIT\nkey x\n"
                               "line Q\nkey y\n";
-    ASSERT_EQ(kvd("T", typed), 0) << text("kvd.log");
+    ASSERT_EQ(kvd("T", typed), 256) << text("kvd.log");
 
     const std::string journal = "C* Opening T date:DD.MM.YY at hh:mm\n"
                                 "A:=2.5\nB:=A*3\nC:=0.1\nNE:=7\nC* #GOTO X;\nC* A REMARK\n"
@@ -114,6 +129,7 @@ TEST_F(Kvd, TypedSessionIsJournalledAndReplayed) {
     // L writes each variable's place and value, then its description in the dictionary.
     EXPECT_EQ(values,
               (std::vector<std::string>{" Opening T date:DD.MM.YY at hh:mm", " FIRST WORDS",
+                                        " ERROR: unknown command FOOBAR",
                                         " A position=        41 value= 0.250E+01",
                                         " :user variables A,B,...H-real, I,J,...N-integer",
                                         " B position=        42 value= 0.750E+01",
@@ -149,7 +165,8 @@ TEST_F(Kvd, TypedSessionIsJournalledAndReplayed) {
 
     ASSERT_EQ(kvd("T", "key ENTER\nkey y\n" + looks + "line Q\nkey y\n"), 0);
     std::vector<std::string> replayed = values;
-    replayed.erase(replayed.begin() + 1); // the remark is not a command
+    // The remark is not a command, and the unknown command was not journalled.
+    replayed.erase(replayed.begin() + 1, replayed.begin() + 3);
     EXPECT_EQ(lines_with("T.DBG", " "), replayed);
     EXPECT_EQ(text("T.SES"), journal + "C* Opening T date:DD.MM.YY at hh:mm\n");
 }
@@ -178,7 +195,7 @@ TEST_F(Kvd, InteractiveSessionShowsHelpHistoryStepsAndWindows) {
     ASSERT_EQ(kvd("T", "key ENTER\nline A:=2\nline B:=A*5\nkey TAB\n"
                        "dialog select 1438=2; press 1\nline STEP:=25\nline NOTES\nline L A\n"
                        "line SOLVX\n"),
-              0)
+              256)
         << text("kvd.log");
     // Tab, then the second line of the history dialog: the second newest line runs again and
     // is journalled like a typed one.
@@ -211,7 +228,8 @@ TEST_F(Kvd, InteractiveSessionShowsHelpHistoryStepsAndWindows) {
                                        {kListingFont, 23, 246, kWhite, "REM note 20", 12, 2}}),
               std::vector<int>(3, 0));
     const int count = int(raw_lines("T.DBG").size());
-    ASSERT_EQ(count, 23);
+    ASSERT_EQ(count, 24); // the last one says that SOLVX is no command
+    EXPECT_EQ(raw_lines("T.DBG").back(), " ERROR: unknown command SOLVX; did you mean SOLVE?");
     EXPECT_EQ(pictured("snap/30.png", listing_window("T.DBG", count - 17, count)),
               std::vector<int>(37, 0));
 

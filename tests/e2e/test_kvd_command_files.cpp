@@ -108,7 +108,8 @@ const std::string kLongFor = "FOR I=1,10 DO BEGIN S:=S+I T:=T+2*I U:=U+3*I V:=V+
                              "X:=X+6*I Y:=Y+I END";
 
 // Lines are read whole up to 200 characters and a longer one is refused; a command that only
-// the prompt knows and a statement the translator cannot read are told apart, with where.
+// the prompt knows and a statement the translator cannot read are told apart, with where. The
+// refused lines fail the batch; a command of the prompt is a warning, and the file goes on.
 TEST_F(Kvd, CommandFileLinesAreReadWholeAndWhatCannotRunSaysWhy) {
     ASSERT_EQ(kLongSum.size(), 86u);
     ASSERT_EQ(kLongFor.size(), 82u);
@@ -117,7 +118,7 @@ TEST_F(Kvd, CommandFileLinesAreReadWholeAndWhatCannotRunSaysWhy) {
     put("run.cmd", kLongSum + "\nS:=0\nY:=0\n" + kLongFor + "\n" + too_long +
                        "\nREM first note\nNDLIST\n"
                        "FOR I=1,3 DO IF I>1 THEN X:=X+I\nG:=(1\nDISP E,S,Y,F\n");
-    ASSERT_EQ(kvd("P run.cmd"), 0) << text("kvd.log");
+    ASSERT_EQ(kvd("P run.cmd"), 256) << text("kvd.log");
     EXPECT_EQ(shown(*this, "P.DBG"),
               (std::vector<std::string>{" E =    1.000000", " S =  55", " Y =  55", " F =   0"}));
 
@@ -125,19 +126,28 @@ TEST_F(Kvd, CommandFileLinesAreReadWholeAndWhatCannotRunSaysWhy) {
     auto has = [&](const std::string& l) {
         return std::find(console.begin(), console.end(), l) != console.end();
     };
-    EXPECT_TRUE(has(" ERROR: line     5 of run.cmd is longer than 200 characters; it is not "
-                    "executed"));
+    EXPECT_TRUE(has(" ERROR: the line is longer than 200 characters; it is not executed (line 5 "
+                    "of run.cmd)"));
     EXPECT_TRUE(has(" REM works at the prompt, not in a command file (line 6 of run.cmd)"));
     EXPECT_TRUE(has(" NDLIST works at the prompt, not in a command file (line 7 of run.cmd)"));
     EXPECT_TRUE(has(" FOR    not defined"));
     std::string messages;
     for (const std::string& l : console) messages += l;
-    EXPECT_NE(messages.find("  line 8 of run.cmd: at column 14 [IF I>1 THEN ] the translator "
-                            "expected a statement"),
-              std::string::npos);
-    EXPECT_NE(messages.find("  line 9 of run.cmd: at the end of the line the translator "
-                            "expected a ) for every ("),
-              std::string::npos);
+    EXPECT_NE(messages.find(" ERROR: FOR I=1,3 DO IF I>1 THEN X:=X+I does not read as a "
+                            "statement: at column 14 [IF I>1 THEN ] the translator expected a "
+                            "statement"),
+              std::string::npos)
+        << messages;
+    // Whole in the listing, where no window wraps them.
+    const std::vector<std::string> listing = lines("P.DBG");
+    EXPECT_NE(std::find(listing.begin(), listing.end(),
+                        " ERROR: G:=(1 does not read as a statement: at the end of the line the "
+                        "translator expected a ) for every ( (line 9 of run.cmd)"),
+              listing.end())
+        << text("P.DBG");
+    EXPECT_EQ(lines_with("P.DBG", " End of run.cmd: "),
+              std::vector<std::string>{" End of run.cmd: 10 lines run, 3 refused, 2 warnings, 0 "
+                                       "programs started, 0 failed"});
     // The refused line is not in the session file either.
     EXPECT_EQ(text("P.SES").find("F:=1+1"), std::string::npos);
 }

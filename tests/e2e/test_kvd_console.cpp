@@ -31,8 +31,11 @@ TEST_F(Kvd, ALongCommandFileLeavesItsWholeJournalListingAndConsole) {
     ASSERT_EQ(kvd("P LOOP.CMD"), 0) << text("kvd.log");
 
     std::string journal = "C* Opening P date:DD.MM.YY at hh:mm\nC* #LOOP L 10000\n";
-    std::vector<std::string> console = {" Opening file LOOP.CMD             on unit  2",
-                                        " Processing file [LOOP.CMD    ] on unit 2"};
+    std::vector<std::string> console = {
+        " A command file runs: the start question takes the answer F (standard fonts, fixed "
+        "windows)",
+        " Opening file LOOP.CMD             on unit  2",
+        " Processing file [LOOP.CMD    ] on unit 2"};
     int count = 0;
     console.push_back(echo(++count, "#LOOP L 10000"));
     float x = 0;
@@ -43,13 +46,17 @@ TEST_F(Kvd, ALongCommandFileLeavesItsWholeJournalListingAndConsole) {
     }
     journal += "DISP I,X\n";
     console.push_back(echo(++count, "DISP I,X"));
+    const std::string account =
+        " End of LOOP.CMD: 30002 lines run, 0 refused, 0 warnings, 0 programs started, 0 failed";
+    console.push_back(account);
     EXPECT_EQ(text("P.SES"), journal);
 
     const std::vector<std::string> listing = lines("P.DBG");
-    ASSERT_EQ(listing.size(), 3u);
+    ASSERT_EQ(listing.size(), 4u);
     EXPECT_EQ(listing[1], " I =   10000");
     ASSERT_EQ(listing[2].rfind(" X =", 0), 0u);
     EXPECT_EQ(std::stof(listing[2].substr(4)), x);
+    EXPECT_EQ(listing[3], account);
 
     console.push_back("");
     const std::vector<std::string> shown = raw_lines("snap/10.txt");
@@ -65,9 +72,9 @@ TEST_F(Kvd, ALongCommandFileLeavesItsWholeJournalListingAndConsole) {
 }
 
 // A mistyped assignment is told in the message window in the window's face, letters at their
-// own advance ("Probably Assignment", not "Probabl y Assi gnment").
+// own advance ("Probably Assignment", not "Probabl y Assi gnment"); the session fails.
 TEST_F(Kvd, TheMessageWindowSetsItsTextAtTheFontsOwnAdvance) {
-    ASSERT_EQ(kvd("P", "key ENTER\nline XX=(1\n"), 0) << text("kvd.log");
+    ASSERT_EQ(kvd("P", "key ENTER\nline XX=(1\n"), 256) << text("kvd.log");
     const std::string message = "     XX=(1-unknown. Probably Assignment with a syntax  error";
     ASSERT_EQ(lines("snap/40.txt").at(0), message);
     EXPECT_EQ(pictured("snap/40.png", {{kWindowFont, 0, 0, kAqua, message, kRowHeight}}),

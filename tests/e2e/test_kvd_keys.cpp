@@ -82,7 +82,7 @@ TEST_F(KvdKeys, EscTypedWhileASolveRunsStopsItAfterItsStep) {
 TEST_F(KvdKeys, EscTypedWhileABoxRunsStopsItAfterItsElementAndTheOtherKeysReachKvd) {
     const std::string model = "ANALYS 1\nEGROUP 1,12,0,2\n"
                               "PT 1,-1,-1\nPT 2,1,-1\nPT 3,1,1\nPT 4,-1,1\nSF4PT 1,1,2,3,4\n"
-                              "MSF 1,4,4,1,1,4,0\nRCTAB(1,1):=1\nA:=7\n";
+                              "MSF 1,4,4,1,1,4,0\nHH(1):=1\nA:=7\n";
     put("model.cmd", model);
     ASSERT_EQ(session("B", "line FILE model.cmd,0\nline BOX 0.1\nkey ESC\n"
                            "key D\nkey I\nkey S\nkey P\nkey SPACE\nkey A\nkey ENTER\n"),

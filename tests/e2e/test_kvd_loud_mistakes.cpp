@@ -302,15 +302,16 @@ TEST_F(Kvd, ItemsLongerThanTheirFieldRefuseTheLine) {
 }
 
 // A typed declaration alone is no statement: it is refused and declares nothing, so what the
-// session file holds replays to what the session showed. With a statement after it, it is
-// journalled and replayed.
+// session file holds replays to what the session showed, and the session fails. With a
+// statement after it, it is journalled and replayed.
 TEST_F(Kvd, ARefusedTypedLineDeclaresNothing) {
     ASSERT_EQ(exit_status(kvd("T", "key ENTER\nline REAL TT\nline TT:=2\nline REAL UU UU:=3\n"
                                    "line DISP UU\n")),
-              0)
+              1)
         << text("kvd.log");
     EXPECT_TRUE(on_console(*this, " Wrong syntax in script [REAL TT]")) << text("snap/10.txt");
     EXPECT_TRUE(on_console(*this, " Wrong syntax in script [TT:=2]"));
+    EXPECT_TRUE(holds(lines("T.DBG"), " ERROR: TT is not defined in TT:=2")) << text("T.DBG");
     EXPECT_EQ(text("T.SES"), "C* Opening T date:DD.MM.YY at hh:mm\nREAL UU UU:=3\nDISP UU\n");
     const std::vector<std::string> typed = shown(*this, "T.DBG");
     EXPECT_EQ(typed, std::vector<std::string>{" UU =   3"});

@@ -376,7 +376,7 @@ TEST_F(KvdMeshing, BoxesThatCannotBeMadeAreRefusedAndTheIndexStays) {
 TEST_F(KvdMeshing, BoxOfAnySizeIsInterruptedByAKey) {
     put("ONE.CMD", "ANALYS 1\nEGROUP 1,12,0,2\n"
                    "PT 1,-1,-1\nPT 2,1,-1\nPT 3,1,1\nPT 4,-1,1\nSF4PT 1,1,2,3,4\n"
-                   "MSF 1,1,1,1,1,4,0\nRCTAB(1,1):=1\nBOX 0.0095\n");
+                   "MSF 1,1,1,1,1,4,0\nHH(1):=1\nBOX 0.0095\n");
     put("esc.txt", "\x1b");
     ASSERT_EQ(kvd("ONE ONE.CMD < esc.txt"), 0) << text("kvd.log");
     for (const char* where : {"ONE.DBG", "snap/10.txt"})
@@ -455,15 +455,18 @@ TEST_F(KvdMeshing, TetrahedraOfVolumesMergeWholeAndSolve) {
     }
 }
 
-// A mesh that the model cannot hold is not made, and the console says so.
+// A mesh that the model cannot hold is not made; the console (kvd's standard output in a batch,
+// where a long line is not wrapped) and the listing say so with the line, and the batch fails.
 TEST_F(KvdMeshing, MeshPastTheNodeCapacitySaysSo) {
     put("BIG.CMD", "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\n"
                    "MSF 1,200,200,1,1,4,0\nMSF 1,20,20,1,1,4,0\nDISP ND,NE\n");
-    ASSERT_EQ(kvd("BIG BIG.CMD"), 0) << text("kvd.log");
-    EXPECT_TRUE(has("snap/10.txt",
-                    " Nothing meshed: the mesh would pass the capacity of the model ( 40000 "
-                    "nodes, 40000 elements, 160000 element nodes)"))
-        << text("snap/10.txt");
+    const int status = kvd("BIG BIG.CMD");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text("kvd.log");
+    for (const char* where : {"kvd.log", "BIG.DBG"})
+        EXPECT_TRUE(has(where, " Nothing meshed: the mesh would pass the capacity of the model "
+                               "( 40000 nodes, 40000 elements, 160000 element nodes) (line 6 of "
+                               "BIG.CMD)"))
+            << text(where);
     EXPECT_EQ(shown("BIG.DBG", "ND"), 21 * 21) << "only the mesh that fits";
     EXPECT_EQ(shown("BIG.DBG", "NE"), 20 * 20);
 }

@@ -134,8 +134,10 @@ TEST_F(KvdShell, MissingCommandFilesAreSaidAndNeverMade) {
         EXPECT_TRUE(holds(listing, line)) << line << "\n" << text("P.DBG");
         EXPECT_TRUE(holds(lines("snap/10.txt"), line)) << line;
     }
-    // F of a command file is NF there: its item names no node.
-    EXPECT_NE(text("P.DBG").find("(NOFILE.CMD) names no node"), std::string::npos);
+    // F of a command file is NF there: its item is no node number, and the line does not run.
+    EXPECT_TRUE(holds(listing, " ERROR: NOFILE is not defined (item 1 of F: NOFILE.CMD); the "
+                               "line is not executed (line 4 of run.cmd)"))
+        << text("P.DBG");
     EXPECT_TRUE(holds(listing, " A =   1"));
 
     put("GOOD.CMD", "B:=2\nDISP B\n");

@@ -91,8 +91,11 @@ TEST_F(Inlets, RefusalsAndUnknownProfiles) {
     shell::ANASET(1);
     messages().clear();
     exec("WALL 1,0");
-    EXPECT_EQ(messages(),
-              (std::vector<Message>{{kMsgInfo, "Wrong type of analysis (PS not defined)"}}));
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front(), (Message{kMsgInfo, "Wrong type of analysis (PS not defined)"}));
+    EXPECT_EQ(messages().back(),
+              (Message{kMsgError, " WALL: the analysis has no stream function PS; use command "
+                                  "ANALYSIS"}));
 }
 
 TEST_F(Inlets, AnnulusCarriesItsMeanVelocity) {

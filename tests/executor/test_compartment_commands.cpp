@@ -32,11 +32,11 @@ TEST_F(Compartments, ModelFilesAreChosenByTheirKey) {
     EXPECT_EQ(reading, (Lines{" Reading model from file tis.mdt     ",
                               " Reading model from file tis2.mdt    "}))
         << "every entry of the key, in list order; a short key is padded";
+    // A key no model has is said with the models there are; nothing is read.
     console->lines.clear();
-    messages().clear();
     exec("RMODEL NONE");
-    EXPECT_TRUE(messages().empty());
-    EXPECT_TRUE(console->lines.empty());
+    EXPECT_EQ(console->lines, (Lines{" RMODEL: item 1 (NONE) names no model of the setup file; "
+                                     "its models are TIS, DEAD, TIS"}));
 }
 
 TEST_F(Compartments, MethodPortsAndTheRunColumns) {

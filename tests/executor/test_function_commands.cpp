@@ -80,11 +80,15 @@ TEST_F(FunctionCommands, IntegralsGoToTheListing) {
     for (int32_t k = 1; k <= 4; ++k) IPSF(k, 1) = k;
     run({"ANALYS 1", "FD 3,1", "INTGCR 1,3", "IS 1,3", "IE 1,3,1,1,1"});
     EXPECT_NEAR(INTEGRAL(), 0.0f, 1e-6f) << "no elements: the last integral is 0";
-    ASSERT_EQ(listing->lines.size(), 3u);
+    // The element integral without elements is refused where the line's user reads.
+    const std::string refused = " INTGEL ERROR - WRONG INDEX OF ELEMENT: items 3 and 4 (1, 1); "
+                                "the model has no elements";
+    ASSERT_EQ(listing->lines.size(), 4u);
     EXPECT_EQ(listing->lines[0], " Integral (CR 1,function  3)= 0.200E+01");
     EXPECT_EQ(listing->lines[1], " Integral (SF 1,function  3)= 0.200E+01");
-    EXPECT_EQ(listing->lines[2].substr(0, 30), " Integral (DOF 1*function  3)=");
-    EXPECT_TRUE(console->lines.empty());
+    EXPECT_EQ(listing->lines[2], refused);
+    EXPECT_EQ(listing->lines[3], " Integral (DOF 1*function  3)= 0.000E+00");
+    EXPECT_EQ(console->lines, Lines{refused});
 }
 
 } // namespace

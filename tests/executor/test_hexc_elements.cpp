@@ -75,7 +75,7 @@ TEST_F(Exchanger, RefusedArrangementsGenerateNothing) {
         {"MCR2 1,2,2,1,1,1,1,1,9,2",
          " MCR2: item 9 (9) names no E-group; E-groups are 1 to 8: nothing is made",
          {" MCR2: item 9 (9) names no E-group; E-groups are 1 to 8: nothing is made"}},
-        {"MCR2 1,2,25000,1,1,1,1,1,1,2", " MAX.NODE=", {}},
+        {"MCR2 1,2,25000,1,1,1,1,1,1,2", " MAX.NODE=", {fio::listed(" MAX.NODE=", kMaxNodes)}},
     };
     for (const auto& c : cases) {
         console->lines.clear();

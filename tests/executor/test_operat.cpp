@@ -4,6 +4,7 @@
 
 #include "../cmdline/shell_fixture.hpp"
 
+#include "cmdline/launchers.hpp"
 #include "cmdline/setup_file.hpp"
 #include "core/dictionary.hpp"
 #include "core/model_file.hpp"
@@ -85,11 +86,19 @@ TEST_F(Operat, FallThroughEvaluatesOrReports) {
     exec("I*  write a command");
     EXPECT_TRUE(console->lines.empty());
     exec("FOO 1");
+    EXPECT_EQ(console->lines, (Lines{" FOO    not defined", " ERROR: unknown command FOO"}));
+    console->lines.clear();
+    exec("NFRC 1");
     EXPECT_EQ(console->lines,
-              (Lines{" FOO    not defined",
-                     "  at column 1 [FOO 1] the translator expected a statement: an assignment, "
-                     "DISP, RUN, IF, FOR or WHILE (the body of FOR, WHILE, IF and ELSE is one "
-                     "assignment or DISP, or several between BEGIN and END)"}));
+              (Lines{" NFRC   not defined", " ERROR: unknown command NFRC; did you mean NFCR?"}));
+    // A statement the translator cannot read says where, and assigns nothing.
+    console->lines.clear();
+    exec("X:=(1");
+    EXPECT_EQ(console->lines,
+              (Lines{" X:=(1  not defined", " ERROR: X:=(1 does not read as a statement: at the "
+                                            "end of the line the translator expected a ) for "
+                                            "every ("}));
+    EXPECT_EQ(var("X"), 5.0f);
     // A keyword of the table whose body is not registered says the same.
     executor::set_body(Body::SOLVE, nullptr);
     exec("SOLVE 1");
@@ -106,7 +115,8 @@ TEST_F(Operat, TheTimeCurveEditorSeesTheLineFirst) {
 
 TEST_F(Operat, ExtraCommandsOfTheSetupFile) {
     put_program("EXTPROG", "test -f '$KALVEN.BIN' && cp '$KALVEN.BIN' seen.bin");
-    put("$KORVID.CMD", "\\\\EXTER\nEXTR extprog\nSize: 2\n");
+    put_program("FAILPROG", "exit 3");
+    put("$KORVID.CMD", "\\\\EXTER\nEXTR extprog\nSize: 2\n\\\\EXTER\nFAIL failprog\n");
     fio::bind(fio::kConsole, console);
     CMD();
     fio::bind(fio::kConsole, nullptr);
@@ -114,6 +124,18 @@ TEST_F(Operat, ExtraCommandsOfTheSetupFile) {
     exec("EXTRAX 1");
     EXPECT_TRUE(exists("seen.bin")) << "the program ran on the model written before it";
     EXPECT_EQ(NE(), 7) << "and the model was read back";
+    const int32_t failed = shell::failed_runs(); // runs of earlier tests are counted too
+    // A program that stops on an error is a failed run of its line, and the model is kept.
+    exec("FAIL");
+    EXPECT_EQ(shell::failed_runs(), failed + 1);
+    EXPECT_EQ(NE(), 7);
+    EXPECT_TRUE(
+        console->has(" ERROR: FAILPROG stopped with exit code 3; the model is kept as it was"))
+        << [&] {
+               std::string said;
+               for (const std::string& l : console->lines) said += l + "\n";
+               return said;
+           }();
     // A table that came in with a model file starts nothing the setup file did not name.
     NEXTCMD = 2;
     EXTKEY.set("EVIL", 2);
@@ -122,6 +144,7 @@ TEST_F(Operat, ExtraCommandsOfTheSetupFile) {
     exec("EVIL");
     EXPECT_FALSE(exists("evil.txt"));
     EXPECT_TRUE(console->has(" EVILPROG not started"));
+    EXPECT_EQ(shell::failed_runs(), failed + 2) << "a line whose program does not start failed";
 }
 
 } // namespace

@@ -83,6 +83,8 @@ TEST_F(PointCurveCommands, PointsAndNodes) {
     EXPECT_EQ(ZPT(2), 6.0f);
     run({"PT 0,9,9", "PT -1,9,9"});
     EXPECT_EQ(NPT(), 3);
+    EXPECT_TRUE(console->has(" PT: item 1 (-1) names no point; points are 1 to 300: nothing is "
+                             "made"));
     run({"PT 301,1,1"});
     EXPECT_EQ(NPT(), 3);
     EXPECT_TRUE(console->has("MAX.POINT=")) << "a point beyond the table is refused";

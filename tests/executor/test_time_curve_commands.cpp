@@ -146,7 +146,9 @@ TEST_F(TimeCurves, TankSeriesNeedATimeAxis) {
     exec("METHOD 0,1,20,0.5");
     console->lines.clear();
     exec("SERIE 14,3,2");
-    EXPECT_TRUE(console->lines.empty()) << "a column outside the matrix says nothing";
+    EXPECT_EQ(console->lines, (Lines{" SERIE: item 1 (14) names no column; columns are 1 to 10: "
+                                     "nothing is done"}))
+        << "a column outside the matrix is said";
     exec("IDMSER 4,3,2");
     EXPECT_EQ(NTC(), 20);
     EXPECT_EQ(QTC(4), 8);
@@ -160,9 +162,9 @@ TEST_F(TimeCurves, TankSeriesDrawTheirScheme) {
     static std::vector<std::string> schemes;
     schemes.clear();
     rtd::set_scheme_plot([](int32_t id, int32_t k1, int32_t k2, int32_t n1, int32_t n2, float x3) {
-        schemes.push_back(std::to_string(id) + " " + std::to_string(k1) + " " +
-                          std::to_string(k2) + " " + std::to_string(n1) + " " +
-                          std::to_string(n2) + " " + std::to_string(x3));
+        schemes.push_back(std::to_string(id) + " " + std::to_string(k1) + " " + std::to_string(k2) +
+                          " " + std::to_string(n1) + " " + std::to_string(n2) + " " +
+                          std::to_string(x3));
     });
     exec("METHOD 0,1,20,0.5");
     exec("IDMSER 4,3,2");

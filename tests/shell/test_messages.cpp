@@ -18,6 +18,8 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -405,5 +407,71 @@ TEST(HelpFiles, EveryKeywordFormHasItsLineAndItsHelpEntry) {
         if (line.size() > 6 && line.compare(1, 5, "FILE:") == 0) {
             EXPECT_LE(line.size(), 18u) << line;
         }
+    }
+}
+
+namespace {
+
+// Whether a line of prose holds every word of the query as a whole word, in any case: the
+// standard library's word boundary as the measure.
+bool holds_every_word(const std::string& line, const std::string& query) {
+    std::istringstream words(query);
+    for (std::string w; words >> w;)
+        if (!std::regex_search(line, std::regex("(^|[^A-Za-z0-9])" + w + "([^A-Za-z0-9]|$)",
+                                                std::regex::icase)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// SEARCH finds a line that holds every word typed, each as a whole word in any case: a word
+// inside a longer one ("traction" in "Contraction", "stress" in "stresses") is no hit. Lines of
+// three words drawn from near spellings, 60 lines apart so that each hit opens a page of its own;
+// the pages opened are the lines the word boundary finds.
+TEST(HelpSearch, SearchFindsLinesHoldingEveryWordWhole) {
+    const char* const vocabulary[] = {"plane",     "Stress",   "traction", "Contraction",
+                                      "stresses",  "in-plane", "planes",   "(stress)",
+                                      "TRACTIONS", "stress.",  "Plane,",   "distress"};
+    const char* const separators[] = {" ", "  ", ", ", " - "};
+    std::vector<std::string> prose;
+    std::string text;
+    uint32_t seed = 12345;
+    const auto draw = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 40; ++i) {
+        std::string l = "  ";
+        for (int w = 0; w < 3; ++w)
+            l += std::string(w ? separators[draw(4)] : "") + vocabulary[draw(12)];
+        prose.push_back(l);
+        text += l + "\n";
+        for (int f = 0; f < 59; ++f) text += "  ~\n";
+    }
+    for (const char* query : {"plane stress", "traction", "stress", "Stress Plane", "planes",
+                              "contraction traction", "in-plane"}) {
+        std::vector<int> expected;
+        for (size_t i = 0; i < prose.size(); ++i)
+            if (holds_every_word(prose[i], query)) expected.push_back(int(i) * 60 + 1);
+        std::string keys;
+        for (size_t i = 0; i < expected.size(); ++i) keys += "key SPACE\n";
+        keys += "key ENTER\n";
+        ScratchFolder folder("search_words");
+        folder.write("FILES/$KORVID.TXT", text);
+        std::vector<std::string> shown;
+        run_shell(
+            [&] {
+                open_kvd_windows();
+                bind_window(kUnitSearch);
+                HELPC(3, query);
+                shown = lines_of(kUnitSearch);
+            },
+            keys);
+        std::vector<int> opened;
+        for (size_t i = 0; i + 1 < shown.size(); ++i)
+            if (shown[i].rfind(" Word ", 0) == 0) opened.push_back(std::stoi(shown[i + 1]));
+        EXPECT_EQ(opened, expected) << query;
+        EXPECT_FALSE(expected.empty()) << query << ": the drawn lines test nothing";
     }
 }

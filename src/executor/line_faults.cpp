@@ -1,0 +1,335 @@
+// Lines that cannot do what they say: unknown commands with their nearest spellings, lines that
+// do not read as statements, items that do not read as the values a command needs.
+#include "executor/line_faults.hpp"
+
+#include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
+#include "core/dictionary.hpp"
+#include "core/model_area.hpp"
+#include "core/text_utils.hpp"
+#include "executor/geometric_model.hpp"
+#include "rtd/mop.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <tuple>
+
+namespace korvid::executor {
+
+using namespace korvid::core;
+using shell::trim_right;
+
+namespace {
+
+std::span<const std::string_view> g_more;
+constexpr size_t kMostNamed = 5;
+
+// A line or an item as a message shows it: its start when it is long.
+constexpr size_t kShown = 60;
+std::string shown(std::string_view text) {
+    std::string t(trim_right(text));
+    const size_t b = t.find_first_not_of(' ');
+    t = b == std::string::npos ? std::string() : t.substr(b);
+    return t.size() > kShown ? t.substr(0, kShown) + "..." : t;
+}
+
+std::string upper(std::string_view text) {
+    std::string u(text);
+    TUPC(static_cast<int32_t>(u.size()), u.data(), u.data());
+    return u;
+}
+
+// The number of slips (a letter changed, left out, added, or two neighbours swapped) that turn
+// a into b.
+size_t slips(std::string_view a, std::string_view b) {
+    constexpr size_t kLongest = 8;
+    a = a.substr(0, kLongest);
+    b = b.substr(0, kLongest);
+    std::array<std::array<size_t, kLongest + 1>, kLongest + 1> d{};
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The first word of a line: up to a blank, a comma or a semicolon.
+std::string_view first_word(std::string_view line) {
+    const size_t b = line.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const size_t e = line.find_first_of(" ,;", b);
+    return line.substr(b, (e == std::string_view::npos ? line.size() : e) - b);
+}
+
+bool plain_name(std::string_view word) {
+    if (word.empty() || !(std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '$'))
+        return false;
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '$' || c == '_';
+    });
+}
+
+// The words that begin a statement of the expression language, as its translator tells them
+// (by their first letters).
+bool statement_word(std::string_view word) {
+    static constexpr std::string_view kStarts[] = {"IF",   "FOR", "WHIL",  "DISP", "DON",
+                                                   "DOFF", "RUN", "BEGIN", "INT",  "REAL"};
+    return std::any_of(std::begin(kStarts), std::end(kStarts),
+                       [&](std::string_view s) { return word.substr(0, s.size()) == s; });
+}
+
+// "A", "A or B", "A, B or C".
+std::string alternatives(const std::vector<std::string>& words) {
+    std::string t;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) t += i + 1 == words.size() ? " or " : ", ";
+        t += words[i];
+    }
+    return t;
+}
+
+// The items of a DISP statement, split at the commas outside parentheses.
+std::vector<std::string> display_items(std::string_view rest) {
+    std::vector<std::string> items;
+    std::string item;
+    int depth = 0;
+    for (char c : rest) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ',' && depth <= 0) {
+            items.push_back(shown(item));
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    items.push_back(shown(item));
+    return items;
+}
+
+// DISP of items of which some do not read: those are said, the others are displayed.
+bool display_what_reads(const std::string& text) {
+    const std::string_view word = first_word(text);
+    if (word != "DISP") return false;
+    std::vector<std::string> good, bad;
+    const std::vector<std::string> items =
+        display_items(std::string_view(text).substr(text.find("DISP") + 4));
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (items[k].empty()) continue;
+        std::string why = shell::untranslated_reason(items[k]);
+        if (why.empty()) {
+            good.push_back(items[k]);
+            continue;
+        }
+        if (why.rfind("at column", 0) == 0) why = items[k] + " does not read: " + why;
+        report_fault(" ERROR: " + why + " (item " + std::to_string(k + 1) + " of DISP)");
+        bad.push_back(items[k]);
+    }
+    if (bad.empty()) return false;
+    if (good.empty()) return true;
+    std::string line = "DISP " + good.front();
+    for (size_t k = 1; k < good.size(); ++k) line += "," + good[k];
+    char buf[shell::kLineLength];
+    std::fill_n(buf, shell::kLineLength, ' ');
+    std::copy_n(line.data(), std::min(line.size(), size_t(shell::kLineLength)), buf);
+    int32_t status = 0;
+    shell::evaluate_line(buf, shell::kLineLength, status);
+    return true;
+}
+
+constexpr uint64_t item(int32_t k) { return uint64_t(1) << (k - 1); }
+constexpr uint64_t items_from(int32_t k) { return ~uint64_t(0) << (k - 1); }
+
+} // namespace
+
+void set_more_keywords(std::span<const std::string_view> forms) { g_more = forms; }
+
+std::vector<std::string> nearest_keywords(std::string_view keyword) {
+    const std::string key = upper(trim_right(keyword.substr(0, 6)));
+    if (key.empty()) return {};
+    const size_t most = key.size() >= 4 ? 2 : 1;
+    std::vector<std::pair<size_t, std::string>> near;
+    const auto consider = [&](std::string_view form) {
+        const std::string f(trim_right(form));
+        if (f.empty() || f == key || f[0] == '#') return;
+        const size_t n = slips(key, f);
+        if (n > most) return;
+        if (std::none_of(near.begin(), near.end(), [&](const auto& e) { return e.second == f; }))
+            near.emplace_back(n, f);
+    };
+    for (const KeywordEntry& e : keyword_entries()) consider(e.literal);
+    for (std::string_view f : g_more) consider(f);
+    if (near.empty()) return {};
+    // The fewest slips first; among as many, a word of the same length and first letter first.
+    const auto rank = [&](const std::pair<size_t, std::string>& e) {
+        return std::tuple(e.first, e.second.size() != key.size(), e.second[0] != key[0]);
+    };
+    std::stable_sort(near.begin(), near.end(),
+                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    std::vector<std::string> words;
+    for (const auto& [n, f] : near)
+        if (n == near.front().first && words.size() < kMostNamed) words.push_back(f);
+    return words;
+}
+
+void refuse_unread_line(std::string_view line) {
+    const std::string text = upper(shown(std::string_view(line.data(), line.size())));
+    const std::string_view word = first_word(text);
+    // The first word is a command only when nothing follows it that an expression would.
+    const std::string_view name = word.substr(0, std::min(word.size(), word.find_first_of(":=(")));
+    const bool command =
+        plain_name(word) && name == word && find_name(word) == 0 && !statement_word(word);
+    if (command) {
+        const std::vector<std::string> near = nearest_keywords(word);
+        report_fault(" ERROR: unknown command " + std::string(word),
+                     near.empty() ? std::string() : "; did you mean " + alternatives(near) + "?");
+        return;
+    }
+    if (display_what_reads(text)) return;
+    const std::string why = shell::untranslated_reason(text);
+    if (why.empty() || why.rfind("at column", 0) == 0 || why.rfind("at the end", 0) == 0)
+        report_fault(" ERROR: " + text + " does not read as a statement: " +
+                     (why.empty() ? shell::translation_error() : why));
+    else
+        report_fault(" ERROR: " + why + " in " + text);
+}
+
+bool refuse_unread_items(Body body) {
+    // A condition that does not read is 0, as its rule says: the control line still acts.
+    const bool condition = body == Body::IF || body == Body::ELSEI;
+    const std::string outcome = condition ? "; its value is 0" : "; the line is not executed";
+    bool refused = false;
+    const uint64_t own = items_read_by_body(body);
+    const int32_t count = std::clamp<int32_t>(ItemCount, 0, kMaxItems);
+    for (int32_t k = 1; k <= count; ++k) {
+        if (shell::item_translated(k) || (own & item(k)) != 0) continue;
+        const std::string text = upper(shown(ItemText.view(k)));
+        const std::string key(trim_right(Keyword.view()));
+        const std::string why = shell::untranslated_reason(text);
+        std::string where = "item " + std::to_string(k) + " of " + key;
+        if (why.rfind("at ", 0) == 0 || why.empty())
+            report_fault(" ERROR: " + where + " (" + text + ") is not a value: " +
+                         (why.empty() ? std::string("it does not read") : why) + outcome);
+        else
+            report_fault(" ERROR: " + why + " (" + where +
+                         (why == text + " is not defined" ? std::string() : ": " + text) + ")" +
+                         outcome);
+        refused = true;
+    }
+    return refused && !condition;
+}
+
+uint64_t items_naming_columns(Body body) {
+    switch (body) {
+    case Body::MOMENT:
+    case Body::FMOM:
+    case Body::IDMSER:
+    case Body::PASERI:
+    case Body::TCLIP:
+    case Body::TCZERI:
+    case Body::TCSET:
+    case Body::TCINP:
+        return item(1);
+    case Body::COPYTO:
+    case Body::NORM:
+    case Body::SMOOTH:
+    case Body::TCINT:
+    case Body::TAIL:
+    case Body::TCBGR:
+    case Body::TRCOR:
+    case Body::TCRND:
+    case Body::TCDEC:
+    case Body::TCYSHF:
+        return item(1) | item(2);
+    case Body::TCSUB:
+    case Body::TCJOIN:
+        return item(1) | item(2) | item(3);
+    case Body::TCFFT:
+        return item(2) | item(3);
+    default:
+        return 0;
+    }
+}
+
+bool refuse_items_naming_nothing(Body body) {
+    const uint64_t columns = items_naming_columns(body);
+    if (columns == 0) return false;
+    bool named = true;
+    for (int32_t k = 1; k <= kMaxItems; ++k)
+        if (columns & item(k))
+            named = geometry::names_in_range(k, ItemInt(k), 1, rtd::kMopColumns, "column",
+                                             "nothing is done") &&
+                    named;
+    return !named;
+}
+
+uint64_t items_read_by_body(Body body) {
+    switch (body) {
+    // Control lines act on their labels as their own rules say.
+    case Body::GOTO:
+    case Body::LABEL:
+    case Body::LOOP:
+    case Body::ELSE:
+    case Body::ENDIF:
+        return items_from(1);
+    // Names of files, problems, models and columns.
+    case Body::WRITEB:
+    case Body::READB:
+    case Body::NAMEPR:
+    case Body::READTS:
+    case Body::REOMAT:
+    case Body::MOP:
+    case Body::RMODEL:
+        return item(1);
+    case Body::WRITE:
+    case Body::READ:
+    case Body::OPEN:
+        return item(2);
+    case Body::FLUENF:
+    case Body::FLUENT:
+    case Body::UNIFIL:
+        return item(1) | item(2);
+    case Body::TCSET:
+        return item(3);
+    case Body::SCALE:
+        return item(5) | item(6);
+    // Labels and parameter names, and the variable a value goes to.
+    case Body::PARLAB:
+        return items_from(1);
+    case Body::PARDEF:
+        return items_from(2);
+    case Body::VALUE:
+    case Body::FUNVAL:
+        return item(1);
+    // Expressions the command translates itself (a function's program, a column formula).
+    case Body::FUNDEF:
+        return items_from(2);
+    case Body::TCFUN:
+        return items_from(1);
+    case Body::TCFR:
+        return items_from(3);
+    // DOF kinds, said by the command as a DOF kind that names nothing.
+    case Body::NFCR:
+    case Body::NFCT:
+    case Body::NFSF:
+    case Body::NF:
+    case Body::NFPT:
+        return item(2);
+    case Body::INITIA:
+    case Body::MOFE:
+    case Body::CTN:
+    case Body::INTGEL:
+        return item(1);
+    default:
+        return 0;
+    }
+}
+
+} // namespace korvid::executor
