@@ -22,4 +22,27 @@ template <int32_t Variants> struct StartValues {
     float as[Variants][kRegressionParams] = {};
 };
 
+// Fits the models first..last in turn, each from every start variant. start(model, a, s) sets
+// the model's sizes and start values (its single start straight into a); the values of a
+// variant go into the nonlinear parameters of a before fit(model, s) runs. Stops at the first
+// model whose parameters n points cannot determine and returns their number; 0 when every
+// model was fitted.
+template <class Start, class StartModel, class Fit>
+int32_t fit_each_start(ModelBlockData& block, int32_t first, int32_t last, int32_t n,
+                       StartModel start, Fit fit) {
+    float* A = block.A;
+    for (int32_t model = first; model <= last; ++model) {
+        block.model = model;
+        Start s;
+        start(model, A, s);
+        if (s.ma > kRegressionParams || n <= s.ma) return s.ma;
+        for (int32_t j = 0; j < s.nstart; ++j) {
+            if (s.nstart > 1)
+                for (int32_t k = s.nlin; k < s.ma; ++k) A[k] = s.as[j][k];
+            fit(model, s);
+        }
+    }
+    return 0;
+}
+
 } // namespace korvid::analysis
