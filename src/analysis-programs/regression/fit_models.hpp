@@ -22,14 +22,16 @@ template <int32_t Variants> struct StartValues {
     float as[Variants][kRegressionParams] = {};
 };
 
-// Fits the models first..last in turn, each from every start variant. start(model, a, s) sets
+// Fits model head alone (head >= 1) or models 1..models in turn, each from every start
+// variant. start(model, a, s) sets
 // the model's sizes and start values (its single start straight into a); the values of a
 // variant go into the nonlinear parameters of a before fit(model, s) runs. Stops at the first
 // model whose parameters n points cannot determine and returns their number; 0 when every
 // model was fitted.
 template <class Start, class StartModel, class Fit>
-int32_t fit_each_start(ModelBlockData& block, int32_t first, int32_t last, int32_t n,
+int32_t fit_each_start(ModelBlockData& block, int32_t head, int32_t models, int32_t n,
                        StartModel start, Fit fit) {
+    const int32_t first = head >= 1 ? head : 1, last = head >= 1 ? head : models;
     float* A = block.A;
     for (int32_t model = first; model <= last; ++model) {
         block.model = model;

@@ -115,16 +115,14 @@ int ZOBRIN() {
     }
     const float ymean = ysum / float(n);
 
-    const bool one = t.head >= 1;
-    const int32_t first = one ? t.head : 1, last = one ? t.head : kOneVariableModels;
-    const int32_t limit = one ? 300 : 50;
+    const int32_t limit = t.head >= 1 ? 300 : 50;
     float best = 1.0e8f;
     float* A = ModelBlock1.A;
     int32_t lista[kNp];
     float covar[kNp * kNp], alpha[kNp * kNp];
 
     const int32_t too_few = fit_each_start<ModelStart>(
-        ModelBlock1, first, last, n,
+        ModelBlock1, t.head, kOneVariableModels, n,
         [&](int32_t m, float* a, ModelStart& s) { start_model(m, d, a, s); },
         [&](int32_t model, const ModelStart& s) {
             g_ma = s.ma;

@@ -109,15 +109,13 @@ int ZOBRIN2() {
     }
     const float ymean = ysum / float(n);
 
-    const bool one = t.head >= 1;
-    const int32_t first = one ? t.head : 1, last = one ? t.head : kTwoVariableModels;
     float best = 1.0e8f;
     float* A = ModelBlock2.A;
     int32_t lista[kNp];
     float covar[kNp * kNp], alpha[kNp * kNp];
 
     const int32_t too_few = fit_each_start<ModelStart2>(
-        ModelBlock2, first, last, n,
+        ModelBlock2, t.head, kTwoVariableModels, n,
         [&](int32_t m, float* a, ModelStart2& s) { start_model2(m, d, a, s); },
         [&](int32_t model, const ModelStart2& s) {
             float chisq = 1.0e10f, q = 0.0f;
