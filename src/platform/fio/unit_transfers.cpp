@@ -19,6 +19,7 @@ using namespace detail;
 
 namespace {
 
+// The last line written whole, to whichever unit or to standard output (last_record).
 std::string g_last_record;
 
 // A write on a sequential text file makes its line the last one: what follows the current
