@@ -3,7 +3,7 @@
 // (opening, closing, flushing, failures, inquiry) and unit_transfers.cpp (reading, writing and
 // positioning records) include it.
 #pragma once
-#include "platform/fio/units.hpp"
+#include "platform/fio/io_status.hpp"
 #include "platform/fio/whole_file.hpp"
 
 #include <chrono>
@@ -13,6 +13,10 @@
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+
+namespace korvid::fio {
+class TextSink; // units.hpp
+}
 
 namespace korvid::fio::detail {
 
