@@ -167,11 +167,11 @@ void edof(int32_t ie, int32_t, int32_t& nne, int32_t* nodes, int32_t& iact, int3
     }
 }
 
-void elmat(int32_t mode, int32_t ie, int32_t, int32_t neqe, int32_t, float* estif, float* erhs) {
+void elmat(int32_t mode, int32_t ie, int32_t, int32_t neqe, int32_t, double* estif, double* erhs) {
     if (mode != 0) return;
     const Model& md = *g_model;
-    std::memcpy(estif, &md.ke[size_t(ie - 1) * neqe * neqe], sizeof(float) * neqe * neqe);
-    std::memcpy(erhs, &md.fe[size_t(ie - 1) * neqe], sizeof(float) * neqe);
+    std::copy_n(&md.ke[size_t(ie - 1) * neqe * neqe], size_t(neqe * neqe), estif);
+    std::copy_n(&md.fe[size_t(ie - 1) * neqe], size_t(neqe), erhs);
 }
 
 // ---- the reduced system for the peers: free unknowns only, double precision ------------

@@ -141,4 +141,106 @@ void finish_record(std::string_view keyword, const std::string& line) {
     append_session(line);
 }
 
+namespace {
+
+void group_changed(const GroupTable& t, rd::Dialog& d) {
+    GroupState& st = t.state;
+    const std::string text = d.text(t.group_box).substr(0, 80);
+    if (t.read_group)
+        t.read_group(text, st.group);
+    else
+        free_int(text, st.group);
+    const int32_t g = st.group;
+    const int32_t k = selected_kind(d, t.kind_list);
+    if (g < 1 || g > t.max_groups || k < 1 || k > kKinds) return;
+    const KindRows kr = t.rows_of(k);
+    for (size_t i = t.first_row; i < kr.params.size(); ++i) {
+        const int32_t p = kr.params[i];
+        if (p < 1 || p > t.capacity) continue;
+        const EditorRow& row = t.rows[i];
+        d.set_enabled(row.value, true);
+        t.show_row(d, row, g, p);
+    }
+    if (t.group_shown) t.group_shown(d, k);
+}
+
+void kind_selected(const GroupTable& t, rd::Dialog& d) {
+    GroupState& st = t.state;
+    if (t.kind_cleared) t.kind_cleared();
+    const int32_t k = selected_kind(d, t.kind_list);
+    if (k < 1 || k > kKinds) return;
+    st.kind = k;
+    const KindRows kr = t.rows_of(k);
+    if (t.rows_chosen) t.rows_chosen(kr);
+    st.groups = groups_in_use(k, t.group_of);
+    if (!show_kind(d, t.rows, kr, t.caption, k, st.groups, t.shown) && t.no_groups)
+        t.no_groups(d, k);
+    group_changed(t, d);
+}
+
+void confirm(const GroupTable& t, rd::Dialog& d, int32_t& status) {
+    GroupState& st = t.state;
+    const std::string group_text = d.text(t.group_box).substr(0, 80);
+    set_item(1, group_text);
+    free_int(group_text, st.group);
+    const int32_t g = st.group;
+    const int32_t k = selected_kind(d, t.kind_list);
+    if (g < 1 || g > t.max_groups || k < 1 || k > kKinds) return;
+    const KindRows kr = t.rows_of(k);
+    if (!kind_acceptable(kr, t.name)) return;
+    set_item(2, core::kind_name(k));
+    const int32_t r = int32_t(kr.params.size());
+    for (int32_t i = int32_t(t.first_row); i < r; ++i) {
+        const EditorRow& row = t.rows[size_t(i)];
+        const int32_t item = t.items_before + 1 + t.items_per_row * i;
+        set_item(item, d.text(row.value).substr(0, 80));
+        if (t.items_per_row > 1) set_item(item + 1, d.text(row.function).substr(0, 80));
+    }
+    std::string line;
+    if (!record_acceptable(t.keyword, std::min(46, t.items_before + t.items_per_row * r), line))
+        return;
+    core::ProposedKind = k;
+    for (int32_t i = int32_t(t.first_row); i < r; ++i)
+        t.store_row(d, t.rows[size_t(i)], g, kr.params[size_t(i)]);
+    if (t.count() < g) t.count() = g;
+    finish_record(t.keyword, line);
+    status = 0;
+}
+
+} // namespace
+
+void group_control(const GroupTable& t, rd::Dialog& d, int control, int32_t& status) {
+    if (control == kPrepare) {
+        enable_rows(d, t.rows, false);
+        d.set_enabled(t.group_box, false);
+        d.set_text(t.last_text, last_text(t.count()));
+    } else if (control == t.kind_list) {
+        kind_selected(t, d);
+    } else if (control == t.group_box) {
+        group_changed(t, d);
+    } else if (control == kConfirm) {
+        confirm(t, d, status);
+    } else if (t.other_control) {
+        t.other_control(d, control);
+    }
+}
+
+void open_group_editor(const GroupTable& t) {
+    rd::Dialog d;
+    if (!open_dialog(d, t.dialog)) return;
+    const rd::Callback callback = [&t](rd::Dialog& dlg, int control, rd::Event) {
+        int32_t s = 0;
+        group_control(t, dlg, control, s);
+    };
+    if (t.prepare_controls) t.prepare_controls(d, callback);
+    fill_kinds(d, t.kind_list);
+    d.set_text(rd::kOk, "OK-record");
+    int32_t status = -1;
+    group_control(t, d, kPrepare, status);
+    d.on(t.kind_list, rd::Event::SelectionChanged, callback);
+    d.on(t.group_box, rd::Event::EditChanged, callback);
+    if (run_dialog(d) == rd::kOk) group_control(t, d, kConfirm, status);
+    d.release();
+}
+
 } // namespace korvid::dialogs::editor

@@ -4,6 +4,8 @@
 
 #include "dialogs/group_editors.hpp"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -99,6 +101,53 @@ bool record_acceptable(std::string_view keyword, int32_t n, std::string& line);
 
 // After storing: the record line appended, or with a blank item 1 the notice that it was not.
 void finish_record(std::string_view keyword, const std::string& line);
+
+// One kind of group table as the editor sees it; the editor's steps are the same for every
+// kind, the table says where they differ.
+struct GroupState {
+    int32_t kind = 0;
+    int32_t group = 0;
+    std::vector<int32_t> groups;
+};
+struct GroupTable {
+    int dialog;
+    std::string_view name;    // in the refusal of a kind whose rows are not complete
+    std::string_view keyword; // of the record line
+    int kind_list, group_box, last_text;
+    std::span<const EditorRow> rows;
+    int32_t max_groups;
+    int32_t capacity;  // parameter numbers lie in 1..capacity
+    size_t first_row;  // rows before it are not the group's (0-based)
+    int items_before;  // command items before the rows'
+    int items_per_row; // value (and function) of a row
+    GroupsShown shown;
+    std::string_view (*caption)(int32_t);
+    int32_t (*group_of)(int32_t element);
+    int32_t& (*count)(); // the groups defined (NMP, NEG, NRC)
+    KindRows (*rows_of)(int32_t kind);
+    GroupState& state;
+    // The group number typed in the box; null: a free-format integer.
+    void (*read_group)(std::string_view text, int32_t& group) = nullptr;
+    // A row of group g showing parameter p (its value box already enabled).
+    void (*show_row)(rd::Dialog& d, const EditorRow& row, int32_t g, int32_t p) = nullptr;
+    // The row's boxes into the model.
+    void (*store_row)(const rd::Dialog& d, const EditorRow& row, int32_t g, int32_t p) = nullptr;
+    // Optional: the kind's rows after a group was shown; a kind about to be chosen; the rows
+    // of the chosen kind; a kind with no groups in use; another control of the dialog; the
+    // controls of the dialog beyond the kind list and the group box.
+    void (*group_shown)(rd::Dialog& d, int32_t kind) = nullptr;
+    void (*kind_cleared)() = nullptr;
+    void (*rows_chosen)(const KindRows& kr) = nullptr;
+    void (*no_groups)(rd::Dialog& d, int32_t kind) = nullptr;
+    void (*other_control)(rd::Dialog& d, int control) = nullptr;
+    void (*prepare_controls)(rd::Dialog& d, const rd::Callback& callback) = nullptr;
+};
+
+// The editor's callback: kPrepare, the kind list, the group box, kConfirm (status 0 once the
+// group is stored and recorded) and the table's other controls.
+void group_control(const GroupTable& t, rd::Dialog& d, int control, int32_t& status);
+// Opens the editor of the table, and on OK stores the group and records its line.
+void open_group_editor(const GroupTable& t);
 
 // Each editor's template registration and the reset of what its callback keeps.
 void register_mprop();

@@ -46,103 +46,84 @@ namespace {
 
 using namespace editor;
 
-constexpr int32_t kMpGroups = core::kMaxMpGroups;
 constexpr int32_t kProperties = 26;
 constexpr int kWater = 4;
 
 // What the callback keeps between its calls and between openings.
-struct MpropState {
-    int32_t kind = 0;
-    int32_t group = 0;
-    std::vector<int32_t> groups;
-    std::array<int, kPresetProperties> preset_row{}; // row of each preset property, 0 none
-};
-MpropState mp;
+GroupState mp;
+std::array<int, kPresetProperties> preset_row{}; // row of each preset property, 0 none
 
 KindRows rows_of(int32_t k) {
     return kind_rows(core::NMPK, core::LMPK, k, kProperties, kMpropRows, 2, 2);
 }
 
-bool valid_property(int32_t p) { return p >= 1 && p <= kProperties; }
-
-void group_changed(rd::Dialog& d) {
-    mp.group = leading_int(d.text(kMpGroupBox).substr(0, 80));
-    const int32_t g = mp.group;
-    if (g < 1 || g > kMpGroups) return;
-    const int32_t k = selected_kind(d, kMpKindList);
-    if (k < 1 || k > kKinds) return;
-    const KindRows kr = rows_of(k);
-    for (size_t i = 0; i < kr.params.size(); ++i) {
-        const int32_t p = kr.params[i];
-        if (!valid_property(p)) continue;
-        const EditorRow& row = kMpropEditorRows[i];
-        d.set_enabled(row.value, true);
-        d.set_enabled(row.function, true);
-        d.set_text(row.function, shown_int(core::MPFUN(g, p), "(I5)"));
-        const float v = core::MPTAB(g, p);
-        d.set_text(row.value, v == 0.0f ? std::string("   0") : shown_real(v, "(E10.3)"));
-    }
+void show_row(rd::Dialog& d, const EditorRow& row, int32_t g, int32_t p) {
+    d.set_enabled(row.function, true);
+    d.set_text(row.function, shown_int(core::MPFUN(g, p), "(I5)"));
+    const float v = core::MPTAB(g, p);
+    d.set_text(row.value, v == 0.0f ? std::string("   0") : shown_real(v, "(E10.3)"));
 }
 
-void kind_selected(rd::Dialog& d) {
-    const int32_t k = selected_kind(d, kMpKindList);
-    if (k < 1 || k > kKinds) return;
-    mp.kind = k;
-    const KindRows kr = rows_of(k);
-    mp.preset_row.fill(0);
+void store_row(const rd::Dialog& d, const EditorRow& row, int32_t g, int32_t p) {
+    free_int(d.text(row.function).substr(0, 80), core::MPFUN(g, p));
+    free_real(d.text(row.value).substr(0, 80), core::MPTAB(g, p));
+}
+
+void find_preset_rows(const KindRows& kr) {
+    preset_row.fill(0);
     for (size_t i = 0; i < kr.params.size(); ++i)
         for (int j = 0; j < kPresetProperties; ++j)
-            if (kr.params[i] == kPresetProperty[size_t(j)]) mp.preset_row[size_t(j)] = int(i) + 1;
-    mp.groups = groups_in_use(k, [](int32_t e) { return core::IMPE(e); });
-    show_kind(
-        d, kMpropEditorRows, kr, core::mp_caption, k, mp.groups,
-        {kMpGroupsText, kMpGroupBox, "No match found        ", "Existing MPROPs for ", ":", 30});
-    group_changed(d);
+            if (kr.params[i] == kPresetProperty[size_t(j)]) preset_row[size_t(j)] = int(i) + 1;
 }
 
-void material_picked(rd::Dialog& d) {
+void material_picked(rd::Dialog& d, int control) {
+    if (control != kMpMaterialList) return;
     const std::string name = d.text(kMpMaterialList);
     int m = kWater;
     for (size_t i = 0; i < kMaterialPresets.size(); ++i)
         if (name == kMaterialPresets[i].name) m = int(i) + 1;
     const MaterialPreset& preset = kMaterialPresets[size_t(m - 1)];
     for (int j = 0; j < kPresetProperties; ++j) {
-        const int row = mp.preset_row[size_t(j)];
+        const int row = preset_row[size_t(j)];
         if (row < 1 || row > kMpropRows) continue;
         d.set_text(kMpropEditorRows[size_t(row - 1)].value,
                    shown_real(preset.value[size_t(j)], kPresetFormat[size_t(j)]));
     }
 }
 
-void confirm(rd::Dialog& d, int32_t& status) {
-    const std::string group_text = d.text(kMpGroupBox).substr(0, 80);
-    set_item(1, group_text);
-    free_int(group_text, mp.group);
-    const int32_t g = mp.group;
-    const int32_t k = selected_kind(d, kMpKindList);
-    if (g < 1 || g > kMpGroups || k < 1 || k > kKinds) return;
-    const KindRows kr = rows_of(k);
-    if (!kind_acceptable(kr, "MPROP")) return;
-    set_item(2, core::kind_name(k));
-    const int32_t r = int32_t(kr.params.size());
-    for (int32_t i = 1; i <= r; ++i) {
-        const EditorRow& row = kMpropEditorRows[size_t(i - 1)];
-        set_item(2 * i + 2, d.text(row.function).substr(0, 80));
-        set_item(2 * i + 1, d.text(row.value).substr(0, 80));
-    }
-    std::string line;
-    if (!record_acceptable("MPROP ", std::min(46, 2 * r + 2), line)) return;
-    core::ProposedKind = k;
-    for (int32_t i = 1; i <= r; ++i) {
-        const EditorRow& row = kMpropEditorRows[size_t(i - 1)];
-        const int32_t p = kr.params[size_t(i - 1)];
-        free_int(d.text(row.function).substr(0, 80), core::MPFUN(g, p));
-        free_real(d.text(row.value).substr(0, 80), core::MPTAB(g, p));
-    }
-    if (core::NMP < g) core::NMP = g;
-    finish_record("MPROP ", line);
-    status = 0;
-}
+const GroupTable kMpropTable{
+    .dialog = kMpropEditor,
+    .name = "MPROP",
+    .keyword = "MPROP ",
+    .kind_list = kMpKindList,
+    .group_box = kMpGroupBox,
+    .last_text = kMpLastText,
+    .rows = kMpropEditorRows,
+    .max_groups = core::kMaxMpGroups,
+    .capacity = kProperties,
+    .first_row = 0,
+    .items_before = 2,
+    .items_per_row = 2,
+    .shown = {kMpGroupsText, kMpGroupBox, "No match found        ", "Existing MPROPs for ", ":",
+              30},
+    .caption = core::mp_caption,
+    .group_of = [](int32_t e) { return core::IMPE(e); },
+    .count = []() -> int32_t& { return core::NMP(); },
+    .rows_of = rows_of,
+    .state = mp,
+    .read_group = [](std::string_view text, int32_t& group) { group = leading_int(text); },
+    .show_row = show_row,
+    .store_row = store_row,
+    .rows_chosen = find_preset_rows,
+    .other_control = material_picked,
+    .prepare_controls =
+        [](rd::Dialog& d, const rd::Callback& callback) {
+            d.set_item_count(kMpMaterialList, int(kMaterialPresets.size()));
+            for (size_t i = 0; i < kMaterialPresets.size(); ++i)
+                d.set_item(kMpMaterialList, int(i) + 1, kMaterialPresets[i].name);
+            d.on(kMpMaterialList, rd::Event::SelectionChanged, callback);
+        },
+};
 
 void register_mprop_editor() {
     using K = rd::ControlKind;
@@ -170,53 +151,17 @@ void register_mprop_editor() {
 } // namespace
 
 void RMPRO(rd::Dialog& d, int control, int32_t& status) {
-    switch (control) {
-    case kPrepare:
-        enable_rows(d, kMpropEditorRows, false);
-        d.set_enabled(kMpGroupBox, false);
-        d.set_text(kMpLastText, last_text(core::NMP));
-        break;
-    case kMpKindList:
-        kind_selected(d);
-        break;
-    case kMpGroupBox:
-        group_changed(d);
-        break;
-    case kMpMaterialList:
-        material_picked(d);
-        break;
-    case kConfirm:
-        confirm(d, status);
-        break;
-    default:
-        break;
-    }
+    group_control(kMpropTable, d, control, status);
 }
 
-void DMPRO(int32_t) {
-    rd::Dialog d;
-    if (!open_dialog(d, kMpropEditor)) return;
-    const rd::Callback callback = [](rd::Dialog& dlg, int control, rd::Event) {
-        int32_t status = 0;
-        RMPRO(dlg, control, status);
-    };
-    d.set_item_count(kMpMaterialList, int(kMaterialPresets.size()));
-    for (size_t i = 0; i < kMaterialPresets.size(); ++i)
-        d.set_item(kMpMaterialList, int(i) + 1, kMaterialPresets[i].name);
-    d.on(kMpMaterialList, rd::Event::SelectionChanged, callback);
-    fill_kinds(d, kMpKindList);
-    d.set_text(rd::kOk, "OK-record");
-    int32_t status = -1;
-    RMPRO(d, kPrepare, status);
-    d.on(kMpKindList, rd::Event::SelectionChanged, callback);
-    d.on(kMpGroupBox, rd::Event::EditChanged, callback);
-    if (run_dialog(d) == rd::kOk) RMPRO(d, kConfirm, status);
-    d.release();
-}
+void DMPRO(int32_t) { open_group_editor(kMpropTable); }
 
 namespace editor {
 void register_mprop() { register_mprop_editor(); }
-void reset_mprop() { mp = MpropState{}; }
+void reset_mprop() {
+    mp = GroupState{};
+    preset_row.fill(0);
+}
 } // namespace editor
 
 } // namespace korvid::dialogs

@@ -23,53 +23,30 @@ namespace {
 
 using namespace editor;
 
-constexpr int32_t kRcGroups = core::kMaxRcGroups;
 constexpr int32_t kConstants = 30;
 constexpr int32_t kAlpha = 4, kZeta = 12;
 
-struct RconstState {
-    int32_t kind = 0;
-    int32_t group = 0;
-    std::vector<int32_t> groups;
-    int alpha_row = 0, zeta_row = 0; // rows of ALPHA and ZETA for the kind, 0 none
-};
-RconstState rc;
+GroupState rc;
+int alpha_row = 0, zeta_row = 0; // rows of ALPHA and ZETA for the kind, 0 none
 
 KindRows rows_of(int32_t k) {
     return kind_rows(core::NRCK, core::LRCK, k, kConstants, kRconstRows, 1, 2);
 }
 
-void group_changed(rd::Dialog& d) {
-    free_int(d.text(kRcGroupBox).substr(0, 80), rc.group);
-    const int32_t g = rc.group;
-    const int32_t k = selected_kind(d, kRcKindList);
-    if (g < 1 || g > kRcGroups || k < 1 || k > kKinds) return;
-    const KindRows kr = rows_of(k);
-    for (size_t i = 0; i < kr.params.size(); ++i) {
-        const int32_t c = kr.params[i];
-        if (c < 1 || c > kConstants) continue;
-        const EditorRow& row = kRconstEditorRows[i];
-        d.set_enabled(row.value, true);
-        const float v = core::RCTAB(g, c);
-        d.set_text(row.value, v == 0.0f ? shown_real(v, "(F10.1)") : shown_real(v, "(E10.3)"));
-    }
+void show_row(rd::Dialog& d, const EditorRow& row, int32_t g, int32_t c) {
+    const float v = core::RCTAB(g, c);
+    d.set_text(row.value, v == 0.0f ? shown_real(v, "(F10.1)") : shown_real(v, "(E10.3)"));
 }
 
-void kind_selected(rd::Dialog& d) {
-    rc.alpha_row = rc.zeta_row = 0;
-    const int32_t k = selected_kind(d, kRcKindList);
-    if (k < 1 || k > kKinds) return;
-    rc.kind = k;
-    const KindRows kr = rows_of(k);
+void store_row(const rd::Dialog& d, const EditorRow& row, int32_t g, int32_t c) {
+    free_real(d.text(row.value).substr(0, 80), core::RCTAB(g, c));
+}
+
+void find_calculated_rows(const KindRows& kr) {
     for (size_t i = 0; i < kr.params.size(); ++i) {
-        if (kr.params[i] == kAlpha) rc.alpha_row = int(i) + 1;
-        if (kr.params[i] == kZeta) rc.zeta_row = int(i) + 1;
+        if (kr.params[i] == kAlpha) alpha_row = int(i) + 1;
+        if (kr.params[i] == kZeta) zeta_row = int(i) + 1;
     }
-    rc.groups = groups_in_use(k, [](int32_t e) { return core::IRCE(e); });
-    show_kind(
-        d, kRconstEditorRows, kr, core::rc_caption, k, rc.groups,
-        {kRcGroupsText, kRcGroupBox, "No match found        ", "Existing RCONST for ", ":", 30});
-    group_changed(d);
 }
 
 // A calculator's result goes into its row's box only; the model takes it at OK.
@@ -77,86 +54,56 @@ void calculator(rd::Dialog& d, int button) {
     int32_t status = -1;
     if (button == kAlphaButton) {
         run_alpha_calculator(status);
-        if (status == 0 && rc.alpha_row > 0 && calculators::CalcExchange.ALFCASE > 0)
-            d.set_text(kRconstEditorRows[size_t(rc.alpha_row - 1)].value,
+        if (status == 0 && alpha_row > 0 && calculators::CalcExchange.ALFCASE > 0)
+            d.set_text(kRconstEditorRows[size_t(alpha_row - 1)].value,
                        shown_real(calculators::CalcExchange.ALFVAL, "(E10.3)"));
-    } else {
+    } else if (button == kZetaButton) {
         run_zeta_calculator(status);
-        if (status == 0 && rc.zeta_row > 0)
-            d.set_text(kRconstEditorRows[size_t(rc.zeta_row - 1)].value,
+        if (status == 0 && zeta_row > 0)
+            d.set_text(kRconstEditorRows[size_t(zeta_row - 1)].value,
                        shown_real(calculators::CalcExchange.zeta, "(E10.3)"));
     }
 }
 
-void confirm(rd::Dialog& d, int32_t& status) {
-    const std::string group_text = d.text(kRcGroupBox).substr(0, 80);
-    set_item(1, group_text);
-    free_int(group_text, rc.group);
-    const int32_t g = rc.group;
-    const int32_t k = selected_kind(d, kRcKindList);
-    if (g < 1 || g > kRcGroups || k < 1 || k > kKinds) return;
-    const KindRows kr = rows_of(k);
-    if (!kind_acceptable(kr, "RCONST")) return;
-    set_item(2, core::kind_name(k));
-    const int32_t r = int32_t(kr.params.size());
-    for (int32_t i = 1; i <= r; ++i)
-        set_item(i + 2, d.text(kRconstEditorRows[size_t(i - 1)].value).substr(0, 80));
-    std::string line;
-    if (!record_acceptable("RCONST", std::min(46, r + 2), line)) return;
-    core::ProposedKind = k;
-    for (int32_t i = 1; i <= r; ++i)
-        free_real(d.text(kRconstEditorRows[size_t(i - 1)].value).substr(0, 80),
-                  core::RCTAB(g, kr.params[size_t(i - 1)]));
-    if (core::NRC < g) core::NRC = g;
-    finish_record("RCONST", line);
-    status = 0;
-}
+const GroupTable kRconstTable{
+    .dialog = kRconstEditor,
+    .name = "RCONST",
+    .keyword = "RCONST",
+    .kind_list = kRcKindList,
+    .group_box = kRcGroupBox,
+    .last_text = kRcLastText,
+    .rows = kRconstEditorRows,
+    .max_groups = core::kMaxRcGroups,
+    .capacity = kConstants,
+    .first_row = 0,
+    .items_before = 2,
+    .items_per_row = 1,
+    .shown = {kRcGroupsText, kRcGroupBox, "No match found        ", "Existing RCONST for ", ":",
+              30},
+    .caption = core::rc_caption,
+    .group_of = [](int32_t e) { return core::IRCE(e); },
+    .count = []() -> int32_t& { return core::NRC(); },
+    .rows_of = rows_of,
+    .state = rc,
+    .show_row = show_row,
+    .store_row = store_row,
+    .kind_cleared = [] { alpha_row = zeta_row = 0; },
+    .rows_chosen = find_calculated_rows,
+    .other_control = calculator,
+    .prepare_controls =
+        [](rd::Dialog& d, const rd::Callback& callback) {
+            d.on(kAlphaButton, rd::Event::Clicked, callback);
+            d.on(kZetaButton, rd::Event::Clicked, callback);
+        },
+};
 
 } // namespace
 
 void RMCON(rd::Dialog& d, int control, int32_t& status) {
-    switch (control) {
-    case kPrepare:
-        enable_rows(d, kRconstEditorRows, false);
-        d.set_enabled(kRcGroupBox, false);
-        d.set_text(kRcLastText, last_text(core::NRC));
-        break;
-    case kRcKindList:
-        kind_selected(d);
-        break;
-    case kRcGroupBox:
-        group_changed(d);
-        break;
-    case kAlphaButton:
-    case kZetaButton:
-        calculator(d, control);
-        break;
-    case kConfirm:
-        confirm(d, status);
-        break;
-    default:
-        break;
-    }
+    group_control(kRconstTable, d, control, status);
 }
 
-void DRCONS(int32_t) {
-    rd::Dialog d;
-    if (!open_dialog(d, kRconstEditor)) return;
-    d.set_text(rd::kOk, "OK-record");
-    fill_kinds(d, kRcKindList);
-    int32_t status = -1;
-    RMCON(d, kPrepare, status);
-    const rd::Callback callback = [](rd::Dialog& dlg, int control, rd::Event) {
-        int32_t s = 0;
-        RMCON(dlg, control, s);
-    };
-    d.on(kRcKindList, rd::Event::SelectionChanged, callback);
-    d.on(kRcGroupBox, rd::Event::EditChanged, callback);
-    d.on(kAlphaButton, rd::Event::Clicked, callback);
-    d.on(kZetaButton, rd::Event::Clicked, callback);
-    if (run_dialog(d) == rd::kOk) RMCON(d, kConfirm, status);
-    d.release();
-}
+void DRCONS(int32_t) { open_group_editor(kRconstTable); }
 
 namespace editor {
 
@@ -186,7 +133,10 @@ void register_rconst() {
         391, 337, std::move(l));
 }
 
-void reset_rconst() { rc = RconstState{}; }
+void reset_rconst() {
+    rc = GroupState{};
+    alpha_row = zeta_row = 0;
+}
 
 } // namespace editor
 

@@ -34,9 +34,96 @@ int32_t box_index(float p, float lo, float size, int32_t count) {
     return i >= float(count) ? count : static_cast<int32_t>(i);
 }
 
-// The element of the box that holds the point; false when there is none to use.
-bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL) {
+BoxLookup g_last = BoxLookup::Unboxed;
+
+bool area_kind(int32_t e) {
+    const int32_t g = IEGE(e) >= 1 && IEGE(e) <= kMaxEGroups ? IEGE(e) : 1;
+    const int32_t k = EGTAB(g, kEgEname);
+    return (k == 12 || k == 13) && EGTAB(g, kEgAxis) != 1;
+}
+
+// The outline of a plane element in the x-y plane: its nodes around it, corners and the
+// midside nodes between them; 0 points for other forms.
+int32_t outline(int32_t e, float* x, float* y) {
+    static constexpr int32_t kTri6[6] = {1, 4, 2, 5, 3, 6}, kQuad8[8] = {1, 5, 2, 6, 3, 7, 4, 8};
+    const int32_t n = std::abs(MUE(e)) - std::abs(MUX(e));
+    const int32_t* order = nullptr;
+    int32_t count = 0;
+    static constexpr int32_t kPlain[4] = {1, 2, 3, 4};
+    if (n == 3 || n == 4) order = kPlain, count = n;
+    if (n == 6 || n == 7) order = kTri6, count = 6;
+    if (n == 8 || n == 9) order = kQuad8, count = 8;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t nd = std::abs(iue_at(std::abs(LUE(e)) + order[i]));
+        if (nd < 1 || nd > kMaxNodes) return 0;
+        x[i] = XND(nd), y[i] = YND(nd);
+    }
+    return count;
+}
+
+// Distance in the x-y plane from the point to the outline of plane element e, 0 inside it;
+// infinite for an element without one.
+double outline_distance(int32_t e, double px, double py) {
+    float x[8], y[8];
+    const int32_t n = area_kind(e) ? outline(e, x, y) : 0;
+    if (n < 3) return std::numeric_limits<double>::infinity();
+    bool inside = false;
+    double d2 = std::numeric_limits<double>::infinity();
+    for (int32_t i = 0, j = n - 1; i < n; j = i++) {
+        const double xi = x[i], yi = y[i], xj = x[j], yj = y[j];
+        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) inside = !inside;
+        const double ex = xj - xi, ey = yj - yi, len2 = ex * ex + ey * ey;
+        double t = len2 > 0 ? ((px - xi) * ex + (py - yi) * ey) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double dx = xi + t * ex - px, dy = yi + t * ey - py;
+        d2 = std::min(d2, dx * dx + dy * dy);
+    }
+    return inside ? 0.0 : std::sqrt(d2);
+}
+
+// Element number of box (i, j, k) of the grid; 0 outside the grid or where it cannot be read.
+int32_t box_record(int64_t i, int64_t j, int64_t k) {
+    const int64_t nx = BOXGRID(4), ny = BOXGRID(8), nz = BOXGRID(12);
+    if (i < 1 || j < 1 || k < 1 || i > nx || j > ny || k > nz) return 0;
+    const int64_t r = ((k - 1) * ny + (j - 1)) * nx + i;
+    if (r > std::numeric_limits<int32_t>::max()) return 0;
+    int32_t word = 0;
+    if (!fio::read_record(kBoxUnit, int32_t(r), std::span<int32_t>(&word, 1)).ok()) return 0;
+    return word >= 1 && word <= NE() && word <= kMaxElements ? word : 0;
+}
+
+// A point in a box whose centre lies in no element: the plane element of the boxes around it
+// whose outline the point lies on or in, within 1E-4 of the mesh's extent in x and y (the
+// grid's span less its margins): rounding, and the chords of curved sides, leave points of the
+// model's boundary a little outside its elements. Boxes are at most a third of the smallest
+// element across, so the element that holds a point holds the centre of a box next to the
+// point's. 0 when none does.
+int32_t element_near(float XP, float YP, const int32_t (&idx)[3]) {
+    double extent = 0;
+    for (int32_t a = 0; a < 2; ++a) {
+        const double span = double(grid_real(4 * a + 2)) - double(grid_real(4 * a + 1));
+        if (span < 1.0e9) extent = std::max(extent, span / 1.002);
+    }
+    const double tol = 1e-4 * extent;
+    int32_t best = 0;
+    double best_d = tol;
+    for (int32_t dk = -1; dk <= 1; ++dk)
+        for (int32_t dj = -1; dj <= 1; ++dj)
+            for (int32_t di = -1; di <= 1; ++di) {
+                const int32_t e = box_record(idx[0] + di, idx[1] + dj, idx[2] + dk);
+                if (e == 0 || e == best) continue;
+                const double d = outline_distance(e, XP, YP);
+                if (d <= best_d && (best == 0 || d < best_d)) best = e, best_d = d;
+            }
+    return best;
+}
+
+// The element of the box that holds the point; false when there is none to use. Where `near`
+// is asked, a point in a box whose centre lies outside the mesh is looked for in the elements of
+// the boxes around it.
+bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL, bool near) {
     IEL = 0;
+    g_last = BoxLookup::Unboxed;
     const float dx = grid_real(3), dy = grid_real(7), dz = grid_real(11);
     // A grid without a box along an axis was never built either: its records cannot be found.
     const bool no_boxes = BOXGRID(4) < 1 || BOXGRID(8) < 1 || BOXGRID(12) < 1;
@@ -48,6 +135,7 @@ bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL) {
         }
         return false;
     }
+    g_last = BoxLookup::Outside;
     const float p[3] = {XP, YP, ZP};
     int32_t idx[3];
     for (int32_t a = 0; a < 3; ++a) {
@@ -65,16 +153,32 @@ bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL) {
         (void)open_box_file(kBoxUnit);
     }
     // A grid whose counts do not match its file gives records that cannot be read.
+    g_last = BoxLookup::Unreadable;
     if (r < 1 || r > std::numeric_limits<int32_t>::max()) return false;
     int32_t word = 0;
     if (!fio::read_record(kBoxUnit, int32_t(r), std::span<int32_t>(&word, 1)).ok()) return false;
     IEL = word;
+    g_last = BoxLookup::Holds;
+    if (IEL == 0 && near) {
+        IEL = element_near(XP, YP, idx);
+        g_last = BoxLookup::Near;
+    }
     if (IEL < 1 || IEL > NE() || IEL > kMaxElements) {
+        g_last = IEL == 0 ? BoxLookup::NoElement : BoxLookup::Unreadable;
         message(kMsgError, " DOF not defined, use command ANALYS");
+        if (IEL == 0)
+            message(kMsgError,
+                    fio::fmt("(' No element holds the point',3(1X,ES11.4))", XP, YP, ZP));
         return false;
     }
     return true;
 }
+
+} // namespace
+
+BoxLookup last_box_lookup() { return g_last; }
+
+namespace {
 
 // Value of DOF kind k at node n in set s; 0 for an inactive kind or a set outside 1..4.
 float node_value(int32_t s, int32_t k, int32_t n) {
@@ -134,13 +238,13 @@ void inverse_distance(const Element& e, int32_t ndof, const int32_t* kinds, int3
 void DOFINV(int32_t NDOF, const int32_t* IDOF, int32_t ISET, float XP, float YP, float ZP,
             int32_t& IEL, float* VAL) {
     for (int32_t q = 0; q < NDOF; ++q) VAL[q] = 0.0f;
-    if (!box_element(g_dofinv, XP, YP, ZP, IEL)) return;
+    if (!box_element(g_dofinv, XP, YP, ZP, IEL, false)) return;
     inverse_distance(Element(IEL), NDOF, IDOF, ISET, XP, YP, ZP, VAL);
 }
 
 void DOFINT(int32_t IDOF, int32_t ISET, float XP, float YP, float ZP, int32_t& IEL, float& VAL) {
     VAL = 0.0f;
-    if (!box_element(g_dofint, XP, YP, ZP, IEL)) return;
+    if (!box_element(g_dofint, XP, YP, ZP, IEL, true)) return;
     if (!active(ISET, IDOF)) return;
     const Element e(IEL);
     if (std::abs(MUE(IEL)) == 3 && e.n == 3) {
@@ -154,7 +258,7 @@ void DOFINT(int32_t IDOF, int32_t ISET, float XP, float YP, float ZP, int32_t& I
 
 void EPAINT(int32_t IQ, float XP, float YP, float ZP, int32_t& IEL, float& VAL) {
     VAL = 0.0f;
-    if (!box_element(g_epaint, XP, YP, ZP, IEL)) return;
+    if (!box_element(g_epaint, XP, YP, ZP, IEL, true)) return;
     const int32_t g = IEGE(IEL);
     if (g < 1 || g > kMaxEGroups) return;
     const int32_t c = epar_column(EGTAB(g, kEgEname), IQ);

@@ -16,7 +16,16 @@ using core::kBoxUnit;
 // them when boxing was not done (a box size not positive or no box along an axis: a message, at
 // most 11 times per routine and run), when the point lies outside the grid or the record cannot be
 // read (silently), or when the box holds no element of the mesh (" DOF not defined, use command
-// ANALYS", IEL keeps the number read).
+// ANALYS", IEL keeps the number read). DOFINT and EPAINT take a point in a box whose centre lies
+// outside the mesh, near its boundary, in the plane element of the boxes around it that holds
+// it within 1E-4 of the mesh's extent; where none does, " No element holds the point" follows,
+// with its coordinates.
+
+// How the last lookup of any of the routines ended: boxing not done, the point outside the
+// grid, the box file unreadable (or a stale element number), the box's element, an element
+// found near the boundary, or no element holding the point.
+enum class BoxLookup { Unboxed, Outside, Unreadable, Holds, Near, NoElement };
+BoxLookup last_box_lookup();
 
 // NDOF kinds IDOF[0..NDOF-1] of value set ISET (1..4) by inverse-distance weighting over the
 // element's nodes; an inactive kind gives 0. Expects unit 6 open.

@@ -2,6 +2,8 @@
 // and angles.
 #include "felib/curve_geometry.hpp"
 
+#include "felib/mesh_orientation.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -158,30 +160,42 @@ void PTCTIN(float X, float Y, const float* XPT, const float* YPT, int32_t NPT, c
         const PlaneCurve& c = cc.c[i];
         const double x1 = c.x[0], x2 = c.x[1], x3 = c.x[2];
         const double y1 = c.y[0], y2 = c.y[1], y3 = c.y[2];
+        // On a straight piece, and whether a crossing lies above or below, are decided by the
+        // exact sign of the point's turn against the piece: a point on a corner, on a side or
+        // on a grid line through a corner is told right at any size and place, where a
+        // crossing's height computed and compared with a fixed 1.0E-10 is not.
         const bool vertical = x1 == x2 && (c.n == 2 || x2 == x3);
         if (vertical) {
-            if (std::fabs(x - x1) < 1.0E-10 && y >= std::min(y1, y2) && y <= std::max(y1, y2)) {
+            if (x == x1 && y >= std::min(y1, y2) && y <= std::max(y1, y2)) {
                 ISTAT = -1;
                 return;
             }
             continue;
         }
         if (c.n == 2) {
-            const double t = (x - x1) / (x2 - x1);
-            if (!(t >= 0 && t <= 1)) continue;
-            const double yc = y1 + t * (y2 - y1);
-            if (std::fabs(yc - y) < 1.0E-10) {
+            if (on_segment(x1, y1, x2, y2, x, y)) {
                 ISTAT = -1;
                 return;
             }
-            if (counts_crossing(x1, x2, x)) list[nl++] = float(yc - y);
+            if (!counts_crossing(x1, x2, x)) continue;
+            const int turn = orientation(x1, y1, x2, y2, x, y);
+            // Right of a piece running towards +x is below it: the crossing lies above.
+            list[nl++] = (x1 < x2 ? turn < 0 : turn > 0) ? 1.0f : -1.0f;
             continue;
         }
+        if ((x == x1 && y == y1) || (x == x2 && y == y2)) {
+            ISTAT = -1;
+            return;
+        }
+        // On a parabola within a ten-billionth of its size (the point's height is computed,
+        // not exact): the same share of the curve at any unit of length.
+        const double size = std::max({std::fabs(x1 - x2), std::fabs(x1 - x3), std::fabs(x2 - x3),
+                                      std::fabs(y1 - y2), std::fabs(y1 - y3), std::fabs(y2 - y3)});
         double s[2];
         if (parameter_roots(x1, x2, x3, x, s[0], s[1]))
             for (double sk : s) {
                 if (!(std::fabs(sk) <= 1)) continue;
-                if (std::fabs(quadratic_value(y1, y2, y3, sk) - y) <= 1.0E-10) {
+                if (std::fabs(quadratic_value(y1, y2, y3, sk) - y) <= 1.0E-10 * size) {
                     ISTAT = -1;
                     return;
                 }
@@ -212,12 +226,21 @@ void PTCTXY(float X1, float Y1, float X2, float Y2, const float* XPT, const floa
         const float XX1 = c.x[0], XX2 = c.x[1], XX3 = c.x[2];
         const float YY1 = c.y[0], YY2 = c.y[1], YY3 = c.y[2];
         if (c.n == 2) {
-            const float EX = XX2 - XX1, EY = YY2 - YY1;
-            const float DET = DX * EY - DY * EX;
-            if (DET == 0.0f) continue;
-            const float t = ((Y1 - YY1) * EX - (X1 - XX1) * EY) / DET;
-            const float s = ((Y1 - YY1) * DX - (X1 - XX1) * DY) / DET;
-            if (s >= 0 && s <= 1 && t >= 0 && t <= 1) T[N++] = t;
+            // Whether the two meet is decided by exact turns, so that a grid side through a
+            // corner or ending on a contour finds its crossing at any size; only the parameter
+            // itself is computed. Parallel pieces give no crossing.
+            const double ex = double(XX2) - XX1, ey = double(YY2) - YY1;
+            const double sx = double(X2) - X1, sy = double(Y2) - Y1;
+            if (orientation(0, 0, sx, sy, ex, ey) == 0) continue;
+            const int a = orientation(X1, Y1, X2, Y2, XX1, YY1);
+            const int b = orientation(X1, Y1, X2, Y2, XX2, YY2);
+            const int p = orientation(XX1, YY1, XX2, YY2, X1, Y1);
+            const int q = orientation(XX1, YY1, XX2, YY2, X2, Y2);
+            if (a * b > 0 || p * q > 0) continue;
+            const double det = sx * ey - sy * ex;
+            if (det == 0) continue;
+            const double t = ((double(YY1) - Y1) * ex - (double(XX1) - X1) * ey) / -det;
+            T[N++] = float(std::clamp(t, 0.0, 1.0));
             continue;
         }
         const float BX = 4 * XX3 - 3 * XX1 - XX2, AX = 2 * (XX1 + XX2 - 2 * XX3);

@@ -30,8 +30,8 @@ FrontStatus EdofSource::equations(int32_t ie, ElementEqs& e) {
     return kFrontSolved;
 }
 
-bool EdofSource::element_matrix(int32_t mode, int32_t ie, ElementEqs& e, float* estif,
-                                float* erhs) {
+bool EdofSource::element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
+                                double* erhs) {
     elmat_(mode, ie, a_, e.neq, e.nne, estif, erhs);
     return true;
 }
@@ -88,7 +88,7 @@ namespace detail {
 template <typename Real> FrontEngine<Real>& current_engine() {
     static FrontEngine<Real> engine(
         current_rules(std::is_same_v<Real, float> ? PivotText::Fmfron : PivotText::Fdfron),
-        front_store());
+        std::is_same_v<Real, float> ? front_store() : double_front_store());
     return engine;
 }
 template FrontEngine<float>& current_engine<float>();

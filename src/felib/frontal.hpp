@@ -44,12 +44,14 @@ using EdofFn = FnRef<void(int32_t ie, int32_t a, int32_t& nne, int32_t* nodes, i
 // ELMAT(MODE, IE, A, NEQE, NNE, ESTIF, ERHS): the element dispatcher. ESTIF(i,j) =
 // estif[(i-1) + neqe*(j-1)] is the coefficient of element variable j in element equation i; it
 // is not cleared before the call. erhs holds X of the element's DOFs on entry and, in mode 0,
-// the element's right-hand side on return.
+// the element's right-hand side on return. The element equations are formed in double
+// precision: they are the equations the model means, which a single-precision elimination
+// takes rounded once and its refinement solves to the digits they hold.
 using ElmatFn = FnRef<void(int32_t mode, int32_t ie, int32_t a, int32_t neqe, int32_t nne,
-                           float* estif, float* erhs)>;
+                           double* estif, double* erhs)>;
 
 // Element call-back of the earlier solvers (no phase; NNE may be changed by the call-back: below
-// 1 means the element takes no part, where the solver asks).
+// 1 means the element takes no part, where the solver asks), in single precision.
 using ElmatOldFn =
     FnRef<void(int32_t mode, int32_t ie, int32_t neqe, int32_t& nne, float* estif, float* erhs)>;
 
@@ -74,6 +76,7 @@ struct FrontInfo {
     int32_t max_front = 0;
     int64_t store_words = 0;
     int32_t candidates = 0;
+    int64_t store_capacity = 0; // words the store of that solve can hold
 };
 FrontInfo last_front_info();
 
@@ -107,30 +110,36 @@ void FMFRIN(int32_t a, EdofFn edof, int32_t* konec, const int32_t* ipoint, const
                                  float* x, int32_t ne, float pivmin, int32_t ndelay, int32_t nunit,
                                  ElmatFn elmat, int32_t ndof = 0);
 
-// What a measured solve reached. The residual is that of the assembled system computed in
-// double precision, relative to the size of the equations' terms: the largest |b - A x| over the
-// largest |b| + |A| |x|, about one unit of the last place for the best answer the precision can
-// hold. A correction is the estimate of the error of the answer it corrects, relative to the
-// largest solved value: the first one tells what the elimination alone lost, which is also how
-// far the rounding of the element matrices to single precision may move the exact answer of the
-// equations (the refinement shrinks its corrections by about that factor each step).
+// What a measured solve reached. The residual is that of the assembled double-precision
+// element equations at the answer before its rounding to single precision, relative to the size
+// of the equations' terms: the largest |b - A x| over the largest |b| + |A| |x|, about one unit
+// of double precision's last place for the best answer it can hold. A correction is the
+// estimate of the error of the answer it corrects, relative to the largest solved value.
 struct FrontAccuracy {
-    double residual = 0;      // of the answer returned
-    double initial_error = 0; // of the elimination's answer (0 when not refined)
-    double error = 0;         // estimated relative error of the answer returned
-    int32_t steps = 0;        // corrections applied
-    bool owed = true;         // the answer has the accuracy its precision owes
-    double moved = 0;         // how far the element matrices' rounding may move the answer
-    bool sensitive = false;   // by over 1 %
+    double residual = 0;           // of the answer returned
+    double initial_error = 0;      // of the elimination's answer (0 when not refined)
+    double error = 0;              // estimated relative error of the answer returned
+    int32_t steps = 0;             // corrections applied
+    bool eliminated_again = false; // the single-precision factors could not converge: the
+                                   // answer is that of a double-precision elimination
+    double moved = 0;              // how far the rounding of the element equations to double
+                                   // precision may move a double-precision answer
+    double bound = 0;              // a bound of the answer's relative error: twice the estimate, or
+                                   // `moved` where that is more
+    bool owed = true;              // the answer has digits (its bound is below 1)
+    bool sensitive = false;        // its bound is over 1 %
 };
 
 enum class FrontPrecision { Single, Double };
 
-// FMFRON (Single) or FDFRON (Double) in mode 0 with the store in memory, then the answer
-// measured. In single precision it is refined with the factors of the elimination (residual in
-// double, correction in single) while the corrections shrink, until it has the accuracy single
-// precision owes; where it cannot get there, `owed` is false. A failed solve is as in FMFRON and
-// measures nothing.
+// Mode 0 with the store in memory, then the answer measured against the double-precision
+// element equations and refined. Single: FMFRON's elimination, refined with its own factors
+// (residual in double, correction in single) while the corrections shrink, to an estimated
+// error of 1E-10 of the answer; where those factors cannot get there, the same equations are
+// eliminated again by FDFRON's engine. Double: FDFRON's elimination. A double-precision answer
+// is refined with its own factors and a residual summed in extended precision, which also
+// measures how far it may be off. X gets the refined answer rounded once. A failed solve is as
+// in FMFRON and measures nothing.
 [[nodiscard]] FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof,
                                          const int32_t* kode, float* x, int32_t ne, float pivmin,
                                          int32_t ndelay, ElmatFn elmat, int32_t ndof,

@@ -73,14 +73,17 @@ constexpr int64_t round_up(int64_t v, int64_t m) { return (v + m - 1) / m * m; }
 } // namespace
 
 void FrontRecord::clear() {
+    element_of.clear();
     neq.clear();
-    dofs.clear();
+    leqe.clear();
+    fixed.clear();
     estif.clear();
     erhs.clear();
     start.clear();
     pivots.clear();
     kept_from = -1;
     steps.clear();
+    exact.clear();
     first_step.clear();
 }
 
@@ -90,33 +93,62 @@ void FrontRecord::order_steps() {
     for (const Step& s : steps) ++first_step[size_t(s.elimination) + 1];
     for (size_t k = 0; k < n; ++k) first_step[k + 1] += first_step[k];
     std::vector<Step> ordered(steps.size());
+    std::vector<double> ordered_exact(exact.size());
     std::vector<int32_t> at(first_step.begin(), first_step.end() - 1);
-    for (const Step& s : steps) ordered[size_t(at[size_t(s.elimination)]++)] = s;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const size_t to = size_t(at[size_t(steps[i].elimination)]++);
+        ordered[to] = steps[i];
+        if (!exact.empty()) ordered_exact[to] = exact[i];
+    }
     steps.swap(ordered);
+    exact.swap(ordered_exact);
 }
 
-void FrontRecord::element(const ElementEqs& e, const float* k, const float* f, int64_t eliminated) {
+void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, const double* f,
+                          int64_t eliminated) {
     const int32_t n = e.neq;
+    element_of.push_back(ie);
     neq.push_back(n);
-    for (int32_t i = 0; i < n; ++i)
-        dofs.push_back(e.prescribed[i] ? -mag(e.leqe[i]) : mag(e.leqe[i]));
+    leqe.insert(leqe.end(), e.leqe, e.leqe + n);
+    fixed.insert(fixed.end(), e.prescribed, e.prescribed + n);
     estif.insert(estif.end(), k, k + size_t(n) * size_t(n));
     erhs.insert(erhs.end(), f, f + n);
     if (kept_from >= 0) return;
-    // Symmetric to the rounding of the element's own arithmetic, on its largest diagonal.
-    constexpr float kRounding = 16.0f / (1 << 24);
-    float scale = 0;
+    // Symmetric to the rounding of the elimination's own arithmetic, on its largest diagonal.
+    double scale = 0;
     for (int32_t i = 0; i < n; ++i)
         if (!e.prescribed[i]) scale = std::max(scale, mag(k[i + size_t(n) * i]));
     for (int32_t i = 0; i < n && kept_from < 0; ++i) {
         if (e.prescribed[i]) continue;
         for (int32_t j = i + 1; j < n; ++j)
             if (!e.prescribed[j] &&
-                !(mag(k[i + size_t(n) * j] - k[j + size_t(n) * i]) <= kRounding * scale)) {
+                !(mag(k[i + size_t(n) * j] - k[j + size_t(n) * i]) <= symmetric_to * scale)) {
                 kept_from = eliminated;
                 break;
             }
     }
+}
+
+FrontStatus RecordSource::equations(int32_t ie, ElementEqs& e) {
+    e.active = next_ < rec_.element_of.size() && rec_.element_of[next_] == ie;
+    if (!e.active) return kFrontSolved;
+    e.neq = rec_.neq[next_];
+    e.nne = 0;
+    for (int32_t i = 0; i < e.neq; ++i) {
+        e.leqe[i] = rec_.leqe[eq_ + size_t(i)];
+        e.prescribed[i] = rec_.fixed[eq_ + size_t(i)] != 0;
+    }
+    return kFrontSolved;
+}
+
+bool RecordSource::element_matrix(int32_t, int32_t, ElementEqs& e, double* estif, double* erhs) {
+    const size_t n = size_t(e.neq);
+    std::copy_n(&rec_.estif[entry_], n * n, estif);
+    std::copy_n(&rec_.erhs[eq_], n, erhs);
+    entry_ += n * n;
+    eq_ += n;
+    ++next_;
+    return true;
 }
 
 template <typename Real>
@@ -178,6 +210,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::fail(FrontStatus s, floa
     g_info.eliminated = nelim_;
     g_info.max_front = max_front_;
     g_info.store_words = store_.words_used();
+    g_info.store_capacity = store_.capacity();
     return s;
 }
 
@@ -212,8 +245,9 @@ template <typename Real> FrontStatus FrontEngine<Real>::place(const ElementEqs& 
     return kFrontSolved;
 }
 
+// The element equations are taken rounded once to the elimination's precision.
 template <typename Real>
-void FrontEngine<Real>::assemble(const ElementEqs& e, const float* estif, const float* erhs) {
+void FrontEngine<Real>::assemble(const ElementEqs& e, const double* estif, const double* erhs) {
     const int32_t n = e.neq;
     for (int32_t i = 0; i < n; ++i) {
         if (e.prescribed[i]) continue;
@@ -459,7 +493,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     }
     pv[ps] = 0;
     xw_[g - 1] = xw_[g - 1] / P;
-    if (rec_) rec_->pivots.push_back(float(P));
+    if (rec_) rec_->pivots.push_back(double(P));
     const Real xpiv = xw_[g - 1];
     wps_[nwin_] = ps;
     wxpiv_[nwin_] = xpiv;
@@ -645,8 +679,9 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     if (!store_.open()) return fail(kFrontStoreFailed, x);
 
     ElementEqs e;
-    float estif[kMaxElementEquations * kMaxElementEquations];
-    float erhs[kMaxElementEquations];
+    double estif[kMaxElementEquations * kMaxElementEquations];
+    double erhs[kMaxElementEquations];
+    if (rec_) rec_->symmetric_to = kDouble ? 16.0 / (int64_t(1) << 53) : 16.0 / (1 << 24);
     for (int32_t ie = 1; ie <= ne; ++ie) {
         e.active = false;
         e.neq = 0;
@@ -669,9 +704,9 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
                 const int32_t s = pos_[size_t(g)] - 1;
                 if (s >= 0 && lane_[size_t(s)] < 0) bring_up(s);
                 if constexpr (kDouble)
-                    erhs[i] = mode == 0 ? float(xd_[size_t(g - 1)]) : x[g - 1];
+                    erhs[i] = mode == 0 ? double(float(xd_[size_t(g - 1)])) : double(x[g - 1]);
                 else
-                    erhs[i] = x[g - 1];
+                    erhs[i] = double(x[g - 1]);
             }
             assemble_it = src.element_matrix(mode, ie, e, estif, erhs);
             if (mode != 0) continue;
@@ -680,7 +715,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
             if (FrontStatus s = place(e, x)) return fail(s, x);
             assemble(e, estif, erhs);
             settle(e);
-            if (rec_) rec_->element(e, estif, erhs, nelim_);
+            if (rec_) rec_->element(ie, e, estif, erhs, nelim_);
         }
         // Elimination test; NSUM is counted once per element.
         int32_t nsum = 0;
@@ -698,8 +733,10 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     g_info.eliminated = nelim_;
     g_info.max_front = max_front_;
     g_info.store_words = store_.words_used();
+    g_info.store_capacity = store_.capacity();
     if (mode != 0) return kFrontSolved;
     end_fill_ = g_front_zone.IFILL;
+    indexed_ = false;
     if (FrontStatus s = back_substitute()) {
         end_fill_ = 0;
         return fail(s, x);
@@ -717,12 +754,12 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
 }
 
 // Elimination k (0 first) reduced the equation of slot s by the factor cf times its solved pivot
-// value: kept from the first unsymmetric element on. The record serves the refinement of
-// single-precision answers; in double precision, where it only estimates how far rounding may
-// move an answer, its factors in single precision are close enough.
+// value: kept from the first unsymmetric element on, for the answer's refinement.
 template <typename Real> void FrontEngine<Real>::note(int64_t k, int32_t s, Real cf) {
-    if (rec_ && rec_->kept_from >= 0 && k >= rec_->kept_from)
+    if (rec_ && rec_->kept_from >= 0 && k >= rec_->kept_from) {
         rec_->steps.push_back({int32_t(k), mag(lslot_[size_t(s)]), float(cf)});
+        if constexpr (std::is_same_v<Real, double>) rec_->exact.push_back(cf);
+    }
 }
 
 // Forward over the store: each stored pivot row solves its pivot's value and reduces the other
@@ -731,12 +768,12 @@ template <typename Real> void FrontEngine<Real>::note(int64_t k, int32_t s, Real
 // back-substitution has checked entry by entry; only their frame is checked again. The sums
 // of the way back are split four ways: a correction need not repeat the solve's rounding.
 template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRecord& rec) {
-    const FrontZone& z = g_front_zone;
+    FrontZone& z = g_front_zone;
     const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
     if (z.IUNIT > 0 || end_fill_ < 1 || !rules_.pivot_to_last ||
         rec.pivots.size() != size_t(nelim_) || rec.first_step.size() != size_t(nelim_) + 1)
         return false;
-    const int32_t* IA = z.IA;
+    int32_t* IA = z.IA;
     offsets_.resize(size_t(nelim_));
     // A pivot row of doubles lies in the zone's 4-byte words, not always on an 8-byte boundary:
     // it is read through a copy. Single-precision rows are read where they lie.
@@ -750,17 +787,24 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
             return reinterpret_cast<const Real*>(&IA[at]);
         }
     };
+    // The back-substitution is done with the LFRONT records: the first resolve turns their signed
+    // DOF numbers into the indexes of X, which every later one reads as they are.
+    const bool signed_dofs = !indexed_;
     int64_t f = 1;
     for (int32_t k = 0; k < nelim_; ++k) {
         const int32_t nf = f + 2 <= end_fill_ ? IA[f + 1] : 0;
         const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
         if (nf < 1 || nf > rules_.capacity || next > end_fill_ || IA[f + 2] != 2 ||
-            IA[f + 3 + nf] != nf + 1 || IA[next] != nf * wpr + 1)
+            IA[f + 3 + nf] != nf + 1 || IA[next] != nf * wpr + 1) {
+            end_fill_ = 0; // records half turned into indexes serve no resolve
             return records_mismatch(), false;
+        }
         offsets_[size_t(k)] = f;
-        const int32_t* lf = &IA[f + 3];
+        int32_t* lf = &IA[f + 3];
+        if (signed_dofs)
+            for (int32_t r = 0; r < nf; ++r) lf[r] = mag(lf[r]) - 1;
         const Real* pr = row_at(f + 4 + nf, nf);
-        Real& yg = y[mag(lf[nf - 1]) - 1];
+        Real& yg = y[lf[nf - 1]];
         const Real t = yg;
         yg = t / Real(rec.pivots[size_t(k)]);
         if (rec.kept_from < 0 || k < rec.kept_from) {
@@ -769,18 +813,22 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
             for (; r + 4 <= nf - 1; r += 4) {
                 Real* p[4];
                 Real v[4];
-                for (int32_t i = 0; i < 4; ++i) p[i] = &y[mag(lf[r + i]) - 1], v[i] = *p[i];
+                for (int32_t i = 0; i < 4; ++i) p[i] = &y[lf[r + i]], v[i] = *p[i];
                 for (int32_t i = 0; i < 4; ++i) *p[i] = v[i] - pr[r + i] * t;
             }
-            for (; r < nf - 1; ++r) y[mag(lf[r]) - 1] -= pr[r] * t;
+            for (; r < nf - 1; ++r) y[lf[r]] -= pr[r] * t;
         } else {
             for (int32_t i = rec.first_step[size_t(k)]; i < rec.first_step[size_t(k) + 1]; ++i) {
                 const FrontRecord::Step& st = rec.steps[size_t(i)];
-                y[st.target - 1] -= Real(st.factor) * yg;
+                if constexpr (std::is_same_v<Real, double>)
+                    y[st.target - 1] -= rec.exact[size_t(i)] * yg;
+                else
+                    y[st.target - 1] -= st.factor * yg;
             }
         }
         f = next;
     }
+    indexed_ = true;
     for (int32_t k = nelim_; k-- > 0;) {
         const int64_t o = offsets_[size_t(k)];
         // The records lie back to back: fetch the ones a few back while this one is solved.
@@ -794,9 +842,9 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
         Real s[4] = {0, 0, 0, 0};
         int32_t r = 0;
         for (; r + 4 <= nf - 1; r += 4)
-            for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[mag(lf[r + i]) - 1];
-        for (; r < nf - 1; ++r) s[0] -= pr[r] * y[mag(lf[r]) - 1];
-        Real& yg = y[mag(lf[nf - 1]) - 1];
+            for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[lf[r + i]];
+        for (; r < nf - 1; ++r) s[0] -= pr[r] * y[lf[r]];
+        Real& yg = y[lf[nf - 1]];
         yg = ((s[0] + s[1]) + (s[2] + s[3])) + yg;
     }
     return true;

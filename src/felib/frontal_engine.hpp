@@ -51,8 +51,8 @@ class ElementSource {
     // Fills the element's equation list; a failure has written its message.
     virtual FrontStatus equations(int32_t ie, ElementEqs& e) = 0;
     // Calls the element routine; false when the element is not to be assembled after all.
-    virtual bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, float* estif,
-                                float* erhs) = 0;
+    virtual bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
+                                double* erhs) = 0;
 };
 
 // Checks and appends one equation for global DOF g of a node given as it stands in the
@@ -74,8 +74,8 @@ class EdofSource final : public ElementSource {
     EdofSource(int32_t a, EdofFn edof, ElmatFn elmat, const int32_t* kode, int32_t ndof)
         : a_(a), edof_(edof), elmat_(elmat), kode_(kode), ndof_(ndof) {}
     FrontStatus equations(int32_t ie, ElementEqs& e) override;
-    bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, float* estif,
-                        float* erhs) override;
+    bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
+                        double* erhs) override;
 
   private:
     int32_t a_;
@@ -88,33 +88,59 @@ class EdofSource final : public ElementSource {
     int32_t idof_[kMaxElementNodes * kMaxNodeDofs];
 };
 
-// What a solve keeps, when asked, to measure and refine its answer afterwards: the element
-// equations as they were assembled, the right-hand side each solved equation started with and,
-// in single precision, what the stored pivot rows do not tell of the elimination: the pivots,
-// and the factors by which it reduced the other equations. While every element so far was
-// symmetric those are, to rounding, the pivot row's entries times the pivot, and are not kept;
-// from the first unsymmetric element on they are. With the stored pivot rows they solve the
-// same equations for another right-hand side.
+// What a solve keeps, when asked, to measure and refine its answer afterwards, or to eliminate
+// the same equations again: the element equations as they were assembled (in double precision,
+// as the element routines formed them), the right-hand side each solved equation started with
+// and what the stored pivot rows do not tell of the elimination: the pivots, and the factors
+// by which it reduced the other equations. While every element so far was symmetric those are,
+// to the rounding of the elimination's precision, the pivot row's entries times the pivot, and
+// are not kept; from the first unsymmetric element on they are. With the stored pivot rows they
+// solve the same equations for another right-hand side.
 struct FrontRecord {
-    std::vector<int32_t> neq;                     // equations of each assembled element
-    std::vector<int32_t> dofs;                    // their global DOFs, negative where prescribed
-    std::vector<float> estif;                     // each element's ESTIF, column after column
-    std::vector<float> erhs;                      // each element's ERHS as it returned
+    std::vector<int32_t> element_of; // the number of each assembled element
+    std::vector<int32_t> neq;        // its equations
+    std::vector<int32_t> leqe;       // their signed global DOFs as the solver numbered them
+    std::vector<char> fixed;         // and whether each is prescribed
+    std::vector<double> estif;       // each element's ESTIF, column after column
+    std::vector<double> erhs;        // each element's ERHS as it returned
     std::vector<std::pair<int32_t, float>> start; // X(g) of each solved DOF as it entered
-    std::vector<float> pivots;                    // of each elimination, in order
+    std::vector<double> pivots;                   // of each elimination, in order
     int64_t kept_from = -1; // the first elimination whose factors are kept (-1: none is)
-    // Elimination `elimination` took factor times X(pivot) from X(target).
+    // An element is symmetric when its transposed entries differ by at most this much of its
+    // largest diagonal: the rounding of the elimination's precision.
+    double symmetric_to = 16.0 / (1 << 24);
+    // Elimination `elimination` took factor times X(pivot) from X(target); a double-precision
+    // elimination keeps its factors to double precision beside them (exact[i] for steps[i]).
     struct Step {
         int32_t elimination, target;
         float factor;
     };
     std::vector<Step> steps;
+    std::vector<double> exact;
     std::vector<int32_t> first_step; // steps of elimination k: first_step[k] .. [k+1] - 1
     void clear();
-    // Keeps element e; `eliminated` eliminations were done before it.
-    void element(const ElementEqs& e, const float* estif, const float* erhs, int64_t eliminated);
+    // Keeps element ie's equations; `eliminated` eliminations were done before it.
+    void element(int32_t ie, const ElementEqs& e, const double* estif, const double* erhs,
+                 int64_t eliminated);
     // Orders the steps by elimination, keeping their order within one.
     void order_steps();
+};
+
+// The elements of a record, given again in their order: an element the record does not hold
+// takes no part. The solve that replays them must start from the X the recorded one started
+// from.
+class RecordSource final : public ElementSource {
+  public:
+    explicit RecordSource(const FrontRecord& rec) : rec_(rec) {}
+    FrontStatus equations(int32_t ie, ElementEqs& e) override;
+    bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
+                        double* erhs) override;
+
+  private:
+    const FrontRecord& rec_;
+    size_t next_ = 0;  // the next recorded element
+    size_t eq_ = 0;    // its first equation
+    size_t entry_ = 0; // its first ESTIF entry
 };
 
 template <typename Real> class FrontEngine {
@@ -126,6 +152,10 @@ template <typename Real> class FrontEngine {
 
     FrontStatus solve(int32_t mode, ElementSource& src, float* x, int32_t ne, float pivmin,
                       int32_t ndelay, int32_t nunit);
+
+    // After a solve in mode 0 (double precision): the solution before its rounding to X, by
+    // global DOF (g - 1), for the DOFs the solve reached.
+    const std::vector<Real>& unrounded() const { return xd_; }
 
     // Keeps what the next solves do in `rec` (nullptr: nothing is kept).
     void keep(FrontRecord* rec) { rec_ = rec; }
@@ -141,7 +171,7 @@ template <typename Real> class FrontEngine {
     void reset();
     void grow_dofs(int32_t g);
     FrontStatus place(const ElementEqs& e, float* x);
-    void assemble(const ElementEqs& e, const float* estif, const float* erhs);
+    void assemble(const ElementEqs& e, const double* estif, const double* erhs);
     void settle(const ElementEqs& e);
     FrontStatus choose_pivot(int32_t ie, Real pivmin, int32_t& q);
     FrontStatus eliminate(int32_t q, Real pivmin);
@@ -220,10 +250,12 @@ template <typename Real> class FrontEngine {
     std::vector<int32_t> touched_;
     FrontRecord* rec_ = nullptr;
     int64_t end_fill_ = 0;         // the zone's fill pointer after a complete solve, else 0
+    bool indexed_ = false;         // its LFRONT records hold indexes of X (see resolve)
     std::vector<int64_t> offsets_; // where each elimination's records start in the zone
 };
 
-// The engines of FMFRON and FDFRON, one each per program.
+// The engines of FMFRON and FDFRON, one each per program: FDFRON's on the store of
+// double_front_store().
 template <typename Real> FrontEngine<Real>& current_engine();
 
 // FMFRON in single (float) or double precision.

@@ -154,9 +154,17 @@ int64_t FrontStore::words_used() const {
     return g_front_zone.IUNIT > 0 ? file_words_ : int64_t(g_front_zone.IFILL);
 }
 
+namespace {
+constexpr StoreTexts kStoreTexts{" Too short zone COMMON//", " READ failed - too short zone IA//"};
+} // namespace
+
 FrontStore& front_store() {
-    static FrontStore store(kFrontZoneWords,
-                            {" Too short zone COMMON//", " READ failed - too short zone IA//"});
+    static FrontStore store(kFrontZoneWords, kStoreTexts);
+    return store;
+}
+
+FrontStore& double_front_store() {
+    static FrontStore store(kDoubleZoneWords, kStoreTexts);
     return store;
 }
 

@@ -8,15 +8,21 @@
 namespace korvid::felib {
 
 inline constexpr int32_t kFrontZoneWords = 10'000'000;
+// The double-precision solver's view of the zone: its pivot rows take two words a value, and a
+// record of a front of n equations 3n + 4 words where the single-precision one takes 2n + 4, so
+// that every model the single-precision solver's store holds fits in one and a half times its
+// words.
+inline constexpr int32_t kDoubleZoneWords = 15'000'000;
 
-// The shared block: the unit word, the zone IA(1..10,000,000) (IA(i) is IA[i]; word 0 unused)
+// The shared block: the unit word, the zone IA(1..15,000,000) (IA(i) is IA[i]; word 0 unused)
 // and the fill pointer, the last zone word in use (1 when empty). A record of N words occupies
-// IA(IFILL+1..IFILL+N) and is followed by a length word N+1. The block is all zeros as built,
-// so that the program file does not carry 40 MB of it and its pages cost nothing until a solve
-// fills them; g_front_zone starts empty (IFILL 1) all the same.
+// IA(IFILL+1..IFILL+N) and is followed by a length word N+1. The single-precision solvers see
+// the first 10,000,000 words. The block is all zeros as built, so that the program file does
+// not carry 60 MB of it and its pages cost nothing until a solve fills them; g_front_zone
+// starts empty (IFILL 1) all the same.
 struct FrontZone {
     int32_t IUNIT = 0;
-    int32_t IA[kFrontZoneWords + 1] = {};
+    int32_t IA[kDoubleZoneWords + 1] = {};
     int32_t IFILL = 0;
 };
 extern FrontZone g_front_zone;
@@ -57,6 +63,8 @@ class FrontStore {
 
 // The store of FMFRON (10,000,000 words, English texts) and its four operations by name.
 FrontStore& front_store();
+// The store of FDFRON: the same zone and texts, 15,000,000 words.
+FrontStore& double_front_store();
 bool FEFOP_();
 bool FEFWR_(int32_t n, const int32_t* w);
 bool FEFRE_(int32_t n, int32_t* w);

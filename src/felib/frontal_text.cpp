@@ -3,16 +3,22 @@
 #include "core/messages.hpp"
 #include "felib/frontal.hpp"
 
+#include <string>
+
 namespace korvid::felib::detail {
 
 namespace {
 std::string g_last_error;
+bool g_quiet = false;
 } // namespace
 
 void console_error(std::string_view text) {
     g_last_error = text;
-    core::message(core::kMsgError, text);
+    if (!g_quiet) core::message(core::kMsgError, text);
 }
+
+QuietErrors::QuietErrors() : was_(g_quiet) { g_quiet = true; }
+QuietErrors::~QuietErrors() { g_quiet = was_; }
 void console_warning(std::string_view text) { core::message(core::kMsgNote, text); }
 
 void clear_last_error() { g_last_error.clear(); }
@@ -38,8 +44,8 @@ std::string front_failure_advice(FrontStatus status) {
     case kFrontZeroLine:
         return " An equation has no coefficients: check the material data of its elements.";
     case kFrontStoreFull:
-        return " Store capacity of 10000000 words reached: coarsen the mesh, or number its"
-               " elements across the narrow side.";
+        return " Store capacity of " + std::to_string(last_front_info().store_capacity) +
+               " words reached: coarsen the mesh, or number its elements across the narrow side.";
     default:
         return {};
     }

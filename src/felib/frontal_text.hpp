@@ -16,4 +16,17 @@ void console_warning(std::string_view text);
 void clear_last_error();
 const std::string& last_error();
 
+// While one lives, error records are kept as the last error but not written: a solve that is
+// tried first and given again in double precision when it fails says only what that says.
+class QuietErrors {
+  public:
+    QuietErrors();
+    ~QuietErrors();
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+  private:
+    bool was_;
+};
+
 } // namespace korvid::felib::detail

@@ -7,6 +7,7 @@
 #include "felib/frontal_text.hpp"
 #include "platform/fio/format.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace korvid::felib {
@@ -74,10 +75,15 @@ class TableSource final : public detail::ElementSource {
         return kFrontSolved;
     }
 
-    bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, float* estif,
-                        float* erhs) override {
+    // The earlier element call-backs form their equations in single precision.
+    bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
+                        double* erhs) override {
         int32_t nne = e.nne;
-        elmat_(mode, ie, e.neq, nne, estif, erhs);
+        const size_t n = size_t(e.neq);
+        std::copy_n(erhs, n, erhs_);
+        elmat_(mode, ie, e.neq, nne, estif_, erhs_);
+        std::copy_n(estif_, n * n, estif);
+        std::copy_n(erhs_, n, erhs);
         return !ask_element_ || nne >= 1;
     }
 
@@ -103,6 +109,8 @@ class TableSource final : public detail::ElementSource {
     const int32_t* nnode_;
     bool ask_element_;
     ElmatOldFn elmat_;
+    float estif_[kMaxElementEquations * kMaxElementEquations];
+    float erhs_[kMaxElementEquations];
 };
 
 // Marks each node's last appearance among the active elements and reports the nodes that no

@@ -9,103 +9,120 @@ namespace {
 
 // One-dimensional Gauss-Legendre rule on [-1,1]; returns the number of points it chose (the
 // rule of one point when N is not among the supported ones).
-int32_t legendre(int32_t N, int32_t maxN, float* x, float* w) {
+template <typename Real> int32_t legendre(int32_t N, int32_t maxN, Real* x, Real* w) {
     if (N == 2) {
-        const float p = 1.0f / std::sqrt(3.0f);
+        const Real p = Real(1.0) / std::sqrt(Real(3.0));
         x[0] = -p, x[1] = p;
-        w[0] = 1.0f, w[1] = 1.0f;
+        w[0] = Real(1.0), w[1] = Real(1.0);
         return 2;
     }
     if (N == 3) {
-        const float p = std::sqrt(3.0f / 5.0f);
-        x[0] = -p, x[1] = 0.0f, x[2] = p;
-        w[0] = 5.0f / 9.0f, w[1] = 8.0f / 9.0f, w[2] = 5.0f / 9.0f;
+        const Real p = std::sqrt(Real(3.0) / Real(5.0));
+        x[0] = -p, x[1] = Real(0.0), x[2] = p;
+        w[0] = Real(5.0) / Real(9.0), w[1] = Real(8.0) / Real(9.0), w[2] = Real(5.0) / Real(9.0);
         return 3;
     }
     if (N == 4 && maxN >= 4) {
-        x[0] = -0.8611363f, x[1] = -0.3399810f, x[2] = 0.3399810f, x[3] = 0.8611363f;
-        w[0] = 0.3478548f, w[1] = 0.6521452f, w[2] = 0.6521452f, w[3] = 0.3478548f;
+        x[0] = -Real(0.8611363), x[1] = -Real(0.3399810), x[2] = Real(0.3399810),
+        x[3] = Real(0.8611363);
+        w[0] = Real(0.3478548), w[1] = Real(0.6521452), w[2] = Real(0.6521452),
+        w[3] = Real(0.3478548);
         return 4;
     }
-    x[0] = 0.0f;
-    w[0] = 2.0f;
+    x[0] = Real(0.0);
+    w[0] = Real(2.0);
     return 1;
 }
 
-struct TriPoint {
-    float l1, l2, w;
-};
+template <typename Real> struct TriPoint { Real l1, l2, w; };
 
 // Symmetric triangle rules by point count; weights normalised to 1.
-constexpr float k3 = 1.0f / 3.0f;
-constexpr TriPoint kTri3[] = {{0.5f, 0.5f, k3}, {0.0f, 0.5f, k3}, {0.5f, 0.0f, k3}};
-constexpr TriPoint kTri4[] = {{k3, k3, -27.0f / 48.0f},
-                              {0.6f, 0.2f, 25.0f / 48.0f},
-                              {0.2f, 0.6f, 25.0f / 48.0f},
-                              {0.2f, 0.2f, 25.0f / 48.0f}};
-constexpr TriPoint kTri6[] = {
-    {0.8168476f, 0.0915762f, 0.1099517f}, {0.0915762f, 0.8168476f, 0.1099517f},
-    {0.0915762f, 0.0915762f, 0.1099517f}, {0.1081030f, 0.4459485f, 0.2233816f},
-    {0.4459485f, 0.1081030f, 0.2233816f}, {0.4459485f, 0.4459485f, 0.2233816f}};
-constexpr TriPoint kTri7[] = {{k3, k3, 0.225f},
-                              {0.0597159f, 0.4701421f, 0.1323941f},
-                              {0.4701421f, 0.0597159f, 0.1323941f},
-                              {0.4701421f, 0.4701421f, 0.1323941f},
-                              {0.7974270f, 0.1012865f, 0.1259392f},
-                              {0.1012865f, 0.7974270f, 0.1259392f},
-                              {0.1012865f, 0.1012865f, 0.1259392f}};
-constexpr TriPoint kTri12[] = {
-    {0.8738220f, 0.0630890f, 0.0508449f}, {0.0630890f, 0.8738220f, 0.0508449f},
-    {0.0630890f, 0.0630890f, 0.0508449f}, {0.5014265f, 0.2492867f, 0.1167863f},
-    {0.2492867f, 0.5014265f, 0.1167863f}, {0.2492867f, 0.2492867f, 0.1167863f},
-    {0.6365025f, 0.3103525f, 0.0828511f}, {0.6365025f, 0.0531450f, 0.0828511f},
-    {0.3103525f, 0.6365025f, 0.0828511f}, {0.3103525f, 0.0531450f, 0.0828511f},
-    {0.0531450f, 0.6365025f, 0.0828511f}, {0.0531450f, 0.3103525f, 0.0828511f}};
-constexpr TriPoint kTri16[] = {{k3, k3, 0.1443156f},
-                               {0.6588614f, 0.1705693f, 0.1032174f},
-                               {0.1705693f, 0.6588614f, 0.1032174f},
-                               {0.1705693f, 0.1705693f, 0.1032174f},
-                               {0.8989055f, 0.0505472f, 0.0324585f},
-                               {0.0505472f, 0.8989055f, 0.0324585f},
-                               {0.0505472f, 0.0505472f, 0.0324585f},
-                               {0.0814148f, 0.4592926f, 0.0950916f},
-                               {0.4592926f, 0.0814148f, 0.0950916f},
-                               {0.4592926f, 0.4592926f, 0.0950916f},
-                               {0.0083948f, 0.2631128f, 0.0272303f},
-                               {0.0083948f, 0.7284924f, 0.0272303f},
-                               {0.2631128f, 0.0083948f, 0.0272303f},
-                               {0.2631128f, 0.7284924f, 0.0272303f},
-                               {0.7284924f, 0.0083948f, 0.0272303f},
-                               {0.7284924f, 0.2631128f, 0.0272303f}};
-constexpr TriPoint kTri1[] = {{k3, k3, 1.0f}};
+template <typename Real> constexpr Real k3 = Real(1.0) / Real(3.0);
+template <typename Real>
+constexpr TriPoint<Real> kTri3[] = {{Real(0.5), Real(0.5), k3<Real>},
+                                    {Real(0.0), Real(0.5), k3<Real>},
+                                    {Real(0.5), Real(0.0), k3<Real>}};
+template <typename Real>
+constexpr TriPoint<Real> kTri4[] = {{k3<Real>, k3<Real>, -Real(27.0) / Real(48.0)},
+                                    {Real(0.6), Real(0.2), Real(25.0) / Real(48.0)},
+                                    {Real(0.2), Real(0.6), Real(25.0) / Real(48.0)},
+                                    {Real(0.2), Real(0.2), Real(25.0) / Real(48.0)}};
+template <typename Real>
+constexpr TriPoint<Real> kTri6[] = {{Real(0.8168476), Real(0.0915762), Real(0.1099517)},
+                                    {Real(0.0915762), Real(0.8168476), Real(0.1099517)},
+                                    {Real(0.0915762), Real(0.0915762), Real(0.1099517)},
+                                    {Real(0.1081030), Real(0.4459485), Real(0.2233816)},
+                                    {Real(0.4459485), Real(0.1081030), Real(0.2233816)},
+                                    {Real(0.4459485), Real(0.4459485), Real(0.2233816)}};
+template <typename Real>
+constexpr TriPoint<Real> kTri7[] = {{k3<Real>, k3<Real>, Real(0.225)},
+                                    {Real(0.0597159), Real(0.4701421), Real(0.1323941)},
+                                    {Real(0.4701421), Real(0.0597159), Real(0.1323941)},
+                                    {Real(0.4701421), Real(0.4701421), Real(0.1323941)},
+                                    {Real(0.7974270), Real(0.1012865), Real(0.1259392)},
+                                    {Real(0.1012865), Real(0.7974270), Real(0.1259392)},
+                                    {Real(0.1012865), Real(0.1012865), Real(0.1259392)}};
+template <typename Real>
+constexpr TriPoint<Real> kTri12[] = {{Real(0.8738220), Real(0.0630890), Real(0.0508449)},
+                                     {Real(0.0630890), Real(0.8738220), Real(0.0508449)},
+                                     {Real(0.0630890), Real(0.0630890), Real(0.0508449)},
+                                     {Real(0.5014265), Real(0.2492867), Real(0.1167863)},
+                                     {Real(0.2492867), Real(0.5014265), Real(0.1167863)},
+                                     {Real(0.2492867), Real(0.2492867), Real(0.1167863)},
+                                     {Real(0.6365025), Real(0.3103525), Real(0.0828511)},
+                                     {Real(0.6365025), Real(0.0531450), Real(0.0828511)},
+                                     {Real(0.3103525), Real(0.6365025), Real(0.0828511)},
+                                     {Real(0.3103525), Real(0.0531450), Real(0.0828511)},
+                                     {Real(0.0531450), Real(0.6365025), Real(0.0828511)},
+                                     {Real(0.0531450), Real(0.3103525), Real(0.0828511)}};
+template <typename Real>
+constexpr TriPoint<Real> kTri16[] = {{k3<Real>, k3<Real>, Real(0.1443156)},
+                                     {Real(0.6588614), Real(0.1705693), Real(0.1032174)},
+                                     {Real(0.1705693), Real(0.6588614), Real(0.1032174)},
+                                     {Real(0.1705693), Real(0.1705693), Real(0.1032174)},
+                                     {Real(0.8989055), Real(0.0505472), Real(0.0324585)},
+                                     {Real(0.0505472), Real(0.8989055), Real(0.0324585)},
+                                     {Real(0.0505472), Real(0.0505472), Real(0.0324585)},
+                                     {Real(0.0814148), Real(0.4592926), Real(0.0950916)},
+                                     {Real(0.4592926), Real(0.0814148), Real(0.0950916)},
+                                     {Real(0.4592926), Real(0.4592926), Real(0.0950916)},
+                                     {Real(0.0083948), Real(0.2631128), Real(0.0272303)},
+                                     {Real(0.0083948), Real(0.7284924), Real(0.0272303)},
+                                     {Real(0.2631128), Real(0.0083948), Real(0.0272303)},
+                                     {Real(0.2631128), Real(0.7284924), Real(0.0272303)},
+                                     {Real(0.7284924), Real(0.0083948), Real(0.0272303)},
+                                     {Real(0.7284924), Real(0.2631128), Real(0.0272303)}};
+template <typename Real> constexpr TriPoint<Real> kTri1[] = {{k3<Real>, k3<Real>, Real(1.0)}};
 
 } // namespace
 
-void VGAUS(int32_t N, int32_t& NOUT, float* P1, float* P2, float* P3, float* W) {
+template <typename Real>
+void vgaus_impl(int32_t N, int32_t& NOUT, Real* P1, Real* P2, Real* P3, Real* W) {
     NOUT = N;
     if (N == 1) {
-        P1[0] = P2[0] = P3[0] = 0.25f;
-        W[0] = 1.0f;
+        P1[0] = P2[0] = P3[0] = Real(0.25);
+        W[0] = Real(1.0);
     } else if (N == 4) {
-        const float a = 0.5854102f, b = 0.1381966f;
-        const float pts[4][3] = {{a, b, b}, {b, a, b}, {b, b, a}, {b, b, b}};
+        const Real a = Real(0.5854102), b = Real(0.1381966);
+        const Real pts[4][3] = {{a, b, b}, {b, a, b}, {b, b, a}, {b, b, b}};
         for (int i = 0; i < 4; ++i) {
             P1[i] = pts[i][0], P2[i] = pts[i][1], P3[i] = pts[i][2];
-            W[i] = 0.25f;
+            W[i] = Real(0.25);
         }
     } else {
         NOUT = 5;
-        const float h = 0.5f, s = 1.0f / 6.0f;
-        const float pts[5][3] = {{0.25f, 0.25f, 0.25f}, {h, s, s}, {s, h, s}, {s, s, s}, {s, s, h}};
+        const Real h = Real(0.5), s = Real(1.0) / Real(6.0);
+        const Real pts[5][3] = {
+            {Real(0.25), Real(0.25), Real(0.25)}, {h, s, s}, {s, h, s}, {s, s, s}, {s, s, h}};
         for (int i = 0; i < 5; ++i) {
             P1[i] = pts[i][0], P2[i] = pts[i][1], P3[i] = pts[i][2];
-            W[i] = i == 0 ? -4.0f / 5.0f : 9.0f / 20.0f;
+            W[i] = i == 0 ? -Real(4.0) / Real(5.0) : Real(9.0) / Real(20.0);
         }
     }
 }
 
-void SGAUS(int32_t& N, int32_t& NPTS, float* R, float* S, float* T, float* W, float* XG,
-           float* WG) {
+template <typename Real>
+void sgaus_impl(int32_t& N, int32_t& NPTS, Real* R, Real* S, Real* T, Real* W, Real* XG, Real* WG) {
     N = legendre(N, 3, XG, WG);
     NPTS = 0;
     for (int32_t i = 0; i < N; ++i)
@@ -117,27 +134,27 @@ void SGAUS(int32_t& N, int32_t& NPTS, float* R, float* S, float* T, float* W, fl
             }
 }
 
-void TGAUS(int32_t N, int32_t& NOUT, float* L1, float* L2, float* W) {
-    const TriPoint* rule = kTri1;
+template <typename Real> void tgaus_impl(int32_t N, int32_t& NOUT, Real* L1, Real* L2, Real* W) {
+    const TriPoint<Real>* rule = kTri1<Real>;
     NOUT = N;
     switch (N) {
     case 3:
-        rule = kTri3;
+        rule = kTri3<Real>;
         break;
     case 4:
-        rule = kTri4;
+        rule = kTri4<Real>;
         break;
     case 6:
-        rule = kTri6;
+        rule = kTri6<Real>;
         break;
     case 7:
-        rule = kTri7;
+        rule = kTri7<Real>;
         break;
     case 12:
-        rule = kTri12;
+        rule = kTri12<Real>;
         break;
     case 16:
-        rule = kTri16;
+        rule = kTri16<Real>;
         break;
     default:
         NOUT = 1;
@@ -148,8 +165,8 @@ void TGAUS(int32_t N, int32_t& NOUT, float* L1, float* L2, float* W) {
     }
 }
 
-void QGAUS(int32_t& N, int32_t& NPTS, float* R, float* S, float* W) {
-    float x[4], w[4];
+template <typename Real> void qgaus_impl(int32_t& N, int32_t& NPTS, Real* R, Real* S, Real* W) {
+    Real x[4], w[4];
     N = legendre(N, 4, x, w);
     NPTS = 0;
     for (int32_t i = 0; i < N; ++i)
@@ -159,5 +176,21 @@ void QGAUS(int32_t& N, int32_t& NPTS, float* R, float* S, float* W) {
             ++NPTS;
         }
 }
+
+// The rules in single precision, as the Parts give them, and in double precision for the
+// element equations of the solvers: the same points, their closed forms (1/sqrt(3), 5/9, ...)
+// evaluated in double precision and their tabulated decimals taken as they stand.
+#define KORVID_GAUSS_RULES(F)                                                                      \
+    void VGAUS(int32_t N, int32_t& NOUT, F* P1, F* P2, F* P3, F* W) {                              \
+        vgaus_impl(N, NOUT, P1, P2, P3, W);                                                        \
+    }                                                                                              \
+    void SGAUS(int32_t& N, int32_t& NPTS, F* R, F* S, F* T, F* W, F* XG, F* WG) {                  \
+        sgaus_impl(N, NPTS, R, S, T, W, XG, WG);                                                   \
+    }                                                                                              \
+    void TGAUS(int32_t N, int32_t& NOUT, F* L1, F* L2, F* W) { tgaus_impl(N, NOUT, L1, L2, W); }   \
+    void QGAUS(int32_t& N, int32_t& NPTS, F* R, F* S, F* W) { qgaus_impl(N, NPTS, R, S, W); }
+KORVID_GAUSS_RULES(float)
+KORVID_GAUSS_RULES(double)
+#undef KORVID_GAUSS_RULES
 
 } // namespace korvid::felib

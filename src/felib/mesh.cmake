@@ -1,5 +1,6 @@
 # Graded division, structured mesh generators of every generation, boundary values on curves
-# and surfaces, node attachment, triangulation of point sets and node merging.
+# and surfaces, node attachment, triangulation of point sets and of regions, exact orientation
+# tests and node merging.
 list(APPEND FELIB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/graded_division.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_lattice.cpp
@@ -10,4 +11,6 @@ list(APPEND FELIB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/boundary_values_legacy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/node_attach.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_from_points.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mesh_orientation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mesh_constrained.cpp
   ${CMAKE_CURRENT_LIST_DIR}/node_merge.cpp)

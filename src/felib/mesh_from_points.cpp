@@ -3,16 +3,30 @@
 
 #include "platform/fio/units.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvid::felib {
 
 namespace {
 
-float dist2(const float* X, const float* Y, int32_t a, int32_t b) {
-    const float dx = X[a - 1] - X[b - 1], dy = Y[a - 1] - Y[b - 1];
+// The choices below pick the best of many candidates, and a regular set of points (a grid)
+// offers many that are equally good. Computed from coordinates rounded to single precision,
+// equal costs and angles differ in their last digits, and which one wins would follow those
+// digits: the same nodes at another unit of length would be triangulated otherwise, and a
+// corner angle of exactly the limit would be filled at one size and left at another. A
+// candidate replaces the one before only when it is better by more than kTie (relative), and
+// the angle limits hold with kTie to spare, so that equal candidates are equal at any size;
+// real differences of shape are far larger.
+constexpr double kTie = 1.0 / 16384;
+
+double dist2(const float* X, const float* Y, int32_t a, int32_t b) {
+    const double dx = double(X[a - 1]) - X[b - 1], dy = double(Y[a - 1]) - Y[b - 1];
     return dx * dx + dy * dy;
 }
+
+bool better(double value, double best) { return value < best - kTie * std::fabs(best); }
 
 int32_t* triangle(int32_t* TRI, int32_t t) { return TRI + 3 * (t - 1); }
 
@@ -26,29 +40,51 @@ void set_triangle(int32_t* TRI, int32_t t, int32_t a, int32_t b, int32_t c) {
 int32_t advance_front(const float* X, const float* Y, int32_t N, float CONTROL, int32_t* TRI,
                       int32_t& NE, int32_t& NB, int32_t* NEXT, int32_t MAXT, int32_t S) {
     int32_t R = N - 2;
+    // The points no triangle has taken yet (NEXT 0), in number order: the candidates are
+    // looked at in that order, and late in the front most points are taken.
+    std::vector<int32_t> free;
+    for (int32_t j = 1; j <= N; ++j)
+        if (NEXT[j - 1] == 0) free.push_back(j);
     for (;;) {
-        float B = 1e10f;
+        double B = 1e10;
         int32_t bestA = 0, bestC = 0, bestP0 = 0, bestJ = 0;
         int32_t P0 = S;
         for (int32_t step = 0; step < NB; ++step) {
             const int32_t A = NEXT[P0 - 1], C = NEXT[A - 1], P3 = NEXT[C - 1];
-            const float L = dist2(X, Y, A, C);
-            float E = 1e20f;
+            const double ax = X[A - 1], ay = Y[A - 1], cx = X[C - 1], cy = Y[C - 1];
+            const double ex = cx - ax, ey = cy - ay, L = ex * ex + ey * ey;
+            double E = 1e20;
             int32_t J = 0;
-            for (int32_t j = 1; j <= N; ++j) {
+            // The free points and the front neighbours P0 and P3, in number order (the front
+            // points are never free).
+            int32_t extra[2] = {std::min(P0, P3), std::max(P0, P3)};
+            const int extras = P0 == P3 ? 1 : 2;
+            size_t fi = 0;
+            int ei = 0;
+            for (;;) {
+                const int32_t f = fi < free.size() ? free[fi] : INT32_MAX;
+                const int32_t x = ei < extras ? extra[ei] : INT32_MAX;
+                if (f == INT32_MAX && x == INT32_MAX) break;
+                const int32_t j = f < x ? free[fi++] : extra[ei++];
                 if (j == A || j == C) continue;
-                if (NEXT[j - 1] != 0 && j != P0 && j != P3) continue;
-                if (!((Y[j - 1] - Y[A - 1]) * (X[C - 1] - X[A - 1]) <=
-                      (X[j - 1] - X[A - 1]) * (Y[C - 1] - Y[A - 1])))
-                    continue;
-                const float DA = dist2(X, Y, A, j), DC = dist2(X, Y, C, j);
-                const float Dmax = DA > DC ? DA : DC, Dmin = DA > DC ? DC : DA;
-                const float m =
-                    Dmin <= 0 || L <= 0 ? 2.0f : 1 - (L + Dmin - Dmax) / (2 * std::sqrt(L * Dmin));
-                const float cost = (m + CONTROL) * Dmax;
-                if (m < 1.9f && cost < E && (R > 0 || m <= 1.6f)) E = cost, J = j;
+                const double jx = X[j - 1] - ax, jy = Y[j - 1] - ay, DA = jx * jx + jy * jy;
+                // Right of the directed edge A -> C or on its line; a point within a sliver's
+                // width of the line counts as on it, at any size alike.
+                const double cross = ex * jy - ey * jx;
+                if (cross > 0 && cross * cross > kTie * kTie * L * DA) continue;
+                const double kx = X[j - 1] - cx, ky = Y[j - 1] - cy, DC = kx * kx + ky * ky;
+                const double Dmax = DA > DC ? DA : DC, Dmin = DA > DC ? DC : DA;
+                // Twice the edge length away, the angle at the nearer end is above 75 degrees
+                // (1 - cos at least 3/4): a point that cannot beat the best so far at that
+                // angle is passed without working out its own.
+                if (Dmin >= 4 * L && (0.75 + CONTROL) * Dmax >= E) continue;
+                const double m =
+                    Dmin <= 0 || L <= 0 ? 2.0 : 1 - (L + Dmin - Dmax) / (2 * std::sqrt(L * Dmin));
+                const double cost = (m + CONTROL) * Dmax;
+                if (m < 1.9 - kTie && better(cost, E) && (R > 0 || m <= 1.6 + kTie))
+                    E = cost, J = j;
             }
-            if (E < B) B = E, bestA = A, bestC = C, bestP0 = P0, bestJ = J;
+            if (J != 0 && better(E, B)) B = E, bestA = A, bestC = C, bestP0 = P0, bestJ = J;
             P0 = A;
         }
         if (bestJ == 0) return S;
@@ -61,6 +97,7 @@ int32_t advance_front(const float* X, const float* Y, int32_t N, float CONTROL, 
         if (NEXT[J - 1] == 0) {
             NEXT[J - 1] = C, NEXT[A - 1] = J;
             ++NB, --R;
+            free.erase(std::lower_bound(free.begin(), free.end(), J));
         } else if (J == bestP0) {
             NEXT[J - 1] = C, NEXT[A - 1] = -1;
             --NB;
@@ -85,7 +122,7 @@ void swap_diagonals(const float* X, const float* Y, int32_t N, int32_t* TRI, int
             float m;
             int32_t side;
             ANMAX(X, Y, N, TRI, t, m, side);
-            if (m > W) W = m, T = t, s = side;
+            if (m > W * (1 + kTie) && m > 0) W = m, T = t, s = side;
         }
         if (T == 0) return;
         FLAG[T - 1] = 1;
@@ -110,7 +147,7 @@ void swap_diagonals(const float* X, const float* Y, int32_t N, int32_t* TRI, int
         int32_t side;
         ANMAX(X, Y, N, TRI, T, mT, side);
         ANMAX(X, Y, N, TRI, U, mU, side);
-        if (mT > W || mU > W) {
+        if (mT > W * (1 + kTie) || mU > W * (1 + kTie)) {
             set_triangle(TRI, T, a, c, b);
             set_triangle(TRI, U, a, b, d);
         }
@@ -146,19 +183,19 @@ void ANMAX(const float* X, const float* Y, int32_t N, const int32_t* TRI, int32_
            float& MEASURE, int32_t& SIDE) {
     (void)N;
     const int32_t* p = TRI + 3 * (IE - 1);
-    float D[3];
+    double D[3];
     for (int k = 0; k < 3; ++k) D[k] = dist2(X, Y, p[k], p[(k + 1) % 3]);
-    float longest = 0;
+    double longest = 0;
     SIDE = 0;
     for (int k = 0; k < 3; ++k)
-        if (D[k] > longest) longest = D[k], SIDE = k + 1;
+        if (D[k] > longest * (1 + kTie) && D[k] > 0) longest = D[k], SIDE = k + 1;
     if (SIDE == 0) { // all three points coincide
         MEASURE = 2.0f;
         SIDE = 1;
         return;
     }
-    const float P = SIDE == 1 ? D[1] : D[0], Q = SIDE == 3 ? D[1] : D[2];
-    MEASURE = P > 0 && Q > 0 ? 1 - (P + Q - longest) / (2 * std::sqrt(P * Q)) : 2.0f;
+    const double P = SIDE == 1 ? D[1] : D[0], Q = SIDE == 3 ? D[1] : D[2];
+    MEASURE = P > 0 && Q > 0 ? float(1 - (P + Q - D[SIDE - 1]) / (2 * std::sqrt(P * Q))) : 2.0f;
 }
 
 void MCTRIN(int32_t IE1, int32_t IE2, const int32_t* TRI, int32_t NE, const float* X,
@@ -168,16 +205,19 @@ void MCTRIN(int32_t IE1, int32_t IE2, const int32_t* TRI, int32_t NE, const floa
     const int32_t* t1 = TRI + 3 * (IE1 - 1);
     const int32_t* t2 = TRI + 3 * (IE2 - 1);
     for (int i = 0; i < 3; ++i) {
-        const float p1x = X[t1[i] - 1], p1y = Y[t1[i] - 1];
-        const float p2x = X[t1[(i + 1) % 3] - 1], p2y = Y[t1[(i + 1) % 3] - 1];
+        const double p1x = X[t1[i] - 1], p1y = Y[t1[i] - 1];
+        const double p2x = X[t1[(i + 1) % 3] - 1], p2y = Y[t1[(i + 1) % 3] - 1];
         for (int k = 0; k < 3; ++k) {
-            const float q1x = X[t2[k] - 1], q1y = Y[t2[k] - 1];
-            const float q2x = X[t2[(k + 1) % 3] - 1], q2y = Y[t2[(k + 1) % 3] - 1];
-            const float D = (p2x - p1x) * (q1y - q2y) - (p2y - p1y) * (q1x - q2x);
-            if (std::fabs(D) <= 1e-10f) continue;
-            const float s = ((q1x - p1x) * (q1y - q2y) - (q1y - p1y) * (q1x - q2x)) / D;
-            const float t = ((p2x - p1x) * (q1y - p1y) - (p2y - p1y) * (q1x - p1x)) / D;
-            if (0.001f < s && s < 0.9999f && 0.001f < t && t < 0.9999f) {
+            const double q1x = X[t2[k] - 1], q1y = Y[t2[k] - 1];
+            const double q2x = X[t2[(k + 1) % 3] - 1], q2y = Y[t2[(k + 1) % 3] - 1];
+            const double D = (p2x - p1x) * (q1y - q2y) - (p2y - p1y) * (q1x - q2x);
+            // Parallel within 1e-10 of the sides' lengths' product: the same at any size.
+            const double lp = (p2x - p1x) * (p2x - p1x) + (p2y - p1y) * (p2y - p1y);
+            const double lq = (q1x - q2x) * (q1x - q2x) + (q1y - q2y) * (q1y - q2y);
+            if (D * D <= 1e-20 * lp * lq) continue;
+            const double s = ((q1x - p1x) * (q1y - q2y) - (q1y - p1y) * (q1x - q2x)) / D;
+            const double t = ((p2x - p1x) * (q1y - p1y) - (p2y - p1y) * (q1x - p1x)) / D;
+            if (0.001 < s && s < 0.9999 && 0.001 < t && t < 0.9999) {
                 RESULT = 1;
                 return;
             }
@@ -188,20 +228,20 @@ void MCTRIN(int32_t IE1, int32_t IE2, const int32_t* TRI, int32_t NE, const floa
 void KVDPT(const float* X, const float* Y, int32_t N, float CONTROL, int32_t* TRI, int32_t& NE,
            int32_t* IBOUND, int32_t& NB, int32_t* NEXT, int32_t MAXT) {
     if (N < 3) return;
-    float cx = 0, cy = 0;
+    double cx = 0, cy = 0;
     for (int32_t p = 0; p < N; ++p) NEXT[p] = 0, cx += X[p], cy += Y[p];
-    cx /= static_cast<float>(N), cy /= static_cast<float>(N);
+    cx /= N, cy /= N;
     int32_t K1 = 0, K2 = 0;
-    float best = 1e10f;
+    double best = 1e10;
     for (int32_t p = 1; p <= N; ++p) {
-        const float dx = X[p - 1] - cx, dy = Y[p - 1] - cy;
-        if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, K1 = p;
+        const double dx = X[p - 1] - cx, dy = Y[p - 1] - cy;
+        if (better(dx * dx + dy * dy, best)) best = dx * dx + dy * dy, K1 = p;
     }
-    best = 1e10f;
+    best = 1e10;
     // Without a first point (coordinates too far apart for the search) there is nothing to
     // measure the second from.
     for (int32_t p = 1; p <= N && K1 != 0; ++p)
-        if (p != K1 && dist2(X, Y, p, K1) < best) best = dist2(X, Y, p, K1), K2 = p;
+        if (p != K1 && better(dist2(X, Y, p, K1), best)) best = dist2(X, Y, p, K1), K2 = p;
     NE = 0;
     NB = 2;
     if (K1 == 0 || K2 == 0) { // no front

@@ -8,8 +8,10 @@
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvid::felib {
@@ -100,6 +102,38 @@ int32_t kind_check(int32_t k, int32_t nn, int32_t ie, int32_t r, int32_t IUERR) 
                              r);
         return 30;
     }
+    return 0;
+}
+
+// The plane elasticity element takes 3-node triangles and 4- and 8-node quadrilaterals; any
+// other form of a PLANE2D element adds nothing to the stress phase, and its displacements would
+// be held by nothing (before: "An equation has no coefficients" from the solver). Returns the
+// error code, 25 (0 when the element passes).
+int32_t stress_form_check(int32_t k, int32_t nn, int32_t ie, int32_t IUERR) {
+    if (k != kPlane2D || IALG(27) < 1 || nn == 3 || nn == 4 || nn == 8) return 0;
+    const char* form = nn == 6 || nn == 7 ? "triangle" : nn == 9 ? "quadrilateral" : "element";
+    (void)fio::write_fmt(IUERR,
+                         "(' ERROR',I2,'-node ',A,' E',I6,' adds nothing to the stress phase')", nn,
+                         form, ie);
+    (void)fio::write_line(IUERR, "  mesh with 3-node triangles or 4- or 8-node quadrilaterals");
+    return 25;
+}
+
+// The time settings of a solve: a start time or a time step that is not a number (or not
+// finite) makes every step's time one, and the transient terms with it. Returns the error code,
+// 6 (0 when they pass, and for the commands that are not solves).
+int32_t time_check(int32_t IUERR) {
+    const std::string_view keyword = Keyword.view();
+    if (keyword != "SOLVE " && keyword != "DSOLVE" && keyword != "PSOLVE") return 0;
+    const char* names[2] = {"start time", "time step"};
+    const float values[2] = {ItemReal(1), ItemReal(3)};
+    for (int32_t i = 0; i < 2; ++i)
+        if (!std::isfinite(values[i])) {
+            (void)fio::write_fmt(
+                IUERR, "(' ERROR the ',A,' of ',A,' is',E10.3,', not a finite number')", names[i],
+                keyword.substr(0, keyword.find_last_not_of(' ') + 1), values[i]);
+            return 6;
+        }
     return 0;
 }
 
@@ -422,6 +456,7 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         const int32_t k = EGTAB(g, kEgEname);
         count_element(c, g, k, nn);
         if (IERR == 0) IERR = kind_check(k, nn, ie, r, IUERR);
+        if (IERR == 0) IERR = stress_form_check(k, nn, ie, IUERR);
         if (IERR == 0) IERR = gauss_check(k, g, ie, IUERR);
         if (k == kHexc && (EGTAB(g, kEgType) == 11 || EGTAB(g, kEgType) == 12)) ++c.exchangers;
         if (k == kPlane2D || k == kFlow2D) c.plane_or_flow = true;
@@ -442,6 +477,7 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
             phase);
         IERR = 40;
     }
+    if (IERR == 0) IERR = time_check(IUERR);
     // A solve of a model without elements, or whose elements take part in none of the phases
     // it asks for, would compute nothing and report success.
     if (IERR == 0 && ne == 0) {

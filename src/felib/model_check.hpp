@@ -8,8 +8,10 @@ namespace korvid::felib {
 // use of the real-constant groups. The report goes to unit IUREP, the element error messages
 // to unit IUERR. IERR := 0, or the code of the first failing element: 1 bad group index,
 // 20-23 wrong node count (pipe-like, HEXC, truss/beam/shell, plane/flow), 24 a given Gauss
-// order too coarse for a field element, 30-31 bad real constants (HEXC area or alpha, pipe
-// diameter), 110-114 a material property missing for an enabled phase; else 40 when plane
+// order too coarse for a field element, 25 a PLANE2D form the stress phase does not take (6-
+// and 9-node elements), 30-31 bad real constants (HEXC area or alpha, pipe diameter), 110-114 a
+// material property missing for an enabled phase; else 6 when a solve's start time or time
+// step is not a number, 40 when plane
 // fields would be solved with a PHASE other than 0 and 1, 2 when the model has no elements,
 // 4 when a SOLVE or DSOLVE asks for no phase, 3 when phases are asked for and no element takes
 // part in any of them, 5 when the steady equations of a part of the model in an enabled phase

@@ -14,22 +14,31 @@ namespace korvid::felib {
 // DA the area element.
 void FDFQ3(int32_t N, const float* X, const float* Y, const float* Z, float R, float S, float& XP,
            float& YP, float& ZP, float* SHF, float* DNX, float* DNY, float* DNZ, float& DA);
+void FDFQ3(int32_t N, const double* X, const double* Y, const double* Z, double R, double S,
+           double& XP, double& YP, double& ZP, double* SHF, double* DNX, double* DNY, double* DNZ,
+           double& DA);
 
 // Hexahedron of 8 or 20 nodes; DET the signed Jacobian determinant, 0 for another N (nothing
 // else written). DET exactly 0: " FDFVL zero determinant", DNX, DNY, DNZ left as they were.
 void FDFVL(int32_t N, const float* X, const float* Y, const float* Z, float R, float S, float T,
            float* SHF, float* DNX, float* DNY, float* DNZ, float& DET);
+void FDFVL(int32_t N, const double* X, const double* Y, const double* Z, double R, double S,
+           double T, double* SHF, double* DNX, double* DNY, double* DNZ, double& DET);
 
 // Tetrahedron: N = 4 linear; 16 cubic with value, d/dx, d/dy, d/dz per corner; 20 the same
 // made zero at the face centroids plus the four face bubbles. DET = volume, for any N. A flat
 // tetrahedron gives the values and DET = 0 and leaves the derivatives as they were.
 void FDTETRA(int32_t N, const float* X, const float* Y, const float* Z, float R, float S, float T,
              float* SHF, float* DNX, float* DNY, float* DNZ, float& DET);
+void FDTETRA(int32_t N, const double* X, const double* Y, const double* Z, double R, double S,
+             double T, double* SHF, double* DNX, double* DNY, double* DNZ, double& DET);
 
 // Tetrahedron, second family: N = 4 linear; 8: L_i^2 (3 - 2 L_i) for corners 1-4, then the
 // face bubbles 27 * (product of the face's three volume coordinates) of faces 1-4. DET and a
 // flat tetrahedron as for FDTETRA.
 void FDFP(int32_t N, const float* X, const float* Y, const float* Z, float R, float S, float T,
           float* SHF, float* DNX, float* DNY, float* DNZ, float& DET);
+void FDFP(int32_t N, const double* X, const double* Y, const double* Z, double R, double S,
+          double T, double* SHF, double* DNX, double* DNY, double* DNZ, double& DET);
 
 } // namespace korvid::felib

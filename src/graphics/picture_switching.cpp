@@ -70,6 +70,7 @@ void GMFSWC(int32_t N, int32_t IVIEW, float& XMIN, float& XMAX, float& YMIN, flo
     }
     GRAGET_link(IVIEW, XMIN, XMAX, YMIN, YMAX);
     GMFSTW(N, 1, 20, 3, 16, "X", "Y", 0.0f, 1.0f, 0.0f, 1.0f, XMIN, XMAX, YMIN, YMAX);
+    if (IVIEW == 1) one_scale(N); // the model's geometry: a circle stays a circle
     GMFAXE(N, 7, 15);
     plot_view() = IVIEW;
     PLOTAL();
@@ -115,6 +116,7 @@ void PLOTAL() {
 void show_model_range(float XMIN, float XMAX, float YMIN, float YMAX, std::string_view XCAP,
                       std::string_view YCAP) {
     GMFSTW(1, 1, 20, 1, 16, XCAP, YCAP, 0, 1, 0, 1, XMIN, XMAX, YMIN, YMAX);
+    if (plot_view() == 1) one_scale(1); // the model's geometry: a circle stays a circle
     GMFAXE(1, 7, 15);
     PLOTAL();
 }
@@ -154,7 +156,16 @@ void fit_model_picture() {
     e.grown = false;
     std::copy(frame, frame + 4, e.frame);
     if (e.xmin > e.xmax || s.IUNIT != 20) return; // nothing to show, or no model picture yet
-    if (e.xmin >= s.FXMIN && e.xmax <= s.FXMAX && e.ymin >= s.FYMIN && e.ymax <= s.FYMAX) return;
+    // A model is fitted when it lies inside the range the picture was laid out for (the frame
+    // holds more where x and y are kept at one scale) and fills half of the frame along one
+    // axis at least; a small model in a large range (the range of the start, 0..1, for a plate
+    // of 0.15 m) is shown fitted instead.
+    float r[4] = {};
+    GRAGET(1, r[0], r[1], r[2], r[3]);
+    const bool inside = e.xmin >= r[0] && e.xmax <= r[1] && e.ymin >= r[2] && e.ymax <= r[3];
+    const bool fills = 2 * (double(e.xmax) - e.xmin) >= s.FXMAX - s.FXMIN ||
+                       2 * (double(e.ymax) - e.ymin) >= s.FYMAX - s.FYMIN;
+    if (inside && fills) return;
     // The extent stays known, compared with the new frame: a model the zoom-all still cannot
     // hold (one on a line away from the origin, whose flat axis it makes 0..1) is not drawn
     // again for every entity.

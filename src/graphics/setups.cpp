@@ -142,8 +142,10 @@ void GSCL(float A, float B, float& SMIN, float& SMAX, int32_t& NSTEP, float& POW
     STEP = M * POW;
     SMIN = STEP * std::trunc(A / STEP + 0.5f);
     SMAX = STEP * std::trunc(B / STEP + 0.5f);
-    if (SMIN > A) SMIN = SMIN - STEP;
-    if (SMAX < B) SMAX = SMAX + STEP;
+    // Truncated towards zero, a negative A can round up by more than one step (-570 by steps of
+    // 500 gives 0): the steps go on down until the range holds A, which one step does not.
+    for (int k = 0; SMIN > A && k < 4; ++k) SMIN = SMIN - STEP;
+    for (int k = 0; SMAX < B && k < 4; ++k) SMAX = SMAX + STEP;
     NSTEP = trunc_int((SMAX - SMIN) / STEP + 0.1f);
 }
 
@@ -187,6 +189,35 @@ void equal_scale(int32_t N, float XMIN, float XMAX, float YMIN, float YMAX, int3
     s.VYMAX = s.FYMAX + (s.IFY2 - s.IVY2) * scale;
     if (SX > 0) s.LABW = s.LABW / SX * scale;
     if (SY > 0) s.CHARH = s.CHARH / SY * scale;
+}
+
+void one_scale(int32_t N) {
+    GraphicsSetup& s = setup(N);
+    const double W = s.IFX2 - s.IFX1, H = s.IFY1 - s.IFY2;
+    const double DX = s.FXMAX - s.FXMIN, DY = s.FYMAX - s.FYMIN;
+    if (!(W > 0) || !(H > 0) || !(DX > 0) || !(DY > 0) || !std::isfinite(DX + DY)) return;
+    const double SX = DX / W, SY = DY / H, scale = std::max(SX, SY);
+    const auto widen = [scale](double& lo, double& hi, double pixels, float& smin, float& smax,
+                               int32_t& nstep, float step) {
+        const double mid = lo / 2 + hi / 2;
+        lo = mid - scale * pixels / 2;
+        hi = mid + scale * pixels / 2;
+        if (!(step > 0)) return;
+        // Whole steps beyond the rounded range's ends, as far as the frame now reaches.
+        const double below = std::max(0.0, std::ceil((double(smin) - lo) / step - 1e-6));
+        const double above = std::max(0.0, std::ceil((hi - double(smax)) / step - 1e-6));
+        smin = float(smin - below * step);
+        smax = float(smax + above * step);
+        nstep = int32_t(nstep + below + above);
+    };
+    if (SX < scale) widen(s.FXMIN, s.FXMAX, W, s.SXMIN, s.SXMAX, s.NXSTEP, s.XSTEP);
+    if (SY < scale) widen(s.FYMIN, s.FYMAX, H, s.SYMIN, s.SYMAX, s.NYSTEP, s.YSTEP);
+    s.VXMIN = s.FXMIN - (s.IFX1 - s.IVX1) * scale;
+    s.VXMAX = s.FXMAX + (s.IVX2 - s.IFX2) * scale;
+    s.VYMIN = s.FYMIN - (s.IVY1 - s.IFY1) * scale;
+    s.VYMAX = s.FYMAX + (s.IFY2 - s.IVY2) * scale;
+    s.LABW = s.LABW / SX * scale;
+    s.CHARH = s.CHARH / SY * scale;
 }
 
 void GMFCOM(int32_t N) {

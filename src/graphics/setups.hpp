@@ -65,6 +65,10 @@ void GMFSTW(int32_t N, int32_t MODE, int32_t IUNIT, int32_t IFONT, int32_t IHEIG
 // (a colour key) and the top band of MODE 0 above YMAX (a title). Nothing changes for an empty
 // data range or a frame too small for the key.
 void equal_scale(int32_t N, float XMIN, float XMAX, float YMIN, float YMAX, int32_t RIGHT);
+// Set-up N, laid out by GMFSTW for a rounded range, made to draw x and y at one scale: the
+// plotted range is widened about its middle on the axis that has room to spare, and that axis
+// gets as many more scale steps as the wider range holds. Nothing changes for an empty range.
+void one_scale(int32_t N);
 void GMFCOM(int32_t N); // makes set-up N current: activates its window, loads the state
 void GMFSW(int32_t N);  // GMFCOM, then the frame as viewport with the world range, y up
 void GMFSTE(int32_t N, float XF1, float XF2, float YF1, float YF2, float XMIN, float XMAX,

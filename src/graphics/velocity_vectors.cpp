@@ -9,12 +9,80 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace korvid::graphics {
 
 namespace {
 int32_t g_seed = 0;
+
+// For each node, the distance to the nearest other node of its elements (0: none).
+std::vector<float> element_spacing(const float* X, const float* Y, int32_t nd, const int32_t* IUE,
+                                   const int32_t* LUE, const int32_t* MUE, int32_t NE) {
+    std::vector<float> d(size_t(std::max(nd, 0)), 0.0f);
+    const int32_t ne = std::min(NE, core::kMaxElements);
+    for (int32_t e = 1; e <= ne; ++e) {
+        const int32_t n = std::min(std::abs(MUE[e - 1]), 27);
+        const int64_t at = LUE[e - 1];
+        if (at < 0 || at + n > core::kMaxConnectivity) continue;
+        int32_t nodes[27];
+        int32_t k = 0;
+        for (int32_t j = 1; j <= n; ++j) {
+            const int32_t node = std::abs(IUE[at + j - 1]);
+            if (node >= 1 && node <= nd) nodes[k++] = node;
+        }
+        for (int32_t a = 0; a < k; ++a)
+            for (int32_t b = a + 1; b < k; ++b) {
+                const float dx = X[nodes[a] - 1] - X[nodes[b] - 1];
+                const float dy = Y[nodes[a] - 1] - Y[nodes[b] - 1];
+                const float dist = std::sqrt(dx * dx + dy * dy);
+                if (!(dist > 0.0f)) continue; // nodes on one place
+                for (int32_t m : {nodes[a], nodes[b]}) {
+                    float& dm = d[size_t(m - 1)];
+                    if (dm == 0.0f || dist < dm) dm = dist;
+                }
+            }
+    }
+    return d;
+}
+
+// How far along (u, w) a point may go before it leaves the window; negative when it lies on
+// the window's edge and (u, w) points out.
+float room_in_window(float x, float y, float u, float w, float XMIN, float XMAX, float YMIN,
+                     float YMAX) {
+    float t = std::numeric_limits<float>::max();
+    if (u > 0) t = std::min(t, (XMAX - x) / u);
+    if (u < 0) t = std::min(t, (XMIN - x) / u);
+    if (w > 0) t = std::min(t, (YMAX - y) / w);
+    if (w < 0) t = std::min(t, (YMIN - y) / w);
+    return t > 0 ? t : -1.0f;
+}
+
 } // namespace
+
+float arrow_scale(const float* X, const float* Y, const float* U, const float* W, int32_t ND,
+                  const int32_t* IUE, const int32_t* LUE, const int32_t* MUE, int32_t NE,
+                  float XMIN, float XMAX, float YMIN, float YMAX, float VMAX, bool inside) {
+    const int32_t nd = std::clamp(ND, 0, core::kMaxNodes);
+    if (!(VMAX > 0.0f) || !std::isfinite(VMAX)) return 0.0f;
+    auto in_range = [&](int32_t k) {
+        return X[k - 1] >= XMIN && X[k - 1] <= XMAX && Y[k - 1] >= YMIN && Y[k - 1] <= YMAX;
+    };
+    auto speed = [&](int32_t k) { return std::hypot(U[k - 1], W[k - 1]); };
+    float scale = 0.1f * std::max(XMAX - XMIN, YMAX - YMIN) / VMAX;
+    const std::vector<float> spacing = element_spacing(X, Y, nd, IUE, LUE, MUE, NE);
+    for (int32_t k = 1; k <= nd; ++k) {
+        const float s = speed(k);
+        if (!in_range(k) || !(s > 0.0f) || !std::isfinite(s)) continue;
+        if (spacing[size_t(k - 1)] > 0.0f) scale = std::min(scale, spacing[size_t(k - 1)] / s);
+        if (!inside) continue;
+        const float room =
+            room_in_window(X[k - 1], Y[k - 1], U[k - 1], W[k - 1], XMIN, XMAX, YMIN, YMAX);
+        if (room > 0.0f) scale = std::min(scale, room);
+    }
+    return scale;
+}
 
 int32_t& velocity_thinning_seed() { return g_seed; }
 
@@ -25,7 +93,6 @@ void GMFVELO(int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH, cons
              int32_t ICOL, int32_t NTHIN) {
     float CV[10];
     if (!open_field_picture(IFLAG, N, NE, XMIN, XMAX, YMIN, YMAX, VMIN, VMAX, ICOL, CV)) return;
-    const float DX = (XMAX - XMIN) / 20, DY = (YMAX - YMIN) / 20;
     auto in_range = [&](float x, float y) {
         return x >= XMIN && x <= XMAX && y >= YMIN && y <= YMAX;
     };
@@ -57,11 +124,13 @@ void GMFVELO(int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH, cons
     // Arrow lengths are divided by VMAX: without a positive one no arrow has a length.
     const int32_t thin = std::max<int32_t>(1, NTHIN);
     const int32_t nd = std::min(ND, core::kMaxNodes);
+    const float scale =
+        arrow_scale(X, Y, U, W, ND, IUE, LUE, MUE, NE, XMIN, XMAX, YMIN, YMAX, VMAX, true);
     if (VMAX > 0.0f)
         for (int32_t k = 1; k <= nd; ++k) {
             if (!in_range(X[k - 1], Y[k - 1])) continue;
-            const float AX[2] = {X[k - 1], X[k - 1] + 2 * DX * U[k - 1] / VMAX};
-            const float AY[2] = {Y[k - 1], Y[k - 1] + 2 * DY * W[k - 1] / VMAX};
+            const float AX[2] = {X[k - 1], X[k - 1] + scale * U[k - 1]};
+            const float AY[2] = {Y[k - 1], Y[k - 1] + scale * W[k - 1]};
             const float r = rtd::RND(g_seed);
             const float s = speed(k);
             if (!(r <= 1.0f / float(thin)) || !(s > 0.0f)) continue;

@@ -2,13 +2,17 @@
 // menus only, so the bar is mirrored here and a top-level insert re-appends the menus after it.
 #include "menus/menu_port.hpp"
 
+#include "menus/library_menus.hpp"
+
 #include "cmdline/command_items.hpp"
 #include "graphics/primitives.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/print.hpp"
 #include "platform/winshell/winshell.hpp"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvid::menus {
@@ -20,6 +24,7 @@ struct MirrorItem {
     std::string text;
     int32_t flags = kEnabled;
     MenuRoutine routine;
+    std::optional<ws::ShellAction> action; // the window shell's own command
 };
 
 struct MirrorMenu {
@@ -44,12 +49,11 @@ void print_active_window(bool&) {
     if (unit <= 0) return;
     const ws::Printed p = ws::print_window(unit, "WINDOW" + std::to_string(unit) + ".PDF");
     if (!p.ok)
-        fio::write_line(shell::kConsoleUnit,
-                        " Window not printed" + (p.where.empty() ? "" : ": " + p.where));
+        console_line(" Window not printed" + (p.where.empty() ? "" : ": " + p.where));
     else if (p.to_pdf)
-        fio::write_line(shell::kConsoleUnit, " No printer: window printed into " + p.where);
+        console_line(" No printer: window printed into " + p.where);
     else
-        fio::write_line(shell::kConsoleUnit, " Window printed on " + p.where);
+        console_line(" Window printed on " + p.where);
 }
 
 // Saves the window the last picture was drawn in beside the model files (the library's "Save"):
@@ -60,8 +64,7 @@ void save_active_window(bool&) {
     const int unit = drawn > 0 && ws::window_open(drawn) ? drawn : ws::active();
     if (unit <= 0) return;
     const std::string name = "WINDOW" + std::to_string(unit) + ".BMP";
-    if (ws::save_window_image(unit, name))
-        fio::write_line(shell::kConsoleUnit, " Window saved as " + name);
+    if (ws::save_window_image(unit, name)) console_line(" Window saved as " + name);
 }
 
 class WinshellPort final : public MenuPort {
@@ -139,6 +142,14 @@ class WinshellPort final : public MenuPort {
         // The library prints and saves the active window.
         bar_[0].items.push_back({"&Print", kEnabled, print_active_window});
         bar_[0].items.push_back({"&Save", kEnabled, save_active_window});
+        const std::pair<int, std::vector<LibraryItem>> own[] = {{2, edit_menu_items()},
+                                                                {4, state_menu_items()},
+                                                                {5, window_menu_items()},
+                                                                {6, help_menu_items()}};
+        for (const auto& [menu, items] : own)
+            for (const LibraryItem& i : items)
+                bar_[size_t(menu - 1)].items.push_back(
+                    {i.text, i.text.empty() ? kSeparator : kEnabled, i.routine, i.action});
         resync_from(1);
     }
 
@@ -160,7 +171,9 @@ class WinshellPort final : public MenuPort {
 
     int put_item(int32_t menu, const MirrorItem& it) {
         const bool sep = (it.flags & kSeparator) != 0;
-        const int n = ws::menu_append_item(menu, sep ? "" : it.text, callback_of(it.routine));
+        const int n = it.action
+                          ? ws::menu_append_action(menu, it.text, *it.action)
+                          : ws::menu_append_item(menu, sep ? "" : it.text, callback_of(it.routine));
         if (n > 0 && !enabled(it.flags)) ws::menu_set_enabled(menu, n, false);
         return n;
     }

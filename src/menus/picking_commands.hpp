@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace korvid::menus {
 
@@ -53,6 +54,11 @@ void RWMODIF(bool& flag);
 void RTCREG(bool& flag);
 void RTCDEV(bool& flag);
 void RTAIL(bool& flag);
+
+// The places of the grid lines of one direction inside lo..hi (GRIDON): origin + k * step for
+// k >= 0, at most `most` of them, else none and too_dense.
+std::vector<double> grid_lines(float origin, float step, float lo, float hi, int most,
+                               bool& too_dense);
 
 // Hangs these handlers on the keyword dispatch; false names a routine it lacks.
 bool register_picking_handlers();

@@ -5,6 +5,7 @@
 #include "core/catalogue.hpp"
 #include "executor/element_values.hpp"
 #include "graphics/field_contours.hpp"
+#include "graphics/velocity_vectors.hpp"
 #include "menus/handler_state.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
@@ -241,6 +242,32 @@ void RGE1(bool&) {
     r.GMFSW(1);
 }
 
+namespace {
+
+// A window fitted to the model grows to hold the arrows whole: an arrow of a node on the model's
+// edge that points out (an outflow) ends outside the model.
+void hold_arrows(std::array<float, 4>& w, float vmax) {
+    const float scale = graphics::arrow_scale(&XND(1), &YND(1), &WORKA(1), &WORKB(1), node_count(),
+                                              &IUE(1), &LUE(1), &MUE(1), element_count(), w[0],
+                                              w[1], w[2], w[3], vmax, false);
+    if (!(scale > 0.0f)) return;
+    std::array<float, 4> tips = w;
+    for (int32_t i = 1; i <= node_count(); ++i) {
+        if (!in_window(w, XND(i), YND(i))) continue;
+        const float x = XND(i) + scale * WORKA(i), y = YND(i) + scale * WORKB(i);
+        tips = {std::min(tips[0], x), std::max(tips[1], x), std::min(tips[2], y),
+                std::max(tips[3], y)};
+    }
+    // A little room beyond the farthest tip for its head.
+    const float mx = 0.02f * (tips[1] - tips[0]), my = 0.02f * (tips[3] - tips[2]);
+    if (tips[0] < w[0]) w[0] = tips[0] - mx;
+    if (tips[1] > w[1]) w[1] = tips[1] + mx;
+    if (tips[2] < w[2]) w[2] = tips[2] - my;
+    if (tips[3] > w[3]) w[3] = tips[3] + my;
+}
+
+} // namespace
+
 void RGVEL(bool&) {
     HandlerState& h = handler_state();
     PlotRoutines& r = plot_routines();
@@ -253,7 +280,8 @@ void RGVEL(bool&) {
     const int32_t mesh = ItemInt(6);
     const int32_t step = std::max<int32_t>(1, ItemInt(7));
     const PlotFont font = plot_font(ItemInt(8));
-    if (empty_window(w)) model_range(w, 2, 2);
+    const bool fitted = empty_window(w);
+    if (fitted) model_range(w, 2, 2);
     float vmin = 1e10f, vmax = -1e10f;
     for (int32_t i = 1; i <= node_count(); ++i) {
         WORKA(i) = plot_nodal_value(set, 9, i);
@@ -264,6 +292,7 @@ void RGVEL(bool&) {
             vmax = std::max(vmax, speed);
         }
     }
+    if (fitted) hold_arrows(w, vmax);
     r.GMFSTW(2, 0, GraphUnit, font.kind, font.height, plot_caption(9), plot_caption(10), 0, 1, 0, 1,
              w[0], w[1], w[2], w[3]);
     PlotScratch& s = plot_scratch();

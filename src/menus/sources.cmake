@@ -5,6 +5,7 @@ list(APPEND MENUS_SOURCES
   handler_frame.cpp
   handler_state.cpp
   install.cpp
+  library_menus.cpp
   menu_bar.cpp
   menu_callbacks.cpp
   menu_layout_fe.cpp

@@ -19,11 +19,41 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace korvid::menus {
 
 using namespace korvid::core;
 using namespace korvid::menus::mouse;
+
+std::vector<double> grid_lines(float origin, float step, float lo, float hi, int most,
+                               bool& too_dense) {
+    too_dense = false;
+    std::vector<double> at;
+    if (!(step > 0) || !(lo <= hi)) return at;
+    // Step numbers k of the lines inside (line at origin + k * step, k >= 0: the grid runs from
+    // its origin up and to the right), in double so that no far origin or tiny step overflows.
+    const double first = std::max(0.0, std::ceil((double(lo) - origin) / step));
+    const double last = std::floor((double(hi) - origin) / step);
+    if (!std::isfinite(first) || !std::isfinite(last) || first > last) return at;
+    // The density from the window's width in steps: first and last lose their difference when
+    // the origin lies very many steps away, and a count from them would say one line.
+    const double span = (double(hi) - lo) / step;
+    if (!(std::floor(span) <= most) || last - first >= most) {
+        too_dense = true;
+        return at;
+    }
+    // Counted, not stepped: k + 1 is k itself beyond 2^53.
+    const int count = int(last - first) + 1;
+    for (int i = 0; i < count; ++i) {
+        // An origin far away in steps places a line only as closely as its own last digit:
+        // one the rounding puts outside the window is not drawn.
+        const double line = double(origin) + (first + i) * double(step);
+        if (line < lo || line > hi) continue;
+        if (at.empty() || line != at.back()) at.push_back(line);
+    }
+    return at;
+}
 
 namespace {
 
@@ -73,41 +103,30 @@ bool stream_settings(int32_t status, float& step, float& vmin, float& vmax) {
 // The streamline store holds 40000 points.
 int32_t stream_points() { return std::min(ItemInt(2), 40000); }
 
-// Lines of one direction of the grid that fall inside lo..hi: the first and last step numbers k
-// (line at origin + k * step, k >= 0 as the grid runs from its origin up and to the right),
-// in double so that no far origin or tiny step overflows a count; false when none falls inside.
-bool visible_steps(float origin, float step, float lo, float hi, double& first, double& last) {
-    first = std::max(0.0, std::ceil((double(lo) - origin) / step));
-    last = std::floor((double(hi) - origin) / step);
-    return std::isfinite(first) && std::isfinite(last) && first <= last;
-}
-
 // The dashed grid lines inside the MODEL picture's range w. A grid so dense that its lines
 // would lie closer than two pixels shows as no lines (the snapping works all the same): drawing
 // millions of them would hold kvd for minutes and show one grey area.
 void draw_grid(float x0, float y0, float dx, float dy, const std::array<float, 4>& w) {
-    double kx1 = 0, kx2 = -1, ky1 = 0, ky2 = -1;
-    const bool xs = visible_steps(x0, dx, w[0], w[1], kx1, kx2);
-    const bool ys = visible_steps(y0, dy, w[2], w[3], ky1, ky2);
     const graphics::GraphicsSetup& s = graphics::setup(1);
-    const double width = std::max(1, std::abs(s.IFX2 - s.IFX1));
-    const double height = std::max(1, std::abs(s.IFY1 - s.IFY2));
-    if ((xs && kx2 - kx1 + 1 > width / 2) || (ys && ky2 - ky1 + 1 > height / 2)) {
+    const int width = std::max(1, std::abs(s.IFX2 - s.IFX1));
+    const int height = std::max(1, std::abs(s.IFY1 - s.IFY2));
+    bool dense_x = false, dense_y = false;
+    const std::vector<double> xs = grid_lines(x0, dx, w[0], w[1], width / 2, dense_x);
+    const std::vector<double> ys = grid_lines(y0, dy, w[2], w[3], height / 2, dense_y);
+    if (dense_x || dense_y) {
         console(" Grid too dense to show (lines closer than 2 pixels); snapping is on");
         return;
     }
     // A line starts at the origin, or at the window's edge when the origin lies beyond it.
     const float ybottom = std::max(y0, w[2]), xleft = std::max(x0, w[0]);
-    if (xs && ybottom <= w[3])
-        for (double k = kx1; k <= kx2; ++k) {
-            const float x = float(x0 + k * dx);
-            const float px[2] = {x, x}, py[2] = {ybottom, w[3]};
+    if (ybottom <= w[3])
+        for (const double x : xs) {
+            const float px[2] = {float(x), float(x)}, py[2] = {ybottom, w[3]};
             graphics::GMFDASH(2, px, py, 7, w[1], w[3], 40);
         }
-    if (ys && xleft <= w[1])
-        for (double k = ky1; k <= ky2; ++k) {
-            const float y = float(y0 + k * dy);
-            const float px[2] = {xleft, w[1]}, py[2] = {y, y};
+    if (xleft <= w[1])
+        for (const double y : ys) {
+            const float px[2] = {xleft, w[1]}, py[2] = {float(y), float(y)};
             graphics::GMFDASH(2, px, py, 7, w[1], w[3], 50);
         }
 }

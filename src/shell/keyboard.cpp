@@ -11,6 +11,7 @@
 
 #include <array>
 #include <mutex>
+#include <utility>
 
 namespace korvid::shell {
 
@@ -107,6 +108,18 @@ void focus_reader_window() {
     if (was_active != 0 && was_active != unit) ws::set_active(was_active);
 }
 
+std::function<void()>& quiet_pick_listener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+// A pick ran in the wait; unless it ended the wait (its epilogue raised MenuDone), the reader
+// hears of it.
+void after_pick() {
+    if (shell_flags().MenuDone) return;
+    if (const std::function<void()> listener = quiet_pick_listener()) listener();
+}
+
 void give(const ws::Key& k, char& C, int32_t& K) {
     C = static_cast<char>(k.ch);
     K = k.code;
@@ -118,6 +131,7 @@ void direct_key(char& C, int32_t& K) {
     for (;;) {
         const ws::Key k = ws::read_key_or_menu();
         if (k.code != ws::kMenuEnded) return give(k, C, K);
+        after_pick();
         if (shell_flags().MenuDone.exchange(false)) return give(ws::Key{' ', kKeyMenuEnded}, C, K);
     }
 }
@@ -182,7 +196,12 @@ void GCU(char& C, int32_t, int32_t& K) {
         // raises MenuDone, seen on the next turn) and where exhausted input gives Esc.
         const ws::Key k = ws::read_key_or_menu();
         if (k.code != ws::kMenuEnded) return give(k, C, K);
+        after_pick();
     }
+}
+
+std::function<void()> set_quiet_pick_listener(std::function<void()> listener) {
+    return std::exchange(quiet_pick_listener(), std::move(listener));
 }
 
 namespace testing {

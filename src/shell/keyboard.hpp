@@ -29,6 +29,11 @@ void USERGETCHAR(char& C, int32_t N);
 // When no input can come any more every call gives Esc. N is not used.
 void GCU(char& C, int32_t N, int32_t& K);
 
+// Called on the program thread after a menu pick ran inside GCU's wait without ending it (an
+// item of the window library, a dialog): the reader may have to show its line again. Empty: none.
+// Returns the listener it replaces (a line read inside a pick puts the outer line's back).
+std::function<void()> set_quiet_pick_listener(std::function<void()> listener);
+
 namespace testing {
 // Forgets the ring and stops it (as before PEEKSTART).
 void reset_keyboard();

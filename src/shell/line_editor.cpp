@@ -5,6 +5,7 @@
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/console_dialogs.hpp"
+#include "shell/help_windows.hpp"
 #include "shell/history_dialog.hpp"
 #include "shell/keyboard.hpp"
 #include "shell/messages.hpp"
@@ -56,12 +57,26 @@ void record_history(std::string_view line) {
 
 // Where the typed line stands on its window and how it is redrawn there. A line wider than the
 // window wraps; at the window's bottom that scrolls the text up, and the line's start with it.
+// A menu item that writes on the window while the line is typed (the library's print, its help)
+// leaves the line where it stood: the line then starts again below what was written, after the
+// prompt that stood before it.
 struct EchoLine {
+    int unit = 0;
     int row = 1, col = 1;
     long scrolled = 0;
+    std::string prompt;           // the row's text before the line
+    int end_row = 1, end_col = 1; // where the last drawing left the text position
+    long end_scrolled = 0;
     void anchor() {
         ws::text_position(row, col);
         scrolled = ws::text_scrolled();
+        prompt = ws::text_row(row);
+        prompt.resize(size_t(col - 1), ' ');
+        note_end();
+    }
+    void note_end() {
+        ws::text_position(end_row, end_col);
+        end_scrolled = ws::text_scrolled();
     }
     void draw(std::string_view text) {
         text = text.substr(0, std::min<size_t>(text.size(), size_t(kHistoryWidth)));
@@ -79,7 +94,34 @@ struct EchoLine {
         }
         ws::set_text_position(r, c);
         ws::out_text(text);
+        note_end();
     }
+    // After a menu item ran in the wait: when it wrote on the window, the prompt and the line so
+    // far are shown again on a line of their own.
+    void show_again(std::string_view text) {
+        ws::set_focus(unit);
+        int r = 0, c = 0;
+        ws::text_position(r, c);
+        if (r == end_row && c == end_col && ws::text_scrolled() == end_scrolled) return;
+        if (c != 1) ws::write_text(unit, "");
+        ws::out_text(prompt);
+        anchor();
+        draw(text);
+    }
+};
+
+// Hears of the menu items that run while a line is typed, for as long as it is typed.
+class PickListener {
+  public:
+    PickListener(EchoLine& echo, std::function<std::string_view()> typed)
+        : outer_(set_quiet_pick_listener(
+              [&echo, typed = std::move(typed)] { echo.show_again(typed()); })) {}
+    ~PickListener() { set_quiet_pick_listener(std::move(outer_)); }
+    PickListener(const PickListener&) = delete;
+    PickListener& operator=(const PickListener&) = delete;
+
+  private:
+    std::function<void()> outer_; // the line being typed when this one was asked for
 };
 
 // F2: the prepared variable list in window 39.
@@ -136,6 +178,21 @@ bool next_step(std::string& step) {
 void open_step_file(int32_t unit) {
     ShellFlags& f = shell_flags();
     int32_t status = -1;
+    // The chooser lists the working folder and its FILES: with neither holding a step file, the
+    // key says so instead of showing an empty list.
+    bool found = false;
+    for (std::string_view where : {"*.HLP", ".\\FILES\\*.HLP"}) {
+        bool any = false;
+        FILEXIST(where, any);
+        found = found || any;
+    }
+    if (!found) {
+        // Shown as a step is, so that the next command line does not wipe it at once.
+        show_step_text("No help files *.HLP in the working folder or in its FILES");
+        f.StepTextShown = true;
+        ws::set_focus(unit);
+        return;
+    }
     DIAFIL1(status, "*.HLP", 1);
     fio::close_unit(kUnitStepFile);
     if (status == 0 && fio::open_text(kUnitStepFile, core::ItemText.trimmed(1), fio::Status::Old,
@@ -205,6 +262,7 @@ bool take_history_line(int32_t unit, std::span<char> line, size_t& k, EchoLine& 
 int32_t edit_loop(int32_t unit, std::span<char> line, EchoLine& echo) {
     const size_t N = line.size();
     size_t k = 0;
+    const PickListener picks(echo, [&] { return std::string_view(line.data(), k); });
     int32_t c = 0, last = 0;
     while (k < N && (last <= 209 || (last >= 260 && last <= 265))) {
         char ch;
@@ -254,6 +312,7 @@ void GMFEDLC(int32_t unit, std::span<char> line, int32_t& status) {
         std::fill(line.begin(), line.end(), ' ');
         ws::set_focus(unit);
         EchoLine echo;
+        echo.unit = unit;
         echo.anchor();
         const int32_t c = edit_loop(unit, line, echo);
         status = c == kKeyEsc ? -1 : (c == kKeyEnter || c == kKeyMenuEnded) ? 0 : c;
@@ -267,9 +326,11 @@ int32_t read_plain_line(int32_t unit, size_t N, std::string& text) {
     std::string buf(N, ' ');
     ws::set_focus(unit);
     EchoLine echo;
+    echo.unit = unit;
     echo.anchor();
     size_t k = 0;
     int32_t c = 0;
+    const PickListener picks(echo, [&] { return std::string_view(buf.data(), k); });
     for (;;) {
         char ch;
         GCU(ch, 1, c);

@@ -4,7 +4,9 @@
 #include "cmdline/launchers.hpp"
 #include "core/model_area.hpp"
 #include "graphics/axes.hpp"
+#include "graphics/picking_links.hpp"
 #include "graphics/picture_switching.hpp"
+#include "graphics/plot_state.hpp"
 #include "graphics/setups.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -41,10 +43,14 @@ void refit_model_setup() {
         graphics::GMFAXE(1, 7, 15);
         return;
     }
-    // The model window's set-ups plot their rounded range, which rounds to itself again.
+    // The model window's set-ups plot their rounded range, which rounds to itself again; the
+    // model's picture is laid out from its own range, at one scale on the new size.
+    float r[4] = {float(s.FXMIN), float(s.FXMAX), float(s.FYMIN), float(s.FYMAX)};
+    const bool model = graphics::plot_view() == 1;
+    if (model) graphics::GRAGET(1, r[0], r[1], r[2], r[3]);
     graphics::GMFSTW(1, 1, kUnitModel, s.IFONT, s.IHEIGHT, caption(s.XCAP, s.LXCAP),
-                     caption(s.YCAP, s.LYCAP), 0, 1, 0, 1, float(s.FXMIN), float(s.FXMAX),
-                     float(s.FYMIN), float(s.FYMAX));
+                     caption(s.YCAP, s.LYCAP), 0, 1, 0, 1, r[0], r[1], r[2], r[3]);
+    if (model) graphics::one_scale(1);
     graphics::GMFAXE(1, 7, 15);
     graphics::PLOTAL();
 }

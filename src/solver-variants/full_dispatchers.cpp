@@ -27,7 +27,7 @@ RoutineChoice routine_p(int32_t phase, int32_t kind, int32_t type) {
 }
 
 void call_routine(const RoutineChoice& r, int32_t MODE, int32_t IE, int32_t K, int32_t NEQE,
-                  int32_t NNE, float* ESTIF, float* ERHS) {
+                  int32_t NNE, double* ESTIF, double* ERHS) {
     auto missing = [&] {
         solver::fatal_stop(" ERROR element routine " + std::string(r.name) +
                            " is not part of this program (element " + std::to_string(IE) +
@@ -37,8 +37,8 @@ void call_routine(const RoutineChoice& r, int32_t MODE, int32_t IE, int32_t K, i
     case CallForm::None:
         // The solver assembles what the arrays hold: nothing of the previous element may stay.
         if (MODE == 0 && NEQE > 0) {
-            std::fill_n(ESTIF, size_t(NEQE) * size_t(NEQE), 0.0f);
-            std::fill_n(ERHS, size_t(NEQE), 0.0f);
+            std::fill_n(ESTIF, size_t(NEQE) * size_t(NEQE), 0.0);
+            std::fill_n(ERHS, size_t(NEQE), 0.0);
         }
         return;
     case CallForm::User: {
@@ -68,15 +68,15 @@ void kind_and_type(int32_t IE, int32_t& kind, int32_t& type) {
 }
 } // namespace
 
-void ELMATD(int32_t MODE, int32_t IE, int32_t K, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS) {
+void ELMATD(int32_t MODE, int32_t IE, int32_t K, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS) {
     int32_t kind = 0, type = 0;
     kind_and_type(IE, kind, type);
     call_routine(routine_d(K, kind, type), MODE, IE, K, NEQE, NNE, ESTIF, ERHS);
 }
 
-void ELMATP(int32_t MODE, int32_t IE, int32_t K, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS) {
+void ELMATP(int32_t MODE, int32_t IE, int32_t K, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS) {
     int32_t kind = 0, type = 0;
     kind_and_type(IE, kind, type);
     call_routine(routine_p(K, kind, type), MODE, IE, K, NEQE, NNE, ESTIF, ERHS);

@@ -52,7 +52,9 @@ float seconds_since(std::chrono::steady_clock::time_point from) {
 
 // One pass of the variant's frontal solver over phase k; a failed solve leaves no solution, so
 // the run cannot go on and nothing of it may reach the model file. The answer of mode 0 is
-// measured (and in single precision refined); one that keeps too few digits stops the run.
+// measured against the double-precision element equations and refined (in single precision
+// eliminated again in double precision where that cannot get there); one that keeps no digits
+// stops the run.
 void front(FullVariant v, int32_t mode, int32_t k, const RunPlan& plan) {
     NELEQ = 0;
     const felib::ElmatFn elmat = is_double(v) ? ELMATD : ELMATP;
@@ -235,6 +237,7 @@ int run_full(FullVariant v) {
     TIME = ItemReal(1);
     STEP = ItemInt(2);
     DT = ItemReal(3);
+    solver::refuse_time_settings(TIME, DT);
     const int32_t result_mode = ItemInt(4);
     for (int32_t k = 1; k <= 5; ++k) IALG(20 + k) = ItemInt(4 + k);
     if (d) {

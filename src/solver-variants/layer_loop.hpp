@@ -21,7 +21,7 @@ struct LayerProgram {
     void (*after_loadin)() = nullptr;
     void (*move_nodes)() = nullptr;
     void (*edof)(int32_t, int32_t, int32_t&, int32_t*, int32_t&, int32_t*, int32_t*) = nullptr;
-    void (*elmat)(int32_t, int32_t, int32_t, int32_t, int32_t, float*, float*) = nullptr;
+    void (*elmat)(int32_t, int32_t, int32_t, int32_t, int32_t, double*, double*) = nullptr;
 };
 
 // One run of a layer program in the current folder; exit code as the solver program's.

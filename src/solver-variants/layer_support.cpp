@@ -91,15 +91,15 @@ void EDOF_PRES(int32_t IE, int32_t A, int32_t& NNE, int32_t* NODES, int32_t& IAC
     NELEQ = NELEQ + 1;
 }
 
-void zero_element(int32_t NEQE, float* ESTIF, float* ERHS) {
+void zero_element(int32_t NEQE, double* ESTIF, double* ERHS) {
     if (NEQE <= 0) return;
-    std::fill_n(ESTIF, size_t(NEQE) * size_t(NEQE), 0.0f);
-    std::fill_n(ERHS, size_t(NEQE), 0.0f);
+    std::fill_n(ESTIF, size_t(NEQE) * size_t(NEQE), 0.0);
+    std::fill_n(ERHS, size_t(NEQE), 0.0);
 }
 
 bool pressure_element_form(int32_t nne) { return nne == 3 || nne == 4 || nne == 6 || nne == 7; }
 
-bool pressure_call(int32_t MODE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+bool pressure_call(int32_t MODE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (MODE < 0) return false;
     if (pressure_element_form(NNE) && NEQE == NNE) return true;
     if (MODE == 0 && NEQE <= 24) zero_element(NEQE, ESTIF, ERHS);
@@ -129,15 +129,17 @@ void add_corner_velocity(const PressureNodes& e, float u, float v) {
 }
 
 void pressure_element(int32_t MODE, int32_t NEQE, int32_t NNE, const PressureNodes& e, int32_t NG,
-                      float C, float S, float K, float* ESTIF, float* ERHS) {
-    float r[16], s[16], w[16];
+                      double C, double S, double K, double* ESTIF, double* ERHS) {
+    double r[16], s[16], w[16];
     int32_t npts = 0;
     felib::TGAUS(NG, npts, r, s, w);
+    double x[9], y[9];
+    for (int32_t j = 0; j < std::min<int32_t>(NNE, 9); ++j) x[j] = e.x[j], y[j] = e.y[j];
     if (MODE == 0) zero_element(NEQE, ESTIF, ERHS);
     for (int32_t k = 0; k < npts; ++k) {
-        float N[9] = {}, Nx[9] = {}, Ny[9] = {}, D = 0.0f;
-        felib::FDFT(NNE, e.x, e.y, r[k], s[k], N, Nx, Ny, D);
-        const float f = w[k] * D;
+        double N[9] = {}, Nx[9] = {}, Ny[9] = {}, D = 0.0;
+        felib::FDFT(NNE, x, y, r[k], s[k], N, Nx, Ny, D);
+        const double f = w[k] * D;
         if (MODE == 0) {
             for (int32_t i = 0; i < NNE; ++i) {
                 ERHS[i] += f * S * N[i];
@@ -146,12 +148,12 @@ void pressure_element(int32_t MODE, int32_t NEQE, int32_t NNE, const PressureNod
             }
             continue;
         }
-        float gx = 0.0f, gy = 0.0f;
+        double gx = 0.0, gy = 0.0;
         for (int32_t j = 0; j < NNE; ++j) {
             gx += Nx[j] * e.p[j];
             gy += Ny[j] * e.p[j];
         }
-        add_corner_velocity(e, -K * gx, -K * gy);
+        add_corner_velocity(e, float(-K * gx), float(-K * gy));
     }
 }
 

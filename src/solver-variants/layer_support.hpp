@@ -59,21 +59,21 @@ struct PressureNodes {
 void gather_pressure_nodes(int32_t IE, int32_t NNE, float plo, float phi, PressureNodes& e);
 
 // Mode 0 of an element that contributes nothing: NEQE x NEQE zeros and NEQE zero loads.
-void zero_element(int32_t NEQE, float* ESTIF, float* ERHS);
+void zero_element(int32_t NEQE, double* ESTIF, double* ERHS);
 
 // The triangle forms the pressure elements integrate (3, 4, 6 or 7 equation nodes).
 bool pressure_element_form(int32_t nne);
 
 // Whether a pressure element call has work: not for a MODE below 0, nor for a form the
 // triangle rule cannot integrate (which the model check refuses; in mode 0 it adds zeros).
-bool pressure_call(int32_t MODE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS);
+bool pressure_call(int32_t MODE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS);
 
 // The thin-layer pressure element over the NG-point triangle rule: MODE 0 sets ESTIF to the
 // conductance C times the Laplacian and ERHS to the source S; MODE above 0 adds, at every
 // integration point, the velocity -K grad P spread by corner angle to the accumulators VX, VY
 // and RZ of V3 (see add_corner_velocity).
 void pressure_element(int32_t MODE, int32_t NEQE, int32_t NNE, const PressureNodes& e, int32_t NG,
-                      float C, float S, float K, float* ESTIF, float* ERHS);
+                      double C, double S, double K, double* ESTIF, double* ERHS);
 
 // VX += u theta, VY += v theta, RZ += theta at the three corners, theta the corner's angle.
 void add_corner_velocity(const PressureNodes& e, float u, float v);

@@ -11,34 +11,34 @@ namespace korvid::solver_variants {
 
 using namespace core;
 
-void PRESEL(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void PRESEL(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (!pressure_call(MODE, NEQE, NNE, ESTIF, ERHS)) return;
     PressureNodes e;
-    gather_pressure_nodes(IE, NNE, 0.0f, 100.0f, e);
+    gather_pressure_nodes(IE, NNE, 0.0, 100.0, e);
 
     const int32_t rc = rcgroup_of(IE), mp = mpgroup_of(IE);
     const int32_t ng = std::max(EGTAB(egroup_of(IE), kEgGauss), 1);
-    const float H = RCTAB(rc, kRcHH), TE = RCTAB(rc, kRcTE);
-    const float T = state(IE, kQII);
+    const double H = RCTAB(rc, kRcHH), TE = RCTAB(rc, kRcTE);
+    const double T = state(IE, kQII);
     solver::dof_variable(solver::kTEMP) = T;
-    const float rate = state(IE, kQDiss), free_mass = state(IE, kQSyy),
-                bound_mass = state(IE, kQSxy);
-    const float visc = property(mp, kMpVISC), kx = property(mp, kMpKX);
-    const float beta = property(mp, kMpBETA), hm = property(mp, kMpHM);
+    const double rate = state(IE, kQDiss), free_mass = state(IE, kQSyy),
+                 bound_mass = state(IE, kQSxy);
+    const double visc = property(mp, kMpVISC), kx = property(mp, kMpKX);
+    const double beta = property(mp, kMpBETA), hm = property(mp, kMpHM);
 
-    const float C = H * H * H / (12.0f * visc), K = H * H / (12.0f * visc);
-    float S = 0.0f;
-    if (T < 100.0f)
-        S = 0.0f;
-    else if (free_mass > 0.0f)
-        S = 2.0f * beta * kx * (TE - std::min(0.99f * TE, T)) / (H * hm);
+    const double C = H * H * H / (12.0 * visc), K = H * H / (12.0 * visc);
+    double S = 0.0;
+    if (T < 100.0)
+        S = 0.0;
+    else if (free_mass > 0.0)
+        S = 2.0 * beta * kx * (TE - std::min(0.99 * TE, T)) / (H * hm);
     else
         S = bound_mass * rate;
     pressure_element(MODE, NEQE, NNE, e, ng, C, S, K, ESTIF, ERHS);
 }
 
-void ELMATI(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS) {
+void ELMATI(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS) {
     (void)A;
     PRESEL(MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }

@@ -9,11 +9,11 @@ namespace korvid::solver_variants {
 // The pressure element of the sample. MODE 0: element matrix and right-hand side of
 // div(H^3/(12 VISC) grad P) + S = 0; MODE above 0: the layer velocity -(H^2/(12 VISC)) grad P
 // spread to the corners' accumulators VX, VY, RZ of V3; MODE below 0: nothing.
-void PRESEL(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS);
+void PRESEL(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS);
 
 // Element call-back of the frontal solver (A, always 2, is not used).
-void ELMATI(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS);
+void ELMATI(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS);
 // Element-to-DOF call-back: the pressure of each equation node.
 void EDOFI(int32_t IE, int32_t A, int32_t& NNE, int32_t* NODES, int32_t& IACT, int32_t* NDOFN,
            int32_t* IDOF);

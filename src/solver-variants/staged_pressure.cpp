@@ -16,33 +16,33 @@ using namespace core;
 
 int32_t layer_stage(float T, float MF) { return T < 100.0f ? 1 : MF > 0.0f ? 2 : 3; }
 
-void PRESSURE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void PRESSURE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (!pressure_call(MODE, NEQE, NNE, ESTIF, ERHS)) return;
     PressureNodes e;
-    gather_pressure_nodes(IE, NNE, 1.0f, 100.0f, e);
-    float pm = 0.0f;
+    gather_pressure_nodes(IE, NNE, 1.0, 100.0, e);
+    double pm = 0.0;
     for (int32_t j = 0; j < NNE; ++j) pm += e.p[j];
-    pm /= float(NNE);
+    pm /= double(NNE);
 
     const int32_t rc = rcgroup_of(IE), mp = mpgroup_of(IE);
     const int32_t ng = std::max(EGTAB(egroup_of(IE), kEgGauss), 1);
-    const float H = RCTAB(rc, kRcHH), TE = RCTAB(rc, kRcTE);
-    const float T = state(IE, kQII);
+    const double H = RCTAB(rc, kRcHH), TE = RCTAB(rc, kRcTE);
+    const double T = state(IE, kQII);
     solver::dof_variable(solver::kTEMP) = T;
-    const float h = state(IE, kQFoul), MS = state(IE, kQSxx), MF = state(IE, kQSyy),
-                MB = state(IE, kQSxy);
-    const float visc = property(mp, kMpVISC), kx = property(mp, kMpKX);
-    const float beta = property(mp, kMpBETA), hm = property(mp, kMpHM);
-    const float dn = property(mp, kMpDN);
+    const double h = state(IE, kQFoul), MS = state(IE, kQSxx), MF = state(IE, kQSyy),
+                 MB = state(IE, kQSxy);
+    const double visc = property(mp, kMpVISC), kx = property(mp, kMpKX);
+    const double beta = property(mp, kMpBETA), hm = property(mp, kMpHM);
+    const double dn = property(mp, kMpDN);
 
-    const float hc = std::max(std::min(0.99f * H, h), 0.0001f * H);
-    const float C = hc * hc * hc / (12.0f * visc);
+    const double hc = std::max(std::min(0.99 * H, h), 0.0001 * H);
+    const double C = hc * hc * hc / (12.0 * visc);
     const int32_t stage = layer_stage(T, MF);
-    float S = 0.0f;
+    double S = 0.0;
     if (stage == 2) {
-        const float ts = 100.0f * std::pow(std::max(pm, 1.0f), 0.25f);
-        const float tb = std::min(0.95f * TE, ts);
-        S = (TE - tb) * 2.0f * beta * kx / (hc * hm);
+        const double ts = 100.0 * std::pow(std::max(pm, 1.0), 0.25);
+        const double tb = std::min(0.95 * TE, ts);
+        S = (TE - tb) * 2.0 * beta * kx / (hc * hm);
     } else if (stage == 3) {
         S = MB * dn;
     }
@@ -55,11 +55,11 @@ void PRESSURE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
                        pm);
     }
     // The velocity takes the stored gap, the conductance the clamped one.
-    pressure_element(MODE, NEQE, NNE, e, ng, C, S, h * h / (12.0f * visc), ESTIF, ERHS);
+    pressure_element(MODE, NEQE, NNE, e, ng, C, S, h * h / (12.0 * visc), ESTIF, ERHS);
 }
 
-void ELMATW(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS) {
+void ELMATW(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS) {
     (void)A;
     PRESSURE(MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }

@@ -25,7 +25,7 @@ namespace {
 
 // Section of the characteristics elements: the given area and perimeter when both are set,
 // otherwise a circle of diameter DD.
-bool circle_or_given(int32_t rc, float& area, float& perim, float& R) {
+bool circle_or_given(int32_t rc, double& area, double& perim, double& R) {
     area = std::fabs(rcp(rc, kRcAREA));
     perim = rcp(rc, kRcPERIM);
     if (area > 0 && perim > 0) {
@@ -33,43 +33,43 @@ bool circle_or_given(int32_t rc, float& area, float& perim, float& R) {
         return true;
     }
     R = rcp(rc, kRcDD) / 2;
-    area = 3.14159f * R * R;
-    perim = 6.2832f * R;
+    area = 3.14159 * R * R;
+    perim = 6.2832 * R;
     return R > 0;
 }
 
 // Linear two-node element of dispersion and a uniform exchange or decay term.
-void dispersion_matrices(float L, float cap, float cde, float uniform, float k[2][2],
-                         float m[2][2]) {
-    const float dn[2] = {-1 / L, 1 / L};
+void dispersion_matrices(double L, double cap, double cde, double uniform, double k[2][2],
+                         double m[2][2]) {
+    const double dn[2] = {-1 / L, 1 / L};
     for (int32_t i = 0; i < 2; ++i)
         for (int32_t j = 0; j < 2; ++j) {
             k[i][j] = (cde * dn[i] * dn[j] + uniform / 4) * L;
-            m[i][j] = cap * (L / 6) * (i == j ? 2.0f : 1.0f);
+            m[i][j] = cap * (L / 6) * (i == j ? 2.0 : 1.0);
         }
 }
 
 // The four-node exchanger: the heat G L (mean of stream 1 - mean of stream 2) leaves the
 // nodes of stream 1 and enters those of stream 2 by halves.
-void bhexc_four_node(int32_t IE, int32_t NEQE, float* ESTIF, float* ERHS, const Groups& g) {
+void bhexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const Groups& g) {
     const int32_t pipe[2] = {exchanger_pipe(IE, g.kind, kQE1PIPE, " BHEXC"),
                              exchanger_pipe(IE, g.kind, kQE2PIPE, " BHEXC")};
-    const float alpha = rcp(g.rc, kRcALPHA), area = std::fabs(rcp(g.rc, kRcAREA));
+    const double alpha = rcp(g.rc, kRcALPHA), area = std::fabs(rcp(g.rc, kRcAREA));
     if (alpha <= 0 || area <= 0)
         console(fio::fmt("(A,I6)", " ZERO ALPHA OR AREA IN HEXCH ELEMENT", IE));
-    float rw = 1 / std::max(alpha, 1e-5f);
+    double rw = 1 / std::max(alpha, 1e-5);
     for (int32_t e : pipe) {
         const Groups p = groups_of(e);
         TEMP = epar_get(e, p.kind, kQETMEAN);
         rw +=
             std::fabs(epar_get(e, p.kind, kQEQZ)) / mpv(p.mp, kMpKX) + epar_get(e, p.kind, kQEFOUL);
     }
-    const float G = area / rw;
+    const double G = area / rw;
     zero_element(NEQE, ESTIF, ERHS);
-    const float L = distance(node_xyz(node_of(pipe[1], 1)), node_xyz(node_of(pipe[1], 2)));
-    float f = G * L;
+    const double L = distance(node_xyz(node_of(pipe[1], 1)), node_xyz(node_of(pipe[1], 2)));
+    double f = G * L;
     if (odd(egp(g.eg, kEgTRANS))) f *= core::DT;
-    const float c = f / 4;
+    const double c = f / 4;
     const ElementMatrix S{ESTIF, NEQE};
     for (int32_t i = 1; i <= 4; ++i)
         for (int32_t j = 1; j <= 4; ++j) S(i, j) = (i <= 2) == (j <= 2) ? c : -c;
@@ -77,7 +77,7 @@ void bhexc_four_node(int32_t IE, int32_t NEQE, float* ESTIF, float* ERHS, const 
 
 } // namespace
 
-void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (MODE < 0) return;
     const Groups g = groups_of(IE);
     if (NNE == 4) {
@@ -86,17 +86,17 @@ void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
     }
     if (NNE != 2) return;
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
-    const float L = distance(node_xyz(n1), node_xyz(n2));
+    const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_journal(fio::listed(" BHEXC: Zero length of element", IE));
-    const float tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
+    const double tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
     epar_put(IE, g.kind, kQETMEAN, tm);
-    float area, perim, R;
+    double area, perim, R;
     const bool section = circle_or_given(g.rc, area, perim, R);
     // Joule heat per length, as the assembly takes it.
     auto joule = [&] {
-        if (OHMI == 0) return 0.0f;
-        const float e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
-        const float dudy = rcp(g.rc, kRcDUDY);
+        if (OHMI == 0) return 0.0;
+        const double e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
+        const double dudy = rcp(g.rc, kRcDUDY);
         return mpv(g.mp, kMpKAPPA) * (e * e + dudy * dudy) * area;
     };
     if (MODE != 0) {
@@ -108,63 +108,65 @@ void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
     }
 
     TEMP = tm;
-    const float kx = mpv(g.mp, kMpKX), cp = mpv(g.mp, kMpCP), dens = mpv(g.mp, kMpDENS);
+    const double kx = mpv(g.mp, kMpKX), cp = mpv(g.mp, kMpCP), dens = mpv(g.mp, kMpDENS);
     if (!section) stop_journal(fio::listed(" Zero cross section in element", IE));
-    const float qj = joule();
-    const float a = kx / (dens * cp);
-    const float up = perim / (std::max(epar_get(IE, g.kind, kQEQZ), 0.0f) / kx +
-                              1 / std::max(rcp(g.rc, kRcALPHA), 1e-5f) +
-                              std::max(epar_get(IE, g.kind, kQEFOUL), 0.0f));
-    const float v = std::fabs(epar_get(IE, g.kind, kQEQ) / area);
-    if (v <= 1e-10f) console(fio::fmt("(A,I6)", " BHEXC: Zero Flowrate in Element", IE));
-    float de;
+    const double qj = joule();
+    const double a = kx / (dens * cp);
+    const double up = perim / (std::max<double>(epar_get(IE, g.kind, kQEQZ), 0.0) / kx +
+                               1 / std::max<double>(rcp(g.rc, kRcALPHA), 1e-5) +
+                               std::max<double>(epar_get(IE, g.kind, kQEFOUL), 0.0));
+    const double v = std::fabs(epar_get(IE, g.kind, kQEQ) / area);
+    if (v <= 1e-10) console(fio::fmt("(A,I6)", " BHEXC: Zero Flowrate in Element", IE));
+    double de;
     int32_t ireg;
     AXDISP(a, 2 * R, std::fabs(epar_get(IE, g.kind, kQERE)), v, TAUD, de, ireg);
     if (de <= 0) stop_journal(" BHEXC: Zero thermal dispersion coefficient");
-    const float C = area * dens * cp;
-    float k[2][2], m[2][2];
+    const double C = area * dens * cp;
+    double k[2][2], m[2][2];
     dispersion_matrices(L, C, C * de, up, k, m);
-    const float load = (up * rcp(g.rc, kRcTE) + qj) * L / 2;
-    const float f[2] = {load, load};
-    const float told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
+    const double load = (up * rcp(g.rc, kRcTE) + qj) * L / 2;
+    const double f[2] = {load, load};
+    const double told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
     assemble_theta(k, m, f, egp(g.eg, kEgTRANS), told, NEQE, ESTIF, ERHS);
 }
 
-void BRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-          float* ERHS) {
+void BRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+          double* ERHS) {
     if (NNE != 2 || MODE != 0) return;
     const Species sp = species_of(A);
     const Groups g = groups_of(IE);
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
-    const float L = distance(node_xyz(n1), node_xyz(n2));
+    const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_journal(fio::listed(" BRTD: Zero length of element", IE));
-    const float c4[2] = {std::max(dofv(4, sp.dof, n1), 0.0f), std::max(dofv(4, sp.dof, n2), 0.0f)};
-    const float c3[2] = {std::max(dofv(3, sp.dof, n1), 0.0f), std::max(dofv(3, sp.dof, n2), 0.0f)};
-    float area, perim, R;
+    const double c4[2] = {std::max<double>(dofv(4, sp.dof, n1), 0.0),
+                          std::max<double>(dofv(4, sp.dof, n2), 0.0)};
+    const double c3[2] = {std::max<double>(dofv(3, sp.dof, n1), 0.0),
+                          std::max<double>(dofv(3, sp.dof, n2), 0.0)};
+    double area, perim, R;
     if (!circle_or_given(g.rc, area, perim, R))
         stop_journal(fio::listed(" Zero cross section in element", IE));
     TEMP = (dofv(3, kDofTEMP, n1) + dofv(3, kDofTEMP, n2)) / 2;
-    const float D = mpv(g.mp, sp.mp_d), kr = mpv(g.mp, sp.mp_a);
-    const float Q = epar_get(IE, g.kind, kQEQ);
-    const float v = std::fabs(Q / area);
+    const double D = mpv(g.mp, sp.mp_d), kr = mpv(g.mp, sp.mp_a);
+    const double Q = epar_get(IE, g.kind, kQEQ);
+    const double v = std::fabs(Q / area);
 
     if (g.kind == kPIPE2D) {
-        float de;
+        double de;
         int32_t ireg;
         AXDISP(D, 2 * R, std::fabs(epar_get(IE, g.kind, kQERE)), v, TAUD, de, ireg);
         if (de <= 0) stop_journal(" BRTD: Zero dispersion coefficient");
-        float k[2][2], m[2][2];
-        dispersion_matrices(L, 1.0f, de, kr, k, m);
-        const float f[2] = {0, 0};
+        double k[2][2], m[2][2];
+        dispersion_matrices(L, 1.0, de, kr, k, m);
+        const double f[2] = {0, 0};
         assemble_theta(k, m, f, egp(g.eg, kEgTRANS), c3, NEQE, ESTIF, ERHS);
         return;
     }
     zero_element(NEQE, ESTIF, ERHS);
     if (g.kind != kCSTR && g.kind != kPUMP && g.kind != kVALVE) return;
-    const float vol = rcp(g.rc, kRcVOL);
+    const double vol = rcp(g.rc, kRcVOL);
     if (vol <= 0) stop_journal(fio::fmt("(A,I6)", "ZERO VOLUME OF CSTR ELEMENT=", IE));
     // One implicit step of the mixed volume: (1 + a + kd) c_out = c_out' + a c_in.
-    const float a = std::fabs(Q) * core::DT / vol, kd = kr * core::DT;
+    const double a = std::fabs(Q) * core::DT / vol, kd = kr * core::DT;
     const int32_t o = Q > 0 ? 2 : 1, i = 3 - o;
     const ElementMatrix S{ESTIF, NEQE};
     S(o, o) = 1 + a + kd;

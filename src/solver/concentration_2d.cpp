@@ -16,7 +16,7 @@ constexpr int32_t N9 = 9;
 void assemble(int32_t a, const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     const ConcPhase ph = conc_phase(a);
-    float Co[N9], T3[N9], u[N9], v[N9];
+    double Co[N9], T3[N9], u[N9], v[N9];
     Concentrations conc;
     old_concentrations(e, ph.dof, Co);
     node_values(e, 3, kTemp, T3);
@@ -24,7 +24,7 @@ void assemble(int32_t a, const Element& e, const ElementSystem& sys) {
     node_values(e, 3, kVx, u);
     node_values(e, 3, kVy, v);
     TransferList list;
-    float beta[N9];
+    double beta[N9];
     transfer_nodes(e, ph.dof, list, beta);
     const Streamline sl = plane_streamline(e, u, v);
     EdgeList edges;
@@ -32,8 +32,8 @@ void assemble(int32_t a, const Element& e, const ElementSystem& sys) {
 
     const int32_t axis = eg_param(e, core::kEgAxis);
     const int32_t src = eg_param(e, ph.source), sink = eg_param(e, ph.sink);
-    const float hh = rc_const(e, core::kRcHH);
-    float K[N9 * N9] = {}, C[N9 * N9] = {}, F[N9] = {};
+    const double hh = rc_const(e, core::kRcHH);
+    double K[N9 * N9] = {}, C[N9 * N9] = {}, F[N9] = {};
     Rule rule;
     plane_rule(n, eg_param(e, core::kEgGauss), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
@@ -41,21 +41,21 @@ void assemble(int32_t a, const Element& e, const ElementSystem& sys) {
         plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
         TEMP = dot(sh.N, T3, n);
         point_concentrations(sh.N, conc, n);
-        const float y = dot(sh.N, e.y, n);
-        const float up = dot(sh.N, u, n), vp = dot(sh.N, v, n);
+        const double y = dot(sh.N, e.y, n);
+        const double up = dot(sh.N, u, n), vp = dot(sh.N, v, n);
         II =
             shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n));
-        const float D = material(e, ph.diff), kr = material(e, ph.react);
-        float tau = 0.0f;
-        if (CONV != 0 && UPW != 0) tau = upwind_tau(sl.speed * sl.h / (2.0f * D), sl, 0.01f, true);
-        const float s = sink != 0 ? kr + core::CURFUN(sink) : kr;
-        const float q = src != 0 ? core::CURFUN(src) : 0.0f;
-        const float dV = sh.det * rule.w[g] * thickness(axis, y, hh);
-        float W[N9];
+        const double D = material(e, ph.diff), kr = material(e, ph.react);
+        double tau = 0.0;
+        if (CONV != 0 && UPW != 0) tau = upwind_tau(sl.speed * sl.h / (2.0 * D), sl, 0.01, true);
+        const double s = sink != 0 ? kr + core::CURFUN(sink) : kr;
+        const double q = src != 0 ? core::CURFUN(src) : 0.0;
+        const double dV = sh.det * rule.w[g] * thickness(axis, y, hh);
+        double W[N9];
         for (int32_t i = 0; i < n; ++i) W[i] = sh.N[i] + tau * (up * sh.Nx[i] + vp * sh.Ny[i]);
         for (int32_t i = 0; i < n; ++i) {
             for (int32_t j = 0; j < n; ++j) {
-                float k = dV * D * (sh.Nx[i] * sh.Nx[j] + sh.Ny[i] * sh.Ny[j]);
+                double k = dV * D * (sh.Nx[i] * sh.Nx[j] + sh.Ny[i] * sh.Ny[j]);
                 if (CONV != 0) k += dV * W[i] * (up * sh.Nx[j] + vp * sh.Ny[j]);
                 if (OHMI != 0) k += dV * s * W[i] * sh.N[j];
                 K[i + N9 * j] += k;
@@ -70,8 +70,8 @@ void assemble(int32_t a, const Element& e, const ElementSystem& sys) {
 
 } // namespace
 
-void CONC2D(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS) {
+void CONC2D(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS) {
     plane_conc_routine(A, MODE, IE, NEQE, NNE, ESTIF, ERHS, assemble);
 }
 

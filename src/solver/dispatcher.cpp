@@ -27,10 +27,10 @@ const char* flow2d_routine(int32_t type) {
     return type >= 1 && type <= 10 ? names[type - 1] : nullptr;
 }
 
-void zero_contribution(int32_t NEQE, float* ESTIF, float* ERHS) {
+void zero_contribution(int32_t NEQE, double* ESTIF, double* ERHS) {
     if (NEQE <= 0) return;
-    std::fill_n(ESTIF, size_t(NEQE) * size_t(NEQE), 0.0f);
-    std::fill_n(ERHS, size_t(NEQE), 0.0f);
+    std::fill_n(ESTIF, size_t(NEQE) * size_t(NEQE), 0.0);
+    std::fill_n(ERHS, size_t(NEQE), 0.0);
 }
 
 [[noreturn]] void missing_routine(const char* name, int32_t IE, int32_t A) {
@@ -88,8 +88,8 @@ RoutineChoice element_routine(int32_t phase, int32_t kind, int32_t type) {
     return {};
 }
 
-void ELMAT(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, float* ESTIF,
-           float* ERHS) {
+void ELMAT(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, double* ESTIF,
+           double* ERHS) {
     // The same group as EDOF takes, so the routine and the element's equations agree.
     const int32_t g = core::egroup_of(IE);
     const RoutineChoice r =
@@ -120,8 +120,8 @@ void ELMAT(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, float
     }
 }
 
-void USEREL(int32_t MODE, int32_t A, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS) {
+void USEREL(int32_t MODE, int32_t A, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS) {
     (void)NNE;
     if (MODE != 0) return;
     // The inputs a user formulation would start from; the zero contribution uses none of them.

@@ -21,13 +21,13 @@ RoutineChoice element_routine(int32_t phase, int32_t kind, int32_t type);
 // Called by FMFRON once per element active in phase A. A pair without a routine contributes a
 // zero matrix and right-hand side in mode 0; a routine named by the table but not linked into
 // the program stops the run with a message naming it.
-void ELMAT(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, float* ESTIF,
-           float* ERHS);
+void ELMAT(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, double* ESTIF,
+           double* ERHS);
 
 // The USER element: in mode 0 it gathers the inputs of a user formulation (coordinates, V3
 // values of the phase's DOF kind, group parameters) and contributes zeros; modes 1 and 2 do
 // nothing. A routine registered as "USEREL" in the user table replaces it.
-void USEREL(int32_t MODE, int32_t A, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS);
+void USEREL(int32_t MODE, int32_t A, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS);
 
 } // namespace korvid::solver

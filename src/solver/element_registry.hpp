@@ -9,14 +9,14 @@ namespace korvid::solver {
 
 // The three call forms of an element routine. ESTIF is NEQE x NEQE by columns; ERHS holds
 // the frontal solver's vector at the element's equations on entry.
-using ElementRoutine = void (*)(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-                                float* ERHS);
+using ElementRoutine = void (*)(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+                                double* ERHS);
 // Concentration phases 4, 5 and 6: A picks CN, CD or CA.
 using ConcentrationRoutine = void (*)(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE,
-                                      int32_t NNE, float* ESTIF, float* ERHS);
+                                      int32_t NNE, double* ESTIF, double* ERHS);
 // The USER element, for every phase.
 using UserRoutine = void (*)(int32_t MODE, int32_t A, int32_t IE, int32_t NEQE, int32_t NNE,
-                             float* ESTIF, float* ERHS);
+                             double* ESTIF, double* ERHS);
 
 // The concentration and user forms have the same argument types, so each has its own table.
 void register_element(std::string_view name, ElementRoutine fn);

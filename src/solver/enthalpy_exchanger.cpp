@@ -24,32 +24,32 @@ namespace {
 }
 
 // One shell pass and three tube passes, two of them counter-current.
-float three_passes(float ntu, float r) {
-    const float third = 0.6666667f * 0.5f;
+double three_passes(double ntu, double r) {
+    const double third = 0.6666667 * 0.5;
     if (r == 1) {
-        const float q = 1 / (std::exp(-ntu) - 1), u = 1 / (1 + std::exp(ntu * third));
-        return 1 / (1 + 1 / (ntu * 0.1111111f - 0.8888888f / (q + u)));
+        const double q = 1 / (std::exp(-ntu) - 1), u = 1 / (1 + std::exp(ntu * third));
+        return 1 / (1 + 1 / (ntu * 0.1111111 - 0.8888888 / (q + u)));
     }
-    const float a = ntu * (1 - r / 2 * 5.9604645e-8f);
-    const float s0 = (1 - r) * r * ntu * ntu * 0.1111111f;
-    const float sigma = std::sqrt(a * a / 4 - s0);
+    const double a = ntu * (1 - r / 2 * 5.9604645e-8);
+    const double s0 = (1 - r) * r * ntu * ntu * 0.1111111;
+    const double sigma = std::sqrt(a * a / 4 - s0);
     // The exponents are the roots of l^2 + a l + s0 = 0, both at or below zero.
-    const float l1 = -a / 2 - sigma, l2 = -a / 2 + sigma;
-    const float e1 = std::exp(l1), e2 = std::exp(l2), e3 = std::exp(r * ntu * third);
-    const float m1 = (e1 + e3) * l1, m2 = (e2 + e3) * l2;
-    const float t1 = (e2 - 1) * m1, t2 = (1 - e1) * m2, t3 = (1 - r) * ntu * (e2 - e1);
-    const float t4 = (1 + e3) * t3;
-    const float u1 = (r * e2 - 1) * m1, u2 = (1 - r * e1) * m2, u3 = (1 + r * e3) * t3;
+    const double l1 = -a / 2 - sigma, l2 = -a / 2 + sigma;
+    const double e1 = std::exp(l1), e2 = std::exp(l2), e3 = std::exp(r * ntu * third);
+    const double m1 = (e1 + e3) * l1, m2 = (e2 + e3) * l2;
+    const double t1 = (e2 - 1) * m1, t2 = (1 - e1) * m2, t3 = (1 - r) * ntu * (e2 - e1);
+    const double t4 = (1 + e3) * t3;
+    const double u1 = (r * e2 - 1) * m1, u2 = (1 - r * e1) * m2, u3 = (1 + r * e3) * t3;
     return (t1 + t2 + t4) / (u1 + u2 + u3);
 }
 
 // Streams of an exchanger between the two pipes it names: capacity flows from the pipes' flows,
 // the pipes' fouling as stream resistances, the element's ALPHA and AREA as overall
 // coefficient and area.
-void pipe_streams(int32_t ie, const Groups& g, float R[2], float W[2], float& A, float& KW) {
+void pipe_streams(int32_t ie, const Groups& g, double R[2], double W[2], double& A, double& KW) {
     const int32_t pipe[2] = {exchanger_pipe(ie, g.kind, kQE1PIPE, " HHEXC"),
                              exchanger_pipe(ie, g.kind, kQE2PIPE, " HHEXC")};
-    const float alpha = rcp(g.rc, kRcALPHA), area = rcp(g.rc, kRcAREA);
+    const double alpha = rcp(g.rc, kRcALPHA), area = rcp(g.rc, kRcAREA);
     if (alpha <= 0 || area <= 0)
         console(fio::fmt("(A,I6)", " ZERO ALPHA OR AREA IN HEXCH ELEMENT", ie));
     for (int32_t s = 0; s < 2; ++s) {
@@ -59,30 +59,30 @@ void pipe_streams(int32_t ie, const Groups& g, float R[2], float W[2], float& A,
         R[s] = epar_get(pipe[s], p.kind, kQEFOUL);
     }
     A = std::fabs(area);
-    KW = std::max(alpha, 1e-5f);
+    KW = std::max(alpha, 1e-5);
 }
 
 } // namespace
 
-float exchanger_effectiveness(int32_t passes, float ntu, float r, bool counter) {
+double exchanger_effectiveness(int32_t passes, double ntu, double r, bool counter) {
     switch (passes) {
     case 1:
         if (counter) {
             if (r == 1) return ntu / (1 + ntu);
-            const float e = std::exp(-(1 - r) * ntu);
+            const double e = std::exp(-(1 - r) * ntu);
             return (1 - e) / (1 - r * e);
         } else {
-            const float e = std::exp(-(1 + r) * ntu);
+            const double e = std::exp(-(1 + r) * ntu);
             return (1 - e) / (1 + r);
         }
     case 2: {
-        const float s = std::sqrt(1 + r * r);
+        const double s = std::sqrt(1 + r * r);
         return 2 / (1 + r + s / std::tanh(s * ntu / 2));
     }
     case 3:
         return three_passes(ntu, r);
     case 4: {
-        const float d = std::sqrt(r * r + 4);
+        const double d = std::sqrt(r * r + 4);
         return 4 / (2 * (1 + r) + d / std::tanh(d * ntu / 4) + r * std::tanh(r * ntu / 4));
     }
     default:
@@ -90,37 +90,42 @@ float exchanger_effectiveness(int32_t passes, float ntu, float r, bool counter) 
     }
 }
 
-void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, float* ESTIF, float* ERHS) {
+void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS) {
     const Groups g = groups_of(IE);
     const int32_t type = egp(g.eg, kEgTYPE);
     int32_t node[4];
-    float T[4];
+    double T[4];
     for (int32_t i = 0; i < 4; ++i) {
         node[i] = node_of(IE, i + 1);
         T[i] = dofv(4, kDofTEMP, node[i]);
     }
-    float R[2] = {0, 0}, W[2] = {0, 0}, A = 0, KW = 0;
+    double R[2] = {0, 0}, W[2] = {0, 0}, A = 0, KW = 0;
     int32_t passes = 1;
+    // The exchanger correlations work on the model's REAL data.
+    const float Tf[4] = {float(T[0]), float(T[1]), float(T[2]), float(T[3])};
+    float Rf[2] = {0, 0}, Wf[2] = {0, 0}, Af = 0, KWf = 0;
     if (type == 11)
-        HCHEV(IE, T, g.rc, g.eg, R, W, A, KW);
+        HCHEV(IE, Tf, g.rc, g.eg, Rf, Wf, Af, KWf);
     else if (type == 12)
-        HSTUBE(IE, T, g.rc, g.eg, R, W, A, KW, passes);
+        HSTUBE(IE, Tf, g.rc, g.eg, Rf, Wf, Af, KWf, passes);
     else if (type == 13)
-        HSTH(IE, T, g.rc, g.eg, R, W, A, KW, passes);
-    else if (type >= 0 && type <= 2)
+        HSTH(IE, Tf, g.rc, g.eg, Rf, Wf, Af, KWf, passes);
+    if (type >= 11 && type <= 13) {
+        R[0] = Rf[0], R[1] = Rf[1], W[0] = Wf[0], W[1] = Wf[1], A = Af, KW = KWf;
+    } else if (type >= 0 && type <= 2) {
         pipe_streams(IE, g, R, W, A, KW);
-    else {
+    } else {
         // An exchanger of another type defines no streams; it adds nothing.
         if (MODE == 0) zero_element(NEQE, ESTIF, ERHS);
         return;
     }
     if (passes < 1 || passes > 4) stop_passes();
 
-    const float u = 1 / (1 / KW + R[0] + R[1]);
-    const float ntu = u * A / std::fabs(W[0]), r = std::fabs(W[0] / W[1]);
+    const double u = 1 / (1 / KW + R[0] + R[1]);
+    const double ntu = u * A / std::fabs(W[0]), r = std::fabs(W[0] / W[1]);
     // Without one of the streams nothing is exchanged.
     const bool flowing = W[0] != 0 && W[1] != 0;
-    const float P = flowing ? exchanger_effectiveness(passes, ntu, r, W[0] * W[1] < 0) : 0.0f;
+    const double P = flowing ? exchanger_effectiveness(passes, ntu, r, W[0] * W[1] < 0) : 0.0;
     epar_at(IE, 9) = W[0];
     epar_at(IE, 10) = W[1];
     epar_at(IE, 11) = P;
@@ -129,8 +134,8 @@ void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, float* ESTIF, float
     zero_element(NEQE, ESTIF, ERHS);
     if (!flowing) return;
     // The heat P |W1| (T1in - T2in) that stream 1 gives off is what stream 2 takes up.
-    const float X = std::fabs(W[0]) * P;
-    const float c[2] = {METH == 0 ? 0.0f : std::fabs(W[0]), METH == 0 ? 0.0f : std::fabs(W[1])};
+    const double X = std::fabs(W[0]) * P;
+    const double c[2] = {METH == 0 ? 0.0 : std::fabs(W[0]), METH == 0 ? 0.0 : std::fabs(W[1])};
     const int32_t in[2] = {W[0] > 0 ? 1 : 2, W[1] > 0 ? 3 : 4};
     const int32_t out[2] = {W[0] > 0 ? 2 : 1, W[1] > 0 ? 4 : 3};
     const ElementMatrix S{ESTIF, NEQE};

@@ -188,7 +188,7 @@ class ShellTubeLaw : public StreamLaw {
 
 // The two streams of an exchanger: a fixed-point iteration of each stream's flow under its
 // pressure difference, the results in EPAR columns 1..8, a conductance block per stream.
-void hpipe_exchanger(int32_t IE, int32_t NEQE, float* ESTIF, float* ERHS, const Groups& g,
+void hpipe_exchanger(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const Groups& g,
                      const Nodes& d, StreamLaw& law) {
     zero_element(NEQE, ESTIF, ERHS);
     const ElementMatrix S{ESTIF, NEQE};
@@ -219,7 +219,7 @@ void hpipe_exchanger(int32_t IE, int32_t NEQE, float* ESTIF, float* ERHS, const 
 
 } // namespace
 
-void HPIPE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void HPIPE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (NNE != 2 && NNE != 4) return;
     const Groups g = groups_of(IE);
     METH = egp(g.eg, kEgTYPE);

@@ -34,7 +34,7 @@ namespace {
 
 } // namespace
 
-void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (NNE != 2 && NNE != 4) return;
     const Groups g = groups_of(IE);
     METH = egp(g.eg, kEgTYPE);
@@ -45,24 +45,24 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
     }
 
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
-    const float L = distance(node_xyz(n1), node_xyz(n2));
+    const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_journal(fio::listed(" HHEXC: Zero length of element", IE));
-    const float tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
+    const double tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
     TEMP = tm;
     set_element_variables(IE, g.kind, n1, n2, 3);
     epar_put(IE, g.kind, kQETMEAN, tm);
-    const float kx = mpv(g.mp, kMpKX), cp = mpv(g.mp, kMpCP), rho = mpv(g.mp, kMpDENS);
-    const float kappa = mpv(g.mp, kMpKAPPA);
+    const double kx = mpv(g.mp, kMpKX), cp = mpv(g.mp, kMpCP), rho = mpv(g.mp, kMpDENS);
+    const double kappa = mpv(g.mp, kMpKAPPA);
 
     Section sec;
-    if (!pipe_section(g.kind, g.rc, L, 3.141593f, 3.141593f, true, sec))
+    if (!pipe_section(g.kind, g.rc, L, 3.141593, 3.141593, true, sec))
         stop_journal(fio::listed(" HHEXC: Zero cross section in element", IE));
-    const float A = sec.area;
+    const double A = sec.area;
 
-    float qs = 0;
+    double qs = 0;
     if (OHMI != 0) {
-        const float e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
-        const float dudy = rcp(g.rc, kRcDUDY);
+        const double e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
+        const double dudy = rcp(g.rc, kRcDUDY);
         qs = kappa * (dudy * dudy + e * e);
         if (const int32_t f = egp(g.eg, kEgHEAT); f != 0) qs += CURFUN(f);
         if (const int32_t f = egp(g.eg, kEgHSINK); f != 0) qs += CURFUN(f);
@@ -78,13 +78,13 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
         return;
     }
 
-    const float rt = BL * std::max(epar_get(IE, g.kind, kQEQZ), 0.0f) / kx +
-                     std::max(epar_get(IE, g.kind, kQEFOUL), 0.0f) +
-                     1.0f / std::max(rcp(g.rc, kRcALPHA), 1e-5f);
-    const float G = sec.perim * L / rt;
-    const float v = epar_get(IE, g.kind, kQEQ) / A;
-    if (std::fabs(v) <= 1e-10f) console(fio::fmt("(A,I6)", " Zero Flowrate in Element", IE));
-    const float te = rcp(g.rc, kRcTE), vol = rcp(g.rc, kRcVOL);
+    const double rt = BL * std::max<double>(epar_get(IE, g.kind, kQEQZ), 0.0) / kx +
+                      std::max<double>(epar_get(IE, g.kind, kQEFOUL), 0.0) +
+                      1.0 / std::max<double>(rcp(g.rc, kRcALPHA), 1e-5);
+    const double G = sec.perim * L / rt;
+    const double v = epar_get(IE, g.kind, kQEQ) / A;
+    if (std::fabs(v) <= 1e-10) console(fio::fmt("(A,I6)", " Zero Flowrate in Element", IE));
+    const double te = rcp(g.rc, kRcTE), vol = rcp(g.rc, kRcVOL);
 
     DonorCell d;
     d.W = v * A * rho * cp;
@@ -92,7 +92,7 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
     d.outlet[0] = dofstat(kDofTEMP, n1) > 20;
     d.outlet[1] = dofstat(kDofTEMP, n2) > 20;
     if (g.kind == kPIPE2D) {
-        float de;
+        double de;
         int32_t ireg;
         AXDISP(kx / (rho * cp), 2 * sec.R, std::fabs(epar_get(IE, g.kind, kQERE)), std::fabs(v),
                TAUD, de, ireg);
@@ -109,27 +109,27 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
         zero_element(NEQE, ESTIF, ERHS);
         return;
     }
-    const float told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
+    const double told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
     assemble_donor_cell(d, egp(g.eg, kEgTRANS), told, NEQE, ESTIF, ERHS);
 }
 
-void HRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-          float* ERHS) {
+void HRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+          double* ERHS) {
     if (NNE != 2 || MODE < 0) return;
     const Species sp = species_of(A);
     const Groups g = groups_of(IE);
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
-    const float L = distance(node_xyz(n1), node_xyz(n2));
+    const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_journal(fio::fmt("(A,I7)", " RTD: Zero length of element", IE));
     TEMP = (dofv(3, kDofTEMP, n1) + dofv(3, kDofTEMP, n2)) / 2;
     set_element_variables(IE, g.kind, n1, n2, 4);
-    const float dm = mpv(g.mp, sp.mp_d), sink = mpv(g.mp, sp.mp_a);
+    const double dm = mpv(g.mp, sp.mp_d), sink = mpv(g.mp, sp.mp_a);
 
     Section sec;
-    if (!pipe_section(g.kind, g.rc, L, 3.141593f, 3.141593f, false, sec)) stop_rtd(IE);
-    const float area = sec.area;
+    if (!pipe_section(g.kind, g.rc, L, 3.141593, 3.141593, false, sec)) stop_rtd(IE);
+    const double area = sec.area;
 
-    float ss = 0, sk = 0;
+    double ss = 0, sk = 0;
     if (OHMI != 0) {
         if (const int32_t f = egp(g.eg, sp.eg_src); f != 0) ss = CURFUN(f);
         sk = sink;
@@ -137,16 +137,16 @@ void HRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float*
     }
     if (MODE != 0) return;
 
-    const float gw = sec.perim * L * std::max(rcp(g.rc, sp.rc_k), 1e-5f);
-    const float ce = rcp(g.rc, sp.rc_ce), vol = rcp(g.rc, kRcVOL);
-    const float v = epar_get(IE, g.kind, kQEQ) / area;
+    const double gw = sec.perim * L * std::max<double>(rcp(g.rc, sp.rc_k), 1e-5);
+    const double ce = rcp(g.rc, sp.rc_ce), vol = rcp(g.rc, kRcVOL);
+    const double v = epar_get(IE, g.kind, kQEQ) / area;
     DonorCell d;
     d.W = v * area;
     d.outlet[0] = dofstat(sp.dof, n1) > 20;
     d.outlet[1] = dofstat(sp.dof, n2) > 20;
     // A valve carries its concentration like a pipe.
     if (g.kind == kPIPE2D || g.kind == kVALVE) {
-        float de;
+        double de;
         int32_t ireg;
         AXDISP(dm, 2 * sec.R, std::fabs(epar_get(IE, g.kind, kQERE)), std::fabs(v), TAUD, de, ireg);
         if (de <= 0) stop_journal(" RTD: Zero dispersion coefficient");
@@ -163,8 +163,8 @@ void HRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float*
         zero_element(NEQE, ESTIF, ERHS);
         return;
     }
-    const float told[2] = {std::max(dofv(3, sp.dof, n1), 0.0f),
-                           std::max(dofv(3, sp.dof, n2), 0.0f)};
+    const double told[2] = {std::max<double>(dofv(3, sp.dof, n1), 0.0),
+                            std::max<double>(dofv(3, sp.dof, n2), 0.0)};
     assemble_donor_cell(d, egp(g.eg, kEgTRANS), told, NEQE, ESTIF, ERHS);
 }
 

@@ -3,13 +3,16 @@
 #include "solver/run_control.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/particles.hpp"
 #include "core/user_functions.hpp"
 #include "felib/gauss.hpp"
 #include "felib/shape_plane.hpp"
 #include "felib/shape_solid.hpp"
 #include "platform/fio/units.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace korvid::solver::fields {
 
@@ -35,19 +38,51 @@ void gather(int32_t ie, int32_t nne, Element& e) {
         const int32_t n = std::abs(core::iue_at(first + i));
         const bool valid = n >= 1 && n <= core::kMaxNodes;
         e.node[i - 1] = valid ? n : 0;
-        e.x[i - 1] = valid ? core::XND(n) : 0.0f;
-        e.y[i - 1] = valid ? core::YND(n) : 0.0f;
-        e.z[i - 1] = valid ? core::ZND(n) : 0.0f;
+        e.x[i - 1] = valid ? core::XND(n) : 0.0;
+        e.y[i - 1] = valid ? core::YND(n) : 0.0;
+        e.z[i - 1] = valid ? core::ZND(n) : 0.0;
     }
 }
 
-float material(const Element& e, int32_t p) {
-    const float v = core::MPTAB(e.mp, p);
+double material(const Element& e, int32_t p) {
+    const double v = core::MPTAB(e.mp, p);
     const int32_t f = core::MPFUN(e.mp, p);
     return f != 0 ? v * core::CURFUN(f) : v;
 }
 
-bool transfer_coefficient(int32_t k, int32_t n, float& coeff) {
+namespace {
+// A particle's materials, or NaN where no particle holds the point.
+template <typename Find>
+void take_particle(Find find, double& visc, double& dens, double& cp, double& kx, double& kappa) {
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    float v[5] = {none, none, none, none, none};
+    find(v);
+    bool found = false;
+    for (float f : v) found = found || f == f;
+    if (!found) return;
+    visc = v[0], dens = v[1], cp = v[2], kx = v[3], kappa = v[4];
+}
+} // namespace
+
+void particle_material(double x, double y, double& visc, double& dens, double& cp, double& kx,
+                       double& kappa) {
+    if (core::NPARTE <= 0) return;
+    take_particle(
+        [&](float* v) { core::PARTMOD2(float(x), float(y), v[0], v[1], v[2], v[3], v[4]); }, visc,
+        dens, cp, kx, kappa);
+}
+
+void particle_material(double x, double y, double z, double& visc, double& dens, double& cp,
+                       double& kx, double& kappa) {
+    if (core::NPARTE <= 0) return;
+    take_particle(
+        [&](float* v) {
+            core::PARTMOD3(float(x), float(y), float(z), v[0], v[1], v[2], v[3], v[4]);
+        },
+        visc, dens, cp, kx, kappa);
+}
+
+bool transfer_coefficient(int32_t k, int32_t n, double& coeff) {
     const int32_t code = status_code(k, n);
     if (code <= 20) return false;
     coeff = nodal(1, k, n) * core::CURFUN(code);
@@ -59,7 +94,7 @@ int32_t epar_col(int32_t kind, int32_t q) {
     return (c >= 1 && c <= core::kEparColumns) ? c : -1;
 }
 
-void put_epar(const Element& e, int32_t q, float v, bool at_least_first, bool list) {
+void put_epar(const Element& e, int32_t q, double v, bool at_least_first, bool list) {
     int32_t c = epar_col(e.kind, q);
     if (c < 1) {
         if (!at_least_first) return;
@@ -69,9 +104,9 @@ void put_epar(const Element& e, int32_t q, float v, bool at_least_first, bool li
     if (list && e.kind >= 1 && e.kind <= core::kElementKinds) core::KEPF(e.kind, c) = 1;
 }
 
-float get_epar(const Element& e, int32_t q, bool at_least_first) {
+double get_epar(const Element& e, int32_t q, bool at_least_first) {
     const int32_t c = epar_col(e.kind, q);
-    if (c < 1) return at_least_first ? core::EPAR(e.ie, 1) : 0.0f;
+    if (c < 1) return at_least_first ? core::EPAR(e.ie, 1) : 0.0;
     return core::EPAR(e.ie, c);
 }
 
@@ -108,7 +143,7 @@ void plane_rule(int32_t nne, int32_t gauss, Rule& rule) {
         quad_rule(gauss, rule);
 }
 
-void plane_shape(int32_t nne, const float* x, const float* y, float r, float s, Shape& sh) {
+void plane_shape(int32_t nne, const double* x, const double* y, double r, double s, Shape& sh) {
     sh = Shape{};
     if (triangle_form(nne))
         felib::FDFT(nne, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
@@ -127,8 +162,8 @@ void solid_rule(int32_t nne, int32_t gauss, Rule& rule) {
     }
 }
 
-void solid_shape(int32_t nne, const float* x, const float* y, const float* z, float r, float s,
-                 float t, Shape& sh) {
+void solid_shape(int32_t nne, const double* x, const double* y, const double* z, double r, double s,
+                 double t, Shape& sh) {
     sh = Shape{};
     if (nne == 4)
         felib::FDTETRA(4, x, y, z, r, s, t, sh.N, sh.Nx, sh.Ny, sh.Nz, sh.det);
@@ -137,8 +172,8 @@ void solid_shape(int32_t nne, const float* x, const float* y, const float* z, fl
 }
 
 void ElementSystem::clear() const {
-    for (int32_t i = 0; i < n * n; ++i) a[i] = 0.0f;
-    for (int32_t i = 0; i < n; ++i) b[i] = 0.0f;
+    for (int32_t i = 0; i < n * n; ++i) a[i] = 0.0;
+    for (int32_t i = 0; i < n; ++i) b[i] = 0.0;
 }
 
 void console_line(std::string_view text) { (void)fio::write_line(fio::kConsole, text); }

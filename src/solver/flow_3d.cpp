@@ -14,36 +14,36 @@ constexpr int32_t N20 = 20;
 
 void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
-    float T[N20], uo[N20], vo[N20], wo[N20];
+    double T[N20], uo[N20], vo[N20], wo[N20];
     for (int32_t i = 0; i < n; ++i) {
         T[i] = nodal(3, kTemp, e.node[i]);
         uo[i] = nodal(3, kVx, e.node[i]);
         vo[i] = nodal(3, kVy, e.node[i]);
         wo[i] = nodal(3, kVz, e.node[i]);
     }
-    const float lambda = LAMBDA;
-    float MM[N20 * N20] = {}, K11[N20 * N20] = {}, K22[N20 * N20] = {}, K33[N20 * N20] = {};
-    float K12[N20 * N20] = {}, K13[N20 * N20] = {}, K23[N20 * N20] = {};
+    const double lambda = LAMBDA;
+    double MM[N20 * N20] = {}, K11[N20 * N20] = {}, K22[N20 * N20] = {}, K33[N20 * N20] = {};
+    double K12[N20 * N20] = {}, K13[N20 * N20] = {}, K23[N20 * N20] = {};
     const int32_t gauss = eg_param(e, core::kEgGauss);
     Rule rule;
     solid_rule(n, gauss, rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         solid_shape(n, e.x, e.y, e.z, rule.r[g], rule.s[g], rule.t[g], sh);
-        const float dV = sh.det * rule.w[g];
+        const double dV = sh.det * rule.w[g];
         TEMP = dot(sh.N, T, n);
-        const float x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n), z = dot(sh.N, e.z, n);
-        float rho = material(e, core::kMpDENS);
-        float mu = material(e, core::kMpVISC);
-        float cp = 0.0f, kx = 0.0f, kappa = 0.0f;
-        core::PARTMOD3(x, y, z, mu, rho, cp, kx, kappa);
-        const float* Nx = sh.Nx;
-        const float* Ny = sh.Ny;
-        const float* Nz = sh.Nz;
+        const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n), z = dot(sh.N, e.z, n);
+        double rho = material(e, core::kMpDENS);
+        double mu = material(e, core::kMpVISC);
+        double cp = 0.0, kx = 0.0, kappa = 0.0;
+        particle_material(x, y, z, mu, rho, cp, kx, kappa);
+        const double* Nx = sh.Nx;
+        const double* Ny = sh.Ny;
+        const double* Nz = sh.Nz;
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = 0; j < n; ++j) {
                 const int32_t ij = i + N20 * j;
-                const float xx = Nx[i] * Nx[j], yy = Ny[i] * Ny[j], zz = Nz[i] * Nz[j];
+                const double xx = Nx[i] * Nx[j], yy = Ny[i] * Ny[j], zz = Nz[i] * Nz[j];
                 MM[ij] += rho * sh.N[i] * sh.N[j] * dV;
                 K11[ij] += ((lambda + mu) * xx + mu * (yy + zz)) * dV;
                 K22[ij] += ((lambda + mu) * yy + mu * (xx + zz)) * dV;
@@ -59,13 +59,13 @@ void assemble(const Element& e, const ElementSystem& sys) {
     }
     sys.clear();
     const bool transient = transient_flow(eg_param(e, core::kEgTrans));
-    const float dt = transient ? float(core::DT) : 1.0f;
+    const double dt = transient ? double(core::DT) : 1.0;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t a = 3 * i + 1;
-        float ru = 0.0f, rv = 0.0f, rw = 0.0f;
+        double ru = 0.0, rv = 0.0, rw = 0.0;
         for (int32_t j = 0; j < n; ++j) {
             const int32_t ij = i + N20 * j, b = 3 * j + 1;
-            const float m = transient ? MM[ij] : 0.0f;
+            const double m = transient ? MM[ij] : 0.0;
             sys.set(a, b, m + dt * K11[ij]);
             sys.set(a + 1, b + 1, m + dt * K22[ij]);
             sys.set(a + 2, b + 2, m + dt * K33[ij]);
@@ -89,7 +89,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
 } // namespace
 
 // Modes 1 and 2 leave no results: the flow phase's post-processing passes skip FLOW3D.
-void FL3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FL3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (MODE != 0) return;
     Element e;
     gather(IE, NNE, e);

@@ -18,12 +18,12 @@ constexpr int32_t N9 = 9;
 // strain v/r and carries the factor r.
 void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
-    float T[N9], u[N9], v[N9];
+    double T[N9], u[N9], v[N9];
     node_values(e, 3, kTemp, T);
     node_values(e, 3, kVx, u);
     node_values(e, 3, kVy, v);
     const int32_t axis = eg_param(e, core::kEgAxis);
-    const float lambda = LAMBDA;
+    const double lambda = LAMBDA;
     const bool visc_fn = has_function(e, core::kMpVISC);
     VelocityBlocks b;
     Rule rule;
@@ -31,36 +31,36 @@ void assemble(const Element& e, const ElementSystem& sys) {
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
-        const float dA = sh.det * rule.w[g];
+        const double dA = sh.det * rule.w[g];
         TEMP = dot(sh.N, T, n);
-        const float r = dot(sh.N, e.y, n);
-        const float rho = material(e, core::kMpDENS);
-        float mu = core::MPTAB(e.mp, core::kMpVISC);
+        const double r = dot(sh.N, e.y, n);
+        const double rho = material(e, core::kMpDENS);
+        double mu = core::MPTAB(e.mp, core::kMpVISC);
         if (visc_fn) {
             II = shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n),
                                  dot(sh.Ny, v, n));
             mu *= core::CURFUN(core::MPFUN(e.mp, core::kMpVISC));
         }
-        const float a = 4.0f * mu + 2.0f * lambda;
+        const double a = 4.0 * mu + 2.0 * lambda;
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = 0; j < n; ++j) {
                 const int32_t ij = i + N9 * j;
-                const float xx = sh.Nx[i] * sh.Nx[j], yy = sh.Ny[i] * sh.Ny[j];
-                const float nn = sh.N[i] * sh.N[j];
-                float k11, k12, k21, k22;
+                const double xx = sh.Nx[i] * sh.Nx[j], yy = sh.Ny[i] * sh.Ny[j];
+                const double nn = sh.N[i] * sh.N[j];
+                double k11, k12, k21, k22;
                 if (axis == 1) {
-                    k11 = r * (a * xx + 2.0f * mu * yy + rho * nn);
-                    k12 = 2.0f * r *
+                    k11 = r * (a * xx + 2.0 * mu * yy + rho * nn);
+                    k12 = 2.0 * r *
                           (mu * sh.Ny[i] * sh.Nx[j] + lambda * sh.Nx[i] * (sh.Ny[j] + sh.N[j] / r));
-                    k21 = 2.0f * r *
+                    k21 = 2.0 * r *
                           (mu * sh.Nx[i] * sh.Ny[j] + lambda * (sh.Ny[i] + sh.N[i] / r) * sh.Nx[j]);
-                    k22 = r * ((a / (r * r) + rho) * nn + a * yy + 2.0f * mu * xx +
-                               (2.0f * lambda / r) * (sh.N[i] * sh.Ny[j] + sh.N[j] * sh.Ny[i]));
+                    k22 = r * ((a / (r * r) + rho) * nn + a * yy + 2.0 * mu * xx +
+                               (2.0 * lambda / r) * (sh.N[i] * sh.Ny[j] + sh.N[j] * sh.Ny[i]));
                 } else {
-                    k11 = a * xx + 2.0f * mu * yy + rho * nn;
-                    k22 = a * yy + 2.0f * mu * xx + rho * nn;
-                    k12 = 2.0f * (mu * sh.Ny[i] * sh.Nx[j] + lambda * sh.Nx[i] * sh.Ny[j]);
-                    k21 = 2.0f * (mu * sh.Nx[i] * sh.Ny[j] + lambda * sh.Ny[i] * sh.Nx[j]);
+                    k11 = a * xx + 2.0 * mu * yy + rho * nn;
+                    k22 = a * yy + 2.0 * mu * xx + rho * nn;
+                    k12 = 2.0 * (mu * sh.Ny[i] * sh.Nx[j] + lambda * sh.Nx[i] * sh.Ny[j]);
+                    k21 = 2.0 * (mu * sh.Nx[i] * sh.Ny[j] + lambda * sh.Ny[i] * sh.Nx[j]);
                 }
                 b.A11[ij] += k11 * dA;
                 b.A12[ij] += k12 * dA;
@@ -73,7 +73,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
 
 } // namespace
 
-void FLMIDE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FLMIDE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     plane_routine(MODE, IE, NEQE, NNE, ESTIF, ERHS, assemble,
                   [](const Element& e) { centre_flow_post(e, e.nne, 3); });
 }

@@ -11,15 +11,15 @@ using namespace fields;
 
 namespace fields {
 
-void place_velocity_blocks(int32_t n, const VelocityBlocks& b, bool transient, const float* uo,
-                           const float* vo, const ElementSystem& sys) {
+void place_velocity_blocks(int32_t n, const VelocityBlocks& b, bool transient, const double* uo,
+                           const double* vo, const ElementSystem& sys) {
     sys.clear();
-    const float dt = transient ? float(core::DT) : 1.0f;
+    const double dt = transient ? double(core::DT) : 1.0;
     for (int32_t i = 0; i < n; ++i) {
-        float ru = dt * b.FX[i], rv = dt * b.FY[i];
+        double ru = dt * b.FX[i], rv = dt * b.FY[i];
         for (int32_t j = 0; j < n; ++j) {
             const int32_t ij = i + 9 * j;
-            const float m = transient ? b.MM[ij] : 0.0f;
+            const double m = transient ? b.MM[ij] : 0.0;
             sys.set(2 * i + 1, 2 * j + 1, m + dt * b.A11[ij]);
             sys.set(2 * i + 1, 2 * j + 2, dt * b.A12[ij]);
             sys.set(2 * i + 2, 2 * j + 1, dt * b.A21[ij]);
@@ -34,30 +34,30 @@ void place_velocity_blocks(int32_t n, const VelocityBlocks& b, bool transient, c
 
 void centre_flow_post(const Element& e, int32_t nv, int32_t vel) {
     if (!plane_form(nv) || nv > e.nne) return;
-    float T[9], u[9], v[9];
+    double T[9], u[9], v[9];
     for (int32_t i = 0; i < nv; ++i) {
         T[i] = nodal(3, kTemp, e.node[i]);
         u[i] = nodal(vel, kVx, e.node[i]);
         v[i] = nodal(vel, kVy, e.node[i]);
     }
     const bool tri = triangle_form(nv);
-    const float c = tri ? 0.33333f : 0.0f; // as stored, not 1/3
+    const double c = tri ? 0.33333 : 0.0; // as stored, not 1/3
     Shape sh;
     plane_shape(nv, e.x, e.y, c, c, sh);
-    const float area = tri ? sh.det : 4.0f * sh.det;
+    const double area = tri ? sh.det : 4.0 * sh.det;
     TEMP = dot(sh.N, T, nv);
-    const float yc = dot(sh.N, e.y, nv), vc = dot(sh.N, v, nv);
-    float ii =
+    const double yc = dot(sh.N, e.y, nv), vc = dot(sh.N, v, nv);
+    double ii =
         shear_invariant(dot(sh.Nx, u, nv), dot(sh.Ny, u, nv), dot(sh.Nx, v, nv), dot(sh.Ny, v, nv));
     const int32_t axis = eg_param(e, core::kEgAxis);
     if (axis != 0) ii += (vc / yc) * (vc / yc);
     II = ii;
     put_epar(e, kQII, ii, false, false);
-    const float mu = material(e, core::kMpVISC);
-    put_epar(e, kQDiss, 2.0f * mu * ii, false, false);
+    const double mu = material(e, core::kMpVISC);
+    put_epar(e, kQDiss, 2.0 * mu * ii, false, false);
     // 6.282 as stored, not 2 pi.
-    float power = 2.0f * mu * ii * area;
-    if (axis != 0) power *= yc * 6.282f;
+    double power = 2.0 * mu * ii * area;
+    if (axis != 0) power *= yc * 6.282;
     put_epar(e, kQPower, power, false, false);
     POWERF = POWERF + power;
 }
@@ -69,23 +69,23 @@ namespace {
 void assemble(const Element& e, const ElementSystem& sys) {
     const bool six = e.nne == 6;
     const int32_t nv = six ? 6 : 3, np = six ? 3 : 1;
-    float T[6];
+    double T[6];
     for (int32_t i = 0; i < nv; ++i) T[i] = nodal(3, kTemp, e.node[i]);
-    float A[36] = {}, BX[18] = {}, BY[18] = {}, FP[3] = {};
+    double A[36] = {}, BX[18] = {}, BY[18] = {}, FP[3] = {};
     Rule rule;
     triangle_rule(gauss_order(eg_param(e, core::kEgGauss), nv, false), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         plane_shape(nv, e.x, e.y, rule.r[g], rule.s[g], sh);
-        float M[3] = {1.0f, 0.0f, 0.0f};
+        double M[3] = {1.0, 0.0, 0.0};
         if (six) {
             Shape p;
             plane_shape(3, e.x, e.y, rule.r[g], rule.s[g], p);
             for (int32_t k = 0; k < 3; ++k) M[k] = p.N[k];
         }
-        const float dA = sh.det * rule.w[g];
+        const double dA = sh.det * rule.w[g];
         TEMP = dot(sh.N, T, nv);
-        const float beta = material(e, kMpBeta);
+        const double beta = material(e, kMpBeta);
         for (int32_t i = 0; i < nv; ++i) {
             for (int32_t j = 0; j < nv; ++j) A[i + 6 * j] += sh.N[i] * sh.N[j] * dA;
             for (int32_t k = 0; k < np; ++k) {
@@ -98,12 +98,12 @@ void assemble(const Element& e, const ElementSystem& sys) {
     // Equations: 6 nodes VX, VY, PRES at the corners then VX, VY; 4 nodes VX, VY, then PRES.
     static constexpr int32_t kVx6[6] = {1, 4, 7, 10, 12, 14}, kVx3[3] = {1, 3, 5};
     const int32_t* vx = six ? kVx6 : kVx3;
-    const float c = six && !steady_step() ? float(core::DT) : 1.0f;
+    const double c = six && !steady_step() ? double(core::DT) : 1.0;
     sys.clear();
     for (int32_t i = 0; i < nv; ++i) {
         for (int32_t j = 0; j < nv; ++j) {
-            sys.set(vx[i], vx[j], 2.0f * A[i + 6 * j]);
-            sys.set(vx[i] + 1, vx[j] + 1, 2.0f * A[i + 6 * j]);
+            sys.set(vx[i], vx[j], 2.0 * A[i + 6 * j]);
+            sys.set(vx[i] + 1, vx[j] + 1, 2.0 * A[i + 6 * j]);
         }
         for (int32_t k = 0; k < np; ++k) {
             const int32_t p = six ? 3 * (k + 1) : 7;
@@ -120,7 +120,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
 
 } // namespace
 
-void FLMIKE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FLMIKE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (MODE < 0) return;
     const bool accepted = (NNE == 4 || NNE == 6) && (NEQE == 7 || NEQE == 15);
     const ElementSystem sys{ESTIF, ERHS, NEQE};

@@ -17,7 +17,7 @@ constexpr int32_t N9 = 9;
 
 void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
-    float T[N9], u[N9], v[N9], uo[N9], vo[N9];
+    double T[N9], u[N9], v[N9], uo[N9], vo[N9];
     node_values(e, 3, kTemp, T);
     node_values(e, 4, kVx, u);
     node_values(e, 4, kVy, v);
@@ -26,7 +26,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const Streamline sl = plane_streamline(e, u, v);
 
     const int32_t axis = eg_param(e, core::kEgAxis);
-    const float hh = rc_const(e, core::kRcHH), lambda = LAMBDA;
+    const double hh = rc_const(e, core::kRcHH), lambda = LAMBDA;
     const bool visc_fn = has_function(e, core::kMpVISC);
     VelocityBlocks b;
     Rule rule;
@@ -34,33 +34,33 @@ void assemble(const Element& e, const ElementSystem& sys) {
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
-        const float dA = sh.det * rule.w[g];
+        const double dA = sh.det * rule.w[g];
         TEMP = dot(sh.N, T, n);
-        const float x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
-        const float up = dot(sh.N, u, n), vp = dot(sh.N, v, n);
-        float rho = material(e, core::kMpDENS);
-        const float beta = material(e, kMpBeta);
-        float mu = core::MPTAB(e.mp, core::kMpVISC);
+        const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
+        const double up = dot(sh.N, u, n), vp = dot(sh.N, v, n);
+        double rho = material(e, core::kMpDENS);
+        const double beta = material(e, kMpBeta);
+        double mu = core::MPTAB(e.mp, core::kMpVISC);
         if (visc_fn) {
             II = shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n),
                                  dot(sh.Ny, v, n));
             mu *= core::CURFUN(core::MPFUN(e.mp, core::kMpVISC));
         }
-        float cp = 0.0f, kx = 0.0f, kappa = 0.0f;
-        core::PARTMOD2(x, y, mu, rho, cp, kx, kappa);
-        float tau = 0.0f;
+        double cp = 0.0, kx = 0.0, kappa = 0.0;
+        particle_material(x, y, mu, rho, cp, kx, kappa);
+        double tau = 0.0;
         if (CONV != 0 && UPW != 0)
-            tau = upwind_tau(sl.speed * sl.h * rho / (2.0f * mu), sl, 0.1f, false);
-        const float buoy = (TEMP - TREF) * beta * dA;
+            tau = upwind_tau(sl.speed * sl.h * rho / (2.0 * mu), sl, 0.1, false);
+        const double buoy = (TEMP - TREF) * beta * dA;
         for (int32_t i = 0; i < n; ++i) {
-            const float R = rho * (sh.N[i] + tau * (up * sh.Nx[i] + vp * sh.Ny[i]));
+            const double R = rho * (sh.N[i] + tau * (up * sh.Nx[i] + vp * sh.Ny[i]));
             b.FX[i] -= GX * buoy * R;
             b.FY[i] -= GY * buoy * R;
             for (int32_t j = 0; j < n; ++j) {
                 const int32_t ij = i + N9 * j;
-                const float C = R * (up * sh.Nx[j] + vp * sh.Ny[j]);
-                const float xx = sh.Nx[i] * sh.Nx[j], yy = sh.Ny[i] * sh.Ny[j];
-                float k11, k22, k12, k21;
+                const double C = R * (up * sh.Nx[j] + vp * sh.Ny[j]);
+                const double xx = sh.Nx[i] * sh.Nx[j], yy = sh.Ny[i] * sh.Ny[j];
+                double k11, k22, k12, k21;
                 b.MM[ij] += rho * sh.N[i] * sh.N[j] * dA;
                 if (axis == 1) {
                     // The penalty on the axisymmetric divergence du/dx + dv/dy + v/y.
@@ -77,7 +77,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
                     k12 = lambda * sh.Nx[i] * sh.Ny[j];
                     k21 = lambda * sh.Ny[i] * sh.Nx[j];
                     if (NSGAP != 0) {
-                        const float gap = C * sh.N[j] * 12.0f * mu / (hh * hh * rho);
+                        const double gap = C * sh.N[j] * 12.0 * mu / (hh * hh * rho);
                         k11 += gap;
                         k22 += gap;
                     }
@@ -94,7 +94,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
 
 } // namespace
 
-void FLPENS(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FLPENS(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     plane_routine(MODE, IE, NEQE, NNE, ESTIF, ERHS, assemble,
                   [](const Element& e) { centre_flow_post(e, e.nne, 2); });
 }

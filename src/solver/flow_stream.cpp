@@ -15,34 +15,34 @@ namespace {
 
 // The 7-point rule of degree 5, as stored (L3 = 1 - L1 - L2); weights sum to 1.
 struct TriPoint {
-    float l1, l2, w;
+    double l1, l2, w;
 };
 constexpr TriPoint kRule7[7] = {
-    {0.33333333f, 0.33333333f, 0.225f},     {0.05971587f, 0.4701421f, 0.13239415f},
-    {0.4701421f, 0.05971587f, 0.13239415f}, {0.4701421f, 0.4701421f, 0.13239415f},
-    {0.797427f, 0.1012865f, 0.12593918f},   {0.1012865f, 0.797427f, 0.12593918f},
-    {0.1012865f, 0.1012865f, 0.12593918f},
+    {0.33333333, 0.33333333, 0.225},     {0.05971587, 0.4701421, 0.13239415},
+    {0.4701421, 0.05971587, 0.13239415}, {0.4701421, 0.4701421, 0.13239415},
+    {0.797427, 0.1012865, 0.12593918},   {0.1012865, 0.797427, 0.12593918},
+    {0.1012865, 0.1012865, 0.12593918},
 };
 
 struct Cubic {
-    float N[9] = {}, Nx[9] = {}, Ny[9] = {}, Nxx[9] = {}, Nyy[9] = {}, Nxy[9] = {};
-    float area = 0.0f;
+    double N[9] = {}, Nx[9] = {}, Ny[9] = {}, Nxx[9] = {}, Nyy[9] = {}, Nxy[9] = {};
+    double area = 0.0;
 };
-void cubic(const Element& e, float l1, float l2, Cubic& c) {
+void cubic(const Element& e, double l1, double l2, Cubic& c) {
     felib::FDF3(e.x, e.y, l1, l2, c.N, c.Nx, c.Ny, c.Nxx, c.Nyy, c.Nxy, c.area);
 }
-void linear(const Element& e, float l1, float l2, Shape& sh) {
+void linear(const Element& e, double l1, double l2, Shape& sh) {
     sh = Shape{};
     felib::FDFT(3, e.x, e.y, l1, l2, sh.N, sh.Nx, sh.Ny, sh.det);
 }
 
 struct Nodes {
-    float T[3], u[3], v[3];
+    double T[3], u[3], v[3];
 };
 
 // Viscosity (and for FLPSIN density and expansion) at a point with linear functions sh.
 struct Props {
-    float mu, rho = 0.0f, beta = 0.0f;
+    double mu, rho = 0.0, beta = 0.0;
 };
 Props properties(const Element& e, const Nodes& nd, const Shape& sh, bool full) {
     Props p;
@@ -64,8 +64,8 @@ Props properties(const Element& e, const Nodes& nd, const Shape& sh, bool full) 
     if (!visc_fn && (dens_fn || beta_fn)) TEMP = dot(sh.N, nd.T, 3);
     if (dens_fn) p.rho *= core::CURFUN(core::MPFUN(e.mp, core::kMpDENS));
     if (beta_fn) p.beta *= core::CURFUN(core::MPFUN(e.mp, kMpBeta));
-    float cp = 0.0f, kx = 0.0f, kappa = 0.0f;
-    core::PARTMOD2(dot(sh.N, e.x, 3), dot(sh.N, e.y, 3), p.mu, p.rho, cp, kx, kappa);
+    double cp = 0.0, kx = 0.0, kappa = 0.0;
+    particle_material(dot(sh.N, e.x, 3), dot(sh.N, e.y, 3), p.mu, p.rho, cp, kx, kappa);
     return p;
 }
 
@@ -79,43 +79,43 @@ Nodes gather_nodes(const Element& e) {
     return nd;
 }
 
-float radius(const Element& e, float l1, float l2) {
-    return l1 * e.y[0] + l2 * e.y[1] + (1.0f - l1 - l2) * e.y[2];
+double radius(const Element& e, double l1, double l2) {
+    return l1 * e.y[0] + l2 * e.y[1] + (1.0 - l1 - l2) * e.y[2];
 }
 
 void assemble_psin(const Element& e, const ElementSystem& sys) {
     const Nodes nd = gather_nodes(e);
-    float P0[9];
+    double P0[9];
     for (int32_t k = 0; k < 3; ++k) {
         P0[3 * k] = nodal(3, kPs, e.node[k]);
         P0[3 * k + 1] = nodal(3, kPsx, e.node[k]);
         P0[3 * k + 2] = nodal(3, kPsy, e.node[k]);
     }
     const bool axis = eg_param(e, core::kEgAxis) == 1;
-    float A[81] = {}, B[81] = {}, C[27] = {};
+    double A[81] = {}, B[81] = {}, C[27] = {};
     for (const TriPoint& q : kRule7) {
         Shape sh;
         linear(e, q.l1, q.l2, sh);
-        const float u = dot(sh.N, nd.u, 3), v = dot(sh.N, nd.v, 3);
+        const double u = dot(sh.N, nd.u, 3), v = dot(sh.N, nd.v, 3);
         const Props p = properties(e, nd, sh, true);
         Cubic c;
         cubic(e, q.l1, q.l2, c);
-        const float r = radius(e, q.l1, q.l2);
-        const float aw = c.area * q.w;
-        float G[3];
+        const double r = radius(e, q.l1, q.l2);
+        const double aw = c.area * q.w;
+        double G[3];
         for (int32_t k = 0; k < 3; ++k) G[k] = GX * sh.Ny[k] - GY * sh.Nx[k];
         for (int32_t i = 0; i < 9; ++i) {
-            const float ci = u * c.Nx[i] + v * c.Ny[i];
-            const float Ei = c.Nxx[i] + c.Nyy[i] - c.Ny[i] / r;
+            const double ci = u * c.Nx[i] + v * c.Ny[i];
+            const double Ei = c.Nxx[i] + c.Nyy[i] - c.Ny[i] / r;
             for (int32_t j = 0; j < 9; ++j) {
-                float a, b = p.rho * (c.Nx[i] * c.Nx[j] + c.Ny[i] * c.Ny[j]);
+                double a, b = p.rho * (c.Nx[i] * c.Nx[j] + c.Ny[i] * c.Ny[j]);
                 if (axis) {
-                    const float Ej = c.Nxx[j] + c.Nyy[j] - c.Ny[j] / r;
+                    const double Ej = c.Nxx[j] + c.Nyy[j] - c.Ny[j] / r;
                     a = (p.mu * Ei + p.rho * ci) * Ej / r;
                     b /= r;
                 } else {
                     a = p.mu * ((c.Nxx[i] - c.Nyy[i]) * (c.Nxx[j] - c.Nyy[j]) +
-                                4.0f * c.Nxy[i] * c.Nxy[j]) +
+                                4.0 * c.Nxy[i] * c.Nxy[j]) +
                         p.rho * ci * (c.Nxx[j] + c.Nyy[j]);
                 }
                 A[i + 9 * j] += aw * a;
@@ -127,13 +127,13 @@ void assemble_psin(const Element& e, const ElementSystem& sys) {
     sys.clear();
     // A theta step; a time step of 0 gives the steady equations A P = C T.
     const bool steady = steady_step();
-    const float dt = steady ? 1.0f : float(core::DT), th = steady ? 1.0f : float(THETA);
+    const double dt = steady ? 1.0 : double(core::DT), th = steady ? 1.0 : double(THETA);
     for (int32_t i = 0; i < 9; ++i) {
-        float r = 0.0f;
+        double r = 0.0;
         for (int32_t j = 0; j < 9; ++j) {
-            const float a = A[i + 9 * j], b = steady ? 0.0f : B[i + 9 * j];
+            const double a = A[i + 9 * j], b = steady ? 0.0 : B[i + 9 * j];
             sys.set(i + 1, j + 1, th * dt * a + b);
-            r += (b - (1.0f - th) * dt * a) * P0[j];
+            r += (b - (1.0 - th) * dt * a) * P0[j];
         }
         for (int32_t k = 0; k < 3; ++k) r += dt * C[i + 9 * k] * nd.T[k];
         sys.rhs(i + 1, r);
@@ -150,21 +150,21 @@ void assemble_cree(const Element& e, const ElementSystem& sys) {
         cubic(e, q.l1, q.l2, c);
         Shape sh;
         if (visc_fn) linear(e, q.l1, q.l2, sh);
-        const float mu = properties(e, nd, sh, false).mu;
-        const float r = radius(e, q.l1, q.l2);
-        const float f = mu * q.w * c.area;
+        const double mu = properties(e, nd, sh, false).mu;
+        const double r = radius(e, q.l1, q.l2);
+        const double f = mu * q.w * c.area;
         for (int32_t i = 0; i < 9; ++i)
             for (int32_t j = 0; j < 9; ++j) {
-                float k;
+                double k;
                 if (axis) {
-                    const float di = c.Nxx[i] - c.Nyy[i] + c.Ny[i] / r;
-                    const float dj = c.Nxx[j] - c.Nyy[j] + c.Ny[j] / r;
+                    const double di = c.Nxx[i] - c.Nyy[i] + c.Ny[i] / r;
+                    const double dj = c.Nxx[j] - c.Nyy[j] + c.Ny[j] / r;
                     k = (f / r) *
-                        (di * dj + 4.0f * (c.Nxy[i] * c.Nxy[j] + c.Nx[i] * c.Nx[j] / (r * r)) -
-                         (2.0f / r) * (c.Nxy[j] * c.Nx[i] + c.Nxy[i] * c.Nx[j]));
+                        (di * dj + 4.0 * (c.Nxy[i] * c.Nxy[j] + c.Nx[i] * c.Nx[j] / (r * r)) -
+                         (2.0 / r) * (c.Nxy[j] * c.Nx[i] + c.Nxy[i] * c.Nx[j]));
                 } else {
-                    k = f * ((c.Nyy[i] - c.Nxx[i]) * (c.Nyy[j] - c.Nxx[j]) +
-                             4.0f * c.Nxy[i] * c.Nxy[j]);
+                    k = f *
+                        ((c.Nyy[i] - c.Nxx[i]) * (c.Nyy[j] - c.Nxx[j]) + 4.0 * c.Nxy[i] * c.Nxy[j]);
                 }
                 sys.add(i + 1, j + 1, k);
             }
@@ -172,22 +172,22 @@ void assemble_cree(const Element& e, const ElementSystem& sys) {
 }
 
 // Nodal velocities from the solved derivatives of the stream function (ERHS).
-void velocities(const Element& e, const float* X) {
+void velocities(const Element& e, const double* X) {
     const int32_t axis = eg_param(e, core::kEgAxis);
     for (int32_t k = 0; k < 3; ++k) {
         const int32_t n = e.node[k];
-        const float psx = X[3 * k + 1], psy = X[3 * k + 2];
-        float vx = psy, vy = -psx;
+        const double psx = X[3 * k + 1], psy = X[3 * k + 2];
+        double vx = psy, vy = -psx;
         if (axis != 0) {
-            if (e.y[k] != 0.0f) {
+            if (e.y[k] != 0.0) {
                 vx = psy / e.y[k];
                 vy = -psx / e.y[k];
             } else {
                 // On the axis: the second radial derivative at the element centre.
                 Cubic c;
-                cubic(e, 0.33333f, 0.33333f, c);
+                cubic(e, 0.33333, 0.33333, c);
                 vx = dot(c.Nyy, X, 9);
-                vy = 0.0f;
+                vy = 0.0;
             }
         }
         set_nodal(3, kVx, n, vx);
@@ -195,8 +195,8 @@ void velocities(const Element& e, const float* X) {
     }
 }
 
-void stream(bool creep, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS) {
+void stream(bool creep, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS) {
     if (MODE < 0) return;
     const ElementSystem sys{ESTIF, ERHS, NEQE};
     if (NNE != 3 || NEQE < 9) {
@@ -215,11 +215,11 @@ void stream(bool creep, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, flo
 
 } // namespace
 
-void FLPSIN(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FLPSIN(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     stream(false, MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }
 
-void FLCREE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FLCREE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     stream(true, MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }
 

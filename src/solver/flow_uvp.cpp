@@ -47,9 +47,14 @@ const Form* form_of(int32_t ie, int32_t nne) {
 }
 
 // Coordinates the velocity shapes work on: the corner triangle of a mid-side element.
-void velocity_geometry(const Form& f, const Element& e, float* x, float* y) {
+void velocity_geometry(const Form& f, const Element& e, double* x, double* y) {
     for (int32_t i = 0; i < e.nne; ++i) x[i] = e.x[i], y[i] = e.y[i];
-    if (f.mue == -4) core::TEXP(e.x, e.y, x, y);
+    // The corners from the side midpoints and the centroid (TEXP's relation).
+    if (f.mue == -4)
+        for (int32_t i = 0; i < 3; ++i) {
+            x[i] = e.x[i] + 3.0 * (e.x[3] - e.x[i]);
+            y[i] = e.y[i] + 3.0 * (e.y[3] - e.y[i]);
+        }
 }
 
 void rule_of(const Form& f, const Element& e, Rule& rule) {
@@ -60,7 +65,8 @@ void rule_of(const Form& f, const Element& e, Rule& rule) {
         quad_rule(gauss, rule);
 }
 
-void velocity_shape(const Form& f, const float* x, const float* y, float r, float s, Shape& sh) {
+void velocity_shape(const Form& f, const double* x, const double* y, double r, double s,
+                    Shape& sh) {
     sh = Shape{};
     if (f.triangle)
         felib::FDFT(f.vshape, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
@@ -68,9 +74,9 @@ void velocity_shape(const Form& f, const float* x, const float* y, float r, floa
         felib::FDFQ(f.vshape, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
 }
 
-void pressure_shape(const Form& f, const Element& e, float r, float s, float* P) {
+void pressure_shape(const Form& f, const Element& e, double r, double s, double* P) {
     if (f.pshape == 0) {
-        P[0] = 1.0f;
+        P[0] = 1.0;
         return;
     }
     Shape sh;
@@ -86,7 +92,7 @@ constexpr int32_t N9 = 9, P4 = 4;
 // Mode 0 of both formulations; compressible selects FLUVPP.
 void assemble(const Form& f, const Element& e, bool compressible, const ElementSystem& sys) {
     const int32_t nv = f.nv, np = f.np;
-    float T[N9], cn[N9], cd[N9], ca[N9], u[N9], v[N9], uo[N9], vo[N9], po[N9] = {};
+    double T[N9], cn[N9], cd[N9], ca[N9], u[N9], v[N9], uo[N9], vo[N9], po[N9] = {};
     for (int32_t i = 0; i < nv; ++i) {
         const int32_t n = e.node[i];
         T[i] = nodal(3, kTemp, n);
@@ -100,37 +106,37 @@ void assemble(const Form& f, const Element& e, bool compressible, const ElementS
     }
     if (compressible)
         for (int32_t i = 0; i < e.nne; ++i) po[i] = nodal(3, kPres, e.node[i]);
-    const float mean[2] = {mean_of(u, nv), mean_of(v, nv)};
-    const float ext[2] = {extent_of(e.x, e.nne), extent_of(e.y, e.nne)};
+    const double mean[2] = {mean_of(u, nv), mean_of(v, nv)};
+    const double ext[2] = {extent_of(e.x, e.nne), extent_of(e.y, e.nne)};
     const Streamline sl = streamline(mean, ext, 2);
 
-    float xv[N9], yv[N9];
+    double xv[N9], yv[N9];
     velocity_geometry(f, e, xv, yv);
     const int32_t axis = eg_param(e, core::kEgAxis);
-    const float hh = rc_const(e, core::kRcHH);
+    const double hh = rc_const(e, core::kRcHH);
     const bool visc_fn = has_function(e, core::kMpVISC);
-    float M[N9 * N9] = {}, Au[N9 * N9] = {}, Av[N9 * N9] = {};
-    float Bx[N9 * P4] = {}, By[N9 * P4] = {}, Br[N9 * P4] = {}, Q[P4 * P4] = {};
-    float Fx[N9] = {}, Fy[N9] = {};
+    double M[N9 * N9] = {}, Au[N9 * N9] = {}, Av[N9 * N9] = {};
+    double Bx[N9 * P4] = {}, By[N9 * P4] = {}, Br[N9 * P4] = {}, Q[P4 * P4] = {};
+    double Fx[N9] = {}, Fy[N9] = {};
     Rule rule;
     rule_of(f, e, rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         velocity_shape(f, xv, yv, rule.r[g], rule.s[g], sh);
-        float P[P4] = {};
+        double P[P4] = {};
         pressure_shape(f, e, rule.r[g], rule.s[g], P);
-        const float dA = rule.w[g] * sh.det;
-        const float x = dot(sh.N, e.x, nv), r = dot(sh.N, e.y, nv);
-        const float up = dot(sh.N, u, nv), vp = dot(sh.N, v, nv);
+        const double dA = rule.w[g] * sh.det;
+        const double x = dot(sh.N, e.x, nv), r = dot(sh.N, e.y, nv);
+        const double up = dot(sh.N, u, nv), vp = dot(sh.N, v, nv);
         TEMP = dot(sh.N, T, nv);
         if (!compressible) {
             CN = dot(sh.N, cn, nv);
             CD = dot(sh.N, cd, nv);
             CA = dot(sh.N, ca, nv);
         }
-        float dens = material(e, core::kMpDENS);
-        const float beta = material(e, kMpBeta);
-        float visc = core::MPTAB(e.mp, core::kMpVISC);
+        double dens = material(e, core::kMpDENS);
+        const double beta = material(e, kMpBeta);
+        double visc = core::MPTAB(e.mp, core::kMpVISC);
         if (visc_fn) {
             II = shear_invariant(dot(sh.Nx, u, nv), dot(sh.Ny, u, nv), dot(sh.Nx, v, nv),
                                  dot(sh.Ny, v, nv));
@@ -141,21 +147,21 @@ void assemble(const Form& f, const Element& e, bool compressible, const ElementS
             }
             visc *= core::CURFUN(core::MPFUN(e.mp, core::kMpVISC));
         }
-        float cp = 0.0f, kx = 0.0f, kappa = 0.0f;
-        core::PARTMOD2(x, r, visc, dens, cp, kx, kappa);
-        if (visc <= 0.0f) stop_run(" Zero viscosity, quit...");
+        double cp = 0.0, kx = 0.0, kappa = 0.0;
+        particle_material(x, r, visc, dens, cp, kx, kappa);
+        if (visc <= 0.0) stop_run(" Zero viscosity, quit...");
 
-        const float tau =
-            UPW != 0 ? upwind_tau(sl.speed * sl.h * dens / (2.0f * visc), sl, 0.01f, false) : 0.0f;
-        const float buoy = (TEMP - TREF) * beta * dA;
+        const double tau =
+            UPW != 0 ? upwind_tau(sl.speed * sl.h * dens / (2.0 * visc), sl, 0.01, false) : 0.0;
+        const double buoy = (TEMP - TREF) * beta * dA;
         for (int32_t i = 0; i < nv; ++i) {
-            const float W = dens * (sh.N[i] + tau * (up * sh.Nx[i] + vp * sh.Ny[i]));
+            const double W = dens * (sh.N[i] + tau * (up * sh.Nx[i] + vp * sh.Ny[i]));
             for (int32_t j = 0; j < nv; ++j) {
                 const int32_t ij = i + N9 * j;
-                const float c = up * sh.Nx[j] + vp * sh.Ny[j];
+                const double c = up * sh.Nx[j] + vp * sh.Ny[j];
                 M[ij] += dens * sh.N[i] * sh.N[j] * dA;
-                float K = visc * (sh.Nx[i] * sh.Nx[j] + sh.Ny[i] * sh.Ny[j]) + W * c;
-                if (NSGAP != 0) K += 12.0f * visc * sh.N[j] * c * W / (dens * hh * hh);
+                double K = visc * (sh.Nx[i] * sh.Nx[j] + sh.Ny[i] * sh.Ny[j]) + W * c;
+                if (NSGAP != 0) K += 12.0 * visc * sh.N[j] * c * W / (dens * hh * hh);
                 if (axis == 1) {
                     Au[ij] += (K - visc * sh.N[i] * sh.Ny[j] / r) * dA;
                     Av[ij] += (K + visc * sh.N[j] * sh.Ny[i] / r) * dA;
@@ -181,13 +187,13 @@ void assemble(const Form& f, const Element& e, bool compressible, const ElementS
     sys.clear();
     // One implicit Euler step; a time step of 0 gives the steady equations A U + B p = F.
     const bool steady = steady_step();
-    const float dt = steady ? 1.0f : float(core::DT);
+    const double dt = steady ? 1.0 : double(core::DT);
     for (int32_t i = 0; i < nv; ++i) {
         const int32_t I = f.vx[i];
-        float ru = dt * Fx[i], rv = dt * Fy[i];
+        double ru = dt * Fx[i], rv = dt * Fy[i];
         for (int32_t j = 0; j < nv; ++j) {
             const int32_t ij = i + N9 * j;
-            const float m = steady ? 0.0f : M[ij];
+            const double m = steady ? 0.0 : M[ij];
             sys.set(I, f.vx[j], m + dt * Au[ij]);
             sys.set(I + 1, f.vx[j] + 1, m + dt * Av[ij]);
             ru += m * uo[j];
@@ -206,9 +212,9 @@ void assemble(const Form& f, const Element& e, bool compressible, const ElementS
     // The steady state has no pressure change in time: the continuity row is div v = 0.
     if (compressible && !steady) {
         // Weak form of (p - po) / (LAMBDA DT) + div v = 0, multiplied by -DT.
-        const float lambda = LAMBDA;
+        const double lambda = LAMBDA;
         for (int32_t k = 0; k < np; ++k) {
-            float r = 0.0f;
+            double r = 0.0;
             for (int32_t l = 0; l < np; ++l) {
                 sys.set(f.p[k], f.p[l], -Q[k + P4 * l] / lambda);
                 r += Q[k + P4 * l] * po[f.pnode[l] - 1];
@@ -222,7 +228,7 @@ void assemble(const Form& f, const Element& e, bool compressible, const ElementS
 // invariant, dissipation and dissipated power.
 void post(const Form& f, const Element& e) {
     const int32_t nv = f.nv;
-    float T[N9], u[N9], v[N9], pr[N9];
+    double T[N9], u[N9], v[N9], pr[N9];
     for (int32_t i = 0; i < nv; ++i) {
         const int32_t n = e.node[i];
         T[i] = nodal(3, kTemp, n);
@@ -231,45 +237,45 @@ void post(const Form& f, const Element& e) {
         pr[i] = nodal(2, kPres, n);
     }
     if (nv == 6) {
-        set_nodal(2, kPres, e.node[3], 0.5f * (pr[0] + pr[1]));
-        set_nodal(2, kPres, e.node[4], 0.5f * (pr[1] + pr[2]));
-        set_nodal(2, kPres, e.node[5], 0.5f * (pr[2] + pr[0]));
+        set_nodal(2, kPres, e.node[3], 0.5 * (pr[0] + pr[1]));
+        set_nodal(2, kPres, e.node[4], 0.5 * (pr[1] + pr[2]));
+        set_nodal(2, kPres, e.node[5], 0.5 * (pr[2] + pr[0]));
     }
     if (e.nne == 4 || e.nne == 5) {
         set_nodal(2, kVx, e.node[e.nne - 1], mean_of(u, nv));
         set_nodal(2, kVy, e.node[e.nne - 1], mean_of(v, nv));
     }
-    float xv[N9], yv[N9];
+    double xv[N9], yv[N9];
     velocity_geometry(f, e, xv, yv);
     const int32_t axis = eg_param(e, core::kEgAxis);
-    float area = 0.0f, sum_ii = 0.0f, power = 0.0f;
+    double area = 0.0, sum_ii = 0.0, power = 0.0;
     Rule rule;
     rule_of(f, e, rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         velocity_shape(f, xv, yv, rule.r[g], rule.s[g], sh);
-        const float dA = rule.w[g] * sh.det;
+        const double dA = rule.w[g] * sh.det;
         area += dA;
         TEMP = dot(sh.N, T, nv);
-        const float r = dot(sh.N, e.y, nv), vp = dot(sh.N, v, nv);
-        float ii = shear_invariant(dot(sh.Nx, u, nv), dot(sh.Ny, u, nv), dot(sh.Nx, v, nv),
-                                   dot(sh.Ny, v, nv));
+        const double r = dot(sh.N, e.y, nv), vp = dot(sh.N, v, nv);
+        double ii = shear_invariant(dot(sh.Nx, u, nv), dot(sh.Ny, u, nv), dot(sh.Nx, v, nv),
+                                    dot(sh.Ny, v, nv));
         if (axis != 0) ii += (vp / r) * (vp / r);
         II = ii;
         // 6.282 as stored, not 2 pi.
-        const float diss = axis == 0 ? 2.0f * ii : 2.0f * ii * r * 6.282f;
-        const float mu = material(e, core::kMpVISC);
+        const double diss = axis == 0 ? 2.0 * ii : 2.0 * ii * r * 6.282;
+        const double mu = material(e, core::kMpVISC);
         sum_ii += ii * dA;
         power += diss * mu * dA;
     }
-    put_epar(e, kQII, area != 0.0f ? sum_ii / area : 0.0f, false, false);
-    put_epar(e, kQDiss, area != 0.0f ? power / area : 0.0f, false, false);
+    put_epar(e, kQII, area != 0.0 ? sum_ii / area : 0.0, false, false);
+    put_epar(e, kQDiss, area != 0.0 ? power / area : 0.0, false, false);
     POWERF = POWERF + power;
     put_epar(e, kQPower, power, false, false);
 }
 
-void flow_uvp(bool compressible, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-              float* ERHS) {
+void flow_uvp(bool compressible, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+              double* ERHS) {
     if (MODE < 0) return;
     Element e;
     gather(IE, NNE, e);
@@ -287,11 +293,11 @@ void flow_uvp(bool compressible, int32_t MODE, int32_t IE, int32_t NEQE, int32_t
 
 } // namespace
 
-void FLUVP(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FLUVP(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     flow_uvp(false, MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }
 
-void FLUVPP(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FLUVPP(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     flow_uvp(true, MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }
 

@@ -18,33 +18,33 @@ inline bool vorticity_form(int32_t nne) { return nne == 3 || nne == 4 || nne == 
 
 void assemble(const Element& e, bool care, const ElementSystem& sys) {
     const int32_t n = e.nne;
-    float Tn[N8], Wo[N8];
+    double Tn[N8], Wo[N8];
     node_values(e, 3, kTemp, Tn);
     node_values(e, 3, kOmg, Wo);
-    const float mean[2] = {get_epar(e, kQVx, true), get_epar(e, kQVy, true)};
-    const float ext[2] = {extent_of(e.x, n), extent_of(e.y, n)};
+    const double mean[2] = {get_epar(e, kQVx, true), get_epar(e, kQVy, true)};
+    const double ext[2] = {extent_of(e.x, n), extent_of(e.y, n)};
     const Streamline sl = streamline(mean, ext, 2);
-    const float U = mean[0], V = mean[1];
+    const double U = mean[0], V = mean[1];
 
     const bool axis = eg_param(e, core::kEgAxis) == 1;
-    float ME[N8 * N8] = {}, MA[N8 * N8] = {}, MB[N8 * N8] = {}, MC[N8 * N8] = {}, MD[N8 * N8] = {};
+    double ME[N8 * N8] = {}, MA[N8 * N8] = {}, MB[N8 * N8] = {}, MC[N8 * N8] = {}, MD[N8 * N8] = {};
     Rule rule;
     plane_rule(n, eg_param(e, core::kEgGauss), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
-        const float w = sh.det * rule.w[g];
+        const double w = sh.det * rule.w[g];
         TEMP = dot(sh.N, Tn, n);
-        const float x = dot(sh.N, e.x, n), r = dot(sh.N, e.y, n);
-        float rho = material(e, core::kMpDENS);
-        const float beta = material(e, kMpBeta);
-        float mu = material(e, core::kMpVISC);
-        float cp = 0.0f, kx = 0.0f, kappa = 0.0f;
-        core::PARTMOD2(x, r, mu, rho, cp, kx, kappa);
-        float alpha = 0.0f;
+        const double x = dot(sh.N, e.x, n), r = dot(sh.N, e.y, n);
+        double rho = material(e, core::kMpDENS);
+        const double beta = material(e, kMpBeta);
+        double mu = material(e, core::kMpVISC);
+        double cp = 0.0, kx = 0.0, kappa = 0.0;
+        particle_material(x, r, mu, rho, cp, kx, kappa);
+        double alpha = 0.0;
         if (CONV != 0 && UPW != 0)
-            alpha = upwind_tau(sl.speed * sl.h * rho / (2.0f * mu), sl, 0.1f, false);
-        float c[N8], T[N8];
+            alpha = upwind_tau(sl.speed * sl.h * rho / (2.0 * mu), sl, 0.1, false);
+        double c[N8], T[N8];
         for (int32_t i = 0; i < n; ++i) {
             c[i] = U * sh.Nx[i] + V * sh.Ny[i];
             if (axis) c[i] -= V * sh.N[i] / r;
@@ -53,7 +53,7 @@ void assemble(const Element& e, bool care, const ElementSystem& sys) {
         for (int32_t i = 0; i < n; ++i)
             for (int32_t j = 0; j < n; ++j) {
                 const int32_t ij = i + N8 * j;
-                const float G = sh.Nx[i] * sh.Nx[j] + sh.Ny[i] * sh.Ny[j];
+                const double G = sh.Nx[i] * sh.Nx[j] + sh.Ny[i] * sh.Ny[j];
                 ME[ij] += rho * sh.N[i] * sh.N[j] * w;
                 MD[ij] += sh.N[i] * sh.N[j] * w;
                 if (axis) {
@@ -71,20 +71,20 @@ void assemble(const Element& e, bool care, const ElementSystem& sys) {
 
     sys.clear();
     const bool transient = transient_flow(eg_param(e, core::kEgTrans));
-    const float dt = core::DT, th = THETA;
+    const double dt = core::DT, th = THETA;
     // Row of the transport equation and of the kinematic equation of node i.
     const int32_t shift_t = care ? 1 : 0, shift_k = care ? 0 : 1;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t rt = 2 * i + 1 + shift_t, rk = 2 * i + 1 + shift_k;
-        float r = 0.0f;
+        double r = 0.0;
         for (int32_t j = 0; j < n; ++j) {
             const int32_t ij = i + N8 * j;
-            const float a = transient ? ME[ij] + th * dt * MA[ij] : MA[ij];
+            const double a = transient ? ME[ij] + th * dt * MA[ij] : MA[ij];
             sys.set(rt, 2 * j + 1, a);
             sys.set(rk, 2 * j + 1, MD[ij]);
             sys.set(rk, 2 * j + 2, MC[ij]);
             if (transient)
-                r += (ME[ij] - (1.0f - th) * dt * MA[ij]) * Wo[j] + dt * MB[ij] * Tn[j];
+                r += (ME[ij] - (1.0 - th) * dt * MA[ij]) * Wo[j] + dt * MB[ij] * Tn[j];
             else
                 r += MB[ij] * Tn[j];
         }
@@ -95,19 +95,19 @@ void assemble(const Element& e, bool care, const ElementSystem& sys) {
 // Mean velocity of the element from the solved stream function, for the next assembly.
 void post(const Element& e) {
     const int32_t n = e.nne;
-    float psi[N8];
+    double psi[N8];
     node_values(e, 2, kPs, psi);
     const bool axis = eg_param(e, core::kEgAxis) == 1;
-    float su = 0.0f, sv = 0.0f, sw = 0.0f;
+    double su = 0.0, sv = 0.0, sw = 0.0;
     Rule rule;
     plane_rule(n, eg_param(e, core::kEgGauss), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
-        const float w = sh.det * rule.w[g];
-        float u = dot(sh.Ny, psi, n), v = -dot(sh.Nx, psi, n);
+        const double w = sh.det * rule.w[g];
+        double u = dot(sh.Ny, psi, n), v = -dot(sh.Nx, psi, n);
         if (axis) {
-            const float r = dot(sh.N, e.y, n);
+            const double r = dot(sh.N, e.y, n);
             u /= r;
             v /= r;
         }
@@ -115,12 +115,12 @@ void post(const Element& e) {
         sv += v * w;
         sw += w;
     }
-    put_epar(e, kQVx, sw != 0.0f ? su / sw : 0.0f, true, true);
-    put_epar(e, kQVy, sw != 0.0f ? sv / sw : 0.0f, true, true);
+    put_epar(e, kQVx, sw != 0.0 ? su / sw : 0.0, true, true);
+    put_epar(e, kQVy, sw != 0.0 ? sv / sw : 0.0, true, true);
 }
 
-void vorticity(bool care, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-               float* ERHS) {
+void vorticity(bool care, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+               double* ERHS) {
     Element e;
     gather(IE, NNE, e);
     const ElementSystem sys{ESTIF, ERHS, NEQE};
@@ -136,11 +136,11 @@ void vorticity(bool care, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, f
 
 } // namespace
 
-void FLPSOM(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FLPSOM(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     vorticity(false, MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }
 
-void FLCARE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void FLCARE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     vorticity(true, MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }
 

@@ -19,24 +19,24 @@ namespace {
 }
 } // namespace
 
-void ELE1(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void ELE1(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (MODE < 0 || NNE != 2) return;
     const Groups g = groups_of(IE);
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
-    const float L = distance(node_xyz(n1), node_xyz(n2));
+    const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_ele1(" ELE1: Zero length of element", IE);
-    float area = std::fabs(rcp(g.rc, kRcAREA)), R = rcp(g.rc, kRcDD) / 2;
-    const float perim = rcp(g.rc, kRcPERIM);
+    double area = std::fabs(rcp(g.rc, kRcAREA)), R = rcp(g.rc, kRcDD) / 2;
+    const double perim = rcp(g.rc, kRcPERIM);
     if (perim > 0 && R <= 0 && area > 0) R = 2 * area / perim;
-    if (area <= 0 && R > 0) area = 3.14159f * R * R;
+    if (area <= 0 && R > 0) area = 3.14159 * R * R;
     if (area <= 0 || R <= 0) stop_ele1(" ELE1: Zero cross section in element", IE);
     TEMP = (dofv(3, kDofTEMP, n1) + dofv(3, kDofTEMP, n2)) / 2;
     CN = (dofv(3, kDofCN, n1) + dofv(3, kDofCN, n2)) / 2;
-    const float G = mpv(g.mp, kMpKAPPA) * area / L;
+    const double G = mpv(g.mp, kMpKAPPA) * area / L;
     if (MODE != 0) {
         // The Joule heat of the conductor at the solved potentials: its share of the electric
         // phase's power, as the field elements give theirs.
-        const float dv = dofv(3, kDofVOLT, n1) - dofv(3, kDofVOLT, n2);
+        const double dv = dofv(3, kDofVOLT, n1) - dofv(3, kDofVOLT, n2);
         POWERE = POWERE + G * dv * dv;
         return;
     }

@@ -25,28 +25,28 @@ namespace {
 }
 } // namespace
 
-void RTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-         float* ERHS) {
+void RTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+         double* ERHS) {
     if (MODE < 0 || NNE != 2) return;
     const Species sp = species_of(A);
     const Groups g = groups_of(IE);
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
-    const float L = distance(node_xyz(n1), node_xyz(n2));
+    const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_rtd(" RTD: Zero length of element", IE);
-    const float told[2] = {std::max(dofv(3, sp.dof, n1), 0.0f),
-                           std::max(dofv(3, sp.dof, n2), 0.0f)};
-    const float h[2] = {transfer_coefficient(sp.dof, n1), transfer_coefficient(sp.dof, n2)};
+    const double told[2] = {std::max<double>(dofv(3, sp.dof, n1), 0.0),
+                            std::max<double>(dofv(3, sp.dof, n2), 0.0)};
+    const double h[2] = {transfer_coefficient(sp.dof, n1), transfer_coefficient(sp.dof, n2)};
     TEMP = (dofv(3, kDofTEMP, n1) + dofv(3, kDofTEMP, n2)) / 2;
     set_element_variables(IE, g.kind, n1, n2, 4);
-    const float dm = mpv(g.mp, sp.mp_d), am = mpv(g.mp, sp.mp_a);
+    const double dm = mpv(g.mp, sp.mp_d), am = mpv(g.mp, sp.mp_a);
 
     const bool mixed = g.kind == kCSTR || g.kind == kPUMP;
     Section sec;
-    if (!pipe_section(g.kind, g.rc, L, 3.141593f, 3.141593f, true, sec))
+    if (!pipe_section(g.kind, g.rc, L, 3.141593, 3.141593, true, sec))
         stop_rtd(" RTD: Zero cross section in element", IE);
-    const float area = sec.area, R = sec.R, perim = sec.perim;
+    const double area = sec.area, R = sec.R, perim = sec.perim;
 
-    float ks = 0, src = 0;
+    double ks = 0, src = 0;
     if (OHMI != 0) {
         ks = am;
         if (const int32_t f = egp(g.eg, sp.eg_sink); f != 0) ks += CURFUN(f);
@@ -54,8 +54,8 @@ void RTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* 
     }
     if (MODE != 0) return;
 
-    const float km = perim * std::max(rcp(g.rc, sp.rc_k), 1e-5f);
-    const float ce = rcp(g.rc, sp.rc_ce);
+    const double km = perim * std::max<double>(rcp(g.rc, sp.rc_k), 1e-5);
+    const double ce = rcp(g.rc, sp.rc_ce);
     TwoNodeTransport t;
     t.L = L;
     t.mixed = mixed;
@@ -67,7 +67,7 @@ void RTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* 
         network_stop(" RTD: Zero dispersion coefficient");
     }
     if (UPW != 0 && std::fabs(t.v) > 0) {
-        float pe;
+        double pe;
         t.W = upwind_shift(t.v, L, t.De, pe);
     }
     t.C = area;

@@ -131,10 +131,10 @@ void set_element_variables(int32_t ie, int32_t kind, int32_t n1, int32_t n2, int
 
 bool odd(int32_t trans) { return trans % 2 != 0; }
 
-void zero_element(int32_t NEQE, float* ESTIF, float* ERHS) {
+void zero_element(int32_t NEQE, double* ESTIF, double* ERHS) {
     if (NEQE < 1 || NEQE > 24) return;
-    for (int32_t i = 0; i < NEQE * NEQE; ++i) ESTIF[i] = 0.0f;
-    for (int32_t i = 0; i < NEQE; ++i) ERHS[i] = 0.0f;
+    for (int32_t i = 0; i < NEQE * NEQE; ++i) ESTIF[i] = 0.0;
+    for (int32_t i = 0; i < NEQE; ++i) ERHS[i] = 0.0;
 }
 
 void journal(std::string_view line) { fio::write_line(kJournal, line); }

@@ -137,12 +137,12 @@ bool odd(int32_t trans);
 
 // ESTIF(i, j) of an element matrix with leading dimension NEQE.
 struct ElementMatrix {
-    float* a;
+    double* a;
     int32_t n;
-    float& operator()(int32_t i, int32_t j) const { return a[(i - 1) + n * (j - 1)]; }
+    double& operator()(int32_t i, int32_t j) const { return a[(i - 1) + n * (j - 1)]; }
 };
 // Sets the first NEQE x NEQE entries of ESTIF and NEQE of ERHS to zero (NEQE at most 24).
-void zero_element(int32_t NEQE, float* ESTIF, float* ERHS);
+void zero_element(int32_t NEQE, double* ESTIF, double* ERHS);
 
 // The solver journal (unit 2) and the console.
 inline constexpr int kJournal = 2;

@@ -27,48 +27,48 @@ namespace {
 
 // The four-node exchanger: heat flows between the streams of pipes E1 and E2 in proportion to
 // the difference of their temperatures, through the wall, the boundary layers and the fouling.
-void hexc_four_node(int32_t IE, int32_t NEQE, float* ESTIF, float* ERHS, const Groups& g) {
+void hexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const Groups& g) {
     const int32_t pipe[2] = {exchanger_pipe(IE, g.kind, kQE1PIPE, " HEXC"),
                              exchanger_pipe(IE, g.kind, kQE2PIPE, " HEXC")};
-    const float alpha = rcp(g.rc, kRcALPHA), area = rcp(g.rc, kRcAREA);
+    const double alpha = rcp(g.rc, kRcALPHA), area = rcp(g.rc, kRcAREA);
     if (alpha <= 0 || area <= 0)
         console(fio::fmt("(A,I6)", " HEXC: Zero ALPHA or AREA in 4-node element", IE));
     zero_element(NEQE, ESTIF, ERHS);
 
-    float rt = 1.0f / std::max(alpha, 1e-5f);
-    float rf2 = 0;
+    double rt = 1.0 / std::max(alpha, 1e-5);
+    double rf2 = 0;
     for (int32_t k = 0; k < 2; ++k) {
         const Groups p = groups_of(pipe[k]);
         TEMP = epar_get(pipe[k], p.kind, kQETMEAN);
-        const float kx = mpv(p.mp, kMpKX);
-        const float rf = epar_get(pipe[k], p.kind, kQEFOUL);
+        const double kx = mpv(p.mp, kMpKX);
+        const double rf = epar_get(pipe[k], p.kind, kQEFOUL);
         rt += BL * std::fabs(epar_get(pipe[k], p.kind, kQEQZ)) / kx + rf;
         if (k == 1) rf2 = rf;
     }
-    const float ka = area / rt;
-    epar_at(IE, 7) = 1.0f / rt;
+    const double ka = area / rt;
+    epar_at(IE, 7) = 1.0 / rt;
     epar_at(IE, 8) = rf2;
 
     const ElementMatrix S{ESTIF, NEQE};
     for (int32_t k = 0; k < 2; ++k) {
         const int32_t e = pipe[k];
         const Groups p = groups_of(e);
-        float ak = std::fabs(rcp(p.rc, kRcAREA));
-        const float dd = rcp(p.rc, kRcDD);
-        if (ak == 0) ak = 3.14159f * dd * dd / 4;
+        double ak = std::fabs(rcp(p.rc, kRcAREA));
+        const double dd = rcp(p.rc, kRcDD);
+        if (ak == 0) ak = 3.14159 * dd * dd / 4;
         TEMP = epar_get(e, p.kind, kQETMEAN);
-        const float kx = mpv(p.mp, kMpKX), cp = mpv(p.mp, kMpCP), dens = mpv(p.mp, kMpDENS);
+        const double kx = mpv(p.mp, kMpKX), cp = mpv(p.mp, kMpCP), dens = mpv(p.mp, kMpDENS);
         const int32_t na = node_of(e, 1), nb = node_of(e, 2);
-        const float lk = distance(node_xyz(na), node_xyz(nb));
-        const float t1 = dofv(4, kDofTEMP, na), t2 = dofv(4, kDofTEMP, nb);
-        const float v = epar_get(e, p.kind, kQEQ) / ak;
-        float de, pe;
+        const double lk = distance(node_xyz(na), node_xyz(nb));
+        const double t1 = dofv(4, kDofTEMP, na), t2 = dofv(4, kDofTEMP, nb);
+        const double v = epar_get(e, p.kind, kQEQ) / ak;
+        double de, pe;
         int32_t ireg;
         AXDISP(kx / (dens * cp), dd, std::fabs(epar_get(e, p.kind, kQERE)), std::fabs(v), TAUD, de,
                ireg);
-        const float w = upwind_shift(v, lk, de, pe);
+        const double w = upwind_shift(v, lk, de, pe);
         if (v == 0) console(fio::fmt("(A,I3)", " HEXC: Zero flowrate in 4-node PIPE", e));
-        const float gk = std::fabs(v) * ak * dens * cp;
+        const double gk = std::fabs(v) * ak * dens * cp;
         if (gk > 0) {
             epar_at(IE, 1 + k) = gk * std::fabs(t1 - t2);
             epar_at(IE, 3 + k) = ka / gk;
@@ -76,21 +76,21 @@ void hexc_four_node(int32_t IE, int32_t NEQE, float* ESTIF, float* ERHS, const G
             epar_at(IE, 9 + k) = t1;
             epar_at(IE, 11 + k) = t2;
         }
-        float c = ka * lk;
+        double c = ka * lk;
         if (odd(egp(g.eg, kEgTRANS))) c *= core::DT;
-        const float pw[2] = {0.5f - w / lk, 0.5f + w / lk};
+        const double pw[2] = {0.5 - w / lk, 0.5 + w / lk};
         const int32_t own = 2 * k, other = 2 - 2 * k;
         for (int32_t i = 1; i <= 2; ++i)
             for (int32_t j = 1; j <= 2; ++j) {
-                S(own + i, own + j) = c * pw[i - 1] * 0.5f;
-                S(own + i, other + j) = -c * pw[i - 1] * 0.5f;
+                S(own + i, own + j) = c * pw[i - 1] * 0.5;
+                S(own + i, other + j) = -c * pw[i - 1] * 0.5;
             }
     }
 }
 
 } // namespace
 
-void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (MODE < 0) return;
     const Groups g = groups_of(IE);
     if (NNE == 4) {
@@ -100,33 +100,33 @@ void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, flo
     if (NNE != 2) return;
 
     const int32_t n1 = node_of(IE, 1), n2 = node_of(IE, 2);
-    const float L = distance(node_xyz(n1), node_xyz(n2));
+    const double L = distance(node_xyz(n1), node_xyz(n2));
     if (!(L > 0)) stop_listed(" HEXC: Zero length of element", IE);
-    const float told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
-    const float h[2] = {transfer_coefficient(kDofTEMP, n1), transfer_coefficient(kDofTEMP, n2)};
-    const float tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
+    const double told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
+    const double h[2] = {transfer_coefficient(kDofTEMP, n1), transfer_coefficient(kDofTEMP, n2)};
+    const double tm = (dofv(4, kDofTEMP, n1) + dofv(4, kDofTEMP, n2)) / 2;
     epar_put(IE, g.kind, kQETMEAN, tm);
     TEMP = tm;
     set_element_variables(IE, g.kind, n1, n2, 3);
-    const float kx = mpv(g.mp, kMpKX), cp = mpv(g.mp, kMpCP), dens = mpv(g.mp, kMpDENS);
-    const float kappa = mpv(g.mp, kMpKAPPA);
+    const double kx = mpv(g.mp, kMpKX), cp = mpv(g.mp, kMpCP), dens = mpv(g.mp, kMpDENS);
+    const double kappa = mpv(g.mp, kMpKAPPA);
 
     const bool mixed = g.kind == kCSTR || g.kind == kPUMP;
     Section sec;
-    if (!pipe_section(g.kind, g.rc, L, 3.141593f, 3.14159f, true, sec))
+    if (!pipe_section(g.kind, g.rc, L, 3.141593, 3.14159, true, sec))
         stop_listed(" HEXC: Zero cross section in pipe element", IE);
-    const float area = sec.area, R = sec.R, perim = sec.perim;
+    const double area = sec.area, R = sec.R, perim = sec.perim;
 
-    float q = 0, qs = 0;
+    double q = 0, qs = 0;
     if (OHMI != 0) {
-        const float e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
-        const float dudy = rcp(g.rc, kRcDUDY);
+        const double e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
+        const double dudy = rcp(g.rc, kRcDUDY);
         q = kappa * (e * e + dudy * dudy);
         if (const int32_t f = egp(g.eg, kEgHEAT); f != 0) q += CURFUN(f);
         if (const int32_t f = egp(g.eg, kEgHSINK); f != 0) qs = CURFUN(f);
     }
     const int32_t trans = egp(g.eg, kEgTRANS);
-    const float te = rcp(g.rc, kRcTE), alpha = rcp(g.rc, kRcALPHA);
+    const double te = rcp(g.rc, kRcTE), alpha = rcp(g.rc, kRcALPHA);
 
     if (MODE != 0) {
         if (trans > 0) grow_fouling(IE, g.kind, tm);
@@ -134,21 +134,21 @@ void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, flo
         return;
     }
 
-    const float a = kx / (dens * cp);
+    const double a = kx / (dens * cp);
     TwoNodeTransport t;
     t.L = L;
     t.mixed = mixed;
-    float kl;
+    double kl;
     const bool bar = g.kind == kTRUSS2D || g.kind == kBEAM2D || g.kind == 4 || g.kind == 6;
     if (bar) {
         t.De = a;
         kl = perim * alpha;
     } else {
-        const float x = BL * epar_get(IE, g.kind, kQEQZ) / kx;
-        if (x > 0) epar_put(IE, g.kind, kQEALPHA, 1.0f / x);
-        kl = perim / (1.0f / std::max(alpha, 1e-10f) + epar_get(IE, g.kind, kQEFOUL) + x);
+        const double x = BL * epar_get(IE, g.kind, kQEQZ) / kx;
+        if (x > 0) epar_put(IE, g.kind, kQEALPHA, 1.0 / x);
+        kl = perim / (1.0 / std::max(alpha, 1e-10) + epar_get(IE, g.kind, kQEFOUL) + x);
         t.v = epar_get(IE, g.kind, kQEQ) / area;
-        if (std::fabs(t.v) <= 1e-10f)
+        if (std::fabs(t.v) <= 1e-10)
             console(fio::fmt("(A,I6)", " HEXC: Zero Flowrate in Element", IE));
         int32_t ireg;
         AXDISP(a, 2 * R, std::fabs(epar_get(IE, g.kind, kQERE)), std::fabs(t.v), TAUD, t.De, ireg);
@@ -157,7 +157,7 @@ void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, flo
             network_stop(" HEXC: Zero thermal dispersion coefficient");
         }
         if (UPW != 0 && t.v != 0) {
-            float pe;
+            double pe;
             t.W = upwind_shift(t.v, L, t.De, pe);
             static const char* const regime[4] = {
                 "", " Taylor-LAMINAR ae/a=", " Taylor-modified ae/a=", " Taylor-TURBULENT ae/a="};

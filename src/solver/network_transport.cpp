@@ -11,13 +11,13 @@ namespace korvid::solver {
 
 using namespace network;
 
-bool pipe_section(int32_t kind, int32_t rc, float L, float pi_mixed, float pi_area,
+bool pipe_section(int32_t kind, int32_t rc, double L, double pi_mixed, double pi_area,
                   bool perim_rules, Section& s) {
     const bool mixed = kind == kCSTR || kind == kPUMP;
     s.area = std::fabs(rcp(rc, kRcAREA));
     s.R = rcp(rc, kRcDD) / 2;
     s.perim = rcp(rc, kRcPERIM);
-    const float vol = rcp(rc, kRcVOL);
+    const double vol = rcp(rc, kRcVOL);
     if (mixed && vol > 0) {
         s.area = vol / L;
         s.R = std::sqrt(s.area / pi_mixed);
@@ -34,27 +34,27 @@ bool pipe_section(int32_t kind, int32_t rc, float L, float pi_mixed, float pi_ar
         if (s.perim < 0)
             s.perim = 0;
         else if (s.perim == 0)
-            s.perim = 6.283186f * s.R;
+            s.perim = 6.283186 * s.R;
     }
     return s.area > 0 && s.R > 0;
 }
 
-float upwind_shift(float v, float L, float De, float& Pe) {
-    Pe = std::min(std::fabs(v) * L / De, 20.0f);
-    PEMIN = std::min(PEMIN(), Pe);
-    PEMAX = std::max(PEMAX(), Pe);
-    const float beta = Pe > 0.01f ? RUPW * (1.0f / std::tanh(Pe) - 1.0f / Pe) : 0.0f;
-    const float sign = v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f;
+double upwind_shift(double v, double L, double De, double& Pe) {
+    Pe = std::min(std::fabs(v) * L / De, 20.0);
+    PEMIN = std::min<double>(PEMIN(), Pe);
+    PEMAX = std::max<double>(PEMAX(), Pe);
+    const double beta = Pe > 0.01 ? RUPW * (1.0 / std::tanh(Pe) - 1.0 / Pe) : 0.0;
+    const double sign = v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0;
     return beta * L * sign / 2;
 }
 
-void assemble_theta(const float k[2][2], const float c[2][2], const float f[2], int32_t trans,
-                    const float told[2], int32_t NEQE, float* ESTIF, float* ERHS) {
+void assemble_theta(const double k[2][2], const double c[2][2], const double f[2], int32_t trans,
+                    const double told[2], int32_t NEQE, double* ESTIF, double* ERHS) {
     const ElementMatrix S{ESTIF, NEQE};
     const bool transient = odd(trans);
-    const float dt = core::DT, th = THETA;
+    const double dt = core::DT, th = THETA;
     for (int32_t i = 0; i < 2; ++i) {
-        float rhs = transient ? dt * f[i] : f[i];
+        double rhs = transient ? dt * f[i] : f[i];
         for (int32_t j = 0; j < 2; ++j) {
             S(i + 1, j + 1) = transient ? c[i][j] + th * dt * k[i][j] : k[i][j];
             if (transient) rhs += (c[i][j] - (1 - th) * dt * k[i][j]) * told[j];
@@ -63,17 +63,17 @@ void assemble_theta(const float k[2][2], const float c[2][2], const float f[2], 
     }
 }
 
-void assemble_two_node(const TwoNodeTransport& t, int32_t trans, const float told[2], int32_t NEQE,
-                       float* ESTIF, float* ERHS) {
-    const float L = t.L;
-    const float dn[2] = {-1.0f / L, 1.0f / L};
-    float nbar[2] = {0.5f, 0.5f};
+void assemble_two_node(const TwoNodeTransport& t, int32_t trans, const double told[2], int32_t NEQE,
+                       double* ESTIF, double* ERHS) {
+    const double L = t.L;
+    const double dn[2] = {-1.0 / L, 1.0 / L};
+    double nbar[2] = {0.5, 0.5};
     if (t.mixed) {
-        nbar[0] = t.v >= 0 ? 0.0f : 1.0f;
-        nbar[1] = 1.0f - nbar[0];
+        nbar[0] = t.v >= 0 ? 0.0 : 1.0;
+        nbar[1] = 1.0 - nbar[0];
     }
-    const float p[2] = {nbar[0] + t.W * dn[0], nbar[1] + t.W * dn[1]};
-    float cm[2][2] = {{0, 0}, {0, 0}};
+    const double p[2] = {nbar[0] + t.W * dn[0], nbar[1] + t.W * dn[1]};
+    double cm[2][2] = {{0, 0}, {0, 0}};
     if (t.mixed) {
         const int32_t d = t.v >= 0 ? 1 : 0;
         cm[d][d] = t.C * L;
@@ -83,7 +83,7 @@ void assemble_two_node(const TwoNodeTransport& t, int32_t trans, const float tol
         cm[1][0] = t.C * (L / 6 + t.W / 2);
         cm[1][1] = t.C * (L / 3 + t.W / 2);
     }
-    float k[2][2], r[2];
+    double k[2][2], r[2];
     for (int32_t i = 0; i < 2; ++i) {
         for (int32_t j = 0; j < 2; ++j)
             k[i][j] =
@@ -94,20 +94,20 @@ void assemble_two_node(const TwoNodeTransport& t, int32_t trans, const float tol
     assemble_theta(k, cm, r, trans, told, NEQE, ESTIF, ERHS);
 }
 
-void assemble_donor_cell(const DonorCell& d, int32_t trans, const float told[2], int32_t NEQE,
-                         float* ESTIF, float* ERHS) {
-    float k[2][2] = {{0, 0}, {0, 0}}, c[2][2] = {{0, 0}, {0, 0}}, f[2] = {0, 0};
-    const float W = d.W;
+void assemble_donor_cell(const DonorCell& d, int32_t trans, const double told[2], int32_t NEQE,
+                         double* ESTIF, double* ERHS) {
+    double k[2][2] = {{0, 0}, {0, 0}}, c[2][2] = {{0, 0}, {0, 0}}, f[2] = {0, 0};
+    const double W = d.W;
     if (d.pipe) {
         if (W > 0) {
             k[0][0] = -(W + d.Kd);
             k[0][1] = d.Kd;
             k[1][0] = W + d.Kd - d.X / 2;
-            k[1][1] = -(d.Kd + d.X / 2) - (d.outlet[1] ? W : 0.0f);
+            k[1][1] = -(d.Kd + d.X / 2) - (d.outlet[1] ? W : 0.0);
             c[1][0] = c[1][1] = -d.cap;
             f[1] = -d.fs;
         } else {
-            k[0][0] = -(d.Kd + d.X / 2) + (d.outlet[0] ? W : 0.0f);
+            k[0][0] = -(d.Kd + d.X / 2) + (d.outlet[0] ? W : 0.0);
             k[0][1] = d.Kd - W - d.X / 2;
             k[1][0] = d.Kd;
             k[1][1] = W - d.Kd;
@@ -118,11 +118,11 @@ void assemble_donor_cell(const DonorCell& d, int32_t trans, const float told[2],
         if (W > 0) {
             k[0][0] = -W;
             k[1][0] = W;
-            k[1][1] = -d.X - (d.outlet[1] ? W : 0.0f);
+            k[1][1] = -d.X - (d.outlet[1] ? W : 0.0);
             c[1][1] = -d.cap;
             f[1] = -d.fs;
         } else {
-            k[0][0] = -d.X + (d.outlet[0] ? W : 0.0f);
+            k[0][0] = -d.X + (d.outlet[0] ? W : 0.0);
             k[0][1] = -W;
             k[1][1] = W;
             c[0][0] = -d.cap;
@@ -132,21 +132,20 @@ void assemble_donor_cell(const DonorCell& d, int32_t trans, const float told[2],
     assemble_theta(k, c, f, trans, told, NEQE, ESTIF, ERHS);
 }
 
-void grow_fouling(int32_t ie, int32_t kind, float tm) {
-    const float rf0 = std::max(epar_get(ie, kind, kQEFOUL), 0.0f);
+void grow_fouling(int32_t ie, int32_t kind, double tm) {
+    const double rf0 = std::max<double>(epar_get(ie, kind, kQEFOUL), 0.0);
     const int32_t model = RT;
-    float rf = 0;
+    double rf = 0;
     if (model == 1) {
         // Without flow the deposition law has no value; nothing is deposited then.
-        const float re = std::fabs(epar_get(ie, kind, kQERE));
-        const float deposit =
-            re > 0 ? 8.39f * std::exp(-68000.0f / (8.314f * (tm + 273.0f))) / std::pow(re, 0.88f)
-                   : 0.0f;
-        rf = rf0 + core::DT * (deposit - 4.03e-11f * epar_get(ie, kind, kQETAU));
+        const double re = std::fabs(epar_get(ie, kind, kQERE));
+        const double deposit =
+            re > 0 ? 8.39 * std::exp(-68000.0 / (8.314 * (tm + 273.0))) / std::pow(re, 0.88) : 0.0;
+        rf = rf0 + core::DT * (deposit - 4.03e-11 * epar_get(ie, kind, kQETAU));
     } else if (model != 0) {
         rf = rf0 + core::DT * core::CURFUN(model);
     }
-    epar_put(ie, kind, kQEFOUL, std::max(rf, 0.0f));
+    epar_put(ie, kind, kQEFOUL, std::max(rf, 0.0));
 }
 
 } // namespace korvid::solver

@@ -246,7 +246,7 @@ void PIPHYD(int32_t IE, const float X[2], const float Y[2], const float Z[2], co
     }
 }
 
-void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (MODE < 0) return;
     if (NNE != 2) {
         // A four-node exchanger has no flow law here; it must not assemble stale entries.
@@ -278,7 +278,7 @@ void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
     float K, G, L1, L2, RHO, V, REY, Q, TAUW, PW;
     PIPHYD(IE, X, Y, Z, T, P, g.rc, g.mp, g.eg, K, G, L1, L2, RHO, V, REY, Q, TAUW, PW);
     if (MODE == 0) {
-        assemble_flow(float(np), K, G, L1, L2, RHO, NEQE, ESTIF, ERHS);
+        assemble_flow(double(np), K, G, L1, L2, RHO, NEQE, ESTIF, ERHS);
         for (int32_t i = 0; i < 2; ++i)
             if (status[i] > 0) ERHS[i] = 0;
         return;
@@ -286,10 +286,10 @@ void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, fl
     store_flow_results(IE, g.kind, Q, REY, TAUW, V, PW, true);
 }
 
-void assemble_flow(float np, float K, float G, float L1, float L2, float RHO, int32_t NEQE,
-                   float* ESTIF, float* ERHS) {
-    const float rho = VOLFLOW == 0 ? RHO : 1.0f;
-    const float k = np * K * rho;
+void assemble_flow(double np, double K, double G, double L1, double L2, double RHO, int32_t NEQE,
+                   double* ESTIF, double* ERHS) {
+    const double rho = VOLFLOW == 0 ? RHO : 1.0;
+    const double k = np * K * rho;
     const ElementMatrix S{ESTIF, NEQE};
     S(1, 1) = S(2, 2) = k;
     S(1, 2) = S(2, 1) = -k;

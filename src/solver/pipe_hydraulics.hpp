@@ -21,8 +21,8 @@ void PUMPCH(int32_t IE, const float T[2], const float P[2], int32_t IRC, int32_t
 
 // Element matrix of np identical two-node elements: the conductance K between the pressure
 // equations and the gravity and leakage flows; mass balance (times RHO) unless VOLFLOW is set.
-void assemble_flow(float np, float K, float G, float L1, float L2, float RHO, int32_t NEQE,
-                   float* ESTIF, float* ERHS);
+void assemble_flow(double np, double K, double G, double L1, double L2, double RHO, int32_t NEQE,
+                   double* ESTIF, double* ERHS);
 // Post-processing of a two-node flow element: POWERF += PW and the EQ, ERE, ETAU and EVX
 // columns of its kind (column 1 when the kind has none); the listed flags of the first three,
 // and of EVX when list_velocity.

@@ -7,27 +7,27 @@
 
 namespace korvid::solver::fields {
 
-void node_values(const Element& e, int32_t s, int32_t k, float* out) {
+void node_values(const Element& e, int32_t s, int32_t k, double* out) {
     for (int32_t i = 0; i < e.nne; ++i) out[i] = nodal(s, k, e.node[i]);
 }
 
-void transfer_nodes(const Element& e, int32_t k, TransferList& list, float* coeff) {
+void transfer_nodes(const Element& e, int32_t k, TransferList& list, double* coeff) {
     list.k = 0;
     for (int32_t i = 0; i < e.nne; ++i) {
-        coeff[i] = 0.0f;
+        coeff[i] = 0.0;
         if (transfer_coefficient(k, e.node[i], coeff[i])) list.add(i + 1);
     }
 }
 
-Streamline plane_streamline(const Element& e, const float* u, const float* v) {
-    const float mean[2] = {mean_of(u, e.nne), mean_of(v, e.nne)};
-    const float ext[2] = {extent_of(e.x, e.nne), extent_of(e.y, e.nne)};
+Streamline plane_streamline(const Element& e, const double* u, const double* v) {
+    const double mean[2] = {mean_of(u, e.nne), mean_of(v, e.nne)};
+    const double ext[2] = {extent_of(e.x, e.nne), extent_of(e.y, e.nne)};
     return streamline(mean, ext, 2);
 }
 
-void add_edge_point(const EdgePoint& pt, const int32_t edge[3], float t, float coef, float ext,
-                    float* K, int32_t ld, float* F) {
-    const float f = pt.wj * t * coef;
+void add_edge_point(const EdgePoint& pt, const int32_t edge[3], double t, double coef, double ext,
+                    double* K, int32_t ld, double* F) {
+    const double f = pt.wj * t * coef;
     for (int32_t m = 0; m < pt.n; ++m) {
         const int32_t pm = edge[m] - 1;
         F[pm] += ext * pt.N[m] * f;
@@ -35,24 +35,24 @@ void add_edge_point(const EdgePoint& pt, const int32_t edge[3], float t, float c
     }
 }
 
-void robin_edges(const Element& e, const EdgeList& edges, const float* coeff, float ext, float* K,
-                 int32_t ld, float* F) {
+void robin_edges(const Element& e, const EdgeList& edges, const double* coeff, double ext,
+                 double* K, int32_t ld, double* F) {
     const int32_t axis = eg_param(e, core::kEgAxis);
-    const float hh = rc_const(e, core::kRcHH);
+    const double hh = rc_const(e, core::kRcHH);
     for (int32_t k = 0; k < edges.count; ++k) {
         const int32_t* edge = edges.edge[k];
         EdgePoint pts[3];
         edge_points(edge, e.x, e.y, pts);
         for (const EdgePoint& pt : pts) {
-            const float t = thickness(axis, edge_value(pt, edge, e.y), hh);
+            const double t = thickness(axis, edge_value(pt, edge, e.y), hh);
             add_edge_point(pt, edge, t, edge_value(pt, edge, coeff), ext, K, ld, F);
         }
     }
 }
 
-float fouling_thickness(const Element& e) {
-    const float d = get_epar(e, kQFoul, false);
-    return d < 1.0e-6f ? 1.0e-6f : d;
+double fouling_thickness(const Element& e) {
+    const double d = get_epar(e, kQFoul, false);
+    return d < 1.0e-6 ? 1.0e-6 : d;
 }
 
 void node_concentrations(const Element& e, int32_t s, Concentrations& c) {
@@ -61,13 +61,13 @@ void node_concentrations(const Element& e, int32_t s, Concentrations& c) {
     node_values(e, s, kCa, c.ca);
 }
 
-void point_concentrations(const float* N, const Concentrations& c, int32_t n) {
+void point_concentrations(const double* N, const Concentrations& c, int32_t n) {
     CN = dot(N, c.cn, n);
     CD = dot(N, c.cd, n);
     CA = dot(N, c.ca, n);
 }
 
-void plane_routine(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS,
+void plane_routine(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS,
                    PlaneAssemble assemble, PlanePost post) {
     if (MODE < 0) return;
     Element e;
@@ -84,7 +84,7 @@ void plane_routine(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* E
 }
 
 void plane_conc_routine(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE,
-                        float* ESTIF, float* ERHS, PlaneConcAssemble assemble) {
+                        double* ESTIF, double* ERHS, PlaneConcAssemble assemble) {
     if (MODE != 0) return;
     Element e;
     gather(IE, NNE, e);
@@ -95,26 +95,26 @@ void plane_conc_routine(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32
         assemble(A, e, sys);
 }
 
-void old_concentrations(const Element& e, int32_t dof, float* out) {
+void old_concentrations(const Element& e, int32_t dof, double* out) {
     node_values(e, 3, dof, out);
     for (int32_t i = 0; i < e.nne; ++i)
-        if (out[i] < 0.0f) out[i] = 0.0f;
+        if (out[i] < 0.0) out[i] = 0.0;
 }
 
-float source_heat(const Element& e, bool particles) {
-    if (OHMI == 0) return 0.0f;
+double source_heat(const Element& e, bool particles) {
+    if (OHMI == 0) return 0.0;
     const int32_t n = e.nne;
-    float T[kMaxNodes], Vp[kMaxNodes], u[kMaxNodes], v[kMaxNodes];
+    double T[kMaxNodes], Vp[kMaxNodes], u[kMaxNodes], v[kMaxNodes];
     Concentrations conc;
     node_values(e, 2, kTemp, T);
     node_values(e, 3, kVolt, Vp);
     node_values(e, 3, kVx, u);
     node_values(e, 3, kVy, v);
     node_concentrations(e, 3, conc);
-    const float saved[5] = {TEMP, CN, CD, CA, II};
+    const double saved[5] = {TEMP, CN, CD, CA, II};
     const int32_t axis = eg_param(e, core::kEgAxis), heat = eg_param(e, kEgHeat);
-    const float hh = rc_const(e, core::kRcHH);
-    float q = 0.0f;
+    const double hh = rc_const(e, core::kRcHH);
+    double q = 0.0;
     Rule rule;
     plane_rule(n, eg_param(e, core::kEgGauss), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
@@ -124,14 +124,14 @@ float source_heat(const Element& e, bool particles) {
         point_concentrations(sh.N, conc, n);
         II =
             shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n));
-        const float x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
-        const float ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
-        float kappa = material(e, core::kMpKAPPA);
+        const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
+        const double ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
+        double kappa = material(e, core::kMpKAPPA);
         if (particles) {
-            float visc = 0.0f, dens = 0.0f, cp = 0.0f, kx = 0.0f;
-            core::PARTMOD2(x, y, visc, dens, cp, kx, kappa);
+            double visc = 0.0, dens = 0.0, cp = 0.0, kx = 0.0;
+            particle_material(x, y, visc, dens, cp, kx, kappa);
         }
-        float S = kappa * (ex * ex + ey * ey);
+        double S = kappa * (ex * ex + ey * ey);
         if (heat != 0) S += core::CURFUN(heat);
         q += S * sh.det * rule.w[g] * thickness(axis, y, hh);
     }
@@ -139,11 +139,11 @@ float source_heat(const Element& e, bool particles) {
     return q;
 }
 
-float store_centre_gradient(const Element& e) {
-    float t[kMaxNodes];
+double store_centre_gradient(const Element& e) {
+    double t[kMaxNodes];
     node_values(e, 2, kTemp, t);
     // 0.3333 as the stored centre of a triangle, not 1/3.
-    const float c = triangle_form(e.nne) ? 0.3333f : 0.0f;
+    const double c = triangle_form(e.nne) ? 0.3333 : 0.0;
     Shape sh;
     plane_shape(e.nne, e.x, e.y, c, c, sh);
     put_epar(e, kQTx, dot(sh.Nx, t, e.nne), true, true);

@@ -9,63 +9,63 @@
 namespace korvid::solver::fields {
 
 // Values of DOF kind k in value set s at the element's nodes 1..e.nne.
-void node_values(const Element& e, int32_t s, int32_t k, float* out);
+void node_values(const Element& e, int32_t s, int32_t k, double* out);
 
 // The element's transfer nodes of kind k and their coefficients (0 at the other nodes).
-void transfer_nodes(const Element& e, int32_t k, TransferList& list, float* coeff);
+void transfer_nodes(const Element& e, int32_t k, TransferList& list, double* coeff);
 
 // Signed length and mean speed from the nodal velocities u, v and the bounding box.
-Streamline plane_streamline(const Element& e, const float* u, const float* v);
+Streamline plane_streamline(const Element& e, const double* u, const double* v);
 
 // Thickness factor of a plane field element: the radius y when axisymmetric (AXIS = 1), the
 // plate thickness HH otherwise.
-inline float thickness(int32_t axis, float y, float hh) { return axis == 1 ? y : hh; }
+inline double thickness(int32_t axis, double y, double hh) { return axis == 1 ? y : hh; }
 
 // One edge point of a Robin condition with coefficient coef towards the external value ext:
 // F(p_m) += ext N_m wJ t coef and K(p_m, p_q) += N_m N_q wJ t coef (K with leading dimension ld).
-void add_edge_point(const EdgePoint& pt, const int32_t edge[3], float t, float coef, float ext,
-                    float* K, int32_t ld, float* F);
+void add_edge_point(const EdgePoint& pt, const int32_t edge[3], double t, double coef, double ext,
+                    double* K, int32_t ld, double* F);
 
 // Robin edges of the element: at every point of the edge rule, the coefficient interpolated
 // from coeff (per node position) towards ext, with the thickness factor of the element.
-void robin_edges(const Element& e, const EdgeList& edges, const float* coeff, float ext, float* K,
-                 int32_t ld, float* F);
+void robin_edges(const Element& e, const EdgeList& edges, const double* coeff, double ext,
+                 double* K, int32_t ld, double* F);
 
 // Fouling-layer thickness of the element (EFOUL), at least 1.0E-6.
-float fouling_thickness(const Element& e);
+double fouling_thickness(const Element& e);
 
 // The concentrations CN, CD, CA at the element's nodes and their values at a point.
 struct Concentrations {
-    float cn[kMaxNodes], cd[kMaxNodes], ca[kMaxNodes];
+    double cn[kMaxNodes], cd[kMaxNodes], ca[kMaxNodes];
 };
 void node_concentrations(const Element& e, int32_t s, Concentrations& c);
 // Sets the model words CN, CD, CA to the values at a point with shape functions N.
-void point_concentrations(const float* N, const Concentrations& c, int32_t n);
+void point_concentrations(const double* N, const Concentrations& c, int32_t n);
 
 // Entry of a plane element routine: a negative MODE does nothing; forms other than 3, 4, 6, 8
 // and 9 nodes add nothing in mode 0; mode 0 assembles, a positive mode post-processes.
 using PlaneAssemble = void (*)(const Element& e, const ElementSystem& sys);
 using PlanePost = void (*)(const Element& e);
-void plane_routine(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS,
+void plane_routine(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS,
                    PlaneAssemble assemble, PlanePost post);
 
 // The concentration form: mode 0 assembles phase a, any other mode returns at once.
 using PlaneConcAssemble = void (*)(int32_t a, const Element& e, const ElementSystem& sys);
 void plane_conc_routine(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE,
-                        float* ESTIF, float* ERHS, PlaneConcAssemble assemble);
+                        double* ESTIF, double* ERHS, PlaneConcAssemble assemble);
 
 // Old values of a concentration at the element's nodes; negative ones count as 0.
-void old_concentrations(const Element& e, int32_t dof, float* out);
+void old_concentrations(const Element& e, int32_t dof, double* out);
 
 // Heat that the element's sources produce with the solved temperatures (V2): the Joule heat
 // and the HEAT function integrated over the element as the thermal elements assemble them
 // (none while OHMI is 0), with the properties of a particle at a point inside one when
 // particles is set. Leaves the model words TEMP, CN, CD, CA and II as they were.
-float source_heat(const Element& e, bool particles);
+double source_heat(const Element& e, bool particles);
 
 // Post-processing of the plane thermal elements: the gradient of the solved temperatures (V2)
 // at the element centre into ETX and ETY (column 1 when the kind has none), both listed.
 // Returns the centre temperature.
-float store_centre_gradient(const Element& e);
+double store_centre_gradient(const Element& e);
 
 } // namespace korvid::solver::fields

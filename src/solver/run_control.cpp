@@ -7,6 +7,7 @@
 #include "solver/run_settings.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +47,8 @@ struct Reached {
     double residual = 0;
     std::string phase;
     int32_t most_steps = 0;
+    int32_t again = 0;      // solves eliminated again in double precision
+    std::string again_said; // phases whose first such solve the listing has
     std::string warned;
 } g_reached;
 
@@ -79,24 +82,38 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
                    const felib::FrontAccuracy& acc) {
     const int32_t steps = std::min<int32_t>(acc.steps, 99);
     if (!acc.owed) {
-        report(fio::fmt("(4X,A,1X,A,'(0) lost digits: residual',E10.3,', estimated error',E10.3,"
-                        "' after',I3,' refinements')",
-                        ph, routine, acc.residual, acc.error, steps),
+        report(fio::fmt("(4X,A,1X,A,'(0) lost digits: residual',E10.3,' after',I3,' refinements"
+                        "; the answer may be off by',E10.3,' of its largest value')",
+                        ph, routine, acc.residual, steps, acc.bound),
                true);
         if (flow)
-            report(fio::fmt("('    Give the flow phase a smaller LAMBDA (now',E10.3,'), or solve "
-                            "in double precision (DSOLVE).')",
+            report(fio::fmt("('    Give the flow phase a smaller LAMBDA (now',E10.3,'): its "
+                            "equations keep no digits in double precision either.')",
                             float(LAMBDA)),
                    true);
         else
-            report("    Hold a fixed or transfer DOF on every part of the model, or solve in "
-                   "double precision (DSOLVE).",
+            report("    Hold a fixed or transfer DOF on every part of the model: its equations "
+                   "keep no digits in double precision either.",
                    true);
         fatal_stop(fio::fmt("(4X,A,' ERROR: ',A,'(0) lost the digits of its solution, the run "
                             "stops.')",
                             ph, routine));
     }
-    if (acc.steps > 0 || acc.initial_error > 0)
+    if (acc.eliminated_again) {
+        // Said in the listing the first time in a phase and run, its next solves being alike.
+        const std::string why =
+            std::isfinite(acc.initial_error)
+                ? fio::fmt("('single precision''s error',E10.3)", acc.initial_error)
+                : std::string("single precision found no pivot");
+        const std::string line =
+            fio::fmt("(4X,A,1X,A,'(0) eliminated again in double precision (',A,'): residual',"
+                     "E10.3,' after',I3,' refinements')",
+                     ph, routine, why, acc.residual, steps);
+        if (first_time(g_reached.again_said, ph))
+            report(line, true);
+        else
+            journal(line);
+    } else if (acc.steps > 0 || acc.initial_error > 0)
         journal(fio::fmt("(4X,A,1X,A,'(0) residual',E10.3,' after',I3,' refinements; error "
                          "before them',E10.3)",
                          ph, routine, acc.residual, steps, acc.initial_error));
@@ -104,15 +121,13 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
         journal(fio::fmt("(4X,A,1X,A,'(0) residual',E10.3)", ph, routine, acc.residual));
     // Once a phase and run: the next solves of the phase are alike.
     if (acc.sensitive && first_time(g_reached.warned, ph)) {
-        report(fio::fmt("(4X,A,' WARNING: ill-conditioned; the element matrices'' rounding may "
-                        "move the answer by',E10.3)",
-                        ph, acc.moved),
+        report(fio::fmt("(4X,A,' WARNING: ill-conditioned; the answer may be off by up to',E10.3,"
+                        "' of its largest value')",
+                        ph, acc.bound),
                true);
-        report(flow ? fio::fmt("('    The answer is exact for the equations as assembled; a "
-                               "smaller LAMBDA (now',E10.3,') keeps more digits.')",
+        report(flow ? fio::fmt("('    A smaller LAMBDA (now',E10.3,') keeps more digits.')",
                                float(LAMBDA))
-                    : std::string("    The answer is exact for the equations as assembled; "
-                                  "fewer, larger elements keep more digits."),
+                    : std::string("    Fewer, larger elements keep more digits."),
                true);
     }
     ++g_reached.solves;
@@ -121,6 +136,7 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
         g_reached.phase = std::string(ph);
     }
     g_reached.most_steps = std::max(g_reached.most_steps, acc.steps);
+    if (acc.eliminated_again) ++g_reached.again;
 }
 
 void iterations_ran_out(std::string_view ph, int32_t nit, std::string_view residuals) {
@@ -143,6 +159,19 @@ void residual_summary() {
                     g_reached.residual, g_reached.phase, g_reached.solves,
                     std::min(g_reached.most_steps, 99)),
            true);
+    if (g_reached.again > 0)
+        report(fio::fmt("(' Solutions eliminated again in double precision:',I7)", g_reached.again),
+               true);
+}
+
+void refuse_time_settings(float start, float step) {
+    const char* names[2] = {"start time", "time step"};
+    const float values[2] = {start, step};
+    for (int32_t i = 0; i < 2; ++i)
+        if (!std::isfinite(values[i]))
+            fatal_stop(fio::fmt("(' ERROR the ',A,' is',E10.3,', not a finite number: the run "
+                                "stops.')",
+                                names[i], values[i]));
 }
 
 ModelFile read_model_file(int32_t& error) {

@@ -52,10 +52,11 @@ template <class... T> void journal_fmt(std::string_view format, const T&... args
 [[noreturn]] void solve_failed(std::string_view ph, std::string_view routine, int32_t mode,
                                felib::FrontStatus status);
 
-// What a measured solve of phase `ph` reached, journalled and kept for the run's summary. An
-// answer short of the accuracy its precision owes stops the run, with its residual and what to
-// do: double precision, a smaller LAMBDA for the flow phase (`flow`), or a value held on every
-// part of the model.
+// What a measured solve of phase `ph` reached, journalled and kept for the run's summary: its
+// residual, its refinements, and whether it was eliminated again in double precision. An answer
+// whose bound of error is 1 or more has no digits: the run stops, with its residual and what to
+// do (a smaller LAMBDA for the flow phase, `flow`, or a value held on every part of the model).
+// A bound over 1 % is a warning, once per phase and run.
 void solve_reached(std::string_view ph, std::string_view routine, bool flow,
                    const felib::FrontAccuracy& accuracy);
 
@@ -67,6 +68,11 @@ void iterations_ran_out(std::string_view ph, int32_t nit, std::string_view resid
 // The largest residual the run's measured solves reached, on the console, in the log and on
 // standard error, where kvd takes it into its listing; nothing when no solve was measured.
 void residual_summary();
+
+// A start time or a time step that is not a finite number stops the run before its first step:
+// every time and transient term would be one. (kvd's model check refuses such a solve; this
+// holds the programs run on a model file by hand.)
+void refuse_time_settings(float start, float step);
 
 // Opens $KALVEN.BIN on unit 1 and reads the model; `error` gets READBIN's code. A file that
 // cannot be opened or read is left as it is: nothing is ever written back from a partial read.

@@ -30,16 +30,16 @@ template <class... T> void progress(int32_t ie, std::string_view format, const T
 }
 
 // Heat transfer on the brick faces whose every node is a transfer node.
-void transfer_faces(const Element& e, const Rule& rule, const bool* flag, const float* alpha,
-                    float* K, float* F) {
+void transfer_faces(const Element& e, const Rule& rule, const bool* flag, const double* alpha,
+                    double* K, double* F) {
     if (e.nne == 4) return;
     const int32_t nf = e.nne == 8 ? 4 : 8;
-    const float te = rc_const(e, kRcTe);
+    const double te = rc_const(e, kRcTe);
     for (const auto& face : kFaces) {
         bool transfer = true;
         for (int32_t m = 0; m < nf; ++m) transfer = transfer && flag[face[m] - 1];
         if (!transfer) continue;
-        float fx[8], fy[8], fz[8];
+        double fx[8], fy[8], fz[8];
         for (int32_t m = 0; m < nf; ++m) {
             fx[m] = e.x[face[m] - 1];
             fy[m] = e.y[face[m] - 1];
@@ -47,12 +47,12 @@ void transfer_faces(const Element& e, const Rule& rule, const bool* flag, const 
         }
         for (int32_t a = 0; a < rule.per_dir; ++a)
             for (int32_t b = 0; b < rule.per_dir; ++b) {
-                float N[8] = {}, dx[8] = {}, dy[8] = {}, dz[8] = {};
-                float xp = 0.0f, yp = 0.0f, zp = 0.0f, det = 0.0f;
+                double N[8] = {}, dx[8] = {}, dy[8] = {}, dz[8] = {};
+                double xp = 0.0, yp = 0.0, zp = 0.0, det = 0.0;
                 felib::FDFQ3(nf, fx, fy, fz, rule.xg[a], rule.xg[b], xp, yp, zp, N, dx, dy, dz,
                              det);
-                const float dA = det * rule.wg[a] * rule.wg[b];
-                float al = 0.0f;
+                const double dA = det * rule.wg[a] * rule.wg[b];
+                double al = 0.0;
                 for (int32_t m = 0; m < nf; ++m) al += N[m] * alpha[face[m] - 1];
                 for (int32_t m = 0; m < nf; ++m) {
                     const int32_t pm = face[m] - 1;
@@ -69,13 +69,13 @@ void assemble(const Element& e, bool thermal, int32_t a, const ElementSystem& sy
     const int32_t n = e.nne;
     const ConcPhase ph = conc_phase(a);
     const int32_t dof = thermal ? kTemp : ph.dof;
-    float Tc[N20], old[N20], Vp[N20], vx[N20], vy[N20], vz[N20], alpha[N20] = {};
+    double Tc[N20], old[N20], Vp[N20], vx[N20], vy[N20], vz[N20], alpha[N20] = {};
     bool flag[N20] = {};
     for (int32_t i = 0; i < n; ++i) {
         const int32_t nd = e.node[i];
         Tc[i] = nodal(thermal ? 4 : 3, kTemp, nd);
         old[i] = nodal(3, dof, nd);
-        if (!thermal && old[i] < 0.0f) old[i] = 0.0f;
+        if (!thermal && old[i] < 0.0) old[i] = 0.0;
         Vp[i] = nodal(3, kVolt, nd);
         vx[i] = nodal(3, kVx, nd);
         vy[i] = nodal(3, kVy, nd);
@@ -83,38 +83,38 @@ void assemble(const Element& e, bool thermal, int32_t a, const ElementSystem& sy
         if (thermal) flag[i] = transfer_coefficient(kTemp, nd, alpha[i]);
     }
     if (!thermal) {
-        float c[N20];
+        double c[N20];
         const int32_t kinds[3] = {kCn, kCd, kCa};
-        float means[3];
+        double means[3];
         for (int32_t k = 0; k < 3; ++k) {
             for (int32_t i = 0; i < n; ++i) c[i] = nodal(4, kinds[k], e.node[i]);
             means[k] = mean_of(c, n);
         }
         CN = means[0], CD = means[1], CA = means[2];
     }
-    const float mean[3] = {mean_of(vx, n), mean_of(vy, n), mean_of(vz, n)};
-    const float ext[3] = {extent_of(e.x, n), extent_of(e.y, n), extent_of(e.z, n)};
+    const double mean[3] = {mean_of(vx, n), mean_of(vy, n), mean_of(vz, n)};
+    const double ext[3] = {extent_of(e.x, n), extent_of(e.y, n), extent_of(e.z, n)};
     const Streamline sl = streamline(mean, ext, 3);
 
     const int32_t heat = eg_param(e, kEgHeat);
     const int32_t src = eg_param(e, ph.source), sink = eg_param(e, ph.sink);
-    float K[N20 * N20] = {}, C[N20 * N20] = {}, F[N20] = {};
+    double K[N20 * N20] = {}, C[N20 * N20] = {}, F[N20] = {};
     Rule rule;
     solid_rule(n, eg_param(e, core::kEgGauss), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         solid_shape(n, e.x, e.y, e.z, rule.r[g], rule.s[g], rule.t[g], sh);
-        const float dV = sh.det * rule.w[g];
+        const double dV = sh.det * rule.w[g];
         TEMP = dot(sh.N, Tc, n);
-        const float up = dot(sh.N, vx, n), vp = dot(sh.N, vy, n), wp = dot(sh.N, vz, n);
-        float diff, capacity, kr = 0.0f, S = 0.0f;
+        const double up = dot(sh.N, vx, n), vp = dot(sh.N, vy, n), wp = dot(sh.N, vz, n);
+        double diff, capacity, kr = 0.0, S = 0.0;
         if (thermal) {
-            const float x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n), z = dot(sh.N, e.z, n);
-            const float ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n), ez = dot(sh.Nz, Vp, n);
-            float kx = material(e, core::kMpKX), cp = material(e, core::kMpCP);
-            float dens = material(e, core::kMpDENS), kappa = material(e, core::kMpKAPPA);
-            float visc = 0.0f;
-            core::PARTMOD3(x, y, z, visc, dens, cp, kx, kappa);
+            const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n), z = dot(sh.N, e.z, n);
+            const double ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n), ez = dot(sh.Nz, Vp, n);
+            double kx = material(e, core::kMpKX), cp = material(e, core::kMpCP);
+            double dens = material(e, core::kMpDENS), kappa = material(e, core::kMpKAPPA);
+            double visc = 0.0;
+            particle_material(x, y, z, visc, dens, cp, kx, kappa);
             diff = kx;
             capacity = dens * cp;
             S = kappa * (ex * ex + ey * ey + ez * ez);
@@ -122,14 +122,14 @@ void assemble(const Element& e, bool thermal, int32_t a, const ElementSystem& sy
         } else {
             diff = material(e, ph.diff);
             kr = material(e, ph.react);
-            capacity = 1.0f;
+            capacity = 1.0;
         }
-        float tau = 0.0f;
+        double tau = 0.0;
         if (CONV != 0 && UPW != 0)
-            tau = upwind_tau(sl.speed * sl.h * capacity / (2.0f * diff), sl, 0.01f, false);
-        const float s = (!thermal && sink != 0) ? kr + core::CURFUN(sink) : kr;
-        const float q = (!thermal && src != 0) ? core::CURFUN(src) : 0.0f;
-        float W[N20];
+            tau = upwind_tau(sl.speed * sl.h * capacity / (2.0 * diff), sl, 0.01, false);
+        const double s = (!thermal && sink != 0) ? kr + core::CURFUN(sink) : kr;
+        const double q = (!thermal && src != 0) ? core::CURFUN(src) : 0.0;
+        double W[N20];
         for (int32_t i = 0; i < n; ++i)
             W[i] = sh.N[i] + tau * (up * sh.Nx[i] + vp * sh.Ny[i] + wp * sh.Nz[i]);
         for (int32_t i = 0; i < n; ++i) {
@@ -152,32 +152,32 @@ void assemble(const Element& e, bool thermal, int32_t a, const ElementSystem& sy
 
 // Electrical conductivity at a point of the element: its material's, or a particle's when the
 // point lies inside one.
-float conductivity_at(const Element& e, const Shape& sh) {
+double conductivity_at(const Element& e, const Shape& sh) {
     const int32_t n = e.nne;
-    float kappa = material(e, core::kMpKAPPA), visc = 0.0f, dens = 0.0f, cp = 0.0f, kx = 0.0f;
-    core::PARTMOD3(dot(sh.N, e.x, n), dot(sh.N, e.y, n), dot(sh.N, e.z, n), visc, dens, cp, kx,
-                   kappa);
+    double kappa = material(e, core::kMpKAPPA), visc = 0.0, dens = 0.0, cp = 0.0, kx = 0.0;
+    particle_material(dot(sh.N, e.x, n), dot(sh.N, e.y, n), dot(sh.N, e.z, n), visc, dens, cp, kx,
+                      kappa);
     return kappa;
 }
 
 // Heat that the element's sources produce with the solved temperatures, as the element
 // assembles them (none while OHMI is 0); the model word TEMP stays as it was.
-float solid_source_heat(const Element& e, const float* T) {
-    if (OHMI == 0) return 0.0f;
+double solid_source_heat(const Element& e, const double* T) {
+    if (OHMI == 0) return 0.0;
     const int32_t n = e.nne, heat = eg_param(e, kEgHeat);
-    float Vp[N20];
+    double Vp[N20];
     for (int32_t i = 0; i < n; ++i) Vp[i] = nodal(3, kVolt, e.node[i]);
-    const float saved = TEMP;
-    float q = 0.0f;
+    const double saved = TEMP;
+    double q = 0.0;
     Rule rule;
     solid_rule(n, eg_param(e, core::kEgGauss), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         solid_shape(n, e.x, e.y, e.z, rule.r[g], rule.s[g], rule.t[g], sh);
         TEMP = dot(sh.N, T, n);
-        const float ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n), ez = dot(sh.Nz, Vp, n);
-        const float kappa = conductivity_at(e, sh);
-        float S = kappa * (ex * ex + ey * ey + ez * ez);
+        const double ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n), ez = dot(sh.Nz, Vp, n);
+        const double kappa = conductivity_at(e, sh);
+        double S = kappa * (ex * ex + ey * ey + ez * ez);
         if (heat != 0) S += core::CURFUN(heat);
         q += S * sh.det * rule.w[g];
     }
@@ -187,12 +187,12 @@ float solid_source_heat(const Element& e, const float* T) {
 
 // Heat produced and the temperature gradient at the element centre.
 void ther3d_post(const Element& e) {
-    float T[N20];
+    double T[N20];
     for (int32_t i = 0; i < e.nne; ++i) T[i] = nodal(2, kTemp, e.node[i]);
     POWERT = POWERT + solid_source_heat(e, T);
     Shape sh;
     // 0.3333 as stored, not 1/3.
-    const float c = e.nne == 4 ? 0.3333f : 0.0f;
+    const double c = e.nne == 4 ? 0.3333 : 0.0;
     solid_shape(e.nne, e.x, e.y, e.z, c, c, c, sh);
     put_epar(e, kQTx, dot(sh.Nx, T, e.nne), true, true);
     put_epar(e, kQTy, dot(sh.Ny, T, e.nne), true, true);
@@ -201,7 +201,7 @@ void ther3d_post(const Element& e) {
 
 } // namespace
 
-void THER3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void THER3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     Element e;
     gather(IE, NNE, e);
     const ElementSystem sys{ESTIF, ERHS, NEQE};
@@ -218,8 +218,8 @@ void THER3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
         ther3d_post(e);
 }
 
-void CONC3D(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF,
-            float* ERHS) {
+void CONC3D(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
+            double* ERHS) {
     if (MODE != 0) return;
     Element e;
     gather(IE, NNE, e);
@@ -232,7 +232,7 @@ void CONC3D(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, floa
         assemble(e, false, A, sys);
 }
 
-void ELEC3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void ELEC3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (MODE < 0) return;
     Element e;
     gather(IE, NNE, e);
@@ -241,27 +241,27 @@ void ELEC3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
     if (MODE == 0) sys.clear();
     if (!solid_form(e.nne)) return;
     const int32_t n = e.nne;
-    float T[N20], V[N20];
+    double T[N20], V[N20];
     for (int32_t i = 0; i < n; ++i) {
         T[i] = nodal(3, kTemp, e.node[i]);
         V[i] = nodal(4, kVolt, e.node[i]);
     }
-    float power = 0.0f;
+    double power = 0.0;
     Rule rule;
     solid_rule(n, eg_param(e, core::kEgGauss), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
         Shape sh;
         solid_shape(n, e.x, e.y, e.z, rule.r[g], rule.s[g], rule.t[g], sh);
         TEMP = dot(sh.N, T, n);
-        const float kappa = conductivity_at(e, sh);
-        const float wk = sh.det * rule.w[g] * kappa;
+        const double kappa = conductivity_at(e, sh);
+        const double wk = sh.det * rule.w[g] * kappa;
         if (MODE == 0) {
             for (int32_t i = 0; i < n; ++i)
                 for (int32_t j = 0; j < n; ++j)
                     sys.add(i + 1, j + 1,
                             wk * (sh.Nx[i] * sh.Nx[j] + sh.Ny[i] * sh.Ny[j] + sh.Nz[i] * sh.Nz[j]));
         } else {
-            const float ex = dot(sh.Nx, V, n), ey = dot(sh.Ny, V, n), ez = dot(sh.Nz, V, n);
+            const double ex = dot(sh.Nx, V, n), ey = dot(sh.Ny, V, n), ez = dot(sh.Nz, V, n);
             power += wk * (ex * ex + ey * ey + ez * ez);
         }
     }

@@ -51,7 +51,8 @@ float elapsed(double from, double to) {
 
 // One pass of the frontal solver over phase k. A solve that fails leaves no solution: the run
 // cannot go on from it, and nothing of it may reach the model file as a result. The answer of
-// mode 0 is measured and refined; one that keeps too few digits stops the run likewise.
+// mode 0 is measured against the double-precision element equations and refined, or
+// eliminated again in double precision; one that keeps no digits stops the run likewise.
 void front(int32_t mode, int32_t k, const RunPlan& plan) {
     NELEQ = 0;
     felib::FrontStatus st;
@@ -313,6 +314,7 @@ int KALVEN() {
     TIME = ItemReal(1);
     STEP = ItemInt(2);
     DT = ItemReal(3);
+    refuse_time_settings(TIME, DT);
     const int32_t result_mode = ItemInt(4);
     for (int32_t k = 1; k <= 5; ++k) IALG(20 + k) = ItemInt(4 + k);
     RALG(32) = 1.0E10f;

@@ -20,15 +20,15 @@ namespace {
 
 // Column-stored square matrix entry (i, j), 1-based.
 struct Mat {
-    float* a;
+    double* a;
     int32_t ld;
-    float& operator()(int32_t i, int32_t j) const { return a[(i - 1) + ld * (j - 1)]; }
+    double& operator()(int32_t i, int32_t j) const { return a[(i - 1) + ld * (j - 1)]; }
 };
 
-void zero(float* ESTIF, float* ERHS, int32_t NEQE) {
+void zero(double* ESTIF, double* ERHS, int32_t NEQE) {
     if (NEQE <= 0) return;
-    std::fill_n(ESTIF, size_t(NEQE) * size_t(NEQE), 0.0f);
-    std::fill_n(ERHS, size_t(NEQE), 0.0f);
+    std::fill_n(ESTIF, size_t(NEQE) * size_t(NEQE), 0.0);
+    std::fill_n(ERHS, size_t(NEQE), 0.0);
 }
 
 // Copies the upper triangle of an n x n matrix onto the lower one.
@@ -38,13 +38,13 @@ void mirror_upper(Mat k, int32_t n) {
 }
 
 // Transpose of the n x n matrix t into tt.
-void transpose(const float* t, float* tt, int32_t n) {
+void transpose(const double* t, double* tt, int32_t n) {
     for (int32_t i = 0; i < n; ++i)
         for (int32_t j = 0; j < n; ++j) tt[j + n * i] = t[i + n * j];
 }
 
 struct Coords {
-    float x = 0, y = 0, z = 0;
+    double x = 0, y = 0, z = 0;
 };
 Coords coords(int32_t n) {
     if (n < 1) return {};
@@ -57,8 +57,8 @@ struct Ends {
     int32_t n1, n2;
     Coords p1, p2;
 };
-bool two_node_element(int32_t expected, int32_t MODE, int32_t IE, int32_t NEQE, float* ESTIF,
-                      float* ERHS, Ends& ends) {
+bool two_node_element(int32_t expected, int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF,
+                      double* ERHS, Ends& ends) {
     if (NEQE != expected) {
         if (MODE == 0) zero(ESTIF, ERHS, NEQE);
         return false;
@@ -72,8 +72,8 @@ bool two_node_element(int32_t expected, int32_t MODE, int32_t IE, int32_t NEQE, 
 
 // Material and real constants of a stress element.
 struct Section {
-    float E, nu, alpha;          // EX, MI, Alfa
-    float t, D, q, te, area, jz; // HH, DD, PE, TE, AREA, JZ
+    double E, nu, alpha;          // EX, MI, Alfa
+    double t, D, q, te, area, jz; // HH, DD, PE, TE, AREA, JZ
 };
 Section section_data(int32_t ie) {
     const int32_t m = mpgroup_of(ie), r = rcgroup_of(ie);
@@ -81,35 +81,35 @@ Section section_data(int32_t ie) {
             RCTAB(r, kRcPE), RCTAB(r, kRcTE), RCTAB(r, kRcAREA), RCTAB(r, kRcJZ)};
 }
 
-float tube_area(float D, float t) { return 3.14158f * D * t; }
-float tube_inertia(float D, float t) {
-    const float o = D + 2.0f * t;
-    return 3.14159f * (o * o * o * o - D * D * D * D) * 0.015625f;
+double tube_area(double D, double t) { return 3.14158 * D * t; }
+double tube_inertia(double D, double t) {
+    const double o = D + 2.0 * t;
+    return 3.14159 * (o * o * o * o - D * D * D * D) * 0.015625;
 }
 
 // Area and second moment of a frame member: a PIPE section is the thin-walled tube (with
 // substitutes for a missing wall or diameter), other members take AREA and JZ.
-void frame_section(int32_t ie, bool pipe, Section& s, float& A, float& I) {
+void frame_section(int32_t ie, bool pipe, Section& s, double& A, double& I) {
     if (pipe) {
-        if (s.t <= 1.0E-6f) {
+        if (s.t <= 1.0E-6) {
             fio::write_fmt(kLogUnit, "(' ERROR wall thickness too small in el.',I4)", ie);
-            s.t = 0.001f;
+            s.t = 0.001;
         }
-        if (s.D <= 1.0E-6f) {
+        if (s.D <= 1.0E-6) {
             fio::write_fmt(kLogUnit, "(' ERROR diam.of pipe too small in el.',I4)", ie);
-            s.D = 0.001f;
+            s.D = 0.001;
         }
         A = tube_area(s.D, s.t);
         I = tube_inertia(s.D, s.t);
         return;
     }
     A = std::fabs(s.area);
-    if (A == 0.0f) {
+    if (A == 0.0) {
         fio::write_fmt(kLogUnit, "(' ERROR zero cross-section in element',I4)", ie);
         A = tube_area(s.D, s.t);
     }
     I = s.jz;
-    if (s.jz <= 1.0E-10f) I = tube_inertia(s.D, s.t);
+    if (s.jz <= 1.0E-10) I = tube_inertia(s.D, s.t);
 }
 
 // Equivalent axial nodal loads of the free thermal expansion and, for a pipe, of the axial
@@ -118,22 +118,23 @@ void frame_section(int32_t ie, bool pipe, Section& s, float& A, float& I) {
 // Temperatures are those the thermal phase computed in this step, measured from the stress-free
 // temperature TE; without a thermal phase the nodes have no computed temperature and the
 // member carries no thermal load.
-void axial_loads(const Section& s, bool pipe, float A, float temp1, float temp2, float pres1,
-                 float pres2, float& a1, float& a2) {
-    a1 = a2 = 0.0f;
+void axial_loads(const Section& s, bool pipe, double A, double temp1, double temp2, double pres1,
+                 double pres2, double& a1, double& a2) {
+    a1 = a2 = 0.0;
     if (IALG(23) >= 1) {
         a1 = -(temp1 - s.te) * s.alpha * A * s.E;
         a2 = (temp2 - s.te) * s.alpha * A * s.E;
     }
-    if (pipe && s.t > 0.0f) {
-        a1 = a1 + s.nu * pres1 * s.D * A / (2.0f * s.t);
-        a2 = a2 - s.nu * pres2 * s.D * A / (2.0f * s.t);
+    if (pipe && s.t > 0.0) {
+        a1 = a1 + s.nu * pres1 * s.D * A / (2.0 * s.t);
+        a2 = a2 - s.nu * pres2 * s.D * A / (2.0 * s.t);
     }
 }
 
 // The global matrix and load of a frame: W = K T, ESTIF = T' W, ERHS = T' F.
-void to_global(int32_t n, const float* t, float* ESTIF, float* ERHS, const float* f, float* w) {
-    float tt[144], k[144];
+void to_global(int32_t n, const double* t, double* ESTIF, double* ERHS, const double* f,
+               double* w) {
+    double tt[144], k[144];
     std::copy_n(ESTIF, n * n, k);
     transpose(t, tt, n);
     MXMUL(k, t, w, n, n, n);
@@ -144,20 +145,20 @@ void to_global(int32_t n, const float* t, float* ESTIF, float* ERHS, const float
 // End forces at node 1 of a frame: ERHS := the displacements in V2 (kinds[] of node 1, then of
 // node 2), R = W u, F(k) := R(k) - F(k) for node 1's n / 2 entries: the force the node exerts
 // on the member is the elastic force less the member's own equivalent load.
-void end_forces(int32_t n, const int32_t* kinds, int32_t n1, int32_t n2, const float* W,
-                float* ERHS, float* F) {
+void end_forces(int32_t n, const int32_t* kinds, int32_t n1, int32_t n2, const double* W,
+                double* ERHS, double* F) {
     const int32_t h = n / 2;
     for (int32_t j = 0; j < h; ++j) {
         ERHS[j] = node_value(2, kinds[j], n1);
         ERHS[h + j] = node_value(2, kinds[j], n2);
     }
-    float r[12];
+    double r[12];
     MXMUL(W, ERHS, r, n, n, 1);
     for (int32_t j = 0; j < h; ++j) F[j] = r[j] - F[j];
 }
 
-void zero_length(const char* name, int32_t MODE, int32_t IE, int32_t NEQE, float* ESTIF,
-                 float* ERHS) {
+void zero_length(const char* name, int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF,
+                 double* ERHS) {
     fio::write_list(kLogUnit, std::string(" ERROR ") + name + " element", IE,
                     " is of a zero length");
     // Nothing of another element may reach the system through the arrays.
@@ -165,29 +166,29 @@ void zero_length(const char* name, int32_t MODE, int32_t IE, int32_t NEQE, float
 }
 
 // Material matrix factors of plane stress (0) or plane strain (1); false for other switches.
-bool elasticity(int32_t stress, float E, float nu, float& a, float& n, float& f) {
+bool elasticity(int32_t stress, double E, double nu, double& a, double& n, double& f) {
     if (stress == 0) {
-        a = E / (1.0f - nu * nu);
+        a = E / (1.0 - nu * nu);
         n = nu;
-        f = (1.0f - nu) * 0.5f;
+        f = (1.0 - nu) * 0.5;
         return true;
     }
     if (stress == 1) {
-        a = (1.0f - nu) * E / ((1.0f + nu) * (1.0f - 2.0f * nu));
-        n = nu / (1.0f - nu);
-        f = (1.0f - 2.0f * nu) / ((1.0f - nu) * 2.0f);
+        a = (1.0 - nu) * E / ((1.0 + nu) * (1.0 - 2.0 * nu));
+        n = nu / (1.0 - nu);
+        f = (1.0 - 2.0 * nu) / ((1.0 - nu) * 2.0);
         return true;
     }
     return false;
 }
 
 // Adds w Bt D B for the nodes' derivatives b = dN/dx, c = dN/dy.
-void add_btdb(Mat k, int32_t nne, const float* b, const float* c, float a, float n, float f,
-              float w) {
+void add_btdb(Mat k, int32_t nne, const double* b, const double* c, double a, double n, double f,
+              double w) {
     for (int32_t i = 1; i <= nne; ++i) {
-        const float bi = b[i - 1], ci = c[i - 1];
+        const double bi = b[i - 1], ci = c[i - 1];
         for (int32_t j = 1; j <= nne; ++j) {
-            const float bj = b[j - 1], cj = c[j - 1];
+            const double bj = b[j - 1], cj = c[j - 1];
             k(2 * i - 1, 2 * j - 1) += a * (bi * bj + f * ci * cj) * w;
             k(2 * i, 2 * j) += a * (ci * cj + f * bi * bj) * w;
             k(2 * i - 1, 2 * j) += a * (n * bi * cj + f * ci * bj) * w;
@@ -197,8 +198,8 @@ void add_btdb(Mat k, int32_t nne, const float* b, const float* c, float a, float
 }
 
 // Strain (eps_x, eps_y, gamma_xy) of nodal displacements u, v with derivatives b, c.
-void add_strain(int32_t nne, const float* b, const float* c, const float* u, const float* v,
-                float* eps) {
+void add_strain(int32_t nne, const double* b, const double* c, const double* u, const double* v,
+                double* eps) {
     for (int32_t i = 0; i < nne; ++i) {
         eps[0] += b[i] * u[i];
         eps[1] += c[i] * v[i];
@@ -206,42 +207,43 @@ void add_strain(int32_t nne, const float* b, const float* c, const float* u, con
     }
 }
 
-constexpr float kGauss2 = 0.57735f;
+constexpr double kGauss2 = 0.57735;
 
 } // namespace
 
-void MXMUL(const float* A, const float* B, float* C, int32_t N, int32_t K, int32_t M) {
+void MXMUL(const double* A, const double* B, double* C, int32_t N, int32_t K, int32_t M) {
     if (N <= 0) return;
     for (int32_t j = 0; j < M; ++j)
         for (int32_t i = 0; i < N; ++i) {
             double s = 0.0;
             for (int32_t l = 0; l < K; ++l) s += double(A[i + N * l]) * double(B[l + K * j]);
-            C[i + N * j] = float(s);
+            C[i + N * j] = double(s);
         }
 }
 
-void PIPE3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void PIPE3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     (void)NNE;
     Ends ends;
     if (!two_node_element(12, MODE, IE, NEQE, ESTIF, ERHS, ends)) return;
     const int32_t n1 = ends.n1, n2 = ends.n2;
     const Coords p1 = ends.p1, p2 = ends.p2;
-    const float L = std::sqrt((p1.y - p2.y) * (p1.y - p2.y) + (p1.x - p2.x) * (p1.x - p2.x) +
-                              (p1.z - p2.z) * (p1.z - p2.z));
-    if (!(L > 0.0f)) return zero_length("PIPE3D", MODE, IE, NEQE, ESTIF, ERHS);
-    const float cx = (p2.x - p1.x) / L, cy = (p2.y - p1.y) / L, cz = (p2.z - p1.z) / L;
-    const float w = std::sqrt(cx * cx + cz * cz);
+    const double L = std::sqrt((p1.y - p2.y) * (p1.y - p2.y) + (p1.x - p2.x) * (p1.x - p2.x) +
+                               (p1.z - p2.z) * (p1.z - p2.z));
+    if (!(L > 0.0)) return zero_length("PIPE3D", MODE, IE, NEQE, ESTIF, ERHS);
+    const double cx = (p2.x - p1.x) / L, cy = (p2.y - p1.y) / L, cz = (p2.z - p1.z) / L;
+    const double w = std::sqrt(cx * cx + cz * cz);
 
     // Rotation: the same 3 x 3 block on the four diagonal blocks; local = T global.
-    float R[3][3];
-    if (w != 0.0f) {
-        const float r[3][3] = {{cx, cy, cz}, {-cx * cy / w, w, -cy * cz / w}, {-cz / w, 0, cx / w}};
+    double R[3][3];
+    if (w != 0.0) {
+        const double r[3][3] = {
+            {cx, cy, cz}, {-cx * cy / w, w, -cy * cz / w}, {-cz / w, 0, cx / w}};
         std::copy(&r[0][0], &r[0][0] + 9, &R[0][0]);
     } else { // a member parallel to the Y axis
-        const float r[3][3] = {{0, cy, 0}, {-cy, 0, 0}, {0, 0, 1}};
+        const double r[3][3] = {{0, cy, 0}, {-cy, 0, 0}, {0, 0, 1}};
         std::copy(&r[0][0], &r[0][0] + 9, &R[0][0]);
     }
-    float T[144] = {};
+    double T[144] = {};
     const Mat t{T, 12};
     for (int32_t b = 0; b < 4; ++b)
         for (int32_t i = 1; i <= 3; ++i)
@@ -249,20 +251,20 @@ void PIPE3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
 
     const bool pipe = element_kind(IE) == kPIPE3D;
     Section s = section_data(IE);
-    float A = 0, I = 0;
+    double A = 0, I = 0;
     frame_section(IE, pipe, s, A, I);
-    const float G = s.E / ((s.nu + 1.0f) * 2.0f), J = 2.0f * I;
+    const double G = s.E / ((s.nu + 1.0) * 2.0), J = 2.0 * I;
 
-    const float temp1 = node_value(3, kTEMP, n1), temp2 = node_value(3, kTEMP, n2);
-    const float pres1 = node_value(3, kPRES, n1), pres2 = node_value(3, kPRES, n2);
-    float F[12] = {};
+    const double temp1 = node_value(3, kTEMP, n1), temp2 = node_value(3, kTEMP, n2);
+    const double pres1 = node_value(3, kPRES, n1), pres2 = node_value(3, kPRES, n2);
+    double F[12] = {};
     axial_loads(s, pipe, A, temp1, temp2, pres1, pres2, F[0], F[6]);
-    F[1] = F[7] = -0.5f * s.q * L;
+    F[1] = F[7] = -0.5 * s.q * L;
 
     zero(ESTIF, ERHS, NEQE);
     const Mat k{ESTIF, 12};
-    const float a = s.E * A / L, kt = G * J / L;
-    const float b1 = s.E * I / L, b2 = s.E * I / (L * L), b3 = s.E * I / (L * L * L);
+    const double a = s.E * A / L, kt = G * J / L;
+    const double b1 = s.E * I / L, b2 = s.E * I / (L * L), b3 = s.E * I / (L * L * L);
     k(1, 1) = a, k(1, 7) = -a, k(7, 7) = a;
     k(2, 2) = 12 * b3, k(2, 6) = 6 * b2, k(2, 8) = -12 * b3, k(2, 12) = 6 * b2;
     k(6, 6) = 4 * b1, k(6, 8) = -6 * b2, k(6, 12) = 2 * b1;
@@ -272,45 +274,45 @@ void PIPE3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
     k(9, 9) = 12 * b3, k(9, 11) = 6 * b2, k(11, 11) = 4 * b1;
     k(4, 4) = kt, k(4, 10) = -kt, k(10, 10) = kt;
     mirror_upper(k, 12);
-    float W[144];
+    double W[144];
     to_global(12, T, ESTIF, ERHS, F, W);
     if (MODE == 0) return;
 
     // End forces at node 1: N, Qy, Qz, Mt, My, Mz.
     static const int32_t kinds[6] = {kUX, kUY, kUZ, kRX, kRY, kRZ};
     end_forces(12, kinds, n1, n2, W, ERHS, F);
-    const float Mb = std::sqrt(F[4] * F[4] + F[5] * F[5]);
-    const float Q = std::sqrt(F[1] * F[1] + F[2] * F[2]);
-    const float Mt = F[3];
+    const double Mb = std::sqrt(F[4] * F[4] + F[5] * F[5]);
+    const double Q = std::sqrt(F[1] * F[1] + F[2] * F[2]);
+    const double Mt = F[3];
     const int32_t kind = element_kind(IE);
     put_epar(IE, kind, kENA, F[0]);
     put_epar(IE, kind, kEMA, Mb);
     put_epar(IE, kind, kEMB, Mt);
     put_epar(IE, kind, kEQZ, Q);
     if (!pipe) return;
-    const float Aw = s.D * 3.141f * s.t;
-    const float taum = 2.0f * Mt / (3.141f * s.D * s.D * s.t);
-    const float tauq = Q / Aw;
-    const float st = (pres1 + pres2) * s.D / (4.0f * s.t);
-    const float sx = std::fabs(Mb * s.D / (2.0f * I)) + std::fabs(F[0] / Aw);
+    const double Aw = s.D * 3.141 * s.t;
+    const double taum = 2.0 * Mt / (3.141 * s.D * s.D * s.t);
+    const double tauq = Q / Aw;
+    const double st = (pres1 + pres2) * s.D / (4.0 * s.t);
+    const double sx = std::fabs(Mb * s.D / (2.0 * I)) + std::fabs(F[0] / Aw);
     fio::write_list(fio::kConsole, " TAUM,TAUQ,ST,SX", taum, tauq, st, sx);
     put_epar(IE, kind, kENB, st);
     put_epar(IE, kind, kEMISE,
-             std::sqrt(0.5f * (sx * sx + st * st + (st - sx) * (st - sx) +
-                               6.0f * (taum * taum + tauq * tauq))));
+             std::sqrt(0.5 * (sx * sx + st * st + (st - sx) * (st - sx) +
+                              6.0 * (taum * taum + tauq * tauq))));
 }
 
-void PIPE2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void PIPE2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     (void)NNE;
     fio::write_list(fio::kConsole, " BEAM 2D IE=", IE, " NL=", NEQE);
     Ends ends;
     if (!two_node_element(6, MODE, IE, NEQE, ESTIF, ERHS, ends)) return;
     const int32_t n1 = ends.n1, n2 = ends.n2;
     const Coords p1 = ends.p1, p2 = ends.p2;
-    const float L = std::sqrt((p1.y - p2.y) * (p1.y - p2.y) + (p1.x - p2.x) * (p1.x - p2.x));
-    if (!(L > 0.0f)) return zero_length("PIPE2D", MODE, IE, NEQE, ESTIF, ERHS);
-    const float c = (p2.x - p1.x) / L, sn = (p2.y - p1.y) / L;
-    float T[36] = {};
+    const double L = std::sqrt((p1.y - p2.y) * (p1.y - p2.y) + (p1.x - p2.x) * (p1.x - p2.x));
+    if (!(L > 0.0)) return zero_length("PIPE2D", MODE, IE, NEQE, ESTIF, ERHS);
+    const double c = (p2.x - p1.x) / L, sn = (p2.y - p1.y) / L;
+    double T[36] = {};
     const Mat t{T, 6};
     for (int32_t b = 0; b < 2; ++b) {
         t(3 * b + 1, 3 * b + 1) = c, t(3 * b + 1, 3 * b + 2) = sn;
@@ -321,33 +323,33 @@ void PIPE2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
     const int32_t kind = element_kind(IE);
     const bool pipe = kind == kPIPE2D;
     Section s = section_data(IE);
-    float A = 0, I = 0;
+    double A = 0, I = 0;
     frame_section(IE, pipe, s, A, I);
-    const float pres1 = node_value(3, kPRES, n1), pres2 = node_value(3, kPRES, n2);
-    float F[6] = {};
+    const double pres1 = node_value(3, kPRES, n1), pres2 = node_value(3, kPRES, n2);
+    double F[6] = {};
     if (kind == kCSTR || kind == kPUMP) {
         // Vessels and pumps as stiff members without loads.
-        if (A <= 0.0f) A = s.D > 0.0f ? s.D * s.D * 3.141f * 0.25f : L * L;
-        if (s.E <= 0.0f) s.E = 2.0E11f;
-        if (I <= 0.0f) I = 1.0f;
+        if (A <= 0.0) A = s.D > 0.0 ? s.D * s.D * 3.141 * 0.25 : L * L;
+        if (s.E <= 0.0) s.E = 2.0E11;
+        if (I <= 0.0) I = 1.0;
         fio::write_fmt(kLogUnit, "(10X,'PUMP-BEAM Area=',E10.3,' E=',E10.3,' Jz=',E10.3)", A, s.E,
                        I);
     } else {
         axial_loads(s, pipe, A, node_value(3, kTEMP, n1), node_value(3, kTEMP, n2), pres1, pres2,
                     F[0], F[3]);
-        F[1] = F[4] = -0.5f * s.q * L;
+        F[1] = F[4] = -0.5 * s.q * L;
     }
 
     zero(ESTIF, ERHS, NEQE);
     const Mat k{ESTIF, 6};
-    const float a = s.E * A / L;
-    const float b1 = s.E * I / L, b2 = s.E * I / (L * L), b3 = s.E * I / (L * L * L);
+    const double a = s.E * A / L;
+    const double b1 = s.E * I / L, b2 = s.E * I / (L * L), b3 = s.E * I / (L * L * L);
     k(1, 1) = a, k(1, 4) = -a, k(4, 4) = a;
     k(2, 2) = 12 * b3, k(2, 3) = 6 * b2, k(2, 5) = -12 * b3, k(2, 6) = 6 * b2;
     k(3, 3) = 4 * b1, k(3, 5) = -6 * b2, k(3, 6) = 2 * b1;
     k(5, 5) = 12 * b3, k(5, 6) = -6 * b2, k(6, 6) = 4 * b1;
     mirror_upper(k, 6);
-    float W[36];
+    double W[36];
     to_global(6, T, ESTIF, ERHS, F, W);
     if (MODE == 0) return;
 
@@ -358,17 +360,17 @@ void PIPE2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
     put_epar(IE, kind, kEQZ, F[1]);
     put_epar(IE, kind, kEMA, F[2]);
     if (!pipe) return;
-    const float Aw = s.D * 3.141f * s.t;
-    const float tau = F[1] / Aw;
-    const float sb = std::fabs(F[2] * s.D / (2.0f * I));
-    const float sx = std::fabs(F[0] / Aw) + sb;
-    const float sh = (pres1 + pres2) * s.D / (4.0f * s.t);
+    const double Aw = s.D * 3.141 * s.t;
+    const double tau = F[1] / Aw;
+    const double sb = std::fabs(F[2] * s.D / (2.0 * I));
+    const double sx = std::fabs(F[0] / Aw) + sb;
+    const double sh = (pres1 + pres2) * s.D / (4.0 * s.t);
     put_epar(IE, kind, kENB, sh);
     put_epar(IE, kind, kEMISE,
-             std::sqrt(0.5f * (sx * sx + sh * sh + (sh - sx) * (sh - sx) + 6.0f * tau * tau)));
+             std::sqrt(0.5 * (sx * sx + sh * sh + (sh - sx) * (sh - sx) + 6.0 * tau * tau)));
 }
 
-void TRUS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void TRUS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     (void)NNE;
     Ends ends;
     if (!two_node_element(4, MODE, IE, NEQE, ESTIF, ERHS, ends)) return;
@@ -377,103 +379,103 @@ void TRUS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
     const double dx = double(p2.x) - p1.x, dy = double(p2.y) - p1.y;
     const double l02 = dx * dx + dy * dy, l0 = std::sqrt(l02);
     const Section s = section_data(IE);
-    float A = std::fabs(s.area);
-    if (A == 0.0f) A = s.D * s.D * 3.14159f * 0.25f;
+    double A = std::fabs(s.area);
+    if (A == 0.0) A = s.D * s.D * 3.14159 * 0.25;
     const double du = double(node_value(4, kUX, n2)) - node_value(4, kUX, n1);
     const double dv = double(node_value(4, kUY, n2)) - node_value(4, kUY, n1);
     const double DX = dx + du, DY = dy + dv;
     const double L = std::sqrt(DX * DX + DY * DY);
     if (!(l0 > 0.0) || !(L > 0.0)) return zero_length("TRUS2D", MODE, IE, NEQE, ESTIF, ERHS);
-    const float c = float(DX / L), sn = float(DY / L);
-    const float e = float((dx * du + dy * dv) / l02);
-    const float gx = float((dx + 0.5 * du - 0.5 * dx * e) / l02);
-    const float gy = float((dy + 0.5 * dv - 0.5 * dy * e) / l02);
+    const double c = double(DX / L), sn = double(DY / L);
+    const double e = double((dx * du + dy * dv) / l02);
+    const double gx = double((dx + 0.5 * du - 0.5 * dx * e) / l02);
+    const double gy = double((dy + 0.5 * dv - 0.5 * dy * e) / l02);
     if (MODE != 0) {
-        put_epar(IE, element_kind(IE), kENA, float(s.E * (L - l0) / l0));
+        put_epar(IE, element_kind(IE), kENA, double(s.E * (L - l0) / l0));
         return;
     }
-    const float ae = A * s.E;
-    const float kxc = gx * c * ae, kyc = gy * c * ae, kxs = gx * sn * ae, kys = gy * sn * ae;
-    const float rows[4][4] = {{kxc, kyc, -kxc, -kyc},
-                              {kxs, kys, -kxs, -kys},
-                              {-kxc, -kyc, kxc, kyc},
-                              {-kxs, -kys, kxs, kys}};
+    const double ae = A * s.E;
+    const double kxc = gx * c * ae, kyc = gy * c * ae, kxs = gx * sn * ae, kys = gy * sn * ae;
+    const double rows[4][4] = {{kxc, kyc, -kxc, -kyc},
+                               {kxs, kys, -kxs, -kys},
+                               {-kxc, -kyc, kxc, kyc},
+                               {-kxs, -kys, kxs, kys}};
     const Mat k{ESTIF, 4};
     for (int32_t i = 1; i <= 4; ++i)
         for (int32_t j = 1; j <= 4; ++j) k(i, j) = rows[i - 1][j - 1];
-    std::fill_n(ERHS, 4, 0.0f);
+    std::fill_n(ERHS, 4, 0.0);
 }
 
-void SHELAX(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void SHELAX(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     (void)NNE;
     Ends ends;
     if (!two_node_element(6, MODE, IE, NEQE, ESTIF, ERHS, ends)) return;
     const int32_t n1 = ends.n1, n2 = ends.n2;
     const Coords p1 = ends.p1, p2 = ends.p2;
     const Section sec = section_data(IE);
-    const float E = sec.E, nu = sec.nu, t = sec.t, p = sec.q;
-    const float C = E * t / (1.0f - nu * nu), Cn = nu * C;
-    const float Db = t * t * C / 12.0f, Dn = nu * Db;
-    const float Gs = 5.0f * E * t / (12.0f * (1.0f + nu));
-    const float L = std::sqrt((p1.y - p2.y) * (p1.y - p2.y) + (p1.x - p2.x) * (p1.x - p2.x));
-    const float r = (p1.y + p2.y) / 2.0f;
+    const double E = sec.E, nu = sec.nu, t = sec.t, p = sec.q;
+    const double C = E * t / (1.0 - nu * nu), Cn = nu * C;
+    const double Db = t * t * C / 12.0, Dn = nu * Db;
+    const double Gs = 5.0 * E * t / (12.0 * (1.0 + nu));
+    const double L = std::sqrt((p1.y - p2.y) * (p1.y - p2.y) + (p1.x - p2.x) * (p1.x - p2.x));
+    const double r = (p1.y + p2.y) / 2.0;
     // A ring of no length or of no radius has no stiffness to give.
-    if (!(L > 0.0f) || r == 0.0f) return zero_length("SHELAX", MODE, IE, NEQE, ESTIF, ERHS);
-    const float c = (p2.x - p1.x) / L, s = (p2.y - p1.y) / L;
+    if (!(L > 0.0) || r == 0.0) return zero_length("SHELAX", MODE, IE, NEQE, ESTIF, ERHS);
+    const double c = (p2.x - p1.x) / L, s = (p2.y - p1.y) / L;
 
     if (MODE == 0) {
         zero(ESTIF, ERHS, NEQE);
         const Mat k{ESTIF, 6};
-        const float P = C * c * c + Gs * s * s, Q = s * s * C + c * c * Gs;
-        const float m = (C - Gs) * s, n = L * Cn / (2.0f * r), h = Gs * L / 4.0f;
+        const double P = C * c * c + Gs * s * s, Q = s * s * C + c * c * Gs;
+        const double m = (C - Gs) * s, n = L * Cn / (2.0 * r), h = Gs * L / 4.0;
         k(1, 1) = k(4, 4) = P * r / L;
         k(1, 4) = -P * r / L;
         k(1, 2) = (m - n) * c * r / L;
         k(2, 4) = -(m - n) * c * r / L;
         k(4, 5) = (m + n) * c * r / L;
         k(1, 5) = -(m + n) * c * r / L;
-        k(1, 3) = k(1, 6) = -r * s * Gs / 2.0f;
-        k(3, 4) = k(4, 6) = r * s * Gs / 2.0f;
-        k(2, 3) = k(2, 6) = c * r * Gs / 2.0f;
-        k(3, 5) = k(5, 6) = -c * r * Gs / 2.0f;
-        const float ring = L * C / (4.0f * r * r);
+        k(1, 3) = k(1, 6) = -r * s * Gs / 2.0;
+        k(3, 4) = k(4, 6) = r * s * Gs / 2.0;
+        k(2, 3) = k(2, 6) = c * r * Gs / 2.0;
+        k(3, 5) = k(5, 6) = -c * r * Gs / 2.0;
+        const double ring = L * C / (4.0 * r * r);
         k(2, 2) = (Q / L + ring - s * Cn / r) * r;
         k(5, 5) = (Q / L + ring + s * Cn / r) * r;
-        k(2, 5) = L * C / (4.0f * r) - r * Q / L;
-        const float bend = s * s * L * Db / (4.0f * r * r);
+        k(2, 5) = L * C / (4.0 * r) - r * Q / L;
+        const double bend = s * s * L * Db / (4.0 * r * r);
         k(3, 3) = (Db / L + h + bend - s * Dn / r) * r;
         k(6, 6) = (Db / L + h + bend + s * Dn / r) * r;
         k(3, 6) = (bend - Db / L + h) * r;
         mirror_upper(k, 6);
-        const float f = p * L * 0.125f;
-        ERHS[0] = -f * s * (3.0f * p1.y + p2.y);
-        ERHS[1] = f * c * (3.0f * p1.y + p2.y);
-        ERHS[3] = -f * s * (p1.y + 3.0f * p2.y);
-        ERHS[4] = f * c * (p1.y + 3.0f * p2.y);
+        const double f = p * L * 0.125;
+        ERHS[0] = -f * s * (3.0 * p1.y + p2.y);
+        ERHS[1] = f * c * (3.0 * p1.y + p2.y);
+        ERHS[3] = -f * s * (p1.y + 3.0 * p2.y);
+        ERHS[4] = f * c * (p1.y + 3.0 * p2.y);
         return;
     }
     auto u = [&](int32_t kind, int32_t n) { return node_value(2, kind, n); };
-    const float du = u(kUX, n2) - u(kUX, n1), dv = u(kUY, n2) - u(kUY, n1);
-    const float sv = u(kUY, n1) + u(kUY, n2);
-    const float dr = u(kRZ, n2) - u(kRZ, n1), sr = u(kRZ, n1) + u(kRZ, n2);
+    const double du = u(kUX, n2) - u(kUX, n1), dv = u(kUY, n2) - u(kUY, n1);
+    const double sv = u(kUY, n1) + u(kUY, n2);
+    const double dr = u(kRZ, n2) - u(kRZ, n1), sr = u(kRZ, n1) + u(kRZ, n2);
     const int32_t kind = element_kind(IE);
-    put_epar(IE, kind, kENA, c * C * du / L + s * C * dv / L + Cn * sv / (2.0f * r));
-    put_epar(IE, kind, kENB, C * sv / (2.0f * r) + c * Cn * du / L + s * Cn * dv / L);
-    put_epar(IE, kind, kEMA, s * Dn * sr / (2.0f * r) + Db * dr / L);
-    put_epar(IE, kind, kEMB, s * Db * sr / (2.0f * r) + Dn * dr / L);
-    put_epar(IE, kind, kEQZ, s * Gs * du / L + c * Gs * dv / L + Gs * sr * 0.5f);
+    put_epar(IE, kind, kENA, c * C * du / L + s * C * dv / L + Cn * sv / (2.0 * r));
+    put_epar(IE, kind, kENB, C * sv / (2.0 * r) + c * Cn * du / L + s * Cn * dv / L);
+    put_epar(IE, kind, kEMA, s * Dn * sr / (2.0 * r) + Db * dr / L);
+    put_epar(IE, kind, kEMB, s * Db * sr / (2.0 * r) + Dn * dr / L);
+    put_epar(IE, kind, kEQZ, s * Gs * du / L + c * Gs * dv / L + Gs * sr * 0.5);
 }
 
-void ELAS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void ELAS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     const Section sec = section_data(IE);
-    float a = 0, n = 0, f = 0;
+    double a = 0, n = 0, f = 0;
     const int32_t stress = EGTAB(egroup_of(IE), kEgStress);
     // Neither plane stress nor plane strain, or not the element's two DOFs per node.
     if (!elasticity(stress, sec.E, sec.nu, a, n, f) || NNE < 1 || NNE > 8 || NEQE != 2 * NNE) {
         if (MODE == 0) zero(ESTIF, ERHS, NEQE);
         return;
     }
-    float X[8] = {}, Y[8] = {};
+    double X[8] = {}, Y[8] = {};
     for (int32_t i = 1; i <= NNE; ++i) {
         const Coords p = coords(element_node(IE, i));
         X[i - 1] = p.x;
@@ -481,20 +483,20 @@ void ELAS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
     }
     // Derivatives b = dN/dx, c = dN/dy of the triangle, or at the Gauss points of the
     // quadrilaterals, with their weights.
-    float b[4][8] = {}, c[4][8] = {}, wt[4] = {};
+    double b[4][8] = {}, c[4][8] = {}, wt[4] = {};
     int32_t points = 0;
     if (NNE == 3) {
-        const float det = X[0] * (Y[1] - Y[2]) + X[1] * (Y[2] - Y[0]) + X[2] * (Y[0] - Y[1]);
+        const double det = X[0] * (Y[1] - Y[2]) + X[1] * (Y[2] - Y[0]) + X[2] * (Y[0] - Y[1]);
         b[0][0] = (Y[1] - Y[2]) / det, c[0][0] = (X[2] - X[1]) / det;
         b[0][1] = (Y[2] - Y[0]) / det, c[0][1] = (X[0] - X[2]) / det;
         b[0][2] = (Y[0] - Y[1]) / det, c[0][2] = (X[1] - X[0]) / det;
-        wt[0] = det / 2.0f;
+        wt[0] = det / 2.0;
         points = 1;
     } else if (NNE == 4 || NNE == 8) {
-        float shf[9];
-        for (float xi : {-kGauss2, kGauss2})
-            for (float eta : {-kGauss2, kGauss2}) {
-                float det = 0.0f;
+        double shf[9];
+        for (double xi : {-kGauss2, kGauss2})
+            for (double eta : {-kGauss2, kGauss2}) {
+                double det = 0.0;
                 felib::FDFQ(NNE, X, Y, xi, eta, shf, b[points], c[points], det);
                 wt[points++] = det;
             }
@@ -506,17 +508,17 @@ void ELAS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
             add_btdb(Mat{ESTIF, NEQE}, NNE, b[g], c[g], a, n, f, wt[g]);
         return;
     }
-    float u[8], v[8];
+    double u[8], v[8];
     for (int32_t i = 0; i < NNE; ++i) {
         u[i] = ERHS[2 * i];
         v[i] = ERHS[2 * i + 1];
     }
-    float eps[3] = {};
+    double eps[3] = {};
     for (int32_t g = 0; g < points; ++g) add_strain(NNE, b[g], c[g], u, v, eps);
     if (points > 1)
-        for (float& e : eps) e /= float(points);
-    const float D[9] = {a, a * n, 0, a * n, a, 0, 0, 0, a * f};
-    float sig[3];
+        for (double& e : eps) e /= double(points);
+    const double D[9] = {a, a * n, 0, a * n, a, 0, 0, 0, a * f};
+    double sig[3];
     MXMUL(D, eps, sig, 3, 3, 1);
     const int32_t kind = element_kind(IE);
     put_epar(IE, kind, kESXX, sig[0]);
@@ -524,8 +526,8 @@ void ELAS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, f
     put_epar(IE, kind, kESXY, sig[2]);
     put_epar(IE, kind, kEMISE,
              std::sqrt((sig[0] - sig[1]) * (sig[0] - sig[1]) + sig[1] * sig[1] + sig[0] * sig[0] +
-                       6.0f * sig[2] * sig[2]) /
-                 3.0f);
+                       6.0 * sig[2] * sig[2]) /
+                 3.0);
 }
 
 void install_structural_elements() {

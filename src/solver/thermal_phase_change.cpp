@@ -22,21 +22,21 @@ enum class Branch { Solid, Melting, Liquid };
 // Enthalpy per unit volume at temperature T: the sensible heat rc T, and above the melting
 // point also the latent heat L, so that melting absorbs exactly L whatever the melting point.
 // A temperature exactly at the melting point is solid.
-float enthalpy(float T, float tm, float rc, float L) { return T > tm ? rc * T + L : rc * T; }
+double enthalpy(double T, double tm, double rc, double L) { return T > tm ? rc * T + L : rc * T; }
 
 // Apparent heat capacity dH/dT from the gradients, by the estimate that PHASE selects.
-float apparent_capacity(int32_t phase, float rc, float hx, float hy, float tx, float ty) {
-    if (tx == 0.0f && ty == 0.0f) return rc;
+double apparent_capacity(int32_t phase, double rc, double hx, double hy, double tx, double ty) {
+    if (tx == 0.0 && ty == 0.0) return rc;
     switch (phase) {
     case 2:
         return std::sqrt((hx * hx + hy * hy) / (tx * tx + ty * ty));
     case 3:
     case 4:
         // A direction without a temperature gradient tells nothing of dH/dT.
-        if (tx == 0.0f) return std::fabs(hy / ty);
-        if (ty == 0.0f) return std::fabs(hx / tx);
+        if (tx == 0.0) return std::fabs(hy / ty);
+        if (ty == 0.0) return std::fabs(hx / tx);
         if (phase == 3) return std::sqrt((hx / tx) * (hx / tx) + (hy / ty) * (hy / ty));
-        return 0.5f * std::fabs(hx / tx + hy / ty);
+        return 0.5 * std::fabs(hx / tx + hy / ty);
     case 5:
         return (hx * tx + hy * ty) / (tx * tx + ty * ty);
     default:
@@ -45,14 +45,14 @@ float apparent_capacity(int32_t phase, float rc, float hx, float hy, float tx, f
 }
 
 // Whether T is the melting point tm, to the precision of a solved temperature.
-bool at_melting_point(float T, float tm) {
-    return std::fabs(T - tm) <= 1.0e-5f * std::max(1.0f, std::fabs(tm));
+bool at_melting_point(double T, double tm) {
+    return std::fabs(T - tm) <= 1.0e-5 * std::max(1.0, std::fabs(tm));
 }
 
 void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     const int32_t phase = core::PHASE;
-    float Tc[N9], To[N9], Ho[N9], Vp[N9], u[N9], v[N9], alpha[N9];
+    double Tc[N9], To[N9], Ho[N9], Vp[N9], u[N9], v[N9], alpha[N9];
     Concentrations conc;
     node_values(e, 4, kTemp, Tc);
     node_values(e, 3, kTemp, To);
@@ -68,10 +68,10 @@ void assemble(const Element& e, const ElementSystem& sys) {
     find_transfer_edges(e.ie, n, list, edges);
 
     const int32_t axis = eg_param(e, core::kEgAxis), heat = eg_param(e, kEgHeat);
-    const float hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTe);
-    const float tm = core::MPTAB(e.mp, kMpTm);
-    float K[N9 * N9] = {}, Cv[N9 * N9] = {}, M[N9 * N9] = {}, F[N9] = {};
-    float L = 0.0f;
+    const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTe);
+    const double tm = core::MPTAB(e.mp, kMpTm);
+    double K[N9 * N9] = {}, Cv[N9 * N9] = {}, M[N9 * N9] = {}, F[N9] = {};
+    double L = 0.0;
     Rule rule;
     plane_rule(n, eg_param(e, core::kEgGauss), rule);
     for (int32_t g = 0; g < rule.n; ++g) {
@@ -79,33 +79,33 @@ void assemble(const Element& e, const ElementSystem& sys) {
         plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
         TEMP = dot(sh.N, Tc, n);
         point_concentrations(sh.N, conc, n);
-        const float y = dot(sh.N, e.y, n);
-        const float up = dot(sh.N, u, n), vp = dot(sh.N, v, n);
-        const float ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
+        const double y = dot(sh.N, e.y, n);
+        const double up = dot(sh.N, u, n), vp = dot(sh.N, v, n);
+        const double ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
         II =
             shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n));
-        const float tx = dot(sh.Nx, Tc, n), ty = dot(sh.Ny, Tc, n);
-        const float k = material(e, core::kMpKX), c = material(e, core::kMpCP);
-        const float rho = material(e, core::kMpDENS), kappa = material(e, core::kMpKAPPA);
+        const double tx = dot(sh.Nx, Tc, n), ty = dot(sh.Ny, Tc, n);
+        const double k = material(e, core::kMpKX), c = material(e, core::kMpCP);
+        const double rho = material(e, core::kMpDENS), kappa = material(e, core::kMpKAPPA);
         L = rho * material(e, kMpHm);
-        float H[N9];
+        double H[N9];
         for (int32_t i = 0; i < n; ++i) H[i] = enthalpy(Tc[i], tm, rho * c, L);
-        const float hx = dot(sh.Nx, H, n), hy = dot(sh.Ny, H, n);
+        const double hx = dot(sh.Nx, H, n), hy = dot(sh.Ny, H, n);
 
-        float tau = 0.0f;
+        double tau = 0.0;
         if (CONV != 0 && UPW != 0)
-            tau = upwind_tau(sl.speed * sl.h * rho * c / (2.0f * k), sl, 0.01f, true);
-        float Q = kappa * (ex * ex + ey * ey);
+            tau = upwind_tau(sl.speed * sl.h * rho * c / (2.0 * k), sl, 0.01, true);
+        double Q = kappa * (ex * ex + ey * ey);
         if (heat != 0) Q += core::CURFUN(heat);
-        const float dV = sh.det * rule.w[g] * thickness(axis, y, hh);
-        float W[N9];
+        const double dV = sh.det * rule.w[g] * thickness(axis, y, hh);
+        double W[N9];
         for (int32_t i = 0; i < n; ++i) W[i] = sh.N[i] + tau * (up * sh.Nx[i] + vp * sh.Ny[i]);
-        const float b = phase == 1 ? 1.0f : apparent_capacity(phase, rho * c, hx, hy, tx, ty);
+        const double b = phase == 1 ? 1.0 : apparent_capacity(phase, rho * c, hx, hy, tx, ty);
         for (int32_t i = 0; i < n; ++i) {
             if (OHMI != 0) F[i] += W[i] * dV * Q;
             for (int32_t j = 0; j < n; ++j) {
                 const int32_t ij = i + N9 * j;
-                const float conv = W[i] * dV * (up * sh.Nx[j] + vp * sh.Ny[j]);
+                const double conv = W[i] * dV * (up * sh.Nx[j] + vp * sh.Ny[j]);
                 K[ij] += k * dV * (sh.Nx[i] * sh.Nx[j] + sh.Ny[i] * sh.Ny[j]);
                 if (CONV != 0) (phase == 1 ? Cv[ij] : K[ij]) += b * conv;
                 M[ij] += b * dV * sh.N[i] * sh.N[j];
@@ -128,20 +128,20 @@ void assemble(const Element& e, const ElementSystem& sys) {
         for (int32_t j = 0; j < n; ++j)
             if (j != i) {
                 M[i + N9 * i] += M[i + N9 * j];
-                M[i + N9 * j] = 0.0f;
+                M[i + N9 * j] = 0.0;
             }
-    float Hc[N9];
+    double Hc[N9];
     node_values(e, 4, kHt, Hc);
-    const float dt = core::DT, th = THETA;
+    const double dt = core::DT, th = THETA;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t re = 2 * i + 1;
-        float r = trans == 1 ? dt * F[i] : F[i];
+        double r = trans == 1 ? dt * F[i] : F[i];
         for (int32_t j = 0; j < n; ++j) {
             const int32_t ij = i + N9 * j;
             if (trans == 1) {
                 sys.set(re, 2 * j + 1, th * dt * K[ij]);
                 sys.set(re, 2 * j + 2, M[ij] + th * dt * Cv[ij]);
-                r += M[ij] * Ho[j] - (1.0f - th) * dt * (Cv[ij] * Ho[j] + K[ij] * To[j]);
+                r += M[ij] * Ho[j] - (1.0 - th) * dt * (Cv[ij] * Ho[j] + K[ij] * To[j]);
             } else {
                 sys.set(re, 2 * j + 1, K[ij]);
                 sys.set(re, 2 * j + 2, Cv[ij]);
@@ -149,8 +149,8 @@ void assemble(const Element& e, const ElementSystem& sys) {
         }
         sys.rhs(re, r);
         TEMP = Tc[i];
-        const float rho = material(e, core::kMpDENS), c = material(e, core::kMpCP);
-        const float rc = rho * c;
+        const double rho = material(e, core::kMpDENS), c = material(e, core::kMpCP);
+        const double rc = rho * c;
         // The branch of the relation comes from the enthalpy of the current iterate: while a
         // node melts its enthalpy lies between rc TM and rc TM + L at the temperature TM, a
         // state the temperature alone cannot tell, so a branch chosen by the temperature would
@@ -168,12 +168,12 @@ void assemble(const Element& e, const ElementSystem& sys) {
         }
         switch (branch) {
         case Branch::Solid: // HT = rc TEMP
-            sys.set(re + 1, re + 1, 1.0f);
+            sys.set(re + 1, re + 1, 1.0);
             sys.set(re + 1, re, -rc);
-            sys.rhs(re + 1, 0.0f);
+            sys.rhs(re + 1, 0.0);
             break;
         case Branch::Liquid: // HT = rc TEMP + L
-            sys.set(re + 1, re + 1, 1.0f);
+            sys.set(re + 1, re + 1, 1.0);
             sys.set(re + 1, re, -rc);
             sys.rhs(re + 1, L);
             break;
@@ -187,7 +187,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
 
 // Temperature of a volumetric enthalpy H: the inverse of the relation, TM all through the
 // melting range.
-float temperature_of(float H, float tm, float rc, float L) {
+double temperature_of(double H, double tm, double rc, double L) {
     if (H <= rc * tm) return H / rc;
     if (H < rc * tm + L) return tm;
     return (H - L) / rc;
@@ -200,14 +200,14 @@ float temperature_of(float H, float tm, float rc, float L) {
 // from the temperature a second time, or lose it.
 void settle_temperatures(const Element& e) {
     if (core::PHASE != 1 || eg_param(e, core::kEgTrans) != 1) return;
-    const float saved = TEMP;
-    const float tm = core::MPTAB(e.mp, kMpTm);
+    const double saved = TEMP;
+    const double tm = core::MPTAB(e.mp, kMpTm);
     for (int32_t i = 0; i < e.nne; ++i) {
         const int32_t n = e.node[i];
         if (status_code(kTemp, n) < 0 || core::dof_index(kHt, n) == 0) continue;
         TEMP = nodal(2, kTemp, n);
-        const float rho = material(e, core::kMpDENS), c = material(e, core::kMpCP);
-        const float T = temperature_of(nodal(2, kHt, n), tm, rho * c, rho * material(e, kMpHm));
+        const double rho = material(e, core::kMpDENS), c = material(e, core::kMpCP);
+        const double T = temperature_of(nodal(2, kHt, n), tm, rho * c, rho * material(e, kMpHm));
         set_nodal(2, kTemp, n, T);
         set_nodal(3, kTemp, n, T);
     }
@@ -216,12 +216,12 @@ void settle_temperatures(const Element& e) {
 
 } // namespace
 
-float step_enthalpy(float T, float h, float rc, float L, float tm) {
+double step_enthalpy(double T, double h, double rc, double L, double tm) {
     if (at_melting_point(T, tm) && h > rc * tm && h < rc * tm + L) return h;
     return enthalpy(T, tm, rc, L);
 }
 
-void HTHER(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float* ESTIF, float* ERHS) {
+void HTHER(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     plane_routine(MODE, IE, NEQE, NNE, ESTIF, ERHS, assemble, [](const Element& e) {
         settle_temperatures(e);
         POWERT = POWERT + source_heat(e, false);

@@ -5,19 +5,19 @@
 
 namespace korvid::solver::fields {
 
-void theta_assemble(int32_t trans, int32_t n, int32_t ld, const float* K, const float* C,
-                    const float* F, const float* old, const ElementSystem& sys) {
+void theta_assemble(int32_t trans, int32_t n, int32_t ld, const double* K, const double* C,
+                    const double* F, const double* old, const ElementSystem& sys) {
     sys.clear();
     if (n > sys.n) n = sys.n;
-    const float dt = core::DT;
-    const float theta = THETA;
+    const double dt = core::DT;
+    const double theta = THETA;
     for (int32_t i = 0; i < n; ++i) {
         if (trans == 1) {
-            float r = dt * F[i];
+            double r = dt * F[i];
             for (int32_t j = 0; j < n; ++j) {
-                const float k = K[i + ld * j], c = C[i + ld * j];
+                const double k = K[i + ld * j], c = C[i + ld * j];
                 sys.set(i + 1, j + 1, c + theta * dt * k);
-                r += (c - (1.0f - theta) * dt * k) * old[j];
+                r += (c - (1.0 - theta) * dt * k) * old[j];
             }
             sys.rhs(i + 1, r);
         } else {

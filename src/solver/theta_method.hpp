@@ -11,7 +11,7 @@ struct ElementSystem;
 // stored with leading dimension ld (K[i + ld*j]). Transient (trans = 1): ESTIF = C + THETA DT K
 // and ERHS = DT F + (C - (1 - THETA) DT K) old; otherwise ESTIF = K and ERHS = F. The system
 // is cleared first, so equations beyond n stay zero.
-void theta_assemble(int32_t trans, int32_t n, int32_t ld, const float* K, const float* C,
-                    const float* F, const float* old, const ElementSystem& sys);
+void theta_assemble(int32_t trans, int32_t n, int32_t ld, const double* K, const double* C,
+                    const double* F, const double* old, const ElementSystem& sys);
 
 } // namespace korvid::solver::fields

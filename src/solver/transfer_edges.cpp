@@ -4,41 +4,94 @@
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
 #include "felib/shape_plane.hpp"
+#include "solver/run_settings.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace korvid::solver::fields {
 
 namespace {
 
 int32_t node_at(int32_t e, int32_t i) { return std::abs(core::iue_at(core::LUE(e) + i)); }
-int32_t corner_count(int32_t e) {
-    const int32_t n = std::abs(core::MUE(e));
-    return n < 3 ? n : 3;
+
+// Corners of a plane element of n nodes in their order around it: 3 for the triangles (with
+// or without their midside and centre nodes), 4 for the quadrilaterals; 0 for other forms.
+int32_t corners_of(int32_t n) {
+    if (n == 3 || n == 6 || n == 7) return 3;
+    if (n == 4 || n == 8 || n == 9) return 4;
+    return 0;
 }
 
-// How often node n occurs among the first three nodes of every element of the mesh.
-int32_t corner_uses(int32_t n) {
-    int32_t uses = 0;
-    for (int32_t e = 1; e <= core::NE; ++e)
-        for (int32_t i = 1; i <= corner_count(e); ++i)
-            if (node_at(e, i) == n) ++uses;
-    return uses;
-}
+// The mesh's corner uses and the sides of its plane elements, kept while the connectivity stays
+// as it was: it is checked once per pass over the elements, which the element numbers tell as
+// they start again from below.
+struct SideIndex {
+    uint64_t key = 0;
+    int32_t ne = -1;
+    int32_t last_ie = 0;
+    std::vector<int32_t> corner_uses;                 // by node: among the first three nodes
+    std::unordered_map<uint64_t, int32_t> side_count; // plane elements having a side a-b
 
-// True when another element holds both nodes among its first three.
-bool shared_side(int32_t ie, int32_t a, int32_t b) {
-    for (int32_t e = 1; e <= core::NE; ++e) {
-        if (e == ie) continue;
-        bool ha = false, hb = false;
-        for (int32_t i = 1; i <= corner_count(e); ++i) {
-            const int32_t n = node_at(e, i);
-            ha = ha || n == a;
-            hb = hb || n == b;
-        }
-        if (ha && hb) return true;
+    static uint64_t side(int32_t a, int32_t b) {
+        if (a > b) std::swap(a, b);
+        return uint64_t(uint32_t(a)) << 32 | uint32_t(b);
     }
-    return false;
+    int32_t sharing(int32_t a, int32_t b) const {
+        const auto it = side_count.find(side(a, b));
+        return it == side_count.end() ? 0 : it->second;
+    }
+};
+
+bool plane_kind(int32_t e) {
+    const int32_t kind = core::EGTAB(core::egroup_of(e), core::kEgEname);
+    return kind == kPLANE2D || kind == kFLOW2D;
+}
+
+// A fingerprint of the connectivity: node counts, kinds and node numbers of every element.
+uint64_t connectivity_key(int32_t ne) {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](int64_t v) { h = (h ^ uint64_t(v)) * 1099511628211ull; };
+    for (int32_t e = 1; e <= ne; ++e) {
+        const int32_t n = core::MUE(e);
+        mix(n);
+        mix(plane_kind(e));
+        for (int32_t i = 1; i <= std::min(std::abs(n), 20); ++i) mix(node_at(e, i));
+    }
+    return h;
+}
+
+const SideIndex& side_index(int32_t ie) {
+    static SideIndex x;
+    const int32_t ne = std::clamp<int32_t>(core::NE, 0, core::kMaxElements);
+    const bool new_pass = ie <= x.last_ie || ne != x.ne;
+    x.last_ie = ie;
+    if (!new_pass) return x;
+    const uint64_t key = connectivity_key(ne);
+    if (key == x.key && ne == x.ne) return x;
+    x.key = key;
+    x.ne = ne;
+    x.corner_uses.assign(size_t(core::kMaxNodes) + 1, 0);
+    x.side_count.clear();
+    for (int32_t e = 1; e <= ne; ++e) {
+        const int32_t n = std::abs(core::MUE(e));
+        for (int32_t i = 1; i <= std::min(n, 3); ++i) {
+            const int32_t node = node_at(e, i);
+            if (node >= 1 && node <= core::kMaxNodes) ++x.corner_uses[size_t(node)];
+        }
+        const int32_t c = core::MUE(e) > 0 && plane_kind(e) ? corners_of(n) : 0;
+        for (int32_t i = 1; i <= c; ++i)
+            ++x.side_count[SideIndex::side(node_at(e, i), node_at(e, i % c + 1))];
+    }
+    return x;
+}
+
+int32_t corner_uses(const SideIndex& x, int32_t n) {
+    return n >= 1 && n <= core::kMaxNodes ? x.corner_uses[size_t(n)] : 0;
 }
 
 void push(EdgeList& edges, int32_t a, int32_t b, int32_t c) {
@@ -47,23 +100,20 @@ void push(EdgeList& edges, int32_t a, int32_t b, int32_t c) {
     t[0] = a, t[1] = b, t[2] = c;
 }
 
-void triangle_edges(int32_t ie, const TransferList& l, EdgeList& edges) {
+void triangle_edges(int32_t ie, const SideIndex& x, const TransferList& l, EdgeList& edges) {
     if (l.k == 2) {
         push(edges, l.pos[0], l.pos[1], 0);
         return;
     }
     for (int32_t j = 1; j <= 3; ++j) {
-        if (corner_uses(node_at(ie, l.pos[j - 1])) != 1) continue;
+        if (corner_uses(x, node_at(ie, l.pos[j - 1])) != 1) continue;
         const int32_t r = j % 3 + 1, s = r % 3 + 1;
         push(edges, l.pos[j - 1], l.pos[r - 1], 0);
         push(edges, l.pos[j - 1], l.pos[s - 1], 0);
         return;
     }
-    // No corner belongs to this element alone: load the sides no other element shares.
-    for (int32_t j = 1; j <= 3; ++j) {
-        const int32_t a = j, b = j % 3 + 1;
-        if (!shared_side(ie, node_at(ie, a), node_at(ie, b))) push(edges, a, b, 0);
-    }
+    // No corner belongs to this element alone: every side is a candidate.
+    for (int32_t j = 1; j <= 3; ++j) push(edges, j, j % 3 + 1, 0);
 }
 
 void quad_edges(const TransferList& l, EdgeList& edges) {
@@ -103,32 +153,49 @@ void midside_edges(int32_t nne, const TransferList& l, EdgeList& edges) {
     }
 }
 
+// A transfer edge is a side of the element on the model's boundary: its ends are neighbouring
+// corners, and no other element has that side. Heat or mass taken through a diagonal of a
+// quadrilateral or through a side two elements share would leave through the inside of the
+// body (a triangle at a corner of a fin, whose two transfer nodes lie on its two outer faces,
+// joins them by an inner side).
+bool boundary_side(int32_t ie, int32_t corners, const SideIndex& x, const int32_t* edge) {
+    const int32_t a = edge[0], b = edge[1];
+    if (a < 1 || b < 1 || a > corners || b > corners) return false;
+    if (b != a % corners + 1 && a != b % corners + 1) return false;
+    return x.sharing(node_at(ie, a), node_at(ie, b)) <= 1;
+}
+
 } // namespace
 
 void find_transfer_edges(int32_t ie, int32_t nne, const TransferList& list, EdgeList& edges) {
     edges.count = 0;
-    if (list.k <= 1) return;
+    if (list.k <= 1 || (nne != 3 && nne != 4 && nne != 6 && nne != 8)) return;
+    const SideIndex& x = side_index(ie);
+    EdgeList found;
     if (nne == 3)
-        triangle_edges(ie, list, edges);
+        triangle_edges(ie, x, list, found);
     else if (nne == 4)
-        quad_edges(list, edges);
-    else if (nne == 6 || nne == 8)
-        midside_edges(nne, list, edges);
+        quad_edges(list, found);
+    else
+        midside_edges(nne, list, found);
+    for (int32_t k = 0; k < found.count; ++k)
+        if (boundary_side(ie, corners_of(nne), x, found.edge[k]))
+            push(edges, found.edge[k][0], found.edge[k][1], found.edge[k][2]);
 }
 
-void edge_points(const int32_t edge[3], const float* x, const float* y, EdgePoint pts[3]) {
+void edge_points(const int32_t edge[3], const double* x, const double* y, EdgePoint pts[3]) {
     // The third weight differs from the first in the seventh digit, as stored.
-    static constexpr float kS[3] = {-0.77459666f, 0.0f, 0.77459666f};
-    static constexpr float kW[3] = {0.5555555f, 0.8888888f, 0.555555f};
+    static constexpr double kS[3] = {-0.77459666, 0.0, 0.77459666};
+    static constexpr double kW[3] = {0.5555555, 0.8888888, 0.555555};
     const int32_t n = edge[2] != 0 ? 3 : 2;
-    float ex[3], ey[3];
+    double ex[3], ey[3];
     for (int32_t m = 0; m < n; ++m) {
         ex[m] = x[edge[m] - 1];
         ey[m] = y[edge[m] - 1];
     }
     for (int32_t g = 0; g < 3; ++g) {
-        float dn[3] = {}, dx[3] = {}, dy[3] = {};
-        float det = 0.0f;
+        double dn[3] = {}, dx[3] = {}, dy[3] = {};
+        double det = 0.0;
         EdgePoint& p = pts[g];
         p.n = n;
         felib::FDCR(n, ex, ey, kS[g], p.N, dn, dx, dy, det);

@@ -28,16 +28,16 @@ void find_transfer_edges(int32_t ie, int32_t nne, const TransferList& list, Edge
 // point weight times the length Jacobian.
 struct EdgePoint {
     int32_t n = 2;
-    float N[3] = {};
-    float wj = 0.0f;
+    double N[3] = {};
+    double wj = 0.0;
 };
 // The three Gauss-Legendre points of an edge whose node coordinates are taken from x, y at
 // the edge's positions.
-void edge_points(const int32_t edge[3], const float* x, const float* y, EdgePoint pts[3]);
+void edge_points(const int32_t edge[3], const double* x, const double* y, EdgePoint pts[3]);
 
 // Value at an edge point interpolated from per-position values v (1-based positions at [p-1]).
-inline float edge_value(const EdgePoint& pt, const int32_t edge[3], const float* v) {
-    float s = 0.0f;
+inline double edge_value(const EdgePoint& pt, const int32_t edge[3], const double* v) {
+    double s = 0.0;
     for (int32_t m = 0; m < pt.n; ++m) s += pt.N[m] * v[edge[m] - 1];
     return s;
 }

@@ -10,11 +10,11 @@ namespace korvid::solver::fields {
 // (VX) and 2i (VY): transient, ESTIF = MM + DT A on the diagonal blocks and DT A off them,
 // ERHS = DT F + MM times the old velocities; otherwise ESTIF = A and ERHS = F.
 struct VelocityBlocks {
-    float A11[81] = {}, A12[81] = {}, A21[81] = {}, A22[81] = {}, MM[81] = {};
-    float FX[9] = {}, FY[9] = {};
+    double A11[81] = {}, A12[81] = {}, A21[81] = {}, A22[81] = {}, MM[81] = {};
+    double FX[9] = {}, FY[9] = {};
 };
-void place_velocity_blocks(int32_t n, const VelocityBlocks& b, bool transient, const float* uo,
-                           const float* vo, const ElementSystem& sys);
+void place_velocity_blocks(int32_t n, const VelocityBlocks& b, bool transient, const double* uo,
+                           const double* vo, const ElementSystem& sys);
 
 // nv nodes of element e (3 or 6: a triangle at area coordinates 0.33333; 4, 8 or 9: a
 // quadrilateral at its centre, whose area is taken as 4 DETJ); velocities from value set vel.

@@ -9,8 +9,10 @@
 #include "structural/services.hpp"
 #include "tools/programs.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace korvid::tools {
 
@@ -31,7 +33,44 @@ void to_standard_error(std::string_view line) {
     std::fflush(stderr);
 }
 
+// The units of the logs opened with open_log, still to be put in place.
+std::vector<int32_t> g_logs;
+// A stop on a file that could not be written keeps the old logs too (the run wrote nothing);
+// a stop on the job's data puts the logs, with its message, in their place.
+bool g_stop_keeps_logs = false;
+
+// Puts every log in place; the first failure's status (the others are tried all the same).
+fio::IoStatus commit_logs() {
+    fio::IoStatus first;
+    for (int32_t unit : g_logs)
+        if (fio::IoStatus st = fio::close_unit(unit); !st.ok() && first.ok()) first = st;
+    g_logs.clear();
+    return first;
+}
+
 } // namespace
+
+void open_log(int32_t unit, std::string_view name) {
+    const fio::IoStatus st = fio::open_text(unit, name, fio::Status::Rewrite);
+    if (!st.ok()) {
+        (void)fio::write_line(fio::kConsole, " ERROR: " + st.message);
+        g_stop_keeps_logs = true;
+        fatal_stop();
+    }
+    g_logs.push_back(unit);
+}
+
+int32_t item_int(int32_t k) {
+    const int32_t v = core::ItemInt(k);
+    if (v < -kItemRange || v > kItemRange) {
+        (void)fio::write_line(fio::kConsole,
+                              fio::fmt("(' ERROR: item',I3,' of the command holds',I12,"
+                                       "', outside',I9,' to',I8,': the model file is damaged')",
+                                       k, v, -kItemRange, kItemRange));
+        fatal_stop();
+    }
+    return v;
+}
 
 bool read_model() {
     core::ENDC = -1;
@@ -57,12 +96,15 @@ void console_lines(std::initializer_list<std::string_view> lines) {
 
 void write_model_back() {
     fio::IoStatus st = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
-    if (st.ok()) {
-        (void)core::WRITEBIN(kModelUnit, 0);
-        st = fio::close_unit(kModelUnit);
-    }
+    // A full disk or a file-size limit shows while the model is written out; the logs go in
+    // place only after that, and the model last, so that no log tells of a model kvd gets
+    // back when the model could not be written.
+    if (st.ok() && !core::WRITEBIN(kModelUnit, 0)) st = fio::close_unit(kModelUnit);
+    if (st.ok()) st = commit_logs();
+    if (st.ok()) st = fio::close_unit(kModelUnit);
     if (st.ok()) return;
     (void)fio::write_line(fio::kConsole, " ERROR: " + st.message);
+    g_stop_keeps_logs = true;
     fatal_stop();
 }
 
@@ -75,16 +117,29 @@ bool key_pressed() {
 
 int run_job(const std::function<void()>& job) {
     int code = kExitWritten;
+    g_stop_keeps_logs = false;
     try {
         job();
     } catch (const FatalStop&) {
         code = kExitFatal;
         // The stop's message is the last line the program wrote (on its console or its log).
         to_standard_error(fio::last_record());
-        // Files the job was writing whole keep what they held.
+        // The logs, whole with the stop's message, take their place (unless the stop was a file
+        // that could not be written); the model and every other file the job was writing whole
+        // keep what they held.
+        if (g_stop_keeps_logs)
+            g_logs.clear();
+        else if (const fio::IoStatus st = commit_logs(); !st.ok())
+            to_standard_error(" ERROR: " + st.message);
         fio::drop_whole_files();
     }
     fio::flush_all();
+    if (const fio::IoStatus st = commit_logs(); !st.ok()) {
+        // A program that ends without writing the model back still fails with its log.
+        to_standard_error(" ERROR: " + st.message);
+        fio::drop_whole_files();
+        code = kExitFatal;
+    }
     fio::close_all_files();
     return code;
 }

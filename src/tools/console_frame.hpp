@@ -40,8 +40,15 @@ bool read_model();
 // Lines on the console, each as given (the banner and hint lines of the start).
 void console_lines(std::initializer_list<std::string_view> lines);
 
-// End: the model written back with WRITEBIN in the compact form, $KALVEN.BIN written whole. A
-// file that cannot be written is a fatal stop: it keeps the model it was given.
+// The program's log on `unit`, written whole: it takes its place when the program ends (also
+// after a fatal data error, whose message is then its last line); a log that cannot be
+// written leaves the old one whole and fails the run. One that cannot even be started (a
+// read-only file or folder) is a fatal stop before the job begins.
+void open_log(int32_t unit, std::string_view name);
+
+// End: the model written back with WRITEBIN in the compact form, $KALVEN.BIN written whole.
+// The model is written out first, then the logs are put in place, then the model: a file
+// that cannot be written is a fatal stop, and $KALVEN.BIN keeps the model it was given.
 void write_model_back();
 
 // The key check: when a key is waiting it is read and its code stored in ENDC; true then.
@@ -59,8 +66,12 @@ int run_program(std::initializer_list<std::string_view> start_lines,
 // A line on the console and on the log unit 4.
 void console_and_log(std::string_view line);
 
-// Command items of the command that started the program (item 1 follows the keyword).
-inline int32_t item_int(int32_t k) { return core::ItemInt(k); }
+// Command items of the command that started the program (item 1 follows the keyword). kvd
+// stores an item's INTEGER form as its REAL value rounded, and 0 beyond +-1.0E6: an INTEGER
+// word outside that range (a damaged model file) is a fatal stop naming the item, before any
+// count, loop or conversion uses it.
+inline constexpr int32_t kItemRange = 1000000;
+int32_t item_int(int32_t k);
 inline float item_real(int32_t k) { return core::ItemReal(k); }
 // The six characters of the current command keyword.
 inline std::string_view keyword() { return core::Keyword.view(); }

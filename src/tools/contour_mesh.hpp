@@ -13,6 +13,7 @@ namespace korvid::tools {
 // The key-point box widened by half a grid spacing on every side, and the spacings.
 struct GridBox {
     float xmin, xmax, ymin, ymax, hx, hy;
+    float key_w, key_h; // the key points' extents, before the widening
 };
 // Refuses NGX or NGY below 2 and key points without extent in x or y.
 GridBox widened_key_box(int32_t ngx, int32_t ngy);

@@ -171,7 +171,7 @@ void open_history() {
 void run_dorvex() {
     open_box_file();
     open_history();
-    (void)fio::open_text(kLogUnit, "$DORVEX.OUT", fio::Status::Replace);
+    open_log(kLogUnit, "$DORVEX.OUT");
     const DetectorRun r = detector_run();
     DETLOOP(r);
     write_model_back();
@@ -196,7 +196,7 @@ void DETROW(const DetectorRun& r) {
 
 void run_dorvex1() {
     open_box_file();
-    (void)fio::open_text(kLogUnit, "$DORVEX1.OUT", fio::Status::Replace);
+    open_log(kLogUnit, "$DORVEX1.OUT");
     const DetectorRun r = detector_run();
     DETROW(r);
     write_model_back();

@@ -3,6 +3,7 @@
 #include "core/model_area.hpp"
 #include "felib/curve_geometry.hpp"
 #include "felib/mesh_from_points.hpp"
+#include "felib/mesh_orientation.hpp"
 #include "platform/fio/units.hpp"
 #include "tools/console_frame.hpp"
 #include "tools/contour_mesh.hpp"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <utility>
 
 namespace korvid::tools {
@@ -187,63 +189,161 @@ void pull_outside_nodes(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code) {
     }
 }
 
-// The final clip deletes a triangle that straddles a re-entrant corner of the region (its
-// centroid lies outside, its corners on the contour and inside), and leaves a notch between
-// the mesh and the contour: two sides of one triangle each, from an inside node v to two
-// contour nodes a and b, with a-b along the contour. The triangle (a, v, b) fills it when it
-// lies inside and crosses no triangle of the mesh. Returns the triangles added.
-int32_t fill_corner_notches(PlaneMesh& m, int32_t nct) {
-    std::vector<int32_t> code(size_t(m.n));
-    code_nodes(m, nct, code);
-    std::map<std::pair<int32_t, int32_t>, int32_t> uses;
-    const auto side = [](int32_t p, int32_t q) {
-        return std::make_pair(std::min(p, q), std::max(p, q));
-    };
-    for (int32_t t = 1; t <= m.nt; ++t)
-        for (int32_t k = 1; k <= 3; ++k) ++uses[side(m.corner(t, k), m.corner(t, k % 3 + 1))];
-    // The free sides from each inside node to contour nodes.
-    std::map<int32_t, std::vector<int32_t>> free_to_contour;
-    for (const auto& [s, n] : uses) {
-        if (n != 1) continue;
-        for (const auto& [v, a] : {s, std::make_pair(s.second, s.first)})
-            if (code[size_t(v - 1)] == 1 && code[size_t(a - 1)] == -1)
-                free_to_contour[v].push_back(a);
+// One curve of the contours, in mesh units, in the parameter form u = 0..1.
+struct ContourCurve {
+    int32_t contour;
+    int32_t n;         // 2 straight, 3 through a middle point
+    int32_t key[3];    // key point numbers: start, end, middle
+    double x[3], y[3]; // their coordinates
+    double px(double u) const {
+        return n == 2
+                   ? x[0] + u * (x[1] - x[0])
+                   : x[0] + (4 * x[2] - 3 * x[0] - x[1]) * u + 2 * (x[0] + x[1] - 2 * x[2]) * u * u;
     }
-    int32_t added = 0;
-    for (const auto& [v, ends] : free_to_contour)
-        for (size_t i = 0; i < ends.size(); ++i)
-            for (size_t j = i + 1; j < ends.size(); ++j) {
-                int32_t a = ends[i], b = ends[j];
-                if (uses.count(side(a, b))) continue;
-                // a-b runs along the contour, not across the outside.
-                bool along = true;
-                for (float f : {0.25f, 0.5f, 0.75f})
-                    along = along && contour_code(m.px(a) + f * (m.px(b) - m.px(a)),
-                                                  m.py(a) + f * (m.py(b) - m.py(a)), nct) != 0;
-                if (!along) continue;
-                const double twice = (double(m.px(v)) - m.px(a)) * (double(m.py(b)) - m.py(a)) -
-                                     (double(m.px(b)) - m.px(a)) * (double(m.py(v)) - m.py(a));
-                // A sliver (v next to the contour) leaves no notch worth a triangle.
-                const double ab2 = double(m.px(b) - m.px(a)) * (m.px(b) - m.px(a)) +
-                                   double(m.py(b) - m.py(a)) * (m.py(b) - m.py(a));
-                if (!(std::fabs(twice) > 1.0e-3 * ab2)) continue;
-                if (twice < 0) std::swap(a, b); // counter-clockwise, as the grid's triangles
-                const int32_t t = m.add_triangle(a, v, b);
-                int32_t cross = centroid_code(m, t, nct) == 0 ? 1 : 0;
-                for (int32_t u = 1; u < t && cross == 0; ++u)
-                    felib::MCTRIN(t, u, m.tri.data(), m.nt, m.x.data(), m.y.data(), m.n, cross);
-                if (cross != 0) {
-                    --m.nt;
+    double py(double u) const {
+        return n == 2
+                   ? y[0] + u * (y[1] - y[0])
+                   : y[0] + (4 * y[2] - 3 * y[0] - y[1]) * u + 2 * (y[0] + y[1] - 2 * y[2]) * u * u;
+    }
+    // The parameter of the curve's point nearest to (qx, qy).
+    double nearest(double qx, double qy) const {
+        if (n == 2) {
+            const double dx = x[1] - x[0], dy = y[1] - y[0], l2 = dx * dx + dy * dy;
+            return l2 > 0 ? std::clamp(((qx - x[0]) * dx + (qy - y[0]) * dy) / l2, 0.0, 1.0) : 0.0;
+        }
+        double best = 0, d2 = 1e300;
+        for (int32_t k = 0; k <= 64; ++k) {
+            const double u = k / 64.0, ex = px(u) - qx, ey = py(u) - qy;
+            if (ex * ex + ey * ey < d2) d2 = ex * ex + ey * ey, best = u;
+        }
+        // Newton on the derivative of the squared distance.
+        const double bx = 4 * x[2] - 3 * x[0] - x[1], ax = 2 * (x[0] + x[1] - 2 * x[2]);
+        const double by = 4 * y[2] - 3 * y[0] - y[1], ay = 2 * (y[0] + y[1] - 2 * y[2]);
+        for (int32_t it = 0; it < 8; ++it) {
+            const double ex = px(best) - qx, ey = py(best) - qy;
+            const double tx = bx + 2 * ax * best, ty = by + 2 * ay * best;
+            const double g = ex * tx + ey * ty, h = tx * tx + ty * ty + ex * 2 * ax + ey * 2 * ay;
+            if (!(h > 0)) break;
+            best = std::clamp(best - g / h, 0.0, 1.0);
+        }
+        return best;
+    }
+};
+
+std::vector<ContourCurve> contour_curves(int32_t nct) {
+    std::vector<ContourCurve> cs;
+    for (int32_t c = 1; c <= nct; ++c)
+        for (int32_t j = 1; j <= std::min(NCONTC(c), 50); ++j) {
+            const int32_t r = ICONT(j, c);
+            if (r < 1 || r > kMaxCurves) continue;
+            ContourCurve cc{c, NCRP(r) == 2 ? 2 : 3, {}, {}, {}};
+            bool known = true;
+            for (int32_t k = 0; k < cc.n && known; ++k) {
+                cc.key[k] = ICR(k + 1, r);
+                known = cc.key[k] >= 1 && cc.key[k] <= kMaxPoints;
+                if (known) cc.x[k] = key_x(cc.key[k]), cc.y[k] = key_y(cc.key[k]);
+            }
+            if (known) cs.push_back(cc);
+        }
+    return cs;
+}
+
+// The grid's nodes on the contours become the region's boundary. The fit and the pull leave
+// them on the curves only to the rounding of their crossings, and nodes the grid put on or
+// next to a curve were never moved: every node within `near` (a tenth of a grid step) of a
+// curve is put on it (on a curve along x or y to the last digit), the key points of the
+// curves are made nodes, nodes that come within `near` of each other along a curve are one,
+// and consecutive nodes along each curve give the boundary segments that conform_to_boundary
+// then makes the mesh cover exactly. Nodes left outside drop.
+void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, double near) {
+    const std::vector<ContourCurve> cs = contour_curves(nct);
+    const double kNear = near;
+    // The node at each key point: one within kNear is moved onto it, else one is added.
+    std::map<int32_t, int32_t> key_node;
+    std::vector<char> taken(size_t(m.n) + 1, 0);
+    for (const ContourCurve& c : cs)
+        for (int32_t k = 0; k < c.n; ++k) {
+            if (key_node.count(c.key[k])) continue;
+            // Not a node that stands for another key point already: key points define the
+            // region, however near each other they lie (a hole smaller than a grid step).
+            int32_t best = 0;
+            double d2 = kNear * kNear;
+            for (int32_t p = 1; p <= m.n; ++p) {
+                if (p < int32_t(taken.size()) && taken[size_t(p)]) continue;
+                const double ex = m.px(p) - c.x[k], ey = m.py(p) - c.y[k];
+                if (ex * ex + ey * ey <= d2) d2 = ex * ex + ey * ey, best = p;
+            }
+            if (best == 0) {
+                best = m.add_point(float(c.x[k]), float(c.y[k]), 0);
+            } else {
+                m.x[size_t(best - 1)] = float(c.x[k]), m.y[size_t(best - 1)] = float(c.y[k]);
+            }
+            key_node[c.key[k]] = best;
+            if (best >= int32_t(taken.size())) taken.resize(size_t(best) + 1, 0);
+            taken[size_t(best)] = 1;
+        }
+    std::vector<char> is_key(size_t(m.n) + 1, 0);
+    for (const auto& [k, p] : key_node) is_key[size_t(p)] = 1;
+    // The other nodes near a curve, each on its nearest curve, with its parameter there.
+    std::vector<std::vector<std::pair<double, int32_t>>> along(cs.size());
+    for (int32_t p = 1; p <= m.n; ++p) {
+        if (is_key[size_t(p)]) continue;
+        size_t on = cs.size();
+        double best_u = 0, d2 = kNear * kNear;
+        for (size_t i = 0; i < cs.size(); ++i) {
+            const double u = cs[i].nearest(m.px(p), m.py(p));
+            const double ex = cs[i].px(u) - m.px(p), ey = cs[i].py(u) - m.py(p);
+            if (ex * ex + ey * ey <= d2) d2 = ex * ex + ey * ey, on = i, best_u = u;
+        }
+        if (on == cs.size()) continue;
+        m.x[size_t(p - 1)] = float(cs[on].px(best_u));
+        m.y[size_t(p - 1)] = float(cs[on].py(best_u));
+        along[on].push_back({best_u, p});
+    }
+    // Nodes that came to one place along a curve are one node, a key point's node first.
+    std::vector<int32_t> same(size_t(m.n) + 1);
+    std::iota(same.begin(), same.end(), 0);
+    const auto root = [&](int32_t p) {
+        while (same[size_t(p)] != p) p = same[size_t(p)];
+        return p;
+    };
+    m.nseg = 0;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const ContourCurve& c = cs[i];
+        std::vector<std::pair<double, int32_t>> chain = along[i];
+        chain.push_back({0.0, key_node[c.key[0]]});
+        chain.push_back({1.0, key_node[c.key[1]]});
+        if (c.n == 3) chain.push_back({0.5, key_node[c.key[2]]});
+        std::stable_sort(chain.begin(), chain.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        int32_t prev = 0;
+        for (const auto& [u, q] : chain) {
+            const int32_t p = root(q);
+            if (prev != 0) {
+                const double ex = double(m.px(p)) - m.px(prev), ey = double(m.py(p)) - m.py(prev);
+                if (ex * ex + ey * ey <= kNear * kNear &&
+                    !(is_key[size_t(p)] && is_key[size_t(prev)])) {
+                    if (p != prev) {
+                        const bool p_stays = is_key[size_t(p)] && !is_key[size_t(prev)];
+                        same[size_t(p_stays ? prev : p)] = p_stays ? p : prev;
+                        prev = p_stays ? p : prev;
+                    }
                     continue;
                 }
-                ++added;
-                for (const auto& sd : {side(a, v), side(v, b), side(a, b)}) ++uses[sd];
+                m.add_segment(prev, p, c.contour);
             }
-    return added;
+            prev = p;
+        }
+    }
+    for (int32_t s = 0; s < 2 * m.nseg; ++s) m.seg[size_t(s)] = root(m.seg[size_t(s)]);
+    for (int32_t t = 1; t <= m.nt; ++t)
+        for (int32_t k = 1; k <= 3; ++k) m.corner(t, k) = root(m.corner(t, k));
+    (void)conform_to_boundary(m);
+    NDPACK(m, code);
 }
 
 void mesh_grid() {
-    (void)fio::open_text(kLogUnit, "$MOBREX.OUT", fio::Status::Replace);
+    open_log(kLogUnit, "$MOBREX.OUT");
     const int32_t nct = item_int(1), ngx = item_int(2), ngy = item_int(3);
     const int32_t nne = std::abs(item_int(4)), nin = std::abs(item_int(5));
     const int32_t ncorn = nne - nin;
@@ -274,9 +374,7 @@ void mesh_grid() {
     std::vector<int32_t> sums(size_t(m.nt) + 1);
     delete_triangles(m, code, sums, [&](int32_t t) { return centroid_code(m, t, nct) == 0; });
     NDPACK(m, code);
-    if (const int32_t filled = fill_corner_notches(m, nct); filled > 0)
-        (void)fio::write_fmt(kLogUnit, "(' Notches at contour corners filled with',I6,' elements')",
-                             filled);
+    fit_to_contours(m, nct, code, 0.1 * std::min(dx, dy));
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     int32_t ntotal = m.n;
@@ -289,6 +387,13 @@ void mesh_grid() {
         int32_t l[6];
         for (int32_t i = 0; i < 3; ++i) l[i] = nd0 + m.corner(t, i + 1);
         for (int32_t i = 0; i < 3; ++i) l[3 + i] = nd0 + mid[size_t(3 * (t - 1) + i)];
+        // The grid's triangles circle counter-clockwise; one that the moves onto the contours
+        // turned over is written the other way round, as every element of a model must circle.
+        const int32_t a = m.corner(t, 1), b = m.corner(t, 2), c = m.corner(t, 3);
+        if (felib::orientation(m.px(a), m.py(a), m.px(b), m.py(b), m.px(c), m.py(c)) < 0) {
+            std::swap(l[1], l[2]);
+            std::swap(l[3], l[5]);
+        }
         append_element(nne, nin, l, written);
     }
     ND = nd0 + ntotal;

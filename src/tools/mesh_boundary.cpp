@@ -17,6 +17,11 @@ GridBox widened_key_box(int32_t ngx, int32_t ngy) {
     // The spacing divides by NGX - 1 and NGY - 1, and the default curve division by the box.
     if (ngx < 2 || ngy < 2)
         data_stop(fio::listed(" ERROR: grid of", ngx, " x", ngy, " points, at least 2 x 2 needed"));
+    // Every grid point is tested against the contours; a hundred times the point list's room is
+    // more than any region can use.
+    if (int64_t(ngx) * ngy > int64_t(100) * kMeshPoints)
+        data_stop(
+            fio::listed(" ERROR: grid of", ngx, " x", ngy, " points, at most", 100 * kMeshPoints));
     const KeyPointBox k = key_point_box();
     if (!(k.xmax > k.xmin) || !(k.ymax > k.ymin))
         data_stop(" ERROR: key points span no area, nothing to mesh");
@@ -25,6 +30,7 @@ GridBox widened_key_box(int32_t ngx, int32_t ngy) {
     b.hy = (k.ymax - k.ymin) / float(ngy - 1);
     b.xmin = k.xmin - b.hx / 2, b.xmax = k.xmax + b.hx / 2;
     b.ymin = k.ymin - b.hy / 2, b.ymax = k.ymax + b.hy / 2;
+    b.key_w = k.xmax - k.xmin, b.key_h = k.ymax - k.ymin;
     return b;
 }
 
@@ -50,13 +56,21 @@ int32_t division_count(int32_t r, const int32_t* pts, const GridBox& box, int32_
                        int32_t ngy) {
     int32_t n = NCRDIV(r);
     if (n <= 2) {
-        const float ax =
-            float(ngx) * std::fabs(key_x(pts[0]) - key_x(pts[1])) / (box.xmax - box.xmin);
-        const float ay =
-            float(ngy) * std::fabs(key_y(pts[0]) - key_y(pts[1])) / (box.ymax - box.ymin);
-        n = std::max(int32_t(std::trunc(ax)), int32_t(std::trunc(ay))) + 1;
+        // The whole grid steps in the curve's extents: the widened box is NGX steps wide, so
+        // NGX times the share of it is the extent over a step, here formed from the key
+        // points' own extent in double. A curve that spans whole steps exactly (a side of
+        // the box itself) then counts them whatever the unit of length; its rounded share
+        // could fall a hair short of the whole number and lose a division at one size only.
+        const double ax = std::fabs(double(key_x(pts[0])) - key_x(pts[1])) * (ngx - 1) / box.key_w;
+        const double ay = std::fabs(double(key_y(pts[0])) - key_y(pts[1])) * (ngy - 1) / box.key_h;
+        const double steps = std::max(ax, ay) * (1 + 1.0 / 16384);
+        n = steps < kCurveDivisions ? int32_t(steps) + 1 : kCurveDivisions + 1;
         if (n < 2) n = 2;
     }
+    // A parabola divided once would stand as the chord of its ends: the two arcs of a round
+    // hole smaller than a grid step would become one line there and the hole would be meshed
+    // over. It is divided at least once (at its middle point when it is not graded).
+    if (NCRP(r) != 2 && n < 3) n = 3;
     if (n > kCurveDivisions) capacity_stop("DIVISIONS", kCurveDivisions);
     return n;
 }
@@ -79,6 +93,18 @@ int32_t merge_partner(const PlaneMesh& m, float x, float y, float tol) {
     return 0;
 }
 
+// A boundary segment passes within d of (x, y).
+bool near_segment(const PlaneMesh& m, double x, double y, double d) {
+    for (int32_t s = 0; s < m.nseg; ++s) {
+        const int32_t a = m.seg[size_t(2 * s)], b = m.seg[size_t(2 * s + 1)];
+        const double ax = m.px(a), ay = m.py(a), bx = m.px(b), by = m.py(b);
+        const double ex = bx - ax, ey = by - ay, l2 = ex * ex + ey * ey;
+        const double t = l2 > 0 ? std::clamp(((x - ax) * ex + (y - ay) * ey) / l2, 0.0, 1.0) : 0.0;
+        if (std::hypot(ax + t * ex - x, ay + t * ey - y) < d) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx, int32_t ngy) {
@@ -95,28 +121,30 @@ void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx,
             const int32_t n = division_count(r, pts, box, ngx, ngy);
             const float q = CRGRAD(r) == 0.0f ? 1.0f : CRGRAD(r);
             felib::KVDDIV(-1.0f, 1.0f, s.data(), n - 1, q);
+            // The division's sums end near 1, not always on it: a curve's ends are its key
+            // points, shared with the curves before and after it to the last digit.
+            s[0] = -1.0f, s[size_t(n - 1)] = 1.0f;
             for (int32_t i = 0; i < n; ++i) {
-                const float si = s[size_t(i)];
-                float x = 0, y = 0;
+                const double si = s[size_t(i)];
+                double x = 0, y = 0;
+                // In double, rounded once: a straight curve as its start plus a share of its
+                // run, which is the sum of the two shape functions' terms rearranged so that a
+                // curve along x or y keeps its other coordinate to the last digit.
                 if (np == 2) {
-                    const float n1 = (1 + si * -1.0f) / 2, n2 = (1 + si) / 2;
-                    x = n1 * key_x(pts[0]) + n2 * key_x(pts[1]);
-                    y = n1 * key_y(pts[0]) + n2 * key_y(pts[1]);
+                    const double u = (1 + si) / 2;
+                    x = key_x(pts[0]) + u * (double(key_x(pts[1])) - key_x(pts[0]));
+                    y = key_y(pts[0]) + u * (double(key_y(pts[1])) - key_y(pts[0]));
                 } else {
-                    const float t1 = si * -1.0f, t2 = si;
-                    const float n1 = t1 * (1 + t1) / 2, n2 = t2 * (1 + t2) / 2, n3 = 1 - si * si;
+                    const double t1 = -si, t2 = si;
+                    const double n1 = t1 * (1 + t1) / 2, n2 = t2 * (1 + t2) / 2, n3 = 1 - si * si;
                     x = n1 * key_x(pts[0]) + n2 * key_x(pts[1]) + n3 * key_x(pts[2]);
                     y = n1 * key_y(pts[0]) + n2 * key_y(pts[1]) + n3 * key_y(pts[2]);
                 }
-                const int32_t j0 = merge_partner(m, x, y, tol);
-                used[size_t(i)] = j0 > 0 ? j0 : m.add_point(x, y, kBoundaryMark);
+                const int32_t j0 = merge_partner(m, float(x), float(y), tol);
+                used[size_t(i)] = j0 > 0 ? j0 : m.add_point(float(x), float(y), kBoundaryMark);
             }
-            for (int32_t i = 0; i + 1 < n; ++i) {
-                if (m.nseg >= kMeshSegments) capacity_stop("SEGMENTS", kMeshSegments);
-                m.seg[size_t(2 * m.nseg)] = used[size_t(i)];
-                m.seg[size_t(2 * m.nseg + 1)] = used[size_t(i + 1)];
-                ++m.nseg;
-            }
+            for (int32_t i = 0; i + 1 < n; ++i)
+                m.add_segment(used[size_t(i)], used[size_t(i + 1)], c);
         }
     }
     m.nb = m.n;
@@ -155,12 +183,22 @@ void grid_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx, int
                     const float tx = x0 + dx[t], ty = y0 + dy[t];
                     code = contour_code(tx, ty, nct);
                     const float d = spread(tx, ty);
-                    if (code == 1 && d > best) best = d, x = tx, y = ty, keep = true;
+                    // Better by more than the rounding of the coordinates: trials equally far
+                    // (a symmetric place) keep the first, at any unit of length alike.
+                    if (code == 1 && d > best * (1 + 1.0f / 16384))
+                        best = d, x = tx, y = ty, keep = true;
                 }
                 // An outside downward trial drops the candidate whatever the others gave.
                 if (code == 0) keep = false;
             }
-            if (keep) (void)m.add_point(x, y, kGridMark);
+            // Inside the polygon of the boundary segments too: along a parabola the segments
+            // are chords, and a point between chord and curve lies outside what is meshed.
+            // And not next to a segment: a point that the pushes above left a sliver's height
+            // from the boundary (a segment whose midpoint lies outside the nearness window)
+            // gives triangles too flat to split into four without turning over.
+            if (keep && segment_code(m, x, y) == 1 &&
+                !near_segment(m, x, y, 0.15f * std::min(hx, hy)))
+                (void)m.add_point(x, y, kGridMark);
         }
     }
 }

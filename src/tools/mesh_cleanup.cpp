@@ -1,5 +1,6 @@
 // Valence clean-up of the contour mesh: interior points with three or four neighbours are
 // removed and their area re-covered, then the interior points are relaxed.
+#include "felib/mesh_orientation.hpp"
 #include "platform/fio/units.hpp"
 #include "tools/console_frame.hpp"
 #include "tools/contour_mesh.hpp"
@@ -135,6 +136,17 @@ struct Pass {
         }
         // h joined to all three others leaves no diagonal free of it: the point stays.
         if (nw != 2 || no != 3) return;
+        // Around a concave quadrilateral the diagonal runs outside it, and the two triangles
+        // would overlap: the point stays unless h and the neighbour opposite it lie on either
+        // side of the diagonal.
+        int32_t opposite = 0;
+        for (int32_t k = 0; k < no; ++k)
+            if (others[k] != with_h[0] && others[k] != with_h[1]) opposite = others[k];
+        const auto side = [&](int32_t p) {
+            return felib::orientation(m.px(with_h[0]), m.py(with_h[0]), m.px(with_h[1]),
+                                      m.py(with_h[1]), m.px(p), m.py(p));
+        };
+        if (side(h) * side(opposite) >= 0) return;
         log_node(i, 4);
         for (int32_t k = 0; k < 4; ++k) tri_flag[size_t(e[size_t(k)])] = 1;
         for (int32_t k = 0; k < 4; ++k) touched[size_t(e[size_t(k)])] = 1;
@@ -182,6 +194,36 @@ bool neighbour_mean(const PlaneMesh& m, const std::vector<int32_t>& row, int32_t
     return true;
 }
 
+// The triangles at each point.
+std::vector<std::vector<int32_t>> triangles_at(const PlaneMesh& m) {
+    std::vector<std::vector<int32_t>> at(size_t(m.n) + 1);
+    for (int32_t t = 1; t <= m.nt; ++t)
+        for (int32_t k = 1; k <= 3; ++k) {
+            const int32_t p = m.corner(t, k);
+            if (p >= 1 && p <= m.n) at[size_t(p)].push_back(t);
+        }
+    return at;
+}
+
+// Moves point i to (x, y) unless a triangle at it would turn over or go flat there: relaxing
+// towards the neighbours' mean can carry a point past the side of a concave ring of neighbours
+// (next to a re-entrant corner), and the mesh would fold over itself.
+void move_keeping_turns(PlaneMesh& m, const std::vector<int32_t>& tris, int32_t i, float x,
+                        float y) {
+    for (int32_t t : tris) {
+        double px[3], py[3], qx[3], qy[3];
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t p = m.corner(t, k + 1);
+            px[k] = qx[k] = m.px(p), py[k] = qy[k] = m.py(p);
+            if (p == i) qx[k] = x, qy[k] = y;
+        }
+        const int before = felib::orientation(px[0], py[0], px[1], py[1], px[2], py[2]);
+        const int after = felib::orientation(qx[0], qy[0], qx[1], qy[1], qx[2], qy[2]);
+        if (after == 0 || after != before) return;
+    }
+    m.x[size_t(i - 1)] = x, m.y[size_t(i - 1)] = y;
+}
+
 } // namespace
 
 bool CTMESM(PlaneMesh& m, float wbnd, int32_t sweeps) {
@@ -199,13 +241,14 @@ bool CTMESM(PlaneMesh& m, float wbnd, int32_t sweeps) {
             }
         }
     }
+    const auto at = triangles_at(m);
     for (int32_t s = 1; s <= sweeps; ++s)
         for (int32_t i = m.nb + 1; i <= m.n; ++i) {
             float mx, my;
             const auto& row = last.row(i);
             if (row.empty() || !neighbour_mean(m, row, m.nb, wbnd, mx, my)) continue;
-            m.x[size_t(i - 1)] = 0.8f * m.x[size_t(i - 1)] + 0.2f * mx;
-            m.y[size_t(i - 1)] = 0.8f * m.y[size_t(i - 1)] + 0.2f * my;
+            move_keeping_turns(m, at[size_t(i)], i, 0.8f * m.x[size_t(i - 1)] + 0.2f * mx,
+                               0.8f * m.y[size_t(i - 1)] + 0.2f * my);
         }
     return true;
 }
@@ -227,13 +270,14 @@ void NEIGHU(const PlaneMesh& m, std::vector<std::vector<int32_t>>& rows) {
 void CTSMOOT(PlaneMesh& m, int32_t fixed, float wbnd, int32_t sweeps) {
     std::vector<std::vector<int32_t>> rows;
     NEIGHU(m, rows);
+    const auto at = triangles_at(m);
     for (int32_t s = 1; s <= sweeps; ++s)
         for (int32_t i = fixed + 1; i <= m.n; ++i) {
             float mx, my;
             const auto& row = rows[size_t(i - 1)];
             if (row.size() <= 5 || !neighbour_mean(m, row, fixed, wbnd, mx, my)) continue;
-            m.x[size_t(i - 1)] = 0.4f * m.x[size_t(i - 1)] + 0.6f * mx;
-            m.y[size_t(i - 1)] = 0.4f * m.y[size_t(i - 1)] + 0.6f * my;
+            move_keeping_turns(m, at[size_t(i)], i, 0.4f * m.x[size_t(i - 1)] + 0.6f * mx,
+                               0.4f * m.y[size_t(i - 1)] + 0.6f * my);
         }
 }
 

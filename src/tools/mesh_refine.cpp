@@ -5,29 +5,31 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace korvid::tools {
 
 void MIDNOD(const int32_t* tri, int32_t* mid, int32_t nt, float* x, float* y, int32_t& n,
             int32_t nmax) {
-    const int32_t n0 = n;
+    // A side's point is shared by the triangles on that side, found by the side's corners: two
+    // different sides whose midpoints merely lie close (a short side between them) must not
+    // share one, or the elements on them would neither meet nor tile the region.
+    std::unordered_map<uint64_t, int32_t> made;
+    made.reserve(size_t(3 * std::max(nt, 0)));
     for (int32_t t = 0; t < nt; ++t)
         for (int32_t k = 0; k < 3; ++k) {
             const int32_t a = tri[3 * t + k], b = tri[3 * t + (k + 1) % 3];
             const float xm = (x[a - 1] + x[b - 1]) / 2, ym = (y[a - 1] + y[b - 1]) / 2;
-            int32_t cand = n + 1;
-            for (int32_t p = n0 + 1; p <= n; ++p) {
-                const float dx = x[p - 1] - xm, dy = y[p - 1] - ym;
-                if (dx * dx + dy * dy <= 1.0e-6f) {
-                    cand = p;
-                    break;
-                }
-            }
+            const uint64_t side =
+                (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+            const auto found = made.find(side);
+            const int32_t cand = found != made.end() ? found->second : n + 1;
             n = std::max(n, cand);
             if (n > nmax) {
                 (void)fio::write_list(kLogUnit, " Number of nodes exeeds", nmax);
                 fatal_stop();
             }
+            made.emplace(side, cand);
             mid[3 * t + k] = cand;
             x[cand - 1] = xm, y[cand - 1] = ym;
         }

@@ -28,6 +28,13 @@ int32_t PlaneMesh::add_triangle(int32_t a, int32_t b, int32_t c) {
     return nt;
 }
 
+void PlaneMesh::add_segment(int32_t a, int32_t b, int32_t c) {
+    if (nseg >= kMeshSegments) capacity_stop("SEGMENTS", kMeshSegments);
+    seg[size_t(2 * nseg)] = a, seg[size_t(2 * nseg + 1)] = b;
+    seg_contour[size_t(nseg)] = c;
+    ++nseg;
+}
+
 void capacity_stop(std::string_view what, int32_t limit) {
     console_and_log(fio::listed(" MAX." + std::string(what) + "=", limit));
     fatal_stop();
@@ -60,7 +67,9 @@ float mesh_unit() { return g_frame.unit; }
 void set_mesh_unit_for(float extent) {
     g_frame = MeshFrame{};
     if (!(extent > 0.0f) || !std::isfinite(extent)) return;
-    g_frame.unit = extent;
+    int exponent = 0;
+    (void)std::frexp(extent, &exponent);
+    g_frame.unit = std::ldexp(1.0f, exponent);
     if (g_frame.unit == 1.0f) return;
     g_frame.x.resize(size_t(kMaxPoints)), g_frame.y.resize(size_t(kMaxPoints));
     for (int32_t p = 1; p <= kMaxPoints; ++p)

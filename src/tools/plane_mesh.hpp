@@ -25,6 +25,7 @@ struct PlaneMesh {
     int32_t n = 0;  // points
     int32_t nb = 0; // leading boundary points
     std::vector<int32_t> seg = std::vector<int32_t>(2 * kMeshSegments);
+    std::vector<int32_t> seg_contour = std::vector<int32_t>(kMeshSegments); // its contour
     int32_t nseg = 0;
     std::vector<int32_t> tri = std::vector<int32_t>(3 * kMeshTriangles);
     int32_t nt = 0;
@@ -37,7 +38,21 @@ struct PlaneMesh {
     int32_t add_point(float px, float py, int32_t mark);
     // Appends a triangle; refuses past the capacity.
     int32_t add_triangle(int32_t a, int32_t b, int32_t c);
+    // Appends the boundary segment a-b of contour c; refuses past the capacity.
+    void add_segment(int32_t a, int32_t b, int32_t c);
 };
+
+// Where a point lies against the polygon of the mesh's boundary segments, exactly: 1 inside
+// (inside an odd number of its chains), 0 outside, -1 on a segment.
+int32_t segment_code(const PlaneMesh& m, double x, double y);
+
+// Makes the mesh's triangles cover the region bounded by its segments exactly: every segment a
+// triangle side, every point a corner, no triangle outside or over another. The triangles that
+// are sound stay as they are and in their order; the rest of the region is filled with
+// triangles of the points as near to Delaunay as the kept ones allow. A boundary that bounds
+// no region (contours that cross, a contour that does not close) is refused with the contour
+// and the place. Returns the number of triangles it made.
+int32_t conform_to_boundary(PlaneMesh& m);
 
 // A capacity refusal: " MAX.<what>=" and the limit on the console and in the log, then a fatal
 // stop (the model is not written back).
@@ -45,10 +60,13 @@ struct PlaneMesh {
 // A data refusal: the line on the console and in the log, then a fatal stop.
 [[noreturn]] void data_stop(std::string_view line);
 
-// The mesh programs' unit of length: the extent of what is meshed. They read the geometry (key
-// points, nodes) divided by it and write their nodes multiplied by it, so that their tolerances
-// and start values, sized for shapes of extent 1, hold at any size: the same shape meshes alike
-// at a millimetre and at a thousand kilometres. It is 1 until a program sets it.
+// The mesh programs' unit of length: the power of two next above the extent of what is
+// meshed. They read the geometry (key points, nodes) divided by it and write their nodes
+// multiplied by it, so that their tolerances and start values, sized for shapes of extent 1,
+// hold at any size: the same shape meshes alike at a millimetre and at a thousand kilometres.
+// A power of two changes no coordinate but its exponent, so the nodes keep every digit there
+// and back, and a triangle turns the same way in the model as where it was made. It is 1 until
+// a program sets it.
 float mesh_unit();
 // Sets the unit for an extent in model units (1 for an extent that is 0 or not finite).
 void set_mesh_unit_for(float extent);

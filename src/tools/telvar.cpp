@@ -23,10 +23,10 @@ constexpr Action kActions[] = {
 };
 
 void run_compartment_model() {
-    // Not rewritten at the open: a keyword without an action leaves an earlier log as it was.
-    (void)fio::open_text(kTelvarLog, "$TELVAR.OUT", fio::Status::Unknown);
     for (const Action& a : kActions) {
         if (keyword() != a.keyword) continue;
+        // Opened only for an action: a keyword without one leaves an earlier log as it was.
+        open_log(kTelvarLog, "$TELVAR.OUT");
         (void)fio::write_line(kTelvarLog, a.line);
         const bool ran = a.kind < 0 ? compartment_init() : compartment_run(a.kind);
         if (!ran) {

@@ -39,7 +39,7 @@ void store_mesh(const PlaneMesh& m, const std::vector<int32_t>& mid, int32_t nne
 }
 
 void mesh_contours() {
-    (void)fio::open_text(kLogUnit, "$MOBREX.OUT", fio::Status::Replace);
+    open_log(kLogUnit, "$MOBREX.OUT");
     const MrgItems it = mrg_items();
     raise_active_groups();
     if (it.nct < 1 || it.nct > kMaxContours)
@@ -55,6 +55,9 @@ void mesh_contours() {
 
     clip_outside(m, it.nct);
     recover_segments(m);
+    // Clipping by centroids and one triangle per missing segment leave gaps and overlaps
+    // wherever the triangulation crossed the boundary: the region is covered exactly here.
+    conform_to_boundary(m);
     CTMESM(m, it.wbnd, std::abs(it.nsmo));
     CTSORT(m);
     for (int32_t r = 1; r <= it.nref; ++r) refine(m);

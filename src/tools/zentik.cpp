@@ -16,7 +16,7 @@ using namespace core;
 namespace {
 
 void mesh_node_range() {
-    (void)fio::open_text(kLogUnit, "$ZENTIK.OUT", fio::Status::Replace);
+    open_log(kLogUnit, "$ZENTIK.OUT");
     const int32_t first = item_int(1), last = item_int(2), step = item_int(3);
     const int32_t nne = std::abs(item_int(4)), nin = std::abs(item_int(5));
     const float control = item_real(6);

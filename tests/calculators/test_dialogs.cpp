@@ -209,6 +209,27 @@ TEST_F(CalcDialog, BranchingComputesSavesAndReloads) {
     EXPECT_EQ(file_text("FILES/$BRANCH.TXT").substr(33, 4), "   8");
 }
 
+// The second level of two, as a user fills it in after raising the number of levels, and again
+// after its data went through the data file (written in E11.4, read back free-form, shown in
+// F10.4 and read from the fields): its pressure drop is the one the level's arithmetic gives,
+// 1622.98 Pa in single and in double precision.
+TEST_F(CalcDialog, BranchingSecondLevelTakesTheTypedValues) {
+    TempFolder folder("branch2", true);
+    const auto expect_levels = [](const Shown& s) {
+        EXPECT_EQ(s.text_of(2001), "      1328.4");
+        EXPECT_EQ(s.text_of(2002), "      1623.0");
+        EXPECT_EQ(s.text_of(2027), "        2951.");
+        EXPECT_EQ(s.text_of(2015), "     42449.3");
+    };
+    expect_levels(run_calculator(
+        "dialog 2009=0.001; 2010=1000; 1819=0.002; 2011=1; 1953=0.05; 1961=0.03; 1969=1; "
+        "1977=1; 1985=1; 1993=0; press 2012; 2011=2; press 2012; 1954=0.03; 1962=0.02; "
+        "1970=0.5; 1978=0.5; 1986=1; 1994=0; press 2012; press 2013; enter",
+        181, calc::DBRANCH, {2001, 2002, 2027, 2015}));
+    expect_levels(
+        run_calculator("dialog press 2012; enter", 181, calc::DBRANCH, {2001, 2002, 2027, 2015}));
+}
+
 // In a problem's folder without FILES the calculator opens all the same and computes; only
 // saving its data is refused, with a line on the console.
 TEST_F(CalcDialog, BranchingWithoutFilesFolderOpensAndRefusesToSave) {

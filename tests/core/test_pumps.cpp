@@ -148,6 +148,39 @@ struct GuardCase {
     const char* text;
 };
 
+// A pump chosen for E-group g and RC group r writes the words of those two groups, the group
+// counts and the picture focus, and no other word of the model: the real constants of the other
+// groups keep what they held (a new model's groups 1 to 3 hold a diameter DD of 0.05 m of their
+// own, which a pump of another group leaves alone).
+TEST_F(Pumps, APumpWritesItsOwnGroupsOnly) {
+    write_database(kDatabase);
+    Word* area = area_words();
+    for (int32_t g : {1, 2, 5, 8})
+        for (int32_t r : {1, 3, 4, 12, 15}) {
+            SCOPED_TRACE(::testing::Message() << "E-group " << g << ", RC group " << r);
+            clear_area();
+            // Every word of the model holds a value of its own, so a write shows.
+            for (int32_t w = 1; w <= kAreaWords; ++w) area[w].i = w % 9973 + 1;
+            NEG = 8;
+            NRC = 15;
+            const std::vector<Word> before(area, area + kAreaWords + 1);
+            DEFPUM(g, r, 0, 0.05f, 0.011f, 21.0f);
+            EXPECT_EQ(RCTAB(r, kRcDD), 0.05f);
+            const auto owned = [&](int32_t w) {
+                for (int32_t j = 1; j <= 30; ++j)
+                    if (&RCTAB(r, j) == &area[w].r) return true;
+                for (int32_t j = 1; j <= 20; ++j)
+                    if (&EGTAB(g, j) == &area[w].i) return true;
+                return w == 10 || w == 302 || w == 303; // PictureFocus, NEG, NRC
+            };
+            int32_t strays = 0;
+            for (int32_t w = 1; w <= kAreaWords; ++w)
+                if (area[w].i != before[size_t(w)].i && !owned(w) && ++strays <= 5)
+                    ADD_FAILURE() << "word " << w << " written";
+            EXPECT_EQ(strays, 0);
+        }
+}
+
 TEST_F(Pumps, BadRequestsChangeNothing) {
     write_database(kDatabase);
     const GuardCase cases[] = {

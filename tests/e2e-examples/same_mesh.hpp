@@ -7,7 +7,8 @@
 
 #include "example_run.hpp"
 
-#include "../read_model_file.hpp"
+#include "../same_mesh_model.hpp"
+#include "core/catalogue.hpp"
 #include "core/model_area.hpp"
 
 #include <algorithm>
@@ -23,9 +24,10 @@ namespace korvid::examples {
 
 class SameMeshRun : public ExampleRun {
   protected:
-    // The backward error a single-precision elimination leaves, about 16 units of its rounding
-    // (2^-24): rounding the solution to REAL alone gives one or two.
-    static constexpr double kBackwardError = 1e-6;
+    // The backward error of the double-precision answer rounded once to REAL: one or two units
+    // of single precision's rounding (2^-24), four at most (a plain single-precision elimination
+    // leaves about 16).
+    static constexpr double kBackwardError = 2.4e-7;
 
     // Solves `example` (a case of same_mesh.py) on the model kvd left behind and expects every
     // field the reference solved within field_tolerance of its largest magnitude at every node,
@@ -34,48 +36,27 @@ class SameMeshRun : public ExampleRun {
     // exists.
     void expect_same_mesh(const std::string& example, double field_tolerance,
                           double value_tolerance) {
-        const std::string python = python_with_numpy();
+        const std::string python = test::python_with_numpy();
         if (python.empty()) {
             GTEST_SKIP() << "no python3 with NumPy and SciPy (scripts/install-deps installs "
                             "python3-numpy and python3-scipy): the independent solution on "
                             "kvd's mesh is not checked";
         }
-        ASSERT_TRUE(write_model_text()) << "$KALVEN.BIN cannot be read back\n" << log();
-        const std::string cmd = "cd '" + dir_.string() + "' && '" + python + "' '" +
-                                KORVID_SOURCE_DIR "/tests/e2e-examples/same_mesh.py' " + example +
-                                " model.txt reference.txt > reference.log 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << text("reference.log");
-        std::istringstream in(text("reference.txt"));
-        int fields = 0;
-        for (std::string word; in >> word;) {
-            if (word == "field") {
-                int kind = 0, n = 0;
-                std::string name;
-                in >> kind >> name >> n;
-                std::vector<double> ref(size_t(std::max(n, 0)));
-                for (double& v : ref) {
-                    std::string number; // strtod, since ">>" takes no "nan"
-                    ASSERT_TRUE(in >> number) << "reference.txt ends inside field " << name;
-                    v = std::strtod(number.c_str(), nullptr);
-                }
-                expect_field(kind, name, ref, field_tolerance);
-                ++fields;
-            } else if (word == "value") {
-                std::string name;
-                double ref = 0;
-                in >> name >> ref;
-                EXPECT_NEAR(value(name), ref, value_tolerance * std::abs(ref) + last_digit(name))
-                    << example << ": the value " << name << " against the same-mesh solution";
-            } else if (word == "residual") {
-                double eta = 0;
-                in >> eta;
-                EXPECT_LE(eta, kBackwardError)
-                    << example << ": kvd's solution does not satisfy the same-mesh equations";
-            } else {
-                FAIL() << "reference.txt: unknown record " << word;
-            }
+        ASSERT_TRUE(test::write_model_text(path("$KALVEN.BIN"), path("model.txt")))
+            << "$KALVEN.BIN cannot be read back\n"
+            << log();
+        test::SameMeshReference ref;
+        ASSERT_TRUE(test::same_mesh_reference(python, dir_, example, "", ref))
+            << text("reference.log");
+        for (const auto& [kind, field] : ref.fields) expect_field(kind, field, field_tolerance);
+        for (const auto& [name, v] : ref.values)
+            EXPECT_NEAR(value(name), v, value_tolerance * std::abs(v) + last_digit(name))
+                << example << ": the value " << name << " against the same-mesh solution";
+        if (ref.residual >= 0) {
+            EXPECT_LE(ref.residual, kBackwardError)
+                << example << ": kvd's solution does not satisfy the same-mesh equations";
         }
-        EXPECT_GT(fields, 0) << "the reference solved no field";
+        EXPECT_GT(ref.fields.size(), 0u) << "the reference solved no field";
     }
 
   private:
@@ -94,52 +75,9 @@ class SameMeshRun : public ExampleRun {
         return std::pow(10.0, exponent - decimals);
     }
 
-    // The first interpreter that has NumPy and SciPy: Debian's, else the one on the path.
-    static std::string python_with_numpy() {
-        for (const char* p : {"/usr/bin/python3", "python3"}) {
-            const std::string cmd =
-                std::string("'") + p + "' -c 'import numpy, scipy' > /dev/null 2>&1";
-            if (std::system(cmd.c_str()) == 0) return p;
-        }
-        return "";
-    }
-
-    // The model kvd read back after its last solver run, as same_mesh.py reads it: the nodes,
-    // the elements with their groups, and for every active DOF kind its status code, user value
-    // (V1) and solution (V2) at each node.
-    bool write_model_text() const {
-        if (!test::read_model_file(path("$KALVEN.BIN"))) return false;
-        std::ofstream out(path("model.txt"));
-        char line[160];
-        out << "nodes " << core::ND << "\n";
-        for (int32_t n = 1; n <= core::ND; ++n) {
-            std::snprintf(line, sizeof line, "%.9g %.9g\n", double(core::XND(n)),
-                          double(core::YND(n)));
-            out << line;
-        }
-        out << "elements " << core::NE << "\n";
-        for (int32_t e = 1; e <= core::NE; ++e) {
-            const int32_t count = std::abs(core::MUE(e));
-            out << core::IEGE(e) << ' ' << core::IMPE(e) << ' ' << core::IRCE(e) << ' ' << count;
-            for (int32_t i = 1; i <= count; ++i)
-                out << ' ' << std::abs(core::IUE(core::LUE(e) + i));
-            out << "\n";
-        }
-        for (int32_t j = 1; j <= core::NJ; ++j) {
-            const int32_t kind = core::JPU(j), base = core::LPU(kind);
-            out << "dof " << kind << "\n";
-            for (int32_t n = 1; n <= core::ND; ++n) {
-                std::snprintf(line, sizeof line, "%d %.9g %.9g\n", core::IPU(base + n),
-                              double(core::V1(base + n)), double(core::V2(base + n)));
-                out << line;
-            }
-        }
-        return bool(out);
-    }
-
     // kvd's solution of DOF kind `kind` (V2) against the reference at every node it gives.
-    void expect_field(int kind, const std::string& name, const std::vector<double>& ref,
-                      double tolerance) const {
+    void expect_field(int kind, const std::vector<double>& ref, double tolerance) const {
+        const std::string name(core::DOFNAME(kind));
         const int32_t base = core::LPU(kind);
         ASSERT_GE(base, 0) << name << " is no active DOF kind of the model";
         ASSERT_EQ(ref.size(), size_t(core::ND)) << name;

@@ -9,15 +9,20 @@ precision with a sparse direct solver, from the governing equations and textbook
 forms:
 
   conduction, electric potential, convection-diffusion:  Galerkin on the 4-node bilinear
-      quadrilateral (2 x 2 Gauss points), the convective term weighted with streamline upwinding
+      quadrilateral (2 x 2 Gauss points) and the 3- and 6-node triangles (the 6-point rule,
+      exact for them), the convective term weighted with streamline upwinding
       (W = N + tau u.grad N, tau = (coth Pe - 1/Pe) h / (2 |u|), Pe = |u| h / (2 D), h the
-      element's extent along the mean nodal velocity, no upwinding for Pe <= 0.01), Robin edges,
-      the theta scheme with the consistent capacity matrix;
+      element's extent along the mean nodal velocity, no upwinding for Pe <= 0.01), Robin
+      conditions on the sides that lie on the model's boundary, the theta scheme with the
+      consistent capacity matrix;
   plane laminar flow: the Taylor-Hood triangle (quadratic velocity, linear pressure), the
       6-point degree-4 triangle rule, the steady Navier-Stokes equations with the Laplacian form
       of the viscous term, the convective term weighted as above (Pe = |u| h rho / (2 mu)),
       solved by Picard iteration to round-off;
-  plane stress: the 8-node serendipity quadrilateral with 2 x 2 Gauss points;
+  creeping plane flow by a penalty on the divergence: the 8-node quadrilateral, both terms with
+      2 x 2 Gauss points;
+  plane stress: the 8-node serendipity quadrilateral with 2 x 2 Gauss points at +-0.57735, the
+      plane elasticity element's own rule;
   plane frame: the Euler-Bernoulli beam with axial stiffness (exact cubic element).
 
 The status codes say which values are prescribed (negative: V1 times the user function of that
@@ -26,7 +31,8 @@ above 20 mark transfer (Robin) nodes with the coefficient V1. Writes, for the te
   field <DOF kind> <name> <node count>   then the reference value of every node ("nan": none)
   value <name> <value>                   a value the example shows with DISP
   residual <eta>                         for a linear case, the backward error of kvd's solution
-Usage: same_mesh.py EXAMPLE MODEL.txt OUT.txt
+Usage: same_mesh.py EXAMPLE MODEL.txt OUT.txt [name=number ...], the numbers the case's own
+parameters (a road test's conductivity, source, LAMBDA, the point it shows).
 """
 import math
 import sys
@@ -69,12 +75,12 @@ class Model:
             self.dof[int(kind)] = (table[:, 0].astype(int), table[:, 1], table[:, 2])
 
     def node_at(self, x, y):
-        """The node the example's loops pick: |dx| + |dy| < 1E-4."""
+        """The node the example's loops pick: the nearest, within |dx| + |dy| < 1E-4."""
         d = np.abs(self.xy[:, 0] - x) + np.abs(self.xy[:, 1] - y)
-        hits = np.flatnonzero(d < 1e-4)
-        if len(hits) != 1:
-            raise SystemExit(f"no single node at ({x}, {y})")
-        return hits[0]
+        nearest = int(np.argmin(d))
+        if d[nearest] >= 1e-4:
+            raise SystemExit(f"no node at ({x}, {y})")
+        return nearest
 
     def prescribed(self, kind, functions=None):
         """Mask and values of the prescribed DOFs of a kind (status code below 0)."""
@@ -162,12 +168,15 @@ def mapped(xy, N, dr, ds):
     return (ys * dr - yr * ds) / det, (xr * ds - xs * dr) / det, det
 
 
-def element_points(xy):
+def element_points(xy, quad_points=None):
     """(N, dN/dx, dN/dy, x, y, integration weight) at the points of the element's rule: 2 x 2
-    Gauss points on a quadrilateral, the 6-point rule on a triangle."""
+    Gauss points on a quadrilateral (at +-quad_points with weights 1 where given), the 6-point
+    rule on a triangle."""
     n = len(xy)
     if n in (4, 8):
-        for r, s, w in quad_rule(2):
+        rule = quad_rule(2) if quad_points is None else \
+            [(a, b, 1.0) for a in (-quad_points, quad_points) for b in (-quad_points, quad_points)]
+        for r, s, w in rule:
             N, dr, ds = quad_shapes(n, r, s)
             nx, ny, det = mapped(xy, N, dr, ds)
             if det <= 0:
@@ -265,30 +274,48 @@ def scalar_matrices(m, conductivity, axisym=False, source=0.0, capacity=1.0, vel
     return K.matrix(), C.matrix(), F
 
 
+def element_sides(nodes):
+    """The sides of a plane element as (end, end, midside or None): triangles of 3 or 6 nodes,
+    quadrilaterals of 4 or 8 (corners counter-clockwise, then the midpoints of the sides)."""
+    n = len(nodes)
+    corners = 3 if n in (3, 6) else 4
+    for i in range(corners):
+        mid = nodes[corners + i] if n > corners else None
+        yield nodes[i], nodes[(i + 1) % corners], mid
+
+
 def robin_edges(m, kind, outside):
-    """alpha (T - outside) on the sides of linear elements whose two nodes are transfer nodes
-    (status code above 20, coefficient V1), thickness 1: matrix and load."""
+    """alpha (T - outside) on the element sides on the model's boundary (no other element has
+    them) whose nodes are all transfer nodes (status code above 20, coefficient V1, which the
+    edge interpolates), thickness 1: matrix and load. The three-point Gauss rule, exact here."""
     code, v1, _ = m.dof[kind]
     nd = len(m.xy)
+    count = {}
+    for _, _, _, nodes in m.elements:
+        for a, b, _ in element_sides(nodes):
+            key = (min(a, b), max(a, b))
+            count[key] = count.get(key, 0) + 1
     K = Assembly(nd)
     F = np.zeros(nd)
     g, gw = np.polynomial.legendre.leggauss(3)
     for _, _, _, nodes in m.elements:
-        if len(nodes) not in (3, 4):
-            raise SystemExit("transfer edges of linear elements only")
-        for a, b in zip(nodes, np.roll(nodes, -1)):
-            if code[a] <= 20 or code[b] <= 20:
+        for a, b, mid in element_sides(nodes):
+            side = [a, b] + ([mid] if mid is not None else [])
+            if count[(min(a, b), max(a, b))] != 1 or any(code[n] <= 20 for n in side):
                 continue
-            pair = np.array([a, b])
-            length = np.linalg.norm(m.xy[b] - m.xy[a])
-            Ke, Fe = np.zeros((2, 2)), np.zeros(2)
+            side = np.array(side)
+            Ke, Fe = np.zeros((len(side), len(side))), np.zeros(len(side))
             for s, w in zip(g, gw):
-                N = np.array([(1 - s) / 2, (1 + s) / 2])
-                dl = w * length / 2 * (N @ v1[pair])
+                if mid is None:
+                    N, dN = np.array([(1 - s) / 2, (1 + s) / 2]), np.array([-0.5, 0.5])
+                else:
+                    N = np.array([-s * (1 - s) / 2, s * (1 + s) / 2, 1 - s * s])
+                    dN = np.array([s - 0.5, s + 0.5, -2 * s])
+                dl = w * np.linalg.norm(dN @ m.xy[side]) * (N @ v1[side])
                 Ke += dl * np.outer(N, N)
                 Fe += dl * outside * N
-            K.add(pair, Ke)
-            F[pair] += Fe
+            K.add(side, Ke)
+            F[side] += Fe
     return K.matrix(), F
 
 
@@ -300,11 +327,16 @@ def gradient_at_centre(m, element, values):
     return nx @ values[nodes], ny @ values[nodes]
 
 
-def heat_plane(m):
-    # k = 1, Q = 1 (function 1, sources on), the edges held at 0.
-    K, _, F = scalar_matrices(m, lambda mp: 1.0, source=1.0)
+def heat_plane(m, k=1.0, source=1.0, outside=None, x=0.5, y=0.5):
+    # k = 1, Q = 1 (function 1, sources on), the edges held at 0. A solve of the road's own
+    # gives its conductivity, source, the outside temperature of its transfer edges and the
+    # point it shows.
+    K, _, F = scalar_matrices(m, lambda mp: k, source=source)
+    if outside is not None:
+        Kr, Fr = robin_edges(m, TEMP, outside)
+        K, F = K + Kr, F + Fr
     T = solve_with(K, F, *m.prescribed(TEMP))
-    return {TEMP: ("TEMP", T)}, {"T": T[m.node_at(0.5, 0.5)]}
+    return {TEMP: ("TEMP", T)}, {"T": T[m.node_at(x, y)]}
 
 
 def heat_axisym(m):
@@ -449,7 +481,9 @@ def flow_cavity(m):
 # ----------------------------------------------------------------------------------------------
 # Plane stress and plane frames
 
-def stress_beam(m, E=1e6, nu=0.3):
+def plane_stress(m, E, nu, quad_points):
+    """The plane-stress displacements (unit thickness) and, per element, its DOFs and the mean
+    strain matrix of its Gauss points."""
     nd = len(m.xy)
     D = E / (1 - nu * nu) * np.array([[1, nu, 0], [nu, 1, 0], [0, 0, (1 - nu) / 2]])
     K = Assembly(2 * nd)
@@ -459,7 +493,7 @@ def stress_beam(m, E=1e6, nu=0.3):
         index = np.ravel(np.column_stack([2 * nodes, 2 * nodes + 1]))
         Ke = np.zeros((len(index), len(index)))
         Bs = []
-        for _, nx, ny, _, _, w in element_points(xy):
+        for _, nx, ny, _, _, w in element_points(xy, quad_points):
             B = np.zeros((3, len(index)))
             B[0, 0::2], B[1, 1::2] = nx, ny
             B[2, 0::2], B[2, 1::2] = ny, nx
@@ -473,10 +507,49 @@ def stress_beam(m, E=1e6, nu=0.3):
         f, v = m.prescribed(kind)
         fixed[offset::2], values[offset::2] = f, v
         F[offset::2] = m.loads(kind)
-    d = solve_with(K.matrix(), F, fixed, values)
+    return solve_with(K.matrix(), F, fixed, values), D, strain_of
+
+
+# The plane elasticity element integrates at +-0.57735 (not 1/sqrt(3)), weights 1.
+ELASTICITY_POINTS = 0.57735
+
+
+def stress_beam(m, E=1e6, nu=0.3):
+    d, D, strain_of = plane_stress(m, E, nu, ELASTICITY_POINTS)
     sxx = max((D @ (B @ d[index]))[0] for index, B in strain_of)
     return ({UX: ("UX", d[0::2]), UY: ("UY", d[1::2])},
             {"D": d[1::2][m.node_at(10, 0)], "S": sxx})
+
+
+def cantilever(m, E=2e5, nu=0.25, x=10.0, y=0.5):
+    # Plane stress, clamped along x = 0, a nodal load at its free end; the deflection shown.
+    d, _, _ = plane_stress(m, E, nu, ELASTICITY_POINTS)
+    return {UX: ("UX", d[0::2]), UY: ("UY", d[1::2])}, {"D": d[1::2][m.node_at(x, y)]}
+
+
+def penalty_flow(m, lam=1e7, mu=1.0, x=1.0, y=0.75):
+    """Creeping plane flow by the penalty formulation: the Laplacian form of the viscous term
+    and lam (div u)(div v), both with the element's 2 x 2 Gauss rule (the 8-node elements'
+    reduced integration of the penalty); VX shown at (x, y)."""
+    nd = len(m.xy)
+    A = Assembly(2 * nd)
+    for *_, nodes in m.elements:
+        xy = m.xy[nodes]
+        index = np.ravel(np.column_stack([2 * nodes, 2 * nodes + 1]))
+        Ae = np.zeros((len(index), len(index)))
+        for _, nx, ny, _, _, w in element_points(xy):
+            viscous = mu * (np.outer(nx, nx) + np.outer(ny, ny))
+            Ae[0::2, 0::2] += w * (viscous + lam * np.outer(nx, nx))
+            Ae[1::2, 1::2] += w * (viscous + lam * np.outer(ny, ny))
+            Ae[0::2, 1::2] += w * lam * np.outer(nx, ny)
+            Ae[1::2, 0::2] += w * lam * np.outer(ny, nx)
+        A.add(index, Ae)
+    fixed, values = np.zeros(2 * nd, bool), np.zeros(2 * nd)
+    for kind, offset in ((VX, 0), (VY, 1)):
+        f, v = m.prescribed(kind)
+        fixed[offset::2], values[offset::2] = f, v
+    u = solve_with(A.matrix(), np.zeros(2 * nd), fixed, values)
+    return {VX: ("VX", u[0::2]), VY: ("VY", u[1::2])}, {"U": u[0::2][m.node_at(x, y)]}
 
 
 def stress_frame(m, E=2.1e11, A=0.01, I=8.333e-6):
@@ -515,12 +588,12 @@ def stress_frame(m, E=2.1e11, A=0.01, I=8.333e-6):
 
 CASES = {f.__name__: f for f in (heat_plane, heat_axisym, heat_layers, heat_transient, electric,
                                  concentration, flow_channel, flow_cavity, stress_beam,
-                                 stress_frame)}
+                                 stress_frame, cantilever, penalty_flow)}
 
 
 # The cases solved by one linear system, whose unknowns are the fields' values node by node.
 LINEAR = ("heat_plane", "heat_axisym", "heat_layers", "electric", "concentration", "stress_beam",
-          "stress_frame")
+          "stress_frame", "cantilever", "penalty_flow")
 
 
 def backward_error(m, fields):
@@ -536,10 +609,12 @@ def backward_error(m, fields):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in CASES:
-        raise SystemExit("usage: same_mesh.py {" + ",".join(CASES) + "} MODEL.txt OUT.txt")
+    if len(sys.argv) < 4 or sys.argv[1] not in CASES:
+        raise SystemExit("usage: same_mesh.py {" + ",".join(CASES) + "} MODEL.txt OUT.txt "
+                         "[name=number ...]")
     model = Model(sys.argv[2])
-    fields, values = CASES[sys.argv[1]](model)
+    options = dict(a.split("=", 1) for a in sys.argv[4:])
+    fields, values = CASES[sys.argv[1]](model, **{k: float(v) for k, v in options.items()})
     with open(sys.argv[3], "w") as out:
         if sys.argv[1] in LINEAR:
             out.write(f"residual {backward_error(model, fields):.6g}\n")

@@ -13,7 +13,7 @@ TEST_F(FieldExamples, ConductingLayerDissipatesTheJoulePower) {
     const double V = 10, sigma = 2, A = 1 * 0.5, d = 0.1;
     const double power = V * V * sigma * A / d;
     EXPECT_NEAR(value("P"), power, 0.001 * power) << log();
-    expect_same_mesh("electric", 1e-5, 1e-5);
+    expect_same_mesh("electric", 1e-6, 1e-6);
 }
 
 TEST_F(FieldExamples, MixingLayerOfAChannelHasTheErfcProfile) {
@@ -25,7 +25,7 @@ TEST_F(FieldExamples, MixingLayerOfAChannelHasTheErfcProfile) {
         double y;
     } points[] = {{"A", -0.1}, {"B", 0.0}, {"C", 0.1}};
     for (const auto& p : points) EXPECT_NEAR(value(p.name), c(p.y), 0.01) << "y = " << p.y;
-    expect_same_mesh("concentration", 1e-5, 1e-5);
+    expect_same_mesh("concentration", 1e-6, 1e-6);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ TEST_F(FlowExamples, ChannelFlowDevelopsThePoiseuilleProfileAndPressureGradient)
     EXPECT_NEAR(value("U"), 1.5 * U, 0.01 * 1.5 * U) << log();
     const double drop = 12 * mu * U * dx / (h * h);
     EXPECT_NEAR(value("P"), drop, 0.02 * drop) << log();
-    expect_same_mesh("flow_channel", 1e-5, 1e-5);
+    expect_same_mesh("flow_channel", 1e-6, 1e-6);
 }
 
 // The extremes of the centre-line velocities of the cavity at Re = 1 from the independent
@@ -31,7 +31,7 @@ TEST_F(FlowExamples, LidDrivenCavityMatchesAnIndependentSolution) {
     EXPECT_NEAR(value("U"), -0.2078, 0.002) << log();
     EXPECT_NEAR(value("A"), 0.1841, 0.002) << log();
     EXPECT_NEAR(value("B"), -0.1848, 0.002) << log();
-    expect_same_mesh("flow_cavity", 1e-5, 1e-5);
+    expect_same_mesh("flow_cavity", 1e-6, 1e-6);
 }
 
 // The MODEL window as the typed session left it, read pixel by pixel.

@@ -26,7 +26,7 @@ TEST_F(HeatExamples, PlateWithUniformSourceHasTheSeriesCentreTemperature) {
     const double reference = square_centre_factor() * Q * L * L / k;
     EXPECT_NEAR(reference, 0.0736714, 1e-7);
     EXPECT_NEAR(value("T"), reference, 0.005 * reference) << log();
-    expect_same_mesh("heat_plane", 1e-5, 1e-5);
+    expect_same_mesh("heat_plane", 1e-6, 1e-6);
 }
 
 TEST_F(HeatExamples, CylinderWallHasTheLogProfileAndItsHeatFlow) {
@@ -36,7 +36,7 @@ TEST_F(HeatExamples, CylinderWallHasTheLogProfileAndItsHeatFlow) {
     const double per_metre = 2 * kPi * k * (T1 - T2) / std::log(r2 / r1);
     EXPECT_NEAR(value("T"), at_015, 0.002 * at_015) << log();
     EXPECT_NEAR(value("Q"), per_metre, 0.005 * per_metre) << log();
-    expect_same_mesh("heat_axisym", 1e-5, 1e-5);
+    expect_same_mesh("heat_axisym", 1e-6, 1e-6);
 }
 
 TEST_F(HeatExamples, TwoLayersAndAConvectiveFaceAreResistancesInSeries) {
@@ -45,7 +45,7 @@ TEST_F(HeatExamples, TwoLayersAndAConvectiveFaceAreResistancesInSeries) {
     const double q = (T0 - Te) / (d1 / k1 + d2 / k2 + 1 / alpha);
     EXPECT_NEAR(value("A"), T0 - q * d1 / k1, 1e-4 * T0) << log();
     EXPECT_NEAR(value("S"), Te + q / alpha, 1e-4 * T0) << log();
-    expect_same_mesh("heat_layers", 1e-5, 1e-5);
+    expect_same_mesh("heat_layers", 1e-6, 1e-6);
 }
 
 // The insulated face x = L of a slab raised to 1 at x = 0 (diffusivity a): the series solution.
@@ -73,7 +73,7 @@ TEST_F(HeatExamples, SuddenlyHeatedSlabFollowsTheSeriesWithTheThetaSchemesOrder)
             (value(s.middle) - value(s.coarse)) / (value(s.fine) - value(s.middle));
         EXPECT_NEAR(std::log2(ratio), s.order, 0.25) << "theta scheme of order " << s.order;
     }
-    expect_same_mesh("heat_transient", 1e-5, 1e-5);
+    expect_same_mesh("heat_transient", 1e-6, 1e-6);
 }
 
 // Neumann's similarity solution of the one-phase Stefan problem: lambda exp(lambda^2)

@@ -302,7 +302,8 @@ TEST_F(KalvenRun, FailedSolveWritesNoResults) {
 // Equations with no unique solution reach the solver when nothing checked the model first: the
 // patch pulled at one end and held nowhere. The elimination gives rounding noise without a word
 // (before: exit 0 and that noise as the displacements); the refinement finds the digits lost,
-// the run stops with the residual and what to do, and the model file keeps what it was given.
+// the elimination in double precision finds no pivot, the run stops with the residual and what
+// to do, and the model file keeps what it was given.
 TEST_F(KalvenRun, EquationsWithoutUniqueSolutionStopTheRun) {
     patch(1);
     for (int32_t n : {1, 4}) IPU(dof(kUx, n)) = 0;
@@ -315,7 +316,8 @@ TEST_F(KalvenRun, EquationsWithoutUniqueSolutionStopTheRun) {
         const std::vector<std::string> lines = read_lines(file);
         EXPECT_EQ(count_containing(lines, "    STAT FMFRON(0) lost digits: residual"), 1) << file;
         EXPECT_EQ(count_containing(lines, "    Hold a fixed or transfer DOF on every part of the "
-                                          "model, or solve in double precision (DSOLVE)."),
+                                          "model: its equations keep no digits in double "
+                                          "precision either."),
                   1)
             << file;
         EXPECT_EQ(count_containing(lines, "    STAT ERROR: FMFRON(0) lost the digits of its "

@@ -1,7 +1,7 @@
 // Solves kvd refuses before the run, with a message that says why: a model that would compute
-// nothing, an integration rule too coarse for its elements, a phase-change method that cannot
-// solve melting, and steady equations that nothing holds. A batch whose solve was refused ends
-// with a non-zero exit status.
+// nothing, an integration rule too coarse for its elements, element forms a phase does not take,
+// a phase-change method that cannot solve melting, and steady equations that nothing holds. A batch
+// whose solve was refused ends with a non-zero exit status.
 #include "kvd_road.hpp"
 
 #include <string>
@@ -50,6 +50,13 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
              kSquare + "MSF 1,4,4,1,1,4,0\nSOLVE 0,1,0,0,0,0,1\n",
          " ERROR THER steady: no fixed or transfer DOF on the part of the model with element     "
          "1"},
+        // Before: " An equation has no coefficients: check the material data of its elements."
+        // from the solver.
+        {"6-node triangles in a stress phase",
+         "ANALYS 1\nEGROUP 1,12,0,2,0,0\nMPROP 1,12,0,0,0,0,0,0,0,0,2E5,0,0.25,0\n" + kSquare +
+             "MSF 1,2,2,1,1,6,0\nNFCR 4,2,-1,0,0,0\nNFCR 4,3,-1,0,0,0\n"
+             "SOLVE 0,1,0,0,0,0,0,0,0,0,1\n",
+         " ERROR 6-node triangle E     1 adds nothing to the stress phase"},
         {"apparent heat capacity",
          "ANALYS 2\nEGROUP 1,12\nTRANS(1):=1\n" + kSquare +
              "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,110,110,110\nPHASE:=2\nSOLVE 0,1,1,0,0,0,5\n",

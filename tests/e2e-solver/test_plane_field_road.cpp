@@ -99,3 +99,28 @@ TEST_F(SquareRoad, ThermalPowerIsTheHeatTheSourcesProduce) {
 }
 
 } // namespace
+
+namespace {
+
+using DofAtPoints = KvdRoad;
+
+// DOF() at every node of the user's guide's quarter ring (20 x 16 x 2 triangles, held at 100 on
+// the hole and 20 on the rim, BOX 0.3), those on its boundary included: the node's own value
+// (the element of a point's box may stand for the one that holds it: within 1E-2 of T, which
+// runs from 20 to 100). Before: 0 at 56 of the 693 nodes, on the hole, the rim and the axes,
+// whose boxes' centres lie outside the mesh. A point in the hole still has no value.
+TEST_F(DofAtPoints, EveryNodeOfTheRingHasItsValue) {
+    std::ifstream guide(KORVID_SOURCE_DIR "/examples/guide/ring.cmd");
+    std::stringstream ring;
+    ring << guide.rdbuf();
+    ASSERT_FALSE(ring.str().empty());
+    const std::string check = "N:=0\nI:=0\n#LOOP ALLN ND\nI:=I+1\n"
+                              "D:=DOF(TEMP,2,XND(I),YND(I),0)-V2(LPU(TEMP)+I)\n"
+                              "#IF ABS(D)>1E-2\nN:=N+1\n#ENDIF\n#LABEL ALLN\n"
+                              "H:=DOF(TEMP,2,0.03,0.03,0)\nDISP N,H\n";
+    ASSERT_EQ(kvd("RING", ring.str() + check), 0) << text("kvd.log");
+    EXPECT_EQ(shown("RING.DBG", "N"), 0.0);
+    EXPECT_EQ(shown("RING.DBG", "H"), 0.0);
+}
+
+} // namespace

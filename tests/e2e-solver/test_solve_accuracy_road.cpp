@@ -1,9 +1,11 @@
-// SOLVE's answers carry the digits single precision owes them, on the user's road: kvd headless
-// with a command file and the real solvers. An elimination that lost digits is refined to the
-// double-precision answer of the same equations, or the run says what was lost and stops; the
-// listing shows the residual every solve reached.
+// SOLVE's and DSOLVE's answers carry the digits their equations hold, on the user's road: kvd
+// headless with a command file and the real solvers. The element equations are formed in double
+// precision; an elimination that lost digits is refined to their double-precision answer, or
+// eliminated again in double precision, or the run says what may be off or what was lost and
+// stops; the listing shows the residual every solve reached.
 #include "kvd_road.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,33 +28,26 @@ std::string cantilever(int nx, int ny, const std::string& solve) {
 }
 
 // The cantilever's tip deflection is that of the same equations solved in double precision
-// (DSOLVE), and within 1 % of Timoshenko's beam theory, PL^3/(3EI) + PL/(kGA) with k = 5/6,
-// where the equations are well conditioned. On the fine mesh (the elimination alone is 50 % off)
-// the rounding of the single-precision element matrices may move even the exact answer of the
-// equations: the listing says by how much. Before: -0.7 % and -54 % with no word.
+// (DSOLVE), and within 1 % of Timoshenko's beam theory, PL^3/(3EI) + PL/(kGA) with k = 5/6, on
+// the coarse mesh and the fine one alike, with no warning. Before: -0.7 % and -54 % with no word;
+// then, refined against single-precision element matrices, -0.020516 on the fine mesh (1.9 %
+// off) with a warning that their rounding may move the answer.
 TEST_F(SolveAccuracy, CantileverHasTheDoubleSolvesAnswer) {
     const double E = 2e5, nu = 0.25, L = 10, h = 1, I = h * h * h / 12, G = E / (2 * (1 + nu));
     const double timoshenko = -(L * L * L / (3 * E * I) + L / (5.0 / 6.0 * G * h));
-    const struct {
-        int nx, ny;
-        bool warned;
-    } cases[] = {{10, 1, false}, {80, 8, true}};
+    const struct { int nx, ny; } cases[] = {{10, 1}, {80, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
         ASSERT_EQ(kvd("BEAM", cantilever(c.nx, c.ny, "DSOLVE")), 0) << text("kvd.log");
         const double dsolve = shown("BEAM.DBG", "D");
         ASSERT_EQ(kvd("BEAM", cantilever(c.nx, c.ny, "SOLVE")), 0) << text("kvd.log");
         const double solve = shown("BEAM.DBG", "D");
-        EXPECT_NEAR(solve, dsolve, 1e-4 * std::fabs(dsolve));
-        const std::string warning = "    STAT WARNING: ill-conditioned; the element matrices' "
-                                    "rounding may move the answer by";
+        EXPECT_NEAR(solve, dsolve, 1e-5 * std::fabs(dsolve));
         for (const std::string& where : {std::string("BEAM.DBG"), console_name()}) {
             EXPECT_TRUE(contains(where, kSummary)) << where;
-            EXPECT_EQ(contains(where, warning), c.warned) << where;
+            EXPECT_FALSE(contains(where, "WARNING")) << where;
         }
-        if (!c.warned) {
-            EXPECT_NEAR(solve, timoshenko, 0.01 * std::fabs(timoshenko));
-        }
+        EXPECT_NEAR(solve, timoshenko, 0.01 * std::fabs(timoshenko));
     }
 }
 
@@ -67,19 +62,21 @@ std::string cavity_2x1(const std::string& density) {
 }
 
 // Lid-driven flow in a 2 x 1 cavity by the penalty formulation (eight-node elements 16 x 8, two
-// Gauss points): with the default LAMBDA 1E7 the equations keep no digits in single precision
-// (before: VX(1, 0.75) = -18.8 and success); the run stops, says so and what to do, and the
-// model stays as it was. With LAMBDA 1000 VX(1, 0.75) is within 1 % of 0.17802, an independent
-// finite-difference solution (cavity_2x1_reference.py).
+// Gauss points): with LAMBDA 1E15 the equations keep no digits even in double precision, the
+// viscous terms being lost beside the penalty's in every element matrix; the run stops, says so
+// and what to do, and the model stays as it was. (Before, at the default LAMBDA 1E7, VX(1,
+// 0.75) = -18.8 and success; now SOLVE eliminates that one again in double precision.) With
+// LAMBDA 1000 VX(1, 0.75) is within 1 % of 0.17802, an independent finite-difference solution
+// (cavity_2x1_reference.py).
 TEST_F(SolveAccuracy, PenaltyFlowThatKeepsNoDigitsStopsAndSaysSo) {
     const std::string cavity = cavity_2x1("1");
     const std::string solve = "SOLVE 0,1,0,0,0,20,0\n" + show_node_value("U", 9, 1, 0.75, 0, 1);
 
-    EXPECT_EQ(kvd("CAV", cavity + solve), 1) << text("kvd.log");
+    EXPECT_EQ(kvd("CAV", cavity + "LAMBDA:=1E15\n" + solve), 1) << text("kvd.log");
     for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
         EXPECT_TRUE(contains(where, "    FLOW FMFRON(0) lost digits: residual")) << where;
-        EXPECT_TRUE(has_line(where, "    Give the flow phase a smaller LAMBDA (now 0.100E+08), or "
-                                    "solve in double precision (DSOLVE)."))
+        EXPECT_TRUE(has_line(where, "    Give the flow phase a smaller LAMBDA (now 0.100E+16): its "
+                                    "equations keep no digits in double precision either."))
             << where;
         EXPECT_TRUE(has_line(where, "    FLOW ERROR: FMFRON(0) lost the digits of its solution, "
                                     "the run stops."))
@@ -90,28 +87,77 @@ TEST_F(SolveAccuracy, PenaltyFlowThatKeepsNoDigitsStopsAndSaysSo) {
     }
     EXPECT_EQ(shown("CAV.DBG", "U"), 0.0);
 
+    ASSERT_EQ(kvd("CAV", cavity + solve), 0) << text("kvd.log");
+    EXPECT_TRUE(contains("CAV.DBG", "    FLOW FMFRON(0) eliminated again in double precision"));
+
     ASSERT_EQ(kvd("CAV", cavity + "LAMBDA:=1000\n" + solve), 0) << text("kvd.log");
     EXPECT_NEAR(shown("CAV.DBG", "U"), 0.17802, 0.01 * 0.17802);
     EXPECT_TRUE(contains("CAV.DBG", kSummary));
     EXPECT_FALSE(contains("CAV.DBG", "not converged"));
 }
 
-// Creeping flow in the same cavity (no density, one pass) solved in double precision: the
-// elimination is exact for the equations as assembled, but at LAMBDA 1E7 their single-precision
-// coefficients hold no digits of the answer (VX(1, 0.75) = -366 against 0.178; before: no
-// word). The solve says how far the rounding may move its answer and what to do; at LAMBDA 1000
-// it says nothing and is within 2 % of the independent reference, whose creeping flow
-// (cavity_2x1_reference.py's solve at Re = 0) gives 0.17803 there, as good as 0.17802 at Re = 1.
+// A bar 1 x 0.1 of 20 four-node elements with a unit source, insulated but for a transfer edge
+// at its end x = 1 towards 0 through alpha: T(x) = 1/alpha + (1 - x^2)/2, exact at the nodes
+// (with the edge rule's weights, which sum to 1.9999993 where 2 is meant). The smaller alpha,
+// the less of it the element matrices keep in double precision beside the conduction: every
+// warning's figure bounds the real error of the answer, and an answer without a warning is
+// within 1 %. Before, the warning's figure was the rounding to single precision (0.101 where
+// 0.42 was real in the aspect-ratio strip).
+TEST_F(SolveAccuracy, WarningsBoundTheRealError) {
+    const double w = 2 / (0.5555555 + 0.8888888 + 0.555555);
+    const std::string warning = "    THER WARNING: ill-conditioned; the answer may be off by up to";
+    int warned = 0, stopped = 0;
+    for (int e = 3; e <= 15; e += 1)
+        for (const std::string solve : {"SOLVE", "DSOLVE"}) {
+            const double alpha = std::pow(10.0, -e);
+            SCOPED_TRACE(solve + " at alpha 1E-" + std::to_string(e));
+            const std::string a = "1E-" + std::to_string(e);
+            const std::string bar = "ANALYS 1\nEGROUP 1,12,0,2,0,0,1\nMPROP 1,12,1,0,1,0,1,0\n"
+                                    "RCONST 1,12,1,0,0\nFUNDEF 1,1\nOHMI:=1\nPT 1,0,0\n"
+                                    "PT 2,1,0\nPT 3,1,0.1\nPT 4,0,0.1\nSF4PT 1,1,2,3,4\n"
+                                    "MSF 1,20,1,1,1,4,0\nNFCR 2,1,21," +
+                                    a + "," + a + "," + a + "\n" + solve + " 0,1,0,0,0,0,1\n" +
+                                    show_node_value("A", 1, 0, 0, 0, alpha) +
+                                    show_node_value("B", 1, 1, 0, 0, alpha);
+            const int status = kvd("BAR", bar);
+            if (status == 1 && contains("BAR.DBG", "lost digits")) {
+                ++stopped;
+                continue;
+            }
+            ASSERT_EQ(status, 0) << text("kvd.log");
+            // Scaled by alpha: A = T(0) alpha, B = T(1) alpha.
+            const double A = shown("BAR.DBG", "A"), B = shown("BAR.DBG", "B");
+            const double exact_a = w + alpha / 2, exact_b = w;
+            const double error = std::max(std::fabs(A - exact_a), std::fabs(B - exact_b)) / exact_a;
+            double figure = 0;
+            for (const std::string& l : lines("BAR.DBG"))
+                if (l.rfind(warning, 0) == 0) figure = std::stod(l.substr(warning.size()));
+            if (figure > 0) {
+                ++warned;
+                EXPECT_GE(figure, error);
+            } else {
+                EXPECT_LE(error, 0.01);
+            }
+        }
+    // The sweep reaches answers that carry a warning and some that keep no digits at all.
+    EXPECT_GT(warned, 0);
+    EXPECT_GT(stopped, 0);
+}
+
+// Creeping flow in the same cavity (no density, one pass): at LAMBDA 1E13 the penalty leaves
+// little of the viscous terms in the element matrices, even in double precision: DSOLVE says how
+// far that may move its answer and what to do; at LAMBDA 1000 it says nothing and is within 2 %
+// of the independent reference, whose creeping flow (cavity_2x1_reference.py's solve at Re = 0)
+// gives 0.17803 there, as good as 0.17802 at Re = 1. (Before: at LAMBDA 1E7, -366 with a
+// warning, the element matrices being single precision; now 7.97, the equations' own answer.)
 TEST_F(SolveAccuracy, DoubleSolveSaysWhenRoundingMovesItsAnswer) {
     const std::string cavity = cavity_2x1("0");
     const std::string solve = "DSOLVE 0,1,0,0,0,1,0\n" + show_node_value("U", 9, 1, 0.75, 0, 1);
-    const std::string warning =
-        "    FLOW WARNING: ill-conditioned; the element matrices' rounding may move the answer by";
-    ASSERT_EQ(kvd("CAV", cavity + solve), 0) << text("kvd.log");
+    const std::string warning = "    FLOW WARNING: ill-conditioned; the answer may be off by up to";
+    ASSERT_EQ(kvd("CAV", cavity + "LAMBDA:=1E13\n" + solve), 0) << text("kvd.log");
     for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
         EXPECT_TRUE(contains(where, warning)) << where;
-        EXPECT_TRUE(has_line(where, "    The answer is exact for the equations as assembled; a "
-                                    "smaller LAMBDA (now 0.100E+08) keeps more digits."))
+        EXPECT_TRUE(has_line(where, "    A smaller LAMBDA (now 0.100E+14) keeps more digits."))
             << where;
     }
     ASSERT_EQ(kvd("CAV", cavity + "LAMBDA:=1000\n" + solve), 0) << text("kvd.log");
@@ -119,16 +165,16 @@ TEST_F(SolveAccuracy, DoubleSolveSaysWhenRoundingMovesItsAnswer) {
     EXPECT_FALSE(contains("CAV.DBG", warning));
 }
 
-// The double-precision solve of the same cavity at LAMBDA 1E7 solves its equations exactly, but
-// the rounding of the element matrices leaves the iterations nowhere near convergence (residuals
-// of 1 to 50 after 20 of them; before: VX(1, 0.75) = 6.0 against 0.178, and no word). The run
-// ends with the last iteration's answer and says the iterations ran out, once, with the last
-// residuals, on the console and in the listing.
+// The same cavity at a Reynolds number of 100 (LAMBDA 1000) given three iterations, which the
+// Picard iteration needs many more than: the run ends with the last iteration's answer and says
+// the iterations ran out, once, with the last residuals, on the console and in the listing.
+// (Before, DSOLVE at LAMBDA 1E7 gave VX(1, 0.75) = 6.0 against 0.178 after 20 iterations that
+// ran out, and no word.)
 TEST_F(SolveAccuracy, IterationsThatRunOutUnconvergedAreSaid) {
-    const std::string cavity = cavity_2x1("1") + "DSOLVE 0,1,0,0,0,20,0\n";
+    const std::string cavity = cavity_2x1("100") + "LAMBDA:=1000\nDSOLVE 0,1,0,0,0,3,0\n";
     ASSERT_EQ(kvd("CAV", cavity), 0) << text("kvd.log");
     for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
-        EXPECT_TRUE(contains(where, "    FLOW WARNING: not converged in  20 iterations; the "
+        EXPECT_TRUE(contains(where, "    FLOW WARNING: not converged in   3 iterations; the "
                                     "results are the last one's, residuals VX  ="))
             << where;
         EXPECT_TRUE(has_line(where, " Iterations that ended unconverged:      1 (FLOW)")) << where;

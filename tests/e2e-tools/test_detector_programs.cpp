@@ -145,5 +145,34 @@ TEST_F(DetectorPrograms, Dorvex1FillsOnlyItsRowCells) {
     EXPECT_TRUE(has("console.txt", " Exit from DORVEX1"));
 }
 
+TEST_F(DetectorPrograms, FailedWritesKeepTheModelAndTheLog) {
+    source_and_detector();
+    core::STEP = 4, core::DT = 0.5f;
+    command("DETDOF", {1, kMu, 0, 3, 1, 1, 2, 0});
+    put("JOB.OUT", history({{0, 1}, {1, 2}, {2, 4}}));
+    expect_failed_writes_keep_files("DORVEX", "$DORVEX.OUT");
+    core::clear_area();
+    source_and_detector();
+    command("DETDOF", {1, kMu, 0, 3, 1, 1, 3, 5});
+    expect_failed_writes_keep_files("DORVEX1", "$DORVEX1.OUT");
+}
+
+// An INTEGER item word beyond what a command makes is refused before anything uses it.
+TEST_F(DetectorPrograms, IntegerItemsBeyondTheirRangeAreRefused) {
+    for (const char* program : {"DORVEX", "DORVEX1"})
+        for (int32_t k : {1, 3, 4, 5, 6, 7, 8})
+            for (int32_t v : {INT32_MAX, INT32_MIN}) {
+                core::clear_area();
+                source_and_detector();
+                command("DETDOF", {1, kMu, 0, 3, 1, 1, 2, 5});
+                core::ItemInt(k) = v;
+                write_model();
+                const std::string before = text("$KALVEN.BIN");
+                EXPECT_EQ(run(program), 2) << program << " item " << k << " = " << v;
+                EXPECT_TRUE(text("$KALVEN.BIN") == before) << program << " item " << k;
+                EXPECT_TRUE(has("errors.txt", " ERROR: item")) << program << " item " << k;
+            }
+}
+
 } // namespace
 } // namespace korvid::tools::e2e

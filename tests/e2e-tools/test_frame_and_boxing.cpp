@@ -117,6 +117,11 @@ TEST_F(Telvar, UnknownKeywordRunsNothingAndKeepsTheOldLog) {
     EXPECT_EQ(text("console.txt"), "");
 }
 
+TEST_F(Telvar, FailedWritesKeepTheModelAndTheLog) {
+    command("INTEGR", {});
+    expect_failed_writes_keep_files("TELVAR", "$TELVAR.OUT");
+}
+
 TEST_F(Telvar, KeywordLineOpensANewLog) {
     command("INTEGR", {});
     write_model();

@@ -1,5 +1,6 @@
 // VOSKAM, GRELTAN and ZENTIK on small models: the appended nodes and elements and the mesh
 // they form.
+#include "platform/fio/format.hpp"
 #include "tool_run.hpp"
 
 #include <cmath>
@@ -151,6 +152,94 @@ TEST_F(MeshPrograms, RefusalsLeaveTheModelFileAsItWas) {
         EXPECT_TRUE(text("$KALVEN.BIN") == before) << c.message;
         EXPECT_TRUE(has("console.txt", c.message)) << text("console.txt");
     }
+}
+
+// Contours that bound no region (a hole that crosses the outline, an outline that does not
+// close) are refused with the contour and the place, never meshed with a hole.
+TEST_F(MeshPrograms, ContoursThatBoundNoRegionAreRefused) {
+    const struct {
+        bool crossing;
+        const char* message;
+    } cases[] = {{true, " ERROR: contour  2 crosses contour  1 at  1.00000E+00  2.50000E-01"},
+                 {false, " ERROR: contour  1 is not closed at"}};
+    for (const auto& c : cases)
+        for (const auto& [program, keyword] :
+             {std::pair{"VOSKAM", "MRG"}, std::pair{"GRELTAN", "MCT"}}) {
+            core::clear_area();
+            square_contour();
+            if (c.crossing) { // a square from (0.8, 0.25) to (1.3, 0.75) as contour 2
+                const float p[4][2] = {{0.8f, 0.25f}, {1.3f, 0.25f}, {1.3f, 0.75f}, {0.8f, 0.75f}};
+                core::NPT = 8, core::NCR = 8, core::NCONT = 2, core::NCONTC(2) = 4;
+                for (int32_t i = 5; i <= 8; ++i) {
+                    core::XPT(i) = p[i - 5][0], core::YPT(i) = p[i - 5][1];
+                    core::ICR(1, i) = i, core::ICR(2, i) = i % 4 + 5, core::NCRP(i) = 2;
+                    core::ICONT(i - 4, 2) = i;
+                }
+            } else {
+                core::NCONTC(1) = 3; // three sides of the square
+            }
+            if (std::string(program) == "VOSKAM")
+                command(keyword, {float(core::NCONT), 8, 8, 3, 0, 0, 0, 1, 0.5f});
+            else
+                command(keyword, {float(core::NCONT), 8, 8, 3, 0});
+            write_model();
+            const std::string before = text("$KALVEN.BIN");
+            EXPECT_EQ(run(program), 2) << program << " " << c.message;
+            EXPECT_TRUE(text("$KALVEN.BIN") == before) << program;
+            EXPECT_TRUE(has("console.txt", c.message)) << program << "\n" << text("console.txt");
+            EXPECT_TRUE(has("errors.txt", c.message)) << program << "\n" << text("errors.txt");
+        }
+}
+
+// Each mesh program on a model it meshes, its log and its items.
+struct MeshRun {
+    const char* program;
+    const char* log;
+    const char* keyword;
+    std::initializer_list<float> items;
+    int32_t integers; // items 1..integers are read as INTEGER words
+    bool nodes;       // ZENTIK connects nodes, the others mesh the square
+};
+const MeshRun kMeshRuns[] = {
+    {"VOSKAM", "$MOBREX.OUT", "MRG", {1, 8, 8, 3, 0, 2, 1, 1, 0.5f}, 7, false},
+    {"GRELTAN", "$MOBREX.OUT", "MCT", {1, 8, 8, 6, 0}, 5, false},
+    {"ZENTIK", "$ZENTIK.OUT", "MND", {1, 9, 1, 3, 0, 0.5f}, 5, true},
+};
+
+void set_up(const MeshRun& r) {
+    core::clear_area();
+    square_contour();
+    if (r.nodes)
+        for (int32_t j = 0; j < 3; ++j)
+            for (int32_t i = 0; i < 3; ++i) add_node(float(i), float(j));
+    command(r.keyword, r.items);
+}
+
+TEST_F(MeshPrograms, FailedWritesKeepTheModelAndTheLog) {
+    for (const MeshRun& r : kMeshRuns) {
+        set_up(r);
+        expect_failed_writes_keep_files(r.program, r.log);
+    }
+}
+
+// An INTEGER item word that no command makes (beyond +-1.0E6: a damaged model file) is refused
+// before anything uses it, whichever item it is: exit 2, the model file as it was.
+TEST_F(MeshPrograms, IntegerItemsBeyondTheirRangeAreRefused) {
+    for (const MeshRun& r : kMeshRuns)
+        for (int32_t k = 1; k <= r.integers; ++k)
+            for (int32_t v : {INT32_MAX, INT32_MIN, 1000001}) {
+                set_up(r);
+                core::ItemInt(k) = v;
+                write_model();
+                const std::string before = text("$KALVEN.BIN");
+                const std::string what = std::string(r.program) + " item " + std::to_string(k) +
+                                         " = " + std::to_string(v);
+                EXPECT_EQ(run(r.program), 2) << what << "\n" << text("console.txt");
+                EXPECT_TRUE(text("$KALVEN.BIN") == before) << what;
+                EXPECT_TRUE(has("errors.txt", " ERROR: item" + fio::fmt("(I3)", k)))
+                    << what << "\n"
+                    << text("errors.txt");
+            }
 }
 
 // A key point that is not a number, or far beyond any geometry (a damaged model file), is

@@ -39,12 +39,53 @@ class ToolRun : public korvid::test::FolderTest {
     }
     // Runs the program in the folder with `keys` waiting on its input; its exit code. Its console
     // goes to console.txt, its standard error (the stop messages kvd reads) to errors.txt.
-    int run(const std::string& program, const std::string& keys = "") const {
+    // `shell`: commands the shell runs first (a limit on the size of files, say).
+    int run(const std::string& program, const std::string& keys = "",
+            const std::string& shell = "") const {
         put("keys.txt", keys);
-        const std::string cmd = "cd '" + dir_.string() + "' && '" + std::string(KORVID_BIN_DIR) +
-                                "/" + program + "' < keys.txt > console.txt 2> errors.txt";
+        const std::string cmd = "cd '" + dir_.string() + "' && " + shell + " '" +
+                                std::string(KORVID_BIN_DIR) + "/" + program +
+                                "' < keys.txt > console.txt 2> errors.txt";
         const int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+
+    // The program run on the model as it is now, three ways in which what it writes cannot be
+    // written: under a file-size limit (the signal that would end it ignored, as kvd's shell
+    // may), with its log read-only, and with $KALVEN.BIN read-only (mode bits, which hold for
+    // root too). Each run fails with the file named on standard error, and the model file and
+    // the old log stay as they were, whole and with their modes.
+    void expect_failed_writes_keep_files(const std::string& program, const std::string& log) {
+        write_model();
+        const std::string model = text("$KALVEN.BIN"), old = " the log of an earlier run\n";
+        const struct {
+            const char* how;
+            const char* shell;
+            const char* read_only;
+        } ways[] = {{"a file-size limit", "trap '' XFSZ; ulimit -f 64;", nullptr},
+                    {"a read-only log", "", "log"},
+                    {"a read-only model file", "", "$KALVEN.BIN"}};
+        for (const auto& w : ways) {
+            put("$KALVEN.BIN", model);
+            put(log, old);
+            const fs::path locked = path(w.read_only && std::string(w.read_only) == "log" ? log
+                                         : w.read_only ? w.read_only
+                                                       : "none");
+            if (w.read_only) fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+            const std::string what = program + " with " + w.how;
+            EXPECT_NE(run(program, "", w.shell), 0) << what << "\n" << text("console.txt");
+            EXPECT_TRUE(has("errors.txt", "cannot write")) << what << "\n" << text("errors.txt");
+            EXPECT_TRUE(text("$KALVEN.BIN") == model) << what;
+            EXPECT_EQ(text(log), old) << what;
+            if (w.read_only) {
+                EXPECT_EQ(fs::status(locked).permissions(),
+                          fs::perms::owner_read | fs::perms::group_read)
+                    << what;
+                fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_write);
+            }
+            for (const auto& e : fs::directory_iterator(dir_))
+                EXPECT_NE(e.path().filename().string().front(), '.') << what << ": " << e.path();
+        }
     }
     // Reads the model file back into the area; false when it cannot be read.
     bool read_model() const { return test::read_model_file(path("$KALVEN.BIN").string()); }

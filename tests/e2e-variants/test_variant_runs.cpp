@@ -364,3 +364,32 @@ TEST_F(VariantRun, LayerSettingsAreCheckedBeforeTheRun) {
     EXPECT_FALSE(exists("SAMPLE.OUT"));
     EXPECT_FALSE(exists("$T0001.OUT"));
 }
+
+// A start time or a time step that is not a finite number in the model file (kvd's model check
+// refuses such a solve; this is a model file run by hand): every solver program stops before
+// its first step, says which, and leaves the model file as it was. Before: KALVENP ran with
+// TIME = NaN and ended 0.
+TEST_F(VariantRun, TimeSettingsThatAreNotNumbersAreRefused) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    const struct {
+        const char* what;
+        int item;
+        float value;
+        const char* line;
+    } cases[] = {
+        {"NaN step", 3, nan, " ERROR the time step is       NaN, not a finite number"},
+        {"infinite step", 3, -inf, " ERROR the time step is -Infinity, not a finite number"},
+        {"NaN start", 1, nan, " ERROR the start time is       NaN, not a finite number"}};
+    for (const char* exe : {KALVEN_EXE, KALVEND_EXE, KALVENP_EXE})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(exe) + ": " + c.what);
+            wall();
+            ItemReal(c.item) = c.value;
+            write_model();
+            const std::string before = slurp("$KALVEN.BIN");
+            EXPECT_EQ(run(exe), 1);
+            EXPECT_EQ(slurp("$KALVEN.BIN"), before);
+            EXPECT_EQ(count_with(lines_of("errors.txt"), c.line), 1) << slurp("errors.txt");
+            EXPECT_FALSE(std::filesystem::exists("WALL.OUT"));
+        }
+}

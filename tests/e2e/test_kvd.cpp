@@ -318,10 +318,12 @@ TEST_F(Kvd, StartWithoutArgumentsKeepsTheUsersFiles) {
 }
 
 // `make demo`: the shipped example runs as a batch; a typed session replays it, runs the macro
-// TOUR and steps through DEMO.HLP; a third run reads the help text.
+// TOUR and steps through DEMO.HLP; a third run reads the help text. The demo runs the programs
+// of the build this test belongs to (a sanitizer build in its own folder included).
 TEST_F(Kvd, DemoRuns) {
     const std::string cmd = "OUT='" + (dir_ / "demo").string() +
-                            "' KVD='" KVD_PROGRAM "' '" KORVID_SOURCE_DIR "/scripts/demo' > '" +
+                            "' KVD='" KVD_PROGRAM "' RENDER='" RENDER_PROGRAM
+                            "' '" KORVID_SOURCE_DIR "/scripts/demo' > '" +
                             (dir_ / "demo.log").string() + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << text("demo.log");
     for (const char* f : {"demo/snapshots/batch/10.png", "demo/snapshots/session/10.png",

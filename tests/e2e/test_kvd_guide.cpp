@@ -110,7 +110,7 @@ TEST_F(KvdGuide, TheGuideRunsAsItShowsAndItsPlateHasTheExactTemperatures) {
     EXPECT_LT(worst, 0.1);
 
     // The contours: the typed GRAPH line ran and filled the graph window with many shades.
-    EXPECT_NE(text("pictures/10.txt").find(" >GRAPH TEMP,2,0,0,0,0,0,0,0,0,X,Y\n"),
+    EXPECT_NE(text("pictures/10.txt").find(" >GRAPH TEMP,2,0,0,0,0,0,0,0,0,X,Y;\n"),
               std::string::npos);
     const std::map<uint32_t, int> graph =
         korvid::e2e::colour_counts((dir_ / "pictures" / "21.png").string());

@@ -107,6 +107,50 @@ TEST_F(BoxValues, DofAtPoints) {
     EXPECT_EQ(message_count(" DOF not defined, use command ANALYS"), 1);
 }
 
+// A point on the model's boundary whose box centre lies outside the mesh (box (2,2), beyond the
+// triangle's long side x + y = 2): DOF() and EPA() find the element around it within 1E-4 of
+// the mesh's extent (4 here), and say that no element holds a point farther out. Before: 0 with
+// " DOF not defined, use command ANALYS" for every such point.
+TEST_F(BoxValues, PointsOnTheBoundaryAreFoundWithinATolerance) {
+    struct Case {
+        float x, y;
+        int32_t iel;
+        BoxLookup how;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 1, BoxLookup::Near},            // on the triangle's long side
+        {1.0001f, 1.0001f, 1, BoxLookup::Near},      // 1.4E-4 outside it
+        {1.0002f, 1.0002f, 1, BoxLookup::Near},      // 2.8E-4 outside: within 1E-4 of 4
+        {1.0003f, 1.0003f, 0, BoxLookup::NoElement}, // 4.2E-4 outside: beyond it
+        {1.5f, 1.5f, 0, BoxLookup::NoElement},       // well outside
+        {1.2f, 0.8f, 1, BoxLookup::Holds},           // on the side, in a box of the triangle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        MessageLog messages;
+        int32_t iel = -7;
+        float v = -7;
+        DOFINT(kTemp, 3, c.x, c.y, 0, iel, v);
+        EXPECT_EQ(iel, c.iel);
+        EXPECT_EQ(last_box_lookup(), c.how);
+        if (c.iel != 0) {
+            EXPECT_NEAR(v, temp(c.x, c.y), 1e-4f);
+            EXPECT_TRUE(messages.lines().empty());
+        } else {
+            EXPECT_EQ(v, 0.0f);
+            EXPECT_EQ(message_count(" No element holds the point  " +
+                                    std::string(c.x == 1.5f ? "1.5000E+00  1.5000E+00"
+                                                            : "1.0003E+00  1.0003E+00") +
+                                    "  0.0000E+00"),
+                      1);
+        }
+        int32_t q = 1;
+        while (epar_column(13, q) < 1) ++q;
+        EPAINT(q, c.x, c.y, 0, iel, v);
+        EXPECT_EQ(iel, c.iel);
+    }
+}
+
 TEST_F(BoxValues, SeveralKindsAndElementParameters) {
     const int32_t kinds[3] = {kVx, kUx, kTemp};
     float v[3];

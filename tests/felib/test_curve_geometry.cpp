@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace korvid::felib;
@@ -98,6 +99,41 @@ TEST(Contours, PointsInsideOutsideAndOnTheBoundary) {
     // A contour curve with a point outside the model is skipped.
     open.ipcr[1] = 7;
     EXPECT_EQ(open.inside(0, -1), 0);
+}
+
+// Parallelograms turned along whole-number directions, at sizes from 2^-40 to 2^20 and away
+// from the origin: corners, points on the sides and points one step off them, all exact in
+// single precision. A point on a side is on the boundary, one step inside is inside and one
+// outside is outside, whatever the size: no fixed distance decides.
+TEST(Contours, PointsOnTurnedSidesAtAnySize) {
+    const int32_t dirs[][2] = {{3, 4}, {5, 12}, {8, 15}, {7, 24}, {20, 21}, {1, 0}, {4, -3}};
+    for (const auto& d : dirs)
+        for (int e : {-40, -10, 0, 20})
+            for (int n : {2, 5}) {
+                const float s = std::ldexp(1.0f, e);
+                const float ox = 37 * s, oy = -11 * s;
+                const float ux = d[0] * s, uy = d[1] * s, vx = -d[1] * s, vy = d[0] * s;
+                Contours c;
+                c.polygon({{ox, oy},
+                           {ox + n * ux, oy + n * uy},
+                           {ox + n * ux + 2 * vx, oy + n * uy + 2 * vy},
+                           {ox + 2 * vx, oy + 2 * vy}});
+                const std::string what = std::to_string(d[0]) + "," + std::to_string(d[1]) +
+                                         " at 2^" + std::to_string(e);
+                // One step across the first side: the whole-number unit normal to it inward.
+                const float ix = (d[0] > 0 ? 0.0f : d[1] < 0 ? -1.0f : 1.0f) * s;
+                const float iy = (d[0] > 0 ? 1.0f : 0.0f) * s;
+                for (int k = 0; k <= n; ++k) {
+                    const float px = ox + k * ux, py = oy + k * uy;
+                    EXPECT_EQ(c.inside(px, py), -1) << what << " on side 1, step " << k;
+                    if (k == 0 || k == n) continue;
+                    EXPECT_EQ(c.inside(px + ix, py + iy), 1) << what << " inside, step " << k;
+                    EXPECT_EQ(c.inside(px - ix, py - iy), 0) << what << " outside, step " << k;
+                    // Along the far side, and through the middle.
+                    EXPECT_EQ(c.inside(px + 2 * vx, py + 2 * vy), -1) << what << " far side " << k;
+                    EXPECT_EQ(c.inside(px + vx, py + vy), 1) << what << " middle " << k;
+                }
+            }
 }
 
 TEST(Contours, SegmentAndLineCrossings) {

@@ -100,17 +100,23 @@ void edof(int32_t ie, int32_t, int32_t& nne, int32_t* nodes, int32_t& iact, int3
     }
 }
 
-void elmat(int32_t mode, int32_t ie, int32_t, int32_t neqe, int32_t, float* estif, float* erhs) {
+// The element equations of the problem: its REAL entries, which double precision holds exactly.
+template <typename Real>
+void element_of(int32_t mode, int32_t ie, int32_t neqe, Real* estif, Real* erhs) {
     ++g_elmat_calls;
     if (mode != 0) return;
     const Problem& p = *g_p;
-    std::memcpy(estif, &p.ke[size_t(ie - 1) * neqe * neqe], sizeof(float) * size_t(neqe * neqe));
+    for (int q = 0; q < neqe * neqe; ++q) estif[q] = p.ke[size_t(ie - 1) * neqe * neqe + q];
     for (int i = 0; i < neqe; ++i) erhs[i] = p.fe[size_t(ie - 1) * neqe + i];
 }
 
-void elmat_old(int32_t mode, int32_t ie, int32_t neqe, int32_t& nne, float* estif, float* erhs) {
+void elmat(int32_t mode, int32_t ie, int32_t, int32_t neqe, int32_t, double* estif, double* erhs) {
+    element_of(mode, ie, neqe, estif, erhs);
+}
+
+void elmat_old(int32_t mode, int32_t ie, int32_t neqe, int32_t&, float* estif, float* erhs) {
     if (mode == -1) return;
-    elmat(mode, ie, 0, neqe, nne, estif, erhs);
+    element_of(mode, ie, neqe, estif, erhs);
 }
 
 // Dense LU with partial pivoting in double on the free DOFs of the active elements.
@@ -550,11 +556,13 @@ TEST(FrontalRefine, RefinedAnswerHasTheDigitsOfTheDoubleSolve) {
         ASSERT_EQ(run_measured(p, x, acc), kFrontSolved);
         const double before = rel_error(plain, dense), after = rel_error(x, dense);
         EXPECT_GT(before, c.plain_error); // the fault: what the plain elimination gives
-        EXPECT_LT(after, 4e-6) << "plain " << before;
+        // The answer of the equations to the estimated 1E-10, rounded once to REAL (the
+        // reference is rounded once too where it comes from FDFRON).
+        EXPECT_LT(after, p.ndof <= 1000 ? 6.1e-8 : 1.2e-7) << "plain " << before;
         EXPECT_TRUE(acc.owed);
-        EXPECT_LE(acc.error, 7.7e-6);
-        EXPECT_LT(acc.residual, 1e-6);
-        EXPECT_GT(acc.steps, c.plain_error > 1e-3 ? 1 : 0);
+        EXPECT_LE(acc.error, 1e-10);
+        EXPECT_LT(acc.residual, 1e-13);
+        EXPECT_GT(acc.steps, 0);
         // The first correction measured the plain answer's error.
         EXPECT_GT(acc.initial_error, before / 4);
         EXPECT_LT(acc.initial_error, before * 4 + 1e-6);
@@ -562,13 +570,59 @@ TEST(FrontalRefine, RefinedAnswerHasTheDigitsOfTheDoubleSolve) {
             if (p.kode[size_t(g)] < 0) {
                 EXPECT_EQ(x[size_t(g)], p.x0[size_t(g)]);
             }
-        // The double-precision solve is measured, not refined.
+        // The double-precision solve, refined with its own factors, has the same answer.
         std::vector<float> xd = p.x0;
         FrontAccuracy accd;
         ASSERT_EQ(run_measured(p, xd, accd, FrontPrecision::Double), kFrontSolved);
-        EXPECT_EQ(accd.steps, 0);
-        EXPECT_LT(accd.residual, 1e-6);
-        EXPECT_LT(rel_error(xd, dense), 4e-7);
+        EXPECT_FALSE(accd.eliminated_again);
+        EXPECT_LE(accd.steps, 2);
+        EXPECT_LE(accd.error, 1e-10);
+        EXPECT_LT(accd.residual, 1e-13);
+        EXPECT_LT(rel_error(xd, dense), p.ndof <= 1000 ? 6.1e-8 : 1.2e-7);
+    }
+}
+
+// Equations whose condition is beyond single precision: a conductor so long that the
+// single-precision factors' corrections grow, and one held only through a spring far softer than
+// its conduction, which single precision's assembly loses altogether (its elimination finds no
+// true pivot). The same equations are eliminated again in double precision, and the answer is
+// theirs, rounded once.
+TEST(FrontalRefine, EquationsBeyondSinglePrecisionAreEliminatedAgainInDouble) {
+    const struct {
+        const char* name;
+        int nx;
+        bool spring; // the conductor held by a soft spring instead of a held node
+    } cases[] = {{"very long conductor", 8000, false}, {"soft spring", 6, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Problem p = make_conductor(c.nx, 1, 0, 1, !c.spring);
+        if (c.spring) {
+            // A fifth element on the nodes of the first: 1E-7 on its diagonal, which a REAL
+            // sum with the conduction's 2/3 cannot keep.
+            p.ipoint.push_back(int32_t(p.konec.size()));
+            p.nnode.push_back(4);
+            for (int k = 0; k < 4; ++k) p.konec.push_back(p.konec[size_t(k)]);
+            for (int q = 0; q < 16; ++q) p.ke.push_back(q % 5 == 0 ? 1e-7f : 0.0f);
+            for (int r = 0; r < 4; ++r) p.fe.push_back(0.0f);
+            ++p.ne;
+            p.active.push_back(1);
+        }
+        prefront(p);
+        std::vector<double> reference;
+        if (p.ndof <= 1000) {
+            reference = dense_solution(p);
+        } else {
+            std::vector<float> xd = p.x0;
+            ASSERT_EQ(run(FDFRON, p, xd), kFrontSolved);
+            reference.assign(xd.begin(), xd.end());
+        }
+        std::vector<float> x = p.x0;
+        FrontAccuracy acc;
+        ASSERT_EQ(run_measured(p, x, acc), kFrontSolved);
+        EXPECT_TRUE(acc.eliminated_again);
+        EXPECT_TRUE(acc.owed);
+        EXPECT_FALSE(acc.sensitive) << acc.bound;
+        EXPECT_LT(rel_error(x, reference), p.ndof <= 1000 ? 6.1e-8 : 1.2e-7);
     }
 }
 
@@ -632,8 +686,8 @@ TEST(FrontalFailure, RatioEqualToPivminIsRefusedByFmfronAcceptedByFtfron) {
     std::vector<float> x(4, 0.0f);
     auto edof1 = [](int32_t, int32_t, int32_t& nne, int32_t* nodes, int32_t& iact, int32_t* ndofn,
                     int32_t* idof) { nne = 1, iact = 1, nodes[0] = -1, ndofn[0] = 1, idof[0] = 1; };
-    auto el = [](int32_t, int32_t, int32_t, int32_t, int32_t, float* k, float* f) {
-        k[0] = 4.0f, f[0] = 2.0f;
+    auto el = [](int32_t, int32_t, int32_t, int32_t, int32_t, double* k, double* f) {
+        k[0] = 4.0, f[0] = 2.0;
     };
     std::vector<int32_t> kode(4, 0);
     EXPECT_EQ(FMFRON(0, 1, edof1, kode.data(), x.data(), 1, 1.0f, 15, 0, el), kFrontPivot);
@@ -657,7 +711,7 @@ TEST(FrontalFailure, BadDofAndOversizedElement) {
     CaptureMessages cm;
     std::vector<float> x(8, 3.0f);
     std::vector<int32_t> kode(8, 0);
-    auto el = [](int32_t, int32_t, int32_t, int32_t, int32_t, float*, float*) {};
+    auto el = [](int32_t, int32_t, int32_t, int32_t, int32_t, double*, double*) {};
     auto bad = [](int32_t, int32_t, int32_t& nne, int32_t* nodes, int32_t& iact, int32_t* ndofn,
                   int32_t* idof) { nne = 1, iact = 1, nodes[0] = -1, ndofn[0] = 1, idof[0] = 0; };
     EXPECT_EQ(FMFRON(0, 1, bad, kode.data(), x.data(), 1, 1e-12f, 15, 0, el), kFrontBadDof);
@@ -688,6 +742,48 @@ TEST(FrontalFailure, FullStoreIsRefusedWithStatusAndLeavesX) {
     EXPECT_EQ(run(FMFRON, p, x), kFrontStoreFull);
     EXPECT_EQ(x, p.x0);
     EXPECT_EQ(g_messages.back(), "  Too short zone COMMON//    10000000");
+}
+
+// FDFRON's store holds every model FMFRON's holds: strips numbered across, as long as FMFRON's
+// 10,000,000 words take (a double-precision pivot row takes two words a value, a record 3n + 4
+// words where FMFRON's takes 2n + 4). Before, the double-precision solver had the same 10,000,000
+// words and refused a model of 150 x 150 four-node elements that SOLVE took. Past its own
+// 15,000,000 words it is refused, and its advice names that size.
+TEST(FrontalFailure, DoubleStoreHoldsWhatTheSingleStoreHolds) {
+    CaptureMessages cm;
+    for (int ny : {40, 150}) {
+        SCOPED_TRACE(ny);
+        // Store words per column of elements, from two short strips.
+        int64_t used[2];
+        for (int k = 0; k < 2; ++k) {
+            Problem p = make_conductor(20 * (k + 1), ny);
+            prefront(p);
+            std::vector<float> x = p.x0;
+            ASSERT_EQ(run(FMFRON, p, x), kFrontSolved);
+            used[k] = last_front_info().store_words;
+        }
+        const double per_column = double(used[1] - used[0]) / 20;
+        const int nx = int((10'000'000 - used[0]) / per_column) + 20 - 1;
+        Problem p = make_conductor(nx, ny);
+        prefront(p);
+        std::vector<float> xs = p.x0, xd = p.x0;
+        ASSERT_EQ(run(FMFRON, p, xs), kFrontSolved);
+        EXPECT_GT(last_front_info().store_words, 9'900'000);
+        ASSERT_EQ(run(FDFRON, p, xd), kFrontSolved);
+        EXPECT_LE(last_front_info().store_words, 15'000'000);
+        // And twice as long: refused by both, each naming its own store.
+        Problem q = make_conductor(2 * nx, ny);
+        prefront(q);
+        for (Solver s : {FMFRON, FDFRON}) {
+            std::vector<float> x = q.x0;
+            EXPECT_EQ(run(s, q, x), kFrontStoreFull);
+            EXPECT_EQ(x, q.x0);
+            EXPECT_EQ(front_failure_advice(kFrontStoreFull),
+                      std::string(" Store capacity of ") + (s == FMFRON ? "10000000" : "15000000") +
+                          " words reached: coarsen the mesh, or number its elements across the "
+                          "narrow side.");
+        }
+    }
 }
 
 TEST(FrontalFailure, UnboundFileUnit) {

@@ -3,6 +3,7 @@
 #include "felib/frontal.hpp"
 #include "felib/frontal_kernels.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -75,11 +76,11 @@ void edof(int32_t ie, int32_t, int32_t& nne, int32_t* nodes, int32_t& iact, int3
     }
 }
 
-void elmat(int32_t mode, int32_t ie, int32_t, int32_t neqe, int32_t, float* estif, float* erhs) {
+void elmat(int32_t mode, int32_t ie, int32_t, int32_t neqe, int32_t, double* estif, double* erhs) {
     if (mode != 0) return;
     const Strip& s = *g_s;
-    std::memcpy(estif, &s.ke[size_t(ie - 1) * neqe * neqe], sizeof(float) * size_t(neqe * neqe));
-    std::memcpy(erhs, &s.fe[size_t(ie - 1) * neqe], sizeof(float) * size_t(neqe));
+    std::copy_n(&s.ke[size_t(ie - 1) * neqe * neqe], size_t(neqe * neqe), estif);
+    std::copy_n(&s.fe[size_t(ie - 1) * neqe], size_t(neqe), erhs);
 }
 
 std::vector<float> solve(bool dbl, Strip& s) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace korvid;
@@ -146,6 +147,34 @@ TEST_F(ModelCheck, ElementErrorsGiveTheirCodeAndOneMessage) {
          },
          114,
          {" ERROR parameter in MPROP group  1 EX (Stress anal.)"}},
+        // The plane elasticity element adds nothing for these forms; before, the solver said
+        // "An equation has no coefficients: check the material data of its elements".
+        {"6-node triangle in a stress phase",
+         [] {
+             group(1, 12);
+             element(6);
+             IALG(27) = 1;
+         },
+         25,
+         {" ERROR 6-node triangle E     1 adds nothing to the stress phase",
+          "  mesh with 3-node triangles or 4- or 8-node quadrilaterals"}},
+        {"9-node quadrilateral in a stress phase",
+         [] {
+             group(1, 12);
+             element(4);
+             element(9);
+             IALG(27) = 1;
+         },
+         25,
+         {" ERROR 9-node quadrilateral E     2 adds nothing to the stress phase",
+          "  mesh with 3-node triangles or 4- or 8-node quadrilaterals"}},
+        {"6-node triangles with no stress phase",
+         [] {
+             group(1, 12);
+             element(6);
+         },
+         0,
+         {}},
         {"diffusion ignored under characteristics",
          [] {
              group(1, 12);
@@ -184,6 +213,50 @@ TEST_F(ModelCheck, ElementErrorsGiveTheirCodeAndOneMessage) {
         const Result r = run();
         EXPECT_EQ(r.ierr, c.ierr) << c.name;
         EXPECT_EQ(r.errors, c.errors) << c.name;
+    }
+}
+
+// A solve's start time or time step that is not a finite number (items 1 and 3 of SOLVE, DSOLVE
+// and PSOLVE) would make every time and transient term one: refused; other commands' items are
+// not the check's.
+TEST_F(ModelCheck, TimeSettingsThatAreNotFiniteAreRefused) {
+    const struct {
+        const char* keyword;
+        int item;
+        float value;
+        int32_t ierr;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"PSOLVE",
+         3,
+         std::nanf(""),
+         6,
+         {" ERROR the time step of PSOLVE is       NaN, not a finite number"}},
+        {"SOLVE ",
+         3,
+         INFINITY,
+         6,
+         {" ERROR the time step of SOLVE is  Infinity, not a finite number"}},
+        {"DSOLVE",
+         1,
+         -INFINITY,
+         6,
+         {" ERROR the start time of DSOLVE is -Infinity, not a finite number"}},
+        {"DSOLVE", 3, 0.5f, 0, {}},
+        {"OPTION", 3, std::nanf(""), 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keyword) + " item " + std::to_string(c.item));
+        SetUp();
+        group(1, 12);
+        element(3);
+        IPU(dof_index(1, 1)) = -1;
+        IALG(23) = 1;
+        Keyword.set(c.keyword);
+        ItemReal(c.item) = c.value;
+        const Result r = run();
+        EXPECT_EQ(r.ierr, c.ierr);
+        EXPECT_EQ(r.errors, c.errors);
     }
 }
 

@@ -3,6 +3,10 @@
 //
 //   PROGRAM VOSKAM | GRELTAN | ZENTIK | BRAXEL
 //   ITEMS v1 v2 ...        the command items (REAL values; the INTEGER ones as kvd makes them)
+//   INT k v                item k's INTEGER word as given, any 32-bit value (a damaged file)
+//   REGION family seed     a region of the mesh programs' property test (family orthogonal,
+//                          arcs or holes), placed at random and meshed by a random run of the
+//                          program (VOSKAM or GRELTAN), both drawn from the seed
 //   PT x y                 the next key point
 //   CR p1 p2 [p3]          the next curve (straight, or through a middle point)
 //   CT c1 c2 ...           the next contour
@@ -16,8 +20,11 @@
 // The model is written to $KALVEN.BIN and the program's main routine runs on it. A program
 // that wrote the model back must have written a model whose elements name existing nodes at
 // finite coordinates (and for BRAXEL a box file of one record per box of its grid); a program
-// that refused must have left $KALVEN.BIN as it was. Counts are held small, so that each input
-// runs in a moment.
+// that refused must have left $KALVEN.BIN as it was. An INTEGER item word beyond what a
+// command makes must be refused. A generated region must be meshed, and cover its region
+// exactly (the property test's check). Counts are held small, so that each input runs in a
+// moment.
+#include "../tools/region_meshes.hpp"
 #include "harness.hpp"
 
 #include "core/model_area.hpp"
@@ -86,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fresh_start();
     std::string program = "VOSKAM";
     int32_t items = 0, contour = 0;
+    std::vector<std::pair<int32_t, int32_t>> raw; // INT directives
+    std::string family;
+    uint64_t seed = 0;
     for (std::string_view line : fuzz::lines(fuzz::text(data, size))) {
         std::istringstream in{std::string(line)};
         std::string word;
@@ -94,8 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             in >> program;
             continue;
         }
+        if (word == "REGION") {
+            in >> family >> seed;
+            continue;
+        }
         const std::vector<double> v = numbers(in);
-        if (word == "ITEMS") {
+        if (word == "INT" && v.size() >= 2 && v[0] >= 1 && v[0] <= kMaxItems) {
+            raw.push_back({int32_t(v[0]), int32_t(std::clamp(v[1], -2147483648.0, 2147483647.0))});
+        } else if (word == "ITEMS") {
             for (double x : v)
                 if (items < kMaxItems) set_item(++items, x);
         } else if (word == "PT" && v.size() >= 2 && core::NPT < kMaxKeyPoints) {
@@ -144,6 +160,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     core::ItemCount = items;
+    // A generated region replaces the geometry and the items.
+    const bool generated = family == "orthogonal" || family == "arcs" || family == "holes";
+    if (generated) {
+        tools::regions::Rng rng(seed);
+        tools::regions::Region region = family == "orthogonal"
+                                            ? tools::regions::orthogonal_region(rng)
+                                        : family == "arcs" ? tools::regions::arc_region(rng)
+                                                           : tools::regions::holed_region(rng);
+        tools::regions::place_at_random(region, rng);
+        core::clear_area();
+        tools::regions::put_into_model(region);
+        if (program != "GRELTAN") program = "VOSKAM";
+        tools::regions::put_command(tools::regions::random_run(rng, program.c_str(), kMaxGrid),
+                                    core::NCONT);
+        raw.clear();
+    }
     int (*run)() = program == "GRELTAN"  ? tools::MAIN_GRELTAN
                    : program == "ZENTIK" ? tools::MAIN_ZENTIK
                    : program == "BRAXEL" ? tools::MAIN_BRAXEL
@@ -155,6 +187,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (core::ItemInt(7) > 1) set_item(7, 1);
     }
     tools::limit_boxes(int64_t(1) << 20);
+    // The INTEGER words as given, after the caps: one beyond what a command makes must be
+    // refused, whatever it is.
+    bool damaged = false;
+    const int32_t integers = run == tools::MAIN_MOBREX ? 7 : run == tools::MAIN_BRAXEL ? 0 : 5;
+    for (auto [k, v] : raw) {
+        core::ItemInt(k) = v;
+        damaged = damaged || (k <= integers && (v < -1000000 || v > 1000000));
+        if (!damaged && (run == tools::MAIN_MOBREX || run == tools::MAIN_GRELTAN) &&
+            ((k == 2 || k == 3) && std::abs(v) > kMaxGrid))
+            core::ItemInt(k) = kMaxGrid;
+        if (!damaged && run == tools::MAIN_MOBREX && k == 7 && v > 1) core::ItemInt(k) = 1;
+    }
 
     const int32_t nd0 = core::ND, ne0 = core::NE;
     std::FILE* f = std::fopen("$KALVEN.BIN", "wb");
@@ -163,6 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
     const std::string before = bytes_of("$KALVEN.BIN");
     const int code = run();
+    if (damaged && code == 0) fail("an INTEGER item beyond a command's range was used", code);
+    if (generated && code != 0) fail("a generated region was refused", code);
     if (code != 0) {
         if (bytes_of("$KALVEN.BIN") != before) fail("a refusal changed $KALVEN.BIN", code);
         return 0;
@@ -175,6 +221,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t n = std::max(nd0, 0) + 1; n <= nd; ++n)
         if (!std::isfinite(core::XND(n)) || !std::isfinite(core::YND(n)))
             fail("a new node that is not finite", n);
+    if (generated) {
+        const tools::regions::MeshReport r = tools::regions::check_region_mesh(1, core::NCONT);
+        if (!r.ok) {
+            std::fprintf(stderr, "mesh-programs: %s\n", r.why.c_str());
+            fail("a generated region's mesh does not cover it", seed);
+        }
+        return 0;
+    }
     if (run != tools::MAIN_BRAXEL) {
         for (int32_t e = std::max(ne0, 0) + 1; e <= ne; ++e) {
             const int32_t first = core::LUE(e), count = std::min(std::abs(core::MUE(e)), 3);

@@ -10,14 +10,14 @@
 // none.
 #include "harness.hpp"
 
-#include "help-authoring/help_build.hpp"
-#include "help-authoring/help_text.hpp"
-#include "help-authoring/ini_file.hpp"
-#include "help-authoring/older_readers.hpp"
-#include "help-authoring/preview.hpp"
-#include "help-authoring/program_state.hpp"
-#include "help-authoring/project_commands.hpp"
-#include "help-authoring/project_file.hpp"
+#include "help-authoring/build/help_build.hpp"
+#include "help-authoring/build/preview.hpp"
+#include "help-authoring/project/help_text.hpp"
+#include "help-authoring/project/ini_file.hpp"
+#include "help-authoring/project/older_readers.hpp"
+#include "help-authoring/project/program_state.hpp"
+#include "help-authoring/project/project_commands.hpp"
+#include "help-authoring/project/project_file.hpp"
 
 #include <cctype>
 #include <cstdio>

@@ -2,12 +2,15 @@
 #include "core/model_area.hpp"
 #include "graphics/picking_links.hpp"
 #include "graphics/picture_switching.hpp"
+#include "graphics/plot_state.hpp"
+#include "graphics/primitives.hpp"
 #include "picking_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 using namespace korvid::graphics;
@@ -24,6 +27,13 @@ void reset_plot_state() {
     *l.number_nodes = *l.number_elements = *l.number_keypoints = *l.number_curves = 0;
     fallback_graput(1, 0, 10, 0, 10);
     fallback_graput(2, 0, 100, -1, 1);
+}
+
+void add_keypoint(int32_t k, float x, float y) {
+    XPT(k) = x;
+    YPT(k) = y;
+    ZPT(k) = 0;
+    NPT = std::max(int32_t(NPT), k);
 }
 
 std::vector<uint32_t> raster() {
@@ -158,4 +168,80 @@ TEST(PictureSwitching, TimeGraphDrawsThePlottedColumnsInTheirColours) {
         EXPECT_TRUE(has(3));
         EXPECT_FALSE(has(4));
     });
+}
+
+// The model picture fitted to the model at one scale, for models from 0.15 m to 50 km across,
+// long and tall ones, in a squat and a tall window: the model fills the frame along one axis at
+// least, x and y have one scale, and a circle of the model is drawn as wide as high.
+TEST(PictureSwitching, TheModelPictureFitsTheModelAtOneScale) {
+    struct Case {
+        float size, aspect, cx, cy;
+        int w, h;
+    };
+    std::vector<Case> cases;
+    for (float size : {0.15f, 2.0f, 300.0f, 5.0e4f})
+        for (float aspect : {1.0f, 4.0f, 0.25f})
+            for (auto [w, h] : {std::pair{832, 665}, std::pair{500, 700}})
+                cases.push_back({size, aspect, 0.3f * size, -0.2f * size, w, h});
+    for (const Case& c : cases) {
+        empty_model();
+        reset_plot_state();
+        PlotState& ps = plot_state();
+        ps = PlotState{};
+        ps.view = 1;
+        ps.keypoints = 1;
+        run_program([&] {
+            SCOPED_TRACE(::testing::Message() << c.size << " m, aspect " << c.aspect << ", window "
+                                              << c.w << "x" << c.h);
+            // The picture of the start: the range 0..1 drawn in a fresh MODEL window.
+            WOPENH(20, "MODEL", 0, 0, c.w, c.h, c.h / 16, c.w / 7, 2, 16, 0, "   ", 0, 0, 0, 255,
+                   255, 255, 0);
+            GMFSTW(1, 1, 20, 1, 16, "X", "Y", 0, 1, 0, 1, -0.05f, 1.05f, -0.05f, 1.05f);
+            GMFAXE(1, 7, 15);
+            fit_model_picture(); // an empty model: what was known of the last one goes
+            // A circle of the model's size, and two corners that make the model long or tall.
+            const float r = c.size / 2;
+            std::vector<float> px, py;
+            for (int k = 0; k <= 72; ++k) {
+                const float t = float(k) * 6.2831853f / 72;
+                px.push_back(c.cx + r * std::cos(t));
+                py.push_back(c.cy + r * std::sin(t));
+            }
+            for (int k = 0; k < 72; ++k) add_keypoint(k + 1, px[size_t(k)], py[size_t(k)]);
+            const float half_w = r * std::max(1.0f, c.aspect),
+                        half_h = r / std::min(1.0f, c.aspect);
+            add_keypoint(73, c.cx - half_w, c.cy - half_h);
+            add_keypoint(74, c.cx + half_w, c.cy + half_h);
+            fit_model_picture();
+
+            const GraphicsSetup& s = setup(1);
+            const double sx = (s.FXMAX - s.FXMIN) / (s.IFX2 - s.IFX1);
+            const double sy = (s.FYMAX - s.FYMIN) / (s.IFY1 - s.IFY2);
+            EXPECT_NEAR(sx / sy, 1.0, 1e-6);
+            // Fitted: inside the frame, filling half of it along one axis at least.
+            EXPECT_LE(s.FXMIN, c.cx - half_w);
+            EXPECT_GE(s.FXMAX, c.cx + half_w);
+            EXPECT_LE(s.FYMIN, c.cy - half_h);
+            EXPECT_GE(s.FYMAX, c.cy + half_h);
+            EXPECT_TRUE(4 * half_w >= s.FXMAX - s.FXMIN || 4 * half_h >= s.FYMAX - s.FYMIN);
+
+            // The circle as drawn: its pixels' box as wide as high.
+            GMFSW(1);
+            GMFPL(int32_t(px.size()), px.data(), py.data(), 12);
+            ws::WindowConfig cfg;
+            ws::get_window_config(20, cfg);
+            int x0 = cfg.pixel_width, x1 = -1, y0 = cfg.pixel_height, y1 = -1;
+            const std::vector<uint32_t> pixels = raster();
+            for (int y = 0; y < cfg.pixel_height; ++y)
+                for (int x = 0; x < cfg.pixel_width; ++x)
+                    if ((pixels[size_t(y) * size_t(cfg.pixel_width) + size_t(x)] & 0xFFFFFF) ==
+                        0xFF0000) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x);
+                        y0 = std::min(y0, y), y1 = std::max(y1, y);
+                    }
+            ASSERT_GE(x1, x0);
+            EXPECT_LE(std::abs((x1 - x0) - (y1 - y0)), 1) << x1 - x0 << " x " << y1 - y0;
+            EXPECT_GT(x1 - x0, 8);
+        });
+    }
 }

@@ -21,7 +21,10 @@ TEST(GraphicsScales, RoundedRangesStepsAndPowers) {
                  {-3, 7, -3, 7, 10, 1, 1},
                  {5, 5, 5, 5, 0, 1, 1},
                  {10, 0, 10, 0, -9, 1, 1}, // reversed: steps of 1
-                 {-0.05f, 1.05f, -0.1f, 1.1f, 12, 0.1f, 0.1f}};
+                 {-0.05f, 1.05f, -0.1f, 1.1f, 12, 0.1f, 0.1f},
+                 // A negative start that rounds up by more than a step still lies in the range.
+                 {-570, 810, -1000, 1000, 4, 100, 500},
+                 {-0.105f, 0.045f, -0.15f, 0.05f, 4, 0.01f, 0.05f}};
     for (const Case& c : cases) {
         float smin, smax, pow, step;
         int32_t n;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -107,4 +110,89 @@ TEST(VelocityVectors, ThinningShowsAboutOneInNAndHeadsOnMultiples) {
         f.draw(1);
         EXPECT_EQ(shown(1).size(), 300u);
     });
+}
+
+// Arrows over generated meshes (uniform and graded grids of quadrilaterals) and flows (uniform,
+// turning about a point, spreading from one): one length scale for both components, so each
+// arrow points along its velocity; the fastest arrow a tenth of the window at most; no arrow
+// longer than its node's nearest neighbour in an element is away (the densest arrows do not run
+// into each other); no arrow leaving the window.
+TEST(VelocityVectors, ArrowsPointAlongTheFlowKeepApartAndStayInTheWindow) {
+    struct Flow {
+        const char* name;
+        std::function<std::pair<float, float>(float, float)> v;
+    };
+    const Flow flows[] = {
+        {"uniform",
+         [](float, float) {
+             return std::pair{1.0f, 0.3f};
+         }},
+        {"turning",
+         [](float x, float y) {
+             return std::pair{-(y - 0.4f), x - 1.1f};
+         }},
+        {"spreading",
+         [](float x, float y) {
+             return std::pair{x, y};
+         }},
+    };
+    for (const float grade : {1.0f, 1.3f})
+        for (const auto& [lx, ly] : {std::pair{4.0f, 1.0f}, std::pair{1.0f, 3.0f}})
+            for (const Flow& flow : flows) {
+                SCOPED_TRACE(::testing::Message()
+                             << flow.name << " grade " << grade << " " << lx << " x " << ly);
+                Mesh m;
+                std::vector<float> u, w;
+                const int nx = 14, ny = 9;
+                // Node positions graded towards the far side: spacing times grade each step.
+                auto graded = [grade](int i, int n, float len) {
+                    float total = 0, at = 0, step = 1;
+                    for (int k = 0; k < n; ++k, step *= grade) {
+                        if (k < i) at += step;
+                        total += step;
+                    }
+                    return len * at / total;
+                };
+                for (int j = 0; j <= ny; ++j)
+                    for (int i = 0; i <= nx; ++i) {
+                        const float x = graded(i, nx, lx), y = graded(j, ny, ly);
+                        const auto [vx, vy] = flow.v(x, y);
+                        m.node(x, y);
+                        u.push_back(vx);
+                        w.push_back(vy);
+                    }
+                for (int j = 0; j < ny; ++j)
+                    for (int i = 0; i < nx; ++i) {
+                        const int32_t a = j * (nx + 1) + i + 1;
+                        m.element({a, a + 1, a + nx + 2, a + nx + 1});
+                    }
+                // The window of the model with margins of 2 %, as the plot lays it out.
+                const float X0 = -0.02f * lx, X1 = 1.02f * lx, Y0 = -0.02f * ly, Y1 = 1.02f * ly;
+                float vmax = 0;
+                for (size_t k = 0; k < u.size(); ++k) vmax = std::max(vmax, std::hypot(u[k], w[k]));
+                const float k =
+                    arrow_scale(m.X.data(), m.Y.data(), u.data(), w.data(), m.ND(), m.IUE.data(),
+                                m.LUE.data(), m.MUE.data(), m.NE(), X0, X1, Y0, Y1, vmax, true);
+                ASSERT_GT(k, 0.0f);
+                EXPECT_LE(k * vmax, 0.1f * std::max(X1 - X0, Y1 - Y0) * 1.0001f);
+                for (int32_t n = 1; n <= m.ND(); ++n) {
+                    const float x = m.X[size_t(n - 1)], y = m.Y[size_t(n - 1)];
+                    const float tx = x + k * u[size_t(n - 1)], ty = y + k * w[size_t(n - 1)];
+                    EXPECT_TRUE(tx >= X0 - 1e-5f && tx <= X1 + 1e-5f && ty >= Y0 - 1e-5f &&
+                                ty <= Y1 + 1e-5f)
+                        << n;
+                    // The nearest node of a shared element: the grid's neighbours.
+                    float nearest = 1e30f;
+                    const int i = (n - 1) % (nx + 1), j = (n - 1) / (nx + 1);
+                    for (int dj = -1; dj <= 1; ++dj)
+                        for (int di = -1; di <= 1; ++di) {
+                            const int ii = i + di, jj = j + dj;
+                            if ((di == 0 && dj == 0) || ii < 0 || jj < 0 || ii > nx || jj > ny)
+                                continue;
+                            const size_t o = size_t(jj * (nx + 1) + ii);
+                            nearest = std::min(nearest, std::hypot(m.X[o] - x, m.Y[o] - y));
+                        }
+                    EXPECT_LE(std::hypot(tx - x, ty - y), nearest * 1.0001f) << n;
+                }
+            }
 }

@@ -17,6 +17,7 @@ inline std::vector<std::string>& madeFolders() {
     static std::vector<std::string>* v = [] {
         auto* list = new std::vector<std::string>;
         std::atexit([] {
+            if (std::getenv("KORVID_KEEP")) return;
             for (const auto& f : madeFolders()) {
                 std::error_code ec;
                 std::filesystem::remove_all(f, ec);

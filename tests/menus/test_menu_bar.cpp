@@ -7,9 +7,13 @@
 #include "menus/menu_callbacks.hpp"
 #include "menus/menu_layout.hpp"
 #include "menus/menu_port.hpp"
+#include "platform/fio/file_lookup.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "rtd/compartment_model.hpp"
 #include "shell/dispatch_table.hpp"
+
+#include <algorithm>
+#include <fstream>
 
 namespace korvid::menus::test {
 namespace {
@@ -61,6 +65,40 @@ TEST_F(MenuBar, BuildGivesTheRtdLayoutOnTheLibraryMenus) {
     const auto& t = handler_state().TopMenuTable;
     EXPECT_EQ(std::vector<int32_t>(t.begin() + 1, t.end()),
               (std::vector<int32_t>{1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 5, 6, 7, 8, 9}));
+}
+
+// The window library's own menus are not empty titles: Edit copies and pastes, State pauses
+// and resumes the output, Window arranges and lists the windows, and Help opens the help text
+// by keyword, by search and at each of its topics (the sections FILE:<name> of the text).
+TEST_F(MenuBar, TheLibraryMenusCarryTheirItems) {
+    KVDENU(0);
+    const auto items = [](int m) {
+        std::vector<std::string> t;
+        for (int i = 1; i <= ws::menu_item_count(m); ++i) t.push_back(ws::menu_text(m, i));
+        return t;
+    };
+    for (int m = 1; m <= ws::menu_count(); ++m) {
+        const std::vector<std::string> t = items(m);
+        EXPECT_TRUE(
+            std::any_of(t.begin(), t.end(), [](const std::string& s) { return !s.empty(); }))
+            << ws::menu_text(m, 0) << " has no item";
+    }
+    EXPECT_EQ(items(2), (std::vector<std::string>{"&Copy", "&Paste"}));
+    EXPECT_EQ(items(10), (std::vector<std::string>{"&Pause", "&Resume"}));
+    EXPECT_EQ(items(11), (std::vector<std::string>{"&Cascade", "&Tile", "windows"}));
+    const std::vector<std::string> help = items(12);
+    ASSERT_GE(help.size(), 3u);
+    EXPECT_EQ(help[0].rfind("&HELP-", 0), 0u);
+    EXPECT_EQ(help[1].rfind("&SEARCH-", 0), 0u);
+    std::vector<std::string> topics;
+    for (size_t i = 3; i < help.size(); ++i) topics.push_back(help[i].substr(0, help[i].find('-')));
+    const auto path = fio::find_existing("FILES/$KORVID.TXT");
+    ASSERT_TRUE(path);
+    std::ifstream in(*path);
+    std::vector<std::string> sections;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(" FILE:", 0) == 0) sections.push_back(line.substr(6, line.find('.') - 6));
+    EXPECT_EQ(topics, sections);
 }
 
 TEST_F(MenuBar, LayoutSwitchesInsertAndRemoveTheSixFiniteElementMenus) {

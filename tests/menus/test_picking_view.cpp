@@ -4,6 +4,9 @@
 
 #include "cmdline/model_reset.hpp"
 
+#include <cmath>
+#include <vector>
+
 namespace korvid::menus::test {
 namespace {
 
@@ -98,6 +101,43 @@ TEST_F(ViewCommands, GridIsActivatedAndSwitchedOff) {
     in_model_window([&] { run("GRID"); });
     EXPECT_FALSE(handler_state().GridOn);
     EXPECT_EQ(handler_state().GridY0, 20.0f);
+}
+
+// Grid lines over origins near and far, steps tiny and huge, and windows of every kind: the
+// computation ends, gives at most the lines asked for, each inside the window and on the grid,
+// and agrees with the count worked out in long double wherever that count is small enough to
+// draw. (An origin 1e68 steps away once made the loop's k + 1 equal k: it never ended.)
+TEST(GridLines, EveryOriginStepAndWindowGivesBoundedLinesOnTheGrid) {
+    const float origins[] = {0.0f, -5.0f, 0.3f, 44.0f, -1e12f, 1e12f, -3e38f, 3e38f, 1e20f, -1e-30f};
+    const float steps[] = {1e-38f, 1e-30f, 1e-6f, 0.1f, 0.25f, 1.0f, 44.0f, 1e12f, 1e38f};
+    const float windows[][2] = {{0.0f, 1.0f}, {-0.1f, 1.1f}, {-3e38f, 3e38f}, {-1e30f, 1e30f},
+                                {1e12f, 1e12f + 1e6f}, {5.0f, 5.0f}, {-1e-30f, 1e-30f}};
+    const int most = 300;
+    for (const float o : origins)
+        for (const float st : steps)
+            for (const auto& w : windows) {
+                bool dense = false;
+                const std::vector<double> at = grid_lines(o, st, w[0], w[1], most, dense);
+                SCOPED_TRACE(testing::Message() << "origin " << o << " step " << st << " window "
+                                                << w[0] << ".." << w[1]);
+                ASSERT_LE(at.size(), size_t(most));
+                if (dense) {
+                    EXPECT_TRUE(at.empty());
+                    continue;
+                }
+                for (const double x : at) {
+                    EXPECT_GE(x, double(w[0]));
+                    EXPECT_LE(x, double(w[1]));
+                    EXPECT_GE(x, double(o)); // k >= 0
+                }
+                const long double k1 = std::max<long double>(
+                    0, std::ceil((static_cast<long double>(w[0]) - o) / st));
+                const long double k2 = std::floor((static_cast<long double>(w[1]) - o) / st);
+                const long double lines = k2 >= k1 ? k2 - k1 + 1 : 0;
+                // Exact counts where double numbers hold the origin and every line apart.
+                if (std::abs(k2) < 1e15L && std::abs(o) < 1e6f * st)
+                    EXPECT_EQ(static_cast<long double>(at.size()), lines);
+            }
 }
 
 class Streamlines : public PickingTest {

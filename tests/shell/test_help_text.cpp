@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <set>
@@ -161,4 +162,25 @@ TEST(HelpText, CommandFileFormsAreThoseTheExecutorRuns) {
         const std::string word(k.literal.substr(0, k.literal.find(' ')));
         EXPECT_EQ(listed[word], 1) << word << ": listed by " << listed[word] << " entries";
     }
+}
+
+// The element stresses have an entry of their own: HELP EMISE (or ESXX, ESYY, ESXY) finds it,
+// and the factor it gives between EMISE and the von Mises stress of a plane state is the ratio
+// of the octahedral shear stress to the von Mises stress, SQRT(2)/3, to the digits it shows.
+TEST(HelpText, TheElementStressesSayWhatEmiseIs) {
+    const std::vector<Entry> all = entries(shipped_lines("$KORVID.TXT"));
+    const auto it = std::find_if(all.begin(), all.end(), [](const Entry& e) {
+        return std::find(e.forms.begin(), e.forms.end(), "EMISE") != e.forms.end();
+    });
+    ASSERT_NE(it, all.end()) << "no entry for EMISE";
+    for (const char* f : {"ESXX", "ESYY", "ESXY"})
+        EXPECT_NE(std::find(it->forms.begin(), it->forms.end(), f), it->forms.end()) << f;
+    std::string body;
+    for (const std::string& l : it->body) body += l + "\n";
+    EXPECT_NE(body.find("octahedral shear stress"), std::string::npos) << body;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(body, m, std::regex("SQRT\\(2\\)/3 = (0\\.\\d+)"))) << body;
+    const std::string shown = m[1];
+    EXPECT_NEAR(std::stod(shown), std::sqrt(2.0) / 3, 0.5 * std::pow(10.0, 2.0 - double(shown.size())))
+        << shown;
 }

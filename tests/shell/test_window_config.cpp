@@ -1,9 +1,19 @@
 // Reading and writing the window configuration file, and the default layout.
+#include "core/model_area.hpp"
+#include "graphics/setups.hpp"
 #include "platform/fio/file_lookup.hpp"
+#include "platform/process/process.hpp"
+#include "shell/dispatch_table.hpp"
+#include "shell/help_lists.hpp"
+#include "shell/loop_services.hpp"
+#include "shell/loop_state.hpp"
+#include "shell/startup.hpp"
 #include "shell/window_config.hpp"
 #include "window_session.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace korvid::shell;
 using namespace korvid::shell::test;
@@ -231,5 +241,131 @@ TEST_F(WindowConfigFile, PresetsFitTheirScreens) {
             EXPECT_GE(t.row(22).pixel_width, 50 + 360);
             EXPECT_GE(t.row(22).pixel_height, 10 + 300);
         }
+    }
+}
+
+namespace {
+
+// Each window of the units as the screen shows it: the whole picture, or, where the set-up's
+// text cells in view keep much less of it in view (a message window on a picture of the whole
+// screen, a search window six screens high), exactly those cells, with the scroll bars around
+// them. Returns the units cut so.
+std::vector<int> expect_pictures_shown(const std::vector<int>& units) {
+    std::vector<int> cut;
+    for (int u : units) {
+        SCOPED_TRACE("unit " + std::to_string(u));
+        const auto view = ws::window_view(u);
+        ws::WindowConfig cfg;
+        EXPECT_TRUE(view && ws::get_window_config(u, cfg));
+        if (!view) continue;
+        const WindowRow& row = window_table().row(u);
+        EXPECT_EQ(view->picture_width, cfg.pixel_width);
+        EXPECT_EQ(view->picture_height, cfg.pixel_height);
+        const auto shown = [](int cells, int cell, int picture) {
+            return picture - cells < cell || 4 * cells >= 3 * picture ? picture : cells;
+        };
+        EXPECT_EQ(view->shown_width,
+                  shown(row.text_cols * cfg.font_width, cfg.font_width, cfg.pixel_width));
+        EXPECT_EQ(view->shown_height,
+                  shown(row.text_rows * cfg.font_height, cfg.font_height, cfg.pixel_height));
+        EXPECT_EQ(view->h_scroll, view->shown_width < view->picture_width);
+        EXPECT_EQ(view->v_scroll, view->shown_height < view->picture_height);
+        if (view->shown_width < view->picture_width || view->shown_height < view->picture_height)
+            cut.push_back(u);
+    }
+    return cut;
+}
+
+std::vector<int> listed_units() {
+    std::vector<int> units;
+    for (int32_t u : window_table().list)
+        if (u >= 1 && u <= ws::kMaxUnit) units.push_back(u);
+    return units;
+}
+
+} // namespace
+
+// The windows of kvd's set-ups on the screen (a person once saw 627 x 387 pixels of a 640 x 480
+// picture behind two scroll bars): every layout file shipped, the default layout of the window
+// editor for screens of many sizes; the fixed layout of the start keys follows.
+TEST_F(WindowConfigFile, EveryWindowOfTheSetUpsShowsItsPicture) {
+    std::vector<std::string> layouts;
+    const auto shipped = korvid::fio::find_existing("FILES/$KVDWIN.CFG");
+    ASSERT_TRUE(shipped);
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(*shipped).parent_path())) {
+        const std::string name = e.path().filename().string();
+        if (name == "$KVDWIN.CFG" ||
+            (name.rfind("$W", 0) == 0 && name.size() > 6 && name.substr(name.size() - 4) == ".CFG"))
+            layouts.push_back(e.path().string());
+    }
+    ASSERT_GE(layouts.size(), 7u);
+    run_session("", [&] {
+        // Each layout file read as the start key Enter reads it: its windows show their
+        // pictures whole, as the files lay them out.
+        for (const std::string& path : layouts) {
+            SCOPED_TRACE(path);
+            write_file("$KVDWIN.CFG", read_file(path));
+            window_table() = WindowTable{};
+            window_table().list = {};
+            READWIN(1);
+            EditorConfig listed = read_config_for_editor(7);
+            std::vector<int> units;
+            for (int32_t k = 0; k < listed.window_count; ++k)
+                units.push_back(window_table().list[size_t(k)]);
+            ASSERT_GE(units.size(), 7u);
+            for (int u : units) open_table_window(u, window_table().mode);
+            EXPECT_TRUE(expect_pictures_shown(units).empty());
+        }
+        // The window editor's default layout for screens from 800 x 600 to 2560 x 1600, in
+        // both window modes: the message and search windows draw on surfaces of the whole
+        // screen, seen a part at a time; every other window shows its picture whole.
+        for (int W : {800, 1280, 1920, 2560})
+            for (int H : {600, 1024, 1600})
+                for (int32_t mode : {0, 1}) {
+                    SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H) + " mode " +
+                                 std::to_string(mode));
+                    window_table() = WindowTable{};
+                    for (int u : {10, 11, 20, 21, 22, 30, 39, 40}) {
+                        window_table().row(u).font_kind = 4;
+                        window_table().row(u).font_height = 16;
+                    }
+                    DEFS(W, H, W / 8, H / 16);
+                    const std::vector<int> units{10, 11, 20, 21, 22, 30, 39, 40};
+                    for (int u : units) open_table_window(u, mode);
+                    for (int u : expect_pictures_shown(units)) EXPECT_TRUE(u == 39 || u == 40) << u;
+                }
+    });
+}
+
+// The fixed layout of the start keys F and S, as kvd starts with it: every window shows its
+// picture whole but the message window, whose surface is the whole screen.
+TEST_F(WindowConfigFile, TheFixedLayoutOfTheStartShowsItsPictures) {
+    for (const char* key : {"F", "S"}) {
+        SCOPED_TRACE(key);
+        loop_state() = LoopState{};
+        korvid::shell::testing::reset_keyboard();
+        korvid::shell::testing::reset_line_editor();
+        ShellFlags& f = shell_flags();
+        f.MenuInterrupt = f.MenuDone = f.NoKeyboardThread = f.StepTextShown = false;
+        window_table() = WindowTable{};
+        korvid::core::clear_area();
+        reset_loop_services();
+        static char name[] = "kvd", problem[] = "T";
+        static char* args[] = {name, problem, nullptr};
+        korvid::process::set_arguments(2, args);
+        ws::testing::set_script(std::string("key ") + key + "\nline Q\nkey y\n");
+        static char* argv[] = {name, nullptr};
+        ws::run(1, argv, [&] {
+            MAIN_KORVID();
+            EXPECT_EQ(expect_pictures_shown(listed_units()), std::vector<int>{40});
+            return 0;
+        });
+        // What kvd's start hung on the shell goes with it.
+        clear_handlers();
+        reset_loop_services();
+        set_picture_display(nullptr);
+        for (int n = 1; n <= 6; ++n) korvid::graphics::setup(n) = korvid::graphics::GraphicsSetup{};
+        korvid::fio::close_all_files();
     }
 }

@@ -83,8 +83,8 @@ class FullPhase : public SolverFolderModel {
         SolverFolderModel::TearDown();
     }
     // x = 0.5 x(relaxed) + 1 at every node: converges to 2 by halving the change.
-    static void halving(int32_t MODE, int32_t IE, int32_t NEQE, int32_t, float* ESTIF,
-                        float* ERHS) {
+    static void halving(int32_t MODE, int32_t IE, int32_t NEQE, int32_t, double* ESTIF,
+                        double* ERHS) {
         if (MODE != 0) return;
         for (int32_t i = 0; i < NEQE * NEQE; ++i) ESTIF[i] = i % (NEQE + 1) == 0 ? 1.0f : 0.0f;
         for (int32_t i = 1; i <= NEQE; ++i)
@@ -137,7 +137,7 @@ TEST_F(FullPhase, ElementWithoutRoutineAddsNothing) {
     // The double-precision solver has no stress routine of the space frame.
     core::testing::activate({kUX, kUY});
     group(1, kPIPE3D);
-    float k[4] = {5, 5, 5, 5}, r[2] = {5, 5};
+    double k[4] = {5, 5, 5, 5}, r[2] = {5, 5};
     solver_variants::ELMATD(0, element({1, 2}), 7, 2, 2, k, r);
     for (float x : k) EXPECT_EQ(x, 0.0f);
     for (float x : r) EXPECT_EQ(x, 0.0f);

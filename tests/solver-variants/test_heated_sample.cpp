@@ -23,7 +23,7 @@ class Sample : public LayerModel {
         evaporation_material(); // 2 BETA KX / (H HM) = 0.03
     }
     // ESTIF and ERHS of element e in mode 0.
-    static void matrix(int32_t e, float* k, float* r) {
+    static void matrix(int32_t e, double* k, double* r) {
         for (int32_t i = 0; i < 9; ++i) k[i] = 99.0f;
         for (int32_t i = 0; i < 3; ++i) r[i] = 99.0f;
         PRESEL(0, e, 3, 3, k, r);
@@ -52,7 +52,7 @@ TEST_F(Sample, ElementMatrixAndEvaporationSource) {
         state(e, kQSxy) = c.bound;
         state(e, kQDiss) = c.rate;
         RCTAB(1, kRcTE) = c.TE;
-        float k[9], r[3];
+        double k[9], r[3];
         matrix(e, k, r);
         for (int32_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i], c.S / 6.0f, 1e-6f) << c.T;
         const float lap[9] = {2, -1, -1, -1, 1, 0, -1, 0, 1};
@@ -60,7 +60,7 @@ TEST_F(Sample, ElementMatrixAndEvaporationSource) {
         EXPECT_FLOAT_EQ(solver::dof_variable(solver::kTEMP), c.T);
     }
     // Mode -1 touches nothing.
-    float k[9] = {7}, r[3] = {7};
+    double k[9] = {7}, r[3] = {7};
     core::V3(at(kVX, 1)) = 5.0f;
     PRESEL(-1, e, 3, 3, k, r);
     EXPECT_EQ(k[0], 7.0f);
@@ -73,7 +73,7 @@ TEST_F(Sample, VelocityFromLimitedPressures) {
     const int32_t e = unit_triangle();
     const float p[3] = {-3.0f, 250.0f, 0.0f}; // enter as 0, 100, 0
     for (int32_t n = 1; n <= 3; ++n) core::V3(at(kPRES, n)) = p[n - 1];
-    float k[9], r[3];
+    double k[9], r[3];
     PRESEL(1, e, 3, 3, k, r);
     const float K = kH * kH / 12.0f, u = -K * 100.0f, pi = 3.14159265f;
     EXPECT_NEAR(v(3, kVX, 1), u * pi / 2, 1e-5f * std::fabs(u));

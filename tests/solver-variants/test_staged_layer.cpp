@@ -46,7 +46,7 @@ TEST_F(Stage, GapClampsAndStageSources) {
         state(e, kQSxy) = c.MB;
         state(e, kQFoul) = c.h;
         pressures(c.pm, c.pm, c.pm);
-        float k[9], r[3];
+        double k[9], r[3];
         PRESSURE(0, e, 3, 3, k, r);
         const float C = c.hc * c.hc * c.hc / 12.0f;
         EXPECT_NEAR(k[0], C, 1e-4f * C) << c.T << " " << c.h;
@@ -55,7 +55,7 @@ TEST_F(Stage, GapClampsAndStageSources) {
     // Pressures enter clamped to 1..100 and the velocity takes the stored gap.
     state(e, kQFoul) = kH;
     pressures(0.3f, 250.0f, 1.0f); // 1, 100, 1
-    float k[9], r[3];
+    double k[9], r[3];
     PRESSURE(1, e, 3, 3, k, r);
     const float u = -kH * kH / 12.0f * 99.0f;
     EXPECT_NEAR(nodal(3, kVX, 1), u * 3.14159265f / 2, 1e-5f * std::fabs(u));
@@ -75,7 +75,7 @@ TEST_F(Stage, TraceOfElement46) {
     for (int32_t i = 0; i < 46; ++i) triangle({float(i), 0, float(i) + 1, 0, float(i), 1});
     state(46, kQII) = 20.0f;
     state(46, kQFoul) = kH;
-    float k[9], r[3];
+    double k[9], r[3];
     solver::testing::Captured log(solver::kLogUnit);
     PRESSURE(0, 45, 3, 3, k, r);
     EXPECT_TRUE(log.lines().empty());

@@ -22,10 +22,11 @@ namespace korvid::solver::testing {
 
 using namespace korvid::solver::fields;
 using RoutineFn = std::function<void(int32_t mode, int32_t ie, int32_t neqe, int32_t nne,
-                                     float* estif, float* erhs)>;
+                                     double* estif, double* erhs)>;
 
-// Element shapes of the rectangle meshes.
-enum class Mesh { T3, Q4, T6, Q8, Q9 };
+// Element shapes of the rectangle meshes; the triangles' cells split along the diagonal from
+// their lower left corner, or (R) from their lower right one.
+enum class Mesh { T3, Q4, T6, Q8, Q9, T3R, T6R };
 
 class FieldModel : public ::testing::Test {
   protected:
@@ -123,6 +124,14 @@ class FieldModel : public ::testing::Test {
                     add_element({a, b, c, at(i + 1, j), at(i + 2, j + 1), at(i + 1, j + 1)});
                     add_element({a, c, d, at(i + 1, j + 1), at(i + 1, j + 2), at(i, j + 1)});
                     break;
+                case Mesh::T3R:
+                    add_element({a, b, d});
+                    add_element({b, c, d});
+                    break;
+                case Mesh::T6R:
+                    add_element({a, b, d, at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+                    add_element({b, c, d, at(i + 2, j + 1), at(i + 1, j + 2), at(i + 1, j + 1)});
+                    break;
                 }
             }
     }
@@ -156,8 +165,8 @@ class FieldModel : public ::testing::Test {
 
     // Assembles and solves phase a into V2 (mode 0), or runs a post-processing pass.
     static felib::FrontStatus run(int32_t mode, int32_t a, const RoutineFn& routine) {
-        auto elmat = [&](int32_t md, int32_t ie, int32_t, int32_t neqe, int32_t nne, float* es,
-                         float* er) { routine(md, ie, neqe, nne, es, er); };
+        auto elmat = [&](int32_t md, int32_t ie, int32_t, int32_t neqe, int32_t nne, double* es,
+                         double* er) { routine(md, ie, neqe, nne, es, er); };
         if (mode == 0)
             felib::FMFRIN(a, core::EDOF, &core::IUE(1), &core::LUE(1), &core::MUE(1), core::NE,
                           core::ND);
@@ -180,8 +189,8 @@ class FieldModel : public ::testing::Test {
 
 // Element routine of the concentration form bound to its phase.
 inline RoutineFn with_phase(int32_t a, void (*fn)(int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                  float*, float*)) {
-    return [a, fn](int32_t md, int32_t ie, int32_t neqe, int32_t nne, float* es, float* er) {
+                                                  double*, double*)) {
+    return [a, fn](int32_t md, int32_t ie, int32_t neqe, int32_t nne, double* es, double* er) {
         fn(a, md, ie, neqe, nne, es, er);
     };
 }

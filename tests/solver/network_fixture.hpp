@@ -44,8 +44,8 @@ inline void to_stderr(int, std::string_view text) {
 // An element call's matrix and right-hand side (ESTIF by columns, leading dimension n).
 struct Element {
     int32_t n = 2;
-    std::array<float, 576> K{};
-    std::array<float, 24> R{};
+    std::array<double, 576> K{};
+    std::array<double, 24> R{};
     float k(int32_t i, int32_t j) const { return K[size_t((i - 1) + n * (j - 1))]; }
     float r(int32_t i) const { return R[size_t(i - 1)]; }
 };

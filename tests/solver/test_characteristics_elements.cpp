@@ -69,7 +69,7 @@ TEST_F(CharacteristicsElements, PipeFormsReportTheHeatTheyProduce) {
     OHMI = 1;
     mp(1, kMpKAPPA) = 1e6f;
     val(3, kVolt, node_of(e, 2)) = 1;
-    using Routine = void (*)(int32_t, int32_t, int32_t, int32_t, float*, float*);
+    using Routine = void (*)(int32_t, int32_t, int32_t, int32_t, double*, double*);
     for (Routine routine : {HHEXC, BHEXC, HEXC}) {
         POWERT = 0;
         call(routine, 1, e, 2);

@@ -28,10 +28,10 @@ constexpr CallForm P = CallForm::Plain, C = CallForm::Concentration, U = CallFor
 struct Seen {
     int32_t a = 0, mode = 0, ie = 0, neqe = 0, nne = 0;
 } g_seen;
-void seen_conc(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, float*, float*) {
+void seen_conc(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double*, double*) {
     g_seen = {A, MODE, IE, NEQE, NNE};
 }
-void seen_user(int32_t MODE, int32_t A, int32_t IE, int32_t NEQE, int32_t NNE, float*, float*) {
+void seen_user(int32_t MODE, int32_t A, int32_t IE, int32_t NEQE, int32_t NNE, double*, double*) {
     g_seen = {A, MODE, IE, NEQE, NNE};
 }
 
@@ -76,7 +76,7 @@ TEST_F(Dispatcher, PairWithoutRoutineContributesZeros) {
     node(1, 0, 0);
     node(2, 1, 0);
     const int32_t e = element({1, 2});
-    float k[576], f[24];
+    double k[576], f[24];
     std::fill_n(k, 576, 3.0f);
     std::fill_n(f, 24, 3.0f);
     ELMAT(1, e, 1, 2, 2, k, f); // post-processing: nothing to do
@@ -93,7 +93,7 @@ TEST_F(Dispatcher, RoutineNotLinkedStopsNamingIt) {
     const int32_t e = element({1, 1, 1});
     const ElementRoutine saved = find_element("ELAS2D");
     register_element("ELAS2D", nullptr);
-    float k[576] = {}, f[24] = {};
+    double k[576] = {}, f[24] = {};
     try {
         ELMAT(0, e, 7, 6, 3, k, f);
         ADD_FAILURE() << "no stop";
@@ -112,7 +112,7 @@ TEST_F(Dispatcher, CallFormsPassTheirArguments) {
     const int32_t user = element({1, 2}, 2);
     const ConcentrationRoutine saved = find_concentration_element("RTD");
     register_concentration_element("RTD", seen_conc);
-    float k[576], f[24];
+    double k[576], f[24];
     ELMAT(2, 1, 5, 2, 2, k, f);
     EXPECT_EQ(g_seen.a, 5);
     EXPECT_EQ(g_seen.mode, 2);

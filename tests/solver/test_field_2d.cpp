@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <random>
+#include <utility>
 
 namespace korvid::solver::testing {
 namespace {
@@ -179,7 +182,7 @@ TEST(UpwindRule, ClampsRecordsAndSwitchesOff) {
     PEMIN = 1.0e10f;
     PEMAX = -1.0e10f;
     const Streamline sl{0.2f, 2.0f};
-    const float tau50 = upwind_tau(50.0f, sl, 0.01f, false);
+    const double tau50 = upwind_tau(50.0f, sl, 0.01f, false);
     EXPECT_NEAR(tau50, (1.0f / std::tanh(50.0f) - 1.0f / 50.0f) * 0.2f / 4.0f, 1e-7f);
     EXPECT_EQ(upwind_tau(80.0f, sl, 0.01f, true), tau50);
     EXPECT_EQ(PEMAX, 50.0f);
@@ -188,10 +191,10 @@ TEST(UpwindRule, ClampsRecordsAndSwitchesOff) {
     EXPECT_EQ(upwind_tau(0.1f, sl, 0.1f, false), 0.0f);
     EXPECT_EQ(upwind_tau(std::nanf(""), sl, 0.01f, true), 0.0f);
     // A mean flow against the box extents: negative length, no upwinding.
-    const float mean[2] = {-1.0f, 0.0f}, ext[2] = {1.0f, 1.0f};
+    const double mean[2] = {-1.0, 0.0}, ext[2] = {1.0, 1.0};
     const Streamline back = streamline(mean, ext, 2);
     EXPECT_EQ(back.h, -1.0f);
-    const float none[2] = {0.0f, 0.0f};
+    const double none[2] = {0.0, 0.0};
     EXPECT_FLOAT_EQ(streamline(none, ext, 2).h, std::sqrt(2.0f));
 }
 
@@ -252,7 +255,7 @@ TEST_F(Field2D, ConcentrationSourceIntegratesToVolume) {
         rc(core::kRcHH, 0.25f);
         rectangle(c.mesh, 1, 1, 2.0f, 1.0f, 1.0f);
         const int32_t nne = std::abs(core::MUE(1));
-        float es[576], er[24];
+        double es[576], er[24];
         c.fn(4, 0, 1, nne, nne, es, er);
         float sum = 0.0f;
         for (int32_t i = 0; i < nne; ++i) sum += er[i];
@@ -270,21 +273,29 @@ struct EdgeCase {
     int32_t nne;
     std::vector<int32_t> list;
     std::vector<std::array<int32_t, 3>> edges;
+    // Neighbours of element 1, by its node positions: each shares the side of its first two.
+    std::vector<std::vector<int32_t>> neighbours = {};
 };
 
+// Element 1 of nne nodes (its corners at the unit square's corners or a triangle's, the midside
+// nodes between), alone or beside elements that share sides with it: the edges found are the
+// Part's choice among the element's boundary sides. A side another element shares, and a
+// quadrilateral's diagonal, are no transfer edge.
 TEST_F(Field2D, TransferEdgeSearch) {
-    // Element 1 is the triangle 1-2-3 with node 2 its own; element 2 shares nodes 1 and 3.
-    for (int32_t i = 0; i < 4; ++i) add_node(float(i), float(i % 2));
-    add_element({1, 2, 3});
-    add_element({1, 3, 4});
     const EdgeCase cases[] = {
         {"triangle two nodes", 3, {1, 3}, {{1, 3, 0}}},
-        {"triangle own node 2", 3, {1, 2, 3}, {{2, 3, 0}, {2, 1, 0}}},
-        {"quad opposite corners", 4, {1, 3}, {{1, 3, 0}}},
+        {"triangle two nodes on a shared side", 3, {1, 3}, {}, {{1, 3}}},
+        {"triangle own node 2", 3, {1, 2, 3}, {{2, 3, 0}, {2, 1, 0}}, {{1, 3}}},
+        {"triangle no own node", 3, {1, 2, 3}, {{2, 3, 0}}, {{1, 2}, {3, 1}}},
+        {"quad opposite corners", 4, {1, 3}, {}},
+        {"quad adjacent corners", 4, {2, 3}, {{2, 3, 0}}},
+        {"quad adjacent corners on a shared side", 4, {2, 3}, {}, {{2, 3}}},
         {"quad all corners", 4, {1, 2, 3, 4}, {{1, 2, 0}, {2, 3, 0}}},
+        {"quad all corners, 2-3 shared", 4, {1, 2, 3, 4}, {{1, 2, 0}}, {{2, 3}}},
         {"quad 1 3 4", 4, {1, 3, 4}, {{3, 4, 0}, {4, 1, 0}}},
         {"quad 1 2 4", 4, {1, 2, 4}, {{1, 2, 0}, {4, 1, 0}}},
         {"T6 one edge", 6, {1, 2, 4}, {{1, 2, 4}}},
+        {"T6 one edge, shared", 6, {1, 2, 4}, {}, {{1, 2}}},
         {"T6 two edges", 6, {1, 2, 3, 4, 5}, {{1, 2, 4}, {2, 3, 5}}},
         {"T6 closing edge", 6, {1, 3, 6}, {{3, 1, 6}}},
         {"Q8 closing edge", 8, {1, 4, 8}, {{4, 1, 8}}},
@@ -294,6 +305,28 @@ TEST_F(Field2D, TransferEdgeSearch) {
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
+        SetUp();
+        egroup(PLANE2D);
+        const bool tri = c.nne == 3 || c.nne == 6;
+        const int32_t corners = tri ? 3 : 4;
+        const double cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};
+        const double tx[3] = {0, 1, 0}, ty[3] = {0, 0, 1};
+        std::vector<int32_t> nodes;
+        for (int32_t i = 0; i < corners; ++i)
+            nodes.push_back(add_node(float(tri ? tx[i] : cx[i]), float(tri ? ty[i] : cy[i])));
+        for (int32_t i = corners; i < c.nne; ++i) {
+            const int32_t a = nodes[size_t(i - corners)],
+                          b = nodes[size_t((i - corners + 1) % corners)];
+            nodes.push_back(add_node(0.5f * (core::XND(a) + core::XND(b)),
+                                     0.5f * (core::YND(a) + core::YND(b))));
+        }
+        add_element(nodes);
+        for (const std::vector<int32_t>& side : c.neighbours) {
+            // A triangle on the far side of the side, its corners the side's ends reversed.
+            const int32_t a = nodes[size_t(side[0] - 1)], b = nodes[size_t(side[1] - 1)];
+            const int32_t far = add_node(core::XND(a) + core::XND(b) + 5.0f, 7.0f);
+            add_element({b, a, far});
+        }
         TransferList list;
         for (int32_t p : c.list) list.add(p);
         EdgeList edges;
@@ -303,6 +336,69 @@ TEST_F(Field2D, TransferEdgeSearch) {
             for (int32_t m = 0; m < 3; ++m)
                 EXPECT_EQ(edges.edge[k][m], c.edges[size_t(k)][size_t(m)]);
     }
+}
+
+// Rectangles of every form in both diagonal directions, the nodes of their whole boundary (and
+// in odd trials some inner ones) transfer nodes: every edge the search gives is a side of its
+// element that no other element has, and where only the boundary's nodes are transfer nodes and
+// the mesh has two cells or more across, the edges make up the perimeter once.
+// Before, the triangle in a corner of the mesh whose two transfer nodes lie on the two faces
+// took the inner side between them (the fin's tip lost heat through its inside).
+TEST_F(Field2D, TransferEdgesAreBoundarySidesOfGeneratedMeshes) {
+    std::mt19937 rng(28);
+    for (Mesh m : {Mesh::T3, Mesh::T3R, Mesh::Q4, Mesh::T6, Mesh::T6R, Mesh::Q8})
+        for (int32_t trial = 0; trial < 12; ++trial) {
+            const int32_t nx = 1 + int32_t(rng() % 5), ny = 1 + int32_t(rng() % 4);
+            const float lx = 0.5f + float(rng() % 100) / 25.0f,
+                        ly = 0.1f + float(rng() % 100) / 50.0f;
+            SCOPED_TRACE(::testing::Message() << int(m) << ": " << nx << " x " << ny);
+            SetUp();
+            activate({kTemp});
+            egroup(PLANE2D);
+            rectangle(m, nx, ny, lx, ly);
+            const int32_t wx = lattice_nx(), wy = lattice_ny();
+            std::vector<char> transfer(size_t(core::ND) + 1, 0);
+            for (int32_t i = 0; i <= wx; ++i)
+                for (int32_t j = 0; j <= wy; ++j) {
+                    const int32_t n = lattice(i, j);
+                    const bool edge = i == 0 || j == 0 || i == wx || j == wy;
+                    if (n && (edge || (trial % 2 == 1 && rng() % 4 == 0))) transfer[size_t(n)] = 1;
+                }
+            // Sides by their end nodes, counted over the mesh.
+            std::map<std::pair<int32_t, int32_t>, int32_t> sides;
+            const auto key = [](int32_t a, int32_t b) {
+                return std::make_pair(std::min(a, b), std::max(a, b));
+            };
+            const auto corner_count = [](int32_t n) { return n == 3 || n == 6 ? 3 : 4; };
+            for (int32_t e = 1; e <= core::NE; ++e) {
+                const int32_t c = corner_count(core::MUE(e));
+                for (int32_t i = 1; i <= c; ++i)
+                    ++sides[key(core::IUE(core::LUE(e) + i), core::IUE(core::LUE(e) + i % c + 1))];
+            }
+            double length = 0;
+            for (int32_t e = 1; e <= core::NE; ++e) {
+                const int32_t nne = core::MUE(e), c = corner_count(nne);
+                TransferList list;
+                for (int32_t i = 1; i <= nne; ++i)
+                    if (transfer[size_t(core::IUE(core::LUE(e) + i))]) list.add(i);
+                EdgeList edges;
+                find_transfer_edges(e, nne, list, edges);
+                for (int32_t k = 0; k < edges.count; ++k) {
+                    const int32_t a = edges.edge[k][0], b = edges.edge[k][1];
+                    ASSERT_TRUE(b == a % c + 1 || a == b % c + 1)
+                        << "element " << e << ": " << a << "-" << b;
+                    const int32_t na = core::IUE(core::LUE(e) + a),
+                                  nb = core::IUE(core::LUE(e) + b);
+                    EXPECT_EQ(sides[key(na, nb)], 1)
+                        << "element " << e << ": side " << a << "-" << b;
+                    length += std::hypot(double(core::XND(na) - core::XND(nb)),
+                                         double(core::YND(na) - core::YND(nb)));
+                }
+            }
+            if (trial % 2 == 0 && nx >= 2 && ny >= 2) {
+                EXPECT_NEAR(length, 2.0 * (double(lx) + double(ly)), 1e-5 * (lx + ly));
+            }
+        }
 }
 
 // Melting of a bar at TM = 0 heated to 1 at one end: the latent heat holds the temperature
@@ -398,7 +494,7 @@ TEST_F(PhaseChange, EnthalpyRowsFollowTheStateOfTheNode) {
             value(4, kHt, n) = c.h[n - 1];
             if (c.prescribed) fix(kTemp, n, c.t[n - 1]);
         }
-        float es[576], er[24];
+        double es[576], er[24];
         HTHER(0, 1, 8, 4, es, er);
         for (int32_t i = 1; i <= 4; ++i) {
             const int32_t row = 2 * i - 1; // 0-based row of HT_i

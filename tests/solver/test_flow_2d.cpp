@@ -218,7 +218,7 @@ TEST_F(Channel, ZeroViscosityStopsTheRun) {
     core::IUE(5) = add_node(2.0f, 0.5f);
     core::LUE(2) = 5;
     mp(core::kMpVISC, 0.0f);
-    float es[576] = {}, er[24] = {};
+    double es[576] = {}, er[24] = {};
     EXPECT_EXIT(FLUVP(0, 1, 9, 5, es, er), ::testing::ExitedWithCode(1), "");
 }
 
@@ -237,9 +237,9 @@ TEST_F(Channel, UnacceptedFormsAddNothing) {
                           {"FLUVP 7 nodes", FLUVP, 17, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        float es[576], er[24];
-        for (float& v : es) v = 7.0f;
-        for (float& v : er) v = 7.0f;
+        double es[576], er[24];
+        for (double& v : es) v = 7.0;
+        for (double& v : er) v = 7.0;
         c.fn(0, 1, c.neqe, c.nne, es, er);
         for (int32_t i = 0; i < c.neqe * c.neqe; ++i) ASSERT_EQ(es[i], 0.0f);
         for (int32_t i = 0; i < c.neqe; ++i) ASSERT_EQ(er[i], 0.0f);

@@ -117,7 +117,7 @@ TEST_F(Solids, ProgressLineEveryThousandthElement) {
     core::LUE(1000) = 0;
     core::MUE(1000) = 8;
     core::IEGE(1000) = core::IRCE(1000) = core::IMPE(1000) = 1;
-    float es[576], er[24];
+    double es[576], er[24];
     ::testing::internal::CaptureStdout();
     THER3D(0, 1000, 8, 8, es, er);
     THER3D(0, 1, 8, 8, es, er);
@@ -179,7 +179,7 @@ TEST_F(Solids, ConcentrationSourceIntegratesToVolume) {
         OHMI = 0;
         box(s, 1, 1, 1, 2.0f, 1.0f, 0.5f);
         const int32_t nne = std::abs(core::MUE(1));
-        float es[576], er[24];
+        double es[576], er[24];
         CONC3D(6, 0, 1, nne, nne, es, er);
         float sum = 0.0f;
         for (int32_t i = 0; i < nne; ++i) sum += er[i];

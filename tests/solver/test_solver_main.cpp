@@ -18,7 +18,7 @@ class Phases : public SolverFolderModel {};
 // A two-node flow element whose solution follows x = 0.5 x(relaxed) + 1: it converges to 2
 // by halving its change in every iteration.
 int32_t g_calls[3];
-void halving(int32_t MODE, int32_t IE, int32_t NEQE, int32_t, float* ESTIF, float* ERHS) {
+void halving(int32_t MODE, int32_t IE, int32_t NEQE, int32_t, double* ESTIF, double* ERHS) {
     ++g_calls[MODE];
     if (MODE != 0) return;
     for (int32_t i = 0; i < NEQE * NEQE; ++i) ESTIF[i] = i % (NEQE + 1) == 0 ? 1.0f : 0.0f;

@@ -4,43 +4,23 @@
 #include "platform/widgetscript/script_driver.hpp"
 
 #include "platform/widgetscript/font_dialog.hpp"
+#include "platform/widgetscript/script_widgets.hpp"
 #include "platform/widgetscript/snapshots.hpp"
 
-#include <QAbstractButton>
-#include <QAbstractSpinBox>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
-#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDateTime>
 #include <QDialog>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFontDialog>
-#include <QGroupBox>
-#include <QInputDialog>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QShortcut>
-#include <QSpinBox>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
-#include <QTreeWidget>
 
 #include <cstdio>
 #include <fstream>
@@ -48,189 +28,9 @@
 
 namespace korvid::widgetscript {
 
+using namespace detail;
+
 namespace {
-
-bool g_modsSet = false;
-Qt::KeyboardModifiers g_mods;
-
-// The keys of a scripted event, for as long as the event is delivered.
-class HeldKeys {
-  public:
-    explicit HeldKeys(int mods) : saved_(g_mods), wasSet_(g_modsSet) {
-        g_mods = Qt::NoModifier;
-        if (mods & Shift) g_mods |= Qt::ShiftModifier;
-        if (mods & Ctrl) g_mods |= Qt::ControlModifier;
-        if (mods & Alt) g_mods |= Qt::AltModifier;
-        if (mods & Keypad) g_mods |= Qt::KeypadModifier;
-        g_modsSet = true;
-    }
-    ~HeldKeys() {
-        g_mods = saved_;
-        g_modsSet = wasSet_;
-    }
-
-  private:
-    Qt::KeyboardModifiers saved_;
-    bool wasSet_;
-};
-
-QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-bool sameName(const QObject* o, const std::string& name) {
-    return !o->objectName().isEmpty() &&
-           o->objectName().compare(toQ(name), Qt::CaseInsensitive) == 0;
-}
-
-// The named widget of a window: a visible one first.
-QWidget* findNamed(QWidget* window, const std::string& name) {
-    if (!window) return nullptr;
-    if (sameName(window, name)) return window;
-    QWidget* hidden = nullptr;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (sameName(w, name)) {
-            if (w->isVisibleTo(window)) return w;
-            if (!hidden) hidden = w;
-        }
-    return hidden;
-}
-
-QAbstractButton* findButton(QWidget* window, const std::string& name) {
-    if (auto* b = qobject_cast<QAbstractButton*>(findNamed(window, name))) return b;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(window) && sameCaption(b->text().toStdString(), name)) return b;
-    return nullptr;
-}
-
-int qtKey(const ScriptKey& k, QString& text) {
-    static const struct {
-        const char* name;
-        int key;
-        const char* text;
-    } named[] = {{"ENTER", Qt::Key_Return, "\r"}, {"ESC", Qt::Key_Escape, "\x1b"},
-                 {"TAB", Qt::Key_Tab, "\t"},      {"BACKSPACE", Qt::Key_Backspace, "\b"},
-                 {"UP", Qt::Key_Up, ""},          {"DOWN", Qt::Key_Down, ""},
-                 {"LEFT", Qt::Key_Left, ""},      {"RIGHT", Qt::Key_Right, ""},
-                 {"HOME", Qt::Key_Home, ""},      {"END", Qt::Key_End, ""},
-                 {"PGUP", Qt::Key_PageUp, ""},    {"PGDN", Qt::Key_PageDown, ""},
-                 {"INS", Qt::Key_Insert, ""},     {"DEL", Qt::Key_Delete, "\x7f"}};
-    text.clear();
-    if (!k.name.empty()) {
-        for (const auto& n : named)
-            if (k.name == n.name) {
-                text = QString::fromLatin1(n.text);
-                return n.key;
-            }
-        if (k.name.size() >= 2 && k.name[0] == 'F')
-            return Qt::Key_F1 + std::stoi(k.name.substr(1)) - 1;
-        return 0;
-    }
-    if (k.code) {
-        const QString s = QString::fromUcs4(&k.code, 1);
-        if (!(k.mods & (Ctrl | Alt))) text = s;
-        return int(s.toUpper().toUcs4().value(0));
-    }
-    const QChar c = QChar::fromLatin1(k.ch);
-    if (!(k.mods & (Ctrl | Alt))) text = (k.mods & Shift) ? QString(c.toUpper()) : QString(c);
-    if (c.isLetter() && c.unicode() < 128) return Qt::Key_A + (c.toUpper().unicode() - 'A');
-    if (c == ' ') return Qt::Key_Space;
-    return c.toUpper().unicode();
-}
-
-Qt::KeyboardModifiers qtMods(int mods) {
-    Qt::KeyboardModifiers m;
-    if (mods & Shift) m |= Qt::ShiftModifier;
-    if (mods & Ctrl) m |= Qt::ControlModifier;
-    if (mods & Alt) m |= Qt::AltModifier;
-    if (mods & Keypad) m |= Qt::KeypadModifier;
-    return m;
-}
-
-// Whether the user can reach an action of a window with its shortcut: it stands in the window's
-// menu bar (also in a submenu), on a tool bar or on a widget of the window.
-bool reachable(QAction* a, QWidget* window, int depth = 0) {
-    if (depth > 8) return false;
-    for (QObject* o : a->associatedObjects()) {
-        if (auto* m = qobject_cast<QMenu*>(o)) {
-            if (reachable(m->menuAction(), window, depth + 1)) return true;
-        } else if (auto* w = qobject_cast<QWidget*>(o)) {
-            if (w->window() == window) return true;
-        }
-    }
-    return false;
-}
-
-QAction* shortcutAction(QWidget* window, const QKeySequence& seq) {
-    QList<QAction*> all = window->actions();
-    all += window->findChildren<QAction*>();
-    for (QAction* a : all)
-        if (a->isEnabled() && a->isVisible() && a->shortcuts().contains(seq) &&
-            reachable(a, window))
-            return a;
-    return nullptr;
-}
-
-QShortcut* shortcutObject(QWidget* window, const QKeySequence& seq) {
-    for (QShortcut* s : window->findChildren<QShortcut*>())
-        if (s->isEnabled() && s->key() == seq) return s;
-    return nullptr;
-}
-
-// Alt with a letter in a dialog: the button or labelled control whose caption marks the letter.
-bool mnemonic(QWidget* window, QChar letter) {
-    const QString mark = QString("&") + letter;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->isVisibleTo(window) && b->isEnabled() &&
-            b->text().contains(mark, Qt::CaseInsensitive)) {
-            b->click();
-            return true;
-        }
-    for (QLabel* l : window->findChildren<QLabel*>())
-        if (l->buddy() && l->isVisibleTo(window) && l->text().contains(mark, Qt::CaseInsensitive)) {
-            l->buddy()->setFocus();
-            return true;
-        }
-    return false;
-}
-
-QWidget* keyTarget(QWidget* window) {
-    QWidget* f = QApplication::focusWidget();
-    if (!f || f->window() != window) f = window->focusWidget();
-    return f ? f : window;
-}
-
-QAction* findItem(QMenu* menu, const std::string& item, int depth = 0) {
-    if (!menu || depth > 6) return nullptr;
-    emit menu->aboutToShow();
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator() && a->isVisible() && sameCaption(a->text().toStdString(), item))
-            return a;
-    // "Submenu/Item": the path through the submenus.
-    const size_t slash = item.find('/');
-    if (slash == std::string::npos) return nullptr;
-    const std::string head = item.substr(0, slash), rest = item.substr(slash + 1);
-    for (QAction* a : menu->actions())
-        if (a->menu() && a->isVisible() && sameCaption(a->text().toStdString(), head))
-            return findItem(a->menu(), rest, depth + 1);
-    return nullptr;
-}
-
-QAction* findMenuItem(QMenuBar* bar, const std::string& menu, const std::string& item) {
-    if (!bar) return nullptr;
-    for (QAction* top : bar->actions())
-        if (top->menu() && top->isVisible() && sameCaption(top->text().toStdString(), menu))
-            return findItem(top->menu(), item);
-    return nullptr;
-}
-
-bool isDialogWindow(QWidget* w) { return qobject_cast<QDialog*>(w) != nullptr; }
-
-// Text typed into a box at once, as an input method types it: the box and the program see it
-// come in as a user's typing, and refuse what they refuse.
-void commitText(QWidget* box, const QString& text) {
-    QInputMethodEvent typed;
-    typed.setCommitString(text);
-    QCoreApplication::sendEvent(box, &typed);
-}
 
 std::string readText(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -248,13 +48,14 @@ void chooseOffscreenWithoutDisplay() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+Qt::KeyboardModifiers keyboardModifiers() {
+    Qt::KeyboardModifiers held;
+    return heldModifiers(held) ? held : QGuiApplication::keyboardModifiers();
+}
+
 bool headless() {
     const QString p = QGuiApplication::platformName();
     return p == "offscreen" || p == "minimal";
-}
-
-Qt::KeyboardModifiers keyboardModifiers() {
-    return g_modsSet ? g_mods : QGuiApplication::keyboardModifiers();
 }
 
 ScriptDriver::ScriptDriver(QWidget* mainWindow, std::vector<ScriptStep> steps,
@@ -614,190 +415,6 @@ void ScriptDriver::cancel(QWidget* w) {
             dialog->reject();
         else
             d->close();
-    }
-}
-
-void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
-    std::vector<std::string> errors;
-    const std::vector<NamedAnswer> answers = parseAnswers(s.answers, errors);
-    for (const std::string& e : errors) skip(s, e);
-    QPointer<QWidget> d = dialog;
-    for (const NamedAnswer& a : answers) {
-        if (!d || !d->isVisible()) {
-            skip(s, a.source + ": the dialog has ended");
-            continue;
-        }
-        HeldKeys none(0);
-        auto fail = [&](const std::string& why) { skip(s, a.source + ": " + why); };
-        const QString value = toQ(a.value);
-        if (a.kind == NamedAnswer::Esc || a.kind == NamedAnswer::Enter) {
-            typeKeys(d, {ScriptKey{0, 0, a.kind == NamedAnswer::Esc ? "ESC" : "ENTER", 0}});
-            continue;
-        }
-        if (a.kind == NamedAnswer::Press) {
-            QAbstractButton* b = findButton(d, a.name);
-            if (!b)
-                fail("no such button");
-            else if (!b->isVisibleTo(d) || !b->isEnabled())
-                fail("the button is disabled or hidden");
-            else
-                b->click();
-            continue;
-        }
-        // Answers that name what a standard dialog holds.
-        if (a.kind == NamedAnswer::Set) {
-            if (auto* in = qobject_cast<QInputDialog*>(d.data()); in && a.name == "text") {
-                in->setTextValue(value);
-                continue;
-            }
-            if (auto* cd = qobject_cast<QColorDialog*>(d.data()); cd && a.name == "color") {
-                cd->setCurrentColor(QColor(value));
-                continue;
-            }
-            if (auto* fd = qobject_cast<QFontDialog*>(d.data()); fd && a.name == "font") {
-                fd->setCurrentFont(scriptFont(value));
-                noteScriptFace(fd, scriptFace(value));
-                continue;
-            }
-            if (auto* fc = dynamic_cast<FontColourDialog*>(d.data())) {
-                if (a.name == "font") {
-                    fc->setCurrentFont(scriptFont(value));
-                    noteScriptFace(fc, scriptFace(value));
-                    continue;
-                }
-                if (a.name == "color") {
-                    if (!QColor(value).isValid())
-                        fail("not a colour");
-                    else
-                        fc->setCurrentColour(QColor(value));
-                    continue;
-                }
-            }
-            if (auto* fd = qobject_cast<QFileDialog*>(d.data()); fd && a.name == "file") {
-                fd->selectFile(value);
-                // The dialog leaves its name box alone while that box has the focus, which
-                // depends on how far the dialog's start has got: the name is put there.
-                if (auto* name = fd->findChild<QLineEdit*>("fileNameEdit")) {
-                    const QFileInfo file(value);
-                    const QString want = file.isAbsolute() ? file.fileName() : value;
-                    if (name->text() != want) name->setText(want);
-                }
-                continue;
-            }
-        }
-        QWidget* w = findNamed(d, a.name);
-        if (!w) {
-            fail("the dialog has no such control");
-            continue;
-        }
-        if (!w->isVisibleTo(d) || !w->isEnabled()) {
-            fail("the control is hidden or disabled");
-            continue;
-        }
-        bool isNumber = false;
-        const int k = value.toInt(&isNumber);
-        auto checkButton = [&](QAbstractButton* b, bool on) {
-            if (!b->isCheckable())
-                fail("not a check box");
-            else if (b->isChecked() != on)
-                b->click();
-        };
-        // A group of radio buttons: the k-th button, or the one with that caption.
-        auto selectRadio = [&](QWidget* group) {
-            const auto radios = group->findChildren<QRadioButton*>();
-            for (int i = 0; i < radios.size(); ++i)
-                if ((isNumber && i == k) ||
-                    (!isNumber && sameCaption(radios[i]->text().toStdString(), a.value))) {
-                    radios[i]->click();
-                    return;
-                }
-            fail("no such entry");
-        };
-        auto selectIn = [&](QWidget* w) {
-            if (auto* c = qobject_cast<QComboBox*>(w)) {
-                const int i = isNumber && k < c->count() ? k : c->findText(value);
-                if (i < 0) return fail("no such entry");
-                c->setCurrentIndex(i);
-                // As a user's choice in the list.
-                emit c->activated(i);
-                emit c->textActivated(c->itemText(i));
-            } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
-                int i = isNumber ? k : -1;
-                for (int j = 0; j < t->count() && i < 0; ++j)
-                    if (sameCaption(t->tabText(j).toStdString(), a.value)) i = j;
-                if (i < 0 || i >= t->count()) return fail("no such tab");
-                t->setCurrentIndex(i);
-            } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-                int i = isNumber ? k : -1;
-                for (int j = 0; j < l->count() && i < 0; ++j)
-                    if (l->item(j)->text() == value) i = j;
-                if (i < 0 || i >= l->count()) return fail("no such entry");
-                l->setCurrentRow(i);
-            } else if (auto* tr = qobject_cast<QTreeWidget*>(w)) {
-                QTreeWidgetItem* found = isNumber ? tr->topLevelItem(k) : nullptr;
-                for (int j = 0; j < tr->topLevelItemCount() && !found; ++j)
-                    for (int c = 0; c < tr->columnCount() && !found; ++c)
-                        if (tr->topLevelItem(j)->text(c) == value) found = tr->topLevelItem(j);
-                if (!found) return fail("no such entry");
-                tr->setCurrentItem(found);
-            } else if (auto* tt = qobject_cast<QTableWidget*>(w)) {
-                if (!isNumber || k < 0 || k >= tt->rowCount()) return fail("no such row");
-                tt->setCurrentCell(k, std::max(0, tt->currentColumn()));
-            } else if (auto* sp = qobject_cast<QSpinBox*>(w)) {
-                if (!isNumber) return fail("not a number");
-                sp->setValue(k);
-            } else if (qobject_cast<QGroupBox*>(w)) {
-                selectRadio(w);
-            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-                checkButton(b, true);
-            } else
-                fail("not a list");
-        };
-        switch (a.kind) {
-        case NamedAnswer::Check:
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
-                checkButton(b, a.value == "1");
-            else
-                fail("not a check box");
-            break;
-        case NamedAnswer::Select:
-            selectIn(w);
-            break;
-        default:
-            if (auto* tt = qobject_cast<QTableWidget*>(w); tt && a.row >= 0) {
-                if (a.row >= tt->rowCount() || a.column >= tt->columnCount()) {
-                    fail("no such cell");
-                    break;
-                }
-                QTableWidgetItem* it = tt->item(a.row, a.column);
-                if (!it) tt->setItem(a.row, a.column, it = new QTableWidgetItem);
-                if (!(it->flags() & Qt::ItemIsEditable)) {
-                    fail("the cell cannot be edited");
-                    break;
-                }
-                tt->setCurrentCell(a.row, a.column);
-                it->setText(value);
-            } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-                if (e->isReadOnly()) {
-                    fail("the control is read-only");
-                    break;
-                }
-                // Typed: the old text selected and replaced, keys the box refuses left out.
-                e->setFocus();
-                e->selectAll();
-                commitText(e, value);
-            } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-                p->selectAll();
-                commitText(p, value);
-            } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-                t->selectAll();
-                t->insertPlainText(value);
-            } else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) {
-                c->setEditText(value);
-            } else
-                selectIn(w);
-            break;
-        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/winshell/shell_state.hpp"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -9,8 +10,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
@@ -178,6 +181,7 @@ class Frame final : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* e) override {
         input_closing(); // every wait ends; the program sees its input exhausted and ends
+        set_output_paused(false);
         const int gen = gui().generation.load();
         QTimer::singleShot(10000, [gen] {
             if (gui().running && gui().generation.load() == gen) {
@@ -195,23 +199,104 @@ std::pair<QMdiSubWindow*, Canvas*> find_sub(uint64_t serial) {
                                   : it->second;
 }
 
+// How much of a picture a window shows along one axis: the whole picture, unless the set-up's
+// text cells keep far less of it in view. The set-ups give a window's picture and its cells in
+// view as fractions of one screen, in whole cells of the screen's text: the cells then miss the
+// picture by a cell's rounding, by the width of a font narrower than the screen's cells (a
+// seven-pixel cell where the screen counts eight) or by a row count kept on a taller screen,
+// never meant as a cut. A set-up that means to show a part keeps a sixth of it in view or less
+// (a message window on a picture of the whole screen, a search window six screens high).
+int shown_extent(int cells, int cell, int picture) {
+    const bool whole = cells + cell > picture || 4 * int64_t(cells) >= 3 * int64_t(picture);
+    return whole ? picture : std::max(1, cells);
+}
+
+QScrollArea* scroll_of(QMdiSubWindow* sub) { return qobject_cast<QScrollArea*>(sub->widget()); }
+
+// Room a scroll area takes beside its viewport for a scroll bar that shows.
+int scroll_bar_room(QScrollArea* scroll) {
+    const QStyle* st = scroll->style();
+    int room = st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    if (st->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, scroll))
+        room += st->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, scroll);
+    return room;
+}
+
+// Sizes the frame of a child window so that its viewport is the part of the picture it shows,
+// with the title bar, the border and any scroll bar around it rather than over it.
 void apply_geometry(QMdiSubWindow* sub, Canvas* canvas, const Window& w) {
     QString title;
     QPoint at;
-    QSize visible;
+    QSize picture, shown;
     {
         std::lock_guard lk(state().mu);
         title = QString::fromLatin1(w.title.c_str());
         at = QPoint(w.col * w.cell_w, w.row * w.cell_h);
-        visible = QSize(std::min(w.cols * w.cell_w, w.raster.width()),
-                        std::min(w.rows * w.cell_h, w.raster.height()));
+        picture = w.raster.size();
+        shown = QSize(shown_extent(w.cols * w.cell_w, w.cell_w, picture.width()),
+                      shown_extent(w.rows * w.cell_h, w.cell_h, picture.height()));
     }
     canvas->refresh();
     sub->setWindowTitle(title);
-    const int fw = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const int th = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    QSize area = shown;
+    if (QScrollArea* scroll = scroll_of(sub)) {
+        const int bar = scroll_bar_room(scroll);
+        if (shown.width() < picture.width()) area.rheight() += bar;
+        if (shown.height() < picture.height()) area.rwidth() += bar;
+        const QMargins f = scroll->contentsMargins();
+        area += QSize(f.left() + f.right(), f.top() + f.bottom());
+    }
+    const QMargins m = sub->contentsMargins();
     sub->move(at);
-    sub->resize(visible + QSize(2 * fw + 2, th + fw + 2));
+    sub->resize(area + QSize(m.left() + m.right(), m.top() + m.bottom()));
+}
+
+// The open windows in the order they were opened, with their units.
+std::vector<std::pair<int, QMdiSubWindow*>> open_windows() {
+    std::vector<std::pair<int, QMdiSubWindow*>> out;
+    if (!gui().mdi) return out;
+    for (QMdiSubWindow* sub : gui().mdi->subWindowList(QMdiArea::CreationOrder))
+        for (const auto& [serial, entry] : gui().subs)
+            if (entry.first == sub) {
+                std::lock_guard lk(state().mu);
+                for (int unit = 1; unit <= kMaxUnit; ++unit)
+                    if (state().win[unit] && state().win[unit]->serial == serial)
+                        out.emplace_back(unit, sub);
+            }
+    return out;
+}
+
+// The window list of the Window menu, made afresh each time the menu opens: one item a window,
+// numbered, with its title.
+void fill_window_list(QMenu* menu, QAction* marker) {
+    const QList<QAction*> all = menu->actions();
+    for (qsizetype i = all.indexOf(marker) + 1; i < all.size(); ++i) {
+        if (!all[i]->property("korvid_window").isValid()) break;
+        menu->removeAction(all[i]);
+        all[i]->deleteLater();
+    }
+    QAction* before = nullptr;
+    const QList<QAction*> rest = menu->actions();
+    const qsizetype at = rest.indexOf(marker) + 1;
+    if (at < rest.size()) before = rest[at];
+    int n = 0;
+    for (const auto& entry : open_windows()) {
+        QMdiSubWindow* sub = entry.second; // named apart: a lambda below takes it
+        const int unit = entry.first;
+        const QString title = sub->windowTitle().trimmed();
+        auto* a = new QAction(QString("&%1 %2").arg(++n).arg(
+                                  title.isEmpty() ? QString("window %1").arg(unit) : title),
+                              menu);
+        a->setProperty("korvid_window", unit);
+        a->setCheckable(true);
+        a->setChecked(gui().mdi->activeSubWindow() == sub);
+        QObject::connect(a, &QAction::triggered, [sub] {
+            if (!gui().mdi || !gui().mdi->subWindowList().contains(sub)) return;
+            sub->showNormal();
+            gui().mdi->setActiveSubWindow(sub);
+        });
+        menu->insertAction(before, a);
+    }
 }
 
 void rebuild_menu_bar() {
@@ -219,6 +304,7 @@ void rebuild_menu_bar() {
     if (!gui().frame) return;
     QMenuBar* mb = gui().frame->menuBar();
     mb->clear();
+    const bool paused = output_paused();
     for (const MenuView& m : menu_snapshot()) {
         QMenu* menu = mb->addMenu(QString::fromLatin1(m.text.c_str()));
         menu->setEnabled(m.enabled);
@@ -227,14 +313,36 @@ void rebuild_menu_bar() {
                 menu->addSeparator();
                 continue;
             }
+            if (i.action == int(ShellAction::WindowList)) {
+                QAction* marker = menu->addSeparator();
+                QObject::connect(menu, &QMenu::aboutToShow,
+                                 [menu, marker] { fill_window_list(menu, marker); });
+                continue;
+            }
             QAction* a = menu->addAction(QString::fromLatin1(i.text.c_str()));
-            a->setEnabled(i.enabled);
+            bool enabled = i.enabled;
+            if (i.action == int(ShellAction::Pause)) enabled = enabled && !paused;
+            if (i.action == int(ShellAction::Resume)) enabled = enabled && paused;
+            a->setEnabled(enabled);
             a->setCheckable(i.checked);
             a->setChecked(i.checked);
             const uint64_t id = i.id;
-            QObject::connect(a, &QAction::triggered, [id] { push_pick(id); });
+            if (i.action >= 0)
+                QObject::connect(a, &QAction::triggered,
+                                 [action = ShellAction(i.action)] { gui_shell_action(action); });
+            else
+                QObject::connect(a, &QAction::triggered, [id] { push_pick(id); });
         }
     }
+}
+
+// The unit of the window in front, or 0.
+int front_unit() {
+    if (!gui().mdi) return 0;
+    QMdiSubWindow* front = gui().mdi->activeSubWindow();
+    for (const auto& [unit, sub] : open_windows())
+        if (sub == front) return unit;
+    return 0;
 }
 
 // Notices the platform prints on every run, about itself and not about the program: without a
@@ -292,6 +400,8 @@ void gui_window_opened(const std::shared_ptr<Window>& w) {
         if (!gui().mdi) return;
         auto* canvas = new Canvas(w);
         auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame); // the sub-window's border frames the picture
+        scroll->setMinimumSize(1, 1);           // a window of one text row is as small as that
         scroll->setWidget(canvas);
         scroll->setWidgetResizable(false);
         auto* sub = new SubWindow;
@@ -340,6 +450,70 @@ void gui_maximize() {
     });
 }
 
+void gui_shell_action(ShellAction action) {
+    QMdiArea* mdi = gui().mdi;
+    switch (action) {
+    case ShellAction::Copy: {
+        int unit = front_unit();
+        if (unit == 0) {
+            std::lock_guard lk(state().mu);
+            unit = state().active;
+        }
+        std::string text;
+        QImage picture;
+        {
+            std::lock_guard lk(state().mu);
+            if (Window* w = window(unit)) {
+                settle_text(*w);
+                picture = w->raster.copy();
+                for (std::string line : w->log) {
+                    line.erase(line.find_last_not_of(' ') + 1);
+                    text += line + '\n';
+                }
+                // The row below the last line written, where the next would go, is no line.
+                while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0)
+                    text.pop_back();
+            }
+        }
+        if (picture.isNull()) return;
+        auto* data = new QMimeData;
+        data->setImageData(picture);
+        if (!text.empty()) data->setText(QString::fromLatin1(text.c_str()));
+        QGuiApplication::clipboard()->setMimeData(data);
+        break;
+    }
+    case ShellAction::Paste: {
+        std::string keys;
+        for (QChar c : QGuiApplication::clipboard()->text()) {
+            if (c == QLatin1Char('\r')) continue;
+            if (c == QLatin1Char('\n'))
+                keys += '\r';
+            else if (c.unicode() >= 32 && c.unicode() < 256)
+                keys += char(c.unicode());
+        }
+        if (!keys.empty()) push_key_bytes(keys);
+        break;
+    }
+    case ShellAction::Pause:
+    case ShellAction::Resume:
+        set_output_paused(action == ShellAction::Pause);
+        if (gui().frame)
+            gui().frame->setWindowTitle(action == ShellAction::Pause ? "KORVID (paused)"
+                                                                     : "KORVID");
+        // The items are made again once the pick that called this is done with its menu.
+        post_to_gui(rebuild_menu_bar);
+        break;
+    case ShellAction::Cascade:
+        if (mdi) mdi->cascadeSubWindows();
+        break;
+    case ShellAction::Tile:
+        if (mdi) mdi->tileSubWindows();
+        break;
+    case ShellAction::WindowList:
+        break;
+    }
+}
+
 void gui_menu_changed() {
     if (!gui_running() || gui().menu_posted.exchange(true)) return;
     post_to_gui(rebuild_menu_bar);
@@ -353,6 +527,39 @@ void gui_reset() {
 }
 
 } // namespace detail
+
+std::optional<WindowView> window_view(int unit) {
+    const uint64_t serial = serial_of(unit);
+    if (serial == 0 || !gui_running()) return std::nullopt;
+    std::optional<WindowView> view;
+    const auto look = [&] {
+        // The layouts the last changes asked for (scroll bars shown or hidden) are done first.
+        QCoreApplication::sendPostedEvents();
+        auto [sub, canvas] = find_sub(serial);
+        QScrollArea* scroll = sub ? scroll_of(sub) : nullptr;
+        if (!scroll) return;
+        WindowView v;
+        v.picture_width = canvas->width();
+        v.picture_height = canvas->height();
+        const QSize port = scroll->viewport()->size();
+        v.shown_width = std::min(port.width(), v.picture_width);
+        v.shown_height = std::min(port.height(), v.picture_height);
+        v.h_scroll = scroll->horizontalScrollBar()->isVisibleTo(scroll);
+        v.v_scroll = scroll->verticalScrollBar()->isVisibleTo(scroll);
+        const QRect g = sub->geometry();
+        v.x = g.x(), v.y = g.y(), v.width = g.width(), v.height = g.height();
+        v.in_front = gui().mdi && gui().mdi->activeSubWindow() == sub;
+        view = v;
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return std::nullopt;
+    // Behind the window's own changes, which are queued to the GUI thread before this.
+    if (QThread::currentThread() == app->thread())
+        look();
+    else
+        QMetaObject::invokeMethod(app, look, Qt::BlockingQueuedConnection);
+    return view;
+}
 
 void post_to_gui(std::function<void()> fn) {
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -515,9 +722,35 @@ void trigger_menu(int menu, int item) {
         if (!gui().frame) return;
         const auto tops = gui().frame->menuBar()->actions();
         if (menu < 1 || menu > tops.size() || !tops[menu - 1]->menu()) return;
+        emit tops[menu - 1]->menu()->aboutToShow();
         const auto items = tops[menu - 1]->menu()->actions();
         if (item >= 1 && item <= items.size()) items[item - 1]->trigger();
     });
+}
+
+std::vector<std::string> shown_menu(int menu) {
+    std::vector<std::string> out;
+    run_on_gui([&] {
+        if (!gui().frame) return;
+        const auto tops = gui().frame->menuBar()->actions();
+        if (menu < 1 || menu > tops.size() || !tops[menu - 1]->menu()) return;
+        QMenu* m = tops[menu - 1]->menu();
+        emit m->aboutToShow();
+        for (QAction* a : m->actions())
+            out.push_back(a->isSeparator() ? std::string() : a->text().toStdString());
+    });
+    return out;
+}
+
+void set_clipboard_text(std::string_view text) {
+    const QString t = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    run_on_gui([&] { QGuiApplication::clipboard()->setText(t); });
+}
+
+std::string clipboard_text() {
+    std::string out;
+    run_on_gui([&] { out = QGuiApplication::clipboard()->text().toStdString(); });
+    return out;
 }
 
 } // namespace testing

@@ -216,6 +216,8 @@ void draw_box(Window& w, bool fill, bool ellipse, QRect r) {
             w.painter->drawEllipse(r.adjusted(0, 0, -1, -1));
         else
             w.painter->fillRect(r, QColor(to_qrgb(w.fg.rgb)));
+        // A text drawn there before is painted over (the label bands of a new set of axes).
+        if (!ellipse) forget_graphic_text(w, r.intersected(w.viewport));
     } else if (w.style != 0) {
         use_line_pen(w);
         QRect outline = r.adjusted(0, 0, -1, -1); // the outline of QRect(x, y, w, h) spans w + 1

@@ -168,6 +168,7 @@ void out_gtext(std::string_view text) {
     const int x = int(std::floor(std::clamp(w->pos.x, -1e6, 1e6) + 0.5));
     const int y = int(std::floor(std::clamp(w->pos.y, -1e6, 1e6) + 0.5));
     p.drawText(QPoint(w->viewport.left() + x, w->viewport.top() + y + fm.ascent()), s);
+    record_graphic_text(*w, w->viewport.left() + x, w->viewport.top() + y, text);
     w->pos.x = x + fm.horizontalAdvance(s);
     w->pos.y = y;
     w->pen_dirty = true;

@@ -104,6 +104,7 @@ bool save_snapshots(const std::string& folder) {
         ok = save_window_image(unit, base.string() + ".png") && ok;
         std::ofstream txt(base.string() + ".txt", std::ios::binary);
         for (const std::string& line : window_text(unit)) txt << line << '\n';
+        for (const std::string& line : window_graphic_text(unit)) txt << line << '\n';
         ok = bool(txt) && ok;
     }
     return ok;

@@ -14,6 +14,7 @@ struct Item {
     std::string text;
     MenuCallback callback;
     bool enabled = true, checked = false;
+    int action = -1; // a ShellAction, else -1
 };
 
 struct Menu {
@@ -83,6 +84,21 @@ int menu_append_item(int menu, std::string_view text, MenuCallback callback) {
         Menu* m = menu_at(menu);
         if (!m) return false;
         m->items.push_back(Item{bar().next_id++, std::string(text), std::move(callback)});
+        pos = int(m->items.size());
+        return true;
+    });
+    return pos;
+}
+
+int menu_append_action(int menu, std::string_view text, ShellAction action) {
+    int pos = 0;
+    change([&] {
+        Menu* m = menu_at(menu);
+        if (!m) return false;
+        // A scripted pick arrives as an ordinary pick on the program thread.
+        MenuCallback run = [action](bool) { run_on_gui([action] { gui_shell_action(action); }); };
+        m->items.push_back(Item{bar().next_id++, std::string(text), std::move(run)});
+        m->items.back().action = int(action);
         pos = int(m->items.size());
         return true;
     });
@@ -186,7 +202,8 @@ std::vector<MenuView> menu_snapshot() {
     std::vector<MenuView> out;
     for (const Menu& m : bar().menus) {
         MenuView v{m.text, m.enabled, {}};
-        for (const Item& i : m.items) v.items.push_back({i.id, i.text, i.enabled, i.checked});
+        for (const Item& i : m.items)
+            v.items.push_back({i.id, i.text, i.enabled, i.checked, i.action});
         out.push_back(std::move(v));
     }
     return out;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,7 +35,8 @@ struct Window {
     uint64_t serial = 0; // identifies this window (a re-opened unit gets a new one)
     std::string title;
     WindowConfig cfg;
-    int col = 0, row = 0, rows = 25, cols = 80; // frame geometry in cells
+    // Frame geometry in cells; a new window shows the whole of its new 640 x 480 picture.
+    int col = 0, row = 0, rows = 30, cols = 80;
 
     QImage raster;                     // Format_RGB32, the drawing surface
     std::unique_ptr<QPainter> painter; // active on raster for the window's life
@@ -76,6 +78,10 @@ struct Window {
     bool pen_dirty = true; // pen and brush of the painter must be set again
     int paint_mode = 0;    // 1 lines, 2 fills: what the painter's pen and brush are set for
 
+    // Texts drawn as graphics, at their window pixel (the upper-left corner), since the window
+    // or its viewport was last cleared; a text drawn at the place of another replaces it.
+    std::map<std::pair<int, int>, std::string> gtext; // by (y, x)
+
     std::atomic<bool> repaint_posted{false};
 
     int text_rows() const { return std::max(1, raster.height() / std::max(1, cell_h)); }
@@ -102,6 +108,9 @@ Window* active_window();
 void settle_text(Window& w);
 // Forgets the text log and the text not yet drawn (the raster is cleared or re-created).
 void drop_text(Window& w);
+// Keeps a text drawn as graphics at a window pixel; forgets those inside a rectangle.
+void record_graphic_text(Window& w, int x, int y, std::string_view text);
+void forget_graphic_text(Window& w, const QRect& area);
 
 // Runs f on the active window under the lock, its raster settled; nothing when no window is
 // active.
@@ -143,6 +152,10 @@ void gui_window_changed(const std::shared_ptr<Window>& w); // title, geometry, r
 void gui_focus(uint64_t serial);
 void gui_maximize();
 void gui_menu_changed();
+// Carries out a command of the shell itself (GUI thread).
+void gui_shell_action(ShellAction action);
+// Text output of the program waits while the output is paused (text_output.cpp).
+void set_output_paused(bool on);
 void gui_reset(); // drop every window (end of run)
 
 // Input side (input.cpp), called from the GUI thread.
@@ -161,6 +174,7 @@ struct MenuItemView {
     uint64_t id = 0;
     std::string text;
     bool enabled = true, checked = false;
+    int action = -1; // a ShellAction, else -1
 };
 struct MenuView {
     std::string text;

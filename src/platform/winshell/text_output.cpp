@@ -4,7 +4,10 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 namespace korvid::winshell {
 
@@ -58,7 +61,9 @@ void record_run(Window& w, int col, std::string_view run) {
     w.pending.push_back({row, col, std::string(run), w.text.rgb, w.bk.rgb});
 }
 
-void put_text(Window& w, std::string_view text) {
+// Writes text at the text position. A row that is full goes on in the next one; with words, a
+// record is folded at its last blank on the row where there is one, so that no word is cut.
+void put_text(Window& w, std::string_view text, bool words = false) {
     size_t from = 0; // start of the run in text
     int run_col = w.tcol;
     auto flush = [&](size_t to) { record_run(w, run_col, text.substr(from, to - from)); };
@@ -75,15 +80,33 @@ void put_text(Window& w, std::string_view text) {
             continue;
         }
         if (w.tcol >= w.text_cols()) {
-            flush(i);
-            from = i;
             if (!w.wrap) {
+                flush(i);
                 from = i + 1; // dropped
                 run_col = w.tcol;
                 continue;
             }
-            new_line(w);
-            run_col = w.tcol;
+            if (words && c == ' ') { // the blank ends the row
+                flush(i);
+                new_line(w);
+                from = i + 1;
+                run_col = 0;
+                continue;
+            }
+            const size_t blank =
+                words && i > from ? text.rfind(' ', i - 1) : std::string_view::npos;
+            if (blank != std::string_view::npos && blank >= from && blank + 1 < i) {
+                flush(blank + 1);
+                new_line(w);
+                from = blank + 1;
+                run_col = 0;
+                w.tcol = int(i - from);
+            } else {
+                flush(i);
+                from = i;
+                new_line(w);
+                run_col = w.tcol;
+            }
         }
         ++w.tcol;
     }
@@ -104,9 +127,42 @@ void draw_run(Window& w, QPainter& p, int row, const Window::TextRun& r) {
     p.drawText(QPoint(x, y + w.ascent), s);
 }
 
+// Pause and Resume of the State menu: the program thread waits before its next text until
+// the output is resumed. It never waits for a script (nobody could resume it) nor once no input
+// can come.
+struct Pause {
+    std::mutex mu;
+    std::condition_variable cv;
+    std::atomic<bool> on{false};
+};
+
+Pause& pause_state() {
+    static Pause p;
+    return p;
+}
+
+void wait_while_paused() {
+    Pause& p = pause_state();
+    if (!p.on.load(std::memory_order_relaxed) || !on_program_thread() || input_scripted()) return;
+    before_wait();
+    std::unique_lock lk(p.mu);
+    p.cv.wait(lk, [&] { return !p.on.load() || input_exhausted(); });
+}
+
 } // namespace
 
+bool output_paused() { return pause_state().on.load(); }
+
 namespace detail {
+
+void set_output_paused(bool on) {
+    Pause& p = pause_state();
+    {
+        std::lock_guard lk(p.mu);
+        p.on = on;
+    }
+    p.cv.notify_all();
+}
 
 void settle_text(Window& w) {
     const int scrolls = w.log_top - w.settled_top;
@@ -141,6 +197,21 @@ void settle_text(Window& w) {
     w.pending.clear();
     w.scroll_fills.clear();
     w.settled_top = w.log_top;
+}
+
+void record_graphic_text(Window& w, int x, int y, std::string_view text) {
+    // A picture drawn over and over without a clear (an animation) keeps a bounded record.
+    constexpr size_t kMostTexts = 100000;
+    const auto at = w.gtext.find({y, x});
+    if (at != w.gtext.end())
+        at->second = std::string(text);
+    else if (w.gtext.size() < kMostTexts)
+        w.gtext.emplace(std::pair{y, x}, std::string(text));
+}
+
+void forget_graphic_text(Window& w, const QRect& area) {
+    std::erase_if(w.gtext,
+                  [&](const auto& t) { return area.contains(t.first.second, t.first.first); });
 }
 
 void drop_text(Window& w) {
@@ -188,9 +259,11 @@ void clear_screen(ClearArea area) {
     if (area == ClearArea::Viewport) {
         settle_text(*w);
         w->painter->fillRect(w->viewport, bk);
+        forget_graphic_text(*w, w->viewport);
     } else {
         // Nothing of the text not yet drawn would stay in view.
         drop_text(*w);
+        w->gtext.clear();
         w->painter->setClipping(false);
         w->painter->fillRect(w->raster.rect(), bk);
         w->painter->setClipRect(w->viewport);
@@ -227,16 +300,26 @@ long text_scrolled() {
     return w ? long(w->log_top) : 0;
 }
 
+std::string text_row(int row) {
+    std::lock_guard lk(state().mu);
+    Window* w = active_window();
+    if (!w || row < 1) return {};
+    const size_t at = size_t(w->log_top) + size_t(row - 1);
+    return at < w->log.size() ? w->log[at] : std::string();
+}
+
 void out_text(std::string_view text) {
+    wait_while_paused();
     std::lock_guard lk(state().mu);
     if (Window* w = active_window()) put_text(*w, text);
 }
 
 void write_text(int unit, std::string_view text, bool advance) {
+    wait_while_paused();
     std::lock_guard lk(state().mu);
     Window* w = window(unit);
     if (!w) return;
-    put_text(*w, text);
+    put_text(*w, text, true);
     if (advance) {
         new_line(*w);
         request_repaint(*w);
@@ -259,6 +342,29 @@ void show_cursor(bool on) {
         w->cursor = on;
         request_repaint(*w);
     }
+}
+
+std::vector<std::string> window_graphic_text(int unit) {
+    std::vector<std::string> out;
+    std::lock_guard lk(state().mu);
+    Window* w = window(unit);
+    if (!w) return out;
+    int y = 0;
+    std::string line;
+    const auto end_line = [&] {
+        if (!line.empty()) out.push_back(std::move(line));
+        line.clear();
+    };
+    for (const auto& [at, text] : w->gtext) {
+        if (at.first != y) end_line();
+        y = at.first;
+        const size_t end = text.find_last_not_of(' ');
+        if (end == std::string::npos) continue;
+        if (!line.empty()) line += ' ';
+        line.append(text, 0, end + 1);
+    }
+    end_line();
+    return out;
 }
 
 std::vector<std::string> window_text(int unit) {

@@ -55,6 +55,7 @@ void make_raster(Window& w) {
     w.painter->setRenderHint(QPainter::TextAntialiasing, false);
     w.viewport = w.raster.rect();
     w.painter->setClipRect(w.viewport);
+    w.gtext.clear();
     w.world_set = false;
     w.pos = {0, 0};
     w.trow = w.tcol = 0;

@@ -97,6 +97,19 @@ void set_focus(int unit);  // window brought to the front with the keyboard focu
 int focus();
 void maximize_frame();
 
+// What the screen shows of a window as the layer laid it out: its picture, the part of it in
+// view without scrolling, whether scroll bars show, and the window's frame in the frame
+// window's work area (pixels), and whether it is in front. nullopt when the unit is not open or
+// no GUI runs.
+struct WindowView {
+    int picture_width = 0, picture_height = 0;
+    int shown_width = 0, shown_height = 0;
+    bool h_scroll = false, v_scroll = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool in_front = false; // the window the user has in front
+};
+std::optional<WindowView> window_view(int unit);
+
 // ---------------------------------------------------------------------------------------------
 // Text on the window surface (active window unless a unit is named). Text positions are
 // 1-based (row, column) in character cells. Text is opaque: each cell is painted in the
@@ -119,6 +132,8 @@ void text_position(int& row, int& col);
 // was opened or last cleared (a text position kept across writes moves up by as many rows).
 void text_cells(int& rows, int& cols);
 long text_scrolled();
+// The text of a row in view (1-based) of the active window as it was written; "" for none.
+std::string text_row(int row);
 void out_text(std::string_view text); // at the text position, which advances; '\n' ends a line
 // A formatted record to a unit's window: the text at the position, then (advance) a new line.
 void write_text(int unit, std::string_view text, bool advance = true);
@@ -130,6 +145,10 @@ void show_cursor(bool on);
 // scrolled out of view, trailing blanks removed; text written in the background colour counts
 // as blanks.
 std::vector<std::string> window_text(int unit);
+// The texts drawn as graphics on the unit's window since it or the viewport around them was
+// last cleared, a line for each pixel row on which texts begin, top to bottom, the texts of a
+// row left to right with a blank between them; a text drawn where another began replaces it.
+std::vector<std::string> window_graphic_text(int unit);
 
 // ---------------------------------------------------------------------------------------------
 // Graphics on the active window. Pixel coordinates of drawing calls are viewport coordinates
@@ -208,7 +227,8 @@ void out_gtext(std::string_view text);
 
 // Saves the unit's surface as PNG or BMP (by the name's extension; PNG otherwise).
 bool save_window_image(int unit, const std::string& path);
-// Saves every open window as <folder>/<unit>.png and its text log as <folder>/<unit>.txt.
+// Saves every open window as <folder>/<unit>.png, and as <folder>/<unit>.txt its text log
+// followed by its graphics texts.
 bool save_snapshots(const std::string& folder);
 
 // ---------------------------------------------------------------------------------------------
@@ -277,6 +297,21 @@ void beep(int frequency_hz, int duration_ms);
 using MenuCallback = std::function<void(bool checked)>;
 int menu_append(std::string_view text); // a new top menu; returns its position
 int menu_append_item(int menu, std::string_view text, MenuCallback callback);
+
+// Commands of the window shell itself. Picked by the user they act at once on the GUI thread,
+// also while the program is busy, on the windows and the clipboard only; a scripted pick runs
+// them when the program reads its next key.
+enum class ShellAction {
+    Copy,  // the text and picture of the window in front to the clipboard
+    Paste, // the clipboard's text typed as keys
+    Pause, // the program waits at its next line of text until Resume (not with a script)
+    Resume,
+    Cascade,    // the windows overlapping, each title bar in view
+    Tile,       // the windows side by side, filling the frame
+    WindowList, // one item per open window, numbered; the one picked comes to the front
+};
+int menu_append_action(int menu, std::string_view text, ShellAction action);
+bool output_paused();
 bool menu_insert_item(int menu, int item, std::string_view text, MenuCallback callback);
 bool menu_remove(int menu, int item); // item 0 removes the whole menu
 bool menu_set_enabled(int menu, int item, bool enabled);
@@ -299,6 +334,12 @@ void set_interactive(bool on);
 void post_key_event(int unit, int qt_key, int qt_modifiers, std::string_view text);
 void post_click(int unit, int x, int y, int keystate);
 void trigger_menu(int menu, int item);
+// The titles of the items a menu shows when it opens (the window list expanded), separators
+// as empty texts.
+std::vector<std::string> shown_menu(int menu);
+// Sets the clipboard's text, and reads it (GUI thread behind the scenes).
+void set_clipboard_text(std::string_view text);
+std::string clipboard_text();
 } // namespace testing
 
 } // namespace korvid::winshell

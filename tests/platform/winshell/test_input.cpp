@@ -1,6 +1,7 @@
 // Keys, clicks, menu picks and dialog answers: scripted, from GUI events, and the script reader.
 #include "platform/winshell/input_script.hpp"
 #include "platform/winshell/winshell.hpp"
+#include "shell_program.hpp"
 
 #include "../../own_folder.hpp"
 
@@ -21,11 +22,7 @@ namespace ws = korvid::winshell;
 
 namespace {
 
-int run_program(const std::function<int()>& body) {
-    static char name[] = "test_winshell";
-    static char* argv[] = {name, nullptr};
-    return ws::run(1, argv, body);
-}
+using korvid::winshell::test::run_program;
 
 std::vector<int> codes(int n, bool menu = false) {
     std::vector<int> out;
