@@ -6,6 +6,7 @@
 #include "analysis-programs/foam/foam_laws.hpp"
 #include "analysis-programs/program_frame.hpp"
 #include "platform/fio/units.hpp"
+#include "rtd/numerics/fit_kernels.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -36,14 +37,7 @@ void profile_line(int unit, int32_t jf, float t, const float* v) {
 void TRIDAG(const float* a, const float* b, const float* c, const float* r, float* u, int32_t n) {
     float gam[kFoamCapacity + 1];
     if (n < 1 || n > kFoamCapacity) return;
-    float bet = b[0];
-    u[0] = r[0] / bet;
-    for (int32_t j = 2; j <= n; ++j) {
-        gam[j] = c[j - 2] / bet;
-        bet = b[j - 1] - a[j - 1] * gam[j];
-        u[j - 1] = (r[j - 1] - a[j - 1] * u[j - 2]) / bet;
-    }
-    for (int32_t j = n - 1; j >= 1; --j) u[j - 1] = u[j - 1] - gam[j + 1] * u[j];
+    rtd::tridiagonal(a, b, c, r, u, n, gam);
 }
 
 void foamfd_start(FoamFdState& s) {

@@ -1,20 +1,18 @@
 // The 25 functions of one variable that the nonlinear regression fits: titles, sizes, start
 // values, the model function with its derivatives and the basis of the linear parameters.
 #pragma once
+#include "analysis-programs/regression/fit_models.hpp"
+
 #include <cstdint>
 #include <string_view>
 
 namespace korvid::analysis {
 
 inline constexpr int32_t kOneVariableModels = 25;
-inline constexpr int32_t kZobrinParams = 10;
+inline constexpr int32_t kZobrinParams = kRegressionParams;
 inline constexpr int32_t kMaxStartVariants = 8;
 
-// The current model and the parameter vector, shared by the fit and the basis routine.
-struct ModelBlock1Data {
-    int32_t model = 0;
-    float A[kZobrinParams] = {};
-};
+using ModelBlock1Data = ModelBlockData;
 extern ModelBlock1Data ModelBlock1;
 
 // Title of model m (1..26) as record 1 of the report writes it, its leading blank included.
@@ -39,10 +37,7 @@ struct DataSummary {
 
 // Sizes and start values of model m: nlin, ma, nstart and either a (one variant) or
 // as[j][k], start value of parameter k + 1 in variant j + 1.
-struct ModelStart {
-    int32_t nlin = 0, ma = 0, nstart = 1;
-    float as[kMaxStartVariants][kZobrinParams] = {};
-};
+using ModelStart = StartValues<kMaxStartVariants>;
 void start_model(int32_t m, const DataSummary& d, float* a, ModelStart& s);
 
 } // namespace korvid::analysis

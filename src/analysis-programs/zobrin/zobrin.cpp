@@ -4,6 +4,7 @@
 
 #include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/regression/exchange_files.hpp"
+#include "analysis-programs/regression/fit_models.hpp"
 #include "analysis-programs/regression/least_squares.hpp"
 #include "analysis-programs/zobrin/models.hpp"
 #include "platform/fio/units.hpp"
@@ -114,27 +115,17 @@ int ZOBRIN() {
     }
     const float ymean = ysum / float(n);
 
-    const bool one = t.head >= 1;
-    const int32_t first = one ? t.head : 1, last = one ? t.head : kOneVariableModels;
-    const int32_t limit = one ? 300 : 50;
+    const int32_t limit = t.head >= 1 ? 300 : 50;
     float best = 1.0e8f;
-    int32_t too_few = 0; // the parameters of the model the points could not determine
     float* A = ModelBlock1.A;
     int32_t lista[kNp];
     float covar[kNp * kNp], alpha[kNp * kNp];
 
-    for (int32_t model = first; model <= last; ++model) {
-        ModelBlock1.model = model;
-        ModelStart s;
-        start_model(model, d, A, s);
-        g_ma = s.ma;
-        if (s.ma > kNp || n <= s.ma) {
-            too_few = s.ma;
-            break;
-        }
-        for (int32_t j = 0; j < s.nstart; ++j) {
-            if (s.nstart > 1)
-                for (int32_t k = s.nlin; k < s.ma; ++k) A[k] = s.as[j][k];
+    const int32_t too_few = fit_each_start<ModelStart>(
+        ModelBlock1, t.head, kOneVariableModels, n,
+        [&](int32_t m, float* a, ModelStart& s) { start_model(m, d, a, s); },
+        [&](int32_t model, const ModelStart& s) {
+            g_ma = s.ma;
             float chisq = 0.0f;
             if (s.nlin >= 1) {
                 for (int32_t k = 0; k < s.nlin; ++k) lista[k] = k + 1;
@@ -150,7 +141,7 @@ int ZOBRIN() {
                    ierr);
             if (ierr != 0) {
                 chisq = 1.0e10f;
-                continue; // never beats the best: the variant is not reported
+                return; // never beats the best: the variant is not reported
             }
             for (int32_t iter = 1; iter <= limit; ++iter) {
                 float aold[kNp];
@@ -177,8 +168,7 @@ int ZOBRIN() {
                 best = chisq;
                 report(model, ymean, chisq, q, covar);
             }
-        }
-    }
+        });
     (void)close_output(kDebugUnit);
     return best < 1.0e8f ? core::kExitWritten : no_fit(kDataFile, n, too_few);
 }

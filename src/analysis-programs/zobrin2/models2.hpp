@@ -1,20 +1,18 @@
 // The twelve models of two variables that ZOBRIN2 fits: labels, sizes, start values, the model
 // function with its derivatives and the basis of the linear parameters.
 #pragma once
+#include "analysis-programs/regression/fit_models.hpp"
+
 #include <cstdint>
 #include <string_view>
 
 namespace korvid::analysis {
 
 inline constexpr int32_t kTwoVariableModels = 12;
-inline constexpr int32_t kZobrin2Params = 10;
+inline constexpr int32_t kZobrin2Params = kRegressionParams;
 inline constexpr int32_t kMaxStartVariants2 = 9;
 
-// The current model and the parameter vector, shared by the fit and the basis routine.
-struct ModelBlock2Data {
-    int32_t model = 0;
-    float A[kZobrin2Params] = {};
-};
+using ModelBlock2Data = ModelBlockData;
 extern ModelBlock2Data ModelBlock2;
 
 // Label of model m, 49 characters with its trailing blanks (record 1 of ZOBRIN2.OUT).
@@ -38,10 +36,7 @@ struct Summary2 {
 
 // Sizes and start values of model m: either a (one variant) or as[j][k], start value of
 // parameter k + 1 in variant j + 1.
-struct ModelStart2 {
-    int32_t nlin = 0, ma = 0, nstart = 1;
-    float as[kMaxStartVariants2][kZobrin2Params] = {};
-};
+using ModelStart2 = StartValues<kMaxStartVariants2>;
 void start_model2(int32_t m, const Summary2& d, float* a, ModelStart2& s);
 
 } // namespace korvid::analysis

@@ -4,6 +4,7 @@
 
 #include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/regression/exchange_files.hpp"
+#include "analysis-programs/regression/fit_models.hpp"
 #include "analysis-programs/regression/least_squares.hpp"
 #include "analysis-programs/zobrin2/models2.hpp"
 #include "platform/fio/units.hpp"
@@ -108,25 +109,15 @@ int ZOBRIN2() {
     }
     const float ymean = ysum / float(n);
 
-    const bool one = t.head >= 1;
-    const int32_t first = one ? t.head : 1, last = one ? t.head : kTwoVariableModels;
     float best = 1.0e8f;
-    int32_t too_few = 0; // the parameters of the model the points could not determine
     float* A = ModelBlock2.A;
     int32_t lista[kNp];
     float covar[kNp * kNp], alpha[kNp * kNp];
 
-    for (int32_t model = first; model <= last; ++model) {
-        ModelBlock2.model = model;
-        ModelStart2 s;
-        start_model2(model, d, A, s);
-        if (s.ma > kNp || n <= s.ma) {
-            too_few = s.ma;
-            break;
-        }
-        for (int32_t j = 0; j < s.nstart; ++j) {
-            if (s.nstart > 1)
-                for (int32_t k = s.nlin; k < s.ma; ++k) A[k] = s.as[j][k];
+    const int32_t too_few = fit_each_start<ModelStart2>(
+        ModelBlock2, t.head, kTwoVariableModels, n,
+        [&](int32_t m, float* a, ModelStart2& s) { start_model2(m, d, a, s); },
+        [&](int32_t model, const ModelStart2& s) {
             float chisq = 1.0e10f, q = 0.0f;
             auto fitted = [&] {
                 for (int32_t k = 0; k < s.nlin; ++k) lista[k] = k + 1;
@@ -169,8 +160,7 @@ int ZOBRIN2() {
                 best = chisq;
                 report({model, s.ma, chisq, q, covar}, d, ymean);
             }
-        }
-    }
+        });
     // A run that reports no fit has failed: ZOBRIN2.OUT keeps what it held.
     return best < 1.0e8f ? core::kExitWritten : no_fit(kDataFile2, n, too_few);
 }

@@ -1,4 +1,5 @@
 // Gauss-Jordan elimination with full pivoting, in single and double precision.
+#include "rtd/numerics/fit_kernels.hpp"
 #include "rtd/numerics/numerics.hpp"
 #include "rtd/numerics/support.hpp"
 
@@ -7,12 +8,7 @@
 
 namespace korvid::rtd {
 
-namespace {
-
-// Status 0 success, 1 a column met again after its pivot (or no candidate at all, which only
-// values that are not numbers cause), 2 a zero pivot, 3 an order above the capacity. The
-// elimination stops at the first failure, leaving a and b partly reduced.
-template <class T> int32_t eliminate(T* a, int32_t n, int32_t np, T* b, int32_t m) {
+template <class T> int32_t gauss_jordan(T* a, int32_t n, int32_t np, T* b, int32_t m) {
     if (n > kGaussCapacity) return 3;
     int32_t ipiv[kGaussCapacity + 1], indxr[kGaussCapacity + 1], indxc[kGaussCapacity + 1];
     for (int32_t j = 1; j <= n; ++j) ipiv[j] = 0;
@@ -63,6 +59,11 @@ template <class T> int32_t eliminate(T* a, int32_t n, int32_t np, T* b, int32_t 
     return 0;
 }
 
+template int32_t gauss_jordan<float>(float*, int32_t, int32_t, float*, int32_t);
+template int32_t gauss_jordan<double>(double*, int32_t, int32_t, double*, int32_t);
+
+namespace {
+
 int32_t report(int32_t status) {
     if (status == 1) library_pause("Singular matrix");
     if (status == 2) library_pause("Singular");
@@ -73,15 +74,15 @@ int32_t report(int32_t status) {
 } // namespace
 
 int32_t GAUSSJ(float* a, int32_t n, int32_t np, float* b, int32_t m, int32_t) {
-    return report(eliminate(a, n, np, b, m));
+    return report(gauss_jordan(a, n, np, b, m));
 }
 
 int32_t DGAUSSJ(double* a, int32_t n, int32_t np, double* b, int32_t m, int32_t) {
-    return report(eliminate(a, n, np, b, m));
+    return report(gauss_jordan(a, n, np, b, m));
 }
 
 void DGAUSS(double* a, int32_t n, int32_t lda, double* b, int32_t m, int32_t, int32_t& status) {
-    status = eliminate(a, n, lda, b, m);
+    status = gauss_jordan(a, n, lda, b, m);
     if (status == 3) status = 1;
 }
 

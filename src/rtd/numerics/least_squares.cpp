@@ -1,4 +1,5 @@
 // Covariance spreading, general linear least squares and the tridiagonal solver.
+#include "rtd/numerics/fit_kernels.hpp"
 #include "rtd/numerics/numerics.hpp"
 #include "rtd/numerics/support.hpp"
 
@@ -37,23 +38,10 @@ void LFIT(const float* x, const float* y, const float* s, int32_t N, float* a, i
     }
     if (!complete_lista(lista, M, F)) return;
     float afunc[kLfitCapacity + 1], beta[kLfitCapacity + 1];
-    for (int32_t j = 1; j <= F; ++j) {
-        for (int32_t k = 1; k <= F; ++k) at(c, L, j, k) = 0.0f;
-        beta[j] = 0.0f;
-    }
-    for (int32_t i = 1; i <= N; ++i) {
-        basis(x[i - 1], afunc + 1, M);
-        float ym = y[i - 1];
-        for (int32_t j = F + 1; j <= M; ++j) ym = ym - a[lista[j - 1] - 1] * afunc[lista[j - 1]];
-        const float sig2i = 1.0f / (s[i - 1] * s[i - 1]);
-        for (int32_t j = 1; j <= F; ++j) {
-            const float wt = afunc[lista[j - 1]] * sig2i;
-            for (int32_t k = 1; k <= j; ++k) at(c, L, j, k) += wt * afunc[lista[k - 1]];
-            beta[j] += ym * wt;
-        }
-    }
-    for (int32_t j = 2; j <= F; ++j)
-        for (int32_t k = 1; k <= j - 1; ++k) at(c, L, k, j) = at(c, L, j, k);
+    linear_normal_equations(
+        y, N, a, M, lista, F, c, L, beta, afunc,
+        [&](int32_t i, float* values) { basis(x[i], values, M); },
+        [s](int32_t i) { return 1.0f / (s[i] * s[i]); });
     if (GAUSSJ(c, F, L, beta + 1, 1, 1) != 0) return;
     for (int32_t j = 1; j <= F; ++j) a[lista[j - 1] - 1] = beta[j];
     chisq = 0.0f;
@@ -73,6 +61,11 @@ void TRIDAG(const float* a, const float* b, const float* c, const float* r, floa
         return;
     }
     float gam[kTridagCapacity + 1];
+    tridiagonal(a, b, c, r, u, n, gam);
+}
+
+void tridiagonal(const float* a, const float* b, const float* c, const float* r, float* u,
+                 int32_t n, float* gam) {
     float bet = b[0];
     u[0] = r[0] / bet;
     for (int32_t j = 2; j <= n; ++j) {

@@ -1,5 +1,7 @@
 // Levenberg-Marquardt iteration: one damped Gauss-Newton step per call, the fit's state kept
-// between the calls.
+// between the calls. The arithmetic is the shared core of fit_kernels.hpp; what is the
+// library's own is the plain 1/sigma^2 weight and the messages with the pause.
+#include "rtd/numerics/fit_kernels.hpp"
 #include "rtd/numerics/numerics.hpp"
 #include "rtd/numerics/support.hpp"
 
@@ -8,78 +10,31 @@ namespace korvid::rtd {
 void MRQCOF(const float* x, const float* y, const float* s, int32_t N, const float* a, int32_t M,
             const int32_t* lista, int32_t F, float* alpha, float* beta, int32_t L, float& chisq,
             ModelFunction model) {
-    float dyda[kMrqCapacity + 1];
-    for (int32_t j = 1; j <= F; ++j) {
-        for (int32_t k = 1; k <= j; ++k) at(alpha, L, j, k) = 0.0f;
-        beta[j - 1] = 0.0f;
-    }
-    chisq = 0.0f;
-    for (int32_t i = 1; i <= N; ++i) {
-        float ymod = 0.0f;
-        model(x[i - 1], a, ymod, dyda + 1, M);
-        const float sig2i = 1.0f / (s[i - 1] * s[i - 1]);
-        const float dy = y[i - 1] - ymod;
-        for (int32_t j = 1; j <= F; ++j) {
-            const float wt = dyda[lista[j - 1]] * sig2i;
-            for (int32_t k = 1; k <= j; ++k) at(alpha, L, j, k) += wt * dyda[lista[k - 1]];
-            beta[j - 1] += dy * wt;
-        }
-        chisq += dy * dy * sig2i;
-    }
-    for (int32_t j = 2; j <= F; ++j)
-        for (int32_t k = 1; k <= j - 1; ++k) at(alpha, L, k, j) = at(alpha, L, j, k);
+    marquardt_curvature(
+        y, N, a, lista, F, alpha, beta, L, chisq, false,
+        [&](int32_t i, const float* p, float& ymod, float* dyda) { model(x[i], p, ymod, dyda, M); },
+        [s](int32_t i) { return 1.0f / (s[i] * s[i]); });
 }
 
 namespace {
 // The fit in progress.
-struct MrqState {
-    float beta[kMrqCapacity];
-    float atry[kMrqCapacity];
-    float da[kMrqCapacity];
-    float ochisq = 0.0f;
-};
-MrqState g_mrq;
+MarquardtState g_mrq;
 } // namespace
 
 void MRQMIN(const float* x, const float* y, const float* s, int32_t N, float* a, int32_t M,
             int32_t* lista, int32_t F, float* covar, float* alpha, int32_t L, float& chisq,
             ModelFunction model, float& alamda) {
-    MrqState& st = g_mrq;
     if (M > kMrqCapacity) {
         library_pause(" More than 20 parameters");
         return;
     }
-    if (alamda < 0.0f) {
-        if (!complete_lista(lista, M, F)) return;
-        alamda = 0.001f;
-        MRQCOF(x, y, s, N, a, M, lista, F, alpha, st.beta, L, chisq, model);
-        st.ochisq = chisq;
-        for (int32_t j = 0; j < M; ++j) st.atry[j] = a[j];
-    }
-    for (int32_t j = 1; j <= F; ++j) {
-        for (int32_t k = 1; k <= F; ++k) at(covar, L, j, k) = at(alpha, L, j, k);
-        at(covar, L, j, j) = at(alpha, L, j, j) * (1.0f + alamda);
-        st.da[j - 1] = st.beta[j - 1];
-    }
-    if (GAUSSJ(covar, F, L, st.da, 1, 1) != 0) return;
-    if (alamda == 0.0f) {
-        COVSRT(covar, L, M, lista, F);
-        return;
-    }
-    for (int32_t j = 1; j <= F; ++j) st.atry[lista[j - 1] - 1] = a[lista[j - 1] - 1] + st.da[j - 1];
-    MRQCOF(x, y, s, N, st.atry, M, lista, F, covar, st.da, L, chisq, model);
-    if (chisq < st.ochisq) {
-        alamda = 0.1f * alamda;
-        st.ochisq = chisq;
-        for (int32_t j = 1; j <= F; ++j) {
-            for (int32_t k = 1; k <= F; ++k) at(alpha, L, j, k) = at(covar, L, j, k);
-            st.beta[j - 1] = st.da[j - 1];
-            a[lista[j - 1] - 1] = st.atry[lista[j - 1] - 1];
-        }
-    } else {
-        alamda = 10.0f * alamda;
-        chisq = st.ochisq;
-    }
+    if (alamda < 0.0f && !complete_lista(lista, M, F)) return;
+    (void)marquardt_step(
+        g_mrq, a, M, lista, F, covar, alpha, L, chisq, alamda,
+        [&](const float* p, float* al, float* be, float& ch) {
+            MRQCOF(x, y, s, N, p, M, lista, F, al, be, L, ch, model);
+        },
+        [](float* c, int32_t n, int32_t np, float* d) { return GAUSSJ(c, n, np, d, 1, 1); });
 }
 
 } // namespace korvid::rtd

@@ -13,31 +13,7 @@ void library_pause(std::string_view text) {
 }
 
 bool complete_lista(int32_t* lista, int32_t M, int32_t F) {
-    // A count outside 1..M would make the loops below read past the list.
-    if (F < 1 || F > M) {
-        library_pause(" Improper set in LISTA");
-        return false;
-    }
-    bool proper = true;
-    int32_t q = F + 1;
-    for (int32_t j = 1; j <= M; ++j) {
-        int32_t count = 0;
-        for (int32_t k = 1; k <= F; ++k)
-            if (lista[k - 1] == j) ++count;
-        if (count == 0) {
-            // Past the end when a parameter is named twice: the list is improper anyway.
-            if (q <= M) lista[q - 1] = j;
-            ++q;
-        } else if (count > 1) {
-            library_pause("Improper set in LISTA");
-            proper = false;
-        }
-    }
-    if (q != M + 1) {
-        library_pause(" Improper set in LISTA");
-        proper = false;
-    }
-    return proper;
+    return check_lista(lista, M, F, false, library_pause) == 0;
 }
 
 } // namespace korvid::rtd
