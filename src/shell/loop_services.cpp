@@ -45,8 +45,8 @@ void typed_items_prompter(int32_t, std::string_view command, int32_t& status) {
 void open_existing(int32_t unit, std::string_view name) {
     std::string n(trim_right(name));
     n.erase(0, std::min(n.size(), n.find_first_not_of(' ')));
-    if (n.size() > 20) n.resize(20);
-    const std::string padded = n + std::string(20 - n.size(), ' ');
+    // The name is shown in a field of 20; a longer path is opened and shown whole, not cut.
+    const std::string padded = n + std::string(n.size() < 20 ? 20 - n.size() : 0, ' ');
     fio::close_unit(unit);
     if (const fio::FileInquiry f = fio::inquire(n); f.opened) fio::close_unit(f.unit);
     const bool here = fio::find_in_current(n).has_value();

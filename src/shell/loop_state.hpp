@@ -24,6 +24,9 @@ struct LoopState {
 
     // Length of argument 2; above 0 the loop runs StartFile as a batch and the program stops.
     int32_t start_file_length = 0;
+    // Argument 2 whole: StartFile holds its first 20 characters only, and a path cut there would
+    // open another file or none.
+    std::string start_file;
     // The batch of argument 2 could not be opened: nothing of it ran, and the program's exit
     // code says so.
     bool start_file_unopened = false;

@@ -152,10 +152,10 @@ Source next_line(LoopState& s) {
     if (MacroActive != kFalse) return macro_line(s);
     if (s.start_file_length > 0) {
         StepMode = 0;
-        loop_services().FOPEN(kBatchUnit, StartFile.view());
+        loop_services().FOPEN(kBatchUnit, s.start_file);
         if (!fio::is_open(kBatchUnit)) {
             s.start_file_unopened = true;
-            const std::string why = " ERROR: the command file " + StartFile.trimmed() +
+            const std::string why = " ERROR: the command file " + s.start_file +
                                     " cannot be opened; nothing of it ran.";
             fio::write_line(kListingUnit, why);
             // A batch is read by whoever started it, who may not look into the listing.
@@ -177,7 +177,7 @@ void batch_account(const LoopState& s) {
     const auto count = [](int32_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    const std::string account = " End of " + StartFile.trimmed() + ": " +
+    const std::string account = " End of " + s.start_file + ": " +
                                 count(lines.run, "line", "lines") + " run, " +
                                 std::to_string(lines.refused) + " refused, " +
                                 count(warning_count(), "warning", "warnings") + ", " +

@@ -437,6 +437,7 @@ void start_up(LoopState& s) {
     const std::string arg1 = process::argument(1), arg2 = process::argument(2);
     set_problem_name(arg1);
     StartFile.set(arg2);
+    s.start_file = arg2;
     s.start_file_length = static_cast<int32_t>(arg2.size());
     if (s.start_file_length <= 0) StartFile.set("DEFAULT");
     if (arg1.empty()) ask_problem_name();

@@ -58,7 +58,7 @@ const std::string kNoPython = "no python3 with NumPy and SciPy (scripts/install-
 // that the rounding "may move the answer by 0.101" (0.42 was real). SOLVE's single-precision
 // factors cannot converge here: it eliminates again in double precision and says so.
 TEST_F(SolveReferences, AspectRatioStripHasTheClosedFormAnswer) {
-    const std::string strip = "ANALYS 1\nEGROUP 1,12,0,2,0,0,1\nMPROP 1,12,1,0,1,0,1,0\n"
+    const std::string strip = "ANALYS 1\nEGROUP 1,12,0,2,0,0,1\nMPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\n"
                               "FUNDEF 1,1000\nOHMI:=1\nPT 1,0,0\nPT 2,1,0\nPT 3,1,0.001\n"
                               "PT 4,0,0.001\nSF4PT 1,1,2,3,4\nMSF 1,10,10,1,1,4,0\n"
                               "NFCR 4,1,-1,0,0,0\nNFCR 2,1,-1,100,100,100\n";

@@ -131,8 +131,12 @@ TEST_F(Kvd, CommandFileLinesAreReadWholeAndWhatCannotRunSaysWhy) {
     EXPECT_TRUE(has(" REM works at the prompt, not in a command file (line 6 of run.cmd)"));
     EXPECT_TRUE(has(" NDLIST works at the prompt, not in a command file (line 7 of run.cmd)"));
     EXPECT_TRUE(has(" FOR    not defined"));
+    // A long message folds at a blank: its rows are joined with one.
     std::string messages;
-    for (const std::string& l : console) messages += l;
+    for (std::string l : console) {
+        l.erase(l.find_last_not_of(' ') + 1);
+        messages += l + " ";
+    }
     EXPECT_NE(messages.find(" ERROR: FOR I=1,3 DO IF I>1 THEN X:=X+I does not read as a "
                             "statement: at column 14 [IF I>1 THEN ] the translator expected a "
                             "statement"),

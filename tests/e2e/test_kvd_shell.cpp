@@ -168,6 +168,27 @@ TEST_F(KvdShell, UnopenedBatchIsSaidOnStandardError) {
     EXPECT_FALSE(exists("NOSUCH.CMD"));
 }
 
+// The command file is the one argument 2 names, whatever the length of its path: a path cut
+// at 20 characters opened another file or none. Paths from 8 to 70 characters, relative and
+// through sub-folders, each run and are named whole in the batch's account.
+TEST_F(KvdShell, ACommandFileIsFoundByItsWholePath) {
+    std::string folder;
+    for (int depth = 0; depth < 6; ++depth) {
+        const std::string path = folder + "RUN" + std::to_string(depth) + ".CMD";
+        put(path, "Q:=" + std::to_string(depth + 10) + "\nDISP Q\n");
+        // A file under the cut name, which must not be the one that runs.
+        if (path.size() > 20) put(path.substr(0, 20), "Q:=999\nDISP Q\n");
+        SCOPED_TRACE(path);
+        EXPECT_EQ(run("'" KVD_PROGRAM "' T " + path + " > out.txt 2> err.txt"), 0) << text("err.txt");
+        const std::vector<std::string> listing = lines("T.DBG");
+        EXPECT_TRUE(holds(listing, " Q =  " + std::to_string(depth + 10))) << text("T.DBG");
+        EXPECT_TRUE(std::any_of(listing.begin(), listing.end(), [&](const std::string& l) {
+            return l.rfind(" End of " + path + ": ", 0) == 0;
+        })) << text("T.DBG");
+        folder += "sub-folder-" + std::to_string(depth) + "/";
+    }
+}
+
 // A shell escape typed at the prompt runs as it was typed: the command and its file names keep
 // their case.
 TEST_F(KvdShell, ShellEscapeKeepsItsCase) {
