@@ -150,6 +150,13 @@ constexpr int kVx = 9, kVy = 10, kOmg = 13, kPs = 14;
 constexpr const char* kVorticityLid = "NFCR 3,13,-1,10,10,10\nNFCR 3,14,-1,0,0,0\n"
                                       "NFCR 1,14,-1,0,0,0\nNFCR 2,14,-1,0,0,0\n"
                                       "NFCR 4,14,-1,0,0,0\n";
+// As above with OMG 0 on the standing walls too: both equations of a wall node dropped, in
+// either order. (With PS alone there, the transport order would leave OMG 10 everywhere, a
+// field no velocity convects.)
+constexpr const char* kVorticityWalls = "NFCR 3,13,-1,10,10,10\nNFCR 3,14,-1,0,0,0\n"
+                                        "NFCR 1,13,-1,0,0,0\nNFCR 1,14,-1,0,0,0\n"
+                                        "NFCR 2,13,-1,0,0,0\nNFCR 2,14,-1,0,0,0\n"
+                                        "NFCR 4,13,-1,0,0,0\nNFCR 4,14,-1,0,0,0\n";
 
 // The penalty formulation (velocities alone) iterates to the fixed point of its Picard
 // linearisation at Re = 100 with both solver programs: every node within 1E-4 of the lid's
@@ -200,8 +207,9 @@ TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
         // Least kinetic energy: a potential flow, continuity scaled by the time step.
         {3, "NFPT 1,12,-1,0\n", "0.5", "kinetic", "dt=0.5", true},
         // Vorticity and stream function, convected by each element's mean velocity: the
-        // transport equation on the OMG row, the kinematic one on the PS row, and exchanged.
-        {9, "", "0", "psiomega", "mu=0.01 rho=1 care=0 gauss=7", false, 7, kVorticityLid,
+        // transport equation on the OMG row and the kinematic one on the PS row, the wall
+        // vorticity given; and exchanged, the kinematic equation giving the wall vorticity.
+        {9, "", "0", "psiomega", "mu=0.01 rho=1 care=0 gauss=7", false, 7, kVorticityWalls,
          {kOmg, kPs}, true},
         {10, "", "0", "psiomega", "mu=0.01 rho=1 care=1 gauss=7", false, 7, kVorticityLid,
          {kOmg, kPs}, true},
