@@ -33,7 +33,8 @@ inline void model(float f) {
 
 inline void item(int i, float v) {
     korvid::core::ItemReal(i) = v;
-    korvid::core::ItemInt(i) = int32_t(std::floor(v + 0.5f));
+    // As the item reader makes it: a value beyond 1E6, or not a number, has the integer word 0.
+    korvid::core::ItemInt(i) = std::fabs(v) <= 1.0e6f ? int32_t(std::floor(v + 0.5f)) : 0;
 }
 
 inline void write_model() {
