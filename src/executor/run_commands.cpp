@@ -114,6 +114,10 @@ void solve(std::string_view, int32_t) {
         core::set_solve_failure("the model check refused the last " + keyword);
         return;
     }
+    // A solver stopped by a key still writes back the answer of the last step it completed,
+    // with the time it reached: DOF() reads that model, which is the answer at that time. Only
+    // a run that brought nothing back (its own error, a failed start or exchange) leaves the
+    // values of the model before it, which are not this model's answer.
     const int32_t failed = shell::failed_runs();
     shell::KALVEN();
     core::set_solve_failure(shell::failed_runs() > failed ? "the last " + keyword + " failed"

@@ -17,6 +17,9 @@ with a sparse direct solver, each formulation's own equations:
                coupling scaled by the time step (linear); also the residual of kvd's solution
                in these equations, |K x - F| / (|K| |x|), maximum norms over the free rows.
 
+  psiomega     vorticity and stream function, the two orders of a node's equations (care=0, 1),
+               convected by the element's mean velocity (Picard from rest).
+
 The rule is the symmetric 7-point one of degree 5 (gauss=7) or the 6-point one of degree 4.
 Writes "field <kind> <name> <count>" blocks and "value <name> <value>" lines.
 Usage: flow_re100_reference.py CASE MODEL.txt OUT.txt [mu=..] [rho=..] [lam=..] [gauss=..]
@@ -30,6 +33,8 @@ import scipy.sparse as sp
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e-examples"))
 import same_mesh as sm  # noqa: E402
+
+OMG, PS = 13, 14
 
 # The symmetric 7-point rule of degree 5: (L1, L2, weight), weights summing to 1.
 _A = (6 - math.sqrt(15)) / 21
@@ -167,7 +172,52 @@ def kinetic(m, dt=1.0):
     return velocities(x[: 2 * nd]), {"residual": np.abs(r).max() / size}
 
 
-CASES = {"penalty": penalty, "dissipation": dissipation, "uvp": uvp, "kinetic": kinetic}
+def psiomega(m, mu=0.01, rho=1.0, care=0.0, gauss=7):
+    """Vorticity OMG and stream function PS on 6-node triangles, steady, no upwinding: the
+    transport rows mu (grad N_i, grad OMG) + rho (N_i, a.grad OMG) = 0, a the element's mean
+    velocity (dPS/dy, -dPS/dx) of the previous iterate (Picard from rest), and the kinematic
+    rows (N_i, OMG) + (grad N_i, grad PS) = 0. A node's OMG row carries the transport equation
+    and its PS row the kinematic one (care=0), or the other way round (care=1); the row of a
+    prescribed DOF is dropped, so the order decides which equation holds where only PS is
+    prescribed. Iterated until OMG and PS change by less than 1e-10 of their largest
+    magnitudes."""
+    conn, N, NX, NY, dA = geometry(m, RULE_7 if gauss == 7 else sm.TRIANGLE_RULE_6)
+    nd = len(m.xy)
+    G = np.einsum("eg,egi,egj->eij", dA, NX, NX) + np.einsum("eg,egi,egj->eij", dA, NY, NY)
+    NN = np.einsum("eg,egi,egj->eij", dA, N, N)
+    area = dA.sum(axis=1)
+    index = np.empty((len(conn), 12), int)
+    index[:, 0::2], index[:, 1::2] = 2 * conn, 2 * conn + 1
+    rows, cols = np.repeat(index, 12, axis=1).ravel(), np.tile(index, 12).ravel()
+    fixed, values = np.zeros(2 * nd, bool), np.zeros(2 * nd)
+    for kind, offset in ((OMG, 0), (PS, 1)):
+        f, v = m.prescribed(kind)
+        fixed[offset::2], values[offset::2] = f, v
+    t, k = (1, 0) if care else (0, 1)  # row offsets of the transport and kinematic equations
+    x = np.zeros(2 * nd)
+    for it in range(1, 301):
+        psi = x[1::2][conn]
+        U = np.einsum("eg,egi,ei->e", dA, NY, psi) / area
+        V = -np.einsum("eg,egi,ei->e", dA, NX, psi) / area
+        c = U[:, None, None] * NX + V[:, None, None] * NY
+        MA = mu * G + rho * np.einsum("eg,egi,egj->eij", dA, N, c)
+        Ae = np.zeros((len(conn), 12, 12))
+        Ae[:, t::2, 0::2] = MA
+        Ae[:, k::2, 0::2], Ae[:, k::2, 1::2] = NN, G
+        A = sp.csr_matrix((Ae.ravel(), (rows, cols)), shape=(2 * nd, 2 * nd))
+        new = sm.solve_with(A, np.zeros(2 * nd), fixed, values)
+        change = max(np.abs(new[j::2] - x[j::2]).max() / max(np.abs(new[j::2]).max(), 1e-30)
+                     for j in (0, 1))
+        x = new
+        if change < 1e-10:
+            break
+    else:
+        raise SystemExit("the Picard iteration did not settle")
+    return {OMG: ("OMG", x[0::2]), PS: ("PS", x[1::2])}, {"iterations": it}
+
+
+CASES = {"penalty": penalty, "dissipation": dissipation, "uvp": uvp, "kinetic": kinetic,
+         "psiomega": psiomega}
 
 
 def main():

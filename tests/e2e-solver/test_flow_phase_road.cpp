@@ -70,16 +70,18 @@ TEST_F(PhaseRoad, QuadraticTrianglesMeltLikeTheNeumannSolution) {
 // The lid-driven unit cavity at Re = 100 (lid VX = 1, rho 1, mu 0.01) in 20 x 20 cells of two
 // 6-node triangles, FLOW2D formulation `type` with the group's Gauss rule `gauss` and the
 // assignments `settings`, solved by `solve` with up to 100 iterations of the flow phase.
+// The walls in velocities: the lid first, then the standing walls, which keep the corners.
+constexpr const char* kMovingLid =
+    "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\n"
+    "NFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\nNFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\n"
+    "NFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n";
+
 std::string cavity(int type, int gauss, const std::string& settings, const std::string& solve,
-                   const std::string& dt = "0") {
+                   const std::string& dt = "0", const std::string& walls = kMovingLid) {
     return "ANALYS 2\nEGROUP 1,13,0," + std::to_string(gauss) + ",0," + std::to_string(type) +
            "\nVISC(1):=0.01\nDENS(1):=1\nUPW:=0\n"
-           "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,20,20,1,1,6,0\n"
-           // The lid first, then the standing walls, which keep the corners.
-           "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\n"
-           "NFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\nNFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\n"
-           "NFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n" +
-           settings + solve + " 0,1," + dt + ",0,0,100,0\n";
+           "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,20,20,1,1,6,0\n" +
+           walls + settings + solve + " 0,1," + dt + ",0,0,100,0\n";
 }
 
 class FlowRe100 : public KvdRoad {
@@ -121,14 +123,17 @@ class FlowRe100 : public KvdRoad {
     }
     // The largest difference at any node between the solution (V2) of DOF kind `kind` and the
     // reference, in units of the lid's velocity.
-    static double worst(const test::SameMeshReference& ref, int kind) {
+    // With `relative`, in units of the reference's largest magnitude instead.
+    static double worst(const test::SameMeshReference& ref, int kind, bool relative = false) {
         const auto it = ref.fields.find(kind);
         if (it == ref.fields.end() || core::LPU(kind) < 0) return HUGE_VAL;
-        double w = 0;
-        for (size_t i = 0; i < it->second.size(); ++i)
+        double w = 0, scale = 0;
+        for (size_t i = 0; i < it->second.size(); ++i) {
             w = std::max(w, std::abs(double(core::V2(core::LPU(kind) + int32_t(i) + 1)) -
                                      it->second[i]));
-        return w;
+            scale = std::max(scale, std::abs(it->second[i]));
+        }
+        return relative ? (scale > 0 ? w / scale : HUGE_VAL) : w;
     }
     // Whether the flow phase of the last run ran out of iterations.
     bool ran_out() const { return contains("$KALVEN.OUT", "not converged"); }
@@ -136,7 +141,22 @@ class FlowRe100 : public KvdRoad {
     std::string python_;
 };
 
-constexpr int kVx = 9, kVy = 10;
+constexpr int kVx = 9, kVy = 10, kOmg = 13, kPs = 14;
+
+// The walls in vorticity and stream function: PS 0 on every wall, and the lid driven by its
+// vorticity (OMG 10, the negative of the usual vorticity; both DOFs prescribed there). On the
+// standing walls only PS is prescribed, so the formulation's order of a node's equations decides
+// which one holds there: the vorticity's transport or the kinematic equation.
+constexpr const char* kVorticityLid = "NFCR 3,13,-1,10,10,10\nNFCR 3,14,-1,0,0,0\n"
+                                      "NFCR 1,14,-1,0,0,0\nNFCR 2,14,-1,0,0,0\n"
+                                      "NFCR 4,14,-1,0,0,0\n";
+// As above with OMG 0 on the standing walls too: both equations of a wall node dropped, in
+// either order. (With PS alone there, the transport order would leave OMG 10 everywhere, a
+// field no velocity convects.)
+constexpr const char* kVorticityWalls = "NFCR 3,13,-1,10,10,10\nNFCR 3,14,-1,0,0,0\n"
+                                        "NFCR 1,13,-1,0,0,0\nNFCR 1,14,-1,0,0,0\n"
+                                        "NFCR 2,13,-1,0,0,0\nNFCR 2,14,-1,0,0,0\n"
+                                        "NFCR 4,13,-1,0,0,0\nNFCR 4,14,-1,0,0,0\n";
 
 // The penalty formulation (velocities alone) iterates to the fixed point of its Picard
 // linearisation at Re = 100 with both solver programs: every node within 1E-4 of the lid's
@@ -169,6 +189,10 @@ struct Formulation {
     // Held to its residual in the reference's equations where they leave the field poorly
     // determined, else node by node.
     bool by_residual = false;
+    int gauss = 0;                    // the group's Gauss rule
+    const char* walls = kMovingLid;   // the conditions on the walls
+    int kinds[2] = {kVx, kVy};        // the fields compared node by node
+    bool relative = false;            // in units of each field's largest magnitude
 };
 
 TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
@@ -182,11 +206,18 @@ TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
         {2, "UPW:=1\nNFPT 1,12,-1,0\n", "0", "uvp", "mu=0.01 rho=1"},
         // Least kinetic energy: a potential flow, continuity scaled by the time step.
         {3, "NFPT 1,12,-1,0\n", "0.5", "kinetic", "dt=0.5", true},
+        // Vorticity and stream function, convected by each element's mean velocity: the
+        // transport equation on the OMG row and the kinematic one on the PS row, the wall
+        // vorticity given; and exchanged, the kinematic equation giving the wall vorticity.
+        {9, "", "0", "psiomega", "mu=0.01 rho=1 care=0 gauss=7", false, 7, kVorticityWalls,
+         {kOmg, kPs}, true},
+        {10, "", "0", "psiomega", "mu=0.01 rho=1 care=1 gauss=7", false, 7, kVorticityLid,
+         {kOmg, kPs}, true},
     };
     for (const Formulation& c : cases) {
         for (const char* solve : {"SOLVE", "DSOLVE"}) {
             SCOPED_TRACE("TYPE " + std::to_string(c.type) + ", " + solve);
-            ASSERT_EQ(run("CAV", cavity(c.type, 0, c.settings, solve, c.dt)), 0);
+            ASSERT_EQ(run("CAV", cavity(c.type, c.gauss, c.settings, solve, c.dt, c.walls)), 0);
             EXPECT_FALSE(ran_out()) << text("$KALVEN.OUT");
             test::SameMeshReference ref;
             ASSERT_TRUE(reference(c.example, c.options, ref)) << text("reference.log");
@@ -196,8 +227,7 @@ TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
                 EXPECT_LE(ref.values["residual"], 5e-5);
                 continue;
             }
-            EXPECT_LE(worst(ref, kVx), 1e-4);
-            EXPECT_LE(worst(ref, kVy), 1e-4);
+            for (int kind : c.kinds) EXPECT_LE(worst(ref, kind, c.relative), 1e-4) << kind;
         }
     }
 }

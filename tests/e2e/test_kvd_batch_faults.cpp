@@ -477,6 +477,81 @@ TEST_F(Batch, DofSaysWhyItHasNoValueAfterARefusedSolveOrAnInterruptedBox) {
     EXPECT_EQ(shown("B.DBG"), std::vector<std::string>{" V =   0"});
 }
 
+// DOF() after a solve that the solver itself ended early. A key typed while it runs stops it
+// after its step, and the model it writes back is that step's answer at the time it reached:
+// DOF() gives it without a word. A solver that stops on its own error (a store too small for
+// the model) brings nothing back, and DOF() says that the last run failed. The square is held
+// at 0 on x = 0 and at 100 on x = 1, solved, then held at 200 on x = 1 before the run: the
+// field 200 x is exact on four-node elements, so the middle holds 100 once this model is
+// solved, and the 50 of the model before it when its values are stale.
+TEST_F(Batch, DofAfterASolveTheSolverEndedEarlyGivesWhatTheModelHolds) {
+    const std::string small = "MSF 1,2,2,1,1,4,0\n", big = "MSF 1,100,100,1,1,8,0\n";
+    const struct Case {
+        const char* what;
+        std::string mesh;
+        std::string solved; // a good run before the one under test (empty: none)
+        std::string run;
+        const char* key; // typed while the run goes on (empty: none)
+        int status;
+        const char* listing; // kvd's line on the run's end
+        const char* why;     // what DOF() says (empty: nothing)
+        double value, time;
+    } cases[] = {
+        {"SOLVE interrupted by Esc", small, "DSOLVE 0,1,0,0,0,0,1,0,0,0,0",
+         "SOLVE 0,50,0.1,0,0,0,1,0,0,0,0", "ESC", 0, "Interrupted by Esc.", "", 100, 0.1},
+        {"DSOLVE interrupted by Esc", small, "SOLVE 0,1,0,0,0,0,1,0,0,0,0",
+         "DSOLVE 0,50,0.1,0,0,0,1,0,0,0,0", "ESC", 0, "Interrupted by Esc.", "", 100, 0.1},
+        {"DSOLVE interrupted by another key", small, "DSOLVE 0,1,0,0,0,0,1,0,0,0,0",
+         "DSOLVE 0,50,0.1,0,0,0,1,0,0,0,0", "A", 0,
+         "Error (see KALVEN.OUT) or interrupted by a key.", "", 100, 0.1},
+        {"SOLVE stopped on the full store", big, "", "SOLVE 0,50,0.1,0,0,0,1,0,0,0,0", "", 1,
+         " ERROR: KALVEN.EXE stopped with exit code 1; the model is kept as it was before the run.",
+         "the last SOLVE failed", 0, 0},
+        {"DSOLVE stopped on the full store", big, "", "DSOLVE 0,50,0.1,0,0,0,1,0,0,0,0", "", 1,
+         " ERROR: KALVEND.EXE stopped with exit code 1; the model is kept as it was before the "
+         "run.",
+         "the last DSOLVE failed", 0, 0},
+    };
+    const std::string square = "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\n"
+                               "SF4PT 1,1,2,3,4\n";
+    const std::string held = "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\nNFCR 4,1,-1,0,0,0\n"
+                             "NFCR 2,1,-1,100,100,100\nBOX 0.3\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        put("model.cmd", square + c.mesh + held);
+        std::string typed = "key ENTER\nline FILE model.cmd,0\n";
+        if (!c.solved.empty())
+            typed += "line " + c.solved + "\nline W:=DOF(1,3,0.5,0.5,0)\nline DISP W\n";
+        typed += "line NFCR 2,1,-1,200,200,200\nline " + c.run + "\n";
+        if (*c.key) typed += std::string("key ") + c.key + "\n";
+        typed += "line V:=DOF(1,3,0.5,0.5,0)\nline DISP V,TIME\n";
+        put("input.txt", typed);
+        EXPECT_EQ(run("B < /dev/null", "KORVID_INPUT=input.txt"), c.status) << text("err.log");
+        EXPECT_TRUE(holds(lines("B.DBG"), c.listing)) << text("B.DBG");
+        const std::string said = std::string(" ERROR: DOF() has no value: ") + c.why +
+                                 "; its value is 0";
+        if (*c.why) {
+            EXPECT_TRUE(holds(lines("B.DBG"), said)) << text("B.DBG");
+            EXPECT_TRUE(holds(lines("err.log"), said)) << text("err.log");
+        } else {
+            EXPECT_EQ(text("B.DBG").find("DOF() has no value"), std::string::npos) << text("B.DBG");
+        }
+        std::vector<std::string> values = shown("B.DBG");
+        if (!c.solved.empty()) {
+            ASSERT_FALSE(values.empty()) << text("B.DBG");
+            ASSERT_EQ(values.front().rfind(" W =", 0), 0u) << values.front();
+            EXPECT_NEAR(std::stod(values.front().substr(4)), 50.0, 1e-3);
+            values.erase(values.begin());
+        }
+        ASSERT_EQ(values.size(), 2u) << text("B.DBG");
+        ASSERT_EQ(values[0].rfind(" V =", 0), 0u) << values[0];
+        EXPECT_NEAR(std::stod(values[0].substr(4)), c.value, 1e-3);
+        ASSERT_EQ(values[1].rfind(" TIME =", 0), 0u) << values[1];
+        EXPECT_NEAR(std::stod(values[1].substr(7)), c.time, 1e-6) << "the time the model holds";
+    }
+}
+
 // A command file given on the command line never waits for the keys of the start questions,
 // where a display would have them wait: they take their batch answers and the console says so.
 TEST_F(Batch, ABatchWithADisplayDoesNotWaitForTheStartQuestions) {
