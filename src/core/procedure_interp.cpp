@@ -7,7 +7,7 @@
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
-#include "core/procedure_translate.hpp"
+#include "core/procedure_code.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/process/process.hpp"
 

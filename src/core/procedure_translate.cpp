@@ -444,17 +444,6 @@ struct Procedure {
 
 } // namespace
 
-int32_t pack_chars(const char* c) {
-    uint32_t w = uint8_t(c[0]) | uint32_t(uint8_t(c[1])) << 8 | uint32_t(uint8_t(c[2])) << 16 |
-                 uint32_t(uint8_t(c[3])) << 24;
-    return static_cast<int32_t>(w);
-}
-
-void unpack_chars(int32_t w, char* c) {
-    uint32_t u = static_cast<uint32_t>(w);
-    for (int i = 0; i < 4; ++i) c[i] = static_cast<char>((u >> (8 * i)) & 0xff);
-}
-
 void TRANSQ(char* text, int32_t last, int32_t start, DictionaryWork& dict, int32_t& used,
             int32_t last_word, int32_t capacity, int32_t& length, int32_t* code, int32_t& end,
             TranslationTrace* trace) {

@@ -1,33 +1,12 @@
 // The procedure translator: a procedure text (declarations, statements, loops, IF/ELSE,
 // blocks, traces, displays, program starts) into procedure code for the interpreter.
-//
-// Procedure code: 100 n c1..cn evaluate postfix code; 107 t go to t unless the last value
-// exceeds 0.1; 108 t go to t; 109/110 trace on/off; 111 a b display labelled by the 8
-// characters of a, b; 112 w k store; 113 push a loop limit; 114/115 w k add/subtract 1;
-// 116 w k t leave the loop to t; 117 pop the limit; 118 a b c run the program named by the 12
-// characters of a, b, c. Characters are packed 4 to a word, the first in the lowest byte.
 #pragma once
+
+#include "core/procedure_code.hpp"
 
 #include <cstdint>
 
 namespace korvid::core {
-
-// Procedure opcodes.
-enum ProcedureOp : int32_t {
-    kPcEval = 100,
-    kPcJumpUnless = 107,
-    kPcJump = 108,
-    kPcTraceOn = 109,
-    kPcTraceOff = 110,
-    kPcDisplay = 111,
-    kPcStore = 112,
-    kPcPushLimit = 113,
-    kPcIncrement = 114,
-    kPcDecrement = 115,
-    kPcLoopTest = 116,
-    kPcPopLimit = 117,
-    kPcRun = 118,
-};
 
 // The dictionary a translation works on: names of length (8) characters, max_names of them
 // (new names are appended), the working pairs (value, kind) per name, and the count in use.
@@ -54,9 +33,5 @@ struct TranslationTrace {
 void TRANSQ(char* text, int32_t last, int32_t start, DictionaryWork& dict, int32_t& used,
             int32_t last_word, int32_t capacity, int32_t& length, int32_t* code, int32_t& end,
             TranslationTrace* trace = nullptr);
-
-// Packs 4 characters into a code word (first character in the lowest byte) and back.
-int32_t pack_chars(const char* c);
-void unpack_chars(int32_t w, char* c);
 
 } // namespace korvid::core

@@ -2,6 +2,8 @@
 // files, the keyword dispatch and the fall-through for a keyword without an entry.
 #pragma once
 
+#include "executor/tcmodify.hpp"
+
 #include <cstdint>
 #include <string_view>
 
@@ -22,10 +24,5 @@ void install_executor();
 // the executor has no body for, is told that it works at the prompt only.
 using KeywordTest = bool (*)(std::string_view keyword);
 void set_prompt_command_test(KeywordTest test);
-
-// The RTD part's editor of time-curve function lines, run on every line before it is split.
-using LineEditor = void (*)(char* line);
-void set_tcmodify(LineEditor editor);
-void TCMODIFY(char* line);
 
 } // namespace korvid::executor

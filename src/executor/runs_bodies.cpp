@@ -2,8 +2,8 @@
 // tube, foam and flow-boundary bodies, and the state the curve plots share.
 #include "executor/runs_bodies.hpp"
 
-#include "executor/operat.hpp"
 #include "executor/plot_requests.hpp"
+#include "executor/tcmodify.hpp"
 
 #include "cmdline/launchers.hpp"
 #include "rtd/compartment_model.hpp"

@@ -5,6 +5,7 @@
 #include "felib/frontal_text.hpp"
 #include "platform/fio/format.hpp"
 
+#include <string>
 #include <vector>
 
 namespace korvid::felib {
@@ -112,6 +113,29 @@ FrontStatus FMFRON(int32_t mode, int32_t a, EdofFn edof, const int32_t* kode, fl
                    float pivmin, int32_t ndelay, int32_t nunit, ElmatFn elmat, int32_t ndof) {
     return detail::solve_current<float>(mode, a, edof, kode, x, ne, pivmin, ndelay, nunit, elmat,
                                         ndof);
+}
+
+std::string last_front_error() { return detail::last_error(); }
+
+std::string front_failure_advice(FrontStatus status) {
+    switch (status) {
+    case kFrontFull:
+        return " Front capacity of 500 equations reached: number the elements across the narrow"
+               " side, or coarsen.";
+    case kFrontPivot:
+        if (last_front_info().candidates == 0)
+            return " Front capacity of 476 equations reached: number the elements across the"
+                   " narrow side, or coarsen.";
+        return " No unique solution (a zero pivot): hold a fixed or transfer DOF on every part of"
+               " the model.";
+    case kFrontZeroLine:
+        return " An equation has no coefficients: check the material data of its elements.";
+    case kFrontStoreFull:
+        return " Store capacity of " + std::to_string(last_front_info().store_capacity) +
+               " words reached: coarsen the mesh, or number its elements across the narrow side.";
+    default:
+        return {};
+    }
 }
 
 } // namespace korvid::felib

@@ -2,9 +2,10 @@
 // elimination into the store and the back-substitution, in single or double precision.
 #pragma once
 
-#include "felib/frontal.hpp"
 #include "felib/frontal_kernels.hpp"
+#include "felib/frontal_types.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>

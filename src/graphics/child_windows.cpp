@@ -1,7 +1,7 @@
 // Child windows of the program: open one from its window-table row, maximise the frame, read a key.
 #include "graphics/child_windows.hpp"
 
-#include "graphics/setups.hpp"
+#include "graphics/window_sizes.hpp"
 #include "platform/winshell/winshell.hpp"
 
 #include <string>

@@ -2,8 +2,8 @@
 #include "graphics/setups.hpp"
 
 #include "graphics/child_windows.hpp"
+#include "graphics/fonts.hpp"
 #include "graphics/number_text.hpp"
-#include "graphics/text.hpp"
 #include "platform/winshell/winshell.hpp"
 
 #include <algorithm>

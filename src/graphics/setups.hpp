@@ -1,6 +1,8 @@
 // The six graphics set-ups, the current graphics state, scale rounding and the colour ramps.
 #pragma once
 
+#include "graphics/window_sizes.hpp"
+
 #include <cstdint>
 #include <string_view>
 
@@ -47,9 +49,6 @@ GraphicsState& gstate();
 // World units per pixel of the current set-up's frame, across and up (0 for an empty frame).
 double world_per_pixel_x();
 double world_per_pixel_y();
-// Drawing-surface size of window unit n (1..40) as last configured by WOPENH; 0 until then.
-int16_t& WINXPIX(int n);
-int16_t& WINYPIX(int n);
 
 // Rounds A..B to scale steps of 1 or 5 times a power of ten.
 void GSCL(float A, float B, float& SMIN, float& SMAX, int32_t& NSTEP, float& POW, float& STEP);

@@ -1,17 +1,14 @@
 // Graphics fonts by kind and height, text at a world point, decade labels of logarithmic axes.
 #pragma once
 
+#include "graphics/fonts.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace korvid::graphics {
 
-// Selects font kind 1..5 (Courier New, Arial, Times New Roman, MS Sans Serif, Small Fonts) at a
-// height in pixels; any other kind changes nothing.
-void GMFFONT(int32_t IFONT, int32_t IHEIGHT);
-// The font descriptor GMFFONT gives the window shell ("T'ARIAL'H9B"); empty for other kinds.
-std::string GMFFONT_descriptor(int32_t IFONT, int32_t IHEIGHT);
 // Stores kind and height as set-up N's font (N 1..6); applied by the next GMFCOM(N).
 void GMFSFONT(int32_t N, int32_t IFONT, int32_t IHEIGHT);
 // The first max(N, 0) characters of TEXT in colour index ICOL, upper-left corner at (X, Y);

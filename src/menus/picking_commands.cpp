@@ -6,17 +6,24 @@
 #include "cmdline/command_items.hpp"
 #include "core/model_area.hpp"
 #include "felib/curve_geometry.hpp"
+#include "graphics/curve_editing.hpp"
+#include "graphics/identification.hpp"
 #include "graphics/labels.hpp"
+#include "graphics/locator.hpp"
 #include "graphics/markers.hpp"
+#include "graphics/picking.hpp"
+#include "graphics/picture_switching.hpp"
 #include "graphics/plot_state.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
+#include "graphics/streamlines.hpp"
 #include "graphics/text.hpp"
 #include "menus/picking_commands_support.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/mop.hpp"
 #include "rtd/responses.hpp"
+#include "shell/dispatch_table.hpp"
 #include "shell/loop_services.hpp"
 
 #include <algorithm>
@@ -188,5 +195,65 @@ void RPTIN(bool&) {
 namespace mouse {
 void reset_identification() { g = PickMemory{}; }
 } // namespace mouse
+
+// ---- the graphics routines the handlers wait in, and their registration ----------------
+
+namespace {
+
+MouseServices defaults() {
+    MouseServices m;
+    m.click = [](float& x, float& y, int32_t& key) { graphics::GMFLCC(x, y, key); };
+    m.pick_point = [](int32_t& n, int32_t& key) { graphics::PIDENT(n, key); };
+    m.pick_curve = [](int32_t& n, int32_t& key) { graphics::CIDENT(n, key); };
+    m.pick_sample = [](int32_t& r, int32_t& c, int32_t& key) { graphics::TIDENT(r, c, key); };
+    m.pick_row = [](int32_t& r, int32_t c, int32_t& key) { graphics::UIDENT(r, c, key); };
+    m.shift_mouse = [](int32_t mode) { graphics::SHMOUSE(mode); };
+    m.edit_curve = [](int32_t mode, int32_t c) { graphics::UEDIT(mode, c); };
+    m.node_info = [](int32_t set, int32_t kind) { graphics::NIDINF(set, kind); };
+    m.element_info = [](int32_t mode) { graphics::EIDINF(mode); };
+    m.streamline = [](float x, float y, int32_t& n, float dt, float vmin, float vmax, int32_t c1,
+                      int32_t c2, int32_t report) {
+        graphics::PSTREAM(x, y, n, dt, vmin, vmax, c1, c2, report);
+    };
+    return m;
+}
+
+struct Named {
+    const char* name;
+    shell::Handler routine;
+};
+
+constexpr Named kHandlers[] = {
+    {"RDIST", RDIST},       {"RPID", RPID},         {"RCID", RCID},         {"RTID", RTID},
+    {"RNID", RNID},         {"REID", REID},         {"RLABEL", RLABEL},     {"RPTIN", RPTIN},
+    {"RVIEW", RVIEW},       {"RZOOMI", RZOOMI},     {"RZOOMOUT", RZOOMOUT}, {"RMAGNIF", RMAGNIF},
+    {"RGRIDON", RGRIDON},   {"RGRIDOF", RGRIDOF},   {"RWINSET", RWINSET},   {"RSTREAM", RSTREAM},
+    {"RSTREAMN", RSTREAMN}, {"RGRATE", RGRATE},     {"RGRATN", RGRATN},     {"RTGRID", RTGRID},
+    {"RAGRID", RAGRID},     {"RPT", RPT},           {"RNODE", RNODE},       {"RCRS", RCRS},
+    {"RCTR", RCTR},         {"RTSHIFT", RTSHIFT},   {"RTCOSHF", RTCOSHF},   {"RTCZERI", RTCZERI},
+    {"RTCRANGE", RTCRANGE}, {"RTCSHIFT", RTCSHIFT}, {"RTCEDIT", RTCEDIT},   {"RSMOOTH", RSMOOTH},
+    {"RJOIN", RJOIN},       {"RWMODIF", RWMODIF},   {"RTCREG", RTCREG},     {"RTCDEV", RTCDEV},
+    {"RTAIL", RTAIL},
+};
+
+} // namespace
+
+MouseServices& mouse_services() {
+    static MouseServices m = defaults();
+    return m;
+}
+void reset_mouse_services() { mouse_services() = defaults(); }
+
+void reset_picking_memory() {
+    mouse::reset_identification();
+    mouse::reset_geometry();
+    mouse::reset_curve_edits();
+}
+
+bool register_picking_handlers() {
+    bool all = true;
+    for (const Named& h : kHandlers) all = shell::set_handler(h.name, h.routine) && all;
+    return all;
+}
 
 } // namespace korvid::menus

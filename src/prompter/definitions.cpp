@@ -1,4 +1,4 @@
-// The families of prompt definitions and dependent-field steps built so far.
+// The helpers the prompt definitions and dependent-field steps share.
 #include "prompter/definitions.hpp"
 
 #include "cmdline/command_items.hpp"
@@ -8,22 +8,6 @@
 #include "prompter/prompter_services.hpp"
 
 namespace korvid::prompter {
-
-std::vector<std::span<const PromptSet>> definition_families() {
-    return {delete_view_sets(),    file_session_sets(),   point_curve_sets(),
-            surface_volume_sets(), group_constant_sets(), function_integral_sets(),
-            meshing_sets(),        element_edit_sets(),   boundary_sets(),
-            solver_sets(),         rtd_model_sets(),      graph_sets(),
-            response_sets()};
-}
-
-std::vector<std::span<const DependentSet>> dependent_step_families() {
-    return {delete_view_steps(), function_integral_steps(), element_edit_steps(),
-            file_choice_steps(), entity_preview_steps(),    group_table_steps(),
-            pump_duct_steps(),   surface_mesh_steps(),      exchanger_steps(),
-            solver_steps(),      rtd_model_steps(),         graph_steps(),
-            response_steps()};
-}
 
 void hint(std::string_view line) { (void)fio::write_line(shell::kConsoleUnit, line); }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace korvid::prompter {
 
@@ -73,6 +74,39 @@ std::span<const DependentSet> built_dependent_steps();
 
 // cmd without its trailing blanks.
 std::string_view set_name(std::string_view cmd);
+
+// The families of definitions and dependent-field steps, one list per source file, gathered
+// here: every family, in no particular order (the catalogue's names fix the order).
+std::vector<std::span<const PromptSet>> definition_families();
+std::vector<std::span<const DependentSet>> dependent_step_families();
+
+// The families.
+std::span<const PromptSet> delete_view_sets();
+std::span<const DependentSet> delete_view_steps();
+std::span<const PromptSet> file_session_sets();
+std::span<const PromptSet> point_curve_sets();
+std::span<const PromptSet> surface_volume_sets();
+std::span<const PromptSet> group_constant_sets();
+std::span<const PromptSet> function_integral_sets();
+std::span<const PromptSet> meshing_sets();
+std::span<const PromptSet> element_edit_sets();
+std::span<const DependentSet> element_edit_steps();
+std::span<const PromptSet> boundary_sets();
+std::span<const DependentSet> file_choice_steps();
+std::span<const DependentSet> entity_preview_steps();
+std::span<const DependentSet> group_table_steps();
+std::span<const DependentSet> pump_duct_steps();
+std::span<const DependentSet> surface_mesh_steps();
+std::span<const DependentSet> exchanger_steps();
+std::span<const DependentSet> function_integral_steps();
+std::span<const PromptSet> response_sets();
+std::span<const DependentSet> response_steps();
+std::span<const PromptSet> graph_sets();
+std::span<const DependentSet> graph_steps();
+std::span<const PromptSet> rtd_model_sets();
+std::span<const DependentSet> rtd_model_steps();
+std::span<const PromptSet> solver_sets();
+std::span<const DependentSet> solver_steps();
 
 namespace testing {
 // Puts a definition and a dependent step in place of a built-in prompt set's own (for the

@@ -7,7 +7,7 @@
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/winshell/winshell.hpp"
-#include "shell/line_editor.hpp"
+#include "shell/line_reading.hpp"
 #include "shell/window_table.hpp"
 
 #include <algorithm>

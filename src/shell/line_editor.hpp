@@ -3,6 +3,8 @@
 // a time in the message window (F4 to F7).
 #pragma once
 
+#include "shell/line_reading.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -17,13 +19,6 @@ inline constexpr int32_t kHistoryWidth = 120;
 inline constexpr int32_t kUnitStepFile = 41;
 inline constexpr int32_t kUnitVarList = 88;
 
-// Reads one line in the window of unit into line (blank-padded to its length N). status: 0 for
-// Enter, a line taken from the history, or a menu command that ended the wait (the console line
-// is then left open); -1 for Esc; otherwise the code of the key that ended the edit (also the
-// last character when the line became full). unit <= 0: no editing, the given line is only
-// offered to the history under the status passed in.
-void GMFEDLC(int32_t unit, std::span<char> line, int32_t& status);
-
 // Lines recorded so far, oldest first.
 const std::vector<std::string>& edit_history();
 
@@ -32,11 +27,6 @@ const std::vector<std::string>& edit_history();
 void set_step_text_display(std::function<void(std::string_view)> show);
 // The step text F6 shows again.
 const std::string& current_step_text();
-
-// A plain line of at most N characters typed in the window of unit at its text position, with
-// Backspace; Enter gives 0, Esc -1 (the text typed so far is kept). The line is ended on the
-// window. Used for the answers of the small prompts.
-int32_t read_plain_line(int32_t unit, size_t N, std::string& text);
 
 // The keyboard step of the main loop: the " >" prompt on the console, a line from the editor,
 // and after a menu command that ran while it waited " commands resumed>" and a fresh line

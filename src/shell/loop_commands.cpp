@@ -20,7 +20,7 @@
 #include "shell/line_editor.hpp"
 #include "shell/loop_services.hpp"
 #include "shell/messages.hpp"
-#include "shell/startup.hpp"
+#include "shell/problem_opening.hpp"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "shell/loop_state.hpp"
-#include "shell/main_loop.hpp"
+#include "shell/pass_end.hpp"
 
 namespace korvid::shell {
 

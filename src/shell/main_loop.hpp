@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/loop_state.hpp"
+#include "shell/pass_end.hpp"
 
 #include <cstdint>
 
@@ -11,11 +12,5 @@ namespace korvid::shell {
 // Runs passes until a confirmed end command, the end of the batch of argument 2, or the end of
 // all input; enters at the macro-end reset. Returns the program's exit code.
 int32_t main_loop(LoopState& state);
-
-// Where the loop goes on after a line has been dealt with.
-enum class PassEnd {
-    NextPass,      // the top of the next pass
-    MacroEndReset, // the macro-end reset (ends a running macro)
-};
 
 } // namespace korvid::shell

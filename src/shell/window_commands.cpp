@@ -13,7 +13,6 @@
 #include "shell/dispatch_table.hpp"
 #include "shell/help_windows.hpp"
 #include "shell/loop_state.hpp"
-#include "shell/startup.hpp"
 #include "shell/window_config.hpp"
 #include "shell/window_editor.hpp"
 #include "shell/window_table.hpp"

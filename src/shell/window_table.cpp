@@ -4,7 +4,7 @@
 #include "graphics/child_windows.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
-#include "shell/line_editor.hpp"
+#include "shell/line_reading.hpp"
 
 #include <array>
 #include <memory>

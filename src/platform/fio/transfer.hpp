@@ -1,6 +1,6 @@
-// What formatted output and input share: the item cursor and record positioning.
+// The item cursor formatted output and input share (their record positioning, detail::Transfer,
+// is in format.hpp).
 #pragma once
-#include "platform/fio/format.hpp"
 
 #include <cstddef>
 #include <span>
@@ -34,41 +34,6 @@ template <class T> class ItemCursor {
     }
     std::span<const T> list_;
     size_t a_ = 0, k_ = 0, n_ = 1;
-};
-
-// A transfer through a format: the position in the record and the scale factor.
-class Transfer : public Format::Visitor {
-  protected:
-    explicit Transfer(const Format& f) : f_(f) {}
-    // X, TR, TL, T and kP: true when the item was one of them.
-    bool position(const Format::Item& it) {
-        size_t n = static_cast<size_t>(it.w);
-        switch (it.op) {
-        case Format::X:
-        case Format::TR:
-            pos_ += n;
-            return true;
-        case Format::TL:
-            pos_ = pos_ > n ? pos_ - n : 0;
-            return true;
-        case Format::T:
-            pos_ = n - 1;
-            return true;
-        case Format::Scale:
-            scale_ = it.w;
-            return true;
-        default:
-            return false;
-        }
-    }
-    [[noreturn]] void mismatch(size_t item, const char* wanted) const {
-        throw FormatError("format \"" + f_.text() + "\": item " + std::to_string(item) +
-                          " is not " + wanted);
-    }
-
-    const Format& f_;
-    size_t pos_ = 0;
-    int scale_ = 0;
 };
 
 } // namespace korvid::fio::detail
