@@ -3,7 +3,7 @@
 // windows; Help opens the help text by keyword, by a searched text and by topic.
 #pragma once
 
-#include "menus/menu_port.hpp"
+#include "menus/menu_routine.hpp"
 #include "platform/winshell/winshell.hpp"
 
 #include <optional>

@@ -3,16 +3,15 @@
 // flags 1 greyed, 4 enabled and 8 separator. Each operation reports success.
 #pragma once
 
+#include "menus/menu_routine.hpp"
+
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 namespace korvid::menus {
 
 inline constexpr int32_t kGreyed = 1, kEnabled = 4, kSeparator = 8;
 
-// What the library calls for a picked item: one LOGICAL by reference (its check mark).
-using MenuRoutine = std::function<void(bool& checked)>;
 
 class MenuPort {
   public:
