@@ -80,6 +80,33 @@ inline std::string find_on_path(const std::vector<std::string>& names) {
     return {};
 }
 
+// The instructions a program and every program it starts execute, counted by callgrind (its
+// figures do not move with the machine's load as times do). 0 when valgrind is absent or the run
+// fails. Each process writes its own count file; the counts are summed.
+inline unsigned long long count_instructions(const fs::path& folder,
+                                             const std::vector<std::string>& argv) {
+    static const std::string valgrind = find_on_path({"valgrind"});
+    if (valgrind.empty()) return 0;
+    const fs::path counts = folder / ".callgrind";
+    fs::remove_all(counts);
+    fs::create_directories(counts);
+    std::vector<std::string> args = {valgrind, "--tool=callgrind", "--trace-children=yes",
+                                     "--callgrind-out-file=" + (counts / "out.%p").string()};
+    args.insert(args.end(), argv.begin(), argv.end());
+    const Timing t = run_in(folder, args);
+    unsigned long long total = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(counts)) {
+        std::ifstream in(e.path());
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) {
+                total += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+                break;
+            }
+    }
+    fs::remove_all(counts);
+    return t.status == 0 ? total : 0;
+}
+
 // Everything in folder except the files to keep goes, so that every run starts alike.
 inline void clear_except(const fs::path& folder, const std::vector<std::string>& keep) {
     for (const fs::directory_entry& e : fs::directory_iterator(folder))
