@@ -150,9 +150,8 @@ int32_t continuity_check(int32_t k, int32_t g, int32_t nn, int32_t ie, int32_t I
     if (k != kFlow2D || EGTAB(g, kEgType) != 3 || nn != 6 || IALG(22) < 1) return 0;
     if (!is_solve(Keyword.view()) || ItemReal(3) != 0.0f) return 0;
     (void)fio::write_fmt(IUERR,
-                         "(' ERROR DT=0 leaves FLOW2D TYPE=3 (MIKE) of 6-node element',I6,"
-                         "' no continuity (it is scaled by DT); use DT>0: the velocities do not',"
-                         "' depend on it')",
+                         "(' ERROR DT=0 leaves TYPE=3 (MIKE) 6-node E',I6,' no continuity; use',"
+                         "' DT>0 (velocities do not depend on it)')",
                          ie);
     return 26;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace korvid::e2e {
 namespace {
@@ -162,11 +163,10 @@ constexpr const char* kVorticityWalls = "NFCR 3,13,-1,10,10,10\nNFCR 3,14,-1,0,0
                                         "NFCR 4,13,-1,0,0,0\nNFCR 4,14,-1,0,0,0\n";
 // The walls in the stream function and its derivatives (VX = PSY, VY = -PSX): all three 0 on
 // the standing walls, PSY 1 on the lid; the lid first, the standing walls keep the corners.
-constexpr const char* kStreamLid =
-    "NFCR 3,14,-1,0,0,0\nNFCR 3,15,-1,0,0,0\nNFCR 3,16,-1,1,1,1\n"
-    "NFCR 1,14,-1,0,0,0\nNFCR 1,15,-1,0,0,0\nNFCR 1,16,-1,0,0,0\n"
-    "NFCR 2,14,-1,0,0,0\nNFCR 2,15,-1,0,0,0\nNFCR 2,16,-1,0,0,0\n"
-    "NFCR 4,14,-1,0,0,0\nNFCR 4,15,-1,0,0,0\nNFCR 4,16,-1,0,0,0\n";
+constexpr const char* kStreamLid = "NFCR 3,14,-1,0,0,0\nNFCR 3,15,-1,0,0,0\nNFCR 3,16,-1,1,1,1\n"
+                                   "NFCR 1,14,-1,0,0,0\nNFCR 1,15,-1,0,0,0\nNFCR 1,16,-1,0,0,0\n"
+                                   "NFCR 2,14,-1,0,0,0\nNFCR 2,15,-1,0,0,0\nNFCR 2,16,-1,0,0,0\n"
+                                   "NFCR 4,14,-1,0,0,0\nNFCR 4,15,-1,0,0,0\nNFCR 4,16,-1,0,0,0\n";
 
 // The penalty formulation (velocities alone) iterates to the fixed point of its Picard
 // linearisation at Re = 100 with both solver programs: every node within 1E-4 of the lid's
@@ -199,12 +199,12 @@ struct Formulation {
     // Held to its residual in the reference's equations where they leave the field poorly
     // determined, else node by node.
     bool by_residual = false;
-    int gauss = 0;                    // the group's Gauss rule
-    const char* walls = kMovingLid;   // the conditions on the walls
-    int kinds[3] = {kVx, kVy};        // the fields compared node by node (0: none)
-    bool relative = false;            // in units of each field's largest magnitude
-    int nodes = 6;                    // of each triangle
-    int steps = 1;                    // time steps of dt
+    int gauss = 0;                  // the group's Gauss rule
+    const char* walls = kMovingLid; // the conditions on the walls
+    int kinds[3] = {kVx, kVy};      // the fields compared node by node (0: none)
+    bool relative = false;          // in units of each field's largest magnitude
+    int nodes = 6;                  // of each triangle
+    int steps = 1;                  // time steps of dt
 };
 
 TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
@@ -248,6 +248,23 @@ TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
             for (int kind : c.kinds)
                 if (kind != 0) EXPECT_LE(worst(ref, kind, c.relative), 1e-4) << kind;
         }
+    }
+}
+
+// The least-kinetic-energy element on 6-node triangles scales its continuity rows by the time
+// step: with a time step of 0 its velocities have no constraint. Before, the solver stopped on
+// "lost the digits of its solution"; now the solve is refused before the run, saying why and
+// what to give instead.
+TEST_F(FlowRe100, LeastKineticEnergyWithoutATimeStepIsRefused) {
+    for (const char* solve : {"SOLVE", "DSOLVE"}) {
+        SCOPED_TRACE(solve);
+        std::filesystem::remove(dir_ / "$KALVEN.OUT");
+        ASSERT_EQ(WEXITSTATUS(run("CAV", cavity(3, 0, "NFPT 1,12,-1,0\n", solve, "0"))), 1);
+        EXPECT_TRUE(has_line(console_name(),
+                             " ERROR DT=0 leaves TYPE=3 (MIKE) 6-node E     1 no continuity; use "
+                             "DT>0 (velocities do not depend on it)"))
+            << text(console_name());
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "$KALVEN.OUT"));
     }
 }
 
