@@ -8,8 +8,9 @@ with a sparse direct solver, each formulation's own equations:
 
   penalty      mu (grad u, grad w) + lam (div u, div w) + rho (a.grad u, w) = 0, a the previous
                iterate (Picard from rest), iterated until the velocities change by less than
-               1e-8 of their largest magnitude (the round-off of the solves with lam 1E4 leaves
-               changes of about 5e-10);
+               1e-8 of their largest magnitude, or 3e-13 lam where that is more: the equations'
+               own rounding leaves changes of about 5e-10 with lam 1E4, growing with lam to
+               about 1e-6 with lam 1E7 (the penalty's terms exceed the viscous ones by lam / mu);
   dissipation  the second derivatives of the integral of 2 mu (exx^2 + eyy^2 + 2 exy^2) +
                lam (div v)^2 + (rho / 2)|v|^2 (least dissipation; linear);
   uvp          velocity and pressure on Taylor-Hood triangles (same_mesh.py's steady flow);
@@ -108,7 +109,7 @@ def penalty(m, mu=0.01, rho=1.0, lam=1e4, gauss=7):
                              lam * xy.transpose(0, 2, 1), C + mu * (xx + yy) + lam * yy)
         change = np.abs(new - x).max()
         x = new
-        if change < 1e-8 * np.abs(x).max():
+        if change < max(1e-8, 3e-13 * lam) * np.abs(x).max():
             break
     else:
         raise SystemExit("the Picard iteration did not settle")
@@ -383,6 +384,13 @@ def main():
         raise SystemExit("usage: flow_re100_reference.py {" + ",".join(CASES) +
                          "} MODEL.txt OUT.txt [name=number ...]")
     model = sm.Model(sys.argv[2])
+    # The coordinates kvd computes with are single-precision numbers; the text holds each to
+    # nine digits, whose nearest double is up to 3E-10 away from it. The penalty solution with
+    # lam 1E7 moves by 1E-2 with such a shift: the mid-side nodes of the single-precision mesh
+    # lie up to 1E-7 off their sides, so the divergence on the slightly curved elements is not
+    # linear and the penalty holds it at every point of the rule, with a weight of lam times the
+    # square of that curvature. Rounded back, they are the very numbers kvd uses.
+    model.xy = model.xy.astype(np.float32).astype(np.float64)
     options = {k: float(v) for k, v in (a.split("=", 1) for a in sys.argv[4:])}
     fields, values = CASES[sys.argv[1]](model, **options)
     with open(sys.argv[3], "w") as out:

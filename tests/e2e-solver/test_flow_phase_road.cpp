@@ -170,10 +170,11 @@ constexpr const char* kStreamLid = "NFCR 3,14,-1,0,0,0\nNFCR 3,15,-1,0,0,0\nNFCR
 
 // The penalty formulation (velocities alone) iterates to the fixed point of its Picard
 // linearisation at Re = 100 with both solver programs: every node within 1E-4 of the lid's
-// speed of the same-mesh solution.
+// speed of the same-mesh solution. With LAMBDA 1E7 the penalty's terms exceed the viscous ones
+// by 1E9, and the answer moves by 1E-2 when a coordinate moves by 3E-10.
 TEST_F(FlowRe100, PenaltyCavitySettlesOnTheSameMeshSolution) {
     if (python_.empty()) GTEST_SKIP() << "no python3 with NumPy and SciPy: no reference";
-    for (const char* lambda : {"1E4"}) {
+    for (const char* lambda : {"1E4", "1E7"}) {
         for (const char* solve : {"SOLVE", "DSOLVE"}) {
             SCOPED_TRACE(std::string(solve) + ", LAMBDA " + lambda);
             ASSERT_EQ(run("CAV", cavity(4, 7, std::string("LAMBDA:=") + lambda + "\n", solve)),
