@@ -246,8 +246,11 @@ TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
                 EXPECT_LE(ref.values["residual"], 5e-5);
                 continue;
             }
-            for (int kind : c.kinds)
-                if (kind != 0) EXPECT_LE(worst(ref, kind, c.relative), 1e-4) << kind;
+            for (int kind : c.kinds) {
+                if (kind != 0) {
+                    EXPECT_LE(worst(ref, kind, c.relative), 1e-4) << kind;
+                }
+            }
         }
     }
 }
