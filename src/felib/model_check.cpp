@@ -119,12 +119,17 @@ int32_t stress_form_check(int32_t k, int32_t nn, int32_t ie, int32_t IUERR) {
     return 25;
 }
 
+// Whether the command being checked is a solve, whose items give the start time and time step.
+bool is_solve(std::string_view keyword) {
+    return keyword == "SOLVE " || keyword == "DSOLVE" || keyword == "PSOLVE";
+}
+
 // The time settings of a solve: a start time or a time step that is not a number (or not
 // finite) makes every step's time one, and the transient terms with it. Returns the error code,
 // 6 (0 when they pass, and for the commands that are not solves).
 int32_t time_check(int32_t IUERR) {
     const std::string_view keyword = Keyword.view();
-    if (keyword != "SOLVE " && keyword != "DSOLVE" && keyword != "PSOLVE") return 0;
+    if (!is_solve(keyword)) return 0;
     const char* names[2] = {"start time", "time step"};
     const float values[2] = {ItemReal(1), ItemReal(3)};
     for (int32_t i = 0; i < 2; ++i)
@@ -135,6 +140,20 @@ int32_t time_check(int32_t IUERR) {
             return 6;
         }
     return 0;
+}
+
+// The least-kinetic-energy formulation (FLOW2D TYPE 3) on 6-node triangles couples continuity to
+// the velocities through the time step: a solve with a time step of 0 leaves its velocities no
+// constraint, and the solver stops on a singular system. Any time step gives the same velocities
+// (the pressure scales with 1/DT). Returns the error code, 26 (0 when the element passes).
+int32_t continuity_check(int32_t k, int32_t g, int32_t nn, int32_t ie, int32_t IUERR) {
+    if (k != kFlow2D || EGTAB(g, kEgType) != 3 || nn != 6 || IALG(22) < 1) return 0;
+    if (!is_solve(Keyword.view()) || ItemReal(3) != 0.0f) return 0;
+    (void)fio::write_fmt(IUERR,
+                         "(' ERROR DT=0 leaves TYPE=3 (MIKE) 6-node E',I6,' no continuity; use',"
+                         "' DT>0 (velocities do not depend on it)')",
+                         ie);
+    return 26;
 }
 
 // Material checks of step 6; the last one that fires gives the code.
@@ -458,6 +477,7 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         if (IERR == 0) IERR = kind_check(k, nn, ie, r, IUERR);
         if (IERR == 0) IERR = stress_form_check(k, nn, ie, IUERR);
         if (IERR == 0) IERR = gauss_check(k, g, ie, IUERR);
+        if (IERR == 0) IERR = continuity_check(k, g, nn, ie, IUERR);
         if (k == kHexc && (EGTAB(g, kEgType) == 11 || EGTAB(g, kEgType) == 12)) ++c.exchangers;
         if (k == kPlane2D || k == kFlow2D) c.plane_or_flow = true;
         if (IERR == 0) IERR = material_check(m, IUERR);

@@ -9,7 +9,8 @@ namespace korvid::felib {
 // to unit IUERR. IERR := 0, or the code of the first failing element: 1 bad group index,
 // 20-23 wrong node count (pipe-like, HEXC, truss/beam/shell, plane/flow), 24 a given Gauss
 // order too coarse for a field element, 25 a PLANE2D form the stress phase does not take (6-
-// and 9-node elements), 30-31 bad real constants (HEXC area or alpha, pipe diameter), 110-114 a
+// and 9-node elements), 26 a time step of 0 for a FLOW2D TYPE 3 6-node element (whose
+// continuity it scales), 30-31 bad real constants (HEXC area or alpha, pipe diameter), 110-114 a
 // material property missing for an enabled phase; else 6 when a solve's start time or time
 // step is not a number, 40 when plane
 // fields would be solved with a PHASE other than 0 and 1, 2 when the model has no elements,

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace korvid::e2e {
 namespace {
@@ -68,8 +69,9 @@ TEST_F(PhaseRoad, QuadraticTrianglesMeltLikeTheNeumannSolution) {
 }
 
 // The lid-driven unit cavity at Re = 100 (lid VX = 1, rho 1, mu 0.01) in 20 x 20 cells of two
-// 6-node triangles, FLOW2D formulation `type` with the group's Gauss rule `gauss` and the
-// assignments `settings`, solved by `solve` with up to 100 iterations of the flow phase.
+// triangles of `nodes` nodes, FLOW2D formulation `type` with the group's Gauss rule `gauss` and
+// the assignments `settings`, solved by `solve` with up to 100 iterations of the flow phase in
+// each of `steps` time steps of `dt`.
 // The walls in velocities: the lid first, then the standing walls, which keep the corners.
 constexpr const char* kMovingLid =
     "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\n"
@@ -77,11 +79,13 @@ constexpr const char* kMovingLid =
     "NFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n";
 
 std::string cavity(int type, int gauss, const std::string& settings, const std::string& solve,
-                   const std::string& dt = "0", const std::string& walls = kMovingLid) {
+                   const std::string& dt = "0", const std::string& walls = kMovingLid,
+                   int nodes = 6, int steps = 1) {
     return "ANALYS 2\nEGROUP 1,13,0," + std::to_string(gauss) + ",0," + std::to_string(type) +
            "\nVISC(1):=0.01\nDENS(1):=1\nUPW:=0\n"
-           "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,20,20,1,1,6,0\n" +
-           walls + settings + solve + " 0,1," + dt + ",0,0,100,0\n";
+           "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,20,20,1,1," +
+           std::to_string(nodes) + ",0\n" + walls + settings + solve + " 0," +
+           std::to_string(steps) + "," + dt + ",0,0,100,0\n";
 }
 
 class FlowRe100 : public KvdRoad {
@@ -141,7 +145,7 @@ class FlowRe100 : public KvdRoad {
     std::string python_;
 };
 
-constexpr int kVx = 9, kVy = 10, kOmg = 13, kPs = 14;
+constexpr int kVx = 9, kVy = 10, kOmg = 13, kPs = 14, kPsx = 15, kPsy = 16;
 
 // The walls in vorticity and stream function: PS 0 on every wall, and the lid driven by its
 // vorticity (OMG 10, the negative of the usual vorticity; both DOFs prescribed there). On the
@@ -157,13 +161,20 @@ constexpr const char* kVorticityWalls = "NFCR 3,13,-1,10,10,10\nNFCR 3,14,-1,0,0
                                         "NFCR 1,13,-1,0,0,0\nNFCR 1,14,-1,0,0,0\n"
                                         "NFCR 2,13,-1,0,0,0\nNFCR 2,14,-1,0,0,0\n"
                                         "NFCR 4,13,-1,0,0,0\nNFCR 4,14,-1,0,0,0\n";
+// The walls in the stream function and its derivatives (VX = PSY, VY = -PSX): all three 0 on
+// the standing walls, PSY 1 on the lid; the lid first, the standing walls keep the corners.
+constexpr const char* kStreamLid = "NFCR 3,14,-1,0,0,0\nNFCR 3,15,-1,0,0,0\nNFCR 3,16,-1,1,1,1\n"
+                                   "NFCR 1,14,-1,0,0,0\nNFCR 1,15,-1,0,0,0\nNFCR 1,16,-1,0,0,0\n"
+                                   "NFCR 2,14,-1,0,0,0\nNFCR 2,15,-1,0,0,0\nNFCR 2,16,-1,0,0,0\n"
+                                   "NFCR 4,14,-1,0,0,0\nNFCR 4,15,-1,0,0,0\nNFCR 4,16,-1,0,0,0\n";
 
 // The penalty formulation (velocities alone) iterates to the fixed point of its Picard
 // linearisation at Re = 100 with both solver programs: every node within 1E-4 of the lid's
-// speed of the same-mesh solution.
+// speed of the same-mesh solution. With LAMBDA 1E7 the penalty's terms exceed the viscous ones
+// by 1E9, and the answer moves by 1E-2 when a coordinate moves by 3E-10.
 TEST_F(FlowRe100, PenaltyCavitySettlesOnTheSameMeshSolution) {
     if (python_.empty()) GTEST_SKIP() << "no python3 with NumPy and SciPy: no reference";
-    for (const char* lambda : {"1E4"}) {
+    for (const char* lambda : {"1E4", "1E7"}) {
         for (const char* solve : {"SOLVE", "DSOLVE"}) {
             SCOPED_TRACE(std::string(solve) + ", LAMBDA " + lambda);
             ASSERT_EQ(run("CAV", cavity(4, 7, std::string("LAMBDA:=") + lambda + "\n", solve)),
@@ -189,10 +200,12 @@ struct Formulation {
     // Held to its residual in the reference's equations where they leave the field poorly
     // determined, else node by node.
     bool by_residual = false;
-    int gauss = 0;                    // the group's Gauss rule
-    const char* walls = kMovingLid;   // the conditions on the walls
-    int kinds[2] = {kVx, kVy};        // the fields compared node by node
-    bool relative = false;            // in units of each field's largest magnitude
+    int gauss = 0;                  // the group's Gauss rule
+    const char* walls = kMovingLid; // the conditions on the walls
+    int kinds[3] = {kVx, kVy};      // the fields compared node by node (0: none)
+    bool relative = false;          // in units of each field's largest magnitude
+    int nodes = 6;                  // of each triangle
+    int steps = 1;                  // time steps of dt
 };
 
 TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
@@ -213,11 +226,17 @@ TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
          {kOmg, kPs}, true},
         {10, "", "0", "psiomega", "mu=0.01 rho=1 care=1 gauss=7", false, 7, kVorticityLid,
          {kOmg, kPs}, true},
+        // The stream function alone on cubic triangles (PS, PSX, PSY at the corners), always
+        // transient: implicit steps from rest, each iterated on the convecting velocities.
+        {6, "THETA:=1\n", "1E4", "stream", "mu=0.01 rho=1 dt=1E4 steps=2", false, 0,
+         kStreamLid, {kPs, kPsx, kPsy}, true, 3, 2},
     };
     for (const Formulation& c : cases) {
         for (const char* solve : {"SOLVE", "DSOLVE"}) {
             SCOPED_TRACE("TYPE " + std::to_string(c.type) + ", " + solve);
-            ASSERT_EQ(run("CAV", cavity(c.type, c.gauss, c.settings, solve, c.dt, c.walls)), 0);
+            ASSERT_EQ(run("CAV", cavity(c.type, c.gauss, c.settings, solve, c.dt, c.walls,
+                                        c.nodes, c.steps)),
+                      0);
             EXPECT_FALSE(ran_out()) << text("$KALVEN.OUT");
             test::SameMeshReference ref;
             ASSERT_TRUE(reference(c.example, c.options, ref)) << text("reference.log");
@@ -227,8 +246,29 @@ TEST_F(FlowRe100, EachFormulationSettlesOnItsOwnSameMeshSolution) {
                 EXPECT_LE(ref.values["residual"], 5e-5);
                 continue;
             }
-            for (int kind : c.kinds) EXPECT_LE(worst(ref, kind, c.relative), 1e-4) << kind;
+            for (int kind : c.kinds) {
+                if (kind != 0) {
+                    EXPECT_LE(worst(ref, kind, c.relative), 1e-4) << kind;
+                }
+            }
         }
+    }
+}
+
+// The least-kinetic-energy element on 6-node triangles scales its continuity rows by the time
+// step: with a time step of 0 its velocities have no constraint. Before, the solver stopped on
+// "lost the digits of its solution"; now the solve is refused before the run, saying why and
+// what to give instead.
+TEST_F(FlowRe100, LeastKineticEnergyWithoutATimeStepIsRefused) {
+    for (const char* solve : {"SOLVE", "DSOLVE"}) {
+        SCOPED_TRACE(solve);
+        std::filesystem::remove(dir_ / "$KALVEN.OUT");
+        ASSERT_EQ(WEXITSTATUS(run("CAV", cavity(3, 0, "NFPT 1,12,-1,0\n", solve, "0"))), 1);
+        EXPECT_TRUE(has_line(console_name(),
+                             " ERROR DT=0 leaves TYPE=3 (MIKE) 6-node E     1 no continuity; use "
+                             "DT>0 (velocities do not depend on it)"))
+            << text(console_name());
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "$KALVEN.OUT"));
     }
 }
 
