@@ -12,8 +12,8 @@
 // only reads the data. Both are counted by callgrind (instructions, whatever the machine's
 // load); the times of the same runs are printed beside them.
 //
-// The fill: a 10 x 10 box filled 2,000 times in a window of 64 x 64 and of 1600 x 1200 pixels,
-// the instructions of the fill routine alone: the cost of a fill must not grow with the window.
+// The fill: a 10 x 10 box filled again and again in a window of 64 x 64 and of 1600 x 1200
+// pixels, the instructions of the fill routine alone: a fill must not cost more in the larger.
 #include "../../tests/e2e/window_pictures.hpp"
 #include "../whole_process.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -100,9 +100,10 @@ int fill_program(int w, int h, int fills) {
     });
 }
 
-// The instructions of one fill: callgrind counting inside the fill routine only, so that
-// neither the window's creation nor the display's repaints of it count.
-double per_fill(const fs::path& folder, const std::string& self, int w, int h, int fills) {
+// The instructions the fill routine executes (callgrind counting inside it only, so that
+// neither the window's creation nor the display's repaints count) over a number of fills.
+double fill_instructions(const fs::path& folder, const std::string& self, int w, int h,
+                         int fills) {
     const std::string valgrind = find_on_path({"valgrind"});
     if (valgrind.empty()) return 0.0;
     const fs::path out = folder / "fill.callgrind";
@@ -114,8 +115,16 @@ double per_fill(const fs::path& folder, const std::string& self, int w, int h, i
     std::ifstream in(out);
     for (std::string line; t.status == 0 && std::getline(in, line);)
         if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
-            return double(std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10)) / fills;
+            return double(std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10));
     return 0.0;
+}
+
+// One more fill's instructions: 3,000 fills above 1,000, so that what is done once per window
+// (its marks made, say) does not count.
+double per_fill(const fs::path& folder, const std::string& self, int w, int h) {
+    const double few = fill_instructions(folder, self, w, h, 1000),
+                 many = fill_instructions(folder, self, w, h, 3000);
+    return few > 0 && many > 0 ? (many - few) / 2000.0 : 0.0;
 }
 
 } // namespace
@@ -131,8 +140,7 @@ int main(int argc, char** argv) {
     // The flood fill first: it needs neither kvd's session nor SciPy.
     const fs::path fills = s.root / "fills";
     fs::create_directories(fills);
-    const double small = per_fill(fills, self, 64, 64, 2000),
-                 large = per_fill(fills, self, 1600, 1200, 2000);
+    const double small = per_fill(fills, self, 64, 64), large = per_fill(fills, self, 1600, 1200);
     if (small > 0 && large > 0)
         std::printf("  flood fill of 100 pixels: %.0f Ir in 64 x 64, %.0f Ir in 1600 x 1200: goal "
                     "(a fill costs as its region, not its window: at most 1.2x) %s (%.2fx)\n",

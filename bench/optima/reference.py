@@ -37,4 +37,4 @@ if sys.argv[1] == "data":
 d = np.loadtxt("DATA.TXT", dtype=np.float32).astype(float)
 if sys.argv[1] == "fit":
     fit = least_squares(lambda p: response(d[:, 0], *p) - d[:, 1], START, bounds=(LOWER, UPPER))
-    print(np.sqrt(np.mean(fit.fun ** 2)), *fit.x, fit.nfev)
+    print(np.sqrt(np.mean(fit.fun ** 2)), *fit.x)
