@@ -3,14 +3,19 @@
 // compartment model read by RMODEL. Only RMODEL records its line.
 #include "cmdline/command_files.hpp"
 #include "core/model_area.hpp"
+#include "graphics/scheme.hpp"
+#include "graphics/setups.hpp"
 #include "menus/handler_state.hpp"
 #include "menus/list_commands.hpp"
 #include "menus/list_commands_support.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace korvid::menus {
 
@@ -50,6 +55,62 @@ int32_t select_entries() {
     return n;
 }
 
+// A fit runs its model hundreds of times, and a model that makes a tank series draws the tank
+// scheme in the status window at every run: drawing it was most of a fit's cost, while the
+// display shows a window at most every kShownEveryMs. While a fit runs, a scheme is drawn when
+// the last one drawn is at least that old (never on a display nobody sees, the offscreen one
+// of batch runs), otherwise only its arguments are kept; the last one is drawn when the fit ends,
+// so the window ends as every run had drawn its scheme. The first is always drawn: a scheme left
+// out then only leaves the graphics set-up the drawing ends with (the model window's). Another
+// drawing than the program's own is left alone.
+class SchemeWhileFitting {
+  public:
+    SchemeWhileFitting() : draw_(rtd::scheme_plot()) {
+        const QString platform = QGuiApplication::platformName();
+        watched_ = platform != "offscreen" && platform != "minimal";
+        s_current = this;
+        rtd::set_scheme_plot(&scheme);
+    }
+    ~SchemeWhileFitting() {
+        rtd::set_scheme_plot(draw_);
+        s_current = nullptr;
+        if (kept_ && draw_) draw_(args_.idenum, args_.k1, args_.k2, args_.n1, args_.n2, args_.x3);
+    }
+    SchemeWhileFitting(const SchemeWhileFitting&) = delete;
+    SchemeWhileFitting& operator=(const SchemeWhileFitting&) = delete;
+
+  private:
+    static constexpr auto kShownEveryMs = std::chrono::milliseconds(30);
+    using Clock = std::chrono::steady_clock;
+    struct Args {
+        int32_t idenum, k1, k2, n1, n2;
+        float x3;
+    };
+
+    static void scheme(int32_t idenum, int32_t k1, int32_t k2, int32_t n1, int32_t n2, float x3) {
+        SchemeWhileFitting& f = *s_current;
+        if (!f.draw_) return;
+        const Clock::time_point now = Clock::now();
+        if (f.draw_ != &graphics::PLOTMOD || !f.drawn_ ||
+            (f.watched_ && now - f.last_ >= kShownEveryMs)) {
+            f.draw_(idenum, k1, k2, n1, n2, x3);
+            f.drawn_ = true;
+            f.kept_ = false;
+            f.last_ = Clock::now();
+            return;
+        }
+        f.args_ = {idenum, k1, k2, n1, n2, x3};
+        f.kept_ = true;
+        graphics::GMFSW(1);
+    }
+
+    static inline SchemeWhileFitting* s_current = nullptr;
+    rtd::SchemePlot draw_;
+    bool watched_ = false, drawn_ = false, kept_ = false;
+    Clock::time_point last_{};
+    Args args_{};
+};
+
 void run_fit(Method method, std::string_view key) {
     Memory& m = g_memory[size_t(method)];
     if (prompt(1, key, m.status) != 0) return;
@@ -81,9 +142,11 @@ void run_fit(Method method, std::string_view key) {
     const std::span<const int32_t> entries(handler_state().VarIndex.data(), size_t(m.selected));
     ListServices& s = list_services();
     switch (method) {
-    case Method::Marquardt:
+    case Method::Marquardt: {
+        const SchemeWhileFitting scheme;
         s.OPTIMA(kind, entries, m.iterations, rtd::SCOMP());
         break;
+    }
     case Method::Simplex:
         s.NELDER(kind, entries, m.iterations, nstep, s1, s2, s3, rtd::SCOMP());
         break;

@@ -137,6 +137,7 @@ void set_telvar_launcher(Launcher launcher);
 using SchemePlot = void (*)(int32_t idenum, int32_t k1, int32_t k2, int32_t n1, int32_t n2,
                             float x3);
 void set_scheme_plot(SchemePlot plot);
+SchemePlot scheme_plot();
 // Draws a scheme through that hook (the tank-series commands draw theirs directly).
 void plot_scheme(int32_t idenum, int32_t k1, int32_t k2, int32_t n1, int32_t n2, float x3);
 

@@ -54,6 +54,7 @@ void draw_scheme() {
 } // namespace
 
 void set_scheme_plot(SchemePlot plot) { g_scheme = plot; }
+SchemePlot scheme_plot() { return g_scheme; }
 void plot_scheme(int32_t idenum, int32_t k1, int32_t k2, int32_t n1, int32_t n2, float x3) {
     if (g_scheme) g_scheme(idenum, k1, k2, n1, n2, x3);
 }

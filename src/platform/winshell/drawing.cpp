@@ -1,4 +1,5 @@
 // Graphics on the active window: viewport and world window, colours, lines, areas, fills, pixels.
+#include "platform/winshell/flood_fill.hpp"
 #include "platform/winshell/shell_state.hpp"
 
 #include <QPolygon>
@@ -228,49 +229,6 @@ void draw_box(Window& w, bool fill, bool ellipse, QRect r) {
     }
 }
 
-// Scan-line fill of the 4-connected region of pixels other than the boundary colour.
-bool fill_region(Window& w, int vx, int vy, QRgb boundary) {
-    const QRect area = w.viewport.intersected(w.raster.rect());
-    const int sx = w.viewport.left() + vx, sy = w.viewport.top() + vy;
-    if (!area.contains(sx, sy)) return false;
-    QImage& img = w.raster;
-    auto px = [&img](int x, int y) -> QRgb& { return reinterpret_cast<QRgb*>(img.scanLine(y))[x]; };
-    boundary |= 0xFF000000u;
-    if ((px(sx, sy) | 0xFF000000u) == boundary) return false;
-    const QRgb paint = to_qrgb(w.fg.rgb);
-    const int x0 = area.left(), y0 = area.top(), aw = area.width();
-    std::vector<uint8_t> seen(size_t(aw) * size_t(area.height()), 0);
-    auto open = [&](int x, int y) {
-        return !seen[size_t(y - y0) * size_t(aw) + size_t(x - x0)] &&
-               (px(x, y) | 0xFF000000u) != boundary;
-    };
-    std::vector<QPoint> stack{QPoint(sx, sy)};
-    while (!stack.empty()) {
-        QPoint s = stack.back();
-        stack.pop_back();
-        int y = s.y();
-        if (!open(s.x(), y)) continue;
-        int l = s.x(), r = s.x();
-        while (l > area.left() && open(l - 1, y)) --l;
-        while (r < area.right() && open(r + 1, y)) ++r;
-        for (int x = l; x <= r; ++x) {
-            seen[size_t(y - y0) * size_t(aw) + size_t(x - x0)] = 1;
-            px(x, y) = paint;
-        }
-        for (int ny : {y - 1, y + 1}) {
-            if (ny < area.top() || ny > area.bottom()) continue;
-            bool in_run = false;
-            for (int x = l; x <= r; ++x) {
-                bool o = open(x, ny);
-                if (o && !in_run) stack.emplace_back(x, ny);
-                in_run = o;
-            }
-        }
-    }
-    request_repaint(w);
-    return true;
-}
-
 } // namespace
 
 void set_viewport(int x1, int y1, int x2, int y2) {
@@ -483,10 +441,6 @@ void polygon_w(bool fill, const PointD* pts, int n) {
     });
 }
 
-bool flood_fill(int x, int y, int boundary_index) {
-    return flood_fill_rgb(x, y, palette_rgb(boundary_index));
-}
-
 bool flood_fill_w(double x, double y, int boundary_index) {
     bool ok = false;
     with_active([&](Window& w) {
@@ -494,12 +448,6 @@ bool flood_fill_w(double x, double y, int boundary_index) {
         to_px(w, x, y, px, py);
         ok = fill_region(w, round_px(px), round_px(py), to_qrgb(palette_rgb(boundary_index)));
     });
-    return ok;
-}
-
-bool flood_fill_rgb(int x, int y, Rgb boundary) {
-    bool ok = false;
-    with_active([&](Window& w) { ok = fill_region(w, x, y, to_qrgb(boundary)); });
     return ok;
 }
 
