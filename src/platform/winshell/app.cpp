@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -45,6 +46,10 @@ struct Gui {
     QMdiArea* mdi = nullptr;
     std::map<uint64_t, std::pair<QMdiSubWindow*, Canvas*>> subs; // GUI thread only
     std::atomic<bool> running{false};
+    // The frame and the child windows' widgets exist. A run nobody watches has none until
+    // something looks (wake): the program's changes are then not mirrored, only kept.
+    std::atomic<bool> awake{false};
+    std::atomic<bool> maximized{false}; // the program asked for the frame maximised
     std::atomic<bool> menu_posted{false};
     std::atomic<int> generation{0};
     std::thread::id program_id;
@@ -125,7 +130,7 @@ class Canvas final : public QWidget {
         {
             std::lock_guard lk(state().mu);
             w_->repaint_posted.store(false);
-            shown = w_->raster.size();
+            shown = w_->size;
             cursor_ = w_->cursor
                           ? QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, 2, w_->cell_h)
                           : QRect();
@@ -232,7 +237,7 @@ void apply_geometry(QMdiSubWindow* sub, Canvas* canvas, const Window& w) {
         std::lock_guard lk(state().mu);
         title = QString::fromLatin1(w.title.c_str());
         at = QPoint(w.col * w.cell_w, w.row * w.cell_h);
-        picture = w.raster.size();
+        picture = w.size;
         shown = QSize(shown_extent(w.cols * w.cell_w, w.cell_w, picture.width()),
                       shown_extent(w.rows * w.cell_h, w.cell_h, picture.height()));
     }
@@ -378,15 +383,85 @@ uint64_t serial_of(int unit) {
     return w ? w->serial : 0;
 }
 
+// The widgets of a child window (GUI thread); a window that has them already is laid out again.
+void add_sub(const std::shared_ptr<Window>& w) {
+    if (!gui().mdi) return;
+    if (auto [sub, canvas] = find_sub(w->serial); sub) {
+        apply_geometry(sub, canvas, *w);
+        return;
+    }
+    auto* canvas = new Canvas(w);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame); // the sub-window's border frames the picture
+    scroll->setMinimumSize(1, 1);           // a window of one text row is as small as that
+    scroll->setWidget(canvas);
+    scroll->setWidgetResizable(false);
+    auto* sub = new SubWindow;
+    sub->setWidget(scroll);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    gui().mdi->addSubWindow(sub);
+    gui().subs[w->serial] = {sub, canvas};
+    apply_geometry(sub, canvas, *w);
+    sub->show();
+}
+
+// Makes the frame, its menu bar and the widgets of the windows open now, in the order they
+// were opened, with the focused one in front (GUI thread; once a run). Where nobody watches, a
+// run goes without them until something looks: they cost more than a short batch itself, and
+// its pictures are the windows' rasters, which do not depend on them. The program's changes are
+// mirrored from the moment awake is set; what it did before is read from its state after.
+void wake() {
+    if (!gui().running || gui().awake.exchange(true)) return;
+    auto* frame = new Frame;
+    frame->setWindowTitle(output_paused() ? "KORVID (paused)" : "KORVID");
+    gui().mdi = new QMdiArea;
+    frame->setCentralWidget(gui().mdi);
+    frame->resize(1280, 1000);
+    gui().frame = frame;
+    rebuild_menu_bar();
+    frame->show();
+    std::vector<std::shared_ptr<Window>> open;
+    uint64_t focus = 0;
+    {
+        std::lock_guard lk(state().mu);
+        for (const std::shared_ptr<Window>& w : state().win)
+            if (w) open.push_back(w);
+        if (const Window* f = window(state().focus)) focus = f->serial;
+    }
+    std::sort(open.begin(), open.end(),
+              [](const auto& a, const auto& b) { return a->serial < b->serial; });
+    for (const std::shared_ptr<Window>& w : open) add_sub(w);
+    if (auto [sub, canvas] = find_sub(focus); sub) {
+        gui().mdi->setActiveSubWindow(sub);
+        canvas->setFocus();
+    }
+    if (gui().maximized) frame->showMaximized();
+}
+
+// Runs fn on the GUI thread and waits for it, after waking the GUI: fn looks at the widgets.
+void look_on_gui(const std::function<void()>& fn) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    const auto both = [&fn] {
+        wake();
+        fn();
+    };
+    if (QThread::currentThread() == app->thread())
+        both();
+    else
+        QMetaObject::invokeMethod(app, both, Qt::BlockingQueuedConnection);
+}
+
 } // namespace
 
 namespace detail {
 
 bool gui_running() { return gui().running.load(); }
+bool gui_awake() { return gui().awake.load(); }
 
 void request_repaint(Window& w) {
     // Most drawing finds a repaint already requested: a plain load avoids the exchange then.
-    if (w.repaint_posted.load(std::memory_order_relaxed) || !gui().running.load() ||
+    if (w.repaint_posted.load(std::memory_order_relaxed) || !gui().awake.load() ||
         w.repaint_posted.exchange(true))
         return;
     post_to_gui([serial = w.serial] {
@@ -395,27 +470,12 @@ void request_repaint(Window& w) {
 }
 
 void gui_window_opened(const std::shared_ptr<Window>& w) {
-    if (!gui_running()) return;
-    post_to_gui([w] {
-        if (!gui().mdi) return;
-        auto* canvas = new Canvas(w);
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame); // the sub-window's border frames the picture
-        scroll->setMinimumSize(1, 1);           // a window of one text row is as small as that
-        scroll->setWidget(canvas);
-        scroll->setWidgetResizable(false);
-        auto* sub = new SubWindow;
-        sub->setWidget(scroll);
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
-        gui().mdi->addSubWindow(sub);
-        gui().subs[w->serial] = {sub, canvas};
-        apply_geometry(sub, canvas, *w);
-        sub->show();
-    });
+    if (!gui_awake()) return;
+    post_to_gui([w] { add_sub(w); });
 }
 
 void gui_window_closed(uint64_t serial) {
-    if (!gui_running()) return;
+    if (!gui_awake()) return;
     post_to_gui([serial] {
         auto [sub, canvas] = find_sub(serial);
         if (!sub) return;
@@ -426,7 +486,7 @@ void gui_window_closed(uint64_t serial) {
 }
 
 void gui_window_changed(const std::shared_ptr<Window>& w) {
-    if (!gui_running()) return;
+    if (!gui_awake()) return;
     post_to_gui([w] {
         auto [sub, canvas] = find_sub(w->serial);
         if (sub) apply_geometry(sub, canvas, *w);
@@ -434,7 +494,7 @@ void gui_window_changed(const std::shared_ptr<Window>& w) {
 }
 
 void gui_focus(uint64_t serial) {
-    if (!gui_running()) return;
+    if (!gui_awake()) return;
     post_to_gui([serial] {
         auto [sub, canvas] = find_sub(serial);
         if (!sub || !gui().mdi) return;
@@ -444,7 +504,9 @@ void gui_focus(uint64_t serial) {
 }
 
 void gui_maximize() {
-    if (!gui_running()) return;
+    // Kept before the look at the frame, so that a frame made meanwhile is maximised as well.
+    gui().maximized = true;
+    if (!gui_awake()) return;
     post_to_gui([] {
         if (gui().frame) gui().frame->showMaximized();
     });
@@ -515,11 +577,13 @@ void gui_shell_action(ShellAction action) {
 }
 
 void gui_menu_changed() {
-    if (!gui_running() || gui().menu_posted.exchange(true)) return;
+    if (!gui_awake() || gui().menu_posted.exchange(true)) return;
     post_to_gui(rebuild_menu_bar);
 }
 
 void gui_reset() {
+    gui().awake = false;
+    gui().maximized = false;
     gui().subs.clear();
     delete gui().frame;
     gui().frame = nullptr;
@@ -551,13 +615,8 @@ std::optional<WindowView> window_view(int unit) {
         v.in_front = gui().mdi && gui().mdi->activeSubWindow() == sub;
         view = v;
     };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return std::nullopt;
     // Behind the window's own changes, which are queued to the GUI thread before this.
-    if (QThread::currentThread() == app->thread())
-        look();
-    else
-        QMetaObject::invokeMethod(app, look, Qt::BlockingQueuedConnection);
+    look_on_gui(look);
     return view;
 }
 
@@ -569,12 +628,12 @@ void post_to_gui(std::function<void()> fn) {
 void run_on_gui(const std::function<void()>& fn) {
     before_wait();
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread() || !gui_running()) {
+    if (!app || !gui_running()) {
         fn();
         return;
     }
-    QMetaObject::invokeMethod(
-        app, [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+    // A dialog is looked at, and so is what it sits on.
+    look_on_gui(fn);
 }
 
 bool on_program_thread() { return std::this_thread::get_id() == gui().program_id; }
@@ -626,15 +685,10 @@ int run(int argc, char** argv, std::function<int()> program_main) {
     const bool headless = platform == "offscreen" || platform == "minimal";
     input_reset(scripted, script, gui().test_interactive || !headless);
 
-    auto* frame = new Frame;
-    frame->setWindowTitle("KORVID");
-    gui().mdi = new QMdiArea;
-    frame->setCentralWidget(gui().mdi);
-    frame->resize(1280, 1000);
-    gui().frame = frame;
     gui().running = true;
-    rebuild_menu_bar();
-    frame->show();
+    // A run without a display, a script or a test's GUI events is a batch nobody watches: its
+    // frame waits until something looks at it (window_view, a dialog, a test's event).
+    if (!headless || scripted || gui().test_interactive) wake();
 
     const std::string snapshots = qEnvironmentVariable("KORVID_SNAPSHOTS").toStdString();
     int result = 0;
@@ -679,6 +733,7 @@ int run(int argc, char** argv, std::function<int()> program_main) {
     {
         std::lock_guard lk(state().mu);
         state().gfont_set = false;
+        state().gfont_made = false;
     }
     gui().test_script.reset();
     gui().test_interactive = false;
@@ -695,6 +750,7 @@ void post_key_event(int unit, int qt_key, int qt_modifiers, std::string_view tex
     const uint64_t serial = serial_of(unit);
     post_to_gui([serial, qt_key, qt_modifiers,
                  t = QString::fromLatin1(text.data(), qsizetype(text.size()))] {
+        wake();
         if (Canvas* c = find_sub(serial).second) {
             QKeyEvent ev(QEvent::KeyPress, qt_key, Qt::KeyboardModifiers(qt_modifiers), t);
             QCoreApplication::sendEvent(c, &ev);
@@ -705,6 +761,7 @@ void post_key_event(int unit, int qt_key, int qt_modifiers, std::string_view tex
 void post_click(int unit, int x, int y, int keystate) {
     const uint64_t serial = serial_of(unit);
     post_to_gui([serial, x, y, keystate] {
+        wake();
         Canvas* c = find_sub(serial).second;
         if (!c) return;
         const Qt::MouseButton button = (keystate & 2) ? Qt::RightButton : Qt::LeftButton;
@@ -719,6 +776,7 @@ void post_click(int unit, int x, int y, int keystate) {
 
 void trigger_menu(int menu, int item) {
     post_to_gui([menu, item] {
+        wake();
         if (!gui().frame) return;
         const auto tops = gui().frame->menuBar()->actions();
         if (menu < 1 || menu > tops.size() || !tops[menu - 1]->menu()) return;
@@ -730,7 +788,7 @@ void trigger_menu(int menu, int item) {
 
 std::vector<std::string> shown_menu(int menu) {
     std::vector<std::string> out;
-    run_on_gui([&] {
+    look_on_gui([&] {
         if (!gui().frame) return;
         const auto tops = gui().frame->menuBar()->actions();
         if (menu < 1 || menu > tops.size() || !tops[menu - 1]->menu()) return;

@@ -231,17 +231,19 @@ void draw_box(Window& w, bool fill, bool ellipse, QRect r) {
 
 } // namespace
 
+// What only sets the state drawing starts from leaves the raster (and the text not yet drawn
+// on it) alone: a raster is made when it is first drawn on.
 void set_viewport(int x1, int y1, int x2, int y2) {
-    with_active([&](Window& w) {
+    with_active_text([&](Window& w) {
         w.viewport = box(x1, y1, x2, y2);
-        w.painter->setClipRect(w.viewport);
+        if (w.painter) w.painter->setClipRect(w.viewport);
         w.world_set = false;
         w.pos = {0, 0};
     });
 }
 
 void set_world_window(bool y_up, double x1, double y1, double x2, double y2) {
-    with_active([&](Window& w) {
+    with_active_text([&](Window& w) {
         w.world_set = true;
         w.y_up = y_up;
         w.wx1 = x1;
@@ -253,7 +255,7 @@ void set_world_window(bool y_up, double x1, double y1, double x2, double y2) {
 
 Point view_coord_w(double x, double y) {
     Point r;
-    with_active([&](Window& w) {
+    with_active_text([&](Window& w) {
         double px, py;
         to_px(w, x, y, px, py);
         r = {round_px(px), round_px(py)};
@@ -263,19 +265,19 @@ Point view_coord_w(double x, double y) {
 
 Point view_coord(int x, int y) {
     Point r{x, y};
-    with_active([&](Window& w) { r = {x - w.viewport.left(), y - w.viewport.top()}; });
+    with_active_text([&](Window& w) { r = {x - w.viewport.left(), y - w.viewport.top()}; });
     return r;
 }
 
 PointD window_coord(int x, int y) {
     PointD r{double(x), double(y)};
-    with_active([&](Window& w) { r = world_point(w, x, y); });
+    with_active_text([&](Window& w) { r = world_point(w, x, y); });
     return r;
 }
 
 int set_color(int index) {
     int prev = -1;
-    with_active([&](Window& w) {
+    with_active_text([&](Window& w) {
         prev = w.fg.index;
         w.fg = Colour::of_index(index);
         w.pen_dirty = true;
@@ -285,13 +287,13 @@ int set_color(int index) {
 
 int color() {
     int c = 0;
-    with_active([&](Window& w) { c = w.fg.nearest_index(); });
+    with_active_text([&](Window& w) { c = w.fg.nearest_index(); });
     return c;
 }
 
 Rgb set_color_rgb(Rgb c) {
     Rgb prev = 0;
-    with_active([&](Window& w) {
+    with_active_text([&](Window& w) {
         prev = w.fg.rgb;
         w.fg = Colour::of_rgb(c);
         w.pen_dirty = true;
@@ -301,19 +303,19 @@ Rgb set_color_rgb(Rgb c) {
 
 Rgb color_rgb() {
     Rgb c = 0;
-    with_active([&](Window& w) { c = w.fg.rgb; });
+    with_active_text([&](Window& w) { c = w.fg.rgb; });
     return c;
 }
 
 void set_line_style(uint16_t mask) {
-    with_active([&](Window& w) {
+    with_active_text([&](Window& w) {
         w.style = mask;
         w.pen_dirty = true;
     });
 }
 
 void move_to(int x, int y) {
-    with_active([&](Window& w) { w.pos = {double(x), double(y)}; });
+    with_active_text([&](Window& w) { w.pos = {double(x), double(y)}; });
 }
 
 void line_to(int x, int y) {
@@ -325,7 +327,7 @@ void line_to(int x, int y) {
 }
 
 void move_to_w(double x, double y) {
-    with_active([&](Window& w) {
+    with_active_text([&](Window& w) {
         double px, py;
         to_px(w, x, y, px, py);
         w.pos = {px, py};
@@ -382,7 +384,7 @@ void polyline_w(const PointD* pts, int n) {
 
 Point position() {
     Point r;
-    with_active([&](Window& w) { r = {round_px(w.pos.x), round_px(w.pos.y)}; });
+    with_active_text([&](Window& w) { r = {round_px(w.pos.x), round_px(w.pos.y)}; });
     return r;
 }
 

@@ -88,6 +88,16 @@ QFont make_font(std::string_view face, int cell_height, int char_width, bool bol
     return f;
 }
 
+const QFont& graphics_font() {
+    State& st = state();
+    if (!st.gfont_made) {
+        const State::FontChoice& c = st.gfont_choice;
+        st.gfont = make_font(c.face, c.height, c.width, c.bold, c.italic, c.underline);
+        st.gfont_made = true;
+    }
+    return st.gfont;
+}
+
 } // namespace detail
 
 int set_font(std::string_view d) {
@@ -136,22 +146,25 @@ int set_font(std::string_view d) {
         }
     }
     if (height <= 0 || height > 1000) return -1;
-    QFont f = make_font(face, height, std::max(0, width), bold, italic, underline);
+    // The face is looked up when text is measured or drawn in it: the font set-ups of a start
+    // name fonts that a short batch never writes in, and the first lookup of a face reads the
+    // whole font configuration.
     std::lock_guard lk(state().mu);
-    state().gfont = f;
+    state().gfont_choice = {face, height, std::max(0, width), bold, italic, underline};
     state().gfont_set = true;
+    state().gfont_made = false;
     return 0;
 }
 
 int font_height() {
     std::lock_guard lk(state().mu);
-    return state().gfont_set ? QFontMetrics(state().gfont).height() : 0;
+    return state().gfont_set ? QFontMetrics(graphics_font()).height() : 0;
 }
 
 int text_extent(std::string_view text) {
     std::lock_guard lk(state().mu);
     if (!state().gfont_set) return 0;
-    return QFontMetrics(state().gfont)
+    return QFontMetrics(graphics_font())
         .horizontalAdvance(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
@@ -162,9 +175,10 @@ void out_gtext(std::string_view text) {
     settle_text(*w);
     const QString s = QString::fromLatin1(text.data(), qsizetype(text.size()));
     QPainter& p = *w->painter;
-    p.setFont(state().gfont);
+    const QFont& font = graphics_font();
+    p.setFont(font);
     p.setPen(QColor(to_qrgb(w->fg.rgb)));
-    QFontMetrics fm(state().gfont);
+    QFontMetrics fm(font);
     const int x = int(std::floor(std::clamp(w->pos.x, -1e6, 1e6) + 0.5));
     const int y = int(std::floor(std::clamp(w->pos.y, -1e6, 1e6) + 0.5));
     p.drawText(QPoint(w->viewport.left() + x, w->viewport.top() + y + fm.ascent()), s);

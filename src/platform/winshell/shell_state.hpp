@@ -38,8 +38,12 @@ struct Window {
     // Frame geometry in cells; a new window shows the whole of its new 640 x 480 picture.
     int col = 0, row = 0, rows = 30, cols = 80;
 
-    QImage raster;                     // Format_RGB32, the drawing surface
-    std::unique_ptr<QPainter> painter; // active on raster for the window's life
+    // The drawing surface: a picture of size pixels, all of colour blank until it is first
+    // drawn on or read (settle_text makes raster and painter then).
+    QSize size;
+    Rgb blank = 0;
+    QImage raster;                     // Format_RGB32 once made, else null
+    std::unique_ptr<QPainter> painter; // active on raster from then on
 
     // Text layer
     QFont text_font;
@@ -66,6 +70,7 @@ struct Window {
     std::vector<Rgb> scroll_fills;
     int settled_top = 0;
     bool fixed_cells = true; // a fixed-pitch face whose advance is the cell width
+    bool font_ready = false; // text_font, ascent and fixed_cells are those of cfg
 
     // Graphics layer
     QRect viewport;
@@ -84,8 +89,8 @@ struct Window {
 
     std::atomic<bool> repaint_posted{false};
 
-    int text_rows() const { return std::max(1, raster.height() / std::max(1, cell_h)); }
-    int text_cols() const { return std::max(1, raster.width() / std::max(1, cell_w)); }
+    int text_rows() const { return std::max(1, size.height() / std::max(1, cell_h)); }
+    int text_cols() const { return std::max(1, size.width() / std::max(1, cell_w)); }
 };
 
 struct State {
@@ -94,8 +99,16 @@ struct State {
     int active = 0;
     int focus = 0;
     uint64_t next_serial = 1;
+    // The graphics font as set_font chose it; the QFont is made when text is first measured or
+    // drawn in it (graphics_font).
+    struct FontChoice {
+        std::string face;
+        int height = 0, width = 0;
+        bool bold = false, italic = false, underline = false;
+    } gfont_choice;
     QFont gfont;
-    bool gfont_set = false;
+    bool gfont_set = false;  // a font has been chosen
+    bool gfont_made = false; // gfont is the chosen one
 };
 
 State& state();
@@ -103,8 +116,9 @@ State& state();
 Window* window(int unit);
 Window* active_window();
 
-// Brings the raster up to date with the text written to the window (state().mu held). Text
-// output only records what it writes; whatever reads the raster or draws on it settles first.
+// Brings the raster up to date with the text written to the window, making it first where it
+// is not made yet (state().mu held). Text output only records what it writes; whatever reads
+// the raster or draws on it settles first.
 void settle_text(Window& w);
 // Forgets the text log and the text not yet drawn (the raster is cleared or re-created).
 void drop_text(Window& w);
@@ -121,7 +135,8 @@ template <class F> void with_active(F&& f) {
         f(*w);
     }
 }
-// The same for the text state of the window (colours, position), which leaves the raster alone.
+// The same for the state of the window that leaves the raster alone (text and graphics
+// colours, positions, viewport, world window): the raster is neither settled nor made.
 template <class F> void with_active_text(F&& f) {
     std::lock_guard lk(state().mu);
     if (Window* w = active_window()) f(*w);
@@ -130,22 +145,31 @@ template <class F> void with_active_text(F&& f) {
 // Viewport pixel of the window -> world point through its world window.
 PointD world_point(const Window& w, int x, int y);
 
-// Raster and painter of a window (re-)created at the configured size, filled with background.
+// A new picture of the configured size in the background colour; its raster and painter are
+// made when it is first drawn on (paint_raster).
 void make_raster(Window& w);
+void paint_raster(Window& w);
 // An RGB32 image of w x h pixels in a zone of its own: a window's raster is megabytes that are
-// filled at once, which large pages give in a few faults instead of one per 4 KB.
+// filled at once, which large pages give in a few faults instead of one per 4 KB. One smaller
+// than a large page is an ordinary image.
 QImage zone_image(int w, int h);
-// Cell metrics and text font from the window's configuration.
+// Cell metrics from the window's configuration; the text font, its ascent and pitch follow
+// (load_text_font) when text is drawn, or at once where the font must size the cells.
 void apply_text_font(Window& w);
+void load_text_font(Window& w);
 // Marks the window for a repaint by the GUI thread (at most one request in flight).
 void request_repaint(Window& w);
 
+// The graphics font chosen by set_font, made now if it is not yet (state().mu held).
+const QFont& graphics_font();
 // Fonts: a QFont for a face named by the program, sized to a cell height in pixels.
 QFont make_font(std::string_view face, int cell_height, int char_width, bool bold, bool italic,
                 bool underline);
 
 // GUI side (app.cpp): mirrors of window changes, all queued to the GUI thread.
 bool gui_running();
+// The frame and the child windows' widgets exist: changes are mirrored to them.
+bool gui_awake();
 void gui_window_opened(const std::shared_ptr<Window>& w);
 void gui_window_closed(uint64_t serial);
 void gui_window_changed(const std::shared_ptr<Window>& w); // title, geometry, raster size

@@ -165,6 +165,7 @@ void set_output_paused(bool on) {
 }
 
 void settle_text(Window& w) {
+    paint_raster(w);
     const int scrolls = w.log_top - w.settled_top;
     if (scrolls <= 0 && w.pending.empty()) return;
     QImage& img = w.raster;
@@ -186,6 +187,7 @@ void settle_text(Window& w) {
         }
     }
     if (!w.pending.empty()) {
+        if (!w.font_ready) load_text_font(w);
         QPainter& p = *w.painter;
         p.setClipping(false);
         p.setFont(w.text_font);
@@ -264,9 +266,13 @@ void clear_screen(ClearArea area) {
         // Nothing of the text not yet drawn would stay in view.
         drop_text(*w);
         w->gtext.clear();
-        w->painter->setClipping(false);
-        w->painter->fillRect(w->raster.rect(), bk);
-        w->painter->setClipRect(w->viewport);
+        if (w->painter) {
+            w->painter->setClipping(false);
+            w->painter->fillRect(w->raster.rect(), bk);
+            w->painter->setClipRect(w->viewport);
+        } else {
+            w->blank = w->bk.rgb; // a picture not made yet is made in this colour
+        }
         w->trow = w->tcol = 0;
     }
     request_repaint(*w);

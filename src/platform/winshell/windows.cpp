@@ -30,6 +30,9 @@ QImage zone_image(int w, int h) {
         size_t bytes;
     };
     const qsizetype line = qsizetype(w) * 4;
+    // A raster smaller than a large page is plain memory: a zone would make the whole large
+    // page resident for it.
+    if (size_t(line) * size_t(h) < memory::kLargePage) return QImage(w, h, QImage::Format_RGB32);
     auto* zone = new Zone{nullptr, size_t(line) * size_t(h)};
     zone->p = memory::acquire_zone(zone->bytes);
     if (!zone->p) {
@@ -47,14 +50,10 @@ QImage zone_image(int w, int h) {
 void make_raster(Window& w) {
     if (w.painter) w.painter->end();
     w.painter.reset();
-    w.raster = QImage(); // its zone serves the new raster where the sizes allow
-    w.raster = zone_image(std::max(1, w.cfg.pixel_width), std::max(1, w.cfg.pixel_height));
-    w.raster.fill(to_qrgb(w.bk.rgb));
-    w.painter = std::make_unique<QPainter>(&w.raster);
-    w.painter->setRenderHint(QPainter::Antialiasing, false);
-    w.painter->setRenderHint(QPainter::TextAntialiasing, false);
-    w.viewport = w.raster.rect();
-    w.painter->setClipRect(w.viewport);
+    w.raster = QImage(); // its zone serves the next raster where the sizes allow
+    w.size = QSize(std::max(1, w.cfg.pixel_width), std::max(1, w.cfg.pixel_height));
+    w.blank = w.bk.rgb;
+    w.viewport = QRect(QPoint(0, 0), w.size);
     w.gtext.clear();
     w.world_set = false;
     w.pos = {0, 0};
@@ -62,7 +61,33 @@ void make_raster(Window& w) {
     w.pen_dirty = true;
 }
 
+// A window that is never drawn on costs no pixels: many are opened at start-up and given their
+// size at once, and a short batch draws on few of them, if any.
+void paint_raster(Window& w) {
+    if (!w.raster.isNull()) return;
+    w.raster = zone_image(w.size.width(), w.size.height());
+    w.raster.fill(to_qrgb(w.blank));
+    w.painter = std::make_unique<QPainter>(&w.raster);
+    w.painter->setRenderHint(QPainter::Antialiasing, false);
+    w.painter->setRenderHint(QPainter::TextAntialiasing, false);
+    w.painter->setClipRect(w.viewport);
+    w.pen_dirty = true;
+}
+
 void apply_text_font(Window& w) {
+    // The cells a configuration names are the cells: the face is looked up when text is first
+    // drawn (settle_text). Loading fonts costs more than a short batch that never draws any.
+    w.font_ready = false;
+    if (w.cfg.font_height > 0 && w.cfg.font_width > 0) {
+        w.cell_h = w.cfg.font_height;
+        w.cell_w = w.cfg.font_width;
+    } else {
+        load_text_font(w);
+    }
+}
+
+void load_text_font(Window& w) {
+    w.font_ready = true;
     w.text_font =
         make_font(w.cfg.face, w.cfg.font_height, w.cfg.font_width, w.cfg.bold, w.cfg.italic, false);
     QFontMetrics fm(w.text_font);
@@ -216,8 +241,7 @@ bool set_window_config(int unit, WindowConfig& cfg) {
         if (!window(unit)) return false;
         w = state().win[unit];
         ok = correct(cfg, w->cfg);
-        bool resize =
-            cfg.pixel_width != w->raster.width() || cfg.pixel_height != w->raster.height();
+        bool resize = cfg.pixel_width != w->size.width() || cfg.pixel_height != w->size.height();
         // The text written so far is drawn in the cells it was written in, or, on a new raster,
         // forgotten with the log.
         if (resize)
