@@ -11,6 +11,7 @@
 #include "solver-variants/sample_heating.hpp"
 #include "solver-variants/sample_pressure.hpp"
 #include "solver-variants/stage_state.hpp"
+#include "solver/solver_main.hpp"
 #include "solver-variants/staged_pressure.hpp"
 #include "solver-variants/variant_frame.hpp"
 #include "solver/histories.hpp"
@@ -65,7 +66,7 @@ void result_files(const LayerProgram& p, int32_t mode) {
     pressure_list();
     COPY(3, 4);
     if (mode == 0) {
-        clear_element_parameters(15, false);
+        solver::clear_element_parameters(15, false);
         p.setup();
     }
 }
