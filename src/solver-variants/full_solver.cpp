@@ -117,8 +117,8 @@ void choose_result_files(FullVariant v, int32_t mode) {
         solver::seed_relaxation({solver::kTEMP, solver::kVX, solver::kVY, solver::kPRES,
                                  solver::kCN, solver::kPS, solver::kPSX, solver::kPSY});
     else
-        solver::seed_relaxation({solver::kTEMP, solver::kVX, solver::kVY, solver::kVZ,
-                                 solver::kPRES, solver::kCN});
+        solver::seed_relaxation(
+            {solver::kTEMP, solver::kVX, solver::kVY, solver::kVZ, solver::kPRES, solver::kCN});
     if (mode == 0) solver::clear_element_parameters(13, true);
 }
 

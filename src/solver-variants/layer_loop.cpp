@@ -11,12 +11,12 @@
 #include "solver-variants/sample_heating.hpp"
 #include "solver-variants/sample_pressure.hpp"
 #include "solver-variants/stage_state.hpp"
-#include "solver/solver_main.hpp"
 #include "solver-variants/staged_pressure.hpp"
 #include "solver-variants/variant_frame.hpp"
 #include "solver/histories.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
+#include "solver/solver_main.hpp"
 
 #include <algorithm>
 #include <string>

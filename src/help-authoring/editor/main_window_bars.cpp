@@ -169,18 +169,23 @@ void MainWindow::buildMenus() {
         {"&File", "Save &As...", "", [&st] { mnuFileSaveAsClick(st); }},
         {"&File", "&Save", "F2", [&st] { mnuFileSaveClick(st); }},
         {"&File", "Show Log &File...", "Ctrl+Alt+F", [this] { commands_.showLogFile(); }},
-        {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I", [this] { commands_.showTopicIds(false); }},
-        {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J", [this] { commands_.showTopicIds(true); }},
+        {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I",
+         [this] { commands_.showTopicIds(false); }},
+        {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J",
+         [this] { commands_.showTopicIds(true); }},
         {"&File", "Sho&w Project Stats...", "Ctrl+Alt+W", [this] { commands_.showProjectStats(); }},
         {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", [this] { tools_.bitmapReport(true); }},
-        {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E", [this] { tools_.bitmapReport(false); }},
-        {"&File", "Bitmap Information &List...", "Ctrl+Alt+L", [this] { tools_.bitmapInformationList(); }},
+        {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E",
+         [this] { tools_.bitmapReport(false); }},
+        {"&File", "Bitmap Information &List...", "Ctrl+Alt+L",
+         [this] { tools_.bitmapInformationList(); }},
         {"&File", "Check &Topic IDs...", "Ctrl+Alt+D",
          [this] {
              pullEditors();
              hitList_.checkTopicIdsCommand();
          }},
-        {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U", [this] { commands_.showUnusedPopupPages(); }},
+        {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U",
+         [this] { commands_.showUnusedPopupPages(); }},
         {"&File", "E&xit", "Alt+X", [this] { close(); }},
         {"Recent &Projects", "&Remove Obsolete Files", "",
          [this] {
@@ -207,7 +212,8 @@ void MainWindow::buildMenus() {
         {"Fo&rmat", "&Text Color...", "Ctrl+Alt+C", [this] { tools_.textColourCommand(); }},
         {"Fo&rmat", "Align &Left", "Alt+Left", [this] { commands_.wrapSelection("<l>", "</l>"); }},
         {"Fo&rmat", "Align &Center", "Alt+Up", [this] { commands_.wrapSelection("<c>", "</c>"); }},
-        {"Fo&rmat", "Align &Right", "Alt+Right", [this] { commands_.wrapSelection("<r>", "</r>"); }},
+        {"Fo&rmat", "Align &Right", "Alt+Right",
+         [this] { commands_.wrapSelection("<r>", "</r>"); }},
         {"Fo&rmat", "C&onvert To Hex Codes", "F12",
          [this] { commands_.hexCodes(widgetscript::keyboardModifiers() & Qt::ShiftModifier); }},
         {"Fo&rmat", "Mark End Of &Header", "Ctrl+E", [this] { markEndOfHeader(); }},
@@ -216,10 +222,13 @@ void MainWindow::buildMenus() {
              closePageJumper();
              commands_.addBackslashesToPage();
          }},
-        {"Fo&rmat", "&Non-breaking Space", "Ctrl+Space", [this] { commands_.insertCode("<nbsp>"); }},
-        {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return", [this] { commands_.insertCode("<p>"); }},
+        {"Fo&rmat", "&Non-breaking Space", "Ctrl+Space",
+         [this] { commands_.insertCode("<nbsp>"); }},
+        {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return",
+         [this] { commands_.insertCode("<p>"); }},
         {"Fo&rmat", "Change Ca&se", "Shift+F3", [this] { commands_.changeCaseOfSelection(); }},
-        {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R", [this] { commands_.removeFormattingCmd(); }},
+        {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R",
+         [this] { commands_.removeFormattingCmd(); }},
         {"Fo&rmat", "&Make Popup Page", "Ctrl+Alt+P", [&st] { mnuFormatMakePopupPageClick(st); }},
         {"&Search", "&Find...", "Ctrl+F", [this] { commands_.openFind(false); }},
         {"&Search", "Find &Next", "F3", [this] { commands_.findNextCmd(); }},
@@ -270,7 +279,8 @@ void MainWindow::buildMenus() {
         {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K", [this] { openKeywordEditor(*this, st_); }},
         {"&Tools", "Page &Organizer...", "F5", [this] { showPageOrganizer(st_, this); }},
         {"&Tools", "&Header Editor...", "Shift+Ctrl+I", [this] { tools_.headerEditorCommand(); }},
-        {"&Tools", "Write Page Constant &Names To File", "", [this] { commands_.pageConstants(true); }},
+        {"&Tools", "Write Page Constant &Names To File", "",
+         [this] { commands_.pageConstants(true); }},
         {"&Tools", "&Copy Page Constant Name To Clipboard", "Shift+Ctrl+C",
          [this] { commands_.pageConstants(false); }},
         {"&Options", "&Project Options...", "F6", [this] { tools_.projectOptionsCommand(); }},
@@ -424,14 +434,17 @@ void MainWindow::buildButtonBars() {
     place(toolButton(top, "SButSaveAs", " Save As ", act("Save &As...")));
     place(toolButton(top, "SButSave", " Save (F2) ", act("&Save")));
     place(toolButton(top, "SButNewProject", " New Project ", act("&New Project")));
-    place(toolButton(top, "SButCut", " Cut (Ctrl+X) ", [this] { commands_.clipboardCommand(0); }), 6);
-    place(toolButton(top, "SButCopy", " Copy (Ctrl+C) ", [this] { commands_.clipboardCommand(1); }));
-    place(toolButton(top, "SButPaste", " Paste (Ctrl+V) ", [this] { commands_.clipboardCommand(2); }));
+    place(toolButton(top, "SButCut", " Cut (Ctrl+X) ", [this] { commands_.clipboardCommand(0); }),
+          6);
+    place(
+        toolButton(top, "SButCopy", " Copy (Ctrl+C) ", [this] { commands_.clipboardCommand(1); }));
+    place(toolButton(top, "SButPaste", " Paste (Ctrl+V) ",
+                     [this] { commands_.clipboardCommand(2); }));
     place(toolButton(top, "SButNewPage", " New page (Ctrl+N) ", act("N&ew Page")), 6);
     place(toolButton(top, "SButDeletePage", " Delete page ", [this] { deletePageCommand(); }));
     // The bookmark pair shares one place: Go To above, Set below.
     commands_.bookmarkGoto = toolButton(top, "SButBookmarkGoto", " Go to bookmark (Ctrl+Shift+G) ",
-                               [this] { commands_.goToBookmark(); });
+                                        [this] { commands_.goToBookmark(); });
     commands_.bookmarkGoto->setIconSize(QSize(16, 10));
     commands_.bookmarkGoto->setGeometry(x, 8, 25, 12);
     commands_.bookmarkGoto->setEnabled(false);
@@ -450,7 +463,8 @@ void MainWindow::buildButtonBars() {
     place(toolButton(top, "SButPreviewFrontPage", " Preview front page (F8) ",
                      [this] { tools_.previewFrontPage(); }),
           6);
-    place(toolButton(top, "SButPreviewPage", " Preview page (F4) ", [this] { tools_.previewPage(); }));
+    place(toolButton(top, "SButPreviewPage", " Preview page (F4) ",
+                     [this] { tools_.previewPage(); }));
     compileButton_ = place(
         toolButton(top, "SButCompile", " Make help file (F9) ", act("&Make Help File (Compile)")),
         6);
@@ -468,16 +482,14 @@ void MainWindow::buildButtonBars() {
         b->setGeometry(x, 5, 25, 25);
         x += 25;
     };
-    next(toolButton(sub, "SButAlignLeft", " Align selected text ",
-                    [this] {
-                        closePageJumper();
-                        commands_.formatPopup(findChild<QToolButton*>("SButAlignLeft"), true);
-                    }));
-    next(toolButton(sub, "SButBold", " Format selected text ",
-                    [this] {
-                        closePageJumper();
-                        commands_.formatPopup(findChild<QToolButton*>("SButBold"), false);
-                    }));
+    next(toolButton(sub, "SButAlignLeft", " Align selected text ", [this] {
+        closePageJumper();
+        commands_.formatPopup(findChild<QToolButton*>("SButAlignLeft"), true);
+    }));
+    next(toolButton(sub, "SButBold", " Format selected text ", [this] {
+        closePageJumper();
+        commands_.formatPopup(findChild<QToolButton*>("SButBold"), false);
+    }));
     // The buttons that run a menu item, in their order, with the gap before each. The popup
     // link's button takes the menu item's road, so that Alt held at the click makes the page a
     // popup page there too.
@@ -527,10 +539,13 @@ void MainWindow::buildButtonBars() {
     })->setGeometry(20, y, 17, 25);
     y += 25;
     below(toolButton(left, "SButUndo", " Undo (Ctrl+Z) ", [this] { commands_.undoRedo(false); }));
-    below(toolButton(left, "SButRedo", " Redo (Shift+Ctrl+Z) ", [this] { commands_.undoRedo(true); }));
+    below(toolButton(left, "SButRedo", " Redo (Shift+Ctrl+Z) ",
+                     [this] { commands_.undoRedo(true); }));
     below(toolButton(left, "SButFind", " Find (Ctrl+F) ", [this] { commands_.openFind(false); }));
-    below(toolButton(left, "SButFindNext", " Find next (F3) ", [this] { commands_.findNextCmd(); }));
-    below(toolButton(left, "SButReplace", " Replace (Ctrl+R) ", [this] { commands_.openFind(true); }));
+    below(
+        toolButton(left, "SButFindNext", " Find next (F3) ", [this] { commands_.findNextCmd(); }));
+    below(toolButton(left, "SButReplace", " Replace (Ctrl+R) ",
+                     [this] { commands_.openFind(true); }));
     below(toolButton(left, "SButComment", " Insert comment (Ctrl+M) ", [this] {
         closePageJumper();
         commands_.commentSelection();

@@ -6,8 +6,8 @@
 #include "help-authoring/windows/window_text.hpp"
 
 #include "help-authoring/build/help_build.hpp"
-#include "help-authoring/build/occurrence_lists.hpp"
 #include "help-authoring/build/help_file_utilities.hpp"
+#include "help-authoring/build/occurrence_lists.hpp"
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/markup_highlight.hpp"
 #include "help-authoring/project/project_commands.hpp"
@@ -177,8 +177,10 @@ void WindowCommands::editMenuOpens() {
     // An edit box has one undo step that an undo takes back: it can undo as long as it has
     // either, and Redo (the same undo again) takes that state.
     const bool boxCanUndo = line && (line->isUndoAvailable() || line->isRedoAvailable());
-    w_.findAction("&Undo")->setEnabled(line ? boxCanUndo : editor && e->document()->isUndoAvailable());
-    w_.findAction("&Redo")->setEnabled(line ? boxCanUndo : editor && e->document()->isRedoAvailable());
+    w_.findAction("&Undo")->setEnabled(line ? boxCanUndo
+                                            : editor && e->document()->isUndoAvailable());
+    w_.findAction("&Redo")->setEnabled(line ? boxCanUndo
+                                            : editor && e->document()->isRedoAvailable());
     const bool sel = line ? line->hasSelectedText() : editor && e->textCursor().hasSelection();
     w_.findAction("Cu&t")->setEnabled(sel);
     w_.findAction("&Copy")->setEnabled(sel);
@@ -191,7 +193,8 @@ void WindowCommands::editMenuOpens() {
         del->setText("&Delete Page");
     } else {
         del->setEnabled(true);
-        del->setText("&Delete " + w_.pageControl()->tabText(std::max(0, w_.pageControl()->currentIndex())));
+        del->setText("&Delete " +
+                     w_.pageControl()->tabText(std::max(0, w_.pageControl()->currentIndex())));
     }
 }
 
@@ -243,15 +246,18 @@ QMenu* WindowCommands::editorPopup(QPlainTextEdit* e) {
         m->addAction(toQ("&Edit Bitmap: " + bitmapUnderCaret_), w_.hostWindow(),
                      [this] { showBitmapUnderCaret(true); });
     }
-    if (sel) m->addAction("A&dd To Keywords ", w_.hostWindow(), [this] { addSelectionToKeywords(); });
+    if (sel)
+        m->addAction("A&dd To Keywords ", w_.hostWindow(), [this] { addSelectionToKeywords(); });
     if (tools_.hasLastSnippet())
         m->addAction("&Repeat Snippet", w_.hostWindow(), [this] { tools_.repeatSnippet(); });
     if (sel) {
         QMenu* add = m->addMenu("Add Sni&ppet To This Button...");
         for (int n = 1; n <= 6; ++n) {
-            const QString caption = tools_.snippetButtons[n - 1] ? tools_.snippetButtons[n - 1]->text()
-                                                           : QString("&%1: Snippets").arg(n);
-            add->addAction(caption, w_.hostWindow(), [this, n] { tools_.addSnippetFromSelection(n); });
+            const QString caption = tools_.snippetButtons[n - 1]
+                                        ? tools_.snippetButtons[n - 1]->text()
+                                        : QString("&%1: Snippets").arg(n);
+            add->addAction(caption, w_.hostWindow(),
+                           [this, n] { tools_.addSnippetFromSelection(n); });
         }
         m->addAction("&Convert To Hex Codes", w_.hostWindow(), [this] { hexCodes(false); });
         m->addSeparator();
@@ -264,7 +270,8 @@ QMenu* WindowCommands::editorPopup(QPlainTextEdit* e) {
     m->addAction("&Save", w_.hostWindow(), [this] { mnuFileSaveClick(st_); });
     m->addSeparator();
     m->addAction("Insert &Target...", w_.hostWindow(), [this] { insertTarget(); });
-    const bool popup = st_.project.pages[size_t(std::max(0, w_.pageControl()->currentIndex()))].popup;
+    const bool popup =
+        st_.project.pages[size_t(std::max(0, w_.pageControl()->currentIndex()))].popup;
     m->addAction(popup ? "&Make Normal Page" : "&Make Popup Page", w_.hostWindow(),
                  [this] { mnuFormatMakePopupPageClick(st_); });
     m->addAction("Show &Links To This Page", w_.hostWindow(), [this] {
@@ -331,7 +338,8 @@ void WindowCommands::showAbout() {
         AboutWindow about(w_.hostWindow(), st_);
         // Centred over the page control.
         const QPoint c = w_.pageControl()->mapToGlobal(
-            QPoint((w_.pageControl()->width() - about.width()) / 2, (w_.pageControl()->height() - about.height()) / 2));
+            QPoint((w_.pageControl()->width() - about.width()) / 2,
+                   (w_.pageControl()->height() - about.height()) / 2));
         about.move(c);
         tools_.showModal(about);
     }
@@ -470,10 +478,12 @@ FindDialog* WindowCommands::findDialog(bool replace) {
         d->findText()->setText(unframe(replace ? "ReplaceD" : "FindD", "FindText"));
         if (replace) d->replaceText()->setText(unframe("ReplaceD", "ReplaceText"));
         QObject::connect(d->findNextButton(), &QPushButton::clicked, w_.hostWindow(),
-                [this, replace] { dialogFindNext(replace); });
+                         [this, replace] { dialogFindNext(replace); });
         if (replace) {
-            QObject::connect(d->replaceButton(), &QPushButton::clicked, w_.hostWindow(), [this] { replaceOne(); });
-            QObject::connect(d->replaceAllButton(), &QPushButton::clicked, w_.hostWindow(), [this] { replaceAll(); });
+            QObject::connect(d->replaceButton(), &QPushButton::clicked, w_.hostWindow(),
+                             [this] { replaceOne(); });
+            QObject::connect(d->replaceAllButton(), &QPushButton::clicked, w_.hostWindow(),
+                             [this] { replaceAll(); });
         }
     }
     return d;
@@ -642,7 +652,8 @@ QMenu* WindowCommands::statusPopup() {
     m->setAttribute(Qt::WA_DeleteOnClose);
     const bool pages = !st_.project.pages.empty();
     QAction* id = m->addAction("Copy &Topic ID", w_.hostWindow(), [this] {
-        if (!w_.statusPanel(1)->text().isEmpty()) QApplication::clipboard()->setText(w_.statusPanel(1)->text());
+        if (!w_.statusPanel(1)->text().isEmpty())
+            QApplication::clipboard()->setText(w_.statusPanel(1)->text());
     });
     QAction* cn = m->addAction("Copy Page &Constant Name", w_.hostWindow(), [this] {
         if (st_.project.pages.empty()) return;
@@ -680,8 +691,8 @@ void WindowCommands::jumpToPage(const std::string& caption) {
                     MsgIcon::Information);
         return;
     }
-    st_.status(0, " Jumped from page " + std::to_string(w_.pageControl()->currentIndex() + 1) + " to page " +
-                      std::to_string(n));
+    st_.status(0, " Jumped from page " + std::to_string(w_.pageControl()->currentIndex() + 1) +
+                      " to page " + std::to_string(n));
     w_.pageControl()->setCurrentIndex(int(n - 1));
     st_.processMessages();
     st_.showPageCharacters();

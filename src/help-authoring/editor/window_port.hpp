@@ -1,7 +1,7 @@
 // What the main window's commands and editor features are given of the window: beside what the
 // dialogs get (the pages' controls), the active page's editor, the menu items by caption, the
-// status bar's panels, the paste check and the window's redraw from the page model. The main window implements it; the commands never
-// include it.
+// status bar's panels, the paste check and the window's redraw from the page model. The main window
+// implements it; the commands never include it.
 #pragma once
 
 #include "help-authoring/windows/page_host.hpp"

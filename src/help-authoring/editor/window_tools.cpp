@@ -201,7 +201,8 @@ void WindowTools::showSnippetMenu(int button) {
         });
     }
     QPushButton* b = snippetButtons[button - 1];
-    QPoint at = b ? b->mapToGlobal(QPoint(0, b->height())) : w_.hostWindow()->mapToGlobal(QPoint(0, 0));
+    QPoint at =
+        b ? b->mapToGlobal(QPoint(0, b->height())) : w_.hostWindow()->mapToGlobal(QPoint(0, 0));
     if (b && button == 6)
         at = b->mapToGlobal(QPoint(b->width() - menu->sizeHint().width(), b->height()));
     menu->popup(at);
@@ -280,7 +281,7 @@ LogWindow* WindowTools::logWindow() {
 }
 
 void WindowTools::showLogText(const std::string& caption, const std::string& text,
-                             const std::string& fontFace) {
+                              const std::string& fontFace) {
     LogWindow* w = logWindow();
     QFont f = w_.pageMemo(0) ? w_.pageMemo(0)->font() : editors_.font();
     if (!fontFace.empty()) f.setFamily(toQ(fontFace));
