@@ -1,4 +1,5 @@
-// KALVEN: the run protocol, the time loop and the phases with their iterations.
+// KALVEN: the run protocol, the time loop and the phases with their iterations; the phase frame
+// and run steps that KALVEND and KALVENP share.
 #include "solver/solver_main.hpp"
 
 #include "core/box_file.hpp"

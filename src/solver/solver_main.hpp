@@ -1,5 +1,6 @@
 // KALVEN's main program: reads the model file, runs the time steps through the enabled analysis
-// phases with the frontal solver, writes the result histories and the model file back.
+// phases with the frontal solver, writes the result histories and the model file back. The phase
+// frame and the run steps here serve the solver variants as well.
 #pragma once
 
 #include <cstdint>
