@@ -99,29 +99,14 @@ void compute_circular(const Layout& raw) {
         return circle_chord(pe, pd, final_radius(l), c);
     });
     store_rays(raw, f);
-    const int32_t m = f.m;
 
-    // The circle: centre, four points on the axes and four between them (0.707, not 1/sqrt 2).
+    // The circle: centre, four points on the axes and four between them (0.707, not 1/sqrt 2);
+    // four quarter circles counter-clockwise from (R, 0), each by start, end and middle; the
+    // disc on the eight points of the circle.
     const float c = 0.707f * R;
-    const Point fixed[9] = {{0, 0}, {R, 0},  {0, R},   {-R, 0}, {0, -R},
-                            {c, c}, {-c, c}, {-c, -c}, {c, -c}};
-    for (int k = 0; k < 9; ++k) {
-        XPT(2 * m + 1 + k) = fixed[k].x;
-        YPT(2 * m + 1 + k) = fixed[k].y;
-    }
-    // Four quarter circles counter-clockwise from (R, 0): start, end, middle.
-    for (int q = 0; q < 4; ++q) {
-        const int curve = m + 1 + q;
-        NCRP(curve) = 3;
-        ICR(1, curve) = 2 * m + 2 + q;
-        ICR(2, curve) = 2 * m + 2 + (q + 1) % 4;
-        ICR(3, curve) = 2 * m + 6 + q;
-    }
-    NSFP(1) = 8;
-    for (int k = 1; k <= 8; ++k) ISF(k, 1) = 2 * m + 1 + k;
-    NPT = 2 * m + 9;
-    NCR = m + 4;
-    NSF = 1;
+    store_outline(f.m,
+                  {{0, 0}, {R, 0}, {0, R}, {-R, 0}, {0, -R}, {c, c}, {-c, c}, {-c, -c}, {c, -c}},
+                  {{2, 3, 6}, {3, 4, 7}, {4, 5, 8}, {5, 2, 9}}, {2, 3, 4, 5, 6, 7, 8, 9});
     TOMOSIZE1 = R;
     report_skipped(f);
 }

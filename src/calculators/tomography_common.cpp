@@ -352,6 +352,27 @@ void store_rays(const Layout& raw, const FinalRays& f) {
     TOMORHO = raw.rhoref;
 }
 
+void store_outline(int32_t m, const std::vector<Point>& points,
+                   const std::vector<std::vector<int32_t>>& curves,
+                   const std::vector<int32_t>& surface) {
+    const int32_t first = 2 * m; // the key-point before the outline's first
+    for (size_t k = 0; k < points.size(); ++k) {
+        XPT(first + 1 + int32_t(k)) = points[k].x;
+        YPT(first + 1 + int32_t(k)) = points[k].y;
+    }
+    for (size_t c = 0; c < curves.size(); ++c) {
+        const int32_t curve = m + 1 + int32_t(c);
+        NCRP(curve) = int32_t(curves[c].size());
+        for (size_t i = 0; i < curves[c].size(); ++i)
+            ICR(1 + int32_t(i), curve) = first + curves[c][i];
+    }
+    NSFP(1) = int32_t(surface.size());
+    for (size_t k = 0; k < surface.size(); ++k) ISF(1 + int32_t(k), 1) = first + surface[k];
+    NPT = first + int32_t(points.size());
+    NCR = m + int32_t(curves.size());
+    NSF = 1;
+}
+
 void report_skipped(const FinalRays& f) {
     for (int j = 1; j <= f.m; ++j)
         if (!f.out[j - 1].computed)

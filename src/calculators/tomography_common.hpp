@@ -169,6 +169,13 @@ FinalRays final_rays(const Layout& raw, bool numbers_from_one, ChordFinder chord
 // model words of the ray counts, a and the reference density.
 void store_rays(const Layout& raw, const FinalRays& f);
 
+// Writes the cross-section after the m rays: its key-points `points` from number 2m+1 on, the
+// curves through them (NCR = m + their count) and the one surface on them. Curves and surface
+// name the key-points by their place in `points`, counted from 1.
+void store_outline(int32_t m, const std::vector<Point>& points,
+                   const std::vector<std::vector<int32_t>>& curves,
+                   const std::vector<int32_t>& surface);
+
 // Tells the user which rays got no chord.
 void report_skipped(const FinalRays& f);
 

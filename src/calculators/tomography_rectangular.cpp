@@ -89,25 +89,10 @@ void compute_rectangular(const Layout& raw) {
         return rectangle_chord(pe, pd, l.size[0] / 2, l.size[1] / 2, c);
     });
     store_rays(raw, f);
-    const int32_t m = f.m;
 
-    const Point corners[4] = {{w2, -h2}, {w2, h2}, {-w2, h2}, {-w2, -h2}};
-    for (int k = 0; k < 4; ++k) {
-        XPT(2 * m + 1 + k) = corners[k].x;
-        YPT(2 * m + 1 + k) = corners[k].y;
-    }
-    // Right, top, left and bottom sides.
-    for (int s = 0; s < 4; ++s) {
-        const int curve = m + 1 + s;
-        NCRP(curve) = 2;
-        ICR(1, curve) = 2 * m + 1 + s;
-        ICR(2, curve) = 2 * m + 1 + (s + 1) % 4;
-    }
-    NSFP(1) = 4;
-    for (int k = 1; k <= 4; ++k) ISF(k, 1) = 2 * m + k;
-    NPT = 2 * m + 4;
-    NCR = m + 4;
-    NSF = 1;
+    // The four corners; the right, top, left and bottom sides; the surface on the corners.
+    store_outline(f.m, {{w2, -h2}, {w2, h2}, {-w2, h2}, {-w2, -h2}},
+                  {{1, 2}, {2, 3}, {3, 4}, {4, 1}}, {1, 2, 3, 4});
     TOMOSIZE1 = W;
     TOMOSIZE2 = H;
     report_skipped(f);

@@ -85,21 +85,4 @@ void write_full_step_blocks() {
     check_histories();
 }
 
-void clear_element_parameters(int32_t shown, bool keep_pipe_numbers) {
-    fio::write_line(fio::kConsole, "");
-    fio::write_fmt(fio::kConsole, "(' Clear',I3,' columns of EPAR')", shown);
-    for (int32_t kind = 1; kind <= kElementKinds; ++kind)
-        for (int32_t c = 1; c <= kEparColumns; ++c) KEPF(kind, c) = 0;
-    for (int32_t e = 1; e <= element_count(); ++e) {
-        const int32_t g = IEGE(e);
-        if (g < 1 || g > kMaxEGroups) continue;
-        const int32_t kind = EGTAB(g, kEgEname);
-        for (int32_t c = 1; c <= column_count(kind); ++c) {
-            const int32_t q = KEPN(kind, c);
-            if (keep_pipe_numbers && (q == solver::kE1PIPE || q == solver::kE2PIPE)) continue;
-            EPAR(e, c) = 0.0f;
-        }
-    }
-}
-
 } // namespace korvid::solver_variants

@@ -15,9 +15,4 @@ void open_full_histories(int32_t result_mode, std::string_view initial_time);
 // per element.
 void write_full_step_blocks();
 
-// Result mode 0: console " Clear" with `shown` in I3 and " columns of EPAR"; the listed-column
-// table is cleared, and so are the EPAR columns in use of every element of an E-group 1..8 but,
-// with keep_pipe_numbers, those holding the two pipe numbers of a heat exchanger.
-void clear_element_parameters(int32_t shown, bool keep_pipe_numbers);
-
 } // namespace korvid::solver_variants

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,13 +37,7 @@ namespace {
 bool is_double(FullVariant v) { return v == FullVariant::Double; }
 const char* solver_name(FullVariant v) { return is_double(v) ? "FDFRON" : "FMFRON"; }
 
-void set_phase_list(const PhaseDofs& p) {
-    NJPHASE = p.count;
-    for (int32_t j = 1; j <= p.count; ++j) JPHASE(j) = p.kind[j - 1];
-}
-
 int32_t element_count() { return std::clamp<int32_t>(NE, 0, kMaxElements); }
-int32_t node_count() { return std::clamp<int32_t>(ND, 0, kMaxNodes); }
 
 // Elapsed wall-clock seconds since `from`, to the hundredth.
 float seconds_since(std::chrono::steady_clock::time_point from) {
@@ -73,22 +68,6 @@ void front(FullVariant v, int32_t mode, int32_t k, const RunPlan& plan) {
     if (mode == 0) solver::solve_reached(PHNAME(k), solver_name(v), k == 2, accuracy);
 }
 
-bool converged(const PhaseDofs& p) {
-    for (int32_t j = 0; j < p.count; ++j)
-        if (!(DEV(p.kind[j]) <= RALG(p.tol_slot[j]))) return false;
-    return true;
-}
-
-// Journals the record of an unconverged iteration; returns its residuals.
-std::string residual_record(std::string_view ph, const PhaseDofs& p) {
-    std::string values;
-    for (int32_t j = 0; j < p.count; ++j)
-        if (DEV(p.kind[j]) > 0.0f)
-            values += fio::fmt("(1X,A4,'=',E8.2)", DOFNAME(p.kind[j]), DEV(p.kind[j]));
-    journal(fio::fmt("(4X,A,' residuals:')", ph) + values + " ");
-    return values;
-}
-
 } // namespace
 
 PhaseDofs full_phase_dofs(FullVariant v, int32_t k) {
@@ -103,83 +82,24 @@ PhaseDofs full_phase_dofs(FullVariant v, int32_t k) {
 }
 
 void run_full_phase(FullVariant v, int32_t k, int32_t nit, const RunPlan& plan) {
-    if (solver::PHASEFUN != 0) {
-        solver::I = k;
-        (void)CURFUN(solver::PHASEFUN);
-    }
-    const PhaseDofs p = full_phase_dofs(v, k);
-    set_phase_list(p);
-    const std::string_view ph = PHNAME(k);
-    const std::string name = solver_name(v);
-    std::vector<std::string> names;
-    for (int32_t j = 0; j < p.count; ++j) names.emplace_back(DOFNAME(p.kind[j]));
-
-    NELEQ = 0;
-    felib::FMFRIN(k, EDOF, &IUE(1), &LUE(1), &MUE(1), element_count(), node_count());
-    // KALVEND puts seven DOF names on a line and continues on the next.
-    journal_fmt(is_double(v) ? "(4X,A,' FMFRIN(',I7,' elements) start solution of',7(1X,A4))"
-                             : "(4X,A,' FMFRIN(',I7,' elements) start solution of',12(1X,A4))",
-                ph, NELEQ(), names);
-
-    const bool convective = k == 3 || k == 4;
-    std::string last_residuals; // of the last iteration, when it did not converge
-    for (int32_t it = 1; it <= nit; ++it) {
-        LOADIN();
-        if (it == 1 && convective && plan.bpipe) {
-            int32_t level = 0;
-            solver::BPIPE(k, level);
-            LOADIN();
-            journal_fmt("(4X,A,' BPIPE convective step changed init.conditions. Reccursion "
-                        "level=',I2)",
-                        ph, level);
-        }
-        if (it == 1 && convective && plan.bconve) {
-            solver::BCONVE(k);
-            LOADIN();
-            journal_fmt("(4X,A,' BCONVE convective step has changed initial conditions.')", ph);
-        }
-        if (it == 1 && k == 3 && PHASE == 1 && is_double(v)) {
-            journal_fmt("(4X,A,' BPHASE calculates enthalpies from intial temperatures.')", ph);
-            solver::BPHASE();
-        }
+    const bool d = is_double(v);
+    solver::PhaseFrame f;
+    f.dofs = full_phase_dofs(v, k);
+    f.solver = solver_name(v);
+    f.front = [v, k, &plan](int32_t mode) { front(v, mode, k, plan); };
+    f.timed = [](const std::function<void()>& work) {
         const auto t0 = std::chrono::steady_clock::now();
-        front(v, 0, k, plan);
-        const float run_time = seconds_since(t0);
-        COPYREL(2, 4);
-        if (nit == 1) {
-            journal_fmt("(4X,A,1X,A,'(0;',I5,' elements) without accuracy check. RUN time=',F7.2)",
-                        ph, name, NELEQ(), run_time);
-            break;
-        }
-        journal_fmt("(I3,1X,A,1X,A,'(0;',I5,') copy result to temporary zone [',F4.2,']')", it, ph,
-                    name, NELEQ(), RELFAKT());
-        if (converged(p)) {
-            last_residuals.clear();
-            break;
-        }
-        last_residuals = residual_record(ph, p);
-        if (k == 2) {
-            front(v, 2, k, plan);
-            journal_fmt("(4X,A,1X,A,'(2;',I5,') flow postprocessing')", ph, name, NELEQ());
-        }
-    }
-    if (!last_residuals.empty()) solver::iterations_ran_out(ph, nit, last_residuals);
-    COPY(2, 3);
-    solver::POWER(k) = 0.0f;
-    front(v, 1, k, plan);
-    journal_fmt("(4X,A,1X,A,'(1;',I5,') postprocessing. POWER=',E10.3)", ph, name, NELEQ(),
-                solver::POWER(k));
-
-    if (k == 2 && plan.pipes) {
-        solver::WPIPE();
-        journal_fmt("(4X,A,' Writing $BPIPE.BIN for backtracking')", ph);
-        if (IALG(23) >= 1) {
-            int32_t npass = 0;
-            solver::EQZ(npass);
-            journal_fmt("(4X,A,' Thermal boundary layer EQZ calculated in',I3,' iterations.')", ph,
-                        npass);
-        }
-    }
+        work();
+        return seconds_since(t0);
+    };
+    // KALVEND puts seven DOF names on a line and continues on the next.
+    f.start_format = d ? "(4X,A,' FMFRIN(',I7,' elements) start solution of',7(1X,A4))"
+                       : "(4X,A,' FMFRIN(',I7,' elements) start solution of',12(1X,A4))";
+    f.residual_format = "(1X,A4,'=',E8.2)";
+    f.residual_end = " ";
+    f.enthalpies = d;
+    f.bpipe_line = "(4X,A,' Writing $BPIPE.BIN for backtracking')";
+    solver::run_phase_frame(f, k, nit, plan);
 }
 
 namespace {
@@ -193,16 +113,13 @@ void choose_result_files(FullVariant v, int32_t mode) {
         return;
     }
     // The relaxation store starts from the initial values of the kinds that iterate.
-    PhaseDofs seed;
-    const std::vector<int32_t> kinds =
-        is_double(v) ? std::vector<int32_t>{solver::kTEMP, solver::kVX, solver::kVY,  solver::kPRES,
-                                            solver::kCN,   solver::kPS, solver::kPSX, solver::kPSY}
-                     : std::vector<int32_t>{solver::kTEMP, solver::kVX,   solver::kVY,
-                                            solver::kVZ,   solver::kPRES, solver::kCN};
-    for (int32_t d : kinds) seed.kind[seed.count++] = d;
-    set_phase_list(seed);
-    COPY(3, 4);
-    if (mode == 0) clear_element_parameters(13, true);
+    if (is_double(v))
+        solver::seed_relaxation({solver::kTEMP, solver::kVX, solver::kVY, solver::kPRES,
+                                 solver::kCN, solver::kPS, solver::kPSX, solver::kPSY});
+    else
+        solver::seed_relaxation(
+            {solver::kTEMP, solver::kVX, solver::kVY, solver::kVZ, solver::kPRES, solver::kCN});
+    if (mode == 0) solver::clear_element_parameters(13, true);
 }
 
 void range_lines(FullVariant v) {
@@ -234,12 +151,7 @@ int run_full(FullVariant v) {
     RunPlan plan;
     plan.ndelay = solver::NDELAYW;
 
-    TIME = ItemReal(1);
-    STEP = ItemInt(2);
-    DT = ItemReal(3);
-    solver::refuse_time_settings(TIME, DT);
-    const int32_t result_mode = ItemInt(4);
-    for (int32_t k = 1; k <= 5; ++k) IALG(20 + k) = ItemInt(4 + k);
+    const int32_t result_mode = solver::read_run_items();
     if (d) {
         RALG(32) = 1.0E10f;
         RALG(33) = -1.0E10f;
@@ -247,14 +159,7 @@ int run_full(FullVariant v) {
         RALG(35) = -1.0E10f;
     }
 
-    fio::write_line(kLogUnit, "");
-    fio::write_fmt(kLogUnit,
-                   d ? "(' KALVEND STARTS',I4,' TIME STEPS')"
-                     : "(' KALVENP STARTS',I4,' TIME STEPS')",
-                   STEP());
-    fio::write_line(kLogUnit, " " + std::string(50, '='));
-    int32_t nerr = 0, method = 0;
-    felib::CHECK(nerr, kLogUnit, kLogUnit, method);
+    solver::log_run_start(d ? "KALVEND" : "KALVENP");
 
     if (d) {
         plan = solver::plan_run();
@@ -266,10 +171,7 @@ int run_full(FullVariant v) {
 
     const int32_t steps = STEP;
     for (int32_t s = 1; s <= steps; ++s) {
-        TIME = TIME + DT;
-        journal("");
-        journal_fmt("(' BEGIN TIME STEP=',I4,' TIME CALCULATED=',E10.3)", s, TIME());
-        journal(" " + std::string(50, '-'));
+        solver::begin_time_step(s);
         for (int32_t k = 1; k <= 7; ++k) {
             if (const int32_t nit = IALG(20 + k); nit >= 1) run_full_phase(v, k, nit, plan);
             if (!d) PARVEL();

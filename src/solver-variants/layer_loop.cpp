@@ -16,6 +16,7 @@
 #include "solver/histories.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
+#include "solver/solver_main.hpp"
 
 #include <algorithm>
 #include <string>
@@ -65,7 +66,7 @@ void result_files(const LayerProgram& p, int32_t mode) {
     pressure_list();
     COPY(3, 4);
     if (mode == 0) {
-        clear_element_parameters(15, false);
+        solver::clear_element_parameters(15, false);
         p.setup();
     }
 }

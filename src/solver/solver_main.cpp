@@ -1,4 +1,5 @@
-// KALVEN: the run protocol, the time loop and the phases with their iterations.
+// KALVEN: the run protocol, the time loop and the phases with their iterations; the phase frame
+// and run steps that KALVEND and KALVENP share.
 #include "solver/solver_main.hpp"
 
 #include "core/box_file.hpp"
@@ -75,23 +76,23 @@ bool converged(const PhaseDofs& p) {
 }
 
 // Journals the record of an unconverged iteration; returns its residuals.
-std::string residual_record(std::string_view ph, const PhaseDofs& p) {
+std::string residual_record(std::string_view ph, const PhaseDofs& p, const PhaseFrame& f) {
     std::string values;
     for (int32_t j = 0; j < p.count; ++j)
         if (DEV(p.kind[j]) > 0.0f)
-            values += fio::fmt("(1X,A4,'=',E9.2)", DOFNAME(p.kind[j]), DEV(p.kind[j]));
-    journal(fio::fmt("(4X,A,' residuals:')", ph) + values);
+            values += fio::fmt(f.residual_format, DOFNAME(p.kind[j]), DEV(p.kind[j]));
+    journal(fio::fmt("(4X,A,' residuals:')", ph) + values + f.residual_end);
     return values;
 }
 
 } // namespace
 
-void run_phase(int32_t k, int32_t nit, const RunPlan& plan) {
+void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan& plan) {
     if (PHASEFUN != 0) {
         I = k;
         (void)CURFUN(PHASEFUN);
     }
-    const PhaseDofs p = phase_dofs(k);
+    const PhaseDofs& p = f.dofs;
     set_phase_list(p);
     const std::string_view ph = PHNAME(k);
     std::vector<std::string> names;
@@ -99,8 +100,7 @@ void run_phase(int32_t k, int32_t nit, const RunPlan& plan) {
 
     NELEQ = 0;
     felib::FMFRIN(k, EDOF, &IUE(1), &LUE(1), &MUE(1), element_count(), node_count());
-    journal_fmt("(4X,A,' FMFRIN(',I7,' elements) start solution of',12(1X,A4))", ph, NELEQ(),
-                names);
+    journal_fmt(f.start_format, ph, NELEQ(), names);
 
     const bool convective = k == 3 || k == 4;
     std::string last_residuals; // of the last iteration, when it did not converge
@@ -119,41 +119,39 @@ void run_phase(int32_t k, int32_t nit, const RunPlan& plan) {
             LOADIN();
             journal_fmt("(4X,A,' BCONVE convective step has changed initial conditions.')", ph);
         }
-        if (it == 1 && k == 3 && PHASE == 1) {
+        if (it == 1 && k == 3 && PHASE == 1 && f.enthalpies) {
             journal_fmt("(4X,A,' BPHASE calculates enthalpies from intial temperatures.')", ph);
             BPHASE();
         }
-        const double t0 = time_of_day();
-        front(0, k, plan);
-        const float run_time = elapsed(t0, time_of_day());
+        const float run_time = f.timed([&f] { f.front(0); });
         COPYREL(2, 4);
         if (nit == 1) {
-            journal_fmt("(4X,A,' FMFRON(0;',I5,' elements) without accuracy check. RUN time=',"
-                        "F7.2)",
-                        ph, NELEQ(), run_time);
+            journal_fmt("(4X,A,1X,A,'(0;',I5,' elements) without accuracy check. RUN time=',F7.2)",
+                        ph, f.solver, NELEQ(), run_time);
             break;
         }
-        journal_fmt("(I3,1X,A,' FMFRON(0;',I5,') copy result to temporary zone [',F4.2,']')", it,
-                    ph, NELEQ(), RELFAKT());
+        journal_fmt("(I3,1X,A,1X,A,'(0;',I5,') copy result to temporary zone [',F4.2,']')", it, ph,
+                    f.solver, NELEQ(), RELFAKT());
         if (converged(p)) {
             last_residuals.clear();
             break;
         }
-        last_residuals = residual_record(ph, p);
+        last_residuals = residual_record(ph, p, f);
         if (k == 2) {
-            front(2, k, plan);
-            journal_fmt("(4X,A,' FMFRON(2;',I5,') flow postprocessing')", ph, NELEQ());
+            f.front(2);
+            journal_fmt("(4X,A,1X,A,'(2;',I5,') flow postprocessing')", ph, f.solver, NELEQ());
         }
     }
     if (!last_residuals.empty()) iterations_ran_out(ph, nit, last_residuals);
     COPY(2, 3);
     POWER(k) = 0.0f;
-    front(1, k, plan);
-    journal_fmt("(4X,A,' FMFRON(1;',I5,') postprocessing. POWER=',E10.3)", ph, NELEQ(), POWER(k));
+    f.front(1);
+    journal_fmt("(4X,A,1X,A,'(1;',I5,') postprocessing. POWER=',E10.3)", ph, f.solver, NELEQ(),
+                POWER(k));
 
     if (k == 2 && plan.pipes) {
         WPIPE();
-        journal_fmt("(4X,A,' Writing $BPIPE.BIN for backtracking. Continuity correction.')", ph);
+        journal_fmt(f.bpipe_line, ph);
         if (IALG(23) >= 1) {
             int32_t niter = 0;
             EQZ(niter);
@@ -161,6 +159,72 @@ void run_phase(int32_t k, int32_t nit, const RunPlan& plan) {
                         niter);
         }
     }
+}
+
+void run_phase(int32_t k, int32_t nit, const RunPlan& plan) {
+    PhaseFrame f;
+    f.dofs = phase_dofs(k);
+    f.front = [k, &plan](int32_t mode) { front(mode, k, plan); };
+    f.timed = [](const std::function<void()>& work) {
+        const double t0 = time_of_day();
+        work();
+        return elapsed(t0, time_of_day());
+    };
+    f.start_format = "(4X,A,' FMFRIN(',I7,' elements) start solution of',12(1X,A4))";
+    f.residual_format = "(1X,A4,'=',E9.2)";
+    f.bpipe_line = "(4X,A,' Writing $BPIPE.BIN for backtracking. Continuity correction.')";
+    run_phase_frame(f, k, nit, plan);
+}
+
+void clear_element_parameters(int32_t shown, bool keep_pipe_numbers) {
+    fio::write_line(fio::kConsole, "");
+    fio::write_fmt(fio::kConsole, "(' Clear',I3,' columns of EPAR')", shown);
+    for (int32_t kind = 1; kind <= kElementKinds; ++kind)
+        for (int32_t c = 1; c <= kEparColumns; ++c) KEPF(kind, c) = 0;
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const int32_t g = IEGE(e);
+        if (g < 1 || g > kMaxEGroups) continue;
+        const int32_t kind = EGTAB(g, kEgEname);
+        if (kind < 1 || kind > kElementKinds) continue;
+        const int32_t columns = std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
+        for (int32_t c = 1; c <= columns; ++c) {
+            const int32_t q = KEPN(kind, c);
+            if (keep_pipe_numbers && (q == kE1PIPE || q == kE2PIPE)) continue;
+            EPAR(e, c) = 0.0f;
+        }
+    }
+}
+
+int32_t read_run_items() {
+    TIME = ItemReal(1);
+    STEP = ItemInt(2);
+    DT = ItemReal(3);
+    refuse_time_settings(TIME, DT);
+    const int32_t result_mode = ItemInt(4);
+    for (int32_t k = 1; k <= 5; ++k) IALG(20 + k) = ItemInt(4 + k);
+    return result_mode;
+}
+
+void log_run_start(std::string_view program) {
+    fio::write_line(kLogUnit, "");
+    fio::write_fmt(kLogUnit, "(' ',A,' STARTS',I4,' TIME STEPS')", program, STEP());
+    fio::write_line(kLogUnit, " " + std::string(50, '='));
+    int32_t ierr = 0, kmeth = 0;
+    felib::CHECK(ierr, kLogUnit, kLogUnit, kmeth);
+}
+
+void begin_time_step(int32_t s) {
+    TIME = TIME + DT;
+    journal("");
+    journal_fmt("(' BEGIN TIME STEP=',I4,' TIME CALCULATED=',E10.3)", s, TIME());
+    journal(" " + std::string(50, '-'));
+}
+
+void seed_relaxation(std::initializer_list<int32_t> kinds) {
+    PhaseDofs seed;
+    for (int32_t d : kinds) seed.kind[seed.count++] = d;
+    set_phase_list(seed);
+    COPY(3, 4);
 }
 
 RunPlan plan_run() {
@@ -182,24 +246,6 @@ RunPlan plan_run() {
 
 namespace {
 
-// Result mode 0: every EPAR column of the elements is cleared but the two pipe numbers that a
-// heat-exchanger element keeps.
-void clear_epar() {
-    fio::write_line(fio::kConsole, "");
-    fio::write_fmt(fio::kConsole, "(' Clear',I3,' columns of EPAR')", 13);
-    for (int32_t kind = 1; kind <= kElementKinds; ++kind)
-        for (int32_t c = 1; c <= kEparColumns; ++c) KEPF(kind, c) = 0;
-    for (int32_t e = 1; e <= element_count(); ++e) {
-        const int32_t g = IEGE(e);
-        if (g < 1 || g > kMaxEGroups) continue;
-        const int32_t kind = EGTAB(g, kEgEname);
-        if (kind < 1 || kind > kElementKinds) continue;
-        const int32_t columns = std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
-        for (int32_t c = 1; c <= columns; ++c)
-            if (KEPN(kind, c) != kE1PIPE && KEPN(kind, c) != kE2PIPE) EPAR(e, c) = 0.0f;
-    }
-}
-
 void choose_result_files(int32_t mode) {
     open_histories(mode);
     if (mode >= 2) {
@@ -209,11 +255,8 @@ void choose_result_files(int32_t mode) {
         return;
     }
     // The relaxation store starts from the initial values of the kinds that iterate.
-    PhaseDofs seed;
-    for (int32_t d : {kTEMP, kVX, kVY, kPRES, kCN, kPS, kPSX, kPSY}) seed.kind[seed.count++] = d;
-    set_phase_list(seed);
-    COPY(3, 4);
-    if (mode == 0) clear_epar();
+    seed_relaxation({kTEMP, kVX, kVY, kPRES, kCN, kPS, kPSX, kPSY});
+    if (mode == 0) clear_element_parameters(13, true);
 }
 
 void end_of_run() {
@@ -311,22 +354,12 @@ int KALVEN() {
     fio::write_fmt(fio::kConsole, "(' User variable DEBUG=',I2)", DEBUG());
     (void)fio::open_text(kLogUnit, kLogFile, fio::Status::Append);
 
-    TIME = ItemReal(1);
-    STEP = ItemInt(2);
-    DT = ItemReal(3);
-    refuse_time_settings(TIME, DT);
-    const int32_t result_mode = ItemInt(4);
-    for (int32_t k = 1; k <= 5; ++k) IALG(20 + k) = ItemInt(4 + k);
+    const int32_t result_mode = read_run_items();
     RALG(32) = 1.0E10f;
     RALG(34) = 1.0E10f;
     RALG(33) = -1.0E10f;
     RALG(35) = -1.0E10f;
-
-    fio::write_line(kLogUnit, "");
-    fio::write_fmt(kLogUnit, "(' KALVEN STARTS',I4,' TIME STEPS')", STEP());
-    fio::write_line(kLogUnit, " " + std::string(50, '='));
-    int32_t ierr = 0, kmeth = 0;
-    felib::CHECK(ierr, kLogUnit, kLogUnit, kmeth);
+    log_run_start("KALVEN");
 
     const RunPlan plan = plan_run();
     if (plan.bconve) (void)open_box_file(kBoxUnit);
@@ -334,10 +367,7 @@ int KALVEN() {
 
     const int32_t steps = STEP;
     for (int32_t s = 1; s <= steps; ++s) {
-        TIME = TIME + DT;
-        journal("");
-        journal_fmt("(' BEGIN TIME STEP=',I4,' TIME CALCULATED=',E10.3)", s, TIME());
-        journal(" " + std::string(50, '-'));
+        begin_time_step(s);
         for (int32_t k = 1; k <= 7; ++k)
             if (const int32_t nit = IALG(20 + k); nit >= 1) run_phase(k, nit, plan);
         journal("");

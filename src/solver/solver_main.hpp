@@ -1,8 +1,12 @@
 // KALVEN's main program: reads the model file, runs the time steps through the enabled analysis
-// phases with the frontal solver, writes the result histories and the model file back.
+// phases with the frontal solver, writes the result histories and the model file back. The phase
+// frame and the run steps here serve the solver variants as well.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
 
 namespace korvid::solver {
 
@@ -34,6 +38,47 @@ struct PhaseDofs {
     int32_t tol_slot[12] = {};
 };
 PhaseDofs phase_dofs(int32_t k);
+
+// What sets one solver program's phases apart; the rest of a phase is the same in each (see
+// run_phase_frame).
+struct PhaseFrame {
+    PhaseDofs dofs; // of the phase
+    // The frontal solver's name in the journal, and one pass of it over the phase in mode 0
+    // (elimination), 1 (post-processing) or 2 (flow post-processing).
+    const char* solver = "FMFRON";
+    std::function<void(int32_t mode)> front;
+    // Runs `work` (the elimination) and returns its run time in seconds.
+    float (*timed)(const std::function<void()>& work) = nullptr;
+    // The FMFRIN line: the phase, the number of equations and the DOF names.
+    const char* start_format = "";
+    // One DOF's residual in the record of an unconverged iteration, and what ends that record.
+    const char* residual_format = "";
+    const char* residual_end = "";
+    // Enthalpies from the initial temperatures in the first thermal iteration (PHASE 1).
+    bool enthalpies = true;
+    // The journal line after the backtracking file of the network is written.
+    const char* bpipe_line = "";
+};
+
+// Phase k with at most nit iterations, as every solver program runs it: loads, the network and
+// characteristics steps of the first iteration, elimination, relaxation into V4 and the residual
+// test, the solution into V3, post-processing and, after the flow phase of a network, the flow
+// tracking and the boundary layer.
+void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan& plan);
+
+// The run settings of the model's items: TIME, STEP and DT (refused when they cannot run) and
+// the iteration counts of phases 1 to 5. Returns the result mode.
+int32_t read_run_items();
+// The log file's head of a run of `program` and the model check under it.
+void log_run_start(std::string_view program);
+// The time advanced by DT and the journal's head of time step s.
+void begin_time_step(int32_t s);
+// Result mode 0: console " Clear" with `shown` in I3 and " columns of EPAR"; the listed-column
+// table is cleared, and so are the EPAR columns in use of every element of an E-group but, with
+// keep_pipe_numbers, those holding the two pipe numbers of a heat exchanger.
+void clear_element_parameters(int32_t shown, bool keep_pipe_numbers);
+// The relaxation store V4 from the initial values V3 of these DOF kinds.
+void seed_relaxation(std::initializer_list<int32_t> kinds);
 
 // Node enthalpies HT in V3 from the V3 temperatures for the phase-change model, element by
 // element with the material of each (a node keeps the value of the last element holding it).

@@ -169,9 +169,9 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     st_.ui.hideHitList = [this] {
         if (hitList_.shown) hitList_.hide();
     };
-    st_.ui.openHeaderEditor = [this] { headerEditorCommand(); };
+    st_.ui.openHeaderEditor = [this] { tools_.headerEditorCommand(); };
     st_.ui.clearHeaderEditorMark = [this] {
-        if (form17_) form17_->changed = 0;
+        if (HeaderEditor* h = tools_.madeHeaderEditor()) h->changed = 0;
     };
     st_.ui.askRenumberTopicIds = [this] { askTopicIdQuestion(*this, st_); };
     // Nobody answers a window in batch mode.
@@ -179,7 +179,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         st_.ui.showProgramOptionsEditorPage = [this] {
             showProgramOptionsOn(OptionsTab::EditorAndFiles);
         };
-        st_.ui.showProjectOptionsFrontPage = [this] { projectOptionsCommand(true); };
+        st_.ui.showProjectOptionsFrontPage = [this] { tools_.projectOptionsCommand(true); };
     }
     jumper_.build();
     // The window's own keys, before its controls.
@@ -259,7 +259,7 @@ void MainWindow::rebuildFromModel() {
     }
     if (pageTabs_) pageTabs_->rebuild();
     if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));
-    updateColourButtons();
+    tools_.updateColourButtons();
     if (p.pageCount() > 0) {
         pageC_->setCurrentIndex(p.activePage);
         if (QPlainTextEdit* e = pageMemo(p.activePage)) {
@@ -382,7 +382,7 @@ void MainWindow::selectedLinesToPages() {
     rebuildFromModel();
     st_.processMessages();
     // The new pages are named in the Header Editor.
-    headerEditorCommand();
+    tools_.headerEditorCommand();
 }
 
 void MainWindow::updateGoToPageMenu() {
@@ -426,6 +426,13 @@ void MainWindow::updateRecentMenu() {
     }
 }
 
+void MainWindow::destroyWindows() {
+    tools_.destroyWindows();
+    commands_.forgetFindDialogs();
+}
+
+bool MainWindow::pasteAllowed(const QString& text) { return textGuard_->pasteAllowed(text); }
+
 void MainWindow::closeEvent(QCloseEvent* e) {
     pullEditors();
     WindowPlace place;
@@ -437,15 +444,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
     place.minimized = isMinimized();
     const std::string temp = st_.tempFolderPath.empty() ? tempFolder(st_) : st_.tempFolderPath;
     storeWindowPlaces();
-    // The find texts are kept framed by "-", so that blanks at their ends survive.
-    if (findD_)
-        st_.ini.writeString("FindD", "FindText", "-" + fromQ(findD_->findText()->text()) + "-");
-    if (replaceD_) {
-        st_.ini.writeString("ReplaceD", "FindText",
-                            "-" + fromQ(replaceD_->findText()->text()) + "-");
-        st_.ini.writeString("ReplaceD", "ReplaceText",
-                            "-" + fromQ(replaceD_->replaceText()->text()) + "-");
-    }
+    commands_.storeFindTexts();
     if (!formClose(st_, place, view_, temp)) {
         e->ignore();
         return;

@@ -89,10 +89,10 @@ void MainWindow::buildSnippetBar(QWidget* parent) {
         b->setObjectName(QString("ButSnippets%1").arg(n));
         b->setToolTip(" Left-click for menu,\r\n righ-click to configure. ");
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, n] { showSnippetMenu(n); });
+        connect(b, &QPushButton::clicked, this, [this, n] { tools_.showSnippetMenu(n); });
         b->installEventFilter(this);
         h->addWidget(b);
-        snippetButtons_[n - 1] = b;
+        tools_.snippetButtons[n - 1] = b;
     }
 }
 
@@ -168,30 +168,35 @@ void MainWindow::buildMenus() {
         {"&File", "&New Project", "", [&st] { mnuFileNewProjectClick(st); }},
         {"&File", "Save &As...", "", [&st] { mnuFileSaveAsClick(st); }},
         {"&File", "&Save", "F2", [&st] { mnuFileSaveClick(st); }},
-        {"&File", "Show Log &File...", "Ctrl+Alt+F", [this] { showLogFile(); }},
-        {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I", [this] { showTopicIds(false); }},
-        {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J", [this] { showTopicIds(true); }},
-        {"&File", "Sho&w Project Stats...", "Ctrl+Alt+W", [this] { showProjectStats(); }},
-        {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", [this] { bitmapReport(true); }},
-        {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E", [this] { bitmapReport(false); }},
-        {"&File", "Bitmap Information &List...", "Ctrl+Alt+L", [this] { bitmapInformationList(); }},
+        {"&File", "Show Log &File...", "Ctrl+Alt+F", [this] { commands_.showLogFile(); }},
+        {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I",
+         [this] { commands_.showTopicIds(false); }},
+        {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J",
+         [this] { commands_.showTopicIds(true); }},
+        {"&File", "Sho&w Project Stats...", "Ctrl+Alt+W", [this] { commands_.showProjectStats(); }},
+        {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", [this] { tools_.bitmapReport(true); }},
+        {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E",
+         [this] { tools_.bitmapReport(false); }},
+        {"&File", "Bitmap Information &List...", "Ctrl+Alt+L",
+         [this] { tools_.bitmapInformationList(); }},
         {"&File", "Check &Topic IDs...", "Ctrl+Alt+D",
          [this] {
              pullEditors();
              hitList_.checkTopicIdsCommand();
          }},
-        {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U", [this] { showUnusedPopupPages(); }},
+        {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U",
+         [this] { commands_.showUnusedPopupPages(); }},
         {"&File", "E&xit", "Alt+X", [this] { close(); }},
         {"Recent &Projects", "&Remove Obsolete Files", "",
          [this] {
              st_.removeObsoleteRecentProjects();
              updateRecentMenu();
          }},
-        {"&Edit", "&Undo", "Ctrl+Z", [this] { undoRedo(false); }},
-        {"&Edit", "&Redo", "Shift+Ctrl+Z", [this] { undoRedo(true); }},
-        {"&Edit", "Cu&t", "Ctrl+X", [this] { clipboardCommand(0); }},
-        {"&Edit", "&Copy", "Ctrl+C", [this] { clipboardCommand(1); }},
-        {"&Edit", "&Paste", "Ctrl+V", [this] { clipboardCommand(2); }},
+        {"&Edit", "&Undo", "Ctrl+Z", [this] { commands_.undoRedo(false); }},
+        {"&Edit", "&Redo", "Shift+Ctrl+Z", [this] { commands_.undoRedo(true); }},
+        {"&Edit", "Cu&t", "Ctrl+X", [this] { commands_.clipboardCommand(0); }},
+        {"&Edit", "&Copy", "Ctrl+C", [this] { commands_.clipboardCommand(1); }},
+        {"&Edit", "&Paste", "Ctrl+V", [this] { commands_.clipboardCommand(2); }},
         {"&Edit", "N&ew Page", "Ctrl+N",
          [this] {
              SButNewPageClick(st_);
@@ -200,30 +205,34 @@ void MainWindow::buildMenus() {
          }},
         {"&Edit", "&Delete Page", "", [this] { deletePageCommand(); }},
         {"&Edit", "&Selected Lines To Pages", "Ctrl+P", [this] { selectedLinesToPages(); }},
-        {"Fo&rmat", "&Bold", "Ctrl+B", [this] { wrapSelection("<b>", "</b>"); }},
-        {"Fo&rmat", "&Italic", "Ctrl+I", [this] { wrapSelection("<i>", "</i>"); }},
-        {"Fo&rmat", "&Underline", "Ctrl+U", [this] { wrapSelection("<u>", "</u>"); }},
-        {"Fo&rmat", "Comm&ent", "Ctrl+M", [this] { commentSelection(); }},
-        {"Fo&rmat", "&Text Color...", "Ctrl+Alt+C", [this] { textColourCommand(); }},
-        {"Fo&rmat", "Align &Left", "Alt+Left", [this] { wrapSelection("<l>", "</l>"); }},
-        {"Fo&rmat", "Align &Center", "Alt+Up", [this] { wrapSelection("<c>", "</c>"); }},
-        {"Fo&rmat", "Align &Right", "Alt+Right", [this] { wrapSelection("<r>", "</r>"); }},
+        {"Fo&rmat", "&Bold", "Ctrl+B", [this] { commands_.wrapSelection("<b>", "</b>"); }},
+        {"Fo&rmat", "&Italic", "Ctrl+I", [this] { commands_.wrapSelection("<i>", "</i>"); }},
+        {"Fo&rmat", "&Underline", "Ctrl+U", [this] { commands_.wrapSelection("<u>", "</u>"); }},
+        {"Fo&rmat", "Comm&ent", "Ctrl+M", [this] { commands_.commentSelection(); }},
+        {"Fo&rmat", "&Text Color...", "Ctrl+Alt+C", [this] { tools_.textColourCommand(); }},
+        {"Fo&rmat", "Align &Left", "Alt+Left", [this] { commands_.wrapSelection("<l>", "</l>"); }},
+        {"Fo&rmat", "Align &Center", "Alt+Up", [this] { commands_.wrapSelection("<c>", "</c>"); }},
+        {"Fo&rmat", "Align &Right", "Alt+Right",
+         [this] { commands_.wrapSelection("<r>", "</r>"); }},
         {"Fo&rmat", "C&onvert To Hex Codes", "F12",
-         [this] { hexCodes(widgetscript::keyboardModifiers() & Qt::ShiftModifier); }},
+         [this] { commands_.hexCodes(widgetscript::keyboardModifiers() & Qt::ShiftModifier); }},
         {"Fo&rmat", "Mark End Of &Header", "Ctrl+E", [this] { markEndOfHeader(); }},
         {"Fo&rmat", "&Add Backslashes", "",
          [this] {
              closePageJumper();
-             addBackslashesToPage();
+             commands_.addBackslashesToPage();
          }},
-        {"Fo&rmat", "&Non-breaking Space", "Ctrl+Space", [this] { insertCode("<nbsp>"); }},
-        {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return", [this] { insertCode("<p>"); }},
-        {"Fo&rmat", "Change Ca&se", "Shift+F3", [this] { changeCaseOfSelection(); }},
-        {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R", [this] { removeFormattingCmd(); }},
+        {"Fo&rmat", "&Non-breaking Space", "Ctrl+Space",
+         [this] { commands_.insertCode("<nbsp>"); }},
+        {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return",
+         [this] { commands_.insertCode("<p>"); }},
+        {"Fo&rmat", "Change Ca&se", "Shift+F3", [this] { commands_.changeCaseOfSelection(); }},
+        {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R",
+         [this] { commands_.removeFormattingCmd(); }},
         {"Fo&rmat", "&Make Popup Page", "Ctrl+Alt+P", [&st] { mnuFormatMakePopupPageClick(st); }},
-        {"&Search", "&Find...", "Ctrl+F", [this] { openFind(false); }},
-        {"&Search", "Find &Next", "F3", [this] { findNextCmd(); }},
-        {"&Search", "&Replace...", "Ctrl+R", [this] { openFind(true); }},
+        {"&Search", "&Find...", "Ctrl+F", [this] { commands_.openFind(false); }},
+        {"&Search", "Find &Next", "F3", [this] { commands_.findNextCmd(); }},
+        {"&Search", "&Replace...", "Ctrl+R", [this] { commands_.openFind(true); }},
         {"&Search", "List &Occurrences Of...", "Ctrl+L",
          [this] {
              pullEditors();
@@ -239,13 +248,13 @@ void MainWindow::buildMenus() {
              pullEditors();
              hitList_.linksToTargetCommand(altWithoutCtrl());
          }},
-        {"&Search", "Set Bookmark &Here", "Shift+Ctrl+H", [this] { setBookmark(); }},
-        {"&Search", "&Go To Bookmark", "Shift+Ctrl+G", [this] { goToBookmark(); }},
+        {"&Search", "Set Bookmark &Here", "Shift+Ctrl+H", [this] { commands_.setBookmark(); }},
+        {"&Search", "&Go To Bookmark", "Shift+Ctrl+G", [this] { commands_.goToBookmark(); }},
         {"&Go To Page", nullptr, nullptr, nullptr},
-        {"&Tools", "Pre&view Page", "F4", [this] { previewPage(); }},
-        {"&Tools", "Preview &Front Page", "F8", [this] { previewFrontPage(); }},
-        {"&Tools", "Repeat &Snippet", "Shift+Ctrl+E", [this] { repeatSnippet(); }},
-        {"&Tools", "&Make ALink", "Ctrl+A", [this] { makeALink(); }},
+        {"&Tools", "Pre&view Page", "F4", [this] { tools_.previewPage(); }},
+        {"&Tools", "Preview &Front Page", "F8", [this] { tools_.previewFrontPage(); }},
+        {"&Tools", "Repeat &Snippet", "Shift+Ctrl+E", [this] { tools_.repeatSnippet(); }},
+        {"&Tools", "&Make ALink", "Ctrl+A", [this] { commands_.makeALink(); }},
         {"&Tools", "Make &KLink...", "Ctrl+K", [this] { makeKLinkCommand(*this, st_); }},
         {"&Tools", "Insert &Popup Link...", "Shift+Ctrl+P",
          [this] {
@@ -255,7 +264,7 @@ void MainWindow::buildMenus() {
              else
                  insertPopupLinkCommand(*this, st_);
          }},
-        {"&Tools", "Insert T&arget...", "Ctrl+T", [this] { insertTarget(); }},
+        {"&Tools", "Insert T&arget...", "Ctrl+T", [this] { commands_.insertTarget(); }},
         {"&Tools", "Insert Jump To A &Target...", "Shift+Ctrl+T",
          [this] { insertJumpToTargetCommand(*this, st_); }},
         {"&Tools", "Insert &Jump To Another Page...", "Shift+Ctrl+J",
@@ -269,16 +278,17 @@ void MainWindow::buildMenus() {
          [this] { insertMacroCommand(*this, st_, false); }},
         {"&Tools", "&Keyword Editor...", "Shift+Ctrl+K", [this] { openKeywordEditor(*this, st_); }},
         {"&Tools", "Page &Organizer...", "F5", [this] { showPageOrganizer(st_, this); }},
-        {"&Tools", "&Header Editor...", "Shift+Ctrl+I", [this] { headerEditorCommand(); }},
-        {"&Tools", "Write Page Constant &Names To File", "", [this] { pageConstants(true); }},
+        {"&Tools", "&Header Editor...", "Shift+Ctrl+I", [this] { tools_.headerEditorCommand(); }},
+        {"&Tools", "Write Page Constant &Names To File", "",
+         [this] { commands_.pageConstants(true); }},
         {"&Tools", "&Copy Page Constant Name To Clipboard", "Shift+Ctrl+C",
-         [this] { pageConstants(false); }},
-        {"&Options", "&Project Options...", "F6", [this] { projectOptionsCommand(); }},
+         [this] { commands_.pageConstants(false); }},
+        {"&Options", "&Project Options...", "F6", [this] { tools_.projectOptionsCommand(); }},
         {"&Options", "Progr&am Options...", "F7", [this] { programOptionsCommand(); }},
         {"&Options", "Configure &Snippets...", "",
          [this] {
              closePageJumper();
-             openConfigSnippetsWindow(1);
+             tools_.openConfigSnippetsWindow(1);
          }},
         {"&Options", "Compression &Level", nullptr, nullptr},
         {"&Options", "&Hide Vertical Toolbar", "", [this] { toggleView(0); }},
@@ -286,23 +296,23 @@ void MainWindow::buildMenus() {
         {"&Options", "Hide Snippet &Buttons", "", [this] { toggleView(2); }},
         {"&Options", "&Only One Row Of Tabs", "", [this] { toggleView(3); }},
         {"&Options", "&Remove Ctrl+Alt Shortcuts", "", [this] { toggleView(4); }},
-        {"&Options", "Associate .qdz &With Quendel", "", [this] { associateQdz(); }},
-        {"&Help", "How To Get Starte&d, Step-By-Step", "", [this] { openOwnHelp(5); }},
-        {"&Help", "Important &Functions, Read This Too!", "", [this] { openOwnHelp(6); }},
-        {"&Help", "&Keyboard Shortcuts", "Alt+K", [this] { openOwnHelp(47); }},
-        {"&Help", "&Help", "F1", [this] { contextHelp(); }},
+        {"&Options", "Associate .qdz &With Quendel", "", [this] { tools_.associateQdz(); }},
+        {"&Help", "How To Get Starte&d, Step-By-Step", "", [this] { commands_.openOwnHelp(5); }},
+        {"&Help", "Important &Functions, Read This Too!", "", [this] { commands_.openOwnHelp(6); }},
+        {"&Help", "&Keyboard Shortcuts", "Alt+K", [this] { commands_.openOwnHelp(47); }},
+        {"&Help", "&Help", "F1", [this] { tools_.contextHelp(); }},
         {"&Help", "Help &Contents", "", [this] { callProgramHelp(st_, HelpCommand::Finder, 0); }},
         {"&Help", "Help &Index", "",
          [this] {
              callProgramHelp(st_, HelpCommand::Tab, -2);
              callProgramHelp(st_, HelpCommand::Context, 9999);
          }},
-        {"&Help", "&Search Help Index...", "", [this] { searchHelpIndex(); }},
-        {"&Help", "Hex &Values", "", [this] { openOwnHelp(56); }},
-        {"&Help", "&What's New?", "", [this] { openOwnHelp(53); }},
-        {"&Help", "&Go To Home Page", "", [this] { openWebPage(); }},
-        {"&Help", "&E-mail Author", "", [this] { emailAuthor(); }},
-        {"&Help", "&About Quendel...", "", [this] { showAbout(); }},
+        {"&Help", "&Search Help Index...", "", [this] { tools_.searchHelpIndex(); }},
+        {"&Help", "Hex &Values", "", [this] { commands_.openOwnHelp(56); }},
+        {"&Help", "&What's New?", "", [this] { commands_.openOwnHelp(53); }},
+        {"&Help", "&Go To Home Page", "", [this] { tools_.openWebPage(); }},
+        {"&Help", "&E-mail Author", "", [this] { tools_.emailAuthor(); }},
+        {"&Help", "&About Quendel...", "", [this] { commands_.showAbout(); }},
     };
     QMenu* menu = nullptr;
     QString current;
@@ -318,9 +328,9 @@ void MainWindow::buildMenus() {
                 menu = menuBar()->addMenu(r.menu);
             if (current == "Recent &Projects") recentMenu_ = menu;
             if (current == "&Edit")
-                connect(menu, &QMenu::aboutToShow, this, [this] { editMenuOpens(); });
+                connect(menu, &QMenu::aboutToShow, this, [this] { commands_.editMenuOpens(); });
             if (current == "&Search")
-                connect(menu, &QMenu::aboutToShow, this, [this] { searchMenuOpens(); });
+                connect(menu, &QMenu::aboutToShow, this, [this] { commands_.searchMenuOpens(); });
             if (current == "Fo&rmat")
                 connect(menu, &QMenu::aboutToShow, this, [this] {
                     if (st_.project.pages.empty()) return;
@@ -424,19 +434,22 @@ void MainWindow::buildButtonBars() {
     place(toolButton(top, "SButSaveAs", " Save As ", act("Save &As...")));
     place(toolButton(top, "SButSave", " Save (F2) ", act("&Save")));
     place(toolButton(top, "SButNewProject", " New Project ", act("&New Project")));
-    place(toolButton(top, "SButCut", " Cut (Ctrl+X) ", [this] { clipboardCommand(0); }), 6);
-    place(toolButton(top, "SButCopy", " Copy (Ctrl+C) ", [this] { clipboardCommand(1); }));
-    place(toolButton(top, "SButPaste", " Paste (Ctrl+V) ", [this] { clipboardCommand(2); }));
+    place(toolButton(top, "SButCut", " Cut (Ctrl+X) ", [this] { commands_.clipboardCommand(0); }),
+          6);
+    place(
+        toolButton(top, "SButCopy", " Copy (Ctrl+C) ", [this] { commands_.clipboardCommand(1); }));
+    place(toolButton(top, "SButPaste", " Paste (Ctrl+V) ",
+                     [this] { commands_.clipboardCommand(2); }));
     place(toolButton(top, "SButNewPage", " New page (Ctrl+N) ", act("N&ew Page")), 6);
     place(toolButton(top, "SButDeletePage", " Delete page ", [this] { deletePageCommand(); }));
     // The bookmark pair shares one place: Go To above, Set below.
-    bookmarkGoto_ = toolButton(top, "SButBookmarkGoto", " Go to bookmark (Ctrl+Shift+G) ",
-                               [this] { goToBookmark(); });
-    bookmarkGoto_->setIconSize(QSize(16, 10));
-    bookmarkGoto_->setGeometry(x, 8, 25, 12);
-    bookmarkGoto_->setEnabled(false);
+    commands_.bookmarkGoto = toolButton(top, "SButBookmarkGoto", " Go to bookmark (Ctrl+Shift+G) ",
+                                        [this] { commands_.goToBookmark(); });
+    commands_.bookmarkGoto->setIconSize(QSize(16, 10));
+    commands_.bookmarkGoto->setGeometry(x, 8, 25, 12);
+    commands_.bookmarkGoto->setEnabled(false);
     QToolButton* set = toolButton(top, "SButBookmarkSet", " Set bookmark here (Ctrl+Shift+H) ",
-                                  [this] { setBookmark(); });
+                                  [this] { commands_.setBookmark(); });
     set->setIconSize(QSize(16, 10));
     set->setGeometry(x, 20, 25, 13);
     x += 25;
@@ -444,13 +457,14 @@ void MainWindow::buildButtonBars() {
                      act("Page &Organizer...")),
           6);
     place(toolButton(top, "SButHeaderEditor", " Header Editor (Shift+Ctrl+I) ",
-                     [this] { headerEditorCommand(); }));
+                     [this] { tools_.headerEditorCommand(); }));
     place(toolButton(top, "SButProjectOptions", " Project options (F6) ",
-                     [this] { projectOptionsCommand(); }));
+                     [this] { tools_.projectOptionsCommand(); }));
     place(toolButton(top, "SButPreviewFrontPage", " Preview front page (F8) ",
-                     [this] { previewFrontPage(); }),
+                     [this] { tools_.previewFrontPage(); }),
           6);
-    place(toolButton(top, "SButPreviewPage", " Preview page (F4) ", [this] { previewPage(); }));
+    place(toolButton(top, "SButPreviewPage", " Preview page (F4) ",
+                     [this] { tools_.previewPage(); }));
     compileButton_ = place(
         toolButton(top, "SButCompile", " Make help file (F9) ", act("&Make Help File (Compile)")),
         6);
@@ -468,10 +482,14 @@ void MainWindow::buildButtonBars() {
         b->setGeometry(x, 5, 25, 25);
         x += 25;
     };
-    next(toolButton(sub, "SButAlignLeft", " Align selected text ",
-                    [this] { formatPopup(findChild<QToolButton*>("SButAlignLeft"), true); }));
-    next(toolButton(sub, "SButBold", " Format selected text ",
-                    [this] { formatPopup(findChild<QToolButton*>("SButBold"), false); }));
+    next(toolButton(sub, "SButAlignLeft", " Align selected text ", [this] {
+        closePageJumper();
+        commands_.formatPopup(findChild<QToolButton*>("SButAlignLeft"), true);
+    }));
+    next(toolButton(sub, "SButBold", " Format selected text ", [this] {
+        closePageJumper();
+        commands_.formatPopup(findChild<QToolButton*>("SButBold"), false);
+    }));
     // The buttons that run a menu item, in their order, with the gap before each. The popup
     // link's button takes the menu item's road, so that Alt held at the click makes the page a
     // popup page there too.
@@ -520,24 +538,27 @@ void MainWindow::buildButtonBars() {
         gotoEndPage(true);
     })->setGeometry(20, y, 17, 25);
     y += 25;
-    below(toolButton(left, "SButUndo", " Undo (Ctrl+Z) ", [this] { undoRedo(false); }));
-    below(toolButton(left, "SButRedo", " Redo (Shift+Ctrl+Z) ", [this] { undoRedo(true); }));
-    below(toolButton(left, "SButFind", " Find (Ctrl+F) ", [this] { openFind(false); }));
-    below(toolButton(left, "SButFindNext", " Find next (F3) ", [this] { findNextCmd(); }));
-    below(toolButton(left, "SButReplace", " Replace (Ctrl+R) ", [this] { openFind(true); }));
+    below(toolButton(left, "SButUndo", " Undo (Ctrl+Z) ", [this] { commands_.undoRedo(false); }));
+    below(toolButton(left, "SButRedo", " Redo (Shift+Ctrl+Z) ",
+                     [this] { commands_.undoRedo(true); }));
+    below(toolButton(left, "SButFind", " Find (Ctrl+F) ", [this] { commands_.openFind(false); }));
+    below(
+        toolButton(left, "SButFindNext", " Find next (F3) ", [this] { commands_.findNextCmd(); }));
+    below(toolButton(left, "SButReplace", " Replace (Ctrl+R) ",
+                     [this] { commands_.openFind(true); }));
     below(toolButton(left, "SButComment", " Insert comment (Ctrl+M) ", [this] {
         closePageJumper();
-        commentSelection();
+        commands_.commentSelection();
     }));
     below(toolButton(left, "SButInsertTarget", " Insert target (Ctrl+T) ",
-                     [this] { insertTarget(); }));
+                     [this] { commands_.insertTarget(); }));
     below(toolButton(left, "SButAddBackslashes", " Add backslashes to braces and backslashes ",
                      [this] {
                          closePageJumper();
-                         addBackslashesToPage();
+                         commands_.addBackslashesToPage();
                      }));
     below(toolButton(left, "SButListBitmaps", " Bitmap information list (Ctrl+Alt+L) ",
-                     [this] { bitmapInformationList(); }));
+                     [this] { tools_.bitmapInformationList(); }));
     QToolButton* mark = toolButton(left, "SButMarkEndOfHeader", " Mark end of header (Ctrl+E) ",
                                    [this] { markEndOfHeader(); });
     below(mark);
@@ -551,12 +572,51 @@ void MainWindow::buildButtonBars() {
         b->setGeometry(40, narrow ? 31 + 17 * (n - 1) : 31 + 19 * (n - 1), 21, narrow ? 15 : 17);
         b->released = [this, n](Qt::MouseButton button, Qt::KeyboardModifiers mods) {
             closePageJumper();
-            if (button == Qt::LeftButton) insertColourTag(n, mods);
-            if (button == Qt::RightButton) textColourCommand();
+            if (button == Qt::LeftButton) commands_.insertColourTag(n, mods);
+            if (button == Qt::RightButton) tools_.textColourCommand();
         };
         b->installEventFilter(new ColourButtonEvents(
             b, [this, n, b] { st_.status(0, colourButtonStatus(n, fromQ(b->toolTip()))); }));
-        colourButtons_[n - 1] = b;
+        tools_.colourButtons[n - 1] = b;
+    }
+}
+
+void MainWindow::toggleView(int which) {
+    static const char* items[5] = {"&Hide Vertical Toolbar", "Hide &Top Toolbar",
+                                   "Hide Snippet &Buttons", "&Only One Row Of Tabs",
+                                   "&Remove Ctrl+Alt Shortcuts"};
+    // The item's check mark has been toggled already (checkable actions toggle on trigger).
+    const bool on = findAction(items[which])->isChecked();
+    switch (which) {
+    case 0:
+        view_.hideVerticalToolbar = on;
+        if (panelLeft_) panelLeft_->setVisible(!on);
+        break;
+    case 1:
+        view_.hideTopToolbar = on;
+        if (panelTop_) panelTop_->setVisible(!on);
+        break;
+    case 2:
+        view_.hideSnippetButtons = on;
+        if (snippetBar_) snippetBar_->setVisible(!on);
+        break;
+    case 3:
+        view_.singleLineTabs = on;
+        // One row: the page control's own bar; else the tabs wrap into rows of their own.
+        pageC_->setUsesScrollButtons(on);
+        pageC_->tabBar()->setVisible(on);
+        if (pageTabs_) pageTabs_->setVisible(!on);
+        break;
+    default:
+        view_.removeCtrlAltShortcuts = on;
+        if (on) {
+            for (QAction* act : findChildren<QAction*>())
+                if (act->shortcut().toString().contains("Ctrl+Alt"))
+                    act->setShortcut(QKeySequence());
+        } else if (st_.allWindowsCreated)
+            st_.message("The shortcut will be back after a   " + lineBreak + "restart of Quendel.",
+                        " Restart required", MsgIcon::Question);
+        break;
     }
 }
 

@@ -56,11 +56,11 @@ bool MainWindow::editorKeyDown(QPlainTextEdit* e, QKeyEvent* k) {
         return true;
     }
     if (ctrl && !shift && key == Qt::Key_0) {
-        addSelectionToKeywords();
+        commands_.addSelectionToKeywords();
         return true;
     }
     if (alt && !ctrl && !pad && key >= Qt::Key_1 && key <= Qt::Key_6) {
-        showSnippetMenu(key - Qt::Key_0);
+        tools_.showSnippetMenu(key - Qt::Key_0);
         return true;
     }
     if (pad && ctrl && !shift && key >= Qt::Key_1 && key <= Qt::Key_8) {
@@ -147,7 +147,7 @@ void MainWindow::mainKeyDown(QKeyEvent* k) {
         }
         break;
     case Qt::Key_F12:
-        if (mods & Qt::ShiftModifier) hexCodes(true);
+        if (mods & Qt::ShiftModifier) commands_.hexCodes(true);
         break;
     default:
         break;
@@ -157,14 +157,7 @@ void MainWindow::mainKeyDown(QKeyEvent* k) {
 void MainWindow::deletePageCommand() {
     closePageJumper();
     SButDeletePageClick(st_, false);
-    // The bookmark goes with its page.
-    bool alive = false;
-    for (const Page& p : st_.project.pages)
-        alive = alive || (bookmarkUid_ && p.uid == bookmarkUid_);
-    if (!alive) {
-        bookmarkUid_ = 0;
-        if (bookmarkGoto_) bookmarkGoto_->setEnabled(false);
-    }
+    commands_.dropBookmarkOfDeletedPage();
 }
 
 bool MainWindow::eventFilter(QObject* o, QEvent* e) {
@@ -173,13 +166,13 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
         const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
         if (b == Qt::RightButton)
             for (int n = 1; n <= 6; ++n)
-                if (o == snippetButtons_[n - 1]) {
-                    openConfigSnippetsWindow(n);
+                if (o == tools_.snippetButtons[n - 1]) {
+                    tools_.openConfigSnippetsWindow(n);
                     return true;
                 }
         // The labels of a page's title panel.
         if (o->objectName() == "Label1" && b == Qt::LeftButton) {
-            headerEditorCommand();
+            tools_.headerEditorCommand();
             return true;
         }
         if (o->objectName() == "LabelKeywords") {
@@ -230,8 +223,9 @@ void MainWindow::storeWindowPlaces() {
     for (const Place& p : places)
         for (QWidget* w : findChildren<QWidget*>(p.name))
             if (w->isWindow()) storePlace(w, st_.ini, p.name, p.size);
-    if (form17_) form17_->storeColumns(st_.ini);
-    if (form20_) st_.ini.writeInteger("form20", "PanelRightWidth", form20_->panelRightWidth());
+    if (HeaderEditor* h = tools_.madeHeaderEditor()) h->storeColumns(st_.ini);
+    if (SnippetsWindow* s = tools_.madeSnippetsWindow())
+        st_.ini.writeInteger("form20", "PanelRightWidth", s->panelRightWidth());
 }
 
 } // namespace korvid::quendel

@@ -1,11 +1,13 @@
 // The main window's commands: editing, formatting, inserting, searching, reports, options.
-#include "help-authoring/editor/main_window.hpp"
-#include "help-authoring/editor/page_tabs.hpp"
+#include "help-authoring/editor/window_commands.hpp"
+#include "help-authoring/editor/window_port.hpp"
+#include "help-authoring/editor/window_tools.hpp"
 #include "help-authoring/project/program_help.hpp"
 #include "help-authoring/windows/window_text.hpp"
 
 #include "help-authoring/build/help_build.hpp"
 #include "help-authoring/build/help_file_utilities.hpp"
+#include "help-authoring/build/occurrence_lists.hpp"
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/markup_highlight.hpp"
 #include "help-authoring/project/project_commands.hpp"
@@ -112,10 +114,10 @@ class AboutWindow : public QDialog {
 
 } // namespace
 
-void MainWindow::undoRedo(bool redo) {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::undoRedo(bool redo) {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
-    QWidget* f = focusWidget();
+    QWidget* f = w_.hostWindow()->focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(f)) {
         // An edit box has one undo step, and undoing again takes the undo back: Undo and Redo
         // are the same command there.
@@ -133,15 +135,15 @@ void MainWindow::undoRedo(bool redo) {
     e->verticalScrollBar()->setValue(top);
 }
 
-void MainWindow::clipboardCommand(int which) {
+void WindowCommands::clipboardCommand(int which) {
     st_.processMessages();
     if (st_.project.pages.empty()) return;
-    QWidget* f = focusWidget();
+    QWidget* f = w_.hostWindow()->focusWidget();
     auto* line = qobject_cast<QLineEdit*>(f);
-    QPlainTextEdit* e = line ? nullptr : activeMemo();
+    QPlainTextEdit* e = line ? nullptr : w_.activeMemo();
     if (which == 2) {
         if (QApplication::clipboard()->text().isEmpty()) return;
-        if (!textGuard_->pasteAllowed(QApplication::clipboard()->text())) return;
+        if (!w_.pasteAllowed(QApplication::clipboard()->text())) return;
         if (line)
             line->paste();
         else if (e && (f == e || !f || qobject_cast<QPlainTextEdit*>(f)))
@@ -165,39 +167,42 @@ void MainWindow::clipboardCommand(int which) {
     st_.setModified(true);
 }
 
-void MainWindow::editMenuOpens() {
-    QWidget* f = focusWidget();
+void WindowCommands::editMenuOpens() {
+    QWidget* f = w_.hostWindow()->focusWidget();
     auto* line = qobject_cast<QLineEdit*>(f);
-    QPlainTextEdit* e = activeMemo();
+    QPlainTextEdit* e = w_.activeMemo();
     const bool editor = e && f == e;
     const bool clip = !QApplication::clipboard()->text().isEmpty();
-    findAction("&Paste")->setEnabled((line || editor) && clip);
+    w_.findAction("&Paste")->setEnabled((line || editor) && clip);
     // An edit box has one undo step that an undo takes back: it can undo as long as it has
     // either, and Redo (the same undo again) takes that state.
     const bool boxCanUndo = line && (line->isUndoAvailable() || line->isRedoAvailable());
-    findAction("&Undo")->setEnabled(line ? boxCanUndo : editor && e->document()->isUndoAvailable());
-    findAction("&Redo")->setEnabled(line ? boxCanUndo : editor && e->document()->isRedoAvailable());
+    w_.findAction("&Undo")->setEnabled(line ? boxCanUndo
+                                            : editor && e->document()->isUndoAvailable());
+    w_.findAction("&Redo")->setEnabled(line ? boxCanUndo
+                                            : editor && e->document()->isRedoAvailable());
     const bool sel = line ? line->hasSelectedText() : editor && e->textCursor().hasSelection();
-    findAction("Cu&t")->setEnabled(sel);
-    findAction("&Copy")->setEnabled(sel);
-    QAction* del = findAction("&Delete Page");
+    w_.findAction("Cu&t")->setEnabled(sel);
+    w_.findAction("&Copy")->setEnabled(sel);
+    QAction* del = w_.findAction("&Delete Page");
     if (!del)
-        for (QAction* a : actions_)
+        for (QAction* a : w_.menuActions())
             if (a->text().startsWith("&Delete ")) del = a;
     if (st_.project.pages.empty()) {
         del->setEnabled(false);
         del->setText("&Delete Page");
     } else {
         del->setEnabled(true);
-        del->setText("&Delete " + pageC_->tabText(std::max(0, pageC_->currentIndex())));
+        del->setText("&Delete " +
+                     w_.pageControl()->tabText(std::max(0, w_.pageControl()->currentIndex())));
     }
 }
 
-void MainWindow::addSelectionToKeywords() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::addSelectionToKeywords() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     const std::string sel = selectedCrLf(e->textCursor());
-    QLineEdit* kw = pageKeywords(std::max(0, pageC_->currentIndex()));
+    QLineEdit* kw = w_.pageKeywords(std::max(0, w_.pageControl()->currentIndex()));
     std::string result;
     if (trim(sel).empty() || !kw) return;
     if (!addToKeywords(fromQ(kw->text()), sel, result)) {
@@ -209,11 +214,11 @@ void MainWindow::addSelectionToKeywords() {
     kw->setText(toQ(result));
     st_.pause(50);
     // With Shift held the Keyword Editor opens on the page.
-    if (widgetscript::keyboardModifiers() & Qt::ShiftModifier) openKeywordEditor(*this, st_);
+    if (widgetscript::keyboardModifiers() & Qt::ShiftModifier) openKeywordEditor(w_, st_);
 }
 
-QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
-    auto* m = new QMenu(this);
+QMenu* WindowCommands::editorPopup(QPlainTextEdit* e) {
+    auto* m = new QMenu(w_.hostWindow());
     m->setObjectName("mnuRichPopup");
     m->setAttribute(Qt::WA_DeleteOnClose);
     if (st_.project.pages.empty()) return m;
@@ -234,64 +239,68 @@ QMenu* MainWindow::editorPopup(QPlainTextEdit* e) {
             selectRange(e, editorPosition(e, start), editorPosition(e, start + len));
     }
     const bool sel = e->textCursor().hasSelection();
-    if (!jump.empty()) m->addAction(toQ(jump), this, [this, jump] { jumpToPage(jump); });
+    if (!jump.empty()) m->addAction(toQ(jump), w_.hostWindow(), [this, jump] { jumpToPage(jump); });
     if (!bitmapUnderCaret_.empty()) {
-        m->addAction(toQ("Show Bitm&ap: " + bitmapUnderCaret_), this,
+        m->addAction(toQ("Show Bitm&ap: " + bitmapUnderCaret_), w_.hostWindow(),
                      [this] { showBitmapUnderCaret(false); });
-        m->addAction(toQ("&Edit Bitmap: " + bitmapUnderCaret_), this,
+        m->addAction(toQ("&Edit Bitmap: " + bitmapUnderCaret_), w_.hostWindow(),
                      [this] { showBitmapUnderCaret(true); });
     }
-    if (sel) m->addAction("A&dd To Keywords ", this, [this] { addSelectionToKeywords(); });
-    if (!lastSnippetStart_.empty())
-        m->addAction("&Repeat Snippet", this, [this] { repeatSnippet(); });
+    if (sel)
+        m->addAction("A&dd To Keywords ", w_.hostWindow(), [this] { addSelectionToKeywords(); });
+    if (tools_.hasLastSnippet())
+        m->addAction("&Repeat Snippet", w_.hostWindow(), [this] { tools_.repeatSnippet(); });
     if (sel) {
         QMenu* add = m->addMenu("Add Sni&ppet To This Button...");
         for (int n = 1; n <= 6; ++n) {
-            const QString caption = snippetButtons_[n - 1] ? snippetButtons_[n - 1]->text()
-                                                           : QString("&%1: Snippets").arg(n);
-            add->addAction(caption, this, [this, n] { addSnippetFromSelection(n); });
+            const QString caption = tools_.snippetButtons[n - 1]
+                                        ? tools_.snippetButtons[n - 1]->text()
+                                        : QString("&%1: Snippets").arg(n);
+            add->addAction(caption, w_.hostWindow(),
+                           [this, n] { tools_.addSnippetFromSelection(n); });
         }
-        m->addAction("&Convert To Hex Codes", this, [this] { hexCodes(false); });
+        m->addAction("&Convert To Hex Codes", w_.hostWindow(), [this] { hexCodes(false); });
         m->addSeparator();
     }
-    m->addAction("&Bold", this, [this] { wrapSelection("<b>", "</b>"); });
-    m->addAction("&Italic", this, [this] { wrapSelection("<i>", "</i>"); });
-    m->addAction("&Underline", this, [this] { wrapSelection("<u>", "</u>"); });
-    m->addAction("Remove &Formatting", this, [this] { removeFormattingCmd(); });
+    m->addAction("&Bold", w_.hostWindow(), [this] { wrapSelection("<b>", "</b>"); });
+    m->addAction("&Italic", w_.hostWindow(), [this] { wrapSelection("<i>", "</i>"); });
+    m->addAction("&Underline", w_.hostWindow(), [this] { wrapSelection("<u>", "</u>"); });
+    m->addAction("Remove &Formatting", w_.hostWindow(), [this] { removeFormattingCmd(); });
     m->addSeparator();
-    m->addAction("&Save", this, [this] { mnuFileSaveClick(st_); });
+    m->addAction("&Save", w_.hostWindow(), [this] { mnuFileSaveClick(st_); });
     m->addSeparator();
-    m->addAction("Insert &Target...", this, [this] { insertTarget(); });
-    const bool popup = st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].popup;
-    m->addAction(popup ? "&Make Normal Page" : "&Make Popup Page", this,
+    m->addAction("Insert &Target...", w_.hostWindow(), [this] { insertTarget(); });
+    const bool popup =
+        st_.project.pages[size_t(std::max(0, w_.pageControl()->currentIndex()))].popup;
+    m->addAction(popup ? "&Make Normal Page" : "&Make Popup Page", w_.hostWindow(),
                  [this] { mnuFormatMakePopupPageClick(st_); });
-    m->addAction("Show &Links To This Page", this, [this] {
-        pullEditors();
-        hitList_.linksToPageCommand(false);
+    m->addAction("Show &Links To This Page", w_.hostWindow(), [this] {
+        w_.pullEditors();
+        w_.hitList().linksToPageCommand(false);
     });
     if (sel)
-        m->addAction("Sho&w Links To This Target", this, [this] {
-            pullEditors();
-            hitList_.linksToTargetCommand(false);
+        m->addAction("Sho&w Links To This Target", w_.hostWindow(), [this] {
+            w_.pullEditors();
+            w_.hitList().linksToTargetCommand(false);
         });
     m->addSeparator();
-    QAction* set = m->addAction("Set Bookmark &Here", this, [this] { setBookmark(); });
-    set->setEnabled(focusWidget() == e);
+    QAction* set = m->addAction("Set Bookmark &Here", w_.hostWindow(), [this] { setBookmark(); });
+    set->setEnabled(w_.hostWindow()->focusWidget() == e);
     int bookmarked = -1;
     for (int i = 0; i < st_.project.pageCount(); ++i)
         if (bookmarkUid_ && st_.project.pages[size_t(i)].uid == bookmarkUid_) bookmarked = i;
     QAction* go =
         m->addAction(bookmarked >= 0 ? QString("&Go To Bookmark (page %1)").arg(bookmarked + 1)
                                      : QString("&Go To Bookmark"),
-                     this, [this] { goToBookmark(); });
+                     w_.hostWindow(), [this] { goToBookmark(); });
     go->setEnabled(bookmarked >= 0);
     m->addSeparator();
-    m->addAction("E&xit", this, [this] { close(); });
+    m->addAction("E&xit", w_.hostWindow(), [this] { w_.hostWindow()->close(); });
     return m;
 }
 
-void MainWindow::insertColourTag(int n, Qt::KeyboardModifiers mods) {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::insertColourTag(int n, Qt::KeyboardModifiers mods) {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     const std::string tag =
         colourTag(n, mods & Qt::ControlModifier, mods & Qt::ShiftModifier, mods & Qt::AltModifier);
@@ -307,58 +316,10 @@ void MainWindow::insertColourTag(int n, Qt::KeyboardModifiers mods) {
     }
 }
 
-void MainWindow::updateColourButtons() {
-    for (int n = 1; n <= 16; ++n) {
-        ColourBox* b = colourButtons_[n - 1];
-        if (!b) continue;
-        b->setColour(st_.project.colours.colour[n - 1]);
-        b->setToolTip(toQ(colourButtonHint(n, st_.project.colours.comment[n - 1])));
-    }
-}
-
-void MainWindow::toggleView(int which) {
-    static const char* items[5] = {"&Hide Vertical Toolbar", "Hide &Top Toolbar",
-                                   "Hide Snippet &Buttons", "&Only One Row Of Tabs",
-                                   "&Remove Ctrl+Alt Shortcuts"};
-    // The item's check mark has been toggled already (checkable actions toggle on trigger).
-    const bool on = findAction(items[which])->isChecked();
-    switch (which) {
-    case 0:
-        view_.hideVerticalToolbar = on;
-        if (panelLeft_) panelLeft_->setVisible(!on);
-        break;
-    case 1:
-        view_.hideTopToolbar = on;
-        if (panelTop_) panelTop_->setVisible(!on);
-        break;
-    case 2:
-        view_.hideSnippetButtons = on;
-        if (snippetBar_) snippetBar_->setVisible(!on);
-        break;
-    case 3:
-        view_.singleLineTabs = on;
-        // One row: the page control's own bar; else the tabs wrap into rows of their own.
-        pageC_->setUsesScrollButtons(on);
-        pageC_->tabBar()->setVisible(on);
-        if (pageTabs_) pageTabs_->setVisible(!on);
-        break;
-    default:
-        view_.removeCtrlAltShortcuts = on;
-        if (on) {
-            for (QAction* act : findChildren<QAction*>())
-                if (act->shortcut().toString().contains("Ctrl+Alt"))
-                    act->setShortcut(QKeySequence());
-        } else if (st_.allWindowsCreated)
-            st_.message("The shortcut will be back after a   " + lineBreak + "restart of Quendel.",
-                        " Restart required", MsgIcon::Question);
-        break;
-    }
-}
-
-void MainWindow::pageConstants(bool toFile) {
+void WindowCommands::pageConstants(bool toFile) {
     // The Header Editor's table, filled from the pages, with its prefix and language.
-    loadHeaderEditor(false);
-    HeaderEditor* h = headerEditor();
+    tools_.loadHeaderEditor(false);
+    HeaderEditor* h = tools_.headerEditor();
     h->changed = 0;
     if (toFile)
         h->writeConstants();
@@ -366,29 +327,27 @@ void MainWindow::pageConstants(bool toFile) {
         h->copyConstants();
 }
 
-void MainWindow::openOwnHelp(int context) {
+void WindowCommands::openOwnHelp(int context) {
     // Without the program's help file the help commands show nothing.
     openProgramHelp(st_, context, false);
 }
 
-void MainWindow::showAbout() {
+void WindowCommands::showAbout() {
     st_.event("Form9 - About window is being created");
     {
-        AboutWindow about(this, st_);
+        AboutWindow about(w_.hostWindow(), st_);
         // Centred over the page control.
-        const QPoint c = pageC_->mapToGlobal(
-            QPoint((pageC_->width() - about.width()) / 2, (pageC_->height() - about.height()) / 2));
+        const QPoint c = w_.pageControl()->mapToGlobal(
+            QPoint((w_.pageControl()->width() - about.width()) / 2,
+                   (w_.pageControl()->height() - about.height()) / 2));
         about.move(c);
-        if (logShown_)
-            logShown_(about);
-        else
-            linkDialogRunner()(about);
+        tools_.showModal(about);
     }
     st_.event("Form9 - About window is being destroyed");
 }
 
-void MainWindow::makeALink() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::makeALink() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     QTextCursor c = e->textCursor();
     if (!c.hasSelection()) {
@@ -400,8 +359,8 @@ void MainWindow::makeALink() {
     e->setTextCursor(c);
 }
 
-void MainWindow::insertTarget() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::insertTarget() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     const auto existing = collectTargets(st_.project);
     QTextCursor c = e->textCursor();
@@ -425,15 +384,15 @@ void MainWindow::insertTarget() {
     e->setTextCursor(c);
 }
 
-void MainWindow::showLog(const std::string& caption, const std::string& text) {
-    showLogText(caption, text);
+void WindowCommands::showLog(const std::string& caption, const std::string& text) {
+    tools_.showLogText(caption, text);
 }
 
-std::string MainWindow::nowText() const {
+std::string WindowCommands::nowText() const {
     return fromQ(QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss"));
 }
 
-void MainWindow::showLogFile() {
+void WindowCommands::showLogFile() {
     if (st_.project.pages.empty()) return;
     const std::string file = st_.project.saveName;
     if (file.empty()) {
@@ -469,13 +428,13 @@ void MainWindow::showLogFile() {
     showLog(" " + fileNameOf(log), text);
 }
 
-void MainWindow::showProjectStats() {
-    pullEditors();
+void WindowCommands::showProjectStats() {
+    w_.pullEditors();
     if (st_.project.pageCount() < 2) return;
     showLog(" Project Stats", projectStatsReport(st_.project, st_.project.saveName, nowText()));
 }
 
-void MainWindow::showTopicIds(bool sorted) {
+void WindowCommands::showTopicIds(bool sorted) {
     if (st_.project.pages.empty()) return;
     if (!fileExists(st_.project.saveName)) {
         st_.message("No project file. Open a project and try again.", " Quendel",
@@ -488,7 +447,7 @@ void MainWindow::showTopicIds(bool sorted) {
             topicIdsReport(st_.project, st_.project.saveName, nowText(), prefix, sorted));
 }
 
-void MainWindow::showUnusedPopupPages() {
+void WindowCommands::showUnusedPopupPages() {
     if (st_.project.pages.empty()) return;
     if (!fileExists(st_.project.saveName)) {
         st_.message("No project file. Open a project and try again.", " Quendel",
@@ -506,10 +465,10 @@ void MainWindow::showUnusedPopupPages() {
                 "These popup pages aren't used in this help file:" + lineBreak + lineBreak + list);
 }
 
-FindDialog* MainWindow::findDialog(bool replace) {
+FindDialog* WindowCommands::findDialog(bool replace) {
     FindDialog*& d = replace ? replaceD_ : findD_;
     if (!d) {
-        d = new FindDialog(this, replace);
+        d = new FindDialog(w_.hostWindow(), replace);
         d->setObjectName(replace ? "ReplaceD" : "FindD");
         // Stored texts are framed by "-"; a non-empty value loses its first and last character.
         auto unframe = [this](const char* section, const char* key) {
@@ -518,17 +477,19 @@ FindDialog* MainWindow::findDialog(bool replace) {
         };
         d->findText()->setText(unframe(replace ? "ReplaceD" : "FindD", "FindText"));
         if (replace) d->replaceText()->setText(unframe("ReplaceD", "ReplaceText"));
-        connect(d->findNextButton(), &QPushButton::clicked, this,
-                [this, replace] { dialogFindNext(replace); });
+        QObject::connect(d->findNextButton(), &QPushButton::clicked, w_.hostWindow(),
+                         [this, replace] { dialogFindNext(replace); });
         if (replace) {
-            connect(d->replaceButton(), &QPushButton::clicked, this, [this] { replaceOne(); });
-            connect(d->replaceAllButton(), &QPushButton::clicked, this, [this] { replaceAll(); });
+            QObject::connect(d->replaceButton(), &QPushButton::clicked, w_.hostWindow(),
+                             [this] { replaceOne(); });
+            QObject::connect(d->replaceAllButton(), &QPushButton::clicked, w_.hostWindow(),
+                             [this] { replaceAll(); });
         }
     }
     return d;
 }
 
-bool MainWindow::findIn(QPlainTextEdit* e, FindDialog* d) {
+bool WindowCommands::findIn(QPlainTextEdit* e, FindDialog* d) {
     // The editor's own find, with its word separators: one project character per position.
     const QString what = d->findText()->text();
     const int at = findInPage(fromQ(e->toPlainText()), e->textCursor().position(), fromQ(what),
@@ -544,8 +505,8 @@ bool MainWindow::findIn(QPlainTextEdit* e, FindDialog* d) {
     return true;
 }
 
-void MainWindow::openFind(bool replace) {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::openFind(bool replace) {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     FindDialog* d = findDialog(replace);
     QTextCursor c = e->textCursor();
@@ -557,8 +518,8 @@ void MainWindow::openFind(bool replace) {
     d->show();
 }
 
-void MainWindow::dialogFindNext(bool replace) {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::dialogFindNext(bool replace) {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     FindDialog* d = findDialog(replace);
     if (!findIn(e, d)) {
@@ -574,8 +535,8 @@ void MainWindow::dialogFindNext(bool replace) {
         d->move(d->x(), std::max(0, caretY - 180));
 }
 
-void MainWindow::findNextCmd() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::findNextCmd() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     FindDialog* d = findDialog(false);
     if (d->findText()->text().isEmpty()) {
@@ -587,8 +548,8 @@ void MainWindow::findNextCmd() {
                     MsgIcon::Information);
 }
 
-void MainWindow::replaceOne() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::replaceOne() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     FindDialog* d = findDialog(true);
     QTextCursor c = e->textCursor();
@@ -598,8 +559,8 @@ void MainWindow::replaceOne() {
     dialogFindNext(true);
 }
 
-void MainWindow::replaceAll() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::replaceAll() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     FindDialog* d = findDialog(true);
     const std::string what = fromQ(d->findText()->text()), by = fromQ(d->replaceText()->text());
@@ -617,8 +578,8 @@ void MainWindow::replaceAll() {
                 " Quendel", MsgIcon::Information);
 }
 
-QAction* MainWindow::bookmarkAction() const {
-    for (QAction* a : actions_)
+QAction* WindowCommands::bookmarkAction() const {
+    for (QAction* a : w_.menuActions())
         if (a->text().startsWith("&Go To Bookmark")) return a;
     return nullptr;
 }
@@ -634,31 +595,31 @@ int pageOfUid(const HelpProject& p, uint64_t uid) {
 
 } // namespace
 
-void MainWindow::setBookmark() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::setBookmark() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
-    const int page = pageC_->currentIndex();
+    const int page = w_.pageControl()->currentIndex();
     bookmarkUid_ = st_.project.pages[size_t(page)].uid;
     const QTextCursor c = e->textCursor();
     bookmarkStart_ = crlfOffset(e, c.position());
     bookmarkLength_ = crlfOffset(e, c.anchor()) - bookmarkStart_;
-    if (bookmarkGoto_) bookmarkGoto_->setEnabled(true);
+    if (bookmarkGoto) bookmarkGoto->setEnabled(true);
     st_.status(0, " Bookmarked page " + std::to_string(page + 1) + " at character # " +
                       std::to_string(bookmarkStart_ + 1));
 }
 
-void MainWindow::goToBookmark() {
+void WindowCommands::goToBookmark() {
     const int page = pageOfUid(st_.project, bookmarkUid_);
     if (page < 0) {
         // The bookmarked page is gone (or there never was one).
         bookmarkUid_ = 0;
         bookmarkStart_ = bookmarkLength_ = 0;
-        if (bookmarkGoto_) bookmarkGoto_->setEnabled(false);
+        if (bookmarkGoto) bookmarkGoto->setEnabled(false);
         return;
     }
-    showPageQuietly(page);
+    w_.showPageQuietly(page);
     st_.project.activePage = page;
-    QPlainTextEdit* e = pageMemo(page);
+    QPlainTextEdit* e = w_.pageMemo(page);
     e->setFocus();
     const int len = int(pageText(e->toPlainText()).size());
     const int start = std::clamp(bookmarkStart_, 0, len);
@@ -673,9 +634,9 @@ void MainWindow::goToBookmark() {
     st_.showPageCharacters();
 }
 
-void MainWindow::searchMenuOpens() {
-    QWidget* f = focusWidget();
-    for (QAction* a : actions_)
+void WindowCommands::searchMenuOpens() {
+    QWidget* f = w_.hostWindow()->focusWidget();
+    for (QAction* a : w_.menuActions())
         if (a->text() == "Set Bookmark &Here")
             a->setEnabled(qobject_cast<QPlainTextEdit*>(f) != nullptr);
     QAction* go = bookmarkAction();
@@ -686,17 +647,18 @@ void MainWindow::searchMenuOpens() {
                           : QString("&Go To Bookmark"));
 }
 
-QMenu* MainWindow::statusPopup() {
-    auto* m = new QMenu(this);
+QMenu* WindowCommands::statusPopup() {
+    auto* m = new QMenu(w_.hostWindow());
     m->setAttribute(Qt::WA_DeleteOnClose);
     const bool pages = !st_.project.pages.empty();
-    QAction* id = m->addAction("Copy &Topic ID", this, [this] {
-        if (!panels_[1]->text().isEmpty()) QApplication::clipboard()->setText(panels_[1]->text());
+    QAction* id = m->addAction("Copy &Topic ID", w_.hostWindow(), [this] {
+        if (!w_.statusPanel(1)->text().isEmpty())
+            QApplication::clipboard()->setText(w_.statusPanel(1)->text());
     });
-    QAction* cn = m->addAction("Copy Page &Constant Name", this, [this] {
+    QAction* cn = m->addAction("Copy Page &Constant Name", w_.hostWindow(), [this] {
         if (st_.project.pages.empty()) return;
         const std::string& name =
-            st_.project.pages[size_t(std::max(0, pageC_->currentIndex()))].constantName;
+            st_.project.pages[size_t(std::max(0, w_.pageControl()->currentIndex()))].constantName;
         if (!name.empty())
             QApplication::clipboard()->setText(toQ(name));
         else
@@ -710,7 +672,7 @@ QMenu* MainWindow::statusPopup() {
     return m;
 }
 
-void MainWindow::jumpToPage(const std::string& caption) {
+void WindowCommands::jumpToPage(const std::string& caption) {
     std::string d;
     for (char ch : caption)
         if (ch >= '0' && ch <= '9') d += ch;
@@ -729,15 +691,15 @@ void MainWindow::jumpToPage(const std::string& caption) {
                     MsgIcon::Information);
         return;
     }
-    st_.status(0, " Jumped from page " + std::to_string(pageC_->currentIndex() + 1) + " to page " +
-                      std::to_string(n));
-    pageC_->setCurrentIndex(int(n - 1));
+    st_.status(0, " Jumped from page " + std::to_string(w_.pageControl()->currentIndex() + 1) +
+                      " to page " + std::to_string(n));
+    w_.pageControl()->setCurrentIndex(int(n - 1));
     st_.processMessages();
     st_.showPageCharacters();
 }
 
-void MainWindow::wrapSelection(const std::string& open, const std::string& close) {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::wrapSelection(const std::string& open, const std::string& close) {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     QTextCursor c = e->textCursor();
     if (c.hasSelection()) {
@@ -753,8 +715,8 @@ void MainWindow::wrapSelection(const std::string& open, const std::string& close
     e->setFocus();
 }
 
-void MainWindow::commentSelection() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::commentSelection() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     QTextCursor c = e->textCursor();
     if (c.hasSelection())
@@ -767,12 +729,12 @@ void MainWindow::commentSelection() {
     e->setFocus();
 }
 
-void MainWindow::insertCode(const std::string& code) {
-    if (QPlainTextEdit* e = activeMemo()) e->textCursor().insertText(toQ(code));
+void WindowCommands::insertCode(const std::string& code) {
+    if (QPlainTextEdit* e = w_.activeMemo()) e->textCursor().insertText(toQ(code));
 }
 
-void MainWindow::hexCodes(bool toCharacters) {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::hexCodes(bool toCharacters) {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e || !e->textCursor().hasSelection()) return;
     QTextCursor c = e->textCursor();
     bool changed;
@@ -783,8 +745,8 @@ void MainWindow::hexCodes(bool toCharacters) {
     e->setFocus();
 }
 
-void MainWindow::addBackslashesToPage() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::addBackslashesToPage() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     QTextCursor c = e->textCursor();
     const bool sel = c.hasSelection();
@@ -800,8 +762,8 @@ void MainWindow::addBackslashesToPage() {
     e->verticalScrollBar()->setValue(top);
 }
 
-void MainWindow::changeCaseOfSelection() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::changeCaseOfSelection() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     QTextCursor c = e->textCursor();
     if (!c.hasSelection()) {
@@ -813,8 +775,8 @@ void MainWindow::changeCaseOfSelection() {
     selectRange(e, anchor, pos);
 }
 
-void MainWindow::removeFormattingCmd() {
-    QPlainTextEdit* e = activeMemo();
+void WindowCommands::removeFormattingCmd() {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     QTextCursor c = e->textCursor();
     const int top = e->verticalScrollBar()->value();
@@ -831,6 +793,65 @@ void MainWindow::removeFormattingCmd() {
     e->setTextCursor(c);
     e->verticalScrollBar()->setValue(top);
     st_.status(0, " Removed " + std::to_string(removed) + " formatting codes.");
+}
+
+void WindowCommands::showBitmapUnderCaret(bool edit) {
+    if (bitmapUnderCaret_.empty()) return;
+    const std::string project =
+        !st_.project.saveName.empty() ? st_.project.saveName : st_.project.openName;
+    const std::string folder = folderOf(project);
+    if (project.empty() || !QDir(pathQ(folder)).exists()) {
+        st_.event("Form1 - trying to display selected bitmap, but qdz file wasn't found.");
+        st_.message("Project folder not found." + lineBreak + "Please save the project.",
+                    " Quendel", MsgIcon::Information);
+        return;
+    }
+    const std::string path =
+        pathNoCase(addTrailingBackslash(folder), utf8FromText(bitmapUnderCaret_));
+    bitmapUnderCaret_.clear();
+    if (edit)
+        w_.openInBitmapEditor(path);
+    else
+        tools_.showBitmapFile(path);
+}
+
+void WindowCommands::formatPopup(QToolButton* b, bool align) {
+    auto* m = new QMenu(w_.hostWindow());
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    if (align) {
+        m->setObjectName("textAlignPopup");
+        m->addAction("Align &Left", w_.hostWindow(), [this] { wrapSelection("<l>", "</l>"); });
+        m->addAction("Align &Center", w_.hostWindow(), [this] { wrapSelection("<c>", "</c>"); });
+        m->addAction("Align &Right", w_.hostWindow(), [this] { wrapSelection("<r>", "</r>"); });
+    } else {
+        m->setObjectName("textFormatPopup");
+        m->addAction("&Bold", w_.hostWindow(), [this] { wrapSelection("<b>", "</b>"); });
+        m->addAction("&Italic", w_.hostWindow(), [this] { wrapSelection("<i>", "</i>"); });
+        m->addAction("&Underline", w_.hostWindow(), [this] { wrapSelection("<u>", "</u>"); });
+    }
+    m->popup(b->mapToGlobal(QPoint(0, b->height())));
+}
+
+void WindowCommands::storeFindTexts() {
+    // Framed by "-", so that blanks at their ends survive.
+    if (findD_)
+        st_.ini.writeString("FindD", "FindText", "-" + fromQ(findD_->findText()->text()) + "-");
+    if (replaceD_) {
+        st_.ini.writeString("ReplaceD", "FindText",
+                            "-" + fromQ(replaceD_->findText()->text()) + "-");
+        st_.ini.writeString("ReplaceD", "ReplaceText",
+                            "-" + fromQ(replaceD_->replaceText()->text()) + "-");
+    }
+}
+
+void WindowCommands::dropBookmarkOfDeletedPage() {
+    bool alive = false;
+    for (const Page& p : st_.project.pages)
+        alive = alive || (bookmarkUid_ && p.uid == bookmarkUid_);
+    if (!alive) {
+        bookmarkUid_ = 0;
+        if (bookmarkGoto) bookmarkGoto->setEnabled(false);
+    }
 }
 
 } // namespace korvid::quendel

@@ -1,7 +1,7 @@
 // What the main window's commands and editor features are given of the window: beside what the
-// dialogs get (the pages' controls), the active page's editor, the menu items by caption, and
-// the window's redraw from the page model. The main window implements it; the commands never
-// include it.
+// dialogs get (the pages' controls), the active page's editor, the menu items by caption, the
+// status bar's panels, the paste check and the window's redraw from the page model. The main window
+// implements it; the commands never include it.
 #pragma once
 
 #include "help-authoring/windows/page_host.hpp"
@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QString;
 
 namespace korvid::quendel {
@@ -30,6 +31,11 @@ class WindowPort : public PageHost {
     virtual void markPageInGoToMenu(int i) = 0;
     // True while the window rebuilds its controls from the model: their changes are not edits.
     virtual bool rebuilding() const = 0;
+    // Panel `i` of the status bar (0 to 3).
+    virtual QLabel* statusPanel(int i) const = 0;
+    // False when a paste of `text` would bring characters the project file cannot hold (the
+    // user has been told).
+    virtual bool pasteAllowed(const QString& text) = 0;
 
   protected:
     ~WindowPort() = default;

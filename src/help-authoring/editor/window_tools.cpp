@@ -1,9 +1,13 @@
 // The main window's commands that open the other windows: text colours, project options, the
 // Header Editor, snippets, the log window, previews, bitmap reports and the Help menu.
-#include "help-authoring/editor/main_window.hpp"
+#include "help-authoring/editor/window_tools.hpp"
+#include "help-authoring/editor/page_editors.hpp"
+#include "help-authoring/editor/page_jumper.hpp"
+#include "help-authoring/editor/window_port.hpp"
 
 #include "help-authoring/build/bitmap_reports.hpp"
 #include "help-authoring/build/help_file_utilities.hpp"
+#include "help-authoring/build/occurrence_lists.hpp"
 #include "help-authoring/build/preview.hpp"
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/program_help.hpp"
@@ -47,41 +51,40 @@ const char* const kAuthorMail = "quendel@korvid.example";
 
 } // namespace
 
-ProgressWindow* MainWindow::progressWindow() {
-    if (!form18_) form18_ = new ProgressWindow(st_, this);
+ProgressWindow* WindowTools::progressWindow() {
+    if (!form18_) form18_ = new ProgressWindow(st_, w_.hostWindow());
     return form18_;
 }
 
-void MainWindow::createWindows(const std::function<void()>& pageOrganizerStart) {
+void WindowTools::createWindows(const std::function<void()>& pageOrganizerStart) {
     auto keep = [this](QWidget* w) { created_.emplace_back(w); };
-    keep(insertBoxDialog(*this, st_));
+    keep(insertBoxDialog(w_, st_));
     keep(progressWindow());
     keep(projectOptionsWindow());
-    keep(insertImageDialog(*this, st_));
+    keep(insertImageDialog(w_, st_));
     keep(textColourWindow());
-    keep(programOptionsWindow());
+    keep(editors_.programOptionsWindow());
     st_.event("Form19 - Page Organizer is being created");
     organizerAt_ = created_.size();
     pageOrganizerStart();
-    keep(programOptionsWindow()->windowSizerWindow());
-    for (int form : {8, 4, 12}) keep(linkDialog(*this, st_, form));
+    keep(editors_.programOptionsWindow()->windowSizerWindow());
+    for (int form : {8, 4, 12}) keep(linkDialog(w_, st_, form));
     keep(logWindow());
-    keep(linkDialog(*this, st_, 14));
-    keep(keywordEditor(*this, st_));
+    keep(linkDialog(w_, st_, 14));
+    keep(keywordEditor(w_, st_));
     keep(headerEditor());
-    for (int form : {11, 16}) keep(linkDialog(*this, st_, form));
+    for (int form : {11, 16}) keep(linkDialog(w_, st_, form));
     keep(snippetsWindow());
 }
 
-void MainWindow::destroyWindows() {
+void WindowTools::destroyWindows() {
     // Those made later, when first wanted (About, the bitmap windows, find and replace), go
     // first.
-    for (QDialog* d : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    for (QDialog* d : w_.hostWindow()->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
         bool kept = false;
         for (const auto& c : created_) kept = kept || c.data() == d;
         if (!kept) delete d;
     }
-    findD_ = replaceD_ = nullptr;
     for (size_t i = created_.size(); i-- > 0;) {
         delete created_[i].data();
         if (i == organizerAt_) st_.event("Destroying Form19 - Page Organizer");
@@ -96,12 +99,21 @@ void MainWindow::destroyWindows() {
     form20_ = nullptr;
 }
 
-TextColourWindow* MainWindow::textColourWindow() {
-    if (!form5_) form5_ = new TextColourWindow(st_, this);
+TextColourWindow* WindowTools::textColourWindow() {
+    if (!form5_) form5_ = new TextColourWindow(st_, w_.hostWindow());
     return form5_;
 }
 
-void MainWindow::textColourCommand() {
+void WindowTools::updateColourButtons() {
+    for (int n = 1; n <= 16; ++n) {
+        ColourBox* b = colourButtons[n - 1];
+        if (!b) continue;
+        b->setColour(st_.project.colours.colour[n - 1]);
+        b->setToolTip(toQ(colourButtonHint(n, st_.project.colours.comment[n - 1])));
+    }
+}
+
+void WindowTools::textColourCommand() {
     st_.event("Opening Text color configuration window");
     TextColourWindow* w = textColourWindow();
     w->saved = st_.project.colours;
@@ -122,13 +134,13 @@ void MainWindow::textColourCommand() {
     }
 }
 
-ProjectOptionsWindow* MainWindow::projectOptionsWindow() {
-    if (!form2_) form2_ = new ProjectOptionsWindow(st_, this);
+ProjectOptionsWindow* WindowTools::projectOptionsWindow() {
+    if (!form2_) form2_ = new ProjectOptionsWindow(st_, w_.hostWindow());
     return form2_;
 }
 
-void MainWindow::projectOptionsCommand(bool frontPageTab) {
-    closePageJumper();
+void WindowTools::projectOptionsCommand(bool frontPageTab) {
+    jumper_.close();
     ProjectOptionsWindow* w = projectOptionsWindow();
     w->prepare();
     if (frontPageTab) w->pages()->setCurrentIndex(2);
@@ -137,49 +149,49 @@ void MainWindow::projectOptionsCommand(bool frontPageTab) {
     st_.status(3, st_.project.projectModified ? "Modified" : "");
 }
 
-HeaderEditor* MainWindow::headerEditor() {
-    if (!form17_) form17_ = new HeaderEditor(st_, this);
+HeaderEditor* WindowTools::headerEditor() {
+    if (!form17_) form17_ = new HeaderEditor(st_, w_.hostWindow());
     return form17_;
 }
 
-void MainWindow::loadHeaderEditor(bool open) {
+void WindowTools::loadHeaderEditor(bool open) {
     if (st_.project.pages.empty()) return;
-    pullEditors();
+    w_.pullEditors();
     HeaderEditor* h = headerEditor();
     h->load();
     if (!open) return;
     st_.event("Now opening Header Editor");
-    closePageJumper();
-    if (linkDialogRunner()(*h) == QDialog::Accepted) rebuildFromModel();
+    jumper_.close();
+    if (linkDialogRunner()(*h) == QDialog::Accepted) w_.rebuildFromModel();
 }
 
-void MainWindow::headerEditorCommand() {
+void WindowTools::headerEditorCommand() {
     st_.event("Header Editor is being opened - First load data");
     loadHeaderEditor(true);
     st_.processMessages();
-    updateGoToPageMenu();
+    w_.updateGoToPageMenu();
 }
 
-void MainWindow::updateSnippetButtons() {
+void WindowTools::updateSnippetButtons() {
     for (int n = 1; n <= 6; ++n)
-        if (snippetButtons_[n - 1]) {
+        if (snippetButtons[n - 1]) {
             const std::string& c = st_.snippets.captions[n - 1];
-            snippetButtons_[n - 1]->setText(
+            snippetButtons[n - 1]->setText(
                 QString("&%1: %2").arg(n).arg(c.empty() ? QString("Snippets") : toQ(c)));
         }
 }
 
-void MainWindow::showSnippetMenu(int button) {
+void WindowTools::showSnippetMenu(int button) {
     if (st_.project.pages.empty()) return;
     st_.event("Creating and showing snippet menu for button #" + std::to_string(button));
     const auto& list = st_.snippets.lists[button - 1];
     if (list.empty()) return;
-    auto* menu = new QMenu(this);
+    auto* menu = new QMenu(w_.hostWindow());
     menu->setObjectName("mnuSnippets");
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (size_t i = 0; i < list.size(); ++i) {
         QAction* a = menu->addAction(toQ(list[i].snippetName));
-        connect(a, &QAction::triggered, this, [this, button, i] {
+        QObject::connect(a, &QAction::triggered, w_.hostWindow(), [this, button, i] {
             if (st_.project.pages.empty()) return;
             const auto& l = st_.snippets.lists[button - 1];
             if (i >= l.size()) return;
@@ -188,15 +200,16 @@ void MainWindow::showSnippetMenu(int button) {
             insertSnippet(l[i].startText, l[i].endText);
         });
     }
-    QPushButton* b = snippetButtons_[button - 1];
-    QPoint at = b ? b->mapToGlobal(QPoint(0, b->height())) : mapToGlobal(QPoint(0, 0));
+    QPushButton* b = snippetButtons[button - 1];
+    QPoint at =
+        b ? b->mapToGlobal(QPoint(0, b->height())) : w_.hostWindow()->mapToGlobal(QPoint(0, 0));
     if (b && button == 6)
         at = b->mapToGlobal(QPoint(b->width() - menu->sizeHint().width(), b->height()));
     menu->popup(at);
 }
 
-void MainWindow::insertSnippet(const std::string& start, const std::string& end) {
-    QPlainTextEdit* e = activeMemo();
+void WindowTools::insertSnippet(const std::string& start, const std::string& end) {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     QTextCursor c = e->textCursor();
     const SnippetInsertion ins = snippetInsertion(selectedCrLf(c), start, end);
@@ -206,17 +219,17 @@ void MainWindow::insertSnippet(const std::string& start, const std::string& end)
     e->setFocus();
     lastSnippetStart_ = start;
     lastSnippetEnd_ = end;
-    if (QAction* a = findAction("Repeat &Snippet")) a->setEnabled(true);
+    if (QAction* a = w_.findAction("Repeat &Snippet")) a->setEnabled(true);
 }
 
-void MainWindow::repeatSnippet() {
+void WindowTools::repeatSnippet() {
     if (st_.project.pages.empty()) return;
     st_.event("Last used snippet repeated...");
     insertSnippet(lastSnippetStart_, lastSnippetEnd_);
 }
 
-void MainWindow::addSnippetFromSelection(int button) {
-    QPlainTextEdit* e = activeMemo();
+void WindowTools::addSnippetFromSelection(int button) {
+    QPlainTextEdit* e = w_.activeMemo();
     if (!e) return;
     const std::string sel = selectedCrLf(e->textCursor());
     if (sel.empty()) return;
@@ -229,12 +242,12 @@ void MainWindow::addSnippetFromSelection(int button) {
     saveSnippetsToFile(st_);
 }
 
-SnippetsWindow* MainWindow::snippetsWindow() {
-    if (!form20_) form20_ = new SnippetsWindow(st_, this);
+SnippetsWindow* WindowTools::snippetsWindow() {
+    if (!form20_) form20_ = new SnippetsWindow(st_, w_.hostWindow());
     return form20_;
 }
 
-void MainWindow::openConfigSnippetsWindow(int button) {
+void WindowTools::openConfigSnippetsWindow(int button) {
     st_.event("Snippets Configuration window is being opened - First make copy of all snippets to "
               "enable cancelling of changes");
     SnippetsWindow* w = snippetsWindow();
@@ -256,42 +269,46 @@ void MainWindow::openConfigSnippetsWindow(int button) {
         for (int n = 0; n < 6; ++n) {
             st_.snippets.lists[n] = copies.lists[n];
             // The caption comes back from the button, less its "&n: ".
-            if (snippetButtons_[n])
-                st_.snippets.captions[n] = fromQ(snippetButtons_[n]->text().mid(4));
+            if (snippetButtons[n])
+                st_.snippets.captions[n] = fromQ(snippetButtons[n]->text().mid(4));
         }
     }
 }
 
-LogWindow* MainWindow::logWindow() {
-    if (!form13_) form13_ = new LogWindow(st_, this);
+LogWindow* WindowTools::logWindow() {
+    if (!form13_) form13_ = new LogWindow(st_, w_.hostWindow());
     return form13_;
 }
 
-void MainWindow::showLogText(const std::string& caption, const std::string& text,
-                             const std::string& fontFace) {
+void WindowTools::showLogText(const std::string& caption, const std::string& text,
+                              const std::string& fontFace) {
     LogWindow* w = logWindow();
-    QFont f = pageMemo(0) ? pageMemo(0)->font() : editors_.font();
+    QFont f = w_.pageMemo(0) ? w_.pageMemo(0)->font() : editors_.font();
     if (!fontFace.empty()) f.setFamily(toQ(fontFace));
     w->setText(caption, text, f);
     lastLogText_ = text;
-    if (logShown_)
-        logShown_(*w);
-    else
-        linkDialogRunner()(*w);
+    showModal(*w);
 }
 
-void MainWindow::previewPage() {
-    closePageJumper();
+void WindowTools::showModal(QDialog& d) {
+    if (logShown_)
+        logShown_(d);
+    else
+        linkDialogRunner()(d);
+}
+
+void WindowTools::previewPage() {
+    jumper_.close();
     quendel::previewPage(st_);
 }
 
-void MainWindow::previewFrontPage() {
+void WindowTools::previewFrontPage() {
     st_.event("Preview of front page requested");
     quendel::previewFrontPage(st_);
     if (st_.eventList.size() > 300) st_.writeEventLog();
 }
 
-void MainWindow::openInBitmapEditor(const std::string& path) {
+void WindowTools::openInBitmapEditor(const std::string& path) {
     for (;;) {
         const std::string editor = st_.programOptions.bitmapEditorPath;
         if (!editor.empty() && fileExists(editor)) {
@@ -310,14 +327,14 @@ void MainWindow::openInBitmapEditor(const std::string& path) {
                         "Now the Program Options window will be desplayed," + lineBreak +
                         "so you can select a bitmap editor.",
                     " Quendel", MsgIcon::Information);
-        if (!showProgramOptionsOn(OptionsTab::Apps)) return;
+        if (!editors_.showProgramOptionsOn(OptionsTab::Apps)) return;
         st_.processMessages();
     }
 }
 
-void MainWindow::showBitmapFile(const std::string& path) {
+void WindowTools::showBitmapFile(const std::string& path) {
     st_.event("Form1 - loading " + path + " in form22.");
-    auto* v = new BitmapViewer(st_, this, BitmapViewer::FromEditor);
+    auto* v = new BitmapViewer(st_, w_.hostWindow(), BitmapViewer::FromEditor);
     v->restorePosition();
     v->setWindowTitle(pathQ(path));
     if (!v->load(path)) {
@@ -327,28 +344,8 @@ void MainWindow::showBitmapFile(const std::string& path) {
     linkDialogRunner()(*v);
 }
 
-void MainWindow::showBitmapUnderCaret(bool edit) {
-    if (bitmapUnderCaret_.empty()) return;
-    const std::string project =
-        !st_.project.saveName.empty() ? st_.project.saveName : st_.project.openName;
-    const std::string folder = folderOf(project);
-    if (project.empty() || !QDir(pathQ(folder)).exists()) {
-        st_.event("Form1 - trying to display selected bitmap, but qdz file wasn't found.");
-        st_.message("Project folder not found." + lineBreak + "Please save the project.",
-                    " Quendel", MsgIcon::Information);
-        return;
-    }
-    const std::string path =
-        pathNoCase(addTrailingBackslash(folder), utf8FromText(bitmapUnderCaret_));
-    bitmapUnderCaret_.clear();
-    if (edit)
-        openInBitmapEditor(path);
-    else
-        showBitmapFile(path);
-}
-
-void MainWindow::bitmapReport(bool unused) {
-    pullEditors();
+void WindowTools::bitmapReport(bool unused) {
+    w_.pullEditors();
     auto show = [this](const std::string& caption, const std::string& text,
                        const std::string& face) { showLogText(caption, text, face); };
     if (unused)
@@ -357,32 +354,32 @@ void MainWindow::bitmapReport(bool unused) {
         checkIfBitmapsExist(st_, show);
 }
 
-void MainWindow::bitmapInformationList() {
-    closePageJumper();
-    pullEditors();
+void WindowTools::bitmapInformationList() {
+    jumper_.close();
+    w_.pullEditors();
     const bool note = st_.project.projectModified;
     if (note)
         st_.status(0, " Modified project file - not all bitmaps may be found! You should save your "
                       "project before using this feature...");
     int result = QDialog::Accepted;
     {
-        BitmapList list(st_, this);
+        BitmapList list(st_, &w_);
         result = linkDialogRunner()(list);
     }
     if (note) st_.status(0, "");
     // A list that ends with Abort hands on to the Program Options, opened on "&Apps" as the
     // Options menu opens them.
     if (result == kModalAbort) {
-        programOptionsWindow()->showTab(OptionsTab::Apps);
-        programOptionsCommand();
+        editors_.programOptionsWindow()->showTab(OptionsTab::Apps);
+        editors_.programOptionsCommand();
     }
 }
 
-void MainWindow::contextHelp() {
+void WindowTools::contextHelp() {
     st_.event("Help file is opened");
     if (jumper_.isVisible()) return callProgramHelp(st_, HelpCommand::Context, 33);
     std::string word;
-    if (QPlainTextEdit* e = activeMemo()) word = selectedCrLf(e->textCursor());
+    if (QPlainTextEdit* e = w_.activeMemo()) word = selectedCrLf(e->textCursor());
     // The help file explains the topic ids under this keyword.
     if (word.find("QDX_contents") != std::string::npos) word = "QDX_contents";
     if (word.empty())
@@ -391,28 +388,28 @@ void MainWindow::contextHelp() {
         callProgramHelp(st_, HelpCommand::Key, 0, word.substr(0, 255));
 }
 
-void MainWindow::searchHelpIndex() {
+void WindowTools::searchHelpIndex() {
     std::string word;
-    if (QPlainTextEdit* e = activeMemo()) word = selectedCrLf(e->textCursor());
-    if (word.empty()) word = hitList_.words.helpIndexWord;
+    if (QPlainTextEdit* e = w_.activeMemo()) word = selectedCrLf(e->textCursor());
+    if (word.empty()) word = w_.hitList().words.helpIndexWord;
     if (!st_.ui.inputText || !st_.ui.inputText(" Search help index", "Enter search word:", word))
         return;
-    hitList_.words.helpIndexWord = word;
+    w_.hitList().words.helpIndexWord = word;
     callProgramHelp(st_, HelpCommand::Key, 0, word.substr(0, 255));
 }
 
-void MainWindow::openWebPage() {
+void WindowTools::openWebPage() {
     if (!QDesktopServices::openUrl(QUrl(kHomePage)))
         st_.message("The web page could not be opened.", " Error", MsgIcon::Warning);
 }
 
-void MainWindow::emailAuthor() {
+void WindowTools::emailAuthor() {
     if (!QDesktopServices::openUrl(
             QUrl(QString("mailto:%1?subject=%2").arg(kAuthorMail, toQ(programTitle)))))
         st_.message("No e-mail program could be started.", " Error", MsgIcon::Warning);
 }
 
-void MainWindow::associateQdz() {
+void WindowTools::associateQdz() {
     try {
         registerFileType("qdz", st_.programPath, userFileTypeRegistry());
     } catch (const std::exception& e) {
@@ -425,24 +422,6 @@ void MainWindow::associateQdz() {
                     "project by double-clicking the qdz file." + lineBreak +
                     "You only need to do this once.",
                 " Association registered", MsgIcon::Information);
-}
-
-void MainWindow::formatPopup(QToolButton* b, bool align) {
-    closePageJumper();
-    auto* m = new QMenu(this);
-    m->setAttribute(Qt::WA_DeleteOnClose);
-    if (align) {
-        m->setObjectName("textAlignPopup");
-        m->addAction("Align &Left", this, [this] { wrapSelection("<l>", "</l>"); });
-        m->addAction("Align &Center", this, [this] { wrapSelection("<c>", "</c>"); });
-        m->addAction("Align &Right", this, [this] { wrapSelection("<r>", "</r>"); });
-    } else {
-        m->setObjectName("textFormatPopup");
-        m->addAction("&Bold", this, [this] { wrapSelection("<b>", "</b>"); });
-        m->addAction("&Italic", this, [this] { wrapSelection("<i>", "</i>"); });
-        m->addAction("&Underline", this, [this] { wrapSelection("<u>", "</u>"); });
-    }
-    m->popup(b->mapToGlobal(QPoint(0, b->height())));
 }
 
 } // namespace korvid::quendel
