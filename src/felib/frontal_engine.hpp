@@ -69,6 +69,11 @@ void last_appearances(const int32_t* konec, const int32_t* ipoint, int32_t ne, i
                       const std::vector<char>& active, const std::vector<int32_t>& entries,
                       std::vector<int32_t>& last);
 
+// The magnitude of a coefficient or of a signed DOF.
+template <typename T> inline T mag(T v) { return v < 0 ? -v : v; }
+// The store's 4-byte words a Real takes.
+constexpr int32_t kWordsPerReal(bool dbl) { return dbl ? 2 : 1; }
+
 // The elements as the EDOF and ELMAT call-backs of the solver programs give them.
 class EdofSource final : public ElementSource {
   public:
