@@ -91,6 +91,7 @@ FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
     sums_.assign(size_t(ldt_), Real(0));
     lfront_.assign(cap, 0);
     pivrow_.assign(cap, Real(0));
+    terms_.assign(cap + 16, Real(0));
     loce_.assign(kMaxElementEquations, 0);
     pos_.assign(1, 0);
     work_.resize(cap);
@@ -124,6 +125,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::fail(FrontStatus s, floa
     g_info.max_front = max_front_;
     g_info.store_words = store_.words_used();
     g_info.store_capacity = store_.capacity();
+    g_info.updates = updates_;
     return s;
 }
 
@@ -436,6 +438,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     // The records: the front size (and the pivot's position), LFRONT from its list by
     // position, and PIVROW gathered by position, in the zone itself when the store is in memory.
     ++nelim_;
+    updates_ += int64_t(nf - 1) * (nf - 1);
     int32_t head[2] = {nf, L + 1};
     const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
     bool stored =
@@ -486,6 +489,7 @@ template <typename Real> void FrontEngine<Real>::reset() {
     nfront_ = 0;
     nelim_ = 0;
     max_front_ = 0;
+    updates_ = 0;
     base_ = 0;
     nwin_ = 0;
     end_fill_ = 0;
@@ -567,6 +571,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     g_info.max_front = max_front_;
     g_info.store_words = store_.words_used();
     g_info.store_capacity = store_.capacity();
+    g_info.updates = updates_;
     if (mode != 0) return kFrontSolved;
     end_fill_ = g_front_zone.IFILL;
     indexed_ = false;

@@ -28,20 +28,9 @@ FrontStatus records_mismatch() {
 // the terms are subtracted in the stored order, the pivot's own entry left out.
 template <typename Real>
 bool FrontEngine<Real>::solve_back(int32_t nf, int32_t q, const int32_t* lf, const Real* pr) {
-    const uint32_t maxdof = uint32_t(pos_.size()) - 1;
-    uint32_t bad = 0;
-    for (int32_t r = 0; r < nf; ++r) bad |= uint32_t(uint32_t(mag(lf[r])) - 1 >= maxdof);
-    if (bad) {
-        records_mismatch();
-        return false;
-    }
-    Real* xw = xw_;
-    Real s = 0;
-    for (int32_t r = 0; r < q; ++r) s -= pr[r] * xw[mag(lf[r]) - 1];
-    for (int32_t r = q + 1; r < nf; ++r) s -= pr[r] * xw[mag(lf[r]) - 1];
-    Real& xg = xw[mag(lf[q]) - 1];
-    xg = s + xg;
-    return true;
+    if (k_->back_row(lf, pr, nf, q, xw_, uint32_t(pos_.size()) - 1, terms_.data())) return true;
+    records_mismatch();
+    return false;
 }
 
 // Back-substitution over the store, newest equation first. In the memory zone the triples are
@@ -192,9 +181,9 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
     return true;
 }
 
-#define KORVID_SUBSTITUTE(Real)                                                                   \
-    template FrontStatus FrontEngine<Real>::back_substitute();                                    \
-    template bool FrontEngine<Real>::solve_back(int32_t, int32_t, const int32_t*, const Real*);  \
+#define KORVID_SUBSTITUTE(Real)                                                                    \
+    template FrontStatus FrontEngine<Real>::back_substitute();                                     \
+    template bool FrontEngine<Real>::solve_back(int32_t, int32_t, const int32_t*, const Real*);    \
     template bool FrontEngine<Real>::resolve(Real*, const FrontRecord&);
 KORVID_SUBSTITUTE(float)
 KORVID_SUBSTITUTE(double)
