@@ -296,6 +296,145 @@ back_row_avx512(const int32_t* lf, const Real* pr, int32_t nf, int32_t q, Real* 
     return back_finish(lf, nf, q, xw, t);
 }
 
+// ---- a stored pivot row on another right-hand side -------------------------------------------
+// Each entry gets the rounded product and the rounded difference of the plain loop; the way
+// back keeps its four sums apart, each taking its terms in order, whatever the vector width.
+
+template <typename Real>
+void forward_row_base(Real* y, const int32_t* idx, const Real* pr, int32_t n, Real t) {
+    for (int32_t r = 0; r < n; ++r) y[idx[r]] = y[idx[r]] - pr[r] * t;
+}
+
+template <typename Real>
+inline __attribute__((always_inline)) void
+back_dot_tail(const Real* y, const int32_t* idx, const Real* pr, int32_t r, int32_t n, Real* s) {
+    for (; r + 4 <= n; r += 4)
+        for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[idx[r + i]];
+    for (; r < n; ++r) s[0] -= pr[r] * y[idx[r]];
+}
+
+template <typename Real>
+void back_dot_base(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Real* s) {
+    back_dot_tail(y, idx, pr, 0, n, s);
+}
+
+template <typename Real>
+__attribute__((target("avx2"))) void forward_row_avx2(Real* y, const int32_t* idx, const Real* pr,
+                                                      int32_t n, Real t) {
+    int32_t r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        const __m256 tv = _mm256_set1_ps(t);
+        const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+        alignas(32) float u[8];
+        for (; r + 8 <= n; r += 8) {
+            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + r));
+            const __m256 v = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), y, i, all, 4);
+            _mm256_store_ps(u, _mm256_sub_ps(v, _mm256_mul_ps(_mm256_loadu_ps(pr + r), tv)));
+            for (int k = 0; k < 8; ++k) y[idx[r + k]] = u[k];
+        }
+    } else {
+        const __m256d tv = _mm256_set1_pd(t);
+        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        alignas(32) double u[4];
+        for (; r + 4 <= n; r += 4) {
+            const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx + r));
+            const __m256d v = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), y, i, all, 8);
+            _mm256_store_pd(u, _mm256_sub_pd(v, _mm256_mul_pd(_mm256_loadu_pd(pr + r), tv)));
+            for (int k = 0; k < 4; ++k) y[idx[r + k]] = u[k];
+        }
+    }
+    for (; r < n; ++r) y[idx[r]] = y[idx[r]] - pr[r] * t;
+}
+
+template <typename Real>
+__attribute__((target("avx2"))) void back_dot_avx2(const Real* y, const int32_t* idx,
+                                                   const Real* pr, int32_t n, Real* s) {
+    int32_t r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+        __m128 acc = _mm_loadu_ps(s);
+        for (; r + 8 <= n; r += 8) {
+            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + r));
+            const __m256 p =
+                _mm256_mul_ps(_mm256_loadu_ps(pr + r),
+                              _mm256_mask_i32gather_ps(_mm256_setzero_ps(), y, i, all, 4));
+            acc = _mm_sub_ps(acc, _mm256_castps256_ps128(p));
+            acc = _mm_sub_ps(acc, _mm256_extractf128_ps(p, 1));
+        }
+        _mm_storeu_ps(s, acc);
+    } else {
+        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        __m256d acc = _mm256_loadu_pd(s);
+        for (; r + 4 <= n; r += 4) {
+            const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx + r));
+            acc = _mm256_sub_pd(
+                acc, _mm256_mul_pd(_mm256_loadu_pd(pr + r),
+                                   _mm256_mask_i32gather_pd(_mm256_setzero_pd(), y, i, all, 8)));
+        }
+        _mm256_storeu_pd(s, acc);
+    }
+    back_dot_tail(y, idx, pr, r, n, s);
+}
+
+// AVX-512 scatters as well as gathers; the rest is as the AVX2 form.
+template <typename Real>
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void
+forward_row_avx512(Real* y, const int32_t* idx, const Real* pr, int32_t n, Real t) {
+    int32_t r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        const __m512 tv = _mm512_set1_ps(t);
+        for (; r + 16 <= n; r += 16) {
+            const __m512i i = _mm512_loadu_si512(idx + r);
+            const __m512 v =
+                _mm512_mask_i32gather_ps(_mm512_setzero_ps(), __mmask16(0xffff), i, y, 4);
+            _mm512_i32scatter_ps(y, i, _mm512_sub_ps(v, _mm512_mul_ps(_mm512_loadu_ps(pr + r), tv)),
+                                 4);
+        }
+    } else {
+        const __m512d tv = _mm512_set1_pd(t);
+        for (; r + 8 <= n; r += 8) {
+            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + r));
+            const __m512d v =
+                _mm512_mask_i32gather_pd(_mm512_setzero_pd(), __mmask8(0xff), i, y, 8);
+            _mm512_i32scatter_pd(y, i, _mm512_sub_pd(v, _mm512_mul_pd(_mm512_loadu_pd(pr + r), tv)),
+                                 8);
+        }
+    }
+    for (; r < n; ++r) y[idx[r]] = y[idx[r]] - pr[r] * t;
+}
+
+template <typename Real>
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void
+back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Real* s) {
+    int32_t r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        __m128 acc = _mm_loadu_ps(s);
+        alignas(64) float q[16];
+        for (; r + 16 <= n; r += 16) {
+            const __m512i i = _mm512_loadu_si512(idx + r);
+            const __m512 p = _mm512_mul_ps(
+                _mm512_loadu_ps(pr + r),
+                _mm512_mask_i32gather_ps(_mm512_setzero_ps(), __mmask16(0xffff), i, y, 4));
+            _mm512_store_ps(q, p);
+            for (int k = 0; k < 16; k += 4) acc = _mm_sub_ps(acc, _mm_load_ps(q + k));
+        }
+        _mm_storeu_ps(s, acc);
+    } else {
+        __m256d acc = _mm256_loadu_pd(s);
+        alignas(64) double q[8];
+        for (; r + 8 <= n; r += 8) {
+            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + r));
+            const __m512d p = _mm512_mul_pd(
+                _mm512_loadu_pd(pr + r),
+                _mm512_mask_i32gather_pd(_mm512_setzero_pd(), __mmask8(0xff), i, y, 8));
+            _mm512_store_pd(q, p);
+            for (int k = 0; k < 8; k += 4) acc = _mm256_sub_pd(acc, _mm256_load_pd(q + k));
+        }
+        _mm256_storeu_pd(s, acc);
+    }
+    back_dot_tail(y, idx, pr, r, n, s);
+}
+
 #define KORVID_FRONT_KERNELS(SUFFIX, ATTR, BYTES)                                                  \
     template <typename Real, int N>                                                                \
     ATTR void steps_##SUFFIX(Real* col, int32_t len, const Real* const* pvs, const Real* cfs,      \
@@ -344,6 +483,8 @@ back_row_avx512(const int32_t* lf, const Real* pr, int32_t nf, int32_t q, Real* 
                 window_block_##SUFFIX<Real>,                                                       \
                 factors_##SUFFIX<Real>,                                                            \
                 back_row_##SUFFIX<Real>,                                                           \
+                forward_row_##SUFFIX<Real>,                                                        \
+                back_dot_##SUFFIX<Real>,                                                           \
                 divide_##SUFFIX<Real>,                                                             \
                 gather_##SUFFIX<Bits<Real>>};                                                      \
     }

@@ -139,15 +139,8 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
         const Real t = yg;
         yg = t / Real(rec.pivots[size_t(k)]);
         if (rec.kept_from < 0 || k < rec.kept_from) {
-            // The front's DOFs are distinct: four at a time, loads before stores.
-            int32_t r = 0;
-            for (; r + 4 <= nf - 1; r += 4) {
-                Real* p[4];
-                Real v[4];
-                for (int32_t i = 0; i < 4; ++i) p[i] = &y[lf[r + i]], v[i] = *p[i];
-                for (int32_t i = 0; i < 4; ++i) *p[i] = v[i] - pr[r + i] * t;
-            }
-            for (; r < nf - 1; ++r) y[lf[r]] -= pr[r] * t;
+            // The front's DOFs are distinct: a machine vector at a time, loads before stores.
+            k_->forward_row(y, lf, pr, nf - 1, t);
         } else {
             for (int32_t i = rec.first_step[size_t(k)]; i < rec.first_step[size_t(k) + 1]; ++i) {
                 const FrontRecord::Step& st = rec.steps[size_t(i)];
@@ -171,10 +164,7 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
         const int32_t* lf = &IA[o + 3];
         const Real* pr = row_at(o + 4 + nf, nf);
         Real s[4] = {0, 0, 0, 0};
-        int32_t r = 0;
-        for (; r + 4 <= nf - 1; r += 4)
-            for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[lf[r + i]];
-        for (; r < nf - 1; ++r) s[0] -= pr[r] * y[lf[r]];
+        k_->back_dot(y, lf, pr, nf - 1, s);
         Real& yg = y[lf[nf - 1]];
         yg = ((s[0] + s[1]) + (s[2] + s[3])) + yg;
     }
