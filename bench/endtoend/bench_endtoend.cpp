@@ -8,7 +8,9 @@
 // 140 x 140 model file. The programs take turns round after round, so that a change in the
 // machine's load falls on all alike; each figure is the median of the rounds, each ratio the
 // median of the ratios round by round, and the lines a second of a command file are counted above
-// the start-up (the trivial batch) of the same round.
+// the start-up (the trivial batch) of the same round. The heat runs at 140 x 140 and KALVEN alone
+// are also counted once under callgrind (every process a run starts included): instructions do not
+// move with the machine's load as times do.
 #include "../whole_process.hpp"
 
 #include <algorithm>
@@ -181,13 +183,39 @@ int main(int argc, char** argv) {
     if (freefem.empty())
         std::printf("  FreeFEM: not installed (FreeFem++ not on PATH), its column is skipped\n");
     if (ec) std::printf("  KALVEN alone: the model file could not be prepared, skipped\n");
+    // One run of each counted: the files as a timed run starts from them.
+    const auto counted = [&](size_t at) -> unsigned long long {
+        if (at == size_t(-1)) return 0;
+        Contender& c = cases[at];
+        clear_except(c.folder, c.keep);
+        if (!c.copy_from.empty())
+            fs::copy_file(c.folder / c.copy_from, c.folder / c.copy_to,
+                          fs::copy_options::overwrite_existing);
+        return count_instructions(c.folder, c.argv);
+    };
+    const unsigned long long kvd_ir = counted(kvd_at[1]);
+    const unsigned long long ff_ir = freefem.empty() ? 0 : counted(ff_at[1]);
+    const unsigned long long alone_ir = counted(alone_at);
+    const auto mega = [](unsigned long long ir) { return double(ir) * 1e-6; };
+    std::printf("instructions (callgrind, one run): kvd 140x140 %.0fM, FreeFEM 140x140 %.0fM, "
+                "KALVEN alone %.0fM%s\n",
+                mega(kvd_ir), mega(ff_ir), mega(alone_ir),
+                kvd_ir == 0 ? " (valgrind absent or a run failed: 0)" : "");
     std::printf("ratios and goals (wall)\n");
     for (int k = 0; k < 2; ++k) {
         if (freefem.empty()) break;
         const std::string tag = std::to_string(sizes[k]) + "x" + std::to_string(sizes[k]) + ":";
-        std::printf("  kvd / FreeFEM at %-8s %6.2f%s\n", tag.c_str(),
+        std::printf("  kvd / FreeFEM at %-8s %6.2f wall, %6.2f cpu\n", tag.c_str(),
                     median_ratio(cases[kvd_at[k]].wall, cases[ff_at[k]].wall),
-                    k == 1 ? "   (goal: at or below 1)" : "");
+                    median_ratio(cases[kvd_at[k]].cpu, cases[ff_at[k]].cpu));
+    }
+    if (!freefem.empty()) {
+        const double cpu = median_ratio(cases[kvd_at[1]].cpu, cases[ff_at[1]].cpu);
+        const double ir = ff_ir > 0 && kvd_ir > 0 ? double(kvd_ir) / double(ff_ir) : 0;
+        std::printf("  goal heat 4-node 140x140 through kvd <= 1.0x FreeFEM in Ir and CPU: %s "
+                    "(kvd %.0fM Ir, FreeFEM %.0fM Ir, ratio %.2f in Ir, %.2f in CPU)\n",
+                    ir > 0 && ir <= 1.0 && cpu <= 1.0 ? "met" : "NOT MET", mega(kvd_ir),
+                    mega(ff_ir), ir, cpu);
     }
     std::printf("  trivial batch:            %6.3f s (goal: below 0.2 s)\n",
                 median(cases[trivial_at].wall));
@@ -199,11 +227,13 @@ int main(int argc, char** argv) {
                 loop_above > 0 ? kLoopLines / loop_above : 0.0);
     std::printf("  node search over 10,201 nodes above start-up: %6.3f s\n",
                 median_above(cases[nodes_at], cases[trivial_at]));
-    if (alone_at != size_t(-1))
-        std::printf("  KALVEN alone at 140x140:  %6.3f s (goal: below 0.25 s); kvd run / "
-                    "KALVEN alone %.2f\n",
-                    median(cases[alone_at].wall),
-                    median_ratio(cases[kvd_at[1]].wall, cases[alone_at].wall));
+    if (alone_at != size_t(-1)) {
+        const double cpu = median(cases[alone_at].cpu);
+        std::printf("  goal KALVEN alone at 140x140 below 0.25 s: %s (%.3f s cpu, %.3f s wall, "
+                    "%.0fM Ir); kvd run / KALVEN alone %.2f\n",
+                    cpu < 0.25 ? "met" : "NOT MET", cpu, median(cases[alone_at].wall),
+                    mega(alone_ir), median_ratio(cases[kvd_at[1]].wall, cases[alone_at].wall));
+    }
     fs::remove_all(root, ec);
     return 0;
 }

@@ -3,7 +3,11 @@
 // conduction and plane elasticity on n x n bilinear quadrilaterals, every solver on one thread,
 // and single-precision FMFRON also with its front shared between all the threads it may use
 // (KORVID_THREADS when it asks for more than one, else every core), the solvers taking turns so
-// that each one's best time comes from the same stretch of load.
+// that each one's best time comes from the same stretch of load. Beside the times, the
+// instructions of one solve of each at n = 141 counted by callgrind (the program run again with
+// `--one NAME N`, which solves once, less the same run solving nothing), and the rate of the front
+// update against one core's single-precision multiply-add peak.
+#include "../whole_process.hpp"
 #include "felib/frontal.hpp"
 #include "felib/frontal_kernels.hpp"
 
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -25,6 +30,7 @@
 #include <vector>
 
 using namespace korvid::felib;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -335,6 +341,63 @@ std::vector<double> reference(const System& s) {
     return x;
 }
 
+// One core's single-precision multiply-add peak: 16 a cycle (one 512-bit or two 256-bit fused
+// multiply-adds) at the clock the processor reports.
+double fma_peak() {
+    std::ifstream in("/proc/cpuinfo");
+    double mhz = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("cpu MHz", 0) == 0)
+            mhz = std::max(mhz, std::atof(line.c_str() + line.find(':') + 1));
+    return 16.0 * (mhz > 0 ? mhz * 1e6 : 2.445e9);
+}
+
+// The solvers `--one` runs, by name; "none" builds the model and its system and solves nothing.
+const char* const kOne[] = {"none", "fmfron", "fdfron", "refined", "cholmod", "umfpack", "eigen"};
+
+// One solve of heat n x n by the solver named, for callgrind to count.
+int run_one(const std::string& name, int n) {
+    Model md = build(n, 1);
+    g_model = &md;
+    System s = reduce(md);
+    std::vector<float> x = md.x0;
+    FrontAccuracy accuracy;
+    FrontStatus st = kFrontSolved;
+    detail::set_front_threads(1);
+    if (name == "fmfron" || name == "fdfron" || name == "refined")
+        FMFRIN(1, edof, md.konec.data(), md.ipoint.data(), md.nnode.data(), md.ne, md.nn);
+    if (name == "fmfron" || name == "fdfron")
+        st = (name == "fdfron" ? FDFRON : FMFRON)(0, 1, edof, md.kode.data(), x.data(), md.ne,
+                                                  1e-12f, 15, 0, elmat, md.ndof);
+    else if (name == "refined")
+        st = solve_measured(FrontPrecision::Single, 1, edof, md.kode.data(), x.data(), md.ne,
+                            1e-12f, 15, elmat, md.ndof, accuracy);
+    else if (name == "cholmod")
+        solve_cholmod(s);
+    else if (name == "umfpack")
+        solve_umfpack(s);
+    else if (name == "eigen")
+        solve_eigen(s);
+    else if (name != "none")
+        return 2;
+    return st == kFrontSolved ? 0 : 1;
+}
+
+// The instructions of one solve by `name` of heat n x n: the run of --one less the one that
+// solves nothing (0 when callgrind is absent).
+unsigned long long instructions(const std::string& name, int n) {
+    static const std::string self = fs::canonical("/proc/self/exe").string();
+    static const fs::path folder = fs::temp_directory_path();
+    const auto count = [&](const std::string& what) {
+        return korvid::bench::count_instructions(folder, {self, "--one", what, std::to_string(n)});
+    };
+    static unsigned long long none = 0;
+    static int none_n = -1;
+    if (none_n != n) none = count("none"), none_n = n;
+    const unsigned long long all = count(name);
+    return all > none && none > 0 ? all - none : 0;
+}
+
 // One solver of a case: how to run it once, and the solution of its last run over the free
 // unknowns.
 struct Entry {
@@ -361,6 +424,10 @@ void time_in_rounds(std::vector<Entry>& entries, int runs) {
 // threads the front may use, and the time of KALVEN's solve (FMFRON measured and refined) over
 // FMFRON's alone.
 struct CaseRatios {
+    double one_thread;  // FMFRON's best time on one thread
+    double all_threads; // and on all
+    bool same_bits;     // both gave the same bits
+    double rate;        // its multiply-adds a second on one thread
     double peer;
     double peer_all;
     double refined;
@@ -433,12 +500,17 @@ CaseRatios run_case(const char* title, int n, int dpn, int runs, double capacity
     const double ratio = entries[0].best / best_peer, ratio_all = entries[1].best / best_peer;
     std::printf("  frontal/best-peer time ratio: %.2f on one thread, %.2f on %d threads%s\n", ratio,
                 ratio_all, cores, xs == xt ? " (the same bits)" : " (THE BITS DIFFER)");
+    const double rate = double(single.updates) / entries[0].best;
+    std::printf("  front update: %.3g multiply-adds, %.2f G a second on one thread = %.1f %% of "
+                "the single-precision FMA peak\n",
+                double(single.updates), rate * 1e-9, 100 * rate / fma_peak());
     const double refined_ratio = entries[3].best / entries[0].best;
     std::printf("  refined/plain FMFRON time ratio: %.2f (%d refinements, error before them "
                 "%.1e)\n",
                 refined_ratio, int(accuracy.steps), accuracy.initial_error);
     std::fflush(stdout);
-    return {ratio, ratio_all, refined_ratio, accuracy.initial_error};
+    return {entries[0].best, entries[1].best, xs == xt,      rate,
+            ratio,           ratio_all,       refined_ratio, accuracy.initial_error};
 }
 
 } // namespace
@@ -454,9 +526,14 @@ int main(int argc, char** argv) {
         setenv("OMP_THREAD_LIMIT", "1", 1);
         execv("/proc/self/exe", argv);
     }
+    if (argc == 4 && std::strcmp(argv[1], "--one") == 0)
+        return run_one(argv[2], std::atoi(argv[3]));
     int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     if (runs < 1) runs = 1;
-    double ratio = 0, ratio_all = 0;
+    double ratio = 0, ratio_all = 0, rate = 0;
+    // More threads faster than one from n = 100 on, and the same bits everywhere.
+    bool threads_faster = true, same_bits = true;
+    std::string thread_figures;
     // KALVEN's solve measured and refined against the plain elimination: on well-conditioned
     // systems (the plain answer within 0.1 %, as the time steps of a transient run) and on all.
     double worst_refined = 0, worst_well = 0;
@@ -468,7 +545,15 @@ int main(int argc, char** argv) {
         const CaseRatios r = run_case(title, n, dpn, runs, capacity);
         worst_refined = std::max(worst_refined, r.refined);
         if (r.plain_error <= 1e-3) worst_well = std::max(worst_well, r.refined);
-        if (n == 141 && capacity == 0) ratio = r.peer, ratio_all = r.peer_all;
+        if (n == 141 && capacity == 0) ratio = r.peer, ratio_all = r.peer_all, rate = r.rate;
+        same_bits = same_bits && r.same_bits;
+        if (n >= 100) {
+            threads_faster = threads_faster && r.all_threads < r.one_thread;
+            char f[96];
+            std::snprintf(f, sizeof f, "%s%s %d: %.4f / %.4f s", thread_figures.empty() ? "" : "; ",
+                          title, n, r.all_threads, r.one_thread);
+            thread_figures += f;
+        }
     }
 
     // Beyond the store: the capacity message and a status, not a crash.
@@ -481,9 +566,42 @@ int main(int argc, char** argv) {
     std::printf("heat n=200: FMFRON status %d (%s), result set %s\n", int(st),
                 st == kFrontStoreFull ? "store full" : "other",
                 x == big.x0 ? "unchanged" : "CHANGED");
-    std::printf("frontal/best-peer time ratio at n=141: %.2f on one thread, %.2f on %d threads"
-                "   (goal: at or below 0.8)\n",
+    std::printf("frontal/best-peer time ratio at n=141: %.2f on one thread, %.2f on %d threads\n",
                 ratio, ratio_all, detail::front_threads());
+    // The instructions of one solve at n = 141, the peers counted the same way.
+    std::printf("instructions of one solve, heat n=141 (callgrind):\n");
+    unsigned long long ir[7] = {};
+    unsigned long long best_peer_ir = 0;
+    const char* best_peer_name = "";
+    for (int i = 1; i < 7; ++i) {
+        ir[i] = instructions(kOne[i], 141);
+        std::printf("  %-8s %8.1fM Ir\n", kOne[i], double(ir[i]) * 1e-6);
+        if (i >= 4 && ir[i] > 0 && (best_peer_ir == 0 || ir[i] < best_peer_ir))
+            best_peer_ir = ir[i], best_peer_name = kOne[i];
+    }
+    const auto met = [](bool m) { return m ? "met" : "NOT MET"; };
+    if (best_peer_ir > 0 && ir[1] > 0) {
+        const double r = double(ir[1]) / double(best_peer_ir);
+        std::printf(
+            "goal frontal <= 0.8x the best peer at n=141 on one thread: %s (FMFRON %.1fM Ir, "
+            "%s %.1fM Ir, ratio %.2f in Ir, %.2f in time)\n",
+            met(r <= 0.8), double(ir[1]) * 1e-6, best_peer_name, double(best_peer_ir) * 1e-6, r,
+            ratio);
+    } else {
+        std::printf(
+            "goal frontal <= 0.8x the best peer at n=141 on one thread: %s (time ratio %.2f;"
+            " callgrind absent, Ir not counted)\n",
+            met(ratio <= 0.8), ratio);
+    }
+    std::printf("goal front update >= 40 %% of one core's single-precision FMA peak (%.1f G/s): %s "
+                "(%.2f G multiply-adds/s at n=141 = %.1f %%)\n",
+                fma_peak() * 1e-9, met(rate >= 0.4 * fma_peak()), rate * 1e-9,
+                100 * rate / fma_peak());
+    std::printf(
+        "goal more threads faster than one from n=100 on (%d threads / one, best times): %s "
+        "(%s)\n",
+        detail::front_threads(), met(threads_faster), thread_figures.c_str());
+    std::printf("goal the same bits for any thread count: %s\n", met(same_bits));
     std::printf("refined/plain FMFRON time ratio, well-conditioned systems: %.2f   (goal: at or "
                 "below 1.2); all systems: %.2f\n",
                 worst_well, worst_refined);

@@ -4,7 +4,9 @@ list(APPEND FELIB_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_double.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_engine.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_kernels.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/frontal_record.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_refine.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_store.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/frontal_substitute.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_text.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_variants.cpp)

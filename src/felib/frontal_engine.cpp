@@ -1,3 +1,5 @@
+// The elimination: the front, its equations brought up to date, the pivot choice and the
+// elimination into the store.
 #include "felib/frontal_engine.hpp"
 
 #include "felib/frontal_kernels.hpp"
@@ -58,98 +60,9 @@ FrontStatus add_equation(ElementEqs& e, int32_t ie, int32_t node, int32_t g, con
 
 namespace {
 
-template <typename Real> inline Real mag(Real v) { return v < 0 ? -v : v; }
-
-// The store gave back records that cannot be the ones written.
-FrontStatus records_mismatch() {
-    console_error(fio::listed(" READ failed - front store records do not match"));
-    return kFrontStoreFailed;
-}
-inline int32_t mag(int32_t v) { return v < 0 ? -v : v; }
-
-constexpr int32_t kWordsPerReal(bool dbl) { return dbl ? 2 : 1; }
 constexpr int64_t round_up(int64_t v, int64_t m) { return (v + m - 1) / m * m; }
 
 } // namespace
-
-void FrontRecord::clear() {
-    element_of.clear();
-    neq.clear();
-    leqe.clear();
-    fixed.clear();
-    estif.clear();
-    erhs.clear();
-    start.clear();
-    pivots.clear();
-    kept_from = -1;
-    steps.clear();
-    exact.clear();
-    first_step.clear();
-}
-
-void FrontRecord::order_steps() {
-    const size_t n = pivots.size();
-    first_step.assign(n + 1, 0);
-    for (const Step& s : steps) ++first_step[size_t(s.elimination) + 1];
-    for (size_t k = 0; k < n; ++k) first_step[k + 1] += first_step[k];
-    std::vector<Step> ordered(steps.size());
-    std::vector<double> ordered_exact(exact.size());
-    std::vector<int32_t> at(first_step.begin(), first_step.end() - 1);
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const size_t to = size_t(at[size_t(steps[i].elimination)]++);
-        ordered[to] = steps[i];
-        if (!exact.empty()) ordered_exact[to] = exact[i];
-    }
-    steps.swap(ordered);
-    exact.swap(ordered_exact);
-}
-
-void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, const double* f,
-                          int64_t eliminated) {
-    const int32_t n = e.neq;
-    element_of.push_back(ie);
-    neq.push_back(n);
-    leqe.insert(leqe.end(), e.leqe, e.leqe + n);
-    fixed.insert(fixed.end(), e.prescribed, e.prescribed + n);
-    estif.insert(estif.end(), k, k + size_t(n) * size_t(n));
-    erhs.insert(erhs.end(), f, f + n);
-    if (kept_from >= 0) return;
-    // Symmetric to the rounding of the elimination's own arithmetic, on its largest diagonal.
-    double scale = 0;
-    for (int32_t i = 0; i < n; ++i)
-        if (!e.prescribed[i]) scale = std::max(scale, mag(k[i + size_t(n) * i]));
-    for (int32_t i = 0; i < n && kept_from < 0; ++i) {
-        if (e.prescribed[i]) continue;
-        for (int32_t j = i + 1; j < n; ++j)
-            if (!e.prescribed[j] &&
-                !(mag(k[i + size_t(n) * j] - k[j + size_t(n) * i]) <= symmetric_to * scale)) {
-                kept_from = eliminated;
-                break;
-            }
-    }
-}
-
-FrontStatus RecordSource::equations(int32_t ie, ElementEqs& e) {
-    e.active = next_ < rec_.element_of.size() && rec_.element_of[next_] == ie;
-    if (!e.active) return kFrontSolved;
-    e.neq = rec_.neq[next_];
-    e.nne = 0;
-    for (int32_t i = 0; i < e.neq; ++i) {
-        e.leqe[i] = rec_.leqe[eq_ + size_t(i)];
-        e.prescribed[i] = rec_.fixed[eq_ + size_t(i)] != 0;
-    }
-    return kFrontSolved;
-}
-
-bool RecordSource::element_matrix(int32_t, int32_t, ElementEqs& e, double* estif, double* erhs) {
-    const size_t n = size_t(e.neq);
-    std::copy_n(&rec_.estif[entry_], n * n, estif);
-    std::copy_n(&rec_.erhs[eq_], n, erhs);
-    entry_ += n * n;
-    eq_ += n;
-    ++next_;
-    return true;
-}
 
 template <typename Real>
 FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
@@ -178,6 +91,7 @@ FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
     sums_.assign(size_t(ldt_), Real(0));
     lfront_.assign(cap, 0);
     pivrow_.assign(cap, Real(0));
+    terms_.assign(cap + 16, Real(0));
     loce_.assign(kMaxElementEquations, 0);
     pos_.assign(1, 0);
     work_.resize(cap);
@@ -211,6 +125,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::fail(FrontStatus s, floa
     g_info.max_front = max_front_;
     g_info.store_words = store_.words_used();
     g_info.store_capacity = store_.capacity();
+    g_info.updates = updates_;
     return s;
 }
 
@@ -523,6 +438,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     // The records: the front size (and the pivot's position), LFRONT from its list by
     // position, and PIVROW gathered by position, in the zone itself when the store is in memory.
     ++nelim_;
+    updates_ += int64_t(nf - 1) * (nf - 1);
     int32_t head[2] = {nf, L + 1};
     const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
     bool stored =
@@ -554,86 +470,6 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     return kFrontSolved;
 }
 
-// Solves the pivot variable of one stored equation from the variables eliminated after it:
-// the terms are subtracted in the stored order, the pivot's own entry left out.
-template <typename Real>
-bool FrontEngine<Real>::solve_back(int32_t nf, int32_t q, const int32_t* lf, const Real* pr) {
-    const uint32_t maxdof = uint32_t(pos_.size()) - 1;
-    uint32_t bad = 0;
-    for (int32_t r = 0; r < nf; ++r) bad |= uint32_t(uint32_t(mag(lf[r])) - 1 >= maxdof);
-    if (bad) {
-        records_mismatch();
-        return false;
-    }
-    Real* xw = xw_;
-    Real s = 0;
-    for (int32_t r = 0; r < q; ++r) s -= pr[r] * xw[mag(lf[r]) - 1];
-    for (int32_t r = q + 1; r < nf; ++r) s -= pr[r] * xw[mag(lf[r]) - 1];
-    Real& xg = xw[mag(lf[q]) - 1];
-    xg = s + xg;
-    return true;
-}
-
-// Back-substitution over the store, newest equation first. In the memory zone the triples are
-// read where they lie, stepping back over each by its length words; at the end the store
-// stands at its start, as after backing up over every record.
-template <typename Real> FrontStatus FrontEngine<Real>::back_substitute() {
-    const int32_t head_words = rules_.pivot_to_last ? 1 : 2;
-    const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
-    const auto bad_head = [&](int32_t nf, int32_t q) {
-        return nf < 1 || nf > rules_.capacity || q < 0 || q >= nf;
-    };
-    FrontZone& z = g_front_zone;
-    if (z.IUNIT <= 0) {
-        const int32_t* IA = z.IA;
-        int64_t f = z.IFILL;
-        for (int32_t k = nelim_; k > 0; --k) {
-            // f is the length word after the PIVROW record, f3 the one after LFRONT, f2 the one
-            // after the head and f1 the end of the triple before.
-            if (f < 1 || f > store_.capacity()) return records_mismatch();
-            const int64_t f3 = f - IA[f];
-            if (f3 < 1 || f3 >= f) return records_mismatch();
-            const int64_t f2 = f3 - IA[f3];
-            if (f2 < 1 || f2 >= f3 || IA[f2] != head_words + 1) return records_mismatch();
-            const int64_t f1 = f2 - IA[f2];
-            const int32_t nf = IA[f1 + 1];
-            const int32_t q = rules_.pivot_to_last ? nf - 1 : IA[f1 + 2] - 1;
-            if (f1 < 1 || bad_head(nf, q) || IA[f3] != nf + 1 || IA[f] != nf * wpr + 1)
-                return records_mismatch();
-            // The triples lie back to back with similar sizes: fetch the one kAhead back
-            // while this one is solved.
-            constexpr int64_t kAhead = 3;
-            const int64_t t = f - f1;
-            for (int64_t w = std::max<int64_t>(f1 - kAhead * t, 1); w < f1 - (kAhead - 1) * t;
-                 w += 16)
-                __builtin_prefetch(&IA[w]);
-            // A double row that starts on an odd word is read from a copy: it may be used in
-            // place only where the zone's word is aligned for it.
-            const int32_t* words = &IA[f3 + 1];
-            const Real* row = pivrow_.data();
-            if (reinterpret_cast<uintptr_t>(words) % alignof(Real) == 0)
-                row = reinterpret_cast<const Real*>(words);
-            else
-                std::memcpy(pivrow_.data(), words, size_t(nf) * sizeof(Real));
-            if (!solve_back(nf, q, &IA[f2 + 1], row)) return kFrontStoreFailed;
-            f = f1;
-        }
-        z.IFILL = int32_t(f);
-        return kFrontSolved;
-    }
-    for (int32_t k = nelim_; k > 0; --k) {
-        int32_t head[2] = {0, 0};
-        if (!store_.back(3) || !store_.read(head_words, head)) return kFrontStoreFailed;
-        const int32_t nf = head[0];
-        const int32_t q = rules_.pivot_to_last ? nf - 1 : head[1] - 1;
-        if (bad_head(nf, q)) return records_mismatch();
-        if (!store_.read(nf, lfront_.data()) || !store_.read(nf * wpr, pivrow_.data()) ||
-            !store_.back(3) || !solve_back(nf, q, lfront_.data(), pivrow_.data()))
-            return kFrontStoreFailed;
-    }
-    return kFrontSolved;
-}
-
 template <typename Real> void FrontEngine<Real>::reset() {
     // An earlier call that failed may have left equations in the front.
     for (int32_t p = 0; p < nfront_; ++p) {
@@ -653,6 +489,7 @@ template <typename Real> void FrontEngine<Real>::reset() {
     nfront_ = 0;
     nelim_ = 0;
     max_front_ = 0;
+    updates_ = 0;
     base_ = 0;
     nwin_ = 0;
     end_fill_ = 0;
@@ -734,6 +571,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     g_info.max_front = max_front_;
     g_info.store_words = store_.words_used();
     g_info.store_capacity = store_.capacity();
+    g_info.updates = updates_;
     if (mode != 0) return kFrontSolved;
     end_fill_ = g_front_zone.IFILL;
     indexed_ = false;
@@ -760,94 +598,6 @@ template <typename Real> void FrontEngine<Real>::note(int64_t k, int32_t s, Real
         rec_->steps.push_back({int32_t(k), mag(lslot_[size_t(s)]), float(cf)});
         if constexpr (std::is_same_v<Real, double>) rec_->exact.push_back(cf);
     }
-}
-
-// Forward over the store: each stored pivot row solves its pivot's value and reduces the other
-// equations of its front, by the row's entries times the pivot (the factors of a symmetric
-// matrix) or by the kept factors; then back over it. The records are those the solve's own
-// back-substitution has checked entry by entry; only their frame is checked again. The sums
-// of the way back are split four ways: a correction need not repeat the solve's rounding.
-template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRecord& rec) {
-    FrontZone& z = g_front_zone;
-    const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
-    if (z.IUNIT > 0 || end_fill_ < 1 || !rules_.pivot_to_last ||
-        rec.pivots.size() != size_t(nelim_) || rec.first_step.size() != size_t(nelim_) + 1)
-        return false;
-    int32_t* IA = z.IA;
-    offsets_.resize(size_t(nelim_));
-    // A pivot row of doubles lies in the zone's 4-byte words, not always on an 8-byte boundary:
-    // it is read through a copy. Single-precision rows are read where they lie.
-    std::vector<Real> aligned(std::is_same_v<Real, double> ? size_t(rules_.capacity) : 0);
-    const auto row_at = [&](int64_t at, int32_t nf) -> const Real* {
-        if constexpr (std::is_same_v<Real, double>) {
-            std::memcpy(aligned.data(), &IA[at], size_t(nf) * sizeof(Real));
-            return aligned.data();
-        } else {
-            (void)nf;
-            return reinterpret_cast<const Real*>(&IA[at]);
-        }
-    };
-    // The back-substitution is done with the LFRONT records: the first resolve turns their signed
-    // DOF numbers into the indexes of X, which every later one reads as they are.
-    const bool signed_dofs = !indexed_;
-    int64_t f = 1;
-    for (int32_t k = 0; k < nelim_; ++k) {
-        const int32_t nf = f + 2 <= end_fill_ ? IA[f + 1] : 0;
-        const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
-        if (nf < 1 || nf > rules_.capacity || next > end_fill_ || IA[f + 2] != 2 ||
-            IA[f + 3 + nf] != nf + 1 || IA[next] != nf * wpr + 1) {
-            end_fill_ = 0; // records half turned into indexes serve no resolve
-            return records_mismatch(), false;
-        }
-        offsets_[size_t(k)] = f;
-        int32_t* lf = &IA[f + 3];
-        if (signed_dofs)
-            for (int32_t r = 0; r < nf; ++r) lf[r] = mag(lf[r]) - 1;
-        const Real* pr = row_at(f + 4 + nf, nf);
-        Real& yg = y[lf[nf - 1]];
-        const Real t = yg;
-        yg = t / Real(rec.pivots[size_t(k)]);
-        if (rec.kept_from < 0 || k < rec.kept_from) {
-            // The front's DOFs are distinct: four at a time, loads before stores.
-            int32_t r = 0;
-            for (; r + 4 <= nf - 1; r += 4) {
-                Real* p[4];
-                Real v[4];
-                for (int32_t i = 0; i < 4; ++i) p[i] = &y[lf[r + i]], v[i] = *p[i];
-                for (int32_t i = 0; i < 4; ++i) *p[i] = v[i] - pr[r + i] * t;
-            }
-            for (; r < nf - 1; ++r) y[lf[r]] -= pr[r] * t;
-        } else {
-            for (int32_t i = rec.first_step[size_t(k)]; i < rec.first_step[size_t(k) + 1]; ++i) {
-                const FrontRecord::Step& st = rec.steps[size_t(i)];
-                if constexpr (std::is_same_v<Real, double>)
-                    y[st.target - 1] -= rec.exact[size_t(i)] * yg;
-                else
-                    y[st.target - 1] -= st.factor * yg;
-            }
-        }
-        f = next;
-    }
-    indexed_ = true;
-    for (int32_t k = nelim_; k-- > 0;) {
-        const int64_t o = offsets_[size_t(k)];
-        // The records lie back to back: fetch the ones a few back while this one is solved.
-        if (k >= 4) {
-            const int64_t from = offsets_[size_t(k - 4)], to = offsets_[size_t(k - 3)];
-            for (int64_t w = from; w < to; w += 16) __builtin_prefetch(&IA[w]);
-        }
-        const int32_t nf = IA[o + 1];
-        const int32_t* lf = &IA[o + 3];
-        const Real* pr = row_at(o + 4 + nf, nf);
-        Real s[4] = {0, 0, 0, 0};
-        int32_t r = 0;
-        for (; r + 4 <= nf - 1; r += 4)
-            for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[lf[r + i]];
-        for (; r < nf - 1; ++r) s[0] -= pr[r] * y[lf[r]];
-        Real& yg = y[lf[nf - 1]];
-        yg = ((s[0] + s[1]) + (s[2] + s[3])) + yg;
-    }
-    return true;
 }
 
 template class FrontEngine<float>;

@@ -69,6 +69,11 @@ void last_appearances(const int32_t* konec, const int32_t* ipoint, int32_t ne, i
                       const std::vector<char>& active, const std::vector<int32_t>& entries,
                       std::vector<int32_t>& last);
 
+// The magnitude of a coefficient or of a signed DOF.
+template <typename T> inline T mag(T v) { return v < 0 ? -v : v; }
+// The store's 4-byte words a Real takes.
+constexpr int32_t kWordsPerReal(bool dbl) { return dbl ? 2 : 1; }
+
 // The elements as the EDOF and ELMAT call-backs of the solver programs give them.
 class EdofSource final : public ElementSource {
   public:
@@ -220,6 +225,7 @@ template <typename Real> class FrontEngine {
     int32_t nlanes_ = 0; // lanes in use
     int32_t nelim_ = 0;
     int32_t max_front_ = 0;
+    int64_t updates_ = 0; // multiply-adds of the eliminations, (front - 1)^2 each
     Real* xw_ = nullptr;         // right-hand side and solution by global DOF: X(g) = xw_[g-1]
     std::vector<int32_t> order_; // slot of each front position
     std::vector<int32_t> posof_; // front position of each slot in use
@@ -241,6 +247,7 @@ template <typename Real> class FrontEngine {
     std::vector<Bits<Real>> keep_;
     std::vector<int32_t> lfront_; // the LFRONT and PIVROW records read back from a file, and
     std::vector<Real> pivrow_;    // PIVROW built where the zone has no room for it
+    std::vector<Real> terms_;     // the products of one back-substitution step
     std::vector<int32_t> loce_;
     std::vector<int32_t> pos_; // slot + 1 of each global DOF in the front, else 0
     // Single precision works in X itself and keeps X's entries as they were when each DOF

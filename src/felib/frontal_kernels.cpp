@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include <sched.h>
 #include <thread>
 #include <vector>
@@ -70,7 +71,7 @@ inline __attribute__((always_inline)) void lanes_body(Real* tl, int64_t ldt, int
             for (int i = 0; i < S; ++i) {
                 const V v = load<V>(row + i * n);
                 V u = v - c[i] * p;
-                if constexpr (Masked) u = (V)(((M)v & k[i]) | ((M)u & ~k[i]));
+                if constexpr (Masked) u = k[i] ? v : u;
                 store(row + i * n, u);
             }
         }
@@ -145,13 +146,13 @@ factors_body(Real* const* col, const int32_t* first, const int32_t* wps, int32_t
             for (int k = 0; k < n; ++k) v[k] = col[k0 + k][pr];
             for (int32_t a = 0; a < j; ++a) {
                 const V t = v - f[a] * wpv[a * cap + pr];
-                v = (V)(((M)v & sk[a]) | ((M)t & ~sk[a]));
+                v = sk[a] ? v : t;
             }
             const V av = (V)((M)v & ~sign);
             M s = (M)(from > Bits<Real>(j));
             if (skip_small) s |= ~(M)(av >= pivmin);
             const V xt = xv - v * wxpiv[j];
-            xv = (V)(((M)xv & s) | ((M)xt & ~s));
+            xv = s ? xv : xt;
             f[j] = v;
             sk[j] = s;
             any |= s;
@@ -175,6 +176,263 @@ template <typename W>
 inline __attribute__((always_inline)) void gather_body(W* __restrict out, const W* __restrict in,
                                                        const int32_t* __restrict idx, int32_t n) {
     for (int32_t p = 0; p < n; ++p) out[p] = in[idx[p]];
+}
+
+// ---- one equation of the back-substitution --------------------------------------------------
+// The DOFs are checked first, all of them, so that no value is fetched from outside X; then the
+// products of the pivot row with X are formed (gathered a machine vector at a time where the
+// processor can) and subtracted one after another in the stored order, as a plain loop does.
+
+inline uint32_t dof_index(int32_t g) { return uint32_t(g < 0 ? -g : g) - 1; }
+
+template <typename Real>
+inline __attribute__((always_inline)) bool back_finish(const int32_t* lf, int32_t nf, int32_t q,
+                                                       Real* xw, const Real* t) {
+    Real s = 0;
+    int32_t r = 0;
+    for (; r + 4 <= q; r += 4) {
+        s -= t[r];
+        s -= t[r + 1];
+        s -= t[r + 2];
+        s -= t[r + 3];
+    }
+    for (; r < q; ++r) s -= t[r];
+    for (r = q + 1; r < nf; ++r) s -= t[r];
+    Real& xg = xw[dof_index(lf[q])];
+    xg = s + xg;
+    return true;
+}
+
+template <typename Real>
+bool back_row_base(const int32_t* lf, const Real* pr, int32_t nf, int32_t q, Real* xw,
+                   uint32_t maxdof, Real* t) {
+    uint32_t bad = 0;
+    for (int32_t r = 0; r < nf; ++r) bad |= uint32_t(dof_index(lf[r]) >= maxdof);
+    if (bad) return false;
+    for (int32_t r = 0; r < nf; ++r) t[r] = pr[r] * xw[dof_index(lf[r])];
+    return back_finish(lf, nf, q, xw, t);
+}
+
+template <typename Real>
+__attribute__((target("avx2"))) bool back_row_avx2(const int32_t* lf, const Real* pr, int32_t nf,
+                                                   int32_t q, Real* xw, uint32_t maxdof, Real* t) {
+    const __m256i one = _mm256_set1_epi32(1), top = _mm256_set1_epi32(int32_t(maxdof));
+    __m256i bad = _mm256_setzero_si256();
+    int32_t r = 0;
+    for (; r + 8 <= nf; r += 8) {
+        const __m256i i = _mm256_sub_epi32(
+            _mm256_abs_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lf + r))), one);
+        bad = _mm256_or_si256(bad, _mm256_cmpeq_epi32(_mm256_min_epu32(i, top), top));
+    }
+    uint32_t tail = 0;
+    for (; r < nf; ++r) tail |= uint32_t(dof_index(lf[r]) >= maxdof);
+    if (tail || !_mm256_testz_si256(bad, bad)) return false;
+    r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        for (; r + 8 <= nf; r += 8) {
+            const __m256i i = _mm256_sub_epi32(
+                _mm256_abs_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lf + r))),
+                one);
+            _mm256_storeu_ps(t + r,
+                             _mm256_mul_ps(_mm256_loadu_ps(pr + r),
+                                           _mm256_mask_i32gather_ps(
+                                               _mm256_setzero_ps(), xw, i,
+                                               _mm256_castsi256_ps(_mm256_set1_epi32(-1)), 4)));
+        }
+    } else {
+        const __m128i one4 = _mm_set1_epi32(1);
+        for (; r + 4 <= nf; r += 4) {
+            const __m128i i = _mm_sub_epi32(
+                _mm_abs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lf + r))), one4);
+            _mm256_storeu_pd(t + r,
+                             _mm256_mul_pd(_mm256_loadu_pd(pr + r),
+                                           _mm256_mask_i32gather_pd(
+                                               _mm256_setzero_pd(), xw, i,
+                                               _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8)));
+        }
+    }
+    for (; r < nf; ++r) t[r] = pr[r] * xw[dof_index(lf[r])];
+    return back_finish(lf, nf, q, xw, t);
+}
+
+template <typename Real>
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) bool
+back_row_avx512(const int32_t* lf, const Real* pr, int32_t nf, int32_t q, Real* xw, uint32_t maxdof,
+                Real* t) {
+    const __m512i one = _mm512_set1_epi32(1), top = _mm512_set1_epi32(int32_t(maxdof));
+    __mmask16 bad = 0;
+    int32_t r = 0;
+    for (; r + 16 <= nf; r += 16) {
+        const __m512i i = _mm512_sub_epi32(
+            _mm512_maskz_abs_epi32(__mmask16(0xffff), _mm512_loadu_si512(lf + r)), one);
+        bad |= _mm512_cmpge_epu32_mask(i, top);
+    }
+    uint32_t tail = 0;
+    for (; r < nf; ++r) tail |= uint32_t(dof_index(lf[r]) >= maxdof);
+    if (tail || bad) return false;
+    r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        for (; r + 16 <= nf; r += 16) {
+            const __m512i i = _mm512_sub_epi32(
+                _mm512_maskz_abs_epi32(__mmask16(0xffff), _mm512_loadu_si512(lf + r)), one);
+            _mm512_storeu_ps(t + r,
+                             _mm512_mul_ps(_mm512_loadu_ps(pr + r),
+                                           _mm512_mask_i32gather_ps(_mm512_setzero_ps(),
+                                                                    __mmask16(0xffff), i, xw, 4)));
+        }
+    } else {
+        const __m256i one8 = _mm256_set1_epi32(1);
+        for (; r + 8 <= nf; r += 8) {
+            const __m256i i = _mm256_sub_epi32(
+                _mm256_abs_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lf + r))),
+                one8);
+            _mm512_storeu_pd(t + r,
+                             _mm512_mul_pd(_mm512_loadu_pd(pr + r),
+                                           _mm512_mask_i32gather_pd(_mm512_setzero_pd(),
+                                                                    __mmask8(0xff), i, xw, 8)));
+        }
+    }
+    for (; r < nf; ++r) t[r] = pr[r] * xw[dof_index(lf[r])];
+    return back_finish(lf, nf, q, xw, t);
+}
+
+// ---- a stored pivot row on another right-hand side -------------------------------------------
+// Each entry gets the rounded product and the rounded difference of the plain loop; the way
+// back keeps its four sums apart, each taking its terms in order, whatever the vector width.
+
+template <typename Real>
+void forward_row_base(Real* y, const int32_t* idx, const Real* pr, int32_t n, Real t) {
+    for (int32_t r = 0; r < n; ++r) y[idx[r]] = y[idx[r]] - pr[r] * t;
+}
+
+template <typename Real>
+inline __attribute__((always_inline)) void
+back_dot_tail(const Real* y, const int32_t* idx, const Real* pr, int32_t r, int32_t n, Real* s) {
+    for (; r + 4 <= n; r += 4)
+        for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[idx[r + i]];
+    for (; r < n; ++r) s[0] -= pr[r] * y[idx[r]];
+}
+
+template <typename Real>
+void back_dot_base(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Real* s) {
+    back_dot_tail(y, idx, pr, 0, n, s);
+}
+
+template <typename Real>
+__attribute__((target("avx2"))) void forward_row_avx2(Real* y, const int32_t* idx, const Real* pr,
+                                                      int32_t n, Real t) {
+    int32_t r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        const __m256 tv = _mm256_set1_ps(t);
+        const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+        alignas(32) float u[8];
+        for (; r + 8 <= n; r += 8) {
+            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + r));
+            const __m256 v = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), y, i, all, 4);
+            _mm256_store_ps(u, _mm256_sub_ps(v, _mm256_mul_ps(_mm256_loadu_ps(pr + r), tv)));
+            for (int k = 0; k < 8; ++k) y[idx[r + k]] = u[k];
+        }
+    } else {
+        const __m256d tv = _mm256_set1_pd(t);
+        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        alignas(32) double u[4];
+        for (; r + 4 <= n; r += 4) {
+            const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx + r));
+            const __m256d v = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), y, i, all, 8);
+            _mm256_store_pd(u, _mm256_sub_pd(v, _mm256_mul_pd(_mm256_loadu_pd(pr + r), tv)));
+            for (int k = 0; k < 4; ++k) y[idx[r + k]] = u[k];
+        }
+    }
+    for (; r < n; ++r) y[idx[r]] = y[idx[r]] - pr[r] * t;
+}
+
+template <typename Real>
+__attribute__((target("avx2"))) void back_dot_avx2(const Real* y, const int32_t* idx,
+                                                   const Real* pr, int32_t n, Real* s) {
+    int32_t r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+        __m128 acc = _mm_loadu_ps(s);
+        for (; r + 8 <= n; r += 8) {
+            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + r));
+            const __m256 p =
+                _mm256_mul_ps(_mm256_loadu_ps(pr + r),
+                              _mm256_mask_i32gather_ps(_mm256_setzero_ps(), y, i, all, 4));
+            acc = _mm_sub_ps(acc, _mm256_castps256_ps128(p));
+            acc = _mm_sub_ps(acc, _mm256_extractf128_ps(p, 1));
+        }
+        _mm_storeu_ps(s, acc);
+    } else {
+        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        __m256d acc = _mm256_loadu_pd(s);
+        for (; r + 4 <= n; r += 4) {
+            const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx + r));
+            acc = _mm256_sub_pd(
+                acc, _mm256_mul_pd(_mm256_loadu_pd(pr + r),
+                                   _mm256_mask_i32gather_pd(_mm256_setzero_pd(), y, i, all, 8)));
+        }
+        _mm256_storeu_pd(s, acc);
+    }
+    back_dot_tail(y, idx, pr, r, n, s);
+}
+
+// AVX-512 scatters as well as gathers; the rest is as the AVX2 form.
+template <typename Real>
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void
+forward_row_avx512(Real* y, const int32_t* idx, const Real* pr, int32_t n, Real t) {
+    int32_t r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        const __m512 tv = _mm512_set1_ps(t);
+        for (; r + 16 <= n; r += 16) {
+            const __m512i i = _mm512_loadu_si512(idx + r);
+            const __m512 v =
+                _mm512_mask_i32gather_ps(_mm512_setzero_ps(), __mmask16(0xffff), i, y, 4);
+            _mm512_i32scatter_ps(y, i, _mm512_sub_ps(v, _mm512_mul_ps(_mm512_loadu_ps(pr + r), tv)),
+                                 4);
+        }
+    } else {
+        const __m512d tv = _mm512_set1_pd(t);
+        for (; r + 8 <= n; r += 8) {
+            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + r));
+            const __m512d v =
+                _mm512_mask_i32gather_pd(_mm512_setzero_pd(), __mmask8(0xff), i, y, 8);
+            _mm512_i32scatter_pd(y, i, _mm512_sub_pd(v, _mm512_mul_pd(_mm512_loadu_pd(pr + r), tv)),
+                                 8);
+        }
+    }
+    for (; r < n; ++r) y[idx[r]] = y[idx[r]] - pr[r] * t;
+}
+
+template <typename Real>
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void
+back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Real* s) {
+    int32_t r = 0;
+    if constexpr (std::is_same_v<Real, float>) {
+        __m128 acc = _mm_loadu_ps(s);
+        alignas(64) float q[16];
+        for (; r + 16 <= n; r += 16) {
+            const __m512i i = _mm512_loadu_si512(idx + r);
+            const __m512 p = _mm512_mul_ps(
+                _mm512_loadu_ps(pr + r),
+                _mm512_mask_i32gather_ps(_mm512_setzero_ps(), __mmask16(0xffff), i, y, 4));
+            _mm512_store_ps(q, p);
+            for (int k = 0; k < 16; k += 4) acc = _mm_sub_ps(acc, _mm_load_ps(q + k));
+        }
+        _mm_storeu_ps(s, acc);
+    } else {
+        __m256d acc = _mm256_loadu_pd(s);
+        alignas(64) double q[8];
+        for (; r + 8 <= n; r += 8) {
+            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + r));
+            const __m512d p = _mm512_mul_pd(
+                _mm512_loadu_pd(pr + r),
+                _mm512_mask_i32gather_pd(_mm512_setzero_pd(), __mmask8(0xff), i, y, 8));
+            _mm512_store_pd(q, p);
+            for (int k = 0; k < 8; k += 4) acc = _mm256_sub_pd(acc, _mm256_load_pd(q + k));
+        }
+        _mm256_storeu_pd(s, acc);
+    }
+    back_dot_tail(y, idx, pr, r, n, s);
 }
 
 #define KORVID_FRONT_KERNELS(SUFFIX, ATTR, BYTES)                                                  \
@@ -224,6 +482,9 @@ inline __attribute__((always_inline)) void gather_body(W* __restrict out, const 
                 sums_##SUFFIX<Real>,                                                               \
                 window_block_##SUFFIX<Real>,                                                       \
                 factors_##SUFFIX<Real>,                                                            \
+                back_row_##SUFFIX<Real>,                                                           \
+                forward_row_##SUFFIX<Real>,                                                        \
+                back_dot_##SUFFIX<Real>,                                                           \
                 divide_##SUFFIX<Real>,                                                             \
                 gather_##SUFFIX<Bits<Real>>};                                                      \
     }
@@ -396,6 +657,12 @@ void update_range(const ColumnWork<Real>* work, int32_t a, int32_t b, int32_t le
                   const int32_t* wps, int32_t nwin) {
     const FrontKernels<Real>& k = front_kernels<Real>();
     const auto clear = [&](const ColumnWork<Real>& w) {
+        if (w.first == 0 && nwin == kWindow) { // the common case, without a loop
+            Real* c = w.col;
+            c[wps[0]] = 0, c[wps[1]] = 0, c[wps[2]] = 0, c[wps[3]] = 0;
+            c[wps[4]] = 0, c[wps[5]] = 0, c[wps[6]] = 0, c[wps[7]] = 0;
+            return;
+        }
         for (int32_t j = w.first; j < nwin; ++j) w.col[wps[j]] = 0;
     };
     Real* bcol[kBlockColumns];

@@ -48,6 +48,18 @@ template <typename Real> struct FrontKernels {
     uint32_t (*factors)(Real* const* col, const int32_t* first, const int32_t* wps, int32_t nwin,
                         const Real* wpv, int64_t cap, const Real* wxpiv, Real pivmin,
                         bool skip_small, Real* const* x, Real* cf, Bits<Real>* skip);
+    // One stored equation of the back-substitution: every DOF of lf[0..nf-1] (signed, 1-based)
+    // checked to lie below maxdof + 1, then xw[g-1] of lf[q] takes s + xw[g-1], where s = 0 less
+    // pr[r] * xw[|lf[r]| - 1] for r < nf but q, one after another in that order (scratch: nf + 16
+    // Reals). False, with xw unchanged, when a DOF is out of range.
+    bool (*back_row)(const int32_t* lf, const Real* pr, int32_t nf, int32_t q, Real* xw,
+                     uint32_t maxdof, Real* scratch);
+    // A stored pivot row applied to another right-hand side, the DOFs idx[0..n-1] (indexes of y)
+    // distinct: y[idx[r]] = y[idx[r]] - pr[r] * t for r < n.
+    void (*forward_row)(Real* y, const int32_t* idx, const Real* pr, int32_t n, Real t);
+    // Its way back, the sum split four ways: s[i] less pr[r] * y[idx[r]] for r = i, i + 4, ...
+    // in order, over the r < n whole groups of four; the rest into s[0] one after another.
+    void (*back_dot)(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Real* s);
     // v[r] = v[r] / p for r < n.
     void (*divide)(Real* v, int32_t n, Real p);
     // out[p] = in[idx[p]] for p < n, moving the bits of each Real.

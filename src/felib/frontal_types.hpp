@@ -76,6 +76,7 @@ struct FrontInfo {
     int64_t store_words = 0;
     int32_t candidates = 0;
     int64_t store_capacity = 0; // words the store of that solve can hold
+    int64_t updates = 0;        // multiply-adds of its eliminations: (front - 1)^2 each
 };
 FrontInfo last_front_info();
 

@@ -1,6 +1,8 @@
 // The front's dense work shared between threads: the same bits for any number of threads, in
-// single and double precision.
+// single and double precision; and the stored pivot rows applied to another right-hand side the
+// same bits with every set of vector kernels the processor runs.
 #include "felib/frontal.hpp"
+#include "felib/frontal_engine.hpp"
 #include "felib/frontal_kernels.hpp"
 
 #include <algorithm>
@@ -115,7 +117,7 @@ TEST(FrontThreads, SameBitsForAnyNumberOfThreads) {
             const int64_t alone = detail::shared_flushes();
             const std::vector<float> one = solve(dbl, s);
             EXPECT_EQ(detail::shared_flushes(), alone) << what << ": one thread shared its work";
-            for (const int threads : {2, 3, 8}) {
+            for (const int threads : {2, 3, 4, 8}) {
                 detail::set_front_threads(threads);
                 const int64_t before = detail::shared_flushes();
                 const std::vector<float> many = solve(dbl, s);
@@ -124,6 +126,54 @@ TEST(FrontThreads, SameBitsForAnyNumberOfThreads) {
                 EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(float)), 0)
                     << what << ", " << threads << " threads";
             }
+        }
+    }
+}
+
+// A solve's stored pivot rows applied to another right-hand side, as the refinement does.
+template <typename Real> std::vector<Real> resolved(Strip& s, bool dbl) {
+    g_s = &s;
+    auto& engine = detail::current_engine<Real>();
+    detail::FrontRecord rec;
+    engine.keep(&rec);
+    solve(dbl, s);
+    engine.keep(nullptr);
+    rec.order_steps();
+    EXPECT_LT(rec.kept_from, 0) << "symmetric equations keep no factors";
+    std::mt19937 rng(5u);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<Real> y(size_t(engine.dof_bound()));
+    for (Real& v : y) v = Real(u(rng));
+    EXPECT_TRUE(engine.resolve(y.data(), rec));
+    return y;
+}
+
+TEST(FrontThreads, ResolveSameBitsForEveryKernelSet) {
+    using detail::KernelSet;
+    const struct {
+        const char* what;
+        int nx, ny, dpn;
+    } cases[] = {{"one DOF a node", 70, 30, 1}, {"two DOFs a node", 37, 20, 2}};
+    for (const auto& c : cases) {
+        Strip s = make_strip(c.nx, c.ny, c.dpn, 11u);
+        std::vector<float> first_single;
+        std::vector<double> first_double;
+        for (const KernelSet k : {KernelSet::Base, KernelSet::Avx2, KernelSet::Avx512}) {
+            if (!detail::kernel_set_runs(k)) continue;
+            detail::use_kernel_set(k);
+            const std::string what = std::string(c.what) + ", kernel set " + std::to_string(int(k));
+            const std::vector<float> ys = resolved<float>(s, false);
+            const std::vector<double> yd = resolved<double>(s, true);
+            if (first_single.empty()) {
+                first_single = ys, first_double = yd;
+                continue;
+            }
+            ASSERT_EQ(ys.size(), first_single.size()) << what;
+            ASSERT_EQ(yd.size(), first_double.size()) << what;
+            EXPECT_EQ(std::memcmp(ys.data(), first_single.data(), ys.size() * sizeof(float)), 0)
+                << what << ", single";
+            EXPECT_EQ(std::memcmp(yd.data(), first_double.data(), yd.size() * sizeof(double)), 0)
+                << what << ", double";
         }
     }
 }

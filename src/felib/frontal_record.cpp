@@ -1,0 +1,90 @@
+// What a solve keeps to measure, refine or repeat its answer, and the elements it kept given
+// again.
+#include "felib/frontal_engine.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace korvid::felib::detail {
+
+void FrontRecord::clear() {
+    element_of.clear();
+    neq.clear();
+    leqe.clear();
+    fixed.clear();
+    estif.clear();
+    erhs.clear();
+    start.clear();
+    pivots.clear();
+    kept_from = -1;
+    steps.clear();
+    exact.clear();
+    first_step.clear();
+}
+
+void FrontRecord::order_steps() {
+    const size_t n = pivots.size();
+    first_step.assign(n + 1, 0);
+    for (const Step& s : steps) ++first_step[size_t(s.elimination) + 1];
+    for (size_t k = 0; k < n; ++k) first_step[k + 1] += first_step[k];
+    std::vector<Step> ordered(steps.size());
+    std::vector<double> ordered_exact(exact.size());
+    std::vector<int32_t> at(first_step.begin(), first_step.end() - 1);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const size_t to = size_t(at[size_t(steps[i].elimination)]++);
+        ordered[to] = steps[i];
+        if (!exact.empty()) ordered_exact[to] = exact[i];
+    }
+    steps.swap(ordered);
+    exact.swap(ordered_exact);
+}
+
+void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, const double* f,
+                          int64_t eliminated) {
+    const int32_t n = e.neq;
+    element_of.push_back(ie);
+    neq.push_back(n);
+    leqe.insert(leqe.end(), e.leqe, e.leqe + n);
+    fixed.insert(fixed.end(), e.prescribed, e.prescribed + n);
+    estif.insert(estif.end(), k, k + size_t(n) * size_t(n));
+    erhs.insert(erhs.end(), f, f + n);
+    if (kept_from >= 0) return;
+    // Symmetric to the rounding of the elimination's own arithmetic, on its largest diagonal.
+    double scale = 0;
+    for (int32_t i = 0; i < n; ++i)
+        if (!e.prescribed[i]) scale = std::max(scale, mag(k[i + size_t(n) * i]));
+    for (int32_t i = 0; i < n && kept_from < 0; ++i) {
+        if (e.prescribed[i]) continue;
+        for (int32_t j = i + 1; j < n; ++j)
+            if (!e.prescribed[j] &&
+                !(mag(k[i + size_t(n) * j] - k[j + size_t(n) * i]) <= symmetric_to * scale)) {
+                kept_from = eliminated;
+                break;
+            }
+    }
+}
+
+FrontStatus RecordSource::equations(int32_t ie, ElementEqs& e) {
+    e.active = next_ < rec_.element_of.size() && rec_.element_of[next_] == ie;
+    if (!e.active) return kFrontSolved;
+    e.neq = rec_.neq[next_];
+    e.nne = 0;
+    for (int32_t i = 0; i < e.neq; ++i) {
+        e.leqe[i] = rec_.leqe[eq_ + size_t(i)];
+        e.prescribed[i] = rec_.fixed[eq_ + size_t(i)] != 0;
+    }
+    return kFrontSolved;
+}
+
+bool RecordSource::element_matrix(int32_t, int32_t, ElementEqs& e, double* estif, double* erhs) {
+    const size_t n = size_t(e.neq);
+    std::copy_n(&rec_.estif[entry_], n * n, estif);
+    std::copy_n(&rec_.erhs[eq_], n, erhs);
+    entry_ += n * n;
+    eq_ += n;
+    ++next_;
+    return true;
+}
+
+} // namespace korvid::felib::detail
