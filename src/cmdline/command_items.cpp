@@ -20,6 +20,9 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvid::shell {
 
@@ -364,8 +367,17 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 } // namespace
 
 std::string_view trim_right(std::string_view s) {
-    // The blanks that pad a line are passed eight at a time.
+    // The blanks that pad a line are passed sixteen (or eight) at a time.
     size_t n = s.size();
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (n >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + n - 16));
+        const unsigned filled = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, blanks))) & 0xFFFFu;
+        if (filled != 0) return s.substr(0, n - 16 + size_t(32 - __builtin_clz(filled)));
+        n -= 16;
+    }
+#endif
     while (n >= 8) {
         uint64_t w;
         std::memcpy(&w, s.data() + n - 8, 8);
@@ -429,9 +441,11 @@ int32_t PROCOM(char* line, int32_t length) {
     ItemCount = 0;
     g_untranslated = 0;
     g_evaluation_failed = false;
-    TUPC(L, line, line);
     std::string_view text(line, size_t(L));
-    const size_t at = text.find(';');
+    // Only the characters up to the last non-blank can change case or hold a separator.
+    const std::string_view filled = trim_right(text);
+    TUPC(static_cast<int32_t>(filled.size()), line, line);
+    const size_t at = filled.find(';');
     const int32_t semi = at == std::string_view::npos ? 0 : static_cast<int32_t>(at) + 1;
     SemicolonPos = semi;
     if (semi > 0) std::memset(line + semi, ' ', size_t(L - semi));
@@ -441,7 +455,7 @@ int32_t PROCOM(char* line, int32_t length) {
     SELITE(text, 0, item, k);
     if (k < 0) return 0;
     Keyword.set(item);
-    if (text.substr(0, 3) != "TCF" && text.find('=') != std::string_view::npos &&
+    if (text.substr(0, 3) != "TCF" && filled.find('=') != std::string_view::npos &&
         !control_keyword(Keyword.view()))
         return 0;
     const bool condition = Keyword.view() == "#IF   " || Keyword.view() == "#ELSEI";
