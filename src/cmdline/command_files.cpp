@@ -201,29 +201,37 @@ bool quiet_line(std::string_view t) {
         return true;
     }
     if (t.empty() || !name_start(t[0])) return false;
+    // A column function line (one that holds TCF) is rewritten before it is split.
+    const auto column_function = [&](size_t k) {
+        return k >= 2 && (t[k] | 0x20) == 'f' && (t[k - 1] | 0x20) == 'c' &&
+               (t[k - 2] | 0x20) == 't';
+    };
     size_t i = 1;
-    while (i < t.size() && name_char(t[i])) ++i;
+    while (i < t.size() && name_char(t[i])) {
+        if (column_function(i)) return false;
+        ++i;
+    }
     if (t.substr(i, 2) != ":=" || i + 2 >= t.size()) return false;
     for (size_t k = i + 2; k < t.size(); ++k) {
         const char c = t[k];
         if (!name_char(c) && c != '.' && c != '+' && c != '-' && c != '*' && c != '/' &&
             c != '^')
             return false;
+        if (column_function(k)) return false;
     }
-    // A column function line is rewritten before it is split.
-    for (size_t k = 0; k + 3 <= t.size(); ++k)
-        if ((t[k] == 'T' || t[k] == 't') && (t[k + 1] == 'C' || t[k + 1] == 'c') &&
-            (t[k + 2] == 'F' || t[k + 2] == 'f'))
-            return false;
     return true;
 }
 
 // The journal line of the line that runs now is held (not yet in the session file).
 bool g_journal_held = false;
 
+bool journalled_as_comment(std::string_view line);
+
+// The line goes in as journal_form gives it (a quiet line is never blank).
 void hold_journal(std::string_view line) {
     g_journal_held = true;
     g_held.last_journal = g_held.journal.size();
+    if (journalled_as_comment(line)) g_held.journal += "C* ";
     g_held.journal += line;
     g_held.journal += '\n';
 }
@@ -253,11 +261,22 @@ std::string file_name_of(int32_t unit) {
 // or skipped are journalled as they ran), so it goes in as a comment.
 // A VALUE line asks at the keyboard; the value it set is journalled after it (journal_value),
 // so a run of the session file sets it again without asking.
+bool journalled_as_comment(std::string_view line) {
+    // The keyword as the split takes it (line_keyword), without a string for it.
+    char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    const size_t b = line.find_first_not_of(' ');
+    if (b != std::string_view::npos) {
+        const size_t e = std::min(line.find_first_of(" ,;", b), line.size());
+        std::memcpy(key, line.data() + b, std::min<size_t>(e - b, 6));
+        TUPC(6, key, key);
+    }
+    const std::string_view k(key, 6);
+    return control_keyword(k) || k == "VALUE " || k == "ASSIGN";
+}
+
 std::string journal_form(std::string_view line) {
     if (line.empty()) return "C*";
-    const std::string key = line_keyword(line);
-    const bool asks = key == "VALUE " || key == "ASSIGN";
-    return control_keyword(key) || asks ? "C* " + std::string(line) : std::string(line);
+    return journalled_as_comment(line) ? "C* " + std::string(line) : std::string(line);
 }
 
 // After a "Q*" line the rest of the file did not run; it is kept in the session file as
@@ -299,7 +318,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         const bool quiet = journal && StepMode == 0 && quiet_line(whole);
         if (!quiet) settle_command_output();
         if (quiet) {
-            hold_journal(journal_form(whole));
+            hold_journal(whole);
             place.journalled = true;
         } else if (journal) {
             place.journalled = fio::write_line(echo_unit, journal_form(whole)).ok();
