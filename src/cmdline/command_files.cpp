@@ -5,6 +5,7 @@
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
+#include "core/procedure_cache.hpp"
 #include "core/text_utils.hpp"
 #include "platform/fio/edit.hpp"
 #include "platform/fio/units.hpp"
@@ -296,6 +297,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     char line[kLineLength];
     int32_t count = 0;
     BranchTaken = false;
+    doubt_dictionary();
     const bool journal = scan && echo_unit == kSessionUnit;
     const int failures = fio::failed_writes();
     while (fio::read_line(unit, text).ok()) {
@@ -316,7 +318,10 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             break;
         }
         const bool quiet = journal && StepMode == 0 && quiet_line(whole);
-        if (!quiet) settle_command_output();
+        if (!quiet) {
+            settle_command_output();
+            doubt_dictionary();
+        }
         if (quiet) {
             hold_journal(whole);
             place.journalled = true;
@@ -327,7 +332,11 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         }
         char shown[20];
         std::memcpy(shown, line, sizeof shown);
+        // A quiet line changes the dictionary through the translations and commits alone.
+        vouch_for_dictionary(quiet);
         if (g_executor) g_executor(line, unit);
+        vouch_for_dictionary(false);
+        if (!quiet) doubt_dictionary();
         place.journalled = false;
         g_journal_held = false;
         account_line();
