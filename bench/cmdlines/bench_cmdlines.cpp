@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,30 @@ void count(Pair& p) {
     p.trivial_ir = count_instructions(p.trivial.folder, p.trivial.argv);
     clear_except(p.loop.folder, p.loop.keep);
     p.loop_ir = count_instructions(p.loop.folder, p.loop.argv);
+}
+
+// The instructions of the command-file runner alone (COMFIL and what it calls, on the program
+// thread): the lines without the start-up and without the painting of the console, which the
+// window system does on its own thread at its own pace. 0 when valgrind is absent.
+unsigned long long runner_instructions(const Contender& c) {
+    static const std::string valgrind = find_on_path({"valgrind"});
+    if (valgrind.empty()) return 0;
+    clear_except(c.folder, c.keep);
+    const fs::path out = c.folder / ".runner.cg";
+    std::vector<std::string> args = {valgrind, "--tool=callgrind",
+                                     "--toggle-collect=korvid::shell::COMFIL*",
+                                     "--callgrind-out-file=" + out.string()};
+    args.insert(args.end(), c.argv.begin(), c.argv.end());
+    if (run_in(c.folder, args).status != 0) return 0;
+    unsigned long long total = 0;
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) {
+            total = std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+            break;
+        }
+    fs::remove(out);
+    return total;
 }
 
 void print(const Pair& p) {
@@ -133,6 +158,10 @@ int main(int argc, char** argv) {
     std::printf("  kvd above start-up: %.1fM Ir (%.0f a line run, %.0f an assignment line), "
                 "%.3f s cpu\n",
                 above / 1e6, above / kLinesRun, above / (2.0 * kPasses), kvd.above_cpu());
+    if (const unsigned long long runner = runner_instructions(kvd.loop))
+        std::printf("  kvd's command-file runner alone (no start-up, no painting): %.1fM Ir, %.0f a "
+                    "line run\n",
+                    runner / 1e6, double(runner) / kLinesRun);
     std::string versus;
     if (peer && ff.counted()) {
         const double peer_above = ff.above_ir();
