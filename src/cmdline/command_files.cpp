@@ -5,12 +5,14 @@
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
+#include "core/procedure_cache.hpp"
 #include "core/text_utils.hpp"
 #include "platform/fio/edit.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -151,6 +153,99 @@ std::deque<RunPlace> g_runs;
 // The line WRITEL runs now is the session file's last line.
 bool g_typed_journalled = false;
 
+// The journal lines and console echoes of the lines that run quietly, held and written a block
+// at a time: a file's loop runs its assignments by the thousand, and a write of a line to the
+// session file and another to the console cost more than the assignment. A line runs quietly
+// when it is an assignment of an expression without parentheses, blanks or separators
+// (NAME:=A+B*2): it calls no function, starts no program and waits for nothing, so that the
+// only things it can say are faults, and the place of a fault is asked for before the fault is
+// written anywhere (command_file_place), which writes the held lines first. Every other line,
+// a wait, a program start and the end of a run find nothing held.
+struct HeldOutput {
+    std::string journal, echo; // lines, each ended by a line end
+    size_t last_journal = 0;   // where the journal's last line starts
+    int32_t lines = 0;
+    std::chrono::steady_clock::time_point since;
+};
+HeldOutput g_held;
+// Held lines go out after this many lines or this long after the first of them, whichever
+// comes first: a user watching the console or the session file sees them as they run.
+constexpr int32_t kHeldLines = 256;
+constexpr auto kHeldAtMost = std::chrono::milliseconds(250);
+
+void write_held(int32_t unit, std::string& lines) {
+    if (lines.empty()) return;
+    lines.pop_back(); // the last line end is the write's own
+    (void)fio::write_line(unit, lines);
+    lines.clear();
+}
+
+bool name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '$'; }
+bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+// NAME:=EXPRESSION where the expression holds names, numbers and the arithmetic operators only,
+// or a control line that jumps, loops or ends a branch, with names and numbers for its items.
+bool quiet_line(std::string_view t) {
+    if (!t.empty() && t[0] == '#') {
+        const size_t end = std::min(t.find_first_of(" ,"), t.size());
+        if (end > 6) return false;
+        char key[6];
+        std::memset(key, ' ', sizeof key);
+        std::memcpy(key, t.data(), end);
+        TUPC(6, key, key);
+        const std::string_view k(key, 6);
+        if (k != "#LABEL" && k != "#GOTO " && k != "#LOOP " && k != "#ENDIF" && k != "#ELSE ")
+            return false;
+        for (const char c : t.substr(end))
+            if (!name_char(c) && c != ' ' && c != ',' && c != '.' && c != '+' && c != '-')
+                return false;
+        return true;
+    }
+    if (t.empty() || !name_start(t[0])) return false;
+    // A column function line (one that holds TCF) is rewritten before it is split.
+    const auto column_function = [&](size_t k) {
+        return k >= 2 && (t[k] | 0x20) == 'f' && (t[k - 1] | 0x20) == 'c' &&
+               (t[k - 2] | 0x20) == 't';
+    };
+    size_t i = 1;
+    while (i < t.size() && name_char(t[i])) {
+        if (column_function(i)) return false;
+        ++i;
+    }
+    if (t.substr(i, 2) != ":=" || i + 2 >= t.size()) return false;
+    for (size_t k = i + 2; k < t.size(); ++k) {
+        const char c = t[k];
+        if (!name_char(c) && c != '.' && c != '+' && c != '-' && c != '*' && c != '/' &&
+            c != '^')
+            return false;
+        if (column_function(k)) return false;
+    }
+    return true;
+}
+
+// The journal line of the line that runs now is held (not yet in the session file).
+bool g_journal_held = false;
+
+bool journalled_as_comment(std::string_view line);
+
+// The line goes in as journal_form gives it (a quiet line is never blank).
+void hold_journal(std::string_view line) {
+    g_journal_held = true;
+    g_held.last_journal = g_held.journal.size();
+    if (journalled_as_comment(line)) g_held.journal += "C* ";
+    g_held.journal += line;
+    g_held.journal += '\n';
+}
+
+void hold_echo(std::string_view echo) {
+    if (g_held.lines++ == 0) g_held.since = std::chrono::steady_clock::now();
+    g_held.echo += echo;
+    g_held.echo += '\n';
+    if (g_held.lines >= kHeldLines ||
+        ((g_held.lines & 31) == 0 && std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost))
+        settle_command_output();
+}
+
 RunPlace* run_on(int32_t unit) {
     for (auto r = g_runs.rbegin(); r != g_runs.rend(); ++r)
         if (r->unit == unit) return &*r;
@@ -167,11 +262,22 @@ std::string file_name_of(int32_t unit) {
 // or skipped are journalled as they ran), so it goes in as a comment.
 // A VALUE line asks at the keyboard; the value it set is journalled after it (journal_value),
 // so a run of the session file sets it again without asking.
+bool journalled_as_comment(std::string_view line) {
+    // The keyword as the split takes it (line_keyword), without a string for it.
+    char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    const size_t b = line.find_first_not_of(' ');
+    if (b != std::string_view::npos) {
+        const size_t e = std::min(line.find_first_of(" ,;", b), line.size());
+        std::memcpy(key, line.data() + b, std::min<size_t>(e - b, 6));
+        TUPC(6, key, key);
+    }
+    const std::string_view k(key, 6);
+    return control_keyword(k) || k == "VALUE " || k == "ASSIGN";
+}
+
 std::string journal_form(std::string_view line) {
     if (line.empty()) return "C*";
-    const std::string key = line_keyword(line);
-    const bool asks = key == "VALUE " || key == "ASSIGN";
-    return control_keyword(key) || asks ? "C* " + std::string(line) : std::string(line);
+    return journalled_as_comment(line) ? "C* " + std::string(line) : std::string(line);
 }
 
 // After a "Q*" line the rest of the file did not run; it is kept in the session file as
@@ -191,6 +297,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     char line[kLineLength];
     int32_t count = 0;
     BranchTaken = false;
+    doubt_dictionary();
     const bool journal = scan && echo_unit == kSessionUnit;
     const int failures = fio::failed_writes();
     while (fio::read_line(unit, text).ok()) {
@@ -206,17 +313,32 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         }
         to_line(text, line);
         if (scan && line[0] == 'Q' && line[1] == '*') {
+            settle_command_output();
             if (journal) journal_rest_as_comments(unit, echo_unit, whole);
             break;
         }
-        if (journal)
+        const bool quiet = journal && StepMode == 0 && quiet_line(whole);
+        if (!quiet) {
+            settle_command_output();
+            doubt_dictionary();
+        }
+        if (quiet) {
+            hold_journal(whole);
+            place.journalled = true;
+        } else if (journal) {
             place.journalled = fio::write_line(echo_unit, journal_form(whole)).ok();
-        else if (scan)
+        } else if (scan) {
             fio::write_line(echo_unit, whole.empty() ? std::string_view("C*") : whole);
+        }
         char shown[20];
         std::memcpy(shown, line, sizeof shown);
+        // A quiet line changes the dictionary through the translations and commits alone.
+        vouch_for_dictionary(quiet);
         if (g_executor) g_executor(line, unit);
+        vouch_for_dictionary(false);
+        if (!quiet) doubt_dictionary();
         place.journalled = false;
+        g_journal_held = false;
         account_line();
         ++count;
         // The echo holds the first 20 characters of the line, as the batch runner has always
@@ -228,7 +350,10 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         echo += ':';
         echo += trim_right(std::string_view(shown, 20));
         echo.append(6, ' ');
-        if (StepMode != 0) {
+        if (quiet) {
+            hold_echo(echo);
+        } else if (StepMode != 0) {
+            settle_command_output();
             fio::write_text(kConsoleUnit, echo);
             fio::write_line(kConsoleUnit, " Press Enter,Esc,...");
             const int32_t key = read_key();
@@ -240,6 +365,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         // A journal or listing that failed a write (a full disk) holds the lines up to the
         // failure and no more: running on would leave work that no file records.
         if (fio::failed_writes() > failures) {
+            settle_command_output();
             const std::string stop = " ERROR: a file could not be written; " + place.name +
                                      " stops after its line " + std::to_string(number) + ".";
             fio::write_line(kConsoleUnit, stop);
@@ -247,9 +373,18 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             break;
         }
     }
+    settle_command_output();
 }
 
 } // namespace
+
+void settle_command_output() {
+    if (g_held.lines == 0 && g_held.journal.empty()) return;
+    write_held(kSessionUnit, g_held.journal);
+    write_held(kConsoleUnit, g_held.echo);
+    g_held.lines = 0;
+    g_journal_held = false;
+}
 
 void set_line_executor(LineExecutor executor) { g_executor = executor; }
 LineExecutor line_executor() { return g_executor; }
@@ -259,6 +394,7 @@ int32_t read_key() { return g_key_reader(); }
 bool key_reader_installed() { return g_key_reader != console_key; }
 
 void WRITEL(std::string_view keyword) {
+    settle_command_output();
     bool fits = true;
     std::string items = canonical_items(&fits);
     if (!fits || keyword.size() + 1 + items.size() > size_t(kLineLength)) {
@@ -330,6 +466,7 @@ bool command_file_running() { return !g_runs.empty(); }
 LineAccount line_account() { return g_account; }
 
 void journal_value(std::string_view name, int32_t word, int32_t kind) {
+    settle_command_output();
     if (!g_runs.empty() && g_runs.back().journal)
         fio::write_line(kSessionUnit, value_assignment(name, word, kind));
 }
@@ -340,17 +477,25 @@ void unjournal_refused_line() {
     } else {
         if (g_runs.empty() || !g_runs.back().journalled) return;
         g_runs.back().journalled = false;
+        if (g_journal_held) {
+            g_held.journal.resize(g_held.last_journal);
+            g_journal_held = false;
+            return;
+        }
     }
     if (fio::backspace(kSessionUnit).ok()) (void)fio::endfile(kSessionUnit);
 }
 
 std::string command_file_place() {
+    // Asked for before a fault is written: what the lines before it said goes out first.
+    settle_command_output();
     if (g_runs.empty()) return {};
     const RunPlace& r = g_runs.back();
     return "line " + std::to_string(r.line) + " of " + r.name;
 }
 
 bool open_session_copy(int32_t unit) {
+    settle_command_output();
     namespace fs = std::filesystem;
     const std::string session = file_name_of(kSessionUnit);
     if (session.empty()) return false;

@@ -45,6 +45,12 @@ void WRITEL(std::string_view keyword);
 // outer run's labels and flags.
 void COMFIL(int32_t unit, int32_t echo_unit, bool scan);
 
+// Writes out the journal lines and console echoes that a command file's quiet lines (plain
+// assignments) hold back to write a block at a time. Whatever may write to the console or the
+// session file, read them, wait or start a program calls this first; a run ends with nothing
+// held.
+void settle_command_output();
+
 // A command file is being run by COMFIL (its lines reach the executor without the prompt).
 bool command_file_running();
 

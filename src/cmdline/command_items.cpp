@@ -20,6 +20,9 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvid::shell {
 
@@ -364,8 +367,17 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 } // namespace
 
 std::string_view trim_right(std::string_view s) {
-    // The blanks that pad a line are passed eight at a time.
+    // The blanks that pad a line are passed sixteen (or eight) at a time.
     size_t n = s.size();
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (n >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + n - 16));
+        const unsigned filled = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, blanks))) & 0xFFFFu;
+        if (filled != 0) return s.substr(0, n - 16 + size_t(32 - __builtin_clz(filled)));
+        n -= 16;
+    }
+#endif
     while (n >= 8) {
         uint64_t w;
         std::memcpy(&w, s.data() + n - 8, 8);
@@ -376,7 +388,10 @@ std::string_view trim_right(std::string_view s) {
     return s.substr(0, n);
 }
 
-void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k) {
+namespace {
+
+// SELITE with the item as a view into the line.
+void select_item(std::string_view line, int32_t p, std::string_view& item, int32_t& k) {
     const int32_t L = static_cast<int32_t>(line.size());
     int32_t i = std::max(p, 0) + 1;
     // The blanks that pad a line are passed eight at a time.
@@ -413,12 +428,20 @@ void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k) {
         }
     }
     if (at == std::string_view::npos) {
-        item.assign(rest);
+        item = rest;
         k = 0;
         return;
     }
     k = i + static_cast<int32_t>(at);
-    item.assign(rest.substr(0, at));
+    item = rest.substr(0, at);
+}
+
+} // namespace
+
+void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k) {
+    std::string_view found;
+    select_item(line, p, found, k);
+    if (k >= 0) item.assign(found);
 }
 
 int32_t PROCOM(char* line, int32_t length) {
@@ -429,19 +452,21 @@ int32_t PROCOM(char* line, int32_t length) {
     ItemCount = 0;
     g_untranslated = 0;
     g_evaluation_failed = false;
-    TUPC(L, line, line);
     std::string_view text(line, size_t(L));
-    const size_t at = text.find(';');
+    // Only the characters up to the last non-blank can change case or hold a separator.
+    const std::string_view filled = trim_right(text);
+    TUPC(static_cast<int32_t>(filled.size()), line, line);
+    const size_t at = filled.find(';');
     const int32_t semi = at == std::string_view::npos ? 0 : static_cast<int32_t>(at) + 1;
     SemicolonPos = semi;
     if (semi > 0) std::memset(line + semi, ' ', size_t(L - semi));
 
-    std::string item;
+    std::string_view item;
     int32_t k = 0;
-    SELITE(text, 0, item, k);
+    select_item(text, 0, item, k);
     if (k < 0) return 0;
     Keyword.set(item);
-    if (text.substr(0, 3) != "TCF" && text.find('=') != std::string_view::npos &&
+    if (text.substr(0, 3) != "TCF" && filled.find('=') != std::string_view::npos &&
         !control_keyword(Keyword.view()))
         return 0;
     const bool condition = Keyword.view() == "#IF   " || Keyword.view() == "#ELSEI";
@@ -450,12 +475,13 @@ int32_t PROCOM(char* line, int32_t length) {
     // items has changed nothing (an item may assign a variable).
     // An item longer than its field would run cut short, and the journal would keep the cut
     // item: such a line is refused as well.
-    std::array<std::string, kMaxItems> items;
+    // Views into the line, which stays as it is until they have been evaluated.
+    std::array<std::string_view, kMaxItems> items;
     int32_t count = 0;
     while (k > 0) {
-        SELITE(text, k, item, k);
+        select_item(text, k, item, k);
         if (k < 0) break;
-        if (count < kMaxItems) items[size_t(count)].assign(trim_right(item));
+        if (count < kMaxItems) items[size_t(count)] = trim_right(item);
         ++count;
     }
     if (count > kMaxItems) {
@@ -465,10 +491,11 @@ int32_t PROCOM(char* line, int32_t length) {
         return -1;
     }
     for (int32_t i = 0; i < count; ++i) {
-        const std::string& it = items[size_t(i)];
+        const std::string_view it = items[size_t(i)];
         if (it.size() <= size_t(kItemLength)) continue;
         report_fault(" ERROR: item " + std::to_string(i + 1) + " of " +
-                     std::string(trim_right(Keyword.view())) + " (" + it.substr(0, 16) +
+                     std::string(trim_right(Keyword.view())) + " (" +
+                     std::string(it.substr(0, 16)) +
                      "...) has " + std::to_string(it.size()) +
                      " characters; an item holds at most " + std::to_string(kItemLength) +
                      ". The line is not executed.");
@@ -482,7 +509,7 @@ int32_t PROCOM(char* line, int32_t length) {
     const uint64_t own = g_items_read && count > 0 ? g_items_read(Keyword.view()) : 0;
     bool failed = false;
     for (int32_t i = 0; i < count; ++i) {
-        const std::string& it = items[size_t(i)];
+        const std::string_view it = items[size_t(i)];
         char buf[kItemLength];
         std::memset(buf, ' ', sizeof buf);
         std::memcpy(buf, it.data(), it.size());

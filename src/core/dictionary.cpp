@@ -30,12 +30,20 @@ Dictionary initial_table() {
 
 Dictionary NameTable = initial_table();
 
+namespace {
+uint64_t g_changes = 0;
+} // namespace
+
+uint64_t dictionary_changes() { return g_changes; }
+
 void reset_dictionary() {
+    ++g_changes;
     NameTable.NUSED = 0;
     NameTable.NNAMES = NameTable.NBUILT;
 }
 
 void open_translation(int32_t n) {
+    ++g_changes; // the working pairs are written
     n = std::clamp(n, 0, kMaxNames);
     std::memcpy(NameTable.VARWRK, NameTable.VARDEF, sizeof(int32_t) * 2 * size_t(n));
 }
@@ -45,6 +53,7 @@ bool commit_translation(int32_t n_new, int32_t free_new, int32_t flag) {
     int32_t used = free_new - kUserVarFirst;
     if (used >= kUserVarLast - kUserVarFirst + 1) return false;
     if (n_new <= d.NNAMES && flag <= 0) return false;
+    ++g_changes;
     n_new = std::min(n_new, kMaxNames);
     d.NUSED = used;
     for (int32_t k = d.NNAMES + 1; k <= n_new; ++k) {
@@ -56,6 +65,7 @@ bool commit_translation(int32_t n_new, int32_t free_new, int32_t flag) {
 }
 
 void commit_model_translation(int32_t n_new) {
+    ++g_changes;
     Dictionary& d = NameTable;
     n_new = std::clamp(n_new, d.NBUILT, kMaxNames);
     for (int32_t k = d.NBUILT + 1; k <= n_new; ++k) {

@@ -49,6 +49,11 @@ bool commit_translation(int32_t n_new, int32_t free_new, int32_t flag);
 // NBUILT+1..n_new become the names they declared.
 void commit_model_translation(int32_t n_new);
 
+// How many times reset_dictionary, open_translation and the commits that kept something have
+// changed the dictionary or its working pairs (the names that translations write in place are
+// not counted).
+uint64_t dictionary_changes();
+
 // Entry of a name over entries 1..NNAMES, compared exactly on 8 characters; 0 when absent.
 int32_t find_name(std::string_view name);
 

@@ -40,6 +40,14 @@ Seen g_seen;
 std::unordered_map<std::string, Kept> g_kept;
 std::string g_key;
 
+// While a caller vouches that only the translations and commits made here touch the dictionary
+// (vouch_for_dictionary), the dictionary is known to be as seen, and the working pairs as
+// opened, when no change was counted since the last comparison and every translation since was
+// a kept one.
+bool g_vouched = false;
+bool g_as_seen = false;
+uint64_t g_seen_changes = 0;
+
 size_t entries_in_use() { return size_t(std::clamp(NameTable.NNAMES, 0, kMaxNames)); }
 
 bool same_dictionary() {
@@ -89,10 +97,15 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
                                                 int32_t capacity, int32_t& length,
                                                 int32_t& status) {
     Dictionary& d = NameTable;
-    if (!same_dictionary()) see_dictionary();
+    const bool as_seen = g_vouched && g_as_seen && dictionary_changes() == g_seen_changes;
+    if (!as_seen) {
+        if (!same_dictionary()) see_dictionary();
+        open_translation(d.NNAMES);
+        g_seen_changes = dictionary_changes();
+        g_as_seen = g_vouched;
+    }
     const std::string& key = key_of(text, n, capacity);
     const int32_t before = kUserVarFirst + d.NUSED; // the last word handed out
-    open_translation(d.NNAMES);
     if (const auto k = g_kept.find(key); k != g_kept.end()) {
         const Kept& kept = k->second;
         std::memcpy(text, kept.text.data(), kept.text.size());
@@ -105,6 +118,8 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
         return {d.NNAMES, kept.used};
     }
 
+    // A fresh translation writes names in place and working pairs: compared again next time.
+    g_as_seen = false;
     DictionaryWork work{d.VARNAM, d.VARWRK, kNameLength, d.NNAMES, kMaxNames};
     int32_t used = before;
     length = 0;
@@ -136,6 +151,11 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
 void forget_translations() {
     g_kept.clear();
     g_seen = Seen{};
+    g_as_seen = false;
 }
+
+void vouch_for_dictionary(bool on) { g_vouched = on; }
+
+void doubt_dictionary() { g_as_seen = false; }
 
 } // namespace korvid::core

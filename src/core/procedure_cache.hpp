@@ -26,4 +26,13 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
 // Forgets the kept translations, so that the next ones are made anew.
 void forget_translations();
 
+// The caller vouches (on) that until it says otherwise nothing changes the dictionary but the
+// translations made here and the commits of dictionary.hpp (a command file's plain assignments
+// run one after the other). While it does, a text is looked up without comparing the whole
+// dictionary again as long as no change was counted and every translation since the last
+// comparison was a kept one. doubt_dictionary: something that was not vouched for has run since
+// the last vouched translation; the next one compares again.
+void vouch_for_dictionary(bool on);
+void doubt_dictionary();
+
 } // namespace korvid::core

@@ -109,6 +109,7 @@ void run_external(int32_t c) {
 
 void fall_through(char* line) {
     if (const int32_t c = find_external_command(Keyword.view())) {
+        settle_command_output();
         run_external(c);
         return;
     }
@@ -119,6 +120,7 @@ void fall_through(char* line) {
     // A keyword of the prompt followed by items ("M RUN.CMD") is that command, not the variable
     // of the same name that the translator would read and stop after.
     const bool prompt_line = ItemCount > 0 && prompt_command();
+    if (prompt_line) settle_command_output();
     int32_t status = -1;
     if (!prompt_line) {
         // The whole line as one statement: an assignment typed as a line takes effect.
@@ -126,6 +128,8 @@ void fall_through(char* line) {
         const std::string_view head(line, 2);
         if (head == "Q*" || head == "I*" || head == "R*") return;
         if (status >= 0) return;
+        // What it says next follows what the lines before it said.
+        settle_command_output();
         // Its evaluation failed (said as a fault of the line): it assigned nothing, and the
         // session file does not keep it.
         if (evaluation_failed()) {
@@ -146,11 +150,7 @@ void fall_through(char* line) {
     unjournal_refused_line();
 }
 
-bool blank(const char* line) {
-    for (int32_t i = 0; i < kLineLength; ++i)
-        if (line[i] != ' ') return false;
-    return true;
-}
+bool blank(const char* line) { return trim_right(std::string_view(line, kLineLength)).empty(); }
 
 } // namespace
 
@@ -175,6 +175,9 @@ void OPERAT(char* line, int32_t unit) {
         return;
     }
     if (const KeywordEntry* e = find_keyword(Keyword.view())) {
+        // A command may write, wait or start a program: the lines before it are out first. A
+        // control line only moves in its file (it says no more than a fault, which settles).
+        if (!control_keyword(Keyword.view())) settle_command_output();
         // An item the command needs as a value that is none would run it on a value of 0.
         if (refuse_unread_items(e->body) || refuse_items_naming_nothing(e->body)) {
             unjournal_refused_line();

@@ -13,17 +13,21 @@ namespace korvid::rtd {
 
 bool TCMODIFY(char* line) {
     constexpr int32_t kLen = kCommandLineLength;
-    int32_t last = 0;
-    for (int32_t p = kLen; p >= 1; --p) {
-        if (line[p - 1] != ' ') {
-            last = p;
-            break;
-        }
+    // Every line passes here: the blanks that pad it are passed eight at a time, and only the
+    // characters up to the first blank after the last non-blank are read again.
+    int32_t last = kLen;
+    constexpr uint64_t kBlanks8 = 0x2020202020202020ull;
+    while (last >= 8) {
+        uint64_t w;
+        std::memcpy(&w, line + last - 8, 8);
+        if (w != kBlanks8) break;
+        last -= 8;
     }
+    while (last > 0 && line[last - 1] == ' ') --last;
     const int32_t L = std::min(kLen, last + 1);
     core::TUPC(L, line, line);
-    const std::string_view text(line, kLen);
-    if (text.find("TCF") == std::string_view::npos) return true; // TCFR and TCFUN hold TCF
+    // TCFR and TCFUN hold TCF; beyond L the line is blank.
+    if (std::string_view(line, size_t(L)).find("TCF") == std::string_view::npos) return true;
     auto digit = [](char ch, char lo) { return ch >= lo && ch <= '9'; };
     std::string out;
     out.reserve(kLen + 64);

@@ -6,3 +6,5 @@ list(APPEND CMDLINE_TEST_SOURCES test_command_files.cpp)
 list(APPEND CMDLINE_TEST_SOURCES test_setup_file.cpp test_model_reset.cpp)
 # Translations kept by a command file's loop against fresh ones.
 list(APPEND CMDLINE_TEST_SOURCES test_kept_translations.cpp)
+# Line padding passed in blocks.
+list(APPEND CMDLINE_TEST_SOURCES test_line_padding.cpp)

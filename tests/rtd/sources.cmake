@@ -8,6 +8,7 @@ list(APPEND RTD_TEST_SOURCES
   test_tanks_columns.cpp
   test_corrections.cpp
   test_column_assign.cpp
+  test_column_assign_padding.cpp
   test_fft_ops.cpp
 )
 list(APPEND RTD_TEST_SOURCES
