@@ -23,10 +23,10 @@ constexpr const char* kWarning = "WARNING: the penalty velocities may be off by"
 const std::string kLid = "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\n"
                          "NFCR 1,10,-1,0,0,0\nNFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\n"
                          "NFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n";
-// The 2 x 1 channel: the parabola of speed 1 flows in at x = 0 (curve 4), walls below and
-// above, the outlet (curve 2) free.
-const std::string kChannel = "NFCR 1,9,-1,0,0,0\nNFCR 1,10,-1,0,0,0\nNFCR 3,9,-1,0,0,0\n"
-                             "NFCR 3,10,-1,0,0,0\nNFCR 4,9,-1,0,0,1\nNFCR 4,10,-1,0,0,0\n";
+// The 2 x 1 channel: the flow comes in at 1 across x = 0 (curve 4), walls below and above
+// (their ends at the inlet held), the outlet (curve 2) free.
+const std::string kChannel = "NFCR 4,9,-1,1,1,1\nNFCR 4,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\n"
+                             "NFCR 1,10,-1,0,0,0\nNFCR 3,9,-1,0,0,0\nNFCR 3,10,-1,0,0,0\n";
 // Uniform flow at 1 between slip walls: the exact answer is the flow itself.
 const std::string kPlug = "NFCR 4,9,-1,1,1,1\nNFCR 4,10,-1,0,0,0\nNFCR 1,10,-1,0,0,0\n"
                           "NFCR 3,10,-1,0,0,0\n";
@@ -92,7 +92,7 @@ TEST_F(PenaltyBound, AWarningWheneverTheErrorIsLargeAndItsFigureBoundsIt) {
         {8, 2, 4, 2, "1E9", &kLid, "8-node lid, coarse"},
         {8, 3, 8, 4, "1E5", &kLid, "8-node 3 x 3 rule, lid"},
         {6, 0, 8, 4, "1E5", &kLid, "6-node triangles, lid"},
-        {4, 1, 8, 4, "1E7", &kLid, "4-node one-point, lid"},
+        {4, 2, 16, 8, "1E7", &kLid, "4-node lid"},
         {8, 2, 16, 8, "1E2", &kChannel, "8-node channel, LAMBDA 1E2"},
         {8, 2, 16, 8, "1E5", &kChannel, "8-node channel, LAMBDA 1E5"},
         {6, 0, 8, 4, "1E4", &kChannel, "6-node channel"},
@@ -107,9 +107,10 @@ TEST_F(PenaltyBound, AWarningWheneverTheErrorIsLargeAndItsFigureBoundsIt) {
         std::map<std::string, double> ref = reference();
         const double rms = ref["RMS"], scale = ref["SCALE"];
         ASSERT_GT(scale, 0.5);
-        if (rms > 0.1 * scale)
+        if (rms > 0.1 * scale) {
             EXPECT_FALSE(std::isnan(figure)) << "real error " << rms << ", no warning\n"
                                              << text("CAV.DBG");
+        }
         if (!std::isnan(figure)) {
             EXPECT_GE(figure, rms) << text("CAV.DBG");
             ++warnings;

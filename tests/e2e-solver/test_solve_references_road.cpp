@@ -111,11 +111,13 @@ TEST_F(SolveReferences, PenaltyCavityHasItsEquationsAnswer) {
             // No warning of precision or convergence; the one warning is that the element's
             // velocities may be far from the incompressible flow, which they are at every
             // LAMBDA here (test_penalty_bound_road.cpp measures how far).
-            for (const std::string& l : lines("CAV.DBG"))
-                if (l.find("WARNING") != std::string::npos)
+            for (const std::string& l : lines("CAV.DBG")) {
+                if (l.find("WARNING") != std::string::npos) {
                     EXPECT_NE(l.find("WARNING: the penalty velocities may be off by"),
                               std::string::npos)
                         << l;
+                }
+            }
             EXPECT_TRUE(contains("CAV.DBG", "WARNING: the penalty velocities may be off by"))
                 << text("CAV.DBG");
             if (lambda == "1E3") {
