@@ -172,8 +172,8 @@ void penalty_post_done(int32_t ie) {
     say(fio::fmt("(4X,A,' WARNING: the penalty velocities may be off by',E10.3,' (root mean "
                  "square over the flow; largest prescribed speed',E10.3,')')",
                  ph, f.figure, f.scale));
-    say(fio::fmt("('    At LAMBDA',E10.3,': a smaller LAMBDA, 6-node triangles or finer "
-                 "elements may come nearer the incompressible flow.')",
+    say(fio::fmt("('    At LAMBDA',E10.3,' the penalty may lock these elements or make them "
+                 "oscillate: a smaller LAMBDA may come nearer; compare the figures.')",
                  float(LAMBDA)));
 }
 

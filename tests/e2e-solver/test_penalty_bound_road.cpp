@@ -134,7 +134,15 @@ TEST_F(PenaltyBound, TheIssuesCavityWarnsWithAFigureAboveItsError) {
     const double U = shown("CAV.DBG", "U"), figure = warned("CAV.DBG");
     EXPECT_NEAR(U, 0.307688, 1e-5);
     ASSERT_FALSE(std::isnan(figure)) << text("CAV.DBG");
-    EXPECT_TRUE(contains("CAV.DBG", "a smaller LAMBDA, 6-node triangles or finer elements"))
+    // The console window wraps the long lines; the listing holds them whole.
+    for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
+        EXPECT_TRUE(contains(where, std::string("    FLOW ") + kWarning)) << where;
+        EXPECT_TRUE(contains(where, "    At LAMBDA 0.100E+06 the penalty may lock these elements"))
+            << where;
+    }
+    EXPECT_TRUE(has_line("CAV.DBG", "    At LAMBDA 0.100E+06 the penalty may lock these elements "
+                                    "or make them oscillate: a smaller LAMBDA may come nearer; "
+                                    "compare the figures."))
         << text("CAV.DBG");
     if (python_.empty()) GTEST_SKIP() << "no python3 with NumPy and SciPy: no reference";
     std::map<std::string, double> ref = reference();
