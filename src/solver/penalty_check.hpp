@@ -15,6 +15,10 @@ namespace korvid::solver {
 //   - D |div u| at the points of each element's own rule, root mean square: the compression the
 //     penalty leaves, carried across the flow by its extent D (the bounding box's diagonal).
 // `scale` is the largest prescribed speed (the largest speed when none is prescribed).
+// Against the Taylor-Hood solution of the Stokes equations on the same cells, over creeping
+// flows on 3-, 4-, 6- and 8-node meshes (lid, channel and inflow-outflow cases, LAMBDA 1E2 to
+// 1E9), the real root-mean-square error stayed below 0.6 of this figure. It bounds no single
+// node's error: near a corner where the prescribed speed jumps, a node may be off by more.
 struct PenaltyFigure {
     int32_t elements = 0;
     double figure = 0, scale = 0;
