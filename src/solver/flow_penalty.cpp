@@ -4,6 +4,7 @@
 #include "core/particles.hpp"
 #include "core/user_functions.hpp"
 #include "solver/field_elements.hpp"
+#include "solver/penalty_check.hpp"
 #include "solver/plane_fields.hpp"
 #include "solver/velocity_flow.hpp"
 
@@ -97,6 +98,8 @@ void assemble(const Element& e, const ElementSystem& sys) {
 void FLPENS(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     plane_routine(MODE, IE, NEQE, NNE, ESTIF, ERHS, assemble,
                   [](const Element& e) { centre_flow_post(e, e.nne, 2); });
+    // After the phase's last post-processing pass: how far its velocities may be.
+    if (MODE == 1) penalty_post_done(IE);
 }
 
 } // namespace korvid::solver

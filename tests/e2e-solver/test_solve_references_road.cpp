@@ -108,7 +108,18 @@ TEST_F(SolveReferences, PenaltyCavityHasItsEquationsAnswer) {
                       0)
                 << text("kvd.log");
             const double U = shown("CAV.DBG", "U");
-            EXPECT_FALSE(contains("CAV.DBG", "WARNING")) << text("CAV.DBG");
+            // No warning of precision or convergence; the one warning is that the element's
+            // velocities may be far from the incompressible flow, which they are at every
+            // LAMBDA here (test_penalty_bound_road.cpp measures how far).
+            for (const std::string& l : lines("CAV.DBG")) {
+                if (l.find("WARNING") != std::string::npos) {
+                    EXPECT_NE(l.find("WARNING: the penalty velocities may be off by"),
+                              std::string::npos)
+                        << l;
+                }
+            }
+            EXPECT_TRUE(contains("CAV.DBG", "WARNING: the penalty velocities may be off by"))
+                << text("CAV.DBG");
             if (lambda == "1E3") {
                 EXPECT_NEAR(U, 0.17803, 0.01 * 0.17803);
             }
