@@ -5,13 +5,12 @@
 #include "core/model_area.hpp"
 #include "graphics/scheme.hpp"
 #include "graphics/setups.hpp"
+#include "platform/winshell/winshell.hpp"
 #include "menus/handler_state.hpp"
 #include "menus/list_commands.hpp"
 #include "menus/list_commands_support.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <array>
@@ -65,9 +64,7 @@ int32_t select_entries() {
 // drawing than the program's own is left alone.
 class SchemeWhileFitting {
   public:
-    SchemeWhileFitting() : draw_(rtd::scheme_plot()) {
-        const QString platform = QGuiApplication::platformName();
-        watched_ = platform != "offscreen" && platform != "minimal";
+    SchemeWhileFitting() : draw_(rtd::scheme_plot()), watched_(winshell::display_seen()) {
         s_current = this;
         rtd::set_scheme_plot(&scheme);
     }

@@ -638,6 +638,11 @@ void run_on_gui(const std::function<void()>& fn) {
 
 bool on_program_thread() { return std::this_thread::get_id() == gui().program_id; }
 
+bool display_seen() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
 [[noreturn]] void stop_program(int code) {
     if (on_program_thread()) throw ProgramStop{code};
     std::exit(code);

@@ -38,6 +38,10 @@ int run(int argc, char** argv, std::function<int()> program_main);
 // True on the thread that runs program_main.
 bool on_program_thread();
 
+// True where the windows reach a screen someone can see (not the offscreen platform of
+// headless runs): drawing that only shows progress can be spared elsewhere.
+bool display_seen();
+
 // Runs fn on the GUI thread and waits for it (modal dialogs); runs it at once when called there.
 void run_on_gui(const std::function<void()>& fn);
 
