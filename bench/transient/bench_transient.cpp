@@ -139,6 +139,8 @@ std::string flow_freefem(int nx, int ny, int iterations) {
            "f << u1[] << u2[] << p[];\n";
 }
 
+constexpr int kHeatSteps = 200;
+
 struct Case {
     std::string title;
     std::string commands, problem, freefem;
@@ -160,10 +162,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
 
     std::vector<Case> cases = {
-        {"transient heat, 100x100 four-node, 200 steps", heat_commands(100, 4, 200), "HEAT",
-         heat_freefem(100, "P1", 200), true, heat_freefem(100, "P1", 200, false)},
-        {"transient heat, 50x50 eight-node, 200 steps", heat_commands(50, 8, 200), "HEAT",
-         heat_freefem(50, "P2", 200), false, heat_freefem(50, "P2", 200, false)},
+        {"transient heat, 100x100 four-node, 200 steps", heat_commands(100, 4, kHeatSteps), "HEAT",
+         heat_freefem(100, "P1", kHeatSteps), true, heat_freefem(100, "P1", kHeatSteps, false)},
+        {"transient heat, 50x50 eight-node, 200 steps", heat_commands(50, 8, kHeatSteps), "HEAT",
+         heat_freefem(50, "P2", kHeatSteps), false, heat_freefem(50, "P2", kHeatSteps, false)},
         {"flow, channel 48x24 six-node, 20 iterations", flow_commands(48, 24, 20), "FLOW",
          flow_freefem(48, 24, 20), false, ""},
     };
@@ -242,6 +244,36 @@ int main(int argc, char** argv) {
                 std::printf("  %-66s %6.2f%s\n", title.c_str(),
                             median_ratio(runs[c.kalven].cpu, runs[peer].cpu), goal);
         }
+    // The goal judged on instructions, which the machine's load does not move: KALVEN's whole
+    // run over its steps beside FreeFEM's solving the same steps writing nothing.
+    for (const Case& c : cases) {
+        if (!c.goal || c.kalven == size_t(-1)) continue;
+        const Contender& k = runs[c.kalven];
+        clear_except(k.folder, k.keep);
+        fs::copy_file(k.folder / k.copy_from, k.folder / k.copy_to,
+                      fs::copy_options::overwrite_existing, ec);
+        const double ours = double(count_instructions(k.folder, k.argv)) / kHeatSteps;
+        double peer = 0;
+        if (c.quiet != size_t(-1)) {
+            const Contender& f = runs[c.quiet];
+            clear_except(f.folder, f.keep);
+            peer = double(count_instructions(f.folder, f.argv)) / kHeatSteps;
+        }
+        if (ours <= 0) {
+            std::printf("  goal %s: KALVEN's instructions not counted (valgrind absent or the run "
+                        "failed)\n",
+                        c.title.c_str());
+        } else if (peer <= 0) {
+            std::printf("  goal %s: KALVEN %.1fM Ir a step; FreeFEM not measured, not judged "
+                        "(goal: at or below FreeFEM's writing nothing)\n",
+                        c.title.c_str(), ours / 1e6);
+        } else {
+            std::printf("  goal %s: KALVEN %.1fM Ir a step, FreeFEM writing nothing %.1fM, ratio "
+                        "%.2f: %s\n",
+                        c.title.c_str(), ours / 1e6, peer / 1e6, ours / peer,
+                        ours <= peer ? "met" : "not met");
+        }
+    }
     fs::remove_all(root, ec);
     return 0;
 }
