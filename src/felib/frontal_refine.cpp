@@ -450,7 +450,45 @@ template <typename A, typename B> bool same_answer(const FrontRecord& rec, const
     return true;
 }
 
-// The elements as EDOF and ELMAT give them, counting the eliminations done before each.
+// The element equations a solve from kept factors had asked for, in order, when it found one
+// that differs: an elimination that follows reaches those elements in the same state, with the
+// same X, and takes them as they were formed instead of forming them again.
+struct FormedElements {
+    std::vector<int32_t> ie, neq;
+    std::vector<double> estif, erhs;
+    size_t next = 0, entry = 0, eq = 0;
+    void clear() {
+        ie.clear();
+        neq.clear();
+        estif.clear();
+        erhs.clear();
+        next = entry = eq = 0;
+    }
+    void add(int32_t element, int32_t n, const double* k, const double* f) {
+        ie.push_back(element);
+        neq.push_back(n);
+        estif.insert(estif.end(), k, k + size_t(n) * size_t(n));
+        erhs.insert(erhs.end(), f, f + n);
+    }
+    // The next element's equations, where they are those of element `element`.
+    bool take(int32_t element, int32_t n, double* k, double* f) {
+        if (next >= ie.size() || ie[next] != element || neq[next] != n) return false;
+        std::copy_n(&estif[entry], size_t(n) * size_t(n), k);
+        std::copy_n(&erhs[eq], n, f);
+        ++next;
+        entry += size_t(n) * size_t(n);
+        eq += size_t(n);
+        return true;
+    }
+};
+
+FormedElements& formed() {
+    static FormedElements f;
+    return f;
+}
+
+// The elements as EDOF and ELMAT give them (or as they were formed already), counting the
+// eliminations done before each.
 class CountingSource final : public detail::ElementSource {
   public:
     CountingSource(detail::EdofSource& src, const FrontRecord& rec, std::vector<int64_t>& before)
@@ -461,6 +499,7 @@ class CountingSource final : public detail::ElementSource {
     bool element_matrix(int32_t mode, int32_t ie, detail::ElementEqs& e, double* estif,
                         double* erhs) override {
         before_.push_back(int64_t(rec_.pivots.size()));
+        if (formed().take(ie, e.neq, estif, erhs)) return true;
         return src_.element_matrix(mode, ie, e, estif, erhs);
     }
 
@@ -571,7 +610,8 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src
     static std::vector<Real> w;
     static std::vector<double> erhs_new;
     erhs_new.resize(rec.erhs.size());
-    double estif[kMaxElementEquations * kMaxElementEquations];
+    // Kept from element to element, as the elimination keeps its own.
+    static double estif[kMaxElementEquations * kMaxElementEquations];
     detail::ElementEqs e;
     int32_t ie = 0; // the last element asked for its equations
     size_t entry = 0;
@@ -590,6 +630,7 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src
                 e.prescribed[i] != (rec.fixed[eq + size_t(i)] != 0))
                 return false;
         src.element_matrix(0, ie, e, estif, erhs);
+        formed().add(ie, e.neq, estif, erhs);
         const size_t nn = size_t(e.neq) * size_t(e.neq);
         if (std::memcmp(estif, &rec.estif[entry], nn * sizeof(double)) != 0) return false;
         entry += nn;
@@ -639,6 +680,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
     static std::vector<double> xd;
     FrontRecord& rec = record(0);
     detail::EdofSource src(a, edof, elmat, kode, ndof);
+    formed().clear();
     // The element matrices of the last elimination, unchanged, need only their right-hand side.
     if (precision == FrontPrecision::Double
             ? solve_kept(kept<double>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc)

@@ -71,6 +71,7 @@ void new_loads(Grid& p, std::mt19937& rng) {
 }
 
 const Grid* g_grid = nullptr;
+int g_formed = 0; // element equations formed
 
 void edof(int32_t ie, int32_t, int32_t& nne, int32_t* nodes, int32_t& iact, int32_t* ndofn,
           int32_t* idof) {
@@ -87,6 +88,7 @@ void edof(int32_t ie, int32_t, int32_t& nne, int32_t* nodes, int32_t& iact, int3
 
 void elmat(int32_t mode, int32_t ie, int32_t, int32_t neqe, int32_t, double* estif, double* erhs) {
     if (mode != 0) return;
+    ++g_formed;
     const Grid& p = *g_grid;
     std::memcpy(estif, &p.ke[size_t(ie - 1) * size_t(neqe * neqe)],
                 sizeof(double) * size_t(neqe * neqe));
@@ -200,8 +202,11 @@ TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAga
             const size_t at = size_t(p.ne / 2) * size_t(16 * p.dpn * p.dpn) + 5;
             p.ke[at] = std::nextafter(p.ke[at], 1e300);
             new_loads(p, rng);
+            g_formed = 0;
             const Answer changed = solve(p, precision);
             EXPECT_FALSE(changed.acc.kept);
+            EXPECT_EQ(g_formed, p.ne); // each element formed once, though half were compared
+
             expect_same(changed, eliminated(p, precision));
             new_loads(p, rng);
             const Answer again = solve(p, precision);
