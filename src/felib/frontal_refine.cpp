@@ -464,11 +464,14 @@ struct FormedElements {
         erhs.clear();
         next = entry = eq = 0;
     }
-    void add(int32_t element, int32_t n, const double* k, const double* f) {
+    void add(int32_t element, int32_t n) {
         ie.push_back(element);
         neq.push_back(n);
-        estif.insert(estif.end(), k, k + size_t(n) * size_t(n));
-        erhs.insert(erhs.end(), f, f + n);
+    }
+    // The equations of the elements added: nk entries of ESTIF and nr of ERHS.
+    void equations(const double* k, size_t nk, const double* f, size_t nr) {
+        estif.assign(k, k + nk);
+        erhs.assign(f, f + nr);
     }
     // The next element's equations, where they are those of element `element`.
     bool take(int32_t element, int32_t n, double* k, double* f) {
@@ -615,6 +618,8 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src
     detail::ElementEqs e;
     int32_t ie = 0; // the last element asked for its equations
     size_t entry = 0;
+    size_t eq_end = 0;    // the equations of the elements formed
+    bool differs = false; // the last element formed gave another matrix
     const bool same = kf.replay(rec, x, false, w, [&](size_t m, size_t eq, double* erhs) {
         // The elements before this recorded one take no part, as before.
         for (++ie; ie < rec.element_of[m]; ++ie) {
@@ -630,17 +635,26 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src
                 e.prescribed[i] != (rec.fixed[eq + size_t(i)] != 0))
                 return false;
         src.element_matrix(0, ie, e, estif, erhs);
-        formed().add(ie, e.neq, estif, erhs);
-        const size_t nn = size_t(e.neq) * size_t(e.neq);
-        if (std::memcmp(estif, &rec.estif[entry], nn * sizeof(double)) != 0) return false;
-        entry += nn;
+        formed().add(ie, e.neq);
         std::copy_n(erhs, e.neq, &erhs_new[eq]);
+        eq_end = eq + size_t(e.neq);
+        const size_t nn = size_t(e.neq) * size_t(e.neq);
+        if (std::memcmp(estif, &rec.estif[entry], nn * sizeof(double)) != 0) {
+            differs = true;
+            return false;
+        }
+        entry += nn;
         return true;
     });
-    if (!same) return false;
-    for (++ie; ie <= ne; ++ie) {
-        e.active = false;
-        if (src.equations(ie, e) || e.active) return false;
+    if (!same) {
+        // The elements formed go into the elimination that follows: those that matched as
+        // the record holds them, the last one as it came.
+        FormedElements& f = formed();
+        f.equations(rec.estif.data(), entry, erhs_new.data(), eq_end);
+        if (differs)
+            f.estif.insert(f.estif.end(), estif,
+                           estif + size_t(f.neq.back()) * size_t(f.neq.back()));
+        return false;
     }
     // The equations are those kept: the answer is solved from them.
     rec.erhs.swap(erhs_new);
@@ -656,9 +670,12 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src
         size_residual(res, bound);
         compute(rec, xd, x, res, true);
         if (refine(kf, rec, x, xd, res, acc, true) != Refined::Converged) {
-            // An elimination would be eliminated again in double precision: done from the start.
+            // An elimination would be eliminated again in double precision: done from the start,
+            // with the elements as they were formed.
             acc = FrontAccuracy{};
             kf.valid = false;
+            formed().equations(rec.estif.data(), rec.estif.size(), rec.erhs.data(),
+                               rec.erhs.size());
             return false;
         }
         acc.residual = res.relative();
