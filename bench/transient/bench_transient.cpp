@@ -244,20 +244,43 @@ int main(int argc, char** argv) {
                 std::printf("  %-66s %6.2f%s\n", title.c_str(),
                             median_ratio(runs[c.kalven].cpu, runs[peer].cpu), goal);
         }
-    // The goal judged on instructions, which the machine's load does not move: KALVEN's whole
-    // run over its steps beside FreeFEM's solving the same steps writing nothing.
+    // The goal judged on instructions, which the machine's load does not move: what a step
+    // costs once the run is going, the count of a run of kLongRun steps less that of a run of
+    // kShortRun, over the steps between, for KALVEN (its histories written) and for FreeFEM
+    // solving the same steps writing nothing.
+    constexpr int kShortRun = 10, kLongRun = 30;
+    const auto per_step = [&](const unsigned long long count[2]) {
+        return count[0] && count[1] > count[0]
+                   ? double(count[1] - count[0]) / (kLongRun - kShortRun)
+                   : 0.0;
+    };
     for (const Case& c : cases) {
         if (!c.goal || c.kalven == size_t(-1)) continue;
-        const Contender& k = runs[c.kalven];
-        clear_except(k.folder, k.keep);
-        fs::copy_file(k.folder / k.copy_from, k.folder / k.copy_to,
-                      fs::copy_options::overwrite_existing, ec);
-        const double ours = double(count_instructions(k.folder, k.argv)) / kHeatSteps;
+        // KALVEN's models of the two runs, built by kvd as the others are.
+        unsigned long long count[2] = {0, 0};
+        for (int r = 0; r < 2; ++r) {
+            const fs::path prep = root / ("prepare-steps" + std::to_string(r));
+            const fs::path run = root / ("kalven-steps" + std::to_string(r));
+            fs::create_directories(prep);
+            fs::create_directories(run);
+            write_file(prep / "RUN.CMD", heat_commands(100, 4, r ? kLongRun : kShortRun));
+            run_in(prep, {prep_kvd, c.problem, "RUN.CMD"});
+            fs::copy_file(prep / "$KALVEN.BIN", run / "$KALVEN.BIN",
+                          fs::copy_options::overwrite_existing, ec);
+            if (!ec) count[r] = count_instructions(run, {setup.kalven});
+        }
+        const double ours = per_step(count);
         double peer = 0;
         if (c.quiet != size_t(-1)) {
-            const Contender& f = runs[c.quiet];
-            clear_except(f.folder, f.keep);
-            peer = double(count_instructions(f.folder, f.argv)) / kHeatSteps;
+            unsigned long long fcount[2] = {0, 0};
+            for (int r = 0; r < 2; ++r) {
+                const fs::path at = root / ("freefem-steps" + std::to_string(r));
+                fs::create_directories(at);
+                write_file(at / "case.edp",
+                           heat_freefem(100, "P1", r ? kLongRun : kShortRun, false));
+                fcount[r] = count_instructions(at, runs[c.quiet].argv);
+            }
+            peer = per_step(fcount);
         }
         if (ours <= 0) {
             std::printf("  goal %s: KALVEN's instructions not counted (valgrind absent or the run "
