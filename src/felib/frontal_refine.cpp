@@ -268,16 +268,18 @@ void finish_double(Solver& engine, const std::vector<double>& solved, FrontRecor
 // reduced another equation, and how many eliminations came before each element. The right-hand
 // side then takes the very operations, in the very order, that it took in the elimination, so
 // that the answer is the one a new elimination would give, and its refinement the same too.
+// What a solve was asked.
+struct SolveAsked {
+    int32_t a, ne, ndelay, ndof;
+    float pivmin;
+    const int32_t* kode;
+    bool operator==(const SolveAsked&) const = default;
+};
+
 template <typename Real> class KeptFactors {
   public:
     bool valid = false;
-    // What the solve was asked: a solve asked differently eliminates again.
-    struct Asked {
-        int32_t a, ne, ndelay, ndof;
-        float pivmin;
-        const int32_t* kode;
-        bool operator==(const Asked&) const = default;
-    } asked{};
+    SolveAsked asked{};          // a solve asked differently eliminates again
     std::vector<int64_t> before; // eliminations before each recorded element
 
     int32_t dof_bound() const { return bound_; }
@@ -519,11 +521,11 @@ class CountingSource final : public detail::ElementSource {
 template <typename Real>
 FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& rec,
                               detail::EdofSource& src, float* x, int32_t ne, float pivmin,
-                              int32_t ndelay, bool quiet) {
+                              int32_t ndelay, bool quiet, bool capture) {
     KeptFactors<Real>& kf = kept<Real>();
     kf.before.clear();
     CountingSource counting(src, rec, kf.before);
-    rec.kept_from = 0;
+    if (capture) rec.kept_from = 0;
     engine.keep(&rec);
     FrontStatus st;
     if (quiet) {
@@ -533,6 +535,7 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
         st = engine.solve(0, counting, x, ne, pivmin, ndelay, 0);
     }
     engine.keep(nullptr);
+    if (!capture) return st;
     // Where the factors a solve keeps start: at the first element that is not symmetric.
     int64_t from = -1;
     {
@@ -602,14 +605,10 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
 template <typename Real>
 bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src, int32_t a,
                 const int32_t* kode, float* x, int32_t ne, float pivmin, int32_t ndelay,
-                int32_t ndof, std::vector<double>& xd, FrontAccuracy& acc) {
-    static const bool allowed = [] {
-        const char* v = std::getenv("KORVID_FRONT_REUSE");
-        return !(v && std::string(v) == "0");
-    }();
-    if (!allowed || !kf.valid ||
-        !(kf.asked == typename KeptFactors<Real>::Asked{a, ne, ndelay, ndof, pivmin, kode}))
-        return false;
+                int32_t ndof, std::vector<double>& xd, FrontAccuracy& acc, bool& tried) {
+    tried = false;
+    if (!kf.valid || !(kf.asked == SolveAsked{a, ne, ndelay, ndof, pivmin, kode})) return false;
+    tried = true;
     static std::vector<Real> w;
     static std::vector<double> erhs_new;
     erhs_new.resize(rec.erhs.size());
@@ -688,6 +687,36 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src
     return true;
 }
 
+// When an elimination keeps what a solve of the same matrices needs: recording every factor
+// and checking the replay cost about as much as half an elimination, which pays only where the
+// matrices come again. A solve asked as the one before is the second of a run (a transient
+// step, an iteration); the first of a phase, which may be the only one, keeps nothing. Where the
+// matrices turn out to change from solve to solve (a nonlinear phase), ever fewer eliminations
+// keep them, up to one in 64. (Phases that alternate within a step each ask anew, and keep
+// nothing: the kept factors are those of one system.)
+struct Pace {
+    SolveAsked last{};
+    bool again = false;
+    int32_t skip = 0, backoff = 1;
+    bool capture(const SolveAsked& asked) {
+        static const bool allowed = [] {
+            const char* v = std::getenv("KORVID_FRONT_REUSE");
+            return !(v && std::string(v) == "0");
+        }();
+        again = asked == last;
+        last = asked;
+        if (!again) skip = 0, backoff = 1; // another system: its own history
+        if (!allowed || !again) return false;
+        if (skip > 0) return --skip, false;
+        return true;
+    }
+    void changed() {
+        backoff = std::min(backoff * 2, 64);
+        skip = backoff;
+    }
+    void solved_from_kept() { backoff = 1; }
+} g_pace;
+
 } // namespace
 
 FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, const int32_t* kode,
@@ -699,15 +728,22 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
     detail::EdofSource src(a, edof, elmat, kode, ndof);
     formed().clear();
     // The element matrices of the last elimination, unchanged, need only their right-hand side.
-    if (precision == FrontPrecision::Double
-            ? solve_kept(kept<double>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc)
-            : solve_kept(kept<float>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc))
+    bool tried = false;
+    if (precision == FrontPrecision::Double ? solve_kept(kept<double>(), rec, src, a, kode, x, ne,
+                                                         pivmin, ndelay, ndof, xd, acc, tried)
+                                            : solve_kept(kept<float>(), rec, src, a, kode, x, ne,
+                                                         pivmin, ndelay, ndof, xd, acc, tried)) {
+        g_pace.solved_from_kept();
         return kFrontSolved;
+    }
+    if (tried) g_pace.changed();
+    const bool capture = g_pace.capture({a, ne, ndelay, ndof, pivmin, kode});
     forget_kept();
     rec.clear();
     if (precision == FrontPrecision::Double) {
         auto& engine = detail::current_engine<double>();
-        const FrontStatus st = eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, false);
+        const FrontStatus st =
+            eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, false, capture);
         if (st != kFrontSolved) {
             forget_kept();
             return st;
@@ -719,7 +755,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         // A pivot that single precision cannot find, or an equation whose coefficients it
         // cancels to nothing, may be there in double precision: the failure is said only
         // where that fails too.
-        FrontStatus st = eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, true);
+        FrontStatus st = eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, true, capture);
         if (st != kFrontSolved) forget_kept();
         kept<float>().asked = {a, ne, ndelay, ndof, pivmin, kode};
         // (A pivot refused with no fully summed equation to choose from is the front's

@@ -171,6 +171,30 @@ double residual(const Grid& p, const std::vector<float>& x) {
     return rm / tm;
 }
 
+// Solves of p, each with loads of its own, one after another; then each again after another
+// system, which leaves nothing of p: a new elimination.
+std::vector<Answer> run_steps(Grid& p, FrontPrecision precision, std::mt19937& rng, int steps) {
+    std::vector<Grid> loads;
+    std::vector<Answer> answers;
+    for (int s = 0; s < steps; ++s) {
+        new_loads(p, rng);
+        loads.push_back(p);
+        answers.push_back(solve(p, precision));
+        EXPECT_LT(residual(p, answers.back().x), 1e-6) << "step " << s;
+    }
+    for (int s = 0; s < steps; ++s) {
+        SCOPED_TRACE(testing::Message() << "step " << s);
+        const Answer fresh = eliminated(loads[size_t(s)], precision);
+        EXPECT_FALSE(fresh.acc.kept);
+        expect_same(answers[size_t(s)], fresh);
+    }
+    g_grid = &p;
+    return answers;
+}
+
+// The first solve of a run keeps nothing (it may be the only one), the second keeps its factors
+// and the later ones use them; a matrix that changes eliminates again and keeps its factors
+// again within a few solves.
 TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAgain) {
     const struct {
         int nx, ny, dpn, skew_from;
@@ -185,38 +209,39 @@ TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAga
             std::mt19937 rng(seed * 7);
             g_grid = &p;
             FMFRIN(1, edof, p.konec.data(), p.ipoint.data(), p.nnode.data(), p.ne, p.nn);
-            new_loads(p, rng);
-            const Answer first = solve(p, precision);
-            ASSERT_EQ(first.status, kFrontSolved);
-            EXPECT_FALSE(first.acc.kept);
-            for (int step = 0; step < 3; ++step) {
-                new_loads(p, rng);
-                const Answer kept = solve(p, precision);
-                EXPECT_TRUE(kept.acc.kept) << "step " << step;
-                EXPECT_LT(residual(p, kept.x), 1e-6);
-                const Answer fresh = eliminated(p, precision);
-                EXPECT_FALSE(fresh.acc.kept);
-                expect_same(kept, fresh);
-            }
-            // One entry one unit of its last place larger: eliminated again, and then kept.
+            std::vector<Answer> a = run_steps(p, precision, rng, 5);
+            EXPECT_FALSE(a[0].acc.kept);
+            for (int s = 2; s < 5; ++s) EXPECT_TRUE(a[size_t(s)].acc.kept) << "step " << s;
+            // One entry one unit of its last place larger: eliminated again, each element formed
+            // once; kept again within a few solves.
+            (void)run_steps(p, precision, rng, 2); // a run going, factors kept
+            solve(p, precision);
             const size_t at = size_t(p.ne / 2) * size_t(16 * p.dpn * p.dpn) + 5;
             p.ke[at] = std::nextafter(p.ke[at], 1e300);
             new_loads(p, rng);
             g_formed = 0;
             const Answer changed = solve(p, precision);
             EXPECT_FALSE(changed.acc.kept);
-            EXPECT_EQ(g_formed, p.ne); // each element formed once, though half were compared
-
-            expect_same(changed, eliminated(p, precision));
-            new_loads(p, rng);
-            const Answer again = solve(p, precision);
-            EXPECT_TRUE(again.acc.kept);
-            expect_same(again, eliminated(p, precision));
-            p.ke[at] = std::nextafter(p.ke[at], -1e300);
-            const Answer back = solve(p, precision);
-            EXPECT_FALSE(back.acc.kept);
-            expect_same(back, eliminated(p, precision));
-            // A free DOF prescribed: eliminated again.
+            EXPECT_EQ(g_formed, p.ne);
+            const Grid changed_loads = p;
+            a = run_steps(p, precision, rng, 0);
+            bool kept_again = false;
+            for (int s = 0; s < 6 && !kept_again; ++s) {
+                new_loads(p, rng);
+                const Answer next = solve(p, precision);
+                kept_again = next.acc.kept;
+                if (kept_again) {
+                    const Grid loads = p;
+                    expect_same(next, eliminated(loads, precision));
+                    g_grid = &p;
+                }
+            }
+            EXPECT_TRUE(kept_again);
+            expect_same(changed, eliminated(changed_loads, precision));
+            g_grid = &p;
+            // A free DOF prescribed in a run that keeps its factors: eliminated again.
+            (void)run_steps(p, precision, rng, 0);
+            for (int s = 0; s < 3; ++s) solve(p, precision);
             for (int g = 0; g < p.ndof; ++g)
                 if (p.kode[size_t(g)] == 0) {
                     p.kode[size_t(g)] = -1;
@@ -224,8 +249,10 @@ TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAga
                 }
             const Answer held = solve(p, precision);
             EXPECT_FALSE(held.acc.kept);
-            expect_same(held, eliminated(p, precision));
             EXPECT_LT(residual(p, held.x), 1e-6);
+            const Grid held_loads = p;
+            expect_same(held, eliminated(held_loads, precision));
+            g_grid = &p;
         }
 }
 
