@@ -452,6 +452,56 @@ template <typename A, typename B> bool same_answer(const FrontRecord& rec, const
     return true;
 }
 
+// When an elimination keeps what a solve of the same matrices needs: recording every factor
+// and checking the replay cost about a third of an elimination, which pays only where the
+// matrices come again. Each elimination compares the element matrices it is given with those of
+// the solve before; one that found them the same has the next solve asked alike record (a
+// transient step's matrices repeat from the second step on; a single solve, or a phase whose
+// matrices change with the solution, records nothing). Phases that alternate within a step each
+// ask anew and keep nothing: the kept factors are one system's.
+struct Pace {
+    SolveAsked last{};
+    bool repeated = false; // the last elimination's matrices were those of the solve before
+    bool capture(const SolveAsked& asked) {
+        static const bool allowed = [] {
+            const char* v = std::getenv("KORVID_FRONT_REUSE");
+            return !(v && std::string(v) == "0");
+        }();
+        const bool again = asked == last;
+        last = asked;
+        return allowed && again && repeated;
+    }
+} g_pace;
+
+// The element matrices of the last solve, and whether those an elimination is given are the
+// same, element by element.
+struct Repeat {
+    std::vector<int32_t> ie, neq;
+    std::vector<double> estif;
+    size_t m = 0, entry = 0;
+    bool same = true;
+    void start(FrontRecord& last) {
+        ie.swap(last.element_of);
+        neq.swap(last.neq);
+        estif.swap(last.estif);
+        m = entry = 0;
+        same = true;
+    }
+    void next(int32_t element, int32_t n, const double* k) {
+        const size_t nn = size_t(n) * size_t(n);
+        same = same && m < ie.size() && ie[m] == element && neq[m] == n &&
+               std::memcmp(k, &estif[entry], nn * sizeof(double)) == 0;
+        ++m;
+        entry += nn;
+    }
+    bool all() const { return same && m == ie.size(); }
+};
+
+Repeat& repeat() {
+    static Repeat r;
+    return r;
+}
+
 // The element equations a solve from kept factors had asked for, in order, when it found one
 // that differs: an elimination that follows reaches those elements in the same state, with the
 // same X, and takes them as they were formed instead of forming them again.
@@ -504,8 +554,9 @@ class CountingSource final : public detail::ElementSource {
     bool element_matrix(int32_t mode, int32_t ie, detail::ElementEqs& e, double* estif,
                         double* erhs) override {
         before_.push_back(int64_t(rec_.pivots.size()));
-        if (formed().take(ie, e.neq, estif, erhs)) return true;
-        return src_.element_matrix(mode, ie, e, estif, erhs);
+        if (!formed().take(ie, e.neq, estif, erhs)) src_.element_matrix(mode, ie, e, estif, erhs);
+        repeat().next(ie, e.neq, estif);
+        return true;
     }
 
   private:
@@ -605,10 +656,8 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
 template <typename Real>
 bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src, int32_t a,
                 const int32_t* kode, float* x, int32_t ne, float pivmin, int32_t ndelay,
-                int32_t ndof, std::vector<double>& xd, FrontAccuracy& acc, bool& tried) {
-    tried = false;
+                int32_t ndof, std::vector<double>& xd, FrontAccuracy& acc) {
     if (!kf.valid || !(kf.asked == SolveAsked{a, ne, ndelay, ndof, pivmin, kode})) return false;
-    tried = true;
     static std::vector<Real> w;
     static std::vector<double> erhs_new;
     erhs_new.resize(rec.erhs.size());
@@ -687,36 +736,6 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src
     return true;
 }
 
-// When an elimination keeps what a solve of the same matrices needs: recording every factor
-// and checking the replay cost about as much as half an elimination, which pays only where the
-// matrices come again. A solve asked as the one before is the second of a run (a transient
-// step, an iteration); the first of a phase, which may be the only one, keeps nothing. Where the
-// matrices turn out to change from solve to solve (a nonlinear phase), ever fewer eliminations
-// keep them, up to one in 64. (Phases that alternate within a step each ask anew, and keep
-// nothing: the kept factors are those of one system.)
-struct Pace {
-    SolveAsked last{};
-    bool again = false;
-    int32_t skip = 0, backoff = 1;
-    bool capture(const SolveAsked& asked) {
-        static const bool allowed = [] {
-            const char* v = std::getenv("KORVID_FRONT_REUSE");
-            return !(v && std::string(v) == "0");
-        }();
-        again = asked == last;
-        last = asked;
-        if (!again) skip = 0, backoff = 1; // another system: its own history
-        if (!allowed || !again) return false;
-        if (skip > 0) return --skip, false;
-        return true;
-    }
-    void changed() {
-        backoff = std::min(backoff * 2, 64);
-        skip = backoff;
-    }
-    void solved_from_kept() { backoff = 1; }
-} g_pace;
-
 } // namespace
 
 FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, const int32_t* kode,
@@ -728,22 +747,19 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
     detail::EdofSource src(a, edof, elmat, kode, ndof);
     formed().clear();
     // The element matrices of the last elimination, unchanged, need only their right-hand side.
-    bool tried = false;
-    if (precision == FrontPrecision::Double ? solve_kept(kept<double>(), rec, src, a, kode, x, ne,
-                                                         pivmin, ndelay, ndof, xd, acc, tried)
-                                            : solve_kept(kept<float>(), rec, src, a, kode, x, ne,
-                                                         pivmin, ndelay, ndof, xd, acc, tried)) {
-        g_pace.solved_from_kept();
+    if (precision == FrontPrecision::Double
+            ? solve_kept(kept<double>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc)
+            : solve_kept(kept<float>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc))
         return kFrontSolved;
-    }
-    if (tried) g_pace.changed();
     const bool capture = g_pace.capture({a, ne, ndelay, ndof, pivmin, kode});
     forget_kept();
+    repeat().start(rec);
     rec.clear();
     if (precision == FrontPrecision::Double) {
         auto& engine = detail::current_engine<double>();
         const FrontStatus st =
             eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, false, capture);
+        g_pace.repeated = st == kFrontSolved && repeat().all();
         if (st != kFrontSolved) {
             forget_kept();
             return st;
@@ -756,6 +772,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         // cancels to nothing, may be there in double precision: the failure is said only
         // where that fails too.
         FrontStatus st = eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, true, capture);
+        g_pace.repeated = st == kFrontSolved && repeat().all();
         if (st != kFrontSolved) forget_kept();
         kept<float>().asked = {a, ne, ndelay, ndof, pivmin, kode};
         // (A pivot refused with no fully summed equation to choose from is the front's
@@ -795,6 +812,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             round_into(rec, xd, x);
         } else {
             forget_kept();
+            g_pace.repeated = false;
             // The same equations again, from the X they started from, in double precision.
             for (const auto& [g, x0] : rec.start) x[g - 1] = x0;
             FrontRecord& again = record(1);

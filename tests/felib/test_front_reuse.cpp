@@ -192,9 +192,9 @@ std::vector<Answer> run_steps(Grid& p, FrontPrecision precision, std::mt19937& r
     return answers;
 }
 
-// The first solve of a run keeps nothing (it may be the only one), the second keeps its factors
-// and the later ones use them; a matrix that changes eliminates again and keeps its factors
-// again within a few solves.
+// The first solve of a run keeps nothing (it may be the only one); the second finds the same
+// matrices and the third keeps its factors, which the later ones use; a matrix that changes
+// eliminates again and keeps its factors again once it repeats.
 TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAgain) {
     const struct {
         int nx, ny, dpn, skew_from;
@@ -209,12 +209,11 @@ TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAga
             std::mt19937 rng(seed * 7);
             g_grid = &p;
             FMFRIN(1, edof, p.konec.data(), p.ipoint.data(), p.nnode.data(), p.ne, p.nn);
-            std::vector<Answer> a = run_steps(p, precision, rng, 5);
-            EXPECT_FALSE(a[0].acc.kept);
-            for (int s = 2; s < 5; ++s) EXPECT_TRUE(a[size_t(s)].acc.kept) << "step " << s;
+            std::vector<Answer> a = run_steps(p, precision, rng, 6);
+            for (int s = 0; s < 6; ++s) EXPECT_EQ(a[size_t(s)].acc.kept, s >= 3) << "step " << s;
             // One entry one unit of its last place larger: eliminated again, each element formed
             // once; kept again within a few solves.
-            (void)run_steps(p, precision, rng, 2); // a run going, factors kept
+            (void)run_steps(p, precision, rng, 3); // a run going, factors kept
             solve(p, precision);
             const size_t at = size_t(p.ne / 2) * size_t(16 * p.dpn * p.dpn) + 5;
             p.ke[at] = std::nextafter(p.ke[at], 1e300);
