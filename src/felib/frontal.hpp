@@ -71,10 +71,12 @@ enum class FrontPrecision { Single, Double };
 // is refined with its own factors and a residual summed in extended precision, which also
 // measures how far it may be off. X gets the refined answer rounded once. A failed solve is as
 // in FMFRON and measures nothing.
-// A solve whose element matrices and equations are, bit for bit, those of the last measured
-// elimination in the same precision (a transient step whose matrix has not changed) is not
-// eliminated again: the elements' right-hand sides take the elimination's own operations with
-// its kept factors, which gives the answer a new elimination would, then the same refinement.
+// Solves asked alike whose element matrices and equations repeat, bit for bit (the steps of a
+// transient run whose matrix does not change), are not all eliminated: once an elimination has
+// found the matrices of the solve before again, the next one keeps its factors, and the solves
+// after it give the elements' right-hand sides the elimination's own operations with those
+// factors, which gives the answer a new elimination would, then the same refinement. The first
+// element found different has the solve eliminate, with the elements formed so far.
 // KORVID_FRONT_REUSE=0 in the environment has every solve eliminate.
 [[nodiscard]] FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof,
                                          const int32_t* kode, float* x, int32_t ne, float pivmin,
