@@ -157,7 +157,8 @@ void assemble(const Element& e, const ElementSystem& sys) {
     // element kept where the data are those they came from.
     MatrixData data;
     data.start(n, gauss, axis, hh, e.x, e.y);
-    Point pts[kMaxPoints];
+    // Kept between calls: a fresh array would clear every point's shapes on each call.
+    static thread_local Point pts[kMaxPoints];
     for (int32_t g = 0; g < rule.n; ++g) {
         Point& p = pts[g];
         Shape& sh = p.sh;
