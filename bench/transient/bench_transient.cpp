@@ -139,6 +139,8 @@ std::string flow_freefem(int nx, int ny, int iterations) {
            "f << u1[] << u2[] << p[];\n";
 }
 
+constexpr int kHeatSteps = 200;
+
 struct Case {
     std::string title;
     std::string commands, problem, freefem;
@@ -160,10 +162,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
 
     std::vector<Case> cases = {
-        {"transient heat, 100x100 four-node, 200 steps", heat_commands(100, 4, 200), "HEAT",
-         heat_freefem(100, "P1", 200), true, heat_freefem(100, "P1", 200, false)},
-        {"transient heat, 50x50 eight-node, 200 steps", heat_commands(50, 8, 200), "HEAT",
-         heat_freefem(50, "P2", 200), false, heat_freefem(50, "P2", 200, false)},
+        {"transient heat, 100x100 four-node, 200 steps", heat_commands(100, 4, kHeatSteps), "HEAT",
+         heat_freefem(100, "P1", kHeatSteps), true, heat_freefem(100, "P1", kHeatSteps, false)},
+        {"transient heat, 50x50 eight-node, 200 steps", heat_commands(50, 8, kHeatSteps), "HEAT",
+         heat_freefem(50, "P2", kHeatSteps), false, heat_freefem(50, "P2", kHeatSteps, false)},
         {"flow, channel 48x24 six-node, 20 iterations", flow_commands(48, 24, 20), "FLOW",
          flow_freefem(48, 24, 20), false, ""},
     };
@@ -242,6 +244,59 @@ int main(int argc, char** argv) {
                 std::printf("  %-66s %6.2f%s\n", title.c_str(),
                             median_ratio(runs[c.kalven].cpu, runs[peer].cpu), goal);
         }
+    // The goal judged on instructions, which the machine's load does not move: what a step
+    // costs once the run is going, the count of a run of kLongRun steps less that of a run of
+    // kShortRun, over the steps between, for KALVEN (its histories written) and for FreeFEM
+    // solving the same steps writing nothing.
+    constexpr int kShortRun = 10, kLongRun = 30;
+    const auto per_step = [&](const unsigned long long count[2]) {
+        return count[0] && count[1] > count[0]
+                   ? double(count[1] - count[0]) / (kLongRun - kShortRun)
+                   : 0.0;
+    };
+    for (const Case& c : cases) {
+        if (!c.goal || c.kalven == size_t(-1)) continue;
+        // KALVEN's models of the two runs, built by kvd as the others are.
+        unsigned long long count[2] = {0, 0};
+        for (int r = 0; r < 2; ++r) {
+            const fs::path prep = root / ("prepare-steps" + std::to_string(r));
+            const fs::path run = root / ("kalven-steps" + std::to_string(r));
+            fs::create_directories(prep);
+            fs::create_directories(run);
+            write_file(prep / "RUN.CMD", heat_commands(100, 4, r ? kLongRun : kShortRun));
+            run_in(prep, {prep_kvd, c.problem, "RUN.CMD"});
+            fs::copy_file(prep / "$KALVEN.BIN", run / "$KALVEN.BIN",
+                          fs::copy_options::overwrite_existing, ec);
+            if (!ec) count[r] = count_instructions(run, {setup.kalven});
+        }
+        const double ours = per_step(count);
+        double peer = 0;
+        if (c.quiet != size_t(-1)) {
+            unsigned long long fcount[2] = {0, 0};
+            for (int r = 0; r < 2; ++r) {
+                const fs::path at = root / ("freefem-steps" + std::to_string(r));
+                fs::create_directories(at);
+                write_file(at / "case.edp",
+                           heat_freefem(100, "P1", r ? kLongRun : kShortRun, false));
+                fcount[r] = count_instructions(at, runs[c.quiet].argv);
+            }
+            peer = per_step(fcount);
+        }
+        if (ours <= 0) {
+            std::printf("  goal %s: KALVEN's instructions not counted (valgrind absent or the run "
+                        "failed)\n",
+                        c.title.c_str());
+        } else if (peer <= 0) {
+            std::printf("  goal %s: KALVEN %.1fM Ir a step; FreeFEM not measured, not judged "
+                        "(goal: at or below FreeFEM's writing nothing)\n",
+                        c.title.c_str(), ours / 1e6);
+        } else {
+            std::printf("  goal %s: KALVEN %.1fM Ir a step, FreeFEM writing nothing %.1fM, ratio "
+                        "%.2f: %s\n",
+                        c.title.c_str(), ours / 1e6, peer / 1e6, ours / peer,
+                        ours <= peer ? "met" : "not met");
+        }
+    }
     fs::remove_all(root, ec);
     return 0;
 }

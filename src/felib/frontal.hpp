@@ -57,6 +57,8 @@ struct FrontAccuracy {
                                    // `moved` where that is more
     bool owed = true;              // the answer has digits (its bound is below 1)
     bool sensitive = false;        // its bound is over 1 %
+    bool kept = false;             // solved with the factors of the last elimination, whose
+                                   // element matrices and equations were the same to the bit
 };
 
 enum class FrontPrecision { Single, Double };
@@ -69,6 +71,13 @@ enum class FrontPrecision { Single, Double };
 // is refined with its own factors and a residual summed in extended precision, which also
 // measures how far it may be off. X gets the refined answer rounded once. A failed solve is as
 // in FMFRON and measures nothing.
+// Solves asked alike whose element matrices and equations repeat, bit for bit (the steps of a
+// transient run whose matrix does not change), are not all eliminated: once an elimination has
+// found the matrices of the solve before again, the next one keeps its factors, and the solves
+// after it give the elements' right-hand sides the elimination's own operations with those
+// factors, which gives the answer a new elimination would, then the same refinement. The first
+// element found different has the solve eliminate, with the elements formed so far.
+// KORVID_FRONT_REUSE=0 in the environment has every solve eliminate.
 [[nodiscard]] FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof,
                                          const int32_t* kode, float* x, int32_t ne, float pivmin,
                                          int32_t ndelay, ElmatFn elmat, int32_t ndof,

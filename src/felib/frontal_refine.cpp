@@ -4,13 +4,17 @@
 #include "felib/frontal.hpp"
 
 #include "felib/frontal_engine.hpp"
+#include "felib/frontal_store.hpp"
 #include "felib/frontal_text.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace korvid::felib {
@@ -110,8 +114,8 @@ double largest(const FrontRecord& rec, const std::vector<double>& xd) {
 // The correction y of A y = r solved with the elimination's factors in its precision Real. The
 // residual is scaled by a power of two towards 1 first, so that single precision's range
 // neither loses a small one nor overflows on a large one. False when the store fails.
-template <typename Real, typename Acc>
-bool correction(detail::FrontEngine<Real>& engine, const FrontRecord& rec, const Residual<Acc>& res,
+template <typename Real, typename Acc, typename Solver>
+bool correction(Solver& engine, const FrontRecord& rec, const Residual<Acc>& res,
                 std::vector<Real>& y, std::vector<double>& dy) {
     const size_t bound = size_t(engine.dof_bound());
     if (y.size() < bound) y.resize(bound);
@@ -130,6 +134,12 @@ bool correction(detail::FrontEngine<Real>& engine, const FrontRecord& rec, const
     return true;
 }
 
+template <typename Real> class KeptFactors;
+// The precision of the factors that give the corrections: an engine's, or those kept of one.
+template <typename Solver> struct SolverReal;
+template <typename R> struct SolverReal<detail::FrontEngine<R>> { using type = R; };
+template <typename R> struct SolverReal<KeptFactors<R>> { using type = R; };
+
 // How a refinement ended.
 enum class Refined { Converged, Slow, Stalled, Failed };
 
@@ -137,10 +147,10 @@ enum class Refined { Converged, Slow, Stalled, Failed };
 // Acc. A correction is the estimate of the error of the xd it corrects; one that does not
 // shrink is not taken. Slow: the corrections shrink too slowly to reach the target within the
 // steps allowed; `give_up_when_slow` ends the refinement as soon as that shows.
-template <typename Real, typename Acc>
-Refined refine(detail::FrontEngine<Real>& engine, const FrontRecord& rec, const float* x,
-               std::vector<double>& xd, Residual<Acc>& res, FrontAccuracy& acc,
-               bool give_up_when_slow) {
+template <typename Acc, typename Solver>
+Refined refine(Solver& engine, const FrontRecord& rec, const float* x, std::vector<double>& xd,
+               Residual<Acc>& res, FrontAccuracy& acc, bool give_up_when_slow) {
+    using Real = typename SolverReal<Solver>::type;
     static std::vector<Real> y;
     static std::vector<double> dy;
     double previous = kInfinite;
@@ -203,9 +213,9 @@ void round_into(const FrontRecord& rec, const std::vector<double>& xd, float* x)
 constexpr double kDoubleRoundoff = 1.0 / (int64_t(1) << 53);
 constexpr double kElementRounding = 4;
 
-template <typename Acc>
-double element_rounding(detail::FrontEngine<double>& engine, const FrontRecord& rec,
-                        const std::vector<double>& xd, const Residual<Acc>& res) {
+template <typename Acc, typename Solver>
+double element_rounding(Solver& engine, const FrontRecord& rec, const std::vector<double>& xd,
+                        const Residual<Acc>& res) {
     static std::vector<double> y;
     if (y.size() < size_t(engine.dof_bound())) y.resize(size_t(engine.dof_bound()));
     uint32_t h = 2463534242u; // a fixed xorshift sequence: the same signs on every run
@@ -228,12 +238,12 @@ double element_rounding(detail::FrontEngine<double>& engine, const FrontRecord& 
 // formed, to the accuracy the factors allow. The bound is twice that estimate, or how far the
 // equations' rounding may move the answer where that is more; an answer whose refinement fails
 // has no bound below 1.
-void finish_double(FrontRecord& rec, float* x, std::vector<double>& xd, FrontAccuracy& acc) {
-    auto& engine = detail::current_engine<double>();
+template <typename Solver>
+void finish_double(Solver& engine, const std::vector<double>& solved, FrontRecord& rec, float* x,
+                   std::vector<double>& xd, FrontAccuracy& acc) {
     rec.order_steps();
     const size_t bound = size_t(engine.dof_bound());
     if (xd.size() < bound) xd.resize(bound);
-    const std::vector<double>& solved = engine.unrounded();
     for (const auto& entry : rec.start)
         xd[size_t(entry.first - 1)] = solved[size_t(entry.first - 1)];
     static Residual<long double> res;
@@ -252,6 +262,480 @@ void finish_double(FrontRecord& rec, float* x, std::vector<double>& xd, FrontAcc
     round_into(rec, xd, x);
 }
 
+// What a measured solve keeps of its elimination so that the next solve whose element matrices
+// are the same, bit for bit, forms only its right-hand side: the pivot rows copied out of the
+// store (which the next solve of any phase overwrites), every factor by which an elimination
+// reduced another equation, and how many eliminations came before each element. The right-hand
+// side then takes the very operations, in the very order, that it took in the elimination, so
+// that the answer is the one a new elimination would give, and its refinement the same too.
+// What a solve was asked.
+struct SolveAsked {
+    int32_t a, ne, ndelay, ndof;
+    float pivmin;
+    const int32_t* kode;
+    bool operator==(const SolveAsked&) const = default;
+};
+
+template <typename Real> class KeptFactors {
+  public:
+    bool valid = false;
+    SolveAsked asked{};          // a solve asked differently eliminates again
+    std::vector<int64_t> before; // eliminations before each recorded element
+
+    int32_t dof_bound() const { return bound_; }
+
+    // Copies elimination records out of the store (nelim of them, filling words words of the
+    // zone) and the factors of rec (every elimination's, ordered); false when the records are
+    // not as the elimination writes them.
+    bool capture(const FrontRecord& rec, int64_t words, int32_t nelim, int32_t bound) {
+        const int32_t wpr = int32_t(sizeof(Real) / sizeof(int32_t));
+        const int32_t* IA = g_front_zone.IA;
+        bound_ = bound;
+        row_at_.assign(1, 0);
+        lf_.clear();
+        pr_.clear();
+        int64_t f = 1;
+        for (int32_t k = 0; k < nelim; ++k) {
+            const int32_t nf = f + 2 <= words ? IA[f + 1] : 0;
+            const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
+            if (nf < 1 || next > words || IA[f + 2] != 2 || IA[f + 3 + nf] != nf + 1 ||
+                IA[next] != nf * wpr + 1 || IA[f + 3 + nf - 1] >= 0)
+                return false;
+            for (int32_t r = 0; r < nf; ++r)
+                lf_.push_back((IA[f + 3 + r] < 0 ? -IA[f + 3 + r] : IA[f + 3 + r]) - 1);
+            const size_t at = pr_.size();
+            pr_.resize(at + size_t(nf));
+            std::memcpy(&pr_[at], &IA[f + 4 + nf], size_t(nf) * sizeof(Real));
+            row_at_.push_back(int32_t(lf_.size()));
+            f = next;
+        }
+        step_at_.assign(size_t(nelim) + 1, 0);
+        target_.resize(rec.steps.size());
+        factor_.resize(rec.steps.size());
+        for (size_t i = 0; i < rec.steps.size(); ++i) {
+            const FrontRecord::Step& st = rec.steps[i];
+            if (st.elimination < 0 || st.elimination >= nelim) return false;
+            ++step_at_[size_t(st.elimination) + 1];
+            target_[i] = st.target - 1;
+            if constexpr (std::is_same_v<Real, double>)
+                factor_[i] = rec.exact[i];
+            else
+                factor_[i] = st.factor;
+        }
+        for (int32_t k = 0; k < nelim; ++k) step_at_[size_t(k) + 1] += step_at_[size_t(k)];
+        return true;
+    }
+
+    // The elimination's right-hand side again, in w (by global DOF, g - 1), from X (or the
+    // values the record started from) and the elements' right-hand sides: `element(m, eq,
+    // erhs)` gives recorded element m's (its equations from eq on), with erhs
+    // holding on entry what the element routine is given, and may refuse. Every equation takes
+    // the elements and the eliminations that reach it in the order the elimination took them.
+    // Then the back-substitution, as the elimination does it.
+    template <typename Element>
+    bool replay(const FrontRecord& rec, const float* x, bool from_start, std::vector<Real>& w,
+                Element&& element) const {
+        if (w.size() < size_t(bound_)) w.resize(size_t(bound_));
+        for (int32_t g : rec.leqe) w[size_t((g < 0 ? -g : g) - 1)] = Real(x[(g < 0 ? -g : g) - 1]);
+        if (from_start)
+            for (const auto& [g, v] : rec.start) w[size_t(g - 1)] = Real(v);
+        const int32_t nelim = int32_t(row_at_.size()) - 1;
+        int32_t k = 0;
+        const int32_t* d = rec.leqe.data();
+        const char* fixed = rec.fixed.data();
+        const double* es = rec.estif.data();
+        double erhs[kMaxElementEquations];
+        for (size_t m = 0; m < rec.neq.size(); ++m) {
+            for (; k < before[m]; ++k) eliminate(k, rec, w.data());
+            const int32_t n = rec.neq[m];
+            for (int32_t i = 0; i < n; ++i)
+                erhs[i] = double(float(w[size_t((d[i] < 0 ? -d[i] : d[i]) - 1)]));
+            if (!element(m, size_t(d - rec.leqe.data()), erhs)) return false;
+            for (int32_t i = 0; i < n; ++i) {
+                if (fixed[i]) continue;
+                Real& xg = w[size_t((d[i] < 0 ? -d[i] : d[i]) - 1)];
+                xg += Real(erhs[i]);
+                for (int32_t j = 0; j < n; ++j)
+                    if (fixed[j])
+                        xg -=
+                            Real(es[i + size_t(n) * j]) * w[size_t((d[j] < 0 ? -d[j] : d[j]) - 1)];
+            }
+            d += n;
+            fixed += n;
+            es += size_t(n) * size_t(n);
+        }
+        for (; k < nelim; ++k) eliminate(k, rec, w.data());
+        for (k = nelim; k-- > 0;) {
+            const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
+            const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
+            const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
+            Real s = 0;
+            for (int32_t r = 0; r < q; ++r) s -= pr[r] * w[size_t(lf[r])];
+            Real& xg = w[size_t(lf[q])];
+            xg = s + xg;
+        }
+        return true;
+    }
+
+    // The same equations solved for the right-hand side y, as the engine's resolve does it
+    // with the record's own factors (rec.kept_from on) or the pivot rows (before it).
+    bool resolve(Real* y, const FrontRecord& rec) const {
+        const int32_t nelim = int32_t(row_at_.size()) - 1;
+        if (rec.pivots.size() != size_t(nelim) || rec.first_step.size() != size_t(nelim) + 1)
+            return false;
+        for (int32_t k = 0; k < nelim; ++k) {
+            const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
+            const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
+            const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
+            Real& yg = y[lf[q]];
+            const Real t = yg;
+            yg = t / Real(rec.pivots[size_t(k)]);
+            if (rec.kept_from < 0 || k < rec.kept_from) {
+                for (int32_t r = 0; r < q; ++r) y[lf[r]] = y[lf[r]] - pr[r] * t;
+            } else {
+                // The record's factors from kept_from on are those kept here.
+                for (int32_t i = step_at_[size_t(k)]; i < step_at_[size_t(k) + 1]; ++i)
+                    y[target_[size_t(i)]] -= factor_[size_t(i)] * yg;
+            }
+        }
+        for (int32_t k = nelim; k-- > 0;) {
+            const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
+            const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
+            const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
+            Real s[4] = {0, 0, 0, 0};
+            int32_t r = 0;
+            for (; r + 4 <= q; r += 4)
+                for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[lf[r + i]];
+            for (; r < q; ++r) s[0] -= pr[r] * y[lf[r]];
+            Real& yg = y[lf[q]];
+            yg = ((s[0] + s[1]) + (s[2] + s[3])) + yg;
+        }
+        return true;
+    }
+
+  private:
+    // Elimination k on the right-hand side: the pivot's value solved, the other equations of
+    // its front reduced by their factors.
+    void eliminate(int32_t k, const FrontRecord& rec, Real* w) const {
+        Real& xg = w[size_t(lf_[size_t(row_at_[size_t(k) + 1] - 1)])];
+        xg = xg / Real(rec.pivots[size_t(k)]);
+        const Real xpiv = xg;
+        for (int32_t i = step_at_[size_t(k)]; i < step_at_[size_t(k) + 1]; ++i)
+            w[size_t(target_[size_t(i)])] -= factor_[size_t(i)] * xpiv;
+    }
+
+    int32_t bound_ = 0;
+    std::vector<int32_t> row_at_;  // elimination k's front: lf_ and pr_ from row_at_[k] on
+    std::vector<int32_t> lf_;      // the index (g - 1) of each of its equations, the pivot last
+    std::vector<Real> pr_;         // its pivot row
+    std::vector<int32_t> step_at_; // elimination k's factors: from step_at_[k] on
+    std::vector<int32_t> target_;  // the index of the equation each reduced
+    std::vector<Real> factor_;
+};
+
+template <typename Real> KeptFactors<Real>& kept() {
+    static KeptFactors<Real> k;
+    return k;
+}
+
+void forget_kept() {
+    kept<float>().valid = false;
+    kept<double>().valid = false;
+}
+
+// Bitwise equality of the solved values of two answers.
+template <typename A, typename B> bool same_answer(const FrontRecord& rec, const A& a, const B& b) {
+    for (const auto& entry : rec.start) {
+        const auto u = a[size_t(entry.first - 1)], v = b[size_t(entry.first - 1)];
+        if (std::memcmp(&u, &v, sizeof u) != 0) return false;
+    }
+    return true;
+}
+
+// When an elimination keeps what a solve of the same matrices needs: recording every factor
+// and checking the replay cost about a third of an elimination, which pays only where the
+// matrices come again. Each elimination compares the element matrices it is given with those of
+// the solve before; one that found them the same has the next solve asked alike record (a
+// transient step's matrices repeat from the second step on; a single solve, or a phase whose
+// matrices change with the solution, records nothing). Phases that alternate within a step each
+// ask anew and keep nothing: the kept factors are one system's.
+struct Pace {
+    SolveAsked last{};
+    bool repeated = false; // the last elimination's matrices were those of the solve before
+    bool capture(const SolveAsked& asked) {
+        static const bool allowed = [] {
+            const char* v = std::getenv("KORVID_FRONT_REUSE");
+            return !(v && std::string(v) == "0");
+        }();
+        const bool again = asked == last;
+        last = asked;
+        return allowed && again && repeated;
+    }
+} g_pace;
+
+// The element matrices of the last solve, and whether those an elimination is given are the
+// same, element by element.
+struct Repeat {
+    std::vector<int32_t> ie, neq;
+    std::vector<double> estif;
+    size_t m = 0, entry = 0;
+    bool same = true;
+    void start(FrontRecord& last) {
+        ie.swap(last.element_of);
+        neq.swap(last.neq);
+        estif.swap(last.estif);
+        m = entry = 0;
+        same = true;
+    }
+    void next(int32_t element, int32_t n, const double* k) {
+        const size_t nn = size_t(n) * size_t(n);
+        same = same && m < ie.size() && ie[m] == element && neq[m] == n &&
+               std::memcmp(k, &estif[entry], nn * sizeof(double)) == 0;
+        ++m;
+        entry += nn;
+    }
+    bool all() const { return same && m == ie.size(); }
+};
+
+Repeat& repeat() {
+    static Repeat r;
+    return r;
+}
+
+// The element equations a solve from kept factors had asked for, in order, when it found one
+// that differs: an elimination that follows reaches those elements in the same state, with the
+// same X, and takes them as they were formed instead of forming them again.
+struct FormedElements {
+    std::vector<int32_t> ie, neq;
+    std::vector<double> estif, erhs;
+    size_t next = 0, entry = 0, eq = 0;
+    void clear() {
+        ie.clear();
+        neq.clear();
+        estif.clear();
+        erhs.clear();
+        next = entry = eq = 0;
+    }
+    void add(int32_t element, int32_t n) {
+        ie.push_back(element);
+        neq.push_back(n);
+    }
+    // The equations of the elements added: nk entries of ESTIF and nr of ERHS.
+    void equations(const double* k, size_t nk, const double* f, size_t nr) {
+        estif.assign(k, k + nk);
+        erhs.assign(f, f + nr);
+    }
+    // The next element's equations, where they are those of element `element`.
+    bool take(int32_t element, int32_t n, double* k, double* f) {
+        if (next >= ie.size() || ie[next] != element || neq[next] != n) return false;
+        std::copy_n(&estif[entry], size_t(n) * size_t(n), k);
+        std::copy_n(&erhs[eq], n, f);
+        ++next;
+        entry += size_t(n) * size_t(n);
+        eq += size_t(n);
+        return true;
+    }
+};
+
+FormedElements& formed() {
+    static FormedElements f;
+    return f;
+}
+
+// The elements as EDOF and ELMAT give them (or as they were formed already), counting the
+// eliminations done before each.
+class CountingSource final : public detail::ElementSource {
+  public:
+    CountingSource(detail::EdofSource& src, const FrontRecord& rec, std::vector<int64_t>& before)
+        : src_(src), rec_(rec), before_(before) {}
+    FrontStatus equations(int32_t ie, detail::ElementEqs& e) override {
+        return src_.equations(ie, e);
+    }
+    bool element_matrix(int32_t mode, int32_t ie, detail::ElementEqs& e, double* estif,
+                        double* erhs) override {
+        before_.push_back(int64_t(rec_.pivots.size()));
+        if (!formed().take(ie, e.neq, estif, erhs)) src_.element_matrix(mode, ie, e, estif, erhs);
+        repeat().next(ie, e.neq, estif);
+        return true;
+    }
+
+  private:
+    detail::EdofSource& src_;
+    const FrontRecord& rec_;
+    std::vector<int64_t>& before_;
+};
+
+// An elimination of mode 0 into rec, which keeps every factor; then what the next solve of
+// the same element matrices needs kept, where the answer it would give is checked to be the
+// elimination's own. rec is left as a solve that keeps factors only from its first
+// unsymmetric element on leaves it, and the engine's answer as the elimination gave it.
+template <typename Real>
+FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& rec,
+                              detail::EdofSource& src, float* x, int32_t ne, float pivmin,
+                              int32_t ndelay, bool quiet, bool capture) {
+    KeptFactors<Real>& kf = kept<Real>();
+    kf.before.clear();
+    CountingSource counting(src, rec, kf.before);
+    if (capture) rec.kept_from = 0;
+    engine.keep(&rec);
+    FrontStatus st;
+    if (quiet) {
+        const detail::QuietErrors hush;
+        st = engine.solve(0, counting, x, ne, pivmin, ndelay, 0);
+    } else {
+        st = engine.solve(0, counting, x, ne, pivmin, ndelay, 0);
+    }
+    engine.keep(nullptr);
+    if (!capture) return st;
+    // Where the factors a solve keeps start: at the first element that is not symmetric.
+    int64_t from = -1;
+    {
+        static FrontRecord probe;
+        detail::ElementEqs e;
+        size_t eq = 0, entry = 0;
+        for (size_t m = 0; m < rec.neq.size() && from < 0; ++m) {
+            e.neq = rec.neq[m];
+            for (int32_t i = 0; i < e.neq; ++i) {
+                e.leqe[i] = rec.leqe[eq + size_t(i)];
+                e.prescribed[i] = rec.fixed[eq + size_t(i)] != 0;
+            }
+            probe.clear();
+            probe.symmetric_to = rec.symmetric_to;
+            probe.element(rec.element_of[m], e, &rec.estif[entry], &rec.erhs[eq], kf.before[m]);
+            from = probe.kept_from;
+            eq += size_t(e.neq);
+            entry += size_t(e.neq) * size_t(e.neq);
+        }
+    }
+    if (st != kFrontSolved) {
+        rec.kept_from = from;
+        return st;
+    }
+    rec.order_steps();
+    kf.valid = kf.before.size() == rec.neq.size() &&
+               kf.capture(rec, last_front_info().store_words, int32_t(rec.pivots.size()),
+                          engine.dof_bound());
+    // The factors the refinement uses: those of the elimination from `from` on.
+    size_t n = 0;
+    for (size_t i = 0; i < rec.steps.size(); ++i) {
+        if (from < 0 || rec.steps[i].elimination < from) continue;
+        rec.steps[n] = rec.steps[i];
+        if (!rec.exact.empty()) rec.exact[n] = rec.exact[i];
+        ++n;
+    }
+    rec.steps.resize(n);
+    if (!rec.exact.empty()) rec.exact.resize(n);
+    rec.kept_from = from;
+    rec.order_steps();
+    if (!kf.valid) return st;
+    // The elimination's answer from the kept factors, and a correction from them and from the
+    // engine's: the same to the bit, or nothing is kept.
+    static std::vector<Real> w, y1, y2;
+    kf.valid = kf.replay(rec, x, true, w, [&](size_t m, size_t eq, double* erhs) {
+        std::copy_n(&rec.erhs[eq], rec.neq[m], erhs);
+        return true;
+    });
+    if (!kf.valid) return st;
+    if constexpr (std::is_same_v<Real, double>)
+        kf.valid = same_answer(rec, w, engine.unrounded());
+    else
+        kf.valid = same_answer(rec, w, x);
+    if (!kf.valid) return st;
+    y1.assign(size_t(engine.dof_bound()), Real(0));
+    for (const auto& [g, v] : rec.start) y1[size_t(g - 1)] = w[size_t(g - 1)] + Real(v);
+    y2 = y1;
+    kf.valid =
+        engine.resolve(y1.data(), rec) && kf.resolve(y2.data(), rec) && same_answer(rec, y1, y2);
+    return st;
+}
+
+// The solve of mode 0 again from the factors kept, where every element gives the element
+// matrix the kept elimination had, bit for bit, and the same equations: the elements' right-hand
+// sides taken as the elimination took them, then the answer refined as after an elimination.
+// False, with X as it was, where anything differs or the refinement would eliminate again.
+template <typename Real>
+bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src, int32_t a,
+                const int32_t* kode, float* x, int32_t ne, float pivmin, int32_t ndelay,
+                int32_t ndof, std::vector<double>& xd, FrontAccuracy& acc) {
+    if (!kf.valid || !(kf.asked == SolveAsked{a, ne, ndelay, ndof, pivmin, kode})) return false;
+    static std::vector<Real> w;
+    static std::vector<double> erhs_new;
+    erhs_new.resize(rec.erhs.size());
+    // Kept from element to element, as the elimination keeps its own.
+    static double estif[kMaxElementEquations * kMaxElementEquations];
+    detail::ElementEqs e;
+    int32_t ie = 0; // the last element asked for its equations
+    size_t entry = 0;
+    size_t eq_end = 0;    // the equations of the elements formed
+    bool differs = false; // the last element formed gave another matrix
+    const bool same = kf.replay(rec, x, false, w, [&](size_t m, size_t eq, double* erhs) {
+        // The elements before this recorded one take no part, as before.
+        for (++ie; ie < rec.element_of[m]; ++ie) {
+            e.active = false;
+            if (src.equations(ie, e) || e.active) return false;
+        }
+        e.active = false;
+        e.neq = 0;
+        e.nne = 0;
+        if (src.equations(ie, e) || !e.active || e.neq != rec.neq[m]) return false;
+        for (int32_t i = 0; i < e.neq; ++i)
+            if (e.leqe[i] != rec.leqe[eq + size_t(i)] ||
+                e.prescribed[i] != (rec.fixed[eq + size_t(i)] != 0))
+                return false;
+        src.element_matrix(0, ie, e, estif, erhs);
+        formed().add(ie, e.neq);
+        std::copy_n(erhs, e.neq, &erhs_new[eq]);
+        eq_end = eq + size_t(e.neq);
+        const size_t nn = size_t(e.neq) * size_t(e.neq);
+        if (std::memcmp(estif, &rec.estif[entry], nn * sizeof(double)) != 0) {
+            differs = true;
+            return false;
+        }
+        entry += nn;
+        return true;
+    });
+    if (!same) {
+        // The elements formed go into the elimination that follows: those that matched as
+        // the record holds them, the last one as it came.
+        FormedElements& f = formed();
+        f.equations(rec.estif.data(), entry, erhs_new.data(), eq_end);
+        if (differs)
+            f.estif.insert(f.estif.end(), estif,
+                           estif + size_t(f.neq.back()) * size_t(f.neq.back()));
+        return false;
+    }
+    // The equations are those kept: the answer is solved from them.
+    rec.erhs.swap(erhs_new);
+    for (auto& [g, v] : rec.start) v = x[g - 1];
+    const size_t bound = size_t(kf.dof_bound());
+    if (xd.size() < bound) xd.resize(bound);
+    if constexpr (std::is_same_v<Real, double>) {
+        finish_double(kf, w, rec, x, xd, acc);
+    } else {
+        for (const auto& entry_ : rec.start)
+            xd[size_t(entry_.first - 1)] = double(w[size_t(entry_.first - 1)]);
+        static Residual<double> res;
+        size_residual(res, bound);
+        compute(rec, xd, x, res, true);
+        if (refine(kf, rec, x, xd, res, acc, true) != Refined::Converged) {
+            // An elimination would be eliminated again in double precision: done from the start,
+            // with the elements as they were formed.
+            acc = FrontAccuracy{};
+            kf.valid = false;
+            formed().equations(rec.estif.data(), rec.estif.size(), rec.erhs.data(),
+                               rec.erhs.size());
+            return false;
+        }
+        acc.residual = res.relative();
+        acc.bound = 2 * acc.error;
+        round_into(rec, xd, x);
+    }
+    acc.owed = acc.bound < 1;
+    acc.sensitive = !(acc.bound <= kSensitive);
+    acc.kept = true;
+    return true;
+}
+
 } // namespace
 
 FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, const int32_t* kode,
@@ -260,27 +744,37 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
     acc = FrontAccuracy{};
     static std::vector<double> xd;
     FrontRecord& rec = record(0);
-    rec.clear();
     detail::EdofSource src(a, edof, elmat, kode, ndof);
+    formed().clear();
+    // The element matrices of the last elimination, unchanged, need only their right-hand side.
+    if (precision == FrontPrecision::Double
+            ? solve_kept(kept<double>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc)
+            : solve_kept(kept<float>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc))
+        return kFrontSolved;
+    const bool capture = g_pace.capture({a, ne, ndelay, ndof, pivmin, kode});
+    forget_kept();
+    repeat().start(rec);
+    rec.clear();
     if (precision == FrontPrecision::Double) {
         auto& engine = detail::current_engine<double>();
-        engine.keep(&rec);
-        const FrontStatus st = engine.solve(0, src, x, ne, pivmin, ndelay, 0);
-        engine.keep(nullptr);
-        if (st != kFrontSolved) return st;
-        finish_double(rec, x, xd, acc);
+        const FrontStatus st =
+            eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, false, capture);
+        g_pace.repeated = st == kFrontSolved && repeat().all();
+        if (st != kFrontSolved) {
+            forget_kept();
+            return st;
+        }
+        kept<double>().asked = {a, ne, ndelay, ndof, pivmin, kode};
+        finish_double(engine, engine.unrounded(), rec, x, xd, acc);
     } else {
         auto& engine = detail::current_engine<float>();
-        engine.keep(&rec);
-        FrontStatus st;
-        {
-            // A pivot that single precision cannot find, or an equation whose coefficients it
-            // cancels to nothing, may be there in double precision: the failure is said only
-            // where that fails too.
-            const detail::QuietErrors quiet;
-            st = engine.solve(0, src, x, ne, pivmin, ndelay, 0);
-        }
-        engine.keep(nullptr);
+        // A pivot that single precision cannot find, or an equation whose coefficients it
+        // cancels to nothing, may be there in double precision: the failure is said only
+        // where that fails too.
+        FrontStatus st = eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, true, capture);
+        g_pace.repeated = st == kFrontSolved && repeat().all();
+        if (st != kFrontSolved) forget_kept();
+        kept<float>().asked = {a, ne, ndelay, ndof, pivmin, kode};
         // (A pivot refused with no fully summed equation to choose from is the front's
         // capacity, which double precision does not change.)
         if ((st == kFrontPivot && last_front_info().candidates > 0) || st == kFrontZeroLine) {
@@ -292,7 +786,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             if (again != kFrontSolved) return again;
             acc.eliminated_again = true;
             acc.initial_error = std::numeric_limits<double>::infinity();
-            finish_double(rec, x, xd, acc);
+            finish_double(dengine, dengine.unrounded(), rec, x, xd, acc);
             acc.owed = acc.bound < 1;
             acc.sensitive = !(acc.bound <= kSensitive);
             return kFrontSolved;
@@ -317,6 +811,8 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             acc.bound = 2 * acc.error;
             round_into(rec, xd, x);
         } else {
+            forget_kept();
+            g_pace.repeated = false;
             // The same equations again, from the X they started from, in double precision.
             for (const auto& [g, x0] : rec.start) x[g - 1] = x0;
             FrontRecord& again = record(1);
@@ -338,7 +834,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
                 return kFrontSolved;
             }
             acc.steps = 0;
-            finish_double(again, x, xd, acc);
+            finish_double(dengine, dengine.unrounded(), again, x, xd, acc);
         }
     }
     acc.owed = acc.bound < 1;

@@ -6,6 +6,10 @@
 #include "solver/plane_fields.hpp"
 #include "solver/theta_method.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace korvid::solver {
 
 using namespace fields;
@@ -13,6 +17,74 @@ using namespace fields;
 namespace {
 
 constexpr int32_t N9 = 9;
+constexpr int32_t kMaxPoints = 27;
+
+// What the conduction and capacity matrices of an element are formed from at one integration
+// point.
+struct Point {
+    Shape sh;
+    double dV, kx, ky, s, dens, cp, up, vp;
+    double W[N9];
+};
+
+// The data an element's matrices K and C come from, and what each element kept of the last
+// ones it formed: a step that finds the same data, bit for bit, takes the matrices it kept,
+// which forming them again would give to the bit (the same operations on the same numbers).
+class MatrixData {
+  public:
+    void start(int32_t n, int32_t gauss, int32_t axis, double hh, const double* x,
+               const double* y) {
+        n_ = n;
+        nk_ = 0;
+        for (double v : {double(n), double(gauss), double(axis), hh, double(CONV)}) key_[nk_++] = v;
+        for (const double* c : {x, y})
+            for (int32_t i = 0; i < n; ++i) key_[nk_++] = c[i];
+    }
+    void point(const Point& p, double tau) {
+        for (double v : {p.kx, p.ky, p.s, p.dens, p.cp, p.up, p.vp, tau}) key_[nk_++] = v;
+    }
+    // K and C (N9 by N9) as element ie kept them, where they came from these data.
+    bool kept(int32_t ie, double* K, double* C) const {
+        const std::vector<double>* k = slot(ie);
+        const size_t nk = nk_, nn = size_t(n_) * size_t(n_);
+        if (!k || k->size() != nk + 2 * nn ||
+            std::memcmp(k->data(), key_, nk * sizeof(double)) != 0)
+            return false;
+        for (int32_t j = 0; j < n_; ++j)
+            for (int32_t i = 0; i < n_; ++i) {
+                K[i + N9 * j] = (*k)[nk + size_t(i + n_ * j)];
+                C[i + N9 * j] = (*k)[nk + nn + size_t(i + n_ * j)];
+            }
+        return true;
+    }
+    void keep(int32_t ie, const double* K, const double* C) const {
+        if (ie < 1 || ie > core::kMaxElements) return;
+        std::vector<std::vector<double>>& all = store();
+        if (all.size() <= size_t(ie)) all.resize(size_t(ie) + 1);
+        std::vector<double>& k = all[size_t(ie)];
+        const size_t nk = nk_, nn = size_t(n_) * size_t(n_);
+        k.resize(nk + 2 * nn);
+        std::copy_n(key_, nk, k.begin());
+        for (int32_t j = 0; j < n_; ++j)
+            for (int32_t i = 0; i < n_; ++i) {
+                k[nk + size_t(i + n_ * j)] = K[i + N9 * j];
+                k[nk + nn + size_t(i + n_ * j)] = C[i + N9 * j];
+            }
+    }
+
+  private:
+    static std::vector<std::vector<double>>& store() {
+        static std::vector<std::vector<double>> all;
+        return all;
+    }
+    static const std::vector<double>* slot(int32_t ie) {
+        const std::vector<std::vector<double>>& all = store();
+        return ie >= 1 && size_t(ie) < all.size() ? &all[size_t(ie)] : nullptr;
+    }
+    int32_t n_ = 0;
+    size_t nk_ = 0;
+    double key_[5 + 2 * N9 + 8 * kMaxPoints];
+};
 
 // Robin edges of the temperature, optionally through a fouling layer that adds its thermal
 // resistance and the Joule heat of the current through it.
@@ -79,49 +151,69 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const double te = rc_const(e, kRcTe);
     double K[N9 * N9] = {}, C[N9 * N9] = {}, F[N9] = {};
     Rule rule;
-    plane_rule(n, eg_param(e, core::kEgGauss), rule);
+    const int32_t gauss = eg_param(e, core::kEgGauss);
+    plane_rule(n, gauss, rule);
+    // The integration points' data first, with the load; the matrices after, from what the
+    // element kept where the data are those they came from.
+    MatrixData data;
+    data.start(n, gauss, axis, hh, e.x, e.y);
+    // Kept between calls: a fresh array would clear every point's shapes on each call.
+    static thread_local Point pts[kMaxPoints];
     for (int32_t g = 0; g < rule.n; ++g) {
-        Shape sh;
+        Point& p = pts[g];
+        Shape& sh = p.sh;
         plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
         TEMP = dot(sh.N, Tc, n);
         const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
-        const double up = dot(sh.N, u, n), vp = dot(sh.N, v, n);
+        p.up = dot(sh.N, u, n), p.vp = dot(sh.N, v, n);
         point_concentrations(sh.N, conc, n);
         const double ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
         II =
             shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n));
-        double kx = material(e, core::kMpKX);
-        double ky = material(e, kMpKy);
-        if (ky <= 0.0) ky = kx;
-        double cp = material(e, core::kMpCP), dens = material(e, core::kMpDENS);
+        p.kx = material(e, core::kMpKX);
+        p.ky = material(e, kMpKy);
+        if (p.ky <= 0.0) p.ky = p.kx;
+        p.cp = material(e, core::kMpCP), p.dens = material(e, core::kMpDENS);
         double kappa = material(e, core::kMpKAPPA), visc = 0.0;
-        particle_material(x, y, visc, dens, cp, kx, kappa);
+        particle_material(x, y, visc, p.dens, p.cp, p.kx, kappa);
 
         double tau = 0.0;
         if (CONV != 0 && UPW != 0)
-            tau = upwind_tau(sl.speed * sl.h * dens * cp / (2.0 * kx), sl, 0.01, true);
-        double S = kappa * (ex * ex + ey * ey), s = 0.0, t = hh;
+            tau = upwind_tau(sl.speed * sl.h * p.dens * p.cp / (2.0 * p.kx), sl, 0.01, true);
+        double S = kappa * (ex * ex + ey * ey), t = hh;
+        p.s = 0.0;
         if (axis == 1) {
             t = y;
         } else if (axis == 0) {
             S += 2.0 * alf * te / hh;
-            s = 2.0 * alf / hh;
+            p.s = 2.0 * alf / hh;
         }
         if (heat != 0) S += core::CURFUN(heat);
-        if (hsink != 0) s += core::CURFUN(hsink);
-        const double dV = sh.det * rule.w[g] * t;
-        double W[N9];
-        for (int32_t i = 0; i < n; ++i) W[i] = sh.N[i] + tau * (up * sh.Nx[i] + vp * sh.Ny[i]);
-        for (int32_t i = 0; i < n; ++i) {
-            if (OHMI != 0) F[i] += dV * W[i] * S;
-            for (int32_t j = 0; j < n; ++j) {
-                double k = dV * (kx * sh.Nx[i] * sh.Nx[j] + ky * sh.Ny[i] * sh.Ny[j]) +
-                           dV * s * W[i] * sh.N[j];
-                if (CONV != 0) k += dV * dens * cp * W[i] * (up * sh.Nx[j] + vp * sh.Ny[j]);
-                K[i + N9 * j] += k;
-                C[i + N9 * j] += dV * dens * cp * sh.N[i] * sh.N[j];
-            }
+        if (hsink != 0) p.s += core::CURFUN(hsink);
+        p.dV = sh.det * rule.w[g] * t;
+        for (int32_t i = 0; i < n; ++i)
+            p.W[i] = sh.N[i] + tau * (p.up * sh.Nx[i] + p.vp * sh.Ny[i]);
+        if (OHMI != 0)
+            for (int32_t i = 0; i < n; ++i) F[i] += p.dV * p.W[i] * S;
+        data.point(p, tau);
+    }
+    // Robin edges add to the matrix terms of their own: those elements form it every time.
+    if (edges.count > 0 || !data.kept(e.ie, K, C)) {
+        for (int32_t g = 0; g < rule.n; ++g) {
+            const Point& p = pts[g];
+            const Shape& sh = p.sh;
+            const double dV = p.dV;
+            for (int32_t i = 0; i < n; ++i)
+                for (int32_t j = 0; j < n; ++j) {
+                    double k = dV * (p.kx * sh.Nx[i] * sh.Nx[j] + p.ky * sh.Ny[i] * sh.Ny[j]) +
+                               dV * p.s * p.W[i] * sh.N[j];
+                    if (CONV != 0)
+                        k += dV * p.dens * p.cp * p.W[i] * (p.up * sh.Nx[j] + p.vp * sh.Ny[j]);
+                    K[i + N9 * j] += k;
+                    C[i + N9 * j] += dV * p.dens * p.cp * sh.N[i] * sh.N[j];
+                }
         }
+        if (edges.count == 0) data.keep(e.ie, K, C);
     }
     transfer_edge_loads(e, edges, alpha, G, Vp, Tc, K, F);
     theta_assemble(eg_param(e, core::kEgTrans), n, N9, K, C, F, To, sys);
