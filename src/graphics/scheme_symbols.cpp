@@ -3,6 +3,7 @@
 // border colour, so the temporary outline must be closed first.
 #include "graphics/scheme_symbols.hpp"
 
+#include "graphics/element_plots.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/text.hpp"
 #include "platform/fio/units.hpp"
@@ -15,21 +16,8 @@ namespace korvid::graphics {
 
 namespace {
 
-// The stirred tank as the element plots draw it.
-void own_tank(float XC, float YC, float W, float H) {
-    const float X[4] = {XC - W, XC + W, XC + W, XC - W}, Y[4] = {YC - H, YC - H, YC + H, YC + H};
-    GMFPLC(4, X, Y, 1);
-    GMFILL(XC, YC, 11, 1);
-    GMFPLC(4, X, Y, 0);
-    const float SX[7] = {XC, XC, XC - 0.7f * W, XC - 0.7f * W, XC + 0.7f * W, XC + 0.7f * W, XC};
-    const float SY[7] = {YC + 1.2f * H, YC, YC + 0.3f * H, YC - 0.3f * H, YC + 0.3f * H,
-                         YC - 0.3f * H, YC};
-    GMFPL(7, SX, SY, 0);
-    GMFILL(XC + 0.4f * W, YC, 15, 0);
-    GMFILL(XC - 0.4f * W, YC, 15, 0);
-}
-
-TankSymbol tank_symbol = own_tank;
+// The stirred tank is the element plots' own until a program sets another.
+TankSymbol tank_symbol = PLOTMIX;
 
 void tank(float XC, float YC, float W, float H) { tank_symbol(XC, YC, W, H); }
 
@@ -44,7 +32,7 @@ void count_box(float xmin, float y, float s, float e, int32_t n) {
 
 } // namespace
 
-void set_tank_symbol(TankSymbol symbol) { tank_symbol = symbol ? symbol : own_tank; }
+void set_tank_symbol(TankSymbol symbol) { tank_symbol = symbol ? symbol : PLOTMIX; }
 
 void PLOTARR(float X1, float Y1, float X2, float Y2, int32_t ICOL) {
     GMFLINE(X1, Y1, X2, Y2, 0);
