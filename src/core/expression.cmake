@@ -11,4 +11,5 @@ list(APPEND CORE_SOURCES
   procedure_cache.cpp
   procedure_interp.cpp
   user_functions.cpp
+  fixed_functions.cpp
 )

@@ -1,6 +1,7 @@
 // Pieces the plane scalar field elements share.
 #include "solver/plane_fields.hpp"
 
+#include "core/fixed_functions.hpp"
 #include "core/particles.hpp"
 #include "core/user_functions.hpp"
 #include "felib/shape_plane.hpp"
@@ -132,7 +133,7 @@ double source_heat(const Element& e, bool particles) {
             particle_material(x, y, visc, dens, cp, kx, kappa);
         }
         double S = kappa * (ex * ex + ey * ey);
-        if (heat != 0) S += core::CURFUN(heat);
+        if (heat != 0) S += core::kept_function_value(heat);
         q += S * sh.det * rule.w[g] * thickness(axis, y, hh);
     }
     TEMP = saved[0], CN = saved[1], CD = saved[2], CA = saved[3], II = saved[4];

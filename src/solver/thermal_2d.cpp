@@ -1,5 +1,6 @@
 // THER: temperature of plane and axisymmetric field elements, with convection, Joule heat, plate
 // face exchange, sources and sinks, a theta time step and Robin edges with a fouling layer.
+#include "core/fixed_functions.hpp"
 #include "core/particles.hpp"
 #include "core/user_functions.hpp"
 #include "solver/field_elements.hpp"
@@ -188,8 +189,8 @@ void assemble(const Element& e, const ElementSystem& sys) {
             S += 2.0 * alf * te / hh;
             p.s = 2.0 * alf / hh;
         }
-        if (heat != 0) S += core::CURFUN(heat);
-        if (hsink != 0) p.s += core::CURFUN(hsink);
+        if (heat != 0) S += core::kept_function_value(heat);
+        if (hsink != 0) p.s += core::kept_function_value(hsink);
         p.dV = sh.det * rule.w[g] * t;
         for (int32_t i = 0; i < n; ++i)
             p.W[i] = sh.N[i] + tau * (p.up * sh.Nx[i] + p.vp * sh.Ny[i]);

@@ -9,4 +9,5 @@ list(APPEND CORE_TEST_SOURCES
   test_builtin_functions.cpp
   test_procedure.cpp
   test_user_functions.cpp
+  test_fixed_functions.cpp
 )
