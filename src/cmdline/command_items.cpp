@@ -367,10 +367,22 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 } // namespace
 
 std::string_view trim_right(std::string_view s) {
-    // The blanks that pad a line are passed sixteen (or eight) at a time.
+    // The blanks that pad a line are passed sixty-four, sixteen (or eight) at a time.
     size_t n = s.size();
+    if (n == 0 || s[n - 1] != ' ') return s;
 #if defined(__SSE2__)
     const __m128i blanks = _mm_set1_epi8(' ');
+    while (n >= 64) {
+        const char* p = s.data() + n - 64;
+        const auto at = [&](int k) {
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
+                                  blanks);
+        };
+        const __m128i all = _mm_and_si128(_mm_and_si128(at(0), at(16)),
+                                          _mm_and_si128(at(32), at(48)));
+        if (_mm_movemask_epi8(all) != 0xFFFF) break;
+        n -= 64;
+    }
     while (n >= 16) {
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + n - 16));
         const unsigned filled = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, blanks))) & 0xFFFFu;
