@@ -44,6 +44,26 @@ uint64_t g_untranslated = 0;
 constexpr int32_t kMaxParenCommas = 10;
 constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one word
 
+// Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
+// becomes a string instruction that stores a word at a time.
+void blank_item_texts(char* at) {
+    constexpr size_t n = size_t(kItemLength) * size_t(kMaxItems);
+#if defined(__SSE2__)
+    static_assert(n % 16 == 0);
+    const __m128i blanks = _mm_set1_epi8(' ');
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), blanks);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 16), blanks);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 32), blanks);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 48), blanks);
+    }
+    for (; i < n; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), blanks);
+#else
+    std::memset(at, ' ', n);
+#endif
+}
+
 // Names of DOF kinds, element kinds, EPAR names and flow formulations evaluate to their codes
 // (1, 2, ... in each family), set again before every evaluation.
 void set_code_name_words() {
@@ -460,7 +480,7 @@ int32_t PROCOM(char* line, int32_t length) {
     const int32_t L = std::min(kLineLength, std::max(1, length));
     new_command_line();
     static_assert(ItemText.len == kItemLength && ItemText.count == kMaxItems);
-    std::memset(ItemText.ptr(1), ' ', size_t(kItemLength) * size_t(kMaxItems));
+    blank_item_texts(ItemText.ptr(1));
     ItemCount = 0;
     g_untranslated = 0;
     g_evaluation_failed = false;
