@@ -187,7 +187,8 @@ bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9') || c == 
 // or a control line that jumps, loops or ends a branch, with names and numbers for its items.
 bool quiet_line(std::string_view t) {
     if (!t.empty() && t[0] == '#') {
-        const size_t end = std::min(t.find_first_of(" ,"), t.size());
+        size_t end = 0;
+        while (end < t.size() && t[end] != ' ' && t[end] != ',') ++end;
         if (end > 6) return false;
         char key[6];
         std::memset(key, ' ', sizeof key);
@@ -265,10 +266,16 @@ std::string file_name_of(int32_t unit) {
 bool journalled_as_comment(std::string_view line) {
     // The keyword as the split takes it (line_keyword), without a string for it.
     char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
-    const size_t b = line.find_first_not_of(' ');
-    if (b != std::string_view::npos) {
-        const size_t e = std::min(line.find_first_of(" ,;", b), line.size());
-        std::memcpy(key, line.data() + b, std::min<size_t>(e - b, 6));
+    size_t b = 0;
+    while (b < line.size() && line[b] == ' ') ++b;
+    if (b < line.size()) {
+        // Every keyword kept as a comment begins with '#', 'V' or 'A'.
+        const char c = line[b];
+        if (c != '#' && (c | 0x20) != 'v' && (c | 0x20) != 'a') return false;
+        size_t e = b;
+        while (e < line.size() && e - b < 6 && line[e] != ' ' && line[e] != ',' && line[e] != ';')
+            ++e;
+        std::memcpy(key, line.data() + b, e - b);
         TUPC(6, key, key);
     }
     const std::string_view k(key, 6);

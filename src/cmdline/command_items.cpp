@@ -44,6 +44,26 @@ uint64_t g_untranslated = 0;
 constexpr int32_t kMaxParenCommas = 10;
 constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one word
 
+// Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
+// becomes a string instruction that stores a word at a time.
+void blank_item_texts(char* at) {
+    constexpr size_t n = size_t(kItemLength) * size_t(kMaxItems);
+#if defined(__SSE2__)
+    static_assert(n % 16 == 0);
+    const __m128i blanks = _mm_set1_epi8(' ');
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), blanks);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 16), blanks);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 32), blanks);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 48), blanks);
+    }
+    for (; i < n; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), blanks);
+#else
+    std::memset(at, ' ', n);
+#endif
+}
+
 // Names of DOF kinds, element kinds, EPAR names and flow formulations evaluate to their codes
 // (1, 2, ... in each family), set again before every evaluation.
 void set_code_name_words() {
@@ -367,10 +387,22 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 } // namespace
 
 std::string_view trim_right(std::string_view s) {
-    // The blanks that pad a line are passed sixteen (or eight) at a time.
+    // The blanks that pad a line are passed sixty-four, sixteen (or eight) at a time.
     size_t n = s.size();
+    if (n == 0 || s[n - 1] != ' ') return s;
 #if defined(__SSE2__)
     const __m128i blanks = _mm_set1_epi8(' ');
+    while (n >= 64) {
+        const char* p = s.data() + n - 64;
+        const auto at = [&](int k) {
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
+                                  blanks);
+        };
+        const __m128i all = _mm_and_si128(_mm_and_si128(at(0), at(16)),
+                                          _mm_and_si128(at(32), at(48)));
+        if (_mm_movemask_epi8(all) != 0xFFFF) break;
+        n -= 64;
+    }
     while (n >= 16) {
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + n - 16));
         const unsigned filled = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, blanks))) & 0xFFFFu;
@@ -448,7 +480,7 @@ int32_t PROCOM(char* line, int32_t length) {
     const int32_t L = std::min(kLineLength, std::max(1, length));
     new_command_line();
     static_assert(ItemText.len == kItemLength && ItemText.count == kMaxItems);
-    std::memset(ItemText.ptr(1), ' ', size_t(kItemLength) * size_t(kMaxItems));
+    blank_item_texts(ItemText.ptr(1));
     ItemCount = 0;
     g_untranslated = 0;
     g_evaluation_failed = false;
