@@ -1,5 +1,6 @@
 // Translations over the dictionary, kept by text while the dictionary stays as it was.
 #include "core/procedure_cache.hpp"
+#include "core/text_utils.hpp"
 
 #include "core/dictionary.hpp"
 #include "core/model_area.hpp"
@@ -69,18 +70,6 @@ void see_dictionary() {
     g_kept.clear();
 }
 
-// Length of the text without its trailing blanks, passed eight at a time.
-size_t filled_length(const char* text, size_t n) {
-    constexpr uint64_t kBlanks = 0x2020202020202020ull;
-    while (n >= 8) {
-        uint64_t w;
-        std::memcpy(&w, text + n - 8, 8);
-        if (w != kBlanks) break;
-        n -= 8;
-    }
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return n;
-}
 
 // The key of a text: its length and the code capacity, then its characters up to the blanks
 // that end it (the rest of the n characters is blank).

@@ -3,6 +3,9 @@
 
 #include "core/tokeniser.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace korvid::core {
 
 namespace {
@@ -139,6 +142,19 @@ void TEXP(const float* x, const float* y, float* xo, float* yo) {
         xo[i] = x[i] + 3.0f * (x4 - x[i]);
         yo[i] = y[i] + 3.0f * (y4 - y[i]);
     }
+}
+
+// Passed eight at a time: every command line is padded to its full length with blanks.
+size_t filled_length(const char* text, size_t n) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    while (n >= 8) {
+        uint64_t w;
+        std::memcpy(&w, text + n - 8, 8);
+        if (w != kBlanks) break;
+        n -= 8;
+    }
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return n;
 }
 
 } // namespace korvid::core

@@ -36,4 +36,7 @@ void TPUTS(int32_t pos, const char* str, int32_t n, char* text);
 // out(i) = in(i) + 3 (in(4) - in(i)); the outputs may be the inputs.
 void TEXP(const float* x, const float* y, float* xo, float* yo);
 
+// Length of the text without its trailing blanks (command lines are padded with them).
+size_t filled_length(const char* text, size_t n);
+
 } // namespace korvid::core

@@ -15,15 +15,7 @@ bool TCMODIFY(char* line) {
     constexpr int32_t kLen = kCommandLineLength;
     // Every line passes here: the blanks that pad it are passed eight at a time, and only the
     // characters up to the first blank after the last non-blank are read again.
-    int32_t last = kLen;
-    constexpr uint64_t kBlanks8 = 0x2020202020202020ull;
-    while (last >= 8) {
-        uint64_t w;
-        std::memcpy(&w, line + last - 8, 8);
-        if (w != kBlanks8) break;
-        last -= 8;
-    }
-    while (last > 0 && line[last - 1] == ' ') --last;
+    const int32_t last = int32_t(core::filled_length(line, size_t(kLen)));
     const int32_t L = std::min(kLen, last + 1);
     core::TUPC(L, line, line);
     // TCFR and TCFUN hold TCF; beyond L the line is blank.
