@@ -29,6 +29,7 @@ bool BranchTaken = false;
 namespace {
 
 LineExecutor g_executor = nullptr;
+bool g_executor_splits = false;
 
 int32_t console_key() {
     std::string line;
@@ -307,10 +308,13 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     doubt_dictionary();
     const bool journal = scan && echo_unit == kSessionUnit;
     const int failures = fio::failed_writes();
+    // The item texts the last line left blank, when it ran quietly just before (0: not known).
+    int32_t blank_from = 0;
     while (fio::read_line(unit, text).ok()) {
         const int32_t number = ++place.line;
         const std::string_view whole = trim_right(text);
         begin_line();
+        const int32_t blank_before = std::exchange(blank_from, 0);
         // A longer line would run cut short; none of it runs.
         if (whole.size() > size_t(kLineLength)) {
             new_command_line();
@@ -328,6 +332,9 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         if (!quiet) {
             settle_command_output();
             doubt_dictionary();
+            // A command may change the file (a program it starts may write it): what follows
+            // comes from the file as it is then.
+            fio::read_through(unit);
         }
         if (quiet) {
             hold_journal(whole);
@@ -341,8 +348,12 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         std::memcpy(shown, line, sizeof shown);
         // A quiet line changes the dictionary through the translations and commits alone.
         vouch_for_dictionary(quiet);
+        // Between two quiet lines nothing but their splits and evaluations writes an item text.
+        if (quiet && g_executor_splits) vouch_for_item_texts(blank_before);
         if (g_executor) g_executor(line, unit);
+        vouch_for_item_texts(0);
         vouch_for_dictionary(false);
+        if (quiet && g_executor_splits) blank_from = item_texts_blank_from();
         if (!quiet) doubt_dictionary();
         place.journalled = false;
         g_journal_held = false;
@@ -393,7 +404,10 @@ void settle_command_output() {
     g_journal_held = false;
 }
 
-void set_line_executor(LineExecutor executor) { g_executor = executor; }
+void set_line_executor(LineExecutor executor, bool splits) {
+    g_executor = executor;
+    g_executor_splits = splits;
+}
 LineExecutor line_executor() { return g_executor; }
 
 void set_key_reader(KeyReader reader) { g_key_reader = reader ? reader : console_key; }

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #if defined(__SSE2__)
@@ -44,9 +45,19 @@ uint64_t g_untranslated = 0;
 constexpr int32_t kMaxParenCommas = 10;
 constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one word
 
+// The item texts from this one on are blank as the last split left them (see
+// vouch_for_item_texts), and the vouch of the runner for the next split.
+int32_t g_blank_from = 1;
+int32_t g_vouched_blank_from = 0;
+
 // Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
 // becomes a string instruction that stores a word at a time.
 void blank_item_texts(char* at) {
+    if (const int32_t from = std::exchange(g_vouched_blank_from, 0);
+        from >= 1 && from <= kMaxItems) {
+        std::memset(at, ' ', size_t(kItemLength) * size_t(from - 1));
+        return;
+    }
     constexpr size_t n = size_t(kItemLength) * size_t(kMaxItems);
 #if defined(__SSE2__)
     static_assert(n % 16 == 0);
@@ -201,6 +212,7 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     // a line that needs it is refused.
     if (g_evaluation_failed) status = status < 0 ? status : -std::max(status, 1);
     ItemText.set(std::string_view(text, size_t(std::min(m, kItemLength))), i);
+    g_blank_from = std::max(g_blank_from, i + 1);
     store_value(i, v);
 }
 
@@ -387,37 +399,7 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 } // namespace
 
 std::string_view trim_right(std::string_view s) {
-    // The blanks that pad a line are passed sixty-four, sixteen (or eight) at a time.
-    size_t n = s.size();
-    if (n == 0 || s[n - 1] != ' ') return s;
-#if defined(__SSE2__)
-    const __m128i blanks = _mm_set1_epi8(' ');
-    while (n >= 64) {
-        const char* p = s.data() + n - 64;
-        const auto at = [&](int k) {
-            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
-                                  blanks);
-        };
-        const __m128i all = _mm_and_si128(_mm_and_si128(at(0), at(16)),
-                                          _mm_and_si128(at(32), at(48)));
-        if (_mm_movemask_epi8(all) != 0xFFFF) break;
-        n -= 64;
-    }
-    while (n >= 16) {
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + n - 16));
-        const unsigned filled = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, blanks))) & 0xFFFFu;
-        if (filled != 0) return s.substr(0, n - 16 + size_t(32 - __builtin_clz(filled)));
-        n -= 16;
-    }
-#endif
-    while (n >= 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + n - 8, 8);
-        if (w != kBlanks8) break;
-        n -= 8;
-    }
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.substr(0, n);
+    return s.substr(0, filled_length(s.data(), s.size()));
 }
 
 namespace {
@@ -481,6 +463,7 @@ int32_t PROCOM(char* line, int32_t length) {
     new_command_line();
     static_assert(ItemText.len == kItemLength && ItemText.count == kMaxItems);
     blank_item_texts(ItemText.ptr(1));
+    g_blank_from = 1;
     ItemCount = 0;
     g_untranslated = 0;
     g_evaluation_failed = false;
@@ -575,6 +558,18 @@ void evaluate_line(char* line, int32_t n, int32_t& status) {
 }
 
 bool evaluation_failed() { return g_evaluation_failed; }
+
+void vouch_for_item_texts(int32_t from) { g_vouched_blank_from = line_cache_on() ? from : 0; }
+
+int32_t item_texts_blank_from() { return g_blank_from; }
+
+bool line_cache_on() {
+    static const bool on = [] {
+        const char* v = std::getenv("KORVID_LINE_CACHE");
+        return v == nullptr || std::string_view(v) != "0";
+    }();
+    return on;
+}
 
 void set_items_read_by_command(ItemsReadByCommand items) { g_items_read = items; }
 
@@ -688,6 +683,7 @@ void TPREDUC(int32_t first, int32_t last) {
         const size_t e = t.find("E+00");
         if (e != std::string::npos && e > 0) t.erase(e, 4);
         ItemText.set(t, i);
+        g_blank_from = std::max(g_blank_from, i + 1);
     }
 }
 

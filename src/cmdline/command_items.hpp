@@ -62,6 +62,19 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status);
 // assigned before the error.
 void evaluate_line(char* line, int32_t n, int32_t& status);
 
+// The runner of a command file vouches (from >= 1) that since the last split nothing has written
+// the item texts but that split and the evaluations of its items and of its line, so that the
+// item texts from item `from` on are blank still: the next split blanks only those before it.
+// It holds for that split alone; 0 says nothing is known (every item text is blanked).
+void vouch_for_item_texts(int32_t from);
+// The first item text that the last split and the evaluations since have left blank.
+int32_t item_texts_blank_from();
+
+// The memos of the command-file lines (a line's split, the file's text, the item texts left
+// blank) are kept unless KORVID_LINE_CACHE=0 is in the environment, which runs every line from
+// scratch: the two must give the same results.
+bool line_cache_on();
+
 // The evaluation of the last item or line (PROITE, evaluate_line, an item of PROCOM) failed: the
 // expression engine reported an error, said as a fault of the line. Such a line or item has no
 // value; what the line assigned before the error has been taken back.

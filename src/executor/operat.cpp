@@ -190,7 +190,7 @@ void OPERAT(char* line, int32_t unit) {
 }
 
 void install_executor() {
-    set_line_executor(OPERAT);
+    set_line_executor(OPERAT, true);
     set_items_read_by_command([](std::string_view keyword) -> uint64_t {
         const KeywordEntry* e = find_keyword(keyword);
         return e ? items_read_by_body(e->body) : 0;
