@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace korvid::shell {
 
@@ -143,13 +144,25 @@ void account_line() {
 // The file of each run in progress, innermost last, with the number of the line it stands after:
 // the runner, the jumps and the skips of the control lines keep it, so that a message can say
 // where a line came from. (A deque: a run inside a run must not move the outer run's place.)
+// What the runner made of a line of the file (by its number), kept while its text is the same:
+// whether it runs quietly and whether the session file keeps it as a comment.
+struct KnownText {
+    std::string text;
+    bool read = false, quiet = false, comment = false;
+};
+constexpr int32_t kKnownTexts = 1024;
+
 struct RunPlace {
     int32_t unit;
     std::string name;
     int32_t line;
     bool journal;            // its lines go into the session file
     bool journalled = false; // the line that runs now is the session file's last line
+    std::vector<KnownText> known = {};
 };
+
+// The number of the line that runs quietly now (running_line_slot).
+int32_t g_slot = 0;
 std::deque<RunPlace> g_runs;
 // The line WRITEL runs now is the session file's last line.
 bool g_typed_journalled = false;
@@ -231,10 +244,10 @@ bool g_journal_held = false;
 bool journalled_as_comment(std::string_view line);
 
 // The line goes in as journal_form gives it (a quiet line is never blank).
-void hold_journal(std::string_view line) {
+void hold_journal(std::string_view line, bool comment) {
     g_journal_held = true;
     g_held.last_journal = g_held.journal.size();
-    if (journalled_as_comment(line)) g_held.journal += "C* ";
+    if (comment) g_held.journal += "C* ";
     g_held.journal += line;
     g_held.journal += '\n';
 }
@@ -328,7 +341,19 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             if (journal) journal_rest_as_comments(unit, echo_unit, whole);
             break;
         }
-        const bool quiet = journal && StepMode == 0 && quiet_line(whole);
+        // What a line is, known from an earlier pass while its text is the same.
+        KnownText* known = nullptr;
+        if (line_cache_on() && number <= kKnownTexts) {
+            if (place.known.size() < size_t(number)) place.known.resize(size_t(number));
+            known = &place.known[size_t(number - 1)];
+            if (!known->read || known->text != whole) {
+                known->text.assign(whole);
+                known->quiet = quiet_line(whole);
+                known->comment = journalled_as_comment(whole);
+                known->read = true;
+            }
+        }
+        const bool quiet = journal && StepMode == 0 && (known ? known->quiet : quiet_line(whole));
         if (!quiet) {
             settle_command_output();
             doubt_dictionary();
@@ -337,7 +362,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             fio::read_through(unit);
         }
         if (quiet) {
-            hold_journal(whole);
+            hold_journal(whole, known ? known->comment : journalled_as_comment(whole));
             place.journalled = true;
         } else if (journal) {
             place.journalled = fio::write_line(echo_unit, journal_form(whole)).ok();
@@ -350,7 +375,9 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         vouch_for_dictionary(quiet);
         // Between two quiet lines nothing but their splits and evaluations writes an item text.
         if (quiet && g_executor_splits) vouch_for_item_texts(blank_before);
+        g_slot = quiet && line_cache_on() ? number : 0;
         if (g_executor) g_executor(line, unit);
+        g_slot = 0;
         vouch_for_item_texts(0);
         vouch_for_dictionary(false);
         if (quiet && g_executor_splits) blank_from = item_texts_blank_from();
@@ -409,6 +436,8 @@ void set_line_executor(LineExecutor executor, bool splits) {
     g_executor_splits = splits;
 }
 LineExecutor line_executor() { return g_executor; }
+
+int32_t running_line_slot() { return g_slot; }
 
 void set_key_reader(KeyReader reader) { g_key_reader = reader ? reader : console_key; }
 int32_t read_key() { return g_key_reader(); }

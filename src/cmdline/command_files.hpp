@@ -15,6 +15,10 @@ using LineExecutor = void (*)(char* line, int32_t unit);
 // evaluations of command_items and writes no item text otherwise, so that the runner may vouch
 // for the item texts between two quiet lines.
 void set_line_executor(LineExecutor executor, bool splits = false);
+// The number in its file of the line a command file runs quietly now, 0 while no such line runs
+// (or the line memos are off: line_cache_on): the executor may keep what it made of the line
+// under it.
+int32_t running_line_slot();
 LineExecutor line_executor();
 
 // One key, as the keyboard reader codes it (Enter 213, Esc 227). The shell installs its reader;

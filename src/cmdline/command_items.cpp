@@ -458,8 +458,10 @@ void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k) {
     if (k >= 0) item.assign(found);
 }
 
-int32_t PROCOM(char* line, int32_t length) {
-    const int32_t L = std::min(kLineLength, std::max(1, length));
+namespace {
+
+// What PROCOM does first to every line: what the last line left goes.
+void begin_split() {
     new_command_line();
     static_assert(ItemText.len == kItemLength && ItemText.count == kMaxItems);
     blank_item_texts(ItemText.ptr(1));
@@ -467,6 +469,51 @@ int32_t PROCOM(char* line, int32_t length) {
     ItemCount = 0;
     g_untranslated = 0;
     g_evaluation_failed = false;
+}
+
+// The items found are evaluated, each in turn.
+int32_t evaluate_items(const std::array<std::string_view, kMaxItems>& items, int32_t count) {
+    const bool condition = Keyword.view() == "#IF   " || Keyword.view() == "#ELSEI";
+    // An item whose evaluation fails leaves the line without a value it needs: what the items
+    // before it assigned is taken back and the line is refused (a control line goes on with
+    // the value 0, which its Part gives a condition that is not a number).
+    AssignmentLog log;
+    AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
+    const uint64_t own = g_items_read && count > 0 ? g_items_read(Keyword.view()) : 0;
+    bool failed = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string_view it = items[size_t(i)];
+        char buf[kItemLength];
+        std::memset(buf, ' ', sizeof buf);
+        std::memcpy(buf, it.data(), it.size());
+        ItemCount = ItemCount + 1;
+        int32_t status = 0;
+        const bool quiet = (own >> i) & 1u;
+        evaluate(ItemCount, buf, kItemLength,
+                 ItemCount == 1 && condition ? Reading::Condition : Reading::Item, status, quiet);
+        failed = failed || (g_evaluation_failed && !quiet);
+        // An item read only in part (the translator stopped before its end) is no value either.
+        const bool unread = status < 0 || status < static_cast<int32_t>(it.size());
+        if (unread && !g_evaluation_failed && !it.empty()) g_untranslated |= uint64_t(1) << i;
+    }
+    g_assignment_log = outer;
+    g_evaluation_failed = failed;
+    if (!failed) return 0;
+    log.take_back();
+    return control_keyword(Keyword.view()) ? 0 : -1;
+}
+
+} // namespace
+
+int32_t PROCOM(char* line, int32_t length) {
+    LineSplit split;
+    return PROCOM(line, length, split);
+}
+
+int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
+    split.known = false;
+    const int32_t L = std::min(kLineLength, std::max(1, length));
+    begin_split();
     std::string_view text(line, size_t(L));
     // Only the characters up to the last non-blank can change case or hold a separator.
     const std::string_view filled = trim_right(text);
@@ -481,10 +528,16 @@ int32_t PROCOM(char* line, int32_t length) {
     select_item(text, 0, item, k);
     if (k < 0) return 0;
     Keyword.set(item);
+    split.semi = semi;
+    split.keyword_length = std::min(item.size(), sizeof split.keyword);
+    std::memcpy(split.keyword, item.data(), split.keyword_length);
+    split.items = false;
+    split.count = 0;
     if (text.substr(0, 3) != "TCF" && filled.find('=') != std::string_view::npos &&
-        !control_keyword(Keyword.view()))
+        !control_keyword(Keyword.view())) {
+        split.known = true;
         return 0;
-    const bool condition = Keyword.view() == "#IF   " || Keyword.view() == "#ELSEI";
+    }
 
     // All items are found before any is evaluated, so that a line that is refused for too many
     // items has changed nothing (an item may assign a variable).
@@ -516,33 +569,25 @@ int32_t PROCOM(char* line, int32_t length) {
                      ". The line is not executed.");
         return -1;
     }
-    // An item whose evaluation fails leaves the line without a value it needs: what the items
-    // before it assigned is taken back and the line is refused (a control line goes on with
-    // the value 0, which its Part gives a condition that is not a number).
-    AssignmentLog log;
-    AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
-    const uint64_t own = g_items_read && count > 0 ? g_items_read(Keyword.view()) : 0;
-    bool failed = false;
+    split.items = true;
+    split.count = count;
     for (int32_t i = 0; i < count; ++i) {
-        const std::string_view it = items[size_t(i)];
-        char buf[kItemLength];
-        std::memset(buf, ' ', sizeof buf);
-        std::memcpy(buf, it.data(), it.size());
-        ItemCount = ItemCount + 1;
-        int32_t status = 0;
-        const bool quiet = (own >> i) & 1u;
-        evaluate(ItemCount, buf, kItemLength,
-                 ItemCount == 1 && condition ? Reading::Condition : Reading::Item, status, quiet);
-        failed = failed || (g_evaluation_failed && !quiet);
-        // An item read only in part (the translator stopped before its end) is no value either.
-        const bool unread = status < 0 || status < static_cast<int32_t>(it.size());
-        if (unread && !g_evaluation_failed && !it.empty()) g_untranslated |= uint64_t(1) << i;
+        split.from[i] = static_cast<uint16_t>(items[size_t(i)].data() - line);
+        split.length[i] = static_cast<uint16_t>(items[size_t(i)].size());
     }
-    g_assignment_log = outer;
-    g_evaluation_failed = failed;
-    if (!failed) return 0;
-    log.take_back();
-    return control_keyword(Keyword.view()) ? 0 : -1;
+    split.known = true;
+    return evaluate_items(items, count);
+}
+
+int32_t PROCOM(char* line, const LineSplit& split) {
+    begin_split();
+    SemicolonPos = split.semi;
+    Keyword.set(std::string_view(split.keyword, split.keyword_length));
+    if (!split.items) return 0;
+    std::array<std::string_view, kMaxItems> items;
+    for (int32_t i = 0; i < split.count; ++i)
+        items[size_t(i)] = std::string_view(line + split.from[i], split.length[i]);
+    return evaluate_items(items, split.count);
 }
 
 void PROITE(int32_t i, char* text, int32_t n, int32_t& status) {

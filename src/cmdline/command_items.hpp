@@ -34,6 +34,23 @@ extern ProcedureCode CurrentCode;
 // and the caller must not run the line either; a control line still runs, with the value 0.
 int32_t PROCOM(char* line, int32_t length);
 
+// How PROCOM split a line: a function of the line's text alone, so that a line run again (a
+// command file's loop) is not split again. Taken only when PROCOM went past the keyword and
+// refused nothing for its items (known).
+struct LineSplit {
+    bool known = false;
+    int32_t semi = 0;             // SemicolonPos
+    std::string_view::size_type keyword_length = 0;
+    char keyword[200];            // the first item (Keyword holds its first 6 characters)
+    bool items = false;           // the items were taken (no assignment line)
+    int32_t count = 0;
+    uint16_t from[46], length[46]; // the items in the line as PROCOM left it
+};
+// PROCOM, telling how it split the line.
+int32_t PROCOM(char* line, int32_t length, LineSplit& split);
+// PROCOM of a line split before: line as PROCOM left it then (upper-cased, blank from its ';').
+int32_t PROCOM(char* line, const LineSplit& split);
+
 // The items a command reads itself (as text, or as names it looks up), bit k - 1 for item k, by
 // its keyword (6 characters): PROCOM evaluates them like any item, but an error of the engine
 // there is no fault of the line. The executor installs its keyword table's.
