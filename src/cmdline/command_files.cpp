@@ -312,9 +312,24 @@ void journal_rest_as_comments(int32_t unit, int32_t echo_unit, std::string_view 
     }
 }
 
+// A line's count as the format's I4 gives it: right-justified in four characters, "****" when
+// it does not fit (a count is never below 1).
+void count_field(int32_t count, char* field) {
+    if (count < 1 || count > 9999) {
+        std::string edited;
+        fio::detail::edit_int(edited, count, 4, -1, false);
+        std::memcpy(field, edited.data(), 4);
+        return;
+    }
+    for (int k = 3; k >= 0; --k) {
+        field[k] = count > 0 || k == 3 ? char('0' + count % 10) : ' ';
+        count /= 10;
+    }
+}
+
 // Reads and runs lines to the end of the file, a "Q*" line of a scanned file or Esc.
 void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
-    std::string text, echo;
+    std::string text;
     char line[kLineLength];
     int32_t count = 0;
     BranchTaken = false;
@@ -390,11 +405,13 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         // shown it; a line runs whole whatever its length. It is the record of the format
         // (I4,':',A,'      '), put together from its fields: the line count of a long run
         // must not cost more than the line.
-        echo.clear();
-        fio::detail::edit_int(echo, count, 4, -1, false);
-        echo += ':';
-        echo += trim_right(std::string_view(shown, 20));
-        echo.append(6, ' ');
+        char echo_text[4 + 1 + 20 + 6];
+        const std::string_view head = trim_right(std::string_view(shown, 20));
+        count_field(count, echo_text);
+        echo_text[4] = ':';
+        std::memcpy(echo_text + 5, head.data(), head.size());
+        std::memset(echo_text + 5 + head.size(), ' ', 6);
+        const std::string_view echo(echo_text, 5 + head.size() + 6);
         if (quiet) {
             hold_echo(echo);
         } else if (StepMode != 0) {
