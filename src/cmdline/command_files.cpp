@@ -315,7 +315,11 @@ void journal_rest_as_comments(int32_t unit, int32_t echo_unit, std::string_view 
 // A line's count as the format's I4 gives it: right-justified in four characters, "****" when
 // it does not fit (a count is never below 1).
 void count_field(int32_t count, char* field) {
-    if (count < 1 || count > 9999) {
+    if (count > 9999) {
+        std::memset(field, '*', 4);
+        return;
+    }
+    if (count < 1) {
         std::string edited;
         fio::detail::edit_int(edited, count, 4, -1, false);
         std::memcpy(field, edited.data(), 4);

@@ -28,6 +28,13 @@ class CommandFile {
         add("A:=1");
         const int loops = pick(1, 3);
         for (int l = 0; l < loops; ++l) loop(0);
+        if (pick(0, 2) > 0) { // the file rewritten in the middle of a loop
+            add("#LOOP RW 3");
+            add("I:=I+1");
+            add("REWR");
+            add("X:=X+I");
+            add("#LABEL RW");
+        }
         add("DISP I,X,A");
         if (pick(0, 1) == 0) {
             add("Q*");
@@ -65,9 +72,15 @@ class CommandFile {
         case 5:
             add("A:=A*1.5-I/3");
             break;
-        case 6: // a name declared on the loop's first pass
-            add("N" + std::to_string(names_++) + ":=I^2");
+        case 6: { // a name declared in the middle of a loop: refused until it is
+            const std::string n = "N" + std::to_string(names_++);
+            add(n + ":=" + n + "+I");
+            add("#IF (I>" + std::to_string(pick(1, 4)) + ")");
+            add("REAL " + n + " " + n + ":=I*2");
+            add("#ENDIF");
+            add(n + ":=" + n + "*2");
             break;
+        }
         case 7: // refused: a division by zero, an undefined name, an unknown command
             add(pick(0, 1) ? "Y:=X/0" : "Z:=NOPE" + std::to_string(pick(1, 3)) + "+1");
             break;

@@ -24,6 +24,11 @@ namespace {
 void log_run(Window& w, int row, int col, std::string_view run) {
     if (w.log.size() <= size_t(row)) w.log.resize(size_t(row) + 1);
     std::string& line = w.log[size_t(row)];
+    // A new row begun at its first column (each line of a block of lines) is taken at once.
+    if (line.empty() && col == 0 && w.text.rgb != w.bk.rgb) {
+        line.assign(run);
+        return;
+    }
     if (line.size() < size_t(col) + run.size()) line.resize(size_t(col) + run.size(), ' ');
     if (w.text.rgb == w.bk.rgb)
         std::fill_n(line.begin() + col, run.size(), ' ');
@@ -51,7 +56,10 @@ void new_line(Window& w) {
         w.trow = w.text_rows() - 1;
     }
     size_t r = size_t(w.log_top + w.trow);
-    if (w.log.size() <= r) w.log.resize(r + 1);
+    if (w.log.size() == r)
+        w.log.emplace_back();
+    else if (w.log.size() < r)
+        w.log.resize(r + 1);
 }
 
 // hidden_below: a row above this log row is out of view before anything can draw it (the text
