@@ -633,15 +633,11 @@ void SKIPE(int32_t unit) {
 }
 
 void GOLINE(int32_t n, int32_t unit) {
-    std::string line;
     // A loop comes back here on every pass: the file is not read again while it is unchanged.
     fio::rewind_reading(unit);
     RunPlace* place = run_on(unit);
-    if (place) place->line = 0;
-    for (int32_t k = 1; k <= n; ++k) {
-        if (!fio::read_line(unit, line).ok()) return;
-        if (place) ++place->line;
-    }
+    const int32_t read = n > 0 ? fio::skip_lines(unit, n) : 0;
+    if (place) place->line = read;
 }
 
 void step_back(int32_t unit) {

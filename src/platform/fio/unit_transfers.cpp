@@ -256,7 +256,9 @@ IoStatus rewind_reading(int unit) {
 
 void read_through(int unit) {
     Lock lock(g_mutex);
-    (void)find_unit(unit);
+    // The bytes kept are read again when the reader next goes back: a change that left the
+    // file's size and time of change as they were is read as well.
+    if (Unit* u = find_unit(unit)) u->memory_size = -1;
 }
 
 namespace {
@@ -338,6 +340,33 @@ IoStatus next_line(std::FILE* f, std::string& line, bool& eof) {
 }
 
 } // namespace
+
+int skip_lines(int unit, int n) {
+    {
+        Lock lock(g_mutex);
+        Unit* u = find_unit_as_is(unit);
+        // From memory, the lines are passed without a copy each.
+        if (u && u->kind == Unit::Kind::Text && u->memory_at >= 0) {
+            int k = 0;
+            for (; k < n && !u->at_eof; ++k) {
+                const std::string& m = u->memory;
+                const size_t at = size_t(u->memory_at);
+                if (at >= m.size()) {
+                    u->at_eof = true;
+                    break;
+                }
+                const void* nl = std::memchr(m.data() + at, '\n', m.size() - at);
+                u->memory_at =
+                    nl ? off_t(static_cast<const char*>(nl) - m.data()) + 1 : off_t(m.size());
+            }
+            return k;
+        }
+    }
+    std::string line;
+    int k = 0;
+    while (k < n && read_line(unit, line).ok()) ++k;
+    return k;
+}
 
 // Waiting for a line from standard input or a sink happens outside the table's lock, so that
 // other threads can write to their units meanwhile.

@@ -99,6 +99,8 @@ IoStatus rewind_reading(int unit);
 // The next lines of a unit rewind_reading went back over come from its file again, where the
 // reading stands: the file may have been changed since.
 void read_through(int unit);
+// Reads up to n lines and drops them (a jump to a line of a file gone back over); the lines read.
+int skip_lines(int unit, int n);
 IoStatus backspace(int unit);
 IoStatus endfile(int unit); // also cuts a binary unit at its current position
 // The next line without its line end; kIoEof at the end of the file.
