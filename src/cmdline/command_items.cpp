@@ -476,7 +476,7 @@ int32_t evaluate_items(const std::array<std::string_view, kMaxItems>& items, int
     const bool condition = Keyword.view() == "#IF   " || Keyword.view() == "#ELSEI";
     // An item whose evaluation fails leaves the line without a value it needs: what the items
     // before it assigned is taken back and the line is refused (a control line goes on with
-    // the value 0, which its Part gives a condition that is not a number).
+    // the value 0, the value of a condition that is not a number).
     AssignmentLog log;
     AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
     const uint64_t own = g_items_read && count > 0 ? g_items_read(Keyword.view()) : 0;
