@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace korvid::shell {
 
@@ -29,6 +30,7 @@ bool BranchTaken = false;
 namespace {
 
 LineExecutor g_executor = nullptr;
+bool g_executor_splits = false;
 
 int32_t console_key() {
     std::string line;
@@ -142,13 +144,25 @@ void account_line() {
 // The file of each run in progress, innermost last, with the number of the line it stands after:
 // the runner, the jumps and the skips of the control lines keep it, so that a message can say
 // where a line came from. (A deque: a run inside a run must not move the outer run's place.)
+// What the runner made of a line of the file (by its number), kept while its text is the same:
+// whether it runs quietly and whether the session file keeps it as a comment.
+struct KnownText {
+    std::string text;
+    bool read = false, quiet = false, comment = false;
+};
+constexpr int32_t kKnownTexts = 1024;
+
 struct RunPlace {
     int32_t unit;
     std::string name;
     int32_t line;
     bool journal;            // its lines go into the session file
     bool journalled = false; // the line that runs now is the session file's last line
+    std::vector<KnownText> known = {};
 };
+
+// The number of the line that runs quietly now (running_line_slot).
+int32_t g_slot = 0;
 std::deque<RunPlace> g_runs;
 // The line WRITEL runs now is the session file's last line.
 bool g_typed_journalled = false;
@@ -230,10 +244,10 @@ bool g_journal_held = false;
 bool journalled_as_comment(std::string_view line);
 
 // The line goes in as journal_form gives it (a quiet line is never blank).
-void hold_journal(std::string_view line) {
+void hold_journal(std::string_view line, bool comment) {
     g_journal_held = true;
     g_held.last_journal = g_held.journal.size();
-    if (journalled_as_comment(line)) g_held.journal += "C* ";
+    if (comment) g_held.journal += "C* ";
     g_held.journal += line;
     g_held.journal += '\n';
 }
@@ -298,19 +312,41 @@ void journal_rest_as_comments(int32_t unit, int32_t echo_unit, std::string_view 
     }
 }
 
+// A line's count as the format's I4 gives it: right-justified in four characters, "****" when
+// it does not fit (a count is never below 1).
+void count_field(int32_t count, char* field) {
+    if (count > 9999) {
+        std::memset(field, '*', 4);
+        return;
+    }
+    if (count < 1) {
+        std::string edited;
+        fio::detail::edit_int(edited, count, 4, -1, false);
+        std::memcpy(field, edited.data(), 4);
+        return;
+    }
+    for (int k = 3; k >= 0; --k) {
+        field[k] = count > 0 || k == 3 ? char('0' + count % 10) : ' ';
+        count /= 10;
+    }
+}
+
 // Reads and runs lines to the end of the file, a "Q*" line of a scanned file or Esc.
 void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
-    std::string text, echo;
+    std::string text;
     char line[kLineLength];
     int32_t count = 0;
     BranchTaken = false;
     doubt_dictionary();
     const bool journal = scan && echo_unit == kSessionUnit;
     const int failures = fio::failed_writes();
+    // The item texts the last line left blank, when it ran quietly just before (0: not known).
+    int32_t blank_from = 0;
     while (fio::read_line(unit, text).ok()) {
         const int32_t number = ++place.line;
         const std::string_view whole = trim_right(text);
         begin_line();
+        const int32_t blank_before = std::exchange(blank_from, 0);
         // A longer line would run cut short; none of it runs.
         if (whole.size() > size_t(kLineLength)) {
             new_command_line();
@@ -324,13 +360,28 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             if (journal) journal_rest_as_comments(unit, echo_unit, whole);
             break;
         }
-        const bool quiet = journal && StepMode == 0 && quiet_line(whole);
+        // What a line is, known from an earlier pass while its text is the same.
+        KnownText* known = nullptr;
+        if (line_cache_on() && number <= kKnownTexts) {
+            if (place.known.size() < size_t(number)) place.known.resize(size_t(number));
+            known = &place.known[size_t(number - 1)];
+            if (!known->read || known->text != whole) {
+                known->text.assign(whole);
+                known->quiet = quiet_line(whole);
+                known->comment = journalled_as_comment(whole);
+                known->read = true;
+            }
+        }
+        const bool quiet = journal && StepMode == 0 && (known ? known->quiet : quiet_line(whole));
         if (!quiet) {
             settle_command_output();
             doubt_dictionary();
+            // A command may change the file (a program it starts may write it): what follows
+            // comes from the file as it is then.
+            fio::read_through(unit);
         }
         if (quiet) {
-            hold_journal(whole);
+            hold_journal(whole, known ? known->comment : journalled_as_comment(whole));
             place.journalled = true;
         } else if (journal) {
             place.journalled = fio::write_line(echo_unit, journal_form(whole)).ok();
@@ -341,8 +392,14 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         std::memcpy(shown, line, sizeof shown);
         // A quiet line changes the dictionary through the translations and commits alone.
         vouch_for_dictionary(quiet);
+        // Between two quiet lines nothing but their splits and evaluations writes an item text.
+        if (quiet && g_executor_splits) vouch_for_item_texts(blank_before);
+        g_slot = quiet && line_cache_on() ? number : 0;
         if (g_executor) g_executor(line, unit);
+        g_slot = 0;
+        vouch_for_item_texts(0);
         vouch_for_dictionary(false);
+        if (quiet && g_executor_splits) blank_from = item_texts_blank_from();
         if (!quiet) doubt_dictionary();
         place.journalled = false;
         g_journal_held = false;
@@ -352,11 +409,13 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         // shown it; a line runs whole whatever its length. It is the record of the format
         // (I4,':',A,'      '), put together from its fields: the line count of a long run
         // must not cost more than the line.
-        echo.clear();
-        fio::detail::edit_int(echo, count, 4, -1, false);
-        echo += ':';
-        echo += trim_right(std::string_view(shown, 20));
-        echo.append(6, ' ');
+        char echo_text[4 + 1 + 20 + 6];
+        const std::string_view head = trim_right(std::string_view(shown, 20));
+        count_field(count, echo_text);
+        echo_text[4] = ':';
+        std::memcpy(echo_text + 5, head.data(), head.size());
+        std::memset(echo_text + 5 + head.size(), ' ', 6);
+        const std::string_view echo(echo_text, 5 + head.size() + 6);
         if (quiet) {
             hold_echo(echo);
         } else if (StepMode != 0) {
@@ -393,8 +452,13 @@ void settle_command_output() {
     g_journal_held = false;
 }
 
-void set_line_executor(LineExecutor executor) { g_executor = executor; }
+void set_line_executor(LineExecutor executor, bool splits) {
+    g_executor = executor;
+    g_executor_splits = splits;
+}
 LineExecutor line_executor() { return g_executor; }
+
+int32_t running_line_slot() { return g_slot; }
 
 void set_key_reader(KeyReader reader) { g_key_reader = reader ? reader : console_key; }
 int32_t read_key() { return g_key_reader(); }
@@ -569,15 +633,11 @@ void SKIPE(int32_t unit) {
 }
 
 void GOLINE(int32_t n, int32_t unit) {
-    std::string line;
     // A loop comes back here on every pass: the file is not read again while it is unchanged.
     fio::rewind_reading(unit);
     RunPlace* place = run_on(unit);
-    if (place) place->line = 0;
-    for (int32_t k = 1; k <= n; ++k) {
-        if (!fio::read_line(unit, line).ok()) return;
-        if (place) ++place->line;
-    }
+    const int32_t read = n > 0 ? fio::skip_lines(unit, n) : 0;
+    if (place) place->line = read;
 }
 
 void step_back(int32_t unit) {

@@ -11,7 +11,14 @@ namespace korvid::shell {
 // The executor of one command line (200 characters, changed in place) from a unit. The executor
 // library installs it at start-up; WRITEL and COMFIL run every line through it.
 using LineExecutor = void (*)(char* line, int32_t unit);
-void set_line_executor(LineExecutor executor);
+// splits: the executor runs a quiet line (see command_files.cpp) through PROCOM and the
+// evaluations of command_items and writes no item text otherwise, so that the runner may vouch
+// for the item texts between two quiet lines.
+void set_line_executor(LineExecutor executor, bool splits = false);
+// The number in its file of the line a command file runs quietly now, 0 while no such line runs
+// (or the line memos are off: line_cache_on): the executor may keep what it made of the line
+// under it.
+int32_t running_line_slot();
 LineExecutor line_executor();
 
 // One key, as the keyboard reader codes it (Enter 213, Esc 227). The shell installs its reader;

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #if defined(__SSE2__)
@@ -44,9 +45,19 @@ uint64_t g_untranslated = 0;
 constexpr int32_t kMaxParenCommas = 10;
 constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one word
 
+// The item texts from this one on are blank as the last split left them (see
+// vouch_for_item_texts), and the vouch of the runner for the next split.
+int32_t g_blank_from = 1;
+int32_t g_vouched_blank_from = 0;
+
 // Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
 // becomes a string instruction that stores a word at a time.
 void blank_item_texts(char* at) {
+    if (const int32_t from = std::exchange(g_vouched_blank_from, 0);
+        from >= 1 && from <= kMaxItems) {
+        std::memset(at, ' ', size_t(kItemLength) * size_t(from - 1));
+        return;
+    }
     constexpr size_t n = size_t(kItemLength) * size_t(kMaxItems);
 #if defined(__SSE2__)
     static_assert(n % 16 == 0);
@@ -201,6 +212,7 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     // a line that needs it is refused.
     if (g_evaluation_failed) status = status < 0 ? status : -std::max(status, 1);
     ItemText.set(std::string_view(text, size_t(std::min(m, kItemLength))), i);
+    g_blank_from = std::max(g_blank_from, i + 1);
     store_value(i, v);
 }
 
@@ -387,37 +399,7 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 } // namespace
 
 std::string_view trim_right(std::string_view s) {
-    // The blanks that pad a line are passed sixty-four, sixteen (or eight) at a time.
-    size_t n = s.size();
-    if (n == 0 || s[n - 1] != ' ') return s;
-#if defined(__SSE2__)
-    const __m128i blanks = _mm_set1_epi8(' ');
-    while (n >= 64) {
-        const char* p = s.data() + n - 64;
-        const auto at = [&](int k) {
-            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
-                                  blanks);
-        };
-        const __m128i all = _mm_and_si128(_mm_and_si128(at(0), at(16)),
-                                          _mm_and_si128(at(32), at(48)));
-        if (_mm_movemask_epi8(all) != 0xFFFF) break;
-        n -= 64;
-    }
-    while (n >= 16) {
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + n - 16));
-        const unsigned filled = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, blanks))) & 0xFFFFu;
-        if (filled != 0) return s.substr(0, n - 16 + size_t(32 - __builtin_clz(filled)));
-        n -= 16;
-    }
-#endif
-    while (n >= 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + n - 8, 8);
-        if (w != kBlanks8) break;
-        n -= 8;
-    }
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return s.substr(0, n);
+    return s.substr(0, filled_length(s.data(), s.size()));
 }
 
 namespace {
@@ -476,14 +458,62 @@ void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k) {
     if (k >= 0) item.assign(found);
 }
 
-int32_t PROCOM(char* line, int32_t length) {
-    const int32_t L = std::min(kLineLength, std::max(1, length));
+namespace {
+
+// What PROCOM does first to every line: what the last line left goes.
+void begin_split() {
     new_command_line();
     static_assert(ItemText.len == kItemLength && ItemText.count == kMaxItems);
     blank_item_texts(ItemText.ptr(1));
+    g_blank_from = 1;
     ItemCount = 0;
     g_untranslated = 0;
     g_evaluation_failed = false;
+}
+
+// The items found are evaluated, each in turn.
+int32_t evaluate_items(const std::array<std::string_view, kMaxItems>& items, int32_t count) {
+    const bool condition = Keyword.view() == "#IF   " || Keyword.view() == "#ELSEI";
+    // An item whose evaluation fails leaves the line without a value it needs: what the items
+    // before it assigned is taken back and the line is refused (a control line goes on with
+    // the value 0, the value of a condition that is not a number).
+    AssignmentLog log;
+    AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
+    const uint64_t own = g_items_read && count > 0 ? g_items_read(Keyword.view()) : 0;
+    bool failed = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string_view it = items[size_t(i)];
+        char buf[kItemLength];
+        std::memset(buf, ' ', sizeof buf);
+        std::memcpy(buf, it.data(), it.size());
+        ItemCount = ItemCount + 1;
+        int32_t status = 0;
+        const bool quiet = (own >> i) & 1u;
+        evaluate(ItemCount, buf, kItemLength,
+                 ItemCount == 1 && condition ? Reading::Condition : Reading::Item, status, quiet);
+        failed = failed || (g_evaluation_failed && !quiet);
+        // An item read only in part (the translator stopped before its end) is no value either.
+        const bool unread = status < 0 || status < static_cast<int32_t>(it.size());
+        if (unread && !g_evaluation_failed && !it.empty()) g_untranslated |= uint64_t(1) << i;
+    }
+    g_assignment_log = outer;
+    g_evaluation_failed = failed;
+    if (!failed) return 0;
+    log.take_back();
+    return control_keyword(Keyword.view()) ? 0 : -1;
+}
+
+} // namespace
+
+int32_t PROCOM(char* line, int32_t length) {
+    LineSplit split;
+    return PROCOM(line, length, split);
+}
+
+int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
+    split.known = false;
+    const int32_t L = std::min(kLineLength, std::max(1, length));
+    begin_split();
     std::string_view text(line, size_t(L));
     // Only the characters up to the last non-blank can change case or hold a separator.
     const std::string_view filled = trim_right(text);
@@ -498,10 +528,16 @@ int32_t PROCOM(char* line, int32_t length) {
     select_item(text, 0, item, k);
     if (k < 0) return 0;
     Keyword.set(item);
+    split.semi = semi;
+    split.keyword_length = std::min(item.size(), sizeof split.keyword);
+    std::memcpy(split.keyword, item.data(), split.keyword_length);
+    split.items = false;
+    split.count = 0;
     if (text.substr(0, 3) != "TCF" && filled.find('=') != std::string_view::npos &&
-        !control_keyword(Keyword.view()))
+        !control_keyword(Keyword.view())) {
+        split.known = true;
         return 0;
-    const bool condition = Keyword.view() == "#IF   " || Keyword.view() == "#ELSEI";
+    }
 
     // All items are found before any is evaluated, so that a line that is refused for too many
     // items has changed nothing (an item may assign a variable).
@@ -533,33 +569,25 @@ int32_t PROCOM(char* line, int32_t length) {
                      ". The line is not executed.");
         return -1;
     }
-    // An item whose evaluation fails leaves the line without a value it needs: what the items
-    // before it assigned is taken back and the line is refused (a control line goes on with
-    // the value 0, which its Part gives a condition that is not a number).
-    AssignmentLog log;
-    AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
-    const uint64_t own = g_items_read && count > 0 ? g_items_read(Keyword.view()) : 0;
-    bool failed = false;
+    split.items = true;
+    split.count = count;
     for (int32_t i = 0; i < count; ++i) {
-        const std::string_view it = items[size_t(i)];
-        char buf[kItemLength];
-        std::memset(buf, ' ', sizeof buf);
-        std::memcpy(buf, it.data(), it.size());
-        ItemCount = ItemCount + 1;
-        int32_t status = 0;
-        const bool quiet = (own >> i) & 1u;
-        evaluate(ItemCount, buf, kItemLength,
-                 ItemCount == 1 && condition ? Reading::Condition : Reading::Item, status, quiet);
-        failed = failed || (g_evaluation_failed && !quiet);
-        // An item read only in part (the translator stopped before its end) is no value either.
-        const bool unread = status < 0 || status < static_cast<int32_t>(it.size());
-        if (unread && !g_evaluation_failed && !it.empty()) g_untranslated |= uint64_t(1) << i;
+        split.from[i] = static_cast<uint16_t>(items[size_t(i)].data() - line);
+        split.length[i] = static_cast<uint16_t>(items[size_t(i)].size());
     }
-    g_assignment_log = outer;
-    g_evaluation_failed = failed;
-    if (!failed) return 0;
-    log.take_back();
-    return control_keyword(Keyword.view()) ? 0 : -1;
+    split.known = true;
+    return evaluate_items(items, count);
+}
+
+int32_t PROCOM(char* line, const LineSplit& split) {
+    begin_split();
+    SemicolonPos = split.semi;
+    Keyword.set(std::string_view(split.keyword, split.keyword_length));
+    if (!split.items) return 0;
+    std::array<std::string_view, kMaxItems> items;
+    for (int32_t i = 0; i < split.count; ++i)
+        items[size_t(i)] = std::string_view(line + split.from[i], split.length[i]);
+    return evaluate_items(items, split.count);
 }
 
 void PROITE(int32_t i, char* text, int32_t n, int32_t& status) {
@@ -575,6 +603,18 @@ void evaluate_line(char* line, int32_t n, int32_t& status) {
 }
 
 bool evaluation_failed() { return g_evaluation_failed; }
+
+void vouch_for_item_texts(int32_t from) { g_vouched_blank_from = line_cache_on() ? from : 0; }
+
+int32_t item_texts_blank_from() { return g_blank_from; }
+
+bool line_cache_on() {
+    static const bool on = [] {
+        const char* v = std::getenv("KORVID_LINE_CACHE");
+        return v == nullptr || std::string_view(v) != "0";
+    }();
+    return on;
+}
 
 void set_items_read_by_command(ItemsReadByCommand items) { g_items_read = items; }
 
@@ -688,6 +728,7 @@ void TPREDUC(int32_t first, int32_t last) {
         const size_t e = t.find("E+00");
         if (e != std::string::npos && e > 0) t.erase(e, 4);
         ItemText.set(t, i);
+        g_blank_from = std::max(g_blank_from, i + 1);
     }
 }
 

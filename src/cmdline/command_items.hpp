@@ -34,6 +34,23 @@ extern ProcedureCode CurrentCode;
 // and the caller must not run the line either; a control line still runs, with the value 0.
 int32_t PROCOM(char* line, int32_t length);
 
+// How PROCOM split a line: a function of the line's text alone, so that a line run again (a
+// command file's loop) is not split again. Taken only when PROCOM went past the keyword and
+// refused nothing for its items (known).
+struct LineSplit {
+    bool known = false;
+    int32_t semi = 0;             // SemicolonPos
+    std::string_view::size_type keyword_length = 0;
+    char keyword[200];            // the first item (Keyword holds its first 6 characters)
+    bool items = false;           // the items were taken (no assignment line)
+    int32_t count = 0;
+    uint16_t from[46], length[46]; // the items in the line as PROCOM left it
+};
+// PROCOM, telling how it split the line.
+int32_t PROCOM(char* line, int32_t length, LineSplit& split);
+// PROCOM of a line split before: line as PROCOM left it then (upper-cased, blank from its ';').
+int32_t PROCOM(char* line, const LineSplit& split);
+
 // The items a command reads itself (as text, or as names it looks up), bit k - 1 for item k, by
 // its keyword (6 characters): PROCOM evaluates them like any item, but an error of the engine
 // there is no fault of the line. The executor installs its keyword table's.
@@ -61,6 +78,19 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status);
 // A line whose evaluation failed (status negative, evaluation_failed()) keeps nothing it
 // assigned before the error.
 void evaluate_line(char* line, int32_t n, int32_t& status);
+
+// The runner of a command file vouches (from >= 1) that since the last split nothing has written
+// the item texts but that split and the evaluations of its items and of its line, so that the
+// item texts from item `from` on are blank still: the next split blanks only those before it.
+// It holds for that split alone; 0 says nothing is known (every item text is blanked).
+void vouch_for_item_texts(int32_t from);
+// The first item text that the last split and the evaluations since have left blank.
+int32_t item_texts_blank_from();
+
+// The memos of the command-file lines (a line's split, the file's text, the item texts left
+// blank) are kept unless KORVID_LINE_CACHE=0 is in the environment, which runs every line from
+// scratch: the two must give the same results.
+bool line_cache_on();
 
 // The evaluation of the last item or line (PROITE, evaluate_line, an item of PROCOM) failed: the
 // expression engine reported an error, said as a fault of the line. Such a line or item has no

@@ -9,6 +9,7 @@
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace korvid::shell {
@@ -163,8 +164,10 @@ void CMD() {
 }
 
 int32_t find_external_command(std::string_view keyword) {
-    std::string key(keyword.substr(0, std::min<size_t>(keyword.size(), 4)));
-    key.resize(4, ' ');
+    // Every line without a keyword of its own is looked for here: the key without a string.
+    char padded[4] = {' ', ' ', ' ', ' '};
+    std::memcpy(padded, keyword.data(), std::min<size_t>(keyword.size(), 4));
+    const std::string_view key(padded, 4);
     const int32_t count = std::clamp<int32_t>(NEXTCMD, 0, kMaxExternalCommands);
     for (int32_t c = 1; c <= count; ++c)
         if (EXTKEY.view(c) == key) return c;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvid::core {
 
@@ -146,6 +149,29 @@ void TEXP(const float* x, const float* y, float* xo, float* yo) {
 
 // Passed eight at a time: every command line is padded to its full length with blanks.
 size_t filled_length(const char* text, size_t n) {
+    // Every command line passes here, most of it padding: the blanks are passed sixty-four,
+    // sixteen (or eight) at a time.
+    if (n == 0 || text[n - 1] != ' ') return n;
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (n >= 64) {
+        const char* p = text + n - 64;
+        const auto at = [&](int k) {
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
+                                  blanks);
+        };
+        const __m128i all = _mm_and_si128(_mm_and_si128(at(0), at(16)),
+                                          _mm_and_si128(at(32), at(48)));
+        if (_mm_movemask_epi8(all) != 0xFFFF) break;
+        n -= 64;
+    }
+    while (n >= 16) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + n - 16));
+        const unsigned filled = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, blanks))) & 0xFFFFu;
+        if (filled != 0) return n - 16 + size_t(32 - __builtin_clz(filled));
+        n -= 16;
+    }
+#endif
     constexpr uint64_t kBlanks = 0x2020202020202020ull;
     while (n >= 8) {
         uint64_t w;

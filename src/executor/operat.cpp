@@ -19,7 +19,9 @@
 #include "platform/process/process.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace korvid::executor {
 
@@ -162,19 +164,31 @@ void TCMODIFY(char* line) {
     if (g_tcmodify) g_tcmodify(line);
 }
 
-void OPERAT(char* line, int32_t unit) {
-    std::fill_n(&ItemInt(1), kMaxItems, 0);
-    std::fill_n(&ItemReal(1), kMaxItems, 0.0f);
-    TCMODIFY(line);
-    if (line[0] == 'C' && line[1] == '*') return;
-    // A blank line would leave the previous keyword in place and run that command again.
-    if (blank(line)) return;
-    // A refused line has not run: the session file does not keep it either.
-    if (PROCOM(line, kLineLength) < 0) {
-        unjournal_refused_line();
-        return;
-    }
-    if (const KeywordEntry* e = find_keyword(Keyword.view())) {
+namespace {
+
+// The lines a command file runs quietly, by their number in the file (see running_line_slot):
+// the line as read, as TCMODIFY and PROCOM left it, its split and its keyword's entry, so that a
+// loop's line run again is not prepared, split and looked up again. Each is a function of the
+// line's text and of the line editor alone; another text in the same place takes its place.
+struct KnownLine {
+    bool valid = false;
+    LineEditor editor = nullptr;
+    char raw[kLineLength], prepared[kLineLength];
+    LineSplit split;
+    const KeywordEntry* entry = nullptr;
+};
+constexpr int32_t kKnownLines = 1024;
+std::vector<KnownLine> g_known;
+
+KnownLine* known_line(int32_t slot) {
+    if (slot < 1 || slot > kKnownLines) return nullptr;
+    if (g_known.size() < size_t(slot)) g_known.resize(size_t(slot));
+    return &g_known[size_t(slot - 1)];
+}
+
+// The line split, by its keyword's command or as a statement.
+void run_split(char* line, int32_t unit, const KeywordEntry* e) {
+    if (e) {
         // A command may write, wait or start a program: the lines before it are out first. A
         // control line only moves in its file (it says no more than a fault, which settles).
         if (!control_keyword(Keyword.view())) settle_command_output();
@@ -189,8 +203,51 @@ void OPERAT(char* line, int32_t unit) {
     fall_through(line);
 }
 
+} // namespace
+
+void OPERAT(char* line, int32_t unit) {
+    std::fill_n(&ItemInt(1), kMaxItems, 0);
+    std::fill_n(&ItemReal(1), kMaxItems, 0.0f);
+    KnownLine* known = known_line(running_line_slot());
+    if (known && known->valid && known->editor == g_tcmodify &&
+        std::memcmp(known->raw, line, kLineLength) == 0) {
+        std::memcpy(line, known->prepared, kLineLength);
+        if (PROCOM(line, known->split) < 0) {
+            unjournal_refused_line();
+            return;
+        }
+        run_split(line, unit, known->entry);
+        return;
+    }
+    if (known) {
+        known->valid = false;
+        std::memcpy(known->raw, line, kLineLength);
+    }
+    TCMODIFY(line);
+    if (line[0] == 'C' && line[1] == '*') return;
+    // A blank line would leave the previous keyword in place and run that command again.
+    if (blank(line)) return;
+    // A line the editor rewrites (column functions) is prepared anew every time.
+    const bool plain = known && std::string_view(line, kLineLength).find("TCF") == std::string_view::npos;
+    LineSplit split;
+    const int32_t refused = PROCOM(line, kLineLength, split);
+    if (plain && split.known) {
+        known->valid = true;
+        known->editor = g_tcmodify;
+        std::memcpy(known->prepared, line, kLineLength);
+        known->split = split;
+        known->entry = find_keyword(Keyword.view());
+    }
+    // A refused line has not run: the session file does not keep it either.
+    if (refused < 0) {
+        unjournal_refused_line();
+        return;
+    }
+    run_split(line, unit, find_keyword(Keyword.view()));
+}
+
 void install_executor() {
-    set_line_executor(OPERAT);
+    set_line_executor(OPERAT, true);
     set_items_read_by_command([](std::string_view keyword) -> uint64_t {
         const KeywordEntry* e = find_keyword(keyword);
         return e ? items_read_by_body(e->body) : 0;

@@ -43,6 +43,13 @@ struct Unit {
     // going back over an unchanged file keeps what it has read ahead.
     off_t seen_size = -1;
     timespec seen_change{};
+    // A text file gone back over while unchanged is read from its bytes as they were then
+    // (kept with the size and time of change they were read at), from the place of its next
+    // line (-1: the stream is read, and stands where reading goes on).
+    std::string memory;
+    off_t memory_size = -1;
+    timespec memory_change{};
+    off_t memory_at = -1;
     std::shared_ptr<TextSink> sink;
     std::unique_ptr<WholeFile> whole; // written whole: put in place when the unit is closed
 };
@@ -50,8 +57,13 @@ struct Unit {
 extern std::recursive_mutex g_mutex;
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-// The unit on a number, nullptr when none is open or bound there (with the lock held).
+// The unit on a number, nullptr when none is open or bound there (with the lock held). A unit
+// read from memory is handed back with its stream standing where the reading stands.
 Unit* find_unit(int unit);
+// The unit as it is, also while it is read from memory (read_line and rewind_reading).
+Unit* find_unit_as_is(int unit);
+// Stands a unit read from memory at the place of its next line in the stream again.
+void stream_from_memory(Unit& u);
 
 IoStatus os_error(const std::string& what);
 IoStatus not_open(int unit);

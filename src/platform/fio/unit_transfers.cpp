@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <sys/stat.h>
@@ -205,20 +206,81 @@ bool unchanged_since_seen(Unit& u) {
     return same;
 }
 
+bool memory_allowed() {
+    static const bool on = [] {
+        const char* v = std::getenv("KORVID_LINE_CACHE");
+        return v == nullptr || std::string_view(v) != "0";
+    }();
+    return on;
+}
+
+// The file's bytes as they are now, kept with the size and time of change they were seen at
+// (those of a file unchanged since it was last seen). False when they cannot be read whole.
+bool keep_in_memory(Unit& u) {
+    if (u.memory_size == u.seen_size && u.memory_change.tv_sec == u.seen_change.tv_sec &&
+        u.memory_change.tv_nsec == u.seen_change.tv_nsec)
+        return true;
+    u.memory_size = -1;
+    // A file of a loop is a few lines; a large one is read as a stream.
+    constexpr off_t kMost = off_t(1) << 22;
+    if (u.seen_size < 0 || u.seen_size > kMost) return false;
+    u.memory.resize(size_t(u.seen_size));
+    const int fd = fileno(u.f);
+    size_t got = 0;
+    while (got < u.memory.size()) {
+        const ssize_t n = pread(fd, u.memory.data() + got, u.memory.size() - got, off_t(got));
+        if (n <= 0) return false;
+        got += size_t(n);
+    }
+    u.memory_size = u.seen_size;
+    u.memory_change = u.seen_change;
+    return true;
+}
+
 } // namespace
 
 IoStatus rewind_reading(int unit) {
     Lock lock(g_mutex);
-    Unit* u = find_unit(unit);
+    Unit* u = find_unit_as_is(unit);
     // A stream that wrote, or that was handed out, goes back as any other.
     if (!u || u->kind != Unit::Kind::Text || u->writing || u->open_record || u->shared ||
         !unchanged_since_seen(*u))
         return rewind(unit);
     u->record_at = -1;
-    fseeko(u->f, 0, SEEK_SET);
     u->at_eof = false;
+    // Read from memory, the stream is stood at the reading's place when it is wanted.
+    u->memory_at = memory_allowed() && !u->whole && keep_in_memory(*u) ? 0 : -1;
+    if (u->memory_at < 0) fseeko(u->f, 0, SEEK_SET);
     return {};
 }
+
+void read_through(int unit) {
+    Lock lock(g_mutex);
+    // The bytes kept are read again when the reader next goes back: a change that left the
+    // file's size and time of change as they were is read as well.
+    if (Unit* u = find_unit(unit)) u->memory_size = -1;
+}
+
+namespace {
+
+// The next line of a unit read from memory, as next_line gives it from the stream.
+IoStatus memory_line(Unit& u, std::string& line) {
+    const std::string& m = u.memory;
+    const size_t at = size_t(u.memory_at);
+    if (at >= m.size()) {
+        u.at_eof = true;
+        return IoStatus::error(kIoEof, "end of file");
+    }
+    const void* nl = std::memchr(m.data() + at, '\n', m.size() - at);
+    const size_t end = nl ? size_t(static_cast<const char*>(nl) - m.data()) : m.size();
+    size_t n = end - at;
+    if (n > 0 && m[at + n - 1] == '\r') --n;
+    line.assign(m.data() + at, n);
+    u.memory_at = off_t(nl ? end + 1 : end);
+    return {};
+}
+
+} // namespace
 
 IoStatus backspace(int unit) {
     Lock lock(g_mutex);
@@ -279,12 +341,39 @@ IoStatus next_line(std::FILE* f, std::string& line, bool& eof) {
 
 } // namespace
 
+int skip_lines(int unit, int n) {
+    {
+        Lock lock(g_mutex);
+        Unit* u = find_unit_as_is(unit);
+        // From memory, the lines are passed without a copy each.
+        if (u && u->kind == Unit::Kind::Text && u->memory_at >= 0) {
+            int k = 0;
+            for (; k < n && !u->at_eof; ++k) {
+                const std::string& m = u->memory;
+                const size_t at = size_t(u->memory_at);
+                if (at >= m.size()) {
+                    u->at_eof = true;
+                    break;
+                }
+                const void* nl = std::memchr(m.data() + at, '\n', m.size() - at);
+                u->memory_at =
+                    nl ? off_t(static_cast<const char*>(nl) - m.data()) + 1 : off_t(m.size());
+            }
+            return k;
+        }
+    }
+    std::string line;
+    int k = 0;
+    while (k < n && read_line(unit, line).ok()) ++k;
+    return k;
+}
+
 // Waiting for a line from standard input or a sink happens outside the table's lock, so that
 // other threads can write to their units meanwhile.
 IoStatus read_line(int unit, std::string& line) {
     line.clear();
     std::unique_lock<std::recursive_mutex> lock(g_mutex);
-    Unit* u = find_unit(unit);
+    Unit* u = find_unit_as_is(unit);
     if (!u) {
         if (unit != kConsole) return not_open(unit);
         lock.unlock();
@@ -299,6 +388,7 @@ IoStatus read_line(int unit, std::string& line) {
     }
     if (u->kind != Unit::Kind::Text) return wrong_kind(unit, "a text file");
     if (u->at_eof) return IoStatus::error(kIoEof, "end of file " + u->path);
+    if (u->memory_at >= 0) return memory_line(*u, line);
     settle(*u, false);
     return next_line(u->f, line, u->at_eof);
 }

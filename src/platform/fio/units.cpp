@@ -43,9 +43,21 @@ std::unordered_map<int, std::unique_ptr<Unit>>& table() {
 }
 } // namespace
 
-Unit* find_unit(int unit) {
+Unit* find_unit_as_is(int unit) {
     auto it = table().find(unit);
     return it == table().end() ? nullptr : it->second.get();
+}
+
+void stream_from_memory(Unit& u) {
+    if (u.memory_at < 0) return;
+    fseeko(u.f, u.memory_at, SEEK_SET);
+    u.memory_at = -1;
+}
+
+Unit* find_unit(int unit) {
+    Unit* u = find_unit_as_is(unit);
+    if (u) stream_from_memory(*u);
+    return u;
 }
 
 IoStatus os_error(const std::string& what) {

@@ -92,8 +92,15 @@ void set_write_behind(int unit, bool on);
 IoStatus rewind(int unit);
 // As rewind, for a reader that goes back to the start again and again (the loops of a command
 // file): while the file stays as it was (its size and time of change), what was read ahead of
-// it is kept rather than read again.
+// it is kept rather than read again: from the second time on its lines are read from the bytes
+// the file held then, until anything else is done with the unit or read_through says so.
+// (KORVID_LINE_CACHE=0 in the environment reads the stream every time.)
 IoStatus rewind_reading(int unit);
+// The next lines of a unit rewind_reading went back over come from its file again, where the
+// reading stands: the file may have been changed since.
+void read_through(int unit);
+// Reads up to n lines and drops them (a jump to a line of a file gone back over); the lines read.
+int skip_lines(int unit, int n);
 IoStatus backspace(int unit);
 IoStatus endfile(int unit); // also cuts a binary unit at its current position
 // The next line without its line end; kIoEof at the end of the file.

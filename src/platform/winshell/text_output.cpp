@@ -24,6 +24,11 @@ namespace {
 void log_run(Window& w, int row, int col, std::string_view run) {
     if (w.log.size() <= size_t(row)) w.log.resize(size_t(row) + 1);
     std::string& line = w.log[size_t(row)];
+    // A new row begun at its first column (each line of a block of lines) is taken at once.
+    if (line.empty() && col == 0 && w.text.rgb != w.bk.rgb) {
+        line.assign(run);
+        return;
+    }
     if (line.size() < size_t(col) + run.size()) line.resize(size_t(col) + run.size(), ' ');
     if (w.text.rgb == w.bk.rgb)
         std::fill_n(line.begin() + col, run.size(), ' ');
@@ -51,14 +56,33 @@ void new_line(Window& w) {
         w.trow = w.text_rows() - 1;
     }
     size_t r = size_t(w.log_top + w.trow);
-    if (w.log.size() <= r) w.log.resize(r + 1);
+    if (w.log.size() == r)
+        w.log.emplace_back();
+    else if (w.log.size() < r)
+        w.log.resize(r + 1);
 }
 
-void record_run(Window& w, int col, std::string_view run) {
+// hidden_below: a row above this log row is out of view before anything can draw it (the text
+// being written scrolls it away), so that it goes into the log alone.
+void record_run(Window& w, int col, std::string_view run, int hidden_below) {
     if (run.empty()) return;
     const int row = w.log_top + w.trow;
     log_run(w, row, col, run);
-    w.pending.push_back({row, col, std::string(run), w.text.rgb, w.bk.rgb});
+    if (row >= hidden_below) w.pending.push_back({row, col, std::string(run), w.text.rgb, w.bk.rgb});
+}
+
+// The log row that will be the top row of the window at the least once text has been written:
+// each of its line ends moves down a row, and from the last row scrolls (a folded row moves
+// further still).
+int top_after(const Window& w, std::string_view text) {
+    long ends = 0;
+    for (const char* p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+        ++ends;
+    // A row below the last one (the window was made smaller) scrolls at its first line end.
+    const long scrolls =
+        std::min(ends, std::max(0L, long(w.trow) + ends - long(w.text_rows() - 1)));
+    return int(long(w.log_top) + scrolls);
 }
 
 // Writes text at the text position. A row that is full goes on in the next one; with words, a
@@ -66,8 +90,23 @@ void record_run(Window& w, int col, std::string_view run) {
 void put_text(Window& w, std::string_view text, bool words = false) {
     size_t from = 0; // start of the run in text
     int run_col = w.tcol;
-    auto flush = [&](size_t to) { record_run(w, run_col, text.substr(from, to - from)); };
+    const int hidden_below = top_after(w, text);
+    auto flush = [&](size_t to) {
+        record_run(w, run_col, text.substr(from, to - from), hidden_below);
+    };
+    // Where no carriage return is, the characters up to the next line end that fit in the row
+    // are passed at once (a block of lines comes a line at a time).
+    const bool returns = std::memchr(text.data(), '\r', text.size()) != nullptr;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (!returns) {
+            const void* nl = std::memchr(text.data() + i, '\n', text.size() - i);
+            const size_t end = nl ? size_t(static_cast<const char*>(nl) - text.data()) : text.size();
+            if (long(w.tcol) + long(end - i) <= long(w.text_cols())) {
+                w.tcol += int(end - i);
+                i = end;
+                if (i == text.size()) break;
+            }
+        }
         const char c = text[i];
         if (c == '\n' || c == '\r') {
             flush(i);
