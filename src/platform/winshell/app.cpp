@@ -51,6 +51,8 @@ struct Gui {
     std::atomic<bool> awake{false};
     std::atomic<bool> maximized{false}; // the program asked for the frame maximised
     std::atomic<bool> menu_posted{false};
+    // A screen could show the windows (not the offscreen or minimal platform of batch runs).
+    std::atomic<bool> seen{false};
     std::atomic<int> generation{0};
     std::thread::id program_id;
     // Test hooks, set before run().
@@ -460,9 +462,11 @@ bool gui_running() { return gui().running.load(); }
 bool gui_awake() { return gui().awake.load(); }
 
 void request_repaint(Window& w) {
-    // Most drawing finds a repaint already requested: a plain load avoids the exchange then.
-    if (w.repaint_posted.load(std::memory_order_relaxed) || !gui().awake.load() ||
-        w.repaint_posted.exchange(true))
+    // A picture nobody can see is not painted as it is drawn: what reads it (a snapshot, a
+    // grab of the widget, a copy) brings it up to date itself. Most drawing finds a repaint
+    // already requested: a plain load avoids the exchange then.
+    if (w.repaint_posted.load(std::memory_order_relaxed) || !gui().seen.load() ||
+        !gui().awake.load() || w.repaint_posted.exchange(true))
         return;
     post_to_gui([serial = w.serial] {
         if (Canvas* c = find_sub(serial).second) c->schedule();
@@ -686,8 +690,8 @@ int run(int argc, char** argv, std::function<int()> program_main) {
         text << f.rdbuf();
         script = text.str();
     }
-    const QString platform = QGuiApplication::platformName();
-    const bool headless = platform == "offscreen" || platform == "minimal";
+    const bool headless = !display_seen();
+    gui().seen = !headless;
     input_reset(scripted, script, gui().test_interactive || !headless);
 
     gui().running = true;

@@ -344,42 +344,111 @@ void line_to_w(double x, double y) {
     });
 }
 
+namespace {
+
+// Lines of one call of the painter: a polyline's sides go to it in runs of this many.
+constexpr int kLinesADraw = 32;
+// Held lines beyond this many are drawn: what a picture keeps for later stays bounded.
+constexpr size_t kMostHeldLines = size_t(1) << 18;
+
+// Holds a polyline's sides (Window::held_lines) where the picture is made and has no text
+// waiting to be drawn before them, and every side is solid and near: drawn later they are the
+// lines drawn now. False when the polyline must be drawn now.
+bool hold_polyline(Window& w, const PointD* pts, int n) {
+    if (n < 2 || w.style != 0xFFFF || w.raster.isNull() || !w.pending.empty() ||
+        w.log_top != w.settled_top || w.held_lines.size() + size_t(n) > kMostHeldLines)
+        return false;
+    // Lines held before a clear of the window go with it first: these come after it.
+    if (w.held_painter && w.blank != kHeldBlank) draw_held_lines(w);
+    thread_local std::vector<QPoint> at;
+    at.resize(size_t(n));
+    const int ox = w.viewport.left(), oy = w.viewport.top();
+    double px = 0, py = 0;
+    for (int i = 0; i < n; ++i) {
+        to_px(w, pts[i].x, pts[i].y, px, py);
+        if (far_away(px) || far_away(py)) return false;
+        at[size_t(i)] = QPoint(ox + round_px(px), oy + round_px(py));
+    }
+    const QRgb colour = to_qrgb(w.fg.rgb);
+    for (int i = 1; i < n; i += kLinesADraw) {
+        const int count = std::min(kLinesADraw, n - i);
+        for (int k = i; k < i + count; ++k) w.held_lines.emplace_back(at[size_t(k - 1)], at[size_t(k)]);
+        w.held_runs.push_back({colour, w.viewport, count});
+    }
+    w.pos = {px, py};
+    if (!w.held_painter) {
+        w.held_painter = std::move(w.painter);
+        w.held_blank = w.blank;
+        w.blank = kHeldBlank;
+    }
+    request_repaint(w);
+    return true;
+}
+
+} // namespace
+
+void detail::draw_held_lines(Window& w) {
+    w.painter = std::move(w.held_painter);
+    QPainter& p = *w.painter;
+    if (w.blank != kHeldBlank) {
+        // The whole window was cleared after the lines, as clear_screen clears a painted one.
+        p.setClipping(false);
+        p.fillRect(w.raster.rect(), QColor(to_qrgb(w.blank)));
+    } else {
+        size_t from = 0;
+        for (const Window::LineRun& r : w.held_runs) {
+            p.setClipRect(r.clip);
+            p.setPen(style_pen(QColor(r.colour), 0xFFFF));
+            p.setBrush(Qt::NoBrush);
+            p.drawLines(w.held_lines.data() + from, r.count);
+            from += size_t(r.count);
+        }
+    }
+    p.setClipRect(w.viewport);
+    w.blank = w.held_blank;
+    w.pen_dirty = true;
+    w.held_lines.clear();
+    w.held_runs.clear();
+}
+
 void polyline_w(const PointD* pts, int n) {
     if (n < 1) return;
-    with_active([&](Window& w) {
-        // A mesh is drawn as tens of thousands of short polylines: the sides of one go to the
-        // painter in one call, which sets up its stroker once. Only a solid line is gathered so:
-        // a dash pattern would run on from one side to the next.
-        constexpr int kHeld = 32;
-        QLine held[kHeld];
-        int count = 0;
-        const auto flush = [&] {
-            if (count == 0) return;
-            use_line_pen(w);
-            w.painter->drawLines(held, count);
-            count = 0;
-        };
-        const int ox = w.viewport.left(), oy = w.viewport.top();
-        double px, py;
-        to_px(w, pts[0].x, pts[0].y, px, py);
-        w.pos = {px, py};
-        for (int i = 1; i < n; ++i) {
-            to_px(w, pts[i].x, pts[i].y, px, py);
-            if (w.style == 0xFFFF && !far_away(w.pos.x) && !far_away(w.pos.y) && !far_away(px) &&
-                !far_away(py)) {
-                // As segment draws it: between the rounded pixels.
-                held[count++] = QLine(ox + round_px(w.pos.x), oy + round_px(w.pos.y),
-                                      ox + round_px(px), oy + round_px(py));
-                if (count == kHeld) flush();
-            } else {
-                flush();
-                segment(w, w.pos.x, w.pos.y, px, py);
-            }
-            w.pos = {px, py};
+    std::lock_guard lk(state().mu);
+    Window* active = active_window();
+    if (!active || hold_polyline(*active, pts, n)) return;
+    Window& w = *active;
+    settle_text(w);
+    // A mesh is drawn as tens of thousands of short polylines: the sides of one go to the
+    // painter in one call, which sets up its stroker once. Only a solid line is gathered so:
+    // a dash pattern would run on from one side to the next.
+    QLine held[kLinesADraw];
+    int count = 0;
+    const auto flush = [&] {
+        if (count == 0) return;
+        use_line_pen(w);
+        w.painter->drawLines(held, count);
+        count = 0;
+    };
+    const int ox = w.viewport.left(), oy = w.viewport.top();
+    double px, py;
+    to_px(w, pts[0].x, pts[0].y, px, py);
+    w.pos = {px, py};
+    for (int i = 1; i < n; ++i) {
+        to_px(w, pts[i].x, pts[i].y, px, py);
+        if (w.style == 0xFFFF && !far_away(w.pos.x) && !far_away(w.pos.y) && !far_away(px) &&
+            !far_away(py)) {
+            // As segment draws it: between the rounded pixels.
+            held[count++] = QLine(ox + round_px(w.pos.x), oy + round_px(w.pos.y),
+                                  ox + round_px(px), oy + round_px(py));
+            if (count == kLinesADraw) flush();
+        } else {
+            flush();
+            segment(w, w.pos.x, w.pos.y, px, py);
         }
-        flush();
-        if (n > 1) request_repaint(w);
-    });
+        w.pos = {px, py};
+    }
+    flush();
+    if (n > 1) request_repaint(w);
 }
 
 Point position() {
