@@ -7,8 +7,8 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
-#include <dirent.h>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>

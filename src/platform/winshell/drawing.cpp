@@ -372,7 +372,8 @@ bool hold_polyline(Window& w, const PointD* pts, int n) {
     const QRgb colour = to_qrgb(w.fg.rgb);
     for (int i = 1; i < n; i += kLinesADraw) {
         const int count = std::min(kLinesADraw, n - i);
-        for (int k = i; k < i + count; ++k) w.held_lines.emplace_back(at[size_t(k - 1)], at[size_t(k)]);
+        for (int k = i; k < i + count; ++k)
+            w.held_lines.emplace_back(at[size_t(k - 1)], at[size_t(k)]);
         w.held_runs.push_back({colour, w.viewport, count});
     }
     w.pos = {px, py};
@@ -438,8 +439,8 @@ void polyline_w(const PointD* pts, int n) {
         if (w.style == 0xFFFF && !far_away(w.pos.x) && !far_away(w.pos.y) && !far_away(px) &&
             !far_away(py)) {
             // As segment draws it: between the rounded pixels.
-            held[count++] = QLine(ox + round_px(w.pos.x), oy + round_px(w.pos.y),
-                                  ox + round_px(px), oy + round_px(py));
+            held[count++] = QLine(ox + round_px(w.pos.x), oy + round_px(w.pos.y), ox + round_px(px),
+                                  oy + round_px(py));
             if (count == kLinesADraw) flush();
         } else {
             flush();

@@ -81,8 +81,7 @@ TEST_F(ProcessLocate, FindsTheEntryOfTheLookUpDoneNameByName) {
         for (const fs::path& where : {folder, far}) {
             const int entries = int(rng() % 7);
             for (int k = 0; k < entries; ++k) {
-                const std::string name =
-                    random_case(rng() % 2 ? "qzprog.exe" : "qzprog", rng);
+                const std::string name = random_case(rng() % 2 ? "qzprog.exe" : "qzprog", rng);
                 const fs::path p = where / name;
                 if (fs::exists(p)) continue;
                 const int kind = int(rng() % 5);
@@ -96,11 +95,11 @@ TEST_F(ProcessLocate, FindsTheEntryOfTheLookUpDoneNameByName) {
         }
         const std::string asked = random_case(rng() % 2 ? "qzprog.exe" : "qzprog", rng);
         // Named with its folder (the folder in another case), and by the name alone on PATH.
-        const std::string typed_folder = rng() % 2 ? random_case(folder.filename().string(), rng)
-                                                   : folder.filename().string();
+        const std::string typed_folder =
+            rng() % 2 ? random_case(folder.filename().string(), rng) : folder.filename().string();
         const std::string named = typed_folder + "/" + asked;
-        fs::path want = expected_in(dir_ / denoted(dir_, folder.filename().string()).filename(),
-                                    asked);
+        fs::path want =
+            expected_in(dir_ / denoted(dir_, folder.filename().string()).filename(), asked);
         const auto code_of = [](const fs::path& p) {
             if (p.empty()) return -1;
             std::ifstream in(p);

@@ -160,7 +160,8 @@ std::vector<std::string> saved(const std::vector<Step>& steps, Mode mode, const 
 } // namespace
 
 TEST(WinshellHeldLines, PicturesAreThoseOfTheSidesDrawnAtOnce) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("korvid-held-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("korvid-held-" + std::to_string(getpid()));
     fs::create_directories(dir);
     for (unsigned seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
