@@ -93,8 +93,10 @@ struct Window {
         QRgb colour;
         QRect clip;
         int count; // lines, as one call of the painter draws them
+        bool far;  // one side of held_far, else count of held_lines
     };
     std::vector<QLine> held_lines;
+    std::vector<QLineF> held_far; // sides with an end far out, clipped
     std::vector<LineRun> held_runs;
     std::unique_ptr<QPainter> held_painter;
     Rgb held_blank = 0; // blank while no lines are held

@@ -53,6 +53,7 @@ void make_raster(Window& w) {
     if (w.held_painter) w.held_painter->end();
     w.held_painter.reset();
     w.held_lines.clear();
+    w.held_far.clear();
     w.held_runs.clear();
     w.raster = QImage(); // its zone serves the next raster where the sizes allow
     w.size = QSize(std::max(1, w.cfg.pixel_width), std::max(1, w.cfg.pixel_height));
