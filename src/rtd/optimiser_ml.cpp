@@ -458,6 +458,7 @@ void OPTIMA(int32_t kind, const int32_t* entries, int32_t count, int32_t iterati
         (void)fio::write_fmt(kReportUnit, "(' FINAL P(',I2,')=',E11.4)", scan, best_g);
     }
     core::message(core::kMsgError, "Final evaluation");
+    final_run();
     GMODEL(kind, overall, entry, n);
     DMODLIST(kind);
     listing_and_console("");

@@ -59,4 +59,9 @@ using ConvergencePlot = void (*)(int32_t pass, int32_t passes, float criterion, 
                                  int32_t caption);
 void set_convergence_plot(ConvergencePlot plot);
 
+// Told as an optimiser starts the model run of the point it ends with, whose pictures are those
+// the fit leaves; by default nobody is told.
+using FinalRun = void (*)();
+void set_final_run(FinalRun hook);
+
 } // namespace korvid::rtd

@@ -374,22 +374,33 @@ void polyline_sides(Window& w, const PointD* pts, int n, Lines lines, Side side)
         count = 0;
     };
     const int ox = w.viewport.left(), oy = w.viewport.top();
+    const bool solid = w.style == 0xFFFF;
+    // A point near the window, as segment draws it: its rounded pixel. Each is rounded once,
+    // for the side that ends there and the one that starts there.
+    QPoint at;
+    const auto near = [&](double px, double py) {
+        if (!solid || far_away(px) || far_away(py)) return false;
+        at = QPoint(ox + round_px(px), oy + round_px(py));
+        return true;
+    };
     double px, py;
     to_px(w, pts[0].x, pts[0].y, px, py);
     w.pos = {px, py};
+    bool from_near = near(px, py);
+    QPoint from = at;
     for (int i = 1; i < n; ++i) {
         to_px(w, pts[i].x, pts[i].y, px, py);
-        if (w.style == 0xFFFF && !far_away(w.pos.x) && !far_away(w.pos.y) && !far_away(px) &&
-            !far_away(py)) {
-            // As segment draws it: between the rounded pixels.
-            run[count++] = QLine(ox + round_px(w.pos.x), oy + round_px(w.pos.y), ox + round_px(px),
-                                 oy + round_px(py));
+        const bool to_near = near(px, py);
+        if (from_near && to_near) {
+            run[count++] = QLine(from, at);
             if (count == kLinesADraw) flush();
         } else {
             flush();
             side(w.pos.x, w.pos.y, px, py);
         }
         w.pos = {px, py};
+        from_near = to_near;
+        from = at;
     }
     flush();
 }
