@@ -2,6 +2,7 @@
 // prediction for a range of one parameter, the optimisation model file run by MOR, and the
 // compartment model read by RMODEL. Only RMODEL records its line.
 #include "cmdline/command_files.hpp"
+#include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "graphics/scheme.hpp"
 #include "graphics/setups.hpp"
@@ -12,6 +13,7 @@
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
 #include "rtd/optimisers.hpp"
+#include "shell/messages.hpp"
 
 #include <algorithm>
 #include <array>
@@ -70,9 +72,11 @@ class SchemeWhileFitting {
         s_current = this;
         rtd::set_scheme_plot(&scheme);
         rtd::set_final_run(&final_run);
+        rtd::set_progress_message(&progress);
     }
     ~SchemeWhileFitting() {
         rtd::set_final_run(nullptr);
+        rtd::set_progress_message(nullptr);
         rtd::set_scheme_plot(draw_);
         s_current = nullptr;
         if (kept_ && draw_) draw_(args_.idenum, args_.k1, args_.k2, args_.n1, args_.n2, args_.x3);
@@ -89,6 +93,18 @@ class SchemeWhileFitting {
     };
 
     static void final_run() { s_current->final_ = true; }
+
+    // A progress line is shown as a scheme is: the next message clears it, before the fit ends.
+    static void progress(int code, std::string_view text) {
+        SchemeWhileFitting& f = *s_current;
+        const Clock::time_point now = Clock::now();
+        if (f.watched_ && now - f.said_ >= kShownEveryMs) {
+            core::message(code, text);
+            f.said_ = Clock::now();
+        } else {
+            shell::HELPC_UNSEEN(code, text);
+        }
+    }
 
     static void scheme(int32_t idenum, int32_t k1, int32_t k2, int32_t n1, int32_t n2, float x3) {
         SchemeWhileFitting& f = *s_current;
@@ -110,7 +126,7 @@ class SchemeWhileFitting {
     static inline SchemeWhileFitting* s_current = nullptr;
     rtd::SchemePlot draw_;
     bool watched_ = false, drawn_ = false, kept_ = false, final_ = false;
-    Clock::time_point last_{};
+    Clock::time_point last_{}, said_{};
     Args args_{};
 };
 

@@ -64,4 +64,9 @@ void set_convergence_plot(ConvergencePlot plot);
 using FinalRun = void (*)();
 void set_final_run(FinalRun hook);
 
+// Shows a line of a fit's progress that the next message replaces before the fit ends (kvd's
+// message window); by default core::message.
+using ProgressMessage = void (*)(int code, std::string_view text);
+void set_progress_message(ProgressMessage show);
+
 } // namespace korvid::rtd
