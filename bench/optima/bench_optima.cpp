@@ -79,15 +79,24 @@ struct Figure {
 // The instructions of a run, the middle of `rounds` counts (a failed count makes it 0), and
 // the time of one more. kvd's GUI thread takes its turns by the clock (the end-of-run watch,
 // timers), so its share moves by some millions from run to run; the program's does not.
-Figure measure(const fs::path& folder, const std::vector<std::string>& argv, int rounds = 1) {
+// Every run starts from the files the set-up left (kept): a session appends its lines to the
+// session file, which the next one replays.
+Figure measure(const fs::path& folder, const std::vector<std::string>& argv, int rounds = 1,
+               const std::vector<std::string>& kept = {}) {
+    const auto restore = [&] {
+        for (const std::string& k : kept)
+            fs::copy_file(folder / (k + ".kept"), folder / k, fs::copy_options::overwrite_existing);
+    };
     Figure f;
     std::vector<double> counts;
     for (int r = 0; r < rounds; ++r) {
+        restore();
         const unsigned long long ir = count_instructions(folder, argv);
         if (ir == 0) return f;
         counts.push_back(double(ir));
     }
     f.ir = static_cast<unsigned long long>(median(counts));
+    restore();
     f.cpu = run_in(folder, argv).cpu;
     return f;
 }
@@ -180,11 +189,14 @@ int main(int argc, char** argv) {
         std::printf("  kvd: the set-up batch failed, the fit is skipped\n");
         return 0;
     }
+    const std::vector<std::string> kept = {"T.SES", "T.DBG"};
+    for (const std::string& k : kept)
+        fs::copy_file(folder / k, folder / (k + ".kept"), fs::copy_options::overwrite_existing);
     setenv("KORVID_INPUT", "input.txt", 1);
     write_file(folder / "input.txt", session(false));
-    const Figure kvd_base = measure(folder, {kvd, "T"}, 3);
+    const Figure kvd_base = measure(folder, {kvd, "T"}, 3, kept);
     write_file(folder / "input.txt", session(true));
-    const Figure kvd_fit = measure(folder, {kvd, "T"}, 3);
+    const Figure kvd_fit = measure(folder, {kvd, "T"}, 3, kept);
     const std::string listing = read_text(folder / "T.DBG");
     unsetenv("KORVID_INPUT");
 
