@@ -10,8 +10,7 @@
 // OPTIMA command in a session that replays the set-up; its figure is the session with the fit
 // above the same session without it. SciPy's is the script that fits above the same script that
 // only reads the data. Both are counted by callgrind (instructions, whatever the machine's
-// load; kvd's the middle of three, as its GUI thread's share moves with the clock); the times of
-// the same runs are printed beside them.
+// load); the times of the same runs are printed beside them.
 //
 // The fill: a 10 x 10 box filled again and again in a window of 64 x 64 and of 1600 x 1200
 // pixels, the instructions of the fill routine alone: a fill must not cost more in the larger.
@@ -76,26 +75,17 @@ struct Figure {
     double cpu = 0;
 };
 
-// The instructions of a run, the middle of `rounds` counts (a failed count makes it 0), and
-// the time of one more. kvd's GUI thread takes its turns by the clock (the end-of-run watch,
-// timers), so its share moves by some millions from run to run; the program's does not.
-// Every run starts from the files the set-up left (kept): a session appends its lines to the
-// session file, which the next one replays.
-Figure measure(const fs::path& folder, const std::vector<std::string>& argv, int rounds = 1,
+// The instructions of a run and its time, each from the files the set-up left (kept): a
+// session appends its lines to the session file, which the next one replays.
+Figure measure(const fs::path& folder, const std::vector<std::string>& argv,
                const std::vector<std::string>& kept = {}) {
     const auto restore = [&] {
         for (const std::string& k : kept)
             fs::copy_file(folder / (k + ".kept"), folder / k, fs::copy_options::overwrite_existing);
     };
     Figure f;
-    std::vector<double> counts;
-    for (int r = 0; r < rounds; ++r) {
-        restore();
-        const unsigned long long ir = count_instructions(folder, argv);
-        if (ir == 0) return f;
-        counts.push_back(double(ir));
-    }
-    f.ir = static_cast<unsigned long long>(median(counts));
+    restore();
+    f.ir = count_instructions(folder, argv);
     restore();
     f.cpu = run_in(folder, argv).cpu;
     return f;
@@ -194,9 +184,9 @@ int main(int argc, char** argv) {
         fs::copy_file(folder / k, folder / (k + ".kept"), fs::copy_options::overwrite_existing);
     setenv("KORVID_INPUT", "input.txt", 1);
     write_file(folder / "input.txt", session(false));
-    const Figure kvd_base = measure(folder, {kvd, "T"}, 3, kept);
+    const Figure kvd_base = measure(folder, {kvd, "T"}, kept);
     write_file(folder / "input.txt", session(true));
-    const Figure kvd_fit = measure(folder, {kvd, "T"}, 3, kept);
+    const Figure kvd_fit = measure(folder, {kvd, "T"}, kept);
     const std::string listing = read_text(folder / "T.DBG");
     unsetenv("KORVID_INPUT");
 
