@@ -75,9 +75,18 @@ struct Figure {
     double cpu = 0;
 };
 
-Figure measure(const fs::path& folder, const std::vector<std::string>& argv) {
+// The instructions of a run and its time, each from the files the set-up left (kept): a
+// session appends its lines to the session file, which the next one replays.
+Figure measure(const fs::path& folder, const std::vector<std::string>& argv,
+               const std::vector<std::string>& kept = {}) {
+    const auto restore = [&] {
+        for (const std::string& k : kept)
+            fs::copy_file(folder / (k + ".kept"), folder / k, fs::copy_options::overwrite_existing);
+    };
     Figure f;
+    restore();
     f.ir = count_instructions(folder, argv);
+    restore();
     f.cpu = run_in(folder, argv).cpu;
     return f;
 }
@@ -170,11 +179,14 @@ int main(int argc, char** argv) {
         std::printf("  kvd: the set-up batch failed, the fit is skipped\n");
         return 0;
     }
+    const std::vector<std::string> kept = {"T.SES", "T.DBG"};
+    for (const std::string& k : kept)
+        fs::copy_file(folder / k, folder / (k + ".kept"), fs::copy_options::overwrite_existing);
     setenv("KORVID_INPUT", "input.txt", 1);
     write_file(folder / "input.txt", session(false));
-    const Figure kvd_base = measure(folder, {kvd, "T"});
+    const Figure kvd_base = measure(folder, {kvd, "T"}, kept);
     write_file(folder / "input.txt", session(true));
-    const Figure kvd_fit = measure(folder, {kvd, "T"});
+    const Figure kvd_fit = measure(folder, {kvd, "T"}, kept);
     const std::string listing = read_text(folder / "T.DBG");
     unsetenv("KORVID_INPUT");
 

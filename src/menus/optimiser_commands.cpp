@@ -2,15 +2,18 @@
 // prediction for a range of one parameter, the optimisation model file run by MOR, and the
 // compartment model read by RMODEL. Only RMODEL records its line.
 #include "cmdline/command_files.hpp"
+#include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "graphics/scheme.hpp"
 #include "graphics/setups.hpp"
-#include "platform/winshell/winshell.hpp"
 #include "menus/handler_state.hpp"
 #include "menus/list_commands.hpp"
 #include "menus/list_commands_support.hpp"
+#include "platform/winshell/winshell.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
+#include "rtd/optimisers.hpp"
+#include "shell/messages.hpp"
 
 #include <algorithm>
 #include <array>
@@ -58,17 +61,22 @@ int32_t select_entries() {
 // scheme in the status window at every run: drawing it was most of a fit's cost, while the
 // display shows a window at most every kShownEveryMs. While a fit runs, a scheme is drawn when
 // the last one drawn is at least that old (never on a display nobody sees, the offscreen one
-// of batch runs), otherwise only its arguments are kept; the last one is drawn when the fit ends,
-// so the window ends as every run had drawn its scheme. The first is always drawn: a scheme left
-// out then only leaves the graphics set-up the drawing ends with (the model window's). Another
-// drawing than the program's own is left alone.
+// of batch runs), otherwise only its arguments are kept. From the run of the point the fit ends
+// with on, every scheme is drawn, so the window ends as every run had drawn its scheme; a kept
+// one that no later run replaced is drawn when the fit ends. The first is always drawn: a scheme
+// left out then only leaves the graphics set-up the drawing ends with (the model window's).
+// Another drawing than the program's own is left alone.
 class SchemeWhileFitting {
   public:
     SchemeWhileFitting() : draw_(rtd::scheme_plot()), watched_(winshell::display_seen()) {
         s_current = this;
         rtd::set_scheme_plot(&scheme);
+        rtd::set_final_run(&final_run);
+        rtd::set_progress_message(&progress);
     }
     ~SchemeWhileFitting() {
+        rtd::set_final_run(nullptr);
+        rtd::set_progress_message(nullptr);
         rtd::set_scheme_plot(draw_);
         s_current = nullptr;
         if (kept_ && draw_) draw_(args_.idenum, args_.k1, args_.k2, args_.n1, args_.n2, args_.x3);
@@ -84,11 +92,25 @@ class SchemeWhileFitting {
         float x3;
     };
 
+    static void final_run() { s_current->final_ = true; }
+
+    // A progress line is shown as a scheme is: the next message clears it, before the fit ends.
+    static void progress(int code, std::string_view text) {
+        SchemeWhileFitting& f = *s_current;
+        const Clock::time_point now = Clock::now();
+        if (f.watched_ && now - f.said_ >= kShownEveryMs) {
+            core::message(code, text);
+            f.said_ = Clock::now();
+        } else {
+            shell::HELPC_UNSEEN(code, text);
+        }
+    }
+
     static void scheme(int32_t idenum, int32_t k1, int32_t k2, int32_t n1, int32_t n2, float x3) {
         SchemeWhileFitting& f = *s_current;
         if (!f.draw_) return;
         const Clock::time_point now = Clock::now();
-        if (f.draw_ != &graphics::PLOTMOD || !f.drawn_ ||
+        if (f.draw_ != &graphics::PLOTMOD || !f.drawn_ || f.final_ ||
             (f.watched_ && now - f.last_ >= kShownEveryMs)) {
             f.draw_(idenum, k1, k2, n1, n2, x3);
             f.drawn_ = true;
@@ -103,8 +125,8 @@ class SchemeWhileFitting {
 
     static inline SchemeWhileFitting* s_current = nullptr;
     rtd::SchemePlot draw_;
-    bool watched_ = false, drawn_ = false, kept_ = false;
-    Clock::time_point last_{};
+    bool watched_ = false, drawn_ = false, kept_ = false, final_ = false;
+    Clock::time_point last_{}, said_{};
     Args args_{};
 };
 
@@ -138,12 +160,11 @@ void run_fit(Method method, std::string_view key) {
     const int32_t kind = handler_state().HKEY;
     const std::span<const int32_t> entries(handler_state().VarIndex.data(), size_t(m.selected));
     ListServices& s = list_services();
+    const SchemeWhileFitting scheme;
     switch (method) {
-    case Method::Marquardt: {
-        const SchemeWhileFitting scheme;
+    case Method::Marquardt:
         s.OPTIMA(kind, entries, m.iterations, rtd::SCOMP());
         break;
-    }
     case Method::Simplex:
         s.NELDER(kind, entries, m.iterations, nstep, s1, s2, s3, rtd::SCOMP());
         break;

@@ -24,6 +24,8 @@ void notepad(std::string_view file) {
 KeyPeek g_peek = console_key;
 ReportViewer g_viewer = notepad;
 ConvergencePlot g_plot = nullptr;
+FinalRun g_final_run = nullptr;
+ProgressMessage g_progress = nullptr;
 
 // The comparison table names rows and columns inside the matrix and at most 5 pairs.
 bool comparison_usable() {
@@ -45,6 +47,8 @@ void reset_optimiser_seeds() { g_seeds = OptimiserSeeds{}; }
 void set_key_peek(KeyPeek peek) { g_peek = peek ? peek : console_key; }
 void set_report_viewer(ReportViewer viewer) { g_viewer = viewer ? viewer : notepad; }
 void set_convergence_plot(ConvergencePlot plot) { g_plot = plot; }
+void set_final_run(FinalRun hook) { g_final_run = hook; }
+void set_progress_message(ProgressMessage show) { g_progress = show; }
 
 bool key_waiting() { return g_peek(); }
 
@@ -53,6 +57,17 @@ void convergence(int32_t pass, int32_t passes, float criterion, float second, in
 }
 
 void show_report(const char* name) { g_viewer(name); }
+
+void final_run() {
+    if (g_final_run) g_final_run();
+}
+
+void progress_message(int code, std::string_view text) {
+    if (g_progress)
+        g_progress(code, text);
+    else
+        core::message(code, text);
+}
 
 float* predictions() {
     static float buffer[kPredictionWords];

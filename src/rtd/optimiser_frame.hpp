@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace korvid::rtd {
 
@@ -47,6 +48,10 @@ bool key_waiting();
 void convergence(int32_t pass, int32_t passes, float criterion, float second, int32_t caption);
 // Has a report file shown and waits.
 void show_report(const char* name);
+// The model run of the point an optimiser ends with comes next (the final-run hook).
+void final_run();
+// A line of the fit's progress (the progress-message service).
+void progress_message(int code, std::string_view text);
 // A line on the listing file and the console window.
 void listing_and_console(std::string_view line);
 

@@ -26,8 +26,9 @@ template <class... T> void listing_and_debug(std::string_view format, const T&..
     (void)fio::write_fmt(kDebugUnit, format, args...);
 }
 
+// A line of the iteration's progress: OPTIMA's final evaluation says its own after them.
 template <class... T> void say(int mode, std::string_view format, const T&... args) {
-    core::message(mode, fio::fmt(format, args...));
+    progress_message(mode, fio::fmt(format, args...));
 }
 
 // The iteration's private state, kept for the whole run of the program.
@@ -458,6 +459,7 @@ void OPTIMA(int32_t kind, const int32_t* entries, int32_t count, int32_t iterati
         (void)fio::write_fmt(kReportUnit, "(' FINAL P(',I2,')=',E11.4)", scan, best_g);
     }
     core::message(core::kMsgError, "Final evaluation");
+    final_run();
     GMODEL(kind, overall, entry, n);
     DMODLIST(kind);
     listing_and_console("");

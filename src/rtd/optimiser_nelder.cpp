@@ -209,6 +209,7 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
             core::kMsgError,
             fio::fmt("('Iter=',I3,11X,'S-WORST=',E11.4,' S-BEST=',E11.4)", nit, x.FWORST, x.FBEST));
     }
+    final_run();
     GMODEL(kind, x.S[x.IB - 1], s.entry, s.n);
     store_point(s, x.S[x.IB - 1]);
     (void)fio::close_unit(kReportUnit);

@@ -29,6 +29,7 @@ void RANDM(int32_t kind, const int32_t* entries, int32_t count, int32_t ntrial, 
         SUMS(scomp, FBEST, s.n, XT, XB, ym, kept);
         convergence(it, ntrial, scomp, 1.0f, 2);
     }
+    final_run();
     GMODEL(kind, XB, s.entry, s.n);
     SUMS(scomp, FBEST, s.n, XB, XB, ym, kept);
     DMODLIST(kind);

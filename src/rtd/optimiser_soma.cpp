@@ -109,6 +109,7 @@ void SOMA(int32_t kind, const int32_t* entries, int32_t count, int32_t loops, fl
             listing_and_console(fio::fmt("(I3,' SSQ=',E11.3,' Pleader:',8E11.3)", it, FBEST,
                                          values_of(p.Q[p.L], s.n)));
     }
+    final_run();
     GMODEL(kind, p.Q[p.L], s.entry, s.n);
     SUMS(scomp, p.F[p.L], s.n, p.Q[p.L], p.Q[p.L], ym, kept);
     DMODLIST(kind);

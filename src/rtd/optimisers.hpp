@@ -59,4 +59,14 @@ using ConvergencePlot = void (*)(int32_t pass, int32_t passes, float criterion, 
                                  int32_t caption);
 void set_convergence_plot(ConvergencePlot plot);
 
+// Told as an optimiser starts the model run of the point it ends with, whose pictures are those
+// the fit leaves; by default nobody is told.
+using FinalRun = void (*)();
+void set_final_run(FinalRun hook);
+
+// Shows a line of a fit's progress that the next message replaces before the fit ends (kvd's
+// message window); by default core::message.
+using ProgressMessage = void (*)(int code, std::string_view text);
+void set_progress_message(ProgressMessage show);
+
 } // namespace korvid::rtd

@@ -73,14 +73,14 @@ void not_installed(std::string_view file) {
 
 // ---- codes 4, 5, 6 ----------------------------------------------------------------------------
 
-void colour_message(int32_t code, std::string_view text) {
+void colour_message(int32_t code, std::string_view text, bool drawn = true) {
     static constexpr std::array<ws::Rgb, 3> kColours = {ws::rgb(0, 255, 0), ws::rgb(255, 255, 255),
                                                         ws::rgb(255, 0, 0)};
     const ws::Rgb previous = ws::set_color_rgb(kColours[size_t(code - 4)]);
     for (const MessageLine& line : colour_message_lines(text)) {
         ws::set_font(line.font);
         ws::move_to(5, line.y);
-        ws::out_gtext(line.text);
+        if (drawn) ws::out_gtext(line.text);
     }
     ws::set_color_rgb(previous);
 }
@@ -380,6 +380,17 @@ void HELPC(int32_t code, std::string_view text) {
         keyword_help(text);
     else if (code == 2 || code == 3)
         source_search(code, text);
+}
+
+void HELPC_UNSEEN(int32_t code, std::string_view text) {
+    if (code < 4 || code > 6) {
+        HELPC(code, text);
+        return;
+    }
+    ws::set_focus(kUnitMessages);
+    ws::set_bk_color(0);
+    ws::clear_screen();
+    colour_message(code, text, false);
 }
 
 void INDEXI(std::string_view line, std::string_view key, int32_t level, int32_t i1, int32_t i2,

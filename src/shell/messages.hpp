@@ -14,6 +14,10 @@ namespace korvid::shell {
 // 3 help text searched for any text (the item after SEARCH); 4, 5, 6 the text in large type in
 // green, white or red. Every call first clears the message window; other codes do nothing more.
 void HELPC(int32_t code, std::string_view text);
+// What HELPC leaves of a colour message (codes 4 to 6; another code goes to HELPC) but its
+// text: the message window in front and cleared, the colour, font and position each line sets.
+// For a fit's progress lines that nobody could see before the next message clears them.
+void HELPC_UNSEEN(int32_t code, std::string_view text);
 
 // Approximate search: the first position in line of key(1:i2) with one character of positions
 // i1..i2 replaced, left out (only when i2 > level + 1) or added (only when level < i2 < 7),

@@ -17,13 +17,18 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace korvid::shell;
+namespace fs = std::filesystem;
 using namespace korvid::shell::test;
 
 namespace {
@@ -417,8 +422,8 @@ namespace {
 bool holds_every_word(const std::string& line, const std::string& query) {
     std::istringstream words(query);
     for (std::string w; words >> w;)
-        if (!std::regex_search(line, std::regex("(^|[^A-Za-z0-9])" + w + "([^A-Za-z0-9]|$)",
-                                                std::regex::icase)))
+        if (!std::regex_search(
+                line, std::regex("(^|[^A-Za-z0-9])" + w + "([^A-Za-z0-9]|$)", std::regex::icase)))
             return false;
     return true;
 }
@@ -474,4 +479,81 @@ TEST(HelpSearch, SearchFindsLinesHoldingEveryWordWhole) {
         EXPECT_EQ(opened, expected) << query;
         EXPECT_FALSE(expected.empty()) << query << ": the drawn lines test nothing";
     }
+}
+
+// A fit's progress line nobody can see leaves what HELPC leaves but the text: once the next
+// message is shown, the message window, the focus and the active window, its colour and
+// position, and the font that text is drawn in are those of the line shown; in between, the
+// window is cleared and in front. Generated messages of every colour, of one line and of several.
+TEST(ColourMessage, AnUnseenLineLeavesWhatTheShownOneLeavesButItsText) {
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("korvid-unseen-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::mt19937 rng(11);
+    const auto message = [&rng] {
+        std::string t;
+        const int words = int(rng() % 30) + 1;
+        for (int w = 0; w < words; ++w) {
+            t += w ? " " : "";
+            for (int k = int(rng() % 9); k >= 0; --k) t += char('A' + rng() % 26);
+        }
+        return t;
+    };
+    const auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int first = 4 + int(rng() % 3), next = 4 + int(rng() % 3);
+        const std::string a = message(), b = message();
+        struct After {
+            std::string picture;
+            int focus = 0, active = 0, height = 0, extent = 0;
+            ws::Rgb colour = 0;
+            ws::Point at{};
+        };
+        const auto after = [&](bool seen) {
+            After out;
+            run_shell([&] {
+                open_kvd_windows();
+                ws::set_focus(kUnitConsole);
+                ws::set_active(kUnitConsole);
+                if (seen) {
+                    HELPC(first, a);
+                } else {
+                    HELPC_UNSEEN(first, a);
+                    EXPECT_EQ(ws::focus(), kUnitMessages);
+                    EXPECT_EQ(count_colour(kUnitMessages, ws::rgb(0, 0, 0)), [] {
+                        ws::WindowConfig c;
+                        ws::get_window_config(kUnitMessages, c);
+                        return c.pixel_width * c.pixel_height;
+                    }());
+                }
+                // A line that draws no text leaves the state the shown one leaves.
+                out.focus = ws::focus();
+                out.active = ws::active();
+                out.height = ws::font_height();
+                out.extent = ws::text_extent("Wg");
+                out.colour = ws::color_rgb();
+                HELPC(next, b);
+                const fs::path file = dir / "messages.png";
+                EXPECT_TRUE(ws::save_window_image(kUnitMessages, file.string()));
+                out.picture = bytes(file);
+                out.at = ws::position();
+            });
+            return out;
+        };
+        const After shown = after(true), unseen = after(false);
+        EXPECT_FALSE(shown.picture.empty());
+        EXPECT_TRUE(shown.picture == unseen.picture);
+        EXPECT_EQ(shown.focus, unseen.focus);
+        EXPECT_EQ(shown.active, unseen.active);
+        EXPECT_EQ(shown.height, unseen.height);
+        EXPECT_EQ(shown.extent, unseen.extent);
+        EXPECT_EQ(shown.colour, unseen.colour);
+        EXPECT_EQ(shown.at.x, unseen.at.x);
+        EXPECT_EQ(shown.at.y, unseen.at.y);
+    }
+    fs::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
@@ -34,17 +35,76 @@ bool executable(const std::string& p) {
     return std::filesystem::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0;
 }
 
+// The entries of a folder named like one of `leaves` without regard to case: for each, the
+// first in the folder's own order, as a case-insensitive look-up of that name alone finds it.
+// One pass over the folder for all of them: a program is looked for in every folder of PATH,
+// which holds thousands of entries, and the same folder was read once for each form of a name.
+std::vector<std::string> first_matches(const std::filesystem::path& folder,
+                                       const std::vector<std::string>& leaves) {
+    std::vector<std::string> found(leaves.size());
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return found;
+    size_t open = leaves.size();
+    while (open > 0) {
+        const dirent* e = ::readdir(dir);
+        if (!e) break;
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..") continue;
+        for (size_t k = 0; k < leaves.size(); ++k)
+            if (found[k].empty() && fio::iequal_names(name, leaves[k])) {
+                found[k] = std::string(name);
+                --open;
+            }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 // The file of a program name: as given, matched without regard to case, with or without a
-// trailing ".EXE".
+// trailing ".EXE". A form whose name exists exactly is that file or none; otherwise the first
+// entry of its folder matching it without regard to case. The folders of the name are matched
+// the same way, their exact names first.
 std::string locate_in(const std::string& folder, const std::string& name) {
+    namespace fs = std::filesystem;
     std::string base = folder.empty() ? name : folder + name;
     std::vector<std::string> forms{base};
     if (base.size() > 4 &&
         fio::iequal_names(std::string_view(base).substr(base.size() - 4), ".EXE"))
         forms.push_back(base.substr(0, base.size() - 4));
-    for (const std::string& f : forms) {
+    const fs::path whole(base);
+    // The folder as the case-insensitive look-up leaves it ("." parts dropped); a folder not
+    // there under its exact name takes the look-up of each form whole.
+    fs::path cur = whole.is_absolute() ? whole.root_path() : fs::path();
+    bool exact_folder = true;
+    std::error_code ec;
+    for (const fs::path& part : whole.relative_path().parent_path()) {
+        const std::string p = part.string();
+        if (p.empty() || p == ".") continue;
+        if (p == ".." || fs::exists(cur / part, ec)) {
+            cur /= part;
+            continue;
+        }
+        exact_folder = false;
+        break;
+    }
+    if (!exact_folder) {
+        for (const std::string& f : forms) {
+            if (executable(f)) return f;
+            if (auto found = fio::find_in_current(f); found && executable(*found)) return *found;
+        }
+        return {};
+    }
+    std::vector<std::string> leaves;
+    for (const std::string& f : forms) leaves.push_back(fs::path(f).filename().string());
+    std::vector<std::string> matches;
+    for (size_t k = 0; k < forms.size(); ++k) {
+        if (executable(forms[k])) return forms[k];
+        if (leaves[k].empty() || leaves[k] == "." || leaves[k] == "..") continue;
+        if (fs::exists(cur / leaves[k], ec)) continue; // there exactly, but no program
+        if (matches.empty()) matches = first_matches(cur, leaves);
+        if (matches[k].empty()) continue;
+        const std::string f = (cur / matches[k]).string();
         if (executable(f)) return f;
-        if (auto found = fio::find_in_current(f); found && executable(*found)) return *found;
     }
     return {};
 }

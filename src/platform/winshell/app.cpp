@@ -51,6 +51,11 @@ struct Gui {
     std::atomic<bool> awake{false};
     std::atomic<bool> maximized{false}; // the program asked for the frame maximised
     std::atomic<bool> menu_posted{false};
+    // The menus changed since the menu bar was made, on a frame no screen shows: it is made
+    // again when something looks at it (a test's pick or view of a menu, a dialog).
+    std::atomic<bool> menu_stale{false};
+    // A screen could show the windows (not the offscreen or minimal platform of batch runs).
+    std::atomic<bool> seen{false};
     std::atomic<int> generation{0};
     std::thread::id program_id;
     // Test hooks, set before run().
@@ -306,6 +311,7 @@ void fill_window_list(QMenu* menu, QAction* marker) {
 
 void rebuild_menu_bar() {
     gui().menu_posted.store(false);
+    gui().menu_stale.store(false);
     if (!gui().frame) return;
     QMenuBar* mb = gui().frame->menuBar();
     mb->clear();
@@ -339,6 +345,10 @@ void rebuild_menu_bar() {
                 QObject::connect(a, &QAction::triggered, [id] { push_pick(id); });
         }
     }
+}
+
+void bring_menus_up_to_date() {
+    if (gui().menu_stale.load()) rebuild_menu_bar();
 }
 
 // The unit of the window in front, or 0.
@@ -417,6 +427,9 @@ void wake() {
     gui().mdi = new QMdiArea;
     frame->setCentralWidget(gui().mdi);
     frame->resize(1280, 1000);
+    // A frame no screen shows is laid out but never painted: what reads a window's picture
+    // reads its raster, and a dialog, a window of its own, still paints itself.
+    if (!gui().seen) frame->setUpdatesEnabled(false);
     gui().frame = frame;
     rebuild_menu_bar();
     frame->show();
@@ -444,6 +457,7 @@ void look_on_gui(const std::function<void()>& fn) {
     if (!app) return;
     const auto both = [&fn] {
         wake();
+        bring_menus_up_to_date();
         fn();
     };
     if (QThread::currentThread() == app->thread())
@@ -460,9 +474,11 @@ bool gui_running() { return gui().running.load(); }
 bool gui_awake() { return gui().awake.load(); }
 
 void request_repaint(Window& w) {
-    // Most drawing finds a repaint already requested: a plain load avoids the exchange then.
-    if (w.repaint_posted.load(std::memory_order_relaxed) || !gui().awake.load() ||
-        w.repaint_posted.exchange(true))
+    // A picture nobody can see is not painted as it is drawn: what reads it (a snapshot, a
+    // grab of the widget, a copy) brings it up to date itself. Most drawing finds a repaint
+    // already requested: a plain load avoids the exchange then.
+    if (w.repaint_posted.load(std::memory_order_relaxed) || !gui().seen.load() ||
+        !gui().awake.load() || w.repaint_posted.exchange(true))
         return;
     post_to_gui([serial = w.serial] {
         if (Canvas* c = find_sub(serial).second) c->schedule();
@@ -577,12 +593,18 @@ void gui_shell_action(ShellAction action) {
 }
 
 void gui_menu_changed() {
-    if (!gui_awake() || gui().menu_posted.exchange(true)) return;
+    if (!gui_awake()) return;
+    if (!gui().seen) {
+        gui().menu_stale = true;
+        return;
+    }
+    if (gui().menu_posted.exchange(true)) return;
     post_to_gui(rebuild_menu_bar);
 }
 
 void gui_reset() {
     gui().awake = false;
+    gui().menu_stale = false;
     gui().maximized = false;
     gui().subs.clear();
     delete gui().frame;
@@ -686,8 +708,8 @@ int run(int argc, char** argv, std::function<int()> program_main) {
         text << f.rdbuf();
         script = text.str();
     }
-    const QString platform = QGuiApplication::platformName();
-    const bool headless = platform == "offscreen" || platform == "minimal";
+    const bool headless = !display_seen();
+    gui().seen = !headless;
     input_reset(scripted, script, gui().test_interactive || !headless);
 
     gui().running = true;
@@ -782,6 +804,7 @@ void post_click(int unit, int x, int y, int keystate) {
 void trigger_menu(int menu, int item) {
     post_to_gui([menu, item] {
         wake();
+        bring_menus_up_to_date();
         if (!gui().frame) return;
         const auto tops = gui().frame->menuBar()->actions();
         if (menu < 1 || menu > tops.size() || !tops[menu - 1]->menu()) return;

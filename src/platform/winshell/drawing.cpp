@@ -133,17 +133,26 @@ bool clip_segment(double& x1, double& y1, double& x2, double& y2, double lo_x, d
 
 bool far_away(double v) { return !(std::fabs(v) <= kSafe); }
 
+// A side with an end far outside the window, clipped to it in floating point: the clipped ends
+// are not pixel points, rounding them would shift the line. False when nothing of it is left.
+bool far_side(const Window& w, double x1, double y1, double x2, double y2, QLineF& line) {
+    if (!clip_segment(x1, y1, x2, y2, -kMargin, -kMargin, w.viewport.width() + kMargin,
+                      w.viewport.height() + kMargin))
+        return false;
+    const int ox = w.viewport.left(), oy = w.viewport.top();
+    line = QLineF(ox + x1, oy + y1, ox + x2, oy + y2);
+    return true;
+}
+
 // A segment between viewport pixels (unrounded).
 void segment(Window& w, double x1, double y1, double x2, double y2) {
     if (w.style == 0) return;
     const int ox = w.viewport.left(), oy = w.viewport.top();
     if (far_away(x1) || far_away(y1) || far_away(x2) || far_away(y2)) {
-        if (!clip_segment(x1, y1, x2, y2, -kMargin, -kMargin, w.viewport.width() + kMargin,
-                          w.viewport.height() + kMargin))
-            return;
-        // The clipped ends are not pixel points: rounding them would shift the line.
+        QLineF line;
+        if (!far_side(w, x1, y1, x2, y2, line)) return;
         use_line_pen(w);
-        w.painter->drawLine(QLineF(ox + x1, oy + y1, ox + x2, oy + y2));
+        w.painter->drawLine(line);
         return;
     }
     use_line_pen(w);
@@ -344,42 +353,137 @@ void line_to_w(double x, double y) {
     });
 }
 
+namespace {
+
+// Lines of one call of the painter: a polyline's sides go to it in runs of this many.
+constexpr int kLinesADraw = 32;
+// Held lines beyond this many are drawn: what a picture keeps for later stays bounded.
+constexpr size_t kMostHeldLines = size_t(1) << 18;
+
+// The sides of a polyline as the painter is given them: runs of at most kLinesADraw solid
+// sides between rounded pixels (lines), every other side alone (side, between viewport pixels
+// unrounded). A mesh is drawn as tens of thousands of short polylines: the sides of one go to
+// the painter in one call, which sets up its stroker once. Only a solid line is gathered so: a
+// dash pattern would run on from one side to the next. Leaves the position at the last point.
+template <class Lines, class Side>
+void polyline_sides(Window& w, const PointD* pts, int n, Lines lines, Side side) {
+    QLine run[kLinesADraw];
+    int count = 0;
+    const auto flush = [&] {
+        if (count > 0) lines(run, count);
+        count = 0;
+    };
+    const int ox = w.viewport.left(), oy = w.viewport.top();
+    const bool solid = w.style == 0xFFFF;
+    // A point near the window, as segment draws it: its rounded pixel. Each is rounded once,
+    // for the side that ends there and the one that starts there.
+    QPoint at;
+    const auto near = [&](double px, double py) {
+        if (!solid || far_away(px) || far_away(py)) return false;
+        at = QPoint(ox + round_px(px), oy + round_px(py));
+        return true;
+    };
+    double px, py;
+    to_px(w, pts[0].x, pts[0].y, px, py);
+    w.pos = {px, py};
+    bool from_near = near(px, py);
+    QPoint from = at;
+    for (int i = 1; i < n; ++i) {
+        to_px(w, pts[i].x, pts[i].y, px, py);
+        const bool to_near = near(px, py);
+        if (from_near && to_near) {
+            run[count++] = QLine(from, at);
+            if (count == kLinesADraw) flush();
+        } else {
+            flush();
+            side(w.pos.x, w.pos.y, px, py);
+        }
+        w.pos = {px, py};
+        from_near = to_near;
+        from = at;
+    }
+    flush();
+}
+
+// Holds a solid polyline's sides (Window::held_lines) where the picture is made and has no
+// text waiting to be drawn before them: drawn later they are the lines drawn now. False when
+// the polyline must be drawn now.
+bool hold_polyline(Window& w, const PointD* pts, int n) {
+    if (n < 2 || w.style != 0xFFFF || w.raster.isNull() || !w.pending.empty() ||
+        w.log_top != w.settled_top || w.held_lines.size() + size_t(n) > kMostHeldLines)
+        return false;
+    // Lines held before a clear of the window go with it first: these come after it.
+    if (w.held_painter && w.blank != kHeldBlank) draw_held_lines(w);
+    const QRgb colour = to_qrgb(w.fg.rgb);
+    polyline_sides(
+        w, pts, n,
+        [&](const QLine* lines, int count) {
+            w.held_lines.insert(w.held_lines.end(), lines, lines + count);
+            w.held_runs.push_back({colour, w.viewport, count, false});
+        },
+        [&](double x1, double y1, double x2, double y2) {
+            // Only a side with an end far out comes here: the line is solid.
+            QLineF line;
+            if (!far_side(w, x1, y1, x2, y2, line)) return;
+            w.held_far.push_back(line);
+            w.held_runs.push_back({colour, w.viewport, 1, true});
+        });
+    if (!w.held_painter) {
+        w.held_painter = std::move(w.painter);
+        w.held_blank = w.blank;
+        w.blank = kHeldBlank;
+    }
+    request_repaint(w);
+    return true;
+}
+
+} // namespace
+
+void detail::draw_held_lines(Window& w) {
+    w.painter = std::move(w.held_painter);
+    QPainter& p = *w.painter;
+    if (w.blank != kHeldBlank) {
+        // The whole window was cleared after the lines, as clear_screen clears a painted one.
+        p.setClipping(false);
+        p.fillRect(w.raster.rect(), QColor(to_qrgb(w.blank)));
+    } else {
+        const QLine* lines = w.held_lines.data();
+        const QLineF* far = w.held_far.data();
+        for (const Window::LineRun& r : w.held_runs) {
+            p.setClipRect(r.clip);
+            p.setPen(style_pen(QColor(r.colour), 0xFFFF));
+            p.setBrush(Qt::NoBrush);
+            if (r.far) {
+                p.drawLine(*far++);
+            } else {
+                p.drawLines(lines, r.count);
+                lines += r.count;
+            }
+        }
+    }
+    p.setClipRect(w.viewport);
+    w.blank = w.held_blank;
+    w.pen_dirty = true;
+    w.held_lines.clear();
+    w.held_far.clear();
+    w.held_runs.clear();
+}
+
 void polyline_w(const PointD* pts, int n) {
     if (n < 1) return;
-    with_active([&](Window& w) {
-        // A mesh is drawn as tens of thousands of short polylines: the sides of one go to the
-        // painter in one call, which sets up its stroker once. Only a solid line is gathered so:
-        // a dash pattern would run on from one side to the next.
-        constexpr int kHeld = 32;
-        QLine held[kHeld];
-        int count = 0;
-        const auto flush = [&] {
-            if (count == 0) return;
+    std::lock_guard lk(state().mu);
+    Window* active = active_window();
+    if (!active || hold_polyline(*active, pts, n)) return;
+    Window& w = *active;
+    settle_text(w);
+    polyline_sides(
+        w, pts, n,
+        [&](const QLine* lines, int count) {
             use_line_pen(w);
-            w.painter->drawLines(held, count);
-            count = 0;
-        };
-        const int ox = w.viewport.left(), oy = w.viewport.top();
-        double px, py;
-        to_px(w, pts[0].x, pts[0].y, px, py);
-        w.pos = {px, py};
-        for (int i = 1; i < n; ++i) {
-            to_px(w, pts[i].x, pts[i].y, px, py);
-            if (w.style == 0xFFFF && !far_away(w.pos.x) && !far_away(w.pos.y) && !far_away(px) &&
-                !far_away(py)) {
-                // As segment draws it: between the rounded pixels.
-                held[count++] = QLine(ox + round_px(w.pos.x), oy + round_px(w.pos.y),
-                                      ox + round_px(px), oy + round_px(py));
-                if (count == kHeld) flush();
-            } else {
-                flush();
-                segment(w, w.pos.x, w.pos.y, px, py);
-            }
-            w.pos = {px, py};
-        }
-        flush();
-        if (n > 1) request_repaint(w);
-    });
+            w.painter->drawLines(lines, count);
+        },
+        [&](double x1, double y1, double x2, double y2) { segment(w, x1, y1, x2, y2); });
+    if (n > 1) request_repaint(w);
 }
 
 Point position() {

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QRect>
 
@@ -83,6 +84,23 @@ struct Window {
     bool pen_dirty = true; // pen and brush of the painter must be set again
     int paint_mode = 0;    // 1 lines, 2 fills: what the painter's pen and brush are set for
 
+    // Solid lines drawn since the picture was last drawn on otherwise or read: paint_raster
+    // draws them then (draw_held_lines). A fit draws its model's curve at every run, hundreds of
+    // polylines that a batch never shows. While lines are held the painter is put aside
+    // (held_painter): a clear of the whole window, which then finds no painter, notes its
+    // colour in blank over kHeldBlank, and the held lines go with it.
+    struct LineRun {
+        QRgb colour;
+        QRect clip;
+        int count; // lines, as one call of the painter draws them
+        bool far;  // one side of held_far, else count of held_lines
+    };
+    std::vector<QLine> held_lines;
+    std::vector<QLineF> held_far; // sides with an end far out, clipped
+    std::vector<LineRun> held_runs;
+    std::unique_ptr<QPainter> held_painter;
+    Rgb held_blank = 0; // blank while no lines are held
+
     // Texts drawn as graphics, at their window pixel (the upper-left corner), since the window
     // or its viewport was last cleared; a text drawn at the place of another replaces it.
     std::map<std::pair<int, int>, std::string> gtext; // by (y, x)
@@ -92,6 +110,9 @@ struct Window {
     int text_rows() const { return std::max(1, size.height() / std::max(1, cell_h)); }
     int text_cols() const { return std::max(1, size.width() / std::max(1, cell_w)); }
 };
+
+// blank while lines are held and the window has not been cleared since: no colour.
+constexpr Rgb kHeldBlank = 0xFF000000u;
 
 struct State {
     std::mutex mu; // guards everything below and every raster
@@ -149,6 +170,9 @@ PointD world_point(const Window& w, int x, int y);
 // made when it is first drawn on (paint_raster).
 void make_raster(Window& w);
 void paint_raster(Window& w);
+// Draws the lines held on a picture (or its clear, when the window was cleared since) and
+// gives the painter back.
+void draw_held_lines(Window& w);
 // An RGB32 image of w x h pixels in a zone of its own: a window's raster is megabytes that are
 // filled at once, which large pages give in a few faults instead of one per 4 KB. One smaller
 // than a large page is an ordinary image.

@@ -50,6 +50,11 @@ QImage zone_image(int w, int h) {
 void make_raster(Window& w) {
     if (w.painter) w.painter->end();
     w.painter.reset();
+    if (w.held_painter) w.held_painter->end();
+    w.held_painter.reset();
+    w.held_lines.clear();
+    w.held_far.clear();
+    w.held_runs.clear();
     w.raster = QImage(); // its zone serves the next raster where the sizes allow
     w.size = QSize(std::max(1, w.cfg.pixel_width), std::max(1, w.cfg.pixel_height));
     w.blank = w.bk.rgb;
@@ -64,6 +69,7 @@ void make_raster(Window& w) {
 // A window that is never drawn on costs no pixels: many are opened at start-up and given their
 // size at once, and a short batch draws on few of them, if any.
 void paint_raster(Window& w) {
+    if (w.held_painter) draw_held_lines(w);
     if (!w.raster.isNull()) return;
     w.raster = zone_image(w.size.width(), w.size.height());
     w.raster.fill(to_qrgb(w.blank));
