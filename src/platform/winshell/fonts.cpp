@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace korvid::winshell {
 
@@ -100,7 +101,10 @@ const QFont& graphics_font() {
 
 } // namespace detail
 
-int set_font(std::string_view d) {
+namespace {
+
+// The font a descriptor chooses; nullopt when it names no usable height.
+std::optional<State::FontChoice> font_choice(std::string_view d) {
     std::string face = "Arial";
     int height = 0, width = 0;
     bool bold = false, italic = false, underline = false;
@@ -145,15 +149,42 @@ int set_font(std::string_view d) {
             break; // b (best fit), f, p, v, r: every face is answered by a scalable one
         }
     }
-    if (height <= 0 || height > 1000) return -1;
+    if (height <= 0 || height > 1000) return std::nullopt;
+    return State::FontChoice{face, height, std::max(0, width), bold, italic, underline};
+}
+
+bool same_choice(const State::FontChoice& a, const State::FontChoice& b) {
+    return a.face == b.face && a.height == b.height && a.width == b.width && a.bold == b.bold &&
+           a.italic == b.italic && a.underline == b.underline;
+}
+
+} // namespace
+
+int set_font(std::string_view d) {
+    std::optional<State::FontChoice> choice = font_choice(d);
+    if (!choice) return -1;
     // The face is looked up when text is measured or drawn in it: the font set-ups of a start
     // name fonts that a short batch never writes in, and the first lookup of a face reads the
     // whole font configuration.
     std::lock_guard lk(state().mu);
-    state().gfont_choice = {face, height, std::max(0, width), bold, italic, underline};
+    state().gfont_choice = std::move(*choice);
     state().gfont_set = true;
     state().gfont_made = false;
     return 0;
+}
+
+bool measure_font(std::string_view d, std::string_view text, int& height, int& extent) {
+    const std::optional<State::FontChoice> choice = font_choice(d);
+    if (!choice) return false;
+    std::lock_guard lk(state().mu);
+    const bool current = state().gfont_set && same_choice(*choice, state().gfont_choice);
+    const QFont font = current ? graphics_font()
+                               : make_font(choice->face, choice->height, choice->width,
+                                           choice->bold, choice->italic, choice->underline);
+    const QFontMetrics fm(font);
+    height = fm.height();
+    extent = fm.horizontalAdvance(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    return true;
 }
 
 int font_height() {
