@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace korvid::winshell {
 
@@ -158,6 +160,23 @@ bool same_choice(const State::FontChoice& a, const State::FontChoice& b) {
            a.italic == b.italic && a.underline == b.underline;
 }
 
+// The advances of the texts drawn in the current graphics font (state().mu held): a window is
+// drawn again and again with the same texts (the listing at every command, scale labels), and
+// measuring a text shapes it as drawing it does.
+int advance_in_current_font(const QFontMetrics& fm, const QString& s, std::string_view text) {
+    static State::FontChoice font;
+    static std::unordered_map<std::string, int> advances;
+    const State::FontChoice& now = state().gfont_choice;
+    constexpr size_t kMostTexts = 4096;
+    if (!same_choice(font, now) || advances.size() >= kMostTexts) {
+        font = now;
+        advances.clear();
+    }
+    const auto [at, added] = advances.try_emplace(std::string(text), 0);
+    if (added) at->second = fm.horizontalAdvance(s);
+    return at->second;
+}
+
 } // namespace
 
 int set_font(std::string_view d) {
@@ -214,7 +233,7 @@ void out_gtext(std::string_view text) {
     const int y = int(std::floor(std::clamp(w->pos.y, -1e6, 1e6) + 0.5));
     p.drawText(QPoint(w->viewport.left() + x, w->viewport.top() + y + fm.ascent()), s);
     record_graphic_text(*w, w->viewport.left() + x, w->viewport.top() + y, text);
-    w->pos.x = x + fm.horizontalAdvance(s);
+    w->pos.x = x + advance_in_current_font(fm, s, text);
     w->pos.y = y;
     w->pen_dirty = true;
     request_repaint(*w);
