@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace korvid::graphics {
 
@@ -69,17 +70,15 @@ void with_margins(GraphicsSetup& s, float x0, float x1, float y0, float y1) {
     s.FYMAX = y1 + 0.18f * DY;
 }
 
-// Label room around the frame, the frame, and the viewport's world coordinates at its scale.
-void lay_out(GraphicsSetup& s, int32_t MODE) {
-    const int CH = ws::font_height();
+// Label room around the frame, the frame, and the viewport's world coordinates at its scale,
+// for a font of cell height CH in which the widest scale label is LW pixels wide.
+void lay_out(GraphicsSetup& s, int32_t MODE, int CH, int LW) {
     const int IBOT = 2 * CH + 10, ITOP = CH + 5;
-    int LW, ILEFT, IRIGHT;
+    int ILEFT, IRIGHT;
     if (MODE == 2) {
-        LW = ws::text_extent("1.E+02");
         ILEFT = LW + (s.IVX2 - s.IVX1) / 40;
         IRIGHT = LW / 2;
     } else {
-        LW = ws::text_extent("1234");
         ILEFT = LW + (s.IVX2 - s.IVX1) / 100;
         IRIGHT = 20;
     }
@@ -97,6 +96,31 @@ void lay_out(GraphicsSetup& s, int32_t MODE) {
     s.CHARH = CH * SY;
 }
 
+const char* widest_label(int32_t MODE) { return MODE == 2 ? "1.E+02" : "1234"; }
+
+// A set-up whose frame waits for its font to be measured: a start defines set-ups it may never
+// draw in, and measuring the first font reads the whole font configuration. Everything the
+// layout reads is kept (the set-up's own fields do not change before it is read: every read
+// goes through setup(), which lays it out first).
+struct PendingLayout {
+    bool due = false;
+    int32_t mode = 0;
+    std::string font; // the descriptor the set-up was laid out for
+};
+PendingLayout g_pending[6];
+
+// Chooses the set-up's font as GMFFONT does and lays out set-up `index` (0..5) in it: when the
+// font's metrics are first needed if a font was chosen, else at once in the current one.
+void choose_font_and_lay_out(int index, int32_t MODE, int32_t IFONT, int32_t IHEIGHT) {
+    std::string d = GMFFONT_descriptor(IFONT, IHEIGHT);
+    if (!d.empty() && ws::set_font(d) == 0) {
+        g_pending[index] = {true, MODE, std::move(d)};
+        return;
+    }
+    g_pending[index].due = false;
+    lay_out(g_setups[index], MODE, ws::font_height(), ws::text_extent(widest_label(MODE)));
+}
+
 // The default font of a set-up by the height of its viewport.
 void default_font(int viewport_height, int32_t& IFONT, int32_t& IHEIGHT) {
     if (viewport_height <= 350) {
@@ -110,7 +134,17 @@ void default_font(int viewport_height, int32_t& IFONT, int32_t& IHEIGHT) {
 
 } // namespace
 
-GraphicsSetup& setup(int n) { return g_setups[std::clamp(n, 1, 6) - 1]; }
+GraphicsSetup& setup(int n) {
+    const int index = std::clamp(n, 1, 6) - 1;
+    PendingLayout& p = g_pending[index];
+    if (p.due) {
+        p.due = false;
+        int CH = 0, LW = 0;
+        ws::measure_font(p.font, widest_label(p.mode), CH, LW);
+        lay_out(g_setups[index], p.mode, CH, LW);
+    }
+    return g_setups[index];
+}
 GraphicsState& gstate() { return g_state; }
 
 double world_per_pixel_x() {
@@ -152,7 +186,8 @@ void GSCL(float A, float B, float& SMIN, float& SMAX, int32_t& NSTEP, float& POW
 void GMFSTW(int32_t N, int32_t MODE, int32_t IUNIT, int32_t IFONT, int32_t IHEIGHT,
             std::string_view XCAP, std::string_view YCAP, float XF1, float XF2, float YF1,
             float YF2, float XMIN, float XMAX, float YMIN, float YMAX) {
-    GraphicsSetup& s = setup(std::clamp(std::abs(int64_t(N)), int64_t(1), int64_t(6)));
+    const int index = int(std::clamp(std::abs(int64_t(N)), int64_t(1), int64_t(6))) - 1;
+    GraphicsSetup& s = g_setups[index]; // laid out anew: a layout still due is not wanted
     s.IUNIT = int32_t(std::clamp(std::abs(int64_t(IUNIT)), int64_t(1), int64_t(40)));
     s.IFONT = IFONT;
     s.IHEIGHT = IHEIGHT;
@@ -164,8 +199,7 @@ void GMFSTW(int32_t N, int32_t MODE, int32_t IUNIT, int32_t IFONT, int32_t IHEIG
         with_margins(s, finite_bound(XMIN), finite_bound(XMAX), finite_bound(YMIN),
                      finite_bound(YMAX));
 
-    GMFFONT(IFONT, IHEIGHT);
-    lay_out(s, MODE);
+    choose_font_and_lay_out(index, MODE, IFONT, IHEIGHT);
 }
 
 void equal_scale(int32_t N, float XMIN, float XMAX, float YMIN, float YMAX, int32_t RIGHT) {
@@ -282,12 +316,12 @@ void GMFSTE(int32_t N, float XF1, float XF2, float YF1, float YF2, float XMIN, f
             float YMIN, float YMAX) {
     int32_t n = int32_t(std::min<int64_t>(std::abs(int64_t(N)), 1000));
     if (n > 6) n = std::max(1, n - 10);
-    GraphicsSetup& s = setup(n);
+    n = std::clamp(n, 1, 6);
+    GraphicsSetup& s = g_setups[n - 1]; // laid out anew: a layout still due is not wanted
     place(s, gstate().NXPIX, gstate().NYPIX, XF1, XF2, YF1, YF2, XMIN, XMAX, YMIN, YMAX);
     if (std::abs(int64_t(N)) > 6) with_margins(s, s.SXMIN, s.SXMAX, s.SYMIN, s.SYMAX);
     if (s.IFONT <= 0 || s.IHEIGHT <= 0) default_font(std::abs(s.IVY1 - s.IVY2), s.IFONT, s.IHEIGHT);
-    GMFFONT(s.IFONT, s.IHEIGHT);
-    lay_out(s, N < 0 ? 2 : 1);
+    choose_font_and_lay_out(n - 1, N < 0 ? 2 : 1, s.IFONT, s.IHEIGHT);
 }
 
 void GMFEND() {

@@ -479,7 +479,10 @@ bool open_problem(LoopState& s) {
     define_graphics_setups();
     for (int32_t view : {1, 2}) loop_services().GRAPUT(view, -0.05f, 1.05f, -0.05f, 1.05f);
     loop_services().set_plot_view(MenuMode);
-    graphics::GMFAXE(1, 7, 15);
+    // SET3D fits the model picture and draws it, axes and all, where the shell installed that
+    // redraw: the same axes drawn here first would be painted over at once (their bands cover
+    // the whole window), at the price of a look-up of their font.
+    if (!view_services().fit_and_redraw) graphics::GMFAXE(1, 7, 15);
     SET3D();
     s.info.last_menu_mode = 0;
 

@@ -1,12 +1,21 @@
 // Axes: ticks, grid lines and scale labels of linear and logarithmic axes, multipliers, GMFAXE.
 #include "graphics/axes.hpp"
+#include "graphics/picking_links.hpp"
+#include "graphics/picture_switching.hpp"
 #include "graphics/text.hpp"
 #include "graphics_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace korvid::graphics;
 using namespace korvid::graphics::test;
@@ -182,4 +191,56 @@ TEST(GraphicsAxes, PaintedBandsPlotAreaFrameAndClipping) {
         EXPECT_EQ(window_pixel(s.IVX1 + 1, s.IVY2 + 1), ws::palette_rgb(2));
         EXPECT_EQ(window_pixel((s.IFX1 + s.IFX2) / 2, (s.IFY1 + s.IFY2) / 2), ws::palette_rgb(12));
     });
+}
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// New axes paint over every pixel and every text of the axes drawn before them in the same
+// window: the model picture shown after axes of another range, captions and font is the picture
+// shown alone (the start of kvd draws the model picture without the axes of its first set-up).
+// Generated window sizes, first axes and model ranges, one scale or not; pictures and texts
+// compared byte for byte.
+TEST(GraphicsAxes, NewAxesOfTheModelPicturePaintOverTheAxesBeforeThem) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("korvid_axes_" + std::to_string(::getpid()));
+    run_program([&dir] {
+        std::mt19937 rng(7);
+        auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto real = [&rng](float lo, float hi) {
+            return std::uniform_real_distribution<float>(lo, hi)(rng);
+        };
+        for (int c = 0; c < 10; ++c) {
+            const int W = pick(300, 1100), H = pick(200, 800);
+            const float a0 = real(-5, 5), a1 = a0 + real(0.01f, 20);
+            const float b0 = real(-5, 5), b1 = b0 + real(0.01f, 20);
+            const int font = pick(1, 5), height = pick(8, 20);
+            const float x0 = real(-100, 100), x1 = x0 + real(0.001f, 300);
+            const float y0 = real(-100, 100), y1 = y0 + real(0.001f, 300);
+            const int32_t view = pick(0, 1);
+            std::string pictures[2];
+            for (int first_axes = 0; first_axes < 2; ++first_axes) {
+                open_unit(20, W, H);
+                GMFSTW(1, 1, 20, font, height, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, a0,
+                       a1, b0, b1);
+                if (first_axes) GMFAXE(1, 7, 15);
+                plot_view() = view;
+                show_model_range(x0, x1, y0, y1, "X", "Y");
+                const fs::path folder = dir / std::to_string(first_axes);
+                fs::create_directories(folder);
+                ASSERT_TRUE(ws::save_snapshots(folder.string()));
+                pictures[first_axes] =
+                    file_bytes(folder / "20.png") + "\n" + file_bytes(folder / "20.txt");
+            }
+            EXPECT_GT(pictures[0].size(), 100u);
+            EXPECT_TRUE(pictures[0] == pictures[1]) << "case " << c << ": " << W << "x" << H;
+        }
+    });
+    fs::remove_all(dir);
 }

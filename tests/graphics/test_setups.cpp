@@ -1,8 +1,12 @@
 // Graphics set-ups: scale rounding, set-up layout, activation and default fonts, colour ramps.
+#include "graphics/fonts.hpp"
+#include "graphics/text.hpp"
 #include "graphics_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 
 using namespace korvid::graphics;
@@ -148,5 +152,118 @@ TEST(GraphicsSetups, ActivationCopiesTheSetupAndChoosesDefaultFontsAndCaptions) 
         EXPECT_EQ(g.IFONT, 5);
         EXPECT_EQ(g.IHEIGHT, 8);
         EXPECT_EQ(g.LXCAP, 1);
+    });
+}
+
+namespace {
+
+// What a set-up's layout was measured with when it was defined: the font its definition chose
+// (or the one current then), measured by the test at that moment.
+struct Measured {
+    bool defined = false;
+    int32_t mode = 0;
+    int CH = 0, LW = 0;
+};
+
+Measured measured_now(int32_t mode) {
+    return {true, mode, ws::font_height(), ws::text_extent(mode == 2 ? "1.E+02" : "1234")};
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The frame and viewport a set-up gets from its viewport, its plotted range and the measures:
+// label room below (two lines), above (one), left (the widest label and a share of the width)
+// and right.
+void expect_laid_out(const GraphicsSetup& s, const Measured& m, const std::string& at) {
+    const int IBOT = 2 * m.CH + 10, ITOP = m.CH + 5;
+    const int width = s.IVX2 - s.IVX1;
+    const int ILEFT = m.LW + width / (m.mode == 2 ? 40 : 100);
+    const int IRIGHT = m.mode == 2 ? m.LW / 2 : 20;
+    EXPECT_EQ(s.IFX1, int16_t(s.IVX1 + ILEFT)) << at;
+    EXPECT_EQ(s.IFX2, int16_t(s.IVX2 - IRIGHT)) << at;
+    EXPECT_EQ(s.IFY1, int16_t(s.IVY1 - IBOT)) << at;
+    EXPECT_EQ(s.IFY2, int16_t(s.IVY2 + ITOP)) << at;
+    const double SX = (s.FXMAX - s.FXMIN) / double(s.IFX2 - s.IFX1);
+    const double SY = (s.FYMAX - s.FYMIN) / double(s.IFY1 - s.IFY2);
+    EXPECT_TRUE(same_bits(s.VXMIN, s.FXMIN - ILEFT * SX)) << at;
+    EXPECT_TRUE(same_bits(s.VXMAX, s.FXMAX + IRIGHT * SX)) << at;
+    EXPECT_TRUE(same_bits(s.VYMIN, s.FYMIN - IBOT * SY)) << at;
+    EXPECT_TRUE(same_bits(s.VYMAX, s.FYMAX + ITOP * SY)) << at;
+    EXPECT_TRUE(same_bits(s.LABW, m.LW * SX)) << at;
+    EXPECT_TRUE(same_bits(s.CHARH, m.CH * SY)) << at;
+}
+
+} // namespace
+
+// A set-up's frame is measured in the font its definition chose, however much later it is first
+// read and whatever fonts were chosen, measured or drawn with in between: seeded sequences of
+// definitions (GMFSTW, GMFSTE; valid, missing and unusable fonts), font changes, font changes of
+// a set-up, activations and reads in any order, each set-up checked against the layout of the
+// measures the test took at the moment of its definition.
+TEST(GraphicsSetups, AFrameFirstReadLaterIsTheFrameOfTheFontItsDefinitionChose) {
+    run_program([] {
+        open_unit(20, 640, 480);
+        open_unit(21, 500, 400);
+        WINXPIX(22) = 820;
+        WINYPIX(22) = 560;
+        const int32_t units[3] = {20, 21, 22};
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            std::mt19937 rng(seed);
+            auto pick = [&rng](int lo, int hi) {
+                return std::uniform_int_distribution<int>(lo, hi)(rng);
+            };
+            auto unit_real = [&rng](float lo, float hi) {
+                return std::uniform_real_distribution<float>(lo, hi)(rng);
+            };
+            auto height = [&] { return pick(0, 9) == 0 ? (pick(0, 1) ? 0 : 150) : pick(7, 30); };
+            Measured m[7];
+            for (int step = 0; step < 60; ++step) {
+                const std::string at = "seed " + std::to_string(seed) + " step " +
+                                       std::to_string(step);
+                const int n = pick(1, 6);
+                const float x1 = unit_real(0, 0.3f), x2 = unit_real(0.7f, 1);
+                const float y1 = unit_real(0, 0.25f), y2 = unit_real(0.75f, 1);
+                const float a = unit_real(-1e3f, 1e3f), b = a + unit_real(1e-3f, 1e4f);
+                const float c = unit_real(-50, 50), d = c + unit_real(0.1f, 500);
+                switch (pick(0, 6)) {
+                case 0:
+                case 1: {
+                    const int32_t mode = pick(0, 2);
+                    GMFSTW(pick(0, 1) ? n : -n, mode, units[pick(0, 2)], pick(0, 6), height(),
+                           "X", "Y", x1, x2, y1, y2, a, b, c, d);
+                    m[n] = measured_now(mode);
+                    break;
+                }
+                case 2: {
+                    if (!m[1].defined) break; // GMFSTE places in the active set-up's window
+                    GMFCOM(1);
+                    const int32_t N = pick(0, 1) ? n : n + 10;
+                    const bool labels = pick(0, 1);
+                    GMFSTE(labels ? -N : N, x1, x2, y1, y2, a, b, c, d);
+                    m[n] = measured_now(labels ? 2 : 1);
+                    break;
+                }
+                case 3:
+                    ws::set_font(GMFFONT_descriptor(pick(1, 5), height()));
+                    if (pick(0, 1)) ws::text_extent("ABC"); // the current font measured
+                    break;
+                case 4:
+                    GMFSFONT(n, pick(0, 6), height());
+                    break;
+                case 5:
+                    if (!m[n].defined) break;
+                    GMFCOM(n);
+                    EXPECT_EQ(gstate().IFX1, setup(n).IFX1) << at;
+                    EXPECT_TRUE(same_bits(gstate().LABW, setup(n).LABW)) << at;
+                    EXPECT_TRUE(same_bits(gstate().VYMAX, setup(n).VYMAX)) << at;
+                    break;
+                default:
+                    break;
+                }
+                if (pick(0, 3) == 0 && m[n].defined) expect_laid_out(setup(n), m[n], at);
+            }
+            for (int k = 1; k <= 6; ++k)
+                if (m[k].defined) expect_laid_out(setup(k), m[k], "end of seed " + std::to_string(seed));
+        }
     });
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 using namespace korvid::graphics;
 using namespace korvid::graphics::test;
 
@@ -115,5 +118,41 @@ TEST(GraphicsText, TextAtAWorldPointKeepsTheCallersColour) {
         for (int y = 49; y < 70; ++y)
             for (int x = 0; x < 300; ++x) yellow += ws::get_pixel_rgb(x, y) == ws::palette_rgb(14);
         EXPECT_GT(yellow, 10);
+    });
+}
+
+// The graphics position moves past a text by the text's width in the font it was drawn in, also
+// when the same texts come again in other fonts and again in the first: seeded sequences of
+// fonts (faces, heights, widths, bold) and texts, each step against the width text_extent
+// measures in the current font at that moment.
+TEST(GraphicsText, ThePositionMovesPastEachTextByItsWidthInTheFontItWasDrawnIn) {
+    run_program([] {
+        open_unit(20, 800, 600);
+        const char* const faces[] = {"t'Courier New'", "t'Arial'", "t'Times New Roman'",
+                                     "t'Courier'", "t'Small Fonts'"};
+        const char* const texts[] = {"1234", "1.E+02", "  17", "X (or axis)", "W", "iiii  ",
+                                     "There are    3 lines in DBG file"};
+        for (uint32_t seed = 1; seed <= 6; ++seed) {
+            std::mt19937 rng(seed);
+            auto pick = [&rng](int lo, int hi) {
+                return std::uniform_int_distribution<int>(lo, hi)(rng);
+            };
+            for (int step = 0; step < 40; ++step) {
+                if (step == 0 || pick(0, 2) == 0) {
+                    std::string d = std::string(faces[pick(0, 4)]) + "h" +
+                                    std::to_string(pick(8, 24));
+                    if (pick(0, 3) == 0) d += "w" + std::to_string(pick(4, 12));
+                    if (pick(0, 3) == 0) d += "e";
+                    ASSERT_EQ(ws::set_font(d), 0) << d;
+                }
+                const std::string text = texts[pick(0, 6)];
+                const int x = pick(0, 300), y = pick(0, 400);
+                ws::move_to(x, y);
+                ws::out_gtext(text);
+                const ws::Point p = ws::position();
+                EXPECT_EQ(p.x, x + ws::text_extent(text)) << "seed " << seed << " step " << step;
+                EXPECT_EQ(p.y, y);
+            }
+        }
     });
 }

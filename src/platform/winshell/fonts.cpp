@@ -9,6 +9,9 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace korvid::winshell {
 
@@ -100,7 +103,10 @@ const QFont& graphics_font() {
 
 } // namespace detail
 
-int set_font(std::string_view d) {
+namespace {
+
+// The font a descriptor chooses; nullopt when it names no usable height.
+std::optional<State::FontChoice> font_choice(std::string_view d) {
     std::string face = "Arial";
     int height = 0, width = 0;
     bool bold = false, italic = false, underline = false;
@@ -145,15 +151,59 @@ int set_font(std::string_view d) {
             break; // b (best fit), f, p, v, r: every face is answered by a scalable one
         }
     }
-    if (height <= 0 || height > 1000) return -1;
+    if (height <= 0 || height > 1000) return std::nullopt;
+    return State::FontChoice{face, height, std::max(0, width), bold, italic, underline};
+}
+
+bool same_choice(const State::FontChoice& a, const State::FontChoice& b) {
+    return a.face == b.face && a.height == b.height && a.width == b.width && a.bold == b.bold &&
+           a.italic == b.italic && a.underline == b.underline;
+}
+
+// The advances of the texts drawn in the current graphics font (state().mu held): a window is
+// drawn again and again with the same texts (the listing at every command, scale labels), and
+// measuring a text shapes it as drawing it does.
+int advance_in_current_font(const QFontMetrics& fm, const QString& s, std::string_view text) {
+    static State::FontChoice font;
+    static std::unordered_map<std::string, int> advances;
+    const State::FontChoice& now = state().gfont_choice;
+    constexpr size_t kMostTexts = 4096;
+    if (!same_choice(font, now) || advances.size() >= kMostTexts) {
+        font = now;
+        advances.clear();
+    }
+    const auto [at, added] = advances.try_emplace(std::string(text), 0);
+    if (added) at->second = fm.horizontalAdvance(s);
+    return at->second;
+}
+
+} // namespace
+
+int set_font(std::string_view d) {
+    std::optional<State::FontChoice> choice = font_choice(d);
+    if (!choice) return -1;
     // The face is looked up when text is measured or drawn in it: the font set-ups of a start
     // name fonts that a short batch never writes in, and the first lookup of a face reads the
     // whole font configuration.
     std::lock_guard lk(state().mu);
-    state().gfont_choice = {face, height, std::max(0, width), bold, italic, underline};
+    state().gfont_choice = std::move(*choice);
     state().gfont_set = true;
     state().gfont_made = false;
     return 0;
+}
+
+bool measure_font(std::string_view d, std::string_view text, int& height, int& extent) {
+    const std::optional<State::FontChoice> choice = font_choice(d);
+    if (!choice) return false;
+    std::lock_guard lk(state().mu);
+    const bool current = state().gfont_set && same_choice(*choice, state().gfont_choice);
+    const QFont font = current ? graphics_font()
+                               : make_font(choice->face, choice->height, choice->width,
+                                           choice->bold, choice->italic, choice->underline);
+    const QFontMetrics fm(font);
+    height = fm.height();
+    extent = fm.horizontalAdvance(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    return true;
 }
 
 int font_height() {
@@ -183,7 +233,7 @@ void out_gtext(std::string_view text) {
     const int y = int(std::floor(std::clamp(w->pos.y, -1e6, 1e6) + 0.5));
     p.drawText(QPoint(w->viewport.left() + x, w->viewport.top() + y + fm.ascent()), s);
     record_graphic_text(*w, w->viewport.left() + x, w->viewport.top() + y, text);
-    w->pos.x = x + fm.horizontalAdvance(s);
+    w->pos.x = x + advance_in_current_font(fm, s, text);
     w->pos.y = y;
     w->pen_dirty = true;
     request_repaint(*w);

@@ -225,6 +225,9 @@ int load_image(const std::string& path, int x, int y);
 int set_font(std::string_view descriptor);
 int font_height();                      // cell height of the current font, measured, pixels
 int text_extent(std::string_view text); // width of the text in the current font, pixels
+// The cell height of the font a descriptor chooses and the width of the text in it, the current
+// font left as it is; false (nothing measured) when the descriptor has no usable height.
+bool measure_font(std::string_view descriptor, std::string_view text, int& height, int& extent);
 // Draws text with its upper-left corner at the graphics position in the current colour on a
 // transparent background; the position moves past the text.
 void out_gtext(std::string_view text);
