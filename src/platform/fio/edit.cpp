@@ -352,43 +352,72 @@ void edit_real(std::string& out, char code, double v, bool single, int w, int d,
 }
 
 // Each field of those forms takes exactly w characters: the run's room is made at once. A field
-// is built in a buffer of blanks and copied whole, past its end too: the run keeps room for one
-// buffer after its last field and gives it back at the end. Zeros, which fill many a record,
-// are copied from the one built first.
+// is built in a buffer of blanks and copied whole, past its end too: the run keeps room for a
+// few buffers after its last field and gives it back at the end. Zeros, which fill many a
+// record, are copied from fields built once per thread for the descriptor, eight at a time
+// where eight zeros follow one another.
 void edit_reals(std::string& out, char code, const float* v, size_t n, int w, int d, int e,
                 int scale, bool plus) {
-    constexpr size_t kBuffer = 32;
+    constexpr size_t kBuffer = 32, kRun = 8;
     if (!((code == 'E' || code == 'D') && scale == 0 && e < 0 && w > 0 && w <= int(kBuffer))) {
         for (size_t i = 0; i < n; ++i) edit_real(out, code, v[i], true, w, d, e, scale, plus);
         return;
     }
-    const size_t at = out.size();
-    out.resize(at + n * size_t(w) + kBuffer);
-    char zero[kBuffer];
-    bool have_zero = false;
-    std::string field;
-    for (size_t i = 0; i < n; ++i) {
-        const float x = v[i];
-        char* p = out.data() + at + i * size_t(w);
-        const bool positive_zero = x == 0 && !std::signbit(x);
-        if (positive_zero && have_zero) {
-            std::memcpy(p, zero, kBuffer);
-            continue;
-        }
-        char f[kBuffer];
+    // The fields of +0 and -0 (a run of kRun of the first) for the descriptor last seen.
+    struct Zeros {
+        char code = 0;
+        int w = 0, d = 0;
+        bool plus = false;
+        char run[kRun * kBuffer];
+        char negative[kBuffer];
+    };
+    thread_local Zeros zeros;
+    const auto field = [&](char* f, float x) {
         std::memset(f, ' ', kBuffer);
-        if (!std::isfinite(x) ||
-            !edit_exp_plain(f, std::fabs(double(x)), std::signbit(x), w, d, plus, code, true)) {
-            field.clear();
-            edit_real(field, code, x, true, w, d, e, scale, plus);
-            field.resize(size_t(w), ' ');
-            std::memcpy(f, field.data(), size_t(w));
+        if (std::isfinite(x) &&
+            edit_exp_plain(f, std::fabs(double(x)), std::signbit(x), w, d, plus, code, true))
+            return;
+        std::string text;
+        edit_real(text, code, x, true, w, d, e, scale, plus);
+        text.resize(size_t(w), ' ');
+        std::memcpy(f, text.data(), size_t(w));
+    };
+    if (zeros.code != code || zeros.w != w || zeros.d != d || zeros.plus != plus) {
+        char f[kBuffer];
+        field(f, 0.0f);
+        std::memset(zeros.run, ' ', sizeof zeros.run);
+        for (size_t k = 0; k < kRun; ++k) std::memcpy(zeros.run + k * size_t(w), f, size_t(w));
+        field(zeros.negative, -0.0f);
+        zeros.code = code, zeros.w = w, zeros.d = d, zeros.plus = plus;
+    }
+    const size_t at = out.size();
+    out.resize(at + n * size_t(w) + sizeof zeros.run);
+    char* p = out.data() + at;
+    for (size_t i = 0; i < n;) {
+        if (i + kRun <= n) {
+            uint32_t bits[kRun];
+            std::memcpy(bits, v + i, sizeof bits);
+            uint32_t any = 0;
+            for (uint32_t b : bits) any |= b;
+            if (any == 0) { // kRun positive zeros
+                std::memcpy(p, zeros.run, sizeof zeros.run);
+                p += kRun * size_t(w);
+                i += kRun;
+                continue;
+            }
         }
-        std::memcpy(p, f, kBuffer);
-        if (positive_zero) {
-            std::memcpy(zero, f, kBuffer);
-            have_zero = true;
+        const float x = v[i++];
+        const uint32_t b = std::bit_cast<uint32_t>(x);
+        if (b == 0) {
+            std::memcpy(p, zeros.run, kBuffer);
+        } else if (b == 0x80000000u) {
+            std::memcpy(p, zeros.negative, kBuffer);
+        } else {
+            char f[kBuffer];
+            field(f, x);
+            std::memcpy(p, f, kBuffer);
         }
+        p += w;
     }
     out.resize(at + n * size_t(w));
 }
