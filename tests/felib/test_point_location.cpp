@@ -105,16 +105,23 @@ TEST(CurveLocation, EveryPointWithinTheReachIsFound) {
         const double reach = std::max(double(tol) * chord, single_precision_reach(c.x, c.y, c.z, 3));
         const CurveSearch search(c.x, c.y, c.z, c.n, tol);
         for (int p = 0; p < 50; ++p) {
-            // A point of the curve and a step from it in any direction.
+            // A point of the curve and a step from it across the curve, in any direction
+            // square to its tangent there: that point of the curve is a candidate of the
+            // search, at the step's distance.
             const double t = t01(rng);
-            double at[3];
+            double at[3], tangent[3];
             const float* coord[3] = {c.x, c.y, c.z};
             for (int k = 0; k < 3; ++k) {
                 const double a = 4.0 * coord[k][2] - 3.0 * coord[k][0] - coord[k][1];
                 const double b = 2.0 * (double(coord[k][0]) + coord[k][1]) - 4.0 * coord[k][2];
                 at[k] = coord[k][0] + a * t + b * t * t;
+                tangent[k] = a + 2 * b * t;
             }
             double u[3] = {unit(rng), unit(rng), unit(rng)};
+            const double along = (u[0] * tangent[0] + u[1] * tangent[1] + u[2] * tangent[2]) /
+                                 (tangent[0] * tangent[0] + tangent[1] * tangent[1] +
+                                  tangent[2] * tangent[2]);
+            for (int k = 0; k < 3; ++k) u[k] -= along * tangent[k];
             const double len = std::hypot(u[0], u[1], u[2]);
             const double r = (p % 2 == 0 ? 0.5 : 3.0 * (1 + p)) * reach / len;
             const float px = float(at[0] + r * u[0]), py = float(at[1] + r * u[1]),
@@ -122,7 +129,9 @@ TEST(CurveLocation, EveryPointWithinTheReachIsFound) {
             float T = 0;
             FTN3CR(c.x, c.y, c.z, c.n, px, py, pz, tol, T);
             EXPECT_EQ(search.find(px, py, pz), T);
-            if (p % 2 == 0) EXPECT_GT(T, -0.1f) << "curve " << curve << " point " << p;
+            if (p % 2 == 0) {
+                EXPECT_GT(T, -0.1f) << "curve " << curve << " point " << p;
+            }
         }
     }
 }
