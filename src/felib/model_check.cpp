@@ -313,9 +313,8 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
                     up[size_t(b)] = a;
                 }
                 for (int32_t d = 0; d < std::min(ndofn[i], kEdofPerNode); ++d) {
-                    const int32_t code = IPU.in_range(idof[i + kEdofNodes * d])
-                                             ? IPU(idof[i + kEdofNodes * d])
-                                             : 0;
+                    const int32_t code =
+                        IPU.in_range(idof[i + kEdofNodes * d]) ? IPU(idof[i + kEdofNodes * d]) : 0;
                     holds = holds || code < 0 || code > 20;
                     ++dofs;
                 }

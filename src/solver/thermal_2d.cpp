@@ -204,8 +204,8 @@ void assemble(const Element& e, const ElementSystem& sys) {
     // Robin edges add to the matrix terms of their own: those elements form it every time.
     if (edges.count > 0 || !data.kept(e.ie, K, C)) {
         // The products are formed as written out in full, left to right,
-        //   K += dV (kx Nx_i Nx_j + ky Ny_i Ny_j) + dV s W_i N_j [+ dV dens cp W_i (u Nx_j + v Ny_j)]
-        //   C += dV dens cp N_i N_j,
+        //   K += dV (kx Nx_i Nx_j + ky Ny_i Ny_j) + dV s W_i N_j [+ dV dens cp W_i (u Nx_j + v
+        //   Ny_j)] C += dV dens cp N_i N_j,
         // their leading factors once for all j.
         const bool conv = CONV != 0;
         for (int32_t g = 0; g < rule.n; ++g) {

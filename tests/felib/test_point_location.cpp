@@ -100,9 +100,10 @@ TEST(CurveLocation, EveryPointWithinTheReachIsFound) {
             if (c.n == 2) coord[2] = 0.5f * (coord[0] + coord[1]);
         }
         const float tol = curve % 3 == 0 ? 0.001f : curve % 3 == 1 ? 0.01f : 0.1f;
-        const double chord = std::hypot(double(c.x[1]) - c.x[0], double(c.y[1]) - c.y[0],
-                                        double(c.z[1]) - c.z[0]);
-        const double reach = std::max(double(tol) * chord, single_precision_reach(c.x, c.y, c.z, 3));
+        const double chord =
+            std::hypot(double(c.x[1]) - c.x[0], double(c.y[1]) - c.y[0], double(c.z[1]) - c.z[0]);
+        const double reach =
+            std::max(double(tol) * chord, single_precision_reach(c.x, c.y, c.z, 3));
         const CurveSearch search(c.x, c.y, c.z, c.n, tol);
         for (int p = 0; p < 50; ++p) {
             // A point of the curve and a step from it across the curve, in any direction
@@ -118,9 +119,9 @@ TEST(CurveLocation, EveryPointWithinTheReachIsFound) {
                 tangent[k] = a + 2 * b * t;
             }
             double u[3] = {unit(rng), unit(rng), unit(rng)};
-            const double along = (u[0] * tangent[0] + u[1] * tangent[1] + u[2] * tangent[2]) /
-                                 (tangent[0] * tangent[0] + tangent[1] * tangent[1] +
-                                  tangent[2] * tangent[2]);
+            const double along =
+                (u[0] * tangent[0] + u[1] * tangent[1] + u[2] * tangent[2]) /
+                (tangent[0] * tangent[0] + tangent[1] * tangent[1] + tangent[2] * tangent[2]);
             for (int k = 0; k < 3; ++k) u[k] -= along * tangent[k];
             const double len = std::hypot(u[0], u[1], u[2]);
             const double r = (p % 2 == 0 ? 0.5 : 3.0 * (1 + p)) * reach / len;

@@ -394,30 +394,27 @@ void edit_reals(std::string& out, char code, const float* v, size_t n, int w, in
     out.resize(at + n * size_t(w) + sizeof zeros.run);
     char* p = out.data() + at;
     for (size_t i = 0; i < n;) {
-        if (i + kRun <= n) {
-            uint32_t bits[kRun];
-            std::memcpy(bits, v + i, sizeof bits);
-            uint32_t any = 0;
-            for (uint32_t b : bits) any |= b;
-            if (any == 0) { // kRun positive zeros
-                std::memcpy(p, zeros.run, sizeof zeros.run);
-                p += kRun * size_t(w);
-                i += kRun;
-                continue;
-            }
-        }
-        const float x = v[i++];
-        const uint32_t b = std::bit_cast<uint32_t>(x);
+        const uint32_t b = std::bit_cast<uint32_t>(v[i]);
         if (b == 0) {
-            std::memcpy(p, zeros.run, kBuffer);
-        } else if (b == 0x80000000u) {
+            // A run of positive zeros, copied a run of fields at a time; the last copy runs past
+            // the run's end, where the fields after it go (or the room given back).
+            size_t j = i + 1;
+            while (j < n && std::bit_cast<uint32_t>(v[j]) == 0) ++j;
+            for (size_t k = i; k < j; k += kRun)
+                std::memcpy(p + (k - i) * size_t(w), zeros.run, sizeof zeros.run);
+            p += (j - i) * size_t(w);
+            i = j;
+            continue;
+        }
+        if (b == 0x80000000u) {
             std::memcpy(p, zeros.negative, kBuffer);
         } else {
             char f[kBuffer];
-            field(f, x);
+            field(f, v[i]);
             std::memcpy(p, f, kBuffer);
         }
         p += w;
+        ++i;
     }
     out.resize(at + n * size_t(w));
 }

@@ -30,7 +30,8 @@ std::string reference_exp(double v, int w, int d, char letter) {
     int ex = 0;
     if (a != 0) {
         char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, d - 1);
+        const auto r =
+            std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, d - 1);
         const std::string s(buf, r.ptr);
         const size_t epos = s.find('e');
         digits = s.substr(0, 1) + (d > 1 ? s.substr(2, epos - 2) : "");
@@ -57,17 +58,28 @@ struct Descriptor {
     int w, d;
     char letter;
 };
-constexpr Descriptor kDescriptors[] = {{11, 3, 'E'}, {13, 5, 'E'}, {10, 3, 'D'}, {8, 2, 'E'},
-                                       {9, 3, 'E'},  {15, 8, 'E'}, {16, 9, 'E'}, {12, 4, 'E'},
+constexpr Descriptor kDescriptors[] = {{11, 3, 'E'}, {13, 5, 'E'},  {10, 3, 'D'}, {8, 2, 'E'},
+                                       {9, 3, 'E'},  {15, 8, 'E'},  {16, 9, 'E'}, {12, 4, 'E'},
                                        {7, 1, 'E'},  {20, 12, 'E'}, {25, 17, 'E'}};
 
 // Values at the edges of the two precisions.
 std::vector<float> edge_floats() {
-    std::vector<float> v = {0.0f, -0.0f, std::numeric_limits<float>::denorm_min(),
+    std::vector<float> v = {0.0f,
+                            -0.0f,
+                            std::numeric_limits<float>::denorm_min(),
                             -std::numeric_limits<float>::denorm_min(),
-                            std::bit_cast<float>(0x007fffffu), std::numeric_limits<float>::min(),
-                            std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                            1.0f, 0.1f, 9.9995f, 9.9996f, 0.99995f, 99999.5f, 1e-38f, 1e38f};
+                            std::bit_cast<float>(0x007fffffu),
+                            std::numeric_limits<float>::min(),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            1.0f,
+                            0.1f,
+                            9.9995f,
+                            9.9996f,
+                            0.99995f,
+                            99999.5f,
+                            1e-38f,
+                            1e38f};
     // Exact halves at every digit count: k + 1/2 scaled by powers of two, and 5 * 10^-n.
     for (int k = 1; k < 2000; k += 7)
         for (int s = -30; s <= 30; s += 3) v.push_back(std::ldexp(float(k) + 0.5f, s));
@@ -107,16 +119,23 @@ TEST(EditGenerated, ExponentFieldsOfRealsAreTheExactDecimalOnes) {
 
 TEST(EditGenerated, ExponentFieldsOfDoublesAreTheExactDecimalOnes) {
     std::mt19937_64 rng(2027);
-    std::vector<double> values = {0.0, -0.0, std::numeric_limits<double>::denorm_min(),
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  std::numeric_limits<double>::denorm_min(),
                                   std::numeric_limits<double>::min(),
-                                  std::numeric_limits<double>::max(), 0.125, 2.5, 1e100, 1e-100};
+                                  std::numeric_limits<double>::max(),
+                                  0.125,
+                                  2.5,
+                                  1e100,
+                                  1e-100};
     for (float f : edge_floats()) values.push_back(f);
     std::uniform_int_distribution<uint64_t> bits;
     std::uniform_real_distribution<double> exponent(-40, 40);
     while (values.size() < 1'000'000) {
         // Half from random bits (any exponent), half where results are written.
-        const double x = values.size() % 2 ? std::bit_cast<double>(bits(rng))
-                                           : std::pow(10.0, exponent(rng)) * (bits(rng) % 2 ? -1 : 1);
+        const double x = values.size() % 2
+                             ? std::bit_cast<double>(bits(rng))
+                             : std::pow(10.0, exponent(rng)) * (bits(rng) % 2 ? -1 : 1);
         if (std::isfinite(x)) values.push_back(x);
     }
     for (const Descriptor& ds : kDescriptors)
@@ -135,9 +154,12 @@ TEST(EditGenerated, NumberedRowsAreThoseOfTheFieldByFieldWalk) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> pick(0, 9), length(1, 18);
     std::uniform_real_distribution<float> value(-1e6f, 1e6f);
-    const float specials[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+    const float specials[] = {0.0f,
+                              -0.0f,
+                              std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity(),
-                              std::numeric_limits<float>::quiet_NaN(), 1e-40f};
+                              std::numeric_limits<float>::quiet_NaN(),
+                              1e-40f};
     struct Row {
         const char *row, *label, *field;
         size_t most;
