@@ -459,6 +459,10 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
     IERR = 0;
     Counters c;
     const int32_t ne = std::clamp(NE(), 0, kMaxElements);
+    struct Passed {
+        int32_t g = 0, r = 0, m = 0, mue = 0, mux = 0;
+        bool operator==(const Passed&) const = default;
+    } passed;
     for (int32_t ie = 1; ie <= ne; ++ie) {
         const int32_t nn = std::abs(MUE(ie));
         const int32_t g = IEGE(ie), r = IRCE(ie), m = IMPE(ie);
@@ -481,13 +485,18 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         }
         const int32_t k = EGTAB(g, kEgEname);
         count_element(c, g, k, nn);
-        if (IERR == 0) IERR = kind_check(k, nn, ie, r, IUERR);
-        if (IERR == 0) IERR = stress_form_check(k, nn, ie, IUERR);
-        if (IERR == 0) IERR = gauss_check(k, g, ie, IUERR);
-        if (IERR == 0) IERR = continuity_check(k, g, nn, ie, IUERR);
+        // The checks read the element's groups and node counts only: an element like the last
+        // one that passed them passes them too.
+        const Passed like{g, r, m, MUE(ie), MUX(ie)};
+        const bool again = IERR == 0 && like == passed;
+        if (IERR == 0 && !again) IERR = kind_check(k, nn, ie, r, IUERR);
+        if (IERR == 0 && !again) IERR = stress_form_check(k, nn, ie, IUERR);
+        if (IERR == 0 && !again) IERR = gauss_check(k, g, ie, IUERR);
+        if (IERR == 0 && !again) IERR = continuity_check(k, g, nn, ie, IUERR);
         if (k == kHexc && (EGTAB(g, kEgType) == 11 || EGTAB(g, kEgType) == 12)) ++c.exchangers;
         if (k == kPlane2D || k == kFlow2D) c.plane_or_flow = true;
-        if (IERR == 0) IERR = material_check(m, IUERR);
+        if (IERR == 0 && !again) IERR = material_check(m, IUERR);
+        if (IERR == 0) passed = like;
         const int32_t type = EGTAB(g, kEgType);
         if (k == kFlow2D && type >= 1 && type <= kFormulations) ++c.formulation[type];
     }
