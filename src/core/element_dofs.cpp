@@ -27,18 +27,20 @@ struct Fill {
     int32_t iact = 0;
 
     // Node i carries the given DOF kinds in this order.
-    void node(int32_t i, Kinds kinds) {
-        int32_t j = 0;
-        for (int32_t k : kinds) {
-            ++j;
-            idof[idof_at(i, j)] = std::abs(nodes[i - 1]) + LPU(k);
-        }
-        ndofn[i - 1] = j;
-        iact += j;
-    }
-    // Nodes first..last each carry the given kinds.
+    void node(int32_t i, Kinds kinds) { nodes_range(i, i, kinds); }
+    // Nodes first..last each carry the given kinds. The kinds' offsets are read once for all
+    // the nodes.
     void nodes_range(int32_t first, int32_t last, Kinds kinds) {
-        for (int32_t i = first; i <= last; ++i) node(i, kinds);
+        if (last < first) return;
+        int32_t offset[kEdofPerNode];
+        int32_t j = 0;
+        for (int32_t k : kinds) offset[j++] = LPU(k);
+        for (int32_t i = first; i <= last; ++i) {
+            const int32_t n = std::abs(nodes[i - 1]);
+            for (int32_t c = 0; c < j; ++c) idof[idof_at(i, c + 1)] = n + offset[c];
+            ndofn[i - 1] = j;
+        }
+        iact += j * (last - first + 1);
     }
 };
 
@@ -127,7 +129,9 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
     const int32_t lue = LUE(ie);
     const int32_t count = std::abs(MUE(ie));
     const int32_t stored = count < kEdofNodes ? count : kEdofNodes;
-    for (int32_t i = 1; i <= kEdofNodes; ++i) nodes[i - 1] = i <= stored ? iue_at(lue + i) : 0;
+    int32_t i = 0;
+    for (; i < stored; ++i) nodes[i] = iue_at(lue + i + 1);
+    for (; i < kEdofNodes; ++i) nodes[i] = 0;
     int32_t nc = count - MUX(ie);
     if (nc < 0) nc = 0;
     if (nc > stored) nc = stored;

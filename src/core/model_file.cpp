@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -255,11 +256,32 @@ class Writer {
             write(w, n);
             return;
         }
-        for (size_t i = 0; i < n; ++i) put(w[i]);
+        while (n > 0) {
+            const size_t k = std::min(n, kBlock - len_);
+            std::memcpy(buf_.data() + len_, w, k * sizeof(Word));
+            len_ += k, w += k, n -= k;
+            if (len_ == kBlock) flush();
+        }
     }
     void put(Word w) {
         buf_[len_++] = w;
         if (len_ == kBlock) flush();
+    }
+    // Words i = 0..n-1 of each of the `width` columns starting at `base`, row by row: whole rows
+    // go into the block without a test for its end at every word.
+    void put_rows(const Word* area, const int32_t* base, int32_t width, int32_t n) {
+        for (int32_t i = 0; i < n;) {
+            const int32_t rows = std::min<int32_t>(n - i, int32_t((kBlock - len_) / size_t(width)));
+            if (rows == 0) {
+                flush();
+                continue;
+            }
+            Word* to = buf_.data() + len_;
+            for (int32_t r = i; r < i + rows; ++r)
+                for (int32_t j = 0; j < width; ++j) *to++ = area[base[j] + r];
+            len_ += size_t(rows) * size_t(width);
+            i += rows;
+        }
     }
     void flush() {
         write(buf_.data(), len_);
@@ -287,8 +309,7 @@ void gather(Writer& out, const Piece& p) {
     if (p.width == 1) {
         out.put(area + p.base[0], size_t(p.n));
     } else {
-        for (int32_t i = 0; i < p.n; ++i)
-            for (int32_t j = 0; j < p.width; ++j) out.put(area[p.base[j] + i]);
+        out.put_rows(area, p.base, p.width, p.n);
     }
     for (int32_t i = 0; i < p.pad; ++i) out.put(Word{0});
 }
@@ -382,7 +403,8 @@ Problem read_compact(std::FILE* f, int32_t form) {
     for (const Piece& p : plan) in = scatter(in, p);
     // The fourth value set is work data of kvd's streamlines; it is not carried, so it is
     // cleared for the slots and nodes just read.
-    for (int32_t k = 1; k <= c.nj; ++k) std::fill_n(&V4((k - 1) * kMaxNodes + 1), c.nd, 0.0f);
+    for (int32_t k = 1; k <= c.nj; ++k)
+        std::memset(&V4((k - 1) * kMaxNodes + 1), 0, size_t(c.nd) * sizeof(float));
     return {};
 }
 

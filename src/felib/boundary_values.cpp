@@ -96,11 +96,11 @@ void FMND3CR(const float* X, const float* Y, const float* Z, const float* P, int
              const DofTables& dofs, float TOL) {
     if (K < 1 || K > 30 || dofs.LPU[K - 1] < 0) return;
     const int32_t base = dofs.LPU[K - 1];
+    const CurveSearch curve(X, Y, Z, NPC, TOL);
     for (int32_t n = 1; n <= ND; ++n) {
         const int64_t i = int64_t(base) + n;
         if (i > dofs.capacity) break;
-        float T = -1;
-        FTN3CR(X, Y, Z, NPC, XN[n - 1], YN[n - 1], ZN[n - 1], TOL, T);
+        const float T = curve.find(XN[n - 1], YN[n - 1], ZN[n - 1]);
         if (T <= -0.1f) continue;
         dofs.IPU[i - 1] = STATUS;
         dofs.V1[i - 1] = curve_value(P, NPC, T);

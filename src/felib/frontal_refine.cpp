@@ -81,14 +81,19 @@ void compute(const FrontRecord& rec, const std::vector<double>& xd, const float*
         for (int32_t i = 0; i < n; ++i) {
             if (fixed[i]) continue;
             Acc ri = Acc(f[i]);
-            for (int32_t j = 0; j < n; ++j) ri -= Acc(k[i + size_t(n) * j]) * Acc(v[j]);
-            res.r[size_t(g[i])] += ri;
-            if (!terms) continue;
+            if (!terms) {
+                for (int32_t j = 0; j < n; ++j) ri -= Acc(k[i + size_t(n) * j]) * Acc(v[j]);
+                res.r[size_t(g[i])] += ri;
+                continue;
+            }
+            // Each product once for both sums, each sum in its own order.
             Acc ti = Acc(std::fabs(f[i]));
             for (int32_t j = 0; j < n; ++j) {
                 const Acc t = Acc(k[i + size_t(n) * j]) * Acc(v[j]);
+                ri -= t;
                 ti += t < 0 ? -t : t;
             }
+            res.r[size_t(g[i])] += ri;
             res.t[size_t(g[i])] += ti;
         }
         d += n;

@@ -280,7 +280,8 @@ bool holds_itself(int32_t ie, int32_t phase) {
 int32_t loose_part(int32_t ne, int32_t& phase) {
     const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
     std::vector<int32_t> up(size_t(kMaxNodes) + 1), first(size_t(ne) + 1, 0);
-    std::vector<char> held(up.size());
+    std::vector<char> held(up.size()), holding(size_t(ne) + 1);
+    std::vector<int32_t> node_of(size_t(ne) + 1);
     const auto root = [&up](int32_t n) {
         while (up[size_t(n)] != n) n = up[size_t(n)] = up[size_t(up[size_t(n)])];
         return n;
@@ -291,40 +292,41 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
         for (size_t n = 0; n < up.size(); ++n) up[n] = int32_t(n), held[n] = 0;
         int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
         int32_t idof[kEdofNodes * kEdofPerNode];
-        // First the parts, then what holds each of them.
-        for (int32_t pass = 0; pass < 2; ++pass) {
-            for (int32_t ie = 1; ie <= ne; ++ie) {
-                EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
-                if (iact <= 0) continue;
-                int32_t a = 0;
-                bool holds = pass == 1 && holds_itself(ie, phase);
-                int32_t dofs = 0;
-                for (int32_t i = 0; i < std::min(nne, kEdofNodes); ++i) {
-                    const int32_t n = std::abs(nodes[i]);
-                    if (n < 1 || n > kMaxNodes) continue;
-                    if (pass == 0) {
-                        const int32_t b = root(n);
-                        if (a == 0)
-                            a = b;
-                        else if (b != a)
-                            up[size_t(b)] = a;
-                        continue;
-                    }
-                    a = root(n);
-                    for (int32_t d = 0; d < std::min(ndofn[i], kEdofPerNode); ++d) {
-                        const int32_t code = IPU.in_range(idof[i + kEdofNodes * d])
-                                                 ? IPU(idof[i + kEdofNodes * d])
-                                                 : 0;
-                        holds = holds || code < 0 || code > 20;
-                        ++dofs;
-                    }
+        // First the parts, and what each element brings to hold its part: a node of the element
+        // (0: none to join) and whether it holds; then, with the parts known, what holds each
+        // of them.
+        for (int32_t ie = 1; ie <= ne; ++ie) {
+            node_of[size_t(ie)] = 0;
+            EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
+            if (iact <= 0) continue;
+            int32_t a = 0;
+            bool holds = holds_itself(ie, phase);
+            int32_t dofs = 0;
+            for (int32_t i = 0; i < std::min(nne, kEdofNodes); ++i) {
+                const int32_t n = std::abs(nodes[i]);
+                if (n < 1 || n > kMaxNodes) continue;
+                const int32_t b = root(n);
+                if (a == 0) {
+                    a = b;
+                    node_of[size_t(ie)] = n;
+                } else if (b != a) {
+                    up[size_t(b)] = a;
                 }
-                if (pass == 1 && a != 0) {
-                    // An element without equations has nothing to hold.
-                    if (holds || dofs == 0) held[size_t(a)] = 1;
-                    first[size_t(ie)] = a;
+                for (int32_t d = 0; d < std::min(ndofn[i], kEdofPerNode); ++d) {
+                    const int32_t code =
+                        IPU.in_range(idof[i + kEdofNodes * d]) ? IPU(idof[i + kEdofNodes * d]) : 0;
+                    holds = holds || code < 0 || code > 20;
+                    ++dofs;
                 }
             }
+            // An element without equations has nothing to hold.
+            holding[size_t(ie)] = holds || dofs == 0;
+        }
+        for (int32_t ie = 1; ie <= ne; ++ie) {
+            if (node_of[size_t(ie)] == 0) continue;
+            const int32_t a = root(node_of[size_t(ie)]);
+            if (holding[size_t(ie)]) held[size_t(a)] = 1;
+            first[size_t(ie)] = a;
         }
         for (int32_t ie = 1; ie <= ne && found == 0; ++ie)
             if (first[size_t(ie)] != 0 && !held[size_t(first[size_t(ie)])]) found = ie;
@@ -426,11 +428,16 @@ void write_report(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
     for (int32_t j = 1; j <= std::min(NJ(), kMaxActiveDof); ++j) {
         const int32_t kind = JPU(j);
         int32_t fixed = 0, loaded = 0;
-        for (int32_t n = 1; n <= nd; ++n) {
-            const int32_t i = dof_index(kind, n);
-            if (i == 0) continue;
-            if (IPU(i) < 0) ++fixed;
-            if (IPU(i) > 0) ++loaded;
+        // The nodes whose DOF of this kind has a word in the table, counted along it.
+        if (dof_index(kind, 1) != 0) {
+            const int64_t base = LPU(kind);
+            const int64_t lo = std::max<int64_t>(1, 1 - base);
+            const int64_t hi = std::min<int64_t>(nd, kValueSetWords - base);
+            const int32_t* codes = lo <= hi ? &IPU(int32_t(base + lo)) : nullptr;
+            for (int64_t k = 0; k <= hi - lo; ++k) {
+                fixed += codes[k] < 0;
+                loaded += codes[k] > 0;
+            }
         }
         if (fixed > 0)
             line(fio::fmt("(' DOF fixed=',I6.3,' loaded=',I6.3,2X,A)", fixed, loaded,
@@ -452,6 +459,10 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
     IERR = 0;
     Counters c;
     const int32_t ne = std::clamp(NE(), 0, kMaxElements);
+    struct Passed {
+        int32_t g = 0, r = 0, m = 0, mue = 0, mux = 0;
+        bool operator==(const Passed&) const = default;
+    } passed;
     for (int32_t ie = 1; ie <= ne; ++ie) {
         const int32_t nn = std::abs(MUE(ie));
         const int32_t g = IEGE(ie), r = IRCE(ie), m = IMPE(ie);
@@ -474,13 +485,18 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         }
         const int32_t k = EGTAB(g, kEgEname);
         count_element(c, g, k, nn);
-        if (IERR == 0) IERR = kind_check(k, nn, ie, r, IUERR);
-        if (IERR == 0) IERR = stress_form_check(k, nn, ie, IUERR);
-        if (IERR == 0) IERR = gauss_check(k, g, ie, IUERR);
-        if (IERR == 0) IERR = continuity_check(k, g, nn, ie, IUERR);
+        // The checks read the element's groups and node counts only: an element like the last
+        // one that passed them passes them too.
+        const Passed like{g, r, m, MUE(ie), MUX(ie)};
+        const bool again = IERR == 0 && like == passed;
+        if (IERR == 0 && !again) IERR = kind_check(k, nn, ie, r, IUERR);
+        if (IERR == 0 && !again) IERR = stress_form_check(k, nn, ie, IUERR);
+        if (IERR == 0 && !again) IERR = gauss_check(k, g, ie, IUERR);
+        if (IERR == 0 && !again) IERR = continuity_check(k, g, nn, ie, IUERR);
         if (k == kHexc && (EGTAB(g, kEgType) == 11 || EGTAB(g, kEgType) == 12)) ++c.exchangers;
         if (k == kPlane2D || k == kFlow2D) c.plane_or_flow = true;
-        if (IERR == 0) IERR = material_check(m, IUERR);
+        if (IERR == 0 && !again) IERR = material_check(m, IUERR);
+        if (IERR == 0) passed = like;
         const int32_t type = EGTAB(g, kEgType);
         if (k == kFlow2D && type >= 1 && type <= kFormulations) ++c.formulation[type];
     }

@@ -90,32 +90,56 @@ double single_precision_reach(const float* X, const float* Y, const float* Z, in
     return 4 * double(std::numeric_limits<float>::epsilon()) * extent;
 }
 
-// The parameter is found as the orthogonal projection of the point on the curve, in double
-// precision: the stationary points of the squared distance within the parameter window are
-// the candidates, and the nearest is taken. Solving x(t) = P in one coordinate instead loses
-// the ends of arcs whose tangent runs across that coordinate (a quarter circle's end at the
-// axis), where a rounding of the last place moves the root by far more than the window.
-void FTN3CR(const float* X, const float* Y, const float* Z, int32_t N, float XP, float YP, float ZP,
-            float TOL, float& T) {
-    T = -1.0f;
-    const Vec P1{X[0], Y[0], Z[0]}, P2{X[1], Y[1], Z[1]};
-    const Vec P{XP, YP, ZP};
+CurveSearch::CurveSearch(const float* X, const float* Y, const float* Z, int32_t N, float TOL) {
+    P1 = {X[0], Y[0], Z[0]};
+    const Vec P2{X[1], Y[1], Z[1]};
     const Vec d{P2[0] - P1[0], P2[1] - P1[1], P2[2] - P1[2]};
     const double C = dot(d, d);
     // Both the parameter and the tolerance are measured on the chord.
     if (C == 0.0) return;
+    chord = true;
     const bool three = N != 2;
-    Vec a = d, b{0, 0, 0};
+    a = d;
     if (three)
         for (int c = 0; c < 3; ++c) {
             const double p3 = c == 0 ? X[2] : c == 1 ? Y[2] : Z[2];
             a[c] = 4 * p3 - 3 * P1[c] - P2[c];
             b[c] = 2 * (P1[c] + P2[c]) - 4 * p3;
         }
-    const double chord = std::sqrt(C);
+    const double length = std::sqrt(C);
     const double rounding = single_precision_reach(X, Y, Z, three ? 3 : 2);
-    const double reach = std::max(double(TOL) * chord, rounding);
-    const double slack = std::max(kTSlack, rounding / chord);
+    reach = std::max(double(TOL) * length, rounding);
+    slack = std::max(kTSlack, rounding / length);
+    // The box the curve spans over its parameter window, widened by the reach and by far more
+    // than the rounding of the distances measured to it.
+    const double lo = -slack, hi = 1 + slack;
+    double extent = 0;
+    for (int c = 0; c < 3; ++c) {
+        const auto x = [&](double t) { return P1[c] + (a[c] + b[c] * t) * t; };
+        double l = std::min(x(lo), x(hi)), h = std::max(x(lo), x(hi));
+        if (b[c] != 0) {
+            const double turn = -a[c] / (2 * b[c]);
+            if (turn > lo && turn < hi) l = std::min(l, x(turn)), h = std::max(h, x(turn));
+        }
+        box_lo[c] = l, box_hi[c] = h;
+        extent = std::max({extent, std::fabs(l), std::fabs(h)});
+    }
+    margin = reach * (1 + 1e-6) + 1e-9 * extent;
+}
+
+// The parameter is found as the orthogonal projection of the point on the curve, in double
+// precision: the stationary points of the squared distance within the parameter window are
+// the candidates, and the nearest is taken. Solving x(t) = P in one coordinate instead loses
+// the ends of arcs whose tangent runs across that coordinate (a quarter circle's end at the
+// axis), where a rounding of the last place moves the root by far more than the window.
+float CurveSearch::find(float XP, float YP, float ZP) const {
+    if (!chord) return -1.0f;
+    const Vec P{XP, YP, ZP};
+    // A point outside the widened box lies farther than the reach from every point of the
+    // curve: none of the candidates below could be taken.
+    const double m = margin + 1e-9 * std::max({std::fabs(P[0]), std::fabs(P[1]), std::fabs(P[2])});
+    for (int c = 0; c < 3; ++c)
+        if (P[c] < box_lo[c] - m || P[c] > box_hi[c] + m) return -1.0f;
     const Vec q{P1[0] - P[0], P1[1] - P[1], P1[2] - P[2]};
     const auto dist2 = [&](double t) {
         double s = 0;
@@ -134,7 +158,12 @@ void FTN3CR(const float* X, const float* Y, const float* Z, int32_t N, float XP,
     double nearest = 0;
     for (int i = 0; i < n; ++i)
         if (const double e = dist2(roots[i]); best < 0 || e < nearest) best = i, nearest = e;
-    if (best >= 0 && nearest <= reach * reach) T = float(roots[best]);
+    return best >= 0 && nearest <= reach * reach ? float(roots[best]) : -1.0f;
+}
+
+void FTN3CR(const float* X, const float* Y, const float* Z, int32_t N, float XP, float YP, float ZP,
+            float TOL, float& T) {
+    T = CurveSearch(X, Y, Z, N, TOL).find(XP, YP, ZP);
 }
 
 void FXYZINSF(const float* X, const float* Y, const float* Z, int32_t N, float XP, float YP,

@@ -1,5 +1,6 @@
 // Local position of a global point on a curve, a quadrilateral in space or in a tetrahedron.
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace korvid::felib {
@@ -13,6 +14,22 @@ namespace korvid::felib {
 // T = -1.
 void FTN3CR(const float* X, const float* Y, const float* Z, int32_t N, float XP, float YP, float ZP,
             float TOL, float& T);
+
+// FTN3CR for many points on one curve: what depends on the curve alone is worked out once, and a
+// point farther from the curve's box than the reach is turned away without the search.
+class CurveSearch {
+  public:
+    CurveSearch(const float* X, const float* Y, const float* Z, int32_t N, float TOL);
+    // The T of FTN3CR.
+    float find(float XP, float YP, float ZP) const;
+
+  private:
+    using Vec = std::array<double, 3>;
+    bool chord = false;
+    Vec P1{}, a{}, b{};
+    double reach = 0, slack = 0, margin = 0;
+    Vec box_lo{}, box_hi{};
+};
 
 // The distance within which a point stored in single precision lies on a figure of the N points
 // X, Y, Z: a few units of the last place of the figure's largest coordinate.

@@ -151,6 +151,20 @@ void plane_shape(int32_t nne, const double* x, const double* y, double r, double
         felib::FDFQ(nne, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
 }
 
+void plane_shape_rows(int32_t nne, const double* x, const double* y, double r, double s,
+                      Shape& sh) {
+    constexpr int32_t kRows = 9; // what the plane forms write
+    if (nne > kRows) return plane_shape(nne, x, y, r, s, sh);
+    std::fill_n(sh.N, kRows, 0.0);
+    std::fill_n(sh.Nx, kRows, 0.0);
+    std::fill_n(sh.Ny, kRows, 0.0);
+    sh.det = 0.0;
+    if (triangle_form(nne))
+        felib::FDFT(nne, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
+    else
+        felib::FDFQ(nne, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
+}
+
 void solid_rule(int32_t nne, int32_t gauss, Rule& rule) {
     gauss = gauss_order(gauss, nne, true);
     if (nne == 4) {

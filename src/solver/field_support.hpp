@@ -149,6 +149,10 @@ inline bool triangle_form(int32_t nne) { return nne == 3 || nne == 6; }
 void plane_rule(int32_t nne, int32_t gauss, Rule& rule);
 // Shapes of a plane form at a point: FDFT for triangles, FDFQ for quadrilaterals.
 void plane_shape(int32_t nne, const double* x, const double* y, double r, double s, Shape& sh);
+// The same for a caller that reads N, Nx and Ny of the element's nodes and det only, the
+// element being a plane form: the rows of the nine nodes a plane form has at most are set as
+// plane_shape sets them, the others keep what they held.
+void plane_shape_rows(int32_t nne, const double* x, const double* y, double r, double s, Shape& sh);
 
 // Solid forms: the tetrahedron of 4 nodes (VGAUS, FDTETRA) and bricks of 8 or 20 nodes (SGAUS,
 // FDFVL; per_dir, xg and wg keep the one-dimensional rule for faces); with the default order of

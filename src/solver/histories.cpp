@@ -46,6 +46,7 @@ void node_records() {
     const int32_t nj = active_kinds();
     float v[kMaxActiveDof];
     thread_local std::string block;
+    block.reserve(block.size() + size_t(node_count()) * size_t(6 + 11 * nj + 1));
     for (int32_t n = 1; n <= node_count(); ++n) {
         for (int32_t s = 1; s <= nj; ++s) v[s - 1] = V3(kMaxNodes * (s - 1) + n);
         const fio::Arg args[] = {n, std::span<const float>(v, size_t(nj))};
@@ -118,6 +119,7 @@ void write_step_blocks() {
     static const fio::Format record("(I6,15E11.3)");
     float v[kEparColumns];
     thread_local std::string block;
+    block.reserve(block.size() + size_t(element_count()) * size_t(6 + 11 * kEparColumns + 1));
     for (int32_t e = 1; e <= element_count(); ++e) {
         const int32_t columns = column_count(element_kind(e));
         for (int32_t c = 1; c <= columns; ++c) v[c - 1] = EPAR(e, c);

@@ -36,13 +36,16 @@ class MatrixData {
     void start(int32_t n, int32_t gauss, int32_t axis, double hh, const double* x,
                const double* y) {
         n_ = n;
-        nk_ = 0;
-        for (double v : {double(n), double(gauss), double(axis), hh, double(CONV)}) key_[nk_++] = v;
-        for (const double* c : {x, y})
-            for (int32_t i = 0; i < n; ++i) key_[nk_++] = c[i];
+        const double head[] = {double(n), double(gauss), double(axis), hh, double(CONV)};
+        std::copy_n(head, 5, key_);
+        std::copy_n(x, n, key_ + 5);
+        std::copy_n(y, n, key_ + 5 + n);
+        nk_ = size_t(5 + 2 * n);
     }
     void point(const Point& p, double tau) {
-        for (double v : {p.kx, p.ky, p.s, p.dens, p.cp, p.up, p.vp, tau}) key_[nk_++] = v;
+        const double values[] = {p.kx, p.ky, p.s, p.dens, p.cp, p.up, p.vp, tau};
+        std::copy_n(values, 8, key_ + nk_);
+        nk_ += 8;
     }
     // K and C (N9 by N9) as element ie kept them, where they came from these data.
     bool kept(int32_t ie, double* K, double* C) const {
@@ -163,7 +166,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     for (int32_t g = 0; g < rule.n; ++g) {
         Point& p = pts[g];
         Shape& sh = p.sh;
-        plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
+        plane_shape_rows(n, e.x, e.y, rule.r[g], rule.s[g], sh);
         TEMP = dot(sh.N, Tc, n);
         const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
         p.up = dot(sh.N, u, n), p.vp = dot(sh.N, v, n);
@@ -200,19 +203,29 @@ void assemble(const Element& e, const ElementSystem& sys) {
     }
     // Robin edges add to the matrix terms of their own: those elements form it every time.
     if (edges.count > 0 || !data.kept(e.ie, K, C)) {
+        // The products are formed as written out in full, left to right,
+        //   K += dV (kx Nx_i Nx_j + ky Ny_i Ny_j) + dV s W_i N_j [+ dV dens cp W_i (u Nx_j + v
+        //   Ny_j)] C += dV dens cp N_i N_j,
+        // their leading factors once for all j.
+        const bool conv = CONV != 0;
         for (int32_t g = 0; g < rule.n; ++g) {
             const Point& p = pts[g];
             const Shape& sh = p.sh;
-            const double dV = p.dV;
-            for (int32_t i = 0; i < n; ++i)
+            const double dV = p.dV, dVs = dV * p.s, dVc = dV * p.dens * p.cp;
+            double along[N9];
+            for (int32_t j = 0; j < n; ++j) along[j] = p.up * sh.Nx[j] + p.vp * sh.Ny[j];
+            for (int32_t i = 0; i < n; ++i) {
+                const double kx = p.kx * sh.Nx[i], ky = p.ky * sh.Ny[i], s = dVs * p.W[i];
+                const double c = dVc * p.W[i], m = dVc * sh.N[i];
+                double* Ki = K + i;
+                double* Ci = C + i;
                 for (int32_t j = 0; j < n; ++j) {
-                    double k = dV * (p.kx * sh.Nx[i] * sh.Nx[j] + p.ky * sh.Ny[i] * sh.Ny[j]) +
-                               dV * p.s * p.W[i] * sh.N[j];
-                    if (CONV != 0)
-                        k += dV * p.dens * p.cp * p.W[i] * (p.up * sh.Nx[j] + p.vp * sh.Ny[j]);
-                    K[i + N9 * j] += k;
-                    C[i + N9 * j] += dV * p.dens * p.cp * sh.N[i] * sh.N[j];
+                    double k = dV * (kx * sh.Nx[j] + ky * sh.Ny[j]) + s * sh.N[j];
+                    if (conv) k += c * along[j];
+                    Ki[N9 * j] += k;
+                    Ci[N9 * j] += m * sh.N[j];
                 }
+            }
         }
         if (edges.count == 0) data.keep(e.ie, K, C);
     }

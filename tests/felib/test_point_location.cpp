@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace korvid::felib;
 
@@ -78,6 +80,60 @@ TEST(CurveLocation, CoincidentEndsLocateNothing) {
         float t = 99;
         FTN3CR(x, y, z, n, 1, 1, 0, 0.01f, t);
         EXPECT_EQ(t, -1.0f) << n;
+    }
+}
+
+// A point within the reach of some point of the curve is always found, however far from the
+// origin the curve lies and however it bends; many points on one curve searched at once give
+// what FTN3CR gives for each of them.
+TEST(CurveLocation, EveryPointWithinTheReachIsFound) {
+    std::mt19937 rng(32);
+    std::uniform_real_distribution<double> unit(-1, 1), t01(0, 1);
+    for (int curve = 0; curve < 400; ++curve) {
+        const double offset = curve % 4 == 0 ? 0 : std::pow(10.0, curve % 4) * unit(rng);
+        const double scale = std::pow(10.0, int(curve % 5) - 2);
+        Curve c{};
+        c.n = curve % 2 == 0 ? 2 : 3;
+        for (int k = 0; k < 3; ++k) {
+            float* coord = k == 0 ? c.x : k == 1 ? c.y : c.z;
+            for (int i = 0; i < 3; ++i) coord[i] = float(offset + scale * unit(rng));
+            if (c.n == 2) coord[2] = 0.5f * (coord[0] + coord[1]);
+        }
+        const float tol = curve % 3 == 0 ? 0.001f : curve % 3 == 1 ? 0.01f : 0.1f;
+        const double chord =
+            std::hypot(double(c.x[1]) - c.x[0], double(c.y[1]) - c.y[0], double(c.z[1]) - c.z[0]);
+        const double reach =
+            std::max(double(tol) * chord, single_precision_reach(c.x, c.y, c.z, 3));
+        const CurveSearch search(c.x, c.y, c.z, c.n, tol);
+        for (int p = 0; p < 50; ++p) {
+            // A point of the curve and a step from it across the curve, in any direction
+            // square to its tangent there: that point of the curve is a candidate of the
+            // search, at the step's distance.
+            const double t = t01(rng);
+            double at[3], tangent[3];
+            const float* coord[3] = {c.x, c.y, c.z};
+            for (int k = 0; k < 3; ++k) {
+                const double a = 4.0 * coord[k][2] - 3.0 * coord[k][0] - coord[k][1];
+                const double b = 2.0 * (double(coord[k][0]) + coord[k][1]) - 4.0 * coord[k][2];
+                at[k] = coord[k][0] + a * t + b * t * t;
+                tangent[k] = a + 2 * b * t;
+            }
+            double u[3] = {unit(rng), unit(rng), unit(rng)};
+            const double along =
+                (u[0] * tangent[0] + u[1] * tangent[1] + u[2] * tangent[2]) /
+                (tangent[0] * tangent[0] + tangent[1] * tangent[1] + tangent[2] * tangent[2]);
+            for (int k = 0; k < 3; ++k) u[k] -= along * tangent[k];
+            const double len = std::hypot(u[0], u[1], u[2]);
+            const double r = (p % 2 == 0 ? 0.5 : 3.0 * (1 + p)) * reach / len;
+            const float px = float(at[0] + r * u[0]), py = float(at[1] + r * u[1]),
+                        pz = float(at[2] + r * u[2]);
+            float T = 0;
+            FTN3CR(c.x, c.y, c.z, c.n, px, py, pz, tol, T);
+            EXPECT_EQ(search.find(px, py, pz), T);
+            if (p % 2 == 0) {
+                EXPECT_GT(T, -0.1f) << "curve " << curve << " point " << p;
+            }
+        }
     }
 }
 

@@ -94,8 +94,8 @@ void edit_fixed(std::string& out, double a, bool neg, int w, int d, int k, bool 
 // precision. The scaled value is then within 2^-53 of the exact one, relatively: below 10^9
 // that moves it by less than 2e-7, which decides the rounding unless the value lies that close
 // to a half. False there, and where no exact power of ten serves: the caller converts exactly.
-// digits receives sig characters.
-bool scaled_digits(double a, int sig, char* digits, int& x10) {
+// n receives the digits as an integer of sig digits.
+bool scaled_value(double a, int sig, uint64_t& n, int& x10) {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -113,7 +113,7 @@ bool scaled_digits(double a, int sig, char* digits, int& x10) {
         const double whole = double(static_cast<uint64_t>(scaled));
         const double fraction = scaled - whole;
         if (std::fabs(fraction - 0.5) < 1e-6) return false;
-        uint64_t n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
         if (n < low) { // one digit more to the left
             --ex;
             continue;
@@ -126,11 +126,29 @@ bool scaled_digits(double a, int sig, char* digits, int& x10) {
             n = low;
             ++ex;
         }
-        for (int i = sig - 1; i >= 0; --i, n /= 10) digits[i] = char('0' + n % 10);
         x10 = ex;
         return true;
     }
     return false;
+}
+
+// The count decimal digits of n (leading zeros included), two at a time.
+void put_digits(char* to, uint64_t n, int count) {
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    int i = count;
+    for (; i >= 2; i -= 2, n /= 100) std::memcpy(to + i - 2, kPairs + 2 * (n % 100), 2);
+    if (i == 1) to[0] = char('0' + n % 10);
+}
+
+// The same as characters: digits receives sig of them.
+bool scaled_digits(double a, int sig, char* digits, int& x10) {
+    uint64_t n = 0;
+    if (!scaled_value(a, sig, n, x10)) return false;
+    put_digits(digits, n, sig);
+    return true;
 }
 
 // The usual exponent field, Ew.d or Dw.d without a scale factor or exponent width, of a value
@@ -140,14 +158,11 @@ bool scaled_digits(double a, int sig, char* digits, int& x10) {
 bool edit_exp_plain(char* p, double a, bool neg, int w, int d, bool plus, char letter,
                     bool blanks = false) {
     if (d < 1 || d > 9) return false;
-    char digits[9];
+    uint64_t n = 0; // the digits; 0 for a zero
     int ex = 0;
-    if (a == 0) {
-        for (int i = 0; i < d; ++i) digits[i] = '0';
-    } else if (scaled_digits(a, d, digits, ex)) {
+    if (a != 0) {
+        if (!scaled_value(a, d, n, ex)) return false;
         ++ex; // 0.ddd: the point stands before the first digit
-    } else {
-        return false;
     }
     if (ex < -99 || ex > 99) return false;
     const bool sign = neg || plus;
@@ -158,13 +173,13 @@ bool edit_exp_plain(char* p, double a, bool neg, int w, int d, bool plus, char l
     }
     const bool lead0 = need < w;
     const int pad = w - need - (lead0 ? 1 : 0);
-    if (!blanks)
-        for (int i = 0; i < pad; ++i) p[i] = ' ';
+    if (!blanks) std::memset(p, ' ', size_t(pad));
     p += pad;
     if (sign) *p++ = neg ? '-' : '+';
     if (lead0) *p++ = '0';
     *p++ = '.';
-    for (int i = 0; i < d; ++i) *p++ = digits[i];
+    put_digits(p, n, d);
+    p += d;
     const unsigned ax = unsigned(ex < 0 ? -ex : ex);
     p[0] = letter;
     p[1] = ex < 0 ? '-' : '+';
@@ -352,43 +367,69 @@ void edit_real(std::string& out, char code, double v, bool single, int w, int d,
 }
 
 // Each field of those forms takes exactly w characters: the run's room is made at once. A field
-// is built in a buffer of blanks and copied whole, past its end too: the run keeps room for one
-// buffer after its last field and gives it back at the end. Zeros, which fill many a record,
-// are copied from the one built first.
+// is built in a buffer of blanks and copied whole, past its end too: the run keeps room for a
+// few buffers after its last field and gives it back at the end. Zeros, which fill many a
+// record, are copied from fields built once per thread for the descriptor, eight at a time
+// where eight zeros follow one another.
 void edit_reals(std::string& out, char code, const float* v, size_t n, int w, int d, int e,
                 int scale, bool plus) {
-    constexpr size_t kBuffer = 32;
+    constexpr size_t kBuffer = 32, kRun = 8;
     if (!((code == 'E' || code == 'D') && scale == 0 && e < 0 && w > 0 && w <= int(kBuffer))) {
         for (size_t i = 0; i < n; ++i) edit_real(out, code, v[i], true, w, d, e, scale, plus);
         return;
     }
+    // The fields of +0 and -0 (a run of kRun of the first) for the descriptor last seen.
+    struct Zeros {
+        char code = 0;
+        int w = 0, d = 0;
+        bool plus = false;
+        char run[kRun * kBuffer];
+        char negative[kBuffer];
+    };
+    thread_local Zeros zeros;
+    const auto field = [&](char* f, float x) {
+        std::memset(f, ' ', kBuffer);
+        if (std::isfinite(x) &&
+            edit_exp_plain(f, std::fabs(double(x)), std::signbit(x), w, d, plus, code, true))
+            return;
+        std::string text;
+        edit_real(text, code, x, true, w, d, e, scale, plus);
+        text.resize(size_t(w), ' ');
+        std::memcpy(f, text.data(), size_t(w));
+    };
+    if (zeros.code != code || zeros.w != w || zeros.d != d || zeros.plus != plus) {
+        char f[kBuffer];
+        field(f, 0.0f);
+        std::memset(zeros.run, ' ', sizeof zeros.run);
+        for (size_t k = 0; k < kRun; ++k) std::memcpy(zeros.run + k * size_t(w), f, size_t(w));
+        field(zeros.negative, -0.0f);
+        zeros.code = code, zeros.w = w, zeros.d = d, zeros.plus = plus;
+    }
     const size_t at = out.size();
-    out.resize(at + n * size_t(w) + kBuffer);
-    char zero[kBuffer];
-    bool have_zero = false;
-    std::string field;
-    for (size_t i = 0; i < n; ++i) {
-        const float x = v[i];
-        char* p = out.data() + at + i * size_t(w);
-        const bool positive_zero = x == 0 && !std::signbit(x);
-        if (positive_zero && have_zero) {
-            std::memcpy(p, zero, kBuffer);
+    out.resize(at + n * size_t(w) + sizeof zeros.run);
+    char* p = out.data() + at;
+    for (size_t i = 0; i < n;) {
+        const uint32_t b = std::bit_cast<uint32_t>(v[i]);
+        if (b == 0) {
+            // A run of positive zeros, copied a run of fields at a time; the last copy runs past
+            // the run's end, where the fields after it go (or the room given back).
+            size_t j = i + 1;
+            while (j < n && std::bit_cast<uint32_t>(v[j]) == 0) ++j;
+            for (size_t k = i; k < j; k += kRun)
+                std::memcpy(p + (k - i) * size_t(w), zeros.run, sizeof zeros.run);
+            p += (j - i) * size_t(w);
+            i = j;
             continue;
         }
-        char f[kBuffer];
-        std::memset(f, ' ', kBuffer);
-        if (!std::isfinite(x) ||
-            !edit_exp_plain(f, std::fabs(double(x)), std::signbit(x), w, d, plus, code, true)) {
-            field.clear();
-            edit_real(field, code, x, true, w, d, e, scale, plus);
-            field.resize(size_t(w), ' ');
-            std::memcpy(f, field.data(), size_t(w));
+        if (b == 0x80000000u) {
+            std::memcpy(p, zeros.negative, kBuffer);
+        } else {
+            char f[kBuffer];
+            field(f, v[i]);
+            std::memcpy(p, f, kBuffer);
         }
-        std::memcpy(p, f, kBuffer);
-        if (positive_zero) {
-            std::memcpy(zero, f, kBuffer);
-            have_zero = true;
-        }
+        p += w;
+        ++i;
     }
     out.resize(at + n * size_t(w));
 }

@@ -513,7 +513,27 @@ bool Format::write(std::span<const Arg> args, std::vector<std::string>& records)
     return w.finish();
 }
 
+// The record of a numbered row, (Iw,kEw.d) or (Iw,kDw.d) with a number and at most k REALs, as
+// result files hold them by the thousand: its fields follow one another as the walk would put
+// them, without the walk.
+bool Format::numbered_reals(std::span<const Arg> args, std::string& out) const {
+    if (items_.size() != 3 || args.size() != 2) return false;
+    const Item &label = items_[0], &values = items_[1];
+    if (label.op != I || label.repeat != 1 || (values.op != E && values.op != D)) return false;
+    const Arg::Kind kind = args[0].kind();
+    if (kind != Arg::Kind::Int32 && kind != Arg::Kind::Int64) return false;
+    const float* v = args[1].reals4();
+    const size_t n = args[1].count();
+    if (!v || n == 0 || n > size_t(values.repeat)) return false;
+    detail::edit_int(out, args[0].int_at(0), label.w, label.d, false);
+    detail::edit_reals(out, values.op == E ? 'E' : 'D', v, n, values.w, values.d, values.e, 0,
+                       false);
+    out += '\n';
+    return true;
+}
+
 bool Format::append(std::span<const Arg> args, std::string& out) const {
+    if (numbered_reals(args, out)) return true;
     Writer w(*this, args, out, nullptr);
     walk(w);
     return w.finish();

@@ -160,6 +160,7 @@ class Format {
     }
 
   private:
+    bool numbered_reals(std::span<const Arg> args, std::string& out) const;
     std::vector<Item> items_;
     std::string literals_;
     std::string text_;
