@@ -157,6 +157,11 @@ float kept_function_value(int32_t f) {
     return k.value;
 }
 
+bool kept_function_fixed(int32_t f) {
+    int32_t p = 0, len = 0;
+    return g_on && program_of(f, p, len) && kept_for(f, p, len).reading.fixed;
+}
+
 void set_kept_function_values(bool on) {
     g_on = on;
     for (Kept& k : g_kept) k.has_value = false;

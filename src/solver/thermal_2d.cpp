@@ -2,6 +2,7 @@
 // face exchange, sources and sinks, a theta time step and Robin edges with a fouling layer.
 #include "core/fixed_functions.hpp"
 #include "core/particles.hpp"
+#include "core/postfix_eval.hpp"
 #include "core/user_functions.hpp"
 #include "solver/field_elements.hpp"
 #include "solver/plane_fields.hpp"
@@ -23,7 +24,7 @@ constexpr int32_t kMaxPoints = 27;
 // What the conduction and capacity matrices of an element are formed from at one integration
 // point.
 struct Point {
-    Shape sh;
+    PointShape sh;
     double dV, kx, ky, s, dens, cp, up, vp;
     double W[N9];
 };
@@ -123,6 +124,14 @@ void transfer_edge_loads(const Element& e, const EdgeList& edges, const double* 
     }
 }
 
+// The words the functions read at a point: TEMP, CN, CD, CA and II.
+void point_words(const PointShape& sh, int32_t n, const double* Tc, const Concentrations& conc,
+                 const double* u, const double* v) {
+    TEMP = dot(sh.N, Tc, n);
+    point_concentrations(sh.N, conc, n);
+    II = shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n));
+}
+
 void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     double Tc[N9], To[N9], Vp[N9], u[N9], v[N9];
@@ -151,26 +160,34 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const double hh = rc_const(e, core::kRcHH), alf = rc_const(e, kRcAlpha);
     const double te = rc_const(e, kRcTe);
     double K[N9 * N9] = {}, C[N9 * N9] = {}, F[N9] = {};
-    Rule rule;
     const int32_t gauss = eg_param(e, core::kEgGauss);
-    plane_rule(n, gauss, rule);
+    const Rule& rule = plane_rule_of(n, gauss);
+    const PointShape* shapes = rule_shapes(e, gauss);
+    // The words a point sets for the functions (TEMP, CN, CD, CA, II) matter within the loop
+    // only to a function that runs there and may read them: a material function, a particle's,
+    // or a source or sink not fixed in the step. Otherwise they are set once, after it, to what
+    // its last point leaves.
+    bool words = core::NPARTE > 0 || (heat != 0 && !core::kept_function_fixed(heat)) ||
+                 (hsink != 0 && !core::kept_function_fixed(hsink));
+    for (int32_t m : {core::kMpKX, kMpKy, core::kMpCP, core::kMpDENS, core::kMpKAPPA})
+        words = words || has_function(e, m);
     // The integration points' data first, with the load; the matrices after, from what the
     // element kept where the data are those they came from.
     MatrixData data;
     data.start(n, gauss, axis, hh, e.x, e.y);
-    // Kept between calls: a fresh array would clear every point's shapes on each call.
+    // Kept between calls: a fresh array would clear every point's data on each call.
     static thread_local Point pts[kMaxPoints];
+    // Fixed functions that ran without fault keep their values while nothing else runs: the
+    // calls at the other points would give those values and leave EvalStatus(1) as it is.
+    bool run = true;
+    float source = 0.0f, sink = 0.0f;
     for (int32_t g = 0; g < rule.n; ++g) {
         Point& p = pts[g];
-        Shape& sh = p.sh;
-        plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
-        TEMP = dot(sh.N, Tc, n);
+        const PointShape& sh = p.sh = shapes[g];
+        if (words) point_words(sh, n, Tc, conc, u, v);
         const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
         p.up = dot(sh.N, u, n), p.vp = dot(sh.N, v, n);
-        point_concentrations(sh.N, conc, n);
         const double ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
-        II =
-            shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n));
         p.kx = material(e, core::kMpKX);
         p.ky = material(e, kMpKy);
         if (p.ky <= 0.0) p.ky = p.kx;
@@ -189,8 +206,20 @@ void assemble(const Element& e, const ElementSystem& sys) {
             S += 2.0 * alf * te / hh;
             p.s = 2.0 * alf / hh;
         }
-        if (heat != 0) S += core::kept_function_value(heat);
-        if (hsink != 0) p.s += core::kept_function_value(hsink);
+        if (run) {
+            bool fault = false;
+            if (heat != 0) {
+                source = core::kept_function_value(heat);
+                fault = core::EvalStatus[1] != 0;
+            }
+            if (hsink != 0) {
+                sink = core::kept_function_value(hsink);
+                fault = fault || core::EvalStatus[1] != 0;
+            }
+            run = words || fault;
+        }
+        if (heat != 0) S += source;
+        if (hsink != 0) p.s += sink;
         p.dV = sh.det * rule.w[g] * t;
         for (int32_t i = 0; i < n; ++i)
             p.W[i] = sh.N[i] + tau * (p.up * sh.Nx[i] + p.vp * sh.Ny[i]);
@@ -198,11 +227,12 @@ void assemble(const Element& e, const ElementSystem& sys) {
             for (int32_t i = 0; i < n; ++i) F[i] += p.dV * p.W[i] * S;
         data.point(p, tau);
     }
+    if (!words && rule.n > 0) point_words(pts[rule.n - 1].sh, n, Tc, conc, u, v);
     // Robin edges add to the matrix terms of their own: those elements form it every time.
     if (edges.count > 0 || !data.kept(e.ie, K, C)) {
         for (int32_t g = 0; g < rule.n; ++g) {
             const Point& p = pts[g];
-            const Shape& sh = p.sh;
+            const PointShape& sh = p.sh;
             const double dV = p.dV;
             for (int32_t i = 0; i < n; ++i)
                 for (int32_t j = 0; j < n; ++j) {
