@@ -4,6 +4,7 @@
 #include "felib/frontal.hpp"
 
 #include "felib/frontal_engine.hpp"
+#include "felib/frontal_kernels.hpp"
 #include "felib/frontal_store.hpp"
 #include "felib/frontal_text.hpp"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -276,6 +278,42 @@ struct SolveAsked {
     bool operator==(const SolveAsked&) const = default;
 };
 
+// 0 less pr[r] * w[lf[r]] for r < q, one after another in that order; the vector form takes the
+// products a machine vector at a time (each the rounded product of the plain loop) and the sum
+// as the plain loop takes it.
+template <typename Real> Real back_sum_base(const Real* w, const int32_t* lf, const Real* pr,
+                                            int32_t q) {
+    Real s = 0;
+    for (int32_t r = 0; r < q; ++r) s -= pr[r] * w[lf[r]];
+    return s;
+}
+
+__attribute__((target("avx2"))) float back_sum_avx2(const float* w, const int32_t* lf,
+                                                    const float* pr, int32_t q) {
+    const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    alignas(32) float p[8];
+    float s = 0;
+    int32_t r = 0;
+    for (; r + 8 <= q; r += 8) {
+        const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lf + r));
+        _mm256_store_ps(p, _mm256_mul_ps(_mm256_loadu_ps(pr + r),
+                                         _mm256_mask_i32gather_ps(_mm256_setzero_ps(), w, i,
+                                                                  all, 4)));
+        for (int k = 0; k < 8; ++k) s -= p[k];
+    }
+    for (; r < q; ++r) s -= pr[r] * w[lf[r]];
+    return s;
+}
+
+// Single-precision factors (those of every step of a transient run) take the vector form.
+template <typename Real>
+Real back_sum(const Real* w, const int32_t* lf, const Real* pr, int32_t q) {
+    static const bool avx2 = detail::kernel_set_runs(detail::KernelSet::Avx2);
+    if constexpr (std::is_same_v<Real, float>)
+        if (avx2) return back_sum_avx2(w, lf, pr, q);
+    return back_sum_base(w, lf, pr, q);
+}
+
 template <typename Real> class KeptFactors {
   public:
     bool valid = false;
@@ -323,6 +361,21 @@ template <typename Real> class KeptFactors {
                 factor_[i] = st.factor;
         }
         for (int32_t k = 0; k < nelim; ++k) step_at_[size_t(k) + 1] += step_at_[size_t(k)];
+        // The vector kernels take each elimination's equations, and the equations its factors
+        // reduce, as distinct.
+        std::vector<int32_t> seen(size_t(bound), -1);
+        for (int32_t k = 0; k < nelim; ++k) {
+            for (int32_t r = row_at_[size_t(k)]; r < row_at_[size_t(k) + 1]; ++r) {
+                const int32_t g = lf_[size_t(r)];
+                if (g < 0 || g >= bound || seen[size_t(g)] == 2 * k) return false;
+                seen[size_t(g)] = 2 * k;
+            }
+            for (int32_t i = step_at_[size_t(k)]; i < step_at_[size_t(k) + 1]; ++i) {
+                const int32_t g = target_[size_t(i)];
+                if (g < 0 || g >= bound || seen[size_t(g)] == 2 * k + 1) return false;
+                seen[size_t(g)] = 2 * k + 1;
+            }
+        }
         return true;
     }
 
@@ -369,8 +422,7 @@ template <typename Real> class KeptFactors {
             const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
             const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
             const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
-            Real s = 0;
-            for (int32_t r = 0; r < q; ++r) s -= pr[r] * w[size_t(lf[r])];
+            const Real s = back_sum(w.data(), lf, pr, q);
             Real& xg = w[size_t(lf[q])];
             xg = s + xg;
         }
@@ -383,6 +435,8 @@ template <typename Real> class KeptFactors {
         const int32_t nelim = int32_t(row_at_.size()) - 1;
         if (rec.pivots.size() != size_t(nelim) || rec.first_step.size() != size_t(nelim) + 1)
             return false;
+        // The kernels the engine's own resolve takes: the same bits.
+        const detail::FrontKernels<Real>& kern = detail::front_kernels<Real>();
         for (int32_t k = 0; k < nelim; ++k) {
             const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
             const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
@@ -391,7 +445,7 @@ template <typename Real> class KeptFactors {
             const Real t = yg;
             yg = t / Real(rec.pivots[size_t(k)]);
             if (rec.kept_from < 0 || k < rec.kept_from) {
-                for (int32_t r = 0; r < q; ++r) y[lf[r]] = y[lf[r]] - pr[r] * t;
+                kern.forward_row(y, lf, pr, q, t);
             } else {
                 // The record's factors from kept_from on are those kept here.
                 for (int32_t i = step_at_[size_t(k)]; i < step_at_[size_t(k) + 1]; ++i)
@@ -403,10 +457,7 @@ template <typename Real> class KeptFactors {
             const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
             const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
             Real s[4] = {0, 0, 0, 0};
-            int32_t r = 0;
-            for (; r + 4 <= q; r += 4)
-                for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[lf[r + i]];
-            for (; r < q; ++r) s[0] -= pr[r] * y[lf[r]];
+            kern.back_dot(y, lf, pr, q, s);
             Real& yg = y[lf[q]];
             yg = ((s[0] + s[1]) + (s[2] + s[3])) + yg;
         }
@@ -420,8 +471,9 @@ template <typename Real> class KeptFactors {
         Real& xg = w[size_t(lf_[size_t(row_at_[size_t(k) + 1] - 1)])];
         xg = xg / Real(rec.pivots[size_t(k)]);
         const Real xpiv = xg;
-        for (int32_t i = step_at_[size_t(k)]; i < step_at_[size_t(k) + 1]; ++i)
-            w[size_t(target_[size_t(i)])] -= factor_[size_t(i)] * xpiv;
+        const int32_t i = step_at_[size_t(k)];
+        detail::front_kernels<Real>().forward_row(w, &target_[size_t(i)], &factor_[size_t(i)],
+                                                  step_at_[size_t(k) + 1] - i, xpiv);
     }
 
     int32_t bound_ = 0;
