@@ -323,44 +323,60 @@ template <typename Real> class KeptFactors {
     int32_t dof_bound() const { return bound_; }
 
     // Copies elimination records out of the store (nelim of them, filling words words of the
-    // zone) and the factors of rec (every elimination's, ordered); false when the records are
-    // not as the elimination writes them.
+    // zone) and the factors of rec (every elimination's, ordered by elimination, in their order
+    // within one); false when the records are not as the elimination writes them. Each copy
+    // takes the room it needs and no more.
     bool capture(const FrontRecord& rec, int64_t words, int32_t nelim, int32_t bound) {
         const int32_t wpr = int32_t(sizeof(Real) / sizeof(int32_t));
         const int32_t* IA = g_front_zone.IA;
         bound_ = bound;
         row_at_.assign(1, 0);
-        lf_.clear();
-        pr_.clear();
+        row_at_.reserve(size_t(nelim) + 1);
         int64_t f = 1;
         for (int32_t k = 0; k < nelim; ++k) {
             const int32_t nf = f + 2 <= words ? IA[f + 1] : 0;
             const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
             if (nf < 1 || next > words || IA[f + 2] != 2 || IA[f + 3 + nf] != nf + 1 ||
-                IA[next] != nf * wpr + 1 || IA[f + 3 + nf - 1] >= 0)
+                IA[next] != nf * wpr + 1 || IA[f + 3 + nf - 1] >= 0 ||
+                row_at_.back() > std::numeric_limits<int32_t>::max() - nf)
                 return false;
-            for (int32_t r = 0; r < nf; ++r)
-                lf_.push_back((IA[f + 3 + r] < 0 ? -IA[f + 3 + r] : IA[f + 3 + r]) - 1);
-            const size_t at = pr_.size();
-            pr_.resize(at + size_t(nf));
-            std::memcpy(&pr_[at], &IA[f + 4 + nf], size_t(nf) * sizeof(Real));
-            row_at_.push_back(int32_t(lf_.size()));
+            row_at_.push_back(row_at_.back() + nf);
             f = next;
         }
+        std::vector<int32_t>().swap(lf_);
+        std::vector<Real>().swap(pr_);
+        lf_.resize(size_t(row_at_.back()));
+        pr_.resize(size_t(row_at_.back()));
+        f = 1;
+        for (int32_t k = 0; k < nelim; ++k) {
+            const int32_t nf = IA[f + 1], at = row_at_[size_t(k)];
+            for (int32_t r = 0; r < nf; ++r)
+                lf_[size_t(at + r)] = (IA[f + 3 + r] < 0 ? -IA[f + 3 + r] : IA[f + 3 + r]) - 1;
+            std::memcpy(&pr_[size_t(at)], &IA[f + 4 + nf], size_t(nf) * sizeof(Real));
+            f += 4 + int64_t(nf) * (1 + wpr);
+        }
+        // The factors by elimination, as the record's order_steps would put them.
+        if (std::is_same_v<Real, double> && rec.exact.size() != rec.steps.size()) return false;
         step_at_.assign(size_t(nelim) + 1, 0);
-        target_.resize(rec.steps.size());
-        factor_.resize(rec.steps.size());
-        for (size_t i = 0; i < rec.steps.size(); ++i) {
-            const FrontRecord::Step& st = rec.steps[i];
+        for (const FrontRecord::Step& st : rec.steps) {
             if (st.elimination < 0 || st.elimination >= nelim) return false;
             ++step_at_[size_t(st.elimination) + 1];
-            target_[i] = st.target - 1;
-            if constexpr (std::is_same_v<Real, double>)
-                factor_[i] = rec.exact[i];
-            else
-                factor_[i] = st.factor;
         }
         for (int32_t k = 0; k < nelim; ++k) step_at_[size_t(k) + 1] += step_at_[size_t(k)];
+        std::vector<int32_t>().swap(target_);
+        std::vector<Real>().swap(factor_);
+        target_.resize(rec.steps.size());
+        factor_.resize(rec.steps.size());
+        std::vector<int32_t> at(step_at_.begin(), step_at_.end() - 1);
+        for (size_t i = 0; i < rec.steps.size(); ++i) {
+            const FrontRecord::Step& st = rec.steps[i];
+            const size_t to = size_t(at[size_t(st.elimination)]++);
+            target_[to] = st.target - 1;
+            if constexpr (std::is_same_v<Real, double>)
+                factor_[to] = rec.exact[i];
+            else
+                factor_[to] = st.factor;
+        }
         // The vector kernels take each elimination's equations, and the equations its factors
         // reduce, as distinct.
         std::vector<int32_t> seen(size_t(bound), -1);
@@ -663,7 +679,6 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
         rec.kept_from = from;
         return st;
     }
-    rec.order_steps();
     kf.valid = kf.before.size() == rec.neq.size() &&
                kf.capture(rec, last_front_info().store_words, int32_t(rec.pivots.size()),
                           engine.dof_bound());
@@ -675,8 +690,14 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
         if (!rec.exact.empty()) rec.exact[n] = rec.exact[i];
         ++n;
     }
+    // The factors before `from` are the kept ones' alone now (all of them, for a symmetric
+    // system): their room goes back.
     rec.steps.resize(n);
-    if (!rec.exact.empty()) rec.exact.resize(n);
+    rec.steps.shrink_to_fit();
+    if (!rec.exact.empty()) {
+        rec.exact.resize(n);
+        rec.exact.shrink_to_fit();
+    }
     rec.kept_from = from;
     rec.order_steps();
     if (!kf.valid) return st;

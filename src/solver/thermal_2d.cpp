@@ -39,8 +39,9 @@ class MatrixData {
         n_ = n;
         nk_ = 0;
         for (double v : {double(n), double(gauss), double(axis), hh, double(CONV)}) key_[nk_++] = v;
-        for (const double* c : {x, y})
-            for (int32_t i = 0; i < n; ++i) key_[nk_++] = c[i];
+        std::copy_n(x, n, key_ + nk_);
+        std::copy_n(y, n, key_ + nk_ + size_t(n));
+        nk_ += 2 * size_t(n);
     }
     void point(const Point& p, double tau) {
         for (double v : {p.kx, p.ky, p.s, p.dens, p.cp, p.up, p.vp, tau}) key_[nk_++] = v;
@@ -52,11 +53,11 @@ class MatrixData {
         if (!k || k->size() != nk + 2 * nn ||
             std::memcmp(k->data(), key_, nk * sizeof(double)) != 0)
             return false;
-        for (int32_t j = 0; j < n_; ++j)
-            for (int32_t i = 0; i < n_; ++i) {
-                K[i + N9 * j] = (*k)[nk + size_t(i + n_ * j)];
-                C[i + N9 * j] = (*k)[nk + nn + size_t(i + n_ * j)];
-            }
+        const double* kk = k->data() + nk;
+        for (int32_t j = 0; j < n_; ++j) {
+            std::copy_n(kk + size_t(n_ * j), n_, K + N9 * j);
+            std::copy_n(kk + nn + size_t(n_ * j), n_, C + N9 * j);
+        }
         return true;
     }
     void keep(int32_t ie, const double* K, const double* C) const {
