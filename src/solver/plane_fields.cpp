@@ -115,6 +115,9 @@ constexpr int32_t kMostPoints = 27;
 struct FormRule {
     int32_t nne, gauss;
     Rule rule;
+    // The shapes N at the rule's points (point after point), which no node moves: those of the
+    // first element kept, and every element kept after it has them to the bit.
+    std::vector<double> N;
 };
 
 // KORVID_KEPT_SHAPES=0 in the environment forms every element's shapes at every call.
@@ -123,50 +126,71 @@ bool g_kept_shapes = [] {
     return !(v && std::strcmp(v, "0") == 0);
 }();
 
-// By element number: the form, the order and the node coordinates, then at each point of the
-// rule N, Nx, Ny and the determinant.
-std::vector<std::vector<double>>& shape_slots() {
-    static std::vector<std::vector<double>> all;
-    return all;
-}
-
-} // namespace
-
-const Rule& plane_rule_of(int32_t nne, int32_t gauss) {
+FormRule& form_rule(int32_t nne, int32_t gauss) {
     static std::deque<FormRule> rules; // references stay valid as it grows
-    static const FormRule* last = nullptr;
-    if (last && last->nne == nne && last->gauss == gauss) return last->rule;
-    for (const FormRule& r : rules)
+    static FormRule* last = nullptr;
+    if (last && last->nne == nne && last->gauss == gauss) return *last;
+    for (FormRule& r : rules)
         if (r.nne == nne && r.gauss == gauss) {
             last = &r;
-            return r.rule;
+            return r;
         }
     FormRule& r = rules.emplace_back();
     r.nne = nne, r.gauss = gauss;
     plane_rule(nne, gauss, r.rule);
     last = &r;
-    return r.rule;
+    return r;
 }
+
+// What an element keeps, by element number: its form, the order and the node coordinates
+// (the key), then at each point of the rule Nx, Ny and the determinant, then the centre's
+// shapes once formed (a flag, N, Nx, Ny, the determinant).
+struct SlotLayout {
+    size_t nn, key, per, centre, size;
+    SlotLayout(int32_t n, int32_t points)
+        : nn(size_t(n)), key(2 + 2 * nn), per(2 * nn + 1), centre(key + size_t(points) * per),
+          size(centre + 3 * nn + 2) {}
+};
+
+std::vector<std::vector<double>>& shape_slots() {
+    static std::vector<std::vector<double>> all;
+    return all;
+}
+
+// Element e's slot, made where it has none; null where nothing is kept for it.
+std::vector<double>* slot_of(const Element& e) {
+    if (!g_kept_shapes || e.ie < 1 || e.ie > core::kMaxElements) return nullptr;
+    std::vector<std::vector<double>>& all = shape_slots();
+    if (all.size() <= size_t(e.ie)) all.resize(size_t(e.ie) + 1);
+    return &all[size_t(e.ie)];
+}
+
+// Whether the slot holds the shapes of e's form and node coordinates at the rule of order gauss.
+bool holds(const std::vector<double>& slot, const SlotLayout& l, const Element& e,
+           int32_t gauss) {
+    const double* k = slot.data();
+    return slot.size() == l.size && k[0] == double(e.nne) && k[1] == double(gauss) &&
+           std::memcmp(k + 2, e.x, l.nn * sizeof(double)) == 0 &&
+           std::memcmp(k + 2 + l.nn, e.y, l.nn * sizeof(double)) == 0;
+}
+
+} // namespace
+
+const Rule& plane_rule_of(int32_t nne, int32_t gauss) { return form_rule(nne, gauss).rule; }
 
 const PointShape* rule_shapes(const Element& e, int32_t gauss) {
     static thread_local PointShape views[kMostPoints];
     static thread_local Shape formed[kMostPoints];
-    const Rule& rule = plane_rule_of(e.nne, gauss);
+    FormRule& fr = form_rule(e.nne, gauss);
+    const Rule& rule = fr.rule;
     const int32_t n = e.nne, np = rule.n;
-    const size_t nn = size_t(n), nk = 2 + 2 * nn, per = 3 * nn + 1;
-    std::vector<double>* slot = nullptr;
-    if (g_kept_shapes && e.ie >= 1 && e.ie <= core::kMaxElements) {
-        std::vector<std::vector<double>>& all = shape_slots();
-        if (all.size() <= size_t(e.ie)) all.resize(size_t(e.ie) + 1);
-        slot = &all[size_t(e.ie)];
-        const double* k = slot->data();
-        if (slot->size() == nk + size_t(np) * per && k[0] == double(n) && k[1] == double(gauss) &&
-            std::memcmp(k + 2, e.x, nn * sizeof(double)) == 0 &&
-            std::memcmp(k + 2 + nn, e.y, nn * sizeof(double)) == 0) {
-            const double* d = k + nk;
-            for (int32_t g = 0; g < np; ++g, d += per) views[g] = {d, d + nn, d + 2 * nn, d[3 * nn]};
-            return views;
-        }
+    const SlotLayout l(n, np);
+    std::vector<double>* slot = slot_of(e);
+    if (slot && holds(*slot, l, e, gauss)) {
+        const double* d = slot->data() + l.key;
+        for (int32_t g = 0; g < np; ++g, d += l.per)
+            views[g] = {fr.N.data() + size_t(g) * l.nn, d, d + l.nn, d[2 * l.nn]};
+        return views;
     }
     bool keep = slot != nullptr;
     for (int32_t g = 0; g < np; ++g) {
@@ -175,25 +199,55 @@ const PointShape* rule_shapes(const Element& e, int32_t gauss) {
         views[g] = {sh.N, sh.Nx, sh.Ny, sh.det};
         keep = keep && sh.det != 0.0;
     }
+    if (keep && fr.N.empty()) {
+        fr.N.resize(size_t(np) * l.nn);
+        for (int32_t g = 0; g < np; ++g) std::copy_n(formed[g].N, l.nn, &fr.N[size_t(g) * l.nn]);
+    }
+    for (int32_t g = 0; g < np && keep; ++g)
+        keep = std::memcmp(formed[g].N, &fr.N[size_t(g) * l.nn], l.nn * sizeof(double)) == 0;
     if (!keep) {
         if (slot) slot->clear();
         return views;
     }
-    slot->resize(nk + size_t(np) * per);
+    slot->assign(l.size, 0.0); // the centre not formed yet
     double* d = slot->data();
     d[0] = double(n), d[1] = double(gauss);
-    std::copy_n(e.x, nn, d + 2);
-    std::copy_n(e.y, nn, d + 2 + nn);
-    d += nk;
-    for (int32_t g = 0; g < np; ++g, d += per) {
+    std::copy_n(e.x, l.nn, d + 2);
+    std::copy_n(e.y, l.nn, d + 2 + l.nn);
+    d += l.key;
+    for (int32_t g = 0; g < np; ++g, d += l.per) {
         const Shape& sh = formed[g];
-        std::copy_n(sh.N, nn, d);
-        std::copy_n(sh.Nx, nn, d + nn);
-        std::copy_n(sh.Ny, nn, d + 2 * nn);
-        d[3 * nn] = sh.det;
+        std::copy_n(sh.Nx, l.nn, d);
+        std::copy_n(sh.Ny, l.nn, d + l.nn);
+        d[2 * l.nn] = sh.det;
     }
     return views;
 }
+
+namespace {
+
+// The shapes at the element's centre (r = s = c), as plane_shape gives them there; kept with
+// the element's shapes at its rule, where it keeps those, once formed with a determinant not 0.
+PointShape centre_shape(const Element& e, double c) {
+    static thread_local Shape formed;
+    std::vector<double>* slot = slot_of(e);
+    const int32_t gauss = eg_param(e, core::kEgGauss);
+    const SlotLayout l(e.nne, form_rule(e.nne, gauss).rule.n);
+    const bool kept = slot && holds(*slot, l, e, gauss);
+    double* d = kept ? slot->data() + l.centre : nullptr;
+    if (d && d[0] == 1.0) return {d + 1, d + 1 + l.nn, d + 1 + 2 * l.nn, d[1 + 3 * l.nn]};
+    plane_shape(e.nne, e.x, e.y, c, c, formed);
+    if (d && formed.det != 0.0) {
+        d[0] = 1.0;
+        std::copy_n(formed.N, l.nn, d + 1);
+        std::copy_n(formed.Nx, l.nn, d + 1 + l.nn);
+        std::copy_n(formed.Ny, l.nn, d + 1 + 2 * l.nn);
+        d[1 + 3 * l.nn] = formed.det;
+    }
+    return {formed.N, formed.Nx, formed.Ny, formed.det};
+}
+
+} // namespace
 
 void set_kept_shapes(bool on) {
     g_kept_shapes = on;
@@ -261,8 +315,7 @@ double store_centre_gradient(const Element& e) {
     node_values(e, 2, kTemp, t);
     // 0.3333 as the stored centre of a triangle, not 1/3.
     const double c = triangle_form(e.nne) ? 0.3333 : 0.0;
-    Shape sh;
-    plane_shape(e.nne, e.x, e.y, c, c, sh);
+    const PointShape sh = centre_shape(e, c);
     put_epar(e, kQTx, dot(sh.Nx, t, e.nne), true, true);
     put_epar(e, kQTy, dot(sh.Ny, t, e.nne), true, true);
     return dot(sh.N, t, e.nne);

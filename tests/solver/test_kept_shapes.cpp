@@ -109,6 +109,8 @@ std::vector<uint64_t> KeptShapes::histories(const Case& c, bool kept, uint32_t s
             fields::gather(ie, nne, e);
             bits(out, fields::source_heat(e, ie % 2 == 0));
             bits(out, fields::store_centre_gradient(e));
+            bits(out, fields::get_epar(e, kQTx, true));
+            bits(out, fields::get_epar(e, kQTy, true));
             out.push_back(uint64_t(uint32_t(core::EvalStatus[1])));
             out.push_back(uint64_t(uint32_t(core::geti(47))));
         }
