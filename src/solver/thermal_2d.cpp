@@ -39,26 +39,21 @@ class MatrixData {
         n_ = n;
         nk_ = 0;
         for (double v : {double(n), double(gauss), double(axis), hh, double(CONV)}) key_[nk_++] = v;
-        std::copy_n(x, n, key_ + nk_);
-        std::copy_n(y, n, key_ + nk_ + size_t(n));
-        nk_ += 2 * size_t(n);
+        for (const double* c : {x, y})
+            for (int32_t i = 0; i < n; ++i) key_[nk_++] = c[i];
     }
     void point(const Point& p, double tau) {
         for (double v : {p.kx, p.ky, p.s, p.dens, p.cp, p.up, p.vp, tau}) key_[nk_++] = v;
     }
-    // K and C (N9 by N9) as element ie kept them, where they came from these data.
-    bool kept(int32_t ie, double* K, double* C) const {
+    // K and C (n by n, column after column) as element ie kept them, where they came from
+    // these data; null where they did not.
+    const double* kept(int32_t ie) const {
         const std::vector<double>* k = slot(ie);
         const size_t nk = nk_, nn = size_t(n_) * size_t(n_);
         if (!k || k->size() != nk + 2 * nn ||
             std::memcmp(k->data(), key_, nk * sizeof(double)) != 0)
-            return false;
-        const double* kk = k->data() + nk;
-        for (int32_t j = 0; j < n_; ++j) {
-            std::copy_n(kk + size_t(n_ * j), n_, K + N9 * j);
-            std::copy_n(kk + nn + size_t(n_ * j), n_, C + N9 * j);
-        }
-        return true;
+            return nullptr;
+        return k->data() + nk;
     }
     void keep(int32_t ie, const double* K, const double* C) const {
         if (ie < 1 || ie > core::kMaxElements) return;
@@ -160,7 +155,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t heat = eg_param(e, kEgHeat), hsink = eg_param(e, kEgHsink);
     const double hh = rc_const(e, core::kRcHH), alf = rc_const(e, kRcAlpha);
     const double te = rc_const(e, kRcTe);
-    double K[N9 * N9] = {}, C[N9 * N9] = {}, F[N9] = {};
+    double K[N9 * N9], C[N9 * N9], F[N9] = {};
     const int32_t gauss = eg_param(e, core::kEgGauss);
     const Rule& rule = plane_rule_of(n, gauss);
     const PointShape* shapes = rule_shapes(e, gauss);
@@ -229,26 +224,32 @@ void assemble(const Element& e, const ElementSystem& sys) {
         data.point(p, tau);
     }
     if (!words && rule.n > 0) point_words(pts[rule.n - 1].sh, n, Tc, conc, u, v);
-    // Robin edges add to the matrix terms of their own: those elements form it every time.
-    if (edges.count > 0 || !data.kept(e.ie, K, C)) {
-        for (int32_t g = 0; g < rule.n; ++g) {
-            const Point& p = pts[g];
-            const PointShape& sh = p.sh;
-            const double dV = p.dV;
-            for (int32_t i = 0; i < n; ++i)
-                for (int32_t j = 0; j < n; ++j) {
-                    double k = dV * (p.kx * sh.Nx[i] * sh.Nx[j] + p.ky * sh.Ny[i] * sh.Ny[j]) +
-                               dV * p.s * p.W[i] * sh.N[j];
-                    if (CONV != 0)
-                        k += dV * p.dens * p.cp * p.W[i] * (p.up * sh.Nx[j] + p.vp * sh.Ny[j]);
-                    K[i + N9 * j] += k;
-                    C[i + N9 * j] += dV * p.dens * p.cp * sh.N[i] * sh.N[j];
-                }
-        }
-        if (edges.count == 0) data.keep(e.ie, K, C);
+    // Robin edges add to the matrix terms of their own: those elements form it every time. The
+    // others take the matrices they kept where they have them, as they lie.
+    const int32_t trans = eg_param(e, core::kEgTrans);
+    if (const double* kc = edges.count > 0 ? nullptr : data.kept(e.ie)) {
+        theta_assemble(trans, n, n, kc, kc + size_t(n) * size_t(n), F, To, sys);
+        return;
     }
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t i = 0; i < n; ++i) K[i + N9 * j] = C[i + N9 * j] = 0.0;
+    for (int32_t g = 0; g < rule.n; ++g) {
+        const Point& p = pts[g];
+        const PointShape& sh = p.sh;
+        const double dV = p.dV;
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = 0; j < n; ++j) {
+                double k = dV * (p.kx * sh.Nx[i] * sh.Nx[j] + p.ky * sh.Ny[i] * sh.Ny[j]) +
+                           dV * p.s * p.W[i] * sh.N[j];
+                if (CONV != 0)
+                    k += dV * p.dens * p.cp * p.W[i] * (p.up * sh.Nx[j] + p.vp * sh.Ny[j]);
+                K[i + N9 * j] += k;
+                C[i + N9 * j] += dV * p.dens * p.cp * sh.N[i] * sh.N[j];
+            }
+    }
+    if (edges.count == 0) data.keep(e.ie, K, C);
     transfer_edge_loads(e, edges, alpha, G, Vp, Tc, K, F);
-    theta_assemble(eg_param(e, core::kEgTrans), n, N9, K, C, F, To, sys);
+    theta_assemble(trans, n, N9, K, C, F, To, sys);
 }
 
 // Heat produced, gradient at the centre and growth of the fouling layer.
