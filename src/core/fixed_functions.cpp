@@ -47,7 +47,7 @@ bool postfix_fixed(const int32_t* code, int32_t n, Reading& r) {
             continue;
         }
         if (c == 0 || c == 15 || c == 16 || c == 17) return true; // the end of the expression
-        if (c == 14 || c > 25) return false; // assignment, built-in function
+        if (c == 14 || c > 25) return false;                      // assignment, built-in function
         ++i;
     }
     return true;

@@ -24,7 +24,8 @@ float kept_function_value(int32_t f);
 // running nothing. Runs nothing itself.
 bool kept_function_fixed(int32_t f);
 
-// Off (also KORVID_KEPT_FUNCTIONS=0 in the environment): kept_function_value runs every function each time (tests compare the two).
+// Off (also KORVID_KEPT_FUNCTIONS=0 in the environment): kept_function_value runs every function
+// each time (tests compare the two).
 void set_kept_function_values(bool on);
 
 } // namespace korvid::core

@@ -281,8 +281,8 @@ struct SolveAsked {
 // 0 less pr[r] * w[lf[r]] for r < q, one after another in that order; the vector form takes the
 // products a machine vector at a time (each the rounded product of the plain loop) and the sum
 // as the plain loop takes it.
-template <typename Real> Real back_sum_base(const Real* w, const int32_t* lf, const Real* pr,
-                                            int32_t q) {
+template <typename Real>
+Real back_sum_base(const Real* w, const int32_t* lf, const Real* pr, int32_t q) {
     Real s = 0;
     for (int32_t r = 0; r < q; ++r) s -= pr[r] * w[lf[r]];
     return s;
@@ -296,9 +296,9 @@ __attribute__((target("avx2"))) float back_sum_avx2(const float* w, const int32_
     int32_t r = 0;
     for (; r + 8 <= q; r += 8) {
         const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lf + r));
-        _mm256_store_ps(p, _mm256_mul_ps(_mm256_loadu_ps(pr + r),
-                                         _mm256_mask_i32gather_ps(_mm256_setzero_ps(), w, i,
-                                                                  all, 4)));
+        _mm256_store_ps(p,
+                        _mm256_mul_ps(_mm256_loadu_ps(pr + r),
+                                      _mm256_mask_i32gather_ps(_mm256_setzero_ps(), w, i, all, 4)));
         for (int k = 0; k < 8; ++k) s -= p[k];
     }
     for (; r < q; ++r) s -= pr[r] * w[lf[r]];

@@ -166,8 +166,7 @@ std::vector<double>* slot_of(const Element& e) {
 }
 
 // Whether the slot holds the shapes of e's form and node coordinates at the rule of order gauss.
-bool holds(const std::vector<double>& slot, const SlotLayout& l, const Element& e,
-           int32_t gauss) {
+bool holds(const std::vector<double>& slot, const SlotLayout& l, const Element& e, int32_t gauss) {
     const double* k = slot.data();
     return slot.size() == l.size && k[0] == double(e.nne) && k[1] == double(gauss) &&
            std::memcmp(k + 2, e.x, l.nn * sizeof(double)) == 0 &&

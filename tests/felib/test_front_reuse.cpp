@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace korvid::felib {
@@ -198,19 +199,26 @@ std::vector<Answer> run_steps(Grid& p, FrontPrecision precision, std::mt19937& r
     return answers;
 }
 
+// A grid of the tests and how a failure names it.
+struct GridCase {
+    int nx, ny, dpn, skew_from;
+    std::string said(FrontPrecision precision) const {
+        return std::to_string(nx) + "x" + std::to_string(ny) + " dpn " + std::to_string(dpn) +
+               " skew from " + std::to_string(skew_from) +
+               (precision == FrontPrecision::Single ? " single" : " double");
+    }
+};
+
 // The first solve of a run keeps nothing (it may be the only one); the second finds the same
 // matrices and the third keeps its factors, which the later ones use; a matrix that changes
 // eliminates again and keeps its factors again once it repeats.
 TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAgain) {
-    const struct {
-        int nx, ny, dpn, skew_from;
-    } grids[] = {{6, 5, 1, 0}, {12, 7, 2, 0}, {9, 9, 1, 1}, {14, 6, 2, 40}, {30, 3, 1, 0}};
+    const GridCase grids[] = {
+        {6, 5, 1, 0}, {12, 7, 2, 0}, {9, 9, 1, 1}, {14, 6, 2, 40}, {30, 3, 1, 0}};
     unsigned seed = 1;
-    for (const auto& c : grids)
+    for (const GridCase& c : grids)
         for (FrontPrecision precision : {FrontPrecision::Single, FrontPrecision::Double}) {
-            SCOPED_TRACE(testing::Message()
-                         << c.nx << "x" << c.ny << " dpn " << c.dpn << " skew from " << c.skew_from
-                         << (precision == FrontPrecision::Single ? " single" : " double"));
+            SCOPED_TRACE(c.said(precision));
             Grid p = make_grid(c.nx, c.ny, c.dpn, c.skew_from, seed++);
             std::mt19937 rng(seed * 7);
             g_grid = &p;
@@ -265,15 +273,11 @@ TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAga
 // processor runs, and those of a new elimination with the kernels it runs best.
 TEST(FrontReuse, KeptAnswersAreTheSameWithEveryKernelSet) {
     using detail::KernelSet;
-    const struct {
-        int nx, ny, dpn, skew_from;
-    } grids[] = {{12, 7, 2, 0}, {9, 9, 1, 1}, {20, 4, 1, 0}};
+    const GridCase grids[] = {{12, 7, 2, 0}, {9, 9, 1, 1}, {20, 4, 1, 0}};
     unsigned seed = 40;
-    for (const auto& c : grids)
+    for (const GridCase& c : grids)
         for (FrontPrecision precision : {FrontPrecision::Single, FrontPrecision::Double}) {
-            SCOPED_TRACE(testing::Message()
-                         << c.nx << "x" << c.ny << " dpn " << c.dpn << " skew from " << c.skew_from
-                         << (precision == FrontPrecision::Single ? " single" : " double"));
+            SCOPED_TRACE(c.said(precision));
             ++seed;
             std::vector<std::vector<Answer>> runs;
             std::vector<Grid> loads;

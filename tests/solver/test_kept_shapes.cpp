@@ -27,10 +27,10 @@ struct Case {
     Mesh mesh;
     int32_t gauss, axis;
     const char* source;
-    const char* sink;  // "" for none
-    bool joule;        // VOLT active with a voltage across the mesh
-    bool kappa_fn;     // the Joule coefficient follows TEMP through a material function
-    bool collapsed;    // one element flattened onto a line (zero determinant)
+    const char* sink; // "" for none
+    bool joule;       // VOLT active with a voltage across the mesh
+    bool kappa_fn;    // the Joule coefficient follows TEMP through a material function
+    bool collapsed;   // one element flattened onto a line (zero determinant)
 };
 
 class KeptShapes : public FieldModel {
@@ -94,8 +94,8 @@ std::vector<uint64_t> KeptShapes::histories(const Case& c, bool kept, uint32_t s
             value(3, kVy, n) = u(rng) - 0.5f;
             if (c.joule) value(3, kVolt, n) = 2.0f * core::XND(n) + 0.1f * u(rng);
         }
-        core::setr(31, u(rng));                        // CN
-        core::setr(41, step == 2 ? 1.0f : 0.5f);       // A: 1/(A-1) fails at step 2
+        core::setr(31, u(rng));                  // CN
+        core::setr(41, step == 2 ? 1.0f : 0.5f); // A: 1/(A-1) fails at step 2
         if (step == 3) core::XND(nodes[1][0]) += 0.01f;
         for (int32_t ie = 1; ie <= ne; ++ie) {
             const int32_t nne = int32_t(nodes[size_t(ie)].size());
@@ -124,8 +124,8 @@ std::vector<uint64_t> KeptShapes::histories(const Case& c, bool kept, uint32_t s
 }
 
 TEST_F(KeptShapes, KeptShapesAndOneRunPerElementGiveWhatEveryPointGives) {
-    const char* sources[] = {"1", "2.5*TIME+DT", "XX*YY+1", "1+0.5*TEMP", "TIME*XX-CN",
-                             "G:=G+1 G*0.1", "1/(A-1)+TIME"};
+    const char* sources[] = {"1",          "2.5*TIME+DT",  "XX*YY+1",     "1+0.5*TEMP",
+                             "TIME*XX-CN", "G:=G+1 G*0.1", "1/(A-1)+TIME"};
     const char* sinks[] = {"", "0.5+TIME", "0.25*TEMP"};
     std::mt19937 pick(11);
     int32_t cases = 0;
@@ -143,8 +143,8 @@ TEST_F(KeptShapes, KeptShapesAndOneRunPerElementGiveWhatEveryPointGives) {
                 const uint32_t seed = uint32_t(++cases);
                 SCOPED_TRACE(::testing::Message()
                              << int(mesh) << ", gauss " << c.gauss << ", axis " << c.axis << ", "
-                             << s << ", sink '" << c.sink << "', joule " << c.joule
-                             << ", kappa fn " << c.kappa_fn << ", collapsed " << c.collapsed);
+                             << s << ", sink '" << c.sink << "', joule " << c.joule << ", kappa fn "
+                             << c.kappa_fn << ", collapsed " << c.collapsed);
                 SetUp();
                 const auto each = histories(c, false, seed);
                 SetUp();
@@ -181,15 +181,20 @@ TEST_F(KeptShapes, KeptShapesAreThoseFormedAndFollowTheNodes) {
                 ASSERT_EQ(rule.n, fresh.n);
                 const fields::PointShape* sh = fields::rule_shapes(e, gauss);
                 for (int32_t g = 0; g < rule.n; ++g) {
-                    ASSERT_EQ(std::bit_cast<uint64_t>(rule.r[g]), std::bit_cast<uint64_t>(fresh.r[g]));
-                    ASSERT_EQ(std::bit_cast<uint64_t>(rule.w[g]), std::bit_cast<uint64_t>(fresh.w[g]));
+                    ASSERT_EQ(std::bit_cast<uint64_t>(rule.r[g]),
+                              std::bit_cast<uint64_t>(fresh.r[g]));
+                    ASSERT_EQ(std::bit_cast<uint64_t>(rule.w[g]),
+                              std::bit_cast<uint64_t>(fresh.w[g]));
                     fields::Shape f;
                     fields::plane_shape(n, e.x, e.y, fresh.r[g], fresh.s[g], f);
                     EXPECT_EQ(std::bit_cast<uint64_t>(sh[g].det), std::bit_cast<uint64_t>(f.det));
                     for (int32_t i = 0; i < n; ++i) {
-                        EXPECT_EQ(std::bit_cast<uint64_t>(sh[g].N[i]), std::bit_cast<uint64_t>(f.N[i]));
-                        EXPECT_EQ(std::bit_cast<uint64_t>(sh[g].Nx[i]), std::bit_cast<uint64_t>(f.Nx[i]));
-                        EXPECT_EQ(std::bit_cast<uint64_t>(sh[g].Ny[i]), std::bit_cast<uint64_t>(f.Ny[i]));
+                        EXPECT_EQ(std::bit_cast<uint64_t>(sh[g].N[i]),
+                                  std::bit_cast<uint64_t>(f.N[i]));
+                        EXPECT_EQ(std::bit_cast<uint64_t>(sh[g].Nx[i]),
+                                  std::bit_cast<uint64_t>(f.Nx[i]));
+                        EXPECT_EQ(std::bit_cast<uint64_t>(sh[g].Ny[i]),
+                                  std::bit_cast<uint64_t>(f.Ny[i]));
                     }
                 }
             }

@@ -68,8 +68,8 @@ std::vector<uint64_t> ThermalSource::histories(Mesh mesh, const char* source, co
 }
 
 TEST_F(ThermalSource, OneRunWhereTheValueIsFixedGivesTheEquationsOfARunAtEveryPoint) {
-    const char* sources[] = {"1", "2.5*TIME+DT", "XX*YY+1", "1+0.5*TEMP", "TIME*XX-CN",
-                             "G:=G+1 G*0.1"};
+    const char* sources[] = {"1",          "2.5*TIME+DT", "XX*YY+1",
+                             "1+0.5*TEMP", "TIME*XX-CN",  "G:=G+1 G*0.1"};
     const char* sinks[] = {"0.5+TIME", "0.25*TEMP"};
     for (Mesh mesh : {Mesh::T3, Mesh::Q4, Mesh::Q8, Mesh::Q9})
         for (const char* s : sources)
