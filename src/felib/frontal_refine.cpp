@@ -63,6 +63,26 @@ template <typename Acc> struct Residual {
     double relative() const { return t_max > 0 ? r_max / t_max : r_max; }
 };
 
+// One element's terms of the residual of its free equations: each row's sum taken in order.
+template <typename Acc>
+inline __attribute__((always_inline)) void
+element_residual(int32_t n, const double* k, const double* f, const double* v, const int32_t* g,
+                 const char* fixed, Residual<Acc>& res, bool terms) {
+    for (int32_t i = 0; i < n; ++i) {
+        if (fixed[i]) continue;
+        Acc ri = Acc(f[i]);
+        for (int32_t j = 0; j < n; ++j) ri -= Acc(k[i + size_t(n) * j]) * Acc(v[j]);
+        res.r[size_t(g[i])] += ri;
+        if (!terms) continue;
+        Acc ti = Acc(std::fabs(f[i]));
+        for (int32_t j = 0; j < n; ++j) {
+            const Acc t = Acc(k[i + size_t(n) * j]) * Acc(v[j]);
+            ti += t < 0 ? -t : t;
+        }
+        res.t[size_t(g[i])] += ti;
+    }
+}
+
 template <typename Acc>
 void compute(const FrontRecord& rec, const std::vector<double>& xd, const float* x,
              Residual<Acc>& res, bool terms) {
@@ -80,19 +100,11 @@ void compute(const FrontRecord& rec, const std::vector<double>& xd, const float*
             g[j] = d[j] < 0 ? -d[j] : d[j];
             v[j] = fixed[j] ? double(x[g[j] - 1]) : xd[size_t(g[j] - 1)];
         }
-        for (int32_t i = 0; i < n; ++i) {
-            if (fixed[i]) continue;
-            Acc ri = Acc(f[i]);
-            for (int32_t j = 0; j < n; ++j) ri -= Acc(k[i + size_t(n) * j]) * Acc(v[j]);
-            res.r[size_t(g[i])] += ri;
-            if (!terms) continue;
-            Acc ti = Acc(std::fabs(f[i]));
-            for (int32_t j = 0; j < n; ++j) {
-                const Acc t = Acc(k[i + size_t(n) * j]) * Acc(v[j]);
-                ti += t < 0 ? -t : t;
-            }
-            res.t[size_t(g[i])] += ti;
-        }
+        // Four equations, the most common element, with the length of the rows known.
+        if (n == 4)
+            element_residual<Acc>(4, k, f, v, g, fixed, res, terms);
+        else
+            element_residual<Acc>(n, k, f, v, g, fixed, res, terms);
         d += n;
         fixed += n;
         k += size_t(n) * size_t(n);
