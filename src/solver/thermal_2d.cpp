@@ -39,8 +39,12 @@ class MatrixData {
         n_ = n;
         nk_ = 0;
         for (double v : {double(n), double(gauss), double(axis), hh, double(CONV)}) key_[nk_++] = v;
-        for (const double* c : {x, y})
-            for (int32_t i = 0; i < n; ++i) key_[nk_++] = c[i];
+        double* k = key_ + nk_;
+        for (int32_t i = 0; i < n; ++i) {
+            k[i] = x[i];
+            k[n + i] = y[i];
+        }
+        nk_ += 2 * size_t(n);
     }
     void point(const Point& p, double tau) {
         for (double v : {p.kx, p.ky, p.s, p.dens, p.cp, p.up, p.vp, tau}) key_[nk_++] = v;
