@@ -69,9 +69,9 @@ void node_concentrations(const Element& e, int32_t s, Concentrations& c) {
 }
 
 void point_concentrations(const double* N, const Concentrations& c, int32_t n) {
-    CN = dot(N, c.cn, n);
-    CD = dot(N, c.cd, n);
-    CA = dot(N, c.ca, n);
+    CN = form_dot(N, c.cn, n);
+    CD = form_dot(N, c.cd, n);
+    CA = form_dot(N, c.ca, n);
 }
 
 void plane_routine(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS,
@@ -283,17 +283,17 @@ double source_heat(const Element& e, bool particles) {
     for (int32_t g = 0; g < rule.n; ++g) {
         const PointShape& sh = shapes[g];
         if (words) {
-            TEMP = dot(sh.N, T, n);
+            TEMP = form_dot(sh.N, T, n);
             point_concentrations(sh.N, conc, n);
-            II = shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n),
-                                 dot(sh.Ny, v, n));
+            II = shear_invariant(form_dot(sh.Nx, u, n), form_dot(sh.Ny, u, n),
+                                 form_dot(sh.Nx, v, n), form_dot(sh.Ny, v, n));
         }
-        const double y = dot(sh.N, e.y, n);
-        const double ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
+        const double y = form_dot(sh.N, e.y, n);
+        const double ex = form_dot(sh.Nx, Vp, n), ey = form_dot(sh.Ny, Vp, n);
         double kappa = material(e, core::kMpKAPPA);
         if (particles) {
             double visc = 0.0, dens = 0.0, cp = 0.0, kx = 0.0;
-            particle_material(dot(sh.N, e.x, n), y, visc, dens, cp, kx, kappa);
+            particle_material(form_dot(sh.N, e.x, n), y, visc, dens, cp, kx, kappa);
         }
         double S = kappa * (ex * ex + ey * ey);
         if (heat != 0) {
@@ -315,9 +315,9 @@ double store_centre_gradient(const Element& e) {
     // 0.3333 as the stored centre of a triangle, not 1/3.
     const double c = triangle_form(e.nne) ? 0.3333 : 0.0;
     const PointShape sh = centre_shape(e, c);
-    put_epar(e, kQTx, dot(sh.Nx, t, e.nne), true, true);
-    put_epar(e, kQTy, dot(sh.Ny, t, e.nne), true, true);
-    return dot(sh.N, t, e.nne);
+    put_epar(e, kQTx, form_dot(sh.Nx, t, e.nne), true, true);
+    put_epar(e, kQTy, form_dot(sh.Ny, t, e.nne), true, true);
+    return form_dot(sh.N, t, e.nne);
 }
 
 } // namespace korvid::solver::fields

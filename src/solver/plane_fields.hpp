@@ -17,6 +17,11 @@ void transfer_nodes(const Element& e, int32_t k, TransferList& list, double* coe
 // Signed length and mean speed from the nodal velocities u, v and the bounding box.
 Streamline plane_streamline(const Element& e, const double* u, const double* v);
 
+// dot(f, g, n), the four-node form's length known to the compiler: the same sum.
+inline double form_dot(const double* f, const double* g, int32_t n) {
+    return n == 4 ? dot(f, g, 4) : dot(f, g, n);
+}
+
 // Thickness factor of a plane field element: the radius y when axisymmetric (AXIS = 1), the
 // plate thickness HH otherwise.
 inline double thickness(int32_t axis, double y, double hh) { return axis == 1 ? y : hh; }

@@ -39,11 +39,10 @@ class MatrixData {
         n_ = n;
         nk_ = 0;
         for (double v : {double(n), double(gauss), double(axis), hh, double(CONV)}) key_[nk_++] = v;
-        double* k = key_ + nk_;
-        for (int32_t i = 0; i < n; ++i) {
-            k[i] = x[i];
-            k[n + i] = y[i];
-        }
+        // Copies of a length the compiler knows (x and y hold N9 at least, and the key has room
+        // for them): the entries past the form's are overwritten by those that follow.
+        std::copy_n(x, N9, key_ + nk_);
+        std::copy_n(y, N9, key_ + nk_ + size_t(n));
         nk_ += 2 * size_t(n);
     }
     void point(const Point& p, double tau) {
@@ -86,6 +85,7 @@ class MatrixData {
     int32_t n_ = 0;
     size_t nk_ = 0;
     double key_[5 + 2 * N9 + 8 * kMaxPoints];
+    static_assert(N9 <= kMaxNodes, "the element's coordinates are copied N9 at a time");
 };
 
 // Robin edges of the temperature, optionally through a fouling layer that adds its thermal
@@ -127,9 +127,10 @@ void transfer_edge_loads(const Element& e, const EdgeList& edges, const double* 
 // The words the functions read at a point: TEMP, CN, CD, CA and II.
 void point_words(const PointShape& sh, int32_t n, const double* Tc, const Concentrations& conc,
                  const double* u, const double* v) {
-    TEMP = dot(sh.N, Tc, n);
+    TEMP = form_dot(sh.N, Tc, n);
     point_concentrations(sh.N, conc, n);
-    II = shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n));
+    II = shear_invariant(form_dot(sh.Nx, u, n), form_dot(sh.Ny, u, n), form_dot(sh.Nx, v, n),
+                         form_dot(sh.Ny, v, n));
 }
 
 void assemble(const Element& e, const ElementSystem& sys) {
@@ -185,9 +186,9 @@ void assemble(const Element& e, const ElementSystem& sys) {
         Point& p = pts[g];
         const PointShape& sh = p.sh = shapes[g];
         if (words) point_words(sh, n, Tc, conc, u, v);
-        const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
-        p.up = dot(sh.N, u, n), p.vp = dot(sh.N, v, n);
-        const double ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
+        const double x = form_dot(sh.N, e.x, n), y = form_dot(sh.N, e.y, n);
+        p.up = form_dot(sh.N, u, n), p.vp = form_dot(sh.N, v, n);
+        const double ex = form_dot(sh.Nx, Vp, n), ey = form_dot(sh.Ny, Vp, n);
         p.kx = material(e, core::kMpKX);
         p.ky = material(e, kMpKy);
         if (p.ky <= 0.0) p.ky = p.kx;
