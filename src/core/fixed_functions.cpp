@@ -47,7 +47,7 @@ bool postfix_fixed(const int32_t* code, int32_t n, Reading& r) {
             continue;
         }
         if (c == 0 || c == 15 || c == 16 || c == 17) return true; // the end of the expression
-        if (c == 14 || c > 25) return false; // assignment, built-in function
+        if (c == 14 || c > 25) return false;                      // assignment, built-in function
         ++i;
     }
     return true;
@@ -155,6 +155,11 @@ float kept_function_value(int32_t f) {
     k.value = CURFUN(f);
     k.has_value = EvalStatus[1] == 0;
     return k.value;
+}
+
+bool kept_function_fixed(int32_t f) {
+    int32_t p = 0, len = 0;
+    return g_on && program_of(f, p, len) && kept_for(f, p, len).reading.fixed;
 }
 
 void set_kept_function_values(bool on) {

@@ -18,7 +18,14 @@ bool function_fixed_within_step(int32_t f);
 // of them runs it again); any other function is run each time. A run that failed keeps nothing.
 float kept_function_value(int32_t f);
 
-// Off (also KORVID_KEPT_FUNCTIONS=0 in the environment): kept_function_value runs every function each time (tests compare the two).
+// Whether kept_function_value(f) keeps f's value (keeping on and f fixed within a step): its value
+// then depends on no word the element routines set at a point, and after a call that left
+// EvalStatus(1) = 0 a second call with nothing run in between gives the same value and status,
+// running nothing. Runs nothing itself.
+bool kept_function_fixed(int32_t f);
+
+// Off (also KORVID_KEPT_FUNCTIONS=0 in the environment): kept_function_value runs every function
+// each time (tests compare the two).
 void set_kept_function_values(bool on);
 
 } // namespace korvid::core

@@ -4,6 +4,7 @@
 #include "felib/frontal.hpp"
 
 #include "felib/frontal_engine.hpp"
+#include "felib/frontal_kernels.hpp"
 #include "felib/frontal_store.hpp"
 #include "felib/frontal_text.hpp"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -61,6 +63,31 @@ template <typename Acc> struct Residual {
     double relative() const { return t_max > 0 ? r_max / t_max : r_max; }
 };
 
+// One element's terms of the residual of its free equations: each row's sum taken in order.
+template <typename Acc>
+inline __attribute__((always_inline)) void
+element_residual(int32_t n, const double* k, const double* f, const double* v, const int32_t* g,
+                 const char* fixed, Residual<Acc>& res, bool terms) {
+    for (int32_t i = 0; i < n; ++i) {
+        if (fixed[i]) continue;
+        Acc ri = Acc(f[i]);
+        if (!terms) {
+            for (int32_t j = 0; j < n; ++j) ri -= Acc(k[i + size_t(n) * j]) * Acc(v[j]);
+            res.r[size_t(g[i])] += ri;
+            continue;
+        }
+        // Each product once for both sums, each sum in its own order.
+        Acc ti = Acc(std::fabs(f[i]));
+        for (int32_t j = 0; j < n; ++j) {
+            const Acc t = Acc(k[i + size_t(n) * j]) * Acc(v[j]);
+            ri -= t;
+            ti += t < 0 ? -t : t;
+        }
+        res.r[size_t(g[i])] += ri;
+        res.t[size_t(g[i])] += ti;
+    }
+}
+
 template <typename Acc>
 void compute(const FrontRecord& rec, const std::vector<double>& xd, const float* x,
              Residual<Acc>& res, bool terms) {
@@ -78,24 +105,11 @@ void compute(const FrontRecord& rec, const std::vector<double>& xd, const float*
             g[j] = d[j] < 0 ? -d[j] : d[j];
             v[j] = fixed[j] ? double(x[g[j] - 1]) : xd[size_t(g[j] - 1)];
         }
-        for (int32_t i = 0; i < n; ++i) {
-            if (fixed[i]) continue;
-            Acc ri = Acc(f[i]);
-            if (!terms) {
-                for (int32_t j = 0; j < n; ++j) ri -= Acc(k[i + size_t(n) * j]) * Acc(v[j]);
-                res.r[size_t(g[i])] += ri;
-                continue;
-            }
-            // Each product once for both sums, each sum in its own order.
-            Acc ti = Acc(std::fabs(f[i]));
-            for (int32_t j = 0; j < n; ++j) {
-                const Acc t = Acc(k[i + size_t(n) * j]) * Acc(v[j]);
-                ri -= t;
-                ti += t < 0 ? -t : t;
-            }
-            res.r[size_t(g[i])] += ri;
-            res.t[size_t(g[i])] += ti;
-        }
+        // Four equations, the most common element, with the length of the rows known.
+        if (n == 4)
+            element_residual<Acc>(4, k, f, v, g, fixed, res, terms);
+        else
+            element_residual<Acc>(n, k, f, v, g, fixed, res, terms);
         d += n;
         fixed += n;
         k += size_t(n) * size_t(n);
@@ -281,6 +295,42 @@ struct SolveAsked {
     bool operator==(const SolveAsked&) const = default;
 };
 
+// 0 less pr[r] * w[lf[r]] for r < q, one after another in that order; the vector form takes the
+// products a machine vector at a time (each the rounded product of the plain loop) and the sum
+// as the plain loop takes it.
+template <typename Real>
+Real back_sum_base(const Real* w, const int32_t* lf, const Real* pr, int32_t q) {
+    Real s = 0;
+    for (int32_t r = 0; r < q; ++r) s -= pr[r] * w[lf[r]];
+    return s;
+}
+
+__attribute__((target("avx2"))) float back_sum_avx2(const float* w, const int32_t* lf,
+                                                    const float* pr, int32_t q) {
+    const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    alignas(32) float p[8];
+    float s = 0;
+    int32_t r = 0;
+    for (; r + 8 <= q; r += 8) {
+        const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lf + r));
+        _mm256_store_ps(p,
+                        _mm256_mul_ps(_mm256_loadu_ps(pr + r),
+                                      _mm256_mask_i32gather_ps(_mm256_setzero_ps(), w, i, all, 4)));
+        for (int k = 0; k < 8; ++k) s -= p[k];
+    }
+    for (; r < q; ++r) s -= pr[r] * w[lf[r]];
+    return s;
+}
+
+// Single-precision factors (those of every step of a transient run) take the vector form.
+template <typename Real>
+Real back_sum(const Real* w, const int32_t* lf, const Real* pr, int32_t q) {
+    static const bool avx2 = detail::kernel_set_runs(detail::KernelSet::Avx2);
+    if constexpr (std::is_same_v<Real, float>)
+        if (avx2) return back_sum_avx2(w, lf, pr, q);
+    return back_sum_base(w, lf, pr, q);
+}
+
 template <typename Real> class KeptFactors {
   public:
     bool valid = false;
@@ -290,44 +340,75 @@ template <typename Real> class KeptFactors {
     int32_t dof_bound() const { return bound_; }
 
     // Copies elimination records out of the store (nelim of them, filling words words of the
-    // zone) and the factors of rec (every elimination's, ordered); false when the records are
-    // not as the elimination writes them.
+    // zone) and the factors of rec (every elimination's, ordered by elimination, in their order
+    // within one); false when the records are not as the elimination writes them. Each copy
+    // takes the room it needs and no more.
     bool capture(const FrontRecord& rec, int64_t words, int32_t nelim, int32_t bound) {
         const int32_t wpr = int32_t(sizeof(Real) / sizeof(int32_t));
         const int32_t* IA = g_front_zone.IA;
         bound_ = bound;
         row_at_.assign(1, 0);
-        lf_.clear();
-        pr_.clear();
+        row_at_.reserve(size_t(nelim) + 1);
         int64_t f = 1;
         for (int32_t k = 0; k < nelim; ++k) {
             const int32_t nf = f + 2 <= words ? IA[f + 1] : 0;
             const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
             if (nf < 1 || next > words || IA[f + 2] != 2 || IA[f + 3 + nf] != nf + 1 ||
-                IA[next] != nf * wpr + 1 || IA[f + 3 + nf - 1] >= 0)
+                IA[next] != nf * wpr + 1 || IA[f + 3 + nf - 1] >= 0 ||
+                row_at_.back() > std::numeric_limits<int32_t>::max() - nf)
                 return false;
-            for (int32_t r = 0; r < nf; ++r)
-                lf_.push_back((IA[f + 3 + r] < 0 ? -IA[f + 3 + r] : IA[f + 3 + r]) - 1);
-            const size_t at = pr_.size();
-            pr_.resize(at + size_t(nf));
-            std::memcpy(&pr_[at], &IA[f + 4 + nf], size_t(nf) * sizeof(Real));
-            row_at_.push_back(int32_t(lf_.size()));
+            row_at_.push_back(row_at_.back() + nf);
             f = next;
         }
+        std::vector<int32_t>().swap(lf_);
+        std::vector<Real>().swap(pr_);
+        lf_.resize(size_t(row_at_.back()));
+        pr_.resize(size_t(row_at_.back()));
+        f = 1;
+        for (int32_t k = 0; k < nelim; ++k) {
+            const int32_t nf = IA[f + 1], at = row_at_[size_t(k)];
+            for (int32_t r = 0; r < nf; ++r)
+                lf_[size_t(at + r)] = (IA[f + 3 + r] < 0 ? -IA[f + 3 + r] : IA[f + 3 + r]) - 1;
+            std::memcpy(&pr_[size_t(at)], &IA[f + 4 + nf], size_t(nf) * sizeof(Real));
+            f += 4 + int64_t(nf) * (1 + wpr);
+        }
+        // The factors by elimination, as the record's order_steps would put them.
+        if (std::is_same_v<Real, double> && rec.exact.size() != rec.steps.size()) return false;
         step_at_.assign(size_t(nelim) + 1, 0);
-        target_.resize(rec.steps.size());
-        factor_.resize(rec.steps.size());
-        for (size_t i = 0; i < rec.steps.size(); ++i) {
-            const FrontRecord::Step& st = rec.steps[i];
+        for (const FrontRecord::Step& st : rec.steps) {
             if (st.elimination < 0 || st.elimination >= nelim) return false;
             ++step_at_[size_t(st.elimination) + 1];
-            target_[i] = st.target - 1;
-            if constexpr (std::is_same_v<Real, double>)
-                factor_[i] = rec.exact[i];
-            else
-                factor_[i] = st.factor;
         }
         for (int32_t k = 0; k < nelim; ++k) step_at_[size_t(k) + 1] += step_at_[size_t(k)];
+        std::vector<int32_t>().swap(target_);
+        std::vector<Real>().swap(factor_);
+        target_.resize(rec.steps.size());
+        factor_.resize(rec.steps.size());
+        std::vector<int32_t> at(step_at_.begin(), step_at_.end() - 1);
+        for (size_t i = 0; i < rec.steps.size(); ++i) {
+            const FrontRecord::Step& st = rec.steps[i];
+            const size_t to = size_t(at[size_t(st.elimination)]++);
+            target_[to] = st.target - 1;
+            if constexpr (std::is_same_v<Real, double>)
+                factor_[to] = rec.exact[i];
+            else
+                factor_[to] = st.factor;
+        }
+        // The vector kernels take each elimination's equations, and the equations its factors
+        // reduce, as distinct.
+        std::vector<int32_t> seen(size_t(bound), -1);
+        for (int32_t k = 0; k < nelim; ++k) {
+            for (int32_t r = row_at_[size_t(k)]; r < row_at_[size_t(k) + 1]; ++r) {
+                const int32_t g = lf_[size_t(r)];
+                if (g < 0 || g >= bound || seen[size_t(g)] == 2 * k) return false;
+                seen[size_t(g)] = 2 * k;
+            }
+            for (int32_t i = step_at_[size_t(k)]; i < step_at_[size_t(k) + 1]; ++i) {
+                const int32_t g = target_[size_t(i)];
+                if (g < 0 || g >= bound || seen[size_t(g)] == 2 * k + 1) return false;
+                seen[size_t(g)] = 2 * k + 1;
+            }
+        }
         return true;
     }
 
@@ -374,8 +455,7 @@ template <typename Real> class KeptFactors {
             const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
             const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
             const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
-            Real s = 0;
-            for (int32_t r = 0; r < q; ++r) s -= pr[r] * w[size_t(lf[r])];
+            const Real s = back_sum(w.data(), lf, pr, q);
             Real& xg = w[size_t(lf[q])];
             xg = s + xg;
         }
@@ -388,6 +468,8 @@ template <typename Real> class KeptFactors {
         const int32_t nelim = int32_t(row_at_.size()) - 1;
         if (rec.pivots.size() != size_t(nelim) || rec.first_step.size() != size_t(nelim) + 1)
             return false;
+        // The kernels the engine's own resolve takes: the same bits.
+        const detail::FrontKernels<Real>& kern = detail::front_kernels<Real>();
         for (int32_t k = 0; k < nelim; ++k) {
             const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
             const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
@@ -396,7 +478,7 @@ template <typename Real> class KeptFactors {
             const Real t = yg;
             yg = t / Real(rec.pivots[size_t(k)]);
             if (rec.kept_from < 0 || k < rec.kept_from) {
-                for (int32_t r = 0; r < q; ++r) y[lf[r]] = y[lf[r]] - pr[r] * t;
+                kern.forward_row(y, lf, pr, q, t);
             } else {
                 // The record's factors from kept_from on are those kept here.
                 for (int32_t i = step_at_[size_t(k)]; i < step_at_[size_t(k) + 1]; ++i)
@@ -408,10 +490,7 @@ template <typename Real> class KeptFactors {
             const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
             const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
             Real s[4] = {0, 0, 0, 0};
-            int32_t r = 0;
-            for (; r + 4 <= q; r += 4)
-                for (int32_t i = 0; i < 4; ++i) s[i] -= pr[r + i] * y[lf[r + i]];
-            for (; r < q; ++r) s[0] -= pr[r] * y[lf[r]];
+            kern.back_dot(y, lf, pr, q, s);
             Real& yg = y[lf[q]];
             yg = ((s[0] + s[1]) + (s[2] + s[3])) + yg;
         }
@@ -425,8 +504,9 @@ template <typename Real> class KeptFactors {
         Real& xg = w[size_t(lf_[size_t(row_at_[size_t(k) + 1] - 1)])];
         xg = xg / Real(rec.pivots[size_t(k)]);
         const Real xpiv = xg;
-        for (int32_t i = step_at_[size_t(k)]; i < step_at_[size_t(k) + 1]; ++i)
-            w[size_t(target_[size_t(i)])] -= factor_[size_t(i)] * xpiv;
+        const int32_t i = step_at_[size_t(k)];
+        detail::front_kernels<Real>().forward_row(w, &target_[size_t(i)], &factor_[size_t(i)],
+                                                  step_at_[size_t(k) + 1] - i, xpiv);
     }
 
     int32_t bound_ = 0;
@@ -616,7 +696,6 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
         rec.kept_from = from;
         return st;
     }
-    rec.order_steps();
     kf.valid = kf.before.size() == rec.neq.size() &&
                kf.capture(rec, last_front_info().store_words, int32_t(rec.pivots.size()),
                           engine.dof_bound());
@@ -628,8 +707,14 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
         if (!rec.exact.empty()) rec.exact[n] = rec.exact[i];
         ++n;
     }
+    // The factors before `from` are the kept ones' alone now (all of them, for a symmetric
+    // system): their room goes back.
     rec.steps.resize(n);
-    if (!rec.exact.empty()) rec.exact.resize(n);
+    rec.steps.shrink_to_fit();
+    if (!rec.exact.empty()) {
+        rec.exact.resize(n);
+        rec.exact.shrink_to_fit();
+    }
     rec.kept_from = from;
     rec.order_steps();
     if (!kf.valid) return st;

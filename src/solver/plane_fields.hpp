@@ -17,6 +17,11 @@ void transfer_nodes(const Element& e, int32_t k, TransferList& list, double* coe
 // Signed length and mean speed from the nodal velocities u, v and the bounding box.
 Streamline plane_streamline(const Element& e, const double* u, const double* v);
 
+// dot(f, g, n), the four-node form's length known to the compiler: the same sum.
+inline double form_dot(const double* f, const double* g, int32_t n) {
+    return n == 4 ? dot(f, g, 4) : dot(f, g, n);
+}
+
 // Thickness factor of a plane field element: the radius y when axisymmetric (AXIS = 1), the
 // plate thickness HH otherwise.
 inline double thickness(int32_t axis, double y, double hh) { return axis == 1 ? y : hh; }
@@ -56,6 +61,29 @@ void plane_conc_routine(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32
 
 // Old values of a concentration at the element's nodes; negative ones count as 0.
 void old_concentrations(const Element& e, int32_t dof, double* out);
+
+// The rule of a plane form for the order a group gives (plane_rule), formed once for each form
+// and order; the reference holds until the next call.
+const Rule& plane_rule_of(int32_t nne, int32_t gauss);
+
+// An element's shapes at one point: views that hold until the next rule_shapes call.
+struct PointShape {
+    const double* N;
+    const double* Nx;
+    const double* Ny;
+    double det;
+};
+
+// Element e's shapes at the points of the rule of its form and order gauss (plane_rule_of), as
+// plane_shape gives them. Each element keeps the shapes it formed with the node coordinates and
+// the rule they came from, and a call that finds those the same bits takes them: forming them
+// again would give them to the bit. An element with a point of zero determinant keeps nothing,
+// so that each call forms its shapes and says so, as before.
+const PointShape* rule_shapes(const Element& e, int32_t gauss);
+
+// Off (also KORVID_KEPT_SHAPES=0 in the environment): every call forms the shapes (the tests
+// compare the two).
+void set_kept_shapes(bool on);
 
 // Heat that the element's sources produce with the solved temperatures (V2): the Joule heat
 // and the HEAT function integrated over the element as the thermal elements assemble them

@@ -2,6 +2,7 @@
 // face exchange, sources and sinks, a theta time step and Robin edges with a fouling layer.
 #include "core/fixed_functions.hpp"
 #include "core/particles.hpp"
+#include "core/postfix_eval.hpp"
 #include "core/user_functions.hpp"
 #include "solver/field_elements.hpp"
 #include "solver/plane_fields.hpp"
@@ -23,7 +24,7 @@ constexpr int32_t kMaxPoints = 27;
 // What the conduction and capacity matrices of an element are formed from at one integration
 // point.
 struct Point {
-    Shape sh;
+    PointShape sh;
     double dV, kx, ky, s, dens, cp, up, vp;
     double W[N9];
 };
@@ -36,30 +37,28 @@ class MatrixData {
     void start(int32_t n, int32_t gauss, int32_t axis, double hh, const double* x,
                const double* y) {
         n_ = n;
-        const double head[] = {double(n), double(gauss), double(axis), hh, double(CONV)};
-        std::copy_n(head, 5, key_);
-        std::copy_n(x, n, key_ + 5);
-        std::copy_n(y, n, key_ + 5 + n);
-        nk_ = size_t(5 + 2 * n);
+        nk_ = 0;
+        for (double v : {double(n), double(gauss), double(axis), hh, double(CONV)}) key_[nk_++] = v;
+        // Copies of a length the compiler knows (x and y hold N9 at least, and the key has room
+        // for them): the entries past the form's are overwritten by those that follow.
+        std::copy_n(x, N9, key_ + nk_);
+        std::copy_n(y, N9, key_ + nk_ + size_t(n));
+        nk_ += 2 * size_t(n);
     }
     void point(const Point& p, double tau) {
         const double values[] = {p.kx, p.ky, p.s, p.dens, p.cp, p.up, p.vp, tau};
         std::copy_n(values, 8, key_ + nk_);
         nk_ += 8;
     }
-    // K and C (N9 by N9) as element ie kept them, where they came from these data.
-    bool kept(int32_t ie, double* K, double* C) const {
+    // K and C (n by n, column after column) as element ie kept them, where they came from
+    // these data; null where they did not.
+    const double* kept(int32_t ie) const {
         const std::vector<double>* k = slot(ie);
         const size_t nk = nk_, nn = size_t(n_) * size_t(n_);
         if (!k || k->size() != nk + 2 * nn ||
             std::memcmp(k->data(), key_, nk * sizeof(double)) != 0)
-            return false;
-        for (int32_t j = 0; j < n_; ++j)
-            for (int32_t i = 0; i < n_; ++i) {
-                K[i + N9 * j] = (*k)[nk + size_t(i + n_ * j)];
-                C[i + N9 * j] = (*k)[nk + nn + size_t(i + n_ * j)];
-            }
-        return true;
+            return nullptr;
+        return k->data() + nk;
     }
     void keep(int32_t ie, const double* K, const double* C) const {
         if (ie < 1 || ie > core::kMaxElements) return;
@@ -88,6 +87,7 @@ class MatrixData {
     int32_t n_ = 0;
     size_t nk_ = 0;
     double key_[5 + 2 * N9 + 8 * kMaxPoints];
+    static_assert(N9 <= kMaxNodes, "the element's coordinates are copied N9 at a time");
 };
 
 // Robin edges of the temperature, optionally through a fouling layer that adds its thermal
@@ -126,6 +126,15 @@ void transfer_edge_loads(const Element& e, const EdgeList& edges, const double* 
     }
 }
 
+// The words the functions read at a point: TEMP, CN, CD, CA and II.
+void point_words(const PointShape& sh, int32_t n, const double* Tc, const Concentrations& conc,
+                 const double* u, const double* v) {
+    TEMP = form_dot(sh.N, Tc, n);
+    point_concentrations(sh.N, conc, n);
+    II = shear_invariant(form_dot(sh.Nx, u, n), form_dot(sh.Ny, u, n), form_dot(sh.Nx, v, n),
+                         form_dot(sh.Ny, v, n));
+}
+
 void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t n = e.nne;
     double Tc[N9], To[N9], Vp[N9], u[N9], v[N9];
@@ -153,27 +162,35 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t heat = eg_param(e, kEgHeat), hsink = eg_param(e, kEgHsink);
     const double hh = rc_const(e, core::kRcHH), alf = rc_const(e, kRcAlpha);
     const double te = rc_const(e, kRcTe);
-    double K[N9 * N9] = {}, C[N9 * N9] = {}, F[N9] = {};
-    Rule rule;
+    double K[N9 * N9], C[N9 * N9], F[N9] = {};
     const int32_t gauss = eg_param(e, core::kEgGauss);
-    plane_rule(n, gauss, rule);
+    const Rule& rule = plane_rule_of(n, gauss);
+    const PointShape* shapes = rule_shapes(e, gauss);
+    // The words a point sets for the functions (TEMP, CN, CD, CA, II) matter within the loop
+    // only to a function that runs there and may read them: a material function, a particle's,
+    // or a source or sink not fixed in the step. Otherwise they are set once, after it, to what
+    // its last point leaves.
+    bool words = core::NPARTE > 0 || (heat != 0 && !core::kept_function_fixed(heat)) ||
+                 (hsink != 0 && !core::kept_function_fixed(hsink));
+    for (int32_t m : {core::kMpKX, kMpKy, core::kMpCP, core::kMpDENS, core::kMpKAPPA})
+        words = words || has_function(e, m);
     // The integration points' data first, with the load; the matrices after, from what the
     // element kept where the data are those they came from.
     MatrixData data;
     data.start(n, gauss, axis, hh, e.x, e.y);
-    // Kept between calls: a fresh array would clear every point's shapes on each call.
+    // Kept between calls: a fresh array would clear every point's data on each call.
     static thread_local Point pts[kMaxPoints];
+    // Fixed functions that ran without fault keep their values while nothing else runs: the
+    // calls at the other points would give those values and leave EvalStatus(1) as it is.
+    bool run = true;
+    float source = 0.0f, sink = 0.0f;
     for (int32_t g = 0; g < rule.n; ++g) {
         Point& p = pts[g];
-        Shape& sh = p.sh;
-        plane_shape_rows(n, e.x, e.y, rule.r[g], rule.s[g], sh);
-        TEMP = dot(sh.N, Tc, n);
-        const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
-        p.up = dot(sh.N, u, n), p.vp = dot(sh.N, v, n);
-        point_concentrations(sh.N, conc, n);
-        const double ex = dot(sh.Nx, Vp, n), ey = dot(sh.Ny, Vp, n);
-        II =
-            shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n));
+        const PointShape& sh = p.sh = shapes[g];
+        if (words) point_words(sh, n, Tc, conc, u, v);
+        const double x = form_dot(sh.N, e.x, n), y = form_dot(sh.N, e.y, n);
+        p.up = form_dot(sh.N, u, n), p.vp = form_dot(sh.N, v, n);
+        const double ex = form_dot(sh.Nx, Vp, n), ey = form_dot(sh.Ny, Vp, n);
         p.kx = material(e, core::kMpKX);
         p.ky = material(e, kMpKy);
         if (p.ky <= 0.0) p.ky = p.kx;
@@ -192,8 +209,20 @@ void assemble(const Element& e, const ElementSystem& sys) {
             S += 2.0 * alf * te / hh;
             p.s = 2.0 * alf / hh;
         }
-        if (heat != 0) S += core::kept_function_value(heat);
-        if (hsink != 0) p.s += core::kept_function_value(hsink);
+        if (run) {
+            bool fault = false;
+            if (heat != 0) {
+                source = core::kept_function_value(heat);
+                fault = core::EvalStatus[1] != 0;
+            }
+            if (hsink != 0) {
+                sink = core::kept_function_value(hsink);
+                fault = fault || core::EvalStatus[1] != 0;
+            }
+            run = words || fault;
+        }
+        if (heat != 0) S += source;
+        if (hsink != 0) p.s += sink;
         p.dV = sh.det * rule.w[g] * t;
         for (int32_t i = 0; i < n; ++i)
             p.W[i] = sh.N[i] + tau * (p.up * sh.Nx[i] + p.vp * sh.Ny[i]);
@@ -201,36 +230,43 @@ void assemble(const Element& e, const ElementSystem& sys) {
             for (int32_t i = 0; i < n; ++i) F[i] += p.dV * p.W[i] * S;
         data.point(p, tau);
     }
-    // Robin edges add to the matrix terms of their own: those elements form it every time.
-    if (edges.count > 0 || !data.kept(e.ie, K, C)) {
-        // The products are formed as written out in full, left to right,
-        //   K += dV (kx Nx_i Nx_j + ky Ny_i Ny_j) + dV s W_i N_j [+ dV dens cp W_i (u Nx_j + v
-        //   Ny_j)] C += dV dens cp N_i N_j,
-        // their leading factors once for all j.
-        const bool conv = CONV != 0;
-        for (int32_t g = 0; g < rule.n; ++g) {
-            const Point& p = pts[g];
-            const Shape& sh = p.sh;
-            const double dV = p.dV, dVs = dV * p.s, dVc = dV * p.dens * p.cp;
-            double along[N9];
-            for (int32_t j = 0; j < n; ++j) along[j] = p.up * sh.Nx[j] + p.vp * sh.Ny[j];
-            for (int32_t i = 0; i < n; ++i) {
-                const double kx = p.kx * sh.Nx[i], ky = p.ky * sh.Ny[i], s = dVs * p.W[i];
-                const double c = dVc * p.W[i], m = dVc * sh.N[i];
-                double* Ki = K + i;
-                double* Ci = C + i;
-                for (int32_t j = 0; j < n; ++j) {
-                    double k = dV * (kx * sh.Nx[j] + ky * sh.Ny[j]) + s * sh.N[j];
-                    if (conv) k += c * along[j];
-                    Ki[N9 * j] += k;
-                    Ci[N9 * j] += m * sh.N[j];
-                }
+    if (!words && rule.n > 0) point_words(pts[rule.n - 1].sh, n, Tc, conc, u, v);
+    // Robin edges add to the matrix terms of their own: those elements form it every time. The
+    // others take the matrices they kept where they have them, as they lie.
+    const int32_t trans = eg_param(e, core::kEgTrans);
+    if (const double* kc = edges.count > 0 ? nullptr : data.kept(e.ie)) {
+        theta_assemble(trans, n, n, kc, kc + size_t(n) * size_t(n), F, To, sys);
+        return;
+    }
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t i = 0; i < n; ++i) K[i + N9 * j] = C[i + N9 * j] = 0.0;
+    // The products are formed as written out in full, left to right,
+    //   K += dV (kx Nx_i Nx_j + ky Ny_i Ny_j) + dV s W_i N_j [+ dV dens cp W_i (u Nx_j + v Ny_j)]
+    //   C += dV dens cp N_i N_j,
+    // their leading factors once for all j.
+    const bool conv = CONV != 0;
+    for (int32_t g = 0; g < rule.n; ++g) {
+        const Point& p = pts[g];
+        const PointShape& sh = p.sh;
+        const double dV = p.dV, dVs = dV * p.s, dVc = dV * p.dens * p.cp;
+        double along[N9];
+        for (int32_t j = 0; j < n; ++j) along[j] = p.up * sh.Nx[j] + p.vp * sh.Ny[j];
+        for (int32_t i = 0; i < n; ++i) {
+            const double kx = p.kx * sh.Nx[i], ky = p.ky * sh.Ny[i], s = dVs * p.W[i];
+            const double c = dVc * p.W[i], m = dVc * sh.N[i];
+            double* Ki = K + i;
+            double* Ci = C + i;
+            for (int32_t j = 0; j < n; ++j) {
+                double k = dV * (kx * sh.Nx[j] + ky * sh.Ny[j]) + s * sh.N[j];
+                if (conv) k += c * along[j];
+                Ki[N9 * j] += k;
+                Ci[N9 * j] += m * sh.N[j];
             }
         }
-        if (edges.count == 0) data.keep(e.ie, K, C);
     }
+    if (edges.count == 0) data.keep(e.ie, K, C);
     transfer_edge_loads(e, edges, alpha, G, Vp, Tc, K, F);
-    theta_assemble(eg_param(e, core::kEgTrans), n, N9, K, C, F, To, sys);
+    theta_assemble(trans, n, N9, K, C, F, To, sys);
 }
 
 // Heat produced, gradient at the centre and growth of the fouling layer.

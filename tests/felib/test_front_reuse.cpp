@@ -3,6 +3,7 @@
 // of a new elimination, for any right-hand side and prescribed values; a matrix that differs in
 // one entry's last bit, or an equation that changes status, is eliminated again.
 #include "felib/frontal.hpp"
+#include "felib/frontal_kernels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace korvid::felib {
@@ -109,14 +111,19 @@ Answer solve(const Grid& p, FrontPrecision precision) {
     return a;
 }
 
-// The answer of a new elimination: another system solved first leaves nothing of this one.
-Answer eliminated(const Grid& p, FrontPrecision precision) {
+// Another system solved, which leaves nothing kept of the one before.
+void solve_another(FrontPrecision precision) {
     static Grid other = make_grid(2, 2, 1, 0, 99);
     other.fe.assign(size_t(other.ne * 4), 1.0);
     g_grid = &other;
     FMFRIN(1, edof, other.konec.data(), other.ipoint.data(), other.nnode.data(), other.ne,
            other.nn);
     (void)solve(other, precision);
+}
+
+// The answer of a new elimination: another system solved first leaves nothing of this one.
+Answer eliminated(const Grid& p, FrontPrecision precision) {
+    solve_another(precision);
     g_grid = &p;
     return solve(p, precision);
 }
@@ -192,19 +199,26 @@ std::vector<Answer> run_steps(Grid& p, FrontPrecision precision, std::mt19937& r
     return answers;
 }
 
+// A grid of the tests and how a failure names it.
+struct GridCase {
+    int nx, ny, dpn, skew_from;
+    std::string said(FrontPrecision precision) const {
+        return std::to_string(nx) + "x" + std::to_string(ny) + " dpn " + std::to_string(dpn) +
+               " skew from " + std::to_string(skew_from) +
+               (precision == FrontPrecision::Single ? " single" : " double");
+    }
+};
+
 // The first solve of a run keeps nothing (it may be the only one); the second finds the same
 // matrices and the third keeps its factors, which the later ones use; a matrix that changes
 // eliminates again and keeps its factors again once it repeats.
 TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAgain) {
-    const struct {
-        int nx, ny, dpn, skew_from;
-    } grids[] = {{6, 5, 1, 0}, {12, 7, 2, 0}, {9, 9, 1, 1}, {14, 6, 2, 40}, {30, 3, 1, 0}};
+    const GridCase grids[] = {
+        {6, 5, 1, 0}, {12, 7, 2, 0}, {9, 9, 1, 1}, {14, 6, 2, 40}, {30, 3, 1, 0}};
     unsigned seed = 1;
-    for (const auto& c : grids)
+    for (const GridCase& c : grids)
         for (FrontPrecision precision : {FrontPrecision::Single, FrontPrecision::Double}) {
-            SCOPED_TRACE(testing::Message()
-                         << c.nx << "x" << c.ny << " dpn " << c.dpn << " skew from " << c.skew_from
-                         << (precision == FrontPrecision::Single ? " single" : " double"));
+            SCOPED_TRACE(c.said(precision));
             Grid p = make_grid(c.nx, c.ny, c.dpn, c.skew_from, seed++);
             std::mt19937 rng(seed * 7);
             g_grid = &p;
@@ -252,6 +266,50 @@ TEST(FrontReuse, KeptFactorsGiveTheAnswerOfANewEliminationAndChangesEliminateAga
             const Grid held_loads = p;
             expect_same(held, eliminated(held_loads, precision));
             g_grid = &p;
+        }
+}
+
+// The answers solved from kept factors are the same bits whichever vector kernels the
+// processor runs, and those of a new elimination with the kernels it runs best.
+TEST(FrontReuse, KeptAnswersAreTheSameWithEveryKernelSet) {
+    using detail::KernelSet;
+    const GridCase grids[] = {{12, 7, 2, 0}, {9, 9, 1, 1}, {20, 4, 1, 0}};
+    unsigned seed = 40;
+    for (const GridCase& c : grids)
+        for (FrontPrecision precision : {FrontPrecision::Single, FrontPrecision::Double}) {
+            SCOPED_TRACE(c.said(precision));
+            ++seed;
+            std::vector<std::vector<Answer>> runs;
+            std::vector<Grid> loads;
+            for (KernelSet k : {KernelSet::Avx512, KernelSet::Avx2, KernelSet::Base}) {
+                if (!detail::kernel_set_runs(k)) continue;
+                detail::use_kernel_set(k);
+                Grid p = make_grid(c.nx, c.ny, c.dpn, c.skew_from, seed);
+                std::mt19937 rng(seed * 7);
+                solve_another(precision); // nothing kept of an earlier run
+                g_grid = &p;
+                FMFRIN(1, edof, p.konec.data(), p.ipoint.data(), p.nnode.data(), p.ne, p.nn);
+                std::vector<Answer> a;
+                loads.clear();
+                for (int s = 0; s < 6; ++s) {
+                    new_loads(p, rng);
+                    loads.push_back(p);
+                    a.push_back(solve(p, precision));
+                    EXPECT_EQ(a.back().acc.kept, s >= 3) << "step " << s;
+                }
+                runs.push_back(a);
+            }
+            for (KernelSet k : {KernelSet::Base, KernelSet::Avx2, KernelSet::Avx512})
+                detail::use_kernel_set(k); // the best the processor runs, as before
+            for (size_t r = 1; r < runs.size(); ++r)
+                for (int s = 0; s < 6; ++s) {
+                    SCOPED_TRACE(testing::Message() << "kernel set " << r << ", step " << s);
+                    expect_same(runs[r][size_t(s)], runs[0][size_t(s)]);
+                }
+            for (int s = 3; s < 6; ++s) {
+                SCOPED_TRACE(testing::Message() << "step " << s);
+                expect_same(runs[0][size_t(s)], eliminated(loads[size_t(s)], precision));
+            }
         }
 }
 

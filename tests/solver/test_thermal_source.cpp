@@ -2,9 +2,9 @@
 // has one value in a step once while what it reads is unchanged: its equations and the heat are
 // those of a run at every integration point to the bit, for sources that are constant, follow the
 // time, the point, the temperature or a concentration, or assign a variable.
-#include "../core/expression_support.hpp"
 #include "core/fixed_functions.hpp"
 #include "field_model.hpp"
+#include "function_support.hpp"
 #include "solver/field_elements.hpp"
 #include "solver/plane_fields.hpp"
 
@@ -28,16 +28,8 @@ std::vector<uint64_t> ThermalSource::histories(Mesh mesh, const char* source, co
                                                bool kept) {
     core::set_kept_function_values(kept);
     core::reset_dictionary();
-    int32_t p = 0;
-    for (const char* text : {source, sink}) {
-        ++p;
-        const auto t = korvid::test::translate_proc(text, p);
-        EXPECT_EQ(t.status, 0) << text;
-        int32_t i = 0;
-        for (int32_t w : t.code) core::FUNCODE(++i, p) = w;
-        core::LFUN(p) = i;
-        core::IFUN(p) = p;
-    }
+    put_function(1, source);
+    put_function(2, sink);
     core::NFUN = 2;
     activate({kTemp});
     egroup(12, 1, 2);
@@ -76,8 +68,8 @@ std::vector<uint64_t> ThermalSource::histories(Mesh mesh, const char* source, co
 }
 
 TEST_F(ThermalSource, OneRunWhereTheValueIsFixedGivesTheEquationsOfARunAtEveryPoint) {
-    const char* sources[] = {"1", "2.5*TIME+DT", "XX*YY+1", "1+0.5*TEMP", "TIME*XX-CN",
-                             "G:=G+1 G*0.1"};
+    const char* sources[] = {"1",          "2.5*TIME+DT", "XX*YY+1",
+                             "1+0.5*TEMP", "TIME*XX-CN",  "G:=G+1 G*0.1"};
     const char* sinks[] = {"0.5+TIME", "0.25*TEMP"};
     for (Mesh mesh : {Mesh::T3, Mesh::Q4, Mesh::Q8, Mesh::Q9})
         for (const char* s : sources)
