@@ -63,10 +63,11 @@ void plane_conc_routine(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32
 void old_concentrations(const Element& e, int32_t dof, double* out);
 
 // The rule of a plane form for the order a group gives (plane_rule), formed once for each form
-// and order; the reference holds until the next call.
+// and order and kept for the run (the reference stays valid).
 const Rule& plane_rule_of(int32_t nne, int32_t gauss);
 
-// An element's shapes at one point: views that hold until the next rule_shapes call.
+// An element's shapes at one point: views that hold until the shapes of another element, or of
+// this one again, are asked for.
 struct PointShape {
     const double* N;
     const double* Nx;
