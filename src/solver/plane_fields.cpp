@@ -194,7 +194,7 @@ const PointShape* rule_shapes(const Element& e, int32_t gauss) {
     bool keep = slot != nullptr;
     for (int32_t g = 0; g < np; ++g) {
         Shape& sh = formed[g];
-        plane_shape(n, e.x, e.y, rule.r[g], rule.s[g], sh);
+        plane_shape_rows(n, e.x, e.y, rule.r[g], rule.s[g], sh);
         views[g] = {sh.N, sh.Nx, sh.Ny, sh.det};
         keep = keep && sh.det != 0.0;
     }
@@ -235,7 +235,7 @@ PointShape centre_shape(const Element& e, double c) {
     const bool kept = slot && holds(*slot, l, e, gauss);
     double* d = kept ? slot->data() + l.centre : nullptr;
     if (d && d[0] == 1.0) return {d + 1, d + 1 + l.nn, d + 1 + 2 * l.nn, d[1 + 3 * l.nn]};
-    plane_shape(e.nne, e.x, e.y, c, c, formed);
+    plane_shape_rows(e.nne, e.x, e.y, c, c, formed);
     if (d && formed.det != 0.0) {
         d[0] = 1.0;
         std::copy_n(formed.N, l.nn, d + 1);
