@@ -369,7 +369,7 @@ template <typename Real> class KeptFactors {
             const int32_t nf = IA[f + 1], at = row_at_[size_t(k)];
             for (int32_t r = 0; r < nf; ++r)
                 lf_[size_t(at + r)] = (IA[f + 3 + r] < 0 ? -IA[f + 3 + r] : IA[f + 3 + r]) - 1;
-            std::memcpy(&pr_[size_t(at)], &IA[f + 4 + nf], size_t(nf) * sizeof(Real));
+            std::memcpy(pr_.data() + size_t(at), &IA[f + 4 + nf], size_t(nf) * sizeof(Real));
             f += 4 + int64_t(nf) * (1 + wpr);
         }
         // The factors by elimination, as the record's order_steps would put them.
@@ -452,8 +452,8 @@ template <typename Real> class KeptFactors {
         }
         for (; k < nelim; ++k) eliminate(k, rec, w.data());
         for (k = nelim; k-- > 0;) {
-            const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
-            const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
+            const int32_t* lf = lf_.data() + size_t(row_at_[size_t(k)]);
+            const Real* pr = pr_.data() + size_t(row_at_[size_t(k)]);
             const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
             const Real s = back_sum(w.data(), lf, pr, q);
             Real& xg = w[size_t(lf[q])];
@@ -471,8 +471,8 @@ template <typename Real> class KeptFactors {
         // The kernels the engine's own resolve takes: the same bits.
         const detail::FrontKernels<Real>& kern = detail::front_kernels<Real>();
         for (int32_t k = 0; k < nelim; ++k) {
-            const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
-            const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
+            const int32_t* lf = lf_.data() + size_t(row_at_[size_t(k)]);
+            const Real* pr = pr_.data() + size_t(row_at_[size_t(k)]);
             const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
             Real& yg = y[lf[q]];
             const Real t = yg;
@@ -486,8 +486,8 @@ template <typename Real> class KeptFactors {
             }
         }
         for (int32_t k = nelim; k-- > 0;) {
-            const int32_t* lf = &lf_[size_t(row_at_[size_t(k)])];
-            const Real* pr = &pr_[size_t(row_at_[size_t(k)])];
+            const int32_t* lf = lf_.data() + size_t(row_at_[size_t(k)]);
+            const Real* pr = pr_.data() + size_t(row_at_[size_t(k)]);
             const int32_t q = row_at_[size_t(k) + 1] - row_at_[size_t(k)] - 1;
             Real s[4] = {0, 0, 0, 0};
             kern.back_dot(y, lf, pr, q, s);
@@ -505,7 +505,8 @@ template <typename Real> class KeptFactors {
         xg = xg / Real(rec.pivots[size_t(k)]);
         const Real xpiv = xg;
         const int32_t i = step_at_[size_t(k)];
-        detail::front_kernels<Real>().forward_row(w, &target_[size_t(i)], &factor_[size_t(i)],
+        detail::front_kernels<Real>().forward_row(w, target_.data() + size_t(i),
+                                                  factor_.data() + size_t(i),
                                                   step_at_[size_t(k) + 1] - i, xpiv);
     }
 
