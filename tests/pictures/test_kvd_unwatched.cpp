@@ -24,27 +24,43 @@ std::string mesh_commands(int n) {
            m + "," + m + ",1,1,4,0\nX:=ND\nDISP X,NE\n";
 }
 
+// The listing window's opening line ("Opening P date:18.12.26 at 12:32") of a run's saved files.
+std::string opening_minute(const std::map<std::string, std::string>& files) {
+    const auto f = files.find("30.txt");
+    if (f == files.end()) return {};
+    const size_t at = f->second.find(" date:");
+    return at == std::string::npos ? std::string() : f->second.substr(at, 22);
+}
+
 } // namespace
 
 TEST_F(KvdUnwatched, ItsSavedWindowsAreThoseOfTheSameBatchOnADisplay) {
     for (int n : {3, 8}) {
         SCOPED_TRACE("mesh " + std::to_string(n) + " x " + std::to_string(n));
         std::map<std::string, std::map<std::string, std::string>> saved; // by run, by file
-        for (const std::string platform : {"offscreen", "vnc:size=1280x1024:port=0"}) {
-            for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
-            put("mesh.cmd", mesh_commands(n));
-            fs::create_directories(dir_ / "home");
-            // The VNC platform is a display no one looks at: the frame and the windows are made
-            // and painted on it from the start.
-            const std::string cmd =
-                "cd '" + dir_.string() +
-                "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=" + platform +
-                " KORVID_SNAPSHOTS=snap HOME=home XDG_CONFIG_HOME=home/.config "
-                "timeout 120 '" KVD_PROGRAM "' P mesh.cmd > kvd.log 2>&1";
-            ASSERT_EQ(std::system(cmd.c_str()), 0) << platform << "\n" << text("kvd.log");
-            for (const auto& e : fs::directory_iterator(dir_ / "snap"))
-                saved[platform][e.path().filename().string()] =
-                    text("snap/" + e.path().filename().string());
+        // The listing window opens with the clock's minute: two runs on either side of a minute's
+        // turn differ there and nowhere else, so such a pair is run again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            saved.clear();
+            for (const std::string platform : {"offscreen", "vnc:size=1280x1024:port=0"}) {
+                for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+                put("mesh.cmd", mesh_commands(n));
+                fs::create_directories(dir_ / "home");
+                // The VNC platform is a display no one looks at: the frame and the windows are made
+                // and painted on it from the start.
+                const std::string cmd =
+                    "cd '" + dir_.string() +
+                    "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=" + platform +
+                    " KORVID_SNAPSHOTS=snap HOME=home XDG_CONFIG_HOME=home/.config "
+                    "timeout 120 '" KVD_PROGRAM "' P mesh.cmd > kvd.log 2>&1";
+                ASSERT_EQ(std::system(cmd.c_str()), 0) << platform << "\n" << text("kvd.log");
+                for (const auto& e : fs::directory_iterator(dir_ / "snap"))
+                    saved[platform][e.path().filename().string()] =
+                        text("snap/" + e.path().filename().string());
+            }
+            if (opening_minute(saved["offscreen"]) ==
+                opening_minute(saved["vnc:size=1280x1024:port=0"]))
+                break;
         }
         const auto& unwatched = saved["offscreen"];
         const auto& shown = saved["vnc:size=1280x1024:port=0"];
