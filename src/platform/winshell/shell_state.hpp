@@ -41,7 +41,6 @@ inline Rgb from_qrgb(QRgb c) { return rgb(qRed(c), qGreen(c), qBlue(c)); }
 class TextLog {
   public:
     size_t size() const { return rows_.size(); }
-    bool empty() const { return rows_.empty(); }
     std::string_view operator[](size_t r) const {
         return {chars_.data() + rows_[r].at, rows_[r].len};
     }
@@ -52,11 +51,6 @@ class TextLog {
     // Empty rows up to n rows.
     void extend(size_t n) {
         if (rows_.size() < n) rows_.resize(n, Row{chars_.size(), 0});
-    }
-    // A new last row holding text.
-    void add(std::string_view text) {
-        rows_.push_back({chars_.size(), text.size()});
-        chars_.append(text);
     }
     // Takes the lines at the start of text that end in a line end and are at most width long,
     // up to the first that is not, each a row: the first fills the last row, which is empty, and
