@@ -11,10 +11,13 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvid::winshell::detail {
@@ -30,6 +33,108 @@ struct Colour {
 
 inline QRgb to_qrgb(Rgb c) { return qRgb(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 inline Rgb from_qrgb(QRgb c) { return rgb(qRed(c), qGreen(c), qBlue(c)); }
+
+// The text rows of a window, all in one buffer, a row a stretch of it: a console that takes
+// thousands of lines allocates nothing for each. A row that grows where another follows it
+// moves to the end of the buffer; rows grow only up to the window's width, so what a move leaves
+// behind stays small.
+class TextLog {
+  public:
+    size_t size() const { return rows_.size(); }
+    std::string_view operator[](size_t r) const {
+        return {chars_.data() + rows_[r].at, rows_[r].len};
+    }
+    void clear() {
+        chars_.clear();
+        rows_.clear();
+    }
+    // Empty rows up to n rows.
+    void extend(size_t n) {
+        if (rows_.size() < n) rows_.resize(n, Row{chars_.size(), 0});
+    }
+    // Takes the lines at the start of text that end in a line end and are at most width long,
+    // up to the first that is not, each a row: the first fills the last row, which is empty, and
+    // an empty row follows the last. The characters taken (line ends included).
+    size_t take_lines(std::string_view text, size_t width) {
+        const size_t base = chars_.size();
+        size_t at = 0;
+        for (;;) {
+            const void* nl = std::memchr(text.data() + at, '\n', text.size() - at);
+            if (!nl) break;
+            const size_t end = size_t(static_cast<const char*>(nl) - text.data());
+            if (end - at > width) break;
+            rows_.back() = {base + at, end - at};
+            rows_.push_back({base + end + 1, 0});
+            at = end + 1;
+        }
+        chars_.append(text.data(), at); // the line ends stay between the rows, in none
+        return at;
+    }
+    // Writes run at a row and column (the row is lengthened with blanks to reach them), or as
+    // many blanks where blank.
+    void put(size_t row, size_t col, std::string_view run, bool blank) {
+        extend(row + 1);
+        Row& r = rows_[row];
+        const size_t end = col + run.size();
+        if (end > r.len) {
+            if (r.at + r.len != chars_.size()) { // another row follows: move this one last
+                const size_t at = chars_.size();
+                chars_.resize(at + r.len);
+                std::memcpy(chars_.data() + at, chars_.data() + r.at, r.len);
+                r.at = at;
+            }
+            if (col >= r.len && !blank) {
+                chars_.append(col - r.len, ' ');
+                chars_.append(run);
+                r.len = end;
+                return;
+            }
+            chars_.append(end - r.len, ' ');
+            r.len = end;
+        }
+        char* to = chars_.data() + r.at + col;
+        if (blank)
+            std::memset(to, ' ', run.size());
+        else
+            std::memcpy(to, run.data(), run.size());
+    }
+
+    // Rows as strings, for a range-for.
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string;
+        const_iterator() = default;
+        const_iterator(const TextLog* log, size_t r) : log_(log), r_(r) {}
+        std::string operator*() const { return std::string((*log_)[r_]); }
+        const_iterator& operator++() {
+            ++r_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++r_;
+            return was;
+        }
+        bool operator==(const const_iterator& o) const { return r_ == o.r_; }
+
+      private:
+        const TextLog* log_ = nullptr;
+        size_t r_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, rows_.size()}; }
+
+  private:
+    struct Row {
+        size_t at, len;
+    };
+    std::string chars_;
+    std::vector<Row> rows_;
+};
 
 struct Window {
     int unit = 0;
@@ -55,19 +160,21 @@ struct Window {
     bool wrap = true;
     bool cursor = false;
     int cursor_shape = 0;
-    std::vector<std::string> log; // every text row since the last clear
+    TextLog log;                  // every text row since the last clear
     int log_top = 0;              // log row shown in visible row 0
 
     // Text written since the raster last caught up with the text layer (settle_text): runs by
     // log row, and the background each scroll since then brought in at the bottom. The raster
-    // shows the text layer as it stood when log_top was settled_top.
+    // shows the text layer as it stood when log_top was settled_top. The runs' characters are
+    // kept one after another in pending_chars.
     struct TextRun {
         int row; // log row
         int col;
-        std::string text;
+        size_t at, len; // in pending_chars
         Rgb fg, bk;
     };
     std::vector<TextRun> pending;
+    std::string pending_chars;
     std::vector<Rgb> scroll_fills;
     int settled_top = 0;
     bool fixed_cells = true; // a fixed-pitch face whose advance is the cell width

@@ -22,30 +22,42 @@ namespace {
 // Writes a run of characters into the log at a row and column; text drawn in the background
 // colour is invisible and counts as blanks.
 void log_run(Window& w, int row, int col, std::string_view run) {
-    if (w.log.size() <= size_t(row)) w.log.resize(size_t(row) + 1);
-    std::string& line = w.log[size_t(row)];
-    // A new row begun at its first column (each line of a block of lines) is taken at once.
-    if (line.empty() && col == 0 && w.text.rgb != w.bk.rgb) {
-        line.assign(run);
-        return;
-    }
-    if (line.size() < size_t(col) + run.size()) line.resize(size_t(col) + run.size(), ' ');
-    if (w.text.rgb == w.bk.rgb)
-        std::fill_n(line.begin() + col, run.size(), ' ');
-    else
-        std::copy(run.begin(), run.end(), line.begin() + col);
+    w.log.put(size_t(row), size_t(col), run, w.text.rgb == w.bk.rgb);
 }
 
-void scroll_up(Window& w) {
-    w.scroll_fills.push_back(w.bk.rgb);
-    ++w.log_top;
-    // Runs and fills that can no longer be seen go, so that a long run of output between two
-    // frames keeps only a window's worth.
+// Forgets the runs not yet drawn that are out of view, and their characters.
+void drop_hidden_runs(Window& w) {
+    std::erase_if(w.pending, [&](const Window::TextRun& r) { return r.row < w.log_top; });
+    size_t kept = 0;
+    for (Window::TextRun& r : w.pending) {
+        std::memmove(w.pending_chars.data() + kept, w.pending_chars.data() + r.at, r.len);
+        r.at = kept;
+        kept += r.len;
+    }
+    w.pending_chars.resize(kept);
+}
+
+void scroll_up(Window& w, long n = 1) {
+    if (n <= 0) return;
+    // The fills as n scrolls one at a time leave them: while there are more than twice keep, all
+    // but the newest keep go. Fills and runs that can no longer be seen go, so that a long run
+    // of output between two frames keeps only a window's worth.
     const size_t keep = size_t(w.text_rows()) + 1;
-    if (w.scroll_fills.size() > 2 * keep)
-        w.scroll_fills.erase(w.scroll_fills.begin(), w.scroll_fills.end() - long(keep));
-    if (w.pending.size() > 4 * keep + 64)
-        std::erase_if(w.pending, [&](const Window::TextRun& r) { return r.row < w.log_top; });
+    std::vector<Rgb>& fills = w.scroll_fills;
+    w.log_top += int(n);
+    for (; n > 0 && fills.size() >= 2 * keep; --n) { // only after the window was made smaller
+        fills.push_back(w.bk.rgb);
+        fills.erase(fills.begin(), fills.end() - long(keep));
+    }
+    const size_t all = fills.size() + size_t(n);
+    const size_t left = all <= 2 * keep ? all : keep + (all - (2 * keep + 1)) % (keep + 1);
+    if (left <= size_t(n)) {
+        fills.assign(left, w.bk.rgb);
+    } else {
+        fills.erase(fills.begin(), fills.end() - long(left - size_t(n)));
+        fills.insert(fills.end(), size_t(n), w.bk.rgb);
+    }
+    if (w.pending.size() > 4 * keep + 64) drop_hidden_runs(w);
 }
 
 void new_line(Window& w) {
@@ -55,11 +67,12 @@ void new_line(Window& w) {
         scroll_up(w);
         w.trow = w.text_rows() - 1;
     }
-    size_t r = size_t(w.log_top + w.trow);
-    if (w.log.size() == r)
-        w.log.emplace_back();
-    else if (w.log.size() < r)
-        w.log.resize(r + 1);
+    w.log.extend(size_t(w.log_top + w.trow) + 1);
+}
+
+void push_run(Window& w, int row, int col, std::string_view run) {
+    w.pending.push_back({row, col, w.pending_chars.size(), run.size(), w.text.rgb, w.bk.rgb});
+    w.pending_chars.append(run);
 }
 
 // hidden_below: a row above this log row is out of view before anything can draw it (the text
@@ -68,36 +81,67 @@ void record_run(Window& w, int col, std::string_view run, int hidden_below) {
     if (run.empty()) return;
     const int row = w.log_top + w.trow;
     log_run(w, row, col, run);
-    if (row >= hidden_below) w.pending.push_back({row, col, std::string(run), w.text.rgb, w.bk.rgb});
+    if (row >= hidden_below) push_run(w, row, col, run);
 }
 
-// The log row that will be the top row of the window at the least once text has been written:
-// each of its line ends moves down a row, and from the last row scrolls (a folded row moves
-// further still).
-int top_after(const Window& w, std::string_view text) {
+// The log row that will be the top row of the window at the least once text with so many line
+// ends has been written from the text position at a row and log row top: each line end moves
+// down a row, and from the last row scrolls (a folded row moves further still).
+int top_after(const Window& w, int top, int row, long ends) {
+    // A row below the last one (the window was made smaller) scrolls at its first line end.
+    const long scrolls = std::min(ends, std::max(0L, long(row) + ends - long(w.text_rows() - 1)));
+    return int(long(top) + scrolls);
+}
+
+long line_ends(std::string_view text) {
     long ends = 0;
     for (const char* p = text.data(), *end = p + text.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
         ++ends;
-    // A row below the last one (the window was made smaller) scrolls at its first line end.
-    const long scrolls =
-        std::min(ends, std::max(0L, long(w.trow) + ends - long(w.text_rows() - 1)));
-    return int(long(w.log_top) + scrolls);
+    return ends;
+}
+
+// Where the text position is at the start of the log's last row, empty, in view, and text is
+// drawn visibly: the lines from text[at] that each fit in a row go into the log at once, from
+// the log row first on, and the position moves below them. A console that takes the echoes of
+// many lines in one write takes them here. The position in text after them.
+size_t take_whole_lines(Window& w, std::string_view text, size_t at, int& first, int& lines) {
+    const int rows = w.text_rows();
+    first = w.log_top + w.trow;
+    lines = 0;
+    if (w.tcol != 0 || w.trow >= rows || w.text.rgb == w.bk.rgb ||
+        size_t(first) + 1 != w.log.size() || !w.log[size_t(first)].empty())
+        return at;
+    const size_t taken = w.log.take_lines(text.substr(at), size_t(w.text_cols()));
+    lines = int(w.log.size()) - 1 - first;
+    const int scrolls = std::max(0, w.trow + lines - (rows - 1));
+    w.trow += lines - scrolls;
+    scroll_up(w, scrolls);
+    return at + taken;
+}
+
+// The runs of lines taken at once that are still to be drawn.
+void hold_whole_lines(Window& w, int first, int lines, int hidden_below) {
+    for (int r = std::max(first, hidden_below); r < first + lines; ++r)
+        if (const std::string_view run = w.log[size_t(r)]; !run.empty()) push_run(w, r, 0, run);
 }
 
 // Writes text at the text position. A row that is full goes on in the next one; with words, a
 // record is folded at its last blank on the row where there is one, so that no word is cut.
 void put_text(Window& w, std::string_view text, bool words = false) {
-    size_t from = 0; // start of the run in text
+    // Where no carriage return is, the characters up to the next line end that fit in the row
+    // are passed at once, and whole lines that fit in rows of their own all at once.
+    const bool returns = std::memchr(text.data(), '\r', text.size()) != nullptr;
+    const int top = w.log_top, row = w.trow;
+    int first = 0, lines = 0;
+    size_t from = returns ? 0 : take_whole_lines(w, text, 0, first, lines); // start of the run
+    const int hidden_below = top_after(w, top, row, lines + line_ends(text.substr(from)));
+    hold_whole_lines(w, first, lines, hidden_below);
     int run_col = w.tcol;
-    const int hidden_below = top_after(w, text);
     auto flush = [&](size_t to) {
         record_run(w, run_col, text.substr(from, to - from), hidden_below);
     };
-    // Where no carriage return is, the characters up to the next line end that fit in the row
-    // are passed at once (a block of lines comes a line at a time).
-    const bool returns = std::memchr(text.data(), '\r', text.size()) != nullptr;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = from; i < text.size(); ++i) {
         if (!returns) {
             const void* nl = std::memchr(text.data() + i, '\n', text.size() - i);
             const size_t end = nl ? size_t(static_cast<const char*>(nl) - text.data()) : text.size();
@@ -110,11 +154,18 @@ void put_text(Window& w, std::string_view text, bool words = false) {
         const char c = text[i];
         if (c == '\n' || c == '\r') {
             flush(i);
-            if (c == '\n')
+            if (c == '\n') {
                 new_line(w);
-            else
+                from = i + 1;
+                if (!returns) {
+                    from = take_whole_lines(w, text, from, first, lines);
+                    hold_whole_lines(w, first, lines, hidden_below);
+                }
+                i = from - 1;
+            } else {
                 w.tcol = 0;
-            from = i + 1;
+                from = i + 1;
+            }
             run_col = w.tcol;
             continue;
         }
@@ -157,9 +208,9 @@ void put_text(Window& w, std::string_view text, bool words = false) {
 // first (as wide as its cells, or as its text where that is wider), so that no glyph reaching
 // into the next cell is cut by that cell's background.
 void draw_run(Window& w, QPainter& p, int row, const Window::TextRun& r) {
-    const QString s = QString::fromLatin1(r.text.data(), qsizetype(r.text.size()));
+    const QString s = QString::fromLatin1(w.pending_chars.data() + r.at, qsizetype(r.len));
     const int x = r.col * w.cell_w, y = row * w.cell_h;
-    int width = int(r.text.size()) * w.cell_w;
+    int width = int(r.len) * w.cell_w;
     if (!w.fixed_cells) width = std::max(width, QFontMetrics(w.text_font).horizontalAdvance(s));
     p.fillRect(x, y, width, w.cell_h, QColor(to_qrgb(r.bk)));
     p.setPen(QColor(to_qrgb(r.fg)));
@@ -236,6 +287,7 @@ void settle_text(Window& w) {
         w.pen_dirty = true;
     }
     w.pending.clear();
+    w.pending_chars.clear();
     w.scroll_fills.clear();
     w.settled_top = w.log_top;
 }
@@ -257,6 +309,7 @@ void forget_graphic_text(Window& w, const QRect& area) {
 
 void drop_text(Window& w) {
     w.pending.clear();
+    w.pending_chars.clear();
     w.scroll_fills.clear();
     w.log.clear();
     w.log_top = w.settled_top = 0;
@@ -350,7 +403,7 @@ std::string text_row(int row) {
     Window* w = active_window();
     if (!w || row < 1) return {};
     const size_t at = size_t(w->log_top) + size_t(row - 1);
-    return at < w->log.size() ? w->log[at] : std::string();
+    return at < w->log.size() ? std::string(w->log[at]) : std::string();
 }
 
 void out_text(std::string_view text) {
@@ -416,8 +469,12 @@ std::vector<std::string> window_text(int unit) {
     std::lock_guard lk(state().mu);
     Window* w = window(unit);
     if (!w) return {};
-    std::vector<std::string> out = w->log;
-    for (std::string& s : out) s.erase(s.find_last_not_of(' ') + 1);
+    std::vector<std::string> out;
+    out.reserve(w->log.size());
+    for (size_t r = 0; r < w->log.size(); ++r) {
+        const std::string_view row = w->log[r];
+        out.emplace_back(row.substr(0, row.find_last_not_of(' ') + 1));
+    }
     return out;
 }
 
