@@ -140,9 +140,17 @@ bool starts_program(const ProcedureCode& c) {
     return false;
 }
 
+// The value and its nearest integer (halves up); 0 for a value beyond a million.
 void store_value(int32_t i, float v) {
     ItemReal(i) = v;
-    ItemInt(i) = std::fabs(v) <= 1.0e6f ? static_cast<int32_t>(std::floor(v + 0.5f)) : 0;
+    int32_t rounded = 0;
+    if (std::fabs(v) <= 1.0e6f) {
+        // floor(v + 0.5) without a call: the cut toward zero, one less below a negative fraction.
+        const float t = v + 0.5f;
+        rounded = static_cast<int32_t>(t);
+        if (static_cast<float>(rounded) > t) --rounded;
+    }
+    ItemInt(i) = rounded;
 }
 
 enum class Reading { Item, Line, Condition };
@@ -234,7 +242,7 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         // In parentheses the text is an expression, where '=' compares: a condition such as
         // A=1 must not assign.
         char wrapped[kItemLength + 2];
-        const std::string_view t = trim_right(std::string_view(text, size_t(m)));
+        const std::string_view t(text, size_t(spelled));
         std::memset(wrapped, ' ', sizeof wrapped);
         wrapped[0] = '(';
         std::copy(t.begin(), t.end(), wrapped + 1);
@@ -480,7 +488,7 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 } // namespace
 
 std::string_view trim_right(std::string_view s) {
-    return s.substr(0, filled_length(s.data(), s.size()));
+    return std::string_view(s.data(), filled_length(s.data(), s.size()));
 }
 
 namespace {
@@ -761,7 +769,9 @@ void evaluate_line(char* line, int32_t n, int32_t& status) {
 
 bool evaluation_failed() { return g_evaluation_failed; }
 
-void vouch_for_item_texts(int32_t from) { g_vouched_blank_from = line_cache_on() ? from : 0; }
+void vouch_for_item_texts(int32_t from) {
+    g_vouched_blank_from = from != 0 && line_cache_on() ? from : 0;
+}
 
 int32_t item_texts_blank_from() { return g_blank_from; }
 
