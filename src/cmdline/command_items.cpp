@@ -36,7 +36,8 @@ namespace {
 // EvalStatus(1) as the last translation of an item or line left it: the interpreter that runs
 // the code after it uses the word too.
 int32_t g_translation_status = 0;
-std::string g_translated; // the text it translated
+char g_translated[kLineLength]; // the text it translated
+size_t g_translated_length = 0;
 // The evaluation of the last item or line failed (an error of the expression engine).
 bool g_evaluation_failed = false;
 // Items of the line PROCOM split last whose translation failed, one bit per item.
@@ -93,6 +94,16 @@ void set_code_name_words() {
     put(120, 13);
 }
 
+// Copies m characters of a text; a line's or an item's length in fixed steps that need no call.
+void copy_text(char* to, const char* from, int32_t m) {
+    if (m == kLineLength)
+        std::memcpy(to, from, size_t(kLineLength));
+    else if (m == kItemLength)
+        std::memcpy(to, from, size_t(kItemLength));
+    else
+        std::memcpy(to, from, size_t(m));
+}
+
 // Words each procedure opcode takes, 0 for an unknown one.
 int32_t op_words(const int32_t* code, int32_t pc, int32_t length) {
     switch (code[pc]) {
@@ -129,18 +140,75 @@ bool starts_program(const ProcedureCode& c) {
     return false;
 }
 
+// The value and its nearest integer (halves up); 0 for a value beyond a million.
 void store_value(int32_t i, float v) {
     ItemReal(i) = v;
-    ItemInt(i) = std::fabs(v) <= 1.0e6f ? static_cast<int32_t>(std::floor(v + 0.5f)) : 0;
+    int32_t rounded = 0;
+    if (std::fabs(v) <= 1.0e6f) {
+        // floor(v + 0.5) without a call: the cut toward zero, one less below a negative fraction.
+        const float t = v + 0.5f;
+        rounded = static_cast<int32_t>(t);
+        if (static_cast<float>(rounded) > t) --rounded;
+    }
+    ItemInt(i) = rounded;
 }
 
 enum class Reading { Item, Line, Condition };
 
+// The assignments of an evaluation, logged so that a failure can take them back. The logs of the
+// evaluations under way keep their room from one to the next: a command file's assignment lines
+// would otherwise take and give back memory at every line.
+class LoggedAssignments {
+  public:
+    LoggedAssignments()
+        : log_(g_depth < kKept ? &g_logs[size_t(g_depth)] : &own_),
+          outer_(std::exchange(g_assignment_log, log_)) {
+        ++g_depth;
+    }
+    ~LoggedAssignments() {
+        end();
+        log_->kept.clear();
+        --g_depth;
+    }
+    LoggedAssignments(const LoggedAssignments&) = delete;
+    LoggedAssignments& operator=(const LoggedAssignments&) = delete;
+    // The assignments are no longer logged here (call once, before take_back).
+    void end() { g_assignment_log = outer_; }
+    void take_back() { log_->take_back(); }
+    size_t logged() const { return log_->kept.size(); }
+
+  private:
+    static constexpr int32_t kKept = 4;
+    static inline std::array<AssignmentLog, kKept> g_logs;
+    static inline int32_t g_depth = 0;
+    AssignmentLog* log_;
+    AssignmentLog* outer_;
+    AssignmentLog own_;
+};
+
 ItemsReadByCommand g_items_read = nullptr;
 
+// The translation of an item that is one name (a label, the name of a loop): in a command file's
+// loop the same name would be translated again at every pass, and a name that is not defined
+// would fail again. A name stores no constant, so what its translation leaves is a function of
+// the dictionary alone: it is kept and given again while the runner has vouched for every split
+// since (between its quiet lines only their translations and commits touch the dictionary, and
+// those count their changes) and the dictionary counted no change. Its code runs every time.
+struct KeptItem {
+    static constexpr int32_t kCode = 16;
+    char text[kItemLength];
+    Reading reading;
+    uint64_t changes;
+    int32_t names, used;
+    int32_t status, translated; // and EvalStatus(1) as the translation left them
+    int32_t length;
+    int32_t code[kCode];
+};
 // quiet: the command reads the item itself as text; an error of its evaluation is no fault.
+// kept: the item's translation, kept from before, that stands in for translating it; made
+// receives the translation made (its length -1 when its code is too long to keep).
 void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status,
-              bool quiet = false) {
+              bool quiet = false, const KeptItem* kept = nullptr, KeptItem* made = nullptr) {
     if (i < 1 || i > kMaxItems) {
         fio::write_line(kConsoleUnit,
                         fio::fmt("(' ERROR: command item',I6,' is not in 1..46')", i));
@@ -149,19 +217,32 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     }
     set_code_name_words();
     DictionaryTranslation line;
-    if (char* semi = static_cast<char*>(std::memchr(text, ';', size_t(n))))
+    // Only the characters up to the last non-blank can hold the ';' that ends the text.
+    size_t filled = filled_length(text, size_t(std::max(n, 0)));
+    if (char* semi = static_cast<char*>(std::memchr(text, ';', filled))) {
         std::memset(semi, ' ', size_t(text + n - semi));
+        filled = filled_length(text, size_t(semi - text));
+    }
     // A line is translated whole (it holds at most 200 characters); an item has 80.
     const int32_t m = std::clamp(n, 0, reading == Reading::Line ? kLineLength : kItemLength);
+    // The characters that are read, up to the last non-blank.
+    const int32_t spelled = static_cast<int32_t>(
+        filled <= size_t(m) ? filled : filled_length(text, size_t(m)));
     // The translator changes the case of what it reads; a text item (a file or problem name, a
-    // remark, a label) stays as the user typed it.
-    char typed[kLineLength];
-    std::memcpy(typed, text, size_t(m));
-    if (reading == Reading::Condition) {
+    // remark, a label) stays as the user typed it. The text as typed is also what an error of
+    // the translation tells of.
+    copy_text(g_translated, text, m);
+    g_translated_length = size_t(m);
+    if (kept) {
+        CurrentCode.length = kept->length;
+        std::copy_n(kept->code, kept->length, CurrentCode.code);
+        status = kept->status;
+        EvalStatus[1] = kept->translated;
+    } else if (reading == Reading::Condition) {
         // In parentheses the text is an expression, where '=' compares: a condition such as
         // A=1 must not assign.
         char wrapped[kItemLength + 2];
-        const std::string_view t = trim_right(std::string_view(text, size_t(m)));
+        const std::string_view t(text, size_t(spelled));
         std::memset(wrapped, ' ', sizeof wrapped);
         wrapped[0] = '(';
         std::copy(t.begin(), t.end(), wrapped + 1);
@@ -171,33 +252,40 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     } else if (reading == Reading::Line) {
         line = translate_over_dictionary(text, m, CurrentCode.code, kCodeCapacity,
                                          CurrentCode.length, status);
+        copy_text(text, g_translated, m);
     } else {
         TRAN(text, m, 0, CurrentCode.code, kCodeCapacity, CurrentCode.length, status);
+        copy_text(text, g_translated, m);
     }
     g_translation_status = EvalStatus[1];
-    g_translated.assign(typed, size_t(m));
-    std::memcpy(text, typed, size_t(m));
+    if (made) {
+        made->status = status;
+        made->translated = EvalStatus[1];
+        made->length = CurrentCode.length >= 0 && CurrentCode.length <= KeptItem::kCode
+                           ? CurrentCode.length
+                           : -1;
+        if (made->length > 0) std::copy_n(CurrentCode.code, made->length, made->code);
+    }
     float v = ItemReal(i); // an evaluation that fails leaves it as it was
     // The translator may stop early without an error; a program starts only from a line that
     // it read to its last character.
-    const int32_t spelled =
-        static_cast<int32_t>(trim_right(std::string_view(text, size_t(m))).size());
+    const auto read_whole = [&] { return status >= spelled; };
     g_evaluation_failed = false;
     // An error of the engine is said with what it was evaluating.
     const EvaluationScope scope(reading == Reading::Line ? 0 : i, Keyword.view(),
-                                std::string_view(typed, size_t(m)), quiet);
+                                std::string_view(text, size_t(m)), quiet);
     const auto run = [&] {
         TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
         g_evaluation_failed = EvalStatus[1] != 0;
     };
-    if (starts_program(CurrentCode) && !(reading == Reading::Line && status >= spelled)) {
+    if (starts_program(CurrentCode) && !(reading == Reading::Line && read_whole())) {
         message(kMsgError, reading == Reading::Line
                                ? " RUN refused: the line does not read as a program start"
                                : " RUN refused: a command item is a value, not a program start");
         status = status < 0 ? status : -std::max(status, 1);
     } else if (reading != Reading::Line) {
         run();
-    } else if (status >= 0 && status < spelled) {
+    } else if (status >= 0 && !read_whole()) {
         // The translator stopped before the line's end without an error: the rest would be
         // dropped without a word ("TIME 1,2" reads TIME alone). Nothing of the line runs.
         status = -std::max(status, 1);
@@ -305,7 +393,8 @@ std::string describe_failure(std::string_view text, int32_t status_word);
 
 std::string translation_error() {
     if (g_translation_status >= 0) return {};
-    return describe_failure(trim_right(g_translated), g_translation_status);
+    return describe_failure(trim_right(std::string_view(g_translated, g_translated_length)),
+                            g_translation_status);
 }
 
 std::string untranslated_reason(std::string_view text) {
@@ -399,7 +488,7 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 } // namespace
 
 std::string_view trim_right(std::string_view s) {
-    return s.substr(0, filled_length(s.data(), s.size()));
+    return std::string_view(s.data(), filled_length(s.data(), s.size()));
 }
 
 namespace {
@@ -460,9 +549,69 @@ void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k) {
 
 namespace {
 
+constexpr int32_t kKeptItems = 8;
+std::array<KeptItem, kKeptItems> g_kept_items;
+int32_t g_kept_item_count = 0, g_kept_item_next = 0;
+// The runner vouched for the split that runs now (see vouch_for_item_texts).
+bool g_split_vouched = false;
+
+// The text is one name and blanks: a failed translation of it stored no constant.
+bool single_name(const char* text) {
+    const std::string_view t = trim_right(std::string_view(text, size_t(kItemLength)));
+    if (t.empty() || !(std::isalpha(static_cast<unsigned char>(t[0])) || t[0] == '$'))
+        return false;
+    return std::all_of(t.begin(), t.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '$' || c == '_';
+    });
+}
+
+// The kept translation of item text read as reading, or nullptr.
+const KeptItem* kept_item(const char* text, Reading reading) {
+    if (!g_split_vouched) return nullptr;
+    for (int32_t k = 0; k < g_kept_item_count; ++k) {
+        const KeptItem& kept = g_kept_items[size_t(k)];
+        if (kept.reading != reading || std::memcmp(kept.text, text, sizeof kept.text) != 0)
+            continue;
+        if (kept.changes != dictionary_changes() || kept.names != NameTable.NNAMES ||
+            kept.used != NameTable.NUSED)
+            return nullptr;
+        return &kept;
+    }
+    return nullptr;
+}
+
+// Item text, translated afresh as reading (made) while the dictionary held names and used
+// words: kept when nothing of the translation was kept in the dictionary.
+void keep_item(const char* text, Reading reading, int32_t names, int32_t used,
+               const KeptItem& made) {
+    if (NameTable.NNAMES != names || NameTable.NUSED != used || made.length < 0) return;
+    int32_t k = 0;
+    while (k < g_kept_item_count && (g_kept_items[size_t(k)].reading != reading ||
+                                     std::memcmp(g_kept_items[size_t(k)].text, text,
+                                                 size_t(kItemLength)) != 0))
+        ++k;
+    if (k == g_kept_item_count) {
+        if (g_kept_item_count < kKeptItems) {
+            ++g_kept_item_count;
+        } else {
+            k = g_kept_item_next;
+            g_kept_item_next = (g_kept_item_next + 1) % kKeptItems;
+        }
+    }
+    KeptItem& kept = g_kept_items[size_t(k)];
+    kept = made;
+    std::memcpy(kept.text, text, sizeof kept.text);
+    kept.reading = reading;
+    kept.changes = dictionary_changes();
+    kept.names = names;
+    kept.used = used;
+}
+
 // What PROCOM does first to every line: what the last line left goes.
 void begin_split() {
     new_command_line();
+    g_split_vouched = g_vouched_blank_from >= 1 && g_vouched_blank_from <= kMaxItems;
+    if (!g_split_vouched) g_kept_item_count = 0;
     static_assert(ItemText.len == kItemLength && ItemText.count == kMaxItems);
     blank_item_texts(ItemText.ptr(1));
     g_blank_from = 1;
@@ -471,36 +620,51 @@ void begin_split() {
     g_evaluation_failed = false;
 }
 
-// The items found are evaluated, each in turn.
-int32_t evaluate_items(const std::array<std::string_view, kMaxItems>& items, int32_t count) {
+// The items found are evaluated, each in turn: item k is line(from[k]..) of length[k]
+// characters; own tells the items that the command reads itself.
+int32_t evaluate_items(const char* line, const uint16_t* from, const uint16_t* length,
+                       int32_t count, uint64_t own) {
     const bool condition = Keyword.view() == "#IF   " || Keyword.view() == "#ELSEI";
     // An item whose evaluation fails leaves the line without a value it needs: what the items
     // before it assigned is taken back and the line is refused (a control line goes on with
     // the value 0, the value of a condition that is not a number).
-    AssignmentLog log;
-    AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
-    const uint64_t own = g_items_read && count > 0 ? g_items_read(Keyword.view()) : 0;
+    LoggedAssignments log;
     bool failed = false;
     for (int32_t i = 0; i < count; ++i) {
-        const std::string_view it = items[size_t(i)];
+        const std::string_view it(line + from[i], length[i]);
         char buf[kItemLength];
         std::memset(buf, ' ', sizeof buf);
         std::memcpy(buf, it.data(), it.size());
         ItemCount = ItemCount + 1;
         int32_t status = 0;
         const bool quiet = (own >> i) & 1u;
-        evaluate(ItemCount, buf, kItemLength,
-                 ItemCount == 1 && condition ? Reading::Condition : Reading::Item, status, quiet);
+        const Reading reading =
+            ItemCount == 1 && condition ? Reading::Condition : Reading::Item;
+        if (const KeptItem* kept = kept_item(buf, reading)) {
+            evaluate(ItemCount, buf, kItemLength, reading, status, quiet, kept);
+        } else if (g_split_vouched && single_name(buf)) {
+            const int32_t names = NameTable.NNAMES, used = NameTable.NUSED;
+            KeptItem made{};
+            evaluate(ItemCount, buf, kItemLength, reading, status, quiet, nullptr, &made);
+            keep_item(buf, reading, names, used, made);
+        } else {
+            evaluate(ItemCount, buf, kItemLength, reading, status, quiet);
+        }
         failed = failed || (g_evaluation_failed && !quiet);
         // An item read only in part (the translator stopped before its end) is no value either.
         const bool unread = status < 0 || status < static_cast<int32_t>(it.size());
         if (unread && !g_evaluation_failed && !it.empty()) g_untranslated |= uint64_t(1) << i;
     }
-    g_assignment_log = outer;
+    log.end();
     g_evaluation_failed = failed;
     if (!failed) return 0;
     log.take_back();
     return control_keyword(Keyword.view()) ? 0 : -1;
+}
+
+// The items that the command of the keyword reads itself.
+uint64_t items_read_by(std::string_view keyword) {
+    return g_items_read ? g_items_read(keyword) : 0;
 }
 
 } // namespace
@@ -575,8 +739,10 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
         split.from[i] = static_cast<uint16_t>(items[size_t(i)].data() - line);
         split.length[i] = static_cast<uint16_t>(items[size_t(i)].size());
     }
+    split.own = count > 0 ? items_read_by(Keyword.view()) : 0;
+    split.own_from = g_items_read;
     split.known = true;
-    return evaluate_items(items, count);
+    return evaluate_items(line, split.from, split.length, count, split.own);
 }
 
 int32_t PROCOM(char* line, const LineSplit& split) {
@@ -584,10 +750,10 @@ int32_t PROCOM(char* line, const LineSplit& split) {
     SemicolonPos = split.semi;
     Keyword.set(std::string_view(split.keyword, split.keyword_length));
     if (!split.items) return 0;
-    std::array<std::string_view, kMaxItems> items;
-    for (int32_t i = 0; i < split.count; ++i)
-        items[size_t(i)] = std::string_view(line + split.from[i], split.length[i]);
-    return evaluate_items(items, split.count);
+    const uint64_t own = split.own_from == g_items_read || split.count == 0
+                             ? split.own
+                             : items_read_by(Keyword.view());
+    return evaluate_items(line, split.from, split.length, split.count, own);
 }
 
 void PROITE(int32_t i, char* text, int32_t n, int32_t& status) {
@@ -595,16 +761,17 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status) {
 }
 
 void evaluate_line(char* line, int32_t n, int32_t& status) {
-    AssignmentLog log;
-    AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
+    LoggedAssignments log;
     evaluate(1, line, n, Reading::Line, status);
-    g_assignment_log = outer;
+    log.end();
     if (g_evaluation_failed) log.take_back();
 }
 
 bool evaluation_failed() { return g_evaluation_failed; }
 
-void vouch_for_item_texts(int32_t from) { g_vouched_blank_from = line_cache_on() ? from : 0; }
+void vouch_for_item_texts(int32_t from) {
+    g_vouched_blank_from = from != 0 && line_cache_on() ? from : 0;
+}
 
 int32_t item_texts_blank_from() { return g_blank_from; }
 

@@ -45,6 +45,8 @@ struct LineSplit {
     bool items = false;           // the items were taken (no assignment line)
     int32_t count = 0;
     uint16_t from[46], length[46]; // the items in the line as PROCOM left it
+    uint64_t own = 0;              // the items its command reads itself (see below)
+    uint64_t (*own_from)(std::string_view) = nullptr; // who told them
 };
 // PROCOM, telling how it split the line.
 int32_t PROCOM(char* line, int32_t length, LineSplit& split);

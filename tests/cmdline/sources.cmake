@@ -8,3 +8,7 @@ list(APPEND CMDLINE_TEST_SOURCES test_setup_file.cpp test_model_reset.cpp)
 list(APPEND CMDLINE_TEST_SOURCES test_kept_translations.cpp)
 # Line padding passed in blocks.
 list(APPEND CMDLINE_TEST_SOURCES test_line_padding.cpp)
+# Lines run again from what was kept of them against lines run afresh.
+list(APPEND CMDLINE_TEST_SOURCES test_kept_lines.cpp)
+# The integer of an item value.
+list(APPEND CMDLINE_TEST_SOURCES test_item_rounding.cpp)
