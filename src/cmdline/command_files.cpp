@@ -173,6 +173,7 @@ struct RunPlace {
     std::shared_ptr<const fio::KeptLines> kept = {};
     int32_t next = 0;
     bool past_end = false;
+    int32_t jumps = 0; // jumps made in the lines kept
     // The lines handed back last, which the line that runs may still be read from.
     std::shared_ptr<const fio::KeptLines> handed = {};
 };
@@ -643,16 +644,18 @@ void LABINT(std::string_view name, int32_t& index) {
     index = 0;
     // Most often a label of the table, named in at most 4 characters: a loop's #LABEL line
     // looks its label up on every pass, and finds it without copies.
+    // An item's text is 80 characters, most of them blanks.
     const auto blank_from_4 = [&] {
-        size_t i = 4;
-        for (; i + 8 <= name.size(); i += 8) {
-            uint64_t w;
-            std::memcpy(&w, name.data() + i, 8);
-            if (w != 0x2020202020202020ull) return false;
-        }
-        for (; i < name.size(); ++i)
-            if (name[i] != ' ') return false;
-        return true;
+        const size_t n = name.size();
+        if (n < 4 + 16) return name.find_first_not_of(' ', 4) == std::string_view::npos;
+        const auto differs = [&](size_t at) {
+            uint64_t w[2];
+            std::memcpy(w, name.data() + at, 16);
+            return ((w[0] ^ 0x2020202020202020ull) | (w[1] ^ 0x2020202020202020ull)) != 0;
+        };
+        for (size_t at = 4; at + 16 <= n; at += 16)
+            if (differs(at)) return false;
+        return !differs(n - 16);
     };
     if (name.size() <= 4 || blank_from_4()) {
         char key[4] = {' ', ' ', ' ', ' '};
@@ -711,11 +714,18 @@ void GOLINE(int32_t n, int32_t unit) {
         (void)fio::rewind_to_line(unit, n);
         return;
     }
-    std::shared_ptr<const fio::KeptLines> kept = fio::rewind_to_kept(unit);
-    if (kept != place->kept) {
-        // The lines kept before may still hold the line that runs.
-        if (place->kept) place->handed = std::move(place->kept);
-        place->kept = std::move(kept);
+    // While the runner reads the lines kept, only quiet lines ran since the last jump, and
+    // they write nothing to the file: it is looked at again (whether another program changed
+    // it) every so many jumps, not at each pass of a loop.
+    constexpr int32_t kJumpsBetweenLooks = 256;
+    if (!place->kept || ++place->jumps % kJumpsBetweenLooks == 0) {
+        std::shared_ptr<const fio::KeptLines> kept = fio::rewind_to_kept(unit);
+        if (kept != place->kept) {
+            // The lines kept before may still hold the line that runs.
+            if (place->kept) place->handed = std::move(place->kept);
+            place->kept = std::move(kept);
+            place->jumps = 0;
+        }
     }
     if (!place->kept) {
         place->line = n > 0 ? fio::skip_lines(unit, n) : 0;
