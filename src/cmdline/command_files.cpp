@@ -156,6 +156,10 @@ void account_line() {
 struct KnownText {
     std::string text;
     bool read = false, quiet = false, comment = false;
+    // The lines kept it was last read from (RunPlace::kept_serial, 0: none) and its place in
+    // them: read from there again, it is the same text.
+    uint64_t kept = 0;
+    int32_t kept_line = -1;
 };
 constexpr int32_t kKnownTexts = 1024;
 
@@ -174,6 +178,7 @@ struct RunPlace {
     int32_t next = 0;
     bool past_end = false;
     int32_t jumps = 0; // jumps made in the lines kept
+    uint64_t kept_serial = 0; // counts the lines kept taken up, so that each has its own number
     // The lines handed back last, which the line that runs may still be read from.
     std::shared_ptr<const fio::KeptLines> handed = {};
 };
@@ -391,6 +396,9 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     std::string_view read;
     while (next_line(place, text, read)) {
         const int32_t number = ++place.line;
+        // Where in the lines kept it was read from (serial 0: from the unit).
+        const uint64_t kept_serial = place.kept ? place.kept_serial : 0;
+        const int32_t kept_line = place.next - 1;
         const std::string_view whole = blank_trimmed(read);
         begin_line();
         const int32_t blank_before = std::exchange(blank_from, 0);
@@ -413,11 +421,17 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         if (line_cache_on() && number <= kKnownTexts) {
             if (place.known.size() < size_t(number)) place.known.resize(size_t(number));
             known = &place.known[size_t(number - 1)];
-            if (!known->read || known->text != whole) {
+            const bool same_place =
+                kept_serial != 0 && known->kept == kept_serial && known->kept_line == kept_line;
+            if (!same_place && (!known->read || known->text != whole)) {
                 known->text.assign(whole);
                 known->quiet = quiet_line(whole);
                 known->comment = journalled_as_comment(whole);
                 known->read = true;
+            }
+            if (!same_place) {
+                known->kept = kept_serial;
+                known->kept_line = kept_line;
             }
         }
         const bool quiet = journal && StepMode == 0 && (known ? known->quiet : quiet_line(whole));
@@ -725,6 +739,7 @@ void GOLINE(int32_t n, int32_t unit) {
             if (place->kept) place->handed = std::move(place->kept);
             place->kept = std::move(kept);
             place->jumps = 0;
+            ++place->kept_serial;
         }
     }
     if (!place->kept) {

@@ -329,7 +329,10 @@ namespace {
 // A keyword's six characters, blank-padded, as one number.
 uint64_t packed(std::string_view six) {
     char c[8] = {' ', ' ', ' ', ' ', ' ', ' ', 0, 0};
-    std::memcpy(c, six.data(), std::min<size_t>(six.size(), 6));
+    if (six.size() >= 6)
+        std::memcpy(c, six.data(), 6); // a keyword's six characters, without a call
+    else
+        std::copy(six.begin(), six.end(), c);
     uint64_t v;
     std::memcpy(&v, c, sizeof v);
     return v;

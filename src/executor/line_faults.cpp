@@ -208,6 +208,9 @@ bool refuse_unread_items(Body body) {
     bool refused = false;
     const uint64_t own = items_read_by_body(body);
     const int32_t count = std::clamp<int32_t>(ItemCount, 0, kMaxItems);
+    // A control line reads all its items itself.
+    const uint64_t all = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+    if ((own & all) == all) return false;
     for (int32_t k = 1; k <= count; ++k) {
         if ((own & item(k)) != 0 || shell::item_translated(k)) continue;
         const std::string text = upper(shown(ItemText.view(k)));
