@@ -42,8 +42,15 @@ int32_t console_key() {
 }
 KeyReader g_key_reader = console_key;
 
+// The text without its trailing blanks (a line is short: no call for it).
+std::string_view blank_trimmed(std::string_view text) {
+    size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return text.substr(0, n);
+}
+
 // A line of a file as the runner hands it on: its first 200 characters, blank-padded.
-void to_line(const std::string& text, char* line) {
+void to_line(std::string_view text, char* line) {
     std::memset(line, ' ', kLineLength);
     std::memcpy(line, text.data(), std::min(text.size(), size_t(kLineLength)));
 }
@@ -149,6 +156,10 @@ void account_line() {
 struct KnownText {
     std::string text;
     bool read = false, quiet = false, comment = false;
+    // The lines kept it was last read from (RunPlace::kept_serial, 0: none) and its place in
+    // them: read from there again, it is the same text.
+    uint64_t kept = 0;
+    int32_t kept_line = -1;
 };
 constexpr int32_t kKnownTexts = 1024;
 
@@ -159,7 +170,42 @@ struct RunPlace {
     bool journal;            // its lines go into the session file
     bool journalled = false; // the line that runs now is the session file's last line
     std::vector<KnownText> known = {};
+    // After a jump back over its file while the file is as it was, the runner reads the lines
+    // kept of it itself (a loop's lines cost no call to the unit each), up to a line that is
+    // not quiet or the end, where the unit is stood where the runner stands (hand_back): the
+    // next of them to read, and whether a read has met the end.
+    std::shared_ptr<const fio::KeptLines> kept = {};
+    int32_t next = 0;
+    bool past_end = false;
+    int32_t jumps = 0; // jumps made in the lines kept
+    uint64_t kept_serial = 0; // counts the lines kept taken up, so that each has its own number
+    // The lines handed back last, which the line that runs may still be read from.
+    std::shared_ptr<const fio::KeptLines> handed = {};
 };
+
+// The next line of the run's file (a view into text or into the lines kept); false at the end.
+bool next_line(RunPlace& place, std::string& text, std::string_view& got) {
+    if (!place.kept) {
+        if (!fio::read_line(place.unit, text).ok()) return false;
+        got = text;
+        return true;
+    }
+    if (place.past_end) return false;
+    if (place.next >= place.kept->count()) {
+        place.past_end = true;
+        return false;
+    }
+    got = place.kept->line(place.next++);
+    return true;
+}
+
+// The unit reads on by itself from where the runner stands in the lines kept.
+void hand_back(RunPlace& place) {
+    if (!place.kept) return;
+    fio::stand_in_kept(place.unit, *place.kept, place.next, place.past_end);
+    place.handed = std::move(place.kept);
+    place.kept.reset();
+}
 
 // The number of the line that runs quietly now (running_line_slot).
 int32_t g_slot = 0;
@@ -246,16 +292,21 @@ bool journalled_as_comment(std::string_view line);
 // The line goes in as journal_form gives it (a quiet line is never blank).
 void hold_journal(std::string_view line, bool comment) {
     g_journal_held = true;
-    g_held.last_journal = g_held.journal.size();
-    if (comment) g_held.journal += "C* ";
-    g_held.journal += line;
-    g_held.journal += '\n';
+    std::string& j = g_held.journal;
+    const size_t at = j.size();
+    g_held.last_journal = at;
+    const size_t lead = comment ? 3 : 0;
+    j.resize(at + lead + line.size() + 1);
+    char* p = j.data() + at;
+    if (comment) std::memcpy(p, "C* ", 3);
+    std::memcpy(p + lead, line.data(), line.size());
+    p[lead + line.size()] = '\n';
 }
 
+// echo: the line with its line end.
 void hold_echo(std::string_view echo) {
     if (g_held.lines++ == 0) g_held.since = std::chrono::steady_clock::now();
     g_held.echo += echo;
-    g_held.echo += '\n';
     if (g_held.lines >= kHeldLines ||
         ((g_held.lines & 31) == 0 && std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost))
         settle_command_output();
@@ -342,9 +393,13 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     const int failures = fio::failed_writes();
     // The item texts the last line left blank, when it ran quietly just before (0: not known).
     int32_t blank_from = 0;
-    while (fio::read_line(unit, text).ok()) {
+    std::string_view read;
+    while (next_line(place, text, read)) {
         const int32_t number = ++place.line;
-        const std::string_view whole = trim_right(text);
+        // Where in the lines kept it was read from (serial 0: from the unit).
+        const uint64_t kept_serial = place.kept ? place.kept_serial : 0;
+        const int32_t kept_line = place.next - 1;
+        const std::string_view whole = blank_trimmed(read);
         begin_line();
         const int32_t blank_before = std::exchange(blank_from, 0);
         // A longer line would run cut short; none of it runs.
@@ -354,8 +409,9 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             account_line();
             continue;
         }
-        to_line(text, line);
+        to_line(read, line);
         if (scan && line[0] == 'Q' && line[1] == '*') {
+            hand_back(place);
             settle_command_output();
             if (journal) journal_rest_as_comments(unit, echo_unit, whole);
             break;
@@ -365,15 +421,22 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         if (line_cache_on() && number <= kKnownTexts) {
             if (place.known.size() < size_t(number)) place.known.resize(size_t(number));
             known = &place.known[size_t(number - 1)];
-            if (!known->read || known->text != whole) {
+            const bool same_place =
+                kept_serial != 0 && known->kept == kept_serial && known->kept_line == kept_line;
+            if (!same_place && (!known->read || known->text != whole)) {
                 known->text.assign(whole);
                 known->quiet = quiet_line(whole);
                 known->comment = journalled_as_comment(whole);
                 known->read = true;
             }
+            if (!same_place) {
+                known->kept = kept_serial;
+                known->kept_line = kept_line;
+            }
         }
         const bool quiet = journal && StepMode == 0 && (known ? known->quiet : quiet_line(whole));
         if (!quiet) {
+            hand_back(place);
             settle_command_output();
             doubt_dictionary();
             // A command may change the file (a program it starts may write it): what follows
@@ -388,8 +451,15 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         } else if (scan) {
             fio::write_line(echo_unit, whole.empty() ? std::string_view("C*") : whole);
         }
-        char shown[20];
-        std::memcpy(shown, line, sizeof shown);
+        // The echo holds the first 20 characters of the line, as the batch runner has always
+        // shown it; a line runs whole whatever its length. It is the record of the format
+        // (I4,':',A,'      '), put together from its fields: the line count of a long run
+        // must not cost more than the line. Its text is taken before the line runs (a jump
+        // may let go of the lines it was read from).
+        char echo_text[4 + 1 + 20 + 6 + 1];
+        const std::string_view head = blank_trimmed(whole.substr(0, 20));
+        std::memcpy(echo_text + 5, head.data(), head.size());
+        const size_t echo_size = 5 + head.size() + 6;
         // A quiet line changes the dictionary through the translations and commits alone.
         vouch_for_dictionary(quiet);
         // Between two quiet lines nothing but their splits and evaluations writes an item text.
@@ -405,19 +475,13 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         g_journal_held = false;
         account_line();
         ++count;
-        // The echo holds the first 20 characters of the line, as the batch runner has always
-        // shown it; a line runs whole whatever its length. It is the record of the format
-        // (I4,':',A,'      '), put together from its fields: the line count of a long run
-        // must not cost more than the line.
-        char echo_text[4 + 1 + 20 + 6];
-        const std::string_view head = trim_right(std::string_view(shown, 20));
         count_field(count, echo_text);
         echo_text[4] = ':';
-        std::memcpy(echo_text + 5, head.data(), head.size());
-        std::memset(echo_text + 5 + head.size(), ' ', 6);
-        const std::string_view echo(echo_text, 5 + head.size() + 6);
+        std::memset(echo_text + echo_size - 6, ' ', 6);
+        echo_text[echo_size] = '\n';
+        const std::string_view echo(echo_text, echo_size);
         if (quiet) {
-            hold_echo(echo);
+            hold_echo(std::string_view(echo_text, echo_size + 1));
         } else if (StepMode != 0) {
             settle_command_output();
             fio::write_text(kConsoleUnit, echo);
@@ -439,6 +503,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             break;
         }
     }
+    hand_back(place);
     settle_command_output();
 }
 
@@ -591,15 +656,37 @@ bool open_session_copy(int32_t unit) {
 
 void LABINT(std::string_view name, int32_t& index) {
     index = 0;
-    // Most often a label of the table, named in at most 4 characters: found without copies.
-    if (trim_right(name).size() <= 4) {
+    // Most often a label of the table, named in at most 4 characters: a loop's #LABEL line
+    // looks its label up on every pass, and finds it without copies.
+    // An item's text is 80 characters, most of them blanks.
+    const auto blank_from_4 = [&] {
+        const size_t n = name.size();
+        if (n < 4 + 16) return name.find_first_not_of(' ', 4) == std::string_view::npos;
+        const auto differs = [&](size_t at) {
+            uint64_t w[2];
+            std::memcpy(w, name.data() + at, 16);
+            return ((w[0] ^ 0x2020202020202020ull) | (w[1] ^ 0x2020202020202020ull)) != 0;
+        };
+        for (size_t at = 4; at + 16 <= n; at += 16)
+            if (differs(at)) return false;
+        return !differs(n - 16);
+    };
+    if (name.size() <= 4 || blank_from_4()) {
         char key[4] = {' ', ' ', ' ', ' '};
-        std::memcpy(key, name.data(), std::min<size_t>(name.size(), 4));
-        TUPC(4, key, key);
+        if (name.size() >= 4)
+            std::memcpy(key, name.data(), 4);
+        else
+            std::memcpy(key, name.data(), name.size());
+        for (char& c : key)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
         CITEM(key);
+        uint32_t wanted;
+        std::memcpy(&wanted, key, 4);
         const int32_t count = std::clamp<int32_t>(LabelCount, 0, 100);
         for (int32_t k = 1; k <= count; ++k) {
-            if (LabelName.view(k) == std::string_view(key, 4)) {
+            uint32_t label;
+            std::memcpy(&label, LabelName.ptr(k), 4);
+            if (label == wanted) {
                 index = k;
                 return;
             }
@@ -624,9 +711,11 @@ void LABINT(std::string_view name, int32_t& index) {
 }
 
 void SKIPE(int32_t unit) {
-    std::string line;
+    std::string text;
+    std::string_view line;
     RunPlace* place = run_on(unit);
-    while (fio::read_line(unit, line).ok()) {
+    while (place ? next_line(*place, text, line)
+                 : (fio::read_line(unit, text).ok() && (line = text, true))) {
         if (place) ++place->line;
         if (line.size() >= 2 && line[0] == '#' && line[1] == 'E') return;
     }
@@ -634,15 +723,47 @@ void SKIPE(int32_t unit) {
 
 void GOLINE(int32_t n, int32_t unit) {
     // A loop comes back here on every pass: the file is not read again while it is unchanged.
-    fio::rewind_reading(unit);
     RunPlace* place = run_on(unit);
-    const int32_t read = n > 0 ? fio::skip_lines(unit, n) : 0;
-    if (place) place->line = read;
+    if (!place) {
+        (void)fio::rewind_to_line(unit, n);
+        return;
+    }
+    // While the runner reads the lines kept, only quiet lines ran since the last jump, and
+    // they write nothing to the file: it is looked at again (whether another program changed
+    // it) every so many jumps, not at each pass of a loop.
+    constexpr int32_t kJumpsBetweenLooks = 256;
+    if (!place->kept || ++place->jumps % kJumpsBetweenLooks == 0) {
+        std::shared_ptr<const fio::KeptLines> kept = fio::rewind_to_kept(unit);
+        if (kept != place->kept) {
+            // The lines kept before may still hold the line that runs.
+            if (place->kept) place->handed = std::move(place->kept);
+            place->kept = std::move(kept);
+            place->jumps = 0;
+            ++place->kept_serial;
+        }
+    }
+    if (!place->kept) {
+        place->line = n > 0 ? fio::skip_lines(unit, n) : 0;
+        return;
+    }
+    const int32_t lines = place->kept->count();
+    place->next = std::clamp(n, 0, lines);
+    place->past_end = n > lines;
+    place->line = place->next;
 }
 
 void step_back(int32_t unit) {
-    fio::backspace(unit);
-    if (RunPlace* place = run_on(unit); place && place->line > 0) --place->line;
+    RunPlace* place = run_on(unit);
+    if (place && place->kept) {
+        // As a backspace: after the end of the file it stands before the end.
+        if (place->past_end)
+            place->past_end = false;
+        else if (place->next > 0)
+            --place->next;
+    } else {
+        fio::backspace(unit);
+    }
+    if (place && place->line > 0) --place->line;
 }
 
 void CLOSEFILE(std::string_view name) {

@@ -329,7 +329,10 @@ namespace {
 // A keyword's six characters, blank-padded, as one number.
 uint64_t packed(std::string_view six) {
     char c[8] = {' ', ' ', ' ', ' ', ' ', ' ', 0, 0};
-    std::memcpy(c, six.data(), std::min<size_t>(six.size(), 6));
+    if (six.size() >= 6)
+        std::memcpy(c, six.data(), 6); // a keyword's six characters, without a call
+    else
+        std::copy(six.begin(), six.end(), c);
     uint64_t v;
     std::memcpy(&v, c, sizeof v);
     return v;
@@ -361,10 +364,20 @@ const std::vector<Packed>& packed_entries() {
 
 const KeywordEntry* find_keyword(std::string_view keyword) {
     const uint64_t key = packed(keyword.substr(0, 6));
+    // A command file's loop asks for its few keywords again and again: the last answers are
+    // kept by the thread that asked (the table never changes).
+    struct Answer {
+        uint64_t key = 0;
+        const KeywordEntry* entry = nullptr;
+    };
+    thread_local std::array<Answer, 16> answers{};
+    Answer& a = answers[(key * 0x9E3779B97F4A7C15ull) >> 60];
+    if (a.key == key && key != 0) return a.entry;
     const std::vector<Packed>& v = packed_entries();
     const auto at = std::lower_bound(v.begin(), v.end(), key,
                                      [](const Packed& p, uint64_t k) { return p.key < k; });
-    return at != v.end() && at->key == key ? at->entry : nullptr;
+    a = {key, at != v.end() && at->key == key ? at->entry : nullptr};
+    return a.entry;
 }
 
 BodyInfo body_info(Body body) {

@@ -204,23 +204,27 @@ void refuse_unread_line(std::string_view line) {
 bool refuse_unread_items(Body body) {
     // A condition that does not read is 0, as its rule says: the control line still acts.
     const bool condition = body == Body::IF || body == Body::ELSEI;
-    const std::string outcome = condition ? "; its value is 0" : "; the line is not executed";
+    const std::string_view outcome = condition ? "; its value is 0" : "; the line is not executed";
     bool refused = false;
     const uint64_t own = items_read_by_body(body);
     const int32_t count = std::clamp<int32_t>(ItemCount, 0, kMaxItems);
+    // A control line reads all its items itself.
+    const uint64_t all = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+    if ((own & all) == all) return false;
     for (int32_t k = 1; k <= count; ++k) {
-        if (shell::item_translated(k) || (own & item(k)) != 0) continue;
+        if ((own & item(k)) != 0 || shell::item_translated(k)) continue;
         const std::string text = upper(shown(ItemText.view(k)));
         const std::string key(trim_right(Keyword.view()));
         const std::string why = shell::untranslated_reason(text);
         std::string where = "item " + std::to_string(k) + " of " + key;
         if (why.rfind("at ", 0) == 0 || why.empty())
             report_fault(" ERROR: " + where + " (" + text + ") is not a value: " +
-                         (why.empty() ? std::string("it does not read") : why) + outcome);
+                         (why.empty() ? std::string("it does not read") : why) +
+                         std::string(outcome));
         else
             report_fault(" ERROR: " + why + " (" + where +
                          (why == text + " is not defined" ? std::string() : ": " + text) + ")" +
-                         outcome);
+                         std::string(outcome));
         refused = true;
     }
     return refused && !condition;

@@ -206,8 +206,9 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e) {
 } // namespace
 
 void OPERAT(char* line, int32_t unit) {
-    std::fill_n(&ItemInt(1), kMaxItems, 0);
-    std::fill_n(&ItemReal(1), kMaxItems, 0.0f);
+    static constexpr int32_t kZeros[kMaxItems] = {};
+    std::memcpy(&ItemInt(1), kZeros, sizeof kZeros);
+    std::memcpy(&ItemReal(1), kZeros, sizeof kZeros);
     KnownLine* known = known_line(running_line_slot());
     if (known && known->valid && known->editor == g_tcmodify &&
         std::memcmp(known->raw, line, kLineLength) == 0) {

@@ -7,15 +7,18 @@
 #include "platform/fio/whole_file.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace korvid::fio {
-class TextSink; // units.hpp
+class TextSink;   // units.hpp
+struct KeptLines; // units.hpp
 }
 
 namespace korvid::fio::detail {
@@ -46,7 +49,7 @@ struct Unit {
     // A text file gone back over while unchanged is read from its bytes as they were then
     // (kept with the size and time of change they were read at), from the place of its next
     // line (-1: the stream is read, and stands where reading goes on).
-    std::string memory;
+    std::shared_ptr<KeptLines> memory; // shared with a reader of its lines (rewind_to_kept)
     off_t memory_size = -1;
     timespec memory_change{};
     off_t memory_at = -1;
@@ -54,8 +57,25 @@ struct Unit {
     std::unique_ptr<WholeFile> whole; // written whole: put in place when the unit is closed
 };
 
-extern std::recursive_mutex g_mutex;
-using Lock = std::lock_guard<std::recursive_mutex>;
+// The unit table's lock, taken again by the thread that holds it. A transfer takes it once
+// or twice, and a command file's loop makes a transfer or two a line: the holder's depth is
+// kept by the thread itself (there is one such lock), so that taking it again costs no more
+// than a count, and taking it first no more than a plain mutex.
+class UnitMutex {
+  public:
+    void lock() {
+        if (depth_++ == 0) m_.lock();
+    }
+    void unlock() {
+        if (--depth_ == 0) m_.unlock();
+    }
+
+  private:
+    std::mutex m_;
+    static thread_local int depth_;
+};
+extern UnitMutex g_mutex;
+using Lock = std::lock_guard<UnitMutex>;
 
 // The unit on a number, nullptr when none is open or bound there (with the lock held). A unit
 // read from memory is handed back with its stream standing where the reading stands.

@@ -194,7 +194,7 @@ namespace {
 // The file of a unit holds what it held when a reader last went back over it: the same size
 // and the same time of change. The file as it is now is remembered for the next time.
 bool unchanged_since_seen(Unit& u) {
-    struct stat st {};
+    struct stat st;
     if (fstat(fileno(u.f), &st) != 0) {
         u.seen_size = -1;
         return false;
@@ -224,14 +224,24 @@ bool keep_in_memory(Unit& u) {
     // A file of a loop is a few lines; a large one is read as a stream.
     constexpr off_t kMost = off_t(1) << 22;
     if (u.seen_size < 0 || u.seen_size > kMost) return false;
-    u.memory.resize(size_t(u.seen_size));
+    // A reader may still hold the lines kept before: they stay as they were.
+    auto kept = std::make_shared<KeptLines>();
+    std::string& m = kept->bytes;
+    m.resize(size_t(u.seen_size));
     const int fd = fileno(u.f);
     size_t got = 0;
-    while (got < u.memory.size()) {
-        const ssize_t n = pread(fd, u.memory.data() + got, u.memory.size() - got, off_t(got));
+    while (got < m.size()) {
+        const ssize_t n = pread(fd, m.data() + got, m.size() - got, off_t(got));
         if (n <= 0) return false;
         got += size_t(n);
     }
+    for (size_t at = 0; at < got;) {
+        kept->starts.push_back(uint32_t(at));
+        const void* nl = std::memchr(m.data() + at, '\n', got - at);
+        at = nl ? size_t(static_cast<const char*>(nl) - m.data()) + 1 : got;
+    }
+    kept->starts.push_back(uint32_t(got));
+    u.memory = std::move(kept);
     u.memory_size = u.seen_size;
     u.memory_change = u.seen_change;
     return true;
@@ -254,6 +264,49 @@ IoStatus rewind_reading(int unit) {
     return {};
 }
 
+int rewind_to_line(int unit, int n) {
+    {
+        Lock lock(g_mutex);
+        (void)rewind_reading(unit);
+        Unit* u = find_unit_as_is(unit);
+        if (u && u->kind == Unit::Kind::Text && u->memory_at == 0) {
+            const int lines = u->memory->count();
+            if (n <= 0) return 0;
+            stand_in_kept(unit, *u->memory, std::min(n, lines), n > lines);
+            return std::min(n, lines);
+        }
+    }
+    return n > 0 ? skip_lines(unit, n) : 0;
+}
+
+std::shared_ptr<const KeptLines> rewind_to_kept(int unit) {
+    Lock lock(g_mutex);
+    (void)rewind_reading(unit);
+    Unit* u = find_unit_as_is(unit);
+    if (u && u->kind == Unit::Kind::Text && u->memory_at == 0) return u->memory;
+    return nullptr;
+}
+
+void stand_in_kept(int unit, const KeptLines& kept, int next, bool past_end) {
+    {
+        Lock lock(g_mutex);
+        Unit* u = find_unit_as_is(unit);
+        if (!u || u->kind != Unit::Kind::Text) return;
+        if (u->memory.get() == &kept && !u->writing && !u->open_record) {
+            u->memory_at = off_t(kept.starts[size_t(std::clamp(next, 0, kept.count()))]);
+            u->at_eof = past_end;
+            u->record_at = -1;
+            return;
+        }
+    }
+    // The unit was read again meanwhile: it goes where the reader stands in the file as it is.
+    (void)rewind(unit);
+    std::string line;
+    for (int k = 0; k < next && read_line(unit, line).ok(); ++k) {
+    }
+    if (past_end) (void)read_line(unit, line);
+}
+
 void read_through(int unit) {
     Lock lock(g_mutex);
     // The bytes kept are read again when the reader next goes back: a change that left the
@@ -265,7 +318,7 @@ namespace {
 
 // The next line of a unit read from memory, as next_line gives it from the stream.
 IoStatus memory_line(Unit& u, std::string& line) {
-    const std::string& m = u.memory;
+    const std::string& m = u.memory->bytes;
     const size_t at = size_t(u.memory_at);
     if (at >= m.size()) {
         u.at_eof = true;
@@ -349,7 +402,7 @@ int skip_lines(int unit, int n) {
         if (u && u->kind == Unit::Kind::Text && u->memory_at >= 0) {
             int k = 0;
             for (; k < n && !u->at_eof; ++k) {
-                const std::string& m = u->memory;
+                const std::string& m = u->memory->bytes;
                 const size_t at = size_t(u->memory_at);
                 if (at >= m.size()) {
                     u->at_eof = true;
@@ -372,7 +425,7 @@ int skip_lines(int unit, int n) {
 // other threads can write to their units meanwhile.
 IoStatus read_line(int unit, std::string& line) {
     line.clear();
-    std::unique_lock<std::recursive_mutex> lock(g_mutex);
+    std::unique_lock<UnitMutex> lock(g_mutex);
     Unit* u = find_unit_as_is(unit);
     if (!u) {
         if (unit != kConsole) return not_open(unit);

@@ -9,6 +9,7 @@
 #include "platform/fio/whole_file.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <bitset>
@@ -34,16 +35,28 @@ using namespace detail;
 
 namespace detail {
 
-std::recursive_mutex g_mutex;
+UnitMutex g_mutex;
+thread_local int UnitMutex::depth_ = 0;
 
 namespace {
 std::unordered_map<int, std::unique_ptr<Unit>>& table() {
     static std::unordered_map<int, std::unique_ptr<Unit>> t;
     return t;
 }
+// The units the programs use (the console and 0..255) by number, beside the table: a command
+// file's runner looks its unit up on every line.
+constexpr int kNear = 256;
+std::array<Unit*, kNear + 1> g_near{};
+bool near(int unit) { return unit >= -1 && unit < kNear; }
+
+void put_unit(int unit, std::unique_ptr<Unit> u) {
+    if (near(unit)) g_near[size_t(unit + 1)] = u.get();
+    table()[unit] = std::move(u);
+}
 } // namespace
 
 Unit* find_unit_as_is(int unit) {
+    if (near(unit)) return g_near[size_t(unit + 1)];
     auto it = table().find(unit);
     return it == table().end() ? nullptr : it->second.get();
 }
@@ -251,6 +264,7 @@ IoStatus close_locked(int unit, bool delete_file) {
     if (it == table().end()) return {};
     std::unique_ptr<Unit> u = std::move(it->second);
     table().erase(it);
+    if (near(unit)) g_near[size_t(unit + 1)] = nullptr;
     if (u->kind == Unit::Kind::Sink) {
         u->sink->closed();
         return {};
@@ -286,7 +300,7 @@ IoStatus open_file(int unit, std::string_view name, Status status, Access access
     if (status == Status::Scratch) {
         u->f = std::tmpfile();
         if (!u->f) return os_error("cannot make a scratch file");
-        table()[unit] = std::move(u);
+        put_unit(unit, std::move(u));
         return {};
     }
     std::string given = native_path(name);
@@ -330,7 +344,7 @@ IoStatus open_file(int unit, std::string_view name, Status status, Access access
     u->behind = written_behind(unit) && kind == Unit::Kind::Text && !u->whole;
     buffer_behind(*u);
     if (status == Status::Append) fseeko(u->f, 0, SEEK_END);
-    table()[unit] = std::move(u);
+    put_unit(unit, std::move(u));
     return {};
 }
 
@@ -357,7 +371,7 @@ void bind(int unit, std::shared_ptr<TextSink> sink) {
     auto u = std::make_unique<Unit>();
     u->kind = Unit::Kind::Sink;
     u->sink = std::move(sink);
-    table()[unit] = std::move(u);
+    put_unit(unit, std::move(u));
 }
 
 IoStatus close_unit(int unit, bool delete_file) {

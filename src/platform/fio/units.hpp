@@ -11,11 +11,13 @@
 #include "platform/fio/io_status.hpp"
 #include "platform/fio/read.hpp"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvid::fio {
 
@@ -101,6 +103,30 @@ IoStatus rewind_reading(int unit);
 void read_through(int unit);
 // Reads up to n lines and drops them (a jump to a line of a file gone back over); the lines read.
 int skip_lines(int unit, int n);
+// The lines of a text file as a reader going back over it keeps them: they do not change once
+// made (the file read again makes new ones).
+struct KeptLines {
+    std::string bytes;
+    std::vector<uint32_t> starts; // where each line starts, then the size of the bytes
+    int count() const { return static_cast<int>(starts.size()) - 1; }
+    // Line k (from 0) without its line end, as read_line gives it.
+    std::string_view line(int k) const {
+        size_t end = starts[size_t(k) + 1];
+        if (end > starts[size_t(k)] && bytes[end - 1] == '\n') --end;
+        if (end > starts[size_t(k)] && bytes[end - 1] == '\r') --end;
+        return std::string_view(bytes).substr(starts[size_t(k)], end - starts[size_t(k)]);
+    }
+};
+// As rewind_reading, for a reader that then reads the lines itself while nothing else is done
+// with the unit: the lines kept when they come from memory, nullptr when they come from the
+// stream (read it as any other; the unit has been rewound).
+std::shared_ptr<const KeptLines> rewind_to_kept(int unit);
+// A reader of the lines rewind_to_kept gave hands the unit back: it stands where a reader of
+// the unit would after `next` lines of them (past_end: a read has met the end of the file).
+void stand_in_kept(int unit, const KeptLines& kept, int next, bool past_end);
+// rewind_reading, then skip_lines(n): a jump to line n + 1 of a file gone back over, which
+// from the bytes kept costs no more for a far line than for a near one.
+int rewind_to_line(int unit, int n);
 IoStatus backspace(int unit);
 IoStatus endfile(int unit); // also cuts a binary unit at its current position
 // The next line without its line end; kIoEof at the end of the file.
