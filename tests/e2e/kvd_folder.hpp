@@ -65,4 +65,12 @@ class KvdFolder : public korvid::test::FolderTest {
     bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
 };
 
+// The clock minute that a run's listing window opens with ("date:18.12.26 at 12:32"), from the
+// text of its snapshot: two runs compared byte for byte that opened in different minutes differ
+// there and nowhere else, and are run again.
+inline std::string opening_minute(const std::string& listing_snapshot) {
+    const size_t at = listing_snapshot.find(" date:");
+    return at == std::string::npos ? std::string() : listing_snapshot.substr(at, 22);
+}
+
 } // namespace korvid::e2e

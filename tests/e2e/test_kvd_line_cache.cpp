@@ -4,6 +4,7 @@
 // leave the same session file, listing, console, windows and output byte for byte: loops and
 // jumps, refused lines, names declared in the middle of a loop, commands that set the items,
 // and a program that rewrites the file while it runs.
+#include "kvd_folder.hpp"
 #include "kvd_session.hpp"
 
 #include <gtest/gtest.h>
@@ -170,14 +171,23 @@ TEST_F(KvdLineCache, LinesRunFromWhatWasMadeOfThemLeaveWhatLinesMadeAfreshLeave)
              at += by.size())
             rewritten.replace(at, 7, by);
         std::map<std::string, std::string> runs[2];
-        for (int kept = 0; kept < 2; ++kept) {
-            put("$KORVID.CMD", "\\\\EXTER\nREWR REWR\n");
-            put("REWR", "#!/bin/sh\ncat NEW.CMD > RUN.CMD\n");
-            fs::permissions(dir_ / "REWR", fs::perms::owner_all);
-            put("NEW.CMD", rewritten);
-            put("RUN.CMD", file);
-            kvd("P RUN.CMD", "", kept ? "" : "KORVID_LINE_CACHE=0");
-            runs[kept] = take_outputs(inputs);
+        // The listing window shows the clock's minute: a pair of runs on either side of a
+        // minute's turn is run again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (int kept = 0; kept < 2; ++kept) {
+                put("$KORVID.CMD", "\\\\EXTER\nREWR REWR\n");
+                put("REWR", "#!/bin/sh\ncat NEW.CMD > RUN.CMD\n");
+                fs::permissions(dir_ / "REWR", fs::perms::owner_all);
+                put("NEW.CMD", rewritten);
+                put("RUN.CMD", file);
+                kvd("P RUN.CMD", "", kept ? "" : "KORVID_LINE_CACHE=0");
+                runs[kept] = take_outputs(inputs);
+            }
+            const auto minute = [](const std::map<std::string, std::string>& run) {
+                const auto f = run.find("snap/30.txt");
+                return f == run.end() ? std::string() : korvid::e2e::opening_minute(f->second);
+            };
+            if (minute(runs[0]) == minute(runs[1])) break;
         }
         ASSERT_FALSE(runs[0].empty());
         EXPECT_TRUE(runs[0].count("P.SES") && runs[0].count("kvd.log")) << file;

@@ -24,12 +24,10 @@ std::string mesh_commands(int n) {
            m + "," + m + ",1,1,4,0\nX:=ND\nDISP X,NE\n";
 }
 
-// The listing window's opening line ("Opening P date:18.12.26 at 12:32") of a run's saved files.
+// The clock minute a run's listing window opened with.
 std::string opening_minute(const std::map<std::string, std::string>& files) {
     const auto f = files.find("30.txt");
-    if (f == files.end()) return {};
-    const size_t at = f->second.find(" date:");
-    return at == std::string::npos ? std::string() : f->second.substr(at, 22);
+    return f == files.end() ? std::string() : e2e::opening_minute(f->second);
 }
 
 } // namespace
