@@ -226,9 +226,9 @@ TEST(PostfixFastEvaluation, AgreesWithTheInterpreterToTheBit) {
         for (int i = 0; i < n; ++i) {
             const uint32_t pick = next(10);
             if (pick < 5) {
-                const int32_t kinds[] = {1, 1, 1, 2, 0, 9, 3, 5};
+                const int32_t kinds[] = {1, 1, 1, 2, 0, 9, 3, 5, 6};
                 code.push_back(-kWords[next(7)]);
-                code.push_back(kinds[next(8)]);
+                code.push_back(kinds[next(9)]);
             } else if (pick < 9) {
                 code.push_back(int32_t(next(26)));
                 if (code.back() == 0 && next(2)) code.back() = 9;
