@@ -447,6 +447,7 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
     // value), and the kind of target the last address pushed names, as the interpreter keeps it.
     int32_t address[kStackSize + 2] = {};
     bool target_real = true;
+    int32_t bottom_address_step = -1; // the step that pushes an address at the bottom
     const auto step = [&](StepOp op, int32_t k, int32_t word = 0) {
         // A push followed at once by an operation with a real operand becomes one step.
         if (op >= kAddReal && op <= kDivReal && n > 0 && d.steps[n - 1].op == kLoadReal &&
@@ -480,6 +481,7 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
                 // An address outside the area is the assignment's error: the interpreter's.
                 if (!in_area(w)) return false;
                 target_real = kind == 5;
+                if (depth == 0) bottom_address_step = n;
                 step(kAddress, ++depth, w);
                 address[depth] = w;
                 p += 2;
@@ -517,6 +519,14 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
             if (p + 1 != end && read(p + 1) != 0) return false;
             --depth;
             step(target_real ? kAssignReal : kAssignInt, depth, address[depth]);
+            // An address at the bottom is read by nothing but the assignment, which knows its
+            // word: it need not be pushed (what the pushes above it keep of the slot below is
+            // read by no step).
+            if (depth == 1) {
+                std::copy(d.steps + bottom_address_step + 1, d.steps + n,
+                          d.steps + bottom_address_step);
+                --n;
+            }
             break;
         } else if (c == 15 || c == 16) {
             if (depth < 2) return false;
@@ -704,12 +714,12 @@ assign_real:
     EvalStatus[2] = step->word;
     note_assignment(step->word, area[step->word].i);
     area[step->word].r = static_cast<float>(top);
-    KORVID_NEXT;
+    goto done; // the last step
 assign_int:
     EvalStatus[2] = step->word;
     note_assignment(step->word, area[step->word].i);
     area[step->word].i = to_int(top);
-    KORVID_NEXT;
+    goto done;
 done:
     result = static_cast<float>(top);
     return true;

@@ -128,41 +128,30 @@ const std::string& key_of(const char* text, int32_t n, int32_t capacity) {
     return g_key;
 }
 
-} // namespace
+// Opens a translation over the dictionary as it is now, when it may not be as seen.
+[[gnu::noinline]] void open_over_dictionary() {
+    if (!same_dictionary()) see_dictionary();
+    open_translation(NameTable.NNAMES);
+    g_seen_changes = dictionary_changes();
+    g_as_seen = g_vouched;
+}
 
-DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
-                                                int32_t capacity, int32_t& length,
-                                                int32_t& status) {
+// A text that the front table did not hold, among the kept ones; g_key is its key after.
+[[gnu::noinline]] const Kept* find_kept(const char* text, int32_t n, int32_t capacity) {
+    const auto k = g_kept.find(key_of(text, n, capacity));
+    if (k == g_kept.end()) return nullptr;
+    front_put(&k->second);
+    return &k->second;
+}
+
+// A text not kept, whose key is g_key: translated, and kept when its translation did nothing
+// beyond its code.
+[[gnu::noinline]] DictionaryTranslation translate_anew(char* text, int32_t n, int32_t* code,
+                                                       int32_t capacity, int32_t& length,
+                                                       int32_t& status) {
     Dictionary& d = NameTable;
-    const bool as_seen = g_vouched && g_as_seen && dictionary_changes() == g_seen_changes;
-    if (!as_seen) {
-        if (!same_dictionary()) see_dictionary();
-        open_translation(d.NNAMES);
-        g_seen_changes = dictionary_changes();
-        g_as_seen = g_vouched;
-    }
+    const std::string& key = g_key;
     const int32_t before = kUserVarFirst + d.NUSED; // the last word handed out
-    const Kept* found = front_find(text, n, capacity);
-    const std::string* key = nullptr;
-    if (found == nullptr) {
-        key = &key_of(text, n, capacity);
-        if (const auto k = g_kept.find(*key); k != g_kept.end()) {
-            found = &k->second;
-            front_put(found);
-        }
-    }
-    if (found != nullptr) {
-        const Kept& kept = *found;
-        if (kept.changed) std::memcpy(text, kept.text.data(), kept.text.size());
-        std::copy(kept.code.begin(), kept.code.end(), code);
-        length = static_cast<int32_t>(kept.code.size());
-        status = kept.status;
-        EvalStatus[1] = kept.eval_status;
-        for (size_t i = 0; i < kept.constants.size(); ++i)
-            seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
-        return {d.NNAMES, kept.used};
-    }
-
     // A fresh translation writes names in place and working pairs: compared again next time.
     g_as_seen = false;
     DictionaryWork work{d.VARNAM, d.VARWRK, kNameLength, d.NNAMES, kMaxNames};
@@ -170,7 +159,6 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
     length = 0;
     TranslationTrace trace;
     TRANSQ(text, n, 0, work, used, kUserVarLast, capacity, length, code, status, &trace);
-
     // A translation that declared a name (a new one, or an old one anew) or approved a program
     // start did more than its code shows: it is made anew every time.
     const size_t entries = entries_in_use();
@@ -180,8 +168,8 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
     if (keep) {
         if (g_kept.size() >= kMaxKept) forget_kept();
         Kept kept;
-        const size_t filled = key->size() - 2 * sizeof(int32_t);
-        kept.input.assign(key->data() + 2 * sizeof(int32_t), filled);
+        const size_t filled = key.size() - 2 * sizeof(int32_t);
+        kept.input.assign(key.data() + 2 * sizeof(int32_t), filled);
         kept.input.resize(size_t(std::max(n, 0)), ' ');
         kept.capacity = capacity;
         kept.text.assign(text, filled);
@@ -193,9 +181,32 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
         // The constants fill the words after the last one handed out without a gap.
         for (int32_t w = before + 1; w <= trace.constants_written; ++w)
             kept.constants.push_back(geti(w));
-        front_put(&g_kept.emplace(*key, std::move(kept)).first->second);
+        front_put(&g_kept.emplace(key, std::move(kept)).first->second);
     }
     return {work.count, used};
+}
+
+} // namespace
+
+DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
+                                                int32_t capacity, int32_t& length,
+                                                int32_t& status) {
+    if (!(g_vouched && g_as_seen && dictionary_changes() == g_seen_changes)) open_over_dictionary();
+    const Kept* found = front_find(text, n, capacity);
+    if (found == nullptr) [[unlikely]] {
+        found = find_kept(text, n, capacity);
+        if (found == nullptr) return translate_anew(text, n, code, capacity, length, status);
+    }
+    const Kept& kept = *found;
+    if (kept.changed) std::memcpy(text, kept.text.data(), kept.text.size());
+    std::copy(kept.code.begin(), kept.code.end(), code);
+    length = static_cast<int32_t>(kept.code.size());
+    status = kept.status;
+    EvalStatus[1] = kept.eval_status;
+    const int32_t before = kUserVarFirst + NameTable.NUSED; // the last word handed out
+    for (size_t i = 0; i < kept.constants.size(); ++i)
+        seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
+    return {NameTable.NNAMES, kept.used};
 }
 
 void forget_translations() {
