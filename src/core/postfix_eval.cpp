@@ -55,8 +55,16 @@ const char* error_text(int32_t code) {
     }
 }
 
-// Nearest whole number, halves away from zero.
-inline double nint(double v) { return std::round(v); }
+// Nearest whole number, halves away from zero, as std::round gives it, without the call that
+// every assignment to an integer pays: below 2**52 the fraction is v less its whole part,
+// exactly; above, v is whole already (or infinite, or not a number).
+inline double nint(double v) {
+    if (!(std::fabs(v) < 4503599627370496.0)) return v;
+    const double whole = static_cast<double>(static_cast<int64_t>(v));
+    const double fraction = v - whole;
+    const double r = fraction >= 0.5 ? whole + 1.0 : (fraction <= -0.5 ? whole - 1.0 : whole);
+    return std::copysign(r, v);
+}
 
 // Saturates a product or quotient that exceeds the clip limit, keeping its sign.
 inline double clip(double v) { return std::fabs(v) > kClip ? std::copysign(kClipValue, v) : v; }
@@ -757,10 +765,15 @@ inline uint32_t set_of(const int32_t* code, int32_t length) {
 inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) != 0xFFFF) return false;
+    const auto same4 = [&](int32_t k) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) == 0xFFFF;
+    };
+    if (n >= 4) {
+        for (; i + 4 <= n; i += 4)
+            if (!same4(i)) return false;
+        return i == n || same4(n - 4); // the last words, some compared again
     }
 #endif
     for (; i < n; ++i)
