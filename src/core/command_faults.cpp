@@ -12,6 +12,8 @@
 
 namespace korvid::core {
 
+const EvaluationScope* detail::g_evaluation_scope = nullptr;
+
 namespace {
 
 constexpr int32_t kListingUnit = 9, kConsoleUnit = 10;
@@ -22,7 +24,7 @@ PlaceSource g_place = nullptr;
 bool g_stderr = false;
 int32_t g_faults = 0, g_warnings = 0, g_programs = 0;
 std::set<std::string> g_said; // texts said during the current command line
-const EvaluationScope* g_scope = nullptr;
+const EvaluationScope*& g_scope = detail::g_evaluation_scope;
 
 std::string trimmed(std::string_view s) {
     const size_t b = s.find_first_not_of(" \0", 0, 2);
@@ -102,14 +104,6 @@ void report_evaluation_fault(std::string_view text) {
     }
     report_fault(std::string(text) + evaluation_place());
 }
-
-EvaluationScope::EvaluationScope(int32_t item, std::string_view keyword, std::string_view text,
-                                 bool quiet)
-    : outer_(g_scope), item_(item), keyword_(keyword), text_(text), quiet_(quiet) {
-    g_scope = this;
-}
-
-EvaluationScope::~EvaluationScope() { g_scope = outer_; }
 
 void report_run_failure(std::string_view text) {
     // The console and the listing show it among the program's own lines, where they place it;

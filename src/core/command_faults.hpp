@@ -44,11 +44,21 @@ void report_evaluation_fault(std::string_view text);
 // keyword) or a whole line (item 0); text is the expression as typed. Only the views are kept:
 // the texts must outlive the scope. A quiet scope evaluates an item that its command reads as
 // text (a function's program, a file name): an error there is no fault, and is not said.
+class EvaluationScope;
+namespace detail {
+extern const EvaluationScope* g_evaluation_scope; // the innermost
+}
+
 class EvaluationScope {
   public:
+    // Made for every command line and item: inline.
     EvaluationScope(int32_t item, std::string_view keyword, std::string_view text,
-                    bool quiet = false);
-    ~EvaluationScope();
+                    bool quiet = false)
+        : outer_(detail::g_evaluation_scope), item_(item), keyword_(keyword), text_(text),
+          quiet_(quiet) {
+        detail::g_evaluation_scope = this;
+    }
+    ~EvaluationScope() { detail::g_evaluation_scope = outer_; }
     EvaluationScope(const EvaluationScope&) = delete;
     EvaluationScope& operator=(const EvaluationScope&) = delete;
 

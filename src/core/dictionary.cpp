@@ -30,11 +30,11 @@ Dictionary initial_table() {
 
 Dictionary NameTable = initial_table();
 
-namespace {
-uint64_t g_changes = 0;
-} // namespace
+uint64_t detail::g_dictionary_changes = 0;
 
-uint64_t dictionary_changes() { return g_changes; }
+namespace {
+uint64_t& g_changes = detail::g_dictionary_changes;
+} // namespace
 
 void reset_dictionary() {
     ++g_changes;
@@ -48,7 +48,7 @@ void open_translation(int32_t n) {
     std::memcpy(NameTable.VARWRK, NameTable.VARDEF, sizeof(int32_t) * 2 * size_t(n));
 }
 
-bool commit_translation(int32_t n_new, int32_t free_new, int32_t flag) {
+bool detail::commit_kept(int32_t n_new, int32_t free_new, int32_t flag) {
     Dictionary& d = NameTable;
     int32_t used = free_new - kUserVarFirst;
     if (used >= kUserVarLast - kUserVarFirst + 1) return false;

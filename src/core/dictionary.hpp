@@ -43,7 +43,14 @@ void open_translation(int32_t n);
 // Commit after an item or function translation that returned the count n_new and the free
 // pointer free_new: keeps the new names and the words used when the translation declared a name
 // or flag > 0, unless the user-variable area overflowed. True when something was kept.
-bool commit_translation(int32_t n_new, int32_t free_new, int32_t flag);
+namespace detail {
+bool commit_kept(int32_t n_new, int32_t free_new, int32_t flag);
+}
+inline bool commit_translation(int32_t n_new, int32_t free_new, int32_t flag) {
+    // Most translations (a command line's assignment) declare nothing: nothing to keep.
+    if (n_new <= NameTable.NNAMES && flag <= 0) return false;
+    return detail::commit_kept(n_new, free_new, flag);
+}
 
 // Commit after the compartment-model texts (translated over the built-in names only): entries
 // NBUILT+1..n_new become the names they declared.
@@ -51,8 +58,11 @@ void commit_model_translation(int32_t n_new);
 
 // How many times reset_dictionary, open_translation and the commits that kept something have
 // changed the dictionary or its working pairs (the names that translations write in place are
-// not counted).
-uint64_t dictionary_changes();
+// not counted). Read before every command line's translation: inline.
+namespace detail {
+extern uint64_t g_dictionary_changes;
+}
+inline uint64_t dictionary_changes() { return detail::g_dictionary_changes; }
 
 // Entry of a name over entries 1..NNAMES, compared exactly on 8 characters; 0 when absent.
 int32_t find_name(std::string_view name);

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvid::core {
 
@@ -16,8 +19,11 @@ int32_t EvalStatus[kEvalStatusWords + 1];
 AssignmentLog* g_assignment_log = nullptr;
 
 void AssignmentLog::take_back() {
-    for (auto k = kept.rbegin(); k != kept.rend(); ++k) area_words()[k->first].i = k->second;
-    kept.clear();
+    for (auto k = more.rbegin(); k != more.rend(); ++k) area_words()[k->first].i = k->second;
+    for (size_t k = std::min(count, kInPlace); k-- > 0;)
+        area_words()[in_place[k].first].i = in_place[k].second;
+    more.clear();
+    count = 0;
 }
 
 namespace {
@@ -49,8 +55,16 @@ const char* error_text(int32_t code) {
     }
 }
 
-// Nearest whole number, halves away from zero.
-inline double nint(double v) { return std::round(v); }
+// Nearest whole number, halves away from zero, as std::round gives it, without the call that
+// every assignment to an integer pays: below 2**52 the fraction is v less its whole part,
+// exactly; above, v is whole already (or infinite, or not a number).
+inline double nint(double v) {
+    if (!(std::fabs(v) < 4503599627370496.0)) return v;
+    const double whole = static_cast<double>(static_cast<int64_t>(v));
+    const double fraction = v - whole;
+    const double r = fraction >= 0.5 ? whole + 1.0 : (fraction <= -0.5 ? whole - 1.0 : whole);
+    return std::copysign(r, v);
+}
 
 // Saturates a product or quotient that exceeds the clip limit, keeping its sign.
 inline double clip(double v) { return std::fabs(v) > kClip ? std::copysign(kClipValue, v) : v; }
@@ -140,7 +154,7 @@ bool array_element_word(int32_t base, int64_t index, int32_t& word) {
 namespace {
 
 // The interpreter: every code word checked as it comes, errors reported where they arise.
-void interpret(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
+[[gnu::noinline]] void interpret(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
     EvalStatus[1] = 0;
     Word* const area = area_words();
     double st[kStackSize + 1];
@@ -387,13 +401,14 @@ fail:
 #undef KORVID_UNARY
 
 // Straight-line evaluation. Postfix code has no jumps, so the stack depth at every word is
-// known from the code alone: an expression of operands and pure operations (no assignment,
-// array element, address or built-in function, whose effects reach beyond the result) is
-// decoded once into steps over fixed stack slots, every check that depends only on the code
-// done then. The steps make the same operations on the same values in the same order as the
-// interpreter, so the result is the same to the bit. A value that would be an error (a division
-// by zero, a root or logarithm of a negative number, a bad power) stops them, and the
-// interpreter runs the expression again and reports it: nothing was changed before.
+// known from the code alone: an expression of operands and pure operations (no array element
+// or built-in function), ending in at most one assignment to a named word, is decoded once into
+// steps over fixed stack slots, every check that depends only on the code done then. The steps
+// make the same operations on the same values in the same order as the interpreter, so the
+// result is the same to the bit. A value that would be an error (a division by zero, a root or
+// logarithm of a negative number, a bad power) stops them, and the interpreter runs the
+// expression again and reports it: nothing was changed before, as the assignment, the only step
+// that changes anything, is the last one.
 // Element k of the stack (1 is the bottom) is the top or, below it, s[k]; v is the real operand
 // of the step's word, v2 of its second word.
 enum StepOp : uint8_t {
@@ -405,6 +420,8 @@ enum StepOp : uint8_t {
     kAdd, kSub, kPow, kDiv, kMul,
     kNeg, kSin, kCos, kExp, kSqrt, kLn, kLog10, kAbs,  // top := f(top)
     kDrop,                                             // pop: element k is the top
+    kAddress,                                          // push the word's number
+    kAssignReal, kAssignInt,                           // word := top; pop the address below
     kDone                                              // result := the top
     // clang-format on
 };
@@ -418,7 +435,6 @@ struct Step {
 constexpr int32_t kMostFastWords = 128;
 
 struct Decoded {
-    const int32_t* code = nullptr;
     int32_t length = -1;
     int32_t used = 0; // code words the decoding read, compared at each use
     bool fast = false;
@@ -435,6 +451,11 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
     const int32_t* p = code;
     const int32_t* const end = code + std::max(length, 0);
     int32_t depth = 0, n = 0;
+    // The word whose number element k of the stack holds as pushed by its address (0: any other
+    // value), and the kind of target the last address pushed names, as the interpreter keeps it.
+    int32_t address[kStackSize + 2] = {};
+    bool target_real = true;
+    int32_t bottom_address_step = -1; // the step that pushes an address at the bottom
     const auto step = [&](StepOp op, int32_t k, int32_t word = 0) {
         // A push followed at once by an operation with a real operand becomes one step.
         if (op >= kAddReal && op <= kDivReal && n > 0 && d.steps[n - 1].op == kLoadReal &&
@@ -464,6 +485,16 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
             if (p + 1 == end || depth == kStackSize) return false;
             const int32_t w = static_cast<int32_t>(0u - static_cast<uint32_t>(c));
             const int32_t kind = read(p + 1);
+            if (kind == 5 || kind == 6) {
+                // An address outside the area is the assignment's error: the interpreter's.
+                if (!in_area(w)) return false;
+                target_real = kind == 5;
+                if (depth == 0) bottom_address_step = n;
+                step(kAddress, ++depth, w);
+                address[depth] = w;
+                p += 2;
+                continue;
+            }
             const bool real = kind == 1 || kind < 1 || kind > 8;
             if ((!real && kind != 2) || !in_area(w)) return false;
             if (real && depth > 0 && p + 2 < end &&
@@ -473,10 +504,12 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
                                   : p[2] == 12 ? kDivReal
                                                : kMulReal;
                 step(op, depth, w);
+                address[depth] = 0;
                 p += 3;
                 continue;
             }
             step(real ? kLoadReal : kLoadInt, ++depth, w);
+            address[depth] = 0;
             p += 2;
             continue;
         }
@@ -487,6 +520,22 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
             if (depth < 2) return false;
             --depth;
             step(kBinary[c - 1], depth);
+            address[depth] = 0;
+        } else if (c == 14) {
+            // Only as the last word before the end, into a word pushed by its address.
+            if (depth < 2 || address[depth - 1] == 0) return false;
+            if (p + 1 != end && read(p + 1) != 0) return false;
+            --depth;
+            step(target_real ? kAssignReal : kAssignInt, depth, address[depth]);
+            // An address at the bottom is read by nothing but the assignment, which knows its
+            // word: it need not be pushed (what the pushes above it keep of the slot below is
+            // read by no step).
+            if (depth == 1) {
+                std::copy(d.steps + bottom_address_step + 1, d.steps + n,
+                          d.steps + bottom_address_step);
+                --n;
+            }
+            break;
         } else if (c == 15 || c == 16) {
             if (depth < 2) return false;
             step(kDrop, --depth);
@@ -498,8 +547,9 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
             static constexpr StepOp kUnary[] = {kNeg, kSin, kCos, kExp, kSqrt, kLn, kLog10, kAbs};
             if (depth < 1) return false;
             step(kUnary[c - 18], depth);
+            address[depth] = 0;
         } else {
-            return false; // assignment or built-in function
+            return false; // a built-in function
         }
         ++p;
     }
@@ -513,7 +563,7 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
 // of the stack stays in a register: a load puts the old top into its slot, an operation takes
 // its left operand from the slot below the top, so a chain of operations does not go through
 // memory at each step.
-bool run_steps(const Step* step, float& result) {
+[[gnu::noinline]] bool run_steps(const Step* step, float& result) {
     static constexpr void* kCode[] = {&&load_real,
                                       &&load_int,
                                       &&add_real,
@@ -546,9 +596,12 @@ bool run_steps(const Step* step, float& result) {
                                       &&log10,
                                       &&op_abs,
                                       &&drop,
+                                      &&address,
+                                      &&assign_real,
+                                      &&assign_int,
                                       &&done};
     static_assert(std::size(kCode) == kDone + 1);
-    const Word* const area = area_words();
+    Word* const area = area_words();
     double s[kStackSize + 2];
 #define KORVID_NEXT goto* kCode[(++step)->op]
     double top = 0;
@@ -660,6 +713,21 @@ op_abs:
 drop:
     top = s[step->k];
     KORVID_NEXT;
+address:
+    s[step->k - 1] = top;
+    top = step->word;
+    KORVID_NEXT;
+// The assigned value stays the top, in the place of the address.
+assign_real:
+    EvalStatus[2] = step->word;
+    note_assignment(step->word, area[step->word].i);
+    area[step->word].r = static_cast<float>(top);
+    goto done; // the last step
+assign_int:
+    EvalStatus[2] = step->word;
+    note_assignment(step->word, area[step->word].i);
+    area[step->word].i = to_int(top);
+    goto done;
 done:
     result = static_cast<float>(top);
     return true;
@@ -668,19 +736,65 @@ done:
 #undef KORVID_V
 }
 
-// The decoded expressions last used, by where their code lies; an entry serves only while the
-// code words it was decoded from are unchanged.
-Decoded& decoded(const int32_t* code, int32_t length) {
-    thread_local Decoded cache[8];
-    Decoded& d = cache[(reinterpret_cast<uintptr_t>(code) >> 2) % 8];
-    if (d.code == code && d.length == length &&
-        std::memcmp(d.words, code, size_t(d.used) * sizeof(int32_t)) == 0)
-        return d;
-    d.code = code;
+// The decoded expressions last used, found by what their code says: the lines of a loop are
+// translated in turn into the same place. A set holds the expressions whose first words and
+// last operations look alike; an entry serves only while the length and the code words it was
+// decoded from are as they were.
+constexpr int kSets = 16, kWays = 4;
+
+struct DecodedSet {
+    Decoded way[kWays];
+    uint32_t next = 0;
+};
+
+inline uint32_t set_of(const int32_t* code, int32_t length) {
+    uint64_t h = uint32_t(length);
+    if (length >= 6) {
+        uint64_t a, b, c;
+        std::memcpy(&a, code, 8);
+        std::memcpy(&b, code + 2, 8);
+        std::memcpy(&c, code + length - 4, 8);
+        h = ((h ^ a) * 0x9E3779B97F4A7C15ull ^ b) * 0xC2B2AE3D27D4EB4Full ^ c;
+        h *= 0x9E3779B97F4A7C15ull;
+    } else if (length >= 1) {
+        h = (h ^ uint32_t(code[0])) * 0x9E3779B97F4A7C15ull;
+    }
+    return uint32_t(h >> 60) % kSets;
+}
+
+inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const auto same4 = [&](int32_t k) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) == 0xFFFF;
+    };
+    if (n >= 4) {
+        for (; i + 4 <= n; i += 4)
+            if (!same4(i)) return false;
+        return i == n || same4(n - 4); // the last words, some compared again
+    }
+#endif
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+[[gnu::noinline]] Decoded& decode_anew(DecodedSet& set, const int32_t* code, int32_t length) {
+    Decoded& d = set.way[set.next++ % kWays];
     d.length = length;
     d.fast = decode(code, length, d);
     std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
     return d;
+}
+
+inline Decoded& decoded(const int32_t* code, int32_t length) {
+    thread_local DecodedSet sets[kSets];
+    DecodedSet& set = sets[set_of(code, length)];
+    for (Decoded& d : set.way)
+        if (d.length == length && same_words(d.words, code, d.used)) return d;
+    return decode_anew(set, code, length);
 }
 
 } // namespace

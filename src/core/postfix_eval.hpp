@@ -2,6 +2,7 @@
 // status words that the translators, the evaluator and the interpreter share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -44,15 +45,29 @@ using FunctionRoutine = float (*)(int32_t f, const float* args, int32_t n);
 // While a log is set, the evaluator and the procedure interpreter note each word they assign,
 // with what it held before, so that a line whose evaluation failed can take back what it
 // assigned on the way.
+// A line makes a few assignments: they are noted in place, and only a longer run of them takes
+// memory from the heap.
 struct AssignmentLog {
-    std::vector<std::pair<int32_t, int32_t>> kept; // word, its bits before the assignment
+    void note(int32_t word, int32_t old_bits) {
+        if (count < kInPlace) [[likely]]
+            in_place[count] = {word, old_bits};
+        else
+            more.emplace_back(word, old_bits);
+        ++count;
+    }
     // Puts back what the assignments changed, the latest first, and forgets them.
     void take_back();
+
+  private:
+    static constexpr size_t kInPlace = 8;
+    size_t count = 0;
+    std::pair<int32_t, int32_t> in_place[kInPlace]; // word, its bits before the assignment
+    std::vector<std::pair<int32_t, int32_t>> more;  // the assignments after the first ones
 };
 extern AssignmentLog* g_assignment_log;
 inline void note_assignment(int32_t word, int32_t old_bits) {
     if (g_assignment_log) [[unlikely]]
-        g_assignment_log->kept.emplace_back(word, old_bits);
+        g_assignment_log->note(word, old_bits);
 }
 
 // Evaluates postfix code (stops at the first 0 word or after length words) and sets result,

@@ -26,6 +26,11 @@ struct Kept {
     std::vector<int32_t> code;
     int32_t status = 0, eval_status = 0, used = 0;
     std::vector<int32_t> constants; // the words after the last one handed out, as stored
+    // The text as it came, all n characters, and the code capacity: what a lookup in the front
+    // table compares; changed: the translator left the text otherwise (its case).
+    std::string input;
+    int32_t capacity = 0;
+    bool changed = false;
 };
 
 // The dictionary that the kept translations were made over: everything a translation reads
@@ -40,6 +45,49 @@ struct Seen {
 Seen g_seen;
 std::unordered_map<std::string, Kept> g_kept;
 std::string g_key;
+
+// The texts met last, in front of the kept ones: a set is chosen by the first characters, and a
+// text is found there by comparing it whole, without trimming it or building its key. The
+// entries point into g_kept and are dropped with it.
+constexpr size_t kFrontSets = 32, kFrontWays = 4;
+const Kept* g_front[kFrontSets][kFrontWays] = {};
+
+size_t front_set(const char* text, int32_t n) {
+    uint64_t w[3] = {0, 0, 0};
+    if (n >= 24) [[likely]]
+        std::memcpy(w, text, 24);
+    else if (n > 0)
+        std::memcpy(w, text, size_t(n));
+    const uint64_t h = ((w[0] * 0x9E3779B97F4A7C15ull ^ w[1]) * 0xC2B2AE3D27D4EB4Full ^ w[2] ^
+                        uint64_t(uint32_t(n))) *
+                       0x9E3779B97F4A7C15ull;
+    return size_t(h >> 59) % kFrontSets;
+}
+
+const Kept* front_find(const char* text, int32_t n, int32_t capacity) {
+    for (const Kept* k : g_front[front_set(text, n)]) {
+        if (k == nullptr) return nullptr;
+        if (k->capacity == capacity && k->input.size() == size_t(n) &&
+            std::memcmp(k->input.data(), text, size_t(n)) == 0)
+            return k;
+    }
+    return nullptr;
+}
+
+// Puts the entry first in its set; the one used longest ago leaves.
+void front_put(const Kept* kept) {
+    const Kept** set = g_front[front_set(kept->input.data(), int32_t(kept->input.size()))];
+    size_t at = kFrontWays - 1;
+    for (size_t i = 0; i < kFrontWays; ++i)
+        if (set[i] == kept) at = i;
+    for (; at > 0; --at) set[at] = set[at - 1];
+    set[0] = kept;
+}
+
+void forget_kept() {
+    g_kept.clear();
+    std::memset(g_front, 0, sizeof g_front);
+}
 
 // While a caller vouches that only the translations and commits made here touch the dictionary
 // (vouch_for_dictionary), the dictionary is known to be as seen, and the working pairs as
@@ -67,7 +115,7 @@ void see_dictionary() {
     g_seen.words_used = d.NUSED;
     g_seen.names.assign(d.VARNAM, d.VARNAM + n * kNameLength);
     g_seen.pairs.assign(d.VARDEF, d.VARDEF + 2 * n);
-    g_kept.clear();
+    forget_kept();
 }
 
 
@@ -80,33 +128,30 @@ const std::string& key_of(const char* text, int32_t n, int32_t capacity) {
     return g_key;
 }
 
-} // namespace
+// Opens a translation over the dictionary as it is now, when it may not be as seen.
+[[gnu::noinline]] void open_over_dictionary() {
+    if (!same_dictionary()) see_dictionary();
+    open_translation(NameTable.NNAMES);
+    g_seen_changes = dictionary_changes();
+    g_as_seen = g_vouched;
+}
 
-DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
-                                                int32_t capacity, int32_t& length,
-                                                int32_t& status) {
+// A text that the front table did not hold, among the kept ones; g_key is its key after.
+[[gnu::noinline]] const Kept* find_kept(const char* text, int32_t n, int32_t capacity) {
+    const auto k = g_kept.find(key_of(text, n, capacity));
+    if (k == g_kept.end()) return nullptr;
+    front_put(&k->second);
+    return &k->second;
+}
+
+// A text not kept, whose key is g_key: translated, and kept when its translation did nothing
+// beyond its code.
+[[gnu::noinline]] DictionaryTranslation translate_anew(char* text, int32_t n, int32_t* code,
+                                                       int32_t capacity, int32_t& length,
+                                                       int32_t& status) {
     Dictionary& d = NameTable;
-    const bool as_seen = g_vouched && g_as_seen && dictionary_changes() == g_seen_changes;
-    if (!as_seen) {
-        if (!same_dictionary()) see_dictionary();
-        open_translation(d.NNAMES);
-        g_seen_changes = dictionary_changes();
-        g_as_seen = g_vouched;
-    }
-    const std::string& key = key_of(text, n, capacity);
+    const std::string& key = g_key;
     const int32_t before = kUserVarFirst + d.NUSED; // the last word handed out
-    if (const auto k = g_kept.find(key); k != g_kept.end()) {
-        const Kept& kept = k->second;
-        std::memcpy(text, kept.text.data(), kept.text.size());
-        std::copy(kept.code.begin(), kept.code.end(), code);
-        length = static_cast<int32_t>(kept.code.size());
-        status = kept.status;
-        EvalStatus[1] = kept.eval_status;
-        for (size_t i = 0; i < kept.constants.size(); ++i)
-            seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
-        return {d.NNAMES, kept.used};
-    }
-
     // A fresh translation writes names in place and working pairs: compared again next time.
     g_as_seen = false;
     DictionaryWork work{d.VARNAM, d.VARWRK, kNameLength, d.NNAMES, kMaxNames};
@@ -114,7 +159,6 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
     length = 0;
     TranslationTrace trace;
     TRANSQ(text, n, 0, work, used, kUserVarLast, capacity, length, code, status, &trace);
-
     // A translation that declared a name (a new one, or an old one anew) or approved a program
     // start did more than its code shows: it is made anew every time.
     const size_t entries = entries_in_use();
@@ -122,9 +166,14 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
                       length <= capacity &&
                       std::memcmp(d.VARWRK, d.VARDEF, 2 * entries * sizeof(int32_t)) == 0;
     if (keep) {
-        if (g_kept.size() >= kMaxKept) g_kept.clear();
+        if (g_kept.size() >= kMaxKept) forget_kept();
         Kept kept;
-        kept.text.assign(text, key.size() - 2 * sizeof(int32_t));
+        const size_t filled = key.size() - 2 * sizeof(int32_t);
+        kept.input.assign(key.data() + 2 * sizeof(int32_t), filled);
+        kept.input.resize(size_t(std::max(n, 0)), ' ');
+        kept.capacity = capacity;
+        kept.text.assign(text, filled);
+        kept.changed = kept.text != std::string_view(kept.input).substr(0, filled);
         kept.code.assign(code, code + length);
         kept.status = status;
         kept.eval_status = EvalStatus[1];
@@ -132,13 +181,36 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
         // The constants fill the words after the last one handed out without a gap.
         for (int32_t w = before + 1; w <= trace.constants_written; ++w)
             kept.constants.push_back(geti(w));
-        g_kept.emplace(key, std::move(kept));
+        front_put(&g_kept.emplace(key, std::move(kept)).first->second);
     }
     return {work.count, used};
 }
 
+} // namespace
+
+DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
+                                                int32_t capacity, int32_t& length,
+                                                int32_t& status) {
+    if (!(g_vouched && g_as_seen && dictionary_changes() == g_seen_changes)) open_over_dictionary();
+    const Kept* found = front_find(text, n, capacity);
+    if (found == nullptr) [[unlikely]] {
+        found = find_kept(text, n, capacity);
+        if (found == nullptr) return translate_anew(text, n, code, capacity, length, status);
+    }
+    const Kept& kept = *found;
+    if (kept.changed) std::memcpy(text, kept.text.data(), kept.text.size());
+    std::copy(kept.code.begin(), kept.code.end(), code);
+    length = static_cast<int32_t>(kept.code.size());
+    status = kept.status;
+    EvalStatus[1] = kept.eval_status;
+    const int32_t before = kUserVarFirst + NameTable.NUSED; // the last word handed out
+    for (size_t i = 0; i < kept.constants.size(); ++i)
+        seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
+    return {NameTable.NNAMES, kept.used};
+}
+
 void forget_translations() {
-    g_kept.clear();
+    forget_kept();
     g_seen = Seen{};
     g_as_seen = false;
 }

@@ -127,8 +127,10 @@ int start_program(std::string_view name) {
     return -1;
 }
 
-void TINQ(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
-          int32_t unit) {
+namespace {
+
+[[gnu::noinline]] void run_statements(const int32_t* code, int32_t length,
+                                      FunctionRoutine functions, float& result, int32_t unit) {
     EvalStatus[1] = 0;
     float value = 0.0f;
     bool trace = false;
@@ -209,6 +211,21 @@ void TINQ(const int32_t* code, int32_t length, FunctionRoutine functions, float&
         }
     }
     result = value;
+}
+
+} // namespace
+
+void TINQ(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
+          int32_t unit) {
+    // Most code is one expression (a command line's assignment, an item's value): evaluated
+    // without the walk over the statements.
+    if (length >= 2 && code[0] == kPcEval && code[1] == length - 2) {
+        float value = 0.0f;
+        TINE(code + 2, length - 2, functions, value);
+        if (EvalStatus[1] == 0) result = value;
+        return;
+    }
+    run_statements(code, length, functions, result, unit);
 }
 
 } // namespace korvid::core

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -147,8 +149,10 @@ void TEXP(const float* x, const float* y, float* xo, float* yo) {
     }
 }
 
+namespace {
+
 // Passed eight at a time: every command line is padded to its full length with blanks.
-size_t filled_length(const char* text, size_t n) {
+size_t filled_length_sse2(const char* text, size_t n) {
     // Every command line passes here, most of it padding: the blanks are passed sixty-four,
     // sixteen (or eight) at a time.
     if (n == 0 || text[n - 1] != ' ') return n;
@@ -181,6 +185,54 @@ size_t filled_length(const char* text, size_t n) {
     }
     while (n > 0 && text[n - 1] == ' ') --n;
     return n;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Bit k set: p[k] is a blank, k < 64.
+[[gnu::target("avx2")]] inline uint64_t blank_bits(const char* p) {
+    const __m256i blanks = _mm256_set1_epi8(' ');
+    const uint32_t lo = uint32_t(_mm256_movemask_epi8(
+                       _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                         blanks))),
+                   hi = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), blanks)));
+    return uint64_t(hi) << 32 | lo;
+}
+
+// Sixty-four characters in two steps; once fewer are left, the first sixty-four (read already
+// in part) are looked at once.
+[[gnu::target("avx2")]] size_t filled_length_avx2(const char* text, size_t n) {
+    if (n < 64 || text[n - 1] != ' ') return filled_length_sse2(text, n);
+    while (n >= 64) {
+        const uint64_t filled = ~blank_bits(text + n - 64);
+        if (filled != 0) return n - size_t(__builtin_clzll(filled));
+        n -= 64;
+    }
+    if (n == 0) return 0;
+    const uint64_t filled = ~blank_bits(text); // its characters from n on are blanks
+    return filled == 0 ? 0 : 64 - size_t(__builtin_clzll(filled));
+}
+
+size_t filled_length_first(const char* text, size_t n);
+// The form for this processor, chosen at the first call.
+using FilledLength = size_t (*)(const char*, size_t);
+constinit FilledLength g_filled_length = filled_length_first;
+
+size_t filled_length_first(const char* text, size_t n) {
+    __builtin_cpu_init();
+    g_filled_length = __builtin_cpu_supports("avx2") ? filled_length_avx2 : filled_length_sse2;
+    return g_filled_length(text, n);
+}
+#endif
+
+} // namespace
+
+size_t filled_length(const char* text, size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    return g_filled_length(text, n);
+#else
+    return filled_length_sse2(text, n);
+#endif
 }
 
 } // namespace korvid::core

@@ -10,4 +10,5 @@ list(APPEND CORE_TEST_SOURCES
   test_procedure.cpp
   test_user_functions.cpp
   test_fixed_functions.cpp
+  test_line_evaluation.cpp
 )

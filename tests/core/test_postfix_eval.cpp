@@ -226,9 +226,9 @@ TEST(PostfixFastEvaluation, AgreesWithTheInterpreterToTheBit) {
         for (int i = 0; i < n; ++i) {
             const uint32_t pick = next(10);
             if (pick < 5) {
-                const int32_t kinds[] = {1, 1, 1, 2, 0, 9, 3, 5};
+                const int32_t kinds[] = {1, 1, 1, 2, 0, 9, 3, 5, 6};
                 code.push_back(-kWords[next(7)]);
-                code.push_back(kinds[next(8)]);
+                code.push_back(kinds[next(9)]);
             } else if (pick < 9) {
                 code.push_back(int32_t(next(26)));
                 if (code.back() == 0 && next(2)) code.back() = 9;
@@ -280,4 +280,32 @@ TEST(PostfixFastEvaluation, CodeChangedInPlaceIsDecodedAgain) {
     code[2] = -41;
     TINE(code, 6, TFUW, r);
     EXPECT_EQ(r, 4.0f);
+}
+
+// Assignments to an integer round to the nearest whole number, halves away from zero, near
+// every whole number and half, of both signs, and far beyond what a word holds.
+TEST(PostfixRounding, IntegerAssignmentsRoundHalvesAwayFromZero) {
+    constexpr int32_t kTarget = 700, kValue = 701;
+    std::vector<float> values = {0.0f, -0.0f, 1.0e9f, -3.0e9f, 3.0e9f, 1.0e30f, -1.0e30f,
+                                 8388607.5f, -8388607.5f, 16777215.0f};
+    for (int k = -40; k <= 40; ++k)
+        for (float d : {-0.25f, 0.0f, 0.25f, 0.5f})
+            for (float v : {k + d, std::nextafter(k + d, -1e9f), std::nextafter(k + d, 1e9f)})
+                values.push_back(v);
+    for (const float v : values) {
+        setr(kValue, v);
+        const int32_t code[] = {-kTarget, 6, -kValue, 1, 14, 0};
+        for (const bool fast : {true, false}) {
+            set_fast_evaluation(fast);
+            float r = 0;
+            TINE(code, 6, TFUW, r);
+            const double whole = std::round(double(v));
+            const int32_t expected = whole >= 2147483647.0    ? INT32_MAX
+                                     : whole <= -2147483648.0 ? INT32_MIN
+                                                              : int32_t(whole);
+            EXPECT_EQ(geti(kTarget), expected) << v << (fast ? " fast" : " interpreted");
+            EXPECT_EQ(std::bit_cast<uint32_t>(r), std::bit_cast<uint32_t>(v)) << v;
+        }
+    }
+    set_fast_evaluation(true);
 }

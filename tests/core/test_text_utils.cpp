@@ -87,3 +87,31 @@ TEST(TextUtils, TriangleCornersFromMidpoints) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts of every length up to past four blocks of sixty-four, their last character anywhere,
+// other characters and blanks before it, and a character beyond the given length that must not
+// count: the length without trailing blanks, as a plain search from the end finds it.
+TEST(TextUtils, FilledLengthOfGeneratedTexts) {
+    uint32_t seed = 7;
+    const auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (size_t n = 0; n <= 300; ++n) {
+        for (int trial = 0; trial < 12; ++trial) {
+            std::string text(n + 1, ' ');
+            text[n] = 'Z'; // beyond the text
+            const size_t last = n == 0 ? 0 : next(uint32_t(n) + 1); // 0: all blank
+            for (size_t i = 0; i < last; ++i)
+                if (next(4) == 0) text[i] = char('!' + next(90));
+            if (last > 0) text[last - 1] = trial % 2 ? '\t' : 'A';
+            size_t expected = n;
+            while (expected > 0 && text[expected - 1] == ' ') --expected;
+            ASSERT_EQ(filled_length(text.data(), n), expected) << "n " << n << " last " << last;
+        }
+    }
+}
+
+} // namespace
