@@ -155,35 +155,21 @@ void store_value(int32_t i, float v) {
 
 enum class Reading { Item, Line, Condition };
 
-// The assignments of an evaluation, logged so that a failure can take them back. The logs of the
-// evaluations under way keep their room from one to the next: a command file's assignment lines
-// would otherwise take and give back memory at every line.
+// The assignments of an evaluation, logged so that a failure can take them back. The log holds
+// a line's first assignments in place, so a command file's assignment lines take no memory.
 class LoggedAssignments {
   public:
-    LoggedAssignments()
-        : log_(g_depth < kKept ? &g_logs[size_t(g_depth)] : &own_),
-          outer_(std::exchange(g_assignment_log, log_)) {
-        ++g_depth;
-    }
-    ~LoggedAssignments() {
-        end();
-        log_->kept.clear();
-        --g_depth;
-    }
+    LoggedAssignments() : outer_(std::exchange(g_assignment_log, &log_)) {}
+    ~LoggedAssignments() { end(); }
     LoggedAssignments(const LoggedAssignments&) = delete;
     LoggedAssignments& operator=(const LoggedAssignments&) = delete;
     // The assignments are no longer logged here (call once, before take_back).
     void end() { g_assignment_log = outer_; }
-    void take_back() { log_->take_back(); }
-    size_t logged() const { return log_->kept.size(); }
+    void take_back() { log_.take_back(); }
 
   private:
-    static constexpr int32_t kKept = 4;
-    static inline std::array<AssignmentLog, kKept> g_logs;
-    static inline int32_t g_depth = 0;
-    AssignmentLog* log_;
+    AssignmentLog log_;
     AssignmentLog* outer_;
-    AssignmentLog own_;
 };
 
 ItemsReadByCommand g_items_read = nullptr;
