@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace korvid::winshell {
@@ -439,6 +440,92 @@ bool hold_polyline(Window& w, const PointD* pts, int n) {
 
 } // namespace
 
+namespace {
+
+// The lines of one stretch of held runs: one colour, one clip, solid, so the pixels they leave
+// are the union of theirs, whatever their order. A mesh gives each side shared by two elements
+// twice, and the sides of a row of elements one after another along a grid line: a line met
+// again (either way round) is drawn once, and horizontal or vertical lines that overlap go as
+// one. Only lines wholly inside the clip are so joined: the rasteriser draws a line the same
+// either way round, and a line it need not clip is drawn as the pixels it covers. Leaves in
+// out the lines to draw.
+void union_lines(const QLine* lines, size_t n, QRect clip, int width, int height,
+                 std::vector<QLine>& out) {
+    out.clear();
+    static thread_local std::vector<QLine> rows, cols;
+    static thread_local std::vector<uint64_t> seen; // open addressing; 0 is empty
+    rows.clear();
+    cols.clear();
+    size_t cap = 64;
+    while (cap < 2 * n) cap *= 2;
+    seen.assign(cap, 0);
+    const int left = clip.left() + 1, right = clip.right() - 1, top = clip.top() + 1,
+              bottom = clip.bottom() - 1;
+    const auto inside = [&](QPoint p) {
+        return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        QLine l = lines[i];
+        if (!inside(l.p1()) || !inside(l.p2())) {
+            out.push_back(l);
+            continue;
+        }
+        if (l.y1() == l.y2()) {
+            if (l.x1() > l.x2()) l = QLine(l.p2(), l.p1());
+            rows.push_back(l);
+            continue;
+        }
+        if (l.x1() == l.x2()) {
+            if (l.y1() > l.y2()) l = QLine(l.p2(), l.p1());
+            cols.push_back(l);
+            continue;
+        }
+        if (l.y1() > l.y2() || (l.y1() == l.y2() && l.x1() > l.x2())) l = QLine(l.p2(), l.p1());
+        // Inside the raster every coordinate fits 16 bits: a key of 64 bits, not 0 for a line
+        // that is neither horizontal nor vertical.
+        const auto u = [](int v) { return uint64_t(uint16_t(v)); };
+        const uint64_t key = u(l.x1()) << 48 | u(l.y1()) << 32 | u(l.x2()) << 16 | u(l.y2());
+        size_t h = size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & (cap - 1);
+        while (seen[h] != 0 && seen[h] != key) h = (h + 1) & (cap - 1);
+        if (seen[h] == key) continue;
+        seen[h] = key;
+        out.push_back(l);
+    }
+    // Overlapping pieces of one grid line: the pixels of their span. The pieces go by grid line
+    // (counted out, lines < size), then along it.
+    static thread_local std::vector<QLine> sorted;
+    static thread_local std::vector<size_t> start;
+    const auto join = [&out](std::vector<QLine>& v, int size, auto along, auto across, auto make) {
+        start.assign(size_t(size) + 1, 0);
+        for (const QLine& l : v) ++start[size_t(across(l)) + 1];
+        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        sorted.resize(v.size());
+        for (const QLine& l : v) sorted[start[size_t(across(l))]++] = l;
+        size_t i = 0;
+        for (int c = 0; c < size; ++c) {
+            const size_t end = start[size_t(c)];
+            std::sort(
+                sorted.begin() + ptrdiff_t(i), sorted.begin() + ptrdiff_t(end),
+                [&](const QLine& a, const QLine& b) { return along(a.p1()) < along(b.p1()); });
+            while (i < end) {
+                const int lo = along(sorted[i].p1());
+                int hi = along(sorted[i].p2());
+                for (++i; i < end && along(sorted[i].p1()) <= hi; ++i)
+                    hi = std::max(hi, along(sorted[i].p2()));
+                out.push_back(make(c, lo, hi));
+            }
+        }
+    };
+    join(
+        rows, height, [](QPoint p) { return p.x(); }, [](const QLine& l) { return l.y1(); },
+        [](int y, int a, int b) { return QLine(a, y, b, y); });
+    join(
+        cols, width, [](QPoint p) { return p.y(); }, [](const QLine& l) { return l.x1(); },
+        [](int x, int a, int b) { return QLine(x, a, x, b); });
+}
+
+} // namespace
+
 void detail::draw_held_lines(Window& w) {
     w.painter = std::move(w.held_painter);
     QPainter& p = *w.painter;
@@ -447,18 +534,34 @@ void detail::draw_held_lines(Window& w) {
         p.setClipping(false);
         p.fillRect(w.raster.rect(), QColor(to_qrgb(w.blank)));
     } else {
+        static thread_local std::vector<QLine> drawn;
         const QLine* lines = w.held_lines.data();
         const QLineF* far = w.held_far.data();
-        for (const Window::LineRun& r : w.held_runs) {
+        const auto& runs = w.held_runs;
+        for (size_t i = 0; i < runs.size();) {
+            const Window::LineRun& r = runs[i];
             p.setClipRect(r.clip);
             p.setPen(style_pen(QColor(r.colour), 0xFFFF));
             p.setBrush(Qt::NoBrush);
             if (r.far) {
                 p.drawLine(*far++);
-            } else {
-                p.drawLines(lines, r.count);
-                lines += r.count;
+                ++i;
+                continue;
             }
+            size_t count = size_t(r.count), j = i + 1;
+            for (; j < runs.size() && !runs[j].far && runs[j].colour == r.colour &&
+                   runs[j].clip == r.clip;
+                 ++j)
+                count += size_t(runs[j].count);
+            if (j - i == 1 || w.raster.width() > 0xFFFF || w.raster.height() > 0xFFFF) {
+                p.drawLines(lines, r.count);
+            } else {
+                union_lines(lines, count, r.clip & w.raster.rect(), w.raster.width(),
+                            w.raster.height(), drawn);
+                p.drawLines(drawn.data(), int(drawn.size()));
+            }
+            lines += count;
+            i = j;
         }
     }
     p.setClipRect(w.viewport);
