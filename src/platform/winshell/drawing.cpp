@@ -5,6 +5,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -22,8 +23,9 @@ constexpr double kMargin = 64.0;
 
 int round_px(double v) {
     if (!(v == v)) return 0; // NaN
-    v = std::clamp(v, -1e9, 1e9);
-    return int(std::floor(v + 0.5));
+    v = std::clamp(v, -1e9, 1e9) + 0.5;
+    const int i = int(v); // toward zero: one less below zero where v is not whole
+    return i > v ? i - 1 : i;
 }
 
 // World point -> viewport pixel, unrounded.
@@ -368,7 +370,11 @@ constexpr size_t kMostHeldLines = size_t(1) << 18;
 // dash pattern would run on from one side to the next. Leaves the position at the last point.
 template <class Lines, class Side>
 void polyline_sides(Window& w, const PointD* pts, int n, Lines lines, Side side) {
-    QLine run[kLinesADraw];
+    union Run { // left unset: only the lines put in are read
+        QLine at[kLinesADraw];
+        Run() {}
+    } buffer;
+    QLine* run = buffer.at;
     int count = 0;
     const auto flush = [&] {
         if (count > 0) lines(run, count);
@@ -466,7 +472,7 @@ void union_lines(const QLine* lines, size_t n, QRect clip, int width, int height
     };
     for (size_t i = 0; i < n; ++i) {
         QLine l = lines[i];
-        if (!inside(l.p1()) || !inside(l.p2())) {
+        if (!inside(l.p1()) || !inside(l.p2()) || l.p1() == l.p2()) {
             out.push_back(l);
             continue;
         }
@@ -491,36 +497,44 @@ void union_lines(const QLine* lines, size_t n, QRect clip, int width, int height
         seen[h] = key;
         out.push_back(l);
     }
-    // Overlapping pieces of one grid line: the pixels of their span. The pieces go by grid line
-    // (counted out, lines < size), then along it.
-    static thread_local std::vector<QLine> sorted;
-    static thread_local std::vector<size_t> start;
-    const auto join = [&out](std::vector<QLine>& v, int size, auto along, auto across, auto make) {
-        start.assign(size_t(size) + 1, 0);
-        for (const QLine& l : v) ++start[size_t(across(l)) + 1];
-        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-        sorted.resize(v.size());
-        for (const QLine& l : v) sorted[start[size_t(across(l))]++] = l;
-        size_t i = 0;
-        for (int c = 0; c < size; ++c) {
-            const size_t end = start[size_t(c)];
-            std::sort(
-                sorted.begin() + ptrdiff_t(i), sorted.begin() + ptrdiff_t(end),
-                [&](const QLine& a, const QLine& b) { return along(a.p1()) < along(b.p1()); });
-            while (i < end) {
-                const int lo = along(sorted[i].p1());
-                int hi = along(sorted[i].p2());
-                for (++i; i < end && along(sorted[i].p1()) <= hi; ++i)
-                    hi = std::max(hi, along(sorted[i].p2()));
-                out.push_back(make(c, lo, hi));
+    // Overlapping pieces of one grid line: the pixels of their span. Each grid line is a row of
+    // bits, one for each step from a pixel to the next, set where a piece covers that step;
+    // each run of set bits is a line.
+    static thread_local std::vector<uint64_t> steps;
+    const auto join = [&out](const std::vector<QLine>& v, int count, int length, auto along,
+                             auto across, auto make) {
+        const size_t words = size_t(length) / 64 + 1; // the last step stays clear
+        steps.assign(words * size_t(count), 0);
+        for (const QLine& l : v) {
+            uint64_t* row = steps.data() + size_t(across(l)) * words;
+            for (int x = along(l.p1()), end = along(l.p2()); x < end; ++x)
+                row[x >> 6] |= uint64_t(1) << (x & 63);
+        }
+        for (int c = 0; c < count; ++c) {
+            const uint64_t* row = steps.data() + size_t(c) * words;
+            int start = -1;
+            for (size_t k = 0; k < words; ++k) {
+                const uint64_t bits = row[k];
+                for (int bit = 0; bit < 64;) {
+                    const uint64_t rest = (start < 0 ? bits : ~bits) >> bit;
+                    if (rest == 0) break;
+                    bit += std::countr_zero(rest);
+                    const int at = int(k) * 64 + bit;
+                    if (start < 0) {
+                        start = at;
+                    } else {
+                        out.push_back(make(c, start, at));
+                        start = -1;
+                    }
+                }
             }
         }
     };
     join(
-        rows, height, [](QPoint p) { return p.x(); }, [](const QLine& l) { return l.y1(); },
+        rows, height, width, [](QPoint p) { return p.x(); }, [](const QLine& l) { return l.y1(); },
         [](int y, int a, int b) { return QLine(a, y, b, y); });
     join(
-        cols, width, [](QPoint p) { return p.y(); }, [](const QLine& l) { return l.x1(); },
+        cols, width, height, [](QPoint p) { return p.y(); }, [](const QLine& l) { return l.x1(); },
         [](int x, int a, int b) { return QLine(x, a, x, b); });
 }
 
@@ -572,12 +586,10 @@ void detail::draw_held_lines(Window& w) {
     w.held_runs.clear();
 }
 
-void polyline_w(const PointD* pts, int n) {
-    if (n < 1) return;
-    std::lock_guard lk(state().mu);
-    Window* active = active_window();
-    if (!active || hold_polyline(*active, pts, n)) return;
-    Window& w = *active;
+namespace {
+
+void draw_polyline(Window& w, const PointD* pts, int n) {
+    if (n < 1 || hold_polyline(w, pts, n)) return;
     settle_text(w);
     polyline_sides(
         w, pts, n,
@@ -587,6 +599,27 @@ void polyline_w(const PointD* pts, int n) {
         },
         [&](double x1, double y1, double x2, double y2) { segment(w, x1, y1, x2, y2); });
     if (n > 1) request_repaint(w);
+}
+
+} // namespace
+
+void polyline_w(const PointD* pts, int n) {
+    if (n < 1) return;
+    std::lock_guard lk(state().mu);
+    if (Window* w = active_window()) draw_polyline(*w, pts, n);
+}
+
+int polyline_in_w(const PointD* pts, int n, int index) {
+    std::lock_guard lk(state().mu);
+    Window* w = active_window();
+    if (!w) return state().active;
+    const int saved = w->fg.nearest_index();
+    w->fg = Colour::of_index(index);
+    w->pen_dirty = true;
+    draw_polyline(*w, pts, n);
+    w->fg = Colour::of_index(saved);
+    w->pen_dirty = true;
+    return state().active;
 }
 
 Point position() {
