@@ -241,9 +241,10 @@ TEST(WinshellHeldLines, PicturesAreThoseOfTheSidesDrawnAtOnce) {
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("korvid-held-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    for (unsigned seed = 1; seed <= 32; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const std::vector<Step> steps = seed % 2 ? random_case(seed) : random_mesh(seed);
+    for (unsigned k = 0; k < 32; ++k) {
+        const unsigned seed = k / 2 + 1;
+        SCOPED_TRACE((k % 2 ? "mesh, seed " : "seed ") + std::to_string(seed));
+        const std::vector<Step> steps = k % 2 ? random_mesh(seed) : random_case(seed);
         const std::vector<std::string> held = saved(steps, Mode::Polylines, dir),
                                        sides = saved(steps, Mode::Sides, dir),
                                        looked = saved(steps, Mode::Looked, dir);
