@@ -172,11 +172,19 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
     if (n < 1) return; // a particle element
     GMFPLC(o.ns, o.x, o.y, ICOL);
 
-    // Centre: the mean of the geometric nodes, which must all be nodes of the model.
+    // Centre: the mean of the geometric nodes, which must all be nodes of the model. Only the
+    // symbols and the numbers stand there: a plain element's outline needs no centre, unless
+    // the eye's projection is in use, which can write to the listing for each node it projects.
+    const int32_t g = group(core::IEGE(IE), core::kMaxEGroups);
+    const int32_t r = group(core::IRCE(IE), core::kMaxRcGroups);
+    const int32_t kind = core::EGTAB(g, 1);
+    const bool centred = core::VIEWMODE != 0 || core::CURGRP(5) != 0 || kind == kCstr ||
+                         kind == kPump || kind == kValve;
     float xc = 0, yc = 0;
     for (int32_t k = 1; k <= n; ++k) {
         const int32_t nd = element_node(IE, k);
         if (nd < 1 || nd > core::ND || nd > core::kMaxNodes) return;
+        if (!centred) continue;
         float x, y;
         project_node(nd, x, y);
         xc += x;
@@ -184,10 +192,6 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
     }
     xc /= float(n);
     yc /= float(n);
-
-    const int32_t g = group(core::IEGE(IE), core::kMaxEGroups);
-    const int32_t r = group(core::IRCE(IE), core::kMaxRcGroups);
-    const int32_t kind = core::EGTAB(g, 1);
 
     // The group fill covers the area the outline encloses, drawn as a polygon and outlined
     // again, before the symbol so that the symbol stays on top. A flood fill from the centre

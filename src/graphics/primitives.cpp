@@ -27,11 +27,20 @@ template <class F> void in_colour(int32_t ICOL, F&& draw) {
     ws::set_color(saved);
 }
 
-void polyline(int32_t N, const float* X, const float* Y, bool closed) {
-    std::vector<ws::PointD> p(size_t(N) + (closed ? 1 : 0));
+// Draws the points in colour ICOL, the caller's colour given back as in_colour does. The points
+// of an element's outline go in a buffer on the stack.
+void polyline(int32_t N, const float* X, const float* Y, bool closed, int32_t ICOL) {
+    constexpr size_t kOnStack = 64;
+    const size_t n = size_t(N) + (closed ? 1 : 0);
+    union Stack { // left unset: only the points put in are read
+        ws::PointD at[kOnStack];
+        Stack() {}
+    } stack;
+    std::vector<ws::PointD> heap(n > kOnStack ? n : 0);
+    ws::PointD* p = n > kOnStack ? heap.data() : stack.at;
     for (int32_t i = 0; i < N; ++i) p[size_t(i)] = {X[i], Y[i]};
     if (closed) p[size_t(N)] = p[0];
-    ws::polyline_w(p.data(), int(p.size()));
+    g_picture_unit = ws::polyline_in_w(p, int(n), ICOL); // as note_drawing
 }
 
 // Solves a tridiagonal system by elimination without pivoting (sub-diagonal a, diagonal b,
@@ -57,12 +66,12 @@ void note_drawing() { g_picture_unit = ws::active(); }
 
 void GMFPL(int32_t N, const float* X, const float* Y, int32_t ICOL) {
     if (N < 2) return;
-    in_colour(ICOL, [&] { polyline(N, X, Y, false); });
+    polyline(N, X, Y, false, ICOL);
 }
 
 void GMFPLC(int32_t N, const float* X, const float* Y, int32_t ICOL) {
     if (N < 2) return;
-    in_colour(ICOL, [&] { polyline(N, X, Y, true); });
+    polyline(N, X, Y, true, ICOL);
 }
 
 void GMFPLD(float X0, float DX, int32_t N, const float* Y, int32_t ICOL) {

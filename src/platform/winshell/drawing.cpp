@@ -5,7 +5,9 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace korvid::winshell {
@@ -21,8 +23,9 @@ constexpr double kMargin = 64.0;
 
 int round_px(double v) {
     if (!(v == v)) return 0; // NaN
-    v = std::clamp(v, -1e9, 1e9);
-    return int(std::floor(v + 0.5));
+    v = std::clamp(v, -1e9, 1e9) + 0.5;
+    const int i = int(v); // toward zero: one less below zero where v is not whole
+    return i > v ? i - 1 : i;
 }
 
 // World point -> viewport pixel, unrounded.
@@ -367,7 +370,11 @@ constexpr size_t kMostHeldLines = size_t(1) << 18;
 // dash pattern would run on from one side to the next. Leaves the position at the last point.
 template <class Lines, class Side>
 void polyline_sides(Window& w, const PointD* pts, int n, Lines lines, Side side) {
-    QLine run[kLinesADraw];
+    union Run { // left unset: only the lines put in are read
+        QLine at[kLinesADraw];
+        Run() {}
+    } buffer;
+    QLine* run = buffer.at;
     int count = 0;
     const auto flush = [&] {
         if (count > 0) lines(run, count);
@@ -439,6 +446,100 @@ bool hold_polyline(Window& w, const PointD* pts, int n) {
 
 } // namespace
 
+namespace {
+
+// The lines of one stretch of held runs: one colour, one clip, solid, so the pixels they leave
+// are the union of theirs, whatever their order. A mesh gives each side shared by two elements
+// twice, and the sides of a row of elements one after another along a grid line: a line met
+// again (either way round) is drawn once, and horizontal or vertical lines that overlap go as
+// one. Only lines wholly inside the clip are so joined: the rasteriser draws a line the same
+// either way round, and a line it need not clip is drawn as the pixels it covers. Leaves in
+// out the lines to draw.
+void union_lines(const QLine* lines, size_t n, QRect clip, int width, int height,
+                 std::vector<QLine>& out) {
+    out.clear();
+    static thread_local std::vector<QLine> rows, cols;
+    static thread_local std::vector<uint64_t> seen; // open addressing; 0 is empty
+    rows.clear();
+    cols.clear();
+    size_t cap = 64;
+    while (cap < 2 * n) cap *= 2;
+    seen.assign(cap, 0);
+    const int left = clip.left() + 1, right = clip.right() - 1, top = clip.top() + 1,
+              bottom = clip.bottom() - 1;
+    const auto inside = [&](QPoint p) {
+        return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        QLine l = lines[i];
+        if (!inside(l.p1()) || !inside(l.p2()) || l.p1() == l.p2()) {
+            out.push_back(l);
+            continue;
+        }
+        if (l.y1() == l.y2()) {
+            if (l.x1() > l.x2()) l = QLine(l.p2(), l.p1());
+            rows.push_back(l);
+            continue;
+        }
+        if (l.x1() == l.x2()) {
+            if (l.y1() > l.y2()) l = QLine(l.p2(), l.p1());
+            cols.push_back(l);
+            continue;
+        }
+        if (l.y1() > l.y2() || (l.y1() == l.y2() && l.x1() > l.x2())) l = QLine(l.p2(), l.p1());
+        // Inside the raster every coordinate fits 16 bits: a key of 64 bits, not 0 for a line
+        // that is neither horizontal nor vertical.
+        const auto u = [](int v) { return uint64_t(uint16_t(v)); };
+        const uint64_t key = u(l.x1()) << 48 | u(l.y1()) << 32 | u(l.x2()) << 16 | u(l.y2());
+        size_t h = size_t((key * 0x9E3779B97F4A7C15ull) >> 20) & (cap - 1);
+        while (seen[h] != 0 && seen[h] != key) h = (h + 1) & (cap - 1);
+        if (seen[h] == key) continue;
+        seen[h] = key;
+        out.push_back(l);
+    }
+    // Overlapping pieces of one grid line: the pixels of their span. Each grid line is a row of
+    // bits, one for each step from a pixel to the next, set where a piece covers that step;
+    // each run of set bits is a line.
+    static thread_local std::vector<uint64_t> steps;
+    const auto join = [&out](const std::vector<QLine>& v, int count, int length, auto along,
+                             auto across, auto make) {
+        const size_t words = size_t(length) / 64 + 1; // the last step stays clear
+        steps.assign(words * size_t(count), 0);
+        for (const QLine& l : v) {
+            uint64_t* row = steps.data() + size_t(across(l)) * words;
+            for (int x = along(l.p1()), end = along(l.p2()); x < end; ++x)
+                row[x >> 6] |= uint64_t(1) << (x & 63);
+        }
+        for (int c = 0; c < count; ++c) {
+            const uint64_t* row = steps.data() + size_t(c) * words;
+            int start = -1;
+            for (size_t k = 0; k < words; ++k) {
+                const uint64_t bits = row[k];
+                for (int bit = 0; bit < 64;) {
+                    const uint64_t rest = (start < 0 ? bits : ~bits) >> bit;
+                    if (rest == 0) break;
+                    bit += std::countr_zero(rest);
+                    const int at = int(k) * 64 + bit;
+                    if (start < 0) {
+                        start = at;
+                    } else {
+                        out.push_back(make(c, start, at));
+                        start = -1;
+                    }
+                }
+            }
+        }
+    };
+    join(
+        rows, height, width, [](QPoint p) { return p.x(); }, [](const QLine& l) { return l.y1(); },
+        [](int y, int a, int b) { return QLine(a, y, b, y); });
+    join(
+        cols, width, height, [](QPoint p) { return p.y(); }, [](const QLine& l) { return l.x1(); },
+        [](int x, int a, int b) { return QLine(x, a, x, b); });
+}
+
+} // namespace
+
 void detail::draw_held_lines(Window& w) {
     w.painter = std::move(w.held_painter);
     QPainter& p = *w.painter;
@@ -447,18 +548,34 @@ void detail::draw_held_lines(Window& w) {
         p.setClipping(false);
         p.fillRect(w.raster.rect(), QColor(to_qrgb(w.blank)));
     } else {
+        static thread_local std::vector<QLine> drawn;
         const QLine* lines = w.held_lines.data();
         const QLineF* far = w.held_far.data();
-        for (const Window::LineRun& r : w.held_runs) {
+        const auto& runs = w.held_runs;
+        for (size_t i = 0; i < runs.size();) {
+            const Window::LineRun& r = runs[i];
             p.setClipRect(r.clip);
             p.setPen(style_pen(QColor(r.colour), 0xFFFF));
             p.setBrush(Qt::NoBrush);
             if (r.far) {
                 p.drawLine(*far++);
-            } else {
-                p.drawLines(lines, r.count);
-                lines += r.count;
+                ++i;
+                continue;
             }
+            size_t count = size_t(r.count), j = i + 1;
+            for (; j < runs.size() && !runs[j].far && runs[j].colour == r.colour &&
+                   runs[j].clip == r.clip;
+                 ++j)
+                count += size_t(runs[j].count);
+            if (j - i == 1 || w.raster.width() > 0xFFFF || w.raster.height() > 0xFFFF) {
+                p.drawLines(lines, r.count);
+            } else {
+                union_lines(lines, count, r.clip & w.raster.rect(), w.raster.width(),
+                            w.raster.height(), drawn);
+                p.drawLines(drawn.data(), int(drawn.size()));
+            }
+            lines += count;
+            i = j;
         }
     }
     p.setClipRect(w.viewport);
@@ -469,12 +586,10 @@ void detail::draw_held_lines(Window& w) {
     w.held_runs.clear();
 }
 
-void polyline_w(const PointD* pts, int n) {
-    if (n < 1) return;
-    std::lock_guard lk(state().mu);
-    Window* active = active_window();
-    if (!active || hold_polyline(*active, pts, n)) return;
-    Window& w = *active;
+namespace {
+
+void draw_polyline(Window& w, const PointD* pts, int n) {
+    if (n < 1 || hold_polyline(w, pts, n)) return;
     settle_text(w);
     polyline_sides(
         w, pts, n,
@@ -484,6 +599,27 @@ void polyline_w(const PointD* pts, int n) {
         },
         [&](double x1, double y1, double x2, double y2) { segment(w, x1, y1, x2, y2); });
     if (n > 1) request_repaint(w);
+}
+
+} // namespace
+
+void polyline_w(const PointD* pts, int n) {
+    if (n < 1) return;
+    std::lock_guard lk(state().mu);
+    if (Window* w = active_window()) draw_polyline(*w, pts, n);
+}
+
+int polyline_in_w(const PointD* pts, int n, int index) {
+    std::lock_guard lk(state().mu);
+    Window* w = active_window();
+    if (!w) return state().active;
+    const int saved = w->fg.nearest_index();
+    w->fg = Colour::of_index(index);
+    w->pen_dirty = true;
+    draw_polyline(*w, pts, n);
+    w->fg = Colour::of_index(saved);
+    w->pen_dirty = true;
+    return state().active;
 }
 
 Point position() {

@@ -186,6 +186,9 @@ void line_to_w(double x, double y);
 Point position(); // current graphics position, viewport pixels
 // Moves to pts[0] and draws lines through the others: move_to_w and line_to_w in one call.
 void polyline_w(const PointD* pts, int n);
+// polyline_w in palette colour index, the colour then set to the palette index color() gave
+// before: color, set_color, polyline_w and set_color again in one call. The active unit.
+int polyline_in_w(const PointD* pts, int n, int index);
 
 void rectangle(bool fill, int x1, int y1, int x2, int y2);
 void rectangle_w(bool fill, double x1, double y1, double x2, double y2);

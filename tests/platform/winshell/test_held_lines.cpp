@@ -3,7 +3,7 @@
 // polyline drawn side by side by line_to_w (drawn at once), and those of the run looked at after
 // every step: on random steps that mix polylines (solid and dashed, sides far outside the
 // window) with text, clears of the window and of the viewport, viewports, world windows,
-// colours, fills, sizes and windows in turn.
+// colours, fills, sizes and windows in turn, and on random meshes drawn element by element.
 #include "platform/winshell/winshell.hpp"
 #include "shell_program.hpp"
 
@@ -108,19 +108,31 @@ void run_step(const Step& s, Mode mode) {
     }
 }
 
+// Random numbers of a case, and its first steps: the windows of kUnits opened, of random sizes.
+struct Random {
+    std::mt19937 rng;
+    explicit Random(unsigned seed) : rng(seed) {}
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    double real(double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    }
+    std::vector<Step> opened_windows() {
+        std::vector<Step> steps;
+        for (int unit : kUnits) {
+            Step s;
+            s.kind = 10, s.unit = unit, s.a = pick(0, 200), s.b = pick(0, 100);
+            steps.push_back(s);
+        }
+        return steps;
+    }
+};
+
 // A random case: mostly polylines, the rest of the steps one of each kind in turn at random.
 std::vector<Step> random_case(unsigned seed) {
-    std::mt19937 rng(seed);
-    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto real = [&rng](double lo, double hi) {
-        return std::uniform_real_distribution<double>(lo, hi)(rng);
-    };
-    std::vector<Step> steps;
-    for (int unit : kUnits) {
-        Step s;
-        s.kind = 10, s.unit = unit, s.a = pick(0, 200), s.b = pick(0, 100);
-        steps.push_back(s);
-    }
+    Random r(seed);
+    auto pick = [&r](int lo, int hi) { return r.pick(lo, hi); };
+    auto real = [&r](double lo, double hi) { return r.real(lo, hi); };
+    std::vector<Step> steps = r.opened_windows();
     for (int i = 0; i < 60; ++i) {
         Step s;
         s.kind = pick(0, 3) ? 1 : pick(0, 11);
@@ -139,6 +151,72 @@ std::vector<Step> random_case(unsigned seed) {
             }
         }
         steps.push_back(s);
+    }
+    return steps;
+}
+
+// A random mesh drawn element by element, each as its closed outline: a grid of quadrilaterals,
+// triangles or eight-node quadrilaterals (midside points on the outline), square to the axes or
+// turned, sides shared by neighbours, elements left out (holes), the grid reaching past the
+// window or to a point far out now and then, a colour or viewport changed between elements.
+std::vector<Step> random_mesh(unsigned seed) {
+    Random r(seed);
+    auto pick = [&r](int lo, int hi) { return r.pick(lo, hi); };
+    auto real = [&r](double lo, double hi) { return r.real(lo, hi); };
+    std::vector<Step> steps = r.opened_windows();
+    for (int mesh = 0; mesh < 3; ++mesh) {
+        Step world;
+        world.kind = 6, world.a = pick(0, 1), world.c = pick(0, 2), world.d = pick(0, 1);
+        steps.push_back(world);
+        const int nx = pick(1, 40), ny = pick(1, 40), type = pick(0, 2);
+        const bool square = pick(0, 1), reach = pick(0, 3) == 0, far = pick(0, 4) == 0;
+        const double turn = square ? 0.0 : real(0.0, 3.2), jitter = square ? 0.0 : real(0.0, 0.3);
+        const double x0 = reach ? -2.0 : real(-1.0, 0.0), y0 = reach ? -2.0 : real(-1.0, 0.0);
+        const double w = reach ? 5.0 : real(0.2, 2.0), h = reach ? 5.0 : real(0.2, 2.0);
+        // Nodes on a lattice twice as fine as the elements: the corners and midside points.
+        std::vector<ws::PointD> node(size_t((2 * nx + 1) * (2 * ny + 1)));
+        for (int j = 0; j <= 2 * ny; ++j)
+            for (int i = 0; i <= 2 * nx; ++i) {
+                double u = i * 0.5 + real(-jitter, jitter), v = j * 0.5 + real(-jitter, jitter);
+                if (i == 0 || i == 2 * nx) u = i * 0.5;
+                double x = u * w / nx, y = v * h / ny;
+                node[size_t(j * (2 * nx + 1) + i)] = {x0 + x * std::cos(turn) - y * std::sin(turn),
+                                                      y0 + x * std::sin(turn) + y * std::cos(turn)};
+            }
+        if (far) node[size_t(pick(0, int(node.size()) - 1))].y = -1e7;
+        const auto at = [&](int i, int j) { return node[size_t(j * (2 * nx + 1) + i)]; };
+        const int hole_i = pick(0, nx), hole_j = pick(0, ny), hole = pick(0, 3);
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                if (std::abs(i - hole_i) < hole && std::abs(j - hole_j) < hole) continue;
+                if (pick(0, 60) == 0) {
+                    Step s;
+                    s.kind = pick(0, 3) ? 2 : 5;
+                    s.colour = pick(0, 15);
+                    s.a = pick(0, 259), s.b = pick(0, 139), s.c = pick(0, 259), s.d = pick(0, 139);
+                    steps.push_back(s);
+                }
+                const int a = 2 * i, b = 2 * j;
+                std::vector<std::vector<ws::PointD>> outlines;
+                if (type == 0)
+                    outlines = {{at(a, b), at(a + 2, b), at(a + 2, b + 2), at(a, b + 2)}};
+                else if (type == 1)
+                    outlines = {{at(a, b), at(a + 2, b), at(a + 2, b + 2)},
+                                {at(a, b), at(a + 2, b + 2), at(a, b + 2)}};
+                else
+                    outlines = {{at(a, b), at(a + 1, b), at(a + 2, b), at(a + 2, b + 1),
+                                 at(a + 2, b + 2), at(a + 1, b + 2), at(a, b + 2), at(a, b + 1)}};
+                for (std::vector<ws::PointD>& o : outlines) {
+                    o.push_back(o.front());
+                    Step s;
+                    s.kind = 1;
+                    s.points = std::move(o);
+                    steps.push_back(std::move(s));
+                }
+            }
+        Step unit;
+        unit.kind = 0, unit.unit = kUnits[pick(0, 1)];
+        steps.push_back(unit);
     }
     return steps;
 }
@@ -163,9 +241,10 @@ TEST(WinshellHeldLines, PicturesAreThoseOfTheSidesDrawnAtOnce) {
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("korvid-held-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    for (unsigned seed = 1; seed <= 16; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const std::vector<Step> steps = random_case(seed);
+    for (unsigned k = 0; k < 32; ++k) {
+        const unsigned seed = k / 2 + 1;
+        SCOPED_TRACE((k % 2 ? "mesh, seed " : "seed ") + std::to_string(seed));
+        const std::vector<Step> steps = k % 2 ? random_mesh(seed) : random_case(seed);
         const std::vector<std::string> held = saved(steps, Mode::Polylines, dir),
                                        sides = saved(steps, Mode::Sides, dir),
                                        looked = saved(steps, Mode::Looked, dir);
