@@ -173,6 +173,7 @@ namespace {
 struct KnownLine {
     bool valid = false;
     LineEditor editor = nullptr;
+    uint64_t text = 0; // the runner's number for raw (running_line_text), 0: not known
     char raw[kLineLength], prepared[kLineLength];
     LineSplit split;
     const KeywordEntry* entry = nullptr;
@@ -210,8 +211,11 @@ void OPERAT(char* line, int32_t unit) {
     std::memcpy(&ItemInt(1), kZeros, sizeof kZeros);
     std::memcpy(&ItemReal(1), kZeros, sizeof kZeros);
     KnownLine* known = known_line(running_line_slot());
+    const uint64_t text = known ? running_line_text() : 0;
     if (known && known->valid && known->editor == g_tcmodify &&
-        std::memcmp(known->raw, line, kLineLength) == 0) {
+        ((text != 0 && known->text == text) ||
+         std::memcmp(known->raw, line, kLineLength) == 0)) {
+        known->text = text;
         std::memcpy(line, known->prepared, kLineLength);
         if (PROCOM(line, known->split) < 0) {
             unjournal_refused_line();
@@ -222,6 +226,7 @@ void OPERAT(char* line, int32_t unit) {
     }
     if (known) {
         known->valid = false;
+        known->text = text;
         std::memcpy(known->raw, line, kLineLength);
     }
     TCMODIFY(line);
