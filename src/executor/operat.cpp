@@ -179,6 +179,7 @@ struct KnownLine {
     LineEditor editor = nullptr;
     uint64_t text = 0; // the runner's number for raw (running_line_text), 0: not known
     char raw[kLineLength], prepared[kLineLength];
+    bool as_read = false; // prepared is raw (the line read needs no preparing)
     LineSplit split;
     const KeywordEntry* entry = nullptr;
     LineFacts facts; // of prepared, as the fall-through evaluates it
@@ -221,7 +222,7 @@ void OPERAT(char* line, int32_t unit) {
         ((text != 0 && known->text == text) ||
          std::memcmp(known->raw, line, kLineLength) == 0)) {
         known->text = text;
-        std::memcpy(line, known->prepared, kLineLength);
+        if (!known->as_read) std::memcpy(line, known->prepared, kLineLength);
         if (PROCOM(line, known->split) < 0) {
             unjournal_refused_line();
             return;
@@ -247,6 +248,7 @@ void OPERAT(char* line, int32_t unit) {
         known->valid = true;
         known->editor = g_tcmodify;
         std::memcpy(known->prepared, line, kLineLength);
+        known->as_read = std::memcmp(known->prepared, known->raw, kLineLength) == 0;
         known->split = split;
         known->entry = find_keyword(Keyword.view());
     }
