@@ -156,6 +156,7 @@ void account_line() {
 struct KnownText {
     std::string text;
     bool read = false, quiet = false, comment = false;
+    uint64_t serial = 0; // names the text: a new number for each text taken in
     // The lines kept it was last read from (RunPlace::kept_serial, 0: none) and its place in
     // them: read from there again, it is the same text.
     uint64_t kept = 0;
@@ -207,8 +208,10 @@ void hand_back(RunPlace& place) {
     place.kept.reset();
 }
 
-// The number of the line that runs quietly now (running_line_slot).
+// The number of the line that runs quietly now (running_line_slot) and of its text
+// (running_line_text), and the last number given to a text.
 int32_t g_slot = 0;
+uint64_t g_slot_text = 0, g_text_serials = 0;
 std::deque<RunPlace> g_runs;
 // The line WRITEL runs now is the session file's last line.
 bool g_typed_journalled = false;
@@ -394,6 +397,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     // The item texts the last line left blank, when it ran quietly just before (0: not known).
     int32_t blank_from = 0;
     std::string_view read;
+    const bool cache = line_cache_on();
     while (next_line(place, text, read)) {
         const int32_t number = ++place.line;
         // Where in the lines kept it was read from (serial 0: from the unit).
@@ -418,7 +422,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         }
         // What a line is, known from an earlier pass while its text is the same.
         KnownText* known = nullptr;
-        if (line_cache_on() && number <= kKnownTexts) {
+        if (cache && number <= kKnownTexts) {
             if (place.known.size() < size_t(number)) place.known.resize(size_t(number));
             known = &place.known[size_t(number - 1)];
             const bool same_place =
@@ -428,6 +432,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
                 known->quiet = quiet_line(whole);
                 known->comment = journalled_as_comment(whole);
                 known->read = true;
+                known->serial = ++g_text_serials;
             }
             if (!same_place) {
                 known->kept = kept_serial;
@@ -464,9 +469,11 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         vouch_for_dictionary(quiet);
         // Between two quiet lines nothing but their splits and evaluations writes an item text.
         if (quiet && g_executor_splits) vouch_for_item_texts(blank_before);
-        g_slot = quiet && line_cache_on() ? number : 0;
+        g_slot = quiet && cache ? number : 0;
+        g_slot_text = g_slot != 0 && known ? known->serial : 0;
         if (g_executor) g_executor(line, unit);
         g_slot = 0;
+        g_slot_text = 0;
         vouch_for_item_texts(0);
         vouch_for_dictionary(false);
         if (quiet && g_executor_splits) blank_from = item_texts_blank_from();
@@ -524,6 +531,7 @@ void set_line_executor(LineExecutor executor, bool splits) {
 LineExecutor line_executor() { return g_executor; }
 
 int32_t running_line_slot() { return g_slot; }
+uint64_t running_line_text() { return g_slot_text; }
 
 void set_key_reader(KeyReader reader) { g_key_reader = reader ? reader : console_key; }
 int32_t read_key() { return g_key_reader(); }

@@ -19,6 +19,9 @@ void set_line_executor(LineExecutor executor, bool splits = false);
 // (or the line memos are off: line_cache_on): the executor may keep what it made of the line
 // under it.
 int32_t running_line_slot();
+// A number that names the text of that line (as the runner hands it to the executor): the same
+// number, the same text, whichever file and place it came from; 0 when it is not known.
+uint64_t running_line_text();
 LineExecutor line_executor();
 
 // One key, as the keyboard reader codes it (Enter 213, Esc 227). The shell installs its reader;

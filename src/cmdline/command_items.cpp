@@ -38,6 +38,9 @@ namespace {
 int32_t g_translation_status = 0;
 char g_translated[kLineLength]; // the text it translated
 size_t g_translated_length = 0;
+// The facts (LineFacts::serial) of the line g_translated holds, 0 when not known; and the last
+// number given to a line's facts.
+uint64_t g_translated_facts = 0, g_line_facts = 0;
 // The evaluation of the last item or line failed (an error of the expression engine).
 bool g_evaluation_failed = false;
 // Items of the line PROCOM split last whose translation failed, one bit per item.
@@ -50,6 +53,12 @@ constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one
 // vouch_for_item_texts), and the vouch of the runner for the next split.
 int32_t g_blank_from = 1;
 int32_t g_vouched_blank_from = 0;
+
+// Asked at every line: the environment is read once, before any line runs.
+const bool g_line_cache_on = [] {
+    const char* v = std::getenv("KORVID_LINE_CACHE");
+    return v == nullptr || std::string_view(v) != "0";
+}();
 
 // Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
 // becomes a string instruction that stores a word at a time.
@@ -194,7 +203,8 @@ struct KeptItem {
 // kept: the item's translation, kept from before, that stands in for translating it; made
 // receives the translation made (its length -1 when its code is too long to keep).
 void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status,
-              bool quiet = false, const KeptItem* kept = nullptr, KeptItem* made = nullptr) {
+              bool quiet = false, const KeptItem* kept = nullptr, KeptItem* made = nullptr,
+              LineFacts* facts = nullptr) {
     if (i < 1 || i > kMaxItems) {
         fio::write_line(kConsoleUnit,
                         fio::fmt("(' ERROR: command item',I6,' is not in 1..46')", i));
@@ -203,21 +213,32 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     }
     set_code_name_words();
     DictionaryTranslation line;
-    // Only the characters up to the last non-blank can hold the ';' that ends the text.
-    size_t filled = filled_length(text, size_t(std::max(n, 0)));
-    if (char* semi = static_cast<char*>(std::memchr(text, ';', filled))) {
-        std::memset(semi, ' ', size_t(text + n - semi));
-        filled = filled_length(text, size_t(semi - text));
-    }
     // A line is translated whole (it holds at most 200 characters); an item has 80.
     const int32_t m = std::clamp(n, 0, reading == Reading::Line ? kLineLength : kItemLength);
     // The characters that are read, up to the last non-blank.
-    const int32_t spelled = static_cast<int32_t>(
-        filled <= size_t(m) ? filled : filled_length(text, size_t(m)));
+    int32_t spelled = 0;
+    if (facts && facts->serial != 0) {
+        if (facts->semi >= 0) std::memset(text + facts->semi, ' ', size_t(n - facts->semi));
+        spelled = facts->spelled;
+    } else {
+        // Only the characters up to the last non-blank can hold the ';' that ends the text.
+        size_t filled = filled_length(text, size_t(std::max(n, 0)));
+        char* semi = static_cast<char*>(std::memchr(text, ';', filled));
+        if (semi) {
+            std::memset(semi, ' ', size_t(text + n - semi));
+            filled = filled_length(text, size_t(semi - text));
+        }
+        spelled = static_cast<int32_t>(filled <= size_t(m) ? filled
+                                                           : filled_length(text, size_t(m)));
+        if (facts) *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled};
+    }
     // The translator changes the case of what it reads; a text item (a file or problem name, a
     // remark, a label) stays as the user typed it. The text as typed is also what an error of
-    // the translation tells of.
-    copy_text(g_translated, text, m);
+    // the translation tells of. The same line's text is there still when no other came since.
+    const uint64_t same = facts ? facts->serial : 0;
+    if (same == 0 || g_translated_facts != same || g_translated_length != size_t(m))
+        copy_text(g_translated, text, m);
+    g_translated_facts = same;
     g_translated_length = size_t(m);
     if (kept) {
         CurrentCode.length = kept->length;
@@ -746,28 +767,34 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status) {
     evaluate(i, text, n, Reading::Item, status);
 }
 
-void evaluate_line(char* line, int32_t n, int32_t& status) {
+namespace {
+
+void evaluate_whole_line(char* line, int32_t n, int32_t& status, LineFacts* facts) {
     LoggedAssignments log;
-    evaluate(1, line, n, Reading::Line, status);
+    evaluate(1, line, n, Reading::Line, status, false, nullptr, nullptr, facts);
     log.end();
     if (g_evaluation_failed) log.take_back();
+}
+
+} // namespace
+
+void evaluate_line(char* line, int32_t n, int32_t& status) {
+    evaluate_whole_line(line, n, status, nullptr);
+}
+
+void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
+    evaluate_whole_line(line, n, status, &facts);
 }
 
 bool evaluation_failed() { return g_evaluation_failed; }
 
 void vouch_for_item_texts(int32_t from) {
-    g_vouched_blank_from = from != 0 && line_cache_on() ? from : 0;
+    g_vouched_blank_from = from != 0 && g_line_cache_on ? from : 0;
 }
 
 int32_t item_texts_blank_from() { return g_blank_from; }
 
-bool line_cache_on() {
-    static const bool on = [] {
-        const char* v = std::getenv("KORVID_LINE_CACHE");
-        return v == nullptr || std::string_view(v) != "0";
-    }();
-    return on;
-}
+bool line_cache_on() { return g_line_cache_on; }
 
 void set_items_read_by_command(ItemsReadByCommand items) { g_items_read = items; }
 

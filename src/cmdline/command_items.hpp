@@ -80,6 +80,15 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status);
 // A line whose evaluation failed (status negative, evaluation_failed()) keeps nothing it
 // assigned before the error.
 void evaluate_line(char* line, int32_t n, int32_t& status);
+// What evaluate_line finds in a line before it translates it, kept by a caller that runs the
+// same text again (a command file's loop): the first evaluation fills it, the next take it. It
+// holds for that text (and n) alone; a new text needs new facts.
+struct LineFacts {
+    uint64_t serial = 0; // names the text that filled it; 0: not filled yet
+    int32_t semi = -1;   // where its ';' is, -1 for none
+    int32_t spelled = 0; // its characters read, up to the last non-blank before the ';'
+};
+void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts);
 
 // The runner of a command file vouches (from >= 1) that since the last split nothing has written
 // the item texts but that split and the evaluations of its items and of its line, so that the

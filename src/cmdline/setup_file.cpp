@@ -165,10 +165,11 @@ void CMD() {
 
 int32_t find_external_command(std::string_view keyword) {
     // Every line without a keyword of its own is looked for here: the key without a string.
+    const int32_t count = std::min<int32_t>(NEXTCMD, kMaxExternalCommands);
+    if (count <= 0) return 0;
     char padded[4] = {' ', ' ', ' ', ' '};
     std::memcpy(padded, keyword.data(), std::min<size_t>(keyword.size(), 4));
     const std::string_view key(padded, 4);
-    const int32_t count = std::clamp<int32_t>(NEXTCMD, 0, kMaxExternalCommands);
     for (int32_t c = 1; c <= count; ++c)
         if (EXTKEY.view(c) == key) return c;
     return 0;

@@ -109,7 +109,8 @@ void run_external(int32_t c) {
     (void)shell::run_setup_program(program);
 }
 
-void fall_through(char* line) {
+// facts: what evaluate_line keeps of the line, when it is a line kept (see KnownLine).
+void fall_through(char* line, LineFacts* facts) {
     if (const int32_t c = find_external_command(Keyword.view())) {
         settle_command_output();
         run_external(c);
@@ -126,7 +127,10 @@ void fall_through(char* line) {
     int32_t status = -1;
     if (!prompt_line) {
         // The whole line as one statement: an assignment typed as a line takes effect.
-        evaluate_line(line, kLineLength, status);
+        if (facts)
+            evaluate_line(line, kLineLength, status, *facts);
+        else
+            evaluate_line(line, kLineLength, status);
         const std::string_view head(line, 2);
         if (head == "Q*" || head == "I*" || head == "R*") return;
         if (status >= 0) return;
@@ -173,9 +177,12 @@ namespace {
 struct KnownLine {
     bool valid = false;
     LineEditor editor = nullptr;
+    uint64_t text = 0; // the runner's number for raw (running_line_text), 0: not known
     char raw[kLineLength], prepared[kLineLength];
+    bool as_read = false; // prepared is raw (the line read needs no preparing)
     LineSplit split;
     const KeywordEntry* entry = nullptr;
+    LineFacts facts; // of prepared, as the fall-through evaluates it
 };
 constexpr int32_t kKnownLines = 1024;
 std::vector<KnownLine> g_known;
@@ -186,8 +193,8 @@ KnownLine* known_line(int32_t slot) {
     return &g_known[size_t(slot - 1)];
 }
 
-// The line split, by its keyword's command or as a statement.
-void run_split(char* line, int32_t unit, const KeywordEntry* e) {
+// The line split, by its keyword's command or as a statement (facts: see fall_through).
+void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts) {
     if (e) {
         // A command may write, wait or start a program: the lines before it are out first. A
         // control line only moves in its file (it says no more than a fault, which settles).
@@ -200,7 +207,7 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e) {
         if (!run_body(e->body, std::string_view(line, kLineLength), unit)) not_defined();
         return;
     }
-    fall_through(line);
+    fall_through(line, facts);
 }
 
 } // namespace
@@ -210,18 +217,23 @@ void OPERAT(char* line, int32_t unit) {
     std::memcpy(&ItemInt(1), kZeros, sizeof kZeros);
     std::memcpy(&ItemReal(1), kZeros, sizeof kZeros);
     KnownLine* known = known_line(running_line_slot());
+    const uint64_t text = known ? running_line_text() : 0;
     if (known && known->valid && known->editor == g_tcmodify &&
-        std::memcmp(known->raw, line, kLineLength) == 0) {
-        std::memcpy(line, known->prepared, kLineLength);
+        ((text != 0 && known->text == text) ||
+         std::memcmp(known->raw, line, kLineLength) == 0)) {
+        known->text = text;
+        if (!known->as_read) std::memcpy(line, known->prepared, kLineLength);
         if (PROCOM(line, known->split) < 0) {
             unjournal_refused_line();
             return;
         }
-        run_split(line, unit, known->entry);
+        run_split(line, unit, known->entry, &known->facts);
         return;
     }
     if (known) {
         known->valid = false;
+        known->text = text;
+        known->facts = {};
         std::memcpy(known->raw, line, kLineLength);
     }
     TCMODIFY(line);
@@ -236,6 +248,7 @@ void OPERAT(char* line, int32_t unit) {
         known->valid = true;
         known->editor = g_tcmodify;
         std::memcpy(known->prepared, line, kLineLength);
+        known->as_read = std::memcmp(known->prepared, known->raw, kLineLength) == 0;
         known->split = split;
         known->entry = find_keyword(Keyword.view());
     }
@@ -244,7 +257,7 @@ void OPERAT(char* line, int32_t unit) {
         unjournal_refused_line();
         return;
     }
-    run_split(line, unit, find_keyword(Keyword.view()));
+    run_split(line, unit, find_keyword(Keyword.view()), nullptr);
 }
 
 void install_executor() {

@@ -2,10 +2,11 @@
 // translations of its name items, the item texts known to be blank. Each case generates a block
 // of lines and runs it pass after pass twice from one starting state: once as the runner of a
 // command file does when it may keep things (splits kept by the line's place, the runner's
-// vouches), once with every line split and translated afresh. After every line the two runs must
-// agree on all that the line left: PROCOM's answer, keyword, ';' position, item texts, values
-// and whether they read, the journal's line, the evaluation's failure and the translation's
-// error, the faults said, the values of the variables; and at the end the whole model area.
+// vouches, what the evaluation of a line found in it before translating it), once with every
+// line split and translated afresh. After every line the two runs must agree on all that the
+// line left: the line's text, PROCOM's answer, keyword, ';' position, item texts, values and
+// whether they read, the journal's line, the evaluation's failure and the translation's error,
+// the faults said, the values of the variables; and at the end the whole model area.
 #include "shell_fixture.hpp"
 
 #include "core/command_faults.hpp"
@@ -118,9 +119,9 @@ class KeptLines : public ShellTest {
     }
 
     // What a line left.
-    std::string state(int32_t answer, bool evaluated, int32_t status) {
+    std::string state(const std::string& line, int32_t answer, bool evaluated, int32_t status) {
         std::ostringstream out;
-        out << "answer " << answer << " keyword [" << Keyword.view() << "] semicolon "
+        out << '[' << line << "]\nanswer " << answer << " keyword [" << Keyword.view() << "] semicolon "
             << SemicolonPos() << " items " << ItemCount() << " failed " << evaluation_failed()
             << "\njournal [" << canonical_line(Keyword.view()) << "]\n";
         if (evaluated)
@@ -157,6 +158,7 @@ class KeptLines : public ShellTest {
             bool valid = false;
             std::string prepared;
             LineSplit split;
+            LineFacts facts; // of prepared, as evaluate_line keeps them
         };
         std::vector<Known> known(block.size());
         std::vector<std::string> states;
@@ -170,7 +172,8 @@ class KeptLines : public ShellTest {
                 vouch_for_dictionary(kept);
                 vouch_for_item_texts(kept ? blank_from : 0);
                 int32_t answer = 0;
-                if (kept && known[n].valid) {
+                const bool again = kept && known[n].valid;
+                if (again) {
                     line = known[n].prepared;
                     answer = PROCOM(line.data(), known[n].split);
                 } else {
@@ -183,11 +186,14 @@ class KeptLines : public ShellTest {
                                        !control_keyword(Keyword.view()) &&
                                        Keyword.view() != "K     " && Keyword.view() != "NODE  ";
                 int32_t status = 0;
-                if (evaluated) evaluate_line(line.data(), kLineLength, status);
+                if (evaluated && again)
+                    evaluate_line(line.data(), kLineLength, status, known[n].facts);
+                else if (evaluated)
+                    evaluate_line(line.data(), kLineLength, status);
                 vouch_for_item_texts(0);
                 vouch_for_dictionary(false);
                 blank_from = kept ? item_texts_blank_from() : 0;
-                states.push_back(state(answer, evaluated, status));
+                states.push_back(state(line, answer, evaluated, status));
             }
         }
         area.assign(area_words(), area_words() + kAreaWords + 1);
