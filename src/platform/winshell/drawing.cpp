@@ -455,8 +455,7 @@ namespace {
 // one. Only lines wholly inside the clip are so joined: the rasteriser draws a line the same
 // either way round, and a line it need not clip is drawn as the pixels it covers. Leaves in
 // out the lines to draw.
-void union_lines(const QLine* lines, size_t n, QRect clip, int width, int height,
-                 std::vector<QLine>& out) {
+void union_lines(const QLine* lines, size_t n, QRect clip, std::vector<QLine>& out) {
     out.clear();
     static thread_local std::vector<QLine> rows, cols;
     static thread_local std::vector<uint64_t> seen; // open addressing; 0 is empty
@@ -500,14 +499,24 @@ void union_lines(const QLine* lines, size_t n, QRect clip, int width, int height
     // Overlapping pieces of one grid line: the pixels of their span. Each grid line is a row of
     // bits, one for each step from a pixel to the next, set where a piece covers that step;
     // each run of set bits is a line.
+    // The rows of bits cover the span of the pieces alone: a scheme of a few short lines in a
+    // large window must not clear a row for every pixel of the window.
     static thread_local std::vector<uint64_t> steps;
-    const auto join = [&out](const std::vector<QLine>& v, int count, int length, auto along,
-                             auto across, auto make) {
-        const size_t words = size_t(length) / 64 + 1; // the last step stays clear
+    const auto join = [&out](const std::vector<QLine>& v, auto along, auto across, auto make) {
+        if (v.empty()) return;
+        int first = across(v.front()), last = first, lo = along(v.front().p1()), hi = lo;
+        for (const QLine& l : v) {
+            first = std::min(first, across(l));
+            last = std::max(last, across(l));
+            lo = std::min(lo, along(l.p1()));
+            hi = std::max(hi, along(l.p2()));
+        }
+        const size_t words = size_t(hi - lo) / 64 + 1; // the last step stays clear
+        const int count = last - first + 1;
         steps.assign(words * size_t(count), 0);
         for (const QLine& l : v) {
-            uint64_t* row = steps.data() + size_t(across(l)) * words;
-            for (int x = along(l.p1()), end = along(l.p2()); x < end; ++x)
+            uint64_t* row = steps.data() + size_t(across(l) - first) * words;
+            for (int x = along(l.p1()) - lo, end = along(l.p2()) - lo; x < end; ++x)
                 row[x >> 6] |= uint64_t(1) << (x & 63);
         }
         for (int c = 0; c < count; ++c) {
@@ -523,7 +532,7 @@ void union_lines(const QLine* lines, size_t n, QRect clip, int width, int height
                     if (start < 0) {
                         start = at;
                     } else {
-                        out.push_back(make(c, start, at));
+                        out.push_back(make(c + first, start + lo, at + lo));
                         start = -1;
                     }
                 }
@@ -531,10 +540,10 @@ void union_lines(const QLine* lines, size_t n, QRect clip, int width, int height
         }
     };
     join(
-        rows, height, width, [](QPoint p) { return p.x(); }, [](const QLine& l) { return l.y1(); },
+        rows, [](QPoint p) { return p.x(); }, [](const QLine& l) { return l.y1(); },
         [](int y, int a, int b) { return QLine(a, y, b, y); });
     join(
-        cols, width, height, [](QPoint p) { return p.y(); }, [](const QLine& l) { return l.x1(); },
+        cols, [](QPoint p) { return p.y(); }, [](const QLine& l) { return l.x1(); },
         [](int x, int a, int b) { return QLine(x, a, x, b); });
 }
 
@@ -568,10 +577,9 @@ void detail::draw_held_lines(Window& w) {
                  ++j)
                 count += size_t(runs[j].count);
             if (j - i == 1 || w.raster.width() > 0xFFFF || w.raster.height() > 0xFFFF) {
-                p.drawLines(lines, r.count);
+                p.drawLines(lines, int(count));
             } else {
-                union_lines(lines, count, r.clip & w.raster.rect(), w.raster.width(),
-                            w.raster.height(), drawn);
+                union_lines(lines, count, r.clip & w.raster.rect(), drawn);
                 p.drawLines(drawn.data(), int(drawn.size()));
             }
             lines += count;
