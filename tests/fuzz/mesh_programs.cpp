@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,7 +192,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // refused, whatever it is.
     bool damaged = false;
     const int32_t integers = run == tools::MAIN_MOBREX ? 7 : run == tools::MAIN_BRAXEL ? 0 : 5;
-    for (auto [k, v] : raw) {
+    // An item given twice holds its last value: only that one can make the command damaged.
+    std::map<int32_t, int32_t> last;
+    for (auto [k, v] : raw) last[k] = v;
+    for (auto [k, v] : last) {
         core::ItemInt(k) = v;
         damaged = damaged || (k <= integers && (v < -1000000 || v > 1000000));
         if (!damaged && (run == tools::MAIN_MOBREX || run == tools::MAIN_GRELTAN) &&
