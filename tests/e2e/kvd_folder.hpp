@@ -70,7 +70,9 @@ class KvdFolder : public korvid::test::FolderTest {
 // there and nowhere else, and are run again.
 inline std::string opening_minute(const std::string& listing_snapshot) {
     const size_t at = listing_snapshot.find(" date:");
-    return at == std::string::npos ? std::string() : listing_snapshot.substr(at, 22);
+    if (at == std::string::npos) return {};
+    const size_t end = listing_snapshot.find('\n', at);
+    return listing_snapshot.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 } // namespace korvid::e2e
