@@ -1,8 +1,10 @@
 # Frontal equation solvers and their work store.
 list(APPEND FELIB_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/elimination_order.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_double.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_engine.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/frontal_formed.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_kernels.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_record.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontal_refine.cpp

@@ -100,7 +100,10 @@ FrontStatus solve_current(int32_t mode, int32_t a, EdofFn edof, const int32_t* k
                           int32_t ne, float pivmin, int32_t ndelay, int32_t nunit, ElmatFn elmat,
                           int32_t ndof) {
     EdofSource src(a, edof, elmat, kode, ndof);
-    return current_engine<Real>().solve(mode, src, x, ne, pivmin, ndelay, nunit);
+    if (mode != 0) return current_engine<Real>().solve(mode, src, x, ne, pivmin, ndelay, nunit);
+    static FormedSource formed;
+    if (FrontStatus s = formed.form(src, ne, x)) return s;
+    return current_engine<Real>().solve(mode, formed, x, ne, pivmin, ndelay, nunit);
 }
 template FrontStatus solve_current<float>(int32_t, int32_t, EdofFn, const int32_t*, float*, int32_t,
                                           float, int32_t, int32_t, ElmatFn, int32_t);
@@ -119,9 +122,19 @@ std::string last_front_error() { return detail::last_error(); }
 
 std::string front_failure_advice(FrontStatus status) {
     switch (status) {
-    case kFrontFull:
+    case kFrontFull: {
+        const FrontInfo i = last_front_info();
+        if (i.front_capacity > 500) {
+            std::string best = i.best_front > 0 ? " (the best element order reaches " +
+                                                      std::to_string(i.best_front) + ")"
+                                                : std::string();
+            return " Front of " + std::to_string(i.front_capacity + 1) +
+                   " equations needed, memory holds " + std::to_string(i.front_capacity) + best +
+                   ": free memory, or coarsen the mesh.";
+        }
         return " Front capacity of 500 equations reached: number the elements across the narrow"
                " side, or coarsen.";
+    }
     case kFrontPivot:
         if (last_front_info().candidates == 0)
             return " Front capacity of 476 equations reached: number the elements across the"
@@ -130,9 +143,13 @@ std::string front_failure_advice(FrontStatus status) {
                " the model.";
     case kFrontZeroLine:
         return " An equation has no coefficients: check the material data of its elements.";
-    case kFrontStoreFull:
-        return " Store capacity of " + std::to_string(last_front_info().store_capacity) +
-               " words reached: coarsen the mesh, or number its elements across the narrow side.";
+    case kFrontStoreFull: {
+        const FrontInfo i = last_front_info();
+        return " Store of about " + std::to_string(i.store_needed) +
+               " words needed, memory holds " + std::to_string(i.store_capacity) +
+               ": free memory (" + std::to_string(int64_t(memory_bytes_free() / 1048576.0)) +
+               " MB free now), or coarsen the mesh.";
+    }
     default:
         return {};
     }

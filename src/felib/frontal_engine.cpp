@@ -26,6 +26,12 @@ FrontInfo last_front_info() { return g_info; }
 
 namespace detail {
 
+void note_order(const FormedSource& formed) {
+    g_info.best_front = formed.front();
+    g_info.own_front = formed.own_front();
+    g_info.unknowns = formed.unknowns();
+}
+
 FrontRules current_rules(PivotText text) {
     return {500,
             476,
@@ -36,7 +42,8 @@ FrontRules current_rules(PivotText text) {
             true,
             text,
             " Too small global matrix AG",
-            " All elements of assembled line are ZERO"};
+            " All elements of assembled line are ZERO",
+            true};
 }
 
 FrontStatus element_too_large(int32_t ie) {
@@ -66,7 +73,7 @@ constexpr int64_t round_up(int64_t v, int64_t m) { return (v + m - 1) / m * m; }
 
 template <typename Real>
 FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
-    : rules_(rules), store_(store) {
+    : rules_(rules), store_(store), cap_(rules.capacity), trigger_(rules.trigger) {
     // Rows and columns a whole number of cache lines apart but not a power of two, so that
     // walking across them does not keep hitting the same cache sets.
     const size_t cap = size_t(rules.capacity);
@@ -98,7 +105,52 @@ FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
 }
 
 template <typename Real> FrontEngine<Real>::~FrontEngine() {
-    memory::release_zone(ag_, 2 * size_t(ld_) * size_t(rules_.capacity) * sizeof(Real));
+    memory::release_zone(ag_, 2 * size_t(ld_) * size_t(cap_) * sizeof(Real));
+}
+
+// Half as many positions again, brought over with the equations in them, where memory allows:
+// the window is flushed first, so that no elimination is pending on the old arrays.
+template <typename Real> bool FrontEngine<Real>::grow() {
+    if (!rules_.grows) return false;
+    const int64_t want = int64_t(cap_) + cap_ / 2;
+    const int64_t ld = round_up(want, 16) + 16;
+    const double bytes = 2.0 * double(ld) * double(want) * sizeof(Real);
+    if (want > (int64_t(1) << 20) || bytes > 0.5 * memory_bytes_free()) return false;
+    flush();
+    Real* ag = static_cast<Real*>(memory::acquire_zone(size_t(bytes)));
+    if (!ag) return false;
+    Real* tl = ag + size_t(ld) * size_t(want);
+    for (int32_t c = 0; c < nslots_; ++c)
+        std::memcpy(ag + c * ld, ag_ + c * ld_, size_t(nslots_) * sizeof(Real));
+    const size_t lanes = size_t(round_up(nlanes_, kLaneBlock));
+    for (int32_t r = 0; r < nslots_; ++r)
+        std::memcpy(tl + r * ld, tl_ + r * ldt_, lanes * sizeof(Real));
+    memory::release_zone(ag_, 2 * size_t(ld_) * size_t(cap_) * sizeof(Real));
+    ag_ = ag;
+    tl_ = tl;
+    ld_ = ldt_ = ld;
+    const size_t cap = size_t(want);
+    order_.resize(cap, 0);
+    lslot_.resize(cap, 0);
+    lane_.resize(cap, -1);
+    lane_slot_.resize(cap, 0);
+    posof_.resize(cap, 0);
+    lpos_.resize(cap, 0);
+    done_.resize(cap, 0);
+    wpv_.assign(kWindow * cap, Real(0));
+    cf_.assign(size_t(ldt_), Real(0));
+    keep_.assign(size_t(ldt_), 0);
+    sums_.assign(size_t(ldt_), Real(0));
+    lfront_.resize(cap, 0);
+    pivrow_.resize(cap, Real(0));
+    terms_.resize(cap + 16, Real(0));
+    work_.resize(cap);
+    std::vector<int32_t> added;
+    for (int32_t s = int32_t(want); s-- > cap_;) added.push_back(s);
+    free_.insert(free_.begin(), added.begin(), added.end());
+    trigger_ += int32_t(want) - cap_;
+    cap_ = int32_t(want);
+    return true;
 }
 
 template <typename Real> void FrontEngine<Real>::grow_dofs(int32_t g) {
@@ -126,6 +178,14 @@ template <typename Real> FrontStatus FrontEngine<Real>::fail(FrontStatus s, floa
     g_info.store_words = store_.words_used();
     g_info.store_capacity = store_.capacity();
     g_info.updates = updates_;
+    g_info.front_capacity = cap_;
+    g_info.store_needed = 0;
+    if (s == kFrontStoreFull) {
+        // The equations still to come take about what those eliminated took each.
+        const int64_t at = store_.refused_at();
+        g_info.store_needed =
+            nelim_ > 0 && g_info.unknowns > nelim_ ? at / nelim_ * g_info.unknowns : at;
+    }
     return s;
 }
 
@@ -135,7 +195,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::place(const ElementEqs& 
         const int32_t g = mag(e.leqe[i]);
         int32_t s = pos_[size_t(g)] - 1;
         if (s < 0) {
-            if (nfront_ == rules_.capacity) {
+            if (nfront_ == cap_ && !grow()) {
                 console_error(fio::listed(rules_.front_full));
                 return kFrontFull;
             }
@@ -231,7 +291,7 @@ template <typename Real> void FrontEngine<Real>::drop_lane(int32_t l) {
 template <typename Real> int32_t FrontEngine<Real>::factors(int32_t s, Lag& lag) {
     const int32_t first = int32_t(done_[size_t(s)] - base_);
     const Real* col = ag_ + s * ld_;
-    const size_t cap = size_t(rules_.capacity);
+    const size_t cap = size_t(cap_);
     int32_t na = 0;
     Real& xg = xw_[mag(lslot_[size_t(s)]) - 1];
     for (int32_t j = first; j < nwin_; ++j) {
@@ -274,7 +334,7 @@ template <typename Real> void FrontEngine<Real>::bring_up(int32_t s) {
 // update_columns), on several threads where the front is wide.
 template <typename Real> void FrontEngine<Real>::flush() {
     constexpr int32_t K = kFactorColumns, W = kWindow;
-    const size_t cap = size_t(rules_.capacity);
+    const size_t cap = size_t(cap_);
     Real* col[K];
     Real* x[K];
     int32_t first[K], slot[K];
@@ -392,7 +452,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     const int32_t pl = lane_[size_t(ps)];
     const int32_t g = mag(lslot_[size_t(ps)]);
     const Real P = tl_[ps * ldt_ + pl];
-    Real* pv = &wpv_[size_t(nwin_) * size_t(rules_.capacity)];
+    Real* pv = &wpv_[size_t(nwin_) * size_t(cap_)];
     // The pivot's lane leaves as its row is taken: the last lane moves into it.
     const int32_t last = --nlanes_;
     for (int32_t r = 0; r < nslots_; ++r) {
@@ -485,7 +545,7 @@ template <typename Real> void FrontEngine<Real>::reset() {
     nlanes_ = 0;
     free_.clear();
     freed_.clear();
-    for (int32_t s = rules_.capacity; s-- > 0;) free_.push_back(s);
+    for (int32_t s = cap_; s-- > 0;) free_.push_back(s);
     nfront_ = 0;
     nelim_ = 0;
     max_front_ = 0;
@@ -519,7 +579,9 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     double estif[kMaxElementEquations * kMaxElementEquations];
     double erhs[kMaxElementEquations];
     if (rec_) rec_->symmetric_to = kDouble ? 16.0 / (int64_t(1) << 53) : 16.0 / (1 << 24);
-    for (int32_t ie = 1; ie <= ne; ++ie) {
+    const int32_t nseq = src.count(ne);
+    for (int32_t k = 1; k <= nseq; ++k) {
+        const int32_t ie = src.element_at(k);
         e.active = false;
         e.neq = 0;
         e.nne = 0;
@@ -558,9 +620,12 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
         int32_t nsum = 0;
         for (int32_t l = 0; l < nlanes_; ++l)
             if (tl_[lane_slot_[size_t(l)] * ldt_ + l] != 0) ++nsum;
-        const bool last = ie == ne;
-        while ((last && nfront_ > 0) || (!last && nfront_ > rules_.trigger) ||
+        const bool last = k == nseq;
+        while ((last && nfront_ > 0) || (!last && nfront_ > trigger_) ||
                (rules_.use_ndelay && !last && nsum > ndelay)) {
+            // A full front with no equation yet fully summed takes the next element's
+            // equations into positions of its own.
+            if (!last && nlanes_ == 0 && rules_.grows) break;
             --nsum;
             int32_t q = -1;
             if (FrontStatus s = choose_pivot(ie, pivmin, q)) return fail(s, x);
@@ -572,6 +637,7 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     g_info.store_words = store_.words_used();
     g_info.store_capacity = store_.capacity();
     g_info.updates = updates_;
+    g_info.front_capacity = cap_;
     if (mode != 0) return kFrontSolved;
     end_fill_ = g_front_zone.IFILL;
     indexed_ = false;

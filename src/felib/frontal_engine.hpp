@@ -31,6 +31,9 @@ struct FrontRules {
     PivotText pivot_text;
     const char* front_full; // " Too small global matrix AG" and its earlier forms
     const char* zero_line;  // nullptr: no zero-line test
+    // The front grows past `capacity` as the model needs and memory allows, the positions
+    // between `trigger` and the capacity kept as the room of an element.
+    bool grows = false;
 };
 
 // The rules of FMFRON and FDFRON, which differ only in the pivot message.
@@ -54,6 +57,10 @@ class ElementSource {
     // Calls the element routine; false when the element is not to be assembled after all.
     virtual bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
                                 double* erhs) = 0;
+    // The elements in the order the elimination takes them: how many of the ne there are, and
+    // the number of the k-th (1 first).
+    virtual int32_t count(int32_t ne) { return ne; }
+    virtual int32_t element_at(int32_t k) { return k; }
 };
 
 // Checks and appends one equation for global DOF g of a node given as it stands in the
@@ -92,6 +99,51 @@ class EdofSource final : public ElementSource {
     int32_t nodes_[kMaxElementNodes];
     int32_t ndofn_[kMaxElementNodes];
     int32_t idof_[kMaxElementNodes * kMaxNodeDofs];
+};
+
+// The elements of one solve formed once, in their own order 1..NE, so that the element routines
+// and what they do to the model happen in that order, and then given to the elimination in the
+// order that keeps its front small (see elimination_order). Each equation is fully summed (its
+// DOF negative) at its last appearance in that order, whatever the connectivity's marks say:
+// a DOF that an element of another kind leaves out at a shared node is still eliminated.
+class FormedSource final : public ElementSource {
+  public:
+    // Forms the elements 1..ne of src in mode 0 with X as it stands; a failure has written its
+    // message and formed nothing.
+    FrontStatus form(ElementSource& src, int32_t ne, const float* x);
+    FrontStatus equations(int32_t ie, ElementEqs& e) override;
+    bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
+                        double* erhs) override;
+    int32_t count(int32_t) override { return int32_t(seq_.size()); }
+    int32_t element_at(int32_t k) override {
+        cur_ = size_t(seq_[size_t(k - 1)]);
+        return ie_[cur_];
+    }
+    // The elements taken part, in the elimination's order: their number, equations and matrices.
+    struct View {
+        int32_t ie, neq;
+        const int32_t* leqe;
+        const char* fixed;
+        const double* estif;
+        const double* erhs;
+    };
+    std::vector<View> assembled() const;
+    int32_t own_front() const { return own_front_; }
+    int32_t front() const { return front_; }
+    int32_t unknowns() const { return unknowns_; }
+
+  private:
+    std::vector<int32_t> ie_; // element number of each one formed, in the elements' order
+    std::vector<char> state_; // 0 not active, 1 active and not assembled, 2 assembled
+    std::vector<int32_t> neq_;
+    std::vector<int64_t> eq0_, k0_; // its first equation and first ESTIF entry
+    std::vector<int32_t> leqe_;
+    std::vector<char> fixed_;
+    std::vector<int32_t> nne_;
+    std::vector<double> estif_, erhs_;
+    std::vector<int32_t> seq_; // the formed elements in elimination order
+    size_t cur_ = 0;
+    int32_t own_front_ = 0, front_ = 0, unknowns_ = 0;
 };
 
 // What a solve keeps, when asked, to measure and refine its answer afterwards, or to eliminate
@@ -141,6 +193,8 @@ class RecordSource final : public ElementSource {
     FrontStatus equations(int32_t ie, ElementEqs& e) override;
     bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
                         double* erhs) override;
+    int32_t count(int32_t) override { return int32_t(rec_.element_of.size()); }
+    int32_t element_at(int32_t k) override { return rec_.element_of[size_t(k - 1)]; }
 
   private:
     const FrontRecord& rec_;
@@ -171,9 +225,11 @@ template <typename Real> class FrontEngine {
     // cannot be read back (its message written).
     bool resolve(Real* y, const FrontRecord& rec);
     int32_t dof_bound() const { return int32_t(pos_.size()); }
+    int32_t capacity() const { return cap_; }
 
   private:
     FrontStatus fail(FrontStatus s, float* x);
+    bool grow();
     void reset();
     void grow_dofs(int32_t g);
     FrontStatus place(const ElementEqs& e, float* x);
@@ -215,6 +271,8 @@ template <typename Real> class FrontEngine {
     // vectors across the candidates while each sum still adds in position order.
     FrontRules rules_;
     FrontStore& store_;
+    int32_t cap_;     // front positions the arrays hold now
+    int32_t trigger_; // elimination starts when the front exceeds it
     const FrontKernels<Real>* k_ = nullptr;
     int64_t ld_;  // ag_: coefficient of slot r's variable in slot c's equation at c*ld_+r
     int64_t ldt_; // tl_: the same for the equation in lane l at r*ldt_+l
@@ -261,6 +319,9 @@ template <typename Real> class FrontEngine {
     bool indexed_ = false;         // its LFRONT records hold indexes of X (see resolve)
     std::vector<int64_t> offsets_; // where each elimination's records start in the zone
 };
+
+// Says what the elimination order of the next solve reaches, for its listing and its limits.
+void note_order(const FormedSource& formed);
 
 // The engines of FMFRON and FDFRON, one each per program: FDFRON's on the store of
 // double_front_store().

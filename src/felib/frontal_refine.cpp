@@ -588,65 +588,26 @@ Repeat& repeat() {
     return r;
 }
 
-// The element equations a solve from kept factors had asked for, in order, when it found one
-// that differs: an elimination that follows reaches those elements in the same state, with the
-// same X, and takes them as they were formed instead of forming them again.
-struct FormedElements {
-    std::vector<int32_t> ie, neq;
-    std::vector<double> estif, erhs;
-    size_t next = 0, entry = 0, eq = 0;
-    void clear() {
-        ie.clear();
-        neq.clear();
-        estif.clear();
-        erhs.clear();
-        next = entry = eq = 0;
-    }
-    void add(int32_t element, int32_t n) {
-        ie.push_back(element);
-        neq.push_back(n);
-    }
-    // The equations of the elements added: nk entries of ESTIF and nr of ERHS.
-    void equations(const double* k, size_t nk, const double* f, size_t nr) {
-        estif.assign(k, k + nk);
-        erhs.assign(f, f + nr);
-    }
-    // The next element's equations, where they are those of element `element`.
-    bool take(int32_t element, int32_t n, double* k, double* f) {
-        if (next >= ie.size() || ie[next] != element || neq[next] != n) return false;
-        std::copy_n(&estif[entry], size_t(n) * size_t(n), k);
-        std::copy_n(&erhs[eq], n, f);
-        ++next;
-        entry += size_t(n) * size_t(n);
-        eq += size_t(n);
-        return true;
-    }
-};
-
-FormedElements& formed() {
-    static FormedElements f;
-    return f;
-}
-
-// The elements as EDOF and ELMAT give them (or as they were formed already), counting the
-// eliminations done before each.
+// The elements as they were formed, counting the eliminations done before each.
 class CountingSource final : public detail::ElementSource {
   public:
-    CountingSource(detail::EdofSource& src, const FrontRecord& rec, std::vector<int64_t>& before)
+    CountingSource(detail::ElementSource& src, const FrontRecord& rec, std::vector<int64_t>& before)
         : src_(src), rec_(rec), before_(before) {}
     FrontStatus equations(int32_t ie, detail::ElementEqs& e) override {
         return src_.equations(ie, e);
     }
     bool element_matrix(int32_t mode, int32_t ie, detail::ElementEqs& e, double* estif,
                         double* erhs) override {
+        if (!src_.element_matrix(mode, ie, e, estif, erhs)) return false;
         before_.push_back(int64_t(rec_.pivots.size()));
-        if (!formed().take(ie, e.neq, estif, erhs)) src_.element_matrix(mode, ie, e, estif, erhs);
         repeat().next(ie, e.neq, estif);
         return true;
     }
+    int32_t count(int32_t ne) override { return src_.count(ne); }
+    int32_t element_at(int32_t k) override { return src_.element_at(k); }
 
   private:
-    detail::EdofSource& src_;
+    detail::ElementSource& src_;
     const FrontRecord& rec_;
     std::vector<int64_t>& before_;
 };
@@ -657,7 +618,7 @@ class CountingSource final : public detail::ElementSource {
 // unsymmetric element on leaves it, and the engine's answer as the elimination gave it.
 template <typename Real>
 FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& rec,
-                              detail::EdofSource& src, float* x, int32_t ne, float pivmin,
+                              detail::ElementSource& src, float* x, int32_t ne, float pivmin,
                               int32_t ndelay, bool quiet, bool capture) {
     KeptFactors<Real>& kf = kept<Real>();
     kf.before.clear();
@@ -745,56 +706,31 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
 // sides taken as the elimination took them, then the answer refined as after an elimination.
 // False, with X as it was, where anything differs or the refinement would eliminate again.
 template <typename Real>
-bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src, int32_t a,
-                const int32_t* kode, float* x, int32_t ne, float pivmin, int32_t ndelay,
+bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, const detail::FormedSource& formed,
+                int32_t a, const int32_t* kode, float* x, int32_t ne, float pivmin, int32_t ndelay,
                 int32_t ndof, std::vector<double>& xd, FrontAccuracy& acc) {
     if (!kf.valid || !(kf.asked == SolveAsked{a, ne, ndelay, ndof, pivmin, kode})) return false;
+    const std::vector<detail::FormedSource::View> els = formed.assembled();
+    if (els.size() != rec.neq.size()) return false;
     static std::vector<Real> w;
     static std::vector<double> erhs_new;
     erhs_new.resize(rec.erhs.size());
-    // Kept from element to element, as the elimination keeps its own.
-    static double estif[kMaxElementEquations * kMaxElementEquations];
-    detail::ElementEqs e;
-    int32_t ie = 0; // the last element asked for its equations
     size_t entry = 0;
-    size_t eq_end = 0;    // the equations of the elements formed
-    bool differs = false; // the last element formed gave another matrix
     const bool same = kf.replay(rec, x, false, w, [&](size_t m, size_t eq, double* erhs) {
-        // The elements before this recorded one take no part, as before.
-        for (++ie; ie < rec.element_of[m]; ++ie) {
-            e.active = false;
-            if (src.equations(ie, e) || e.active) return false;
-        }
-        e.active = false;
-        e.neq = 0;
-        e.nne = 0;
-        if (src.equations(ie, e) || !e.active || e.neq != rec.neq[m]) return false;
-        for (int32_t i = 0; i < e.neq; ++i)
-            if (e.leqe[i] != rec.leqe[eq + size_t(i)] ||
-                e.prescribed[i] != (rec.fixed[eq + size_t(i)] != 0))
+        const detail::FormedSource::View& f = els[m];
+        if (f.ie != rec.element_of[m] || f.neq != rec.neq[m]) return false;
+        for (int32_t i = 0; i < f.neq; ++i)
+            if (f.leqe[i] != rec.leqe[eq + size_t(i)] ||
+                (f.fixed[i] != 0) != (rec.fixed[eq + size_t(i)] != 0))
                 return false;
-        src.element_matrix(0, ie, e, estif, erhs);
-        formed().add(ie, e.neq);
-        std::copy_n(erhs, e.neq, &erhs_new[eq]);
-        eq_end = eq + size_t(e.neq);
-        const size_t nn = size_t(e.neq) * size_t(e.neq);
-        if (std::memcmp(estif, &rec.estif[entry], nn * sizeof(double)) != 0) {
-            differs = true;
-            return false;
-        }
+        std::copy_n(f.erhs, f.neq, erhs);
+        std::copy_n(f.erhs, f.neq, &erhs_new[eq]);
+        const size_t nn = size_t(f.neq) * size_t(f.neq);
+        if (std::memcmp(f.estif, &rec.estif[entry], nn * sizeof(double)) != 0) return false;
         entry += nn;
         return true;
     });
-    if (!same) {
-        // The elements formed go into the elimination that follows: those that matched as
-        // the record holds them, the last one as it came.
-        FormedElements& f = formed();
-        f.equations(rec.estif.data(), entry, erhs_new.data(), eq_end);
-        if (differs)
-            f.estif.insert(f.estif.end(), estif,
-                           estif + size_t(f.neq.back()) * size_t(f.neq.back()));
-        return false;
-    }
+    if (!same) return false;
     // The equations are those kept: the answer is solved from them.
     rec.erhs.swap(erhs_new);
     for (auto& [g, v] : rec.start) v = x[g - 1];
@@ -813,8 +749,6 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, detail::EdofSource& src
             // with the elements as they were formed.
             acc = FrontAccuracy{};
             kf.valid = false;
-            formed().equations(rec.estif.data(), rec.estif.size(), rec.erhs.data(),
-                               rec.erhs.size());
             return false;
         }
         acc.residual = res.relative();
@@ -835,8 +769,12 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
     acc = FrontAccuracy{};
     static std::vector<double> xd;
     FrontRecord& rec = record(0);
-    detail::EdofSource src(a, edof, elmat, kode, ndof);
-    formed().clear();
+    detail::EdofSource edofs(a, edof, elmat, kode, ndof);
+    static detail::FormedSource src;
+    if (FrontStatus s = src.form(edofs, ne, x)) {
+        forget_kept();
+        return s;
+    }
     // The element matrices of the last elimination, unchanged, need only their right-hand side.
     if (precision == FrontPrecision::Double
             ? solve_kept(kept<double>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc)

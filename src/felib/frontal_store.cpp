@@ -5,7 +5,12 @@
 #include "platform/memory/large_pages.hpp"
 
 #include <cstring>
+#include <algorithm>
+#include <climits>
+#include <fstream>
 #include <map>
+#include <string>
+#include <unistd.h>
 
 namespace korvid::felib {
 
@@ -14,8 +19,31 @@ FrontZone g_front_zone;
 namespace {
 // The eliminated equations fill the zone from its start; in large pages a big model costs a
 // handful of faults instead of one per 4 KB.
+constexpr int64_t kFirstZoneWords = 16'000'000;
+// IFILL and the length words are 4-byte integers.
+constexpr int64_t kMostZoneWords = int64_t(INT32_MAX) - 64;
+
+bool zone_to(int64_t words) {
+    FrontZone& z = g_front_zone;
+    if (words <= z.words) return true;
+    if (words > kMostZoneWords) return false;
+    int64_t n = std::max<int64_t>(kFirstZoneWords, z.words);
+    while (n < words) n = std::min<int64_t>(n * 2, kMostZoneWords);
+    const size_t bytes = size_t(n + 1) * 4;
+    auto* ia = static_cast<int32_t*>(memory::acquire_zone(bytes));
+    if (!ia) return false;
+    memory::prefer_large_pages(ia, bytes);
+    if (z.IA) {
+        std::memcpy(ia, z.IA, size_t(std::max(z.IFILL, 0) + 1) * 4);
+        memory::release_zone(z.IA, size_t(z.words + 1) * 4);
+    }
+    z.IA = ia;
+    z.words = n;
+    return true;
+}
+
 const bool g_zone_ready = [] {
-    memory::prefer_large_pages(g_front_zone.IA, sizeof g_front_zone.IA);
+    zone_to(kFirstZoneWords);
     g_front_zone.IFILL = 1;
     return true;
 }();
@@ -93,6 +121,32 @@ bool FrontStore::open() {
     return true;
 }
 
+double memory_bytes_free() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    double kb = 0;
+    while (in >> key >> kb) {
+        if (key == "MemAvailable:") return kb * 1024.0;
+        in.ignore(256, '\n');
+    }
+    const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? double(pages) * double(size) : 0.0;
+}
+
+int64_t FrontStore::capacity() const {
+    if (capacity_ > 0) return capacity_;
+    const FrontZone& z = g_front_zone;
+    // Memory for the zone to double into while it still holds what it has.
+    const double more = std::max(0.0, 0.8 * memory_bytes_free() - double(z.words) * 4) / 4;
+    return std::min<int64_t>(kMostZoneWords, z.words + int64_t(std::min(more, 1e18)));
+}
+
+bool FrontStore::fits(int64_t last) const {
+    if (capacity_ > 0) return last <= capacity_ && zone_to(last);
+    if (last <= g_front_zone.words) return true;
+    return last <= capacity() && zone_to(last);
+}
+
 bool FrontStore::write(int32_t n, const void* w) {
     FrontZone& z = g_front_zone;
     if (z.IUNIT > 0) {
@@ -100,8 +154,9 @@ bool FrontStore::write(int32_t n, const void* w) {
         file_words_ += n;
         return true;
     }
-    if (n < 0 || int64_t(z.IFILL) + n + 1 > capacity_) {
-        detail::console_error(fio::listed(texts_.full, capacity_));
+    if (n < 0 || !fits(int64_t(z.IFILL) + n + 1)) {
+        refused_at_ = int64_t(z.IFILL) + n + 1;
+        detail::console_error(fio::listed(texts_.full, int32_t(capacity())));
         return false;
     }
     if (n > 0 && w != &z.IA[z.IFILL + 1]) std::memcpy(&z.IA[z.IFILL + 1], w, size_t(n) * 4);
@@ -116,7 +171,8 @@ bool FrontStore::read(int32_t n, void* w) {
         if (!file_ || !RecordFile(file_).read(n, w)) return file_failed(), false;
         return true;
     }
-    if (n < 0 || int64_t(z.IFILL) + n > capacity_ || z.IFILL < 1) {
+    const int64_t end = capacity_ > 0 ? std::min(capacity_, z.words) : z.words;
+    if (n < 0 || int64_t(z.IFILL) + n > end || z.IFILL < 1) {
         detail::console_error(fio::listed(texts_.overrun));
         return false;
     }
@@ -134,7 +190,8 @@ bool FrontStore::back(int32_t k) {
         }
         // A length word that does not lead back into the zone means the records were not
         // read as they were written.
-        int32_t to = z.IFILL >= 1 && z.IFILL <= capacity_ ? z.IFILL - z.IA[z.IFILL] : 0;
+        const int64_t end = capacity_ > 0 ? std::min(capacity_, z.words) : z.words;
+        int32_t to = z.IFILL >= 1 && z.IFILL <= end ? z.IFILL - z.IA[z.IFILL] : 0;
         if (to < 1 || to > z.IFILL) {
             detail::console_error(fio::listed(texts_.overrun));
             return false;
@@ -146,7 +203,7 @@ bool FrontStore::back(int32_t k) {
 
 int32_t* FrontStore::room(int32_t n) const {
     FrontZone& z = g_front_zone;
-    if (z.IUNIT > 0 || n < 0 || int64_t(z.IFILL) + n + 1 > capacity_) return nullptr;
+    if (z.IUNIT > 0 || n < 0 || !fits(int64_t(z.IFILL) + n + 1)) return nullptr;
     return &z.IA[z.IFILL + 1];
 }
 
@@ -159,12 +216,12 @@ constexpr StoreTexts kStoreTexts{" Too short zone COMMON//", " READ failed - too
 } // namespace
 
 FrontStore& front_store() {
-    static FrontStore store(kFrontZoneWords, kStoreTexts);
+    static FrontStore store(0, kStoreTexts);
     return store;
 }
 
 FrontStore& double_front_store() {
-    static FrontStore store(kDoubleZoneWords, kStoreTexts);
+    static FrontStore store(0, kStoreTexts);
     return store;
 }
 

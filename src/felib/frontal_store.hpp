@@ -7,25 +7,24 @@
 
 namespace korvid::felib {
 
+// The words the earlier generations of the solver may store.
 inline constexpr int32_t kFrontZoneWords = 10'000'000;
-// The double-precision solver's view of the zone: its pivot rows take two words a value, and a
-// record of a front of n equations 3n + 4 words where the single-precision one takes 2n + 4, so
-// that every model the single-precision solver's store holds fits in one and a half times its
-// words.
-inline constexpr int32_t kDoubleZoneWords = 15'000'000;
 
-// The shared block: the unit word, the zone IA(1..15,000,000) (IA(i) is IA[i]; word 0 unused)
-// and the fill pointer, the last zone word in use (1 when empty). A record of N words occupies
-// IA(IFILL+1..IFILL+N) and is followed by a length word N+1. The single-precision solvers see
-// the first 10,000,000 words. The block is all zeros as built, so that the program file does
-// not carry 60 MB of it and its pages cost nothing until a solve fills them; g_front_zone
-// starts empty (IFILL 1) all the same.
+// The shared block: the unit word, the zone IA(1..words) (IA(i) is IA[i]; word 0 unused) and
+// the fill pointer, the last zone word in use (1 when empty). A record of N words occupies
+// IA(IFILL+1..IFILL+N) and is followed by a length word N+1. The zone grows as the eliminated
+// equations need, as far as memory allows: its pages cost nothing until a solve fills them.
+// A pointer into it holds until the next record is stored.
 struct FrontZone {
     int32_t IUNIT = 0;
-    int32_t IA[kDoubleZoneWords + 1] = {};
+    int32_t* IA = nullptr;
     int32_t IFILL = 0;
+    int64_t words = 0; // the last word IA holds now
 };
 extern FrontZone g_front_zone;
+
+// Bytes of memory the system can give without swapping (what it has free and in its caches).
+double memory_bytes_free();
 
 // Puts a sequential work file, opened by the caller for binary update (e.g. "w+b"), on a unit
 // number that the solvers may be given as NUNIT; nullptr takes it off. Records are framed by a
@@ -43,7 +42,9 @@ struct StoreTexts {
 // false, after its message, when it refuses or fails; nothing is stored or read then.
 class FrontStore {
   public:
-    FrontStore(int32_t zone_words, StoreTexts texts) : capacity_(zone_words), texts_(texts) {}
+    // A store of at most zone_words words; 0: as many as memory allows.
+    FrontStore(int64_t zone_words, StoreTexts texts) : capacity_(zone_words), texts_(texts) {}
+    void set_bound(int64_t zone_words) { capacity_ = zone_words; }
     bool open();                          // FEFOP$: an empty store
     bool write(int32_t n, const void* w); // FEFWR$: append n words as one record
     bool read(int32_t n, void* w);        // FEFRE$: the next record forward into w
@@ -52,18 +53,24 @@ class FrontStore {
     // Room in the zone for the next record of n words, which the caller fills and then appends
     // with write(n, room) without a copy; nullptr on a file or where write would refuse.
     int32_t* room(int32_t n) const;
-    int32_t capacity() const { return capacity_; }
+    // The words it may hold: its own bound, or what the zone holds and memory can still give.
+    int64_t capacity() const;
+    // After a refusal: the words the last record needed.
+    int64_t refused_at() const { return refused_at_; }
 
   private:
-    int32_t capacity_;
+    bool fits(int64_t last) const; // the zone made to hold word `last`, within the bound
+    int64_t capacity_;
     StoreTexts texts_;
     std::FILE* file_ = nullptr;
     int64_t file_words_ = 0;
+    mutable int64_t refused_at_ = 0;
 };
 
-// The store of FMFRON (10,000,000 words, English texts) and its four operations by name.
+// The store of FMFRON (as large as memory allows, English texts) and its four operations by
+// name.
 FrontStore& front_store();
-// The store of FDFRON: the same zone and texts, 15,000,000 words.
+// The store of FDFRON: the same zone and texts.
 FrontStore& double_front_store();
 bool FEFOP_();
 bool FEFWR_(int32_t n, const int32_t* w);

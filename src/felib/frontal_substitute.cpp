@@ -40,7 +40,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::back_substitute() {
     const int32_t head_words = rules_.pivot_to_last ? 1 : 2;
     const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
     const auto bad_head = [&](int32_t nf, int32_t q) {
-        return nf < 1 || nf > rules_.capacity || q < 0 || q >= nf;
+        return nf < 1 || nf > cap_ || q < 0 || q >= nf;
     };
     FrontZone& z = g_front_zone;
     if (z.IUNIT <= 0) {
@@ -49,7 +49,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::back_substitute() {
         for (int32_t k = nelim_; k > 0; --k) {
             // f is the length word after the PIVROW record, f3 the one after LFRONT, f2 the one
             // after the head and f1 the end of the triple before.
-            if (f < 1 || f > store_.capacity()) return records_mismatch();
+            if (f < 1 || f > z.words) return records_mismatch();
             const int64_t f3 = f - IA[f];
             if (f3 < 1 || f3 >= f) return records_mismatch();
             const int64_t f2 = f3 - IA[f3];
@@ -108,7 +108,7 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
     offsets_.resize(size_t(nelim_));
     // A pivot row of doubles lies in the zone's 4-byte words, not always on an 8-byte boundary:
     // it is read through a copy. Single-precision rows are read where they lie.
-    std::vector<Real> aligned(std::is_same_v<Real, double> ? size_t(rules_.capacity) : 0);
+    std::vector<Real> aligned(std::is_same_v<Real, double> ? size_t(cap_) : 0);
     const auto row_at = [&](int64_t at, int32_t nf) -> const Real* {
         if constexpr (std::is_same_v<Real, double>) {
             std::memcpy(aligned.data(), &IA[at], size_t(nf) * sizeof(Real));
@@ -125,7 +125,7 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
     for (int32_t k = 0; k < nelim_; ++k) {
         const int32_t nf = f + 2 <= end_fill_ ? IA[f + 1] : 0;
         const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
-        if (nf < 1 || nf > rules_.capacity || next > end_fill_ || IA[f + 2] != 2 ||
+        if (nf < 1 || nf > cap_ || next > end_fill_ || IA[f + 2] != 2 ||
             IA[f + 3 + nf] != nf + 1 || IA[next] != nf * wpr + 1) {
             end_fill_ = 0; // records half turned into indexes serve no resolve
             return records_mismatch(), false;

@@ -77,6 +77,11 @@ struct FrontInfo {
     int32_t candidates = 0;
     int64_t store_capacity = 0; // words the store of that solve can hold
     int64_t updates = 0;        // multiply-adds of its eliminations: (front - 1)^2 each
+    int32_t front_capacity = 0; // front positions there were
+    int32_t best_front = 0;     // the front the elimination order reaches (0: not ordered)
+    int32_t own_front = 0;      // and the elements' own order
+    int32_t unknowns = 0;       // free DOFs of the elements taken part
+    int64_t store_needed = 0;   // after a refused store: about the words the solve needs
 };
 FrontInfo last_front_info();
 

@@ -1,6 +1,7 @@
 // Frontal solvers and front store: solutions against dense LU on small random assemblies,
 // bit-for-bit agreement with a plain one-elimination-at-a-time front, failures and the store.
 #include "core/messages.hpp"
+#include "felib/elimination_order.hpp"
 #include "felib/frontal.hpp"
 #include "felib/frontal_kernels.hpp"
 #include "felib/frontal_store.hpp"
@@ -195,14 +196,54 @@ struct PlainRules {
     bool skip_small = true;   // coefficients below PIVMIN are skipped in the update
     bool to_last = true;      // the pivot is exchanged with the last position, else later
                               // positions move up by one
+    bool ordered = false;     // elements in the elimination order, each DOF fully summed at its
+                              // last appearance in it (else as numbered, marked by FMFRIN)
 };
+// The current solver's rules.
+const PlainRules kCurrent{476, true, true, true, true, true, true};
 
 // The elimination as the solver is specified, one elimination at a time on a plain front
 // with physical exchanges: the oracle for bit-for-bit agreement.
 template <typename Real>
 std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
-                               const PlainRules& rules = {}) {
+                               const PlainRules& rules = kCurrent) {
     const int cap = 500;
+    // The order: the elements with their free DOFs, as the solver gives them to its order.
+    std::vector<int32_t> seq(size_t(p.ne));
+    std::iota(seq.begin(), seq.end(), 1);
+    std::vector<int32_t> sign(size_t(p.ne) * 24, 1); // of each element equation
+    if (rules.ordered) {
+        ElementGraph g;
+        std::vector<int32_t> act;
+        for (int ie = 1; ie <= p.ne; ++ie) {
+            if (!p.active[size_t(ie)]) continue;
+            act.push_back(ie);
+            for (int a = 0; a < 4; ++a)
+                for (int k = 0; k < p.dpn; ++k) {
+                    const int32_t gd = p.dof(std::abs(p.konec[size_t(4 * (ie - 1) + a)]), k);
+                    if (p.kode[size_t(gd - 1)] < 0) continue;
+                    g.vars.push_back(gd - 1);
+                    g.nvars = std::max(g.nvars, gd);
+                }
+            g.start.push_back(int64_t(g.vars.size()));
+        }
+        const EliminationOrder o = elimination_order(g);
+        if (!o.order.empty()) {
+            seq.clear();
+            for (int32_t k : o.order) seq.push_back(act[size_t(k)]);
+        }
+        std::vector<int64_t> last(size_t(p.ndof), -1);
+        for (int32_t ie : seq) {
+            if (!p.active[size_t(ie)]) continue;
+            for (int a = 0; a < 4; ++a)
+                for (int k = 0; k < p.dpn; ++k) {
+                    const int32_t gd = p.dof(std::abs(p.konec[size_t(4 * (ie - 1) + a)]), k);
+                    last[size_t(gd - 1)] = int64_t(ie - 1) * 24 + a * p.dpn + k;
+                }
+        }
+        for (int64_t at : last)
+            if (at >= 0) sign[size_t(at)] = -1;
+    }
     std::vector<Real> ag(size_t(cap) * cap, 0), X(p.x0.begin(), p.x0.end());
     std::vector<int32_t> lf(cap);
     struct Stored {
@@ -216,7 +257,8 @@ std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
     auto Xg = [&](int32_t g) -> Real& { return X[size_t((g < 0 ? -g : g) - 1)]; };
     int nf = 0;
     const int m = p.neq();
-    for (int ie = 1; ie <= p.ne; ++ie) {
+    for (size_t at = 0; at < seq.size(); ++at) {
+        const int ie = seq[at];
         if (p.active[size_t(ie)]) {
             int32_t leqe[24], loce[24];
             bool pr[24];
@@ -224,6 +266,7 @@ std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
                 for (int k = 0; k < p.dpn; ++k) {
                     int32_t node = p.konec[size_t(4 * (ie - 1) + a)];
                     int32_t g = p.dof(node, k);
+                    if (rules.ordered) node = std::abs(node) * sign[size_t(ie - 1) * 24 + a * p.dpn + k];
                     leqe[a * p.dpn + k] = node < 0 ? -g : g;
                     pr[a * p.dpn + k] = p.kode[size_t(g - 1)] < 0;
                 }
@@ -251,7 +294,7 @@ std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
         }
         int nsum = 0;
         for (int c = 1; c <= nf; ++c) nsum += lf[size_t(c - 1)] < 0 && AG(c, c) != 0;
-        const bool last = ie == p.ne;
+        const bool last = at + 1 == seq.size();
         while ((last && nf > 0) || (!last && nf > rules.trigger) ||
                (rules.use_ndelay && !last && nsum > ndelay)) {
             --nsum;
@@ -733,57 +776,39 @@ TEST(FrontalFailure, BadDofAndOversizedElement) {
     EXPECT_EQ(x, std::vector<float>(8, 3.0f));
 }
 
-TEST(FrontalFailure, FullStoreIsRefusedWithStatusAndLeavesX) {
+// The store grows with the model: 40,000 eliminations of a front of about 200 take more than
+// the 10,000,000 words the store once had, in either precision, and solve.
+TEST(FrontalStore, GrowsWithTheModel) {
     CaptureMessages cm;
-    // Front ~200 equations over 40,000 eliminations: beyond the 10,000,000 words.
     Problem p = make_problem(200, 200, 1, 91, 0.0);
     prefront(p);
+    std::vector<float> xs = p.x0, xd = p.x0;
+    ASSERT_EQ(run(FMFRON, p, xs), kFrontSolved);
+    const int64_t words = last_front_info().store_words;
+    EXPECT_GT(words, 10'000'000);
+    ASSERT_EQ(run(FDFRON, p, xd), kFrontSolved);
+    EXPECT_GT(last_front_info().store_words, words);
+    EXPECT_LT(rel_error(xs, std::vector<double>(xd.begin(), xd.end())), 1e-4);
+    EXPECT_EQ(g_front_zone.IFILL, 1);
+
+    // Bounded, the same model is refused with X as it was, and told about what it needs.
+    struct Bound {
+        Bound() { front_store().set_bound(10'000'000); }
+        ~Bound() { front_store().set_bound(0); }
+    } bound;
     std::vector<float> x = p.x0;
     EXPECT_EQ(run(FMFRON, p, x), kFrontStoreFull);
     EXPECT_EQ(x, p.x0);
     EXPECT_EQ(g_messages.back(), "  Too short zone COMMON//    10000000");
-}
-
-// FDFRON's store holds every model FMFRON's holds: strips numbered across, as long as FMFRON's
-// 10,000,000 words take (a double-precision pivot row takes two words a value, a record 3n + 4
-// words where FMFRON's takes 2n + 4). Before, the double-precision solver had the same 10,000,000
-// words and refused a model of 150 x 150 four-node elements that SOLVE took. Past its own
-// 15,000,000 words it is refused, and its advice names that size.
-TEST(FrontalFailure, DoubleStoreHoldsWhatTheSingleStoreHolds) {
-    CaptureMessages cm;
-    for (int ny : {40, 150}) {
-        SCOPED_TRACE(ny);
-        // Store words per column of elements, from two short strips.
-        int64_t used[2];
-        for (int k = 0; k < 2; ++k) {
-            Problem p = make_conductor(20 * (k + 1), ny);
-            prefront(p);
-            std::vector<float> x = p.x0;
-            ASSERT_EQ(run(FMFRON, p, x), kFrontSolved);
-            used[k] = last_front_info().store_words;
-        }
-        const double per_column = double(used[1] - used[0]) / 20;
-        const int nx = int((10'000'000 - used[0]) / per_column) + 20 - 1;
-        Problem p = make_conductor(nx, ny);
-        prefront(p);
-        std::vector<float> xs = p.x0, xd = p.x0;
-        ASSERT_EQ(run(FMFRON, p, xs), kFrontSolved);
-        EXPECT_GT(last_front_info().store_words, 9'900'000);
-        ASSERT_EQ(run(FDFRON, p, xd), kFrontSolved);
-        EXPECT_LE(last_front_info().store_words, 15'000'000);
-        // And twice as long: refused by both, each naming its own store.
-        Problem q = make_conductor(2 * nx, ny);
-        prefront(q);
-        for (Solver s : {FMFRON, FDFRON}) {
-            std::vector<float> x = q.x0;
-            EXPECT_EQ(run(s, q, x), kFrontStoreFull);
-            EXPECT_EQ(x, q.x0);
-            EXPECT_EQ(front_failure_advice(kFrontStoreFull),
-                      std::string(" Store capacity of ") + (s == FMFRON ? "10000000" : "15000000") +
-                          " words reached: coarsen the mesh, or number its elements across the "
-                          "narrow side.");
-        }
-    }
+    const FrontInfo info = last_front_info();
+    EXPECT_EQ(info.store_capacity, 10'000'000);
+    EXPECT_GT(info.store_needed, 10'000'000);
+    EXPECT_LT(std::abs(double(info.store_needed) / double(words) - 1), 0.1);
+    const std::string advice = front_failure_advice(kFrontStoreFull);
+    EXPECT_NE(advice.find("Store of about " + std::to_string(info.store_needed) +
+                          " words needed, memory holds 10000000"),
+              std::string::npos)
+        << advice;
 }
 
 TEST(FrontalFailure, UnboundFileUnit) {
@@ -959,8 +984,13 @@ TEST_P(FrontStoreOps, RecordsComeBackInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndFile, FrontStoreOps, ::testing::Values(false, true));
 
+// A store bounded to the size the earlier solvers had refuses at that size exactly.
 TEST(FrontStore, ZoneCapacityIsExact) {
     CaptureMessages cm;
+    struct Bound {
+        Bound() { front_store().set_bound(kFrontZoneWords); }
+        ~Bound() { front_store().set_bound(0); }
+    } bound;
     g_front_zone.IUNIT = 0;
     ASSERT_TRUE(FEFOP_());
     // One record that ends at word 9,999,999 with its length word at 10,000,000.

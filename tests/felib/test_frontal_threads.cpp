@@ -89,8 +89,12 @@ std::vector<float> solve(bool dbl, Strip& s) {
     g_s = &s;
     std::vector<float> x = s.x0;
     FMFRIN(1, edof, s.konec.data(), s.ipoint.data(), s.nnode.data(), s.ne, s.nn);
-    const FrontStatus st = (dbl ? FDFRON : FMFRON)(0, 1, edof, s.kode.data(), x.data(), s.ne,
-                                                   1e-12f, 15, 0, elmat, s.ndof);
+    // The elements as numbered, along the strip: the wide front is the point here, which the
+    // solver's own element order would narrow.
+    detail::EdofSource src(1, edof, elmat, s.kode.data(), s.ndof);
+    const FrontStatus st =
+        dbl ? detail::current_engine<double>().solve(0, src, x.data(), s.ne, 1e-12f, 15, 0)
+            : detail::current_engine<float>().solve(0, src, x.data(), s.ne, 1e-12f, 15, 0);
     EXPECT_EQ(st, kFrontSolved);
     return x;
 }

@@ -1,0 +1,229 @@
+// A front-reducing element order for the frontal elimination.
+#include "felib/elimination_order.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <numeric>
+#include <queue>
+#include <vector>
+
+namespace korvid::felib {
+
+namespace {
+
+// The graph with each element's unknowns listed once, and the elements of each unknown.
+struct Lists {
+    std::vector<int64_t> es, vs; // element -> unknowns, unknown -> elements (offsets)
+    std::vector<int32_t> ev, ve;
+};
+
+Lists lists_of(const ElementGraph& g) {
+    Lists l;
+    const int32_t ne = g.elements();
+    std::vector<int32_t> stamp(size_t(std::max(g.nvars, 0)), -1);
+    l.es.assign(size_t(ne) + 1, 0);
+    l.ev.reserve(g.vars.size());
+    std::vector<int32_t> count(size_t(std::max(g.nvars, 0)), 0);
+    for (int32_t e = 0; e < ne; ++e) {
+        for (int64_t k = g.start[size_t(e)]; k < g.start[size_t(e) + 1]; ++k) {
+            const int32_t v = g.vars[size_t(k)];
+            if (v < 0 || v >= g.nvars || stamp[size_t(v)] == e) continue;
+            stamp[size_t(v)] = e;
+            l.ev.push_back(v);
+            ++count[size_t(v)];
+        }
+        l.es[size_t(e) + 1] = int64_t(l.ev.size());
+    }
+    l.vs.assign(size_t(std::max(g.nvars, 0)) + 1, 0);
+    for (int32_t v = 0; v < g.nvars; ++v) l.vs[size_t(v) + 1] = l.vs[size_t(v)] + count[size_t(v)];
+    l.ve.resize(size_t(l.vs.back()));
+    std::vector<int64_t> at(l.vs.begin(), l.vs.end() - 1);
+    for (int32_t e = 0; e < ne; ++e)
+        for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k)
+            l.ve[size_t(at[size_t(l.ev[size_t(k)])]++)] = e;
+    return l;
+}
+
+// Element levels from `from` over elements that share an unknown; returns the last element
+// reached, of the last level the one with the fewest unknowns. `part` holds the elements reached.
+int32_t levels(const Lists& l, int32_t from, std::vector<int32_t>& level,
+               std::vector<int32_t>& part) {
+    part.clear();
+    level[size_t(from)] = 0;
+    part.push_back(from);
+    for (size_t h = 0; h < part.size(); ++h) {
+        const int32_t e = part[h];
+        for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k) {
+            const int32_t v = l.ev[size_t(k)];
+            for (int64_t m = l.vs[size_t(v)]; m < l.vs[size_t(v) + 1]; ++m) {
+                const int32_t f = l.ve[size_t(m)];
+                if (level[size_t(f)] >= 0) continue;
+                level[size_t(f)] = level[size_t(e)] + 1;
+                part.push_back(f);
+            }
+        }
+    }
+    const int32_t depth = level[size_t(part.back())];
+    int32_t best = part.back();
+    for (size_t i = part.size(); i-- > 0 && level[size_t(part[i])] == depth;) {
+        const int32_t e = part[i];
+        const int64_t n = l.es[size_t(e) + 1] - l.es[size_t(e)];
+        const int64_t nb = l.es[size_t(best) + 1] - l.es[size_t(best)];
+        if (n < nb || (n == nb && e < best)) best = e;
+    }
+    return best;
+}
+
+void clear_levels(const std::vector<int32_t>& part, std::vector<int32_t>& level) {
+    for (int32_t e : part) level[size_t(e)] = -1;
+}
+
+} // namespace
+
+int32_t front_of_order(const ElementGraph& g, const std::vector<int32_t>& order) {
+    const Lists l = lists_of(g);
+    std::vector<int32_t> remaining(size_t(std::max(g.nvars, 0)), 0);
+    for (int32_t v = 0; v < g.nvars; ++v)
+        remaining[size_t(v)] = int32_t(l.vs[size_t(v) + 1] - l.vs[size_t(v)]);
+    std::vector<char> in(size_t(std::max(g.nvars, 0)), 0);
+    int32_t front = 0, largest = 0;
+    for (int32_t e : order) {
+        for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k)
+            if (!in[size_t(l.ev[size_t(k)])]) in[size_t(l.ev[size_t(k)])] = 1, ++front;
+        largest = std::max(largest, front);
+        for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k)
+            if (--remaining[size_t(l.ev[size_t(k)])] == 0) --front;
+    }
+    return largest;
+}
+
+std::vector<int32_t> front_reducing_order(const ElementGraph& g) {
+    const int32_t ne = g.elements();
+    const Lists l = lists_of(g);
+    std::vector<int32_t> order;
+    order.reserve(size_t(ne));
+    std::vector<int32_t> level(size_t(ne), -1), dist(size_t(ne), -1), part;
+    std::vector<char> taken(size_t(ne), 0);
+    std::vector<int32_t> remaining(size_t(std::max(g.nvars, 0)), 0);
+    for (int32_t v = 0; v < g.nvars; ++v)
+        remaining[size_t(v)] = int32_t(l.vs[size_t(v) + 1] - l.vs[size_t(v)]);
+    std::vector<char> in(size_t(std::max(g.nvars, 0)), 0);
+    std::vector<int32_t> stamp(size_t(ne), -1);
+    // Unknowns an element lets in, less those it lets out.
+    const auto growth = [&](int32_t e) {
+        int32_t n = 0;
+        for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k) {
+            const int32_t v = l.ev[size_t(k)];
+            if (!in[size_t(v)]) ++n;
+            if (remaining[size_t(v)] == 1) --n;
+        }
+        return n;
+    };
+    struct Entry {
+        int64_t priority;
+        int32_t e;
+        bool operator<(const Entry& o) const {
+            return priority < o.priority || (priority == o.priority && e > o.e);
+        }
+    };
+    for (int32_t seed = 0; seed < ne; ++seed) {
+        if (taken[size_t(seed)] || level[size_t(seed)] >= 0) continue;
+        // The two ends of a long path through this part of the graph.
+        int32_t start = seed, end = levels(l, seed, level, part);
+        int32_t depth = level[size_t(end)];
+        for (int32_t round = 0; round < 4; ++round) {
+            clear_levels(part, level);
+            const int32_t far = levels(l, end, level, part);
+            if (level[size_t(far)] <= depth) break;
+            depth = level[size_t(far)];
+            start = end;
+            end = far;
+        }
+        clear_levels(part, level);
+        levels(l, end, level, part);
+        for (int32_t e : part) dist[size_t(e)] = level[size_t(e)];
+        // Sloan's weights: the distance to the far end against twice the front's growth.
+        std::priority_queue<Entry> heap;
+        const auto push = [&](int32_t e) {
+            heap.push({int64_t(dist[size_t(e)]) - 2 * int64_t(growth(e)), e});
+        };
+        push(start);
+        std::vector<int32_t> touched;
+        while (!heap.empty()) {
+            const Entry top = heap.top();
+            heap.pop();
+            const int32_t e = top.e;
+            if (taken[size_t(e)]) continue;
+            if (top.priority != int64_t(dist[size_t(e)]) - 2 * int64_t(growth(e))) {
+                push(e); // stale
+                continue;
+            }
+            taken[size_t(e)] = 1;
+            order.push_back(e);
+            touched.clear();
+            for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k) {
+                const int32_t v = l.ev[size_t(k)];
+                in[size_t(v)] = 1;
+                --remaining[size_t(v)];
+                for (int64_t m = l.vs[size_t(v)]; m < l.vs[size_t(v) + 1]; ++m) {
+                    const int32_t f = l.ve[size_t(m)];
+                    if (taken[size_t(f)] || stamp[size_t(f)] == e) continue;
+                    stamp[size_t(f)] = e;
+                    touched.push_back(f);
+                }
+            }
+            for (int32_t f : touched) push(f);
+        }
+    }
+    return order;
+}
+
+EliminationOrder elimination_order(const ElementGraph& g) {
+    // A few graphs kept: the phases of one model eliminate different unknowns.
+    struct Kept {
+        ElementGraph graph;
+        EliminationOrder order;
+    };
+    static std::mutex lock;
+    static std::deque<Kept> kept;
+    const std::lock_guard<std::mutex> hold(lock);
+    for (const Kept& k : kept)
+        if (k.graph == g) return k.order;
+    EliminationOrder o;
+    std::vector<int32_t> own(size_t(g.elements()));
+    std::iota(own.begin(), own.end(), 0);
+    o.own_front = front_of_order(g, own);
+    o.front = o.own_front;
+    // Elements taken by their lowest and by their highest unknown: the order of a mesh whose
+    // nodes were numbered well and whose elements were not; the graph's own order otherwise.
+    std::vector<int32_t> reduced = front_reducing_order(g);
+    int32_t front = front_of_order(g, reduced);
+    for (const bool lowest : {true, false}) {
+        std::vector<int32_t> key(own.size(), 0);
+        for (size_t e = 0; e < own.size(); ++e) {
+            int32_t lo = INT32_MAX, hi = -1;
+            for (int64_t k = g.start[e]; k < g.start[e + 1]; ++k)
+                lo = std::min(lo, g.vars[size_t(k)]), hi = std::max(hi, g.vars[size_t(k)]);
+            key[e] = lowest ? lo : hi;
+        }
+        std::vector<int32_t> sorted = own;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](int32_t a, int32_t b) { return key[size_t(a)] < key[size_t(b)]; });
+        const int32_t f = front_of_order(g, sorted);
+        if (f < front) front = f, reduced = std::move(sorted);
+    }
+    // A gain of a few equations is not worth giving up the elements' own order for: the answer
+    // of a well-numbered model stays the one it always was.
+    if (int64_t(front) * 5 < int64_t(o.own_front) * 4 && o.own_front - front > 8) {
+        o.order = std::move(reduced);
+        o.front = front;
+    }
+    if (kept.size() == 4) kept.pop_back();
+    kept.push_front({g, std::move(o)});
+    return kept.front().order;
+}
+
+} // namespace korvid::felib
