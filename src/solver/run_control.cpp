@@ -119,6 +119,12 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
                          ph, routine, acc.residual, steps, acc.initial_error));
     else
         journal(fio::fmt("(4X,A,1X,A,'(0) residual',E10.3)", ph, routine, acc.residual));
+    {
+        const felib::FrontInfo fi = felib::last_front_info();
+        journal(fio::fmt("(4X,A,1X,A,'(0) largest front',I7,' equations of',I9,'; store',I11,"
+                         "' words')",
+                         ph, routine, fi.max_front, fi.eliminated, int32_t(fi.store_words)));
+    }
     // Once a phase and run: the next solves of the phase are alike.
     if (acc.sensitive && first_time(g_reached.warned, ph)) {
         report(fio::fmt("(4X,A,' WARNING: ill-conditioned; the answer may be off by up to',E10.3,"
