@@ -7,6 +7,7 @@
 #include <cstring>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -215,13 +216,23 @@ namespace {
 constexpr StoreTexts kStoreTexts{" Too short zone COMMON//", " READ failed - too short zone IA//"};
 } // namespace
 
+// KORVID_FRONT_STORE_WORDS in the environment bounds the store to that many words, as a
+// machine with that little memory would: a run's refusal on memory can be seen anywhere.
+int64_t store_bound() {
+    const char* v = std::getenv("KORVID_FRONT_STORE_WORDS");
+    if (!v || !*v) return 0;
+    char* end = nullptr;
+    const long long n = std::strtoll(v, &end, 10);
+    return *end == '\0' && n > 0 ? std::min<int64_t>(n, kMostZoneWords) : 0;
+}
+
 FrontStore& front_store() {
-    static FrontStore store(0, kStoreTexts);
+    static FrontStore store(store_bound(), kStoreTexts);
     return store;
 }
 
 FrontStore& double_front_store() {
-    static FrontStore store(0, kStoreTexts);
+    static FrontStore store(store_bound(), kStoreTexts);
     return store;
 }
 

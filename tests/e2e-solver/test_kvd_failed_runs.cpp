@@ -57,18 +57,25 @@ TEST_F(FailedRuns, ProgramErrorsReachListingConsoleAndExitStatus) {
     }
 }
 
-// A model too big for the solvers' store of eliminated equations (10,000,000 words): a plate of
-// 100 x 100 eight-node elements has 30,401 equations, each stored with its front of more than
-// 200 equations (two words a place), so it needs over 12 million words. Both solvers stop on
-// the full store; their own message (status 6) and kvd's report reach the listing and the
-// console, the model stays as it was, and the batch ends with a non-zero exit status.
+// A model too big for a store of eliminated equations of 10,000,000 words (the store the
+// solvers once had, here set by KORVID_FRONT_STORE_WORDS as on a machine with that little
+// memory): a plate of 100 x 100 eight-node elements has 30,401 equations, each stored with its
+// front of more than 200 equations, so it needs over 12 million words. Both solvers stop on the
+// full store; their own message (status 6) and kvd's report reach the listing and the console,
+// the model stays as it was, and the batch ends with a non-zero exit status. With the store as
+// large as memory allows, the same model solves.
 TEST_F(FailedRuns, FullFrontStoreReachesListingConsoleAndExitStatus) {
     const struct {
         const char *solve, *program, *routine;
     } cases[] = {{"SOLVE", "KALVEN.EXE", "FMFRON"}, {"DSOLVE", "KALVEND.EXE", "FDFRON"}};
+    struct Bound {
+        Bound() { setenv("KORVID_FRONT_STORE_WORDS", "10000000", 1); }
+        ~Bound() { unsetenv("KORVID_FRONT_STORE_WORDS"); }
+    };
     for (const auto& c : cases) {
         fs::remove_all(path("snap"));
         fs::remove(path("BIG.DBG"));
+        const Bound bound;
         EXPECT_EQ(kvd("BIG", plate("MSF 1,100,100,1,1,8,0") + "DISP ND\n" + c.solve +
                                  " 0,1,0,0,0,0,1\nDISP NE\n"),
                   1)
@@ -87,6 +94,10 @@ TEST_F(FailedRuns, FullFrontStoreReachesListingConsoleAndExitStatus) {
         EXPECT_EQ(shown("BIG.DBG", "NE"), 10000.0) << c.solve;
         EXPECT_TRUE(hidden_files().empty()) << c.solve;
     }
+    for (const auto& c : cases)
+        EXPECT_EQ(kvd("BIG", plate("MSF 1,100,100,1,1,8,0") + c.solve + " 0,1,0,0,0,0,1\n"), 0)
+            << c.solve << "\n"
+            << text("kvd.log");
 }
 
 // KALVEN killed in the middle of a run: kvd reports it, keeps the model it had (the time stays

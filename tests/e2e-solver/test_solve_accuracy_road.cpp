@@ -203,46 +203,43 @@ TEST_F(SolveAccuracy, CrankNicolsonKeepsItsOrderOnEightNodeElements) {
     EXPECT_NEAR(c, 0.227688, 0.005 * 0.227688);
 }
 
-// Flow models past the solver's capacities keep the solver's own text and say what the user can
-// do; the batch ends with exit status 1 and the model stays as it was. 6-node velocity-pressure
-// elements: 100 across the cavity fill the front before one equation is fully summed; 40 x 100
-// fill the store of eliminated equations.
+// Flow models past the capacities the solver once had solve: 6-node velocity-pressure elements
+// 100 across the cavity once filled the front of 500 before one equation was fully summed (the
+// elements are now taken across), and 40 x 100 the store of 10,000,000 words (it now grows).
+// Bounded to that store (KORVID_FRONT_STORE_WORDS, as on a machine with that little memory),
+// the second keeps the solver's own text and says what it needs against what there is; the
+// batch ends with exit status 1 and the model stays as it was.
 TEST_F(SolveAccuracy, CapacityFailuresSayWhatToDo) {
-    const struct {
-        const char* mesh;
-        const char* own;
-        std::string advice;
-        int status;
-    } cases[] = {
-        {"100,10", " Element   190 rel.pivot( 0.000E+00)< 0.100E-11",
-         " Front capacity of 476 equations reached: number the elements across the narrow side, "
-         "or coarsen.",
-         5},
-        {"40,100", "  Too short zone COMMON//    10000000",
-         " Store capacity of 10000000 words reached: coarsen the mesh, or number its elements "
-         "across the narrow side.",
-         6},
+    const auto cavity = [](const char* mesh) {
+        return std::string("ANALYS 2\nEGROUP 1,13,0,0,0,1\nVISC(1):=1\nDENS(1):=1\n"
+                           "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,") +
+               mesh +
+               ",1,1,6,0\nNFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\nNFCR "
+               "1,10,-1,0,0,0\n"
+               "NFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\nNFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n"
+               "NFPT 1,12,-1,0\nSOLVE 0,1,0,0,0,1,0\nDISP TIME\n";
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mesh);
-        const std::string commands =
-            std::string("ANALYS 2\nEGROUP 1,13,0,0,0,1\nVISC(1):=1\nDENS(1):=1\n"
-                        "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,") +
-            c.mesh +
-            ",1,1,6,0\nNFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\nNFCR "
-            "1,10,-1,0,0,0\n"
-            "NFCR 2,9,-1,0,0,0\nNFCR 2,10,-1,0,0,0\nNFCR 4,9,-1,0,0,0\nNFCR 4,10,-1,0,0,0\n"
-            "NFPT 1,12,-1,0\nSOLVE 0,1,0,0,0,1,0\nDISP TIME\n";
-        EXPECT_EQ(kvd("CAP", commands), 1) << text("kvd.log");
-        for (const std::string& where : {std::string("CAP.DBG"), console_name()}) {
-            EXPECT_TRUE(has_line(where, c.own)) << where << "\n" << text(where);
-            EXPECT_TRUE(has_line(where, c.advice)) << where;
-            EXPECT_TRUE(has_line(where, "    FLOW ERROR: FMFRON(0) found no solution (status " +
-                                            std::to_string(c.status) + "), the run stops."))
-                << where;
-        }
-        EXPECT_EQ(shown("CAP.DBG", "TIME"), 0.0);
+    for (const char* mesh : {"100,10", "40,100"}) {
+        SCOPED_TRACE(mesh);
+        EXPECT_EQ(kvd("CAP", cavity(mesh)), 0) << text("kvd.log");
+        EXPECT_FALSE(contains("CAP.DBG", "rel.pivot"));
     }
+    struct Bound {
+        Bound() { setenv("KORVID_FRONT_STORE_WORDS", "10000000", 1); }
+        ~Bound() { unsetenv("KORVID_FRONT_STORE_WORDS"); }
+    } bound;
+    EXPECT_EQ(kvd("CAP", cavity("40,100")), 1) << text("kvd.log");
+    for (const std::string& where : {std::string("CAP.DBG"), console_name()}) {
+        EXPECT_TRUE(has_line(where, "  Too short zone COMMON//    10000000")) << where << "\n"
+                                                                               << text(where);
+        EXPECT_FALSE(contains(where, "rel.pivot")) << where;
+        EXPECT_TRUE(contains(where, " Store of about ")) << where;
+        EXPECT_TRUE(contains(where, " words needed, memory holds 10000000: free memory (")) << where;
+        EXPECT_TRUE(has_line(where, "    FLOW ERROR: FMFRON(0) found no solution (status 6), the "
+                                    "run stops."))
+            << where;
+    }
+    EXPECT_EQ(shown("CAP.DBG", "TIME"), 0.0);
 }
 
 } // namespace
