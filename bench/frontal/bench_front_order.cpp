@@ -76,9 +76,9 @@ Grid make_grid(int n, int dim, unsigned shuffle_seed) {
     }
     for (int32_t c : cells) {
         const int i = c % n, j = (c / n) % n, l = dim == 2 ? 0 : c / (n * n);
-        const int32_t v[8] = {id(i, j, l),         id(i + 1, j, l),     id(i + 1, j + 1, l),
-                              id(i, j + 1, l),     id(i, j, l + 1),     id(i + 1, j, l + 1),
-                              id(i + 1, j + 1, l + 1), id(i, j + 1, l + 1)};
+        const int32_t v[8] = {
+            id(i, j, l),     id(i + 1, j, l),     id(i + 1, j + 1, l),     id(i, j + 1, l),
+            id(i, j, l + 1), id(i + 1, j, l + 1), id(i + 1, j + 1, l + 1), id(i, j + 1, l + 1)};
         for (int a = 0; a < g.npe; ++a) g.konec.push_back(v[a]);
     }
     g.kode.assign(size_t(g.nn), 0);
@@ -132,7 +132,8 @@ Figures solve(const Grid& g, FrontPrecision p) {
     f.front = last_front_info().max_front;
     f.store = last_front_info().store_words;
     for (int32_t nd = 0; nd < g.nn; ++nd)
-        f.error = std::max(f.error, std::fabs(double(x[size_t(nd)]) - (1 - g.xs[size_t(nd)] / g.n)));
+        f.error =
+            std::max(f.error, std::fabs(double(x[size_t(nd)]) - (1 - g.xs[size_t(nd)] / g.n)));
     return f;
 }
 
@@ -170,7 +171,7 @@ int main() {
         line("DSOLVE (double)", d);
         std::printf("goal %s solves with SOLVE and DSOLVE: %s\n", m.what,
                     s.status == 0 && d.status == 0 && s.error < 1e-4 && d.error < 1e-4 ? "met"
-                                                                                      : "NOT met");
+                                                                                       : "NOT met");
     }
     return 0;
 }

@@ -31,9 +31,9 @@ std::vector<int32_t> front_reducing_order(const ElementGraph& g);
 // front is clearly smaller, so that a well-numbered model is eliminated exactly as numbered.
 // Kept for the graph it was found for: a model solved again is not ordered again.
 struct EliminationOrder {
-    std::vector<int32_t> order;  // empty: the elements' own order
-    int32_t own_front = 0;       // the front of the elements' own order
-    int32_t front = 0;           // the front of the order taken
+    std::vector<int32_t> order; // empty: the elements' own order
+    int32_t own_front = 0;      // the front of the elements' own order
+    int32_t front = 0;          // the front of the order taken
 };
 EliminationOrder elimination_order(const ElementGraph& g);
 

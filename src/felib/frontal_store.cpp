@@ -4,10 +4,10 @@
 #include "platform/fio/format.hpp"
 #include "platform/memory/large_pages.hpp"
 
-#include <cstring>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>

@@ -125,8 +125,8 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
     for (int32_t k = 0; k < nelim_; ++k) {
         const int32_t nf = f + 2 <= end_fill_ ? IA[f + 1] : 0;
         const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
-        if (nf < 1 || nf > cap_ || next > end_fill_ || IA[f + 2] != 2 ||
-            IA[f + 3 + nf] != nf + 1 || IA[next] != nf * wpr + 1) {
+        if (nf < 1 || nf > cap_ || next > end_fill_ || IA[f + 2] != 2 || IA[f + 3 + nf] != nf + 1 ||
+            IA[next] != nf * wpr + 1) {
             end_fill_ = 0; // records half turned into indexes serve no resolve
             return records_mismatch(), false;
         }

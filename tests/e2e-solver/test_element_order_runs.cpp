@@ -227,16 +227,18 @@ TEST_F(OrderRun, ModelsPastTheOldStoreAndFrontSolve) {
             ItemInt(7) = 1;
             EGTAB(1, kEgEname) = solver::kSOLID;
             MPTAB(1, kMpKX) = 1.0f;
-            const auto id = [&](int32_t i, int32_t j, int32_t k) { return (k * m + j) * m + i + 1; };
+            const auto id = [&](int32_t i, int32_t j, int32_t k) {
+                return (k * m + j) * m + i + 1;
+            };
             for (int32_t k = 0; k < m; ++k)
                 for (int32_t j = 0; j < m; ++j)
                     for (int32_t i = 0; i < m; ++i) node(id(i, j, k), float(i), float(j), float(k));
             for (int32_t k = 0; k < n; ++k)
                 for (int32_t j = 0; j < n; ++j)
                     for (int32_t i = 0; i < n; ++i)
-                        element({id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k),
-                                 id(i, j + 1, k), id(i, j, k + 1), id(i + 1, j, k + 1),
-                                 id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)});
+                        element({id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
+                                 id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
+                                 id(i, j + 1, k + 1)});
             for (int32_t k = 0; k < m; ++k)
                 for (int32_t j = 0; j < m; ++j) {
                     hold(kTemp, id(0, j, k), 100.0f);
@@ -312,10 +314,8 @@ std::vector<double> direct_stiffness(const Frame& f) {
         if (!f.bar[m]) {
             const double b12 = 12 * kE * kI / (L * L * L), b6 = 6 * kE * kI / (L * L),
                          b4 = 4 * kE * kI / L, b2 = 2 * kE * kI / L;
-            const double kb[4][4] = {{b12, b6, -b12, b6},
-                                     {b6, b4, -b6, b2},
-                                     {-b12, -b6, b12, -b6},
-                                     {b6, b2, -b6, b4}};
+            const double kb[4][4] = {
+                {b12, b6, -b12, b6}, {b6, b4, -b6, b2}, {-b12, -b6, b12, -b6}, {b6, b2, -b6, b4}};
             const int32_t at[4] = {1, 2, 4, 5};
             for (int32_t i = 0; i < 4; ++i)
                 for (int32_t j = 0; j < 4; ++j) k[at[i]][at[j]] += kb[i][j];

@@ -231,10 +231,11 @@ TEST_F(SolveAccuracy, CapacityFailuresSayWhatToDo) {
     EXPECT_EQ(kvd("CAP", cavity("40,100")), 1) << text("kvd.log");
     for (const std::string& where : {std::string("CAP.DBG"), console_name()}) {
         EXPECT_TRUE(has_line(where, "  Too short zone COMMON//    10000000")) << where << "\n"
-                                                                               << text(where);
+                                                                              << text(where);
         EXPECT_FALSE(contains(where, "rel.pivot")) << where;
         EXPECT_TRUE(contains(where, " Store of about ")) << where;
-        EXPECT_TRUE(contains(where, " words needed, memory holds 10000000: free memory (")) << where;
+        EXPECT_TRUE(contains(where, " words needed, memory holds 10000000: free memory ("))
+            << where;
         EXPECT_TRUE(has_line(where, "    FLOW ERROR: FMFRON(0) found no solution (status 6), the "
                                     "run stops."))
             << where;

@@ -26,9 +26,10 @@ struct Mesh {
 // nodes numbered row by row.
 Mesh plane(int nx, int ny, int kind) {
     Mesh m;
-    m.what = std::to_string(nx) + "x" + std::to_string(ny) + (kind == 0   ? " quads"
-                                                              : kind == 1 ? " triangles"
-                                                                          : " 8-node quads");
+    m.what = std::to_string(nx) + "x" + std::to_string(ny) +
+             (kind == 0   ? " quads"
+              : kind == 1 ? " triangles"
+                          : " 8-node quads");
     if (kind == 2) {
         // Corner rows and mid-side rows: (2nx+1) x (2ny+1) lattice without cell centres.
         const int w = 2 * nx + 1;

@@ -266,7 +266,8 @@ std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
                 for (int k = 0; k < p.dpn; ++k) {
                     int32_t node = p.konec[size_t(4 * (ie - 1) + a)];
                     int32_t g = p.dof(node, k);
-                    if (rules.ordered) node = std::abs(node) * sign[size_t(ie - 1) * 24 + a * p.dpn + k];
+                    if (rules.ordered)
+                        node = std::abs(node) * sign[size_t(ie - 1) * 24 + a * p.dpn + k];
                     leqe[a * p.dpn + k] = node < 0 ? -g : g;
                     pr[a * p.dpn + k] = p.kode[size_t(g - 1)] < 0;
                 }
