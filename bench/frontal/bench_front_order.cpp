@@ -61,13 +61,19 @@ std::vector<double> cell_matrix(int dim) {
     return k;
 }
 
-Grid make_grid(int n, int dim, unsigned shuffle_seed) {
+Grid make_grid(int n, int dim, unsigned shuffle_seed, unsigned node_seed = 0) {
     Grid g;
     g.n = n, g.dim = dim, g.npe = dim == 2 ? 4 : 8;
     const int m = n + 1;
     g.nn = dim == 2 ? m * m : m * m * m;
     g.ne = dim == 2 ? n * n : n * n * n;
-    const auto id = [&](int i, int j, int l) { return (l * m + j) * m + i + 1; };
+    std::vector<int32_t> label(size_t(g.nn));
+    std::iota(label.begin(), label.end(), 1);
+    if (node_seed) {
+        std::mt19937 rng(node_seed);
+        std::shuffle(label.begin(), label.end(), rng);
+    }
+    const auto id = [&](int i, int j, int l) { return label[size_t((l * m + j) * m + i)]; };
     std::vector<int32_t> cells(size_t(g.ne));
     std::iota(cells.begin(), cells.end(), 0);
     if (shuffle_seed) {
@@ -84,8 +90,9 @@ Grid make_grid(int n, int dim, unsigned shuffle_seed) {
     g.kode.assign(size_t(g.nn), 0);
     g.x0.assign(size_t(g.nn), 0.0f);
     g.xs.assign(size_t(g.nn), 0.0);
-    for (int32_t nd = 1; nd <= g.nn; ++nd) {
-        const int i = (nd - 1) % m;
+    for (int32_t at = 0; at < g.nn; ++at) {
+        const int32_t nd = label[size_t(at)];
+        const int i = at % m;
         g.xs[size_t(nd - 1)] = i;
         if (i == 0) g.kode[size_t(nd - 1)] = -1, g.x0[size_t(nd - 1)] = 1.0f;
         if (i == n) g.kode[size_t(nd - 1)] = -1, g.x0[size_t(nd - 1)] = 0.0f;
@@ -147,12 +154,15 @@ void line(const char* what, const Figures& f) {
 int main() {
     std::printf("bench-front-order: elements in any order, and models at the node capacity\n");
     {
-        const Grid own = make_grid(140, 2, 0), shuffled = make_grid(140, 2, 7);
+        const Grid own = make_grid(140, 2, 0), shuffled = make_grid(140, 2, 7),
+                   both = make_grid(140, 2, 8, 9);
         const Figures a = solve(own, FrontPrecision::Single);
         const Figures b = solve(shuffled, FrontPrecision::Single);
+        const Figures c = solve(both, FrontPrecision::Single);
         std::printf("heat 140 x 140 4-node (19,881 nodes), SOLVE:\n");
         line("elements in order", a);
         line("elements shuffled", b);
+        line("elements and nodes shuffled", c);
         std::printf("goal shuffled front within 1.5 x of the in-order front: %s (%.2f)\n",
                     b.status == 0 && b.front <= 1.5 * a.front ? "met" : "NOT met",
                     double(b.front) / std::max(a.front, 1));

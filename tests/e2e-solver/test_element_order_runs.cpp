@@ -260,7 +260,8 @@ TEST_F(OrderRun, ModelsPastTheOldStoreAndFrontSolve) {
 // Before, with the bar numbered last, the rotation at the bar's upper node was never taken as
 // fully summed (the node's last element, the bar, has no rotation), and the solve stopped with
 // "Element 17 rel.pivot 0" and "Front capacity of 476 equations reached". Now it solves, the
-// bar first or last alike, to the frame's direct-stiffness solution computed here.
+// bar first or last or the members in any seeded order alike, to the frame's direct-stiffness
+// solution computed here.
 struct Frame {
     std::vector<double> x, y;
     std::vector<std::array<int32_t, 2>> members; // 0-based nodes
@@ -370,9 +371,11 @@ TEST_F(OrderRun, BracedFrameWithTheBarLastSolves) {
     const Frame f = portal();
     const std::vector<double> ref = direct_stiffness(f);
     ASSERT_GT(std::fabs(ref[3 * 5]), 0.0);
-    for (const bool bar_first : {false, true}) {
+    for (const unsigned arrangement : {0u, 1u, 21u, 22u, 23u}) {
         for (const bool dbl : {false, true}) {
-            SCOPED_TRACE(std::string(bar_first ? "bar first" : "bar last") +
+            SCOPED_TRACE(std::string(arrangement == 0   ? "bar last"
+                                     : arrangement == 1 ? "bar first"
+                                                        : "shuffled " + std::to_string(arrangement)) +
                          (dbl ? ", DSOLVE" : ", SOLVE"));
             new_model("FRAME");
             IALG(27) = 1;
@@ -386,7 +389,11 @@ TEST_F(OrderRun, BracedFrameWithTheBarLastSolves) {
                 node(int32_t(i) + 1, float(f.x[i]), float(f.y[i]));
             std::vector<size_t> order(f.members.size());
             std::iota(order.begin(), order.end(), 0);
-            if (bar_first) std::rotate(order.begin(), order.end() - 1, order.end());
+            if (arrangement == 1) std::rotate(order.begin(), order.end() - 1, order.end());
+            if (arrangement > 1) {
+                std::mt19937 rng(arrangement);
+                std::shuffle(order.begin(), order.end(), rng);
+            }
             for (size_t m : order)
                 element({f.members[m][0] + 1, f.members[m][1] + 1}, f.bar[m] ? 2 : 1);
             for (int32_t end : {1, int32_t(f.x.size())})
