@@ -44,8 +44,9 @@ double three_passes(double ntu, double r) {
 }
 
 // Streams of an exchanger between the two pipes it names: capacity flows from the pipes' flows,
-// the pipes' fouling as stream resistances, the element's ALPHA and AREA as overall
-// coefficient and area.
+// the pipes' fouling as stream resistances, the element's ALPHA as overall coefficient and its
+// AREA, an area per length of pipe, over the length of the first pipe as the area. Taken as the
+// element's area, an exchanger of many short elements exchanged as if each were a metre long.
 void pipe_streams(int32_t ie, const Groups& g, double R[2], double W[2], double& A, double& KW) {
     const int32_t pipe[2] = {exchanger_pipe(ie, g.kind, kQE1PIPE, " HHEXC"),
                              exchanger_pipe(ie, g.kind, kQE2PIPE, " HHEXC")};
@@ -58,7 +59,8 @@ void pipe_streams(int32_t ie, const Groups& g, double R[2], double W[2], double&
         W[s] = mpv(p.mp, kMpDENS) * epar_get(pipe[s], p.kind, kQEQ) * mpv(p.mp, kMpCP);
         R[s] = epar_get(pipe[s], p.kind, kQEFOUL);
     }
-    A = std::fabs(area);
+    const double length = distance(node_xyz(node_of(pipe[0], 1)), node_xyz(node_of(pipe[0], 2)));
+    A = std::fabs(area) * length;
     KW = std::max(alpha, 1e-5);
 }
 
