@@ -73,8 +73,8 @@ void bhexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, cons
     for (int32_t e : pipe) {
         const Groups p = groups_of(e);
         TEMP = epar_get(e, p.kind, kQETMEAN);
-        rw +=
-            std::fabs(epar_get(e, p.kind, kQEQZ)) / mpv(p.mp, kMpKX) + epar_get(e, p.kind, kQEFOUL);
+        rw += BL * std::fabs(epar_get(e, p.kind, kQEQZ)) / mpv(p.mp, kMpKX) +
+              epar_get(e, p.kind, kQEFOUL);
     }
     const double G = area / rw;
     zero_element(NEQE, ESTIF, ERHS);
@@ -124,7 +124,9 @@ void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     if (!section) stop_journal(fio::listed(" Zero cross section in element", IE));
     const double qj = joule();
     const double a = kx / (dens * cp);
-    const double up = perim / (std::max<double>(epar_get(IE, g.kind, kQEQZ), 0.0) / kx +
+    // The boundary layer weighs BL, as in the other pipe methods: a model that leaves it out
+    // (BL 0) exchanges as much by every method.
+    const double up = perim / (BL * std::max<double>(epar_get(IE, g.kind, kQEQZ), 0.0) / kx +
                                1 / std::max<double>(rcp(g.rc, kRcALPHA), 1e-5) +
                                std::max<double>(epar_get(IE, g.kind, kQEFOUL), 0.0));
     const double v = std::fabs(epar_get(IE, g.kind, kQEQ) / area);

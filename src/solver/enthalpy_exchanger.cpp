@@ -147,6 +147,22 @@ void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF, doub
         S(out[s], in[1 - s]) = X;
         if (dofstat(kDofTEMP, node[out[s] - 1]) > 20) S(out[s], out[s]) = -c[s];
     }
+    // In a transient exchanger the pipes' equations are those of a time step, theta DT times
+    // the steady ones with the storage: the exchange, which stores nothing, takes the same
+    // weight, or it would pass 1/DT of its heat.
+    if (odd(egp(g.eg, kEgTRANS))) {
+        const double dt = core::DT, th = THETA;
+        double T0[4];
+        for (int32_t i = 0; i < 4; ++i) T0[i] = dofv(3, kDofTEMP, node[i]);
+        for (int32_t i = 1; i <= 4; ++i) {
+            double old = 0;
+            for (int32_t j = 1; j <= 4; ++j) {
+                old += S(i, j) * T0[j - 1];
+                S(i, j) *= th * dt;
+            }
+            ERHS[i - 1] = -(1 - th) * dt * old;
+        }
+    }
 }
 
 } // namespace korvid::solver

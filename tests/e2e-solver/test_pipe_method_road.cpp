@@ -21,8 +21,8 @@ std::string num(double v) {
 
 // The SOLVE line: steady, one step, or a transient run long enough for the stream to pass
 // many times (implicit steps of many transit times).
-std::string solve(bool transient) {
-    return transient ? "THETA:=1\nSOLVE 0,12,100,0,0,50,1\n" : "SOLVE 0,1,0,0,0,50,1\n";
+std::string solve(bool transient, const std::string& steps = "12,100") {
+    return transient ? "THETA:=1\nSOLVE 0," + steps + ",0,0,50,1\n" : "SOLVE 0,1,0,0,0,50,1\n";
 }
 
 struct Exchanger {
@@ -38,7 +38,8 @@ struct Exchanger {
 std::string exchanger(const Exchanger& x) {
     const std::string L = num(x.length);
     std::string s = "ANALYS 1\nEGROUP 1,1\nEGROUP 2,11,0,0\n";
-    if (x.transient) s += "TRANS(1):=1\n";
+    // A transient network steps its exchangers with its pipes.
+    if (x.transient) s += "TRANS(1):=1\nTRANS(2):=1\n";
     s += "RCONST 1,1,0.02,1E-5\nRCONST 2,1,0.02,1E-5\nRCHEX 3,0.0628,1000\nBL:=0\nTAUD:=0\n"
          "PT 1,0,0\nPT 2," +
          L + ",0\nPT 3,0,0.1\nPT 4," + L +
@@ -52,7 +53,10 @@ std::string exchanger(const Exchanger& x) {
          std::to_string(cold_in) + ",1,-1,10\n";
     // Enthalpy balancing books the outflow only at outlets marked above 20.
     if (x.hepi == 1) s += "NFPT 2,1,21,0\nNFPT " + std::to_string(cold_out) + ",1,21,0\n";
-    s += "HEPI:=" + std::to_string(x.hepi) + "\n" + solve(x.transient);
+    // The characteristics method moves the streams over a step and exchanges at rest: its
+    // steps stay below the time the streams take through an element.
+    s += "HEPI:=" + std::to_string(x.hepi) + "\n" +
+         solve(x.transient, x.hepi == 2 ? "300,0.5" : "12,100");
     const std::string out_x = x.counter ? "0" : L;
     s += "Q:=E1(IEP(EQ,1))\nR:=E1(IEP(EQ,2))\nW:=DENS(1)*CP(1)\nV:=DENS(2)*CP(2)\nH:=0\nC:=0\n"
          "I:=0\n#LOOP NOD ND\nI:=I+1\n#IF ABS(XND(I)-" +
@@ -97,7 +101,7 @@ TEST_F(PipeMethodRoad, DoublePipeExchangerGivesTheEffectivenessOfItsNtu) {
     cases.push_back({1, true, false, 200, 1});
     cases.push_back({1, true, false, 5, 20});
     cases.push_back({0, true, true, 50, 10});
-    cases.push_back({2, true, true, 50, 10});
+    cases.push_back({2, true, true, 10, 10});
     for (const Exchanger& x : cases) {
         SCOPED_TRACE("HEPI " + std::to_string(x.hepi) + (x.counter ? " counter" : " parallel") +
                      (x.transient ? " transient " : " steady ") + std::to_string(x.elements) +
