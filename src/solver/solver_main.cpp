@@ -376,10 +376,12 @@ void StepSettling::finish() const {
         if (!(last_[j] > tol)) continue;
         changes += fio::fmt("(1X,A,' by',E10.3,' (tolerance',E10.3,')')", DOFNAME(kinds_[j]),
                             float(last_[j]), float(tol));
-        // Changes that fall by a ratio r leave r/(1 - r) of the last one to come.
+        // Changes that fall by a ratio r leave r/(1 - r) of the last one to come; before the
+        // ratio has settled the last change itself is of the size of the error, so the figure
+        // counts it too.
         const double r = previous_[j] > 0 ? last_[j] / previous_[j] : 1.0;
         if (r < 1 && steps_ > 1)
-            worst = std::max(worst, last_[j] * r / (1 - r));
+            worst = std::max(worst, last_[j] / (1 - r));
         else
             worst = -1e30;
     }
@@ -387,8 +389,8 @@ void StepSettling::finish() const {
     report_line(" WARNING: the phases have not settled: the last of " + std::to_string(steps_) +
                 " steady steps changed" + changes);
     if (worst >= 0)
-        report_line(fio::fmt("('    The fields may be off by about',E10.3,' of their size; more "
-                             "steps bring the phases together.')",
+        report_line(fio::fmt("('    The fields may be off by up to about',E10.3,' of their size; "
+                             "more steps bring the phases together.')",
                              float(worst)));
     else
         report_line("    The changes do not fall: more steps, or under-relaxation (RELFAKT), may "
