@@ -540,18 +540,13 @@ void write_switches(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
     auto line = [IUREP](const std::string& s) { (void)fio::write_line(IUREP, s); };
     line(IALG(kMass) != 0 ? " Mass matrix enabled" : " Mass matrix disabled");
     line(IALG(kConv) > 0 ? " Convection enabled (CONV>0)" : " Convection disabled (CONV=0)");
-    if (flow && !pipes) {
-        // The plane flow formulations take the buoyancy of the Boussinesq force from BETA and
-        // the gravity, whatever BUOY says (BUOY switches it for the pipes).
-        if (c.flow_buoyancy)
-            line(fio::fmt("(' Natural convection (BETA) enabled Gx=',F6.2,' Gy=',F6.2,"
-                          "' Gz=',F6.2)",
-                          RALG(kGx), RALG(kGy), RALG(kGz)));
-        else if (IALG(kBuoy) != 0)
-            line(" Natural convection (BETA=0) disabled");
-        else
-            line(" Natural convection (BUOY=0) disabled");
-    } else if (flow || pipes) {
+    // The plane flow formulations take the buoyancy of the Boussinesq force from BETA and the
+    // gravity, whatever BUOY says (BUOY switches it for the pipes): with BUOY=0 the line says
+    // "disabled" while buoyancy drives the flow.
+    if (flow && !pipes && c.flow_buoyancy && IALG(kBuoy) == 0)
+        line(fio::fmt("(' Natural convection (BETA) enabled Gx=',F6.2,' Gy=',F6.2,' Gz=',F6.2)",
+                      RALG(kGx), RALG(kGy), RALG(kGz)));
+    else if (flow || pipes) {
         if (IALG(kBuoy) != 0)
             line(fio::fmt("(' Natural convection (BUOY=',I1,') enabled Gx=',F6.2,' Gy=',F6.2,"
                           "' Gz=',F6.2)",
