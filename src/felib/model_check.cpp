@@ -506,6 +506,40 @@ int32_t outlet_check(int32_t ne, int32_t IUERR) {
     return 32;
 }
 
+// A transient element brings its equations over a time step, theta DT times its steady ones
+// with its storage; a steady element brings them once. In one phase the two are weighed 1/DT
+// apart, and the steady elements count for too little or too much without a word. Returns the
+// error code, 36 (0 when the elements of every phase are alike, or the solve has no time step).
+int32_t time_form_check(int32_t ne, int32_t IUERR) {
+    if (!is_solve(Keyword.view()) || ItemReal(3) == 0.0f) return 0;
+    const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
+    int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
+    int32_t idof[kEdofNodes * kEdofPerNode];
+    int32_t phase = 1, first[2] = {0, 0}; // the first steady and transient element
+    for (; phase <= 6; ++phase) {
+        if (IALG(20 + phase) < 1) continue;
+        first[0] = first[1] = 0;
+        for (int32_t ie = 1; ie <= ne && (first[0] == 0 || first[1] == 0); ++ie) {
+            const int32_t g = IEGE(ie);
+            if (g < 1 || g > kMaxEGroups) continue;
+            EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
+            if (iact <= 0) continue;
+            int32_t& at = first[EGTAB(g, kEgTrans) % 2 != 0 ? 1 : 0];
+            if (at == 0) at = ie;
+        }
+        if (first[0] != 0 && first[1] != 0) break;
+    }
+    NELEQ = counted;
+    if (phase > 6) return 0;
+    (void)fio::write_fmt(IUERR,
+                         "(' ERROR ',A,': steady E',I6,' (E-group',I2,') and transient E',I6,"
+                         "' (E-group',I2,') weigh 1/DT apart')",
+                         phase_name(phase), first[0], IEGE(first[0]), first[1], IEGE(first[1]));
+    (void)fio::write_line(IUERR, "  give every E-group of the phase the same TRANS (odd: "
+                                 "transient, even: steady)");
+    return 36;
+}
+
 // Convection by characteristics finds the foot of every characteristic through the box grid;
 // without one no foot is found and nothing is convected. Returns the error code, 35 (0 when the
 // model has a grid, or does not convect by characteristics).
@@ -732,6 +766,7 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
     if (IERR == 0) IERR = status_function_check(ne, IUERR);
     if (IERR == 0) IERR = outlet_check(ne, IUERR);
     if (IERR == 0) IERR = box_grid_check(c.plane_or_flow, IUERR);
+    if (IERR == 0) IERR = time_form_check(ne, IUERR);
 
     const bool pipes = c.kind[kPipe2D][0] > 0 || c.kind[kHexc][0] > 0;
     const bool plane = c.kind[kPlane2D][0] > 0, flow = c.kind[kFlow2D][0] > 0;

@@ -21,7 +21,8 @@ namespace korvid::felib {
 // have no fixed or transfer DOF and nothing else that holds them, 33 when a status of a phase to
 // solve names a function that is not defined, 32 when an end of an enthalpy-balanced network
 // (HEPI=1) has a free status, where no outflow is booked, 35 when plane convection by
-// characteristics (HEPI>1) has no box grid. IPIC := the picture
+// characteristics (HEPI>1) has no box grid, 36 when a solve with a time step has steady and
+// transient elements in one phase. IPIC := the picture
 // of the problem type (1-3 pipe networks, 4 plane, 5-6 2D flow); unchanged when the model has
 // none of these kinds. Only reads the model, apart from the names of the flow formulations,
 // which it writes at every call.

@@ -164,8 +164,8 @@ int run_full(FullVariant v) {
     if (d) {
         plan = solver::plan_run();
         if (plan.bconve && !open_box_file(solver::kBoxUnit).ok())
-            journal(" Warning: box file $BRAXEL.BIN not found (run BOX first); the "
-                    "characteristics step keeps the nodes' values");
+            solver::report_line(" WARNING: box file $BRAXEL.BIN not found (run BOX first); the "
+                                "characteristics step keeps the nodes' values");
     }
     choose_result_files(v, result_mode);
 

@@ -84,10 +84,10 @@ HistorySize history_bytes(int64_t steps, bool fresh) {
     return h;
 }
 
-// A run whose histories will not fit on the disk would fill it and fail at some late step, with
-// all the time spent: it is refused before it starts, with the size, and the histories keep
-// what they held. An appending run writes the old content into its new files as well.
-void refuse_beyond_disk(const std::string& problem, bool fresh) {
+} // namespace
+
+void refuse_histories_beyond_disk(bool fresh) {
+    const std::string problem = ProblemName.trimmed();
     HistorySize h = history_bytes(STEP(), fresh);
     std::error_code ec;
     if (!fresh) {
@@ -102,8 +102,6 @@ void refuse_beyond_disk(const std::string& problem, bool fresh) {
                ".TEP" + mb(h.tep) + " MB); the disk has" + mb(disk.available) +
                " MB free. Run fewer steps at a time, or free the disk.");
 }
-
-} // namespace
 
 void open_history(int unit, const std::string& name, bool fresh, std::string_view caption) {
     fio::IoStatus st;
@@ -128,7 +126,7 @@ void check_histories() {
 void open_histories(int32_t result_mode) {
     const std::string problem = ProblemName.trimmed();
     const bool fresh = result_mode <= 1;
-    refuse_beyond_disk(problem, fresh);
+    refuse_histories_beyond_disk(fresh);
     open_history(kOutUnit, problem + ".OUT", fresh, "] for resulting DOFs");
     if (fresh) {
         fio::write_fmt(kOutUnit, "(' SOLVE ',A,' ND=',I6)", ProblemName.view(), ND());

@@ -438,7 +438,10 @@ int KALVEN() {
     log_run_start("KALVEN");
 
     const RunPlan plan = plan_run();
-    if (plan.bconve) (void)open_box_file(kBoxUnit);
+    // Without the box file no foot of a characteristic is located, and nothing is convected.
+    if (plan.bconve && !open_box_file(kBoxUnit).ok())
+        report_line(" WARNING: box file $BRAXEL.BIN not found (run BOX first); the "
+                    "characteristics step keeps the nodes' values");
     choose_result_files(result_mode);
 
     const int32_t steps = STEP;

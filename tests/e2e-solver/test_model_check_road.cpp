@@ -115,6 +115,16 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
          " ERROR HEPI= 2 convects by characteristics, and the model has no box grid to locate "
          "their feet",
          "  make the grid with BOX before the solve, or set HEPI=0"},
+        // Before: the exchange of steady couplings between transient pipes passed 1/DT of its
+        // heat (89.4 for 57.5 at the hot outlet of a counter-flow exchanger, DT 100).
+        {"steady and transient elements in one phase",
+         "ANALYS 1\nEGROUP 1,12,1\nEGROUP 2,12,0\nMPROP 1,12,1,0,1,0,1,0\nPT 1,0,0\nPT 2,1,0\n"
+         "PT 3,1,1\nPT 4,0,1\nPT 5,2,0\nPT 6,2,1\nSF4PT 1,1,2,3,4\nSF4PT 2,2,5,6,3\n"
+         "ACTSET 1,1\nMSF 1,2,2,1,1,4,0\nACTSET 1,2\nMSF 2,2,2,1,1,4,0\nNMERGE\nNFCR 4,1,-1,1,1,1\n"
+         "SOLVE 0,1,0.1,0,0,0,1\n",
+         " ERROR THER: steady E     5 (E-group 2) and transient E     1 (E-group 1) weigh 1/DT "
+         "apart",
+         "  give every E-group of the phase the same TRANS (odd: transient, even: steady)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
