@@ -121,7 +121,7 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
         journal(fio::fmt("(4X,A,1X,A,'(0) residual',E10.3)", ph, routine, acc.residual));
     // Once a phase and run: the next solves of the phase are alike.
     if (acc.sensitive && first_time(g_reached.warned, ph)) {
-        report(fio::fmt("(4X,A,' WARNING: ill-conditioned; the answer may be off by up to',E10.3,"
+        report(fio::fmt("(' WARNING ',A,': ill-conditioned; the answer may be off by up to',E10.3,"
                         "' of its largest value')",
                         ph, acc.bound),
                true);
@@ -142,7 +142,7 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
 void iterations_ran_out(std::string_view ph, int32_t nit, std::string_view residuals) {
     ++g_ran_out.times;
     if (!first_time(g_ran_out.warned, ph)) return;
-    report(fio::fmt("(4X,A,' WARNING: not converged in',A,' iterations; the results are the "
+    report(fio::fmt("(' WARNING ',A,': not converged in',A,' iterations; the results are the "
                     "last one''s, residuals',A)",
                     ph, whole(nit, 4), residuals),
            true);
