@@ -2,6 +2,8 @@
 // model file, and its exit code. Shared by kvd's launchers and every program they start.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace korvid::core {
 
@@ -17,5 +19,19 @@ inline constexpr int32_t kStatusNotRun = 99999;
 // end every failed run with 1. kvd tells only 0 from the others.
 inline constexpr int kExitWritten = 0, kExitNotRead = 1, kExitFatal = 2;
 inline constexpr int kExitSolverFailed = 1;
+
+// kvd stores an item's INTEGER form as its REAL value rounded, and 0 beyond +-1.0E6: an INTEGER
+// item word outside that range comes from a damaged model file, and no count, loop or
+// conversion may use it. The fault of item k holding v, empty when v is within the range.
+inline constexpr int32_t kItemRange = 1000000;
+inline std::string item_range_fault(int32_t k, int32_t v) {
+    if (v >= -kItemRange && v <= kItemRange) return {};
+    char line[120];
+    std::snprintf(line, sizeof line,
+                  " ERROR: item%3d of the command holds%12d, outside%9d to%8d: the model file is "
+                  "damaged",
+                  int(k), int(v), int(-kItemRange), int(kItemRange));
+    return line;
+}
 
 } // namespace korvid::core

@@ -23,8 +23,9 @@ namespace {
 // E-group parameters, real constants and material properties the check reads.
 constexpr int32_t kEgHydr = 7, kEgHeat = 8, kEgHsink = 9, kEgCnSrc = 10, kEgCdSrc = 12,
                   kEgCaSrc = 14;
+constexpr int32_t kEgStress = 5, kEgFunctionFirst = 7, kEgFunctionLast = 15;
 constexpr int32_t kRcALPHA = 4, kRcAREA = 6;
-constexpr int32_t kMpEX = 5, kMpDN = 9;
+constexpr int32_t kMpEX = 5, kMpBETA = 8, kMpDN = 9;
 // Reaction coefficients of the concentrations CN, CD, CA (phases 4 to 6); each phase's sink
 // function follows its source function in the E-group.
 constexpr int32_t kMpReaction[3] = {11, 14, 17};
@@ -71,6 +72,7 @@ struct Counters {
     int32_t trans = 0, axis = 0, hydr = 0, heat = 0, cn = 0, cd = 0, ca = 0;
     int32_t exchangers = 0;
     bool plane_or_flow = false;
+    bool flow_buoyancy = false; // a flow element's material has a BETA, and gravity acts
 };
 
 bool is_pipe_like(int32_t k) {
@@ -109,8 +111,28 @@ int32_t kind_check(int32_t k, int32_t nn, int32_t ie, int32_t r, int32_t IUERR) 
 // other form of a PLANE2D element adds nothing to the stress phase, and its displacements would
 // be held by nothing (before: "An equation has no coefficients" from the solver). Returns the
 // error code, 25 (0 when the element passes).
-int32_t stress_form_check(int32_t k, int32_t nn, int32_t ie, int32_t IUERR) {
-    if (k != kPlane2D || IALG(27) < 1 || nn == 3 || nn == 4 || nn == 8) return 0;
+int32_t stress_form_check(int32_t k, int32_t g, int32_t nn, int32_t ie, int32_t IUERR) {
+    if (k != kPlane2D || IALG(27) < 1) return 0;
+    // The element computes plane stress or plane strain of a body of unit thickness: an
+    // axisymmetric body, or a switch it does not know, would get the plane answer, or none.
+    if (const int32_t axis = EGTAB(g, kEgAxis); axis != 0) {
+        (void)fio::write_fmt(IUERR,
+                             "(' ERROR E',I6,' has AXIS=',I2,' (E-group',I2,'): the stress phase',"
+                             "' has no axisymmetric form')",
+                             ie, axis, g);
+        (void)fio::write_line(IUERR, "  it computes plane stress or plane strain only; set AXIS=0"
+                                     " for a plane body");
+        return 27;
+    }
+    if (const int32_t stress = EGTAB(g, kEgStress); stress != 0 && stress != 1) {
+        (void)fio::write_fmt(IUERR,
+                             "(' ERROR E',I6,' has STRESS=',I2,' (E-group',I2,'): the stress',"
+                             "' phase has no such form')",
+                             ie, stress, g);
+        (void)fio::write_line(IUERR, "  set STRESS=0 (plane stress) or STRESS=1 (plane strain)");
+        return 28;
+    }
+    if (nn == 3 || nn == 4 || nn == 8) return 0;
     const char* form = nn == 6 || nn == 7 ? "triangle" : nn == 9 ? "quadrilateral" : "element";
     (void)fio::write_fmt(IUERR,
                          "(' ERROR',I2,'-node ',A,' E',I6,' adds nothing to the stress phase')", nn,
@@ -176,6 +198,45 @@ int32_t material_check(int32_t m, int32_t IUERR) {
         code = rule.code;
     }
     return code;
+}
+
+// Whether function number f names a defined user function (a program or a table), or an
+// output of the compartment model when the model has its procedure.
+bool function_defined(int32_t f) {
+    constexpr int32_t kPrograms = 9, kTables = 9;
+    if (f >= -10 && f <= 50) {
+        const int32_t p = IFUN(f);
+        return (p >= 1 && p <= std::min(NFUN(), kPrograms)) ||
+               (p < 0 && -p <= std::min(NTAB(), kTables));
+    }
+    return std::abs(f) >= 101 && std::abs(f) <= 105 && INIPROGLEN() > 0;
+}
+
+// A function number that names nothing makes its value 1 wherever it is used: the property,
+// source or characteristic is taken as it stands, with no word. The functions of the element's
+// material group and E-group must be defined. Returns the error code, 34 (0 when they are).
+int32_t group_function_check(int32_t g, int32_t m, int32_t ie, int32_t IUERR) {
+    static constexpr const char* kProperty[26] = {
+        "KX", "CP",  "DENS", "KAPPA", "EX", "MI", "VISC",   "BETA", "DN", "HN", "AN", "DD", "HD",
+        "AD", "DA",  "HA",   "AA",    "",   "TM", "HM",     "KAPPAF", "KXF", "KY", "KZ", "EY", "EZ"};
+    static constexpr const char* kEgFunction[kEgFunctionLast - kEgFunctionFirst + 1] = {
+        "HYDR", "HEAT", "HSINK", "CNSRC", "CNSINK", "CDSRC", "CDSINK", "CASRC", "CASINK"};
+    std::string what;
+    int32_t f = 0;
+    for (int32_t p = 1; p <= 26 && what.empty(); ++p)
+        if (f = MPFUN(m, p); f != 0 && !function_defined(f))
+            what = (p == 18 ? std::string("property 18") : std::string(kProperty[p - 1])) +
+                   fio::fmt("(' of MPROP group',I2)", m);
+    for (int32_t s = kEgFunctionFirst; s <= kEgFunctionLast && what.empty(); ++s)
+        if (f = EGTAB(g, s); f != 0 && !function_defined(f))
+            what = std::string(kEgFunction[s - kEgFunctionFirst]) +
+                   fio::fmt("(' of E-group',I2)", g);
+    if (what.empty()) return 0;
+    (void)fio::write_fmt(IUERR, "(' ERROR E',I6,': ',A,' names function',I8,', which is not defined')",
+                         ie, what, f);
+    (void)fio::write_line(IUERR, "  define it (FUNDEF or CURDEF, numbers -10 to 50) or give 0 for"
+                                 " no function");
+    return 34;
 }
 
 // Points of the rule that a given Gauss order selects for a field element of nc geometric
@@ -337,6 +398,163 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
     return found;
 }
 
+// The DOF kind of status word idof (an index LPU(kind) + node), 0 when no active kind has it.
+int32_t kind_of(int32_t idof) {
+    for (int32_t j = 1; j <= std::min(NJ(), kMaxActiveDof); ++j) {
+        const int32_t kind = JPU(j);
+        const int32_t first = dof_index(kind, 1);
+        if (first != 0 && idof >= first && idof < first + kMaxNodes) return kind;
+    }
+    return 0;
+}
+
+// A status that names a function makes the held value or the load follow it; one that names
+// no function keeps the value as given, whatever the user meant (status -2 where only function
+// 2 is defined). Held and loaded values without a function are -1 and 1; codes above 20 are
+// read by the elements. Returns the error code, 33 (0 when every status of the phases to solve
+// names a function or needs none).
+int32_t status_function_check(int32_t ne, int32_t IUERR) {
+    const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
+    int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
+    int32_t idof[kEdofNodes * kEdofPerNode];
+    int32_t code = 0, at = 0;
+    for (int32_t phase = 1; phase <= 7 && at == 0; ++phase) {
+        if (IALG(20 + phase) < 1) continue;
+        for (int32_t ie = 1; ie <= ne && at == 0; ++ie) {
+            EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
+            if (iact <= 0) continue;
+            for (int32_t i = 0; i < std::min(nne, kEdofNodes) && at == 0; ++i)
+                for (int32_t d = 0; d < std::min(ndofn[i], kEdofPerNode) && at == 0; ++d) {
+                    const int32_t w = idof[i + kEdofNodes * d];
+                    const int32_t c = IPU.in_range(w) ? IPU(w) : 0;
+                    if (c != 0 && c != 1 && c != -1 && c <= 20 && !function_defined(c))
+                        code = c, at = w;
+                }
+        }
+    }
+    NELEQ = counted;
+    if (at == 0) return 0;
+    const int32_t kind = kind_of(at);
+    const int32_t node = kind != 0 ? at - dof_index(kind, 1) + 1 : 0;
+    (void)fio::write_fmt(IUERR,
+                         "(' ERROR ',A,' status',I4,' of node',I7,' names function',I4,"
+                         "', which is not defined')",
+                         kind != 0 ? dof_name(kind) : std::string_view("DOF"), code, node, code);
+    (void)fio::write_fmt(IUERR,
+                         "('  define function',I4,' (FUNDEF or CURDEF), or give the status ',A)",
+                         code, code < 0 ? "-1 (held as given)" : "1 (loaded as given)");
+    return 33;
+}
+
+// With enthalpy balancing (HEPI=1) a network element books the outflow that leaves the network
+// only at a node whose status is above 20: at an end of the network with a free status the
+// inflow has nowhere to go, and the temperature or concentration there grows without bound.
+// Every end of the network (a node of one network element only) must be held or have a status
+// above 20. Returns the error code, 32 (0 when every end is).
+int32_t outlet_check(int32_t ne, int32_t IUERR) {
+    if (IALG(kHepi) != 1) return 0;
+    const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
+    std::vector<int32_t> ends(size_t(kMaxNodes) + 1), by(size_t(kMaxNodes) + 1);
+    int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
+    int32_t idof[kEdofNodes * kEdofPerNode];
+    int32_t found = 0, element = 0, phase = 3;
+    for (; phase <= 6 && found == 0; ++phase) {
+        if (IALG(20 + phase) < 1) continue;
+        std::fill(ends.begin(), ends.end(), 0);
+        for (int32_t ie = 1; ie <= ne; ++ie) {
+            const int32_t g = IEGE(ie);
+            if (g < 1 || g > kMaxEGroups) continue;
+            const int32_t k = EGTAB(g, kEgEname);
+            if (!is_pipe_like(k) && k != kHexc) continue;
+            EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
+            if (iact <= 0) continue;
+            for (int32_t i = 0; i < std::min(nne, kEdofNodes); ++i) {
+                const int32_t n = std::abs(nodes[i]);
+                if (n < 1 || n > kMaxNodes || ndofn[i] < 1) continue;
+                ++ends[size_t(n)];
+                by[size_t(n)] = ie;
+            }
+        }
+        for (int32_t ie = 1; ie <= ne && found == 0; ++ie) {
+            const int32_t g = IEGE(ie);
+            if (g < 1 || g > kMaxEGroups) continue;
+            const int32_t k = EGTAB(g, kEgEname);
+            if (!is_pipe_like(k) && k != kHexc) continue;
+            EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
+            if (iact <= 0) continue;
+            for (int32_t i = 0; i < std::min(nne, kEdofNodes) && found == 0; ++i) {
+                const int32_t n = std::abs(nodes[i]);
+                if (n < 1 || n > kMaxNodes || ndofn[i] < 1 || ends[size_t(n)] != 1) continue;
+                const int32_t w = idof[i];
+                const int32_t c = IPU.in_range(w) ? IPU(w) : 0;
+                if (c >= 0 && c <= 20) found = n, element = by[size_t(n)];
+            }
+        }
+        if (found != 0) break;
+    }
+    NELEQ = counted;
+    if (found == 0) return 0;
+    const std::string_view name = phase == 3 ? "TEMP" : phase == 4 ? "CN" : phase == 5 ? "CD" : "CA";
+    (void)fio::write_fmt(IUERR,
+                         "(' ERROR node',I7,' ends the network at E',I6,': HEPI=1 books no',"
+                         "' outflow there (',A,' status 0 to 20)')",
+                         found, element, name);
+    (void)fio::write_fmt(IUERR,
+                         "('  give an outlet a ',A,' status of 21 or more, or hold the value of',"
+                         "' an inlet')",
+                         name);
+    return 32;
+}
+
+// A transient element brings its equations over a time step, theta DT times its steady ones
+// with its storage; a steady element brings them once. In one phase the two are weighed 1/DT
+// apart, and the steady elements count for too little or too much without a word. Returns the
+// error code, 36 (0 when the elements of every phase are alike, or the solve has no time step).
+int32_t time_form_check(int32_t ne, int32_t IUERR) {
+    if (!is_solve(Keyword.view()) || ItemReal(3) == 0.0f) return 0;
+    const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
+    int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
+    int32_t idof[kEdofNodes * kEdofPerNode];
+    int32_t phase = 1, first[2] = {0, 0}; // the first steady and transient element
+    for (; phase <= 6; ++phase) {
+        if (IALG(20 + phase) < 1) continue;
+        first[0] = first[1] = 0;
+        for (int32_t ie = 1; ie <= ne && (first[0] == 0 || first[1] == 0); ++ie) {
+            const int32_t g = IEGE(ie);
+            if (g < 1 || g > kMaxEGroups) continue;
+            EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
+            if (iact <= 0) continue;
+            int32_t& at = first[EGTAB(g, kEgTrans) % 2 != 0 ? 1 : 0];
+            if (at == 0) at = ie;
+        }
+        if (first[0] != 0 && first[1] != 0) break;
+    }
+    NELEQ = counted;
+    if (phase > 6) return 0;
+    (void)fio::write_fmt(IUERR,
+                         "(' ERROR ',A,': steady E',I6,' (E-group',I2,') and transient E',I6,"
+                         "' (E-group',I2,') weigh 1/DT apart')",
+                         phase_name(phase), first[0], IEGE(first[0]), first[1], IEGE(first[1]));
+    (void)fio::write_line(IUERR, "  give every E-group of the phase the same TRANS (odd: "
+                                 "transient, even: steady)");
+    return 36;
+}
+
+// Convection by characteristics finds the foot of every characteristic through the box grid;
+// without one no foot is found and nothing is convected. Returns the error code, 35 (0 when the
+// model has a grid, or does not convect by characteristics).
+int32_t box_grid_check(bool planes, int32_t IUERR) {
+    if (!planes || IALG(kHepi) < 2 || (IALG(23) < 1 && IALG(24) < 1)) return 0;
+    const int32_t grid = BOXGRID.first;
+    if (geti(grid + 3) >= 1 && geti(grid + 7) >= 1) return 0;
+    (void)fio::write_fmt(IUERR,
+                         "(' ERROR HEPI=',I2,' convects by characteristics, and the model has no',"
+                         "' box grid to locate their feet')",
+                         IALG(kHepi));
+    (void)fio::write_line(IUERR, "  make the grid with BOX before the solve, or set HEPI=0");
+    return 35;
+}
+
 void count_element(Counters& c, int32_t g, int32_t k, int32_t nn) {
     if (EGTAB(g, kEgTrans) > 0) ++c.trans;
     if (EGTAB(g, kEgAxis) > 0) ++c.axis;
@@ -356,7 +574,13 @@ void write_switches(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
     auto line = [IUREP](const std::string& s) { (void)fio::write_line(IUREP, s); };
     line(IALG(kMass) != 0 ? " Mass matrix enabled" : " Mass matrix disabled");
     line(IALG(kConv) > 0 ? " Convection enabled (CONV>0)" : " Convection disabled (CONV=0)");
-    if (flow || pipes) {
+    // The plane flow formulations take the buoyancy of the Boussinesq force from BETA and the
+    // gravity, whatever BUOY says (BUOY switches it for the pipes): with BUOY=0 the line says
+    // "disabled" while buoyancy drives the flow.
+    if (flow && !pipes && c.flow_buoyancy && IALG(kBuoy) == 0)
+        line(fio::fmt("(' Natural convection (BETA) enabled Gx=',F6.2,' Gy=',F6.2,' Gz=',F6.2)",
+                      RALG(kGx), RALG(kGy), RALG(kGz)));
+    else if (flow || pipes) {
         if (IALG(kBuoy) != 0)
             line(fio::fmt("(' Natural convection (BUOY=',I1,') enabled Gx=',F6.2,' Gy=',F6.2,"
                           "' Gz=',F6.2)",
@@ -490,12 +714,16 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         const Passed like{g, r, m, MUE(ie), MUX(ie)};
         const bool again = IERR == 0 && like == passed;
         if (IERR == 0 && !again) IERR = kind_check(k, nn, ie, r, IUERR);
-        if (IERR == 0 && !again) IERR = stress_form_check(k, nn, ie, IUERR);
+        if (IERR == 0 && !again) IERR = stress_form_check(k, g, nn, ie, IUERR);
         if (IERR == 0 && !again) IERR = gauss_check(k, g, ie, IUERR);
         if (IERR == 0 && !again) IERR = continuity_check(k, g, nn, ie, IUERR);
         if (k == kHexc && (EGTAB(g, kEgType) == 11 || EGTAB(g, kEgType) == 12)) ++c.exchangers;
         if (k == kPlane2D || k == kFlow2D) c.plane_or_flow = true;
+        if ((k == kFlow2D || k == kFlow3D) && (MPTAB(m, kMpBETA) != 0.0f || MPFUN(m, kMpBETA) != 0) &&
+            (RALG(kGx) != 0.0f || RALG(kGy) != 0.0f || RALG(kGz) != 0.0f))
+            c.flow_buoyancy = true;
         if (IERR == 0 && !again) IERR = material_check(m, IUERR);
+        if (IERR == 0 && !again) IERR = group_function_check(g, m, ie, IUERR);
         if (IERR == 0) passed = like;
         const int32_t type = EGTAB(g, kEgType);
         if (k == kFlow2D && type >= 1 && type <= kFormulations) ++c.formulation[type];
@@ -534,6 +762,11 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
             IERR = 5;
         }
     }
+
+    if (IERR == 0) IERR = status_function_check(ne, IUERR);
+    if (IERR == 0) IERR = outlet_check(ne, IUERR);
+    if (IERR == 0) IERR = box_grid_check(c.plane_or_flow, IUERR);
+    if (IERR == 0) IERR = time_form_check(ne, IUERR);
 
     const bool pipes = c.kind[kPipe2D][0] > 0 || c.kind[kHexc][0] > 0;
     const bool plane = c.kind[kPlane2D][0] > 0, flow = c.kind[kFlow2D][0] > 0;

@@ -46,6 +46,7 @@ void dof_block() {
 void open_full_histories(int32_t result_mode, std::string_view initial_time) {
     const std::string problem = ProblemName.trimmed();
     const bool fresh = result_mode < 2;
+    solver::refuse_histories_beyond_disk(fresh);
     open_history(kOutUnit, problem + ".OUT", fresh, "] for resulting DOFs");
     if (fresh) {
         fio::write_fmt(kOutUnit, "(' SOLVE ',A,' ND=',I6)", ProblemName.view(), ND());

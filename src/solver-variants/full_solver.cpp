@@ -164,27 +164,32 @@ int run_full(FullVariant v) {
     if (d) {
         plan = solver::plan_run();
         if (plan.bconve && !open_box_file(solver::kBoxUnit).ok())
-            journal(" Warning: box file $BRAXEL.BIN not found (run BOX first); the "
-                    "characteristics step keeps the nodes' values");
+            solver::report_line(" WARNING: box file $BRAXEL.BIN not found (run BOX first); the "
+                                "characteristics step keeps the nodes' values");
     }
     choose_result_files(v, result_mode);
 
     const int32_t steps = STEP;
+    solver::StepSettling settling;
+    settling.start();
     for (int32_t s = 1; s <= steps; ++s) {
         solver::begin_time_step(s);
+        settling.before_step();
         for (int32_t k = 1; k <= 7; ++k) {
             if (const int32_t nit = IALG(20 + k); nit >= 1) run_full_phase(v, k, nit, plan);
             if (!d) PARVEL();
         }
+        settling.after_step();
         journal("");
         if (d)
-            journal_fmt("(' END of TIME STEP=',I4,' time=',E9.2)", s, TIME());
+            journal_fmt("(' END of TIME STEP=',A,' time=',E9.2)", solver::whole(s, 4), TIME());
         else
-            journal_fmt("(' END of TIME STEP=',I4,' time=',E9.2,' (no.of steps=',I4,')')", s,
-                        TIME(), steps);
+            journal_fmt("(' END of TIME STEP=',A,' time=',E9.2,' (no.of steps=',A,')')",
+                        solver::whole(s, 4), TIME(), solver::whole(steps, 4));
         write_full_step_blocks();
         if (key_stopped(!d)) break;
     }
+    settling.finish();
     range_lines(v);
     exit_texts(d ? "KALVEND" : "KALVEN", d ? "KALVEND" : "KALVEN");
     end_run();

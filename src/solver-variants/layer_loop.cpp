@@ -74,7 +74,8 @@ void result_files(const LayerProgram& p, int32_t mode) {
 void step(const LayerProgram& p, int32_t n) {
     TIME = TIME + DT;
     journal("");
-    journal_fmt("(' BEGIN TIME STEP=',I4,' TIME CALCULATED=',E10.3)", n, TIME());
+    journal_fmt("(' BEGIN TIME STEP=',A,' TIME CALCULATED=',E10.3)", solver::whole(n, 4),
+                TIME());
     journal(" " + std::string(50, '-'));
     p.begin_step(n);
 
@@ -95,8 +96,8 @@ void step(const LayerProgram& p, int32_t n) {
                 NELEQ(), solver::POWERF());
     p.move_nodes();
     journal("");
-    journal_fmt("(' END of TIME STEP=',I4,' time=',E9.2,' (no.of steps=',I4,')')", n, TIME(),
-                STEP());
+    journal_fmt("(' END of TIME STEP=',A,' time=',E9.2,' (no.of steps=',A,')')",
+                solver::whole(n, 4), TIME(), solver::whole(STEP(), 4));
     solver::write_step_blocks();
 }
 
@@ -112,16 +113,17 @@ int run_layer(const LayerProgram& p) {
     (void)fio::open_text(kLogUnit, solver::kLogFile, fio::Status::Append);
 
     TIME = ItemReal(1);
-    STEP = ItemInt(2);
+    STEP = solver::run_item(2);
     DT = ItemReal(3);
-    const int32_t mode = ItemInt(4);
+    const int32_t mode = solver::run_item(4);
     p.read_settings();
     // Settings and model are checked before anything is written: a run that cannot compute
     // stops here with the model file as it was given.
     if (const std::string fault = p.check(mode); !fault.empty()) solver::fatal_stop(fault);
 
     fio::write_line(kLogUnit, "");
-    fio::write_fmt(kLogUnit, "(' ',A,' STARTS',I4,' TIME STEPS')", p.name, STEP());
+    fio::write_fmt(kLogUnit, "(' ',A,' STARTS',A,' TIME STEPS')", p.name,
+                   solver::whole(STEP(), 4));
     fio::write_line(kLogUnit, " " + std::string(50, '='));
     if (p.report) p.report();
     result_files(p, mode);
@@ -159,8 +161,8 @@ void read_sample_settings() {
     p.TMAX = ItemReal(10);
     p.ATOP = ItemReal(11);
     p.ASIDE = ItemReal(12);
-    p.NDIMX = ItemInt(13);
-    p.NDIMY = ItemInt(14);
+    p.NDIMX = solver::run_item(13);
+    p.NDIMY = solver::run_item(14);
 }
 
 std::string check_sample(int32_t mode) {
@@ -188,7 +190,7 @@ int32_t one_pass() { return 1; }
 int32_t g_stage_passes = 0;
 
 void read_stage_settings() {
-    g_stage_passes = ItemInt(5);
+    g_stage_passes = solver::run_item(5);
     rectangle().XSIZE = ItemReal(6);
     rectangle().YSIZE = ItemReal(7);
 }

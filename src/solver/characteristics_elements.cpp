@@ -49,6 +49,18 @@ void dispersion_matrices(double L, double cap, double cde, double uniform, doubl
         }
 }
 
+// The backtracking step convects over a time step; a steady element has none, and without a
+// convective term of its own its equations would only disperse and exchange: a pipe in steady
+// flow would lose its inlet value along its length. A steady element therefore carries its flow
+// w (signed, positive from node 1 to node 2) into its downstream node's row as w (T_down - T_up),
+// which at a node where several elements end mixes their inflows and needs no outlet booking.
+void steady_convection(int32_t trans, double w, double k[2][2]) {
+    if (odd(trans) || w == 0) return;
+    const int32_t down = w > 0 ? 1 : 0, up = 1 - down;
+    k[down][down] += std::fabs(w);
+    k[down][up] -= std::fabs(w);
+}
+
 // The four-node exchanger: the heat G L (mean of stream 1 - mean of stream 2) leaves the
 // nodes of stream 1 and enters those of stream 2 by halves.
 void bhexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const Groups& g) {
@@ -61,8 +73,8 @@ void bhexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, cons
     for (int32_t e : pipe) {
         const Groups p = groups_of(e);
         TEMP = epar_get(e, p.kind, kQETMEAN);
-        rw +=
-            std::fabs(epar_get(e, p.kind, kQEQZ)) / mpv(p.mp, kMpKX) + epar_get(e, p.kind, kQEFOUL);
+        rw += BL * std::fabs(epar_get(e, p.kind, kQEQZ)) / mpv(p.mp, kMpKX) +
+              epar_get(e, p.kind, kQEFOUL);
     }
     const double G = area / rw;
     zero_element(NEQE, ESTIF, ERHS);
@@ -112,7 +124,9 @@ void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     if (!section) stop_journal(fio::listed(" Zero cross section in element", IE));
     const double qj = joule();
     const double a = kx / (dens * cp);
-    const double up = perim / (std::max<double>(epar_get(IE, g.kind, kQEQZ), 0.0) / kx +
+    // The boundary layer weighs BL, as in the other pipe methods: a model that leaves it out
+    // (BL 0) exchanges as much by every method.
+    const double up = perim / (BL * std::max<double>(epar_get(IE, g.kind, kQEQZ), 0.0) / kx +
                                1 / std::max<double>(rcp(g.rc, kRcALPHA), 1e-5) +
                                std::max<double>(epar_get(IE, g.kind, kQEFOUL), 0.0));
     const double v = std::fabs(epar_get(IE, g.kind, kQEQ) / area);
@@ -124,6 +138,7 @@ void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     const double C = area * dens * cp;
     double k[2][2], m[2][2];
     dispersion_matrices(L, C, C * de, up, k, m);
+    steady_convection(egp(g.eg, kEgTRANS), C * epar_get(IE, g.kind, kQEQ) / area, k);
     const double load = (up * rcp(g.rc, kRcTE) + qj) * L / 2;
     const double f[2] = {load, load};
     const double told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
@@ -157,6 +172,7 @@ void BRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
         if (de <= 0) stop_journal(" BRTD: Zero dispersion coefficient");
         double k[2][2], m[2][2];
         dispersion_matrices(L, 1.0, de, kr, k, m);
+        steady_convection(egp(g.eg, kEgTRANS), Q / area, k);
         const double f[2] = {0, 0};
         assemble_theta(k, m, f, egp(g.eg, kEgTRANS), c3, NEQE, ESTIF, ERHS);
         return;

@@ -44,8 +44,9 @@ double three_passes(double ntu, double r) {
 }
 
 // Streams of an exchanger between the two pipes it names: capacity flows from the pipes' flows,
-// the pipes' fouling as stream resistances, the element's ALPHA and AREA as overall
-// coefficient and area.
+// the pipes' fouling as stream resistances, the element's ALPHA as overall coefficient and its
+// AREA, an area per length of pipe, over the length of the first pipe as the area. Taken as the
+// element's area, an exchanger of many short elements exchanged as if each were a metre long.
 void pipe_streams(int32_t ie, const Groups& g, double R[2], double W[2], double& A, double& KW) {
     const int32_t pipe[2] = {exchanger_pipe(ie, g.kind, kQE1PIPE, " HHEXC"),
                              exchanger_pipe(ie, g.kind, kQE2PIPE, " HHEXC")};
@@ -58,7 +59,8 @@ void pipe_streams(int32_t ie, const Groups& g, double R[2], double W[2], double&
         W[s] = mpv(p.mp, kMpDENS) * epar_get(pipe[s], p.kind, kQEQ) * mpv(p.mp, kMpCP);
         R[s] = epar_get(pipe[s], p.kind, kQEFOUL);
     }
-    A = std::fabs(area);
+    const double length = distance(node_xyz(node_of(pipe[0], 1)), node_xyz(node_of(pipe[0], 2)));
+    A = std::fabs(area) * length;
     KW = std::max(alpha, 1e-5);
 }
 
@@ -144,6 +146,22 @@ void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF, doub
         S(out[s], in[s]) = c[s] - X;
         S(out[s], in[1 - s]) = X;
         if (dofstat(kDofTEMP, node[out[s] - 1]) > 20) S(out[s], out[s]) = -c[s];
+    }
+    // In a transient exchanger the pipes' equations are those of a time step, theta DT times
+    // the steady ones with the storage: the exchange, which stores nothing, takes the same
+    // weight, or it would pass 1/DT of its heat.
+    if (odd(egp(g.eg, kEgTRANS))) {
+        const double dt = core::DT, th = THETA;
+        double T0[4];
+        for (int32_t i = 0; i < 4; ++i) T0[i] = dofv(3, kDofTEMP, node[i]);
+        for (int32_t i = 1; i <= 4; ++i) {
+            double old = 0;
+            for (int32_t j = 1; j <= 4; ++j) {
+                old += S(i, j) * T0[j - 1];
+                S(i, j) *= th * dt;
+            }
+            ERHS[i - 1] = -(1 - th) * dt * old;
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "solver/run_settings.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,45 @@ std::vector<float> powers() {
     return p;
 }
 
+// Bytes of the step blocks a run writes, record by record as write_step_blocks forms them: the
+// records have fixed fields, so the size is known before the run.
+struct HistorySize {
+    uint64_t out = 0, tep = 0;
+};
+HistorySize history_bytes(int64_t steps, bool fresh) {
+    const uint64_t nj = uint64_t(active_kinds()), nodes = uint64_t(node_count());
+    const uint64_t node_block = (6 + 11 * nj + 1) * (nodes + 1); // the names, then the nodes
+    uint64_t elements = 0;
+    for (int32_t e = 1; e <= element_count(); ++e)
+        elements += 6 + 11 * uint64_t(column_count(element_kind(e))) + 1;
+    const int32_t k1 = element_count() >= 1 ? element_kind(1) : 0;
+    const uint64_t tep_block = elements + 6 + 11 * uint64_t(column_count(k1)) + 1;
+    constexpr uint64_t kHead = 12 + 15 + 7 * 11 + 64; // time, time step, powers, caption
+    HistorySize h;
+    const uint64_t n = uint64_t(std::max<int64_t>(steps, 0));
+    h.out = n * (kHead + node_block) + (fresh ? 2 * 80 + node_block : 0);
+    h.tep = n * (kHead + tep_block) + (fresh ? 80 : 0);
+    return h;
+}
+
 } // namespace
+
+void refuse_histories_beyond_disk(bool fresh) {
+    const std::string problem = ProblemName.trimmed();
+    HistorySize h = history_bytes(STEP(), fresh);
+    std::error_code ec;
+    if (!fresh) {
+        for (auto [name, bytes] : {std::pair{problem + ".OUT", &h.out}, {problem + ".TEP", &h.tep}})
+            if (const auto size = std::filesystem::file_size(name, ec); !ec) *bytes += size;
+    }
+    const std::filesystem::space_info disk = std::filesystem::space(".", ec);
+    if (ec || h.out + h.tep <= disk.available) return;
+    const auto mb = [](uint64_t b) { return fio::fmt("(F12.1)", float(double(b) / 1.0e6)); };
+    fatal_stop(" ERROR: the histories of " + std::to_string(STEP()) + " steps would take" +
+               mb(h.out + h.tep) + " MB (" + problem + ".OUT" + mb(h.out) + " MB, " + problem +
+               ".TEP" + mb(h.tep) + " MB); the disk has" + mb(disk.available) +
+               " MB free. Run fewer steps at a time, or free the disk.");
+}
 
 void open_history(int unit, const std::string& name, bool fresh, std::string_view caption) {
     fio::IoStatus st;
@@ -86,6 +126,7 @@ void check_histories() {
 void open_histories(int32_t result_mode) {
     const std::string problem = ProblemName.trimmed();
     const bool fresh = result_mode <= 1;
+    refuse_histories_beyond_disk(fresh);
     open_history(kOutUnit, problem + ".OUT", fresh, "] for resulting DOFs");
     if (fresh) {
         fio::write_fmt(kOutUnit, "(' SOLVE ',A,' ND=',I6)", ProblemName.view(), ND());

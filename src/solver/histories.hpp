@@ -19,6 +19,12 @@ void open_history(int unit, const std::string& name, bool fresh, std::string_vie
 // Stops the run (fatal_stop) when a write to a history failed: it then keeps what it held.
 void check_histories();
 
+// A run whose histories would take more than the disk has free would fill it and fail at some
+// late step, all its time spent: it stops (fatal_stop) before the histories are opened, with
+// the size they would take and the room there is; they keep what they held. The size is that of
+// STEP step blocks (and the head of new files, or the old content an appending run copies).
+void refuse_histories_beyond_disk(bool fresh);
+
 // Opens both histories on units 3 and 4 by the result mode: 1 or less writes new files with
 // their headers and the initial values of V3 (announced on the console); 2 or more appends to
 // them (created when missing) without headers.

@@ -204,6 +204,19 @@ void WPIPE() {
     (void)fio::close_unit(kPipeUnit);
 }
 
+// A walk deeper than any network path of the model goes round a loop of the flow again and
+// again: its value is that of a partial walk, said once per run as a warning.
+constexpr int32_t kMaxWalkLevels = 1000000;
+void walk_too_deep(int32_t node, int32_t most) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    report_line(fio::fmt("(' WARNING: the characteristic of node',I7,' crosses more than',I8,"
+                         "' elements in one time step; its value is that of the part walked.')",
+                         node, most));
+    report_line("    A shorter time step keeps the walk within the network.");
+}
+
 void INTERP(int32_t A, int32_t na, int32_t nb, float f, float& VALUE) {
     if (A < 3 || A > 6) return;
     const int32_t d = traced_kind(A);
@@ -218,7 +231,10 @@ void BWALK(int32_t A, int32_t n, float t0, float t, float& VALUE, int32_t& DEPTH
         int32_t k; // connection being followed, from 0
         float sq, sqv;
     };
-    static Level level[kMaxLevels + 1];
+    // A foot many elements upstream (a long time step, short elements) walks as deep as the
+    // path it follows; a fixed depth gave the value of a partial walk without a word.
+    thread_local std::vector<Level> level(size_t(kMaxLevels) + 1);
+    const int32_t most = std::max(kMaxLevels, kMaxWalkLevels);
     const int32_t d = traced_kind(A);
     auto enter = [](Level& l) {
         l.rec = read_pipe_links(l.node);
@@ -232,6 +248,7 @@ void BWALK(int32_t A, int32_t n, float t0, float t, float& VALUE, int32_t& DEPTH
     level[1].time = t;
     enter(level[1]);
     for (;;) {
+        if (size_t(j + 1) >= level.size()) level.resize(level.size() * 2);
         Level& L = level[j];
         bool down = false;
         while (L.k < L.rec.ncon) {
@@ -249,10 +266,11 @@ void BWALK(int32_t A, int32_t n, float t0, float t, float& VALUE, int32_t& DEPTH
                 continue;
             }
             DEPTH = std::max(DEPTH, j + 1);
-            if (j + 1 > kMaxLevels) {
+            if (j + 1 > most) {
                 fio::write_line(kLogUnit, "");
-                fio::write_fmt(kLogUnit, "(' RECURSION LEVEL EXCEEDS',I3,' IN NODE',I5)",
-                               kMaxLevels + 1, L.node);
+                fio::write_fmt(kLogUnit, "(' RECURSION LEVEL EXCEEDS',I8,' IN NODE',I7)", most + 1,
+                               L.node);
+                walk_too_deep(L.node, most);
                 return;
             }
             Level& next = level[j + 1];

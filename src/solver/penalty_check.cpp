@@ -169,7 +169,7 @@ void penalty_post_done(int32_t ie) {
     if (!(f.figure > kWarnShare * f.scale) || !std::isfinite(f.figure)) return;
     g_warned = true;
     const std::string_view ph = core::PHNAME(kFlowPhase);
-    say(fio::fmt("(4X,A,' WARNING: the penalty velocities may be off by',E10.3,' (root mean "
+    say(fio::fmt("(' WARNING ',A,': the penalty velocities may be off by',E10.3,' (root mean "
                  "square over the flow; largest prescribed speed',E10.3,')')",
                  ph, f.figure, f.scale));
     say(fio::fmt("('    At LAMBDA',E10.3,' the penalty may lock these elements or make them "

@@ -127,7 +127,7 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
     }
     // Once a phase and run: the next solves of the phase are alike.
     if (acc.sensitive && first_time(g_reached.warned, ph)) {
-        report(fio::fmt("(4X,A,' WARNING: ill-conditioned; the answer may be off by up to',E10.3,"
+        report(fio::fmt("(' WARNING ',A,': ill-conditioned; the answer may be off by up to',E10.3,"
                         "' of its largest value')",
                         ph, acc.bound),
                true);
@@ -148,10 +148,24 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
 void iterations_ran_out(std::string_view ph, int32_t nit, std::string_view residuals) {
     ++g_ran_out.times;
     if (!first_time(g_ran_out.warned, ph)) return;
-    report(fio::fmt("(4X,A,' WARNING: not converged in',I4,' iterations; the results are the "
+    report(fio::fmt("(' WARNING ',A,': not converged in',A,' iterations; the results are the "
                     "last one''s, residuals',A)",
-                    ph, nit, residuals),
+                    ph, whole(nit, 4), residuals),
            true);
+}
+
+void report_line(std::string_view line) { report(line, true); }
+
+std::string whole(int64_t value, int32_t width) {
+    std::string text = std::to_string(value);
+    if (int32_t(text.size()) < width) text.insert(0, size_t(width) - text.size(), ' ');
+    return text;
+}
+
+int32_t run_item(int32_t k) {
+    const int32_t v = core::ItemInt(k);
+    if (const std::string fault = core::item_range_fault(k, v); !fault.empty()) fatal_stop(fault);
+    return v;
 }
 
 void residual_summary() {

@@ -6,6 +6,7 @@
 #include "platform/fio/units.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvid::solver {
@@ -64,6 +65,19 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
 // results are the last iteration's. Said once per phase and run, on the console, in the log
 // and on standard error (kvd's listing), with the last residuals; the summary counts them all.
 void iterations_ran_out(std::string_view ph, int32_t nit, std::string_view residuals);
+
+// Integer item k of the command that started the run. An item word beyond the range kvd gives
+// items (a damaged model file: a step count of 990,324,019 runs on for ever) stops the run
+// before any count or loop uses it, as the tools stop.
+int32_t run_item(int32_t k);
+
+// A counter right-aligned in a field of `width` characters, as the I format writes it where it
+// fits; whole, and wider, where it does not (the I format would fill the field with stars).
+std::string whole(int64_t value, int32_t width);
+
+// A record the user must see: the console, the log and standard error, where kvd takes it into
+// its listing. A warning's first line begins " WARNING".
+void report_line(std::string_view line);
 
 // The largest residual the run's measured solves reached, on the console, in the log and on
 // standard error, where kvd takes it into its listing; nothing when no solve was measured.

@@ -22,6 +22,7 @@
 #include "solver/run_settings.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,8 +131,8 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
                         ph, f.solver, NELEQ(), run_time);
             break;
         }
-        journal_fmt("(I3,1X,A,1X,A,'(0;',I5,') copy result to temporary zone [',F4.2,']')", it, ph,
-                    f.solver, NELEQ(), RELFAKT());
+        journal_fmt("(A,1X,A,1X,A,'(0;',I5,') copy result to temporary zone [',F4.2,']')",
+                    whole(it, 3), ph, f.solver, NELEQ(), RELFAKT());
         if (converged(p)) {
             last_residuals.clear();
             break;
@@ -197,17 +198,17 @@ void clear_element_parameters(int32_t shown, bool keep_pipe_numbers) {
 
 int32_t read_run_items() {
     TIME = ItemReal(1);
-    STEP = ItemInt(2);
+    STEP = run_item(2);
     DT = ItemReal(3);
     refuse_time_settings(TIME, DT);
-    const int32_t result_mode = ItemInt(4);
-    for (int32_t k = 1; k <= 5; ++k) IALG(20 + k) = ItemInt(4 + k);
+    const int32_t result_mode = run_item(4);
+    for (int32_t k = 1; k <= 5; ++k) IALG(20 + k) = run_item(4 + k);
     return result_mode;
 }
 
 void log_run_start(std::string_view program) {
     fio::write_line(kLogUnit, "");
-    fio::write_fmt(kLogUnit, "(' ',A,' STARTS',I4,' TIME STEPS')", program, STEP());
+    fio::write_fmt(kLogUnit, "(' ',A,' STARTS',A,' TIME STEPS')", program, whole(STEP(), 4));
     fio::write_line(kLogUnit, " " + std::string(50, '='));
     int32_t ierr = 0, kmeth = 0;
     felib::CHECK(ierr, kLogUnit, kLogUnit, kmeth);
@@ -216,7 +217,7 @@ void log_run_start(std::string_view program) {
 void begin_time_step(int32_t s) {
     TIME = TIME + DT;
     journal("");
-    journal_fmt("(' BEGIN TIME STEP=',I4,' TIME CALCULATED=',E10.3)", s, TIME());
+    journal_fmt("(' BEGIN TIME STEP=',A,' TIME CALCULATED=',E10.3)", whole(s, 4), TIME());
     journal(" " + std::string(50, '-'));
 }
 
@@ -321,6 +322,81 @@ PhaseDofs phase_dofs(int32_t k) {
     return p;
 }
 
+void StepSettling::start() {
+    kinds_.clear(), slots_.clear();
+    int32_t phases = 0;
+    for (int32_t k = 1; k <= 7; ++k) {
+        if (IALG(20 + k) < 1) continue;
+        ++phases;
+        const PhaseDofs p = phase_dofs(k);
+        for (int32_t j = 0; j < p.count; ++j)
+            if (dof_index(p.kind[j], 1) != 0) kinds_.push_back(p.kind[j]), slots_.push_back(p.tol_slot[j]);
+    }
+    bool transient = false;
+    for (int32_t e = 1; e <= element_count() && !transient; ++e) {
+        const int32_t g = IEGE(e);
+        transient = g >= 1 && g <= kMaxEGroups && EGTAB(g, kEgTrans) % 2 != 0;
+    }
+    watched_ = phases >= 2 && !kinds_.empty() && (DT() == 0.0f || !transient);
+    last_.assign(kinds_.size(), 0.0), previous_.assign(kinds_.size(), -1.0);
+    steps_ = 0;
+}
+
+void StepSettling::before_step() {
+    if (!watched_) return;
+    const int32_t nd = node_count();
+    before_.assign(kinds_.size() * size_t(nd), 0.0f);
+    for (size_t j = 0; j < kinds_.size(); ++j)
+        for (int32_t n = 1; n <= nd; ++n)
+            if (const int32_t i = dof_index(kinds_[j], n)) before_[j * size_t(nd) + size_t(n - 1)] = V3(i);
+}
+
+void StepSettling::after_step() {
+    if (!watched_) return;
+    const int32_t nd = node_count();
+    for (size_t j = 0; j < kinds_.size(); ++j) {
+        double change = 0, size = 0;
+        for (int32_t n = 1; n <= nd; ++n)
+            if (const int32_t i = dof_index(kinds_[j], n)) {
+                change += std::fabs(double(V3(i)) - before_[j * size_t(nd) + size_t(n - 1)]);
+                size += std::fabs(double(V3(i)));
+            }
+        previous_[j] = steps_ > 0 ? last_[j] : -1.0;
+        last_[j] = size > 0 ? change / size : 0.0;
+    }
+    ++steps_;
+}
+
+void StepSettling::finish() const {
+    if (!watched_ || steps_ == 0) return;
+    std::string changes, bounds;
+    double worst = 0;
+    for (size_t j = 0; j < kinds_.size(); ++j) {
+        const double tol = RALG(slots_[j]);
+        if (!(last_[j] > tol)) continue;
+        changes += fio::fmt("(1X,A,' by',E10.3,' (tolerance',E10.3,')')", DOFNAME(kinds_[j]),
+                            float(last_[j]), float(tol));
+        // Changes that fall by a ratio r leave r/(1 - r) of the last one to come; before the
+        // ratio has settled the last change itself is of the size of the error, so the figure
+        // counts it too.
+        const double r = previous_[j] > 0 ? last_[j] / previous_[j] : 1.0;
+        if (r < 1 && steps_ > 1)
+            worst = std::max(worst, last_[j] / (1 - r));
+        else
+            worst = -1e30;
+    }
+    if (changes.empty()) return;
+    report_line(" WARNING: the phases have not settled: the last of " + std::to_string(steps_) +
+                " steady steps changed" + changes);
+    if (worst >= 0)
+        report_line(fio::fmt("('    The fields may be off by up to about',E10.3,' of their size; "
+                             "more steps bring the phases together.')",
+                             float(worst)));
+    else
+        report_line("    The changes do not fall: more steps, or under-relaxation (RELFAKT), may "
+                    "bring the phases together.");
+}
+
 void BPHASE() {
     if (LPU(kTEMP) < 0 || LPU(kHT) < 0) return;
     for (int32_t e = 1; e <= element_count(); ++e) {
@@ -362,17 +438,24 @@ int KALVEN() {
     log_run_start("KALVEN");
 
     const RunPlan plan = plan_run();
-    if (plan.bconve) (void)open_box_file(kBoxUnit);
+    // Without the box file no foot of a characteristic is located, and nothing is convected.
+    if (plan.bconve && !open_box_file(kBoxUnit).ok())
+        report_line(" WARNING: box file $BRAXEL.BIN not found (run BOX first); the "
+                    "characteristics step keeps the nodes' values");
     choose_result_files(result_mode);
 
     const int32_t steps = STEP;
+    StepSettling settling;
+    settling.start();
     for (int32_t s = 1; s <= steps; ++s) {
         begin_time_step(s);
+        settling.before_step();
         for (int32_t k = 1; k <= 7; ++k)
             if (const int32_t nit = IALG(20 + k); nit >= 1) run_phase(k, nit, plan);
+        settling.after_step();
         journal("");
-        journal_fmt("(' END of TIME STEP=',I4,' time=',E9.2,' (no.of steps=',I4,')')", s, TIME(),
-                    steps);
+        journal_fmt("(' END of TIME STEP=',A,' time=',E9.2,' (no.of steps=',A,')')", whole(s, 4),
+                    TIME(), whole(steps, 4));
         write_step_blocks();
         fio::write_list(fio::kConsole, " Key pressed checking...");
         if (const int key = process::poll_key(); key >= 0) {
@@ -380,6 +463,7 @@ int KALVEN() {
             break;
         }
     }
+    settling.finish();
     end_of_run();
     close_run_units();
     return kExitWritten;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <functional>
 #include <initializer_list>
 #include <string_view>
@@ -65,6 +66,29 @@ struct PhaseFrame {
 // test, the solution into V3, post-processing and, after the flow phase of a network, the flow
 // tracking and the boundary layer.
 void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan& plan);
+
+// Steady steps that solve two or more phases by turns settle only as the steps go on: each
+// phase is solved with the fields of the others from the step before. The watch keeps the
+// fields of the phases before each step; at the end of the run, when the last step still changed
+// a field by more than its phase's tolerance (the change relative to the field, as the
+// iterations measure it), the console, the log and standard error get a warning with that
+// change and, when the changes fall, the distance to the settled fields they point to.
+// Transient runs and runs of one phase are not watched.
+class StepSettling {
+  public:
+    // Whether the run is watched: steady (DT 0, or no element transient) with two phases or more.
+    void start();
+    void before_step();
+    void after_step();
+    void finish() const;
+
+  private:
+    bool watched_ = false;
+    std::vector<int32_t> kinds_, slots_;
+    std::vector<float> before_;
+    std::vector<double> last_, previous_;
+    int32_t steps_ = 0;
+};
 
 // The run settings of the model's items: TIME, STEP and DT (refused when they cannot run) and
 // the iteration counts of phases 1 to 5. Returns the result mode.

@@ -62,11 +62,8 @@ void open_log(int32_t unit, std::string_view name) {
 
 int32_t item_int(int32_t k) {
     const int32_t v = core::ItemInt(k);
-    if (v < -kItemRange || v > kItemRange) {
-        (void)fio::write_line(fio::kConsole,
-                              fio::fmt("(' ERROR: item',I3,' of the command holds',I12,"
-                                       "', outside',I9,' to',I8,': the model file is damaged')",
-                                       k, v, -kItemRange, kItemRange));
+    if (const std::string fault = core::item_range_fault(k, v); !fault.empty()) {
+        (void)fio::write_line(fio::kConsole, fault);
         fatal_stop();
     }
     return v;

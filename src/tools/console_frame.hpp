@@ -70,7 +70,7 @@ void console_and_log(std::string_view line);
 // stores an item's INTEGER form as its REAL value rounded, and 0 beyond +-1.0E6: an INTEGER
 // word outside that range (a damaged model file) is a fatal stop naming the item, before any
 // count, loop or conversion uses it.
-inline constexpr int32_t kItemRange = 1000000;
+inline constexpr int32_t kItemRange = core::kItemRange;
 int32_t item_int(int32_t k);
 inline float item_real(int32_t k) { return core::ItemReal(k); }
 // The six characters of the current command keyword.

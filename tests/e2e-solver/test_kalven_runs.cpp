@@ -375,3 +375,65 @@ TEST_F(KalvenRun, PlaneWallConduction) {
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_NEAR(steps[0].rows[1][kSlotTemp], 80.0f, 1e-2f);
 }
+
+// Item words beyond the range kvd gives items come from a damaged model file: a step count of
+// 990,324,019 ran on for ever. The run stops before its first step, naming the item, and the
+// model file keeps what it held.
+TEST_F(KalvenRun, ItemWordsBeyondTheirRangeStopTheRun) {
+    for (int32_t item : {2, 4, 7}) {
+        SCOPED_TRACE(item);
+        cantilever(1);
+        ItemInt(item) = item == 2 ? 990324019 : -1000001;
+        write_model();
+        const std::string before = bytes("$KALVEN.BIN");
+        EXPECT_EQ(run(), 1);
+        const std::string said = bytes("errors.txt");
+        EXPECT_NE(said.find(" ERROR: item" + std::string(item < 10 ? "  " : " ") +
+                            std::to_string(item) + " of the command holds"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("outside -1000000 to 1000000: the model file is damaged"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(bytes("$KALVEN.BIN"), before);
+    }
+}
+
+// Step numbers print whole past 9,999 steps, where the four-digit field would show stars; below
+// it they keep their field.
+TEST_F(KalvenRun, StepNumbersPrintWholeAtAnySize) {
+    cantilever(10001);
+    write_model();
+    ASSERT_EQ(run(), 0) << bytes("errors.txt");
+    const std::string log = bytes("$KALVEN.OUT");
+    EXPECT_EQ(log.find("****"), std::string::npos);
+    EXPECT_NE(log.find(" STARTS10001 TIME STEPS"), std::string::npos);
+    EXPECT_NE(log.find(" BEGIN TIME STEP= 999 TIME"), std::string::npos);
+    EXPECT_NE(log.find(" BEGIN TIME STEP=10001 TIME"), std::string::npos);
+    EXPECT_NE(log.find(" END of TIME STEP=10000 time="), std::string::npos);
+    EXPECT_NE(log.find("(no.of steps=10001)"), std::string::npos);
+}
+
+// A run whose histories would take more than the disk has free is refused before its first
+// step, with the size; the model file and the histories keep what they held.
+TEST_F(KalvenRun, HistoriesBeyondTheFreeDiskAreRefusedWithTheirSize) {
+    const uint64_t room = std::filesystem::space(".").available;
+    // Every node's record holds its 15 values in 11 characters each.
+    const uint64_t per_node = 6 + 11 * kSlots + 1, steps = 1000000;
+    const uint64_t nodes = room / (per_node * steps) + 10;
+    if (nodes > uint64_t(kMaxNodes)) GTEST_SKIP() << "the disk has more room than any model takes";
+    cantilever(int32_t(steps));
+    for (int32_t n = 4; n <= int32_t(nodes); ++n) node(n, float(n), 1);
+    write_model();
+    const std::string before = bytes("$KALVEN.BIN");
+    EXPECT_EQ(run(), 1);
+    const std::string said = bytes("errors.txt");
+    EXPECT_NE(said.find(" ERROR: the histories of 1000000 steps would take"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("MB free. Run fewer steps at a time, or free the disk."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(bytes("$KALVEN.BIN"), before);
+    EXPECT_FALSE(std::filesystem::exists("BEAM.OUT"));
+    EXPECT_FALSE(std::filesystem::exists("BEAM.TEP"));
+}

@@ -20,7 +20,21 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
         const char* what;
         std::string commands;
         const char* message;
+        // The message's second line, which says what to do; the first line may also be only
+        // the start of the line, whose end names a node of the generated mesh.
+        const char* advice = nullptr;
+        bool whole = true;
     };
+    const std::string heat = "ANALYS 1\nEGROUP 1,12\nMPROP 1,12,1,0,1,0,1,0\n" + kSquare +
+                             "MSF 1,4,4,1,1,4,0\n";
+    const std::string stress = "ANALYS 1\nEGROUP 1,12,0,2,0,0\nMPROP 1,12,0,0,0,0,0,0,0,0,2E5,"
+                               "0,0.25,0\n" +
+                               kSquare + "MSF 1,2,2,1,1,8,0\nNFCR 4,2,-1,0,0,0\nNFCR 4,3,-1,0,0,0\n";
+    // A pipe 10 m long, water driven by 1000 Pa, entering at 90.
+    const std::string pipe = "ANALYS 1\nEGROUP 1,1\nRCONST 1,1,0.02,1E-5\nMPROP 1,1,0.6,0,"
+                             "4200,0,998,0,0,0,2.1E11,0,0.28,0,0.001,0\nPT 1,0,0\nPT 2,10,0\n"
+                             "CR2PT 1,1,2\nMCR 1,10,1,2,1\nNFPT 1,12,-1,1000\nNFPT 2,12,-1,0\n"
+                             "NFPT 1,1,-1,90\nHEPI:=1\n";
     const Case cases[] = {
         // A mesh beyond the node capacity makes nothing.
         {"no elements",
@@ -61,6 +75,56 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
          "ANALYS 2\nEGROUP 1,12\nTRANS(1):=1\n" + kSquare +
              "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,110,110,110\nPHASE:=2\nSOLVE 0,1,1,0,0,0,5\n",
          " ERROR PHASE=  2 misses the latent heat of a sharp melting point; use PHASE=1"},
+        // Before: the plane answer, and "Elements calculated in XR-Cylindr." in the listing.
+        {"an axisymmetric body in the stress phase",
+         stress + "AXIS(1):=1\nSOLVE 0,1,0,0,0,0,0,0,0,0,1\n",
+         " ERROR E     1 has AXIS= 1 (E-group 1): the stress phase has no axisymmetric form",
+         "  it computes plane stress or plane strain only; set AXIS=0 for a plane body"},
+        {"a stress switch the element does not know",
+         stress + "STRESS(1):=2\nSOLVE 0,1,0,0,0,0,0,0,0,0,1\n",
+         " ERROR E     1 has STRESS= 2 (E-group 1): the stress phase has no such form",
+         "  set STRESS=0 (plane stress) or STRESS=1 (plane strain)"},
+        // Before: 2.4E11 at the outlet, and a residual of 5E-17.
+        {"an enthalpy-balanced pipe with a free outlet", pipe + "SOLVE 0,1,0,0,0,30,1\n",
+         " ERROR node     11 ends the network at E    10: HEPI=1 books no outflow there (TEMP "
+         "status 0 to 20)",
+         "  give an outlet a TEMP status of 21 or more, or hold the value of an inlet"},
+        // Before: the held values kept their given value.
+        {"a held value whose function is not defined",
+         heat + "FUNDEF 2,1+TIME\nNFCR 1,1,-2,1,1,1\nSOLVE 0,1,0,0,0,0,1\n",
+         " ERROR TEMP status  -2 of node", "  define function  -2 (FUNDEF or CURDEF), or give the "
+         "status -1 (held as given)", false},
+        {"a load whose function is not defined",
+         heat + "NFCR 1,1,-1,1,1,1\nNFCR 3,1,7,1,1,1\nSOLVE 0,1,0,0,0,0,1\n",
+         " ERROR TEMP status   7 of node", "  define function   7 (FUNDEF or CURDEF), or give the "
+         "status 1 (loaded as given)", false},
+        // Before: "No unique solution (a zero pivot)" from the solver.
+        {"a material function that is not defined",
+         "ANALYS 1\nEGROUP 1,12\nMPROP 1,12,1,1000,1,0,1,0\n" + kSquare +
+             "MSF 1,4,4,1,1,4,0\nNFCR 1,1,-1,1,1,1\nSOLVE 0,1,0,0,0,0,1\n",
+         " ERROR E     1: KX of MPROP group 1 names function    1000, which is not defined",
+         "  define it (FUNDEF or CURDEF, numbers -10 to 50) or give 0 for no function"},
+        {"a source function that is not defined",
+         heat + "HEAT(1):=3\nOHMI:=1\nNFCR 1,1,-1,1,1,1\nSOLVE 0,1,0,0,0,0,1\n",
+         " ERROR E     1: HEAT of E-group 1 names function       3, which is not defined",
+         "  define it (FUNDEF or CURDEF, numbers -10 to 50) or give 0 for no function"},
+        // Before: nothing convected, and " KALVEN: XBOX 0.000E+00 ... 0" in the listing.
+        {"convection by characteristics without a box grid",
+         "ANALYS 1\nEGROUP 1,12,1\nMPROP 1,12,1,0,1,0,1,0\n" + kSquare +
+             "MSF 1,4,4,1,1,4,0\nNFCR 4,1,-1,1,1,1\nHEPI:=2\nSOLVE 0,1,0.1,0,0,0,1\n",
+         " ERROR HEPI= 2 convects by characteristics, and the model has no box grid to locate "
+         "their feet",
+         "  make the grid with BOX before the solve, or set HEPI=0"},
+        // Before: the exchange of steady couplings between transient pipes passed 1/DT of its
+        // heat (89.4 for 57.5 at the hot outlet of a counter-flow exchanger, DT 100).
+        {"steady and transient elements in one phase",
+         "ANALYS 1\nEGROUP 1,12,1\nEGROUP 2,12,0\nMPROP 1,12,1,0,1,0,1,0\nPT 1,0,0\nPT 2,1,0\n"
+         "PT 3,1,1\nPT 4,0,1\nPT 5,2,0\nPT 6,2,1\nSF4PT 1,1,2,3,4\nSF4PT 2,2,5,6,3\n"
+         "ACTSET 1,1\nMSF 1,2,2,1,1,4,0\nACTSET 1,2\nMSF 2,2,2,1,1,4,0\nNMERGE\nNFCR 4,1,-1,1,1,1\n"
+         "SOLVE 0,1,0.1,0,0,0,1\n",
+         " ERROR THER: steady E     5 (E-group 2) and transient E     1 (E-group 1) weigh 1/DT "
+         "apart",
+         "  give every E-group of the phase the same TRANS (odd: transient, even: steady)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,10 +132,14 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
         ASSERT_EQ(WEXITSTATUS(run("CHK", c.commands)), 1);
         // The console and the listing both say why, so a batch's user reads it afterwards.
         for (const std::string& where : {console_name(), std::string("CHK.DBG")}) {
-            EXPECT_TRUE(has_line(where, c.message)) << where;
+            EXPECT_TRUE(c.whole ? has_line(where, c.message) : contains(where, c.message))
+                << where;
+            if (c.advice != nullptr) EXPECT_TRUE(has_line(where, c.advice)) << where;
             EXPECT_TRUE(contains(where, "Unable execute KALVEN due to error identified by CHECK"))
                 << where;
         }
+        // Standard error too, for a script that runs the batch.
+        EXPECT_TRUE(contains("kvd.log", c.message));
         EXPECT_FALSE(std::filesystem::exists(dir_ / "$KALVEN.OUT"));
     }
 }

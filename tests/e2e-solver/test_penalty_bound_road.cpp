@@ -17,7 +17,7 @@ namespace korvid::e2e {
 namespace {
 
 constexpr int kVx = 9;
-constexpr const char* kWarning = "WARNING: the penalty velocities may be off by";
+constexpr const char* kWarning = "WARNING FLOW: the penalty velocities may be off by";
 
 // The 2 x 1 cavity: the lid (curve 3) moves at 1, the walls hold; its corners are held at 0.
 const std::string kLid = "NFCR 3,9,-1,1,1,1\nNFCR 3,10,-1,0,0,0\nNFCR 1,9,-1,0,0,0\n"
@@ -136,7 +136,7 @@ TEST_F(PenaltyBound, TheIssuesCavityWarnsWithAFigureAboveItsError) {
     ASSERT_FALSE(std::isnan(figure)) << text("CAV.DBG");
     // The console window wraps the long lines; the listing holds them whole.
     for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
-        EXPECT_TRUE(contains(where, std::string("    FLOW ") + kWarning)) << where;
+        EXPECT_TRUE(contains(where, std::string(" ") + kWarning)) << where;
         EXPECT_TRUE(contains(where, "    At LAMBDA 0.100E+06 the penalty may lock these elements"))
             << where;
     }

@@ -105,7 +105,7 @@ TEST_F(SolveAccuracy, PenaltyFlowThatKeepsNoDigitsStopsAndSaysSo) {
 // 0.42 was real in the aspect-ratio strip).
 TEST_F(SolveAccuracy, WarningsBoundTheRealError) {
     const double w = 2 / (0.5555555 + 0.8888888 + 0.555555);
-    const std::string warning = "    THER WARNING: ill-conditioned; the answer may be off by up to";
+    const std::string warning = " WARNING THER: ill-conditioned; the answer may be off by up to";
     int warned = 0, stopped = 0;
     for (int e = 3; e <= 15; e += 1)
         for (const std::string solve : {"SOLVE", "DSOLVE"}) {
@@ -153,7 +153,7 @@ TEST_F(SolveAccuracy, WarningsBoundTheRealError) {
 TEST_F(SolveAccuracy, DoubleSolveSaysWhenRoundingMovesItsAnswer) {
     const std::string cavity = cavity_2x1("0");
     const std::string solve = "DSOLVE 0,1,0,0,0,1,0\n" + show_node_value("U", 9, 1, 0.75, 0, 1);
-    const std::string warning = "    FLOW WARNING: ill-conditioned; the answer may be off by up to";
+    const std::string warning = " WARNING FLOW: ill-conditioned; the answer may be off by up to";
     ASSERT_EQ(kvd("CAV", cavity + "LAMBDA:=1E13\n" + solve), 0) << text("kvd.log");
     for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
         EXPECT_TRUE(contains(where, warning)) << where;
@@ -174,7 +174,7 @@ TEST_F(SolveAccuracy, IterationsThatRunOutUnconvergedAreSaid) {
     const std::string cavity = cavity_2x1("100") + "LAMBDA:=1000\nDSOLVE 0,1,0,0,0,3,0\n";
     ASSERT_EQ(kvd("CAV", cavity), 0) << text("kvd.log");
     for (const std::string& where : {std::string("CAV.DBG"), console_name()}) {
-        EXPECT_TRUE(contains(where, "    FLOW WARNING: not converged in   3 iterations; the "
+        EXPECT_TRUE(contains(where, " WARNING FLOW: not converged in   3 iterations; the "
                                     "results are the last one's, residuals VX  ="))
             << where;
         EXPECT_TRUE(has_line(where, " Iterations that ended unconverged:      1 (FLOW)")) << where;

@@ -113,12 +113,12 @@ TEST_F(SolveReferences, PenaltyCavityHasItsEquationsAnswer) {
             // LAMBDA here (test_penalty_bound_road.cpp measures how far).
             for (const std::string& l : lines("CAV.DBG")) {
                 if (l.find("WARNING") != std::string::npos) {
-                    EXPECT_NE(l.find("WARNING: the penalty velocities may be off by"),
+                    EXPECT_NE(l.find("WARNING FLOW: the penalty velocities may be off by"),
                               std::string::npos)
                         << l;
                 }
             }
-            EXPECT_TRUE(contains("CAV.DBG", "WARNING: the penalty velocities may be off by"))
+            EXPECT_TRUE(contains("CAV.DBG", "WARNING FLOW: the penalty velocities may be off by"))
                 << text("CAV.DBG");
             if (lambda == "1E3") {
                 EXPECT_NEAR(U, 0.17803, 0.01 * 0.17803);

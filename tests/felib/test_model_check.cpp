@@ -38,6 +38,16 @@ class ModelCheck : public ::testing::Test {
     }
     void TearDown() override { clear_area(); }
 
+    // Function f defined (as program 1).
+    static void function(int32_t f) {
+        IFUN(f) = 1;
+        NFUN = 1;
+    }
+    // A box grid of one box, which convection by characteristics needs.
+    static void box_grid() {
+        BOXGRID(4) = 1;
+        BOXGRID(8) = 1;
+    }
     static void group(int32_t g, int32_t kind, int32_t type = 0) {
         EGTAB(g, kEgEname) = kind;
         EGTAB(g, kEgType) = type;
@@ -182,6 +192,7 @@ TEST_F(ModelCheck, ElementErrorsGiveTheirCodeAndOneMessage) {
              MPTAB(1, 9) = 0.0f;
              IALG(24) = 1;
              IALG(9) = 2;
+             box_grid();
          },
          0,
          {}},
@@ -275,6 +286,7 @@ TEST_F(ModelCheck, PictureFollowsTheProblemKinds) {
         SetUp();
         IALG(23) = 1; // every kind here takes part in the thermal phase
         IALG(9) = c.hepi;
+        box_grid();
         int32_t g = 0;
         for (int32_t k : c.kinds) {
             group(++g, k, c.type);
@@ -295,6 +307,8 @@ TEST_F(ModelCheck, ReportOfASmallPipeNetwork) {
     IALG(2) = 1; // CONV
     IALG(22) = 1;
     EGTAB(1, 8) = 3; // HEAT function
+    function(3);
+    function(-2);
     activate({12});
     IPU(LPU(12) + 1) = -1;
     IPU(LPU(12) + 2) = 1;
@@ -421,7 +435,7 @@ TEST_F(ModelCheck, SolvesWithNothingToSolveOrNothingHeldAreRefused) {
         {"a loaded node only", "SOLVE ", 3, [] { IPU(LPU(1) + 2) = 1; }, 5, {loose_ther}},
         {"transient", "SOLVE ", 3, [] { EGTAB(1, kEgTrans) = 1; }, 0, {}},
         {"plate faces exchange heat", "SOLVE ", 3, [] { RCTAB(1, 4) = 10.0f; }, 0, {}},
-        {"a heat sink", "SOLVE ", 3, [] { EGTAB(1, 9) = 2; }, 0, {}},
+        {"a heat sink", "SOLVE ", 3, [] { EGTAB(1, 9) = 2, function(2); }, 0, {}},
         {"axisymmetric, nothing held", "SOLVE ", 3, [] { EGTAB(1, kEgAxis) = 1; }, 5, {loose_ther}},
         {"this part held, the one apart not",
          "SOLVE ",

@@ -87,13 +87,17 @@ TEST_F(CharacteristicsElements, FourNodeExchangerSharesTheHeatByHalves) {
     const int32_t x = element({1, 2, 3, 4}, 2, 2);
     word_ref<int32_t>(EPAR.word(x, 14)) = p1;
     word_ref<int32_t>(EPAR.word(x, 15)) = p2;
-    const Element m = call(BHEXC, 0, x, 4);
-    const float rw = 1.0f / 500 + 0.001f / 0.6f + 0.0005f;
-    const float c = 0.2f / rw * 3 / 4; // the second pipe's length serves both streams
-    for (int32_t i = 1; i <= 4; ++i)
-        for (int32_t j = 1; j <= 4; ++j)
-            EXPECT_NEAR(m.k(i, j), (i <= 2) == (j <= 2) ? c : -c, 1e-4f * c) << i << j;
-    EXPECT_EQ(m.r(3), 0.0f);
+    // The boundary layer weighs BL, as in the other pipe methods.
+    for (const float bl : {1.0f, 0.0f}) {
+        BL = bl;
+        const Element m = call(BHEXC, 0, x, 4);
+        const float rw = 1.0f / 500 + bl * 0.001f / 0.6f + 0.0005f;
+        const float c = 0.2f / rw * 3 / 4; // the second pipe's length serves both streams
+        for (int32_t i = 1; i <= 4; ++i)
+            for (int32_t j = 1; j <= 4; ++j)
+                EXPECT_NEAR(m.k(i, j), (i <= 2) == (j <= 2) ? c : -c, 1e-4f * c) << i << j;
+        EXPECT_EQ(m.r(3), 0.0f);
+    }
     rc(2, kRcAREA) = 0;
     call(BHEXC, 0, x, 4);
     EXPECT_EQ(console->lines.back(), " ZERO ALPHA OR AREA IN HEXCH ELEMENT     3");

@@ -164,17 +164,23 @@ TEST_F(Network, BacktrackingMixesInflowsAndSkipsPrescribedNodes) {
     EXPECT_FLOAT_EQ(v3(kCN, 2), 7.0f);
 }
 
-TEST_F(Network, RecursionLimitIsReported) {
+// A foot that lies more elements upstream than the walk had levels (50) is followed to the
+// inlet: before, the walk stopped there and the node took the value of the part walked.
+TEST_F(Network, AFootFarUpstreamIsFollowedToTheInlet) {
     for (int32_t n = 1; n <= 56; ++n) node(n, 0.1f * float(n - 1), 0);
     for (int32_t n = 1; n <= 55; ++n) pipe(n, n + 1, 1.0f, 1.0f);
+    const int32_t inlet = core::dof_index(kTEMP, 1);
+    core::IPU(inlet) = -1;
+    core::V1(inlet) = 7.0f;
     WPIPE();
     core::TIME = 10;
     core::DT = 10;
     Captured log(kLogUnit);
     int32_t level = 0;
     BPIPE(3, level);
-    EXPECT_EQ(level, 51);
-    EXPECT_EQ(log.count(" RECURSION LEVEL EXCEEDS 51 IN NODE    6"), 1);
+    EXPECT_EQ(level, 56);
+    EXPECT_EQ(log.count("RECURSION LEVEL EXCEEDS"), 0);
+    EXPECT_FLOAT_EQ(core::V3(core::dof_index(kTEMP, 56)), 7.0f);
 }
 
 // Boundary layer: an inlet pipe grows from 0, a continuing pipe from its upstream pipe, pipes

@@ -1,0 +1,148 @@
+// The three pipe methods from kvd on generated networks: an adiabatic pipe keeps its inlet
+// temperature, and a double-pipe exchanger built by MCR2 gives the outlet temperatures of the
+// effectiveness-NTU relation for the flows the network carries, in counter and parallel flow,
+// steady and transient, whatever the number of elements and the length.
+#include "kvd_road.hpp"
+
+#include <cmath>
+#include <random>
+#include <string>
+
+namespace {
+
+using korvid::e2e::KvdRoad;
+using PipeMethodRoad = KvdRoad;
+
+std::string num(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.9g", v);
+    return b;
+}
+
+// The SOLVE line: steady, one step, or a transient run long enough for the stream to pass
+// many times (implicit steps of many transit times).
+std::string solve(bool transient, const std::string& steps = "12,100") {
+    return transient ? "THETA:=1\nSOLVE 0," + steps + ",0,0,50,1\n" : "SOLVE 0,1,0,0,0,50,1\n";
+}
+
+struct Exchanger {
+    int hepi;
+    bool counter, transient;
+    int elements;
+    double length;
+};
+
+// Hot water enters pipe 1 at x = 0 at 90, cold water pipe 2 at 10 (at x = L in counter flow,
+// at x = 0 in parallel flow); the wall passes 1000 W/m^2/K over 0.0628 m^2 per metre. Shows the
+// flows Q and R, the outlet temperatures H and C, and the heat capacities per volume W and V.
+std::string exchanger(const Exchanger& x) {
+    const std::string L = num(x.length);
+    std::string s = "ANALYS 1\nEGROUP 1,1\nEGROUP 2,11,0,0\n";
+    // A transient network steps its exchangers with its pipes.
+    if (x.transient) s += "TRANS(1):=1\nTRANS(2):=1\n";
+    s += "RCONST 1,1,0.02,1E-5\nRCONST 2,1,0.02,1E-5\nRCHEX 3,0.0628,1000\nBL:=0\nTAUD:=0\n"
+         "PT 1,0,0\nPT 2," +
+         L + ",0\nPT 3,0,0.1\nPT 4," + L +
+         ",0.1\nCR2PT 1,1,2\nCR2PT 2,3,4\nMCR2 1,2," + std::to_string(x.elements) +
+         ",1,2,1,2,3,1,2\n";
+    // The pressures give flows of some 0.1 m/s over any length.
+    const std::string p1 = num(300 * x.length), p2 = num(200 * x.length);
+    const int cold_in = x.counter ? 4 : 3, cold_out = x.counter ? 3 : 4;
+    s += "NFPT 1,12,-1," + p1 + "\nNFPT 2,12,-1,0\nNFPT " + std::to_string(cold_in) + ",12,-1," +
+         p2 + "\nNFPT " + std::to_string(cold_out) + ",12,-1,0\nNFPT 1,1,-1,90\nNFPT " +
+         std::to_string(cold_in) + ",1,-1,10\n";
+    // Enthalpy balancing books the outflow only at outlets marked above 20.
+    if (x.hepi == 1) s += "NFPT 2,1,21,0\nNFPT " + std::to_string(cold_out) + ",1,21,0\n";
+    // The characteristics method moves the streams over a step and exchanges at rest: its
+    // steps stay below the time the streams take through an element.
+    s += "HEPI:=" + std::to_string(x.hepi) + "\n" +
+         solve(x.transient, x.hepi == 2 ? "300,0.5" : "12,100");
+    const std::string out_x = x.counter ? "0" : L;
+    s += "Q:=E1(IEP(EQ,1))\nR:=E1(IEP(EQ,2))\nW:=DENS(1)*CP(1)\nV:=DENS(2)*CP(2)\nH:=0\nC:=0\n"
+         "I:=0\n#LOOP NOD ND\nI:=I+1\n#IF ABS(XND(I)-" +
+         L + ")+ABS(YND(I))<1E-4\nH:=V2(LPU(TEMP)+I)\n#ENDIF\n#IF ABS(XND(I)-" + out_x +
+         ")+ABS(YND(I)-0.1)<1E-4\nC:=V2(LPU(TEMP)+I)\n#ENDIF\n#LABEL NOD\nDISP Q,R,W,V,H,C\n";
+    return s;
+}
+
+// The outlet temperatures of the effectiveness-NTU relation for capacity flows ch and cc.
+void ntu_outlets(double ch, double cc, double kA, bool counter, double& hot, double& cold) {
+    const double cmin = std::min(ch, cc), cr = cmin / std::max(ch, cc), ntu = kA / cmin;
+    double e;
+    if (counter) {
+        const double x = std::exp(-ntu * (1 - cr));
+        e = std::fabs(1 - cr) < 1e-9 ? ntu / (1 + ntu) : (1 - x) / (1 - cr * x);
+    } else {
+        e = (1 - std::exp(-ntu * (1 + cr))) / (1 + cr);
+    }
+    const double duty = e * cmin * (90 - 10);
+    hot = 90 - duty / ch;
+    cold = 10 + duty / cc;
+}
+
+// Enthalpy balancing books each element as an exchanger of its own length: the outlets are
+// those of the whole exchanger at any number of elements. Before, it took the area per metre as
+// each element's area: right only for elements 1 m long (at 50 and 200 elements 33.52 / 81.19
+// and 26.80 / 89.67 for 57.49 / 50.99). The standard method and the characteristics method
+// converge to them as the elements shorten.
+TEST_F(PipeMethodRoad, DoublePipeExchangerGivesTheEffectivenessOfItsNtu) {
+    std::mt19937 random(44);
+    std::vector<Exchanger> cases;
+    const int counts[] = {5, 10, 50, 200};
+    for (int hepi : {0, 1, 2})
+        for (bool counter : {true, false}) {
+            const int n = counts[random() % 4];
+            const double length = std::uniform_real_distribution<double>(1, 20)(random);
+            cases.push_back({hepi, counter, false, n, length});
+        }
+    // Transient runs to the steady state, and the extremes of the range.
+    cases.push_back({1, true, true, 50, 10});
+    cases.push_back({1, false, true, 5, 20});
+    cases.push_back({1, true, false, 200, 1});
+    cases.push_back({1, true, false, 5, 20});
+    cases.push_back({0, true, true, 50, 10});
+    cases.push_back({2, true, true, 10, 10});
+    for (const Exchanger& x : cases) {
+        SCOPED_TRACE("HEPI " + std::to_string(x.hepi) + (x.counter ? " counter" : " parallel") +
+                     (x.transient ? " transient " : " steady ") + std::to_string(x.elements) +
+                     " elements, " + num(x.length) + " m");
+        ASSERT_EQ(WEXITSTATUS(run("HX", exchanger(x))), 0) << text("kvd.log");
+        const double ch = value("W") * std::fabs(value("Q")), cc = value("V") * std::fabs(value("R"));
+        ASSERT_GT(ch, 0);
+        ASSERT_GT(cc, 0);
+        double hot = 0, cold = 0;
+        ntu_outlets(ch, cc, 1000 * 0.0628 * x.length, x.counter, hot, cold);
+        // Enthalpy balancing is exact for each element; the others are off by their
+        // discretisation, which shrinks with the elements.
+        const double h = x.length / x.elements;
+        const double tolerance = x.hepi == 1 ? 2e-3 * 80 : std::min(0.02, 0.05 * h) * 80 + 0.2;
+        EXPECT_NEAR(value("H"), hot, tolerance);
+        EXPECT_NEAR(value("C"), cold, tolerance);
+    }
+}
+
+// A pipe with no exchange keeps the inlet temperature to its outlet, steady and transient, by
+// every method, at any number of elements. Before: enthalpy balancing with the outlet free gave
+// 2.4E11 (now refused by the model check), and the steady characteristics method 76.83: a
+// steady element convected nothing.
+TEST_F(PipeMethodRoad, AdiabaticPipeKeepsItsInletTemperature) {
+    for (int hepi : {0, 1, 2})
+        for (bool transient : {false, true})
+            for (int n : {5, 50}) {
+                SCOPED_TRACE("HEPI " + std::to_string(hepi) + (transient ? " transient " : " steady ") +
+                             std::to_string(n) + " elements");
+                std::string s = "ANALYS 1\nEGROUP 1,1\n";
+                if (transient) s += "TRANS(1):=1\n";
+                s += "RCONST 1,1,0.02,1E-5\nBL:=0\nTAUD:=0\nPT 1,0,0\nPT 2,10,0\nCR2PT 1,1,2\nMCR 1," +
+                     std::to_string(n) +
+                     ",1,2,1\nNFPT 1,12,-1,1000\nNFPT 2,12,-1,0\nNFPT 1,1,-1,90\n";
+                if (hepi == 1) s += "NFPT 2,1,21,0\n";
+                s += "HEPI:=" + std::to_string(hepi) + "\n" + solve(transient) +
+                     "T:=0\nI:=0\n#LOOP NOD ND\nI:=I+1\n#IF ABS(XND(I)-10)+ABS(YND(I))<1E-4\n"
+                     "T:=V2(LPU(TEMP)+I)\n#ENDIF\n#LABEL NOD\nDISP T\n";
+                ASSERT_EQ(WEXITSTATUS(run("PIPE", s)), 0) << text("kvd.log");
+                EXPECT_NEAR(value("T"), 90.0, 0.05);
+            }
+}
+
+} // namespace
