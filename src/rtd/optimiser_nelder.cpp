@@ -7,6 +7,7 @@
 #include "rtd/optimisers.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace korvid::rtd {
@@ -131,6 +132,48 @@ void Run::rank() {
     }
 }
 
+// How the passes ended: a key, a criterion of 0, a simplex shrunk to a point (converged), one
+// whose vertices give one criterion without meeting (collapsed), or the pass limit.
+void say_stop(const Selection& s, int32_t passes, int32_t nit, bool interrupted, bool perfect) {
+    const Simplex& x = g_simplex;
+    if (interrupted) {
+        stop_said("NELDER", false,
+                  "interrupted by a key after " + std::to_string(passes) + " of " +
+                      std::to_string(nit) + " passes; the best vertex is kept");
+        return;
+    }
+    if (perfect) {
+        stop_said("NELDER", true, "no vertex has a criterion above 0");
+        return;
+    }
+    float width = 0.0f; // the simplex's extent, relative to each parameter's range
+    for (int32_t k = 1; k <= s.n + 1; ++k)
+        for (int32_t j = 0; j < s.n; ++j) {
+            const float range = std::max(std::fabs(s.upper[j] - s.lower[j]), 1.0e-30f);
+            width = std::max(width, std::fabs(x.S[k - 1][j] - x.S[x.IB - 1][j]) / range);
+        }
+    const float spread = relative_change(x.FBEST, x.FWORST);
+    const std::string figures = fio::fmt("(' (worst',E11.4,', best',E11.4,', extent',E9.2,"
+                                         "' of the ranges)')",
+                                         x.FWORST, x.FBEST, width);
+    if (spread <= kConvergedChange && width <= kConvergedChange)
+        stop_said("NELDER", true,
+                  "the simplex shrank to a point after " + std::to_string(passes) + " passes" +
+                      figures);
+    else if (spread <= kConvergedChange)
+        stop_said("NELDER", false,
+                  "the simplex collapsed: its vertices give one criterion without meeting (a "
+                  "parameter the model rounds to an integer, or one the criterion does not "
+                  "depend on), so it cannot move; the best vertex need not be a minimum" +
+                      figures);
+    else
+        stop_said("NELDER", false,
+                  "the pass limit of " + std::to_string(nit) +
+                      " was reached before the vertices agreed; more passes may lower the "
+                      "criterion" +
+                      figures);
+}
+
 } // namespace
 
 void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, int32_t n1d,
@@ -150,10 +193,19 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
     run.build(n1d, nit);
     write_header("NELDER", s.n, s.x0);
     const int32_t NV = s.n + 1;
+    int32_t passes = 0;
+    bool interrupted = false, perfect = false;
     for (int32_t it = 1; it <= nit; ++it) {
-        if (pass_interrupted(" Simplex loop", it, nit, 20)) break;
+        if (pass_interrupted(" Simplex loop", it, nit, 20)) {
+            interrupted = true;
+            break;
+        }
         // No vertex value above 0: nothing is left to improve.
-        if (x.IW == 0) break;
+        if (x.IW == 0) {
+            perfect = true;
+            break;
+        }
+        passes = it;
         (void)fio::write_line(kReportUnit, "");
         (void)fio::write_fmt(kReportUnit, "(' ITERation',I3)", it);
         for (int32_t j = 0; j < s.n; ++j) {
@@ -216,6 +268,8 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
     DMODLIST(kind);
     listing_and_console("");
     listing_and_console(fio::fmt("(' Simplex Final SSQ=',E11.4)", x.FBEST));
+    criterion_named();
+    say_stop(s, passes, nit, interrupted, perfect);
     show_report("$NELDER.OUT");
 }
 

@@ -7,6 +7,7 @@
 #include "rtd/optimisers.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace korvid::rtd {
 
@@ -74,8 +75,14 @@ void SOMA(int32_t kind, const int32_t* entries, int32_t count, int32_t loops, fl
         }
     }
     write_header("SOMA", s.n, p.POP[p.L]);
+    int32_t passes = 0;
+    bool interrupted = false;
     for (int32_t it = 1; it <= loops; ++it) {
-        if (pass_interrupted(" Migration loop", it, loops, 20)) break;
+        if (pass_interrupted(" Migration loop", it, loops, 20)) {
+            interrupted = true;
+            break;
+        }
+        passes = it;
         // With no parameter the mask can never get a component: nobody migrates.
         for (int32_t k = 0; s.n > 0 && k < NPOP; ++k) {
             if (k == p.L) continue;
@@ -115,6 +122,28 @@ void SOMA(int32_t kind, const int32_t* entries, int32_t count, int32_t loops, fl
     DMODLIST(kind);
     listing_and_console("");
     listing_and_console(fio::fmt("(' SOMA Final SSQ=',E11.4)", scomp));
+    criterion_named();
+    float worst = p.F[0], best = p.F[0];
+    for (int32_t k = 1; k < NPOP; ++k) {
+        worst = std::max(worst, p.F[k]);
+        best = std::min(best, p.F[k]);
+    }
+    const std::string figures =
+        fio::fmt("(' (specimens from',E11.4,' to',E11.4,')')", best, worst);
+    if (interrupted)
+        stop_said("SOMA", false,
+                  "interrupted by a key after " + std::to_string(passes) + " of " +
+                      std::to_string(loops) + " migrations; the leader is kept" + figures);
+    else if (NPOP > 1 && relative_change(best, worst) <= kConvergedChange)
+        stop_said("SOMA", true,
+                  "the specimens' criteria agree after " + std::to_string(passes) +
+                      " migrations" + figures);
+    else
+        stop_said("SOMA", false,
+                  "the migration limit of " + std::to_string(loops) +
+                      " was reached before the specimens' criteria agreed; more migrations may "
+                      "lower the criterion" +
+                      figures);
     store_point(s, p.Q[p.L]);
     restore_predictions(kept);
     close_and_show("$SOMA.OUT");
