@@ -63,8 +63,9 @@ void separate(std::string& line, bool tabs) {
     std::replace(line.begin(), line.end(), ',', points ? ' ' : '.');
 }
 
-// Up to kColumns numbers from the left of the line; a number must end at a blank or the line's
-// end (0.5.7 is no number, nor the 5 of 5A).
+// Up to kColumns numbers from the left of the line; a number must end at a blank, a separator
+// the reader does not take (which then ends the line) or the line's end: 0.5.7 is no number,
+// nor the 5 of 5A.
 int32_t take_numbers(const std::string& line, float* values) {
     const int32_t n = int32_t(line.size());
     int32_t p = 0, got = 0;
@@ -73,7 +74,8 @@ int32_t take_numbers(const std::string& line, float* values) {
         int32_t st = 0;
         TAKERD(line, n, p, v, st);
         if (st <= 0) break;
-        if (st < n && line[size_t(st)] != ' ') break;
+        if (st < n && line[size_t(st)] != ' ' && line[size_t(st)] != '\t' && line[size_t(st)] != ';')
+            break;
         values[got++] = v;
         p = st;
     }
@@ -90,7 +92,8 @@ bool blank_line(const std::string& line) {
 // (no column mixes two files). Blank lines are passed over.
 int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, bool tabs,
                   int32_t needed, const char* keyword) {
-    std::string line;
+    std::string line, header;
+    bool headed = false;
     for (int32_t l = 1; l < IF; ++l) {
         if (!fio::read_line(IU, line).ok()) {
             unable(l);
@@ -98,7 +101,8 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
         }
         if (l == IH) {
             if (line.size() > size_t(kTableLine)) line.resize(kTableLine);
-            read_header(line, column);
+            header = line;
+            headed = true;
         }
     }
     std::vector<std::array<float, kColumns>> rows;
@@ -127,6 +131,8 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
         }
         rows.push_back(v);
     }
+    std::string file(FileMask.view());
+    file.erase(file.find_last_not_of(std::string(" \0", 2)) + 1);
     if (!short_lines.empty()) {
         std::string where;
         for (size_t i = 0; i < std::min<size_t>(short_lines.size(), 5); ++i)
@@ -134,10 +140,10 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
         if (short_lines.size() > 5) where += ", ...";
         core::report_fault(
             " " + std::string(keyword) + ": " + std::to_string(short_lines.size()) + " of " +
-            std::to_string(rows.size()) + " data lines of " + FileMask.trimmed() +
-            " yield fewer numbers than the " + std::to_string(needed) +
-            " the columns asked for need (lines " + where + ", as few as " +
-            std::to_string(fewest) + "); the file is not read and the matrix keeps what it had. " +
+            std::to_string(rows.size()) + " data lines of " + file + " hold fewer than the " +
+            std::to_string(needed) + " numbers the columns asked for need (line" +
+            (short_lines.size() > 1 ? "s " : " ") + where + "; the fewest " +
+            std::to_string(fewest) + "): the file is not read and the matrix keeps what it had. " +
             (tabs ? "Numbers are separated by blanks, tabs or semicolons"
                   : "Numbers are separated by blanks (tabs and semicolons: use ROM)") +
             "; a comma is a decimal comma, or a separator on a line with decimal points");
@@ -147,8 +153,9 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
     if (beyond > 0)
         core::report_warning(" WARNING " + std::string(keyword) + ": the matrix holds " +
                              std::to_string(kMaxObsRows) + " rows: the last " +
-                             std::to_string(beyond) + " data lines of " + FileMask.trimmed() +
+                             std::to_string(beyond) + " data lines of " + file +
                              " are not read");
+    if (headed) read_header(header, column);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int32_t r = int32_t(i) + 1;
         for (int32_t w = 1; w <= kColumns; ++w) {

@@ -42,7 +42,7 @@ void rmodel(std::string_view, int32_t) {
     char key[4];
     TUPC(4, ItemText.ptr(1), key);
     const int32_t entries = std::clamp<int32_t>(NMOD, 0, MODKEY.count);
-    bool named = false;
+    bool named = false, read = false;
     std::string keys;
     for (int32_t i = 1; i <= entries; ++i) {
         keys += (keys.empty() ? "" : ", ") + std::string(shell::trim_right(MODKEY.view(i)));
@@ -51,12 +51,11 @@ void rmodel(std::string_view, int32_t) {
         (void)fio::write_line(shell::kConsoleUnit,
                               " Reading model from file " + std::string(MODNAME.view(i)));
         // A model that cannot be read leaves the one before active: nothing to list.
-        if (!READMOD(i)) {
-            shell::unjournal_refused_line();
-            return;
-        }
+        if (!READMOD(i)) continue;
         MODLIST();
+        read = true;
     }
+    if (named && !read) shell::unjournal_refused_line();
     if (!named) {
         core::item_names_nothing(1, "model of the setup file",
                                  keys.empty() ? "the setup file names no model"

@@ -7,6 +7,8 @@
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
 
+#include <algorithm>
+
 namespace korvid::rtd {
 
 bool refuse_line(std::string_view text) {
@@ -15,7 +17,12 @@ bool refuse_line(std::string_view text) {
     return false;
 }
 
-std::string keyword_said() { return " " + core::Keyword.trimmed(); }
+std::string keyword_said() {
+    std::string k(core::Keyword.view());
+    k.erase(std::find_if(k.rbegin(), k.rend(), [](char c) { return c != ' ' && c != '\0'; }).base(),
+            k.end());
+    return k.empty() ? std::string() : " " + k;
+}
 
 bool column_item(int32_t k, int32_t column, int32_t first, int32_t last) {
     if (column >= first && column <= last) return true;
@@ -48,7 +55,8 @@ bool matrix_rows(int32_t rows) {
 }
 
 void capacity_warning(std::string_view text) {
-    core::report_warning(" WARNING" + keyword_said() + ": " + std::string(text));
+    const std::string k = keyword_said();
+    core::report_warning(" WARNING" + k + (k.empty() ? " " : ": ") + std::string(text));
 }
 
 } // namespace korvid::rtd
