@@ -1,6 +1,7 @@
 // The Nelder-Mead simplex optimiser: reflection, expansion, contraction and reduction of a
 // simplex built by small moves of the start point or by one-dimensional scans.
 #include "core/messages.hpp"
+#include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/numerics/numerics.hpp"
 #include "rtd/optimiser_frame.hpp"
@@ -156,15 +157,34 @@ void say_stop(const Selection& s, int32_t passes, int32_t nit, bool interrupted,
     const std::string figures = fio::fmt("(' (worst',E11.4,', best',E11.4,', extent',E9.2,"
                                          "' of the ranges)')",
                                          x.FWORST, x.FBEST, width);
-    if (spread <= kConvergedChange && width <= kConvergedChange)
+    // An integer parameter that rounds to one value at every vertex can no longer be moved by
+    // the simplex, whatever the criterion does: the result is the best for that value only.
+    std::string frozen;
+    for (int32_t j = 0; j < s.n; ++j) {
+        if (s.type[j] != 2 || !(s.upper[j] - s.lower[j] >= 1.0f)) continue;
+        const int32_t v = round_int(x.S[0][j]);
+        bool same = true;
+        for (int32_t k = 2; k <= s.n + 1; ++k) same = same && round_int(x.S[k - 1][j]) == v;
+        if (same)
+            frozen += (frozen.empty() ? "" : ", ") + core::ParamName.trimmed(s.entry[j]) + " " +
+                      std::to_string(v);
+    }
+    if (!frozen.empty())
+        stop_said("NELDER", false,
+                  "the simplex collapsed in its integer parameters (" + frozen +
+                      " at every vertex), so it can try no other value of them; the best vertex "
+                      "is the best for these values only (start from other values, or build the "
+                      "first simplex by scans, N1D > 3)" +
+                      figures);
+    else if (spread <= kConvergedChange && width <= kConvergedChange)
         stop_said("NELDER", true,
                   "the simplex shrank to a point after " + std::to_string(passes) + " passes" +
                       figures);
     else if (spread <= kConvergedChange)
         stop_said("NELDER", false,
                   "the simplex collapsed: its vertices give one criterion without meeting (a "
-                  "parameter the model rounds to an integer, or one the criterion does not "
-                  "depend on), so it cannot move; the best vertex need not be a minimum" +
+                  "parameter the criterion does not depend on), so it cannot move; the best "
+                  "vertex need not be a minimum" +
                       figures);
     else
         stop_said("NELDER", false,
