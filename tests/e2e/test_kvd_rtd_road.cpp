@@ -186,6 +186,29 @@ TEST_F(KvdRtdRoad, CutsToTheMatrixAreSaidAndTheDeviationIsListed) {
         << text("R.DBG");
     EXPECT_TRUE(holds("kvd.log", "1 warning"));
     EXPECT_TRUE(holds("R.DBG", " Calculated deviation Rows(    1 8192)= 0.00000E+00"));
+
+    // Without a time axis there is nothing to make the response on: refused, said everywhere.
+    put("first.cmd", "IDMSER 2,3,10\n");
+    EXPECT_EQ(kvd("F first.cmd"), 1 << 8) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " Unable to create function (use TIMES): IDMSER needs the number "
+                                 "of steps and the time step (T steps,dt); nothing is done (line 1 "
+                                 "of first.cmd)"))
+        << text("kvd.log");
+    EXPECT_TRUE(holds("F.DBG", " Unable to create function (use TIMES)"));
+}
+
+// A curve whose second moment is below the square of its mean (negative values around a
+// peak, as noise or a baseline larger than the signal gives) has a negative variance: MOMENT
+// lists it and says in a warning what it means. For -2, 3, -2 at t = 0, 1, 2 the linear pieces
+// give M0 = 1, a mean of 1 and M2 = 0.5, so -0.5.
+TEST_F(KvdRtdRoad, ANegativeVarianceIsSaidAsWhatItMeans) {
+    put("C.TXT", "0 -2\n1 3\n2 -2\n");
+    put("run.cmd", "ROM C.TXT,0,1,2,1,1,2,2\nMOMENT 2\n");
+    EXPECT_EQ(kvd("R run.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("R.DBG", "   Mean time= 0.100E+01   Variance=-0.500E+00")) << text("R.DBG");
+    EXPECT_TRUE(holds("R.DBG", " WARNING MOMENT: the variance of TC 2 is negative (-0.500E+00): "
+                               "noise or a baseline larger than the signal"));
+    EXPECT_TRUE(holds("kvd.log", "1 warning"));
 }
 
 } // namespace
