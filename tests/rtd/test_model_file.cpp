@@ -235,3 +235,30 @@ TEST_F(Model, ShippedModelsTranslate) {
 }
 
 } // namespace
+
+namespace {
+
+// A regression code at the limits of its word is held to a million when read (a million scan
+// steps is beyond any run), so that nothing that uses it (the scheme's colour, the scan) can
+// overflow; codes within the range are kept as written.
+TEST_F(Model, RegressionCodesAreHeldToTheirRangeWhenRead) {
+    const struct {
+        const char* written;
+        int32_t held;
+    } cases[] = {{"2147483647", 1000000}, {"-2147483648", -1000000}, {"1000000", 1000000},
+                 {"3", 3},                {"-1", -1}};
+    for (const auto& c : cases) {
+        listing->out.clear();
+        std::string text(kOneTank);
+        const size_t at = text.find("REGRES=1");
+        text.replace(at, 8, std::string("REGRES=") + c.written);
+        read_model(text);
+        EXPECT_EQ(REGR(1), c.held) << c.written;
+        EXPECT_EQ(listing->out.find(" Parameter  1 REGRES=") != std::string::npos,
+                  std::to_string(c.held) != c.written)
+            << c.written << "\n"
+            << listing->out;
+    }
+}
+
+} // namespace
