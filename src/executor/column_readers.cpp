@@ -155,6 +155,9 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
                              std::to_string(kMaxObsRows) + " rows: the last " +
                              std::to_string(beyond) + " data lines of " + file +
                              " are not read");
+    // The names of a spreadsheet's header are separated as its numbers are.
+    std::replace_if(header.begin(), header.end(),
+                    [](char c) { return c == ',' || c == ';' || c == '\t'; }, ' ');
     if (headed) read_header(header, column);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int32_t r = int32_t(i) + 1;
