@@ -103,6 +103,14 @@ void convol(std::string_view, int32_t) {
         shell::count_refused_run();
         return;
     }
+    // The runner takes no more steps than the matrix has rows: the line is refused before the
+    // time axis changes.
+    if (I(3) > kMopRows) {
+        (void)refuse_line(keyword_said() + ": " + std::to_string(I(3)) +
+                          " steps asked (item 3), the matrix holds " + std::to_string(kMopRows) +
+                          " rows; nothing is done");
+        return;
+    }
     store_method();
     const int32_t outputs = std::clamp<int32_t>(NOUT, 0, kMaxPorts);
     for (int32_t i = 1; i <= outputs; ++i) {

@@ -93,6 +93,10 @@ bool optimisation_checks(int32_t kind, int32_t count) {
         refusal = "Specify model parameters using PARDEF,PARSET";
     else if (kind >= 3 && !fio::is_open(kind))
         refusal = "Open session file using OPEN";
+    // Kinds 0 to 2 run the compartment model: without one every trial would compare columns
+    // that nothing computed.
+    else if (kind >= 0 && kind <= 2 && !(ActiveModel() > 0 && MODLEN() > 0))
+        refusal = "No RTD model has been activated: read one using RM";
     if (refusal) core::message(core::kMsgError, refusal);
     return refusal == nullptr;
 }

@@ -74,6 +74,14 @@ TEST_F(Compartments, MethodPortsAndTheRunColumns) {
     EXPECT_EQ(STEP(), 40);
     exec("INIMOD");
     EXPECT_EQ(runs, 3);
+    // More steps than the matrix has rows: refused before the time axis changes.
+    console->lines.clear();
+    exec("IMPULS 0,2,9000,0.25");
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(STEP(), 40);
+    EXPECT_EQ(DT(), 0.5f);
+    EXPECT_EQ(console->lines, (Lines{" IMPULS: 9000 steps asked (item 3), the matrix holds 8192 "
+                                     "rows; nothing is done"}));
 }
 
 // Without a model the commands that run it or set its ports have nothing to act on, and without

@@ -205,11 +205,12 @@ TEST_F(Fit, ChecksRefuseBeforeAnyReport) {
         {[] { KCOMP = 8; }, 2, 0, "Specify criterion 0..7 using CRITER"},
         {[] {}, 0, 0, "Specify model parameters using PARDEF,PARSET"},
         {[] {}, 2, 5, "Open session file using OPEN"},
+        {[] { ActiveModel = 0; }, 2, 0, "No RTD model has been activated: read one using RM"},
     };
     for (const auto& [report, optimiser] : all_optimisers()) {
         for (const auto& c : cases) {
             const float n = tanks(), t = tmean();
-            const int32_t saved[5] = {NCOMP(), IROW2(), ICOMP(2), KCOMP(), 0};
+            const int32_t saved[5] = {NCOMP(), IROW2(), ICOMP(2), KCOMP(), ActiveModel()};
             c.prepare();
             test::messages().clear();
             optimiser(entries, c.count, c.kind);
@@ -221,6 +222,7 @@ TEST_F(Fit, ChecksRefuseBeforeAnyReport) {
             IROW2 = saved[1];
             ICOMP(2) = saved[2];
             KCOMP = saved[3];
+            ActiveModel = saved[4];
         }
     }
     EXPECT_TRUE(shown_reports().empty());
