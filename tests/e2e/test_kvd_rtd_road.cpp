@@ -125,6 +125,8 @@ TEST_F(KvdRtdRoad, LinesWithoutWhatTheyNeedAreRefusedAndChangeNothing) {
         {"TCFFT 1,2,3,7,1,1,0.001", " TCFFT: the smoothing level  1.000 keeps no frequency"},
         {"MOMENT 7", " MOMENT: zero area of TC 7 (M0= 0.000E+00)"},
         {"NORM 7,8,0", " NORM: zero area of TC 7"},
+        {"FMOM 7,1", " FMOM: zero area of TC 7"},
+        {"TCFFT 1,7,2,8,0.5,4,0.001", " TCFFT: zero area of TC 7"},
         {"IDMSER 6,3,0", " IDMSER: Zero mean time (item 3); TC 6 is left as it was"},
         {"PASERI 10,3,0,0.4,1,20", " PASERI: Zero mean time or model parameters N1,N2"},
         {"INPUT 1,2", " INPUT: no RTD model has been activated"},
