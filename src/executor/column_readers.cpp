@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
-#include <functional>
 
 namespace korvid::executor {
 
@@ -74,7 +74,8 @@ int32_t take_numbers(const std::string& line, float* values) {
         int32_t st = 0;
         TAKERD(line, n, p, v, st);
         if (st <= 0) break;
-        if (st < n && line[size_t(st)] != ' ' && line[size_t(st)] != '\t' && line[size_t(st)] != ';')
+        if (st < n && line[size_t(st)] != ' ' && line[size_t(st)] != '\t' &&
+            line[size_t(st)] != ';')
             break;
         values[got++] = v;
         p = st;
@@ -153,11 +154,11 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
     if (beyond > 0)
         core::report_warning(" WARNING " + std::string(keyword) + ": the matrix holds " +
                              std::to_string(kMaxObsRows) + " rows: the last " +
-                             std::to_string(beyond) + " data lines of " + file +
-                             " are not read");
+                             std::to_string(beyond) + " data lines of " + file + " are not read");
     // The names of a spreadsheet's header are separated as its numbers are.
-    std::replace_if(header.begin(), header.end(),
-                    [](char c) { return c == ',' || c == ';' || c == '\t'; }, ' ');
+    std::replace_if(
+        header.begin(), header.end(), [](char c) { return c == ',' || c == ';' || c == '\t'; },
+        ' ');
     if (headed) read_header(header, column);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int32_t r = int32_t(i) + 1;

@@ -1,8 +1,8 @@
 // The compartment-model file (MDT): its reader READMOD and the key readers of its header,
 // column and parameter lines.
 #include "cmdline/command_items.hpp"
-#include "core/dictionary.hpp"
 #include "core/command_faults.hpp"
+#include "core/dictionary.hpp"
 #include "core/messages.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/procedure_translate.hpp"

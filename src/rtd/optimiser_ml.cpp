@@ -88,11 +88,12 @@ void say_stop() {
                       std::to_string(kConvergedPasses + 1) + ")");
         return;
     }
-    const float change = relative_change(h.best[size_t(done - 1 - kConvergedPasses)], h.best.back());
+    const float change =
+        relative_change(h.best[size_t(done - 1 - kConvergedPasses)], h.best.back());
     const std::string figures = fio::fmt("(E9.2)", change) + " (relative) over its last " +
-                                std::to_string(kConvergedPasses) + " of " +
-                                std::to_string(done) + " iterations (tolerance " +
-                                fio::fmt("(E8.1)", kConvergedChange) + ")";
+                                std::to_string(kConvergedPasses) + " of " + std::to_string(done) +
+                                " iterations (tolerance " + fio::fmt("(E8.1)", kConvergedChange) +
+                                ")";
     if (change <= kConvergedChange)
         stop_said("OPTIMA", true, "the best criterion changed by" + figures);
     else

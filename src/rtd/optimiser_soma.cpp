@@ -128,16 +128,15 @@ void SOMA(int32_t kind, const int32_t* entries, int32_t count, int32_t loops, fl
         worst = std::max(worst, p.F[k]);
         best = std::min(best, p.F[k]);
     }
-    const std::string figures =
-        fio::fmt("(' (specimens from',E11.4,' to',E11.4,')')", best, worst);
+    const std::string figures = fio::fmt("(' (specimens from',E11.4,' to',E11.4,')')", best, worst);
     if (interrupted)
         stop_said("SOMA", false,
                   "interrupted by a key after " + std::to_string(passes) + " of " +
                       std::to_string(loops) + " migrations; the leader is kept" + figures);
     else if (NPOP > 1 && relative_change(best, worst) <= kConvergedChange)
         stop_said("SOMA", true,
-                  "the specimens' criteria agree after " + std::to_string(passes) +
-                      " migrations" + figures);
+                  "the specimens' criteria agree after " + std::to_string(passes) + " migrations" +
+                      figures);
     else
         stop_said("SOMA", false,
                   "the migration limit of " + std::to_string(loops) +

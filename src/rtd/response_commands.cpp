@@ -5,8 +5,8 @@
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/fft_ops.hpp"
-#include "rtd/numerics/numerics.hpp"
 #include "rtd/mop.hpp"
+#include "rtd/numerics/numerics.hpp"
 #include "rtd/refusals.hpp"
 #include "rtd/responses.hpp"
 
@@ -96,8 +96,8 @@ bool area_refused(int32_t c, float area) {
 // than the square of its mean, as when noise or a baseline outweighs the signal.
 void variance_said(int32_t c, float variance) {
     if (!(variance < 0.0f)) return;
-    core::report_warning(" WARNING" + keyword_said() + ": the variance of TC " +
-                         std::to_string(c) + " is negative (" + e103(variance) +
+    core::report_warning(" WARNING" + keyword_said() + ": the variance of TC " + std::to_string(c) +
+                         " is negative (" + e103(variance) +
                          "): noise or a baseline larger than the signal; correct the baseline "
                          "(TCBGR) or the tail (TAIL) before taking moments");
 }
@@ -400,8 +400,8 @@ void tcfft_command(int32_t kind, int32_t x, int32_t y, int32_t result, float lev
         for (const auto& [c, m] : {std::pair{x, mx}, std::pair{y, my}}) {
             if (area_refused(c, m[0])) return;
             if (!(m[1] > 0.0f)) {
-                (void)refuse_line(keyword_said() + ": the first moment of TC " +
-                                  std::to_string(c) + " is " + e103(m[1]) +
+                (void)refuse_line(keyword_said() + ": the first moment of TC " + std::to_string(c) +
+                                  " is " + e103(m[1]) +
                                   ": no mean time to deconvolve with; nothing is done");
                 return;
             }

@@ -173,7 +173,8 @@ TEST_F(KvdGuide, TheTracerSectionRunsAsItShowsAndFitsTheTanksTheLogWasMadeOf) {
         const double cm = 0.5 * (inlet[i] + inlet[i + 1]);
         m0 += h / 6 * (inlet[i] + 4 * cm + inlet[i + 1]);
         m1 += h / 6 * (t[i] * inlet[i] + 4 * tm * cm + t[i + 1] * inlet[i + 1]);
-        m2 += h / 6 * (t[i] * t[i] * inlet[i] + 4 * tm * tm * cm + t[i + 1] * t[i + 1] * inlet[i + 1]);
+        m2 += h / 6 *
+              (t[i] * t[i] * inlet[i] + 4 * tm * tm * cm + t[i + 1] * t[i + 1] * inlet[i + 1]);
     }
     const std::string listing = text("VESSEL.DBG");
     const size_t at = listing.find(" TC 5 : M0=");

@@ -62,7 +62,8 @@ std::vector<double> moments(const Log& log) {
         const double a = log.t[i], b = log.t[i + 1], h = b - a;
         const double ca = log.c[i], cb = log.c[i + 1], cm = 0.5 * (ca + cb), tm = 0.5 * (a + b);
         for (int k = 0; k < 3; ++k)
-            m[k] += h / 6.0 * (std::pow(a, k) * ca + 4.0 * std::pow(tm, k) * cm + std::pow(b, k) * cb);
+            m[k] +=
+                h / 6.0 * (std::pow(a, k) * ca + 4.0 * std::pow(tm, k) * cm + std::pow(b, k) * cb);
     }
     const double mean = m[1] / m[0];
     return {m[0], mean, m[2] / m[0] - mean * mean};
@@ -77,11 +78,11 @@ TEST_F(KvdRtdRoad, LogsOfEverySeparatorReadWholeAndGiveTheirMoments) {
         const char* name;
         char separator;
         bool decimal_comma;
-    } forms[] = {{"A.TXT", ' ', false}, {"B.TAB", '\t', false}, {"C.SSV", ';', true},
-                 {"D.CSV", ',', false}};
+    } forms[] = {
+        {"A.TXT", ' ', false}, {"B.TAB", '\t', false}, {"C.SSV", ';', true}, {"D.CSV", ',', false}};
     for (const auto& form : forms) {
-        const Log log = tracer_log(random, 3 + int(random() % 3), 20.0 + double(random() % 20),
-                                   0.02);
+        const Log log =
+            tracer_log(random, 3 + int(random() % 3), 20.0 + double(random() % 20), 0.02);
         std::string log_text = "time" + std::string(1, form.separator) + "conc\n";
         for (size_t i = 0; i < log.t.size(); ++i) {
             char row[64];

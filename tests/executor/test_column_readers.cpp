@@ -59,7 +59,8 @@ TEST_F(FilesColumns, DecimalCommasAndSeparators) {
 TEST_F(FilesColumns, ALogThatCannotFillItsColumnsIsRefusedWhole) {
     const int32_t lf[] = {1, 2, 3}, lm[] = {1, 2, 3};
     std::string good;
-    for (int i = 0; i < 20; ++i) good += fio::fmt("(3F8.3)", float(i), 0.5f * float(i), 1.0f) + "\n";
+    for (int i = 0; i < 20; ++i)
+        good += fio::fmt("(3F8.3)", float(i), 0.5f * float(i), 1.0f) + "\n";
     struct Case {
         const char* what;
         std::string text;

@@ -89,19 +89,18 @@ TEST_F(Regressions, RefusedBeforeAnythingIsWrittenOrStarted) {
         const char* line;
         int32_t item;
     };
-    for (const Case c : {Case{"TCREG 0,6,2,5,20", 1}, Case{"LINREG 2,1,2,5,0", 5},
-                         Case{"NLR2 0,1,2,3,6,0", 6}, Case{"NELREG 1,1,11,5,4", 3},
-                         Case{"LAGREG 3,2,3,-5,4", 4}, Case{"LINREG 1,1,99,4,0", 3},
-                         Case{"NLR2 1,0,2,3,6,4", 2}}) {
+    for (const Case c :
+         {Case{"TCREG 0,6,2,5,20", 1}, Case{"LINREG 2,1,2,5,0", 5}, Case{"NLR2 0,1,2,3,6,0", 6},
+          Case{"NELREG 1,1,11,5,4", 3}, Case{"LAGREG 3,2,3,-5,4", 4}, Case{"LINREG 1,1,99,4,0", 3},
+          Case{"NLR2 1,0,2,3,6,4", 2}}) {
         messages().clear();
         exec(c.line);
         ASSERT_EQ(messages().size(), 2u) << c.line;
         EXPECT_EQ(messages()[0], (Message{kMsgNote, "Wrong column specification"})) << c.line;
         const std::string keyword = std::string(c.line).substr(0, std::string(c.line).find(' '));
-        EXPECT_EQ(messages()[1].text.rfind(" " + keyword + ": item " + std::to_string(c.item) +
-                                               " (",
-                                           0),
-                  0u)
+        EXPECT_EQ(
+            messages()[1].text.rfind(" " + keyword + ": item " + std::to_string(c.item) + " (", 0),
+            0u)
             << messages()[1].text;
     }
     exec("T 1,1");
