@@ -1,6 +1,7 @@
 // The SOMA optimiser: a population of at most six specimens, each walking toward the leader
 // along a randomly masked direction.
 #include "core/messages.hpp"
+#include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/numerics/numerics.hpp"
 #include "rtd/optimiser_frame.hpp"
@@ -29,6 +30,21 @@ void keep_in_range(const Selection& s, float* x) {
     for (int32_t j = 0; j < s.n; ++j)
         if (x[j] < s.lower[j] || x[j] > s.upper[j])
             x[j] = s.lower[j] + RND(g_seeds.soma) * (s.upper[j] - s.lower[j]);
+}
+
+// The integer parameters that have one value in every specimen's best point ("NTANK 4").
+std::string frozen_integers(const Selection& s, const Population& p, int32_t specimens) {
+    std::string frozen;
+    for (int32_t j = 0; j < s.n; ++j) {
+        if (s.type[j] != 2 || !(s.upper[j] - s.lower[j] >= 1.0f)) continue;
+        const int32_t v = round_int(p.Q[0][j]);
+        bool same = true;
+        for (int32_t k = 1; k < specimens; ++k) same = same && round_int(p.Q[k][j]) == v;
+        if (same)
+            frozen += (frozen.empty() ? "" : ", ") + core::ParamName.trimmed(s.entry[j]) + " " +
+                      std::to_string(v);
+    }
+    return frozen;
 }
 
 } // namespace
@@ -133,6 +149,15 @@ void SOMA(int32_t kind, const int32_t* entries, int32_t count, int32_t loops, fl
         stop_said("SOMA", false,
                   "interrupted by a key after " + std::to_string(passes) + " of " +
                       std::to_string(loops) + " migrations; the leader is kept" + figures);
+    else if (NPOP > 1 && relative_change(best, worst) <= kConvergedChange &&
+             !frozen_integers(s, p, NPOP).empty())
+        // Gathered on one value of an integer parameter, the population can try no other.
+        stop_said("SOMA", false,
+                  "the specimens gathered at the leader with " + frozen_integers(s, p, NPOP) +
+                      " in every one, so the population can try no other value of them; the "
+                      "leader is the best for these values only (more specimens, or other start "
+                      "values, search wider)" +
+                      figures);
     else if (NPOP > 1 && relative_change(best, worst) <= kConvergedChange)
         stop_said("SOMA", true,
                   "the specimens' criteria agree after " + std::to_string(passes) + " migrations" +

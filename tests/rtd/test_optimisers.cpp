@@ -348,6 +348,9 @@ TEST_F(Fit, EachOptimiserSaysHowItStopped) {
         {"the simplex frozen in NTANK",
          [&] { NELDER(0, entries, 2, 3, 1, 1.8f, 0.3f, 0.3f, SCOMP()); },
          " WARNING NELDER stopped: the simplex collapsed in its integer parameters (NTANK ", true},
+        // Three specimens that gather on one tank count cannot try another: never "converged".
+        {"SOMA", [&] { SOMA(0, entries, 2, 8, SCOMP(), 3, 0.9f, 0.3f, 2.5f, 0.8f); },
+         " WARNING SOMA stopped: the ", true},
         {"the random budget", [&] { RANDM(0, entries, 2, 4, SCOMP()); },
          " WARNING RANDOM stopped: the random budget was spent (4 samples", true},
     };
