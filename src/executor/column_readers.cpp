@@ -4,12 +4,17 @@
 #include "executor/file_names.hpp"
 #include "executor/file_records.hpp"
 
+#include "cmdline/command_files.hpp"
 #include "core/catalogue.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/tokeniser.hpp"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace korvid::executor {
 
@@ -48,9 +53,48 @@ void read_header(const std::string& line, const ColumnMap& column) {
     }
 }
 
-// Rows of the table into the matrix; the number of rows read, or -1 after a failure.
-int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, bool tabs) {
-    std::string line;
+// How a data line's text becomes numbers: tabs and semicolons separate them where the reader
+// takes them (ROM); a comma is a decimal comma (0,5), except on a line that also has a decimal
+// point, where no comma can be one and each separates two numbers (0.5,1.25: a spreadsheet's
+// comma-separated export).
+void separate(std::string& line, bool tabs) {
+    if (tabs) LINETAB(line, int32_t(line.size()));
+    const bool points = line.find('.') != std::string::npos;
+    std::replace(line.begin(), line.end(), ',', points ? ' ' : '.');
+}
+
+// Up to kColumns numbers from the left of the line; a number must end at a blank, a separator
+// the reader does not take (which then ends the line) or the line's end: 0.5.7 is no number,
+// nor the 5 of 5A.
+int32_t take_numbers(const std::string& line, float* values) {
+    const int32_t n = int32_t(line.size());
+    int32_t p = 0, got = 0;
+    while (got < kColumns) {
+        float v = 0.0f;
+        int32_t st = 0;
+        TAKERD(line, n, p, v, st);
+        if (st <= 0) break;
+        if (st < n && line[size_t(st)] != ' ' && line[size_t(st)] != '\t' &&
+            line[size_t(st)] != ';')
+            break;
+        values[got++] = v;
+        p = st;
+    }
+    return got;
+}
+
+bool blank_line(const std::string& line) {
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+// Rows of the table into the matrix; the number of rows read, or -1 after a failure. needed is
+// the count of numbers a line must yield for every column asked for; a data line that yields
+// fewer fails the whole read, said with its line numbers, and the matrix keeps what it held
+// (no column mixes two files). Blank lines are passed over.
+int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, bool tabs,
+                  int32_t needed, const char* keyword) {
+    std::string line, header;
+    bool headed = false;
     for (int32_t l = 1; l < IF; ++l) {
         if (!fio::read_line(IU, line).ok()) {
             unable(l);
@@ -58,36 +102,77 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
         }
         if (l == IH) {
             if (line.size() > size_t(kTableLine)) line.resize(kTableLine);
-            read_header(line, column);
+            header = line;
+            headed = true;
         }
     }
-    int32_t r = 1;
-    for (; r <= kMaxObsRows; ++r) {
+    std::vector<std::array<float, kColumns>> rows;
+    std::vector<int32_t> short_lines;
+    int32_t fewest = kColumns, number = IF - 1, beyond = 0;
+    for (;;) {
         const fio::IoStatus st = fio::read_line(IU, line);
         if (st.eof()) break;
+        ++number;
         if (!st.ok()) {
-            unable(r);
+            unable(int32_t(rows.size()) + 1);
             return -1;
         }
+        if (blank_line(line)) continue;
+        if (int32_t(rows.size()) == kMaxObsRows) {
+            ++beyond;
+            continue;
+        }
         if (line.size() > size_t(kTableLine)) line.resize(kTableLine);
-        if (tabs) LINETAB(line, int32_t(line.size()));
-        std::replace(line.begin(), line.end(), ',', '.');
-        int32_t p = 0, st_take = 0;
-        float v = 0.0f;
+        separate(line, tabs);
+        std::array<float, kColumns> v{};
+        const int32_t got = take_numbers(line, v.data());
+        if (got < needed) {
+            short_lines.push_back(number);
+            fewest = std::min(fewest, got);
+        }
+        rows.push_back(v);
+    }
+    std::string file(FileMask.view());
+    file.erase(file.find_last_not_of(std::string(" \0", 2)) + 1);
+    if (!short_lines.empty()) {
+        std::string where;
+        for (size_t i = 0; i < std::min<size_t>(short_lines.size(), 5); ++i)
+            where += (i ? ", " : "") + std::to_string(short_lines[i]);
+        if (short_lines.size() > 5) where += ", ...";
+        core::report_fault(
+            " " + std::string(keyword) + ": " + std::to_string(short_lines.size()) + " of " +
+            std::to_string(rows.size()) + " data lines of " + file + " hold fewer than the " +
+            std::to_string(needed) + " numbers the columns asked for need (line" +
+            (short_lines.size() > 1 ? "s " : " ") + where + "; the fewest " +
+            std::to_string(fewest) + "): the file is not read and the matrix keeps what it had. " +
+            (tabs ? "Numbers are separated by blanks, tabs or semicolons"
+                  : "Numbers are separated by blanks (tabs and semicolons: use ROM)") +
+            "; a comma is a decimal comma, or a separator on a line with decimal points");
+        shell::unjournal_refused_line();
+        return -1;
+    }
+    if (beyond > 0)
+        core::report_warning(" WARNING " + std::string(keyword) + ": the matrix holds " +
+                             std::to_string(kMaxObsRows) + " rows: the last " +
+                             std::to_string(beyond) + " data lines of " + file + " are not read");
+    // The names of a spreadsheet's header are separated as its numbers are.
+    std::replace_if(
+        header.begin(), header.end(), [](char c) { return c == ',' || c == ';' || c == '\t'; },
+        ' ');
+    if (headed) read_header(header, column);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int32_t r = int32_t(i) + 1;
         for (int32_t w = 1; w <= kColumns; ++w) {
-            TAKERD(line, int32_t(line.size()), p, v, st_take);
-            if (st_take <= 0) break;
-            p = st_take;
             const int32_t col = column(w);
             if (col < 1 || col > kColumns) continue;
-            MOP(r, col) = v;
+            MOP(r, col) = rows[i][size_t(w - 1)];
             if (r == 1) {
                 ColumnHeader.set(FileMask.view(), col);
                 if (IH <= 0) QTC(col) = 3;
             }
         }
     }
-    return r - 1;
+    return int32_t(rows.size());
 }
 
 } // namespace
@@ -95,7 +180,11 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
 void READCO(int32_t IU, int32_t IA, int32_t IB, int32_t NC, int32_t IH, int32_t IF) {
     if (IB > kColumns) return unable(1);
     const ColumnMap column = [=](int32_t w) { return w >= IA && w - IA < NC ? IB + (w - IA) : 0; };
-    const int32_t n = read_rows(IU, column, IH, IF, false);
+    // The last table column that goes to a matrix column is the last a line must hold.
+    int32_t needed = 0;
+    for (int32_t w = 1; w <= kColumns; ++w)
+        if (const int32_t c = column(w); c >= 1 && c <= kColumns) needed = w;
+    const int32_t n = read_rows(IU, column, IH, IF, false, needed, "READ 7");
     if (n < 0) return;
     (void)fio::write_fmt(kConsole, "(' Reading',I4,' points into',I2,' curve done',$)", n, IB);
     NTC = std::max<int32_t>(NTC, n);
@@ -108,7 +197,10 @@ void REOMAT(int32_t IU, const int32_t* LF, const int32_t* LM, int32_t N, int32_t
             if (LF[m] == w) return LM[m];
         return 0;
     };
-    const int32_t n = read_rows(IU, column, IH, IF, true);
+    int32_t needed = 0;
+    for (int32_t m = 0; m < count; ++m)
+        if (LM[m] >= 1 && LM[m] <= kColumns && LF[m] <= kColumns) needed = std::max(needed, LF[m]);
+    const int32_t n = read_rows(IU, column, IH, IF, true, needed, "ROM");
     if (n < 0) return;
     (void)fio::write_fmt(kConsole, "(' Reading',I4,' points done.')", n);
     NTC = std::max(1, n);

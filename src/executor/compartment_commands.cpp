@@ -4,6 +4,7 @@
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
 
+#include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
 #include "core/command_faults.hpp"
@@ -13,6 +14,7 @@
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
+#include "rtd/refusals.hpp"
 #include "rtd/response_commands.hpp"
 #include "rtd/responses.hpp"
 
@@ -40,21 +42,26 @@ void rmodel(std::string_view, int32_t) {
     char key[4];
     TUPC(4, ItemText.ptr(1), key);
     const int32_t entries = std::clamp<int32_t>(NMOD, 0, MODKEY.count);
-    bool read = false;
+    bool named = false, read = false;
     std::string keys;
     for (int32_t i = 1; i <= entries; ++i) {
         keys += (keys.empty() ? "" : ", ") + std::string(shell::trim_right(MODKEY.view(i)));
         if (MODKEY.view(i) != std::string_view(key, 4)) continue;
+        named = true;
         (void)fio::write_line(shell::kConsoleUnit,
                               " Reading model from file " + std::string(MODNAME.view(i)));
-        READMOD(i);
+        // A model that cannot be read leaves the one before active: nothing to list.
+        if (!READMOD(i)) continue;
         MODLIST();
         read = true;
     }
-    if (!read)
+    if (named && !read) shell::unjournal_refused_line();
+    if (!named) {
         core::item_names_nothing(1, "model of the setup file",
                                  keys.empty() ? "the setup file names no model"
                                               : "its models are " + keys);
+        shell::unjournal_refused_line();
+    }
 }
 
 void store_method() {
@@ -70,6 +77,7 @@ void method(std::string_view, int32_t) { store_method(); }
 // A count beyond five takes five; a column outside the matrix is kept, and passed over when the
 // model runs: each is said.
 template <auto& Count, auto& Columns> void ports(std::string_view, int32_t) {
+    if (!model_active()) return;
     const int32_t n = std::clamp(I(1), 0, kMaxPorts);
     geometry::names_in_range(1, I(1), 0, kMaxPorts, "port count", std::to_string(n) + " are taken");
     Count = n;
@@ -81,6 +89,7 @@ template <auto& Count, auto& Columns> void ports(std::string_view, int32_t) {
 }
 
 void inimod(std::string_view, int32_t) {
+    if (!model_active()) return;
     core::count_program_start();
     shell::TELVAR();
 }
@@ -88,8 +97,18 @@ void inimod(std::string_view, int32_t) {
 // CONVOL, IMPULS and INTEGR: the runner tells them apart by the keyword. A method the runner
 // would refuse is refused here, before the model takes any item, and counts as a failed run.
 void convol(std::string_view, int32_t) {
+    // Without a model there is nothing to run: the time axis and the method stay as they were.
+    if (!model_active()) return;
     if (!method_usable(I(1))) {
         shell::count_refused_run();
+        return;
+    }
+    // The runner takes no more steps than the matrix has rows: the line is refused before the
+    // time axis changes.
+    if (I(3) > kMopRows) {
+        (void)refuse_line(keyword_said() + ": " + std::to_string(I(3)) +
+                          " steps asked (item 3), the matrix holds " + std::to_string(kMopRows) +
+                          " rows; nothing is done");
         return;
     }
     store_method();
@@ -107,11 +126,13 @@ void convol(std::string_view, int32_t) {
 }
 
 void parlab(std::string_view, int32_t) {
+    if (!parameter_table_defined()) return;
     for (int32_t i = 1; i <= std::min(parameters(), kMaxItems); ++i)
         ParamText.set(text(i).substr(0, size_t(ParamText.len)), i);
 }
 
 void parlim(std::string_view, int32_t) {
+    if (!parameter_table_defined()) return;
     for (int32_t i = 1; i <= parameters(); ++i) {
         PMIN(i) = R(2 * i - 1);
         PMAX(i) = R(2 * i);
@@ -129,6 +150,7 @@ void set_bound(int32_t i, int32_t k) {
 }
 
 void parfit(std::string_view, int32_t) {
+    if (!parameter_table_defined()) return;
     for (int32_t i = 1; i <= parameters(); ++i) {
         set_bound(i, 3 * i - 2);
         REGR(i) = I(3 * i - 1);
@@ -137,6 +159,7 @@ void parfit(std::string_view, int32_t) {
 }
 
 void parset(std::string_view, int32_t) {
+    if (!parameter_table_defined()) return;
     for (int32_t i = 1; i <= parameters(); ++i) set_bound(i, i);
 }
 
@@ -163,6 +186,18 @@ void pardef(std::string_view, int32_t) {
 }
 
 void compar(std::string_view, int32_t) {
+    // A table that names no pair or a column outside the matrix would be taken by the
+    // optimisers and compare nothing: the line is refused and the table stays as it was.
+    const int32_t pairs = I(1);
+    if (pairs < 1 || pairs > kPairs) {
+        core::item_names_nothing(1, "pair count", "1 to 5 pairs are compared; nothing is done");
+        shell::unjournal_refused_line();
+        return;
+    }
+    for (int32_t k = 1; k <= pairs; ++k)
+        if (!column_item(3 * k + 1, I(3 * k + 1)) || !column_item(3 * k + 2, I(3 * k + 2)) ||
+            !column_item(3 * k + 3, I(3 * k + 3), 0, kMopColumns))
+            return;
     int32_t items[18];
     for (int32_t k = 1; k <= 18; ++k) items[k - 1] = I(k);
     compar_command(items);
@@ -170,7 +205,19 @@ void compar(std::string_view, int32_t) {
 
 void criter(std::string_view, int32_t) { criter_command(I(1)); }
 
-void tcdev(std::string_view, int32_t) { TCDEV(); }
+// At the prompt the handler of the command says the deviation after the line has run; a batch
+// has no handler, and says it here, in the listing too.
+void tcdev(std::string_view, int32_t) {
+    TCDEV();
+    if (!shell::command_file_running()) return;
+    deviation_report();
+    (void)fio::write_fmt(shell::kListingUnit,
+                         "(' Deviation of columns of MOP selected by COMPARaccording to norm "
+                         "CRITER[',I2,']')",
+                         KCOMP());
+    (void)fio::write_fmt(shell::kListingUnit, "(' Calculated deviation Rows(',2I5,')=',E12.5)",
+                         IROW1(), IROW2(), SCOMP());
+}
 
 void wmodif(std::string_view, int32_t) {
     const int32_t c = I(1), r1 = I(3), r2 = I(4);

@@ -6,6 +6,8 @@
 #include "cmdline/command_items.hpp"
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
+#include "rtd/mop.hpp"
+#include "rtd/refusals.hpp"
 
 namespace korvid::executor {
 
@@ -19,6 +21,10 @@ float R(int32_t k) { return ItemReal(k); }
 // FOAM and FOAMS share their item places; the routines lower the mass they are given, so they
 // get a copy and the command items stay as typed.
 template <auto Model> void foam_model(std::string_view, int32_t) {
+    // 0 and 1 name no quantity's column and leave it out, as the command says; a number beyond
+    // the matrix names nothing.
+    for (int32_t k = 16; k <= 18; ++k)
+        if (!rtd::column_item(k, ItemInt(k), 0, rtd::kMopColumns)) return;
     core::DT = R(1);
     float mass = R(3);
     Model(R(11), R(2), mass, R(4), R(5), R(6), R(7), R(8), R(9), R(10), R(12), R(13), R(14), R(15),

@@ -151,15 +151,16 @@ void READTC(int32_t IU, int32_t IX, int32_t IY, int32_t K, int32_t NSKIP) {
                              "algorithm')",
                              records, n);
         // Row J takes the mean of the data with C1(J) <= x < C1(J + 1) (row 1 from 0). A line
-        // past the row closes it, and the rows it skips, and counts for the row it falls in; a
-        // line before the row counts for none. A row without data keeps its value: a mean of
-        // nothing is no measurement.
+        // past the row closes it, and the rows it skips, and is added to no row; a line before
+        // the row counts for none. A row without data keeps its value: a mean of nothing is no
+        // measurement.
         int32_t j = 1, counted = 0;
         float lower = std::min(0.0f, MOP(1, 1)), upper = MOP(2, 1), sum = 0.0f;
         while (j < n && fio::read_line(IU, line).ok()) {
             if (!table_pair(line, IX, IY, pt)) return refuse_table();
             ++lines;
             if (!(pt.x >= lower)) continue;
+            const int32_t row = j;
             while (j < n && !(pt.x < upper)) {
                 if (counted > 0) MOP(j, K) = sum / float(counted);
                 sum = 0.0f;
@@ -169,6 +170,7 @@ void READTC(int32_t IU, int32_t IX, int32_t IY, int32_t K, int32_t NSKIP) {
                 if (j < n) upper = MOP(j + 1, 1);
             }
             if (j >= n) break;
+            if (j != row) continue;
             sum += pt.y;
             ++counted;
         }

@@ -13,8 +13,10 @@
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 #include "rtd/mop.hpp"
+#include "rtd/refusals.hpp"
 
 #include <initializer_list>
+#include <utility>
 
 namespace korvid::executor {
 
@@ -26,12 +28,13 @@ constexpr int32_t kFileUnit = 3;
 
 int32_t I(int32_t k) { return ItemInt(k); }
 
-// Every column named must be one of the matrix's.
-bool columns_ok(std::initializer_list<int32_t> columns) {
-    for (int32_t c : columns)
+// Every column named must be one of the matrix's: items (item number, column) in order; the
+// first that names none refuses the line, before any file is written or program started.
+bool columns_ok(std::initializer_list<std::pair<int32_t, int32_t>> columns) {
+    for (const auto& [k, c] : columns)
         if (!rtd::valid_column(c)) {
             message(kMsgNote, "Wrong column specification");
-            return false;
+            return rtd::column_item(k, c);
         }
     return true;
 }
@@ -74,12 +77,13 @@ bool run_program(std::string_view program, std::string_view report) {
 void regression(std::string_view, int32_t) {
     if (NTC <= 1) {
         message(kMsgInfo, "Read observation matrix ROM, READ");
+        (void)rtd::matrix_rows(2);
         return;
     }
     const std::string_view keyword = Keyword.view();
     if (keyword == "NLR2  ") {
         const int32_t x1 = I(2), x2 = I(3), y = I(4), p = I(5), s = I(6);
-        if (!columns_ok({s, p, y, x1, x2})) return;
+        if (!columns_ok({{2, x1}, {3, x2}, {4, y}, {5, p}, {6, s}})) return;
         if (write_exchange("ZOBRIN2.DAT", "ZOBRIN2.EXE", I(1), {x1, x2, y},
                            [s](int32_t i) { return MOP(i, s); }) &&
             run_program("ZOBRIN2.EXE", "ZOBRIN2.OUT"))
@@ -90,7 +94,8 @@ void regression(std::string_view, int32_t) {
     const int32_t model = tcreg ? I(3) : I(1);
     const int32_t x = tcreg ? 1 : I(2), y = tcreg ? I(1) : I(3), p = tcreg ? I(2) : I(4);
     const int32_t s = tcreg ? 10 : I(5);
-    if (!columns_ok({s, p, x, y})) return;
+    if (!(tcreg ? columns_ok({{1, y}, {2, p}}) : columns_ok({{2, x}, {3, y}, {4, p}, {5, s}})))
+        return;
     const std::string_view program = keyword == "LINREG"   ? "SOLVIK.EXE"
                                      : keyword == "LAGREG" ? "MIRTEX.EXE"
                                                            : "ZOBRIN.EXE";

@@ -13,12 +13,14 @@
 #include "core/procedure_interp.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
+#include "rtd/refusals.hpp"
 #include "rtd/response_commands.hpp"
 #include "rtd/responses.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace korvid::executor {
 
@@ -89,11 +91,27 @@ void tcint(std::string_view, int32_t) {
         dst[i] = dst[i - 1] + 0.5f * (src[i - 1] + src[i]) * (t(i + 1) - t(i));
 }
 
-// The response goes into c only with a time axis; a column outside the matrix says nothing.
-bool model_column(int32_t c) { return !(STEP > 0 && DT > 0.0f && !valid(c)); }
+// A model response needs a time axis, and parameters it can be made of; a line without them
+// is refused and the matrix stays as it was (the messages that said it went to a window only).
+bool time_axis() {
+    if (STEP > 0 && DT > 0.0f) return true;
+    return refuse_line(" Unable to create function (use TIMES):" + keyword_said() +
+                       " needs the number of steps and the time step (T steps,dt); "
+                       "nothing is done");
+}
 
 void idmser(std::string_view, int32_t) {
-    if (!model_column(I(1))) return;
+    if (!time_axis()) return;
+    if (!(R(3) > 0.0f)) {
+        (void)refuse_line(keyword_said() + ": Zero mean time (item 3); TC " + std::to_string(I(1)) +
+                          " is left as it was");
+        return;
+    }
+    if (!(R(2) > 0.0f)) {
+        (void)refuse_line(keyword_said() + ": Zero number of mixers (item 2); TC " +
+                          std::to_string(I(1)) + " is left as it was");
+        return;
+    }
     const ColumnPlot p = idmser_command(I(1), R(2), R(3));
     if (p.column == 0) return;
     draw(p);
@@ -101,7 +119,14 @@ void idmser(std::string_view, int32_t) {
 }
 
 void paseri(std::string_view, int32_t) {
-    if (!model_column(I(1))) return;
+    if (!time_axis()) return;
+    if (!(R(2) > 0.0f) || !(R(3) > 0.0f) || !(R(5) > 0.0f) || !(R(6) > 0.0f)) {
+        (void)refuse_line(keyword_said() +
+                          ": Zero mean time or model parameters N1,N2 (items 2, 3, 5 and 6 must "
+                          "be above 0); TC " +
+                          std::to_string(I(1)) + " is left as it was");
+        return;
+    }
     const ColumnPlot p = paseri_command(I(1), R(2), R(3), R(4), R(5), R(6));
     if (p.column == 0) return;
     draw(p);

@@ -65,7 +65,9 @@ KORVID_SCALAR(LambdaDown, float, 288);
 
 // Reads and translates the MDT file of ModelFileList entry IMOD (".\FILES\" + its file name)
 // on unit 3: text store, INI and MOD code, header, input and output columns, parameter table.
-void READMOD(int32_t IMOD);
+// False, with the model in the area as it was, when the file cannot be read or its text does
+// not fit (said as a fault of the line).
+bool READMOD(int32_t IMOD);
 
 // Value of entry I: X real, N integer, IT its type (0 when I is not in 1..NP; X and N are then
 // left unchanged, as for a type other than 1 or 2).

@@ -17,16 +17,26 @@ constexpr int32_t kReportUnit = 35, kListing = 9;
 
 Launcher g_launcher = _TELVAR;
 
+// The point GMODEL last ran the model with, as the model took it (an integer entry rounded):
+// the report shows a trial by the values the model ran with, not by the optimiser's reals.
+const float* g_ran_point = nullptr;
+float g_ran[kMaxOptimised] = {};
+
 } // namespace
 
 void set_telvar_launcher(Launcher launcher) { g_launcher = launcher ? launcher : _TELVAR; }
 
 void GMODEL(int32_t KIND, const float* P, const int32_t* IDX, int32_t N) {
+    g_ran_point = P;
     for (int32_t i = 1; i <= N; ++i) {
+        if (i <= kMaxOptimised) g_ran[i - 1] = P[i - 1];
         const int32_t k = IDX[i - 1];
         if (k < 1 || k > std::min(NP(), kMaxParameters) || !core::valid_word(PLOC(k))) continue;
         if (PTYPE(k) == 1) core::setr(PLOC(k), P[i - 1]);
-        if (PTYPE(k) == 2) core::seti(PLOC(k), round_int(P[i - 1]));
+        if (PTYPE(k) == 2) {
+            core::seti(PLOC(k), round_int(P[i - 1]));
+            if (i <= kMaxOptimised) g_ran[i - 1] = float(round_int(P[i - 1]));
+        }
     }
     static const char* const kKeyword[3] = {"IMPULS", "CONVOL", "INTEGR"};
     if (KIND >= 0 && KIND <= 2) {
@@ -106,8 +116,10 @@ void SUMS(float& F, float& FBEST, int32_t NPAR, const float* P, float* PBEST, fl
             for (int32_t r = r1; r <= r2; ++r)
                 YBEST[(r - 1) + kMopRows * (k - 1)] = YM[(r - 1) + kMopRows * (k - 1)];
     }
+    // The point just run is shown as the model took it.
+    const float* shown = P == g_ran_point ? g_ran : P;
     (void)fio::write_fmt(kReportUnit, "(' S=',E14.7,' PARAMS:',10E11.3)", F,
-                         std::span<const float>(P, size_t(np)));
+                         std::span<const float>(shown, size_t(np)));
 }
 
 } // namespace korvid::rtd

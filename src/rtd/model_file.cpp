@@ -1,12 +1,14 @@
 // The compartment-model file (MDT): its reader READMOD and the key readers of its header,
 // column and parameter lines.
 #include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
 #include "core/messages.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/procedure_translate.hpp"
 #include "core/text_utils.hpp"
 #include "core/tokeniser.hpp"
+#include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
 
@@ -210,7 +212,14 @@ void read_parameter(int32_t i, const std::string& line,
     PMIN(i) = real_key(rest, "MIN=");
     PMAX(i) = real_key(rest, "MAX=");
     RELAX(i) = real_key(rest, "RELFAKT=");
-    REGR(i) = int_key(rest, "REGRES=");
+    // A code is a treatment (1 to 3) or a number of scan steps: beyond a million it is no
+    // number a run can take, and its arithmetic (the scheme's colour, the scan) would overflow.
+    constexpr int32_t kMostCode = 1000000;
+    const int32_t code = int_key(rest, "REGRES=");
+    REGR(i) = std::clamp(code, -kMostCode, kMostCode);
+    if (REGR(i) != code)
+        (void)fio::write_fmt(kListing, "(' Parameter',I3,' REGRES=',I11,' is held to',I8)", i, code,
+                             REGR(i));
     if (rest.find("DEFAULT=") == std::string::npos || !core::valid_word(word)) return;
     if (type == 1) core::setr(word, real_key(rest, "DEFAULT="));
     if (type == 2) core::seti(word, int_key(rest, "DEFAULT="));
@@ -218,22 +227,33 @@ void read_parameter(int32_t i, const std::string& line,
 
 } // namespace
 
-void READMOD(int32_t IMOD) {
+bool READMOD(int32_t IMOD) {
     if (IMOD < 1 || IMOD > std::min(core::NMOD(), int32_t(core::MODNAME.count))) {
         core::message(core::kMsgError, "Model is not defined");
-        return;
+        return false;
     }
-    const std::string name = ".\\FILES\\" + core::MODNAME.trimmed(IMOD);
+    const std::string file = core::MODNAME.trimmed(IMOD);
+    const std::string name = ".\\FILES\\" + file;
     std::vector<std::string> lines;
     // The model in the area stays whole until the file has been read and its text fits.
     if (!read_records(name, lines)) {
         core::message(core::kMsgError, "Model file " + name + " not found");
-        return;
+        // Said where a batch is read: where the file was looked for, and where a file of that
+        // name is (a model beside the problem's files is not the one the setup file means).
+        std::string text = " RM: model file " + file + " not found in FILES of the problem's " +
+                           "folder nor in the FILES installed with the programs (" +
+                           fio::program_folder() + "FILES)";
+        if (const auto here = fio::find_in_current(file))
+            text += "; a file " + *here + " is in the problem's folder: move it into FILES";
+        core::report_fault(text + "; the model is not read");
+        return false;
     }
     TextStore s;
     if (!build_store(lines, s)) {
         core::message(core::kMsgError, "Text of model is too long...");
-        return;
+        core::report_fault(" RM: the text of model file " + file +
+                           " is too long for the model's text store; the model is not read");
+        return false;
     }
     ActiveModel = IMOD;
     std::memcpy(core::ModelText.ptr(), s.text.data(), s.text.size());
@@ -298,6 +318,7 @@ void READMOD(int32_t IMOD) {
         }
     }
     if (LineCount() == 1) core::message(core::kMsgError, "Empty model definition file");
+    return true;
 }
 
 } // namespace korvid::rtd

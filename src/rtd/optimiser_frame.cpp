@@ -2,6 +2,7 @@
 // the report viewer and the convergence graph.
 #include "rtd/optimiser_frame.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
@@ -9,6 +10,7 @@
 #include "rtd/optimisers.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace korvid::rtd {
@@ -91,6 +93,10 @@ bool optimisation_checks(int32_t kind, int32_t count) {
         refusal = "Specify model parameters using PARDEF,PARSET";
     else if (kind >= 3 && !fio::is_open(kind))
         refusal = "Open session file using OPEN";
+    // Kinds 0 to 2 run the compartment model: without one every trial would compare columns
+    // that nothing computed.
+    else if (kind >= 0 && kind <= 2 && !(ActiveModel() > 0 && MODLEN() > 0))
+        refusal = "No RTD model has been activated: read one using RM";
     if (refusal) core::message(core::kMsgError, refusal);
     return refusal == nullptr;
 }
@@ -162,6 +168,34 @@ void restore_predictions(const float* kept) {
 void close_and_show(const char* name) {
     (void)fio::close_unit(kReportUnit);
     show_report(name);
+}
+
+void stop_said(std::string_view name, bool converged, std::string_view how) {
+    if (converged)
+        listing_and_console(" " + std::string(name) + " converged: " + std::string(how));
+    else
+        core::report_warning(" WARNING " + std::string(name) + " stopped: " + std::string(how));
+}
+
+void criterion_named() {
+    static const char* const kNames[8] = {
+        "the mean absolute deviation, sum w|m-d| / N",
+        "the mean relative deviation, sum w|m-d|/q / N",
+        "the root mean square deviation, sqrt(sum w(m-d)**2 / N)",
+        "the root mean square relative deviation, sqrt(sum w((m-d)/q)**2 / N)",
+        "the time-weighted absolute deviation, sum w dt|m-d|",
+        "the time-weighted relative deviation, sum w dt|m-d|/q",
+        "the time-weighted root of squares, sqrt(sum w dt(m-d)**2)",
+        "the time-weighted root of relative squares, sqrt(sum w dt((m-d)/q)**2)"};
+    const int32_t k = KCOMP();
+    if (k < 0 || k > 7) return;
+    listing_and_console(" SSQ is criterion " + std::to_string(k) + " of CRITER: " + kNames[k] +
+                        " (m model, d data, w weight, q max(|m|,|d|), N compared points)");
+}
+
+float relative_change(float before, float after) {
+    const float scale = std::max(std::fabs(before), std::fabs(after));
+    return scale > 0.0f ? std::fabs(before - after) / scale : 0.0f;
 }
 
 void listing_and_console(std::string_view line) {

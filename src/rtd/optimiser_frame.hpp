@@ -55,6 +55,18 @@ void progress_message(int code, std::string_view text);
 // A line on the listing file and the console window.
 void listing_and_console(std::string_view line);
 
+// How an optimisation ended, after its final line: "NAME converged: how" in the listing and the
+// console, or, where it did not converge, a warning "WARNING NAME stopped: how" (counted).
+void stop_said(std::string_view name, bool converged, std::string_view how);
+// The line that names the criterion the final line calls SSQ (the one of CRITER).
+void criterion_named();
+// The relative change of a criterion from before to after (0 when both are 0).
+float relative_change(float before, float after);
+// The tolerance of that change below which a fit counts as converged, and the number of passes
+// it is measured over.
+inline constexpr float kConvergedChange = 1.0e-4f;
+inline constexpr int32_t kConvergedPasses = 3;
+
 // The seed words of the optimisers' random numbers, 0 when the program starts; each optimiser
 // passes only its own, so each sequence continues from run to run.
 struct OptimiserSeeds {

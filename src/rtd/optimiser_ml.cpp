@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace korvid::rtd {
 
@@ -56,6 +57,50 @@ struct MlState {
     }
 };
 MlState g_ml;
+
+// How the last OPGSML call ended: the best criterion after each iteration, a key, or the
+// search of code-3 parameters alone.
+struct MlStop {
+    std::vector<float> best;
+    bool interrupted = false, search_only = false;
+    int32_t iterations = 0;
+};
+MlStop g_stop;
+
+void say_stop() {
+    const MlStop& h = g_stop;
+    const int32_t done = int32_t(h.best.size());
+    if (h.interrupted) {
+        stop_said("OPTIMA", false,
+                  "interrupted by a key after " + std::to_string(done) + " of " +
+                      std::to_string(h.iterations) + " iterations; the best point is kept");
+        return;
+    }
+    if (h.search_only) {
+        stop_said("OPTIMA", true,
+                  "every optimised parameter is of code 3: the grid and golden-section search "
+                  "placed it, and no iterations follow");
+        return;
+    }
+    if (done <= kConvergedPasses) {
+        stop_said("OPTIMA", false,
+                  std::to_string(done) + " iterations are too few to judge convergence (at least " +
+                      std::to_string(kConvergedPasses + 1) + ")");
+        return;
+    }
+    const float change =
+        relative_change(h.best[size_t(done - 1 - kConvergedPasses)], h.best.back());
+    const std::string figures = fio::fmt("(E9.2)", change) + " (relative) over its last " +
+                                std::to_string(kConvergedPasses) + " of " + std::to_string(done) +
+                                " iterations (tolerance " + fio::fmt("(E8.1)", kConvergedChange) +
+                                ")";
+    if (change <= kConvergedChange)
+        stop_said("OPTIMA", true, "the best criterion changed by" + figures);
+    else
+        stop_said("OPTIMA", false,
+                  "the iteration limit was reached with the best criterion still changing by" +
+                      figures + "; more iterations may lower it");
+}
 
 // One call of OPGSML: its arguments and the steps it is built of.
 struct Iteration {
@@ -331,22 +376,31 @@ void OPGSML(int32_t kind, int32_t n, int32_t nlin, int32_t nglob, int32_t iterat
     // A failure before the first success solves equations of this problem: none yet.
     std::fill(st.G, st.G + kMaxOptimised, 0.0);
     std::fill(st.A, st.A + kMaxOptimised * kMaxOptimised, 0.0);
+    g_stop = MlStop{};
+    g_stop.iterations = iterations;
     if (n == 0) return;
     Iteration it{kind,  n,     iterations, scaling, entries, types, codes,         relax,
                  lower, upper, values,     best,    Y,       YBEST, best_criterion};
     if (nglob > 0) {
         it.global_search(std::min(nglob, n), glob);
-        if (nglob >= n) return;
+        if (nglob >= n) {
+            g_stop.search_only = true;
+            return;
+        }
     }
     st.failures = 0;
     std::copy(values, values + n, st.origin);
     for (int32_t K = 1; K <= iterations; ++K) {
-        if (pass_interrupted(" Iteration", K, iterations, 10)) return;
+        if (pass_interrupted(" Iteration", K, iterations, 10)) {
+            g_stop.interrupted = true;
+            return;
+        }
         for (int32_t i = 0; i < n; ++i) {
             st.low[i] = std::min(st.low[i], values[i]);
             st.high[i] = std::max(st.high[i], values[i]);
         }
         const float s = it.evaluate();
+        g_stop.best.push_back(best_criterion);
         convergence(K, iterations, s, st.lambda, 0);
         say(core::kMsgNote, "(I4,' S=',E12.4)", K, s);
         if (st.failures > 4 || s >= 50.0f * best_criterion || s != s) {
@@ -464,6 +518,8 @@ void OPTIMA(int32_t kind, const int32_t* entries, int32_t count, int32_t iterati
     DMODLIST(kind);
     listing_and_console("");
     listing_and_console(fio::fmt("(' OPTIMA Final SSQ=',E11.4)", best_sum));
+    criterion_named();
+    say_stop();
     (void)fio::close_unit(kReportUnit);
     (void)fio::close_unit(kDebugUnit);
     SCOMP = best_sum;

@@ -1,12 +1,14 @@
 // The Nelder-Mead simplex optimiser: reflection, expansion, contraction and reduction of a
 // simplex built by small moves of the start point or by one-dimensional scans.
 #include "core/messages.hpp"
+#include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/numerics/numerics.hpp"
 #include "rtd/optimiser_frame.hpp"
 #include "rtd/optimisers.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace korvid::rtd {
@@ -131,6 +133,67 @@ void Run::rank() {
     }
 }
 
+// How the passes ended: a key, a criterion of 0, a simplex shrunk to a point (converged), one
+// whose vertices give one criterion without meeting (collapsed), or the pass limit.
+void say_stop(const Selection& s, int32_t passes, int32_t nit, bool interrupted, bool perfect) {
+    const Simplex& x = g_simplex;
+    if (interrupted) {
+        stop_said("NELDER", false,
+                  "interrupted by a key after " + std::to_string(passes) + " of " +
+                      std::to_string(nit) + " passes; the best vertex is kept");
+        return;
+    }
+    if (perfect) {
+        stop_said("NELDER", true, "no vertex has a criterion above 0");
+        return;
+    }
+    float width = 0.0f; // the simplex's extent, relative to each parameter's range
+    for (int32_t k = 1; k <= s.n + 1; ++k)
+        for (int32_t j = 0; j < s.n; ++j) {
+            const float range = std::max(std::fabs(s.upper[j] - s.lower[j]), 1.0e-30f);
+            width = std::max(width, std::fabs(x.S[k - 1][j] - x.S[x.IB - 1][j]) / range);
+        }
+    const float spread = relative_change(x.FBEST, x.FWORST);
+    const std::string figures = fio::fmt("(' (worst',E11.4,', best',E11.4,', extent',E9.2,"
+                                         "' of the ranges)')",
+                                         x.FWORST, x.FBEST, width);
+    // An integer parameter that rounds to one value at every vertex can no longer be moved by
+    // the simplex, whatever the criterion does: the result is the best for that value only.
+    std::string frozen;
+    for (int32_t j = 0; j < s.n; ++j) {
+        if (s.type[j] != 2 || !(s.upper[j] - s.lower[j] >= 1.0f)) continue;
+        const int32_t v = round_int(x.S[0][j]);
+        bool same = true;
+        for (int32_t k = 2; k <= s.n + 1; ++k) same = same && round_int(x.S[k - 1][j]) == v;
+        if (same)
+            frozen += (frozen.empty() ? "" : ", ") + core::ParamName.trimmed(s.entry[j]) + " " +
+                      std::to_string(v);
+    }
+    if (!frozen.empty())
+        stop_said("NELDER", false,
+                  "the simplex collapsed in its integer parameters (" + frozen +
+                      " at every vertex), so it can try no other value of them; the best vertex "
+                      "is the best for these values only (start from other values, or build the "
+                      "first simplex by scans, N1D > 3)" +
+                      figures);
+    else if (spread <= kConvergedChange && width <= kConvergedChange)
+        stop_said("NELDER", true,
+                  "the simplex shrank to a point after " + std::to_string(passes) + " passes" +
+                      figures);
+    else if (spread <= kConvergedChange)
+        stop_said("NELDER", false,
+                  "the simplex collapsed: its vertices give one criterion without meeting (a "
+                  "parameter the criterion does not depend on), so it cannot move; the best "
+                  "vertex need not be a minimum" +
+                      figures);
+    else
+        stop_said("NELDER", false,
+                  "the pass limit of " + std::to_string(nit) +
+                      " was reached before the vertices agreed; more passes may lower the "
+                      "criterion" +
+                      figures);
+}
+
 } // namespace
 
 void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, int32_t n1d,
@@ -150,10 +213,19 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
     run.build(n1d, nit);
     write_header("NELDER", s.n, s.x0);
     const int32_t NV = s.n + 1;
+    int32_t passes = 0;
+    bool interrupted = false, perfect = false;
     for (int32_t it = 1; it <= nit; ++it) {
-        if (pass_interrupted(" Simplex loop", it, nit, 20)) break;
+        if (pass_interrupted(" Simplex loop", it, nit, 20)) {
+            interrupted = true;
+            break;
+        }
         // No vertex value above 0: nothing is left to improve.
-        if (x.IW == 0) break;
+        if (x.IW == 0) {
+            perfect = true;
+            break;
+        }
+        passes = it;
         (void)fio::write_line(kReportUnit, "");
         (void)fio::write_fmt(kReportUnit, "(' ITERation',I3)", it);
         for (int32_t j = 0; j < s.n; ++j) {
@@ -216,6 +288,8 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
     DMODLIST(kind);
     listing_and_console("");
     listing_and_console(fio::fmt("(' Simplex Final SSQ=',E11.4)", x.FBEST));
+    criterion_named();
+    say_stop(s, passes, nit, interrupted, perfect);
     show_report("$NELDER.OUT");
 }
 

@@ -1,12 +1,14 @@
 // The SOMA optimiser: a population of at most six specimens, each walking toward the leader
 // along a randomly masked direction.
 #include "core/messages.hpp"
+#include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/numerics/numerics.hpp"
 #include "rtd/optimiser_frame.hpp"
 #include "rtd/optimisers.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace korvid::rtd {
 
@@ -28,6 +30,21 @@ void keep_in_range(const Selection& s, float* x) {
     for (int32_t j = 0; j < s.n; ++j)
         if (x[j] < s.lower[j] || x[j] > s.upper[j])
             x[j] = s.lower[j] + RND(g_seeds.soma) * (s.upper[j] - s.lower[j]);
+}
+
+// The integer parameters that have one value in every specimen's best point ("NTANK 4").
+std::string frozen_integers(const Selection& s, const Population& p, int32_t specimens) {
+    std::string frozen;
+    for (int32_t j = 0; j < s.n; ++j) {
+        if (s.type[j] != 2 || !(s.upper[j] - s.lower[j] >= 1.0f)) continue;
+        const int32_t v = round_int(p.Q[0][j]);
+        bool same = true;
+        for (int32_t k = 1; k < specimens; ++k) same = same && round_int(p.Q[k][j]) == v;
+        if (same)
+            frozen += (frozen.empty() ? "" : ", ") + core::ParamName.trimmed(s.entry[j]) + " " +
+                      std::to_string(v);
+    }
+    return frozen;
 }
 
 } // namespace
@@ -74,8 +91,14 @@ void SOMA(int32_t kind, const int32_t* entries, int32_t count, int32_t loops, fl
         }
     }
     write_header("SOMA", s.n, p.POP[p.L]);
+    int32_t passes = 0;
+    bool interrupted = false;
     for (int32_t it = 1; it <= loops; ++it) {
-        if (pass_interrupted(" Migration loop", it, loops, 20)) break;
+        if (pass_interrupted(" Migration loop", it, loops, 20)) {
+            interrupted = true;
+            break;
+        }
+        passes = it;
         // With no parameter the mask can never get a component: nobody migrates.
         for (int32_t k = 0; s.n > 0 && k < NPOP; ++k) {
             if (k == p.L) continue;
@@ -115,6 +138,36 @@ void SOMA(int32_t kind, const int32_t* entries, int32_t count, int32_t loops, fl
     DMODLIST(kind);
     listing_and_console("");
     listing_and_console(fio::fmt("(' SOMA Final SSQ=',E11.4)", scomp));
+    criterion_named();
+    float worst = p.F[0], best = p.F[0];
+    for (int32_t k = 1; k < NPOP; ++k) {
+        worst = std::max(worst, p.F[k]);
+        best = std::min(best, p.F[k]);
+    }
+    const std::string figures = fio::fmt("(' (specimens from',E11.4,' to',E11.4,')')", best, worst);
+    if (interrupted)
+        stop_said("SOMA", false,
+                  "interrupted by a key after " + std::to_string(passes) + " of " +
+                      std::to_string(loops) + " migrations; the leader is kept" + figures);
+    else if (NPOP > 1 && relative_change(best, worst) <= kConvergedChange &&
+             !frozen_integers(s, p, NPOP).empty())
+        // Gathered on one value of an integer parameter, the population can try no other.
+        stop_said("SOMA", false,
+                  "the specimens gathered at the leader with " + frozen_integers(s, p, NPOP) +
+                      " in every one, so the population can try no other value of them; the "
+                      "leader is the best for these values only (more specimens, or other start "
+                      "values, search wider)" +
+                      figures);
+    else if (NPOP > 1 && relative_change(best, worst) <= kConvergedChange)
+        stop_said("SOMA", true,
+                  "the specimens' criteria agree after " + std::to_string(passes) + " migrations" +
+                      figures);
+    else
+        stop_said("SOMA", false,
+                  "the migration limit of " + std::to_string(loops) +
+                      " was reached before the specimens' criteria agreed; more migrations may "
+                      "lower the criterion" +
+                      figures);
     store_point(s, p.Q[p.L]);
     restore_predictions(kept);
     close_and_show("$SOMA.OUT");

@@ -1,13 +1,18 @@
 // The executor's bodies of the response commands on the observation matrix.
 #include "rtd/response_commands.hpp"
 
+#include "core/command_faults.hpp"
+#include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/fft_ops.hpp"
 #include "rtd/mop.hpp"
+#include "rtd/numerics/numerics.hpp"
+#include "rtd/refusals.hpp"
 #include "rtd/responses.hpp"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace korvid::rtd {
 
@@ -74,6 +79,28 @@ void mark_model_column(int32_t c, const char* header) {
     core::QTC(c) = 8;
     core::ColumnHeader.set(header, c);
 }
+
+std::string e103(float v) { return fio::fmt("(E10.3)", v); }
+
+// A curve without a positive area has no mean time, variance or number of mixers: whatever the
+// moment vector held before is another column's. The line is refused, naming the column.
+bool area_refused(int32_t c, float area) {
+    if (area > 0.0f) return false;
+    (void)refuse_line(keyword_said() + ": " + (area == 0.0f ? "zero" : "negative") +
+                      " area of TC " + std::to_string(c) + " (M0=" + e103(area) +
+                      "): it has no mean time, variance or number of mixers; nothing is done");
+    return true;
+}
+
+// A variance below 0 is no spread of residence times: the second moment of the curve is smaller
+// than the square of its mean, as when noise or a baseline outweighs the signal.
+void variance_said(int32_t c, float variance) {
+    if (!(variance < 0.0f)) return;
+    core::report_warning(" WARNING" + keyword_said() + ": the variance of TC " + std::to_string(c) +
+                         " is negative (" + e103(variance) +
+                         "): noise or a baseline larger than the signal; correct the baseline "
+                         "(TCBGR) or the tail (TAIL) before taking moments");
+}
 } // namespace
 
 const float* moment_results() { return g_moments; }
@@ -81,8 +108,13 @@ const float* moment_results() { return g_moments; }
 ColumnPlot moment_command(int32_t c) {
     if (!valid_column(c)) return {};
     if (core::NTC() > 1) {
-        RNMOM(mop_column(1), mop_column(c), mop_rows(), g_moments);
+        float res[20];
+        std::copy(g_moments, g_moments + 20, res);
+        RNMOM(mop_column(1), mop_column(c), mop_rows(), res);
+        if (area_refused(c, res[0])) return {};
+        std::copy(res, res + 20, g_moments);
         moment_block(Block::Moment, c, 0);
+        variance_said(c, g_moments[4]);
     }
     column_line(c);
     return {};
@@ -91,18 +123,36 @@ ColumnPlot moment_command(int32_t c) {
 ColumnPlot fmom_command(int32_t c, int32_t tail_row) {
     if (!valid_column(c)) return {};
     if (core::NTC() > 1) {
-        RFMOM(core::DT(), mop_column(c), mop_rows(), tail_row, g_moments);
+        float res[20];
+        std::copy(g_moments, g_moments + 20, res);
+        RFMOM(core::DT(), mop_column(c), mop_rows(), tail_row, res);
+        if (area_refused(c, res[0])) return {};
+        std::copy(res, res + 20, g_moments);
         moment_block(Block::Fft, c, tail_row);
+        variance_said(c, g_moments[4]);
     }
     column_line(c);
     return {};
 }
 
 ColumnPlot norm_command(int32_t s, int32_t c, int32_t kind) {
-    if (!columns_ok(s, c) || core::NTC() <= 1) return {};
+    if (!columns_ok(s, c)) return {};
+    if (!matrix_rows(2)) return {};
+    // The source's moments decide before anything is copied: a curve that cannot be
+    // normalised leaves the result column as it was.
+    float res[20];
+    std::copy(g_moments, g_moments + 20, res);
+    RNMOM(mop_column(1), mop_column(s), mop_rows(), res);
+    if (area_refused(s, res[0])) return {};
+    if (kind != 0 && !(res[3] > 0.0f)) {
+        (void)refuse_line(keyword_said() + ": the mean time of TC " + std::to_string(s) + " is " +
+                          e103(res[3]) + ": no dimensionless time; nothing is done");
+        return {};
+    }
     TCOPY(s, c);
     RNORM(kind, mop_column(1), mop_column(c), mop_rows(), g_moments);
     moment_block(Block::Norm, c, 0);
+    variance_said(s, g_moments[4]);
     return whole(c);
 }
 
@@ -136,8 +186,20 @@ void deviation_report() {
                          IROW2(), SCOMP());
 }
 
+namespace {
+// A model response asked for more rows than the matrix holds keeps the first ones, and says so.
+void rows_kept_said() {
+    if (core::STEP() <= kMopRows) return;
+    capacity_warning(std::to_string(core::STEP()) + " rows asked (STEP), the matrix holds " +
+                     std::to_string(kMopRows) + ": rows 1 to " + std::to_string(kMopRows) +
+                     " kept, times 0 to " + e103(float(kMopRows - 1) * core::DT()) + " of " +
+                     e103(float(core::STEP() - 1) * core::DT()) + " s");
+}
+} // namespace
+
 ColumnPlot idmser_command(int32_t c, float tanks, float tm) {
     if (!model_time_ok(c)) return {};
+    rows_kept_said();
     RCMIDM(mop_column(1), mop_column(c), model_rows(), core::DT(), tanks, tm);
     mark_model_column(c, "SERIE");
     return whole(c);
@@ -145,6 +207,7 @@ ColumnPlot idmser_command(int32_t c, float tanks, float tm) {
 
 ColumnPlot paseri_command(int32_t c, float n1, float n2, float f, float alfa, float tm) {
     if (!model_time_ok(c)) return {};
+    rows_kept_said();
     RCMPAS(mop_column(1), mop_column(c), model_rows(), core::DT(), n1, n2, f, alfa, tm);
     mark_model_column(c, "PSERIE");
     return whole(c);
@@ -185,6 +248,10 @@ ColumnPlot tcoshf_command(int32_t s, int32_t c, float shift, float vertical) {
 void tcnt_command(int32_t rows) {
     const int32_t n = mop_rows();
     if (n <= 1 || rows <= 1) return;
+    if (rows > kMopRows)
+        capacity_warning(std::to_string(rows) + " rows asked, the matrix holds " +
+                         std::to_string(kMopRows) + ": " + std::to_string(kMopRows) +
+                         " rows over the same time span");
     core::STEP = std::min(kMopRows, rows);
     core::DT = (core::MOP(n, 1) - core::MOP(1, 1)) / float(core::STEP() - 1);
     resample_matrix();
@@ -196,12 +263,24 @@ void tcdt_command(float step) {
     if (!(step > 0.0f) || n < 1) return;
     core::DT = step;
     const float count = (core::MOP(n, 1) - core::MOP(1, 1)) / step + 1.0f;
+    if (count > float(kMopRows))
+        capacity_warning("the step " + e103(step) + " asks for more rows than the matrix holds (" +
+                         std::to_string(kMopRows) + "): the re-sampled span is cut to " +
+                         e103(float(kMopRows - 1) * step) + " s");
     core::STEP = count >= float(kMopRows) ? kMopRows : std::max(2, static_cast<int32_t>(count));
     resample_matrix();
 }
 
 ColumnPlot trcor_command(int32_t s, int32_t c, float tau, int32_t terms, int32_t mode) {
     if (terms < 1 || terms > kLaguerreTerms || !columns_ok(s, c) || core::NTC() <= 4) return {};
+    float area = 0.0f, tm = 0.0f;
+    RSMOM(mop_column(1), mop_column(s), mop_rows(), area, tm);
+    if (area_refused(s, area)) return {};
+    if (!(tm > 0.0f)) {
+        (void)refuse_line(keyword_said() + ": the mean time of TC " + std::to_string(s) + " is " +
+                          e103(tm) + ": no Laguerre scale; nothing is done");
+        return {};
+    }
     TCOPY(s, c);
     TRCOR(mop_rows(), mop_column(1), mop_column(s), mop_column(c), tau, mode, terms);
     return whole(c);
@@ -246,18 +325,97 @@ float g_fa[2 * kFftCapacity], g_fb[2 * kFftCapacity], g_fc[2 * kFftCapacity];
 float g_fft_tm = 0.0f;
 } // namespace
 
+namespace {
+// Components 1 .. K - 1 of a spectrum survive the cut of a level (see FREQ).
+int32_t kept_components(int32_t length, float level) {
+    const int32_t half = length / 2;
+    const float kf = float(half) * (1.0f - level) + 1.0f;
+    const int32_t k = kf > float(half + 1) ? half + 1 : std::max(1, static_cast<int32_t>(kf));
+    return k - 1;
+}
+
+// The columns an FFT command writes, kept so that a run whose level erased every component
+// leaves them as they were.
+float g_keep[3][kMopRows];
+
+void keep_columns(const int32_t* columns, int32_t count, bool restore) {
+    for (int32_t i = 0; i < count; ++i) {
+        float* col = mop_column(columns[i]);
+        if (restore)
+            std::copy(g_keep[i], g_keep[i] + kMopRows, col);
+        else
+            std::copy(col, col + kMopRows, g_keep[i]);
+    }
+}
+
+bool nothing_kept(float level, int32_t length, int32_t result) {
+    return refuse_line(keyword_said() + ": the smoothing level " + fio::fmt("(F6.3)", level) +
+                       " keeps no frequency component of the " + std::to_string(length) +
+                       " of the transform, so TC " + std::to_string(result) +
+                       " would be all zeros; it is left as it was (a level of 0 cuts "
+                       "nothing, 1 cuts everything)");
+}
+} // namespace
+
 void tcfft_command(int32_t kind, int32_t x, int32_t y, int32_t result, float level, int32_t tanks,
                    float weight) {
     const int32_t n = mop_rows();
     if (!(core::DT() > 0.0f) || n < 1 || x < 2 || x > 10 || y < 2 || y > 10) return;
+    int32_t length = 0;
+    FROUND(n, length, kFftCapacity);
+    // A level below 0.999 acts as given: one that keeps nothing is refused before any column
+    // changes. From 0.999 on the spectrum display may change it, and the columns are kept.
+    const bool shown = level >= 0.999f;
+    const int32_t target = kind == 4 ? y : result;
+    if (kind == 4 || (kind >= 1 && kind <= 3 && result >= 2 && result <= 10)) {
+        if (!shown && !(kind == 4 && level < 0.0f) && kept_components(length, level) == 0) {
+            (void)nothing_kept(level, length, target);
+            return;
+        }
+        if (n > length)
+            capacity_warning(std::to_string(n) + " rows, the transform takes " +
+                             std::to_string(length) + ": rows " + std::to_string(length + 1) +
+                             " to " + std::to_string(n) + " of TC " + std::to_string(target) +
+                             " are 0");
+    }
     if (kind == 4) {
+        const int32_t columns[] = {y};
+        if (shown) keep_columns(columns, 1, false);
         FFTFILT(n, kFftCapacity, core::DT(), mop_column(x), mop_column(y), level, n, g_fb, g_fc);
+        if (shown && kept_components(length, level) == 0) {
+            keep_columns(columns, 1, true);
+            (void)nothing_kept(level, length, y);
+            return;
+        }
         core::QTC(y) = core::QTC(x);
         return;
     }
     if (kind < 1 || kind > 3 || result < 2 || result > 10) return;
+    if (kind == 1) {
+        // The deconvolution normalises stimulus and response to unit area and takes their mean
+        // times: a curve without a positive area or first moment has neither.
+        float mx[2], my[2];
+        RU03MO(mop_column(x), n, core::DT(), 2, mx);
+        RU03MO(mop_column(y), n, core::DT(), 2, my);
+        for (const auto& [c, m] : {std::pair{x, mx}, std::pair{y, my}}) {
+            if (area_refused(c, m[0])) return;
+            if (!(m[1] > 0.0f)) {
+                (void)refuse_line(keyword_said() + ": the first moment of TC " + std::to_string(c) +
+                                  " is " + e103(m[1]) +
+                                  ": no mean time to deconvolve with; nothing is done");
+                return;
+            }
+        }
+    }
+    const int32_t columns[] = {x, y, result};
+    if (shown) keep_columns(columns, 3, false);
     FFTDC(kind, n, kFftCapacity, core::DT(), mop_column(x), mop_column(y), mop_column(result),
           level, n, g_fa, g_fb, g_fc, weight, g_fft_tm, tanks);
+    if (shown && kept_components(length, level) == 0) {
+        keep_columns(columns, 3, true);
+        (void)nothing_kept(level, length, result);
+        return;
+    }
     static const int32_t codes[] = {8, 5, 9};
     core::QTC(result) = codes[kind - 1];
 }

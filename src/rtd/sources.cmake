@@ -11,6 +11,7 @@ list(APPEND RTD_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/column_assign.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fft_ops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/response_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/refusals.cpp
 )
 # The general numerical library.
 list(APPEND RTD_SOURCES

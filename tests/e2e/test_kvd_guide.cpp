@@ -118,4 +118,85 @@ TEST_F(KvdGuide, TheGuideRunsAsItShowsAndItsPlateHasTheExactTemperatures) {
     EXPECT_GT(korvid::e2e::drawn_pixels(graph), 20000);
 }
 
+// The guide's RTD section, run the same way in a folder of its own: its files are the ones
+// shipped, its shell blocks show what their output blocks say, and its figures agree with what
+// the log was made of and with an integration of the test's own of the log's columns.
+TEST_F(KvdGuide, TheTracerSectionRunsAsItShowsAndFitsTheTanksTheLogWasMadeOf) {
+    const std::vector<std::pair<std::string, std::string>> guide =
+        blocks(kSource / "docs" / "user-guide.md");
+    for (const char* name : {"VESSEL.CSV", "tracer.cmd", "tracer.input"}) {
+        std::string written;
+        for (const auto& [info, text] : guide)
+            if (info == name) written += text;
+        ASSERT_FALSE(written.empty()) << name;
+        EXPECT_EQ(written, file_text(kSource / "examples" / "guide" / name)) << name;
+        put(name, written);
+    }
+    const char* path = std::getenv("PATH");
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME='" +
+                            (dir_ / "home").string() + "' PATH='" +
+                            fs::path(KVD_PROGRAM).parent_path().string() + ":" +
+                            (path ? path : "/usr/bin:/bin") + "'";
+    fs::create_directories(dir_ / "home");
+    int shells = 0;
+    for (size_t i = 0; i < guide.size(); ++i) {
+        if (guide[i].first != "sh tracer") continue;
+        const std::string script = "tracer" + std::to_string(++shells) + ".sh";
+        put(script, guide[i].second);
+        const std::string cmd = "cd '" + dir_.string() + "' && " + env + " sh " + script + " > " +
+                                script + ".out 2> " + script + ".err";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << guide[i].second << text(script + ".err");
+        ASSERT_LT(i + 1, guide.size());
+        ASSERT_EQ(guide[i + 1].first, "output");
+        EXPECT_EQ(text(script + ".out"), guide[i + 1].second) << guide[i].second;
+    }
+    EXPECT_EQ(shells, 2);
+
+    // The moments of the inlet and the outlet, integrated here over the straight pieces
+    // through the log's samples (Simpson's rule, exact on each piece), after the outlet's
+    // baseline is gone: the outlet's mean time against the listing's.
+    std::vector<double> t, inlet;
+    std::istringstream log(file_text(kSource / "examples" / "guide" / "VESSEL.CSV"));
+    std::string row;
+    std::getline(log, row);
+    while (std::getline(log, row)) {
+        std::replace(row.begin(), row.end(), ',', ' ');
+        std::istringstream in(row);
+        double a = 0, b = 0, c = 0;
+        in >> a >> b >> c;
+        t.push_back(a);
+        inlet.push_back(b);
+    }
+    double m0 = 0, m1 = 0, m2 = 0;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        const double h = t[i + 1] - t[i], tm = 0.5 * (t[i] + t[i + 1]);
+        const double cm = 0.5 * (inlet[i] + inlet[i + 1]);
+        m0 += h / 6 * (inlet[i] + 4 * cm + inlet[i + 1]);
+        m1 += h / 6 * (t[i] * inlet[i] + 4 * tm * cm + t[i + 1] * inlet[i + 1]);
+        m2 += h / 6 *
+              (t[i] * t[i] * inlet[i] + 4 * tm * tm * cm + t[i + 1] * t[i + 1] * inlet[i + 1]);
+    }
+    const std::string listing = text("VESSEL.DBG");
+    const size_t at = listing.find(" TC 5 : M0=");
+    ASSERT_NE(at, std::string::npos);
+    const double mean = std::stod(listing.substr(listing.find("Mean time=", at) + 10, 10));
+    const double variance = std::stod(listing.substr(listing.find("Variance=", at) + 9, 10));
+    EXPECT_NEAR(mean, m1 / m0, 5e-3 * mean);
+    EXPECT_NEAR(variance, m2 / m0 - (m1 / m0) * (m1 / m0), 5e-3 * variance);
+
+    // The fit: the four tanks and the 30 s the log was made with (the mean within 5 %).
+    const std::vector<std::string> n = lines_with("VESSEL.DBG", " NTANK =");
+    const std::vector<std::string> tm = lines_with("VESSEL.DBG", " TMEAN =");
+    ASSERT_FALSE(n.empty());
+    ASSERT_FALSE(tm.empty());
+    EXPECT_EQ(std::stoi(n.back().substr(8)), 4);
+    EXPECT_NEAR(std::stod(tm.back().substr(8)), 30.0, 1.5);
+
+    // The plot of the fit: the model window holds the curves.
+    const std::map<uint32_t, int> graph =
+        korvid::e2e::colour_counts((dir_ / "rtd-pictures" / "20.png").string());
+    EXPECT_GT(graph.size(), 3u);
+    EXPECT_GT(korvid::e2e::drawn_pixels(graph), 2000);
+}
+
 } // namespace

@@ -522,8 +522,9 @@ TEST_F(KvdMeshing, FreeFormLinesKeepThePoints) {
     EXPECT_EQ(shown("LINES.DBG", "NCR"), 5);
 }
 
-// READ 8 of a dense table whose x runs on the grid's times from the first one: each row of the
-// column is the mean of its four lines, 3 (t + 0.375) for the table y = 3 x.
+// READ 8 of a dense table whose x runs on the grid's times from the first one: row 1 is the mean
+// of its four lines, 3 (0 + 0.375) for the table y = 3 x; every later row of the three after the
+// line on its own time, which closed the row before and goes to none: 3 (t + 0.5).
 TEST_F(KvdMeshing, DenseTableOnTheGridTimesFillsTheColumn) {
     std::string grid = "   Row\n";
     for (int k = 0; k < 10; ++k) grid += "           0";
@@ -542,8 +543,8 @@ TEST_F(KvdMeshing, DenseTableOnTheGridTimesFillsTheColumn) {
     ASSERT_EQ(kvd("TABLE TABLE.CMD"), 0) << text("kvd.log");
     EXPECT_EQ(shown("TABLE.DBG", "NTC"), 100);
     EXPECT_NEAR(shown("TABLE.DBG", "A"), 1.125, 1e-4);
-    EXPECT_NEAR(shown("TABLE.DBG", "B"), 4.125, 1e-4);
-    EXPECT_NEAR(shown("TABLE.DBG", "C"), 3 * 98.375, 1e-2);
+    EXPECT_NEAR(shown("TABLE.DBG", "B"), 4.5, 1e-4);
+    EXPECT_NEAR(shown("TABLE.DBG", "C"), 3 * 98.5, 1e-2);
 }
 
 // The pipe panel stores the ZETA the user typed.

@@ -28,15 +28,68 @@ TEST_F(FilesColumns, DecimalCommasAndSeparators) {
     EXPECT_EQ(MOP(1, 4), 1.25f);
     EXPECT_EQ(MOP(2, 4), 3.0f);
 
-    // READCO separates numbers as the number scanner does: a tab ends the line.
+    // READCO separates numbers as the number scanner does: a tab ends the line, which then
+    // holds fewer numbers than asked for; the file is refused and the matrix keeps its values.
+    MOP(1, 1) = 5.0f;
     MOP(2, 2) = 7.0f;
+    console->lines.clear();
     read_text("C.TXT", "0 0\n2\t3\n", [](int32_t u) { READCO(u, 1, 1, 2, 0, 1); });
-    EXPECT_EQ(MOP(2, 1), 2.0f);
+    EXPECT_EQ(MOP(1, 1), 5.0f);
     EXPECT_EQ(MOP(2, 2), 7.0f);
+    ASSERT_FALSE(console->lines.empty());
+    EXPECT_NE(console->lines[0].find(" hold fewer than the 2 numbers the columns asked for need "
+                                     "(line 2; the fewest 1)"),
+              std::string::npos)
+        << console->lines[0];
+
+    // A line with decimal points takes its commas as separators (a comma-separated export);
+    // blank lines are passed over.
+    const int32_t lf3[] = {1, 2, 3}, lm3[] = {1, 2, 3};
+    read_text("E.CSV", "0.0,0.3503,-0.6522\n\n1.5,2,3e-2\n",
+              [&](int32_t u) { REOMAT(u, lf3, lm3, 3, 0, 1); });
+    EXPECT_EQ(NTC(), 2);
+    EXPECT_EQ(MOP(1, 2), 0.3503f);
+    EXPECT_EQ(MOP(1, 3), -0.6522f);
+    EXPECT_EQ(MOP(2, 1), 1.5f);
+    EXPECT_EQ(MOP(2, 3), 0.03f);
+}
+
+// Logs that cannot fill the columns asked for, read after a file that did: every one is refused
+// whole, and no column keeps a mixture of the two files.
+TEST_F(FilesColumns, ALogThatCannotFillItsColumnsIsRefusedWhole) {
+    const int32_t lf[] = {1, 2, 3}, lm[] = {1, 2, 3};
+    std::string good;
+    for (int i = 0; i < 20; ++i)
+        good += fio::fmt("(3F8.3)", float(i), 0.5f * float(i), 1.0f) + "\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int32_t first;
+    };
+    const Case cases[] = {
+        {"a header line read as data", "time;inlet;outlet\n1;2;3\n", 1},
+        {"a column missing", "1 2 3\n4 5\n", 1},
+        {"two decimal points in a word", "0.1.2 3 4\n", 1},
+        {"a unit glued to a number", "1 2s 3\n", 1},
+    };
+    for (const Case& c : cases) {
+        read_text("GOOD.TXT", good, [&](int32_t u) { REOMAT(u, lf, lm, 3, 0, 1); });
+        ASSERT_EQ(NTC(), 20);
+        console->lines.clear();
+        read_text("BAD.TXT", c.text, [&](int32_t u) { REOMAT(u, lf, lm, 3, 0, c.first); });
+        EXPECT_EQ(NTC(), 20) << c.what;
+        for (int i = 1; i <= 20; ++i) {
+            EXPECT_EQ(MOP(i, 1), float(i - 1)) << c.what;
+            EXPECT_EQ(MOP(i, 2), 0.5f * float(i - 1)) << c.what;
+        }
+        ASSERT_FALSE(console->lines.empty()) << c.what;
+        EXPECT_NE(console->lines[0].find("the file is not read"), std::string::npos) << c.what;
+    }
 }
 
 TEST_F(FilesColumns, HeaderWordsBecomeColumnKinds) {
-    read_text("H.TXT", "run 7\nTime Temperature1 Pressure Extra\n0 20 1 9\n1 21\n",
+    MOP(2, 3) = 0.0f;
+    read_text("H.TXT", "run 7\nTime Temperature1 Pressure Extra\n0 20 1 9\n1 21 0\n",
               [](int32_t u) { READCO(u, 1, 1, 3, 2, 3); });
     EXPECT_EQ(QTC(1), 10);
     EXPECT_EQ(QTC(2), 11);
@@ -45,7 +98,7 @@ TEST_F(FilesColumns, HeaderWordsBecomeColumnKinds) {
     EXPECT_EQ(column_kind_name(11), "Tempera1");
     EXPECT_EQ(column_kind_name(12), "Pressure");
     EXPECT_EQ(MOP(2, 2), 21.0f);
-    EXPECT_EQ(MOP(2, 3), 0.0f); // the short line left it
+    EXPECT_EQ(MOP(2, 3), 0.0f);
     EXPECT_EQ(MOP(1, 4), 0.0f); // table column 4 is not requested
     (void)fio::write_line(10, "");
     EXPECT_EQ(console->lines, Lines{" Reading   2 points into 1 curve done"});

@@ -40,6 +40,9 @@ TEST_F(Compartments, ModelFilesAreChosenByTheirKey) {
 }
 
 TEST_F(Compartments, MethodPortsAndTheRunColumns) {
+    // A model has been read (its model section translated).
+    ActiveModel = 1;
+    MODLEN = 1;
     exec("METHOD 1,3,50,0.2");
     EXPECT_EQ(METH(), 1);
     EXPECT_EQ(NEQ(), 3);
@@ -71,6 +74,46 @@ TEST_F(Compartments, MethodPortsAndTheRunColumns) {
     EXPECT_EQ(STEP(), 40);
     exec("INIMOD");
     EXPECT_EQ(runs, 3);
+    // More steps than the matrix has rows: refused before the time axis changes.
+    console->lines.clear();
+    exec("IMPULS 0,2,9000,0.25");
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(STEP(), 40);
+    EXPECT_EQ(DT(), 0.5f);
+    EXPECT_EQ(console->lines, (Lines{" IMPULS: 9000 steps asked (item 3), the matrix holds 8192 "
+                                     "rows; nothing is done"}));
+}
+
+// Without a model the commands that run it or set its ports have nothing to act on, and without
+// a parameter table PARSET nothing to set: each line is refused by name and changes nothing (the
+// time axis, the ports, the run count).
+TEST_F(Compartments, WithoutAModelItsCommandsAreRefused) {
+    seti(213, 1);
+    static int runs = 0;
+    runs = 0;
+    shell::launcher_services().telvar_in_process = [] { ++runs; };
+    ActiveModel = 0;
+    NP = 0;
+    STEP = 7;
+    DT = 0.5f;
+    for (const char* line : {"INPUT 1,2", "OUTPUT 1,3", "IMPULS 4,50,200,0.02",
+                             "CONVOL 4,50,200,0.02", "INTEGR 4,50,200,0.02", "INIMOD"}) {
+        console->lines.clear();
+        exec(line);
+        const std::string keyword = std::string(line).substr(0, std::string(line).find(' '));
+        EXPECT_EQ(console->lines, (Lines{" " + keyword +
+                                         ": no RTD model has been activated (read one with RM); "
+                                         "nothing is done"}))
+            << line;
+    }
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(STEP(), 7);
+    EXPECT_EQ(DT(), 0.5f);
+    EXPECT_EQ(NINP(), 0);
+    console->lines.clear();
+    exec("PARSET 1,2");
+    ASSERT_EQ(console->lines.size(), 1u);
+    EXPECT_EQ(console->lines[0].rfind(" PARSET: the parameter table is empty", 0), 0u);
 }
 
 TEST_F(Compartments, ParameterTableBindsVariables) {
@@ -123,10 +166,19 @@ TEST_F(Compartments, WeightsAndComparedPairs) {
     EXPECT_EQ(NCOMP(), 1);
     EXPECT_EQ(ICOMP(1), 4);
     EXPECT_EQ(ICOMP(3), 6);
-    exec("COMPAR 6,1,100,7,7,7");
-    EXPECT_EQ(NCOMP(), 6);
-    EXPECT_EQ(IROW2(), 100);
-    EXPECT_EQ(ICOMP(1), 4) << "the pairs stay";
+    // A pair count beyond five, or a column outside the matrix, is refused whole: the table
+    // the optimisers compare stays as it was.
+    for (const char* refused : {"COMPAR 6,1,100,7,7,7", "COMPAR 1,1,100,99,5,0",
+                                "COMPAR 1,1,100,4,0,0", "COMPAR 2,1,100,4,5,0,6,7,11"}) {
+        console->lines.clear();
+        exec(refused);
+        EXPECT_EQ(NCOMP(), 1) << refused;
+        EXPECT_EQ(IROW1(), 2) << refused;
+        EXPECT_EQ(IROW2(), 9) << refused;
+        EXPECT_EQ(ICOMP(1), 4) << refused;
+        ASSERT_EQ(console->lines.size(), 1u) << refused;
+        EXPECT_EQ(console->lines[0].rfind(" COMPAR: item ", 0), 0u) << console->lines[0];
+    }
     exec("CRITER 3");
     EXPECT_EQ(KCOMP(), 3);
 }

@@ -96,11 +96,11 @@ TEST_F(FilesObservation, TableAveragedWhenDense) {
         table += fio::fmt("(F9.3,';',F9.3)", x, 2.0f * x + 1.0f) + "\n";
     }
     read_text("DENSE.TXT", table, [](int32_t u) { READTC(u, 1, 2, 3, 2); });
-    // Row J: the mean of the ten lines with J - 1 <= x < J, the line that closes a row
-    // included in the next.
+    // Row J: the mean of the lines with J - 1 <= x < J, the line that closes a row (the first
+    // past it) added to no row: ten lines in row 1, nine in the others.
     EXPECT_NEAR(MOP(1, 3), 2.0f, 1e-4f);
-    EXPECT_NEAR(MOP(2, 3), 2.0f * 1.5f + 1.0f, 1e-4f);
-    EXPECT_NEAR(MOP(99, 3), 2.0f * 98.5f + 1.0f, 1e-3f);
+    EXPECT_NEAR(MOP(2, 3), 2.0f * 1.55f + 1.0f, 1e-4f);
+    EXPECT_NEAR(MOP(99, 3), 2.0f * 98.55f + 1.0f, 1e-3f);
     EXPECT_EQ(MOP(100, 3), -5.0f);
     EXPECT_EQ(QTC(3), 3);
     EXPECT_EQ(ColumnHeader.trimmed(3), "DENSE.TXT");
@@ -111,8 +111,8 @@ TEST_F(FilesObservation, TableAveragedWhenDense) {
 }
 
 // Dense tables whose x runs on the grid's own times, from its first time on, with gaps and
-// lines before the grid: every row is the mean of its own lines, a row without lines keeps its
-// value.
+// lines before the grid: every row is the mean of its own lines but the one that closed the row
+// before (on the row's own time), a row without lines keeps its value.
 TEST_F(FilesObservation, DenseTableOnTheGridTimes) {
     struct Case {
         const char* what;
@@ -137,8 +137,10 @@ TEST_F(FilesObservation, DenseTableOnTheGridTimes) {
         read_text("ONGRID.TXT", table, [](int32_t u) { READTC(u, 1, 2, 4, 1); });
         for (int32_t j = 1; j <= 99; ++j) {
             const float t = float(j - 1);
-            const float expected =
-                t >= c.gap_from && t < c.gap_to ? -7.0f : 3.0f * (t + 0.375f); // 4 lines a row
+            // Row 1 has its 4 lines; each later row the 3 after the one on its time.
+            const float expected = t >= c.gap_from && t < c.gap_to ? -7.0f
+                                   : j == 1                        ? 3.0f * 0.375f
+                                                                   : 3.0f * (t + 0.5f);
             EXPECT_NEAR(MOP(j, 4), expected, 1e-3f) << c.what << ", row " << j;
         }
         EXPECT_EQ(MOP(100, 4), -7.0f) << c.what;

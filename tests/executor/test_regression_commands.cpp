@@ -82,18 +82,33 @@ TEST_F(Regressions, TwoVariablesGoToTheirOwnFile) {
     EXPECT_TRUE(plotted("GREGR2 6 0"));
 }
 
+// A column outside the matrix, 0 included, or a matrix without rows refuses the line by name
+// (the window's note stays first), before any file is written or program started.
 TEST_F(Regressions, RefusedBeforeAnythingIsWrittenOrStarted) {
-    for (const char* line : {"TCREG 0,6,2,5,20", "LINREG 2,1,2,5,0", "NLR2 0,1,2,3,6,0",
-                             "NELREG 1,1,11,5,4", "LAGREG 3,2,3,-5,4"}) {
+    struct Case {
+        const char* line;
+        int32_t item;
+    };
+    for (const Case c :
+         {Case{"TCREG 0,6,2,5,20", 1}, Case{"LINREG 2,1,2,5,0", 5}, Case{"NLR2 0,1,2,3,6,0", 6},
+          Case{"NELREG 1,1,11,5,4", 3}, Case{"LAGREG 3,2,3,-5,4", 4}, Case{"LINREG 1,1,99,4,0", 3},
+          Case{"NLR2 1,0,2,3,6,4", 2}}) {
         messages().clear();
-        exec(line);
-        EXPECT_EQ(messages(), (std::vector<Message>{{kMsgNote, "Wrong column specification"}}))
-            << line;
+        exec(c.line);
+        ASSERT_EQ(messages().size(), 2u) << c.line;
+        EXPECT_EQ(messages()[0], (Message{kMsgNote, "Wrong column specification"})) << c.line;
+        const std::string keyword = std::string(c.line).substr(0, std::string(c.line).find(' '));
+        EXPECT_EQ(
+            messages()[1].text.rfind(" " + keyword + ": item " + std::to_string(c.item) + " (", 0),
+            0u)
+            << messages()[1].text;
     }
     exec("T 1,1");
     messages().clear();
     exec("LINREG 2,1,2,5,4");
-    EXPECT_EQ(messages(), (std::vector<Message>{{kMsgInfo, "Read observation matrix ROM, READ"}}));
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0], (Message{kMsgInfo, "Read observation matrix ROM, READ"}));
+    EXPECT_EQ(messages()[1].text.rfind(" LINREG: the observation matrix has 1 rows", 0), 0u);
     EXPECT_FALSE(exists("ZOBRIN.DAT"));
     EXPECT_FALSE(exists("ZOBRIN2.DAT"));
     EXPECT_FALSE(exists("ran.txt"));

@@ -140,7 +140,9 @@ TEST_F(TimeCurves, ExpressionsPerRow) {
 TEST_F(TimeCurves, TankSeriesNeedATimeAxis) {
     STEP = 0;
     exec("IDMSER 4,3,2");
-    EXPECT_EQ(console->lines.back(), " Unable to create function (use TIMES)");
+    EXPECT_EQ(console->lines.back(),
+              " Unable to create function (use TIMES): IDMSER needs the number of steps and the "
+              "time step (T steps,dt); nothing is done");
     EXPECT_EQ(QTC(4), 0);
     exec("SERIE 14,3,2");
     exec("METHOD 0,1,20,0.5");

@@ -8,6 +8,8 @@
 #include <complex>
 #include <vector>
 
+#include "core/command_faults.hpp"
+
 namespace korvid::rtd {
 namespace {
 
@@ -104,8 +106,24 @@ TEST_F(FftOps, FiltrationRemovesAHighFrequency) {
     EXPECT_EQ(core::QTC(3), 4);
     tcfft_command(4, 2, 4, 0, 0.0f, 0, 0.0f);
     for (int r = 1; r <= n; ++r) EXPECT_NEAR(col(r, 4), col(r, 2), 1e-5f) << r;
-    tcfft_command(4, 2, 4, 0, 1.0f, 0, 0.0f);
-    for (int r = 1; r <= n; ++r) EXPECT_EQ(col(r, 4), 0.0f) << r;
+    // Level 1 would erase every component and leave zeros: refused, the column as it was, for
+    // the filter and the deconvolution alike, at a fixed level and at one the display kept.
+    for (const float level : {1.0f, 0.995f, 2.0f})
+        for (const int32_t kind : {4, 1}) {
+            const std::vector<float> before(&core::MOP(1, 4), &core::MOP(1, 4) + n);
+            const std::vector<float> x(&core::MOP(1, 2), &core::MOP(1, 2) + n);
+            window->out.clear();
+            core::new_command_line();
+            tcfft_command(kind, 2, kind == 4 ? 4 : 3, 4, level, 2, 0.001f);
+            for (int r = 1; r <= n; ++r) {
+                EXPECT_EQ(col(r, 4), before[size_t(r - 1)]) << level << ' ' << kind << ' ' << r;
+                EXPECT_EQ(col(r, 2), x[size_t(r - 1)]) << level << ' ' << kind << ' ' << r;
+            }
+            EXPECT_NE(window->out.find("keeps no frequency component of the 128 of the "
+                                       "transform, so TC 4 would be all zeros"),
+                      std::string::npos)
+                << window->out;
+        }
     tcfft_command(4, 2, 2, 0, 0.8f, 0, 0.0f); // in place
     for (int r = 1; r <= n; ++r) EXPECT_NEAR(col(r, 2), slow(r), 1e-5f) << r;
 }
@@ -130,6 +148,7 @@ TEST_F(FftOps, WienerFilterAndLongColumns) {
     EXPECT_EQ(col(4097, 3), 0.0f);
     EXPECT_EQ(col(5000, 3), 0.0f);
     EXPECT_EQ(window->out,
+              " WARNING 5000 rows, the transform takes 4096: rows 4097 to 5000 of TC 3 are 0\n"
               " FFT filter of  5000-points, using  4096-coefs. Smoothing level 0.000\n");
 }
 
@@ -149,8 +168,9 @@ TEST_F(FftOps, TheSpectrumDisplayChoosesTheLevel) {
     set_spectrum_display(nullptr);
     EXPECT_EQ(calls, 1);
     for (int r = 1; r <= 16; ++r) EXPECT_NEAR(col(r, 3), col(r, 2), 1e-5f);
-    tcfft_command(4, 2, 3, 0, 0.999f, 0, 0.0f); // no display: the level cuts everything
-    for (int r = 1; r <= 16; ++r) EXPECT_NEAR(col(r, 3), 0.0f, 1e-6f);
+    // No display: the level would cut everything, and the column keeps the filtered curve.
+    tcfft_command(4, 2, 3, 0, 0.999f, 0, 0.0f);
+    for (int r = 1; r <= 16; ++r) EXPECT_NEAR(col(r, 3), col(r, 2), 1e-5f);
 
     uniform_time(1, 1.0f); // one row: a transform of two, whose second row is zero-filled
     core::MOP(1, 2) = 3.0f;

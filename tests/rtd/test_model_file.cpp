@@ -144,15 +144,23 @@ TEST_F(Model, RefusalsLeaveTheActiveModelWhole) {
     EXPECT_EQ(test::messages(),
               (std::vector<std::string>{"Model is not defined", "Model is not defined"}));
     test::messages().clear();
-    READMOD(add_entry("GONE", "NOFILE.MDT"));
-    ASSERT_EQ(test::messages().size(), 1u);
+    EXPECT_FALSE(READMOD(add_entry("GONE", "NOFILE.MDT")));
+    // The window's message, then the fault of the line: where the file was looked for.
+    ASSERT_EQ(test::messages().size(), 2u);
     EXPECT_EQ(test::messages()[0], "Model file .\\FILES\\NOFILE.MDT not found");
+    EXPECT_EQ(test::messages()[1].rfind(" RM: model file NOFILE.MDT not found in FILES of the "
+                                        "problem's folder nor in the FILES installed with the "
+                                        "programs (",
+                                        0),
+              0u)
+        << test::messages()[1];
     EXPECT_FALSE(std::filesystem::exists("FILES/NOFILE.MDT"));
     test::messages().clear();
     std::string lines;
     for (int i = 0; i < 41; ++i) lines += std::string(200, 'X') + "\n"; // 8241 characters
     read_model(lines, "LONG.MDT");
-    EXPECT_EQ(test::messages(), std::vector<std::string>{"Text of model is too long..."});
+    ASSERT_EQ(test::messages().size(), 2u);
+    EXPECT_EQ(test::messages()[0], "Text of model is too long...");
 
     EXPECT_EQ(ActiveModel(), k);
     EXPECT_EQ(code_words(), code);
@@ -173,7 +181,10 @@ TEST_F(Model, TextOfExactlyEightThousandCharactersFits) {
     EXPECT_TRUE(test::messages().empty());
     EXPECT_EQ(LineTable(LineCount()), 8000);
     read_model(file(1), "N.MDT");
-    EXPECT_EQ(test::messages(), std::vector<std::string>{"Text of model is too long..."});
+    EXPECT_EQ(test::messages(),
+              (std::vector<std::string>{"Text of model is too long...",
+                                        " RM: the text of model file N.MDT is too long for the "
+                                        "model's text store; the model is not read"}));
 }
 
 TEST_F(Model, ColumnsOutsideTheMatrixAreListedAndKept) {
@@ -231,6 +242,36 @@ TEST_F(Model, ShippedModelsTranslate) {
         EXPECT_EQ(listing->out.find("error"), std::string::npos) << file << listing->out;
         EXPECT_GT(MODLEN(), 0) << file;
         for (int32_t i = 1; i <= NP(); ++i) EXPECT_GT(PTYPE(i), 0) << file << " entry " << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A regression code at the limits of its word is held to a million when read (a million scan
+// steps is beyond any run), so that nothing that uses it (the scheme's colour, the scan) can
+// overflow; codes within the range are kept as written.
+TEST_F(Model, RegressionCodesAreHeldToTheirRangeWhenRead) {
+    const struct {
+        const char* written;
+        int32_t held;
+    } cases[] = {{"2147483647", 1000000},
+                 {"-2147483648", -1000000},
+                 {"1000000", 1000000},
+                 {"3", 3},
+                 {"-1", -1}};
+    for (const auto& c : cases) {
+        listing->out.clear();
+        std::string text(kOneTank);
+        const size_t at = text.find("REGRES=1");
+        text.replace(at, 8, std::string("REGRES=") + c.written);
+        read_model(text);
+        EXPECT_EQ(REGR(1), c.held) << c.written;
+        EXPECT_EQ(listing->out.find(" Parameter  1 REGRES=") != std::string::npos,
+                  std::to_string(c.held) != c.written)
+            << c.written << "\n"
+            << listing->out;
     }
 }
 

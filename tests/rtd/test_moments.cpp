@@ -139,9 +139,14 @@ TEST_F(Moments, CommandsWriteTheMomentBlockAndNormaliseTheMatrix) {
     core::NTC = 1;
     moment_command(2); // one row: the column line only
     EXPECT_EQ(listing->out, "   dt= 0.100E+01 Npoints=   1 Ref_to=    17 TYPE= 3\n");
-    EXPECT_EQ(norm_command(2, 4, 0).column, 0);
+    listing->out.clear();
+    EXPECT_EQ(norm_command(2, 4, 0).column, 0); // refused: one row has no area
+    EXPECT_NE(listing->out.find(" the observation matrix has 1 rows, the command needs 2"),
+              std::string::npos)
+        << listing->out;
+    listing->out.clear();
     moment_command(11);
-    EXPECT_EQ(listing->out.size(), 52u);
+    EXPECT_TRUE(listing->out.empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model_fixture.hpp"
 
 #include "cmdline/command_files.hpp"
+#include "core/command_faults.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/mop.hpp"
 
@@ -204,11 +205,12 @@ TEST_F(Fit, ChecksRefuseBeforeAnyReport) {
         {[] { KCOMP = 8; }, 2, 0, "Specify criterion 0..7 using CRITER"},
         {[] {}, 0, 0, "Specify model parameters using PARDEF,PARSET"},
         {[] {}, 2, 5, "Open session file using OPEN"},
+        {[] { ActiveModel = 0; }, 2, 0, "No RTD model has been activated: read one using RM"},
     };
     for (const auto& [report, optimiser] : all_optimisers()) {
         for (const auto& c : cases) {
             const float n = tanks(), t = tmean();
-            const int32_t saved[5] = {NCOMP(), IROW2(), ICOMP(2), KCOMP(), 0};
+            const int32_t saved[5] = {NCOMP(), IROW2(), ICOMP(2), KCOMP(), ActiveModel()};
             c.prepare();
             test::messages().clear();
             optimiser(entries, c.count, c.kind);
@@ -220,6 +222,7 @@ TEST_F(Fit, ChecksRefuseBeforeAnyReport) {
             IROW2 = saved[1];
             ICOMP(2) = saved[2];
             KCOMP = saved[3];
+            ActiveModel = saved[4];
         }
     }
     EXPECT_TRUE(shown_reports().empty());
@@ -321,6 +324,60 @@ TEST_F(Fit, SomaRefusesAWalkThatCannotEnd) {
     EXPECT_EQ(test::messages(),
               std::vector<std::string>(3, "SOMA needs Specimens>=1, Step>0 and Perturb>0"));
     EXPECT_TRUE(shown_reports().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Each optimiser ends with a line naming the criterion it calls SSQ and one that says how it
+// stopped: "converged" in the listing, or a counted WARNING where it did not converge. Every
+// trial of $OPTIMA.OUT shows the integer parameter as the model ran it.
+TEST_F(Fit, EachOptimiserSaysHowItStopped) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* ending;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"Marquardt to the tolerance", [&] { OPTIMA(0, entries, 2, 15, SCOMP()); },
+         " OPTIMA converged: the best criterion changed by", false},
+        {"Marquardt, too few iterations", [&] { OPTIMA(0, entries, 2, 2, SCOMP()); },
+         " WARNING OPTIMA stopped: 2 iterations are too few to judge convergence", true},
+        {"the simplex frozen in NTANK",
+         [&] { NELDER(0, entries, 2, 3, 1, 1.8f, 0.3f, 0.3f, SCOMP()); },
+         " WARNING NELDER stopped: the simplex collapsed in its integer parameters (NTANK ", true},
+        // Three specimens that gather on one tank count cannot try another: never "converged".
+        {"SOMA", [&] { SOMA(0, entries, 2, 8, SCOMP(), 3, 0.9f, 0.3f, 2.5f, 0.8f); },
+         " WARNING SOMA stopped: the ", true},
+        {"the random budget", [&] { RANDM(0, entries, 2, 4, SCOMP()); },
+         " WARNING RANDOM stopped: the random budget was spent (4 samples", true},
+    };
+    for (const Case& c : cases) {
+        set(3, 1.5f);
+        listing->out.clear();
+        core::new_command_line();
+        const int32_t warnings = core::warning_count();
+        c.run();
+        EXPECT_NE(listing->out.find(" SSQ is criterion 2 of CRITER: the root mean square "
+                                    "deviation, sqrt(sum w(m-d)**2 / N)"),
+                  std::string::npos)
+            << c.what;
+        EXPECT_NE(listing->out.find(c.ending), std::string::npos) << c.what << "\n" << listing->out;
+        EXPECT_EQ(core::warning_count() - warnings, c.warned ? 1 : 0) << c.what;
+    }
+    // The Marquardt trials: the first parameter (NTANK, an integer) as the model ran it.
+    set(3, 1.5f);
+    OPTIMA(0, entries, 2, 15, SCOMP());
+    int32_t trials = 0;
+    for (const std::string& l : file_lines("$OPTIMA.OUT")) {
+        if (l.rfind(" S=", 0) != 0) continue;
+        const float n = std::stof(l.substr(l.find("PARAMS:") + 7));
+        EXPECT_EQ(n, std::round(n)) << l;
+        ++trials;
+    }
+    EXPECT_GT(trials, 10);
 }
 
 } // namespace

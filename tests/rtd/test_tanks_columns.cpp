@@ -79,9 +79,12 @@ TEST_F(Tanks, CommandsBuildTheTimeColumnOrRefuse) {
     idmser_command(6, -1.0f, 3.0f);
     EXPECT_EQ(messages().back(), "Zero number of mixers");
 
-    core::STEP = 9000; // more rows than the matrix holds
+    core::STEP = 9000; // more rows than the matrix holds: the rows kept are said
     idmser_command(4, 2.0f, 3.0f);
     EXPECT_EQ(core::NTC(), kMopRows);
+    EXPECT_EQ(window->out, " WARNING 9000 rows asked (STEP), the matrix holds 8192: rows 1 to "
+                           "8192 kept, times 0 to  0.164E+04 of  0.180E+04 s\n");
+    window->out.clear();
     core::STEP = 0;
     EXPECT_EQ(idmser_command(4, 2.0f, 3.0f).column, 0);
     EXPECT_EQ(window->out, " Unable to create function (use TIMES)\n");

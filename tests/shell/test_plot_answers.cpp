@@ -10,6 +10,7 @@
 #include "executor/runs_bodies.hpp"
 #include "graphics/child_windows.hpp"
 #include "graphics/curve_links.hpp"
+#include "rtd/compartment_model.hpp"
 #include "graphics/picking_links.hpp"
 #include "graphics/plot_links.hpp"
 #include "graphics/plot_state.hpp"
@@ -137,7 +138,7 @@ const std::vector<Case> kCases = {
     // report is asked for only after a run that succeeded.
     {{"LINREG 1,1,2,3,1"}, {"GREGR"}},
     {{"NLR2 1,1,2,3,4,1"}, {"GREGR2"}},
-    {{"CONVOL"}, {"GRAFTC"}},
+    {{"CONVOL"}, {"GRAFTC"}}, // with a compartment model taken as read (the session below)
 };
 
 TEST_F(PlotAnswers, EveryRequestOfTheCommandsIsAnswered) {
@@ -155,6 +156,9 @@ TEST_F(PlotAnswers, EveryRequestOfTheCommandsIsAnswered) {
         // An observation matrix of three rows: a header, the column kinds, then the rows.
         write_file("M.DAT", "Row Time\n1 2 0 0 0 0 0 0 0 0\n1 0 1 0 0 0 0 0 0 0 0\n"
                             "2 0.5 2 0 0 0 0 0 0 0 0\n3 1 3 0 0 0 0 0 0 0 0\n");
+        // CONVOL runs a compartment model only when one has been read.
+        korvid::rtd::ActiveModel = 1;
+        korvid::rtd::MODLEN = 1;
         for (const Case& c : kCases) {
             asked().clear();
             for (const std::string& l : c.lines) run(l);
