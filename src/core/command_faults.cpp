@@ -85,6 +85,11 @@ void report_warning(std::string_view text) {
     say(kMsgNote, text, {});
 }
 
+void report_note(std::string_view text) {
+    if (!g_said.insert(std::string(text)).second) return;
+    say(kMsgInfo, text, {});
+}
+
 std::string evaluation_place() {
     const EvaluationScope* s = g_scope;
     if (s == nullptr) return {};
