@@ -519,4 +519,50 @@ void TRANSQ(char* text, int32_t last, int32_t start, DictionaryWork& dict, int32
     if (trace) *trace = t.trace;
 }
 
+int32_t idle_statements(const int32_t* code, int32_t length) {
+    int32_t idle = 0, evaluations = 0;
+    for (int32_t pc = 0; pc < length;) {
+        const int32_t op = code[pc];
+        int32_t size = 1;
+        switch (op) {
+        case kPcEval: {
+            if (pc + 1 >= length) return idle;
+            const int32_t n = code[pc + 1];
+            if (n < 0 || pc + 2 + n > length) return idle;
+            const int32_t* e = code + pc + 2;
+            const bool operand = n >= 2 && e[0] < 0 && (e[1] == 1 || e[1] == 2) && (n == 2 || e[2] == 0);
+            const int32_t next = pc + 2 + n;
+            if (operand && evaluations > 0 && (next >= length || code[next] == kPcEval || code[next] == 0))
+                ++idle;
+            ++evaluations;
+            size = 2 + n;
+            break;
+        }
+        case kPcJumpUnless:
+        case kPcJump:
+            size = 2;
+            break;
+        case kPcDisplay:
+        case kPcStore:
+        case kPcIncrement:
+        case kPcDecrement:
+            size = 3;
+            break;
+        case kPcLoopTest:
+        case kPcRun:
+            size = 4;
+            break;
+        case kPcTraceOn:
+        case kPcTraceOff:
+        case kPcPushLimit:
+        case kPcPopLimit:
+            break;
+        default:
+            return idle;
+        }
+        pc += size;
+    }
+    return idle;
+}
+
 } // namespace korvid::core
