@@ -134,6 +134,8 @@ int32_t op_words(const int32_t* code, int32_t pc, int32_t length) {
     case kPcLoopTest:
     case kPcRun:
         return 4;
+    case kPcDisplayText:
+        return pc + 1 < length ? 2 + (std::clamp(code[pc + 1], 0, kMostDisplayLabel) + 3) / 4 : 0;
     default:
         return 0;
     }

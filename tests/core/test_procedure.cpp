@@ -171,6 +171,10 @@ TEST_F(Procedure, DisplayAndTraceLines) {
         {"X:=-3.5E6 DISP X", " X =-3500000"},
         {"X:=1.0E9 DISP X", " X = 0.1000E+10"},
         {"IF 1 THEN [DISP X]", " X = 0.1000E+10"}, // the "]" is cut from the label
+        // A label longer than 8 characters is the expression as written, whole.
+        {"DISP GAMMA(0.5)", " GAMMA(0.5) =    1.772454"},
+        {"DISP MAX(1,2,3)+100", " MAX(1,2,3)+100 = 103"},
+        {"IF 1 THEN [DISP ABS(-2.5)*2]", " ABS(-2.5)*2 =   5"},
     };
     for (const auto& c : cases) {
         output().clear();
