@@ -427,20 +427,23 @@ TEST_F(PromptSession, DependentFieldsFollowTheSelectorField) {
     EXPECT_TRUE(console->has(" Chosen [  20] >"));
 }
 
-TEST_F(PromptSession, DependentFieldsFollowTheTableNotTheTypedSelector) {
+// A selector typed on the line chooses the dependent fields, not the field's default: the
+// typed group's own words are the ones offered (RCROSS 1 offered the last group's).
+TEST_F(PromptSession, DependentFieldsFollowTheTypedSelector) {
     prompter::testing::override_prompt_set("GMOD", selector_set, selector_step);
     g_selectors.clear();
     run("key ENTER\nkey ENTER\n", [&] {
         typed("GMOD 2");
         EXPECT_EQ(diap(1, "GMOD"), 0);
         EXPECT_EQ(ItemInt(1), 2) << "the typed selector stays on the line";
-        EXPECT_EQ(ItemInt(2), 20) << "but the fields are those of the default selector 1";
+        EXPECT_EQ(prompt_table().fieldCount, 4) << "selector 2 ends the asking: no field 2 of 1";
         typed("GMOD 2,3,4,5");
         EXPECT_EQ(diap(1, "GMOD"), 0);
         typed("GMOD;");
         EXPECT_EQ(diap(1, "GMOD"), 0);
+        EXPECT_EQ(ItemInt(2), 20) << "the default selector 1 builds its field";
     });
-    EXPECT_EQ(g_selectors, (std::vector<int32_t>{1, 1})) << "not run when the line passed it";
+    EXPECT_EQ(g_selectors, (std::vector<int32_t>{2, 1})) << "not run when the line passed it";
 }
 
 TEST_F(PromptSession, AMenuCommandDuringThePromptCancelsIt) {
