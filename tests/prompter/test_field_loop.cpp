@@ -271,13 +271,15 @@ TEST_F(PromptSession, NamesMatchWithTrailingBlanksAndLabelsAreClearedOnEntry) {
     EXPECT_FALSE(console->has("[F1-mouse]  ["));
 }
 
-TEST_F(PromptSession, ExtraCommandsOfTheSetupFileLaterEntryWins) {
+// Two extra commands that share a key: the first entry's prompts are asked, as the first
+// entry's program is the one that runs (MYCOMMAND and MYCO2 asked MYCO2's and ran MYCOMMAND's).
+TEST_F(PromptSession, ExtraCommandsOfTheSetupFileFirstEntryWins) {
     run("key ENTER\nkey ENTER\nkey ENTER\n", [&] {
         core::NEXTCMD = 2;
         for (int32_t c = 1; c <= 2; ++c) {
             core::EXTKEY.set("MYC", c);
-            core::EXTITEMS(c) = c;
-            for (int32_t j = 1; j <= c; ++j) {
+            core::EXTITEMS(c) = 3 - c;
+            for (int32_t j = 1; j <= 3 - c; ++j) {
                 core::EXTLABEL.set("Param " + std::to_string(c) + std::to_string(j),
                                    j + 46 * (c - 1));
                 core::EXTDEF(j, c) = float(10 * c + j);
@@ -285,17 +287,18 @@ TEST_F(PromptSession, ExtraCommandsOfTheSetupFileLaterEntryWins) {
         }
         typed("MYC");
         EXPECT_EQ(diap(1, "MYC"), 0);
-        EXPECT_EQ(ItemInt(1), 21);
-        EXPECT_EQ(ItemInt(2), 22);
+        EXPECT_EQ(prompt_table().fieldCount, 2);
+        EXPECT_EQ(ItemInt(1), 11);
+        EXPECT_EQ(ItemInt(2), 12);
         // A count beyond the table's 46 fields, as a model file might bring it, is kept inside.
-        core::EXTITEMS(2) = 400;
+        core::EXTITEMS(1) = 400;
         typed("MYC;");
         EXPECT_EQ(diap(1, "MYC"), 0);
         EXPECT_EQ(prompt_table().fieldCount, 46);
     });
-    EXPECT_TRUE(console->has(" Param 21 [  21] >"));
-    EXPECT_TRUE(console->has(" Param 22 [  22] >"));
-    EXPECT_FALSE(console->has("Param 11"));
+    EXPECT_TRUE(console->has(" Param 11 [  11] >"));
+    EXPECT_TRUE(console->has(" Param 12 [  12] >"));
+    EXPECT_FALSE(console->has("Param 21"));
 }
 
 TEST_F(PromptSession, CommandsWithoutADefinition) {
