@@ -456,13 +456,13 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         } else if (scan) {
             fio::write_line(echo_unit, whole.empty() ? std::string_view("C*") : whole);
         }
-        // The echo holds the first 20 characters of the line, as the batch runner has always
-        // shown it; a line runs whole whatever its length. It is the record of the format
-        // (I4,':',A,'      '), put together from its fields: the line count of a long run
-        // must not cost more than the line. Its text is taken before the line runs (a jump
-        // may let go of the lines it was read from).
-        char echo_text[4 + 1 + 20 + 6 + 1];
-        const std::string_view head = blank_trimmed(whole.substr(0, 20));
+        // The echo holds the whole line (cut at 20 characters it showed a line that was not
+        // the one run). It is the record of the format (I4,':',A,'      '), put together from
+        // its fields: the line count of a long run must not cost more than the line. Its text
+        // is taken before the line runs (a jump may let go of the lines it was read from).
+        constexpr size_t kEchoMost = 1000;
+        char echo_text[4 + 1 + kEchoMost + 6 + 1];
+        const std::string_view head = blank_trimmed(whole.substr(0, kEchoMost));
         std::memcpy(echo_text + 5, head.data(), head.size());
         const size_t echo_size = 5 + head.size() + 6;
         // A quiet line changes the dictionary through the translations and commits alone.

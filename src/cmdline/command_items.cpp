@@ -134,6 +134,8 @@ int32_t op_words(const int32_t* code, int32_t pc, int32_t length) {
     case kPcLoopTest:
     case kPcRun:
         return 4;
+    case kPcDisplayText:
+        return pc + 1 < length ? 2 + (std::clamp(code[pc + 1], 0, kMostDisplayLabel) + 3) / 4 : 0;
     default:
         return 0;
     }
@@ -260,6 +262,9 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         line = translate_over_dictionary(text, m, CurrentCode.code, kCodeCapacity,
                                          CurrentCode.length, status);
         copy_text(text, g_translated, m);
+        if (EvalStatus[1] == 0 && status >= 0)
+            if (const int32_t idle = idle_statements(CurrentCode.code, CurrentCode.length))
+                report_idle_statements(std::string_view(text, size_t(m)), idle);
     } else {
         TRAN(text, m, 0, CurrentCode.code, kCodeCapacity, CurrentCode.length, status);
         copy_text(text, g_translated, m);

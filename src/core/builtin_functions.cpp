@@ -253,7 +253,8 @@ float TFUW(int32_t f, const float* args, int32_t n) {
     case 20:
         return bessel_y(k, a[1]);
     case 21: {
-        float second = 0.0f;
+        // A model that fails writes no force: POWERF keeps the last good one, as after EPIPE.
+        float second = getr(kPOWERF);
         if (n == 10) {
             if (!s.AORTAF) return not_linked(f);
             s.AORTAF(a, 100, v, second);

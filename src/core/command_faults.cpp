@@ -85,6 +85,19 @@ void report_warning(std::string_view text) {
     say(kMsgNote, text, {});
 }
 
+void report_note(std::string_view text) {
+    if (!g_said.insert(std::string(text)).second) return;
+    say(kMsgInfo, text, {});
+}
+
+void report_idle_statements(std::string_view line, int32_t idle) {
+    const std::string text = upper(trimmed(line));
+    report_warning(" WARNING: " + text + ": " + std::to_string(idle) +
+                   (idle == 1 ? " word after the first statement names a value that nothing uses"
+                              : " words after the first statement name values that nothing uses") +
+                   "; a blank ends an expression");
+}
+
 std::string evaluation_place() {
     const EvaluationScope* s = g_scope;
     if (s == nullptr) return {};

@@ -36,6 +36,15 @@ void item_names_nothing(int32_t k, std::string_view what, std::string_view detai
 // goes on); counted apart from the faults, it does not fail a batch.
 void report_warning(std::string_view text);
 
+// A note of the command that runs (what it found or chose): said the same way, so that a
+// batch's listing and standard error have it too, and counted as nothing.
+void report_note(std::string_view text);
+
+// A command line whose statements after the first include idle ones (a variable named alone,
+// its value read by nothing): the line runs as written, and what it left unused is said as a
+// warning with the line.
+void report_idle_statements(std::string_view line, int32_t idle);
+
 // An error of the expression engine (" TINE: Division by zero"): a fault of the line whose
 // expression it is, said with what was being evaluated (see EvaluationScope).
 void report_evaluation_fault(std::string_view text);

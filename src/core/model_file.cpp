@@ -401,6 +401,12 @@ Problem read_compact(std::FILE* f, int32_t form) {
     if (Problem p = model_problem(Incoming(s, &plan), form); !p.empty()) return p;
     const Word* in = s;
     for (const Piece& p : plan) in = scatter(in, p);
+    // The published layout carries no particles: counts of them among its scalar words would
+    // name rows the file did not bring.
+    if (form == kFormCompactMesh) {
+        NPARTE = 0;
+        NPARTN = 0;
+    }
     // The fourth value set is work data of kvd's streamlines; it is not carried, so it is
     // cleared for the slots and nodes just read.
     for (int32_t k = 1; k <= c.nj; ++k)
@@ -410,9 +416,11 @@ Problem read_compact(std::FILE* f, int32_t form) {
 
 } // namespace
 
-bool WRITEBIN(std::FILE* f, int32_t flag) {
+bool WRITEBIN(std::FILE* f, int32_t flag, CompactReader readers) {
     Writer out(f);
-    const int32_t form = flag != 0 ? kFormWhole : kFormCompact;
+    const int32_t form = flag != 0                                ? kFormWhole
+                         : readers == CompactReader::OwnPrograms ? kFormCompact
+                                                                  : kFormCompactMesh;
     const Word head[2] = {{.i = form}, {.i = kAreaWords}};
     out.put(head, 2);
     if (form == kFormWhole) {
@@ -423,9 +431,11 @@ bool WRITEBIN(std::FILE* f, int32_t flag) {
     // (the reader then refuses the file); a model within its capacities is written as it is.
     Counts c;
     c.ne = std::clamp(NE(), 0, kMaxElements);
-    c.ne += std::clamp(NPARTE(), 0, kMaxElements - c.ne);
     c.nd = std::clamp(ND(), 0, kMaxNodes);
-    c.nd += std::clamp(NPARTN(), 0, kMaxNodes - c.nd);
+    if (form == kFormCompact) {
+        c.ne += std::clamp(NPARTE(), 0, kMaxElements - c.ne);
+        c.nd += std::clamp(NPARTN(), 0, kMaxNodes - c.nd);
+    }
     c.nj = std::clamp(NJ(), 0, kMaxActiveDof);
     c.npt = std::clamp(NPT(), 0, kMaxPoints);
     c.nconn = std::clamp(LUE(c.ne + 1), 0, kMaxConnectivity);
@@ -475,9 +485,9 @@ bool read_status_word(std::FILE* f, int32_t& status) {
     return true;
 }
 
-bool WRITEBIN(int32_t unit, int32_t flag) {
+bool WRITEBIN(int32_t unit, int32_t flag, CompactReader readers) {
     std::FILE* f = fio::binary_stream(unit);
-    return f && WRITEBIN(f, flag);
+    return f && WRITEBIN(f, flag, readers);
 }
 
 void READBIN(int32_t unit, int32_t& error, std::string* why) {

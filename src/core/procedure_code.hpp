@@ -4,7 +4,9 @@
 // exceeds 0.1; 108 t go to t; 109/110 trace on/off; 111 a b display labelled by the 8
 // characters of a, b; 112 w k store; 113 push a loop limit; 114/115 w k add/subtract 1;
 // 116 w k t leave the loop to t; 117 pop the limit; 118 a b c run the program named by the 12
-// characters of a, b, c. Characters are packed 4 to a word, the first in the lowest byte.
+// characters of a, b, c; 119 n w1..wm display labelled by the n characters packed in the m
+// words that follow (an expression longer than 8 characters shown whole). Characters are
+// packed 4 to a word, the first in the lowest byte.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,11 @@ enum ProcedureOp : int32_t {
     kPcLoopTest = 116,
     kPcPopLimit = 117,
     kPcRun = 118,
+    kPcDisplayText = 119,
 };
+
+// The longest label a display keeps whole.
+inline constexpr int32_t kMostDisplayLabel = 80;
 
 // Packs 4 characters into a code word (first character in the lowest byte) and back.
 inline int32_t pack_chars(const char* c) {

@@ -46,11 +46,7 @@ std::string trimmed(std::string_view s) {
 
 void write_line(int32_t unit, const std::string& line) { g_writer(unit, line); }
 
-void display(int32_t unit, int32_t a, int32_t b, float v) {
-    char label[8];
-    unpack_chars(a, label);
-    unpack_chars(b, label + 4);
-    std::string_view l(label, 8);
+void display(int32_t unit, std::string_view l, float v) {
     size_t cut = l.find(']');
     std::string text(" ");
     text.append(trimmed(l.substr(0, cut))).append(" =");
@@ -162,8 +158,19 @@ namespace {
             ++pc;
         } else if (op == kPcDisplay) {
             if (!have(3)) break;
-            display(unit, code[pc], code[pc + 1], value);
+            char label[8];
+            unpack_chars(code[pc], label);
+            unpack_chars(code[pc + 1], label + 4);
+            display(unit, std::string_view(label, 8), value);
             pc += 3;
+        } else if (op == kPcDisplayText) {
+            if (!have(2)) break;
+            const int32_t n = std::clamp(code[pc], 0, kMostDisplayLabel), words = (n + 3) / 4;
+            if (!have(2 + words)) break;
+            char label[kMostDisplayLabel + 3];
+            for (int32_t k = 0; k < words; ++k) unpack_chars(code[pc + 1 + k], label + 4 * k);
+            display(unit, std::string_view(label, size_t(n)), value);
+            pc += 2 + words;
         } else if (op == kPcStore || op == kPcIncrement || op == kPcDecrement) {
             if (!have(3)) break;
             const int32_t w = code[pc], k = code[pc + 1];

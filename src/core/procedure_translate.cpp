@@ -9,6 +9,7 @@
 #include "core/tokeniser.hpp"
 
 #include <algorithm>
+#include <string>
 #include <cstring>
 #include <string_view>
 
@@ -137,6 +138,7 @@ struct Procedure {
     int32_t declared = 0;                 // entry of the last declared name
     int32_t loop_word = 0, loop_kind = 0; // the FOR loop variable
     int32_t span_first = 0;               // first character of the last expression
+    int32_t span_last = 0;                // and its last
     char program[12] = {};
     int32_t if_jump_end = -1; // code length right after the jump that ends an IF body
     TranslationTrace trace = {};
@@ -304,6 +306,7 @@ struct Procedure {
             return {status, err == kErrPoolFull || err == kErrCodeFull};
         }
         used = pool.used;
+        span_last = end;
         code[len] = kPcEval;
         code[len + 1] = n;
         len += n + 2;
@@ -394,9 +397,23 @@ struct Procedure {
             ok = emit({kPcTraceOff});
             break;
         case 9: {
-            char l[8];
-            label(l);
-            ok = emit({kPcDisplay, pack_chars(l), pack_chars(l + 4)});
+            // The label is the expression as written; one of up to 8 characters keeps the
+            // two-word form, a longer one is packed whole after its length (cut at the longest
+            // label, or to 8 characters where the code has no room for it).
+            std::string whole;
+            for (int32_t i = span_first; i <= span_last && i <= last; ++i) whole += text[i - 1];
+            while (!whole.empty() && whole.back() == ' ') whole.pop_back();
+            const int32_t n = std::min<int32_t>(int32_t(whole.size()), kMostDisplayLabel);
+            const int32_t words = (n + 3) / 4;
+            if (n <= 8 || len + 2 + words > capacity) {
+                char l[8];
+                label(l);
+                ok = emit({kPcDisplay, pack_chars(l), pack_chars(l + 4)});
+                break;
+            }
+            whole.resize(size_t(words) * 4, ' ');
+            ok = emit({kPcDisplayText, n});
+            for (int32_t k = 0; ok && k < words; ++k) ok = emit({pack_chars(whole.data() + 4 * k)});
             break;
         }
         case 11:
@@ -517,6 +534,56 @@ void TRANSQ(char* text, int32_t last, int32_t start, DictionaryWork& dict, int32
         if (text[i - 1] >= 'A' && text[i - 1] <= 'Z') text[i - 1] = char(text[i - 1] - 'A' + 'a');
     end = status != 0 ? -t.furthest : t.furthest;
     if (trace) *trace = t.trace;
+}
+
+int32_t idle_statements(const int32_t* code, int32_t length) {
+    int32_t idle = 0, evaluations = 0;
+    for (int32_t pc = 0; pc < length;) {
+        const int32_t op = code[pc];
+        int32_t size = 1;
+        switch (op) {
+        case kPcEval: {
+            if (pc + 1 >= length) return idle;
+            const int32_t n = code[pc + 1];
+            if (n < 0 || pc + 2 + n > length) return idle;
+            const int32_t* e = code + pc + 2;
+            const bool operand = n >= 2 && e[0] < 0 && (e[1] == 1 || e[1] == 2) && (n == 2 || e[2] == 0);
+            const int32_t next = pc + 2 + n;
+            if (operand && evaluations > 0 && (next >= length || code[next] == kPcEval || code[next] == 0))
+                ++idle;
+            ++evaluations;
+            size = 2 + n;
+            break;
+        }
+        case kPcJumpUnless:
+        case kPcJump:
+            size = 2;
+            break;
+        case kPcDisplay:
+        case kPcStore:
+        case kPcIncrement:
+        case kPcDecrement:
+            size = 3;
+            break;
+        case kPcLoopTest:
+        case kPcRun:
+            size = 4;
+            break;
+        case kPcDisplayText:
+            if (pc + 1 >= length) return idle;
+            size = 2 + (std::clamp(code[pc + 1], 0, kMostDisplayLabel) + 3) / 4;
+            break;
+        case kPcTraceOn:
+        case kPcTraceOff:
+        case kPcPushLimit:
+        case kPcPopLimit:
+            break;
+        default:
+            return idle;
+        }
+        pc += size;
+    }
+    return idle;
 }
 
 } // namespace korvid::core

@@ -2,6 +2,7 @@
 // and the data of its plot.
 #include "core/pumps.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/element_groups.hpp"
 #include "core/messages.hpp"
 #include "platform/fio/file_lookup.hpp"
@@ -182,11 +183,16 @@ void lines_to_stdout(int32_t, std::string_view line) {
 PumpLineHook g_line_hook = lines_to_stdout;
 PumpPlotHook g_plot_hook = nullptr;
 
-void say(const char* text) { message(kMsgInfo, text); }
+// What the selection found, said where a batch is read too (the message window alone is
+// cleared by the next message, and nobody watches it in a batch).
+void say(const char* text) { report_note(text); }
+
+// A request the selection cannot meet: the command line did not do what it says.
+void refuse(std::string_view text, std::string_view detail = {}) { report_fault(text, detail); }
 
 bool pump_groups(int32_t g, int32_t r) {
     if (g >= 1 && g <= kMaxEGroups && r >= 1 && r <= kMaxRcGroups) return true;
-    say("E-group or RC-group of a pump out of range. Repeat pump specification RCP.");
+    refuse("E-group or RC-group of a pump out of range. Repeat pump specification RCP.");
     return false;
 }
 
@@ -236,23 +242,19 @@ std::string pump_flow_line(float q_at_pmax, float q_at_pmin, float q_at_pd) {
 }
 
 void DEFPUM(int32_t g, int32_t r, int32_t category, float d, float q, float h) {
-    if (d <= 0.0f) return say("Nozzle diameter<=0 of pump. Repeat pump specification RCP.");
-    if (q <= 0.0f) return say("Flowrate<=0 specified for a pump. Repeat RCP.");
+    if (d <= 0.0f) return refuse("Nozzle diameter<=0 of pump. Repeat pump specification RCP.");
+    if (q <= 0.0f) return refuse("Flowrate<=0 specified for a pump. Repeat RCP.");
     // The head divides the deviation of every record.
-    if (h <= 0.0f) return say("Head<=0 specified for a pump. Repeat RCP.");
+    if (h <= 0.0f) return refuse("Head<=0 specified for a pump. Repeat RCP.");
     if (!pump_groups(g, r)) return;
 
-    if (NEG < g) NEG = g;
-    if (NRC < r) NRC = r;
-    EGTAB(g, kEgEname) = kPumpKind;
-    EGTAB(g, kEgCategory) = category;
-    RCTAB(r, kRcDD) = d;
-    RCTAB(r, kRcPE) = q;
-
+    // The pump is chosen before anything is written: a request that finds none leaves the
+    // groups as they were.
     PumpRecord sel; // none yet: zeros, category 1
     int32_t catalogue = 0;
     float best = 1.0E10f;
-    if (auto db = find_pump_database()) {
+    const std::optional<PumpDatabase> db = find_pump_database();
+    if (db) {
         RecordReader in(db->path);
         PumpRecord rec;
         for (int32_t k = 1; read_record(in, rec); ++k) {
@@ -265,15 +267,32 @@ void DEFPUM(int32_t g, int32_t r, int32_t category, float d, float q, float h) {
             }
         }
     }
-    for (const std::string& line : pump_report_lines(sel, catalogue)) g_line_hook(9, line);
+    if (catalogue == 0 || sel.q <= 0.0f) {
+        std::string why;
+        if (!db) why = "; $PUMPS.TXT is neither in the current folder nor in FILES";
+        else if (catalogue == 0 && category != 0)
+            why = "; " + db->path + " has no pump of category " + std::to_string(category);
+        else if (catalogue == 0) why = "; no pump could be read from " + db->path;
+        else why = "; pump " + std::to_string(catalogue) + " of " + db->path + " has no design flow";
+        return refuse("Error in $PUMPS.TXT (damaged or empty file)", why);
+    }
+    const float pmin = 9810.0f * sel.hmin, pmax = 9810.0f * sel.hmax, pd = 9810.0f * sel.h;
+    // The line through (pmin, Qmax) and the design point needs two distinct pressures.
+    if (pd == pmin)
+        return refuse("Error in $PUMPS.TXT: design head H=Hmin of the selected pump. Repeat RCP.");
 
+    for (const std::string& line : pump_report_lines(sel, catalogue)) g_line_hook(9, line);
+    if (NEG < g) NEG = g;
+    if (NRC < r) NRC = r;
+    EGTAB(g, kEgEname) = kPumpKind;
+    EGTAB(g, kEgCategory) = category;
+    RCTAB(r, kRcDD) = d;
+    RCTAB(r, kRcPE) = q;
     EGTAB(g, kEgType) = catalogue;
     RCTAB(r, kRcQmin) = sel.qmin;
     RCTAB(r, kRcQmax) = sel.qmax;
     RCTAB(r, kRcHH) = sel.h;
-    if (sel.q <= 0.0f) return say("Error in $PUMPS.TXT (damaged or empty file)");
 
-    const float pmin = 9810.0f * sel.hmin, pmax = 9810.0f * sel.hmax, pd = 9810.0f * sel.h;
     const float det = (pd - pmin) * (pmin - pmax) * (pd - pmax);
     if (det != 0.0f) {
         const float a = pmin - pmax, b = pd - pmax;
@@ -283,9 +302,6 @@ void DEFPUM(int32_t g, int32_t r, int32_t category, float d, float q, float h) {
         RCTAB(r, kRcC0 + 1) = k1 - 2.0f * k2 * pmax;
         RCTAB(r, kRcC0 + 2) = k2;
     }
-    // The line through (pmin, Qmax) and the design point needs two distinct pressures.
-    if (pd == pmin)
-        return say("Error in $PUMPS.TXT: design head H=Hmin of the selected pump. Repeat RCP.");
     const float e1 = (sel.q - sel.qmax) / (pd - pmin);
     RCTAB(r, kRcE0) = sel.qmax - e1 * pmin;
     RCTAB(r, kRcE0 + 1) = e1;
@@ -300,7 +316,7 @@ void DEFPUM(int32_t g, int32_t r, int32_t category, float d, float q, float h) {
 bool pump_chart(int32_t r, int32_t g, PumpChart& chart) {
     if (!pump_groups(g, r)) return false;
     const int32_t n = EGTAB(g, kEgType);
-    if (n <= 0) say("Zero index of PUMP. Repeat RCP.");
+    if (n <= 0) refuse("Zero index of PUMP. Repeat RCP.");
 
     PumpRecord rec;
     rec.category = 0;
@@ -312,7 +328,7 @@ bool pump_chart(int32_t r, int32_t g, PumpChart& chart) {
             if (!recs.empty()) rec = recs.back();
         }
     } else {
-        say("Pump database $PUMPS.TXT not found");
+        refuse("Pump database $PUMPS.TXT not found");
     }
     chart.pump = rec;
 
@@ -322,8 +338,8 @@ bool pump_chart(int32_t r, int32_t g, PumpChart& chart) {
     const float lo = std::max(0.0f, std::min(hd, rec.hmin));
     const float hi = std::max(hd, rec.hmax);
     if (c2 == 0.0f) {
-        say("Error in pump characteristics selected from database. Use RCP to select the pump "
-            "correctly.");
+        refuse("Error in pump characteristics selected from database. Use RCP to select the pump "
+               "correctly.");
         return false;
     }
     for (int32_t i = 0; i < PumpChart::kPoints; ++i) {

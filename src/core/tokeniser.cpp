@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
+#include <string>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +35,8 @@ struct DigitRun {
 
 // Skipping-style digits after q into acc, failing once acc passes limit.
 template <typename Acc>
-DigitRun skip_digits(std::string_view line, int32_t n, int32_t q, Acc limit, Acc& acc) {
+DigitRun skip_digits(std::string_view line, int32_t n, int32_t q, Acc limit, Acc& acc,
+                     std::string* digits = nullptr) {
     DigitRun d;
     acc = 0;
     for (;;) {
@@ -47,6 +50,7 @@ DigitRun skip_digits(std::string_view line, int32_t n, int32_t q, Acc limit, Acc
             return d;
         }
         d.st = pos;
+        if (digits) digits->push_back(ch);
         acc = 10 * acc + (ch - '0');
         if (acc > limit) {
             d.overflow = true;
@@ -59,7 +63,8 @@ DigitRun skip_digits(std::string_view line, int32_t n, int32_t q, Acc limit, Acc
 
 // Consecutive digits after q, as above.
 template <typename Acc>
-DigitRun direct_digits(std::string_view line, int32_t n, int32_t q, Acc limit, Acc& acc) {
+DigitRun direct_digits(std::string_view line, int32_t n, int32_t q, Acc limit, Acc& acc,
+                       std::string* digits = nullptr) {
     DigitRun d;
     acc = 0;
     for (;;) {
@@ -72,6 +77,7 @@ DigitRun direct_digits(std::string_view line, int32_t n, int32_t q, Acc limit, A
             return d;
         }
         d.st = q;
+        if (digits) digits->push_back(ch);
         acc = 10 * acc + (ch - '0');
         if (acc > limit) {
             d.overflow = true;
@@ -103,24 +109,49 @@ void signed_int(std::string_view line, int32_t n, int32_t p, int32_t& iv, int32_
     iv = static_cast<int32_t>(neg ? -acc : acc);
 }
 
-// value * 10^e in single precision; false when the result does not fit a REAL.
-bool scale_by_power(float& value, int32_t e) {
-    if (e >= -37 && e <= 38) {
-        float v = value * static_cast<float>(std::pow(10.0, e));
-        if (std::isinf(v)) return false;
-        value = v;
+// The REAL nearest to the decimal number digits (whole digits, a point and fraction digits)
+// times 10^e, rounded once from the decimal text: a fraction summed digit by digit in single
+// precision, or a power of ten applied after rounding, can end one unit in the last place
+// away, and 0.05 read so gives another product than the 0.05 that a division leaves. False
+// when the number does not fit a REAL.
+bool decimal_value(std::string& digits, int32_t e, float& value) {
+    if (digits.empty() || digits == ".") {
+        value = 0.0f;
         return true;
     }
-    double v = static_cast<double>(value) * std::pow(10.0, e);
-    if (std::fabs(v) > FLT_MAX) return false;
-    value = static_cast<float>(v);
-    return true;
+    digits += 'e';
+    digits += std::to_string(e);
+    const char* first = digits.data();
+    const char* last = first + digits.size();
+    float f = 0.0f;
+    const auto r = std::from_chars(first, last, f, std::chars_format::general);
+    if (r.ec == std::errc()) {
+        value = f;
+        return !std::isinf(f);
+    }
+    // Out of range: too large for a REAL, or so small that it rounds to a subnormal or zero.
+    double d = 0.0;
+    const auto rd = std::from_chars(first, last, d, std::chars_format::general);
+    if (rd.ec == std::errc() && std::fabs(d) <= FLT_MAX) {
+        value = static_cast<float>(d);
+        return true;
+    }
+    if (rd.ec == std::errc::result_out_of_range && e < 0) {
+        value = 0.0f;
+        return true;
+    }
+    return false;
 }
 
 // The exponent part shared by both real scanners: exp_st is the exponent scanner's status.
-void apply_exponent(float& r, int32_t& st, int32_t e, int32_t exp_st) {
+void apply_exponent(float& r, std::string& digits, int32_t& st, int32_t e, int32_t exp_st) {
     st = exp_st;
-    if (exp_st > 0 && !scale_by_power(r, e)) {
+    // No exponent after the letter: the number is what came before it.
+    if (exp_st <= 0) {
+        decimal_value(digits, 0, r);
+        return;
+    }
+    if (!decimal_value(digits, e, r)) {
         r = 0.0f;
         st = -exp_st;
     }
@@ -131,7 +162,8 @@ void apply_exponent(float& r, int32_t& st, int32_t e, int32_t exp_st) {
 // left, or a whole part beyond single precision (st negative).
 template <bool Direct>
 bool whole_part(std::string_view line, int32_t n, int32_t p, float& r, int32_t& st, float& sign,
-                int32_t& start, int32_t& reached) {
+                int32_t& start, int32_t& reached, std::string& digits) {
+    digits.clear();
     r = 0.0f;
     st = 0;
     char ch;
@@ -145,8 +177,8 @@ bool whole_part(std::string_view line, int32_t n, int32_t p, float& r, int32_t& 
         if (ch == '-') sign = -1.0f;
     }
     double acc;
-    DigitRun d = Direct ? direct_digits<double>(line, n, start, FLT_MAX, acc)
-                        : skip_digits<double>(line, n, start, FLT_MAX, acc);
+    DigitRun d = Direct ? direct_digits<double>(line, n, start, FLT_MAX, acc, &digits)
+                        : skip_digits<double>(line, n, start, FLT_MAX, acc, &digits);
     reached = d.reached;
     if (d.overflow) {
         st = d.st;
@@ -246,7 +278,9 @@ void TAKER(std::string_view line, int32_t n, int32_t p, float& r, int32_t& st) {
     n = clamp_n(line, n);
     float sign;
     int32_t start, reached;
-    if (!whole_part<false>(line, n, p, r, st, sign, start, reached)) return;
+    std::string digits;
+    if (!whole_part<false>(line, n, p, r, st, sign, start, reached, digits)) return;
+    bool scaled = false;
     char ch;
     int32_t pos;
     TAKCH_(line, n, start, ch, pos);
@@ -254,15 +288,14 @@ void TAKER(std::string_view line, int32_t n, int32_t p, float& r, int32_t& st) {
         reached = std::max(reached, pos);
         if (ch == '.') {
             if (st > 0) st = pos;
-            float scale = 0.1f;
+            digits += '.';
             int32_t q = pos;
             for (;;) {
                 TAKCH_(line, n, q, ch, pos);
                 if (pos == 0) break;
                 reached = std::max(reached, pos);
                 if (!is_digit(ch)) break;
-                r = r + static_cast<float>(ch - '0') * scale;
-                scale = scale * 0.1f;
+                digits += ch;
                 st = pos;
                 q = pos;
             }
@@ -272,11 +305,13 @@ void TAKER(std::string_view line, int32_t n, int32_t p, float& r, int32_t& st) {
             if (pos != 0 && (ch == 'E' || ch == 'e')) {
                 int32_t e, est;
                 TAKIS(line, n, pos, e, est);
-                apply_exponent(r, st, e, est);
+                scaled = true;
+                apply_exponent(r, digits, st, e, est);
                 if (st < 0) return;
             }
         }
     }
+    if (st > 0 && !scaled) decimal_value(digits, 0, r);
     if (st == 0) st = -std::max(reached, start);
     r = sign * r;
 }
@@ -285,27 +320,30 @@ void TAKERD(std::string_view line, int32_t n, int32_t p, float& r, int32_t& st) 
     n = clamp_n(line, n);
     float sign;
     int32_t start, reached;
-    if (!whole_part<true>(line, n, p, r, st, sign, start, reached)) return;
+    std::string digits;
+    if (!whole_part<true>(line, n, p, r, st, sign, start, reached, digits)) return;
+    bool scaled = false;
     int32_t position = start + 1;
     reached = std::max(reached, position);
     if (position <= n && line[position - 1] == '.') {
         if (st > 0) st = position;
-        float scale = 0.1f;
+        digits += '.';
         for (;;) {
             ++position;
             reached = position;
             if (position > n || !is_digit(line[position - 1])) break;
-            r = r + static_cast<float>(line[position - 1] - '0') * scale;
-            scale = scale * 0.1f;
+            digits += line[position - 1];
             st = position;
         }
     }
     if (st != 0 && st + 1 <= n && (line[st] == 'E' || line[st] == 'e')) {
         int32_t e, est;
         TAKISD(line, n, st + 1, e, est);
-        apply_exponent(r, st, e, est);
+        scaled = true;
+        apply_exponent(r, digits, st, e, est);
         if (st < 0) return;
     }
+    if (st > 0 && !scaled) decimal_value(digits, 0, r);
     if (st == 0) st = -std::max(reached, start);
     r = sign * r;
 }

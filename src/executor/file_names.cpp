@@ -10,6 +10,7 @@
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace korvid::executor {
 
@@ -111,7 +112,15 @@ bool open_input(int32_t IU, const std::string& NAME, bool announce) {
     const std::optional<std::string> found =
         has_folder(name) ? fio::find_in_current(name) : fio::find_existing(name);
     if (!found) {
-        core::report_fault(" ERROR: " + name + " is not read: there is no such file");
+        // Said with the files looked for, so that a name typed without its extension shows.
+        std::error_code ec;
+        const std::filesystem::path file(fio::native_path(name));
+        std::string looked = std::filesystem::absolute(file, ec).string();
+        if (!has_folder(name))
+            looked += ", " + (std::filesystem::absolute("FILES", ec) / file).string() + ", " +
+                      (std::filesystem::path(fio::program_folder()) / "FILES" / file).string();
+        core::report_fault(" ERROR: " + name + " is not read: there is no such file",
+                           "; looked for " + looked);
         return false;
     }
     release(*found);

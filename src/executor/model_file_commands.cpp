@@ -76,7 +76,7 @@ void writeb(std::string_view, int32_t) {
     (void)fio::close_unit(kFileUnit);
     fio::IoStatus st = fio::open_binary(kFileUnit, name, fio::Status::Rewrite);
     if (st.ok()) {
-        (void)WRITEBIN(kFileUnit, ItemInt(2));
+        (void)WRITEBIN(kFileUnit, ItemInt(2), CompactReader::AnyReader);
         st = fio::close_unit(kFileUnit);
     }
     report_unwritten(st);

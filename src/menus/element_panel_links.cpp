@@ -5,9 +5,12 @@
 // the others stay as handed over.
 #include "menus/element_panel_links.hpp"
 
+#include "cmdline/command_files.hpp"
+#include "core/element_groups.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/element_panels.hpp"
 #include "graphics/picking_links.hpp"
+#include "menus/picking_commands_support.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,6 +25,17 @@ namespace {
 
 using core::Word;
 namespace dlg = korvid::dialogs;
+
+void record_group_move(int32_t element, int32_t eg, int32_t rc, int32_t mp) {
+    mouse::item_int(1, element);
+    mouse::item_int(2, eg);
+    mouse::item_int(3, rc);
+    mouse::item_int(4, mp);
+    core::ItemCount = 4;
+    shell::WRITEL("ERMEL");
+}
+
+GroupMoveRecorder g_record_move = record_group_move;
 
 // Argument k bound to an INTEGER (i) or REAL (r) member of the panel's values.
 template <class V> struct Arg {
@@ -274,11 +288,12 @@ std::vector<Arg<dlg::StirredTankValues>> stirred_tank_args() {
 // as it came in that case.
 template <class V>
 graphics::PanelHook link(void (*panel)(int32_t&, V&), std::vector<Arg<V>> table,
-                         bool minus_one_unless_run) {
+                         bool minus_one_unless_run, bool needs_mp = false) {
     int32_t last = 0;
     for (const Arg<V>& a : table) last = std::max(last, a.k);
-    return [panel, table = std::move(table), last, minus_one_unless_run](int32_t& ISTAT,
-                                                                         std::span<Word> args) {
+    last = std::max(last, 5); // the element and its groups are read for a move
+    return [panel, table = std::move(table), last, minus_one_unless_run,
+            needs_mp](int32_t& ISTAT, std::span<Word> args) {
         // Fewer words than the panel has arguments: the panel is not opened.
         if (args.size() <= size_t(last)) return;
         V v;
@@ -287,12 +302,21 @@ graphics::PanelHook link(void (*panel)(int32_t&, V&), std::vector<Arg<V>> table,
             if (a.r) v.*a.r = args[size_t(a.k)].r;
         }
         if (minus_one_unless_run) ISTAT = -1;
+        const int32_t rc_before = args[4].i;
         panel(ISTAT, v);
+        bool rc_returned = false;
         for (const Arg<V>& a : table) {
             if (!a.returned) continue;
+            rc_returned = rc_returned || a.k == 4;
             if (a.i) args[size_t(a.k)].i = v.*a.i;
             if (a.r) args[size_t(a.k)].r = v.*a.r;
         }
+        // The identification moves the element to a returned group of 1..15 (the tank's only
+        // when it has an MP group).
+        const int32_t rc = args[4].i, mp = args[5].i;
+        if (ISTAT == 0 && rc_returned && rc != rc_before && rc >= 1 && rc <= core::kMaxRcGroups &&
+            (!needs_mp || mp > 0))
+            g_record_move(args[2].i, args[3].i, rc, mp);
     };
 }
 
@@ -306,7 +330,11 @@ void install_element_panel_links() {
     l.DCHEV = link(&dlg::DCHEV, chevron_args(), true);
     l.DSTUB = link(&dlg::DSTUB, shell_tube_args(), true);
     l.DEPIPE = link(&dlg::DEPIPE, double_pipe_args(), true);
-    l.DIACSTR = link(&dlg::DIACSTR, stirred_tank_args(), false);
+    l.DIACSTR = link(&dlg::DIACSTR, stirred_tank_args(), false, true);
+}
+
+void set_group_move_recorder(GroupMoveRecorder recorder) {
+    g_record_move = recorder ? recorder : record_group_move;
 }
 
 } // namespace korvid::menus

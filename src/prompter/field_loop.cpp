@@ -134,7 +134,10 @@ void field_loop(std::string_view cmd, int32_t& ISTAT) {
         ISTAT = 0;
         t.firstDependentField = std::clamp(t.firstDependentField, 2, kMaxFields);
         const int32_t S = t.firstDependentField;
-        t.selectorValue = round_half_up(t.field(S - 1).value);
+        // A selector typed on the command line is the one the step works for: the field's
+        // default (RCROSS offers the last group) would fill the fields from another group.
+        t.selectorValue =
+            round_half_up(S - 1 <= ItemCount() ? ItemReal(S - 1) : t.field(S - 1).value);
         if (t.selectorValue > 0 && k == S && step) {
             const StepEnd end = step(ISTAT);
             t.fieldCount = std::clamp(t.fieldCount, 0, kMaxFields);

@@ -33,8 +33,9 @@ void clear_field_attributes(PromptTable& t) {
     }
 }
 
-// The extra commands of the setup file whose key is cmd; the last such entry defines the
-// fields. False when none matches.
+// The extra command of the setup file whose key is cmd; of several that share the key the
+// first defines the fields, as the first is the one whose program runs. False when none
+// matches.
 bool define_external(std::string_view cmd, PromptTable& t) {
     const std::string_view name = set_name(cmd);
     bool found = false;
@@ -48,6 +49,7 @@ bool define_external(std::string_view cmd, PromptTable& t) {
             t.set_label(j, shell::prompt_label(c, j));
             t.field(j).value = shell::prompt_default(c, j);
         }
+        break;
     }
     return found;
 }

@@ -88,10 +88,16 @@ void finite_element_line() {
         k = std::min(k + 1, 7);
         entries[size_t(k - 1)] = fio::fmt("(I3)", f) + (map > 0 ? "F" : "T");
     }
+    // A count of 10,000 or more has five digits: the field widens for it rather than showing
+    // asterisks.
+    const auto count = [](int32_t n) {
+        return n >= -999 && n <= 9999 ? fio::fmt("(I4)", n) : std::to_string(n);
+    };
     std::string line =
-        fio::fmt("(A,I4,A,I4,A,I2,A,I2,A,I2,A,E8.2,A)", " NE=", core::NE(), " ND=", core::ND(),
-                 k > 3 ? " EG=" : " Active groups: EG=", core::CURGRP(1), " RC=", core::CURGRP(3),
-                 " MP=", core::CURGRP(2), " time=", core::TIME(), " Funct:");
+        " NE=" + count(core::NE()) + " ND=" + count(core::ND()) +
+        fio::fmt("(A,I2,A,I2,A,I2,A,E8.2,A)", k > 3 ? " EG=" : " Active groups: EG=",
+                 core::CURGRP(1), " RC=", core::CURGRP(3), " MP=", core::CURGRP(2), " time=",
+                 core::TIME(), " Funct:");
     for (int32_t i = 0; i < k; ++i) line += entries[size_t(i)];
     (void)fio::write_line(kUnitInfo, line);
     const int32_t analysis = core::AnalysisKind;

@@ -2,6 +2,7 @@
 #include "shell/status_window.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/element_groups.hpp"
 #include "core/model_area.hpp"
 #include "graphics/setups.hpp"
 #include "platform/fio/units.hpp"
@@ -57,12 +58,47 @@ Structure structure_of(int32_t analysis) {
     }
 }
 
+// The element kind the model works with: that of the active E-group, else of E-group 1, when
+// it names one; 0 when the model has no E-group yet.
+int32_t model_element_kind() {
+    const int32_t groups = std::clamp<int32_t>(core::NEG, 0, core::kMaxEGroups);
+    for (const int32_t g : {core::CURGRP(1), 1}) {
+        if (g < 1 || g > groups) continue;
+        const int32_t kind = core::EGTAB(g, 1);
+        if (kind >= 1 && kind <= core::kElementKinds) return kind;
+    }
+    return 0;
+}
+
+// The analysis kind's structure, told by the model's own elements where they are another kind
+// than the analysis kind names: a plane conduction model of analysis kind 1 is no pipeline.
+Structure model_structure(std::string& line) {
+    Structure s = structure_of(core::AnalysisKind);
+    const int32_t kind = model_element_kind();
+    if (s.kind == 0 || kind == 0 || kind == s.kind) return s;
+    static constexpr int32_t kFieldKinds[] = {12, 13, 14, 17, 18, 19};
+    const bool field = std::find(std::begin(kFieldKinds), std::end(kFieldKinds), kind) !=
+                       std::end(kFieldKinds);
+    const bool line_model = s.kind == 1;
+    if (line_model && field) {
+        std::string name(core::analysis_name(core::AnalysisKind));
+        name.erase(name.find_last_not_of(' ') + 1);
+        std::string element(core::kind_name(kind));
+        element.erase(element.find_last_not_of(' ') + 1);
+        line = " " + name + ": Structure of DOF (" + element + " elements)";
+        s.line = line;
+    }
+    s.kind = kind;
+    return s;
+}
+
 // Capacities, DOF names and element parameters of finite-element work.
 void finite_element_status() {
     ws::set_text_position(1, 2);
     (void)fio::write_fmt(kUnitStatus, "(A,I8,A,I8,A,I3)", " Max. Elem=", core::kMaxElements,
                          " Nodes=", core::kMaxNodes, " PTs=", core::kMaxPoints);
-    const Structure s = structure_of(core::AnalysisKind);
+    std::string own_line;
+    const Structure s = model_structure(own_line);
     if (!s.line.empty()) status_at(2, 2, s.line);
     ws::set_text_color(15);
     const int32_t nj = std::clamp<int32_t>(core::NJ, 0, core::kMaxActiveDof);

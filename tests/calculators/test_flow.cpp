@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tokeniser.hpp"
+
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 
@@ -122,6 +126,56 @@ TEST(YieldFluidFlow, ReducesToPoiseuilleAndBinghamAndCassonValues) {
               YieldFlow::InvalidParams);
     EXPECT_EQ(calc::yield_fluid_flowrate(Rheology::Casson, 0.05f, 0, 100, 0, 0.001f, 1, q),
               YieldFlow::InvalidParams);
+}
+
+// The dialog's fields are read with the tokeniser's D reader: typed as texts, a yield stress
+// equal to the wall stress is the limit "T0>Twall" in either model, and one just below it
+// flows. The wall stress is worked out here as the calculator does, in single precision, and
+// written back as the shortest text that reads as it.
+TEST(YieldFluidFlow, TypedYieldStressAtTheWallStressIsTheLimit) {
+    using calc::Rheology;
+    using calc::YieldFlow;
+    const auto field = [](const std::string& text) {
+        float x = 0;
+        int32_t st = 0;
+        korvid::core::TAKERD(text, int32_t(text.size()), 0, x, st);
+        return x;
+    };
+    const auto text_of = [](float v) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    };
+    float q = 0;
+    for (Rheology m : {Rheology::HerschelBulkley, Rheology::Casson})
+        EXPECT_EQ(calc::yield_fluid_flowrate(m, field("0.05"), field("1"), field("100"),
+                                             field("1.25"), field("0.001"), field("1"), q),
+                  YieldFlow::YieldAboveWall);
+    std::mt19937 rng(1708);
+    const auto decimal = [&](int lo, int hi) {
+        const int digits = 1 + int(rng() % 4);
+        const int whole = int(rng() % 1000) + 1;
+        const int e = lo + int(rng() % uint32_t(hi - lo + 1));
+        return std::to_string(whole).substr(0, size_t(digits)) + "E" + std::to_string(e);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const std::string d = decimal(-4, -1), l = decimal(-1, 2), dp = decimal(0, 5);
+        const float fd = field(d), fl = field(l), fdp = field(dp);
+        const float r = fd / 2.0f;
+        const float tw = fdp * r / (2.0f * fl);
+        const std::string t0 = text_of(tw);
+        SCOPED_TRACE(d + " " + l + " " + dp + " tau0 " + t0);
+        for (Rheology m : {Rheology::HerschelBulkley, Rheology::Casson}) {
+            EXPECT_EQ(calc::yield_fluid_flowrate(m, field(d), field(l), field(dp), field(t0),
+                                                 0.001f, 1, q),
+                      YieldFlow::YieldAboveWall);
+            const float below = std::nextafter(tw, 0.0f);
+            ASSERT_EQ(calc::yield_fluid_flowrate(m, fd, fl, fdp, field(text_of(below)), 0.001f,
+                                                 1, q),
+                      YieldFlow::Ok);
+            EXPECT_GE(q, 0.0f);
+        }
+    }
 }
 
 TEST(LocalLoss, FittingCoefficients) {

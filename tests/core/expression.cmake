@@ -11,4 +11,6 @@ list(APPEND CORE_TEST_SOURCES
   test_user_functions.cpp
   test_fixed_functions.cpp
   test_line_evaluation.cpp
+  test_decimal_values.cpp
+  test_help_formulas.cpp
 )

@@ -427,6 +427,40 @@ TEST_F(ModelFile, ParticlesAndActiveGroupsTravel) {
     EXPECT_EQ(CURGRP(3), 5);
 }
 
+// A snapshot for any reader has the published layout word for word: header word 1 = 0, the
+// mesh without its particles, no extra words; read back, it names no particles it did not
+// bring.
+TEST_F(ModelFile, SnapshotsForAnyReaderHaveThePublishedLayout) {
+    Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);
+    NPARTE = 2;
+    NPARTN = 2;
+    for (int32_t p = 1; p <= 2; ++p) {
+        const int32_t e = c.ne + p, n = c.nd + p;
+        MUE(e) = 1;
+        LUE(e + 1) = LUE(e) + 1;
+        IUE(LUE(e) + 1) = n;
+    }
+    const std::vector<Word> model = snapshot();
+    std::FILE* f = std::tmpfile();
+    ASSERT_TRUE(WRITEBIN(f, 0, CompactReader::AnyReader));
+    std::vector<int32_t> image(size_t(std::ftell(f)) / 4);
+    std::rewind(f);
+    ASSERT_EQ(std::fread(image.data(), 4, image.size(), f), image.size());
+    std::fclose(f);
+    EXPECT_EQ(image[0], 0);
+    EXPECT_EQ(image[1], kAreaWords);
+    const std::vector<int32_t> layout = reference_layout(c, kEarlierForm);
+    ASSERT_EQ(int64_t(image.size()), formula_words(c, kEarlierForm));
+    ASSERT_EQ(image.size(), 2 + layout.size());
+    for (size_t i = 0; i < layout.size(); ++i)
+        ASSERT_EQ(image[2 + i], model[size_t(layout[i])].i) << "body word " << i;
+    fill_area(kOtherSeed);
+    ASSERT_EQ(read_image(image), 0);
+    EXPECT_EQ(NE(), c.ne);
+    EXPECT_EQ(NPARTE(), 0);
+    EXPECT_EQ(NPARTN(), 0);
+}
+
 // A damaged word that would make a program index past a table refuses the file, naming what is
 // wrong; the area stays as it was.
 TEST_F(ModelFile, DamagedPointersAreRefusedWithTheirName) {

@@ -51,6 +51,26 @@ class Procedure : public ::testing::Test {
     static int32_t code_of(int32_t status) { return (-status) % 10000; }
 };
 
+// A blank ends an expression: T E M P after an assignment is the statement T and three
+// statements that only name a value. Those are counted; a value a statement reads (a display, a
+// condition, a loop limit) or a lone expression is not.
+TEST_F(Procedure, IdleStatementsAreThoseThatOnlyNameAValueNothingReads) {
+    const struct {
+        const char* text;
+        int32_t idle;
+    } cases[] = {
+        {"X:=T E M P", 3}, {"X:=T Q", 1},           {"T", 0},          {"T+1", 0},
+        {"X:=1 Y:=2", 0},  {"DISP X,Y", 0},         {"DISP X Y", 1},   {"IF X THEN Y:=1", 0},
+        {"X:=1 X+1", 0},   {"FOR I=1,3 DO DISP I", 0}, {"X:=1 ABS(X)", 0}, {"X:=1 VV(2)", 0},
+    };
+    run("REAL VV(3) X:=0");
+    for (const auto& c : cases) {
+        auto t = translate_proc(c.text);
+        ASSERT_EQ(t.status, 0) << c.text;
+        EXPECT_EQ(idle_statements(t.code.data(), int32_t(t.code.size())), c.idle) << c.text;
+    }
+}
+
 TEST_F(Procedure, IfElseTranslatesToTheWorkedCode) {
     int32_t X = word_of("X"), Y = word_of("Y");
     auto t = translate_proc("IF X>1 THEN Y:=1 ELSE Y:=2");
@@ -151,6 +171,10 @@ TEST_F(Procedure, DisplayAndTraceLines) {
         {"X:=-3.5E6 DISP X", " X =-3500000"},
         {"X:=1.0E9 DISP X", " X = 0.1000E+10"},
         {"IF 1 THEN [DISP X]", " X = 0.1000E+10"}, // the "]" is cut from the label
+        // A label longer than 8 characters is the expression as written, whole.
+        {"DISP GAMMA(0.5)", " GAMMA(0.5) =    1.772454"},
+        {"DISP MAX(1,2,3)+100", " MAX(1,2,3)+100 = 103"},
+        {"IF 1 THEN [DISP ABS(-2.5)*2]", " ABS(-2.5)*2 =   5"},
     };
     for (const auto& c : cases) {
         output().clear();

@@ -1,6 +1,7 @@
 #include "core/element_groups.hpp"
 #include "core/messages.hpp"
 #include "core/pumps.hpp"
+#include "core/command_faults.hpp"
 #include "platform/fio/file_lookup.hpp"
 
 #include "../own_folder.hpp"
@@ -41,6 +42,7 @@ class Pumps : public ::testing::Test {
     void SetUp() override {
         clear_area();
         g_messages.clear();
+        new_command_line();
         g_lines.clear();
         g_plots.clear();
         set_message_hook(capture_message);
@@ -197,6 +199,7 @@ TEST_F(Pumps, BadRequestsChangeNothing) {
         SCOPED_TRACE(c.what);
         clear_area();
         g_messages.clear();
+        new_command_line();
         g_lines.clear();
         DEFPUM(c.g, c.r, 0, c.d, c.q, c.h);
         EXPECT_EQ(g_messages, std::vector<std::string>{c.text});
@@ -215,7 +218,7 @@ TEST_F(Pumps, DesignHeadAtHminIsReportedNotDividedBy) {
                               "Error in $PUMPS.TXT: design head H=Hmin of the selected pump. "
                               "Repeat RCP."});
     for (int32_t j = 22; j <= 28; ++j) EXPECT_EQ(RCTAB(2, j), -1.0f) << j;
-    EXPECT_EQ(EGTAB(1, kEgType), 1);
+    EXPECT_EQ(EGTAB(1, kEgType), 0); // refused: the groups are as they were
     EXPECT_TRUE(g_plots.empty());
 }
 
@@ -234,30 +237,38 @@ TEST_F(Pumps, EmptyOrUnreadableDatabase) {
         const char* what;
         const char* text;
         int32_t catalogue;
+        const char* why; // what the fault adds after the Part's text
     } cases[] = {
-        {"empty", "", 0},
-        {"category not present", kDatabase, 0},
+        {"empty", "", 0, "; no pump could be read from "},
+        {"category not present", kDatabase, 0, " has no pump of category 7"},
         // A read error ends the scan: record 1 stays selected though record 3 fits exactly.
         {"read error",
          "2 'A' 'ONE' 1 0.05 0.04 0.003 0.013 0.010 15 25 20\n"
          "2 'B' 'TWO' x 0.065 0.05 0.006 0.026 0.020 30 50 40\n"
          "2 'C' 'THREE' 1 0.065 0.05 0.006 0.026 0.020 30 50 40\n",
-         1},
+         1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         clear_area();
         g_messages.clear();
+        new_command_line();
         g_lines.clear();
         write_database(c.text);
         const int32_t category = c.catalogue == 0 && c.text[0] ? 7 : 0;
+        const int32_t faults = fault_count();
         DEFPUM(1, 1, category, 0.065f, 0.02f, 40.0f);
         EXPECT_EQ(EGTAB(1, kEgType), c.catalogue);
         if (c.catalogue == 0) {
-            EXPECT_EQ(g_messages,
-                      std::vector<std::string>{"Error in $PUMPS.TXT (damaged or empty file)"});
-            ASSERT_GE(g_lines.size(), 3u);
-            EXPECT_EQ(g_lines[2].second, " Purpose Milk,food    catalogue   0");
+            // Refused, said with why, and no report of an empty selection: nothing written.
+            EXPECT_EQ(fault_count(), faults + 1);
+            ASSERT_EQ(g_messages.size(), 1u);
+            EXPECT_EQ(g_messages[0].rfind("Error in $PUMPS.TXT (damaged or empty file)", 0), 0u);
+            EXPECT_NE(g_messages[0].find(c.why), std::string::npos) << g_messages[0];
+            EXPECT_TRUE(g_lines.empty());
+            for (int32_t w = 1; w <= 2675; ++w) ASSERT_EQ(geti(w), 0) << w;
+        } else {
+            EXPECT_EQ(fault_count(), faults);
         }
     }
 }
@@ -266,6 +277,7 @@ TEST_F(Pumps, ChartOfAPumpGroup) {
     write_database(kDatabase);
     DEFPUM(1, 1, 0, 0.05f, 0.01f, 20.0f);
     g_messages.clear();
+    new_command_line();
     PumpChart c;
     ASSERT_TRUE(pump_chart(1, 1, c));
     EXPECT_EQ(g_messages, std::vector<std::string>{"Pump selected from database $PUMPS.TXT in "
@@ -302,6 +314,7 @@ TEST_F(Pumps, ChartTextOfASmallFlowAndMissingCharacteristic) {
     EXPECT_EQ(c.text[3], "No.of stages=  2");
 
     g_messages.clear();
+    new_command_line();
     RCTAB(1, 24) = 0.0f;
     EGTAB(1, kEgType) = 0;
     EXPECT_FALSE(pump_chart(1, 1, c));
@@ -340,6 +353,7 @@ TEST_F(Pumps, DeliveredDatabaseSelectsEachOfItsPumps) {
         EXPECT_TRUE(p.qmin < p.q && p.q < p.qmax);
         EXPECT_TRUE(p.hmin < p.h && p.h < p.hmax);
         g_messages.clear();
+        new_command_line();
         DEFPUM(1, 1, p.category, p.ds, p.q, p.h);
         EXPECT_EQ(EGTAB(1, kEgType), int32_t(k + 1));
         EXPECT_TRUE(g_messages.empty());

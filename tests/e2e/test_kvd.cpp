@@ -54,7 +54,7 @@ TEST_F(Kvd, BatchOfArgumentTwoRunsJournalsAndEnds) {
                           "fonts, fixed windows)\n"
                           " Opening file run.cmd              on unit  2\n"
                           " Processing file [run.cmd     ] on unit 2\n"
-                          "   1:C* nested loops, a j\n   2:A:=0\n   3:B:=0\n   4:#LOOP OUT 2\n";
+                          "   1:C* nested loops, a jump, conditions and errors\n   2:A:=0\n   3:B:=0\n   4:#LOOP OUT 2\n";
     int n = 5;
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)

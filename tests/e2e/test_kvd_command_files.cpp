@@ -211,13 +211,15 @@ TEST_F(Kvd, OptimiserCommandsInACommandFileSayTheyWorkAtThePromptAndTheFileGoesO
 
 // kvd started in the test's folder with its output in kvd.log, its files held to a size limit
 // (none when 0) as a full disk would hold them; the process id.
-pid_t start_kvd(const fs::path& dir, const std::vector<std::string>& args, rlim_t limit) {
+// log: where kvd's standard output and error go (under the file-size limit too when a file).
+pid_t start_kvd(const fs::path& dir, const std::vector<std::string>& args, rlim_t limit,
+                const char* log_name = "kvd.log") {
     std::vector<std::string> argv{KVD_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(126);
-        if (std::FILE* log = std::fopen("kvd.log", "w")) {
+        if (std::FILE* log = std::fopen(log_name, "w")) {
             dup2(fileno(log), 1);
             dup2(fileno(log), 2);
         }
@@ -273,8 +275,10 @@ TEST_F(Kvd, AFullDiskEndsTheBatchWithExitStatusOneAndItsFilesAtAWholeLine) {
         std::string file;
         for (int i = 0; i < 3000; ++i) file += c.line + "\n";
         put("RUN.CMD", file);
-        const int status = wait_status(start_kvd(dir_, {"P", "RUN.CMD"}, kLimit));
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << text("kvd.log");
+        // The console echoes each line whole, longer than the journal's line: kvd's own
+        // standard output would fill first, so it goes where no limit holds.
+        const int status = wait_status(start_kvd(dir_, {"P", "RUN.CMD"}, kLimit, "/dev/null"));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 
         const std::string failed = text(c.failing);
         EXPECT_LE(failed.size(), size_t(kLimit));
@@ -289,7 +293,10 @@ TEST_F(Kvd, AFullDiskEndsTheBatchWithExitStatusOneAndItsFilesAtAWholeLine) {
         EXPECT_GT(failed.size(), size_t(kLimit) - 4096 - c.per_line.size());
 
         const std::string path = fs::canonical(dir_ / c.failing).string();
-        const std::vector<std::string> console = lines("snap/10.txt");
+        // The console's snapshot is a file under the same limit, which the whole echoes of
+        // long lines fill first; when the journal fails the listing holds the same lines.
+        const std::vector<std::string> console =
+            lines(c.failing == std::string("P.SES") ? "P.DBG" : "snap/10.txt");
         auto said = [&](const std::string& l) {
             return std::find(console.begin(), console.end(), l) != console.end();
         };

@@ -32,6 +32,12 @@ bool holds(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// A line that begins with the text (a missing file is said with the files looked for after it).
+bool holds_start(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(text, 0) == 0; });
+}
+
 // Whether the console showed the line: it wraps lines wider than itself, and a blank at the end
 // of a row is not kept.
 bool on_console(const Kvd& t, const std::string& line) {
@@ -136,12 +142,12 @@ TEST_F(Kvd, MissingInputFilesAreSaidAndNeverMade) {
         EXPECT_FALSE(exists(name)) << name;
         const std::string said = " ERROR: " + name + " is not read: there is no such file (line " +
                                  std::to_string(type) + " of run.cmd)";
-        EXPECT_TRUE(holds(listing, said)) << said << "\n" << text("P.DBG");
+        EXPECT_TRUE(holds_start(listing, said + "; looked for ")) << said << "\n" << text("P.DBG");
         EXPECT_TRUE(on_console(*this, said)) << said;
     }
     EXPECT_FALSE(exists("Z0000007.RES"));
-    EXPECT_TRUE(holds(listing, " ERROR: Z0000007.RES is not read: there is no such file (line 12 "
-                               "of run.cmd)"));
+    EXPECT_TRUE(holds_start(listing, " ERROR: Z0000007.RES is not read: there is no such file "
+                                     "(line 12 of run.cmd); looked for "));
     EXPECT_TRUE(holds(listing, " ERROR: MISSING.BIN is not read: there is no such file; the model "
                                "is kept as it was. (line 13 of run.cmd)"));
     // LTN reads the history of the problem P: READB did not rename it.
@@ -154,7 +160,8 @@ TEST_F(Kvd, MissingInputFilesAreSaidAndNeverMade) {
     EXPECT_FALSE(exists("NOFILE.NOD"));
     EXPECT_TRUE(on_console(*this, " ERROR: NOFILE.NOD is not read: there is no such file"))
         << text("snap/10.txt");
-    EXPECT_TRUE(holds(lines("T.DBG"), " ERROR: NOFILE.NOD is not read: there is no such file"));
+    EXPECT_TRUE(holds_start(lines("T.DBG"),
+                            " ERROR: NOFILE.NOD is not read: there is no such file; looked for "));
     EXPECT_EQ(text("T.SES"), "C* Opening T date:DD.MM.YY at hh:mm\n");
 }
 

@@ -149,9 +149,14 @@ TEST_F(KvdShell, MissingCommandFilesAreSaidAndNeverMade) {
         << text("kvd.log");
     const std::vector<std::string> typed = lines("T.DBG");
     for (const std::string name : {"NOFILE3.CMD", "NOFILE4.CMD"}) {
+        // Said with the files looked for after it.
         const std::string line = " ERROR: " + name + " is not read: there is no such file";
-        EXPECT_TRUE(holds(typed, line)) << line << "\n" << text("T.DBG");
-        EXPECT_TRUE(holds(lines("snap/10.txt"), line)) << line;
+        EXPECT_TRUE(std::any_of(typed.begin(), typed.end(),
+                                [&](const std::string& l) {
+                                    return l.rfind(line + "; looked for ", 0) == 0;
+                                }))
+            << line << "\n" << text("T.DBG");
+        EXPECT_NE(text("snap/10.txt").find(line), std::string::npos) << line;
     }
     EXPECT_TRUE(holds(typed, " B =   2")) << text("T.DBG");
     EXPECT_TRUE(holds(typed, " B+1 =   3")) << text("T.DBG");

@@ -374,6 +374,39 @@ TEST_F(ElementPanelLinks, IdentificationStoresWhatWasTyped) {
     EXPECT_FLOAT_EQ(RCTAB(5, g::kRcDD), 0.05f);
 }
 
+std::vector<std::vector<int32_t>> g_moves;
+
+// An element moved to another RC group in the pipe or tank panel is kept as the command that
+// moves it; a panel that keeps the group, or is cancelled, records nothing.
+TEST_F(ElementPanelLinks, AMoveToAnotherGroupIsRecordedAsItsCommand) {
+    using namespace korvid::core;
+    namespace g = korvid::graphics;
+    g_moves.clear();
+    set_group_move_recorder([](int32_t e, int32_t eg, int32_t rc, int32_t mp) {
+        g_moves.push_back({e, eg, rc, mp});
+    });
+    g::PickedElement pipe;
+    pipe.IE = 6;
+    pipe.IEG = 1;
+    pipe.IRC = 2;
+    pipe.IMP = 3;
+    pipe.kind = g::kPipe2D;
+    EGTAB(1, 1) = g::kPipe2D;
+    IRCE(6) = 2;
+    NRC = 2;
+    int32_t status = 99;
+    run("dialog 1145=9; press 1\n", dlg::kPipePanel, {}, [&] { g::pipe_panel(pipe, status); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(IRCE(6), 9);
+    EXPECT_EQ(g_moves, (std::vector<std::vector<int32_t>>{{6, 1, 9, 3}}));
+    g_moves.clear();
+    pipe.IRC = 9;
+    run("dialog 1164=0.002; press 1\n", dlg::kPipePanel, {}, [&] { g::pipe_panel(pipe, status); });
+    run("dialog 1145=4; esc\n", dlg::kPipePanel, {}, [&] { g::pipe_panel(pipe, status); });
+    EXPECT_TRUE(g_moves.empty());
+    set_group_move_recorder(nullptr);
+}
+
 // A panel handed fewer words than it has arguments is not opened and writes nothing.
 TEST_F(ElementPanelLinks, TooFewArgumentsOpenNothing) {
     for (const Panel& p : {kPumpC, kPumpD, kPipe, kChev, kStub, kEpipe, kCstr}) {

@@ -271,13 +271,15 @@ TEST_F(PromptSession, NamesMatchWithTrailingBlanksAndLabelsAreClearedOnEntry) {
     EXPECT_FALSE(console->has("[F1-mouse]  ["));
 }
 
-TEST_F(PromptSession, ExtraCommandsOfTheSetupFileLaterEntryWins) {
+// Two extra commands that share a key: the first entry's prompts are asked, as the first
+// entry's program is the one that runs (MYCOMMAND and MYCO2 asked MYCO2's and ran MYCOMMAND's).
+TEST_F(PromptSession, ExtraCommandsOfTheSetupFileFirstEntryWins) {
     run("key ENTER\nkey ENTER\nkey ENTER\n", [&] {
         core::NEXTCMD = 2;
         for (int32_t c = 1; c <= 2; ++c) {
             core::EXTKEY.set("MYC", c);
-            core::EXTITEMS(c) = c;
-            for (int32_t j = 1; j <= c; ++j) {
+            core::EXTITEMS(c) = 3 - c;
+            for (int32_t j = 1; j <= 3 - c; ++j) {
                 core::EXTLABEL.set("Param " + std::to_string(c) + std::to_string(j),
                                    j + 46 * (c - 1));
                 core::EXTDEF(j, c) = float(10 * c + j);
@@ -285,17 +287,18 @@ TEST_F(PromptSession, ExtraCommandsOfTheSetupFileLaterEntryWins) {
         }
         typed("MYC");
         EXPECT_EQ(diap(1, "MYC"), 0);
-        EXPECT_EQ(ItemInt(1), 21);
-        EXPECT_EQ(ItemInt(2), 22);
+        EXPECT_EQ(prompt_table().fieldCount, 2);
+        EXPECT_EQ(ItemInt(1), 11);
+        EXPECT_EQ(ItemInt(2), 12);
         // A count beyond the table's 46 fields, as a model file might bring it, is kept inside.
-        core::EXTITEMS(2) = 400;
+        core::EXTITEMS(1) = 400;
         typed("MYC;");
         EXPECT_EQ(diap(1, "MYC"), 0);
         EXPECT_EQ(prompt_table().fieldCount, 46);
     });
-    EXPECT_TRUE(console->has(" Param 21 [  21] >"));
-    EXPECT_TRUE(console->has(" Param 22 [  22] >"));
-    EXPECT_FALSE(console->has("Param 11"));
+    EXPECT_TRUE(console->has(" Param 11 [  11] >"));
+    EXPECT_TRUE(console->has(" Param 12 [  12] >"));
+    EXPECT_FALSE(console->has("Param 21"));
 }
 
 TEST_F(PromptSession, CommandsWithoutADefinition) {
@@ -427,20 +430,23 @@ TEST_F(PromptSession, DependentFieldsFollowTheSelectorField) {
     EXPECT_TRUE(console->has(" Chosen [  20] >"));
 }
 
-TEST_F(PromptSession, DependentFieldsFollowTheTableNotTheTypedSelector) {
+// A selector typed on the line chooses the dependent fields, not the field's default: the
+// typed group's own words are the ones offered (RCROSS 1 offered the last group's).
+TEST_F(PromptSession, DependentFieldsFollowTheTypedSelector) {
     prompter::testing::override_prompt_set("GMOD", selector_set, selector_step);
     g_selectors.clear();
     run("key ENTER\nkey ENTER\n", [&] {
         typed("GMOD 2");
         EXPECT_EQ(diap(1, "GMOD"), 0);
         EXPECT_EQ(ItemInt(1), 2) << "the typed selector stays on the line";
-        EXPECT_EQ(ItemInt(2), 20) << "but the fields are those of the default selector 1";
+        EXPECT_EQ(prompt_table().fieldCount, 4) << "selector 2 ends the asking: no field 2 of 1";
         typed("GMOD 2,3,4,5");
         EXPECT_EQ(diap(1, "GMOD"), 0);
         typed("GMOD;");
         EXPECT_EQ(diap(1, "GMOD"), 0);
+        EXPECT_EQ(ItemInt(2), 20) << "the default selector 1 builds its field";
     });
-    EXPECT_EQ(g_selectors, (std::vector<int32_t>{1, 1})) << "not run when the line passed it";
+    EXPECT_EQ(g_selectors, (std::vector<int32_t>{2, 1})) << "not run when the line passed it";
 }
 
 TEST_F(PromptSession, AMenuCommandDuringThePromptCancelsIt) {

@@ -290,3 +290,32 @@ TEST_F(PromptSession, ExistingExchangersTakeTheElementsGroups) {
     });
     EXPECT_TRUE(console->has(" Rewriting parameters of EGROUP  3 and RCONST 4\n"));
 }
+
+// The group typed on the line is the one whose sides are offered, recorded and so stored: the
+// field's own default (the last group, NRC) must not fill the fields. So for every command
+// whose selector field is typed.
+TEST_F(PromptSession, ATypedGroupIsTheOneWhoseWordsAreOffered) {
+    run("key ENTER\nkey ENTER\n"  // RCROSS 1
+        "key ENTER\nkey ENTER\n", // RCHEX 2
+        [&] {
+            core::RCTAB(1, 2) = 0.5f; // DD and AREA of group 1: a square of side 0.5
+            core::RCTAB(1, 6) = 0.25f;
+            core::RCTAB(4, 2) = 0.2f; // group 4: a square of side 0.2
+            core::RCTAB(4, 6) = 0.04f;
+            core::RCTAB(2, 6) = 0.75f;
+            core::RCTAB(2, 4) = 250.0f;
+            core::RCTAB(4, 4) = 9.0f;
+            typed("RCROSS 1");
+            EXPECT_EQ(diap(4, "RCROSS"), 0);
+            EXPECT_EQ(ItemInt(1), 1);
+            EXPECT_NEAR(ItemReal(2), 0.5f, 1e-6f);
+            EXPECT_NEAR(ItemReal(3), 0.5f, 1e-6f);
+            typed("RCHEX 2");
+            EXPECT_EQ(diap(4, "RCHEX"), 0);
+            EXPECT_EQ(ItemInt(1), 2);
+            EXPECT_EQ(ItemReal(2), 0.75f);
+            EXPECT_EQ(ItemReal(3), 250.0f);
+        });
+    EXPECT_TRUE(console->has(" Rewriting parameters of RCONST  1\n"));
+    EXPECT_FALSE(console->has("RCONST  4"));
+}

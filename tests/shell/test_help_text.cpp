@@ -179,7 +179,7 @@ TEST(HelpText, TheElementStressesSayWhatEmiseIs) {
     for (const std::string& l : it->body) body += l + "\n";
     EXPECT_NE(body.find("octahedral shear stress"), std::string::npos) << body;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(body, m, std::regex("SQRT\\(2\\)/3 = (0\\.\\d+)"))) << body;
+    ASSERT_TRUE(std::regex_search(body, m, std::regex("SQR\\(2\\)/3 = (0\\.\\d+)"))) << body;
     const std::string shown = m[1];
     EXPECT_NEAR(std::stod(shown), std::sqrt(2.0) / 3, 0.5 * std::pow(10.0, 2.0 - double(shown.size())))
         << shown;

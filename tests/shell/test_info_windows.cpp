@@ -1,5 +1,6 @@
 // The status window, the column legend, the information window and the listing window.
 #include "core/catalogue.hpp"
+#include "core/element_groups.hpp"
 #include "core/model_area.hpp"
 #include "shell/info_windows.hpp"
 #include "shell/shell_flags.hpp"
@@ -73,6 +74,31 @@ TEST_F(ShellModel, StatusWindowOfFiniteElementWork) {
         EXPECT_EQ(trimmed(row.substr(size_t(((i - 1) % 4) * 12), 8)), name) << i;
     }
     EXPECT_EQ(rows[11], at(2, "    0 RTD interpreted models available:"));
+}
+
+// A plane conduction model of analysis kind 1 is told by its own elements, not as a pipeline.
+TEST_F(ShellModel, StatusWindowTellsTheModelsOwnElementKind) {
+    core::MenuMode = 1;
+    core::AnalysisKind = 1;
+    core::NEG = 1;
+    core::EGTAB(1, 1) = 12; // PLANE2D
+    std::vector<std::string> rows;
+    run_shell([&] {
+        open_kvd_windows();
+        INFO21(20);
+        rows = ws::window_text(kUnitStatus);
+    });
+    ASSERT_GE(rows.size(), 8u);
+    EXPECT_EQ(rows[1], at(2, " PIPE: Structure of DOF (PLANE2D elements)"));
+    EXPECT_EQ(rows[6], at(2, " Element PLANE2D  parameters:"));
+    core::EGTAB(1, 1) = 1; // a pipe network: the analysis kind's own lines
+    run_shell([&] {
+        open_kvd_windows();
+        INFO21(20);
+        rows = ws::window_text(kUnitStatus);
+    });
+    EXPECT_EQ(rows[1], at(2, " PIPE: Structure of DOF (1D, pipelines)"));
+    EXPECT_EQ(rows[6], at(2, " Element PIPE2D   parameters:"));
 }
 
 TEST_F(ShellModel, StatusWindowOfRtdWorkAndTheModelList) {
@@ -175,6 +201,13 @@ TEST_F(ShellModel, StatusLineOfEachMenuMode) {
              core::ND = 30;
          },
          {" NE=  12 ND=  30 Active groups: EG= 2 RC= 4 MP= 3 time=0.00E+00 Funct: -2T  1F"}},
+        {"fe counts of five digits",
+         [] {
+             core::MenuMode = 1;
+             core::NE = 12345;
+             core::ND = 40000;
+         },
+         {" NE=12345 ND=40000 Active groups: EG= 0 RC= 0 MP= 0 time=0.00E+00 Funct:"}},
         {"fe eight functions",
          [] {
              core::MenuMode = 1;

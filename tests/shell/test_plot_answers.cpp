@@ -221,7 +221,11 @@ TEST_F(PlotAnswers, PumpCharacteristicIsDrawnInThePictureWindow) {
         run("RCPUMP 2,2,1,0.05,0.003,20");
         korvid::fio::bind(kListingUnit, nullptr);
         ASSERT_FALSE(listing->lines().empty());
-        EXPECT_EQ(listing->lines().back().substr(0, 16), " Design point Q=");
+        // The report, then where the pump came from: said in the listing too.
+        const std::vector<std::string> lines = listing->lines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2].substr(0, 16), " Design point Q=");
+        EXPECT_EQ(lines.back().rfind("Pump selected from database $PUMPS.TXT", 0), 0u);
         ws::set_active(22);
         const ws::PixelBlock all = ws::get_image(0, 0, 435, 357);
         int drawn = 0;

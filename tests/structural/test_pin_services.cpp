@@ -34,6 +34,20 @@ TEST(PinServices, ArgumentCountSelectsTheModel) {
     EXPECT_TRUE(near_rel(pin({1.2f, 0.8f, 1.0f, 1.1f, 30, 5, 2, 0.3f}), 2.28979f, 1e-5));
 }
 
+// A wall that does not fit inside the measured radius: P is 0 and no force is computed, so
+// POWERF keeps the force of the last good call, as EPIPE keeps it.
+TEST(PinServices, AFailedFungCallKeepsTheLastForce) {
+    install_structural_services();
+    setr(kPOWERF, -1);
+    pin({0.01f, 0.0079877f, 0.009837f, 1.315f, 75, 30523, 431, 5.366f, 3.559f, -0.3172f});
+    const float good = getr(kPOWERF);
+    ASSERT_TRUE(near_rel(good, 4.64250f, 2e-5));
+    EXPECT_EQ(pin({0.004f, 0.0079877f, 0.009837f, 1.315f, 75, 30523, 431, 5.366f, 3.559f,
+                   -0.3172f}),
+              0.0f);
+    EXPECT_EQ(getr(kPOWERF), good);
+}
+
 TEST(PinServices, ConsoleProgramsRunTheOlderEstimate) {
     install_structural_services(PinForm::Console);
     EXPECT_TRUE(near_rel(pin({13, 10, 12, 40, 0, 1, 10, 0}), 0.00495886f, 1e-5));
