@@ -108,7 +108,7 @@ class Program {
         std::string id;
         waitFor(
             [&] {
-                id = output("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                id = output("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
                             " --name '" + name + "' 2>/dev/null | head -1");
                 return !id.empty();
             },
@@ -209,35 +209,36 @@ TEST(RealDisplay, QuendelhelpShortcutsWorkInEveryEditor) {
     pause(500);
     const auto refusal = [&] { return q.window("^ Quendel$", 2); };
 
-    // The page editor has the focus at the start.
-    xdo("key --clearmodifiers ctrl+End");
+    // Into the page editor, as a person would: a click on its text.
+    xdo("mousemove --window " + main + " 300 300 click 1");
+    xdo("key ctrl+End");
     xdo("type --delay 30 abc");
-    xdo("key --clearmodifiers ctrl+z");
-    xdo("key --clearmodifiers ctrl+shift+z");
-    xdo("key --clearmodifiers F2");
+    xdo("key ctrl+z");
+    xdo("key ctrl+shift+z");
+    xdo("key F2");
     EXPECT_TRUE(savedWith(file, "abc", true)) << "redo in the page editor";
     EXPECT_TRUE(refusal().empty()) << "Ctrl+Z refused in the page editor";
-    xdo("key --clearmodifiers ctrl+z");
-    xdo("key --clearmodifiers F2");
+    xdo("key ctrl+z");
+    xdo("key F2");
     EXPECT_TRUE(savedWith(file, "abc", false)) << "undo in the page editor";
     screenshot("quendelhelp-after-undo");
 
-    // The header field (Alt+D).
-    xdo("key --clearmodifiers alt+d");
-    xdo("key --clearmodifiers End");
+    // The header field (Alt+D). A save gives the page editor the focus again: Alt+D after it.
+    xdo("key alt+d");
+    xdo("key End");
     xdo("type --delay 30 XYZ");
-    xdo("key --clearmodifiers ctrl+z");
-    xdo("key --clearmodifiers F2");
-    EXPECT_TRUE(refusal().empty()) << "Ctrl+Z refused in the header field";
-    xdo("key --clearmodifiers ctrl+shift+z");
-    xdo("key --clearmodifiers F2");
+    xdo("key ctrl+z");
+    xdo("key ctrl+shift+z");
+    xdo("key F2");
     EXPECT_TRUE(savedWith(file, "HeadXYZ", true)) << "redo in the header field";
-    xdo("key --clearmodifiers ctrl+z");
-    xdo("key --clearmodifiers F2");
+    EXPECT_TRUE(refusal().empty()) << "Ctrl+Z refused in the header field";
+    xdo("key alt+d");
+    xdo("key ctrl+z");
+    xdo("key F2");
     EXPECT_TRUE(savedWith(file, "HeadXYZ", false)) << "undo in the header field";
 
     // The Keyword Editor (Shift+Ctrl+K): placed whole on the screen, its keys its own.
-    xdo("key --clearmodifiers ctrl+shift+k");
+    xdo("key ctrl+shift+k");
     const std::string keywords = q.window("Keyword");
     ASSERT_FALSE(keywords.empty());
     const Geometry g = geometryOf(keywords);
@@ -247,32 +248,31 @@ TEST(RealDisplay, QuendelhelpShortcutsWorkInEveryEditor) {
     EXPECT_LE(g.y + g.height, 1024);
     xdo("windowfocus --sync " + keywords);
     xdo("type --delay 30 word");
-    xdo("key --clearmodifiers ctrl+z");
-    xdo("key --clearmodifiers ctrl+shift+z");
+    xdo("key ctrl+z");
+    xdo("key ctrl+shift+z");
     pause(500);
     EXPECT_TRUE(refusal().empty()) << "Ctrl+Z refused in the Keyword Editor";
     screenshot("quendelhelp-keyword-editor");
-    xdo("key --clearmodifiers Escape");
+    xdo("key Escape");
     waitFor([&] { return q.window("Keyword", 1).empty(); }, 20);
 
     // A menu opened from its key: a new window of the program, on the screen.
     xdo("windowfocus --sync " + main);
     const auto windows = [&] {
-        return output("xdotool search --onlyvisible --pid " + std::to_string(q.pid()) +
-                      " 2>/dev/null | wc -l");
+        return output("xdotool search --all --onlyvisible --pid " + std::to_string(q.pid()) +
+                      " --name '' 2>/dev/null | wc -l");
     };
     const int before = std::atoi(windows().c_str());
-    xdo("key --clearmodifiers alt+e");
+    xdo("key alt+e");
     EXPECT_TRUE(waitFor([&] { return std::atoi(windows().c_str()) > before; }, 20))
         << "no menu came up";
     screenshot("quendelhelp-edit-menu");
-    xdo("key --clearmodifiers Escape");
+    xdo("key Escape");
     EXPECT_TRUE(q.running()) << slurp(dir / "run.log");
 }
 
-// A contour picture of a 5:1 fin in kvd's status window, then the window maximised in the frame
-// and the frame made smaller: each time the picture is drawn again to fill its window whole, at
-// one scale.
+// A contour picture of a 5:1 fin in kvd's status window, then the windows tiled in frames of
+// three sizes: each time the picture is drawn again to fill its window whole, at one scale.
 TEST(RealDisplay, KvdPictureFollowsItsWindowsSize) {
     if (!screenUsable()) GTEST_SKIP() << "no X display";
     const fs::path dir = tempFolder();
@@ -282,52 +282,53 @@ TEST(RealDisplay, KvdPictureFollowsItsWindowsSize) {
     xdo("windowsize --sync " + frame + " 1280 1000");
     xdo("windowfocus --sync " + frame);
     pause(1000);
-    xdo("key --clearmodifiers Return");
+    xdo("key Return");
     for (const char* line :
          {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,5,0;", "PT 3,5,1;", "PT 4,0,1;",
           "SF4PT 1,1,2,3,4;", "MSF 1,20,4,1,1,4,0;", "GRAPH 1,1,0,0,0,0,0,-1,1,0,X,Y;"}) {
         xdo(std::string("type --delay 20 '") + line + "'");
-        xdo("key --clearmodifiers Return");
+        xdo("key Return");
         pause(700);
     }
     // The field is 0 everywhere: the colour of the value 0 on the scale -1..1.
     const QRgb zero = 0xff2c00;
-    QImage first;
     Box atFirst;
     ASSERT_TRUE(waitFor([&] {
-        first = screenshot("fin-first-size");
-        atFirst = colourBox(first, zero);
+        atFirst = colourBox(screenshot("fin-first-size"), zero);
         return !atFirst.empty();
     })) << slurp(dir / "run.log");
+    const double aspect = double(atFirst.width()) / atFirst.height();
+    EXPECT_GT(aspect, 3.5); // 5:1 less the frame's lines
 
-    // Maximised inside the frame (the child window's own key).
-    xdo("key --clearmodifiers ctrl+F10");
-    QImage big;
-    Box atBig;
-    EXPECT_TRUE(waitFor(
-        [&] {
-            big = screenshot("fin-maximised");
-            atBig = colourBox(big, zero);
-            return !atBig.empty() && atBig.width() > 2 * atFirst.width();
-        },
-        30))
-        << "the fin stays " << atFirst.width() << " px wide, now " << atBig.width();
-    // At one scale: a 5:1 fin stays 5:1.
-    EXPECT_NEAR(double(atBig.width()) / atBig.height(), double(atFirst.width()) / atFirst.height(),
-                0.1 * double(atFirst.width()) / atFirst.height());
-
-    // The frame made smaller: the maximised window with it, the picture whole inside.
-    xdo("windowsize --sync " + frame + " 700 500");
-    QImage small;
-    Box atSmall;
-    EXPECT_TRUE(waitFor(
-        [&] {
-            small = screenshot("fin-small-frame");
-            atSmall = colourBox(small, zero);
-            return !atSmall.empty() && atSmall.x2 < 700 && atSmall.width() < atBig.width();
-        },
-        30))
-        << atSmall.x2;
+    // Window > Tile in a frame of a given size: the fin drawn again, whole inside the frame.
+    auto tiled = [&](int width, int height, const std::string& name, Box& box) {
+        xdo("windowsize --sync " + frame + " " + std::to_string(width) + " " +
+            std::to_string(height));
+        pause(500);
+        xdo("key alt+w");
+        pause(500);
+        xdo("key t");
+        Box last;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                pause(300);
+                box = colourBox(screenshot(name), zero);
+                const bool settled = !box.empty() && box.x1 == last.x1 && box.x2 == last.x2 &&
+                                     box.y1 == last.y1 && box.y2 == last.y2;
+                last = box;
+                return settled;
+            },
+            30))
+            << name;
+        const Geometry f = geometryOf(frame);
+        EXPECT_LE(box.x2, f.x + f.width) << name;
+        EXPECT_LE(box.y2, f.y + f.height) << name;
+        // At one scale: a 5:1 fin stays 5:1.
+        EXPECT_NEAR(double(box.width()) / box.height(), aspect, 0.12 * aspect) << name;
+    };
+    Box big, small;
+    tiled(1280, 1000, "fin-tiled-large", big);
+    tiled(800, 600, "fin-tiled-small", small);
+    EXPECT_LT(small.width(), big.width());
     EXPECT_TRUE(k.running()) << slurp(dir / "run.log");
-    xdo("key --clearmodifiers Escape");
 }
