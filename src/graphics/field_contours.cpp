@@ -194,7 +194,11 @@ int legend_label_step(float H, int rows) {
     return std::clamp(int(std::ceil(need / rowPixels)), 1, std::max(1, rows));
 }
 
-bool legend_row_labelled(int i, int rows, int step) { return (rows - 1 - i) % step == 0; }
+bool legend_row_labelled(int i, int rows, int step) {
+    // From the top row down, each label over the rows it stands for; a last group too low for
+    // its label goes without.
+    return (rows - 1 - i) % step == 0 && (step == 1 || i + 1 >= step);
+}
 
 void legend_label(float v, float XT, float Y0, float H, int32_t ICOL, LegendLabel label) {
     if (label == LegendLabel::Wide) {
@@ -220,9 +224,16 @@ void contour_legend(const float* CV, float XMAX, float YMIN, float YMAX, float V
         XM = std::max(XM, float(XT + (key_text_width(CV) + kKeyGap) * px));
     }
     const int step = legend_label_step(H, 10);
+    // Rows that share a label share their frame, so that no line runs through the label.
+    if (step > 1) GMFREC(XL, XR, YMIN, YMAX, ICOL);
     float Y0 = YMIN;
     for (int i = 0; i < 10; ++i) {
-        GMFREC(XL, XR, Y0, Y0 + H, ICOL);
+        if (step == 1) {
+            GMFREC(XL, XR, Y0, Y0 + H, ICOL);
+        } else if (legend_row_labelled(i, 10, step) && i < 9) {
+            const float LX[2] = {XL, XR}, LY[2] = {Y0 + H, Y0 + H};
+            GMFPL(2, LX, LY, ICOL);
+        }
         const float TV[3] = {CV[i], CV[i], CV[i]};
         const float TX[3] = {XR, XR, XM}, TY[3] = {Y0, Y0 + H, Y0 + H / 2};
         GMFCTR(TV, TX, TY, VMIN, VMAX, IC1, IC2);
