@@ -4,7 +4,8 @@ set(allowed "src/platform/winshell/" "src/platform/resdialogs/" "src/platform/wi
             "src/source-colouring/" "apps/kvd/" "apps/quendelhelp/" "apps/Tintora/"
             "apps/MIRTEX/" "apps/foam/" "tests/platform/winshell/" "tests/platform/resdialogs/"
             "tests/platform/widgetscript/"
-            "tests/help-authoring/" "tests/source-colouring/" "bench/winshell/" "tests/pictures/")
+            "tests/help-authoring/" "tests/source-colouring/" "bench/winshell/" "tests/pictures/"
+            "tests/real-display/")
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/*.cpp ${ROOT}/src/*.hpp ${ROOT}/apps/*.cpp
      ${ROOT}/apps/*.hpp ${ROOT}/tests/*.cpp ${ROOT}/tests/*.hpp ${ROOT}/bench/*.cpp)
 set(bad "")

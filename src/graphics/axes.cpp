@@ -93,15 +93,23 @@ std::vector<AxisMark> axis_marks(bool x_axis, int32_t MODE) {
         // Ticks exactly on the frame's edges count as inside although the steps, added up in
         // double precision from a single-precision step, may carry them a rounding error beyond.
         const double tol = 1e-3 * std::fabs(a.step);
+        // Steps closer than a label needs (its width across, a line's height up) carry a label
+        // only every few steps, on the multiples that hold 0, so that no two labels overlap.
+        const double room = x_axis ? std::fabs(g.LABW) : 1.2 * std::fabs(g.CHARH);
+        const double stepSize = std::fabs(a.step);
+        const int64_t every =
+            stepSize > 0 && room > stepSize ? int64_t(std::ceil(room / stepSize - 1e-9)) : 1;
         double T = a.smin;
         for (int32_t k = 1; k <= a.nstep + 1; ++k) {
             const bool dotted = tick_style(std::fabs(T) < 1e-10, M10, TICK, TL);
             if (a.pow > 0 && a.fmin - tol <= T && T <= a.fmax + tol) {
                 add_tick(out, g, x_axis, T, M10, TL, dotted);
                 const std::string text = edit_i(trunc_int(std::floor(float(T) / a.pow + 0.5f)), 4);
-                if (x_axis)
+                const int64_t n = stepSize > 0 ? int64_t(std::llround(T / a.step)) : 0;
+                const bool labelled = n % every == 0;
+                if (labelled && x_axis)
                     add_label(out, T - g.LABW / 2, g.FYMIN, text);
-                else
+                else if (labelled)
                     add_label(out, g.FXMIN - g.LABW, T + 0.8 * g.CHARH, text);
             }
             T = T + a.step;

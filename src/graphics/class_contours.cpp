@@ -62,6 +62,7 @@ void legend_and_title(std::string_view TITLE, int32_t NCH, float XMIN, float XMA
     const float XL = XMAX, XR = float(g.FXMAX);
     const float XT = XL + 0.1f * (XR - XL), XM = (XL + XR) / 2;
     const float H = (YMAX - YMIN) / float(S.NCL);
+    const int step = legend_label_step(H, S.NCL);
     float Y0 = YMIN;
     for (int32_t i = 1; i <= S.NCL; ++i) {
         GMFREC(XL, XR, Y0, Y0 + H, ICOL);
@@ -69,8 +70,10 @@ void legend_and_title(std::string_view TITLE, int32_t NCH, float XMIN, float XMA
         GMFPLC(3, tx, ty, ICOL);
         GMFILL((XR + XM) / 2, Y0 + H / 2, S.ICOLS[size_t(i - 1)], ICOL);
         const std::string label = fio::fmt("(E12.5)", S.CL[size_t(i - 1)]);
-        GMFTEXT(XT, Y0 + H, ICOL, FIRST, label);
-        if (H >= g.CHARH) GMFTEXT(XT, Y0 + H / 2, ICOL, 4, label.substr(8, 4));
+        if (legend_row_labelled(i - 1, S.NCL, step)) {
+            GMFTEXT(XT, Y0 + H, ICOL, FIRST, label);
+            if (H >= g.CHARH) GMFTEXT(XT, Y0 + H / 2, ICOL, 4, label.substr(8, 4));
+        }
         Y0 += H;
     }
     if (NCH <= 0) return;

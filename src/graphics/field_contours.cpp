@@ -13,6 +13,7 @@
 #include "platform/winshell/winshell.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -182,6 +183,23 @@ std::string legend_top_text(float v, LegendLabel label) {
     return t.substr(2, 6);
 }
 
+int legend_label_step(float H, int rows) {
+    // A label is a line of the current font: rows lower than that take a label only every few
+    // rows, so that no two labels print over each other.
+    const double per = std::abs(world_per_pixel_y());
+    const double rowPixels = per > 0 ? std::abs(H) / per : 0;
+    const int need = ws::font_height() + 1;
+    if (rowPixels >= need) return 1;
+    if (rowPixels <= 0) return std::max(1, rows);
+    return std::clamp(int(std::ceil(need / rowPixels)), 1, std::max(1, rows));
+}
+
+bool legend_row_labelled(int i, int rows, int step) {
+    // From the top row down, each label over the rows it stands for; a last group too low for
+    // its label goes without.
+    return (rows - 1 - i) % step == 0 && (step == 1 || i + 1 >= step);
+}
+
 void legend_label(float v, float XT, float Y0, float H, int32_t ICOL, LegendLabel label) {
     if (label == LegendLabel::Wide) {
         // The whole number on one line: a mantissa over its exponent reads as two numbers.
@@ -205,13 +223,21 @@ void contour_legend(const float* CV, float XMAX, float YMIN, float YMAX, float V
         XT = float(XL + kKeyGap * px);
         XM = std::max(XM, float(XT + (key_text_width(CV) + kKeyGap) * px));
     }
+    const int step = legend_label_step(H, 10);
+    // Rows that share a label share their frame, so that no line runs through the label.
+    if (step > 1) GMFREC(XL, XR, YMIN, YMAX, ICOL);
     float Y0 = YMIN;
     for (int i = 0; i < 10; ++i) {
-        GMFREC(XL, XR, Y0, Y0 + H, ICOL);
+        if (step == 1) {
+            GMFREC(XL, XR, Y0, Y0 + H, ICOL);
+        } else if (legend_row_labelled(i, 10, step) && i < 9) {
+            const float LX[2] = {XL, XR}, LY[2] = {Y0 + H, Y0 + H};
+            GMFPL(2, LX, LY, ICOL);
+        }
         const float TV[3] = {CV[i], CV[i], CV[i]};
         const float TX[3] = {XR, XR, XM}, TY[3] = {Y0, Y0 + H, Y0 + H / 2};
         GMFCTR(TV, TX, TY, VMIN, VMAX, IC1, IC2);
-        legend_label(CV[i], XT, Y0, H, ICOL, label);
+        if (legend_row_labelled(i, 10, step)) legend_label(CV[i], XT, Y0 + H - H * step, H * step, ICOL, label);
         Y0 = Y0 + H;
     }
 }

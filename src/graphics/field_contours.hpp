@@ -60,6 +60,10 @@ enum class LegendLabel { Wide, Narrow };
 // edge, each outlined in ICOL with a solid triangle in the colour of its level and the label.
 void contour_legend(const float* CV, float XMAX, float YMIN, float YMAX, float VMIN, float VMAX,
                     int32_t IC1, int32_t IC2, int32_t ICOL, LegendLabel label);
+// Every how many of `rows` legend rows H high (world units) a label goes, from the top row down,
+// for labels in the current font not to overlap: 1 when each row has room for its own.
+int legend_label_step(float H, int rows);
+bool legend_row_labelled(int i, int rows, int step);
 // The part of a level's label written at the top of its legend row.
 std::string legend_top_text(float v, LegendLabel label);
 // Writes a level's label at the top of a legend row: the whole number on one line (Wide), or the

@@ -95,11 +95,14 @@ void GMFRCTS(int32_t N, std::string_view TITLE, int32_t NCH, const float* V, int
     const GraphicsState& g = gstate();
     const float XL = XMAX, XR = float(g.FXMAX), XT = XL + 0.1f * (XR - XL);
     const float H = (YMAX - YMIN) / float(NCL);
+    const int step = legend_label_step(H, NCL);
     float Y0 = YMIN;
     for (int32_t i = 0; i < NCL; ++i) {
         GMFREC(XL, XR, Y0, Y0 + H, ICOL);
         GMFILL((XL + XR) / 2, Y0 + H / 2, ICOLS[i], ICOL);
-        legend_label(CL[i], XT, Y0, H, ICOLS[i] == ICOL ? 0 : ICOL, LegendLabel::Narrow);
+        if (legend_row_labelled(i, NCL, step))
+            legend_label(CL[i], XT, Y0 + H - H * step, H * step, ICOLS[i] == ICOL ? 0 : ICOL,
+                         LegendLabel::Narrow);
         Y0 = Y0 + H;
     }
     contour_title_box(TITLE, NCH, XMIN, XMAX, XMIN + DX, ICOL, ICOL);

@@ -5,11 +5,13 @@
 #include "graphics/field_contours.hpp"
 #include "graphics/markers.hpp"
 #include "graphics/primitives.hpp"
+#include "graphics/setups.hpp"
 #include "rtd/numerics/numerics.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace korvid::graphics {
@@ -63,7 +65,8 @@ float room_in_window(float x, float y, float u, float w, float XMIN, float XMAX,
 
 float arrow_scale(const float* X, const float* Y, const float* U, const float* W, int32_t ND,
                   const int32_t* IUE, const int32_t* LUE, const int32_t* MUE, int32_t NE,
-                  float XMIN, float XMAX, float YMIN, float YMAX, float VMAX, bool inside) {
+                  float XMIN, float XMAX, float YMIN, float YMAX, float VMAX, bool inside,
+                  float spacing_floor) {
     const int32_t nd = std::clamp(ND, 0, core::kMaxNodes);
     if (!(VMAX > 0.0f) || !std::isfinite(VMAX)) return 0.0f;
     auto in_range = [&](int32_t k) {
@@ -75,13 +78,31 @@ float arrow_scale(const float* X, const float* Y, const float* U, const float* W
     for (int32_t k = 1; k <= nd; ++k) {
         const float s = speed(k);
         if (!in_range(k) || !(s > 0.0f) || !std::isfinite(s)) continue;
-        if (spacing[size_t(k - 1)] > 0.0f) scale = std::min(scale, spacing[size_t(k - 1)] / s);
+        // A node of no element has no neighbour to run into.
+        const float near = spacing[size_t(k - 1)];
+        if (near > 0.0f) scale = std::min(scale, std::max(near, spacing_floor) / s);
         if (!inside) continue;
         const float room =
             room_in_window(X[k - 1], Y[k - 1], U[k - 1], W[k - 1], XMIN, XMAX, YMIN, YMAX);
         if (room > 0.0f) scale = std::min(scale, room);
     }
     return scale;
+}
+
+std::vector<int32_t> one_arrow_per_cell(const float* X, const float* Y,
+                                        const std::vector<int32_t>& candidates, float XMIN,
+                                        float YMIN, float CW, float CH) {
+    if (!(CW > 0.0f) || !(CH > 0.0f)) return candidates;
+    std::unordered_set<int64_t> taken;
+    std::vector<int32_t> kept;
+    for (int32_t k : candidates) {
+        const double cx = std::floor((double(X[k - 1]) - XMIN) / CW);
+        const double cy = std::floor((double(Y[k - 1]) - YMIN) / CH);
+        if (!std::isfinite(cx) || !std::isfinite(cy) || std::fabs(cx) > 1e6 || std::fabs(cy) > 1e6)
+            continue;
+        if (taken.insert(int64_t(cx) * 4000003 + int64_t(cy)).second) kept.push_back(k);
+    }
+    return kept;
 }
 
 int32_t& velocity_thinning_seed() { return g_seed; }
@@ -124,21 +145,35 @@ void GMFVELO(int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH, cons
     // Arrow lengths are divided by VMAX: without a positive one no arrow has a length.
     const int32_t thin = std::max<int32_t>(1, NTHIN);
     const int32_t nd = std::min(ND, core::kMaxNodes);
-    const float scale =
-        arrow_scale(X, Y, U, W, ND, IUE, LUE, MUE, NE, XMIN, XMAX, YMIN, YMAX, VMAX, true);
+    // The random thinning first, then at most one arrow in each cell of the screen: on a mesh
+    // finer than the screen every node's arrow would be a dash beside the next one's. The
+    // arrows kept get the room of a cell.
+    std::vector<int32_t> moving;
     if (VMAX > 0.0f)
         for (int32_t k = 1; k <= nd; ++k) {
             if (!in_range(X[k - 1], Y[k - 1])) continue;
+            const float r = rtd::RND(g_seed);
+            if (!(r <= 1.0f / float(thin)) || !(speed(k) > 0.0f)) continue;
+            moving.push_back(k);
+        }
+    const float CW = float(kArrowCellPixels * std::abs(world_per_pixel_x()));
+    const float CH = float(kArrowCellPixels * std::abs(world_per_pixel_y()));
+    const std::vector<int32_t> shown = one_arrow_per_cell(X, Y, moving, XMIN, YMIN, CW, CH);
+
+    const float scale = arrow_scale(X, Y, U, W, ND, IUE, LUE, MUE, NE, XMIN, XMAX, YMIN, YMAX,
+                                    VMAX, true, 0.8f * std::min(CW, CH));
+    if (VMAX > 0.0f)
+        for (int32_t k : shown) {
             const float AX[2] = {X[k - 1], X[k - 1] + scale * U[k - 1]};
             const float AY[2] = {Y[k - 1], Y[k - 1] + scale * W[k - 1]};
-            const float r = rtd::RND(g_seed);
             const float s = speed(k);
-            if (!(r <= 1.0f / float(thin)) || !(s > 0.0f)) continue;
             GMFPL(2, AX, AY, ICOL);
             if (k % thin != 0) continue;
             if (s > VMAX / 3) {
                 GMFARROW(-1, AX, AY, 1.0f, ICOL);
-                GMFMRK(X[k - 1], Y[k - 1], 40);
+                // The node's mark as an outline: filled, the marks of the fast nodes along a
+                // lid hide the speed's colour under a row of white boxes.
+                GMFMRKS(X[k - 1], Y[k - 1], 40);
             } else if (s > VMAX / 6) {
                 GMFARROW(-2, AX, AY, 1.0f, ICOL);
             } else if (s > VMAX / 15) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,7 @@ TEST(GraphicsAxes, GridLinesDottedExceptTheZeroLineAndLabelsScaledByThePower) {
 
 TEST(GraphicsAxes, TheEndTickOfATenthsScaleIsNotLostToRounding) {
     rounded_state(0, 1, 0, 1); // steps of 0.1, added up from a single-precision step
+    gstate().LABW = 0.05;      // labels narrow enough for every step to carry one
     const auto l = labels(axis_marks(true, 7));
     ASSERT_EQ(l.size(), 11u);
     EXPECT_EQ(l.back(), "  10");
@@ -243,4 +245,42 @@ TEST(GraphicsAxes, NewAxesOfTheModelPicturePaintOverTheAxesBeforeThem) {
         }
     });
     fs::remove_all(dir);
+}
+
+// Over generated ranges and label sizes, the labels of a linear axis stand at least a label
+// apart (its width along x, 1.2 lines up y): where the steps are closer, every few steps carry
+// one, 0 among them when it lies in view; where they have room, every tick is labelled.
+TEST(GraphicsAxes, LabelsOfALinearAxisNeverOverlap) {
+    std::mt19937 rng(1219);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int trial = 0; trial < 300; ++trial) {
+        const float lo = -50 + 100 * unit(rng), span = std::pow(10.0f, -2 + 5 * unit(rng));
+        rounded_state(lo, lo + span, lo, lo + span);
+        GraphicsState& g = gstate();
+        const double frame = g.FXMAX - g.FXMIN;
+        g.LABW = frame * (0.01 + 0.3 * unit(rng));
+        g.CHARH = frame * (0.01 + 0.2 * unit(rng));
+        for (const bool x : {true, false}) {
+            const auto marks = axis_marks(x, 7);
+            std::vector<double> at;
+            size_t ticks = 0;
+            for (const AxisMark& m : marks) {
+                if (m.label) at.push_back(x ? m.x1 : m.y1);
+                else ticks++;
+            }
+            const double room = x ? g.LABW : 1.2 * g.CHARH;
+            std::sort(at.begin(), at.end());
+            for (size_t i = 1; i < at.size(); ++i)
+                EXPECT_GE(at[i] - at[i - 1], room * (1 - 1e-4)) << trial << (x ? " x" : " y");
+            (void)ticks;
+            EXPECT_FALSE(at.empty()) << trial;
+            const double lo0 = x ? g.FXMIN : g.FYMIN, hi0 = x ? g.FXMAX : g.FYMAX;
+            if (lo0 <= 0 && 0 <= hi0) {
+                const double zero = x ? -g.LABW / 2 : 0.8 * g.CHARH;
+                EXPECT_TRUE(std::any_of(at.begin(), at.end(), [&](double v) {
+                    return std::fabs(v - zero) < 1e-6 * (1 + frame);
+                })) << trial << " no label at 0";
+            }
+        }
+    }
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -67,9 +69,15 @@ TEST(VelocityVectors, SpeedPictureAndOneArrowPerMovingNode) {
         EXPECT_FALSE(shaft(6, 4)); // at rest: no shaft, no marker
         EXPECT_NE(colour_at(6, 4, -2, 0), kBlack);
         EXPECT_EQ(colour_at(8, 4.8f), kWhite); // centroid outside: not painted
-        // Full speed over a third of VMAX: a filled head and a marker at the node.
+        // Full speed over a third of VMAX: a filled head and a marker at the node, its outline
+        // only (filled, the marks of fast nodes hid the speed's colour under white boxes).
         EXPECT_TRUE(head(7, 4.5f));
-        EXPECT_EQ(window_pixel(line_pixel(7, 4.5f).x, line_pixel(7, 4.5f).y), kWhite);
+        const ws::Point at = line_pixel(7, 4.5f);
+        EXPECT_NE(window_pixel(at.x, at.y), kWhite);
+        bool outline = false;
+        for (int d = 1; d <= 6 && !outline; ++d)
+            outline = window_pixel(at.x, at.y - d) == kBlack;
+        EXPECT_TRUE(outline);
         // Legend and title as the contour picture's: the top row's colour at the frame's edge.
         const GraphicsState& g = gstate();
         const float key = float(g.FXMAX - 3 * (g.FXMAX - g.FXMIN) / (g.IFX2 - g.IFX1));
@@ -195,4 +203,39 @@ TEST(VelocityVectors, ArrowsPointAlongTheFlowKeepApartAndStayInTheWindow) {
                     EXPECT_LE(std::hypot(tx - x, ty - y), nearest * 1.0001f) << n;
                 }
             }
+}
+
+// Over generated clouds of nodes, dense and sparse: the arrows kept are one per occupied cell
+// (every cell that holds a candidate keeps exactly one, the first in the order given), so no two
+// kept arrows start in one cell, and a cloud coarser than the cells keeps every arrow.
+TEST(VelocityVectors, OneArrowPerCellKeepsTheFirstOfEachCell) {
+    std::mt19937 rng(20261219);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 1 + int(rng() % 2000);
+        const float cell = trial % 2 ? 0.05f : 2.0f;
+        std::uniform_real_distribution<float> at(-1.0f, 3.0f);
+        std::vector<float> X(static_cast<size_t>(n)), Y(static_cast<size_t>(n));
+        std::vector<int32_t> candidates;
+        for (int k = 1; k <= n; ++k) {
+            X[size_t(k - 1)] = at(rng);
+            Y[size_t(k - 1)] = at(rng);
+            if (rng() % 4 != 0) candidates.push_back(k);
+        }
+        std::shuffle(candidates.begin(), candidates.end(), rng);
+        const std::vector<int32_t> kept =
+            one_arrow_per_cell(X.data(), Y.data(), candidates, -1.0f, -1.0f, cell, cell * 0.5f);
+        auto cellOf = [&](int32_t k) {
+            return std::pair{int(std::floor((X[size_t(k - 1)] + 1.0f) / cell)),
+                             int(std::floor((Y[size_t(k - 1)] + 1.0f) / (cell * 0.5f)))};
+        };
+        std::map<std::pair<int, int>, int32_t> first;
+        for (int32_t k : candidates) first.emplace(cellOf(k), k);
+        std::set<int32_t> want;
+        for (const auto& [c, k] : first) want.insert(k);
+        EXPECT_EQ(std::set<int32_t>(kept.begin(), kept.end()), want) << trial;
+        EXPECT_EQ(kept.size(), want.size()) << trial;
+    }
+    // Cells of no size keep every candidate.
+    const float X[2] = {0, 0}, Y[2] = {0, 0};
+    EXPECT_EQ(one_arrow_per_cell(X, Y, {1, 2}, 0, 0, 0, 0), (std::vector<int32_t>{1, 2}));
 }

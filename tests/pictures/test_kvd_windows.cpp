@@ -157,3 +157,39 @@ TEST_F(KvdWindows, SnapshotsHoldTheTextsOfTheGraphicsWindows) {
     EXPECT_TRUE(starts("X") && starts("Y")) << text("snap/20.txt");
     EXPECT_TRUE(starts("   0")) << text("snap/20.txt");
 }
+
+// The contour picture of a 5:1 fin in the status window at its first size: its legend's labels
+// and its scale's labels each stand clear of one another (rows too low for a label of their own
+// share one), the key's top and bottom labelled.
+TEST_F(KvdWindows, ThePicturesLabelsOfASmallWindowNeverOverlap) {
+    ASSERT_EQ(kvd("FIN", "key ENTER\nline ANALYS 1;\nline EGROUP 1,12;\nline PT 1,0,0;\n"
+                         "line PT 2,5,0;\nline PT 3,5,1;\nline PT 4,0,1;\nline SF4PT 1,1,2,3,4;\n"
+                         "line MSF 1,20,4,1,1,4,0;\nline GRAPH 1,1,0,0,0,0,0,-1,1,0,X,Y;\n"
+                         "line Q\nkey Y\n"),
+              0)
+        << text("kvd.log");
+    const e2e::Picture p = e2e::read_picture((dir_ / "snap/21.png").string());
+    ASSERT_FALSE(p.empty());
+    const std::string font = "T'SMALL FONTS'H12B";
+    const int height = 12;
+    std::vector<int> rows;
+    for (int i = 1; i <= 10; ++i) {
+        // The ten levels of -1..1: -0.8, -0.6, ... 1.0, as the key writes them.
+        char t[32];
+        std::snprintf(t, sizeof t, "%.5E", -1.0 + 0.2 * i);
+        std::string s = t; // d.ddddde+xx
+        const bool negative = s[0] == '-';
+        const std::string digits = s.substr(negative ? 1 : 0);
+        const int exp = std::atoi(digits.c_str() + 8) + 1;
+        char key[32];
+        std::snprintf(key, sizeof key, "%s0.%c%c%c%c%cE%c%02d", negative ? "-" : "", digits[0],
+                      digits[2], digits[3], digits[4], digits[5], exp < 0 ? '-' : '+',
+                      std::abs(exp));
+        for (const auto& [x, y] : e2e::find_text(p, font, 0, key)) rows.push_back(y);
+    }
+    // A label found inside a longer one ("0.2..." in "-0.2...") stands on the same row.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    ASSERT_GE(rows.size(), 3u);
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i] - rows[i - 1], height) << i;
+}

@@ -6,9 +6,12 @@
 #include "help-authoring/project/project_commands.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvid::quendel {
 
@@ -121,11 +124,6 @@ long long wholeSetting(const std::string& s) {
 bool folderExists(const std::string& f) {
     struct stat st;
     return ::stat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-void writeTextFile(const std::string& path, const std::string& text) {
-    std::string error;
-    if (!writeWholeFile(path, text, error)) throw std::runtime_error(error);
 }
 
 std::string projectFileName(const ProgramState& st) { return st.project.saveName; }
@@ -507,37 +505,58 @@ bool compilerFilesExist(ProgramState& st) {
     return false;
 }
 
-void writeCntFile(ProgramState& st) {
+OutputSet::~OutputSet() {
+    for (const auto& [place, written] : staged_) ::unlink(written.c_str());
+}
+
+void OutputSet::add(const std::string& path, const std::string& bytes) {
+    std::string written, error;
+    if (!stageWholeFile(path, bytes, written, error)) throw std::runtime_error(error);
+    staged_.emplace_back(path, written);
+}
+
+void OutputSet::commit() {
+    // Renames within one folder, after every file has been written whole and synced.
+    while (!staged_.empty()) {
+        const auto [place, written] = staged_.front();
+        if (::rename(written.c_str(), place.c_str()) != 0)
+            throw std::runtime_error("Cannot write file " + place + ": " + std::strerror(errno));
+        staged_.erase(staged_.begin());
+    }
+}
+
+bool writeCntFile(ProgramState& st, OutputSet& set) {
     HelpProject& p = st.project;
-    if (p.pages.empty() || p.organizer.empty()) return;
+    if (p.pages.empty() || p.organizer.empty()) return true;
     st.event("(Page Organizer) Writing cnt file");
     std::string folder = folderOf(p.openName.empty() ? p.saveName : p.openName);
     if (folder.empty()) {
         st.event("The project hasn't been saved yet. Aborting compilation.");
         st.message("Please save the project first!", " Project not saved", MsgIcon::Warning);
-        return;
+        return false;
     }
     folder = addTrailingBackslash(folder);
     if (!folderExists(folder)) {
         st.event("The project folder wasn't found. Aborting compilation.");
         st.message(folder + "doesn't exists!" + lineBreak + "Couldn't write cnt file.", " Error",
                    MsgIcon::Warning);
-        return;
+        return false;
     }
     const BuildNames n = buildNames(p.openName.empty() ? p.saveName : p.openName);
     try {
         // Named as the help compiler project's CNT= line and the help file name it: the file
         // name less its last extension (help.qdz.qdz gives help.qdz.cnt and help.qdz.hlp).
-        writeTextFile(folder + n.name + ".cnt", cntFileText(p, compilerPathText(n.name)));
+        set.add(folder + n.name + ".cnt", cntFileText(p, compilerPathText(n.name)));
     } catch (const std::exception& e) {
         st.currentRoutine = "TForm19.writeCntFile";
         st.globalErrorHandler(e.what());
-        return;
+        return false;
     }
     st.event("(Page Organizer) Finished writing cnt file");
+    return true;
 }
 
-bool writeCompilerFiles(ProgramState& st, bool startCompiler) {
+bool writeCompilerFiles(ProgramState& st, bool startCompiler, OutputSet& set) {
     HelpProject& p = st.project;
     const std::string P = projectFileName(st);
     if (P.empty()) {
@@ -573,9 +592,11 @@ bool writeCompilerFiles(ProgramState& st, bool startCompiler) {
         st.compiledProjectFiles.push_back(n.base);
         const BuildNames inText = compilerNames(n); // before any file is written
         st.event("Creating file: " + n.base + ".rtf");
-        writeTextFile(n.base + ".rtf", topicFileText(st));
+        set.add(n.base + ".rtf", topicFileText(st));
         st.event("Creating file: " + n.base + ".hpj");
-        writeTextFile(n.base + ".hpj", hpjFileText(st, inText, batch));
+        set.add(n.base + ".hpj", hpjFileText(st, inText, batch));
+        set.commit();
+        st.buildOutputsWritten = true;
         st.processMessages();
         if (startCompiler) {
             const std::string folder = compilerFolder(st);
@@ -618,6 +639,7 @@ bool writeCompilerFiles(ProgramState& st, bool startCompiler) {
 }
 
 void SButCompileClick(ProgramState& st) {
+    st.buildOutputsWritten = false;
     st.processMessages();
     st.pullEditors();
     HelpProject& p = st.project;
@@ -650,9 +672,14 @@ void SButCompileClick(ProgramState& st) {
     if (!compiler) st.event(kCompilerMissing);
     st.event("Preparing to compile help file");
     st.event("First write cnt file");
-    writeCntFile(st);
+    OutputSet set;
+    if (!writeCntFile(st, set)) {
+        // The help file would be built without its contents, or beside an older one.
+        st.event("The contents file was not written. Aborting compilation.");
+        return;
+    }
     st.event("Then begin writing files for the compiler");
-    writeCompilerFiles(st, compiler);
+    writeCompilerFiles(st, compiler, set);
     if (st.eventList.size() > 300) st.writeEventLog();
 }
 

@@ -53,11 +53,32 @@ inline const std::string kCompilerMissing =
 // Checks the compiler's three files; reports the missing ones as the build does.
 bool compilerFilesExist(ProgramState& st);
 std::string compilerFolder(const ProgramState& st);
-// Writes <base>.cnt beside the project (nothing without pages or contents items).
-void writeCntFile(ProgramState& st);
-// Checks 4 to 6, writes the topic file and the help compiler project, starts the compiler
-// when `startCompiler` is set. Returns false when a check stopped it or writing failed.
-bool writeCompilerFiles(ProgramState& st, bool startCompiler);
+// The files of one build. Each is written whole beside its place first; only when every one
+// has been written are they all put in place, so the set an earlier build left is replaced
+// whole or stays as it was, never a new file beside old ones.
+class OutputSet {
+  public:
+    OutputSet() = default;
+    OutputSet(const OutputSet&) = delete;
+    OutputSet& operator=(const OutputSet&) = delete;
+    // Removes what was written and not put in place.
+    ~OutputSet();
+    // Throws std::runtime_error ("Cannot write file <path>: <reason>") when it cannot be written.
+    void add(const std::string& path, const std::string& bytes);
+    // Puts the files in place; throws as add does.
+    void commit();
+
+  private:
+    std::vector<std::pair<std::string, std::string>> staged_; // place, written file
+};
+
+// Writes <base>.cnt beside the project into `set` (nothing without pages or contents items).
+// False when it could not, after the report.
+bool writeCntFile(ProgramState& st, OutputSet& set);
+// Checks 4 to 6, writes the topic file and the help compiler project into `set`, puts the set
+// in place, starts the compiler when `startCompiler` is set. Returns false when a check
+// stopped it or writing failed; then no file of the set was put in place.
+bool writeCompilerFiles(ProgramState& st, bool startCompiler, OutputSet& set);
 // Make Help File (F9).
 void SButCompileClick(ProgramState& st);
 

@@ -165,7 +165,9 @@ QWidget* PageEditors::makeSheet(int i) {
     v->addWidget(panel);
     auto* memo = new PageEditor(sheet);
     memo->setObjectName(QString("PlusMemo%1").arg(n));
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Wrapping lays a line out again for every row it wraps into, in time as the square of the
+    // line's length: a batch run, which nobody watches, keeps each line on one row.
+    memo->setLineWrapMode(st_.batchMode() ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     // A new page colours with both lists exactly when "Formatting codes" is ticked.
     memo->keywordColouring = memo->spanColouring = highlight_.enabled;
     // Coloured as the text arrives, so that no late re-colouring follows the page's loading.

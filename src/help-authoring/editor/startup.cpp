@@ -100,6 +100,7 @@ class BatchWindowGuard : public QObject {
 } // namespace
 
 void installWindowHooks(ProgramState& st, MainWindow& w) {
+    st.ui.recentProjectsChanged = [&w] { w.updateRecentMenu(); };
     st.ui.message = [&st, &w](const std::string& text, const std::string& caption, MsgIcon icon,
                               MsgButtons buttons) {
         if (st.batchMode()) {
@@ -284,6 +285,16 @@ int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
                 w.close();
                 return 1;
             }
+            // The headings of a faulty contents.dat are left out of the project: a help file
+            // built without them would pass for the project's own.
+            if (st.contentsDatFaulty) {
+                st.event("The contents.dat file is faulty: nothing is compiled.");
+                std::fprintf(stderr, "%s\nThe contents.dat file is faulty: no files written\n",
+                             st.batchProjectPath.c_str());
+                st.setModified(false);
+                w.close();
+                return 1;
+            }
         } else {
             // Recorded, then the remaining steps run on the page model as it was at start.
             st.event(st.batchProjectPath + lineBreak + "Can't read this file version" + lineBreak +
@@ -303,11 +314,8 @@ int comfileFileFromCommandLine(ProgramState& st, MainWindow& w) {
         w.showMinimized();
         st.processMessages();
         SButCompileClick(st);
-        const BuildNames n = buildNames(st.project.saveName);
-        code = (!st.project.saveName.empty() && fileExists(n.base + ".rtf") &&
-                fileExists(n.base + ".hpj"))
-                   ? 0
-                   : 1;
+        // Files an earlier build left do not count: only a set this build put in place.
+        code = st.buildOutputsWritten ? 0 : 1;
     } else {
         const std::string msg =
             "CLOSING DOWN, since path to .qdz file found on command line doesn't exist:" +

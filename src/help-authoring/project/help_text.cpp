@@ -273,7 +273,8 @@ bool readOnlyFile(const std::string& path) {
     return (st.st_mode & (group ? S_IWGRP : S_IWOTH)) == 0;
 }
 
-bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
+bool stageWholeFile(const std::string& path, const std::string& bytes, std::string& staged,
+                    std::string& error) {
     if (readOnlyFile(path)) {
         error = "Cannot write file " + path + ": " + path + " is read-only";
         return false;
@@ -308,8 +309,20 @@ bool writeWholeFile(const std::string& path, const std::string& bytes, std::stri
             ::chmod(tmp.c_str(), 0666 & ~mask);
         }
     }
-    if (!fault && ::rename(tmp.c_str(), path.c_str()) != 0) fault = errno;
     if (fault) {
+        ::unlink(tmp.c_str());
+        error = "Cannot write file " + path + ": " + std::strerror(fault);
+        return false;
+    }
+    staged = tmp;
+    return true;
+}
+
+bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string tmp;
+    if (!stageWholeFile(path, bytes, tmp, error)) return false;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int fault = errno;
         ::unlink(tmp.c_str());
         error = "Cannot write file " + path + ": " + std::strerror(fault);
         return false;

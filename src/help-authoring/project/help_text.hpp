@@ -68,6 +68,10 @@ bool readOnlyFile(const std::string& path);
 // False with `error` set ("Cannot write file <path>: <reason>") when the file was not written;
 // a read-only file (readOnlyFile) is refused and keeps its bytes and its mode.
 bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error);
+// The first half of writeWholeFile: the checked temporary file beside `path`, named in `staged`,
+// for the caller to rename over `path` (or remove). Refuses and fails as writeWholeFile does.
+bool stageWholeFile(const std::string& path, const std::string& bytes, std::string& staged,
+                    std::string& error);
 // A copy made the same way; the old copy stays when it fails.
 bool copyWholeFile(const std::string& from, const std::string& to, std::string& error);
 bool fileExists(const std::string& path);

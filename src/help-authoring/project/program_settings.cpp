@@ -18,6 +18,7 @@ void loadStartupSettings(ProgramState& st, WindowPlace& place, ViewOptions& view
     place.width = int(ini.readInteger("form1", "width", 620));
     place.height = int(ini.readInteger("form1", "height", 440));
     place.maximized = ini.readBool("form1", "maximized", false);
+    place.sized = ini.hasKey("form1", "width") || ini.hasKey("form1", "height");
     st.compressionIndex = int(ini.readInteger("form1", "CBoxCompression", 1));
     view.singleLineTabs = ini.readBool("form1", "mnuOptionsSingleLineTabs", false);
     view.hideVerticalToolbar = ini.readBool("form1", "mnuOptionsHideVerticalToolbar", false);

@@ -8,6 +8,8 @@ namespace korvid::quendel {
 struct WindowPlace {
     int top = 20, left = 40, width = 620, height = 440;
     bool maximized = false, minimized = false;
+    // The settings file gave the size; else the window grows from the default to show its bars.
+    bool sized = false;
 };
 
 struct ViewOptions {

@@ -162,11 +162,13 @@ void ProgramState::addRecentProject(const std::string& path) {
         }
     recentProjects.insert(recentProjects.begin(), path);
     if (recentProjects.size() > 8) recentProjects.resize(8);
+    if (ui.recentProjectsChanged) ui.recentProjectsChanged();
 }
 
 void ProgramState::removeObsoleteRecentProjects() {
     for (size_t i = recentProjects.size(); i-- > 0;)
         if (!fileExists(recentProjects[i])) recentProjects.erase(recentProjects.begin() + long(i));
+    if (ui.recentProjectsChanged) ui.recentProjectsChanged();
 }
 
 } // namespace korvid::quendel

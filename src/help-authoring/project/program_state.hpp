@@ -59,6 +59,8 @@ struct UiHooks {
     // A report on the texts of the windows that the project file's code page cannot hold; empty
     // when all can be saved.
     std::function<std::string()> unencodableTexts;
+    // The list of recent projects has changed: the menu shows it again.
+    std::function<void()> recentProjectsChanged;
     // An input box: false when cancelled.
     std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>
         inputText;
@@ -131,6 +133,10 @@ struct ProgramState {
     std::string batchProjectPath;
     std::vector<std::string> compiledProjectFiles;
     bool lastCompileWasFull = true;
+    // The latest build put every one of its files in place.
+    bool buildOutputsWritten = false;
+    // The contents.dat read with the project was faulty: its headings were left out.
+    bool contentsDatFaulty = false;
     std::string tempFolderPath; // where the previews write their compiler files
     int compressionIndex = 1;   // CBoxCompression: "0", "1*", "2", "4", "8*", "16", "32"
     int screenWidth = 1024, screenHeight = 768;

@@ -16,7 +16,9 @@ const std::string kVersionText = "Request older version of QDX from author." + l
 
 void loadOrganizer(ProgramState& st) {
     HelpProject& p = st.project;
+    st.contentsDatFaulty = false;
     if (loadContentsDat(p, folderOf(p.openName), st.eventList) == ContentsLoad::Faulty) {
+        st.contentsDatFaulty = true;
         st.currentRoutine = "TForm19.loadData;";
         st.globalErrorHandler("The contents.dat file is faulty.");
         st.message("The contents.dat file was faulty!" + lineBreak +
@@ -232,6 +234,7 @@ void openRecentProject(ProgramState& st, const std::string& path) {
                 st.recentProjects.erase(it);
                 break;
             }
+        if (st.ui.recentProjectsChanged) st.ui.recentProjectsChanged();
         return;
     }
     st.addRecentProject(path);

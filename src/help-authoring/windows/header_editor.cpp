@@ -5,6 +5,7 @@
 #include "help-authoring/project/program_help.hpp"
 #include "help-authoring/project/project_reports.hpp"
 #include "help-authoring/windows/dialog_widgets.hpp"
+#include "help-authoring/windows/text_guard.hpp"
 #include "help-authoring/windows/window_text.hpp"
 
 #include <QApplication>
@@ -498,8 +499,10 @@ bool HeaderEditor::eventFilter(QObject* o, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (o == sGrid_) {
         if (gridKey(k)) return true;
-        // Column 0 holds the page numbers: nothing typed there is taken.
-        if (sGrid_->currentColumn() == 0 && (k->key() == Qt::Key_Delete || !k->text().isEmpty()) &&
+        // Column 0 holds the page numbers: nothing typed there is taken. A shortcut's key (Ctrl+C
+        // carries U+0003 on X) is not typing.
+        if (sGrid_->currentColumn() == 0 &&
+            (k->key() == Qt::Key_Delete || !textTyped(sGrid_, k).isEmpty()) &&
             k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
             return true;
     }

@@ -33,6 +33,28 @@ bool takesProjectText(const QObject* o) {
            qobject_cast<const QTextEdit*>(box);
 }
 
+QString textTyped(const QObject* o, const QKeyEvent* k) {
+    // A text box inserts a key's text on the same terms: a key held with Ctrl (Shift or not) is
+    // a shortcut, and a control character is never inserted, though on X the key Ctrl+Z carries
+    // U+001A as its text. Only what would land in the box is judged. (A format character that
+    // some keyboards type with Ctrl held gets past here; the save refuses it with its report.)
+    const QString text = k->text();
+    if (text.isEmpty()) return {};
+    const QChar c = text.front();
+    const Qt::KeyboardModifiers mods = k->modifiers();
+    if (mods == Qt::ControlModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier))
+        return {};
+    if (c.category() == QChar::Other_Format) return text;
+    if (c.isPrint() || c.category() == QChar::Other_PrivateUse) return text;
+    if (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) return text;
+    const bool multiLine =
+        qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o) ||
+        (o && (qobject_cast<const QPlainTextEdit*>(o->parent()) ||
+               qobject_cast<const QTextEdit*>(o->parent())));
+    if (multiLine && c == u'\t') return text;
+    return {};
+}
+
 TextGuard::TextGuard(QObject* parent, std::function<void(const std::string&)> report)
     : QObject(parent), report_(std::move(report)) {}
 
@@ -54,7 +76,7 @@ bool TextGuard::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->matches(QKeySequence::Paste))
             return !pasteAllowed(QApplication::clipboard()->text());
-        return refuse(k->text(), "It was not typed.");
+        return refuse(textTyped(o, k), "It was not typed.");
     }
     case QEvent::InputMethod:
         return takesProjectText(o) &&

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class QKeyEvent;
 class QWidget;
 
 namespace korvid::quendel {
@@ -30,5 +31,8 @@ class TextGuard : public QObject {
 // Whether a widget takes project texts: every text box of the program but those of the file
 // dialogs, which take the system's paths.
 bool takesProjectText(const QObject* o);
+
+// The text a key pressed in the text box `o` would insert: none for a shortcut or a control key.
+QString textTyped(const QObject* o, const QKeyEvent* k);
 
 } // namespace korvid::quendel

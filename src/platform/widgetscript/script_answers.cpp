@@ -142,7 +142,8 @@ void ScriptDriver::applyAnswers(QWidget* dialog, const ScriptStep& s) {
                 for (int j = 0; j < l->count() && i < 0; ++j)
                     if (l->item(j)->text() == value) i = j;
                 if (i < 0 || i >= l->count()) return fail("no such entry");
-                l->setCurrentRow(i);
+                // As a click on the row: in a list of several selected rows, that row alone.
+                l->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
             } else if (auto* tr = qobject_cast<QTreeWidget*>(w)) {
                 QTreeWidgetItem* found = isNumber ? tr->topLevelItem(k) : nullptr;
                 for (int j = 0; j < tr->topLevelItemCount() && !found; ++j)

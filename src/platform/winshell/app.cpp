@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -136,20 +137,44 @@ class Canvas final : public QWidget {
             std::lock_guard lk(state().mu);
             w_->repaint_posted.store(false);
             shown = w_->size;
+            picture_ = w_->world_set;
             cursor_ = w_->cursor
                           ? QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, 2, w_->cell_h)
                           : QRect();
         }
         since_.start();
-        if (size() != shown) setFixedSize(shown);
+        picture_size_ = shown;
+        if (!fitting() && size() != shown) setFixedSize(shown);
         update();
     }
 
     int unit() const { return w_->unit; }
 
+    // The user has sized the window (enlarged, maximised, tiled): a picture then fills it at one
+    // scale, with no scroll bars; the program's own layout of the window ends that.
+    void set_fit(bool on) {
+        if (fit_ == on) return;
+        fit_ = on;
+        refresh();
+    }
+    bool fitting() const { return fit_ && picture_; }
+    QSize picture_size() const { return picture_size_; }
+
   protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
+        if (fitting()) {
+            const QRectF target = fitted();
+            std::lock_guard lk(state().mu);
+            settle_text(*w_);
+            p.fillRect(rect(), QColor::fromRgb(w_->raster.isNull() ? QRgb(0xff000000)
+                                                                    : w_->raster.pixel(0, 0)));
+            if (!w_->raster.isNull()) {
+                p.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < width());
+                p.drawImage(target, w_->raster);
+            }
+            return;
+        }
         {
             std::lock_guard lk(state().mu);
             settle_text(*w_);
@@ -161,11 +186,11 @@ class Canvas final : public QWidget {
         }
     }
     void mousePressEvent(QMouseEvent* e) override {
-        const QPoint p = e->position().toPoint();
+        const QPoint p = to_picture(e->position());
         push_click(unit(), p.x(), p.y(), keystate_of(e->buttons() | e->button(), e->modifiers()));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
-        const QPoint p = e->position().toPoint();
+        const QPoint p = to_picture(e->position());
         if (input_wants_moves())
             push_move(unit(), p.x(), p.y(), keystate_of(e->buttons(), e->modifiers()));
     }
@@ -175,16 +200,46 @@ class Canvas final : public QWidget {
     }
 
   private:
+    // The picture at the largest one scale that the widget holds whole, centred.
+    QRectF fitted() const {
+        const QSizeF pic = picture_size_.isEmpty() ? QSizeF(1, 1) : QSizeF(picture_size_);
+        const double k = std::min(width() / pic.width(), height() / pic.height());
+        const QSizeF at = pic * k;
+        return {QPointF((width() - at.width()) / 2, (height() - at.height()) / 2), at};
+    }
+    // A point of the widget as a pixel of the picture.
+    QPoint to_picture(QPointF at) const {
+        if (!fitting()) return at.toPoint();
+        const QRectF t = fitted();
+        const double k = t.width() / std::max(1, picture_size_.width());
+        return QPointF((at.x() - t.x()) / k, (at.y() - t.y()) / k).toPoint();
+    }
+
     std::shared_ptr<Window> w_;
+    bool fit_ = false, picture_ = false;
+    QSize picture_size_;
     QRect cursor_;
     QTimer timer_;
     QElapsedTimer since_;
 };
 
+// Set while the layer lays a child window out as the program asks (GUI thread).
+bool laying_out = false;
+
+void fit_canvas(QMdiSubWindow* sub, Canvas* canvas, bool on);
+
 // Child windows belong to the program: the user cannot close them.
 class SubWindow final : public QMdiSubWindow {
+  public:
+    Canvas* canvas = nullptr;
+
   protected:
     void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    void resizeEvent(QResizeEvent* e) override {
+        QMdiSubWindow::resizeEvent(e);
+        if (!laying_out && canvas && e->oldSize().isValid() && e->oldSize() != e->size())
+            fit_canvas(this, canvas, true);
+    }
 };
 
 class Frame final : public QMainWindow {
@@ -246,6 +301,8 @@ void apply_geometry(QMdiSubWindow* sub, Canvas* canvas, const Window& w) {
         shown = QSize(shown_extent(w.cols * w.cell_w, w.cell_w, picture.width()),
                       shown_extent(w.rows * w.cell_h, w.cell_h, picture.height()));
     }
+    laying_out = true;
+    fit_canvas(sub, canvas, false);
     canvas->refresh();
     sub->setWindowTitle(title);
     QSize area = shown;
@@ -257,8 +314,32 @@ void apply_geometry(QMdiSubWindow* sub, Canvas* canvas, const Window& w) {
         area += QSize(f.left() + f.right(), f.top() + f.bottom());
     }
     const QMargins m = sub->contentsMargins();
+    if (sub->isMaximized()) sub->showNormal();
     sub->move(at);
     sub->resize(area + QSize(m.left() + m.right(), m.top() + m.bottom()));
+    laying_out = false;
+}
+
+void fit_canvas(QMdiSubWindow* sub, Canvas* canvas, bool on) {
+    QScrollArea* scroll = scroll_of(sub);
+    if (!scroll) return;
+    const Qt::ScrollBarPolicy bars = on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    scroll->setHorizontalScrollBarPolicy(bars);
+    scroll->setVerticalScrollBarPolicy(bars);
+    canvas->set_fit(on);
+    if (on && !canvas->fitting()) {
+        // A text window keeps its cells: scroll bars show what the window cannot.
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    if (canvas->fitting() && !scroll->widgetResizable()) {
+        canvas->setMinimumSize(1, 1);
+        canvas->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        scroll->setWidgetResizable(true);
+    } else if (!canvas->fitting() && scroll->widgetResizable()) {
+        scroll->setWidgetResizable(false);
+        canvas->setFixedSize(canvas->picture_size());
+    }
 }
 
 // The open windows in the order they were opened, with their units.
@@ -407,6 +488,7 @@ void add_sub(const std::shared_ptr<Window>& w) {
     scroll->setWidget(canvas);
     scroll->setWidgetResizable(false);
     auto* sub = new SubWindow;
+    sub->canvas = canvas;
     sub->setWidget(scroll);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     gui().mdi->addSubWindow(sub);
@@ -625,11 +707,13 @@ std::optional<WindowView> window_view(int unit) {
         QScrollArea* scroll = sub ? scroll_of(sub) : nullptr;
         if (!scroll) return;
         WindowView v;
-        v.picture_width = canvas->width();
-        v.picture_height = canvas->height();
+        v.picture_width = canvas->fitting() ? canvas->picture_size().width() : canvas->width();
+        v.picture_height = canvas->fitting() ? canvas->picture_size().height() : canvas->height();
         const QSize port = scroll->viewport()->size();
-        v.shown_width = std::min(port.width(), v.picture_width);
-        v.shown_height = std::min(port.height(), v.picture_height);
+        // A picture fitted to its window shows whole.
+        v.shown_width = canvas->fitting() ? v.picture_width : std::min(port.width(), v.picture_width);
+        v.shown_height =
+            canvas->fitting() ? v.picture_height : std::min(port.height(), v.picture_height);
         v.h_scroll = scroll->horizontalScrollBar()->isVisibleTo(scroll);
         v.v_scroll = scroll->verticalScrollBar()->isVisibleTo(scroll);
         const QRect g = sub->geometry();

@@ -15,6 +15,7 @@
 #include "help-authoring/windows/link_dialogs_windows.hpp"
 #include "help-authoring/windows/program_options_window.hpp"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -285,6 +286,53 @@ TEST_F(WindowTest, ColourButtonsInsertTags) {
     m->actions().first()->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), w->statusPanel(1)->text());
     delete m;
+}
+
+// At the default size of a first start every text colour button stands whole in the window; a
+// size the settings file gives is kept as it is.
+TEST_F(WindowTest, TheFirstWindowShowsEveryTextColourButton) {
+    for (const bool sized : {false, true}) {
+        WindowPlace place;
+        place.sized = sized;
+        MainWindow m(st, place, ViewOptions{});
+        m.show();
+        QApplication::processEvents();
+        QWidget* b16 = m.colourButton(16);
+        const QRect inWindow(b16->mapTo(&m, QPoint(0, 0)), b16->size());
+        if (sized) {
+            EXPECT_EQ(m.size(), QSize(place.width, place.height));
+        } else {
+            EXPECT_TRUE(QRect(m.centralWidget()->mapTo(&m, QPoint(0, 0)),
+                              m.centralWidget()->size())
+                            .contains(inWindow))
+                << inWindow.bottom() << " in a window " << m.height() << " high";
+            EXPECT_EQ(m.width(), place.width);
+        }
+    }
+}
+
+// A batch run lays each page line out as one row, whatever its length: wrapped, a line of one
+// long word is laid out again for every row it wraps into (time as the square of its length).
+// Interactively the editor wraps as before.
+TEST(BatchEditors, ALongLineIsLaidOutAsOneRow) {
+    app();
+    for (const bool batch : {true, false}) {
+        ProgramState st;
+        st.commandLine = batch ? "quendelhelp /c /x/p.qdz" : "quendelhelp";
+        st.project.pages[0].text = std::string(batch ? 200000 : 5000, 'a');
+        MainWindow m(st, WindowPlace{}, ViewOptions{});
+        m.resize(640, 480);
+        m.show();
+        QApplication::processEvents();
+        QPlainTextEdit* e = m.pageMemo(0);
+        const QTextBlock b = e->document()->firstBlock();
+        (void)e->document()->documentLayout()->blockBoundingRect(b);
+        ASSERT_NE(b.layout(), nullptr);
+        if (batch)
+            EXPECT_EQ(b.layout()->lineCount(), 1);
+        else
+            EXPECT_GT(b.layout()->lineCount(), 1);
+    }
 }
 
 TEST_F(WindowTest, ReportsInTheLogWindow) {

@@ -8,6 +8,7 @@
 #include "help-authoring/project/project_file.hpp"
 
 #include <filesystem>
+#include <functional>
 
 using helpauth_test::app;
 using helpauth_test::has;
@@ -217,5 +218,55 @@ TEST(BatchRuns, TheAboutChoiceIsHeldToThePopupPages) {
                                    "chosen) is taken"),
                   c.said)
             << c.tag << run.err;
+    }
+}
+
+// /c replaces the output set an earlier build left whole or not at all, and exits 0 only when
+// it wrote every file: a read-only topic file, a front page number that conflicts with a page,
+// a faulty contents.dat each leave the three old files as they were and exit 1.
+TEST(BatchRuns, TheOutputSetIsReplacedWholeOrNotAtAll) {
+    app();
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& dir, HelpProject& p)> set;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {"whole", [](const std::string&, HelpProject&) {}, 0},
+        {"read-only topic file",
+         [](const std::string& dir, HelpProject&) {
+             std::filesystem::permissions(dir + "/help.rtf", std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::group_read |
+                                                                 std::filesystem::perms::others_read);
+         },
+         1},
+        {"front page number of a page",
+         [](const std::string&, HelpProject& p) { p.options.frontpageIdNumber = 2; }, 1},
+        {"faulty contents.dat",
+         [](const std::string& dir, HelpProject&) {
+             spit(dir + "/contents.dat", kVersionLine + "\r\n2000000000\r\nOne\r\n0\r\n1\r\n0\r\n");
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = helpauth_test::makeTempFolder();
+        for (const char* ext : {".cnt", ".rtf", ".hpj"}) spit(dir + "/help" + ext, "old");
+        HelpProject p;
+        p.helpFileTitle = "Outputs";
+        p.createPage();
+        p.pages[0].header = "One";
+        p.pages[1].header = "Two";
+        c.set(dir, p);
+        spit(dir + "/help.qdz", projectFileText(p));
+        const auto run =
+            runProgram(kExe, dir, {"/c", dir + "/help.qdz"}, "", "snaps", {}, kTimeoutMs);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        for (const char* ext : {".cnt", ".rtf", ".hpj"})
+            EXPECT_EQ(slurp(dir + "/help" + ext) == "old", c.exitCode != 0) << ext << run.err;
+        // Nothing half-made is left beside them.
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            for (const char* ext : {".cnt.", ".rtf.", ".hpj."})
+                EXPECT_FALSE(has(e.path().filename().string(), ext)) << e.path();
     }
 }

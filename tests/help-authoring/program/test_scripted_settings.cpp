@@ -271,6 +271,30 @@ TEST(ScriptedSettings, ThePageOrganizerSaysWhatItDoes) {
     EXPECT_TRUE(has(saved, "pageTitle(1).Text=Page 1\r\n")) << saved;
 }
 
+// The Page Organizer's buttons move the row a script selects, as the keys do: the list comes up
+// with its first row selected, and selecting another row selects that one alone.
+TEST(ScriptedSettings, ThePageOrganizerButtonsMoveTheSelectedRow) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    const std::string path = pagesProject(dir, 3);
+    const auto run = runProgram(kExe, dir, {path},
+                                "menu Tools/Page Organizer...\n"
+                                "dialog select lbox=2; press BitButMoveUp\n"
+                                "dialog select lbox=0; press BitButMoveDown\n"
+                                "dialog press ButOK\n"
+                                "key F2\n",
+                                "snaps");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(has(run.err, "skipped")) << run.err;
+    // 1 2 3, the third up: 1 3 2, then the first down: 3 1 2.
+    std::string missing;
+    EXPECT_TRUE(inOrder(slurp(path),
+                        {"pageTitle(0).Text=Page 3\r\n", "pageTitle(1).Text=Page 1\r\n",
+                         "pageTitle(2).Text=Page 2\r\n"},
+                        missing))
+        << missing << slurp(path);
+}
+
 // The event log shows the windows made at start in their order and destroyed at the end before
 // the main window, and the Program Options' reading of the settings.
 TEST(ScriptedSettings, TheEventLogShowsTheWindowsComeAndGo) {
@@ -353,4 +377,19 @@ TEST(ScriptedSettings, HelpCallsCarryTheirTopicOrKeyword) {
                          "Help call HELP_CONTEXT 47 (no help file)"},
                         missing))
         << missing;
+}
+
+// A project opened from the command line comes first in the Recent Projects menu at once, not
+// only in the settings written at Exit: the menu item "1" names it.
+TEST(ScriptedSettings, TheRecentProjectsMenuShowsTheNewOrderAtOnce) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    const std::string a = pagesProject(dir, 1, "a.qdz"), b = pagesProject(dir, 1, "b.qdz");
+    writeConfig(dir, "quendelhelp.ini", "[mru]\r\nFile1=" + a + "\r\nFile2=" + b + "\r\n");
+    const auto run = runProgram(kExe, dir, {b},
+                                "menu Recent Projects/1 " + b + "\nmenu Recent Projects/2 " + a +
+                                    "\nmenu Recent Projects/1 " + a + "\n",
+                                "snaps");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(has(run.err, "skipped")) << run.err;
 }

@@ -252,9 +252,10 @@ TEST(ScriptedUnread, SaveOverAReadOnlyProjectFileIsRefused) {
     EXPECT_TRUE(has(form, "statusPanel3: Modified")) << form;
 }
 
-// A Ctrl+Z cannot come into a page: typed, it is refused and said; the rest of the line is
-// typed and saved.
-TEST(ScriptedUnread, ACtrlZTypedIntoAPageIsRefused) {
+// A Ctrl+Z cannot come into a page: a key that carries it as its text, as Ctrl+Z does on X, puts
+// nothing into the page (a text box inserts no control character), so nothing is refused or
+// said; the rest of the line is typed and saved.
+TEST(ScriptedUnread, ACtrlZTypedIntoAPageNeverComesIntoIt) {
     app();
     const std::string dir = helpauth_test::makeTempFolder();
     const std::string path = sixPages(dir);
@@ -262,13 +263,11 @@ TEST(ScriptedUnread, ACtrlZTypedIntoAPageIsRefused) {
                                 "click PlusMemo1\n"
                                 "key ctrl+END\n"
                                 "line x\x1ay\n"
-                                "dialog press OK\n"
                                 "key F2\n",
                                 "snaps");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string dialogs = slurp(run.snapshots + "/dialogs.txt");
-    EXPECT_TRUE(has(dialogs, "cannot hold the character Ctrl+Z (U+001A)")) << dialogs;
-    EXPECT_TRUE(has(dialogs, "It was not typed.")) << dialogs;
+    EXPECT_FALSE(has(dialogs, "It was not typed.")) << dialogs;
     const std::string saved = slurp(path);
     EXPECT_TRUE(has(saved, "xy\r\n")) << saved;
     EXPECT_FALSE(has(saved, "\x1a")) << saved;
