@@ -168,7 +168,15 @@ bool command_file_missing(int argc, char** argv) {
     std::string name(argv[2]);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
-    if (name.empty() || fio::find_existing(name)) return false;
+    if (name.empty()) return false;
+    // A folder of that name, or a file that cannot be read, cannot be run either.
+    if (const std::optional<std::string> found = fio::find_existing(name))
+        if (std::FILE* f = std::fopen(found->c_str(), "rb")) {
+            char c;
+            const bool readable = std::fread(&c, 1, 1, f) == 1 || std::feof(f);
+            std::fclose(f);
+            if (readable) return false;
+        }
     std::fprintf(stderr, " ERROR: the command file %s cannot be opened; nothing of it ran.\n",
                  name.c_str());
     return true;

@@ -131,6 +131,12 @@ void program_errors(const std::string& errors) {
     if (!lines.empty()) message(kMsgError, lines.back());
 }
 
+// A problem name as the model holds it, without the blanks (or zeros) that pad it.
+std::string plain_name(std::string_view name) {
+    const size_t end = name.find_last_not_of(std::string_view(" \0", 2));
+    return end == std::string_view::npos ? std::string() : std::string(name.substr(0, end + 1));
+}
+
 // The program as the user knows it ("KALVEN.EXE").
 std::string shown(std::string_view program) {
     return program.empty() ? std::string("the program") : std::string(program);
@@ -245,10 +251,11 @@ bool exchange(const Exchange& x) {
         }
         // A model of another problem is another run's, whatever wrote it here.
         std::string problem;
-        if (marked && read_problem_name(f, problem) && problem != ProblemName.trimmed()) {
+        const std::string ours = plain_name(ProblemName.view());
+        if (marked && read_problem_name(f, problem) && plain_name(problem) != ours) {
             (void)fio::close_unit(kModelUnit);
             failed_run(" ERROR: " + shown(x.program) + " handed back the model of problem " +
-                       problem + ", not of " + ProblemName.trimmed() +
+                       plain_name(problem) + ", not of " + ours +
                        "; the model is kept as it was before the run.");
             return false;
         }
