@@ -392,9 +392,10 @@ void count_field(int32_t count, char* field) {
 void say_run_stopped(const std::string& file, int32_t line) {
     static bool said = false;
     if (std::exchange(said, true)) return;
-    const std::string why = process::stop_signal() != 0
-                                ? "kvd was stopped by " + process::signal_name(process::stop_signal())
-                                : std::string("the folder is another run's");
+    const std::string why =
+        process::stop_signal() != 0
+            ? "kvd was stopped by " + process::signal_name(process::stop_signal())
+            : std::string("the folder is another run's");
     const std::string stop =
         " STOPPED: " + why + "; " + file + " stops after its line " + std::to_string(line) + ".";
     fio::write_line(kConsoleUnit, stop);

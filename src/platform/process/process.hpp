@@ -77,8 +77,8 @@ void beep(int frequency, int duration_ms);
 // have fixed names, so two runs in one folder would meet there. A run holds the folder from the
 // first program it starts (or the first exchange file it writes, see hold_folder) to its own
 // end (let_folder_go): an advisory lock on kFolderLock in the folder, which the kernel lets go
-// however the process ends, killed included. A second run waits for it and says so (folder notice), or,
-// with KORVID_NO_WAIT set (not "0"), is refused. The programs a holder starts work under its
+// however the process ends, killed included. A second run waits for it and says so (folder notice),
+// or, with KORVID_NO_WAIT set (not "0"), is refused. The programs a holder starts work under its
 // hold. Runs in different folders never wait for one another.
 inline constexpr const char* kFolderLock = "$KORVID.LCK";
 inline constexpr const char* kNoWaitVariable = "KORVID_NO_WAIT";
