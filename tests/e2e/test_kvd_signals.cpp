@@ -50,6 +50,9 @@ class Signals : public KvdFolder {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::setpgid(0, 0);
+            // As a terminal's user starts it, whatever our own starter set aside (a job in the
+            // background ignores SIGINT, one under nohup SIGHUP).
+            for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
             if (::chdir(dir_.c_str()) != 0) ::_exit(126);
             const int out = ::open("out.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = ::open("err.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -94,8 +97,20 @@ class Signals : public KvdFolder {
         return 0;
     }
 
+    // kvd's end; one that has not ended long after the signal is ended, and the test fails.
     int wait_end(pid_t pid) {
-        if (!ended_) ::waitpid(pid, &status_, 0);
+        for (int look = 0; !ended_ && look < 30000; ++look) {
+            if (::waitpid(pid, &status_, WNOHANG) == pid)
+                ended_ = true;
+            else
+                ::usleep(10000);
+        }
+        if (!ended_) {
+            ADD_FAILURE() << "kvd did not end after the signal";
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status_, 0);
+            ended_ = true;
+        }
         return status_;
     }
 

@@ -2,7 +2,6 @@
 
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
-#include "platform/process/run_guard.hpp"
 
 #include <cerrno>
 #include <charconv>

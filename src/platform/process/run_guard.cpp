@@ -2,10 +2,9 @@
 // does.
 #include "platform/process/run_guard.hpp"
 
-#include "platform/process/process.hpp"
-
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace korvid::process {
@@ -169,7 +169,7 @@ std::string hold_folder() {
                 say(f, " The folder is in use by " + who +
                            ": this run waits for it to end (runs in one folder take turns)");
             waited = true;
-            pause_ms(kWaitLookMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(kWaitLookMs));
         }
         // The run that let the folder go took its lock file away first: a lock got on that
         // file holds nothing, and the one in the folder now is taken instead.
