@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     // (and the program it started, which gets the signal too) ends its step, the command file
     // stops after it, and the account is written. A second signal ends kvd at once. kvd
     // waiting for typed lines has no step to end and ends at once.
-    if (argc >= 3) korvid::process::take_stop_signals();
+    korvid::process::take_stop_signals(argc >= 3);
     fio::set_write_failure_hook(report_write_failure);
     // A batch's caller reads its standard error: every line that did not do what it says is
     // there too, with its line of the file.

@@ -547,7 +547,7 @@ bool console_pause() {
 
 int poll_key() {
     // A program that looks at its keys stops at its next look when a stop signal comes.
-    take_stop_signals();
+    take_stop_signals_at_key_test();
     if (stop_signal() != 0) return kEscKey;
     if (const int fd = passed_keys(); fd >= 0)
         if (const int key = waiting_byte(fd); key >= 0) return key;

@@ -40,12 +40,14 @@ void set_folder_notice(std::function<void(std::string_view line)> notice);
 
 // ---- Stopping on a signal ----
 // SIGINT, SIGTERM and SIGHUP ask the program to stop as the Esc key does: from then on the key
-// test (poll_key) gives Esc, a program started with a key feed (run_child) is handed Esc among
-// its keys, and stop_signal() names the signal. This holds for a program that looks at its keys
-// (it has called poll_key, or took the signals with take_stop_signals); any other ends at once,
-// as does every program on a second signal (files written whole keep what they held).
-// set_arguments installs this.
-void take_stop_signals();
+// test (poll_key) gives Esc, the program it runs with run_child is passed the same signal once
+// (one that got it already, sent to the whole process group, takes it once), and stop_signal()
+// names the signal. This holds for a program that looks at its keys (it has called poll_key,
+// or took the signals with take_stop_signals); any other ends at once, as does every program on
+// a second signal (files written whole keep what they held). set_arguments installs this.
+// take false: the program never takes them (the signals keep their default action whatever
+// looks at keys).
+void take_stop_signals(bool take = true);
 // The signal that asked this program to stop, 0 when none came.
 int stop_signal();
 // SIGINT, SIGTERM, SIGHUP, or "signal N".
@@ -63,6 +65,8 @@ std::string held_folder_entry();
 std::string_view held_folder_variable();
 // Installs the handlers of the stop signals once.
 void install_stops();
+// The key test's first look: the program takes the stop signals unless it said it never does.
+void take_stop_signals_at_key_test();
 // Passes a stop signal that came to us on to a program we run (once per program): it stops as
 // we do, and one that got the same signal already (sent to the process group) takes it once.
 void pass_stop_on(pid_t child);
