@@ -195,8 +195,12 @@ int main(int argc, char** argv) {
     // A batch stopped by SIGINT, SIGTERM or SIGHUP ends as Esc ends it: the line that runs
     // (and the program it started, which gets the signal too) ends its step, the command file
     // stops after it, and the account is written. A second signal ends kvd at once. kvd
-    // waiting for typed lines has no step to end and ends at once.
-    korvid::process::take_stop_signals(argc >= 3);
+    // waiting for typed lines has no step to end and ends at once, unless a program it started
+    // runs: that one ends its step, the model comes back, and then kvd ends.
+    if (argc >= 3)
+        korvid::process::take_stop_signals();
+    else
+        korvid::process::take_stop_signals_while_programs_run();
     fio::set_write_failure_hook(report_write_failure);
     // A batch's caller reads its standard error: every line that did not do what it says is
     // there too, with its line of the file.

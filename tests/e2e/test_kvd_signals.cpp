@@ -45,7 +45,10 @@ enum class Target { Kvd, Group, Solver };
 class Signals : public KvdFolder {
   protected:
     // kvd started on the batch in a process group of its own; its pid (and the group's).
-    pid_t start(const std::string& problem, const std::string& file) {
+    // Without a command file kvd takes the typed lines of `script` (KORVID_INPUT).
+    pid_t start(const std::string& problem, const std::string& file,
+                const std::string& script = "") {
+        if (!script.empty()) put("input.txt", script);
         fs::create_directories(dir_ / "home");
         const pid_t pid = ::fork();
         if (pid == 0) {
@@ -64,7 +67,11 @@ class Signals : public KvdFolder {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("HOME", "home", 1);
             ::setenv("XDG_CONFIG_HOME", "home/.config", 1);
-            ::execl(KVD_PROGRAM, KVD_PROGRAM, problem.c_str(), file.c_str(), nullptr);
+            if (!script.empty()) ::setenv("KORVID_INPUT", "input.txt", 1);
+            if (file.empty())
+                ::execl(KVD_PROGRAM, KVD_PROGRAM, problem.c_str(), nullptr);
+            else
+                ::execl(KVD_PROGRAM, KVD_PROGRAM, problem.c_str(), file.c_str(), nullptr);
             ::_exit(127);
         }
         ::setpgid(pid, pid);
@@ -215,6 +222,32 @@ TEST_F(Signals, ASecondSignalEndsKvdAtOnceItsFilesWhole) {
     EXPECT_TRUE(WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGINT);
     for (const char* f : {"P.DBG", "P.SES"}) EXPECT_TRUE(whole_lines(f)) << f;
     for (const char* f : {"P.OUT", "P.TEP"}) EXPECT_TRUE(!exists(f) || whole_lines(f)) << f;
+}
+
+// kvd taking typed lines: a signal while the solver it started runs ends the solver's step, the
+// model comes back, and kvd ends before the next typed line, saying so.
+TEST_F(Signals, TypedSessionEndsAfterTheProgramItRanStops) {
+    std::string model = transient(4, 0.01);
+    const size_t solve = model.find("SOLVE");
+    const std::string solve_line = model.substr(solve, model.find('\n', solve) - solve);
+    model.erase(solve);
+    put("model.cmd", model);
+    const pid_t kvd = start(
+        "P", "", "key ENTER\nline FILE model.cmd,0\nline " + solve_line + "\nline DISP TIME\n");
+    ASSERT_TRUE(reached(kvd, 5)) << text("out.log") << text("err.log");
+    ::kill(kvd, SIGTERM);
+    const int status = wait_end(kvd);
+    ASSERT_TRUE(WIFEXITED(status)) << "kvd was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << text("err.log");
+    EXPECT_TRUE(holds("err.log", " STOPPED: kvd was stopped by SIGTERM.")) << text("err.log");
+    const std::regex said(" KALVEN stopped by SIGTERM after time step (\\d+) of " +
+                          std::to_string(kSteps) + ": its histories hold (\\d+) steps\\.");
+    std::smatch m;
+    const std::string listing = text("P.DBG");
+    ASSERT_TRUE(std::regex_search(listing, m, said)) << listing;
+    EXPECT_EQ(blocks("P.OUT"), std::stoi(m[1]) + 1);
+    EXPECT_TRUE(holds("P.DBG", "Interrupted by Esc.")) << listing;
+    EXPECT_FALSE(holds("P.DBG", " TIME = ")) << "a typed line ran after the stop";
 }
 
 } // namespace

@@ -423,6 +423,11 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
         return end;
     }
     const pid_t parent = ::getpid();
+    program_runs(true);
+    // However the wait ends, the program is no longer ours to stop.
+    struct Ran {
+        ~Ran() { program_runs(false); }
+    } ran;
     const pid_t pid = ::fork();
     if (pid == 0) { // only async-signal-safe calls until exec
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);

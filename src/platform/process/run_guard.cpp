@@ -28,9 +28,10 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t g_stop = 0;
 // The value that marks a stop signal a starter passes on to the program it runs.
 constexpr int kPassedOnMark = 0x4B56444F;
-// 1: the program takes the stop signals; 0: not yet (its first look at its keys makes it take
-// them); -1: never.
+// 1: the program takes the stop signals; 2: only while a program it started runs; 0: not yet
+// (its first look at its keys makes it take them); -1: never.
 volatile sig_atomic_t g_takes_stops = 0;
+volatile sig_atomic_t g_program_runs = 0;
 
 // Only async-signal-safe calls: getppid, sigaction, raise and plain stores. The first signal
 // of a program that looks at its keys is kept for its next look; a later one ends the program
@@ -40,7 +41,7 @@ void on_stop_signal(int sig, siginfo_t* info, void*) {
     const bool passed_on = info && info->si_code == SI_QUEUE &&
                            info->si_value.sival_int == kPassedOnMark && info->si_pid == ::getppid();
     if (passed_on && g_stop != 0) return;
-    if (g_takes_stops > 0 && g_stop == 0) {
+    if ((g_takes_stops == 1 || (g_takes_stops == 2 && g_program_runs != 0)) && g_stop == 0) {
         g_stop = sig;
         return;
     }
@@ -236,6 +237,10 @@ std::string held_folder_entry() {
 std::string_view held_folder_variable() { return kHeldVariable; }
 
 void take_stop_signals(bool take) { g_takes_stops = take ? 1 : -1; }
+
+void take_stop_signals_while_programs_run() { g_takes_stops = 2; }
+
+void program_runs(bool runs) { g_program_runs = runs ? 1 : 0; }
 
 void take_stop_signals_at_key_test() {
     if (g_takes_stops == 0) g_takes_stops = 1;

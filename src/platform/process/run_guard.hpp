@@ -48,6 +48,9 @@ void set_folder_notice(std::function<void(std::string_view line)> notice);
 // take false: the program never takes them (the signals keep their default action whatever
 // looks at keys).
 void take_stop_signals(bool take = true);
+// The stop signals are taken only while a program started here runs (it is passed the signal
+// and ends its step; the starter then ends); at any other time they end the program at once.
+void take_stop_signals_while_programs_run();
 // The signal that asked this program to stop, 0 when none came.
 int stop_signal();
 // SIGINT, SIGTERM, SIGHUP, or "signal N".
@@ -65,6 +68,8 @@ std::string held_folder_entry();
 std::string_view held_folder_variable();
 // Installs the handlers of the stop signals once.
 void install_stops();
+// Whether a program started here runs (from its start to its end being seen).
+void program_runs(bool runs);
 // The key test's first look: the program takes the stop signals unless it said it never does.
 void take_stop_signals_at_key_test();
 // Passes a stop signal that came to us on to a program we run (once per program): it stops as
