@@ -4,12 +4,14 @@
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "menus/install.hpp"
+#include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/startup.hpp"
 #include "shell/window_table.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -159,15 +161,46 @@ void report_write_failure(const std::string& failure) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// A batch whose command file is not there cannot start: it is refused before anything is made
+// (the problem's listing and session file, the exchange files), as a refused option is.
+bool command_file_missing(int argc, char** argv) {
+    if (argc < 3) return false;
+    std::string name(argv[2]);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
+    if (name.empty()) return false;
+    // A folder of that name, or a file that cannot be read, cannot be run either.
+    if (const std::optional<std::string> found = fio::find_existing(name))
+        if (std::FILE* f = std::fopen(found->c_str(), "rb")) {
+            char c;
+            const bool readable = std::fread(&c, 1, 1, f) == 1 || std::feof(f);
+            std::fclose(f);
+            if (readable) return false;
+        }
+    std::fprintf(stderr, " ERROR: the command file %s cannot be opened; nothing of it ran.\n",
+                 name.c_str());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (const std::optional<int> answered = answer_options(argc, argv)) return *answered;
+    if (command_file_missing(argc, argv)) return 1;
     // A file that grows past the file-size limit fails its write (EFBIG), which is reported like
     // any failed write, instead of ending kvd without a word. The programs kvd starts inherit
     // this: a write of theirs past the limit fails as on a full disk, and they say so.
     std::signal(SIGXFSZ, SIG_IGN);
     korvid::process::set_arguments(argc, argv);
+    // A batch stopped by SIGINT, SIGTERM or SIGHUP ends as Esc ends it: the line that runs
+    // (and the program it started, which gets the signal too) ends its step, the command file
+    // stops after it, and the account is written. A second signal ends kvd at once. kvd
+    // waiting for typed lines has no step to end and ends at once, unless a program it started
+    // runs: that one ends its step, the model comes back, and then kvd ends.
+    if (argc >= 3)
+        korvid::process::take_stop_signals();
+    else
+        korvid::process::take_stop_signals_while_programs_run();
     fio::set_write_failure_hook(report_write_failure);
     // A batch's caller reads its standard error: every line that did not do what it says is
     // there too, with its line of the file.
@@ -187,11 +220,14 @@ int main(int argc, char** argv) {
         return korvid::shell::MAIN_KORVID();
     });
     fio::close_all_files();
+    korvid::process::let_folder_go();
     std::fflush(stdout);
     // A script that runs many cases must tell a session in which a started program failed, a
     // command was given an item that names nothing or a file it could not read or write, or
     // whose journal or listing could not be written.
     const bool failed = korvid::shell::failed_runs() > 0 || korvid::core::fault_count() > 0 ||
                         fio::failed_writes() > 0;
+    // Stopped by a signal: the status a shell gives a program that signal ended.
+    if (const int sig = korvid::process::stop_signal(); sig != 0) return 128 + sig;
     return code == 0 && failed ? 1 : code;
 }

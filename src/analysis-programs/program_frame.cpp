@@ -1,6 +1,7 @@
 // The analysis programs' outputs and the end of their runs.
 #include "analysis-programs/program_frame.hpp"
 
+#include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
 
@@ -23,6 +24,16 @@ void output_not_written(const std::string& message) {
 }
 
 } // namespace
+
+int32_t item_int(int32_t k, std::string& refusal) {
+    const int32_t v = core::ItemInt(k);
+    if (v >= -kItemRange && v <= kItemRange) return v;
+    if (refusal.empty())
+        refusal = fio::fmt("(' ERROR: item',I3,' of the command holds',I12,', outside',I9,"
+                           "' to',I8,': the model file is damaged')",
+                           k, v, -kItemRange, kItemRange);
+    return 0;
+}
 
 int failed_run(std::string_view line, int code) {
     // What the program wrote on its console so far comes first.

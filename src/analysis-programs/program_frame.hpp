@@ -11,6 +11,8 @@
 #pragma once
 #include "core/run_status.hpp"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvid::analysis {
@@ -22,6 +24,13 @@ inline constexpr int kRunGaveUp = core::kExitFatal;
 
 // Writes the line to standard error (after what the program wrote on its console); returns code.
 int failed_run(std::string_view line, int code);
+
+// A command item's INTEGER word, held to the range kvd gives items (+-1.0E6, as the tool
+// programs hold them) before any count, loop or conversion uses it. A word outside it (a
+// damaged model file) gives 0 and leaves the message naming the item in `refusal` (the first
+// such item's).
+inline constexpr int32_t kItemRange = 1000000;
+int32_t item_int(int32_t k, std::string& refusal);
 
 enum class OutputKind { Text, Binary };
 

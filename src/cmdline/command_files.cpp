@@ -9,10 +9,12 @@
 #include "core/text_utils.hpp"
 #include "platform/fio/edit.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/process/process.hpp"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -385,6 +387,25 @@ void count_field(int32_t count, char* field) {
     }
 }
 
+// Why the run stops, once (a file run by a line of another stops both): on the console, in the
+// listing and on standard error, which is all a batch stopped from outside leaves.
+void say_run_stopped(const std::string& file, int32_t line) {
+    static bool said = false;
+    if (std::exchange(said, true)) return;
+    const std::string why =
+        process::stop_signal() != 0
+            ? "kvd was stopped by " + process::signal_name(process::stop_signal())
+            : std::string("the folder is another run's");
+    const std::string stop =
+        " STOPPED: " + why + "; " + file + " stops after its line " + std::to_string(line) + ".";
+    fio::write_line(kConsoleUnit, stop);
+    fio::write_line(kListingUnit, stop);
+    fio::flush_all();
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", stop.c_str());
+    std::fflush(stderr);
+}
+
 // Reads and runs lines to the end of the file, a "Q*" line of a scanned file or Esc.
 void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     std::string text;
@@ -507,6 +528,12 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
                                      " stops after its line " + std::to_string(number) + ".";
             fio::write_line(kConsoleUnit, stop);
             fio::write_line(kListingUnit, stop);
+            break;
+        }
+        // A stop signal ends the run as Esc does, after the line that was running.
+        if (process::stop_signal() != 0 || process::folder_refused()) {
+            settle_command_output();
+            say_run_stopped(place.name, number);
             break;
         }
     }

@@ -131,6 +131,12 @@ void program_errors(const std::string& errors) {
     if (!lines.empty()) message(kMsgError, lines.back());
 }
 
+// A problem name as the model holds it, without the blanks (or zeros) that pad it.
+std::string plain_name(std::string_view name) {
+    const size_t end = name.find_last_not_of(std::string_view(" \0", 2));
+    return end == std::string_view::npos ? std::string() : std::string(name.substr(0, end + 1));
+}
+
 // The program as the user knows it ("KALVEN.EXE").
 std::string shown(std::string_view program) {
     return program.empty() ? std::string("the program") : std::string(program);
@@ -174,6 +180,13 @@ void counted_failure(std::string_view text) {
 }
 
 bool exchange(const Exchange& x) {
+    // The folder's exchange files are this run's from before the model is written until the run
+    // ends: another run in the folder would otherwise write its own model in between.
+    if (const std::string refused = process::hold_folder(); !refused.empty()) {
+        failed_run(refused);
+        report(kMsgError, " " + shown(x.program) + " is not started; the model is kept as it was.");
+        return false;
+    }
     // No unit of ours may hold the file while it is rewritten.
     CLOSEFILE(kModelFile);
     (void)fio::close_unit(kModelUnit);
@@ -201,6 +214,10 @@ bool exchange(const Exchange& x) {
         end = x.installed ? run_installed(x.program)
                           : process::run_child(std::string(x.program), "", show_program_lines,
                                                launcher_services().program_keys);
+    if (!end.refused.empty()) {
+        failed_run(end.refused);
+        return false;
+    }
     if (!end.started) {
         counted_failure(x.failure_note);
         pause_on_console();
@@ -230,6 +247,16 @@ bool exchange(const Exchange& x) {
             }
             failed_run(" ERROR:" + kept);
             program_errors(end.errors);
+            return false;
+        }
+        // A model of another problem is another run's, whatever wrote it here.
+        std::string problem;
+        const std::string ours = plain_name(ProblemName.view());
+        if (marked && read_problem_name(f, problem) && plain_name(problem) != ours) {
+            (void)fio::close_unit(kModelUnit);
+            failed_run(" ERROR: " + shown(x.program) + " handed back the model of problem " +
+                       plain_name(problem) + ", not of " + ours +
+                       "; the model is kept as it was before the run.");
             return false;
         }
         std::rewind(f);
@@ -291,6 +318,10 @@ void view(const std::string& file) { (void)start_viewer(file); }
 // is not started on it and nothing is read back (said, and counted as a fault of the command).
 template <class WriteRow>
 bool write_for_editor(std::string_view file, int32_t n, WriteRow write_row) {
+    if (const std::string refused = process::hold_folder(); !refused.empty()) {
+        report_fault(refused + "; the editor is not started.");
+        return false;
+    }
     (void)fio::close_unit(kModelUnit);
     fio::IoStatus st = fio::open_text(kModelUnit, file, fio::Status::Rewrite);
     if (st.ok()) {
@@ -316,6 +347,8 @@ void set_install_folder(std::string folder) {
     install_folder_setting() = std::move(folder);
 }
 
+void set_install_prefix(std::string prefix) { install_folder_setting() = std::move(prefix); }
+
 int32_t failed_runs() { return g_failed_runs; }
 
 void count_refused_run() { ++g_failed_runs; }
@@ -324,6 +357,10 @@ int start_installed(std::string_view program, std::initializer_list<std::string_
     std::vector<FileStamp> before;
     for (std::string_view file : reads_back) before.push_back(stamp(file));
     const process::ChildEnd end = run_installed(program);
+    if (!end.refused.empty()) {
+        failed_run(end.refused);
+        return kNotStarted;
+    }
     if (!end.started) {
         failed_run(" ERROR: " + shown(program) + " cannot be started.");
         return kNotStarted;

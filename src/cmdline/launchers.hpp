@@ -24,10 +24,13 @@ struct LauncherServices {
 LauncherServices& launcher_services();
 
 // The folder the programs are started from: kvd's own installation (the folder of the running
-// program). A path that a model or problem folder carries (InstallPath) never chooses what
-// runs. Tests point it at a folder of their own.
+// program), or what PATH.CFG in the folder kvd starts in names (read at start-up). The path a
+// model file carries (InstallPath) never chooses what runs. Tests point it at a folder of
+// their own.
 const std::string& install_folder();
 void set_install_folder(std::string folder);
+// What is put in front of a program's name, as it is: a folder ends in '/'.
+void set_install_prefix(std::string prefix);
 
 // Starts <install folder><program> with an empty command line in the current folder and waits:
 // the exit code, kNotStarted when it cannot start. A program that cannot start, ends with another

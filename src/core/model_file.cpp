@@ -466,9 +466,14 @@ void READBIN(std::FILE* f, int32_t& error, std::string* why) {
     if (why) *why = p;
 }
 
-bool read_status_word(std::FILE* f, int32_t& status) {
+namespace {
+
+// Words of the area's last run (from ITC to the status word) read from a model file without
+// reading the model; false when the file is no model file of this layout.
+bool read_tail_words(std::FILE* f, int32_t first, int32_t count, Word* out) {
     Word head[2];
-    if (!read_words(f, head, 2) || head[1].i != kAreaWords) return false;
+    if (std::fseek(f, 0, SEEK_SET) != 0 || !read_words(f, head, 2) || head[1].i != kAreaWords)
+        return false;
     // The status word is the last word of the area: the last word of the whole form, and in the
     // compact forms the last word of group 14, before the groups that follow it.
     int64_t after = 0;
@@ -479,9 +484,25 @@ bool read_status_word(std::FILE* f, int32_t& status) {
     } else if (head[0].i != kFormWhole) {
         return false;
     }
+    const int64_t from_end = after + (kAreaWords - first + 1);
+    return fseeko(f, -4 * from_end, SEEK_END) == 0 && read_words(f, out, count);
+}
+
+} // namespace
+
+bool read_status_word(std::FILE* f, int32_t& status) {
     Word w;
-    if (fseeko(f, -4 * (after + 1), SEEK_END) != 0 || !read_words(f, &w, 1)) return false;
+    if (!read_tail_words(f, kAreaWords, 1, &w)) return false;
     status = w.i;
+    return true;
+}
+
+bool read_problem_name(std::FILE* f, std::string& name) {
+    static_assert(ProblemName.first >= ITC.first);
+    Word w[2];
+    if (!read_tail_words(f, ProblemName.first, 2, w)) return false;
+    name.assign(reinterpret_cast<const char*>(w), sizeof w);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
     return true;
 }
 

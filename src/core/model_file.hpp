@@ -29,6 +29,8 @@ void READBIN(std::FILE* f, int32_t& error, std::string* why = nullptr);
 // The run status word (the last word of the area) of the model file, read without reading
 // the model; false when the file is no model file of this layout.
 bool read_status_word(std::FILE* f, int32_t& status);
+// The problem name (trailing blanks cut) the model file carries, read the same way.
+bool read_problem_name(std::FILE* f, std::string& name);
 
 // The same on a binary unit of the unit table; a unit that is not open as a binary stream
 // reads as error -1 and writes nothing.

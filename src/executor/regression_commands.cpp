@@ -47,6 +47,12 @@ template <class Weight>
 bool write_exchange(const char* file, std::string_view program, int32_t model,
                     std::initializer_list<int32_t> columns, Weight weight) {
     const int32_t rows = rtd::mop_rows();
+    // The exchange file is this run's from before it is written (another run in the folder
+    // would write its own in between).
+    if (const std::string refused = process::hold_folder(); !refused.empty()) {
+        report_fault(refused + "; " + std::string(program) + " is not started.");
+        return false;
+    }
     (void)fio::close_unit(kFileUnit);
     fio::IoStatus st = fio::open_text(kFileUnit, file, fio::Status::Rewrite);
     if (st.ok()) {

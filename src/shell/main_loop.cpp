@@ -9,6 +9,7 @@
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/process/process.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/help_windows.hpp"
 #include "shell/info_windows.hpp"
@@ -136,6 +137,15 @@ Source macro_line(LoopState& s) {
 // The command line typed on the console; a menu command run while the editor waited discards
 // it and a fresh line is read.
 Source typed_line(LoopState& s) {
+    // A stop signal that came while a program ran ends kvd once the program's model is back.
+    if (const int sig = process::stop_signal(); sig != 0) {
+        const std::string stop = " STOPPED: kvd was stopped by " + process::signal_name(sig) + ".";
+        fio::write_line(kConsoleUnit, stop);
+        fio::write_line(kListingUnit, stop);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", stop.c_str());
+        return Source::Stop;
+    }
     if (ws::input_exhausted()) {
         console(11);
         fio::write_line(kConsoleUnit, " No more input: kvd ends.");

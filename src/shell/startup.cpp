@@ -3,6 +3,7 @@
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
+#include "cmdline/launchers.hpp"
 #include "cmdline/model_reset.hpp"
 #include "cmdline/setup_file.hpp"
 #include "core/command_faults.hpp"
@@ -88,6 +89,11 @@ std::string date_time(const fio::DateTime& t) {
            two(t.hour) + ":" + two(t.minute);
 }
 
+// PATH.CFG names where the programs are: its line is put in front of each program's name (a
+// backslash is a separator). A line that names a folder is that folder, with or without its
+// last separator; else it is joined as it is, and the folder it ends in must be there. A
+// folder that is not there is said, and the programs are looked for there all the same: a
+// program of another installation must not run in their place.
 void read_install_path() {
     InstallPath.set("");
     const auto path = fio::find_in_current("PATH.CFG");
@@ -96,6 +102,22 @@ void read_install_path() {
     std::string line;
     if (fio::read_line(kPathUnit, line).ok()) InstallPath.set(line);
     fio::close_unit(kPathUnit);
+    const std::string given(trim_right(InstallPath.view()));
+    std::string prefix = fio::native_path(given);
+    prefix.erase(0, std::min(prefix.size(), prefix.find_first_not_of(' ')));
+    if (prefix.empty()) return;
+    std::error_code ec;
+    if (fs::is_directory(prefix, ec) && prefix.back() != '/') prefix += '/';
+    const std::string folder = prefix.substr(0, prefix.find_last_of('/') + 1);
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        const std::string line = " ERROR: PATH.CFG names the folder " + given +
+                                 ", which is not there: the programs cannot be started from it";
+        fio::write_line(fio::kConsole, line);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
+    set_install_prefix(prefix);
 }
 
 void delete_solver_journal() {
@@ -460,6 +482,15 @@ bool open_problem(LoopState& s) {
 
     const std::string problem = ProblemName.trimmed();
     const fio::DateTime now = fio::now();
+    // A run that waits for the folder says so where its console is read; the run it waits for
+    // is named by its problem.
+    process::set_folder_holder("problem " + problem);
+    process::set_folder_notice([](std::string_view line) {
+        fio::write_line(kConsoleUnit, line);
+        fio::write_line(kListingUnit, line);
+        fio::flush_all();
+        std::fflush(stdout);
+    });
     // Without its listing and its session file nothing a run does would be kept or said where
     // it is read afterwards: nothing runs.
     if (const std::string why = unwritable_problem_files(problem); !why.empty()) {

@@ -416,6 +416,8 @@ void BPHASE() {
 }
 
 int KALVEN() {
+    // A stop signal ends the run after its time step, as a key does.
+    process::take_stop_signals();
     ENDC = kEndcStarted;
     int32_t error = 0;
     if (read_model_file(error) != ModelFile::Read) {
@@ -460,6 +462,7 @@ int KALVEN() {
         fio::write_list(fio::kConsole, " Key pressed checking...");
         if (const int key = process::poll_key(); key >= 0) {
             ENDC = key;
+            process::report_stop("KALVEN", s, steps);
             break;
         }
     }

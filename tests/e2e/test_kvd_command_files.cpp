@@ -73,27 +73,25 @@ TEST_F(Kvd, SessionFileOfABatchRunsAgainToTheSameValues) {
     EXPECT_EQ(shown(*this, "P.DBG"), twice);
 }
 
-// A command file that cannot be opened (missing, or a folder of that name) runs nothing: the
-// listing and the console say so, nothing is made in its name, and kvd ends with exit status 1
-// so that a script running many cases can tell.
+// A command file that cannot be opened (missing, or a folder of that name) runs nothing and
+// makes nothing: standard error says so, no listing, session or exchange file is made, and kvd
+// ends with exit status 1 so that a script running many cases can tell.
 TEST_F(Kvd, CommandFileThatCannotBeOpenedEndsWithExitStatusOne) {
     fs::create_directory(dir_ / "FOLDER.CMD");
     for (const std::string name : {"NOPE.CMD", "FOLDER.CMD"}) {
         const int status = kvd("P " + name);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name << " " << status << "\n"
                                                                    << text("kvd.log");
-        const std::vector<std::string> listing = lines("P.DBG");
-        EXPECT_NE(std::find(listing.begin(), listing.end(),
+        const std::vector<std::string> said = lines("kvd.log");
+        EXPECT_NE(std::find(said.begin(), said.end(),
                             " ERROR: the command file " + name +
                                 " cannot be opened; nothing of "
                                 "it ran."),
-                  listing.end())
+                  said.end())
             << name << "\n"
-            << text("P.DBG");
-        const std::vector<std::string> console = lines("snap/10.txt");
-        EXPECT_NE(std::find(console.begin(), console.end(), " Unable to open file " + name),
-                  console.end())
-            << name;
+            << text("kvd.log");
+        for (const char* made : {"P.DBG", "P.SES", "$KALVEN.BIN", "snap"})
+            EXPECT_FALSE(exists(made)) << name << ": " << made;
     }
     EXPECT_FALSE(exists("NOPE.CMD"));
     EXPECT_TRUE(fs::is_directory(dir_ / "FOLDER.CMD"));

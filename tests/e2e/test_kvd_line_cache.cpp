@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,13 @@ class CommandFile {
 
 class KvdLineCache : public Kvd {
   protected:
+    // A file's text as it is, its dates included.
+    std::string raw_text(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
     // Every file in the folder kvd left (the window snapshots among them) but the inputs, by
     // name, and the folder emptied of them; dates and times of day made constant.
     std::map<std::string, std::string> take_outputs(const std::vector<std::string>& inputs) {
@@ -171,9 +180,11 @@ TEST_F(KvdLineCache, LinesRunFromWhatWasMadeOfThemLeaveWhatLinesMadeAfreshLeave)
              at += by.size())
             rewritten.replace(at, 7, by);
         std::map<std::string, std::string> runs[2];
-        // The listing window shows the clock's minute: a pair of runs on either side of a
-        // minute's turn is run again.
+        // The listing window shows the clock's minute, in its text and in its picture: a pair
+        // of runs on either side of a minute's turn is run again. The minute is read from the
+        // window's text as kvd left it: the texts compared have their dates made constant.
         for (int attempt = 0; attempt < 3; ++attempt) {
+            std::string minute[2];
             for (int kept = 0; kept < 2; ++kept) {
                 put("$KORVID.CMD", "\\\\EXTER\nREWR REWR\n");
                 put("REWR", "#!/bin/sh\ncat NEW.CMD > RUN.CMD\n");
@@ -181,13 +192,10 @@ TEST_F(KvdLineCache, LinesRunFromWhatWasMadeOfThemLeaveWhatLinesMadeAfreshLeave)
                 put("NEW.CMD", rewritten);
                 put("RUN.CMD", file);
                 kvd("P RUN.CMD", "", kept ? "" : "KORVID_LINE_CACHE=0");
+                minute[kept] = korvid::e2e::opening_minute(raw_text("snap/30.txt"));
                 runs[kept] = take_outputs(inputs);
             }
-            const auto minute = [](const std::map<std::string, std::string>& run) {
-                const auto f = run.find("snap/30.txt");
-                return f == run.end() ? std::string() : korvid::e2e::opening_minute(f->second);
-            };
-            if (minute(runs[0]) == minute(runs[1])) break;
+            if (minute[0] == minute[1]) break;
         }
         ASSERT_FALSE(runs[0].empty());
         EXPECT_TRUE(runs[0].count("P.SES") && runs[0].count("kvd.log")) << file;

@@ -3,6 +3,7 @@
 // rigid outlet section to zero pressure.
 #include "analysis-programs/pulse/pulse.hpp"
 
+#include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/pulse/pulse_run.hpp"
 #include "core/model_area.hpp"
 #include "core/run_status.hpp"
@@ -23,8 +24,10 @@ int PULSE() {
     const PulseGrids grids = clear_grids(&g_grid[0][0][0], kRows, kPoints);
     if (const int not_read = begin_pulse_run("PULSE", "$PULSE.OUT")) return not_read;
     const Tube tube = tube_from_items();
-    const int32_t fun = core::ItemInt(9), nx = core::ItemInt(10);
+    std::string wrong;
+    const int32_t fun = item_int(9, wrong), nx = item_int(10, wrong);
     const float tmax = core::ItemReal(11);
+    if (!wrong.empty()) return fail_pulse_run(wrong);
     if (const std::string refused = tube_refused(tube); !refused.empty())
         return fail_pulse_run(refused);
     if (nx < 5 || nx > kPoints)

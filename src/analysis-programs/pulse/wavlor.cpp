@@ -3,6 +3,7 @@
 // continuity balance, with a time step from the given number of steps.
 #include "analysis-programs/pulse/wavlor.hpp"
 
+#include "analysis-programs/program_frame.hpp"
 #include "analysis-programs/pulse/pulse_run.hpp"
 #include "core/model_area.hpp"
 #include "core/run_status.hpp"
@@ -66,10 +67,12 @@ int WAVLOR() {
     if (const int not_read = begin_pulse_run("WAVLOR", "$WAVLOR.OUT")) return not_read;
     const Tube tube = tube_from_items();
     const float w0 = core::ItemReal(9);
-    const int32_t fun = core::ItemInt(10), nx = core::ItemInt(11);
+    std::string wrong;
+    const int32_t fun = item_int(10, wrong), nx = item_int(11, wrong);
     const float tmax = core::ItemReal(12);
-    const int32_t nt = core::ItemInt(13);
+    const int32_t nt = item_int(13, wrong);
     // Every item is checked before the report's header, which shows what follows from them.
+    if (!wrong.empty()) return fail_pulse_run(wrong);
     if (const std::string refused = tube_refused(tube); !refused.empty())
         return fail_pulse_run(refused);
     if (!(w0 != 0.0f && std::isfinite(w0)))

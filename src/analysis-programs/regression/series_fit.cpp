@@ -3,6 +3,7 @@
 
 #include "analysis-programs/program_frame.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/fio/word_range.hpp"
 #include "rtd/numerics/numerics.hpp"
 
 #include <algorithm>
@@ -32,10 +33,13 @@ int series_start(PointTable& t, int32_t capacity, std::string_view series, int32
     if (const int not_read = points_not_read(read_points(kDataFile, 1, t, why), why))
         return not_read;
     const std::string kind(series);
-    if (t.head < 0) return failed_run(" ERROR: negative degree of the " + kind, kRunGaveUp);
-    if (t.head + 1 > capacity)
-        return failed_run(fio::fmt("(' ERROR: degree',I6,' of the ',A,' is above',I3)", t.head,
-                                   kind, capacity - 1),
+    // The degree word is held to the degrees the series has before m is made of it.
+    const fio::WordRange degrees{0, capacity - 1};
+    if (t.head < degrees.lo)
+        return failed_run(" ERROR: negative degree of the " + kind, kRunGaveUp);
+    if (!degrees.holds(t.head))
+        return failed_run(" ERROR: degree" + fio::whole_int(t.head, 6) + " of the " + kind +
+                              " is above" + fio::whole_int(degrees.hi, 3),
                           kRunGaveUp);
     m = t.head + 1;
     if (t.n <= m)

@@ -157,10 +157,11 @@ std::vector<std::string> split_arguments(const std::string& line) {
 // The variable that names, in a started program's environment, the descriptor of the keys its
 // starter passes on.
 constexpr std::string_view kKeyVariable = "KORVID_KEY_FD";
-// How often the starter looks for keys to pass on while a program runs.
+// How often the starter looks for keys and a stop signal to pass on while a program runs.
 constexpr std::chrono::milliseconds kKeyLook{20};
 
 constexpr size_t kErrorTail = 4096;
+constexpr int kEscKey = 27;
 // A line longer than this is handed over in pieces of this length.
 constexpr size_t kLongestLine = 4096;
 
@@ -301,6 +302,7 @@ class KeyPipe {
     void pass() {
         if (!active()) return;
         pending_ += feed_.take();
+
         while (!pending_.empty()) {
             const ssize_t w = ::write(write_end_, pending_.data(), pending_.size());
             if (w < 0 && errno == EINTR) continue;
@@ -340,33 +342,39 @@ class KeyPipe {
 
 // The environment of a started program: ours, with the descriptor of its own keys when it has
 // one; a descriptor named by our own starter is ours alone and is not passed further.
+// The hold of the folder is passed on the same way: a program started under it works under it.
 std::vector<std::string> child_environment(int key_fd) {
     const std::string prefix = std::string(kKeyVariable) + "=";
+    const std::string held = std::string(held_folder_variable()) + "=";
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e)
-        if (std::string_view(*e).rfind(prefix, 0) != 0) env.emplace_back(*e);
+        if (std::string_view(*e).rfind(prefix, 0) != 0 && std::string_view(*e).rfind(held, 0) != 0)
+            env.emplace_back(*e);
     if (key_fd >= 0) env.push_back(prefix + std::to_string(key_fd));
+    if (std::string entry = held_folder_entry(); !entry.empty()) env.push_back(std::move(entry));
     return env;
 }
 
 // Hands the queued lines to `shown` as they come, until the child's outputs have ended, and
-// passes the keys on meanwhile.
-void show_lines(LineQueue& queue, const OutputLines& shown, KeyPipe& keys) {
+// passes the keys on meanwhile, and a stop signal that came to us.
+void show_lines(LineQueue& queue, const OutputLines& shown, KeyPipe& keys, pid_t child) {
+    bool stop_passed = false;
     for (;;) {
         std::vector<std::string> batch;
         bool ended;
         {
             std::unique_lock lock(queue.mu);
             const auto ready = [&] { return !queue.lines.empty() || queue.ended; };
-            if (keys.active())
-                queue.ready.wait_for(lock, kKeyLook, ready);
-            else
-                queue.ready.wait(lock, ready);
+            queue.ready.wait_for(lock, kKeyLook, ready);
             batch.swap(queue.lines);
             ended = queue.ended;
         }
         if (!batch.empty() && shown) shown(batch);
         keys.pass();
+        if (!stop_passed && stop_signal() != 0) {
+            pass_stop_on(child);
+            stop_passed = true;
+        }
         if (ended) return;
     }
 }
@@ -376,6 +384,8 @@ void show_lines(LineQueue& queue, const OutputLines& shown, KeyPipe& keys) {
 ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, bool keep_errors,
                         const OutputLines& shown = nullptr, const KeyFeed& feed = {}) {
     ChildEnd end;
+    // Every program started here works under the run's hold of the folder.
+    if (end.refused = hold_folder(); !end.refused.empty()) return end;
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -393,6 +403,8 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    // The loop also passes a stop signal on: every program started with its lines shown or its
+    // keys fed.
     const bool waiting_loop = shown || keys.active();
     keep_errors = keep_errors || waiting_loop;
     int errors[2] = {-1, -1}, output[2] = {-1, -1}, exec_status[2];
@@ -411,6 +423,11 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
         return end;
     }
     const pid_t parent = ::getpid();
+    program_runs(true);
+    // However the wait ends, the program is no longer ours to stop.
+    struct Ran {
+        ~Ran() { program_runs(false); }
+    } ran;
     const pid_t pid = ::fork();
     if (pid == 0) { // only async-signal-safe calls until exec
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -450,7 +467,7 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
             std::thread& t;
             ~Join() { t.join(); }
         } join{reader};
-        show_lines(queue, shown, keys);
+        show_lines(queue, shown, keys, pid);
     } else if (keep_errors) {
         drain_errors(errors[0], end.errors);
     }
@@ -534,6 +551,9 @@ bool console_pause() {
 }
 
 int poll_key() {
+    // A program that looks at its keys stops at its next look when a stop signal comes.
+    take_stop_signals_at_key_test();
+    if (stop_signal() != 0) return kEscKey;
     if (const int fd = passed_keys(); fd >= 0)
         if (const int key = waiting_byte(fd); key >= 0) return key;
     termios saved{};
@@ -555,7 +575,10 @@ void beep(int frequency, int duration_ms) {
     (void)duration_ms;
 }
 
-void set_arguments(int argc, char** argv) { g_args.assign(argv, argv + argc); }
+void set_arguments(int argc, char** argv) {
+    g_args.assign(argv, argv + argc);
+    install_stops();
+}
 
 int argument_count() { return g_args.empty() ? 0 : static_cast<int>(g_args.size()) - 1; }
 

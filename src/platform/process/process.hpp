@@ -1,5 +1,8 @@
 // Starting programs and the command interpreter, pauses, the beep and the program's arguments.
 #pragma once
+#include "platform/process/run_guard.hpp"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +26,7 @@ struct ChildEnd {
     int code = -1;        // its exit code, 128 + the signal when a signal ended it, -1 unstarted
     int signal = 0;       // the signal that ended it, 0 when it exited
     std::string errors;   // the end of what it wrote on its standard error (last lines, 4 KB)
+    std::string refused;  // not started because the folder is another run's: why (hold_folder)
     bool ok() const { return exited && code == 0; }
 };
 
@@ -70,7 +74,7 @@ int poll_key();
 // returns at once.
 void beep(int frequency, int duration_ms);
 
-// The program's arguments, as main received them.
+// The program's arguments, as main received them; installs the stop signals (run_guard.hpp).
 void set_arguments(int argc, char** argv);
 int argument_count();        // without the program name
 std::string argument(int i); // 1-based; "" when there is no such argument

@@ -1,0 +1,283 @@
+// The hold of a run on its folder's exchange files, and the signals that stop a program as Esc
+// does.
+#include "platform/process/run_guard.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace korvid::process {
+
+namespace {
+
+// ---- stop signals ----
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile sig_atomic_t g_stop = 0;
+// The value that marks a stop signal a starter passes on to the program it runs.
+constexpr int kPassedOnMark = 0x4B56444F;
+// 1: the program takes the stop signals; 2: only while a program it started runs; 0: not yet
+// (its first look at its keys makes it take them); -1: never.
+volatile sig_atomic_t g_takes_stops = 0;
+volatile sig_atomic_t g_program_runs = 0;
+
+// Only async-signal-safe calls: getppid, sigaction, raise and plain stores. The first signal
+// of a program that looks at its keys is kept for its next look; a later one ends the program
+// at once, unless it is its starter passing on a stop that reached this program already (a
+// signal to the whole process group reaches both).
+void on_stop_signal(int sig, siginfo_t* info, void*) {
+    const bool passed_on = info && info->si_code == SI_QUEUE &&
+                           info->si_value.sival_int == kPassedOnMark && info->si_pid == ::getppid();
+    if (passed_on && g_stop != 0) return;
+    if ((g_takes_stops == 1 || (g_takes_stops == 2 && g_program_runs != 0)) && g_stop == 0) {
+        g_stop = sig;
+        return;
+    }
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    for (int s : kStopSignals) ::sigaction(s, &dfl, nullptr);
+    // Blocked while the handler runs: it ends the program as soon as the handler returns.
+    ::raise(sig);
+}
+
+void install_stop_signals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int s : kStopSignals) {
+            struct sigaction old {};
+            if (::sigaction(s, nullptr, &old) != 0) continue;
+            // A signal its starter set aside (nohup, a job started in the background) stays so.
+            if (old.sa_handler == SIG_IGN) continue;
+            struct sigaction act {};
+            act.sa_sigaction = on_stop_signal;
+            sigemptyset(&act.sa_mask);
+            for (int t : kStopSignals) sigaddset(&act.sa_mask, t);
+            act.sa_flags = SA_RESTART | SA_SIGINFO;
+            ::sigaction(s, &act, nullptr);
+        }
+    });
+}
+
+// ---- the folder ----
+
+constexpr std::string_view kHeldVariable = "KORVID_FOLDER_HELD";
+// How often a run that waits for the folder looks again.
+constexpr int kWaitLookMs = 40;
+
+struct Folder {
+    std::mutex mu;
+    std::atomic<bool> refused{false};
+    int fd = -1;
+    bool held = false;
+    std::string path;   // the folder held (absolute)
+    std::string holder; // this run's name, as a waiting run is shown it
+    std::function<void(std::string_view)> notice;
+};
+
+Folder& folder() {
+    static Folder f;
+    return f;
+}
+
+std::string current_folder() {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+// The folder our starter holds and runs us under, when it is this one.
+bool under_starters_hold(const std::string& here) {
+    const char* v = std::getenv(std::string(kHeldVariable).c_str());
+    return v && !here.empty() && here == v;
+}
+
+void say(Folder& f, std::string_view line) {
+    if (f.notice) {
+        f.notice(line);
+        return;
+    }
+    std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+    std::fflush(stderr);
+}
+
+// What the holder of the lock wrote into it: its name and process.
+std::string holder_of(int fd) {
+    char buf[256];
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    std::string who = n > 0 ? std::string(buf, size_t(n)) : std::string();
+    while (!who.empty() && (who.back() == '\n' || who.back() == ' ')) who.pop_back();
+    return who.empty() ? std::string("another run") : "the run of " + who;
+}
+
+bool no_wait() {
+    const char* v = std::getenv(kNoWaitVariable);
+    return v && *v && std::string_view(v) != "0";
+}
+
+} // namespace
+
+std::string hold_folder() {
+    Folder& f = folder();
+    std::lock_guard lock(f.mu);
+    const std::string here = current_folder();
+    if (f.held && f.path == here) return {};
+    if (under_starters_hold(here)) return {};
+    if (f.fd >= 0) ::close(f.fd), f.fd = -1;
+    f.held = false;
+    bool waited = false;
+    int fd = -1;
+    for (;;) {
+        fd = ::open(kFolderLock, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            // No lock can be made where no exchange file can be written either: nothing to hold.
+            f.held = true;
+            f.path = here;
+            return {};
+        }
+        bool locked = true;
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) { // a file system without locks: taken as it is
+                locked = false;
+                break;
+            }
+            const std::string who = holder_of(fd);
+            if (no_wait()) {
+                ::close(fd);
+                f.refused = true;
+                return " ERROR: the folder " + here + " is in use by " + who +
+                       "; this run does not wait for it (" + kNoWaitVariable + " is set)";
+            }
+            if (const int sig = stop_signal(); sig != 0) {
+                ::close(fd);
+                f.refused = true;
+                return " ERROR: " + signal_name(sig) + " came while this run waited for the " +
+                       "folder " + here + ", in use by " + who;
+            }
+            if (!waited)
+                say(f, " The folder is in use by " + who +
+                           ": this run waits for it to end (runs in one folder take turns)");
+            waited = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kWaitLookMs));
+        }
+        // The run that let the folder go took its lock file away first: a lock got on that
+        // file holds nothing, and the one in the folder now is taken instead.
+        struct stat mine {
+        }, there{};
+        if (!locked || (::fstat(fd, &mine) == 0 && ::stat(kFolderLock, &there) == 0 &&
+                        mine.st_dev == there.st_dev && mine.st_ino == there.st_ino))
+            break;
+        ::close(fd);
+    }
+    const std::string name = (f.holder.empty() ? std::string("a run") : f.holder) + " (process " +
+                             std::to_string(::getpid()) + ")\n";
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, name.data(), name.size(), 0);
+    f.fd = fd;
+    f.held = true;
+    f.path = here;
+    if (waited) say(f, " The folder is this run's now: it goes on");
+    return {};
+}
+
+void let_folder_go() {
+    Folder& f = folder();
+    std::lock_guard lock(f.mu);
+    if (f.fd < 0) return;
+    // Taken away while still held, so that no run takes a lock on a file that is gone.
+    (void)::unlink((f.path + "/" + kFolderLock).c_str());
+    ::close(f.fd);
+    f.fd = -1;
+    f.held = false;
+}
+
+bool folder_held() {
+    Folder& f = folder();
+    std::lock_guard lock(f.mu);
+    const std::string here = current_folder();
+    return (f.held && f.path == here) || under_starters_hold(here);
+}
+
+bool folder_refused() { return folder().refused; }
+
+void set_folder_holder(std::string name) {
+    Folder& f = folder();
+    std::lock_guard lock(f.mu);
+    f.holder = std::move(name);
+}
+
+void set_folder_notice(std::function<void(std::string_view)> notice) {
+    Folder& f = folder();
+    std::lock_guard lock(f.mu);
+    f.notice = std::move(notice);
+}
+
+std::string held_folder_entry() {
+    Folder& f = folder();
+    std::lock_guard lock(f.mu);
+    const std::string here = current_folder();
+    if ((f.held && f.path == here) || under_starters_hold(here))
+        return std::string(kHeldVariable) + "=" + here;
+    return {};
+}
+
+std::string_view held_folder_variable() { return kHeldVariable; }
+
+void take_stop_signals(bool take) { g_takes_stops = take ? 1 : -1; }
+
+void take_stop_signals_while_programs_run() { g_takes_stops = 2; }
+
+void program_runs(bool runs) { g_program_runs = runs ? 1 : 0; }
+
+void take_stop_signals_at_key_test() {
+    if (g_takes_stops == 0) g_takes_stops = 1;
+}
+
+int stop_signal() { return g_stop; }
+
+std::string signal_name(int signal) {
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "signal " + std::to_string(signal);
+    }
+}
+
+void install_stops() { install_stop_signals(); }
+
+void pass_stop_on(pid_t child) {
+    if (g_stop == 0) return;
+    sigval mark{};
+    mark.sival_int = kPassedOnMark;
+    (void)::sigqueue(child, g_stop, mark);
+}
+
+void report_stop(std::string_view program, int32_t step, int32_t steps) {
+    const int sig = g_stop;
+    if (sig == 0) return;
+    std::fprintf(stderr,
+                 " %.*s stopped by %s after time step %d of %d: its histories hold %d steps.\n",
+                 int(program.size()), program.data(), signal_name(sig).c_str(), int(step),
+                 int(steps), int(step));
+    std::fflush(stderr);
+}
+
+} // namespace korvid::process

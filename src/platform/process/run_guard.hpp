@@ -1,0 +1,79 @@
+// The hold of a run on its folder's exchange files, and the signals that stop a program as the
+// Esc key does.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace korvid::process {
+
+// ---- One folder, one run ----
+// The exchange files of a folder ($KALVEN.BIN, $BRAXEL.BIN, the programs' .DAT and .OUT files)
+// have fixed names, so two runs in one folder would meet there. A run holds the folder from the
+// first program it starts (or the first exchange file it writes, see hold_folder) to its own
+// end (let_folder_go): an advisory lock on kFolderLock in the folder, which the kernel lets go
+// however the process ends, killed included. A second run waits for it and says so (folder notice),
+// or, with KORVID_NO_WAIT set (not "0"), is refused. The programs a holder starts work under its
+// hold. Runs in different folders never wait for one another.
+inline constexpr const char* kFolderLock = "$KORVID.LCK";
+inline constexpr const char* kNoWaitVariable = "KORVID_NO_WAIT";
+
+// Takes the current folder for this run, waiting while another run holds it; "" when it is
+// held (at once when this process or its starter holds it already), else why not: another
+// run holds it and waiting was not asked for, or a stop signal came while waiting. A folder
+// whose lock file cannot be made (a read-only folder, where no exchange file can be written
+// either) is taken without a lock.
+std::string hold_folder();
+// The end of the hold, at the end of the run: the lock file is taken away (a run that ends
+// otherwise, killed, leaves it; the next run takes it as it is).
+void let_folder_go();
+// Whether this process holds the current folder (or works under its starter's hold).
+bool folder_held();
+// Whether hold_folder refused this run the folder: a batch stops there.
+bool folder_refused();
+// The name of this run that a run waiting for the folder is shown ("problem FA").
+void set_folder_holder(std::string name);
+// Where a run that has to wait says so (kvd: its console); standard error when not set.
+void set_folder_notice(std::function<void(std::string_view line)> notice);
+
+// ---- Stopping on a signal ----
+// SIGINT, SIGTERM and SIGHUP ask the program to stop as the Esc key does: from then on the key
+// test (poll_key) gives Esc, the program it runs with run_child is passed the same signal once
+// (one that got it already, sent to the whole process group, takes it once), and stop_signal()
+// names the signal. This holds for a program that looks at its keys (it has called poll_key,
+// or took the signals with take_stop_signals); any other ends at once, as does every program on
+// a second signal (files written whole keep what they held). set_arguments installs this.
+// take false: the program never takes them (the signals keep their default action whatever
+// looks at keys).
+void take_stop_signals(bool take = true);
+// The stop signals are taken only while a program started here runs (it is passed the signal
+// and ends its step; the starter then ends); at any other time they end the program at once.
+void take_stop_signals_while_programs_run();
+// The signal that asked this program to stop, 0 when none came.
+int stop_signal();
+// SIGINT, SIGTERM, SIGHUP, or "signal N".
+std::string signal_name(int signal);
+// A program's step loop that stopped on stop_signal(): says on standard error after which of
+// how many steps it stopped (nothing when no signal came).
+void report_stop(std::string_view program, int32_t step, int32_t steps);
+
+// ---- for the program start of this layer ----
+
+// The environment entry that tells a started program it works under this run's hold of the
+// current folder ("" when this run holds none).
+std::string held_folder_entry();
+// The name of that entry's variable (a started program's environment never takes it from ours).
+std::string_view held_folder_variable();
+// Installs the handlers of the stop signals once.
+void install_stops();
+// Whether a program started here runs (from its start to its end being seen).
+void program_runs(bool runs);
+// The key test's first look: the program takes the stop signals unless it said it never does.
+void take_stop_signals_at_key_test();
+// Passes a stop signal that came to us on to a program we run (once per program): it stops as
+// we do, and one that got the same signal already (sent to the process group) takes it once.
+void pass_stop_on(pid_t child);
+
+} // namespace korvid::process

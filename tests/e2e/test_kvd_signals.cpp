@@ -1,0 +1,253 @@
+// A batch stopped by SIGINT, SIGTERM or SIGHUP keeps what it made: sent to kvd, to its process
+// group or to the solver alone while a generated transient runs, the solver ends the step it is
+// on and writes its histories whole with every step it made, says where it stopped on standard
+// error and in the listing, and kvd writes its account and ends with 128 + the signal (a run
+// whose solver alone was stopped goes on, as after Esc). A second signal ends kvd at once, its
+// files still whole.
+#include "kvd_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvid::e2e::KvdFolder;
+
+constexpr int kSteps = 400000;
+
+// A square of n x n transient heat elements held at 1 on one edge and 0 on the opposite one,
+// asked for far more steps than it will run.
+std::string transient(int n, double dt) {
+    const std::string m = std::to_string(n);
+    char solve[96];
+    std::snprintf(solve, sizeof solve, "SOLVE 0,%d,%.3f,0,0,0,1,0,0,0,0\n", kSteps, dt);
+    return "ANALYS 1\nEGROUP 1,12,1,2,0,0,0\nMPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\n"
+           "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1," +
+           m + "," + m + ",1,1,4,0\nNFCR 1,1,-1,1,1,1\nNFCR 3,1,-1,0,0,0\n" + solve + "DISP TIME\n";
+}
+constexpr int kSolveLine = 12;
+
+enum class Target { Kvd, Group, Solver };
+
+class Signals : public KvdFolder {
+  protected:
+    // kvd started on the batch in a process group of its own; its pid (and the group's).
+    // Without a command file kvd takes the typed lines of `script` (KORVID_INPUT).
+    pid_t start(const std::string& problem, const std::string& file,
+                const std::string& script = "") {
+        if (!script.empty()) put("input.txt", script);
+        fs::create_directories(dir_ / "home");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setpgid(0, 0);
+            // As a terminal's user starts it, whatever our own starter set aside (a job in the
+            // background ignores SIGINT, one under nohup SIGHUP).
+            for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+            if (::chdir(dir_.c_str()) != 0) ::_exit(126);
+            const int out = ::open("out.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open("err.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int in = ::open("/dev/null", O_RDONLY);
+            ::dup2(out, 1), ::dup2(err, 2), ::dup2(in, 0);
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            ::unsetenv("KORVID_NO_WAIT");
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("HOME", "home", 1);
+            ::setenv("XDG_CONFIG_HOME", "home/.config", 1);
+            if (!script.empty()) ::setenv("KORVID_INPUT", "input.txt", 1);
+            if (file.empty())
+                ::execl(KVD_PROGRAM, KVD_PROGRAM, problem.c_str(), nullptr);
+            else
+                ::execl(KVD_PROGRAM, KVD_PROGRAM, problem.c_str(), file.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::setpgid(pid, pid);
+        return pid;
+    }
+
+    // Waits until the console shows the solver at the step (or the run ended); true when it did.
+    bool reached(pid_t kvd, int step) {
+        char begin[64];
+        std::snprintf(begin, sizeof begin, " BEGIN TIME STEP=%4d", step);
+        for (int look = 0; look < 12000; ++look) {
+            if (text("out.log").find(begin) != std::string::npos) return true;
+            if (::waitpid(kvd, &status_, WNOHANG) == kvd) {
+                ended_ = true;
+                return false;
+            }
+            ::usleep(10000);
+        }
+        return false;
+    }
+
+    // The program kvd runs (its only child).
+    static pid_t child_of(pid_t pid) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        for (const auto& t : fs::directory_iterator(tasks)) {
+            std::ifstream in(t.path() / "children");
+            pid_t c = 0;
+            if (in >> c) return c;
+        }
+        return 0;
+    }
+
+    // kvd's end; one that has not ended long after the signal is ended, and the test fails.
+    int wait_end(pid_t pid) {
+        for (int look = 0; !ended_ && look < 30000; ++look) {
+            if (::waitpid(pid, &status_, WNOHANG) == pid)
+                ended_ = true;
+            else
+                ::usleep(10000);
+        }
+        if (!ended_) {
+            ADD_FAILURE() << "kvd did not end after the signal";
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status_, 0);
+            ended_ = true;
+        }
+        return status_;
+    }
+
+    // Lines of a file that end whole: a file cut in a line does not end with its newline.
+    bool whole_lines(const std::string& name) const {
+        const std::string t = text(name);
+        return t.empty() || t.back() == '\n';
+    }
+
+    // The blocks of a history file, one per time written, and the time of the last.
+    int blocks(const std::string& name, double* last_time = nullptr) const {
+        int n = 0;
+        for (const std::string& l : lines(name))
+            if (l.find("(time") != std::string::npos) {
+                ++n;
+                if (last_time) *last_time = std::strtod(l.c_str(), nullptr);
+            }
+        return n;
+    }
+
+    int status_ = 0;
+    bool ended_ = false;
+};
+
+TEST_F(Signals, ARunStoppedByASignalKeepsEveryStepItMade) {
+    std::mt19937 rng(2026);
+    const int kinds[] = {SIGINT, SIGTERM, SIGHUP};
+    const Target targets[] = {Target::Kvd, Target::Group, Target::Solver};
+    for (int trial = 0; trial < 9; ++trial) {
+        const int sig = kinds[trial % 3];
+        const Target target = targets[(trial / 3 + trial) % 3];
+        const int n = std::uniform_int_distribution<int>(2, 10)(rng);
+        const int at = std::uniform_int_distribution<int>(1, 40)(rng);
+        SCOPED_TRACE("trial " + std::to_string(trial) + ": signal " + std::to_string(sig) + " to " +
+                     (target == Target::Kvd     ? "kvd"
+                      : target == Target::Group ? "the group"
+                                                : "the solver") +
+                     " at step " + std::to_string(at) + ", mesh " + std::to_string(n));
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        ended_ = false;
+        put("run.cmd", transient(n, 0.01));
+        const pid_t kvd = start("P", "run.cmd");
+        ASSERT_TRUE(reached(kvd, at)) << text("out.log") << text("err.log");
+        const pid_t solver = child_of(kvd);
+        ASSERT_GT(solver, 0);
+        ::kill(target == Target::Kvd ? kvd : target == Target::Group ? -kvd : solver, sig);
+        const int status = wait_end(kvd);
+        ASSERT_TRUE(WIFEXITED(status)) << "kvd was ended by signal " << WTERMSIG(status);
+
+        // Where the solver stopped, said on standard error and in the listing.
+        const std::regex said(" KALVEN stopped by (SIG[A-Z]+) after time step (\\d+) of " +
+                              std::to_string(kSteps) + ": its histories hold (\\d+) steps\\.");
+        std::smatch m;
+        const std::string err = text("err.log"), listing = text("P.DBG");
+        ASSERT_TRUE(std::regex_search(err, m, said)) << err;
+        const int made = std::stoi(m[2]);
+        EXPECT_GE(made, at);
+        EXPECT_TRUE(std::regex_search(listing, said)) << listing;
+        EXPECT_TRUE(holds("P.DBG", "Interrupted by Esc.")) << listing;
+        // Every step made is in both histories, whole: the nodal values of the start and of
+        // each step, the element values of each step, each block with all its rows.
+        double last_out = 0, last_tep = 0;
+        EXPECT_EQ(blocks("P.OUT", &last_out), made + 1);
+        EXPECT_EQ(blocks("P.TEP", &last_tep), made);
+        EXPECT_NEAR(last_out, made * 0.01, 1e-4 * made);
+        EXPECT_NEAR(last_tep, made * 0.01, 1e-4 * made);
+        EXPECT_EQ(lines("P.TEP").size(), size_t(1 + made * (2 + n * n)));
+        EXPECT_EQ((lines("P.OUT").size() - 1) % size_t(made + 1), 0u);
+        for (const char* f : {"P.OUT", "P.TEP", "P.DBG", "P.SES"}) EXPECT_TRUE(whole_lines(f)) << f;
+        if (target == Target::Solver) {
+            // kvd was not stopped: the batch went on to its end, as after Esc.
+            EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+            EXPECT_TRUE(holds("P.DBG", " TIME = ")) << listing;
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << err;
+            const std::string stop = " STOPPED: kvd was stopped by " + std::string(m[1]) +
+                                     "; run.cmd stops after its line " +
+                                     std::to_string(kSolveLine) + ".";
+            EXPECT_TRUE(holds("err.log", stop)) << err;
+            EXPECT_TRUE(holds("P.DBG", stop)) << listing;
+            EXPECT_FALSE(holds("P.DBG", " TIME = ")) << "the line after the stop ran";
+        }
+        EXPECT_TRUE(holds("err.log", " End of run.cmd: " + std::to_string(kSolveLine) +
+                                         " lines run, 0 refused, 0 warnings, 1 program started, "
+                                         "0 failed") ||
+                    target == Target::Solver)
+            << err;
+        if (HasFailure()) return;
+    }
+}
+
+// Two signals: the second ends kvd at once (and with it the solver); what kvd and the solver
+// had written stays whole.
+TEST_F(Signals, ASecondSignalEndsKvdAtOnceItsFilesWhole) {
+    put("run.cmd", transient(6, 0.01));
+    const pid_t kvd = start("P", "run.cmd");
+    ASSERT_TRUE(reached(kvd, 3)) << text("out.log") << text("err.log");
+    ::kill(kvd, SIGTERM);
+    ::kill(kvd, SIGINT);
+    const int status = wait_end(kvd);
+    ASSERT_TRUE(WIFSIGNALED(status)) << text("err.log");
+    EXPECT_TRUE(WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGINT);
+    for (const char* f : {"P.DBG", "P.SES"}) EXPECT_TRUE(whole_lines(f)) << f;
+    for (const char* f : {"P.OUT", "P.TEP"}) EXPECT_TRUE(!exists(f) || whole_lines(f)) << f;
+}
+
+// kvd taking typed lines: a signal while the solver it started runs ends the solver's step, the
+// model comes back, and kvd ends before the next typed line, saying so.
+TEST_F(Signals, TypedSessionEndsAfterTheProgramItRanStops) {
+    std::string model = transient(4, 0.01);
+    const size_t solve = model.find("SOLVE");
+    const std::string solve_line = model.substr(solve, model.find('\n', solve) - solve);
+    model.erase(solve);
+    put("model.cmd", model);
+    const pid_t kvd = start(
+        "P", "", "key ENTER\nline FILE model.cmd,0\nline " + solve_line + "\nline DISP TIME\n");
+    ASSERT_TRUE(reached(kvd, 5)) << text("out.log") << text("err.log");
+    ::kill(kvd, SIGTERM);
+    const int status = wait_end(kvd);
+    ASSERT_TRUE(WIFEXITED(status)) << "kvd was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << text("err.log");
+    EXPECT_TRUE(holds("err.log", " STOPPED: kvd was stopped by SIGTERM.")) << text("err.log");
+    const std::regex said(" KALVEN stopped by SIGTERM after time step (\\d+) of " +
+                          std::to_string(kSteps) + ": its histories hold (\\d+) steps\\.");
+    std::smatch m;
+    const std::string listing = text("P.DBG");
+    ASSERT_TRUE(std::regex_search(listing, m, said)) << listing;
+    EXPECT_EQ(blocks("P.OUT"), std::stoi(m[1]) + 1);
+    EXPECT_TRUE(holds("P.DBG", "Interrupted by Esc.")) << listing;
+    EXPECT_FALSE(holds("P.DBG", " TIME = ")) << "a typed line ran after the stop";
+}
+
+} // namespace
