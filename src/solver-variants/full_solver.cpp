@@ -187,7 +187,9 @@ int run_full(FullVariant v) {
             journal_fmt("(' END of TIME STEP=',A,' time=',E9.2,' (no.of steps=',A,')')",
                         solver::whole(s, 4), TIME(), solver::whole(steps, 4));
         write_full_step_blocks();
-        if (key_stopped(!d)) break;
+        if (key_stopped(!d, d ? "KALVEND" : v == FullVariant::Particles ? "KALVENP" : "KALVEN", s,
+                        steps))
+            break;
     }
     settling.finish();
     range_lines(v);

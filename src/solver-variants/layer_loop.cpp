@@ -131,7 +131,7 @@ int run_layer(const LayerProgram& p) {
     const int32_t steps = STEP;
     for (int32_t n = 1; n <= steps; ++n) {
         step(p, n);
-        if (key_stopped(true)) break;
+        if (key_stopped(true, p.name, n, steps)) break;
     }
     exit_texts(p.name, p.name);
     end_run();

@@ -4,6 +4,7 @@
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
+#include "platform/process/run_guard.hpp"
 #include "solver/run_control.hpp"
 
 #include <string>
@@ -21,11 +22,12 @@ bool begin_run() {
     return false;
 }
 
-bool key_stopped(bool announce) {
+bool key_stopped(bool announce, std::string_view program, int32_t step, int32_t steps) {
     if (announce) fio::write_list(fio::kConsole, " Key pressed checking...");
     const int key = process::poll_key();
     if (key < 0) return false;
     core::ENDC = key;
+    process::report_stop(program, step, steps);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace korvid::solver_variants {
 
@@ -11,8 +12,9 @@ namespace korvid::solver_variants {
 bool begin_run();
 
 // The key test after a time step: when a key waits, its code goes into the status word and the
-// result is true. `announce` writes " Key pressed checking..." before the test.
-bool key_stopped(bool announce);
+// result is true. `announce` writes " Key pressed checking..." before the test. A stop by a
+// signal also says on standard error which step `program` stopped after.
+bool key_stopped(bool announce, std::string_view program, int32_t step, int32_t steps);
 
 // End of a run: the model goes back into $KALVEN.BIN in the compact form; the run's units are
 // closed.

@@ -30,10 +30,10 @@ constexpr int kSteps = 400000;
 
 // A square of n x n transient heat elements held at 1 on one edge and 0 on the opposite one,
 // asked for far more steps than it will run.
-std::string transient(int n, double dt) {
+std::string transient(int n, double dt, const char* command = "SOLVE") {
     const std::string m = std::to_string(n);
     char solve[96];
-    std::snprintf(solve, sizeof solve, "SOLVE 0,%d,%.3f,0,0,0,1,0,0,0,0\n", kSteps, dt);
+    std::snprintf(solve, sizeof solve, "%s 0,%d,%.3f,0,0,0,1,0,0,0,0\n", command, kSteps, dt);
     return "ANALYS 1\nEGROUP 1,12,1,2,0,0,0\nMPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\n"
            "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1," +
            m + "," + m + ",1,1,4,0\nNFCR 1,1,-1,1,1,1\nNFCR 3,1,-1,0,0,0\n" + solve + "DISP TIME\n";
@@ -158,7 +158,9 @@ TEST_F(Signals, ARunStoppedByASignalKeepsEveryStepItMade) {
                      " at step " + std::to_string(at) + ", mesh " + std::to_string(n));
         for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
         ended_ = false;
-        put("run.cmd", transient(n, 0.01));
+        // Every other trial runs the double-precision solver, whose step loop is its own.
+        const bool dsolve = trial % 2 == 1;
+        put("run.cmd", transient(n, 0.01, dsolve ? "DSOLVE" : "SOLVE"));
         const pid_t kvd = start("P", "run.cmd");
         ASSERT_TRUE(reached(kvd, at)) << text("out.log") << text("err.log");
         const pid_t solver = child_of(kvd);
@@ -168,7 +170,8 @@ TEST_F(Signals, ARunStoppedByASignalKeepsEveryStepItMade) {
         ASSERT_TRUE(WIFEXITED(status)) << "kvd was ended by signal " << WTERMSIG(status);
 
         // Where the solver stopped, said on standard error and in the listing.
-        const std::regex said(" KALVEN stopped by (SIG[A-Z]+) after time step (\\d+) of " +
+        const std::regex said(std::string(dsolve ? " KALVEND" : " KALVEN") +
+                              " stopped by (SIG[A-Z]+) after time step (\\d+) of " +
                               std::to_string(kSteps) + ": its histories hold (\\d+) steps\\.");
         std::smatch m;
         const std::string err = text("err.log"), listing = text("P.DBG");
