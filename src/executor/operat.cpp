@@ -11,6 +11,7 @@
 #include "core/procedure_interp.hpp"
 #include "executor/files_bodies.hpp"
 #include "executor/geometry_bodies.hpp"
+#include "executor/item_checks.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
 #include "executor/mesh_bodies.hpp"
@@ -100,12 +101,10 @@ void run_external(int32_t c) {
     const std::string program(trim_right(external_program(c)));
     if (!program_start_approved(program)) {
         // A line whose program does not run did not do what it says.
-        report_run_failure(" " + program +
-                           " not started: the setup file read in this session does not name it");
-        count_refused_run();
+        report_fault(" " + program +
+                     " not started: the setup file read in this session does not name it");
         return;
     }
-    count_program_start();
     (void)shell::run_setup_program(program);
 }
 
@@ -199,12 +198,19 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
         // A command may write, wait or start a program: the lines before it are out first. A
         // control line only moves in its file (it says no more than a fault, which settles).
         if (!control_keyword(Keyword.view())) settle_command_output();
-        // An item the command needs as a value that is none would run it on a value of 0.
-        if (refuse_unread_items(e->body) || refuse_items_naming_nothing(e->body)) {
+        // An item the command needs as a value that is none would run it on a value of 0; an
+        // item that names nothing the command can use, or a command before what it needs,
+        // would act on something else or on nothing.
+        const bool condition = e->body == Body::IF || e->body == Body::ELSEI;
+        if (refuse_unread_items(e->body) || (!condition && evaluation_failed()) ||
+            refuse_before_body(e->body)) {
             unjournal_refused_line();
             return;
         }
+        const int32_t refusals = refusals_said();
         if (!run_body(e->body, std::string_view(line, kLineLength), unit)) not_defined();
+        // A line its body refused did not run: a replay of the session file must not run it.
+        if (refusals_said() > refusals) unjournal_refused_line();
         return;
     }
     fall_through(line, facts);
