@@ -45,12 +45,13 @@ int32_t items_given() { return std::clamp<int32_t>(ItemCount, 0, kMaxItems); }
 
 // ---- what a command needs first ---------------------------------------------------------
 
-bool has_mesh(std::string_view done_instead) {
-    if (ND > 0 && NE > 0) return true;
-    report_fault(" " + keyword() + ": the model has no mesh (" + std::to_string(std::max(0, ND())) +
-                 " nodes, " + std::to_string(std::max(0, NE())) +
-                 " elements): mesh it first (MCR, MSF, MVL, E or READ)" +
-                 (done_instead.empty() ? std::string() : "; " + std::string(done_instead)));
+// Values of nodes (conditions, initial values) need the nodes; what is computed over the
+// elements (a detector's view) needs the elements too.
+bool has_mesh(bool elements, std::string_view done_instead) {
+    if (ND > 0 && (!elements || NE > 0)) return true;
+    const std::string has = ND <= 0 ? "no nodes" : "no elements";
+    report_fault(" " + keyword() + ": the model has " + has +
+                 ": mesh it first (MCR, MSF, MVL, E or READ); " + std::string(done_instead));
     return false;
 }
 
@@ -184,10 +185,10 @@ bool refuse_before_body(Body body) {
     case Body::NFCT:
     case Body::NFSF:
     case Body::INITIA:
-        ok = has_mesh("nothing is set");
+        ok = has_mesh(false, "nothing is set");
         break;
     case Body::DETDOF:
-        ok = has_mesh("no program is started");
+        ok = has_mesh(true, "no program is started");
         break;
     case Body::CTN:
         ok = names_nodes(3, pair_count(), 2, "nothing is loaded");
@@ -211,7 +212,8 @@ bool refuse_before_body(Body body) {
         ok = names_model(8, {1, 3, 4, 5}, "torsion model", "NOT DEFINED MODEL for torsion EPIPER");
         break;
     case Body::ELONEX:
-        ok = names_model(6, {0, 1, 2, 3, 4, 6, 7}, "tension model", "NOT DEFINED MODEL for ELONEX");
+        // The types as the command's prompt and help number them (see its body).
+        ok = names_model(6, {1, 2, 3, 4, 5, 7, 8}, "tension model", "NOT DEFINED MODEL for ELONEX");
         break;
     case Body::TCFUN:
         ok = expression_reads(1);
