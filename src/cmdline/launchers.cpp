@@ -209,13 +209,12 @@ struct Exchange {
 };
 
 // Says a failed run's line where the listing and standard error keep it, and counts it.
-void counted_failure(std::string_view said) {
+void counted_failure(std::string_view text) {
     ++g_failed_runs;
-    const std::string text = with_place(said);
     console(text);
     (void)fio::write_line(kListingUnit, text);
     fio::flush_all();
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", with_place(text).c_str());
     std::fflush(stderr);
 }
 
