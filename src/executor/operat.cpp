@@ -18,6 +18,7 @@
 #include "executor/runs_bodies.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
+#include "rtd/mop.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -169,6 +170,16 @@ void TCMODIFY(char* line) {
 
 namespace {
 
+// The row index of the column lines (TCFUN, TCFR) before their preparation set it: a line
+// refused leaves it as it was (-1: the line that runs is no column line).
+int32_t g_row_index_before = -1;
+
+// A line refused before it acted: out of the session file, and nothing of its preparation kept.
+void refused_line() {
+    unjournal_refused_line();
+    if (g_row_index_before >= 0) rtd::I = g_row_index_before;
+}
+
 // The lines a command file runs quietly, by their number in the file (see running_line_slot):
 // the line as read, as TCMODIFY and PROCOM left it, its split and its keyword's entry, so that a
 // loop's line run again is not prepared, split and looked up again. Each is a function of the
@@ -204,7 +215,7 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
         const bool condition = e->body == Body::IF || e->body == Body::ELSEI;
         if (refuse_unread_items(e->body) || (!condition && evaluation_failed()) ||
             refuse_before_body(e->body)) {
-            unjournal_refused_line();
+            refused_line();
             return;
         }
         const int32_t refusals = refusals_said();
@@ -219,6 +230,7 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
 } // namespace
 
 void OPERAT(char* line, int32_t unit) {
+    g_row_index_before = -1;
     static constexpr int32_t kZeros[kMaxItems] = {};
     std::memcpy(&ItemInt(1), kZeros, sizeof kZeros);
     std::memcpy(&ItemReal(1), kZeros, sizeof kZeros);
@@ -242,6 +254,8 @@ void OPERAT(char* line, int32_t unit) {
         known->facts = {};
         std::memcpy(known->raw, line, kLineLength);
     }
+    if (std::string_view(line, kLineLength).find("TCF") != std::string_view::npos)
+        g_row_index_before = rtd::I;
     TCMODIFY(line);
     if (line[0] == 'C' && line[1] == '*') return;
     // A blank line would leave the previous keyword in place and run that command again.
@@ -260,7 +274,7 @@ void OPERAT(char* line, int32_t unit) {
     }
     // A refused line has not run: the session file does not keep it either.
     if (refused < 0) {
-        unjournal_refused_line();
+        refused_line();
         return;
     }
     run_split(line, unit, find_keyword(Keyword.view()), nullptr);
