@@ -170,6 +170,17 @@ bool e_line() {
     return names_nodes(2, n, 1, "no element is made");
 }
 
+// Items first..last each name one of the count entities.
+bool name_each(std::initializer_list<int32_t> items, int32_t count, std::string_view what,
+               std::string_view instead) {
+    bool ok = true;
+    for (const int32_t k : items) ok = geometry::names_one_of(k, item_int(k), count, what, instead) && ok;
+    return ok;
+}
+
+int32_t curves() { return std::min<int32_t>(NCR, kMaxCurves); }
+int32_t surfaces() { return std::min<int32_t>(NSF, kMaxSurfaces); }
+
 } // namespace
 
 bool refuse_before_body(Body body) {
@@ -217,6 +228,27 @@ bool refuse_before_body(Body body) {
         break;
     case Body::TCFUN:
         ok = expression_reads(1);
+        break;
+    case Body::PTCR2:
+        ok = name_each({1, 2}, curves(), "curve", "no point is made");
+        break;
+    case Body::SFEXTR:
+        ok = geometry::names_in_range(1, item_int(1), 1, kMaxVolumes, "volume", "nothing is made") &
+             name_each({2}, surfaces(), "surface", "nothing is made");
+        break;
+    case Body::VLSF:
+        ok = geometry::names_in_range(1, item_int(1), 1, kMaxVolumes, "volume", "nothing is made") &
+             name_each({2, 3}, surfaces(), "surface", "nothing is made");
+        break;
+    case Body::INTGCR:
+        ok = name_each({1}, curves(), "curve", "nothing is integrated");
+        break;
+    case Body::INTGSF:
+        ok = name_each({1}, surfaces(), "surface", "nothing is integrated");
+        break;
+    case Body::WRITE:
+        // The problem takes its new name only from a line that writes.
+        ok = geometry::names_in_range(1, item_int(1), 1, 7, "file kind", "nothing is written");
         break;
     case Body::TCFR:
         ok = expression_reads(3);
