@@ -177,6 +177,26 @@ std::vector<Mistake> mistakes(std::mt19937& rng, int each) {
                            "NOT DEFINED MODEL for ELONEX"};
         },
         [&] {
+            const int c = pick(5, 300);
+            return Mistake{&kSquare, "PTCR2 1," + std::to_string(c),
+                           " PTCR2: item 2 (" + std::to_string(c) + ") names no curve"};
+        },
+        [&] {
+            const int sf = pick(2, 100);
+            return Mistake{&kSquare, "SFEXTR 1," + std::to_string(sf) + ",0,0,1",
+                           " SFEXTR: item 2 (" + std::to_string(sf) + ") names no surface"};
+        },
+        [&] {
+            const int c = pick(5, 300);
+            return Mistake{&kSquare, "INTGCR " + std::to_string(c) + ",1",
+                           " INTGCR: item 1 (" + std::to_string(c) + ") names no curve"};
+        },
+        [&] {
+            const int k = pick(8, 99);
+            return Mistake{&kSquare, "WRITE " + std::to_string(k) + "," + name(),
+                           " WRITE: item 1 (" + std::to_string(k) + ") names no file kind"};
+        },
+        [&] {
             const std::string f = "Q" + name();
             return Mistake{&kSquare, "TCFUN C3=" + f + "(C1)", "unknown function " + f};
         },
