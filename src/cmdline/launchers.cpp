@@ -114,12 +114,17 @@ void pause_on_console() {
 
 // A failed run is said on standard error too, beside the program's own lines there: a batch
 // that nobody watches leaves nothing else.
-void failed_run(std::string_view said) {
+void failed_run(std::string_view text) {
     ++g_failed_runs;
-    const std::string text = with_place(said);
     report(kMsgError, text);
+    // The listing and the console, read line by line, get the line of the file that started the
+    // program on a line of its own; standard error, read apart, beside the failure.
+    if (const std::string place = command_file_place(); !place.empty()) {
+        console(" The run was started by " + place + ".");
+        (void)fio::write_line(kListingUnit, " The run was started by " + place + ".");
+    }
     fio::flush_all();
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", with_place(text).c_str());
     std::fflush(stderr);
 }
 

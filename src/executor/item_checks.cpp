@@ -241,10 +241,10 @@ bool refuse_before_body(Body body) {
              name_each({2, 3}, surfaces(), "surface", "nothing is made");
         break;
     case Body::INTGCR:
-        ok = name_each({1}, curves(), "curve", "nothing is integrated");
+        ok = name_each({1}, curves(), "curve", "");
         break;
     case Body::INTGSF:
-        ok = name_each({1}, surfaces(), "surface", "nothing is integrated");
+        ok = name_each({1}, surfaces(), "surface", "");
         break;
     case Body::WRITE:
         // The problem takes its new name only from a line that writes.

@@ -103,8 +103,9 @@ void solve(std::string_view, int32_t) {
     fio::bind(kCheckErrors, errors);
     felib::CHECK(error, kListingUnit, kCheckErrors, picture);
     fio::bind(kCheckErrors, nullptr);
-    // What the check found is a refusal of the line, said with its line of the file.
-    for (const std::string& line : errors->lines()) core::report_fault(line);
+    // What the check found stands as it wrote it beside its report; standard error has the
+    // line of the file. The refusal below says that line everywhere.
+    for (const std::string& line : errors->lines()) core::report_run_failure(line);
     request_plot("OBR", picture);
     const std::string keyword(shell::trim_right(Keyword.view()));
     if (error != 0) {

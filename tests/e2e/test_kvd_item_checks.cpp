@@ -368,11 +368,16 @@ TEST_F(KvdAccount, TheAccountCountsWhatTheProgramsSawOfTheirStartsFailuresAndWar
                                  std::to_string(failed) + " failed";
         EXPECT_EQ(account(), said) << text("err.log");
         // Each failure is said with the line of the file that started the program.
-        int placed = 0;
-        for (const std::string& l : lines("P.DBG"))
-            placed += l.find("stopped with exit code 2") != std::string::npos &&
-                      l.find(" of run.cmd)") != std::string::npos;
+        int placed = 0, said_apart = 0;
+        const std::vector<std::string> listing = lines("P.DBG");
+        for (size_t i = 0; i + 1 < listing.size(); ++i)
+            placed += listing[i].find("stopped with exit code 2") != std::string::npos &&
+                      listing[i + 1].rfind(" The run was started by line ", 0) == 0;
+        for (const std::string& l : lines("err.log"))
+            said_apart += l.find("stopped with exit code 2") != std::string::npos &&
+                          l.find(" of run.cmd)") != std::string::npos;
         EXPECT_EQ(placed, failed) << text("P.DBG");
+        EXPECT_EQ(said_apart, failed) << text("err.log");
     }
 }
 
