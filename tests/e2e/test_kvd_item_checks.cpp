@@ -274,6 +274,24 @@ TEST_F(KvdChecks, TheSameCommandsNamingWhatIsThereRun) {
         EXPECT_NE(std::find(listing.begin(), listing.end(), shown), listing.end()) << shown;
 }
 
+// Items beyond those a command uses change nothing, as its rules say, and are said once for the
+// line as a warning: the line runs and is journalled.
+TEST_F(KvdChecks, ItemsACommandDoesNotUseAreSaidOnce) {
+    const std::string line = "NFCR 4,1,-1,1,1,1,7,8,9";
+    EXPECT_EQ(batch(kSquare + line + "\nCLOSE 12,3\nNFCR 4,1,-1,1,1,1\n"), 0) << text("err.log");
+    const int at = count_lines(kSquare) + 1;
+    const std::vector<std::string> said = {
+        " NFCR: items 7 to 9 are not used; ignored (line " + std::to_string(at) + " of run.cmd)",
+        " CLOSE: item 2 is not used; ignored (line " + std::to_string(at + 1) + " of run.cmd)"};
+    for (const std::string& l : said) {
+        const std::vector<std::string> listing = lines("P.DBG"), err = lines("err.log");
+        EXPECT_EQ(std::count(listing.begin(), listing.end(), l), 1) << l << "\n" << text("P.DBG");
+        EXPECT_EQ(std::count(err.begin(), err.end(), l), 1) << l;
+    }
+    EXPECT_NE(account().find(" 0 refused, 2 warnings, "), std::string::npos) << account();
+    EXPECT_NE(text("P.SES").find(line + "\n"), std::string::npos);
+}
+
 // A loop whose count is no value is refused: its body runs once, as after any line that sets no
 // loop, and the line is said and left out of the session file.
 TEST_F(KvdChecks, ALoopCountThatIsNoValueIsRefused) {
