@@ -69,7 +69,8 @@ void count_warnings_of(const process::ChildEnd& end) {
         if (is_warning_line(line)) said.push_back(std::move(line));
     int32_t n = static_cast<int32_t>(g_console_warnings.size());
     for (const std::string& line : said) {
-        const auto on_console = std::find(g_console_warnings.begin(), g_console_warnings.end(), line);
+        const auto on_console =
+            std::find(g_console_warnings.begin(), g_console_warnings.end(), line);
         if (on_console != g_console_warnings.end())
             g_console_warnings.erase(on_console);
         else

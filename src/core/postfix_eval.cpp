@@ -113,7 +113,9 @@ int32_t power(double& l, double r) {
 }
 
 // Whether v is a number a single-precision word holds (not beyond its range, not NaN).
-inline bool fits_real(double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); }
+inline bool fits_real(double v) {
+    return std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
 
 inline bool in_area(int32_t w) { return static_cast<uint32_t>(w) - 1u < uint32_t(kAreaWords); }
 

@@ -138,11 +138,13 @@ bool ctr_line() {
     bool ok = true;
     const int32_t curves = std::min<int32_t>(NCR, kMaxCurves);
     for (int32_t j = 1; j <= n && j + 2 <= kMaxItems; ++j)
-        ok = geometry::names_one_of(j + 2, item_int(j + 2), curves, "curve", "nothing is defined") &&
-             ok;
+        ok =
+            geometry::names_one_of(j + 2, item_int(j + 2), curves, "curve", "nothing is defined") &&
+            ok;
     if (n + 2 > kMaxItems) {
-        report_fault(" CTR: item 2 (" + std::to_string(n) + ") counts more curves than a line holds (" +
-                     std::to_string(kMaxItems - 2) + "); nothing is defined");
+        report_fault(" CTR: item 2 (" + std::to_string(n) +
+                     ") counts more curves than a line holds (" + std::to_string(kMaxItems - 2) +
+                     "); nothing is defined");
         ok = false;
     }
     return ok;
@@ -156,8 +158,8 @@ bool pardef_line() {
         return false;
     if (n + 1 > items_given()) {
         report_fault(" PARDEF: item 1 (" + std::to_string(n) + ") counts " + std::to_string(n) +
-                     " parameters, but the line names " + std::to_string(std::max(0, items_given() - 1)) +
-                     "; nothing is defined");
+                     " parameters, but the line names " +
+                     std::to_string(std::max(0, items_given() - 1)) + "; nothing is defined");
         return false;
     }
     return true;
@@ -174,7 +176,8 @@ bool e_line() {
 bool name_each(std::initializer_list<int32_t> items, int32_t count, std::string_view what,
                std::string_view instead) {
     bool ok = true;
-    for (const int32_t k : items) ok = geometry::names_one_of(k, item_int(k), count, what, instead) && ok;
+    for (const int32_t k : items)
+        ok = geometry::names_one_of(k, item_int(k), count, what, instead) && ok;
     return ok;
 }
 
@@ -226,9 +229,10 @@ void say_items_ignored(Body body) {
     const int32_t used = items_used(body), given = items_given();
     if (used < 0 || given <= used) return;
     const std::string from = std::to_string(used + 1), to = std::to_string(given);
-    report_warning(" " + keyword() + ": " +
-                   (given == used + 1 ? "item " + from + " is" : "items " + from + " to " + to + " are") +
-                   " not used; ignored");
+    report_warning(
+        " " + keyword() + ": " +
+        (given == used + 1 ? "item " + from + " is" : "items " + from + " to " + to + " are") +
+        " not used; ignored");
 }
 
 } // namespace

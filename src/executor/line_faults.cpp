@@ -188,7 +188,7 @@ void refuse_unread_line(std::string_view line) {
     // A word of '#' is a control line misspelt: nothing else begins so.
     const bool control = word.size() > 1 && word[0] == '#' && plain_name(word.substr(1));
     const bool command = control || (plain_name(word) && name == word && find_name(word) == 0 &&
-                                      !statement_word(word));
+                                     !statement_word(word));
     if (command) {
         const std::vector<std::string> near = nearest_keywords(word);
         report_fault(" ERROR: unknown command " + std::string(word),

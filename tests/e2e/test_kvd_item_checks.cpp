@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
-#include <cerrno>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,9 +37,7 @@ const std::string kModelOut = "WRITEB P,1\n";
 
 int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-int count_lines(const std::string& text) {
-    return int(std::count(text.begin(), text.end(), '\n'));
-}
+int count_lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
 std::string squeezed(std::string s) {
     s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\n' || c == ' '; }),
@@ -99,7 +97,9 @@ struct Mistake {
 // the mesh it works on, a node, element, curve, count or model that names nothing, an expression
 // that does not read or that goes beyond single precision.
 std::vector<Mistake> mistakes(std::mt19937& rng, int each) {
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
     const auto name = [&] {
         std::string n;
         for (int i = pick(3, 8); i > 0; --i) n += char('A' + pick(0, 25));
@@ -119,7 +119,8 @@ std::vector<Mistake> mistakes(std::mt19937& rng, int each) {
         },
         [&] {
             const std::string f = name();
-            return Mistake{&kSquare, "MOP " + f, " ERROR: " + f + " is not read: there is no such file"};
+            return Mistake{&kSquare, "MOP " + f,
+                           " ERROR: " + f + " is not read: there is no such file"};
         },
         [&] {
             return Mistake{&kUnmeshed, "NFCR " + std::to_string(pick(1, 4)) + ",1,-1,1,1,1",
@@ -134,11 +135,13 @@ std::vector<Mistake> mistakes(std::mt19937& rng, int each) {
                            " INITIA: the model has no nodes"};
         },
         [&] {
-            return Mistake{&kUnmeshed, "DETFUN 1,0,0,1,1,1,2,3,4,17", " DETFUN: the model has no nodes"};
+            return Mistake{&kUnmeshed, "DETFUN 1,0,0,1,1,1,2,3,4,17",
+                           " DETFUN: the model has no nodes"};
         },
         [&] {
             const int n = pick(10, 40000);
-            return Mistake{&kSquare, "CTN 1,1," + std::to_string(n) + "," + std::to_string(pick(2, 10)),
+            return Mistake{&kSquare,
+                           "CTN 1,1," + std::to_string(n) + "," + std::to_string(pick(2, 10)),
                            " CTN: item 3 (" + std::to_string(n) + ") names no node"};
         },
         [&] {
@@ -205,7 +208,9 @@ std::vector<Mistake> mistakes(std::mt19937& rng, int each) {
             return Mistake{&kSquare, "TCFR 1," + std::to_string(pick(2, 10)) + ",C4=C1*" + v,
                            v + " is not defined"};
         },
-        [&] { return Mistake{&kSquare, "TCFUN C3=C1^" + std::to_string(pick(2, 5)), "does not read"}; },
+        [&] {
+            return Mistake{&kSquare, "TCFUN C3=C1^" + std::to_string(pick(2, 5)), "does not read"};
+        },
         [&] {
             // Each term fits single precision (below 3.4E38), their sum does not.
             const int a = pick(18, 33), b = pick(std::max(2, 35 - a), 33);
@@ -233,7 +238,8 @@ TEST_F(KvdChecks, GeneratedMistakesAreRefusedByTheRuleAndChangeNothing) {
     }
     for (const Mistake& m : mistakes(rng, 2)) {
         SCOPED_TRACE(m.line);
-        const std::string place = " (line " + std::to_string(count_lines(*m.base) + 1) + " of run.cmd)";
+        const std::string place =
+            " (line " + std::to_string(count_lines(*m.base) + 1) + " of run.cmd)";
         EXPECT_EQ(batch(*m.base + m.line + "\n" + kModelOut), 1) << text("err.log");
         std::string said;
         for (const std::string& l : lines("err.log"))
@@ -268,7 +274,8 @@ TEST_F(KvdChecks, TheSameCommandsNamingWhatIsThereRun) {
     for (const auto& [line, then] : cases) file += line + "\n" + then + "\n";
     EXPECT_EQ(batch(file), 0) << text("err.log");
     EXPECT_NE(account().find(" 0 refused, "), std::string::npos) << account();
-    for (const auto& [line, then] : cases) EXPECT_NE(text("P.SES").find(line + "\n"), std::string::npos);
+    for (const auto& [line, then] : cases)
+        EXPECT_NE(text("P.SES").find(line + "\n"), std::string::npos);
     const std::vector<std::string> listing = lines("P.DBG");
     for (const char* shown : {" NE =   5", " C3(4) =   6", " C4(5) =   5"})
         EXPECT_NE(std::find(listing.begin(), listing.end(), shown), listing.end()) << shown;
@@ -297,7 +304,8 @@ TEST_F(KvdChecks, ItemsACommandDoesNotUseAreSaidOnce) {
 TEST_F(KvdChecks, ALoopCountThatIsNoValueIsRefused) {
     for (const char* count : {"1/0", "ABC", "2^3"}) {
         SCOPED_TRACE(count);
-        EXPECT_EQ(batch(std::string("N:=0\n#LOOP L1 ") + count + "\nN:=N+1\n#LABEL L1\nDISP N\n"), 1);
+        EXPECT_EQ(batch(std::string("N:=0\n#LOOP L1 ") + count + "\nN:=N+1\n#LABEL L1\nDISP N\n"),
+                  1);
         EXPECT_EQ(lines_with("P.DBG", " N ="), std::vector<std::string>{" N =   1"});
         std::string said;
         for (const std::string& l : lines("err.log"))
@@ -331,12 +339,16 @@ class KvdAccount : public KvdChecks {
         for (const char* program : {"KALVEN", "BRAXEL", "SOLVIK", "ZOBRIN", "ZOBRIN2", "MIRTEX"}) {
             const std::string d = dir_.string();
             put("inst/" + std::string(program),
-                "#!/bin/sh\necho " + std::string(program) + " >> '" + d + "/starts'\n"
-                "n=$(wc -l < '" + d + "/starts')\nwhat=$(sed -n \"${n}p\" '" + d + "/plan')\n"
-                "case \"$what\" in\nfail) exit 2 ;;\n"
-                "warn) echo \" WARNING: stand-in $n\" ;;\n"
-                "both) echo \" WARNING: stand-in $n\"; echo \" WARNING: stand-in $n\" >&2 ;;\n"
-                "esac\nexec '" + (real / program).string() + "'\n");
+                "#!/bin/sh\necho " + std::string(program) + " >> '" + d +
+                    "/starts'\n"
+                    "n=$(wc -l < '" +
+                    d + "/starts')\nwhat=$(sed -n \"${n}p\" '" + d +
+                    "/plan')\n"
+                    "case \"$what\" in\nfail) exit 2 ;;\n"
+                    "warn) echo \" WARNING: stand-in $n\" ;;\n"
+                    "both) echo \" WARNING: stand-in $n\"; echo \" WARNING: stand-in $n\" >&2 ;;\n"
+                    "esac\nexec '" +
+                    (real / program).string() + "'\n");
             fs::permissions(inst / program, fs::perms::owner_all);
         }
         kvd_ = (inst / "kvd").string();
@@ -359,7 +371,7 @@ const std::string kRunnable = kSquare + "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\n"
                                         "TCFUN C2=C1*2+1\nTCFUN C5=C1*C1+1\nTCFUN C9=1\n";
 
 TEST_F(KvdAccount, TheAccountCountsWhatTheProgramsSawOfTheirStartsFailuresAndWarnings) {
-    const std::string lines_of[] = {"SOLVE 0,1,0,0,0,0,1", "BOX 0.3",           "LINREG 1,1,2,3,9",
+    const std::string lines_of[] = {"SOLVE 0,1,0,0,0,0,1", "BOX 0.3",          "LINREG 1,1,2,3,9",
                                     "NLR2 1,1,2,5,4,9",    "TCREG 2,3,1,1,10", "LAGREG 1,1,2,3,9"};
     const std::string plans[] = {"ok", "fail", "warn", "both"};
     std::mt19937 rng(4445);
@@ -404,10 +416,12 @@ TEST_F(KvdAccount, TheAccountCountsWhatTheProgramsSawOfTheirStartsFailuresAndWar
 TEST_F(KvdAccount, ASolveTheModelCheckRefusesIsARefusedLine) {
     fs::remove(dir_ / "starts");
     put("plan", "");
-    EXPECT_EQ(batch(kSquare + "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\nSOLVE 0,1,0,0,0,0,1\n", "", kvd_), 1);
+    EXPECT_EQ(
+        batch(kSquare + "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\nSOLVE 0,1,0,0,0,0,1\n", "", kvd_), 1);
     EXPECT_FALSE(exists("starts"));
-    const std::string said = " Unable execute KALVEN due to error identified by CHECK routine (line " +
-                             std::to_string(count_lines(kSquare) + 2) + " of run.cmd)";
+    const std::string said =
+        " Unable execute KALVEN due to error identified by CHECK routine (line " +
+        std::to_string(count_lines(kSquare) + 2) + " of run.cmd)";
     for (const char* file : {"err.log", "P.DBG"}) {
         const std::vector<std::string> l = lines(file);
         EXPECT_NE(std::find(l.begin(), l.end(), said), l.end()) << file << "\n" << text(file);
@@ -448,8 +462,9 @@ TEST_F(KvdAccount, AFullDiskStopsTheBatchBeforeItsFirstLine) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     EXPECT_EQ(exit_status(status), 1) << said;
-    EXPECT_NE(said.find(" ERROR: a file could not be written; run.cmd stops before its first line."),
-              std::string::npos)
+    EXPECT_NE(
+        said.find(" ERROR: a file could not be written; run.cmd stops before its first line."),
+        std::string::npos)
         << said;
     EXPECT_EQ(said.find("   1:ANALYS 1"), std::string::npos) << "a line ran";
     EXPECT_FALSE(exists("starts")) << "a program started";
@@ -469,7 +484,8 @@ TEST_F(KvdAccount, ATypedSessionsStatusIsThatOfItsPrograms) {
         put("plan", plan + "\n");
         fs::remove(dir_ / "starts");
         fs::remove(dir_ / "P.SES");
-        EXPECT_EQ(typed("key ENTER\n" + square + "line SOLVX 1;\nline E 2,1,99;\nline BOX 0.3;\n"
+        EXPECT_EQ(typed("key ENTER\n" + square +
+                        "line SOLVX 1;\nline E 2,1,99;\nline BOX 0.3;\n"
                         "line Q\nkey y\n"),
                   status)
             << text("out.log");
