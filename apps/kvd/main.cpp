@@ -222,11 +222,13 @@ int main(int argc, char** argv) {
     fio::close_all_files();
     korvid::process::let_folder_go();
     std::fflush(stdout);
-    // A script that runs many cases must tell a session in which a started program failed, a
-    // command was given an item that names nothing or a file it could not read or write, or
-    // whose journal or listing could not be written.
-    const bool failed = korvid::shell::failed_runs() > 0 || korvid::core::fault_count() > 0 ||
-                        fio::failed_writes() > 0;
+    // A script that runs many cases must tell a session in which a started program failed or a
+    // solve was refused, whose journal or listing could not be written, or (a batch) a command
+    // was given what it cannot use. A person at the prompt sees each mistake said and types
+    // again: a typed session's status says how its programs ended.
+    const bool batch = argc >= 3;
+    const bool failed = korvid::shell::failed_runs() > 0 || korvid::shell::refused_runs() > 0 ||
+                        fio::failed_writes() > 0 || (batch && korvid::core::fault_count() > 0);
     // Stopped by a signal: the status a shell gives a program that signal ended.
     if (const int sig = korvid::process::stop_signal(); sig != 0) return 128 + sig;
     return code == 0 && failed ? 1 : code;

@@ -415,6 +415,26 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     doubt_dictionary();
     const bool journal = scan && echo_unit == kSessionUnit;
     const int failures = fio::failed_writes();
+    // A journal or listing that failed a write (a full disk), however early, or a journal that
+    // could not be opened, would leave the work of every line after it in no file.
+    const auto records_failed = [&] {
+        return fio::failed_writes() > failures || fio::has_failed(kListingUnit) ||
+               fio::has_failed(kSessionUnit) || (journal && !fio::is_open(kSessionUnit));
+    };
+    const auto stop_run = [&](const std::string& where) {
+        settle_command_output();
+        const std::string stop =
+            " ERROR: a file could not be written; " + place.name + " stops " + where + ".";
+        fio::write_line(kConsoleUnit, stop);
+        fio::write_line(kListingUnit, stop);
+        fio::flush_all();
+        std::fprintf(stderr, "%s\n", stop.c_str());
+        std::fflush(stderr);
+    };
+    if (records_failed()) {
+        stop_run("before its first line");
+        return;
+    }
     // The item texts the last line left blank, when it ran quietly just before (0: not known).
     int32_t blank_from = 0;
     std::string_view read;
@@ -522,12 +542,8 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         }
         // A journal or listing that failed a write (a full disk) holds the lines up to the
         // failure and no more: running on would leave work that no file records.
-        if (fio::failed_writes() > failures) {
-            settle_command_output();
-            const std::string stop = " ERROR: a file could not be written; " + place.name +
-                                     " stops after its line " + std::to_string(number) + ".";
-            fio::write_line(kConsoleUnit, stop);
-            fio::write_line(kListingUnit, stop);
+        if (records_failed()) {
+            stop_run("after its line " + std::to_string(number));
             break;
         }
         // A stop signal ends the run as Esc does, after the line that was running.

@@ -36,7 +36,7 @@ constexpr int32_t kPowerWord = 290;            // POWERE, POWERF and the thermal
 constexpr int32_t kBoxGrid = BOXGRID.first;    // per axis: origin, end, step, count
 constexpr int32_t kMaxRowOption = kMaxObsRows; // DORVEX1 computes one row of the matrix
 
-int32_t g_failed_runs = 0;
+int32_t g_failed_runs = 0, g_refused_runs = 0;
 
 void console(std::string_view text) { (void)fio::write_line(kConsoleUnit, text); }
 
@@ -48,14 +48,59 @@ void report(int32_t kind, std::string_view text) {
     (void)fio::write_line(kListingUnit, text);
 }
 
+// The warnings among the console lines of the program that runs, as it wrote them.
+std::vector<std::string> g_console_warnings;
+
 // A started program's console lines, shown in the console window as they come.
 void show_program_lines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) console(line);
+    for (const std::string& line : lines) {
+        console(line);
+        if (is_warning_line(line)) g_console_warnings.push_back(line);
+    }
+}
+
+std::vector<std::string> lines_said(const std::string& text);
+
+// The warnings of a run that has ended, for the account: those of its console and of its
+// standard error, a warning written to both counted once.
+void count_warnings_of(const process::ChildEnd& end) {
+    std::vector<std::string> said;
+    for (std::string& line : lines_said(end.errors))
+        if (is_warning_line(line)) said.push_back(std::move(line));
+    int32_t n = static_cast<int32_t>(g_console_warnings.size());
+    for (const std::string& line : said) {
+        const auto on_console =
+            std::find(g_console_warnings.begin(), g_console_warnings.end(), line);
+        if (on_console != g_console_warnings.end())
+            g_console_warnings.erase(on_console);
+        else
+            ++n;
+    }
+    g_console_warnings.clear();
+    count_program_warnings(n);
+}
+
+// Every program kvd starts starts here: the account counts those that started.
+process::ChildEnd run_counted(const std::string& path) {
+    g_console_warnings.clear();
+    process::ChildEnd end =
+        process::run_child(path, "", show_program_lines, launcher_services().program_keys);
+    if (end.started) {
+        count_program_start();
+        count_warnings_of(end);
+    }
+    return end;
 }
 
 process::ChildEnd run_installed(std::string_view program) {
-    return process::run_child(install_folder() + std::string(program), "", show_program_lines,
-                              launcher_services().program_keys);
+    return run_counted(install_folder() + std::string(program));
+}
+
+// A failure as a batch's reader finds it: with the line of the file that started the program.
+std::string with_place(std::string_view text) {
+    std::string line(text);
+    if (const std::string place = command_file_place(); !place.empty()) line += " (" + place + ")";
+    return line;
 }
 
 // The pause after a failed start: Enter in the console window, where its note stands. No line
@@ -73,8 +118,14 @@ void pause_on_console() {
 void failed_run(std::string_view text) {
     ++g_failed_runs;
     report(kMsgError, text);
+    // The listing and the console, read line by line, get the line of the file that started the
+    // program on a line of its own; standard error, read apart, beside the failure.
+    if (const std::string place = command_file_place(); !place.empty()) {
+        console(" The run was started by " + place + ".");
+        (void)fio::write_line(kListingUnit, " The run was started by " + place + ".");
+    }
     fio::flush_all();
-    std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    std::fprintf(stderr, "%s\n", with_place(text).c_str());
     std::fflush(stderr);
 }
 
@@ -175,7 +226,7 @@ void counted_failure(std::string_view text) {
     console(text);
     (void)fio::write_line(kListingUnit, text);
     fio::flush_all();
-    std::fprintf(stderr, "%.*s\n", int(text.size()), text.data());
+    std::fprintf(stderr, "%s\n", with_place(text).c_str());
     std::fflush(stderr);
 }
 
@@ -211,9 +262,7 @@ bool exchange(const Exchange& x) {
 
     process::ChildEnd end;
     if (!x.program.empty())
-        end = x.installed ? run_installed(x.program)
-                          : process::run_child(std::string(x.program), "", show_program_lines,
-                                               launcher_services().program_keys);
+        end = x.installed ? run_installed(x.program) : run_counted(std::string(x.program));
     if (!end.refused.empty()) {
         failed_run(end.refused);
         return false;
@@ -351,7 +400,9 @@ void set_install_prefix(std::string prefix) { install_folder_setting() = std::mo
 
 int32_t failed_runs() { return g_failed_runs; }
 
-void count_refused_run() { ++g_failed_runs; }
+void count_refused_run() { ++g_refused_runs; }
+
+int32_t refused_runs() { return g_refused_runs; }
 
 int start_installed(std::string_view program, std::initializer_list<std::string_view> reads_back) {
     std::vector<FileStamp> before;
@@ -452,7 +503,11 @@ void KALVEN() {
 
 void TELVAR() {
     if (geti(kFastWord) == 1) {
-        if (launcher_services().telvar_in_process) launcher_services().telvar_in_process();
+        // The runner of the program, run in this process: a program started as the others.
+        if (launcher_services().telvar_in_process) {
+            count_program_start();
+            launcher_services().telvar_in_process();
+        }
         return;
     }
     const std::string running = " Running TELVAR.EXE with keyword " + std::string(Keyword.view());

@@ -50,15 +50,19 @@ int start_installed(std::string_view program,
 // error (a warning) reaches the console and the listing. True when the model came back.
 bool run_setup_program(const std::string& program);
 
+// Every program started (its start is counted for the account, with the lines it wrote as
+// warnings) goes through one place here.
 // The number of program runs that failed in this session: the write of $KALVEN.BIN refused, a
 // program that could not start, stopped on an error or was killed, did not write its model
 // back, or left a model that cannot be read; a program of start_installed that failed. In each
 // case the model stayed as it was before the run and the failure was reported in the message
 // window, on the console and in the listing.
 int32_t failed_runs();
-// A run the model check refused before any program started: it counts among the failed runs, so
-// a batch whose SOLVE never ran does not end as if it had.
+// A run refused before any program started (the model check refused a SOLVE, a method the
+// runner cannot use): no program started nor failed, but a session whose SOLVE never ran does
+// not end as if it had.
 void count_refused_run();
+int32_t refused_runs();
 
 // The solver run (KALVEND for the keyword DSOLVE, KALVENP for PSOLVE, else KALVEN).
 void KALVEN();

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 namespace korvid::core {
 
@@ -22,7 +23,9 @@ constexpr size_t kShownExpression = 60;
 
 PlaceSource g_place = nullptr;
 bool g_stderr = false;
-int32_t g_faults = 0, g_warnings = 0, g_programs = 0;
+int32_t g_faults = 0, g_warnings = 0, g_programs = 0, g_refusals = 0;
+// Set while the fault said is of an item taken as another one (see refusals_said).
+bool g_acted = false;
 std::set<std::string> g_said; // texts said during the current command line
 const EvaluationScope*& g_scope = detail::g_evaluation_scope;
 
@@ -66,6 +69,7 @@ void set_faults_to_standard_error(bool on) { g_stderr = on; }
 
 void report_fault(std::string_view text, std::string_view after_place) {
     ++g_faults;
+    if (!g_acted) ++g_refusals;
     if (!g_said.insert(std::string(text)).second) return;
     say(kMsgError, text, after_place);
 }
@@ -76,7 +80,13 @@ void item_names_nothing(int32_t k, std::string_view what, std::string_view detai
     std::string text = " " + trimmed(Keyword.view()) + ": item " + std::to_string(k) + " (" + item +
                        ") names no " + std::string(what);
     if (!detail.empty()) text += "; " + std::string(detail);
+    // What the command did instead ("point 4 is taken"): it acted, as its rules say.
+    const std::string_view d(detail);
+    const bool taken = d.find(" is taken") != std::string_view::npos ||
+                       d.find(" are taken") != std::string_view::npos;
+    const bool outer = std::exchange(g_acted, g_acted || taken);
     report_fault(text);
+    g_acted = outer;
 }
 
 void report_warning(std::string_view text) {
@@ -140,6 +150,22 @@ void count_program_start() { ++g_programs; }
 int32_t programs_started() { return g_programs; }
 
 int32_t fault_count() { return g_faults; }
+
+int32_t refusals_said() { return g_refusals; }
+
+void count_program_warnings(int32_t n) { g_warnings += std::max(0, n); }
+
+bool is_warning_line(std::string_view line) {
+    constexpr std::string_view kWord = "WARNING";
+    for (size_t at = line.find(kWord); at != std::string_view::npos;
+         at = line.find(kWord, at + 1)) {
+        const bool starts = at == 0 || line[at - 1] == ' ';
+        const size_t after = at + kWord.size();
+        const bool ends = after == line.size() || line[after] == ':' || line[after] == ' ';
+        if (starts && ends) return true;
+    }
+    return false;
+}
 
 int32_t warning_count() { return g_warnings; }
 

@@ -91,6 +91,17 @@ int32_t programs_started();
 
 // The faults said in this session.
 int32_t fault_count();
+// The faults said in this session after which the command did not act: all but those of an item
+// the command took another entity in place of, as its rules say (" ...; point 4 is taken"). A
+// line that said one did not run, and the session file does not keep it.
+int32_t refusals_said();
+
+// Lines that a program kvd started wrote as warnings (see program_warning_lines): counted with
+// the warnings, said already where the program's lines go.
+void count_program_warnings(int32_t n);
+// Whether a line a program wrote is a warning: it holds the word WARNING (" WARNING: ...",
+// "    FLOW WARNING: not converged ...").
+bool is_warning_line(std::string_view line);
 // The warnings said in this session.
 int32_t warning_count();
 

@@ -112,6 +112,11 @@ int32_t power(double& l, double r) {
     return 0;
 }
 
+// Whether v is a number a single-precision word holds (not beyond its range, not NaN).
+inline bool fits_real(double v) {
+    return std::fabs(v) <= double(std::numeric_limits<float>::max());
+}
+
 inline bool in_area(int32_t w) { return static_cast<uint32_t>(w) - 1u < uint32_t(kAreaWords); }
 
 [[gnu::cold, gnu::noinline]] void report(int32_t err, int32_t index) {
@@ -291,6 +296,11 @@ namespace {
             if (!(a >= 1.0 && a <= kAreaWords)) goto bad_index;
             const int32_t e = static_cast<int32_t>(a);
             EvalStatus[2] = e;
+            // A sum beyond what a single-precision word holds would be stored as an infinity.
+            if (target_real && !fits_real(r)) {
+                err = kErrRange;
+                goto fail;
+            }
             note_assignment(e, area[e].i);
             if (target_real)
                 area[e].r = static_cast<float>(r);
@@ -383,6 +393,10 @@ namespace {
     }
 finish:
     if (top == st + 1) {
+        if (!fits_real(st[1])) {
+            err = kErrRange;
+            goto fail;
+        }
         result = static_cast<float>(st[1]);
         return;
     }
@@ -719,6 +733,7 @@ address:
     KORVID_NEXT;
 // The assigned value stays the top, in the place of the address.
 assign_real:
+    if (!fits_real(top)) return false; // the interpreter says it
     EvalStatus[2] = step->word;
     note_assignment(step->word, area[step->word].i);
     area[step->word].r = static_cast<float>(top);
@@ -729,6 +744,7 @@ assign_int:
     area[step->word].i = to_int(top);
     goto done;
 done:
+    if (!fits_real(top)) return false;
     result = static_cast<float>(top);
     return true;
 #undef KORVID_NEXT

@@ -90,7 +90,6 @@ template <auto& Count, auto& Columns> void ports(std::string_view, int32_t) {
 
 void inimod(std::string_view, int32_t) {
     if (!model_active()) return;
-    core::count_program_start();
     shell::TELVAR();
 }
 
@@ -120,7 +119,6 @@ void convol(std::string_view, int32_t) {
         QTC(c) = 5;
         ITC(c) = i;
     }
-    core::count_program_start();
     shell::TELVAR();
     request_plot("GRAFTC", 2, 4);
 }

@@ -81,7 +81,6 @@ void detdef(std::string_view, int32_t) {
 void detdof(std::string_view, int32_t) {
     const int32_t n = ItemInt(5);
     if (geometry::names_in_range(5, n, 1, kDetectors, "detector", "no program is started")) {
-        core::count_program_start();
         shell::DORVEX();
     }
 }

@@ -158,7 +158,8 @@ std::vector<std::string> nearest_keywords(std::string_view keyword) {
     std::vector<std::pair<size_t, std::string>> near;
     const auto consider = [&](std::string_view form) {
         const std::string f(trim_right(form));
-        if (f.empty() || f == key || f[0] == '#') return;
+        // A control line is spelt nearest to a control line, a command to a command.
+        if (f.empty() || f == key || (f[0] == '#') != (key[0] == '#')) return;
         const size_t n = slips(key, f);
         if (n > most) return;
         if (std::none_of(near.begin(), near.end(), [&](const auto& e) { return e.second == f; }))
@@ -184,8 +185,10 @@ void refuse_unread_line(std::string_view line) {
     const std::string_view word = first_word(text);
     // The first word is a command only when nothing follows it that an expression would.
     const std::string_view name = word.substr(0, std::min(word.size(), word.find_first_of(":=(")));
-    const bool command =
-        plain_name(word) && name == word && find_name(word) == 0 && !statement_word(word);
+    // A word of '#' is a control line misspelt: nothing else begins so.
+    const bool control = word.size() > 1 && word[0] == '#' && plain_name(word.substr(1));
+    const bool command = control || (plain_name(word) && name == word && find_name(word) == 0 &&
+                                     !statement_word(word));
     if (command) {
         const std::vector<std::string> near = nearest_keywords(word);
         report_fault(" ERROR: unknown command " + std::string(word),
@@ -279,10 +282,12 @@ uint64_t items_read_by_body(Body body) {
     // Control lines act on their labels as their own rules say.
     case Body::GOTO:
     case Body::LABEL:
-    case Body::LOOP:
     case Body::ELSE:
     case Body::ENDIF:
         return items_from(1);
+    // A loop's count is a value, read as any item is.
+    case Body::LOOP:
+        return item(1);
     // Names of files, problems, models and columns.
     case Body::WRITEB:
     case Body::READB:

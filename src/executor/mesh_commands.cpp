@@ -285,7 +285,6 @@ void body_mcr4(std::string_view, int32_t) {
 
 // MCT, MPT, MND, MRG: the items travel to the mesh program inside the model.
 void body_mct(std::string_view, int32_t) {
-    core::count_program_start();
     shell::MOBREX();
 }
 

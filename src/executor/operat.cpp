@@ -11,12 +11,14 @@
 #include "core/procedure_interp.hpp"
 #include "executor/files_bodies.hpp"
 #include "executor/geometry_bodies.hpp"
+#include "executor/item_checks.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/runs_bodies.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/process/process.hpp"
+#include "rtd/mop.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -100,12 +102,10 @@ void run_external(int32_t c) {
     const std::string program(trim_right(external_program(c)));
     if (!program_start_approved(program)) {
         // A line whose program does not run did not do what it says.
-        report_run_failure(" " + program +
-                           " not started: the setup file read in this session does not name it");
-        count_refused_run();
+        report_fault(" " + program +
+                     " not started: the setup file read in this session does not name it");
         return;
     }
-    count_program_start();
     (void)shell::run_setup_program(program);
 }
 
@@ -170,6 +170,16 @@ void TCMODIFY(char* line) {
 
 namespace {
 
+// The row index of the column lines (TCFUN, TCFR) before their preparation set it: a line
+// refused leaves it as it was (-1: the line that runs is no column line).
+int32_t g_row_index_before = -1;
+
+// A line refused before it acted: out of the session file, and nothing of its preparation kept.
+void refused_line() {
+    unjournal_refused_line();
+    if (g_row_index_before >= 0) rtd::I = g_row_index_before;
+}
+
 // The lines a command file runs quietly, by their number in the file (see running_line_slot):
 // the line as read, as TCMODIFY and PROCOM left it, its split and its keyword's entry, so that a
 // loop's line run again is not prepared, split and looked up again. Each is a function of the
@@ -199,12 +209,19 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
         // A command may write, wait or start a program: the lines before it are out first. A
         // control line only moves in its file (it says no more than a fault, which settles).
         if (!control_keyword(Keyword.view())) settle_command_output();
-        // An item the command needs as a value that is none would run it on a value of 0.
-        if (refuse_unread_items(e->body) || refuse_items_naming_nothing(e->body)) {
-            unjournal_refused_line();
+        // An item the command needs as a value that is none would run it on a value of 0; an
+        // item that names nothing the command can use, or a command before what it needs,
+        // would act on something else or on nothing.
+        const bool condition = e->body == Body::IF || e->body == Body::ELSEI;
+        if (refuse_unread_items(e->body) || (!condition && evaluation_failed()) ||
+            refuse_before_body(e->body)) {
+            refused_line();
             return;
         }
+        const int32_t refusals = refusals_said();
         if (!run_body(e->body, std::string_view(line, kLineLength), unit)) not_defined();
+        // A line its body refused did not run: a replay of the session file must not run it.
+        if (refusals_said() > refusals) unjournal_refused_line();
         return;
     }
     fall_through(line, facts);
@@ -213,6 +230,7 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
 } // namespace
 
 void OPERAT(char* line, int32_t unit) {
+    g_row_index_before = -1;
     static constexpr int32_t kZeros[kMaxItems] = {};
     std::memcpy(&ItemInt(1), kZeros, sizeof kZeros);
     std::memcpy(&ItemReal(1), kZeros, sizeof kZeros);
@@ -236,6 +254,8 @@ void OPERAT(char* line, int32_t unit) {
         known->facts = {};
         std::memcpy(known->raw, line, kLineLength);
     }
+    if (std::string_view(line, kLineLength).find("TCF") != std::string_view::npos)
+        g_row_index_before = rtd::I;
     TCMODIFY(line);
     if (line[0] == 'C' && line[1] == '*') return;
     // A blank line would leave the previous keyword in place and run that command again.
@@ -254,7 +274,7 @@ void OPERAT(char* line, int32_t unit) {
     }
     // A refused line has not run: the session file does not keep it either.
     if (refused < 0) {
-        unjournal_refused_line();
+        refused_line();
         return;
     }
     run_split(line, unit, find_keyword(Keyword.view()), nullptr);

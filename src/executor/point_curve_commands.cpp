@@ -201,10 +201,13 @@ void crnpt(std::string_view, int32_t) {
     int32_t c = curve_number();
     if (!curve_slot_named(c) || c < 1) return;
     const int32_t a = std::max(1, item_int(2)), b = std::min<int32_t>(NPT, item_int(3));
-    if (item_int(2) < 1) names_one_of(2, item_int(2), NPT, "point", "the chain starts at point 1");
+    // The chain is made from the points there are: the line acts, and is journalled.
+    if (item_int(2) < 1)
+        names_one_of(2, item_int(2), NPT, "point", "point 1 is taken as the chain's start");
     if (item_int(3) > NPT)
         names_one_of(3, item_int(3), NPT, "point",
-                     "the chain ends at point " + std::to_string(std::max<int32_t>(NPT, 0)));
+                     "point " + std::to_string(std::max<int32_t>(NPT, 0)) +
+                         " is taken as the chain's end");
     for (int32_t k = a; k < b; ++k, ++c)
         if (c <= kMaxCurves) straight_curve(c, k, k + 1);
 }

@@ -103,13 +103,14 @@ void solve(std::string_view, int32_t) {
     fio::bind(kCheckErrors, errors);
     felib::CHECK(error, kListingUnit, kCheckErrors, picture);
     fio::bind(kCheckErrors, nullptr);
-    core::count_program_start();
+    // What the check found stands as it wrote it beside its report; standard error has the
+    // line of the file. The refusal below says that line everywhere.
     for (const std::string& line : errors->lines()) core::report_run_failure(line);
     request_plot("OBR", picture);
     const std::string keyword(shell::trim_right(Keyword.view()));
     if (error != 0) {
-        // The list-directed form of the refusal: one blank before it.
-        core::report_run_failure(" Unable execute KALVEN due to error identified by CHECK routine");
+        // The list-directed form of the refusal: one blank before it. No program started.
+        core::report_fault(" Unable execute KALVEN due to error identified by CHECK routine");
         shell::count_refused_run();
         core::set_solve_failure("the model check refused the last " + keyword);
         return;
@@ -128,7 +129,6 @@ void solve(std::string_view, int32_t) {
 void box(std::string_view, int32_t) {
     RALG(22) = R(1);
     (void)fio::write_fmt(kConsoleUnit, "(' BOX-RATIO=',F6.3)", RALG(22));
-    core::count_program_start();
     const int32_t failed = shell::failed_runs();
     shell::BRAXEL();
     // A boxing interrupted by a key brings back a grid whose box file holds only the elements

@@ -119,7 +119,8 @@ TEST_F(Kvd, TypedSessionIsJournalledAndReplayed) {
                               "line EXIT\nkey n\n"
                               "line QUIT\nkey x\n"
                               "line Q\nkey y\n";
-    ASSERT_EQ(kvd("T", typed), 256) << text("kvd.log");
+    // The mistyped commands are said; no program failed: the session ends with 0.
+    ASSERT_EQ(kvd("T", typed), 0) << text("kvd.log");
 
     const std::string journal = "C* Opening T date:DD.MM.YY at hh:mm\n"
                                 "A:=2.5\nB:=A*3\nC:=0.1\nNE:=7\nC* #GOTO X;\nC* A REMARK\n"
@@ -195,7 +196,7 @@ TEST_F(Kvd, InteractiveSessionShowsHelpHistoryStepsAndWindows) {
     ASSERT_EQ(kvd("T", "key ENTER\nline A:=2\nline B:=A*5\nkey TAB\n"
                        "dialog select 1438=2; press 1\nline STEP:=25\nline NOTES\nline L A\n"
                        "line SOLVX\n"),
-              256)
+              0)
         << text("kvd.log");
     // Tab, then the second line of the history dialog: the second newest line runs again and
     // is journalled like a typed one.

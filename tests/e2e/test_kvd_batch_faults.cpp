@@ -409,11 +409,11 @@ TEST_F(Batch, EveryEngineErrorInEveryPlaceIsSaidAndAssignsNothing) {
     EXPECT_TRUE(holds(lines("P.DBG"), account("run.cmd", kSquareLines + 4 + n, n, 0)));
 }
 
-// A typed line whose evaluation fails assigns nothing and is not journalled either; the session
-// ends with exit status 1.
+// A typed line whose evaluation fails assigns nothing and is not journalled either; the session,
+// which started no program, ends with exit status 0.
 TEST_F(Batch, ATypedLineThatFailsIsNotJournalled) {
     put("input.txt", "key ENTER\nline E:=5\nline E:=1/0\nline PT 1,FOO,1;\nline DISP E\n");
-    EXPECT_EQ(run("T", "KORVID_INPUT=input.txt"), 1);
+    EXPECT_EQ(run("T", "KORVID_INPUT=input.txt"), 0);
     EXPECT_EQ(text("T.SES"), "C* Opening T date:DD.MM.YY at hh:mm\nE:=5\nDISP E\n");
     EXPECT_TRUE(holds(lines("T.DBG"), " TINE: Division by zero in E:=1/0"));
     EXPECT_TRUE(holds(lines("T.DBG"),
@@ -469,7 +469,8 @@ TEST_F(Batch, DofSaysWhyItHasNoValueAfterARefusedSolveOrAnInterruptedBox) {
         kSquare + "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\n" + held + "DSOLVE 0,1,0,0,0,0,1\nV:=7\n");
     put("input.txt", "key ENTER\nline FILE model.cmd,0\nline BOX 0.1\nkey ESC\n"
                      "line V:=DOF(1,3,0.5,0.5,0)\nline DISP V\n");
-    EXPECT_EQ(run("B < /dev/null", "KORVID_INPUT=input.txt"), 1) << text("err.log");
+    // Typed, and a run interrupted with a key: the status stays 0.
+    EXPECT_EQ(run("B < /dev/null", "KORVID_INPUT=input.txt"), 0) << text("err.log");
     const std::string said =
         " ERROR: DOF() has no value: the last BOX was interrupted; its value is 0";
     EXPECT_TRUE(holds(lines("B.DBG"), said)) << text("B.DBG");

@@ -72,9 +72,10 @@ TEST_F(Kvd, ALongCommandFileLeavesItsWholeJournalListingAndConsole) {
 }
 
 // A mistyped assignment is told in the message window in the window's face, letters at their
-// own advance ("Probably Assignment", not "Probabl y Assi gnment"); the session fails.
+// own advance ("Probably Assignment", not "Probabl y Assi gnment"). A typed mistake is the
+// person's to mend: the session ends with 0.
 TEST_F(Kvd, TheMessageWindowSetsItsTextAtTheFontsOwnAdvance) {
-    ASSERT_EQ(kvd("P", "key ENTER\nline XX=(1\n"), 256) << text("kvd.log");
+    ASSERT_EQ(kvd("P", "key ENTER\nline XX=(1\n"), 0) << text("kvd.log");
     const std::string message = "     XX=(1-unknown. Probably Assignment with a syntax  error";
     ASSERT_EQ(lines("snap/40.txt").at(0), message);
     EXPECT_EQ(pictured("snap/40.png", {{kWindowFont, 0, 0, kAqua, message, kRowHeight}}),

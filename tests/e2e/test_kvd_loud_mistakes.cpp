@@ -110,14 +110,14 @@ TEST_F(Kvd, ItemsTakenInsteadOfWhatTheyNameAreSaid) {
     EXPECT_EQ(shown(*this, "P.DBG"), (std::vector<std::string>{" I =  -1", " NSF =   2"}));
 }
 
-// Typed, the same mistakes are said without a file line and still end the session with status 1;
-// a session of good lines ends with 0.
-TEST_F(Kvd, TypedItemsThatNameNothingAreSaidAndFailTheSession) {
+// Typed, the same mistakes are said without a file line; the person who typed them reads them and
+// types again: the session's status says how its programs ended, 0 here as for good lines.
+TEST_F(Kvd, TypedItemsThatNameNothingAreSaidAndLeaveTheStatusToThePrograms) {
     std::string typed = "key ENTER\n";
     for (size_t b = 0, e; (e = kSquare.find('\n', b)) != std::string::npos; b = e + 1)
         typed += "line " + kSquare.substr(b, e - b) + ";\n"; // ';': no prompt for more items
     ASSERT_EQ(exit_status(kvd("T", typed + "line DISP ND\n")), 0) << text("kvd.log");
-    EXPECT_EQ(exit_status(kvd("U", typed + "line NFCR 44,1,-1,1,1,1;\nline EGROUP 9,12;\n")), 1)
+    EXPECT_EQ(exit_status(kvd("U", typed + "line NFCR 44,1,-1,1,1,1;\nline EGROUP 9,12;\n")), 0)
         << text("kvd.log");
     for (const std::string said :
          {" NFCR: item 1 (44) names no curve; the model has curves 1 to 4",
@@ -156,7 +156,7 @@ TEST_F(Kvd, MissingInputFilesAreSaidAndNeverMade) {
         << text("P.DBG");
 
     // Typed, READ is refused before anything is journalled.
-    EXPECT_EQ(exit_status(kvd("T", "key ENTER\nline READ 1,NOFILE.NOD\n")), 1) << text("kvd.log");
+    EXPECT_EQ(exit_status(kvd("T", "key ENTER\nline READ 1,NOFILE.NOD\n")), 0) << text("kvd.log");
     EXPECT_FALSE(exists("NOFILE.NOD"));
     EXPECT_TRUE(on_console(*this, " ERROR: NOFILE.NOD is not read: there is no such file"))
         << text("snap/10.txt");
@@ -200,7 +200,7 @@ TEST_F(Kvd, FilesThatCannotBeWrittenAreSaidWithTheCause) {
     }
     EXPECT_FALSE(exists("NODIR"));
     // Typed, the same.
-    EXPECT_EQ(exit_status(kvd("T", "key ENTER\nline WRITE 1,NODIR/X\n")), 1) << text("kvd.log");
+    EXPECT_EQ(exit_status(kvd("T", "key ENTER\nline WRITE 1,NODIR/X\n")), 0) << text("kvd.log");
     std::string said;
     for (const std::string& l : lines("T.DBG"))
         if (l.rfind(" ERROR: NODIR/X.NOD is not written: ", 0) == 0) said = l;
@@ -220,7 +220,7 @@ TEST_F(Kvd, DofBeforeBoxSaysWhyItsValueIsZero) {
     EXPECT_TRUE(holds(lines("P.DBG"), said + " (line 9 of run.cmd)")) << text("P.DBG");
     EXPECT_TRUE(on_console(*this, said + " (line 9 of run.cmd)"));
 
-    EXPECT_EQ(exit_status(kvd("T", "key ENTER\nline V:=DOF(1,3,0.5,0.5,0)\n")), 1);
+    EXPECT_EQ(exit_status(kvd("T", "key ENTER\nline V:=DOF(1,3,0.5,0.5,0)\n")), 0);
     EXPECT_TRUE(holds(lines("T.DBG"), said)) << text("T.DBG");
 }
 
@@ -298,7 +298,7 @@ TEST_F(Kvd, ItemsLongerThanTheirFieldRefuseTheLine) {
     EXPECT_EQ(
         exit_status(kvd("T", "key ENTER\nline FUNDEF 1," + fits + "\nline FUNVAL A,1\n" +
                                  "line FUNDEF 2," + cut + "\nline FUNVAL B,2\nline DISP A,B\n")),
-        1)
+        0)
         << text("kvd.log");
     EXPECT_TRUE(holds(lines("T.DBG"), said)) << text("T.DBG");
     const std::vector<std::string> typed = shown(*this, "T.DBG");
@@ -309,12 +309,12 @@ TEST_F(Kvd, ItemsLongerThanTheirFieldRefuseTheLine) {
 }
 
 // A typed declaration alone is no statement: it is refused and declares nothing, so what the
-// session file holds replays to what the session showed, and the session fails. With a
-// statement after it, it is journalled and replayed.
+// session file holds replays to what the session showed. With a
+// statement after it, it is journalled and replayed. (A typed mistake leaves the status 0.)
 TEST_F(Kvd, ARefusedTypedLineDeclaresNothing) {
     ASSERT_EQ(exit_status(kvd("T", "key ENTER\nline REAL TT\nline TT:=2\nline REAL UU UU:=3\n"
                                    "line DISP UU\n")),
-              1)
+              0)
         << text("kvd.log");
     EXPECT_TRUE(on_console(*this, " Wrong syntax in script [REAL TT]")) << text("snap/10.txt");
     EXPECT_TRUE(on_console(*this, " Wrong syntax in script [TT:=2]"));

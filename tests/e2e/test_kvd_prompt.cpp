@@ -115,8 +115,8 @@ TEST_F(Kvd, ScriptPicksAnItemOfAMenuWhoseTitleHoldsASlash) {
     EXPECT_FALSE(lines_with("snap/10.txt", " commands resumed>").empty());
 }
 
-// The units kvd keeps are refused to OPEN (the refusals fail the session); RECORD onto an
-// existing file asks first.
+// The units kvd keeps are refused to OPEN (said; a typed session's status is its programs');
+// RECORD onto an existing file asks first.
 TEST_F(Kvd, OpenAndRecordLeaveTheUsersAndKvdsFilesAlone) {
     put("NOTES.TXT", "my notes\n");
     put("MODEL.CMD", "C* my model\n");
@@ -124,7 +124,7 @@ TEST_F(Kvd, OpenAndRecordLeaveTheUsersAndKvdsFilesAlone) {
                        "line OPEN 40,NOTES.TXT\nline A:=1\n"
                        "line RECORD MODEL.CMD\nkey n\nline B:=2\nline ENDREC\n"
                        "line RECORD MODEL.CMD\nkey y\nline C:=3\nline ENDREC\n"),
-              256)
+              0)
         << text("kvd.log");
     EXPECT_EQ(lines_with("T.DBG", " This unit cannot be opened as a batch").size(), 3u)
         << text("T.DBG");

@@ -145,7 +145,7 @@ TEST_F(KvdShell, MissingCommandFilesAreSaidAndNeverMade) {
     EXPECT_EQ(exit_status(kvd("T", "key ENTER\nline FILE NOFILE3.CMD\nline 0\n"
                                    "line MACRO NOFILE4.CMD\nline FILE GOOD.CMD\nline 0\n"
                                    "line MACRO GOOD.MAC\n")),
-              1)
+              0)
         << text("kvd.log");
     const std::vector<std::string> typed = lines("T.DBG");
     for (const std::string name : {"NOFILE3.CMD", "NOFILE4.CMD"}) {
@@ -253,8 +253,9 @@ TEST_F(KvdShell, OptionsAndProblemNamesAreAnsweredBeforeAFileIsMade) {
     for (const auto& e : fs::recursive_directory_iterator(dir_)) made.push_back(e.path().string());
     EXPECT_EQ(made.size(), 3u) << "made: " << ::testing::PrintToString(made);
 
-    // Typed: the name is asked again; NEW keeps the problem that is open and fails the session.
-    EXPECT_EQ(exit_status(kvd("", "key ENTER\nline ../X\nline Y2\nline NEW ../Z\nline A:=1\n")), 1)
+    // Typed: the name is asked again; NEW keeps the problem that is open, and says so; a typed
+    // mistake leaves the session's status 0.
+    EXPECT_EQ(exit_status(kvd("", "key ENTER\nline ../X\nline Y2\nline NEW ../Z\nline A:=1\n")), 0)
         << text("kvd.log");
     const std::vector<std::string> console = lines("snap/10.txt");
     for (const char* name : {"../X", "../Z"})

@@ -157,6 +157,12 @@ TEST_F(Graphs, DetectorsAreDefinedAndComputed) {
     install_here();
     fake_program("DORVEX");
     fake_program("DORVEX1");
+    // Before a mesh, there is nothing for a detector to see: no program is started.
+    exec("DETFUN 1,0,0,1,2,1,2,3,4,17");
+    EXPECT_FALSE(exists("ran.txt"));
+    exec("ND 0,0");
+    exec("ND 1,0");
+    exec("E 2,1,2");
     exec("DETDOF 1,0,0,1,0");
     exec("DETDOF 1,0,0,1,11");
     EXPECT_FALSE(exists("ran.txt"));

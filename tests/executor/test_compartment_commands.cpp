@@ -145,8 +145,11 @@ TEST_F(Compartments, ParameterTableBindsVariables) {
     exec("PARDEF 1,A");
     EXPECT_EQ(NP(), 1);
     EXPECT_EQ(PLOC(2), 156);
-    exec("PARDEF 25,A");
-    EXPECT_EQ(NP(), 20) << "at most 20 entries";
+    // At most 20 entries: a count beyond them, or beyond the names given, defines nothing.
+    for (const char* line : {"PARDEF 25,A", "PARDEF 3,A,B"}) {
+        exec(line);
+        EXPECT_EQ(NP(), 1) << line;
+    }
 }
 
 TEST_F(Compartments, WeightsAndComparedPairs) {

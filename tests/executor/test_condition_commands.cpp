@@ -175,6 +175,8 @@ TEST_F(Conditions, InikvdClearsMeshAndValuesButKeepsTheRest) {
               (std::vector<float>{0, 0, 0, 0}));
     EXPECT_EQ(NCR(), 1);
     EXPECT_EQ(LPU(1), 0);
+    // The element table starts anew, over nodes made again.
+    ND = 6;
     run("E 2,5,6");
     EXPECT_EQ(NE(), 1);
     EXPECT_EQ(nodes_of(1), (std::vector<int32_t>{5, 6}));

@@ -36,6 +36,11 @@ class MeshCommands : public test::MeshTest {
 TEST_F(MeshCommands, EAppendsOneElementAsListed) {
     NE = 7;
     LUE(8) = 20;
+    // A node the model does not have makes no element.
+    ND = 11;
+    run("E 3,10,11,12");
+    EXPECT_EQ(NE(), 7);
+    ND = 12;
     run("E 3,10,11,12");
     ASSERT_EQ(NE(), 8);
     EXPECT_EQ(LUE(9), 23);

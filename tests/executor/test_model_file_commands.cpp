@@ -85,9 +85,11 @@ TEST_F(ModelFiles, WriteNamesTheProblemAndReportsTheFile) {
     if (std::string c = called("WRTC"); !c.empty()) {
         EXPECT_EQ(c, "WRTC 3 3");
     }
+    // A kind without a file is refused whole: the problem keeps its name.
     exec("WRITE 8,OTHER");
-    EXPECT_EQ(up(ProblemName.trimmed()), "OTHER");
-    EXPECT_EQ(console->lines.back(), ", file [] is closed.");
+    EXPECT_EQ(up(ProblemName.trimmed()), "CURVE2");
+    EXPECT_EQ(console->lines.back(),
+              " WRITE: item 1 (8) names no file kind; file kinds are 1 to 7: nothing is written");
     EXPECT_FALSE(fio::is_open(3));
 }
 

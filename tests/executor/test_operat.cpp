@@ -6,6 +6,7 @@
 
 #include "cmdline/launchers.hpp"
 #include "cmdline/setup_file.hpp"
+#include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
 #include "core/model_file.hpp"
 
@@ -141,10 +142,13 @@ TEST_F(Operat, ExtraCommandsOfTheSetupFile) {
     EXTKEY.set("EVIL", 2);
     EXTPROG.set("EVILPROG", 2);
     put_program("EVILPROG", "touch evil.txt");
+    const int32_t faults = core::fault_count();
     exec("EVIL");
     EXPECT_FALSE(exists("evil.txt"));
     EXPECT_TRUE(console->has(" EVILPROG not started"));
-    EXPECT_EQ(shell::failed_runs(), failed + 2) << "a line whose program does not start failed";
+    // No program started, none failed: the line is refused.
+    EXPECT_EQ(shell::failed_runs(), failed + 1);
+    EXPECT_EQ(core::fault_count(), faults + 1) << "a line whose program does not start is refused";
 }
 
 } // namespace

@@ -128,22 +128,23 @@ TEST_F(PointCurveCommands, StraightAndQuadraticCurves) {
 }
 
 TEST_F(PointCurveCommands, ContoursAndDivisions) {
+    NCR = 50;
     run({"CTR 2,3,5,6,7"});
     EXPECT_EQ(NCT(), 2);
     EXPECT_EQ(NCRCT(2), 3);
     EXPECT_EQ((Ints{ICRCT(1, 2), ICRCT(2, 2), ICRCT(3, 2)}), (Ints{5, 6, 7}));
     EXPECT_EQ(plots().size(), 3u);
     EXPECT_EQ(plots()[0], "PLOTCR(5,13)");
-    // Items beyond the 46 of a line read as 0.
-    std::string line = "CTR 1,50";
-    for (int i = 1; i <= 44; ++i) line += text(",", i);
-    run({line});
+    // A line holds 44 curves; a count beyond them, beyond 50, below 1, a contour beyond 10 or a
+    // curve the model does not have defines nothing.
+    std::string full = "CTR 1,44", over = "CTR 1,50";
+    for (int i = 1; i <= 44; ++i) full += text(",", i), over += text(",", i);
+    run({full});
+    EXPECT_EQ(NCRCT(1), 44);
     EXPECT_EQ(ICRCT(44, 1), 44);
-    EXPECT_EQ(ICRCT(45, 1), 0);
-    EXPECT_EQ(ICRCT(50, 1), 0);
-    EXPECT_EQ(NCRCT(2), 3) << "the next contour is untouched";
-    run({"CTR 11,1,1", "CTR 3,51,1", "CTR 3,0"});
-    EXPECT_EQ(NCT(), 3) << "a contour count out of range still raises NCT";
+    run({over, "CTR 11,1,1", "CTR 3,51,1", "CTR 3,0", "CTR 3,2,1,51"});
+    EXPECT_EQ(NCRCT(1), 44);
+    EXPECT_EQ(NCT(), 2) << "a line refused raises no contour count";
     EXPECT_EQ(NCRCT(3), 0);
     // Division data for a curve that does not exist yet.
     NCR = 5;

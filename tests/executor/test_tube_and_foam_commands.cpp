@@ -23,12 +23,15 @@ class Tubes : public korvid::test::RunsTest {
 TEST_F(Tubes, InflationModels) {
     integral() = 1.5f;
     powerf() = 2.0f;
+    // A model without a routine is refused, with the model's message: nothing is printed as
+    // if it had computed.
     exec("EPIPE 0.01,0.0079877,0.009837,1.315,75,4");
     EXPECT_EQ(console->lines,
-              (Lines{" NOT DEFINED MODEL for inflation EPIPE",
-                     " PRESSURE(radius 0.1000E-01)= 0.1500E+01", " AXIAL FORCE [N]= 0.2000E+01"}));
-    EXPECT_EQ(listing->lines,
-              (Lines{" PRESSURE(radius 0.1000E-01)= 0.1500E+01", " AXIAL FORCE [N]= 0.2000E+01"}));
+              (Lines{" EPIPE: item 6 (4) names no inflation model; NOT DEFINED MODEL for "
+                     "inflation EPIPE (models 1, 2, 3): nothing is computed"}));
+    EXPECT_EQ(listing->lines, console->lines);
+    EXPECT_EQ(integral(), 1.5f);
+    EXPECT_EQ(powerf(), 2.0f);
     console->lines.clear();
     exec("EPIPE 0.01,0.0079877,0.009837,1.315,75,2,30523,431,5.366,0.9,100");
     // The routine on the values the line's items hold.
@@ -108,8 +111,9 @@ TEST_F(Tubes, TensionTestTypes) {
                              "ELONEX 1.2,1,0.002,0.05,0.01,9"}) {
         console->lines.clear();
         exec(line);
-        EXPECT_EQ(console->lines.at(0), " NOT DEFINED MODEL for ELONEX") << line;
-        EXPECT_EQ(console->lines.size(), 3u) << "the previous forces are printed";
+        EXPECT_NE(console->lines.at(0).find("NOT DEFINED MODEL for ELONEX"), std::string::npos)
+            << line;
+        EXPECT_EQ(console->lines.size(), 1u) << "nothing is printed as if it had computed";
         EXPECT_EQ(integral(), f1);
     }
 }

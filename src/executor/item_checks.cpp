@@ -1,0 +1,318 @@
+// The checks a command's line passes before its body runs, one row per body: what each item
+// names and what the command needs first.
+#include "executor/item_checks.hpp"
+
+#include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
+#include "core/model_area.hpp"
+#include "core/text_utils.hpp"
+#include "executor/file_names.hpp"
+#include "executor/geometric_model.hpp"
+#include "executor/line_faults.hpp"
+#include "platform/fio/file_lookup.hpp"
+#include "platform/fio/units.hpp"
+#include "rtd/compartment_model.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+
+namespace korvid::executor {
+
+using namespace korvid::core;
+using geometry::item_int;
+using shell::trim_right;
+
+namespace {
+
+constexpr int32_t kConsoleUnit = 10;
+constexpr int32_t kContourCurves = 50;
+constexpr size_t kFileNameField = 20;
+
+std::string keyword() { return std::string(trim_right(Keyword.view())); }
+
+// Item k as typed, without the blanks around it.
+std::string item_text(int32_t k) {
+    if (k < 1 || k > kMaxItems) return {};
+    const std::string_view t = trim_right(ItemText.view(k));
+    const size_t b = t.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string() : std::string(t.substr(b));
+}
+
+// The items of the line that are there (the last one given, at most 46).
+int32_t items_given() { return std::clamp<int32_t>(ItemCount, 0, kMaxItems); }
+
+// ---- what a command needs first ---------------------------------------------------------
+
+// Values of nodes (conditions, initial values) need the nodes; what is computed over the
+// elements (a detector's view) needs the elements too.
+bool has_mesh(bool elements, std::string_view done_instead) {
+    if (ND > 0 && (!elements || NE > 0)) return true;
+    const std::string has = ND <= 0 ? "no nodes" : "no elements";
+    report_fault(" " + keyword() + ": the model has " + has +
+                 ": mesh it first (MCR, MSF, MVL, E or READ); " + std::string(done_instead));
+    return false;
+}
+
+// ---- what items name --------------------------------------------------------------------
+
+// Items first, first + step, ... (count of them) each name one of the model's nodes.
+bool names_nodes(int32_t first, int32_t count, int32_t step, std::string_view instead) {
+    bool ok = true;
+    const int32_t nodes = std::min<int32_t>(ND, kMaxNodes);
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t k = first + j * step;
+        if (k > kMaxItems) break;
+        ok = geometry::names_one_of(k, std::abs(item_int(k)), nodes, "node", instead) && ok;
+    }
+    return ok;
+}
+
+bool names_elements(int32_t first, int32_t count, int32_t step, std::string_view instead) {
+    bool ok = true;
+    const int32_t elements = std::min<int32_t>(NE, kMaxElements);
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t k = first + j * step;
+        if (k > kMaxItems) break;
+        ok = geometry::names_one_of(k, item_int(k), elements, "element", instead) && ok;
+    }
+    return ok;
+}
+
+// Item k is a model number of the command: one of those listed.
+bool names_model(int32_t k, std::initializer_list<int32_t> models, std::string_view what,
+                 std::string_view said) {
+    const int32_t m = item_int(k);
+    if (std::find(models.begin(), models.end(), m) != models.end()) return true;
+    std::string listed;
+    for (const int32_t n : models) listed += (listed.empty() ? "" : ", ") + std::to_string(n);
+    item_names_nothing(k, what,
+                       std::string(said) + " (models " + listed + "): nothing is computed");
+    return false;
+}
+
+// A file to read that is not there is never made: the line is refused before it opens one.
+bool file_to_read(int32_t k) {
+    std::string name = item_text(k);
+    if (name.size() > kFileNameField) name.resize(kFileNameField);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    // An empty name is the body's to say.
+    if (name.empty()) return true;
+    const bool folder = name.find_first_of("\\/") != std::string::npos;
+    if (folder ? fio::find_in_current(name) : fio::find_existing(name)) return true;
+    report_fault(" ERROR: " + name + " is not read: there is no such file; nothing is opened");
+    return false;
+}
+
+// An expression item that the command translates itself reads as an assignment line would.
+bool expression_reads(int32_t k) {
+    const std::string text = item_text(k);
+    if (text.empty()) return true; // the body says an empty one
+    const std::string why = shell::untranslated_reason(text);
+    if (why.empty()) return true;
+    std::string shown = text;
+    TUPC(static_cast<int32_t>(shown.size()), shown.data(), shown.data());
+    report_fault(" ERROR: item " + std::to_string(k) + " of " + keyword() + " (" + shown +
+                 ") does not read: " + why + "; the line is not executed");
+    return false;
+}
+
+// ---- the rows ---------------------------------------------------------------------------
+
+bool open_line() {
+    // The units the body refuses are said by the body.
+    const int32_t unit = item_int(1);
+    if (unit <= 0 || unit == kConsoleUnit || !unit_kept_by_kvd(unit).empty() || fio::is_sink(unit))
+        return true;
+    return file_to_read(2);
+}
+
+// CTN and CTE: a kind or quantity, a count m of pairs, then m pairs (entity, column).
+int32_t pair_count() { return std::max(0, item_int(2)); }
+
+bool ctr_line() {
+    const int32_t n = item_int(2);
+    if (!geometry::names_in_range(2, n, 1, kContourCurves, "curve count", "nothing is defined"))
+        return false;
+    bool ok = true;
+    const int32_t curves = std::min<int32_t>(NCR, kMaxCurves);
+    for (int32_t j = 1; j <= n && j + 2 <= kMaxItems; ++j)
+        ok =
+            geometry::names_one_of(j + 2, item_int(j + 2), curves, "curve", "nothing is defined") &&
+            ok;
+    if (n + 2 > kMaxItems) {
+        report_fault(" CTR: item 2 (" + std::to_string(n) +
+                     ") counts more curves than a line holds (" + std::to_string(kMaxItems - 2) +
+                     "); nothing is defined");
+        ok = false;
+    }
+    return ok;
+}
+
+bool pardef_line() {
+    const int32_t n = item_int(1);
+    if (n <= 0) return true; // the table is emptied, as the command says
+    if (!geometry::names_in_range(1, n, 1, rtd::kMaxParameters, "parameter count",
+                                  "nothing is defined"))
+        return false;
+    if (n + 1 > items_given()) {
+        report_fault(" PARDEF: item 1 (" + std::to_string(n) + ") counts " + std::to_string(n) +
+                     " parameters, but the line names " +
+                     std::to_string(std::max(0, items_given() - 1)) + "; nothing is defined");
+        return false;
+    }
+    return true;
+}
+
+bool e_line() {
+    const int32_t n = item_int(1);
+    // The count itself is the body's to say.
+    if (n < 1 || n > kMaxItems - 1) return true;
+    return names_nodes(2, n, 1, "no element is made");
+}
+
+// Items first..last each name one of the count entities.
+bool name_each(std::initializer_list<int32_t> items, int32_t count, std::string_view what,
+               std::string_view instead) {
+    bool ok = true;
+    for (const int32_t k : items)
+        ok = geometry::names_one_of(k, item_int(k), count, what, instead) && ok;
+    return ok;
+}
+
+int32_t curves() { return std::min<int32_t>(NCR, kMaxCurves); }
+int32_t surfaces() { return std::min<int32_t>(NSF, kMaxSurfaces); }
+
+// The items the command's rules give it, where they are a number the line tells (-1: not
+// known here). Items beyond them are not used.
+int32_t items_used(Body body) {
+    const auto counted = [](int32_t k, int32_t before, int32_t per) {
+        const int32_t n = item_int(k);
+        return n >= 0 && n <= kMaxItems ? before + per * n : -1;
+    };
+    switch (body) {
+    case Body::NFCR:
+        return 6;
+    case Body::NFCT:
+    case Body::NF:
+    case Body::NFPT:
+        return 4;
+    case Body::NFSF:
+        return 11;
+    case Body::INITIA:
+    case Body::MOFE:
+    case Body::OPEN:
+    case Body::WRITEB:
+        return 2;
+    case Body::MOP:
+    case Body::CLOSE:
+    case Body::READB:
+    case Body::NAMEPR:
+    case Body::BOX:
+        return 1;
+    case Body::CTN:
+    case Body::CTE:
+        return counted(2, 2, 2);
+    case Body::CTR:
+        return counted(2, 2, 1);
+    case Body::E:
+    case Body::PARDEF:
+        return counted(1, 1, 1);
+    default:
+        return -1;
+    }
+}
+
+// Items the command does not use are left as they are, and said once for the line.
+void say_items_ignored(Body body) {
+    const int32_t used = items_used(body), given = items_given();
+    if (used < 0 || given <= used) return;
+    const std::string from = std::to_string(used + 1), to = std::to_string(given);
+    report_warning(
+        " " + keyword() + ": " +
+        (given == used + 1 ? "item " + from + " is" : "items " + from + " to " + to + " are") +
+        " not used; ignored");
+}
+
+} // namespace
+
+bool refuse_before_body(Body body) {
+    bool ok = true;
+    switch (body) {
+    case Body::OPEN:
+        ok = open_line();
+        break;
+    case Body::MOP:
+        ok = file_to_read(1);
+        break;
+    case Body::NFCR:
+    case Body::NFCT:
+    case Body::NFSF:
+    case Body::INITIA:
+        ok = has_mesh(false, "nothing is set");
+        break;
+    case Body::DETDOF:
+        ok = has_mesh(true, "no program is started");
+        break;
+    case Body::CTN:
+        ok = names_nodes(3, pair_count(), 2, "nothing is loaded");
+        break;
+    case Body::CTE:
+        ok = names_elements(3, pair_count(), 2, "nothing is loaded");
+        break;
+    case Body::CTR:
+        ok = ctr_line();
+        break;
+    case Body::PARDEF:
+        ok = pardef_line();
+        break;
+    case Body::E:
+        ok = e_line();
+        break;
+    case Body::EPIPE_:
+        ok = names_model(6, {1, 2, 3}, "inflation model", "NOT DEFINED MODEL for inflation EPIPE");
+        break;
+    case Body::EPIPER:
+        ok = names_model(8, {1, 3, 4, 5}, "torsion model", "NOT DEFINED MODEL for torsion EPIPER");
+        break;
+    case Body::ELONEX:
+        // The types as the command's prompt and help number them (see its body).
+        ok = names_model(6, {1, 2, 3, 4, 5, 7, 8}, "tension model", "NOT DEFINED MODEL for ELONEX");
+        break;
+    case Body::TCFUN:
+        ok = expression_reads(1);
+        break;
+    case Body::PTCR2:
+        ok = name_each({1, 2}, curves(), "curve", "no point is made");
+        break;
+    case Body::SFEXTR:
+        ok = geometry::names_in_range(1, item_int(1), 1, kMaxVolumes, "volume", "nothing is made") &
+             name_each({2}, surfaces(), "surface", "nothing is made");
+        break;
+    case Body::VLSF:
+        ok = geometry::names_in_range(1, item_int(1), 1, kMaxVolumes, "volume", "nothing is made") &
+             name_each({2, 3}, surfaces(), "surface", "nothing is made");
+        break;
+    case Body::INTGCR:
+        ok = name_each({1}, curves(), "curve", "");
+        break;
+    case Body::INTGSF:
+        ok = name_each({1}, surfaces(), "surface", "");
+        break;
+    case Body::WRITE:
+        // The problem takes its new name only from a line that writes.
+        ok = geometry::names_in_range(1, item_int(1), 1, 7, "file kind", "nothing is written");
+        break;
+    case Body::TCFR:
+        ok = expression_reads(3);
+        break;
+    default:
+        break;
+    }
+    if (!ok || refuse_items_naming_nothing(body)) return true;
+    say_items_ignored(body);
+    return false;
+}
+
+} // namespace korvid::executor

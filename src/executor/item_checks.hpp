@@ -1,0 +1,16 @@
+// What a command's items name and what the command needs, checked before its body runs: a line
+// whose item names nothing the command can use (a node, a curve, a model, a file to read, an
+// expression that does not read), or that comes before what the command works on (a mesh), is
+// refused whole, said by the one road of the command faults, and changes nothing. Items beyond
+// those the command uses are left alone as its rules say, and said once for the line.
+#pragma once
+
+#include "executor/keyword_table.hpp"
+
+namespace korvid::executor {
+
+// The checks of the body's row, on the items of the line just split; true when one failed (it
+// has been said) and the line must not run. A line that passes has its unused items said.
+bool refuse_before_body(Body body);
+
+} // namespace korvid::executor
