@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
                                      {Kind::Stress8, 114}, {Kind::Brick, 27},  {Kind::Brick, 30}};
     std::printf("capacity: the largest model of each kind through kvd, median of %d round%s\n",
                 rounds, rounds > 1 ? "s" : "");
-    std::printf("  %-24s %-7s %7s %8s %8s %9s %10s  %s\n", "model", "solve", "nodes", "wall s",
+    std::printf("  %-28s %-7s %7s %8s %8s %9s %10s  %s\n", "model", "solve", "nodes", "wall s",
                 "cpu s", "peak MB", "error", "largest front, store");
     bool all_right = true;
     for (const Case& c : cases)
@@ -175,13 +175,13 @@ int main(int argc, char** argv) {
             const double e = shown(listing, "E") / field_scale(c.kind);
             const bool right = last.status == 0 && std::isfinite(e) && e < 1e-4;
             if (c.kind == Kind::Brick && c.n == 30) {
-                std::printf("  %-24s %-7s %7ld  past the 160,000 element nodes: %s\n",
+                std::printf("  %-28s %-7s %7ld  past the 160,000 element nodes: %s\n",
                             label.c_str(), solve.c_str(), nodes_of(c.kind, c.n),
                             last.status == 0 ? "solved" : why_failed(listing, console).c_str());
                 continue;
             }
             all_right = all_right && right;
-            std::printf("  %-24s %-7s %7ld %8.2f %8.2f %9.0f %10.2e  %s%s\n", label.c_str(),
+            std::printf("  %-28s %-7s %7ld %8.2f %8.2f %9.0f %10.2e  %s%s\n", label.c_str(),
                         solve.c_str(), nodes_of(c.kind, c.n), median(wall), median(cpu),
                         median(peak), e, front_and_store(listing).c_str(),
                         right ? "" : ("   FAILED: " + why_failed(listing, console)).c_str());
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
         const size_t at = out.find("E = ");
         const double e =
             at == std::string::npos ? std::nan("") : std::strtod(out.c_str() + at + 4, nullptr);
-        std::printf("  %-24s %-7s %7d %8.2f %8.2f %9.0f %10.2e  %s\n", "FreeFEM heat P1 199x199",
+        std::printf("  %-28s %-7s %7d %8.2f %8.2f %9.0f %10.2e  %s\n", "FreeFEM heat P1 199x199",
                     "", 40000, median(wall), median(cpu), median(peak), e / 100.0,
                     last.status == 0 ? "one thread, same nodes" : "FAILED");
     }
