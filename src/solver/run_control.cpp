@@ -50,6 +50,9 @@ struct Reached {
     int32_t again = 0;      // solves eliminated again in double precision
     std::string again_said; // phases whose first such solve the listing has
     std::string warned;
+    int32_t max_front = 0; // the largest front of the run's solves, of `front_of` equations
+    int32_t front_of = 0;
+    int64_t store_words = 0; // the largest store a solve used
 } g_reached;
 
 // Phases that ran out of iterations unconverged: how often, and those already warned.
@@ -121,9 +124,14 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
         journal(fio::fmt("(4X,A,1X,A,'(0) residual',E10.3)", ph, routine, acc.residual));
     {
         const felib::FrontInfo fi = felib::last_front_info();
-        journal(fio::fmt("(4X,A,1X,A,'(0) largest front',I7,' equations of',I9,'; store',I11,"
+        journal(fio::fmt("(4X,A,1X,A,'(0) largest front',I7,' equations of',I9,'; store',A,"
                          "' words')",
-                         ph, routine, fi.max_front, fi.eliminated, int32_t(fi.store_words)));
+                         ph, routine, fi.max_front, fi.eliminated, whole(fi.store_words, 11)));
+        if (fi.max_front > g_reached.max_front) {
+            g_reached.max_front = fi.max_front;
+            g_reached.front_of = fi.eliminated;
+        }
+        g_reached.store_words = std::max(g_reached.store_words, fi.store_words);
     }
     // Once a phase and run: the next solves of the phase are alike.
     if (acc.sensitive && first_time(g_reached.warned, ph)) {
@@ -178,6 +186,10 @@ void residual_summary() {
                     "at most',I3,' times')",
                     g_reached.residual, g_reached.phase, g_reached.solves,
                     std::min(g_reached.most_steps, 99)),
+           true);
+    report(fio::fmt("(' Largest front of the solutions:',I7,' equations of',I9,'; store',A,"
+                    "' words')",
+                    g_reached.max_front, g_reached.front_of, whole(g_reached.store_words, 11)),
            true);
     if (g_reached.again > 0)
         report(fio::fmt("(' Solutions eliminated again in double precision:',I7)", g_reached.again),
