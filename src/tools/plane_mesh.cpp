@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace korvid::tools {
 
@@ -200,6 +201,88 @@ void store_nodes(int32_t first_new, const float* x, const float* y, int32_t coun
         YND(first_new + i - 1) = y[i - 1] * g_frame.unit;
         ZND(first_new + i - 1) = 0.0f;
     }
+}
+
+void require_contours(int32_t nct) {
+    for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c)
+        if (NCONTC(c) < 1)
+            data_stop(fio::listed(" ERROR: contour", c, " does not exist: define it, or mesh",
+                                  c - 1, " contours"));
+}
+
+felib::PlaneRegion contour_region(int32_t nct, bool mesh_units) {
+    felib::PlaneRegion r;
+    for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c) {
+        std::vector<felib::RegionCurve> cs;
+        for (int32_t j = 1; j <= std::clamp(NCONTC(c), 0, 50); ++j) {
+            const int32_t k = ICONT(j, c);
+            if (k < 1 || k > kMaxCurves) continue;
+            felib::RegionCurve rc;
+            rc.n = NCRP(k) == 2 ? 2 : 3;
+            bool known = true;
+            for (int32_t i = 0; i < rc.n && known; ++i) {
+                const int32_t p = ICR(i + 1, k);
+                known = p >= 1 && p <= kMaxPoints;
+                if (known) {
+                    rc.x[i] = mesh_units ? key_x(p) : XPT(p);
+                    rc.y[i] = mesh_units ? key_y(p) : YPT(p);
+                }
+            }
+            if (known) cs.push_back(rc);
+        }
+        r.contours.push_back(std::move(cs));
+    }
+    return r;
+}
+
+void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, float* x, float* y,
+                           const felib::PlaneRegion& region, std::vector<char>* along) {
+    std::unordered_map<uint64_t, int32_t> uses;
+    const auto key = [](int32_t a, int32_t b) {
+        return (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+    };
+    for (int32_t t = 0; t < 3 * nt; ++t) ++uses[key(tri[t], tri[t - t % 3 + (t % 3 + 1) % 3])];
+    // Points of the mesh lie on their curves to the rounding of single precision (mesh units
+    // have an extent near 1).
+    const double tol = 1.0e-5;
+    for (int32_t t = 0; t < 3 * nt; ++t) {
+        const int32_t a = tri[t], b = tri[t - t % 3 + (t % 3 + 1) % 3];
+        if (uses[key(a, b)] != 1) continue;
+        const double ax = x[a - 1], ay = y[a - 1], bx = x[b - 1], by = y[b - 1];
+        double best = INFINITY, bu = 0;
+        const felib::RegionCurve* on = nullptr;
+        for (const auto& contour : region.contours)
+            for (const felib::RegionCurve& c : contour) {
+                const double u0 = c.nearest(ax, ay), u1 = c.nearest(bx, by);
+                if (std::hypot(c.px(u0) - ax, c.py(u0) - ay) > tol ||
+                    std::hypot(c.px(u1) - bx, c.py(u1) - by) > tol)
+                    continue;
+                const double um = (u0 + u1) / 2;
+                const double d = std::hypot(c.px(um) - (ax + bx) / 2, c.py(um) - (ay + by) / 2);
+                if (d < best) best = d, bu = um, on = &c;
+            }
+        if (on == nullptr) continue;
+        const int32_t p = mid[t];
+        x[p - 1] = float(on->px(bu)), y[p - 1] = float(on->py(bu));
+        if (along) (*along)[size_t(p - 1)] = 1;
+    }
+}
+
+void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::string_view advice) {
+    std::vector<felib::CheckedElement> els;
+    for (int32_t e = ne0 + 1; e <= NE(); ++e) {
+        felib::CheckedElement c;
+        c.number = e;
+        // The mesh programs write their corner and side nodes first; inner nodes are not
+        // theirs to place.
+        c.count = std::clamp(MUE(e) - MUX(e), 0, 9);
+        for (int32_t k = 0; k < c.count; ++k) c.node[size_t(k)] = IUE(LUE(e) + k + 1);
+        els.push_back(c);
+    }
+    if (els.empty()) return;
+    const std::string fault = felib::check_plane_mesh(&XND(1), &YND(1), std::clamp(ND(), 0, kMaxNodes),
+                                                      els, region);
+    if (!fault.empty()) data_stop(" ERROR: nothing meshed: " + fault + std::string(advice));
 }
 
 } // namespace korvid::tools
