@@ -243,6 +243,7 @@ void body_msf(std::string_view, int32_t) {
     // A plane surface's mesh is checked before the model takes it: a refused one adds nothing.
     const bool plane = turn || (known && clockwise_in_plane(reversed(p, kind), kind));
     Counts out;
+    // False when the mesh was refused by the check (then nothing is recorded either).
     const auto take_checked = [&](MeshStatus status, int32_t nnode, float grading) {
         if (status == MeshStatus::Completed && plane) {
             const std::string fault =
@@ -253,7 +254,7 @@ void body_msf(std::string_view, int32_t) {
             }
         }
         take(status, out);
-        return status == MeshStatus::Completed;
+        return true;
     };
     if (kind == 4 || kind == 8) {
         const int32_t n1 = ItemInt(2), n2 = ItemInt(3);

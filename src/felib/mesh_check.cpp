@@ -324,10 +324,17 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
                           s.mid, en, best_d);
         on_curve[best].push_back({std::min(bu0, bu1), std::max(bu0, bu1), s.element});
         // What the side cuts off the curve or adds to the region: the side's own integral of
-        // x dy against the curve's between its ends (none for a side through a middle node on a
-        // parabola: it is the parabola itself).
-        if (!s.mid && curves[best]->n == 3)
-            chord_correction += (ax + bx) / 2 * (by - ay) - curve_x_dy(*curves[best], bu0, bu1);
+        // x dy against the curve's between its ends. A chord cuts off a segment; a side through
+        // a middle node on the curve is the curve itself only when the node halves the curve's
+        // parameter between the ends (a graded one bends it slightly off).
+        if (curves[best]->n == 3) {
+            double side = (ax + bx) / 2 * (by - ay);
+            if (s.mid) {
+                const double d0 = -3 * ay + 4 * my - by, dm = by - ay, d1 = ay - 4 * my + 3 * by;
+                side = (ax * d0 + 4 * mx * dm + bx * d1) / 6;
+            }
+            chord_correction += side - curve_x_dy(*curves[best], bu0, bu1);
+        }
     }
 
     // Every curve covered once by the sides along it.

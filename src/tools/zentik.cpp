@@ -84,10 +84,12 @@ void mesh_node_range() {
     std::vector<int32_t> listed_nodes(static_cast<size_t>(count));
     for (int32_t i = 1; i <= count; ++i) listed_nodes[size_t(i - 1)] = first + (i - 1) * step;
     const felib::PlaneRegion hull = hull_region(listed_nodes);
-    if (hull.contours.empty())
-        data_stop(fio::listed(" ERROR: nodes", first, " to", last, " lie on one line (or are "
-                              "fewer than three places): no triangle can be made of them; add "
-                              "nodes off the line"));
+    // An empty choice (last below first) makes nothing, as before; nodes that bound no area
+    // would make flat triangles or none.
+    if (count > 0 && hull.contours.empty())
+        data_stop(" ERROR: nodes " + std::to_string(first) + " to " + std::to_string(last) +
+                  " lie on one line (or in fewer than three places): no triangle can be made of "
+                  "them; add nodes off the line");
     set_mesh_unit_for(std::max(hi[0] - lo[0], hi[1] - lo[1]));
     for (int32_t i = 1; i <= count; ++i) {
         node[size_t(i - 1)] = first + (i - 1) * step;

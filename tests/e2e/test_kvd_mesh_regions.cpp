@@ -354,7 +354,9 @@ TEST_F(KvdMeshRegions, GeneratedRegionsMeshWholeAndPassThePatchTest) {
             runs.push_back({"MRG " + nct + "," + grid + "," + o + ",0,3,0,2,1", order});
             runs.push_back({"MCT " + nct + "," + grid + "," + o + ",0", order});
         }
-        runs.push_back({"MRG " + nct + "," + grid + ",6,0,-2,1,2,1", 6});
+        // Refined once, on half the grid: the mesh program's 10,000 points hold the result.
+        const std::string half = std::to_string(std::max(g / 2, 6)) + "," + std::to_string(std::max(g / 2, 6));
+        runs.push_back({"MRG " + nct + "," + half + ",6,0,-2,1,2,1", 6});
         for (size_t k = 0; k < runs.size(); ++k) {
             const std::string name = "M" + std::to_string(k + 1);
             cmd += "INIKVD\n" + runs[k].line + "\nWRITEB " + name + ",0\n";
@@ -483,6 +485,33 @@ TEST_F(KvdMeshRegions, GeneratedSurfacesMeshWholeOrAreRefusedByName) {
         EXPECT_NE(kvd("BAD BAD.CMD"), 0) << c.line;
         EXPECT_TRUE(holds("BAD.DBG", c.said)) << c.line << "\n" << text("BAD.DBG");
         EXPECT_TRUE(holds("BAD.DBG", " ND =   0")) << c.line << "\n" << text("BAD.DBG");
+    }
+}
+
+// Lines that cannot mesh or read as asked are refused by name in the listing, fail the batch
+// and leave the model without a node or element of theirs.
+TEST_F(KvdMeshRegions, WhatCannotBeMeshedOrReadIsRefusedByName) {
+    const std::string square = "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nCR2PT 1,1,2\nCR2PT 2,2,3\n"
+                               "CR2PT 3,3,4\nCR2PT 4,4,1\nCTR 1,4,1,2,3,4\n";
+    put("LINE.NOD", "4\n0 0 0 0\n1 1 0 0\n2 2 0 0\n3 3 0 0\n");
+    put("NAN.NOD", "2\n0 0 0 0\nNaN 1 0 0\n");
+    put("SHUF.MOD", " N, 1, 0, 0, 0\n N, 2, 1, 0, 0\n N, 3, 1, 1, 0\n N, 4, 0, 1, 0\n"
+                    " E, 2, 1, 3, 4\n E, 1, 1, 2, 3\n");
+    const struct {
+        std::string lines, said;
+    } cases[] = {
+        {square + "MRG 2,10,10,3,0,0,0,2,1\n", "contour 2 does not exist"},
+        {square + "MCT 2,10,10,3,0\n", "contour 2 does not exist"},
+        {"READ 1,LINE.NOD\nMND 1,4,1,3,0,1\n", "lie on one line"},
+        {"READ 1,NAN.NOD\n", "line 3 of NAN.NOD: a coordinate or value that is not a finite number"},
+        {"READ 9,SHUF.MOD\n", "follows           0, nothing imported: number the file's elements in order"},
+        {square + "SF4PT 1,1,4,3,2\nMSF 1,38,152,1,1,8,0\n", "1 to 149 for quadratic elements"},
+    };
+    for (const auto& c : cases) {
+        put("BAD.CMD", c.lines + "DISP NE\n");
+        EXPECT_NE(kvd("BAD BAD.CMD"), 0) << c.lines;
+        EXPECT_TRUE(holds("BAD.DBG", c.said)) << c.lines << "\n" << text("BAD.DBG");
+        EXPECT_TRUE(holds("BAD.DBG", " NE =   0")) << c.lines << "\n" << text("BAD.DBG");
     }
 }
 
