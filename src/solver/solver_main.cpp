@@ -9,6 +9,7 @@
 #include "core/run_status.hpp"
 #include "core/user_functions.hpp"
 #include "felib/frontal.hpp"
+#include "solver/inner_nodes.hpp"
 #include "felib/model_check.hpp"
 #include "platform/fio/clock.hpp"
 #include "platform/process/process.hpp"
@@ -66,6 +67,7 @@ void front(int32_t mode, int32_t k, const RunPlan& plan) {
         st = felib::FMFRON(mode, k, EDOF, &IPU(1), &V2(1), element_count(), PIVOT, plan.ndelay, 0,
                            ELMAT, kValueSetWords);
     if (st != felib::kFrontSolved) solve_failed(PHNAME(k), "FMFRON", mode, st);
+    fill_inner_nodes();
     if (mode == 0) solve_reached(PHNAME(k), "FMFRON", k == 2, accuracy);
 }
 
