@@ -240,13 +240,31 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
     }
     const double mean = total / double(elements.size());
     for (size_t e = 0; e < elements.size(); ++e)
-        if (!(ms[e].min_jac >= 1.0e-6 * std::fabs(mean)) || !(mean > 0))
-            return ms[e].area < 0 || ms[e].min_jac < 0
-                       ? format("element %.0f is turned over (area %.4g)", elements[e].number,
-                                ms[e].area)
-                       : format("element %.0f is flat, or turned over in part (area %.4g "
-                                "against a mean of %.4g)",
-                                elements[e].number, ms[e].area, mean);
+        if (!(ms[e].min_jac >= 1.0e-6 * std::fabs(mean)) || !(mean > 0)) {
+            const std::string said =
+                ms[e].area < 0 || ms[e].min_jac < 0
+                    ? format("element %.0f is turned over (area %.4g)", elements[e].number,
+                             ms[e].area)
+                    : format("element %.0f is flat, or turned over in part (area %.4g against a "
+                             "mean of %.4g)",
+                             elements[e].number, ms[e].area, mean);
+            // Elements a few hundred units of the coordinates' last place across cannot keep
+            // their shape in single precision: finer is worse there.
+            const CheckedElement& el = elements[e];
+            double big = 0, size = 0;
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t a = el.node[size_t(k)], b = el.node[size_t((k + 1) % 3)];
+                big = std::max({big, std::fabs(double(x[a - 1])), std::fabs(double(y[a - 1]))});
+                size = std::max(size, dist(x[a - 1], y[a - 1], x[b - 1], y[b - 1]));
+            }
+            const double ulp = big * std::numeric_limits<float>::epsilon();
+            if (size < 1000 * ulp)
+                return said + format(": it spans only %.0f units of the last place of its "
+                                     "coordinates, single precision at %.6g from the origin; "
+                                     "mesh coarser, or move the model nearer the origin",
+                                     size / ulp, big);
+            return said;
+        }
 
     // Sides: each shared by two elements in opposite directions, or on the boundary.
     std::unordered_map<uint64_t, std::vector<SideUse>> sides;

@@ -372,7 +372,11 @@ void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::stri
     if (els.empty()) return;
     const std::string fault = felib::check_plane_mesh(&XND(1), &YND(1), std::clamp(ND(), 0, kMaxNodes),
                                                       els, region);
-    if (!fault.empty()) data_stop(" ERROR: nothing meshed: " + fault + std::string(advice));
+    // A fault that says what to do itself (single precision at the model's place) takes no
+    // other advice.
+    const bool own_advice = fault.find("; mesh coarser") != std::string::npos;
+    if (!fault.empty())
+        data_stop(" ERROR: nothing meshed: " + fault + (own_advice ? "" : std::string(advice)));
 }
 
 } // namespace korvid::tools

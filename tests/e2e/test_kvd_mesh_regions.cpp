@@ -506,6 +506,12 @@ TEST_F(KvdMeshRegions, WhatCannotBeMeshedOrReadIsRefusedByName) {
         {"READ 1,NAN.NOD\n", "line 3 of NAN.NOD: a coordinate or value that is not a finite number"},
         {"READ 9,SHUF.MOD\n", "follows           0, nothing imported: number the file's elements in order"},
         {square + "SF4PT 1,1,4,3,2\nMSF 1,38,152,1,1,8,0\n", "1 to 149 for quadratic elements"},
+        // A 1:200 sliver at 3E5 from the origin, where single precision keeps a tenth of a
+        // unit: its triangles are flattened by the rounding of their own coordinates.
+        {"PT 1,300000,300000\nPT 2,300200,300000\nPT 3,300200,300001\nPT 4,300000,300001\n"
+         "CR2PT 1,1,2\nCR2PT 2,2,3\nCR2PT 3,3,4\nCR2PT 4,4,1\nCTR 1,4,1,2,3,4\n"
+         "MRG 1,12,12,3,0,0,0,2,1\n",
+         "units of the last place of its coordinates, single precision at"},
     };
     for (const auto& c : cases) {
         put("BAD.CMD", c.lines + "DISP NE\n");
