@@ -150,8 +150,8 @@ int32_t derivatives(int32_t kind, double r, double s, double* dr, double* ds) {
 }
 
 struct ElementMeasure {
-    double area = 0;     // the integral of the Jacobian
-    double min_jac = 0;  // its smallest sample times the reference area
+    double area = 0;    // the integral of the Jacobian
+    double min_jac = 0; // its smallest sample times the reference area
 };
 
 ElementMeasure measure(int32_t kind, const double* ex, const double* ey) {
@@ -166,10 +166,11 @@ ElementMeasure measure(int32_t kind, const double* ex, const double* ey) {
     ElementMeasure m;
     m.min_jac = INFINITY;
     if (kind == 3 || kind == 6) {
-        static constexpr double sample[7][2] = {{0, 0},   {1, 0},     {0, 1},    {0.5, 0},
-                                                {0.5, 0.5}, {0, 0.5}, {1.0 / 3, 1.0 / 3}};
+        static constexpr double sample[7][2] = {
+            {0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}, {1.0 / 3, 1.0 / 3}};
         for (const auto& p : sample) m.min_jac = std::min(m.min_jac, jac(p[0], p[1]) / 2);
-        static constexpr double q[3][2] = {{1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}};
+        static constexpr double q[3][2] = {
+            {1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}};
         for (const auto& p : q) m.area += jac(p[0], p[1]) / 6;
     } else {
         for (double r : {-1.0, 0.0, 1.0})
@@ -194,7 +195,7 @@ std::string format(const char* fmt, double a = 0, double b = 0, double c = 0, do
 }
 
 struct SideUse {
-    int32_t element;  // index into the element list
+    int32_t element;   // index into the element list
     int32_t a, b, mid; // corners in the element's order, middle node (0 for a straight side)
 };
 
@@ -281,7 +282,8 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
             if (quadratic && (mid < 1 || mid > nodes))
                 return format("element %.0f names node %.0f, which the mesh does not have",
                               el.number, mid);
-            const uint64_t key = (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+            const uint64_t key =
+                (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
             sides[key].push_back({int32_t(e), a, b, mid});
         }
     }
@@ -323,7 +325,8 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
         for (size_t c = 0; c < curves.size(); ++c) {
             const RegionCurve& k = *curves[c];
             const double u0 = k.nearest(ax, ay), u1 = k.nearest(bx, by);
-            if (dist(k.px(u0), k.py(u0), ax, ay) > f.tol || dist(k.px(u1), k.py(u1), bx, by) > f.tol)
+            if (dist(k.px(u0), k.py(u0), ax, ay) > f.tol ||
+                dist(k.px(u1), k.py(u1), bx, by) > f.tol)
                 continue;
             // A curved side is judged by its middle node's distance from the curve, a straight
             // one by its chord's middle against the curve's middle between its ends.
@@ -360,7 +363,8 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
         const RegionCurve& k = *curves[c];
         double length = 0;
         for (int32_t i = 0; i < 16; ++i)
-            length += dist(k.px(i / 16.0), k.py(i / 16.0), k.px((i + 1) / 16.0), k.py((i + 1) / 16.0));
+            length +=
+                dist(k.px(i / 16.0), k.py(i / 16.0), k.px((i + 1) / 16.0), k.py((i + 1) / 16.0));
         if (!(length > f.tol)) continue;
         const double tu = std::max(1.0e-9, 4 * f.tol / length);
         auto& ps = on_curve[c];
@@ -369,8 +373,8 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
         for (const Piece& p : ps) {
             if (p.u0 > reach + tu || p.u0 < reach - tu) {
                 const double u = p.u0 > reach ? reach : p.u0;
-                return format("the boundary curve from (%.6g, %.6g) to (%.6g, %.6g) is ",
-                              k.x[0], k.y[0], k.x[1], k.y[1]) +
+                return format("the boundary curve from (%.6g, %.6g) to (%.6g, %.6g) is ", k.x[0],
+                              k.y[0], k.x[1], k.y[1]) +
                        format(p.u0 > reach ? "not covered by elements near (%.6g, %.6g): the "
                                              "mesh leaves part of the region out"
                                            : "covered twice near (%.6g, %.6g): the elements "
@@ -380,8 +384,8 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
             reach = p.u1;
         }
         if (reach < 1 - tu)
-            return format("the boundary curve from (%.6g, %.6g) to (%.6g, %.6g) is ", k.x[0], k.y[0],
-                          k.x[1], k.y[1]) +
+            return format("the boundary curve from (%.6g, %.6g) to (%.6g, %.6g) is ", k.x[0],
+                          k.y[0], k.x[1], k.y[1]) +
                    format("not covered by elements near (%.6g, %.6g): the mesh leaves part of "
                           "the region out",
                           k.px(reach), k.py(reach));
@@ -391,7 +395,8 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
     const double want = region.area() + chord_correction;
     double perimeter = 0;
     for (const RegionCurve* k : curves) perimeter += dist(k->x[0], k->y[0], k->x[1], k->y[1]);
-    if (std::isfinite(want) && std::fabs(total - want) > 1.0e-5 * std::fabs(want) + 4 * perimeter * f.tol)
+    if (std::isfinite(want) &&
+        std::fabs(total - want) > 1.0e-5 * std::fabs(want) + 4 * perimeter * f.tol)
         return format("the elements' area %.7g is not the region's %.7g", total, want);
     return {};
 }

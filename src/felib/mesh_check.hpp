@@ -40,8 +40,8 @@ struct CheckedElement {
 // Jacobian below 1E-6 of the elements' mean anywhere in it; every side is shared by two
 // elements, or lies on a curve of the region's boundary with all its nodes on that curve;
 // the sides on each curve cover it once; and the elements' area is the region's (less, for
-// sides along curves, what they cut off or add between their nodes). Otherwise the first fault found,
-// as a sentence naming the element, side or curve. x and y hold node n at index n - 1.
+// sides along curves, what they cut off or add between their nodes). Otherwise the first fault
+// found, as a sentence naming the element, side or curve. x and y hold node n at index n - 1.
 std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
                              const std::vector<CheckedElement>& elements,
                              const PlaneRegion& region);

@@ -94,7 +94,8 @@ void fill_inner_nodes() {
         const int32_t node = entry(count);
         if (node < 1 || node > kMaxNodes) continue;
         bool known = true;
-        for (int32_t k = 1; k <= count; ++k) known = known && entry(k) >= 1 && entry(k) <= kMaxNodes;
+        for (int32_t k = 1; k <= count; ++k)
+            known = known && entry(k) >= 1 && entry(k) <= kMaxNodes;
         for (int32_t k = 1; k <= count && known; ++k) known = ZND(entry(k)) == ZND(node);
         if (!known) continue; // not a plane element in x-y
         double xs[8], ys[8], w[8];

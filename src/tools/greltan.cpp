@@ -401,7 +401,8 @@ void mesh_grid() {
         append_element(nne, nin, l, written);
     }
     ND = nd0 + ntotal;
-    check_new_elements(ne0, contour_region(nct, false), "; mesh it finer (more grid points) or change the contours");
+    check_new_elements(ne0, contour_region(nct, false),
+                       "; mesh it finer (more grid points) or change the contours");
     write_model_back();
 }
 

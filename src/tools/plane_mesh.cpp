@@ -242,8 +242,7 @@ namespace {
 // Whether triangle t (from 0) with its mid-side points, taken as a 6-node element, keeps the
 // turn of its corners everywhere, and so do the four triangles of its corners and mid-side
 // points (the 3-node elements made of it).
-bool keeps_turn(const int32_t* tri, const int32_t* mid, int32_t t, const float* x,
-                const float* y) {
+bool keeps_turn(const int32_t* tri, const int32_t* mid, int32_t t, const float* x, const float* y) {
     double px[6], py[6];
     for (int32_t k = 0; k < 3; ++k) {
         px[k] = x[tri[3 * t + k] - 1], py[k] = y[tri[3 * t + k] - 1];
@@ -257,8 +256,8 @@ bool keeps_turn(const int32_t* tri, const int32_t* mid, int32_t t, const float* 
     if (!(turn * twice(0, 3, 5) > floor && turn * twice(1, 4, 3) > floor &&
           turn * twice(2, 5, 4) > floor && turn * twice(3, 4, 5) > floor))
         return false;
-    static constexpr double at[7][2] = {{0, 0},     {1, 0},   {0, 1},          {0.5, 0},
-                                        {0.5, 0.5}, {0, 0.5}, {1.0 / 3, 1.0 / 3}};
+    static constexpr double at[7][2] = {
+        {0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}, {1.0 / 3, 1.0 / 3}};
     for (const auto& q : at) {
         const double r = q[0], s = q[1], l1 = 1 - r - s;
         const double dr[6] = {-(4 * l1 - 1), 4 * r - 1, 0, 4 * (l1 - r), 4 * s, -4 * s};
@@ -304,13 +303,15 @@ void make_room_for_curved_sides(const int32_t* tri, const int32_t* mid, int32_t 
         // What the move changes, to be put back when it does not help.
         std::vector<std::pair<int32_t, std::array<float, 2>>> kept = {{c, {x[c - 1], y[c - 1]}}};
         for (int32_t s : at[size_t(c)])
-            for (int32_t k = 0; k < 3; ++k) kept.push_back({mid[3 * s + k], {x[mid[3 * s + k] - 1], y[mid[3 * s + k] - 1]}});
+            for (int32_t k = 0; k < 3; ++k)
+                kept.push_back({mid[3 * s + k], {x[mid[3 * s + k] - 1], y[mid[3 * s + k] - 1]}});
         x[c - 1] += dx, y[c - 1] += dy;
         for (int32_t s : at[size_t(c)])
             for (int32_t k = 0; k < 3; ++k) {
                 const int32_t i = 3 * s + k, p = tri[i], q = tri[next(i)];
                 if ((p != c && q != c) || uses[key(p, q)] == 1) continue;
-                x[mid[i] - 1] = (x[p - 1] + x[q - 1]) / 2, y[mid[i] - 1] = (y[p - 1] + y[q - 1]) / 2;
+                x[mid[i] - 1] = (x[p - 1] + x[q - 1]) / 2,
+                           y[mid[i] - 1] = (y[p - 1] + y[q - 1]) / 2;
             }
         bool sound = true;
         for (int32_t s : at[size_t(c)]) sound = sound && keeps_turn(tri, mid, s, x, y);
@@ -370,8 +371,8 @@ void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::stri
         els.push_back(c);
     }
     if (els.empty()) return;
-    const std::string fault = felib::check_plane_mesh(&XND(1), &YND(1), std::clamp(ND(), 0, kMaxNodes),
-                                                      els, region);
+    const std::string fault =
+        felib::check_plane_mesh(&XND(1), &YND(1), std::clamp(ND(), 0, kMaxNodes), els, region);
     // A fault that says what to do itself (single precision at the model's place) takes no
     // other advice.
     const bool own_advice = fault.find("; mesh coarser") != std::string::npos;

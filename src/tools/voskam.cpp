@@ -71,7 +71,8 @@ void mesh_contours() {
     side_points_on_curves(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), region);
     const int32_t ne0 = NE;
     store_mesh(m, mid, it.nne, it.nin);
-    check_new_elements(ne0, contour_region(it.nct, false), "; mesh it finer (more grid points) or change the contours");
+    check_new_elements(ne0, contour_region(it.nct, false),
+                       "; mesh it finer (more grid points) or change the contours");
     write_model_back();
 }
 

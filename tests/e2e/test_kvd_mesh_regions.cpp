@@ -84,7 +84,8 @@ struct Region {
         const auto q = at(c, 0.25), r = at(c, 0.75);
         (void)q, (void)r;
         // y'(u) of the parabola through a, m, b at u = 0, 1/2, 1.
-        const double d0 = -3 * a[1] + 4 * m[1] - b[1], dm = b[1] - a[1], d1 = a[1] - 4 * m[1] + 3 * b[1];
+        const double d0 = -3 * a[1] + 4 * m[1] - b[1], dm = b[1] - a[1],
+                     d1 = a[1] - 4 * m[1] + 3 * b[1];
         return (a[0] * d0 + 4 * m[0] * dm + b[0] * d1) / 6;
     }
     double area() const {
@@ -247,9 +248,10 @@ std::string patch_commands(const Region& r, const Patch& p, int label) {
              number(p.at(e[0], e[1])) + "," + number(p.at(m[0], m[1])) + "\n";
     }
     const std::string l = "P" + std::to_string(label);
-    return c + "SOLVE 0,1,0,0,0,0,1\nE:=0\nI:=0\n#LOOP " + l + " ND\nI:=I+1\nE:=MAX(E,ABS(V2(LPU(1)+I)-(" +
-           number(p.a) + "+" + number(p.b) + "*(XND(I)-" + number(p.x0) + ")+" + number(p.c) +
-           "*(YND(I)-" + number(p.y0) + "))))\n#LABEL " + l + "\nDISP E\n";
+    return c + "SOLVE 0,1,0,0,0,0,1\nE:=0\nI:=0\n#LOOP " + l +
+           " ND\nI:=I+1\nE:=MAX(E,ABS(V2(LPU(1)+I)-(" + number(p.a) + "+" + number(p.b) +
+           "*(XND(I)-" + number(p.x0) + ")+" + number(p.c) + "*(YND(I)-" + number(p.y0) +
+           "))))\n#LABEL " + l + "\nDISP E\n";
 }
 
 class KvdMeshRegions : public korvid::e2e::KvdFolder {
@@ -289,21 +291,25 @@ class KvdMeshRegions : public korvid::e2e::KvdFolder {
                     a += (p[0] + q[0]) / 2 * (q[1] - p[1]);
                 }
                 const auto o = c[size_t(km)];
-                smallest = std::min(smallest, (q[0] - p[0]) * (o[1] - p[1]) - (q[1] - p[1]) * (o[0] - p[0]));
-                auto& s = sides[{std::min(v[size_t(k)], v[size_t(k1)]), std::max(v[size_t(k)], v[size_t(k1)])}];
+                smallest = std::min(smallest,
+                                    (q[0] - p[0]) * (o[1] - p[1]) - (q[1] - p[1]) * (o[0] - p[0]));
+                auto& s = sides[{std::min(v[size_t(k)], v[size_t(k1)]),
+                                 std::max(v[size_t(k)], v[size_t(k1)])}];
                 ++s.uses;
                 s.mid = order >= 6 ? v[size_t(corners + k)] : 0;
             }
             area += a;
             jmin.push_back(smallest);
         }
-        const auto xy = [](int n) { return std::array<double, 2>{korvid::core::XND(n), korvid::core::YND(n)}; };
+        const auto xy = [](int n) {
+            return std::array<double, 2>{korvid::core::XND(n), korvid::core::YND(n)};
+        };
         if (elements == 0) return "no elements";
         const double mean = 2 * area / elements;
         for (size_t k = 0; k < jmin.size(); ++k)
             if (!(jmin[k] >= 1e-6 * mean))
-                return "element " + std::to_string(k + 1) + " flat or turned over: " + number(jmin[k]) +
-                       " against " + number(mean);
+                return "element " + std::to_string(k + 1) +
+                       " flat or turned over: " + number(jmin[k]) + " against " + number(mean);
         const double L = r.extent();
         const double big = std::max(std::fabs(r.pts[0][0]), std::fabs(r.pts[0][1])) + L;
         const double tol = std::max(1e-5 * L, 1e-6 * big);
@@ -315,8 +321,8 @@ class KvdMeshRegions : public korvid::e2e::KvdFolder {
                 if (n == 0) continue;
                 const double d = r.off_boundary(xy(n)[0], xy(n)[1]);
                 if (d > tol)
-                    return "node " + std::to_string(n) + " of a side of one element lies " + number(d / L) +
-                           " of the extent off the boundary";
+                    return "node " + std::to_string(n) + " of a side of one element lies " +
+                           number(d / L) + " of the extent off the boundary";
             }
         }
         const double want = r.area();
@@ -355,7 +361,8 @@ TEST_F(KvdMeshRegions, GeneratedRegionsMeshWholeAndPassThePatchTest) {
             runs.push_back({"MCT " + nct + "," + grid + "," + o + ",0", order});
         }
         // Refined once, on half the grid: the mesh program's 10,000 points hold the result.
-        const std::string half = std::to_string(std::max(g / 2, 6)) + "," + std::to_string(std::max(g / 2, 6));
+        const std::string half =
+            std::to_string(std::max(g / 2, 6)) + "," + std::to_string(std::max(g / 2, 6));
         runs.push_back({"MRG " + nct + "," + half + ",6,0,-2,1,2,1", 6});
         for (size_t k = 0; k < runs.size(); ++k) {
             const std::string name = "M" + std::to_string(k + 1);
@@ -381,8 +388,8 @@ TEST_F(KvdMeshRegions, GeneratedRegionsMeshWholeAndPassThePatchTest) {
             ++meshes;
             EXPECT_EQ(fault, "") << what;
             const double e = std::strtod(es[k].c_str() + 5, nullptr);
-            EXPECT_LE(e, 1e-5 * p.span) << what << ": patch field off by " << e << " on a span of "
-                                        << p.span;
+            EXPECT_LE(e, 1e-5 * p.span)
+                << what << ": patch field off by " << e << " on a span of " << p.span;
         }
     }
     // Quadratic elements along the small holes, where a middle node on the arc would turn a
@@ -408,8 +415,10 @@ TEST_F(KvdMeshRegions, GeneratedSurfacesMeshWholeOrAreRefusedByName) {
         if (tri)
             c = {{0, 0}, {1 + 0.3 * u(rng), 0.1 * u(rng)}, {0.2 * u(rng), 1 + 0.3 * u(rng)}};
         else
-            c = {{0.1 * u(rng), 0.1 * u(rng)}, {1 + 0.2 * u(rng), 0.1 * u(rng)},
-                 {1 + 0.2 * u(rng), 1 + 0.2 * u(rng)}, {0.1 * u(rng), 1 + 0.1 * u(rng)}};
+            c = {{0.1 * u(rng), 0.1 * u(rng)},
+                 {1 + 0.2 * u(rng), 0.1 * u(rng)},
+                 {1 + 0.2 * u(rng), 1 + 0.2 * u(rng)},
+                 {0.1 * u(rng), 1 + 0.1 * u(rng)}};
         const size_t n = c.size();
         for (const auto& q : c) r.point(ox + scale * q[0], oy + scale * q[1]);
         for (size_t k = 0; k < n; ++k) {
@@ -437,7 +446,12 @@ TEST_F(KvdMeshRegions, GeneratedSurfacesMeshWholeOrAreRefusedByName) {
         else
             sf = bent ? "SF8PT 1,1,4,3,2,8,7,6,5\n" : "SF4PT 1,1,4,3,2\n";
         const double L = r.extent();
-        Patch p{r.pts[0][0], r.pts[0][1], 10, 100 * (2 * u(rng) - 1) / L, 100 * (2 * u(rng) - 1) / L, 0};
+        Patch p{r.pts[0][0],
+                r.pts[0][1],
+                10,
+                100 * (2 * u(rng) - 1) / L,
+                100 * (2 * u(rng) - 1) / L,
+                0};
         p.span = (std::fabs(p.b) + std::fabs(p.c)) * L;
         struct Run {
             std::string line;
@@ -445,12 +459,13 @@ TEST_F(KvdMeshRegions, GeneratedSurfacesMeshWholeOrAreRefusedByName) {
         };
         std::vector<Run> runs;
         if (tri)
-            for (int order : {3, 6}) runs.push_back({"MSF 1,6,1," + std::to_string(order) + ",0", order});
+            for (int order : {3, 6})
+                runs.push_back({"MSF 1,6,1," + std::to_string(order) + ",0", order});
         else
             for (int order : {3, 4, 6, 8, 9})
-                runs.push_back({"MSF 1,5,7,1.3,0.8," + std::to_string(order) + "," +
-                                    (order == 9 ? "1" : "0"),
-                                order == 9 ? 8 : order});
+                runs.push_back(
+                    {"MSF 1,5,7,1.3,0.8," + std::to_string(order) + "," + (order == 9 ? "1" : "0"),
+                     order == 9 ? 8 : order});
         std::string cmd = geometry + sf;
         for (size_t k = 0; k < runs.size(); ++k) {
             const std::string name = "S" + std::to_string(k + 1);
@@ -503,8 +518,10 @@ TEST_F(KvdMeshRegions, WhatCannotBeMeshedOrReadIsRefusedByName) {
         {square + "MRG 2,10,10,3,0,0,0,2,1\n", "contour 2 does not exist"},
         {square + "MCT 2,10,10,3,0\n", "contour 2 does not exist"},
         {"READ 1,LINE.NOD\nMND 1,4,1,3,0,1\n", "lie on one line"},
-        {"READ 1,NAN.NOD\n", "line 3 of NAN.NOD: a coordinate or value that is not a finite number"},
-        {"READ 9,SHUF.MOD\n", "follows           0, nothing imported: number the file's elements in order"},
+        {"READ 1,NAN.NOD\n",
+         "line 3 of NAN.NOD: a coordinate or value that is not a finite number"},
+        {"READ 9,SHUF.MOD\n",
+         "follows           0, nothing imported: number the file's elements in order"},
         {square + "SF4PT 1,1,4,3,2\nMSF 1,38,152,1,1,8,0\n", "1 to 149 for quadratic elements"},
         // A 1:200 sliver at 3E5 from the origin, where single precision keeps a tenth of a
         // unit: its triangles are flattened by the rounding of their own coordinates.

@@ -75,7 +75,8 @@ TEST(MeshCheck, FansOfGeneratedStarsPass) {
             for (const auto& q : p) rim.push_back(m.node(q.first, q.second));
             std::vector<int32_t> spoke, side;
             for (int k = 0; k < n; ++k) {
-                spoke.push_back(m.node((off + p[size_t(k)].first) / 2, (off + p[size_t(k)].second) / 2));
+                spoke.push_back(
+                    m.node((off + p[size_t(k)].first) / 2, (off + p[size_t(k)].second) / 2));
                 const auto& a = p[size_t(k)];
                 const auto& b = p[size_t((k + 1) % n)];
                 side.push_back(m.node((a.first + b.first) / 2, (a.second + b.second) / 2));
@@ -85,7 +86,8 @@ TEST(MeshCheck, FansOfGeneratedStarsPass) {
                 if (order == 3)
                     m.element({c, a, b});
                 else
-                    m.element({c, a, b, spoke[size_t(k)], side[size_t(k)], spoke[size_t((k + 1) % n)]});
+                    m.element(
+                        {c, a, b, spoke[size_t(k)], side[size_t(k)], spoke[size_t((k + 1) % n)]});
             }
             EXPECT_EQ(m.check(polygon(p)), "") << "trial " << trial << " order " << order;
         }
@@ -105,13 +107,19 @@ TEST(MeshCheck, EachFaultIsNamed) {
         {"whole", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 2, 3}, {1, 3, 4}}, ""},
         {"quadrilateral", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 2, 3, 4}}, ""},
         {"turned over", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 3, 2}, {1, 3, 4}}, "turned over"},
-        {"flat", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5, 0}},
-         {{1, 5, 2}, {1, 2, 3}, {1, 3, 4}}, "flat"},
+        {"flat",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5, 0}},
+         {{1, 5, 2}, {1, 2, 3}, {1, 3, 4}},
+         "flat"},
         {"a notch", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 2, 3}}, "leaves part of the region out"},
-        {"overlap", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 2, 3}, {1, 3, 4}, {1, 2, 3}},
+        {"overlap",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+         {{1, 2, 3}, {1, 3, 4}, {1, 2, 3}},
          "3 elements"},
-        {"a node inside", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.4, 0.5}},
-         {{1, 2, 5}, {2, 3, 5}, {3, 4, 5}}, "does not lie on the region's boundary"},
+        {"a node inside",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.4, 0.5}},
+         {{1, 2, 5}, {2, 3, 5}, {3, 4, 5}},
+         "does not lie on the region's boundary"},
     };
     for (const Case& c : cases) {
         Mesh m;
@@ -162,8 +170,12 @@ TEST(MeshCheck, MiddleNodesOnTheArcAndChordsAllowedFor) {
             }
             for (int k = 0; k < sectors; ++k) {
                 const double u = (k + 0.5) / sectors;
-                const double mx = on_arc ? arc.px(u) : (arc.px(double(k) / sectors) + arc.px(double(k + 1) / sectors)) / 2;
-                const double my = on_arc ? arc.py(u) : (arc.py(double(k) / sectors) + arc.py(double(k + 1) / sectors)) / 2;
+                const double mx =
+                    on_arc ? arc.px(u)
+                           : (arc.px(double(k) / sectors) + arc.px(double(k + 1) / sectors)) / 2;
+                const double my =
+                    on_arc ? arc.py(u)
+                           : (arc.py(double(k) / sectors) + arc.py(double(k + 1) / sectors)) / 2;
                 side.push_back(m.node(mx, my));
             }
             for (int k = 0; k < sectors; ++k)
