@@ -12,6 +12,7 @@
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/particles.hpp"
+#include "felib/mesh_check.hpp"
 #include "felib/mesh_curves_surfaces.hpp"
 #include "felib/mesh_volumes.hpp"
 #include "felib/node_attach.hpp"
@@ -48,8 +49,8 @@ void take(MeshStatus status, const Counts& c) {
         return;
     case MeshStatus::Refused:
         // The items a short line left out read as 0, which is no division count.
-        report_fault(" Nothing meshed: divisions (1 to 299, twice that for quadratic elements) "
-                     "or nodes per element out of range (" +
+        report_fault(" Nothing meshed: divisions (1 to 299 for linear elements, 1 to 149 for "
+                     "quadratic elements) or nodes per element out of range (" +
                      std::string(shell::trim_right(Keyword.view())) + " has " +
                      std::to_string(ItemCount) + " items)");
         return;
@@ -174,6 +175,53 @@ EntityPoints reversed(const EntityPoints& p, int32_t kind) {
     return r;
 }
 
+// The plane surface's boundary: its sides, each straight or through its middle point.
+felib::PlaneRegion surface_region(const EntityPoints& p, int32_t kind) {
+    const bool tri = kind == 3 || kind == 6;
+    const int32_t corners = tri ? 3 : 4;
+    const bool curved = kind == 6 || kind == 8;
+    std::vector<felib::RegionCurve> cs;
+    for (int32_t k = 0; k < corners; ++k) {
+        felib::RegionCurve c;
+        const int32_t a = k, b = (k + 1) % corners, m = corners + k;
+        c.n = curved ? 3 : 2;
+        c.x[0] = p.X[a], c.y[0] = p.Y[a], c.x[1] = p.X[b], c.y[1] = p.Y[b];
+        if (curved) c.x[2] = p.X[m], c.y[2] = p.Y[m];
+        cs.push_back(c);
+    }
+    felib::PlaneRegion r;
+    r.contours.push_back(std::move(cs));
+    return r;
+}
+
+// The end-of-mesh check of a plane surface's new elements ne0 + 1..ne over nodes 1..nd; the
+// fault with what to do, or empty.
+std::string surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_t ne0, int32_t ne,
+                               int32_t nd, int32_t nnode, float grading) {
+    std::vector<felib::CheckedElement> els;
+    for (int32_t e = ne0 + 1; e <= ne; ++e) {
+        felib::CheckedElement c;
+        c.number = e;
+        c.count = std::clamp(std::abs(MUE(e)) - MUX(e), 0, 9);
+        for (int32_t k = 0; k < c.count; ++k) c.node[size_t(k)] = IUE(LUE(e) + k + 1);
+        els.push_back(c);
+    }
+    // Generators that make nodes only (5 or 7 boundary nodes) have nothing to check.
+    if (els.empty()) return {};
+    const std::string fault =
+        felib::check_plane_mesh(&XND(1), &YND(1), nd, els, surface_region(p, kind));
+    if (fault.empty()) return {};
+    const bool tri = kind == 3 || kind == 6;
+    const char* advice = nnode < 0 ? "the crossed pattern does not cover the surface: use 3 or "
+                                     "6 nodes per element"
+                         : tri && grading != 1.0f && grading != 0.0f
+                             ? "a triangular surface is meshed with grading 1 only: grade a "
+                               "quadrilateral surface instead"
+                             : "the surface's shape cannot be mapped: split it into convex "
+                               "surfaces, or move its middle points";
+    return " Nothing meshed: " + fault + "; " + advice;
+}
+
 // MSF surface, then N1, N2, Q1, Q2, nodes, inner nodes (quadrilaterals) or N, Q, nodes, inner
 // nodes (triangles). The generators make elements that circle as the surface's points do; a
 // plane surface made clockwise (points given so, or two curves joined the other way) is meshed
@@ -189,17 +237,34 @@ void body_msf(std::string_view, int32_t) {
     int32_t side[4] = {0, 0, 0, 0};
     SFCRID(s, side[0], side[1], side[2], side[3]);
     const int32_t kind = NSFP(s);
-    const bool turn =
-        (kind == 3 || kind == 4 || kind == 6 || kind == 8) && clockwise_in_plane(p, kind);
+    const bool known = kind == 3 || kind == 4 || kind == 6 || kind == 8;
+    const bool turn = known && clockwise_in_plane(p, kind);
     const EntityPoints g = turn ? reversed(p, kind) : p;
+    // A plane surface's mesh is checked before the model takes it: a refused one adds nothing.
+    const bool plane = turn || (known && clockwise_in_plane(reversed(p, kind), kind));
     Counts out;
+    // False when the mesh was refused by the check (then nothing is recorded either).
+    const auto take_checked = [&](MeshStatus status, int32_t nnode, float grading) {
+        if (status == MeshStatus::Completed && plane) {
+            const std::string fault =
+                surface_mesh_fault(g, kind, std::max(ne0, 0), out.ne, out.nd, nnode, grading);
+            if (!fault.empty()) {
+                report_fault(fault);
+                return false;
+            }
+        }
+        take(status, out);
+        return true;
+    };
     if (kind == 4 || kind == 8) {
         const int32_t n1 = ItemInt(2), n2 = ItemInt(3);
         const float q1 = ItemReal(4), q2 = ItemReal(5);
-        take(felib::FMMSFE(g.X, g.Y, g.Z, kind, turn ? n2 : n1, turn ? n1 : n2, turn ? q2 : q1,
-                           turn ? q1 : q2, ItemInt(6), ItemInt(7), felib::model_mesh_tables(),
-                           node_total(), out.nd, element_total(), out.ne),
-             out);
+        if (!take_checked(felib::FMMSFE(g.X, g.Y, g.Z, kind, turn ? n2 : n1, turn ? n1 : n2,
+                                        turn ? q2 : q1, turn ? q1 : q2, ItemInt(6), ItemInt(7),
+                                        felib::model_mesh_tables(), node_total(), out.nd,
+                                        element_total(), out.ne),
+                          ItemInt(6), 1.0f))
+            return;
         record_side(side[0], true, n1, q1);
         record_side(side[1], true, n2, q2);
         record_side(side[2], false, n1, q1);
@@ -207,10 +272,11 @@ void body_msf(std::string_view, int32_t) {
     } else if (kind == 3 || kind == 6) {
         const int32_t n = ItemInt(2);
         const float q = ItemReal(3);
-        take(felib::FMMSFTE(g.X, g.Y, g.Z, kind, n, q, ItemInt(4), ItemInt(5),
-                            felib::model_mesh_tables(), node_total(), out.nd, element_total(),
-                            out.ne),
-             out);
+        if (!take_checked(felib::FMMSFTE(g.X, g.Y, g.Z, kind, n, q, ItemInt(4), ItemInt(5),
+                                         felib::model_mesh_tables(), node_total(), out.nd,
+                                         element_total(), out.ne),
+                          ItemInt(4), q))
+            return;
         for (int k = 0; k < 3; ++k) record_side(side[k], true, n, q);
     }
     give_groups(ne0, IRCACT);

@@ -3,6 +3,7 @@
 
 #include "executor/file_records.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/tokeniser.hpp"
 
@@ -36,8 +37,10 @@ WordSnapshot mesh_snapshot() {
 // refusal message.
 bool element_fits(int32_t e, int64_t nodes) {
     if (e != NE + 1) {
-        (void)fio::write_list(kConsole, " ERROR: elements must be numbered 1, 2, 3, ...: element",
-                              e, "follows", NE());
+        // A refused import is a fault of its line: said in the listing, and it fails a batch.
+        report_fault(fio::listed(" ERROR: elements must be numbered 1, 2, 3, ...: element", e,
+                                 "follows", NE()) +
+                     ", nothing imported: number the file's elements in order");
         return false;
     }
     if (nodes < 0 || nodes > kMaxNodesPerElement) {

@@ -7,6 +7,7 @@
 #include "core/model_area.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace korvid::executor {
@@ -69,6 +70,18 @@ struct NodeTable {
     }
 };
 
+// A coordinate or value that is not a number, or infinite, would pass into every sum that
+// uses the node without a word.
+constexpr std::string_view kNotFinite = "a coordinate or value that is not a finite number";
+bool finite_node(const NodeTable& t, int32_t i, int32_t slots) {
+    if (!std::isfinite(t.x[size_t(i)]) || !std::isfinite(t.y[size_t(i)]) ||
+        !std::isfinite(t.z[size_t(i)]))
+        return false;
+    for (int32_t j = 0; j < slots; ++j)
+        if (!std::isfinite(t.value[t.at(i, j)])) return false;
+    return true;
+}
+
 } // namespace
 
 void WRNOD(int32_t IU) {
@@ -108,6 +121,7 @@ void RENOD(int32_t IU) {
             st =
                 in.read_values(t.x[size_t(i)], t.y[size_t(i)], t.z[size_t(i)], t.value[t.at(i, 0)]);
             if (!st.ok()) return format_refused(kNodesFormat, in, st);
+            if (!finite_node(t, i, 1)) return content_refused(in, kNotFinite);
         }
         t.store(true);
         return completed(" nodes in simplified format completed", count);
@@ -137,6 +151,7 @@ void RENOD(int32_t IU) {
             targets.emplace_back(t.value[t.at(i, j)]);
         }
         if (st = in.read(targets); !st.ok()) return format_refused(kNodesFormat, in, st);
+        if (!finite_node(t, i, nj)) return content_refused(in, kNotFinite);
     }
     t.store(false);
     completed(" nodes completed", count);

@@ -13,4 +13,5 @@ list(APPEND FELIB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mesh_from_points.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_orientation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_constrained.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/node_merge.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/node_merge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mesh_check.cpp)

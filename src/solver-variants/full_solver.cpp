@@ -13,6 +13,7 @@
 #include "solver-variants/particle_velocity.hpp"
 #include "solver-variants/variant_frame.hpp"
 #include "solver/characteristics.hpp"
+#include "solver/inner_nodes.hpp"
 #include "solver/network_steps.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
@@ -65,6 +66,7 @@ void front(FullVariant v, int32_t mode, int32_t k, const RunPlan& plan) {
                                                             element_count(), solver::PIVOT,
                                                             plan.ndelay, 0, elmat, kValueSetWords);
     if (st != felib::kFrontSolved) solver::solve_failed(PHNAME(k), solver_name(v), mode, st);
+    solver::fill_inner_nodes();
     if (mode == 0) solver::solve_reached(PHNAME(k), solver_name(v), k == 2, accuracy);
 }
 

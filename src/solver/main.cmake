@@ -4,6 +4,7 @@ list(APPEND SOLVER_SOURCES
      histories.cpp
      dispatcher.cpp
      solver_main.cpp
+     inner_nodes.cpp
      network_steps.cpp
      characteristics.cpp
      stress_elements.cpp)

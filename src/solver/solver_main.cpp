@@ -17,6 +17,7 @@
 #include "solver/element_data.hpp"
 #include "solver/field_elements.hpp"
 #include "solver/histories.hpp"
+#include "solver/inner_nodes.hpp"
 #include "solver/network_steps.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
@@ -67,6 +68,7 @@ void front(int32_t mode, int32_t k, const RunPlan& plan) {
         st = felib::FMFRON(mode, k, EDOF, &IPU(1), &V2(1), element_count(), PIVOT, plan.ndelay, 0,
                            ELMAT, kValueSetWords);
     if (st != felib::kFrontSolved) solve_failed(PHNAME(k), "FMFRON", mode, st);
+    fill_inner_nodes();
     if (mode == 0) solve_reached(PHNAME(k), "FMFRON", k == 2, accuracy);
 }
 

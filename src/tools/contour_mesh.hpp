@@ -56,7 +56,9 @@ void NEIGHU(const PlaneMesh& m, std::vector<std::vector<int32_t>>& rows);
 // Relaxes points fixed + 1..n with more than five neighbours toward their weighted mean.
 void CTSMOOT(PlaneMesh& m, int32_t fixed, float wbnd, int32_t sweeps);
 // One refinement pass: mid-side points, then every triangle split into four in its place.
-void refine(PlaneMesh& m);
+// The points on sides along the region's curves are put on the curves and marked as boundary
+// points, which smoothing never moves.
+void refine(PlaneMesh& m, const felib::PlaneRegion* region = nullptr);
 
 // Mid-side points of triangles 1..nt: mid[3(t - 1) + k - 1] is the point on side k (corner k
 // to corner k mod 3 + 1); new points follow the n at entry and are shared by sides whose

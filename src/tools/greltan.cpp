@@ -357,6 +357,7 @@ void mesh_grid() {
     if (nne < written)
         data_stop(fio::listed(" ERROR: element node count", nne, " below the", written,
                               " nodes written"));
+    require_contours(nct);
     frame_key_points();
     const KeyPointBox k = key_point_box();
     if (!(k.xmax > k.xmin) || !(k.ymax > k.ymin))
@@ -378,10 +379,13 @@ void mesh_grid() {
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     int32_t ntotal = m.n;
-    if (ncorn == 6)
+    if (ncorn == 6) {
         MIDNOD(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), ntotal, kMeshPoints);
+        side_points_on_curves(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(),
+                              contour_region(nct, true));
+    }
     ensure_model_room(ntotal, m.nt, nne);
-    const int32_t nd0 = ND;
+    const int32_t nd0 = ND, ne0 = NE;
     store_nodes(nd0 + 1, m.x.data(), m.y.data(), ntotal);
     for (int32_t t = 1; t <= m.nt; ++t) {
         int32_t l[6];
@@ -397,6 +401,8 @@ void mesh_grid() {
         append_element(nne, nin, l, written);
     }
     ND = nd0 + ntotal;
+    check_new_elements(ne0, contour_region(nct, false),
+                       "; mesh it finer (more grid points) or change the contours");
     write_model_back();
 }
 

@@ -53,12 +53,19 @@ void CTSORT(PlaneMesh& m) {
             m.corner(t, k) = old[size_t(3 * (order[size_t(t - 1)] - 1) + k - 1)];
 }
 
-void refine(PlaneMesh& m) {
+void refine(PlaneMesh& m, const felib::PlaneRegion* region) {
     if (int64_t(m.nt) * 4 > kMeshTriangles) capacity_stop("ELEMENTS", kMeshTriangles);
     std::vector<int32_t> mid(size_t(3 * m.nt));
     const int32_t n0 = m.n;
     MIDNOD(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), m.n, kMeshPoints);
     std::fill(m.mark.begin() + n0, m.mark.begin() + m.n, kGridMark);
+    if (region) {
+        std::vector<char> along(size_t(m.n), 0);
+        side_points_on_curves(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), *region,
+                              &along);
+        for (int32_t p = n0; p < m.n; ++p)
+            if (along[size_t(p)]) m.mark[size_t(p)] = kBoundaryMark;
+    }
     const std::vector<int32_t> old(m.tri.begin(), m.tri.begin() + 3 * m.nt);
     const int32_t nt = m.nt;
     m.nt = 0;

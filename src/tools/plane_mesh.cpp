@@ -9,7 +9,9 @@
 #include "tools/model_words.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace korvid::tools {
 
@@ -200,6 +202,182 @@ void store_nodes(int32_t first_new, const float* x, const float* y, int32_t coun
         YND(first_new + i - 1) = y[i - 1] * g_frame.unit;
         ZND(first_new + i - 1) = 0.0f;
     }
+}
+
+void require_contours(int32_t nct) {
+    for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c)
+        if (NCONTC(c) < 1)
+            data_stop(" ERROR: contour " + std::to_string(c) +
+                      " does not exist: define it, or mesh " + std::to_string(c - 1) +
+                      (c == 2 ? " contour" : " contours"));
+}
+
+felib::PlaneRegion contour_region(int32_t nct, bool mesh_units) {
+    felib::PlaneRegion r;
+    for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c) {
+        std::vector<felib::RegionCurve> cs;
+        for (int32_t j = 1; j <= std::clamp(NCONTC(c), 0, 50); ++j) {
+            const int32_t k = ICONT(j, c);
+            if (k < 1 || k > kMaxCurves) continue;
+            felib::RegionCurve rc;
+            rc.n = NCRP(k) == 2 ? 2 : 3;
+            bool known = true;
+            for (int32_t i = 0; i < rc.n && known; ++i) {
+                const int32_t p = ICR(i + 1, k);
+                known = p >= 1 && p <= kMaxPoints;
+                if (known) {
+                    rc.x[i] = mesh_units ? key_x(p) : XPT(p);
+                    rc.y[i] = mesh_units ? key_y(p) : YPT(p);
+                }
+            }
+            if (known) cs.push_back(rc);
+        }
+        r.contours.push_back(std::move(cs));
+    }
+    return r;
+}
+
+namespace {
+
+// Whether triangle t (from 0) with its mid-side points, taken as a 6-node element, keeps the
+// turn of its corners everywhere, and so do the four triangles of its corners and mid-side
+// points (the 3-node elements made of it).
+bool keeps_turn(const int32_t* tri, const int32_t* mid, int32_t t, const float* x, const float* y) {
+    double px[6], py[6];
+    for (int32_t k = 0; k < 3; ++k) {
+        px[k] = x[tri[3 * t + k] - 1], py[k] = y[tri[3 * t + k] - 1];
+        px[3 + k] = x[mid[3 * t + k] - 1], py[3 + k] = y[mid[3 * t + k] - 1];
+    }
+    const auto twice = [&](int a, int b, int c) {
+        return (px[b] - px[a]) * (py[c] - py[a]) - (px[c] - px[a]) * (py[b] - py[a]);
+    };
+    const double turn = twice(0, 1, 2) > 0 ? 1.0 : -1.0;
+    const double floor = 1.0e-6 * std::fabs(twice(0, 1, 2));
+    if (!(turn * twice(0, 3, 5) > floor && turn * twice(1, 4, 3) > floor &&
+          turn * twice(2, 5, 4) > floor && turn * twice(3, 4, 5) > floor))
+        return false;
+    static constexpr double at[7][2] = {
+        {0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}, {1.0 / 3, 1.0 / 3}};
+    for (const auto& q : at) {
+        const double r = q[0], s = q[1], l1 = 1 - r - s;
+        const double dr[6] = {-(4 * l1 - 1), 4 * r - 1, 0, 4 * (l1 - r), 4 * s, -4 * s};
+        const double ds[6] = {-(4 * l1 - 1), 0, 4 * s - 1, -4 * r, 4 * r, 4 * (l1 - s)};
+        double xr = 0, xs = 0, yr = 0, ys = 0;
+        for (int32_t i = 0; i < 6; ++i)
+            xr += dr[i] * px[i], xs += ds[i] * px[i], yr += dr[i] * py[i], ys += ds[i] * py[i];
+        if (!(turn * (xr * ys - xs * yr) > floor)) return false;
+    }
+    return true;
+}
+
+// A point on a curve bends its triangle's side by the curve's sagitta; where the triangle is
+// too thin for that (its opposite corner nearer the side than about twice the sagitta) it
+// would turn over. The opposite corner, when it lies inside the region, is then moved by the
+// same offset, with the mid-side points of its inner sides kept at their middles, so that the
+// triangle keeps its shape; the move is kept only when every triangle at that corner keeps
+// its turn.
+void make_room_for_curved_sides(const int32_t* tri, const int32_t* mid, int32_t nt, float* x,
+                                float* y, const std::vector<int32_t>& curved,
+                                std::unordered_map<uint64_t, int32_t>& uses) {
+    const auto key = [](int32_t a, int32_t b) {
+        return (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+    };
+    const auto next = [](int32_t i) { return i - i % 3 + (i % 3 + 1) % 3; };
+    int32_t n = 0;
+    for (int32_t i = 0; i < 3 * nt; ++i) n = std::max({n, tri[i], mid[i]});
+    std::vector<char> on_boundary(size_t(n) + 1, 0);
+    std::vector<std::vector<int32_t>> at(size_t(n) + 1);
+    for (int32_t i = 0; i < 3 * nt; ++i) {
+        at[size_t(tri[i])].push_back(i / 3);
+        if (uses[key(tri[i], tri[next(i)])] == 1)
+            on_boundary[size_t(tri[i])] = on_boundary[size_t(tri[next(i)])] = 1;
+    }
+    for (int32_t side : curved) {
+        const int32_t t = side / 3;
+        if (keeps_turn(tri, mid, t, x, y)) continue;
+        const int32_t a = tri[side], b = tri[next(side)], c = tri[next(next(side))];
+        if (on_boundary[size_t(c)]) continue;
+        const int32_t m = mid[side];
+        const float dx = x[m - 1] - (x[a - 1] + x[b - 1]) / 2;
+        const float dy = y[m - 1] - (y[a - 1] + y[b - 1]) / 2;
+        // What the move changes, to be put back when it does not help.
+        std::vector<std::pair<int32_t, std::array<float, 2>>> kept = {{c, {x[c - 1], y[c - 1]}}};
+        for (int32_t s : at[size_t(c)])
+            for (int32_t k = 0; k < 3; ++k)
+                kept.push_back({mid[3 * s + k], {x[mid[3 * s + k] - 1], y[mid[3 * s + k] - 1]}});
+        x[c - 1] += dx, y[c - 1] += dy;
+        for (int32_t s : at[size_t(c)])
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t i = 3 * s + k, p = tri[i], q = tri[next(i)];
+                if ((p != c && q != c) || uses[key(p, q)] == 1) continue;
+                x[mid[i] - 1] = (x[p - 1] + x[q - 1]) / 2,
+                           y[mid[i] - 1] = (y[p - 1] + y[q - 1]) / 2;
+            }
+        bool sound = true;
+        for (int32_t s : at[size_t(c)]) sound = sound && keeps_turn(tri, mid, s, x, y);
+        if (sound) continue;
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+            x[it->first - 1] = it->second[0], y[it->first - 1] = it->second[1];
+    }
+}
+
+} // namespace
+
+void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, float* x, float* y,
+                           const felib::PlaneRegion& region, std::vector<char>* along) {
+    std::unordered_map<uint64_t, int32_t> uses;
+    const auto key = [](int32_t a, int32_t b) {
+        return (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+    };
+    for (int32_t t = 0; t < 3 * nt; ++t) ++uses[key(tri[t], tri[t - t % 3 + (t % 3 + 1) % 3])];
+    std::vector<int32_t> curved; // sides whose point went onto a curve: 3 (t - 1) + k - 1
+    // Points of the mesh lie on their curves to the rounding of single precision (mesh units
+    // have an extent near 1).
+    const double tol = 1.0e-5;
+    for (int32_t t = 0; t < 3 * nt; ++t) {
+        const int32_t a = tri[t], b = tri[t - t % 3 + (t % 3 + 1) % 3];
+        if (uses[key(a, b)] != 1) continue;
+        const double ax = x[a - 1], ay = y[a - 1], bx = x[b - 1], by = y[b - 1];
+        double best = INFINITY, bu = 0;
+        const felib::RegionCurve* on = nullptr;
+        for (const auto& contour : region.contours)
+            for (const felib::RegionCurve& c : contour) {
+                const double u0 = c.nearest(ax, ay), u1 = c.nearest(bx, by);
+                if (std::hypot(c.px(u0) - ax, c.py(u0) - ay) > tol ||
+                    std::hypot(c.px(u1) - bx, c.py(u1) - by) > tol)
+                    continue;
+                const double um = (u0 + u1) / 2;
+                const double d = std::hypot(c.px(um) - (ax + bx) / 2, c.py(um) - (ay + by) / 2);
+                if (d < best) best = d, bu = um, on = &c;
+            }
+        if (on == nullptr) continue;
+        const int32_t p = mid[t];
+        x[p - 1] = float(on->px(bu)), y[p - 1] = float(on->py(bu));
+        if (along) (*along)[size_t(p - 1)] = 1;
+        curved.push_back(t);
+    }
+    if (!curved.empty()) make_room_for_curved_sides(tri, mid, nt, x, y, curved, uses);
+}
+
+void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::string_view advice) {
+    std::vector<felib::CheckedElement> els;
+    for (int32_t e = ne0 + 1; e <= NE(); ++e) {
+        felib::CheckedElement c;
+        c.number = e;
+        // The mesh programs write their corner and side nodes first; inner nodes are not
+        // theirs to place.
+        c.count = std::clamp(MUE(e) - MUX(e), 0, 9);
+        for (int32_t k = 0; k < c.count; ++k) c.node[size_t(k)] = IUE(LUE(e) + k + 1);
+        els.push_back(c);
+    }
+    if (els.empty()) return;
+    const std::string fault =
+        felib::check_plane_mesh(&XND(1), &YND(1), std::clamp(ND(), 0, kMaxNodes), els, region);
+    // A fault that says what to do itself (single precision at the model's place) takes no
+    // other advice.
+    const bool own_advice = fault.find("; mesh coarser") != std::string::npos;
+    if (!fault.empty())
+        data_stop(" ERROR: nothing meshed: " + fault + (own_advice ? "" : std::string(advice)));
 }
 
 } // namespace korvid::tools

@@ -1,6 +1,8 @@
 // Work data of the mesh programs: the plane point and triangle lists, the contour tests on the
 // model's geometry, and the appending of new nodes and elements to the model.
 #pragma once
+#include "felib/mesh_check.hpp"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -114,5 +116,22 @@ void append_triangle_elements(int32_t nne, int32_t nin, const int32_t* corners,
 void triangulate_points(PlaneMesh& m, float control);
 // Node ND + i := (x(i), y(i), 0) for i = 1..count, x and y in mesh units.
 void store_nodes(int32_t first_new, const float* x, const float* y, int32_t count);
+
+// Refuses (data stop) a contour among 1..nct that has no curves: the region would be meshed
+// without it.
+void require_contours(int32_t nct);
+// The curves of contours 1..nct, in mesh units or in the model's (curves outside the tables
+// are left out: the programs refuse them before they mesh).
+felib::PlaneRegion contour_region(int32_t nct, bool mesh_units);
+// Puts the mid-side point mid[3(t - 1) + k - 1] of every side that lies along a curve of the
+// region (a side of one triangle only, both corners on the curve) on that curve, at the middle
+// of its corners' parameters, instead of on the chord. When `along` is given, along[p - 1] is
+// set for every point so placed (it must hold n values).
+void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, float* x, float* y,
+                           const felib::PlaneRegion& region, std::vector<char>* along = nullptr);
+// The end-of-mesh check over the model's elements ne0 + 1..NE against the region (in model
+// units): a mesh that does not tile it is a data stop naming the fault and then `advice`, so
+// the model is left as it was given.
+void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::string_view advice);
 
 } // namespace korvid::tools

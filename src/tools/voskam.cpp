@@ -45,6 +45,8 @@ void mesh_contours() {
     if (it.nct < 1 || it.nct > kMaxContours)
         data_stop(fio::listed(" ERROR: number of contours", it.nct, " outside 1..10"));
 
+    require_contours(it.nct);
+
     PlaneMesh m;
     frame_key_points();
     const GridBox box = widened_key_box(it.ngx, it.ngy);
@@ -60,12 +62,17 @@ void mesh_contours() {
     conform_to_boundary(m);
     CTMESM(m, it.wbnd, std::abs(it.nsmo));
     CTSORT(m);
-    for (int32_t r = 1; r <= it.nref; ++r) refine(m);
+    const felib::PlaneRegion region = contour_region(it.nct, true);
+    for (int32_t r = 1; r <= it.nref; ++r) refine(m, &region);
     if (it.nref > 0 && it.nsmo < 0) CTSMOOT(m, m.nb, it.wbnd, std::abs(it.nsmo));
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     MIDNOD(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), m.n, kMeshPoints);
+    side_points_on_curves(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), region);
+    const int32_t ne0 = NE;
     store_mesh(m, mid, it.nne, it.nin);
+    check_new_elements(ne0, contour_region(it.nct, false),
+                       "; mesh it finer (more grid points) or change the contours");
     write_model_back();
 }
 

@@ -194,8 +194,8 @@ TEST_F(Batch, EachLineThatDidNotDoWhatItSaysIsSaidCountedAndFailsTheBatch) {
          {" A = 0.2100E+12", " B =-0.1235E+08", " C =12345678", " EX(1) = 0.2100E+12"},
          ""},
         {"a short item list that meshes nothing", "MSF 1,8,4\n", 1,
-         " Nothing meshed: divisions (1 to 299, twice that for quadratic elements) or nodes per "
-         "element out of range (MSF has 3 items)" +
+         " Nothing meshed: divisions (1 to 299 for linear elements, 1 to 149 for quadratic "
+         "elements) or nodes per element out of range (MSF has 3 items)" +
              place(at),
          0, kShowModel, kSquareShown, ""},
         {"a short MPROP",

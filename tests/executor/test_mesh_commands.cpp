@@ -138,10 +138,14 @@ TEST_F(MeshCommands, MsfOnATriangle) {
     curve(p2, p1);
     curve(p2, p3);
     surface({p1, p2, p3});
+    // Graded, the triangle's lattice leaves its third side uncovered: refused, nothing recorded.
     run("MSF 1,2,3,3,0");
+    EXPECT_EQ(NE(), 0);
+    EXPECT_EQ(NCRDIV(1), 0);
+    run("MSF 1,2,1,3,0");
     EXPECT_EQ(NE(), 4);
-    EXPECT_EQ(std::make_pair(NCRDIV(1), CRGRAD(1)), std::make_pair(2, 1.0f / 3.0f));
-    EXPECT_EQ(std::make_pair(NCRDIV(2), CRGRAD(2)), std::make_pair(2, 3.0f));
+    EXPECT_EQ(std::make_pair(NCRDIV(1), CRGRAD(1)), std::make_pair(2, 1.0f));
+    EXPECT_EQ(std::make_pair(NCRDIV(2), CRGRAD(2)), std::make_pair(2, 1.0f));
 }
 
 // A plane surface whose points circle clockwise gets the same nodes as the same surface given
@@ -170,7 +174,7 @@ TEST_F(MeshCommands, MsfElementsCircleCounterClockwiseWhateverTheSurface) {
          {0, 3, 2, 1},
          "3,2,2,1,3,0",
          "2,3,1,2,3,0"},
-        {"triangle", {{0, 0}, {2, 0}, {0, 2}}, {0, 2, 1}, "3,2,3,0", "3,2,3,0"},
+        {"triangle", {{0, 0}, {2, 0}, {0, 2}}, {0, 2, 1}, "3,1,3,0", "3,1,3,0"},
         {"quadratic triangle",
          {{0, 0}, {2, 0}, {0, 2}, {1, -0.2f}, {1.1f, 1.1f}, {-0.2f, 1}},
          {0, 2, 1, 5, 4, 3},

@@ -77,7 +77,8 @@ TEST_F(FilesImports, CosmosRefusals) {
         std::string text, message;
     } cases[] = {
         {kCosmosNodes + " E, 1, 1, 2, 3\n E, 3, 2, 3, 4\n",
-         fio::listed(" ERROR: elements must be numbered 1, 2, 3, ...: element", 3, "follows", 1)},
+         fio::listed(" ERROR: elements must be numbered 1, 2, 3, ...: element", 3, "follows", 1) +
+             ", nothing imported: number the file's elements in order"},
         {kCosmosNodes + many + "\n", fio::listed(" MAX.NODES IN ELEMENT=", 20)},
         {kCosmosNodes + " E, 1, 1, 2, 40001\n", fio::listed(" MAX.NODE=", 40000)},
         {" C* nothing here\n", " ERROR: no nodes or elements in the file, nothing imported"},

@@ -9,4 +9,5 @@ list(APPEND FELIB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/test_node_attach.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_mesh_from_points.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_region_triangulation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_node_merge.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/test_node_merge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_mesh_check.cpp)

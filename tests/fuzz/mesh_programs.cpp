@@ -21,7 +21,8 @@
 // that wrote the model back must have written a model whose elements name existing nodes at
 // finite coordinates (and for BRAXEL a box file of one record per box of its grid); a program
 // that refused must have left $KALVEN.BIN as it was. An INTEGER item word beyond what a
-// command makes must be refused. A generated region must be meshed, and cover its region
+// command makes must be refused. A generated region must be meshed (or refused by the
+// end-of-mesh check with its reason), and cover its region
 // exactly (the property test's check). Counts are held small, so that each input runs in a
 // moment.
 #include "../tools/region_meshes.hpp"
@@ -212,7 +213,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string before = bytes_of("$KALVEN.BIN");
     const int code = run();
     if (damaged && code == 0) fail("an INTEGER item beyond a command's range was used", code);
-    if (generated && code != 0) fail("a generated region was refused", code);
+    // A generated region may be refused only by the end-of-mesh check, with its reason (a grid
+    // too coarse for an arc, where a mid-side point on it would turn a thin element over).
+    if (generated && code != 0 &&
+        bytes_of("$MOBREX.OUT").find(" ERROR: nothing meshed: element") == std::string::npos)
+        fail("a generated region was refused", code);
     if (code != 0) {
         if (bytes_of("$KALVEN.BIN") != before) fail("a refusal changed $KALVEN.BIN", code);
         return 0;

@@ -613,10 +613,22 @@ inline MeshReport check_region_mesh(int32_t first, int32_t nct, bool halved = tr
             }
         corners.push_back({v[0], v[1], v[2]});
         if (count == 6) {
+            // A side along a curve of the region has its mid-side node on the curve.
+            const auto on_a_curve = [&](const Pt& a, const Pt& b, const Pt& m) {
+                for (const Contour& ct : reg.contours)
+                    for (const Curve& c : ct) {
+                        double da, db, dm;
+                        (void)nearest_on(c, a, da), (void)nearest_on(c, b, db),
+                            (void)nearest_on(c, m, dm);
+                        if (std::max({da, db, dm}) <= 4 * delta) return true;
+                    }
+                return false;
+            };
             for (int k = 0; k < 3 && halved; ++k) {
                 const Pt a = node_at(v[k]), b = node_at(v[(k + 1) % 3]), m = node_at(v[3 + k]);
-                if (std::fabs(m[0] - (a[0] + b[0]) / 2) > delta ||
-                    std::fabs(m[1] - (a[1] + b[1]) / 2) > delta)
+                if ((std::fabs(m[0] - (a[0] + b[0]) / 2) > delta ||
+                     std::fabs(m[1] - (a[1] + b[1]) / 2) > delta) &&
+                    !on_a_curve(a, b, m))
                     rep.fail("element " + std::to_string(e) + ": a mid-side node off its side");
             }
             solve.push_back({v[0], v[3], v[5]}), solve.push_back({v[1], v[4], v[3]});

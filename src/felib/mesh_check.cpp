@@ -1,0 +1,404 @@
+// The end-of-mesh check of the plane meshers.
+#include "felib/mesh_check.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <unordered_map>
+
+namespace korvid::felib {
+
+double RegionCurve::px(double u) const {
+    return n == 2 ? x[0] + u * (x[1] - x[0])
+                  : x[0] + (4 * x[2] - 3 * x[0] - x[1]) * u + 2 * (x[0] + x[1] - 2 * x[2]) * u * u;
+}
+
+double RegionCurve::py(double u) const {
+    return n == 2 ? y[0] + u * (y[1] - y[0])
+                  : y[0] + (4 * y[2] - 3 * y[0] - y[1]) * u + 2 * (y[0] + y[1] - 2 * y[2]) * u * u;
+}
+
+double RegionCurve::nearest(double qx, double qy) const {
+    if (n == 2) {
+        const double dx = x[1] - x[0], dy = y[1] - y[0], l2 = dx * dx + dy * dy;
+        return l2 > 0 ? std::clamp(((qx - x[0]) * dx + (qy - y[0]) * dy) / l2, 0.0, 1.0) : 0.0;
+    }
+    double best = 0, d2 = std::numeric_limits<double>::infinity();
+    for (int32_t k = 0; k <= 64; ++k) {
+        const double u = k / 64.0, ex = px(u) - qx, ey = py(u) - qy;
+        if (ex * ex + ey * ey < d2) d2 = ex * ex + ey * ey, best = u;
+    }
+    // Newton on the derivative of the squared distance, from the nearest sample.
+    const double bx = 4 * x[2] - 3 * x[0] - x[1], ax = 2 * (x[0] + x[1] - 2 * x[2]);
+    const double by = 4 * y[2] - 3 * y[0] - y[1], ay = 2 * (y[0] + y[1] - 2 * y[2]);
+    for (int32_t it = 0; it < 12; ++it) {
+        const double ex = px(best) - qx, ey = py(best) - qy;
+        const double tx = bx + 2 * ax * best, ty = by + 2 * ay * best;
+        const double g = ex * tx + ey * ty, h = tx * tx + ty * ty + ex * 2 * ax + ey * 2 * ay;
+        if (!(h > 0)) break;
+        best = std::clamp(best - g / h, 0.0, 1.0);
+    }
+    return best;
+}
+
+namespace {
+
+// Integral of x dy along curve c from u = a to u = b (exact: the integrand is cubic).
+double curve_x_dy(const RegionCurve& c, double a, double b) {
+    static constexpr double g[3] = {-0.7745966692414834, 0.0, 0.7745966692414834};
+    static constexpr double w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+    const double by = c.n == 2 ? c.y[1] - c.y[0] : 4 * c.y[2] - 3 * c.y[0] - c.y[1];
+    const double ay = c.n == 2 ? 0.0 : 2 * (c.y[0] + c.y[1] - 2 * c.y[2]);
+    double s = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+        const double u = (a + b) / 2 + (b - a) / 2 * g[k];
+        s += w[k] * c.px(u) * (by + 2 * ay * u);
+    }
+    return s * (b - a) / 2;
+}
+
+double dist(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
+
+// The signed area of one contour, its curves chained end to end; NaN when they do not close.
+double contour_area(const std::vector<RegionCurve>& cs, double tol) {
+    if (cs.empty()) return 0;
+    std::vector<char> used(cs.size(), 0);
+    double area = curve_x_dy(cs[0], 0, 1);
+    used[0] = 1;
+    const RegionCurve& first = cs[0];
+    double ex = first.x[1], ey = first.y[1];
+    for (size_t k = 1; k < cs.size(); ++k) {
+        bool found = false;
+        for (size_t j = 0; j < cs.size() && !found; ++j) {
+            if (used[j]) continue;
+            const RegionCurve& c = cs[j];
+            if (dist(c.x[0], c.y[0], ex, ey) <= tol) {
+                area += curve_x_dy(c, 0, 1), ex = c.x[1], ey = c.y[1];
+            } else if (dist(c.x[1], c.y[1], ex, ey) <= tol) {
+                area += curve_x_dy(c, 1, 0), ex = c.x[0], ey = c.y[0];
+            } else {
+                continue;
+            }
+            used[j] = 1, found = true;
+        }
+        if (!found) return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (dist(ex, ey, first.x[0], first.y[0]) > tol) return std::numeric_limits<double>::quiet_NaN();
+    return area;
+}
+
+struct Frame {
+    double tol = 0; // distance within which a node lies on a curve
+    double extent = 0;
+};
+
+Frame region_frame(const PlaneRegion& r) {
+    double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY, big = 0;
+    for (const auto& c : r.contours)
+        for (const RegionCurve& k : c)
+            for (int32_t i = 0; i < k.n; ++i) {
+                xmin = std::min(xmin, k.x[i]), xmax = std::max(xmax, k.x[i]);
+                ymin = std::min(ymin, k.y[i]), ymax = std::max(ymax, k.y[i]);
+                big = std::max({big, std::fabs(k.x[i]), std::fabs(k.y[i])});
+            }
+    Frame f;
+    f.extent = std::max(xmax - xmin, ymax - ymin);
+    if (!(f.extent > 0)) f.extent = 0;
+    // Nodes are single-precision coordinates: a few units of their last place where the
+    // region lies far from the origin, a few millionths of its extent elsewhere.
+    f.tol = std::max(2.0e-6 * f.extent, 8.0 * big * std::numeric_limits<float>::epsilon());
+    return f;
+}
+
+// Natural-coordinate derivatives of the element's shape functions at (r, s): triangles in
+// area coordinates L2 = r, L3 = s; quadrilaterals with corners (-1,-1), (1,-1), (1,1), (-1,1).
+int32_t derivatives(int32_t kind, double r, double s, double* dr, double* ds) {
+    switch (kind) {
+    case 3:
+        dr[0] = -1, dr[1] = 1, dr[2] = 0, ds[0] = -1, ds[1] = 0, ds[2] = 1;
+        return 3;
+    case 6: {
+        const double l1 = 1 - r - s;
+        dr[0] = -(4 * l1 - 1), dr[1] = 4 * r - 1, dr[2] = 0;
+        dr[3] = 4 * (l1 - r), dr[4] = 4 * s, dr[5] = -4 * s;
+        ds[0] = -(4 * l1 - 1), ds[1] = 0, ds[2] = 4 * s - 1;
+        ds[3] = -4 * r, ds[4] = 4 * r, ds[5] = 4 * (l1 - s);
+        return 6;
+    }
+    default: {
+        static constexpr double cx[4] = {-1, 1, 1, -1}, cy[4] = {-1, -1, 1, 1};
+        if (kind == 4) {
+            for (int32_t i = 0; i < 4; ++i)
+                dr[i] = cx[i] * (1 + s * cy[i]) / 4, ds[i] = cy[i] * (1 + r * cx[i]) / 4;
+            return 4;
+        }
+        for (int32_t i = 0; i < 4; ++i) {
+            dr[i] = cx[i] * (1 + s * cy[i]) * (2 * r * cx[i] + s * cy[i]) / 4;
+            ds[i] = cy[i] * (1 + r * cx[i]) * (r * cx[i] + 2 * s * cy[i]) / 4;
+        }
+        static constexpr double mx[4] = {0, 1, 0, -1}, my[4] = {-1, 0, 1, 0};
+        for (int32_t i = 0; i < 4; ++i) {
+            if (mx[i] == 0)
+                dr[4 + i] = -r * (1 + s * my[i]), ds[4 + i] = my[i] * (1 - r * r) / 2;
+            else
+                dr[4 + i] = mx[i] * (1 - s * s) / 2, ds[4 + i] = -s * (1 + r * mx[i]);
+        }
+        return 8;
+    }
+    }
+}
+
+struct ElementMeasure {
+    double area = 0;    // the integral of the Jacobian
+    double min_jac = 0; // its smallest sample times the reference area
+};
+
+ElementMeasure measure(int32_t kind, const double* ex, const double* ey) {
+    double dr[8], ds[8];
+    const auto jac = [&](double r, double s) {
+        const int32_t n = derivatives(kind, r, s, dr, ds);
+        double xr = 0, xs = 0, yr = 0, ys = 0;
+        for (int32_t i = 0; i < n; ++i)
+            xr += dr[i] * ex[i], xs += ds[i] * ex[i], yr += dr[i] * ey[i], ys += ds[i] * ey[i];
+        return xr * ys - xs * yr;
+    };
+    ElementMeasure m;
+    m.min_jac = INFINITY;
+    if (kind == 3 || kind == 6) {
+        static constexpr double sample[7][2] = {
+            {0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}, {1.0 / 3, 1.0 / 3}};
+        for (const auto& p : sample) m.min_jac = std::min(m.min_jac, jac(p[0], p[1]) / 2);
+        static constexpr double q[3][2] = {
+            {1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}};
+        for (const auto& p : q) m.area += jac(p[0], p[1]) / 6;
+    } else {
+        for (double r : {-1.0, 0.0, 1.0})
+            for (double s : {-1.0, 0.0, 1.0}) m.min_jac = std::min(m.min_jac, 4 * jac(r, s));
+        static constexpr double g[3] = {-0.7745966692414834, 0.0, 0.7745966692414834};
+        static constexpr double w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+        for (int32_t i = 0; i < 3; ++i)
+            for (int32_t j = 0; j < 3; ++j) {
+                const double jj = jac(g[i], g[j]);
+                m.area += w[i] * w[j] * jj;
+                m.min_jac = std::min(m.min_jac, 4 * jj);
+            }
+    }
+    return m;
+}
+
+std::string format(const char* fmt, double a = 0, double b = 0, double c = 0, double d = 0,
+                   double e = 0) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c, d, e);
+    return buf;
+}
+
+struct SideUse {
+    int32_t element;   // index into the element list
+    int32_t a, b, mid; // corners in the element's order, middle node (0 for a straight side)
+};
+
+} // namespace
+
+double PlaneRegion::area() const {
+    const double tol = region_frame(*this).tol;
+    double a = 0;
+    for (size_t c = 0; c < contours.size(); ++c) {
+        const double ca = std::fabs(contour_area(contours[c], tol));
+        a += c == 0 ? ca : -ca;
+    }
+    return a;
+}
+
+std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
+                             const std::vector<CheckedElement>& elements,
+                             const PlaneRegion& region) {
+    if (elements.empty()) return "no element was made";
+    const Frame f = region_frame(region);
+    static constexpr int32_t kTriSides[3][3] = {{0, 1, 3}, {1, 2, 4}, {2, 0, 5}};
+    static constexpr int32_t kQuadSides[4][3] = {{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}};
+
+    // Elements: node numbers, then their Jacobians against the mean.
+    std::vector<ElementMeasure> ms(elements.size());
+    double total = 0;
+    for (size_t e = 0; e < elements.size(); ++e) {
+        const CheckedElement& el = elements[e];
+        const int32_t kind = el.count == 9 ? 8 : el.count;
+        if (kind != 3 && kind != 4 && kind != 6 && kind != 8)
+            return format("element %.0f has %.0f nodes, which is no plane element", el.number,
+                          el.count);
+        double ex[8], ey[8];
+        for (int32_t k = 0; k < kind; ++k) {
+            const int32_t n = el.node[size_t(k)];
+            if (n < 1 || n > nodes)
+                return format("element %.0f names node %.0f, which the mesh does not have",
+                              el.number, n);
+            ex[k] = x[n - 1], ey[k] = y[n - 1];
+        }
+        ms[e] = measure(kind, ex, ey);
+        total += ms[e].area;
+    }
+    const double mean = total / double(elements.size());
+    for (size_t e = 0; e < elements.size(); ++e)
+        if (!(ms[e].min_jac >= 1.0e-6 * std::fabs(mean)) || !(mean > 0)) {
+            const std::string said =
+                ms[e].area < 0 || ms[e].min_jac < 0
+                    ? format("element %.0f is turned over (area %.4g)", elements[e].number,
+                             ms[e].area)
+                    : format("element %.0f is flat, or turned over in part (area %.4g against a "
+                             "mean of %.4g)",
+                             elements[e].number, ms[e].area, mean);
+            // Elements a few hundred units of the coordinates' last place across cannot keep
+            // their shape in single precision: finer is worse there.
+            const CheckedElement& el = elements[e];
+            double big = 0, size = 0;
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t a = el.node[size_t(k)], b = el.node[size_t((k + 1) % 3)];
+                big = std::max({big, std::fabs(double(x[a - 1])), std::fabs(double(y[a - 1]))});
+                size = std::max(size, dist(x[a - 1], y[a - 1], x[b - 1], y[b - 1]));
+            }
+            const double ulp = big * std::numeric_limits<float>::epsilon();
+            if (size < 1000 * ulp)
+                return said + format(": it spans only %.0f units of the last place of its "
+                                     "coordinates, single precision at %.6g from the origin; "
+                                     "mesh coarser, or move the model nearer the origin",
+                                     size / ulp, big);
+            return said;
+        }
+
+    // Sides: each shared by two elements in opposite directions, or on the boundary.
+    std::unordered_map<uint64_t, std::vector<SideUse>> sides;
+    sides.reserve(elements.size() * 4);
+    for (size_t e = 0; e < elements.size(); ++e) {
+        const CheckedElement& el = elements[e];
+        const bool tri = el.count == 3 || el.count == 6;
+        const bool quadratic = el.count >= 6;
+        const int32_t ns = tri ? 3 : 4;
+        for (int32_t s = 0; s < ns; ++s) {
+            const int32_t* sd = tri ? kTriSides[s] : kQuadSides[s];
+            const int32_t a = el.node[size_t(sd[0])], b = el.node[size_t(sd[1])];
+            const int32_t mid = quadratic ? el.node[size_t(sd[2])] : 0;
+            if (quadratic && (mid < 1 || mid > nodes))
+                return format("element %.0f names node %.0f, which the mesh does not have",
+                              el.number, mid);
+            const uint64_t key =
+                (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+            sides[key].push_back({int32_t(e), a, b, mid});
+        }
+    }
+
+    std::vector<const RegionCurve*> curves;
+    for (const auto& c : region.contours)
+        for (const RegionCurve& k : c) curves.push_back(&k);
+    struct Piece {
+        double u0, u1;
+        int32_t element;
+    };
+    std::vector<std::vector<Piece>> on_curve(curves.size());
+    double chord_correction = 0;
+    for (const auto& [key, uses] : sides) {
+        const SideUse& s = uses[0];
+        const int32_t en = elements[size_t(s.element)].number;
+        if (uses.size() > 2)
+            return format("the side of nodes %.0f and %.0f is used by %.0f elements (element "
+                          "%.0f among them): the elements overlap",
+                          s.a, s.b, double(uses.size()), en);
+        if (uses.size() == 2) {
+            const SideUse& t = uses[1];
+            if (t.a == s.a)
+                return format("elements %.0f and %.0f lie on the same side of their side of "
+                              "nodes %.0f and %.0f: they overlap",
+                              en, elements[size_t(t.element)].number, s.a, s.b);
+            if (t.mid != s.mid)
+                return format("elements %.0f and %.0f do not share the middle node of their side "
+                              "of nodes %.0f and %.0f",
+                              en, elements[size_t(t.element)].number, s.a, s.b);
+            continue;
+        }
+        // A side of one element: it lies on a curve of the boundary, nodes and all.
+        const double ax = x[s.a - 1], ay = y[s.a - 1], bx = x[s.b - 1], by = y[s.b - 1];
+        const double mx = s.mid ? x[s.mid - 1] : (ax + bx) / 2;
+        const double my = s.mid ? y[s.mid - 1] : (ay + by) / 2;
+        size_t best = curves.size();
+        double best_d = INFINITY, bu0 = 0, bu1 = 0;
+        for (size_t c = 0; c < curves.size(); ++c) {
+            const RegionCurve& k = *curves[c];
+            const double u0 = k.nearest(ax, ay), u1 = k.nearest(bx, by);
+            if (dist(k.px(u0), k.py(u0), ax, ay) > f.tol ||
+                dist(k.px(u1), k.py(u1), bx, by) > f.tol)
+                continue;
+            // A curved side is judged by its middle node's distance from the curve, a straight
+            // one by its chord's middle against the curve's middle between its ends.
+            const double um = s.mid ? k.nearest(mx, my) : (u0 + u1) / 2;
+            const double dm = dist(k.px(um), k.py(um), mx, my);
+            if (dm < best_d) best_d = dm, best = c, bu0 = u0, bu1 = u1;
+        }
+        if (best == curves.size())
+            return format("the side of nodes %.0f and %.0f of element %.0f has no element on its "
+                          "other side and does not lie on the region's boundary (near %.6g, "
+                          "%.6g): the mesh leaves part of the region out",
+                          s.a, s.b, en, (ax + bx) / 2, (ay + by) / 2);
+        if (s.mid && best_d > f.tol)
+            return format("node %.0f, the middle node of a side of element %.0f along the "
+                          "boundary, lies %.3g off the boundary curve",
+                          s.mid, en, best_d);
+        on_curve[best].push_back({std::min(bu0, bu1), std::max(bu0, bu1), s.element});
+        // What the side cuts off the curve or adds to the region: the side's own integral of
+        // x dy against the curve's between its ends. A chord cuts off a segment; a side through
+        // a middle node on the curve is the curve itself only when the node halves the curve's
+        // parameter between the ends (a graded one bends it slightly off).
+        if (curves[best]->n == 3) {
+            double side = (ax + bx) / 2 * (by - ay);
+            if (s.mid) {
+                const double d0 = -3 * ay + 4 * my - by, dm = by - ay, d1 = ay - 4 * my + 3 * by;
+                side = (ax * d0 + 4 * mx * dm + bx * d1) / 6;
+            }
+            chord_correction += side - curve_x_dy(*curves[best], bu0, bu1);
+        }
+    }
+
+    // Every curve covered once by the sides along it.
+    for (size_t c = 0; c < curves.size(); ++c) {
+        const RegionCurve& k = *curves[c];
+        double length = 0;
+        for (int32_t i = 0; i < 16; ++i)
+            length +=
+                dist(k.px(i / 16.0), k.py(i / 16.0), k.px((i + 1) / 16.0), k.py((i + 1) / 16.0));
+        if (!(length > f.tol)) continue;
+        const double tu = std::max(1.0e-9, 4 * f.tol / length);
+        auto& ps = on_curve[c];
+        std::sort(ps.begin(), ps.end(), [](const Piece& a, const Piece& b) { return a.u0 < b.u0; });
+        double reach = 0;
+        for (const Piece& p : ps) {
+            if (p.u0 > reach + tu || p.u0 < reach - tu) {
+                const double u = p.u0 > reach ? reach : p.u0;
+                return format("the boundary curve from (%.6g, %.6g) to (%.6g, %.6g) is ", k.x[0],
+                              k.y[0], k.x[1], k.y[1]) +
+                       format(p.u0 > reach ? "not covered by elements near (%.6g, %.6g): the "
+                                             "mesh leaves part of the region out"
+                                           : "covered twice near (%.6g, %.6g): the elements "
+                                             "overlap",
+                              k.px(u), k.py(u));
+            }
+            reach = p.u1;
+        }
+        if (reach < 1 - tu)
+            return format("the boundary curve from (%.6g, %.6g) to (%.6g, %.6g) is ", k.x[0],
+                          k.y[0], k.x[1], k.y[1]) +
+                   format("not covered by elements near (%.6g, %.6g): the mesh leaves part of "
+                          "the region out",
+                          k.px(reach), k.py(reach));
+    }
+
+    // The area: the region's, less what the straight sides along its curves cut off.
+    const double want = region.area() + chord_correction;
+    double perimeter = 0;
+    for (const RegionCurve* k : curves) perimeter += dist(k->x[0], k->y[0], k->x[1], k->y[1]);
+    if (std::isfinite(want) &&
+        std::fabs(total - want) > 1.0e-5 * std::fabs(want) + 4 * perimeter * f.tol)
+        return format("the elements' area %.7g is not the region's %.7g", total, want);
+    return {};
+}
+
+} // namespace korvid::felib

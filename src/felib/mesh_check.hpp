@@ -1,0 +1,49 @@
+// The one check every plane mesher ends its mesh with: the elements tile the region and hold
+// to its curves.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvid::felib {
+
+// A curve of a region's boundary: straight (n = 2, start and end) or the parabola through
+// start (u = 0), middle (u = 1/2) and end (u = 1), the form of the model's 3-point curves.
+struct RegionCurve {
+    int32_t n = 2;
+    double x[3] = {0, 0, 0}, y[3] = {0, 0, 0};
+    double px(double u) const;
+    double py(double u) const;
+    // The parameter of the curve's point nearest to (qx, qy).
+    double nearest(double qx, double qy) const;
+};
+
+// A plane region: closed contours of curves, the first the outer boundary, the others holes.
+// The curves of a contour may come in any order and direction.
+struct PlaneRegion {
+    std::vector<std::vector<RegionCurve>> contours;
+    // Its area: the outer contour's less the holes'.
+    double area() const;
+};
+
+// One element as the model holds it: node count 3, 6 (triangles, corners first), 4, 8 or 9
+// (quadrilaterals, corners first, then the side nodes, then an inner node, which is not
+// checked), model node numbers from 1.
+struct CheckedElement {
+    int32_t number = 0; // the model's element number, for the message
+    int32_t count = 0;
+    std::array<int32_t, 9> node{};
+};
+
+// Empty when the elements tile the region: every element circles counter-clockwise with no
+// Jacobian below 1E-6 of the elements' mean anywhere in it; every side is shared by two
+// elements, or lies on a curve of the region's boundary with all its nodes on that curve;
+// the sides on each curve cover it once; and the elements' area is the region's (less, for
+// sides along curves, what they cut off or add between their nodes). Otherwise the first fault
+// found, as a sentence naming the element, side or curve. x and y hold node n at index n - 1.
+std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
+                             const std::vector<CheckedElement>& elements,
+                             const PlaneRegion& region);
+
+} // namespace korvid::felib
