@@ -11,6 +11,10 @@
 #include "shell/startup.hpp"
 #include "shell/window_table.hpp"
 
+#if KORVID_OWN_FONTS
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -65,6 +69,34 @@ std::optional<int> answer_options(int argc, char** argv) {
 }
 
 namespace fio = korvid::fio;
+
+// The faces kvd draws in (Liberation, DejaVu Sans) are read from the folders the set-up installs
+// them in, not through the machine's whole font configuration: reading that is most of a short
+// batch's start and grows with every font package installed, and the faces found would depend
+// on it. A configuration the user names (FONTCONFIG_FILE, FONTCONFIG_PATH) is kept, and so is
+// the machine's when those folders are not there.
+void use_own_fonts() {
+#if KORVID_OWN_FONTS
+    if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return;
+    std::string xml = "<fontconfig>";
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/dejavu"}) {
+        if (access(dir, R_OK | X_OK) != 0) return;
+        xml += std::string("<dir>") + dir + "</dir>";
+    }
+    xml +=
+        "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+        "</fontconfig>";
+    FcConfig* config = FcConfigCreate();
+    if (!config) return;
+    // Made current, it is the one the window shell's font lookup finds: the default
+    // configuration is then never read.
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()),
+                                       FcFalse))
+        (void)FcConfigSetCurrent(config);
+    FcConfigDestroy(config);
+#endif
+}
 
 // ---- a batch's standard output: the console's lines, once ----------------------------------
 
@@ -215,6 +247,7 @@ int main(int argc, char** argv) {
     korvid::shell::launcher_services().program_keys = {korvid::winshell::take_program_keys,
                                                        korvid::winshell::give_back_program_keys};
     if (argc >= 3) (void)transcribe_console();
+    use_own_fonts();
     const int code = korvid::winshell::run(argc, argv, [] {
         korvid::menus::install_menus();
         return korvid::shell::MAIN_KORVID();

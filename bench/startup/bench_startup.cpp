@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -94,6 +95,17 @@ int main(int argc, char** argv) {
     std::printf("bench-startup: a trivial batch, median of %d rounds\n", rounds);
     const Figures ours = measure(kvd, rounds);
     show(kvd.label.c_str(), ours);
+    // The same start reading the machine's whole font configuration, as kvd did before it read
+    // its faces from their own folders: what that configuration costs on this machine.
+    if (access("/etc/fonts/fonts.conf", R_OK) == 0) {
+        setenv("FONTCONFIG_FILE", "/etc/fonts/fonts.conf", 1);
+        Contender with_machine_fonts = kvd;
+        with_machine_fonts.wall.clear();
+        with_machine_fonts.cpu.clear();
+        const Figures machine = measure(with_machine_fonts, rounds);
+        unsetenv("FONTCONFIG_FILE");
+        show("  ... with the machine's fonts", machine);
+    }
     Figures peer;
     if (!setup.freefem.empty()) {
         peer = measure(ff, rounds);

@@ -1,11 +1,13 @@
 // Tank-series responses against the gamma density, and the copy, noise, shift and re-sampling
 // of columns.
+#include "core/builtin_functions.hpp"
 #include "rtd/mop.hpp"
 #include "rtd/response_commands.hpp"
 #include "rtd/responses.hpp"
 #include "rtd_fixture.hpp"
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace korvid::rtd {
@@ -58,6 +60,36 @@ TEST_F(Tanks, ParallelSeriesReduceToOneSeries) {
     RSMOM(t2.data(), e2.data(), 4000, a, tm);
     EXPECT_NEAR(a, 1.0f, 2e-3f);
     EXPECT_NEAR(tm, 5.0f, 0.02f);
+}
+
+// The two gamma densities of the parallel series, each formed as a power times an exponential
+// in double precision, weighted by their constants (the tank-count constants by the program's own
+// log-gamma) and stored in single precision: the model gives these same floats over generated
+// parameters (tank counts 1 to 20, any split, ratio and mean time of the fit's ranges).
+TEST_F(Tanks, ParallelSeriesAreTheTwoDensitiesToTheLastBit) {
+    std::mt19937 gen(49);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const int32_t n = 400;
+    std::vector<float> t(n), e(n);
+    for (int trial = 0; trial < 300; ++trial) {
+        const float n1 = 1.0f + 19.0f * u(gen), n2 = 1.0f + 19.0f * u(gen);
+        const float f = 0.01f + 0.98f * u(gen), alfa = 0.1f + 9.9f * u(gen);
+        const float tm = 1.0f + 99.0f * u(gen), dts = 0.01f + 0.5f * u(gen);
+        RCMPAS(t.data(), e.data(), n, dts, n1, n2, f, alfa, tm);
+        const float s = (1.0f - f) * alfa + f, r = s / alfa;
+        const double c1 = (f / tm) * std::exp(double(n1 * std::log(s * n1) - core::GAMMLN(n1)));
+        const double c2 =
+            ((1.0f - f) / tm) * std::exp(double(n2 * std::log(r * n2) - core::GAMMLN(n2)));
+        float time = 0.0f;
+        for (int32_t i = 1; i < n; ++i) {
+            time += dts;
+            const double th = time / tm;
+            const float want = static_cast<float>(
+                c1 * std::pow(th, double(n1) - 1.0) * std::exp(-double(s * n1) * th) +
+                c2 * std::pow(th, double(n2) - 1.0) * std::exp(-double(r * n2) * th));
+            ASSERT_EQ(e[i], want) << "trial " << trial << " row " << i + 1;
+        }
+    }
 }
 
 TEST_F(Tanks, CommandsBuildTheTimeColumnOrRefuse) {
