@@ -255,7 +255,9 @@ void parameter_list() {
         rtd::GETPAR(i, rv, iv, type);
         const std::string line = type == 1 ? fio::fmt("('RP',I2,':',E10.3)", i, rv)
                                            : fio::fmt("('IP',I2,':',I10)", i, iv);
-        const int32_t flag = rtd::REGR(i);
+        // REGR may be set by any expression: held to the range a model file may give it, so the
+        // colour's sum cannot overflow.
+        const int32_t flag = std::min(rtd::REGR(i), 1000000);
         const int32_t colour = flag < 1 ? 0 : flag + 10;
         const float x = i <= 6 ? 0.0f : 50.0f;
         const float y = i <= 6 ? 35.0f - 5.0f * float(i) : 65.0f - 5.0f * float(i);

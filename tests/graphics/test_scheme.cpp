@@ -253,6 +253,8 @@ TEST_F(Scheme, ParameterListColoursByRegressionFlag) {
     parameter(1, 1, 2.5f, 1, "first optimised");
     parameter(2, 2, 3.0f, 5, "drawn in the background colour");
     parameter(7, 1, 1.0f, 0, "right column");
+    // A flag an expression set to the largest integer draws like any other (no overflow).
+    parameter(3, 1, 1.0f, 2147483647, "flag at the limit");
     run_program([] {
         status_window();
         PLOTMOD(0, 0, 0, 1, 1, 0.0f);
@@ -261,6 +263,7 @@ TEST_F(Scheme, ParameterListColoursByRegressionFlag) {
         EXPECT_EQ(count_colour(kBlack, 20, 68, 22, 25) + count_colour(kCyan, 20, 68, 22, 25), 0);
         EXPECT_GT(count_colour(kBlack, 0, 18, 22, 25), 10) << "IP 2:";
         EXPECT_GT(count_colour(kBlack, 70, 99, 27, 30), 10) << "parameter 7 on the right";
+        EXPECT_GT(count_colour(kBlack, 0, 18, 17, 20), 10) << "RP 3: 0.100E+01";
     });
 }
 
