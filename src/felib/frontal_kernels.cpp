@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
@@ -26,6 +27,18 @@ template <typename Real, int B> struct Vec {
     static constexpr int n = B / int(sizeof(Real));
 };
 
+// c less a times b, rounded once. Lane by lane, so that a kernel set with fused multiply-adds
+// makes one machine instruction of it and plain x86-64 the library's exact fma: the same bits.
+template <typename Real> inline __attribute__((always_inline)) Real fnma(Real a, Real b, Real c) {
+    return std::fma(-a, b, c);
+}
+template <typename V, typename Real>
+inline __attribute__((always_inline)) V fnma_lanes(const V& a, Real b, const V& c) {
+    V r;
+    for (int k = 0; k < int(sizeof(V) / sizeof(Real)); ++k) r[k] = std::fma(-a[k], b, c[k]);
+    return r;
+}
+
 template <typename T> inline __attribute__((always_inline)) T load(const void* p) {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -45,7 +58,7 @@ inline __attribute__((always_inline)) void steps_body(Real* __restrict col, int3
 #pragma GCC ivdep
     for (int32_t r = 0; r < len; ++r) {
         Real v = col[r];
-        for (int k = 0; k < N; ++k) v -= c[k] * p[k][r];
+        for (int k = 0; k < N; ++k) v = fnma(c[k], p[k][r], v);
         col[r] = v;
     }
 }
@@ -70,7 +83,7 @@ inline __attribute__((always_inline)) void lanes_body(Real* tl, int64_t ldt, int
             const Real p = pv[r];
             for (int i = 0; i < S; ++i) {
                 const V v = load<V>(row + i * n);
-                V u = v - c[i] * p;
+                V u = fnma_lanes(c[i], p, v);
                 if constexpr (Masked) u = k[i] ? v : u;
                 store(row + i * n, u);
             }
@@ -115,7 +128,7 @@ window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const 
         for (int j = 0; j < C; ++j) v[j] = q[j][r];
         for (int k = 0; k < N; ++k) {
             const Real pk = p[k][r];
-            for (int j = 0; j < C; ++j) v[j] -= c[j][k] * pk;
+            for (int j = 0; j < C; ++j) v[j] = fnma(c[j][k], pk, v[j]);
         }
         for (int j = 0; j < C; ++j) q[j][r] = v[j];
     }
@@ -145,7 +158,7 @@ factors_body(Real* const* col, const int32_t* first, const int32_t* wps, int32_t
             V v;
             for (int k = 0; k < n; ++k) v[k] = col[k0 + k][pr];
             for (int32_t a = 0; a < j; ++a) {
-                const V t = v - f[a] * wpv[a * cap + pr];
+                const V t = fnma_lanes(f[a], wpv[a * cap + pr], v);
                 v = sk[a] ? v : t;
             }
             const V av = (V)((M)v & ~sign);
@@ -488,8 +501,8 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
                 divide_##SUFFIX<Real>,                                                             \
                 gather_##SUFFIX<Bits<Real>>};                                                      \
     }
-KORVID_FRONT_KERNELS(avx512, __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))), 64)
-KORVID_FRONT_KERNELS(avx2, __attribute__((target("avx2"))), 32)
+KORVID_FRONT_KERNELS(avx512, __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw,fma"))), 64)
+KORVID_FRONT_KERNELS(avx2, __attribute__((target("avx2,fma"))), 32)
 KORVID_FRONT_KERNELS(base, , 16)
 #undef KORVID_FRONT_KERNELS
 
@@ -498,9 +511,10 @@ static_assert(kWindow == 8, "the step kernels are built for up to 8 eliminations
 KernelSet best_set() {
     __builtin_cpu_init(); // may run before the constructors that would otherwise do it
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("fma") &&
         __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
         return KernelSet::Avx512;
-    if (__builtin_cpu_supports("avx2")) return KernelSet::Avx2;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return KernelSet::Avx2;
     return KernelSet::Base;
 }
 

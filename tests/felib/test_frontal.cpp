@@ -203,7 +203,8 @@ struct PlainRules {
 const PlainRules kCurrent{476, true, true, true, true, true, true};
 
 // The elimination as the solver is specified, one elimination at a time on a plain front
-// with physical exchanges: the oracle for bit-for-bit agreement.
+// with physical exchanges, each update a fused multiply-add: the oracle for bit-for-bit
+// agreement of every kernel set and thread count.
 template <typename Real>
 std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
                                const PlainRules& rules = kCurrent) {
@@ -327,9 +328,11 @@ std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
             for (int c = 1; c <= nf; ++c) {
                 const Real C = AG(q, c);
                 if (c == q || (rules.skip_small && !(std::fabs(C) >= pivmin))) continue;
+                // On the front each difference with its product rounded once (a fused
+                // multiply-add); the right-hand side with both rounded.
                 Xg(lf[size_t(c - 1)]) -= C * xpiv;
                 for (int r = 1; r <= nf; ++r)
-                    if (r != q) AG(r, c) -= C * piv[size_t(r - 1)];
+                    if (r != q) AG(r, c) = std::fma(-C, piv[size_t(r - 1)], AG(r, c));
             }
             store.push_back({std::vector<int32_t>(lf.begin(), lf.begin() + nf), piv, q});
             // The pivot's row and column leave the front; later positions move up.
@@ -575,7 +578,7 @@ TEST(FrontalRefine, RefinedAnswerHasTheDigitsOfTheDoubleSolve) {
     } cases[] = {{"short, symmetric", 8, 4, 0, 1, 0},
                  {"long, symmetric", 120, 4, 0, 1, 3e-5},
                  {"long, unsymmetric", 120, 4, 0.05f, 1, 3e-5},
-                 {"long, unsymmetric from the middle", 120, 4, 0.05f, 240, 3e-5},
+                 {"long, unsymmetric from the middle", 120, 4, 0.05f, 240, 1e-5},
                  {"very long, symmetric", 2000, 1, 0, 1, 1e-2},
                  {"very long, unsymmetric", 2000, 1, 0.02f, 1, 1e-2},
                  {"unsymmetric random", 0, 0, 0, 0, 0}};
@@ -641,12 +644,12 @@ TEST(FrontalRefine, EquationsBeyondSinglePrecisionAreEliminatedAgainInDouble) {
         SCOPED_TRACE(c.name);
         Problem p = make_conductor(c.nx, 1, 0, 1, !c.spring);
         if (c.spring) {
-            // A fifth element on the nodes of the first: 1E-7 on its diagonal, which a REAL
-            // sum with the conduction's 2/3 cannot keep.
+            // A fifth element on the nodes of the first: 1E-8 on its diagonal, less than half a
+            // unit in the last place of the conduction's 2/3, which a REAL sum cannot keep.
             p.ipoint.push_back(int32_t(p.konec.size()));
             p.nnode.push_back(4);
             for (int k = 0; k < 4; ++k) p.konec.push_back(p.konec[size_t(k)]);
-            for (int q = 0; q < 16; ++q) p.ke.push_back(q % 5 == 0 ? 1e-7f : 0.0f);
+            for (int q = 0; q < 16; ++q) p.ke.push_back(q % 5 == 0 ? 1e-8f : 0.0f);
             for (int r = 0; r < 4; ++r) p.fe.push_back(0.0f);
             ++p.ne;
             p.active.push_back(1);
