@@ -511,8 +511,8 @@ static_assert(kWindow == 8, "the step kernels are built for up to 8 eliminations
 KernelSet best_set() {
     __builtin_cpu_init(); // may run before the constructors that would otherwise do it
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("fma") &&
-        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+        __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512bw"))
         return KernelSet::Avx512;
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return KernelSet::Avx2;
     return KernelSet::Base;
