@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
+#include <random>
 #include <string>
 #include <unistd.h>
-#include <random>
 #include <vector>
 
 using namespace korvid::felib;
@@ -216,9 +216,9 @@ Figures solve_mesh(const Mesh& m) {
     std::vector<float> x = m.x0;
     FrontAccuracy acc;
     const auto t0 = std::chrono::steady_clock::now();
-    const FrontStatus st = solve_measured(FrontPrecision::Single, 1, tri_edof, m.kode.data(),
-                                          x.data(), m.ne(), 1e-12f, 15, tri_elmat,
-                                          int32_t(m.x.size()), acc);
+    const FrontStatus st =
+        solve_measured(FrontPrecision::Single, 1, tri_edof, m.kode.data(), x.data(), m.ne(), 1e-12f,
+                       15, tri_elmat, int32_t(m.x.size()), acc);
     Figures f;
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     f.status = int(st);
@@ -291,8 +291,7 @@ std::string last_line(const std::filesystem::path& file) {
 
 // Runs the mesh program in folder on the model as it stands; the mesh it made, empty when it
 // failed (why: what it said last).
-Mesh run_mesher(const std::filesystem::path& folder, const std::string& program,
-                std::string& why) {
+Mesh run_mesher(const std::filesystem::path& folder, const std::string& program, std::string& why) {
     using namespace korvid::core;
     Mesh m;
     const std::filesystem::path model = folder / "$KALVEN.BIN";

@@ -710,9 +710,8 @@ int main(int argc, char** argv) {
                 detail::use_kernel_set(k);
                 std::vector<float> x = md.x0;
                 FMFRIN(1, edof, md.konec.data(), md.ipoint.data(), md.nnode.data(), md.ne, md.nn);
-                const FrontStatus st = (dbl ? FDFRON : FMFRON)(0, 1, edof, md.kode.data(),
-                                                               x.data(), md.ne, 1e-12f, 15, 0,
-                                                               elmat, md.ndof);
+                const FrontStatus st = (dbl ? FDFRON : FMFRON)(
+                    0, 1, edof, md.kode.data(), x.data(), md.ne, 1e-12f, 15, 0, elmat, md.ndof);
                 same = same && st == kFrontSolved && (first.empty() || x == first);
                 if (first.empty()) first = x;
                 if (!dbl) sets += sets.empty() ? "" : ", ", sets += kSetNames[int(k)];

@@ -485,7 +485,7 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
     template <typename Real, int N>                                                                \
     ATTR void steps_##SUFFIX(Real* col, int32_t len, const Real* const* pvs, const Real* cfs,      \
                              int32_t stride) {                                                     \
-        steps_body<BYTES, Real, N>(col, len, pvs, cfs, stride);                                           \
+        steps_body<BYTES, Real, N>(col, len, pvs, cfs, stride);                                    \
     }                                                                                              \
     template <typename Real>                                                                       \
     ATTR void lanes_##SUFFIX(Real* tl, int64_t ldt, int32_t nrows, int32_t nl, const Real* pv,     \
@@ -498,7 +498,7 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
     template <typename Real>                                                                       \
     ATTR void window_block_##SUFFIX(Real* const* cols, int32_t len, const Real* const* pvs,        \
                                     const Real* const* cfs) {                                      \
-        window_block_body<BYTES>(cols, len, pvs, cfs);                                                    \
+        window_block_body<BYTES>(cols, len, pvs, cfs);                                             \
     }                                                                                              \
     template <typename Real>                                                                       \
     ATTR uint32_t factors_##SUFFIX(Real* const* col, const int32_t* first, const int32_t* wps,     \
