@@ -198,6 +198,8 @@ struct PlainRules {
                               // positions move up by one
     bool ordered = false;     // elements in the elimination order, each DOF fully summed at its
                               // last appearance in it (else as numbered, marked by FMFRIN)
+    bool fused = true;        // the front's updates are fused multiply-adds, else a rounded
+                              // product and a rounded difference
 };
 // The current solver's rules.
 const PlainRules kCurrent{476, true, true, true, true, true, true};
@@ -332,7 +334,9 @@ std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
                 // multiply-add); the right-hand side with both rounded.
                 Xg(lf[size_t(c - 1)]) -= C * xpiv;
                 for (int r = 1; r <= nf; ++r)
-                    if (r != q) AG(r, c) = std::fma(-C, piv[size_t(r - 1)], AG(r, c));
+                    if (r != q)
+                        AG(r, c) = rules.fused ? std::fma(-C, piv[size_t(r - 1)], AG(r, c))
+                                               : AG(r, c) - C * piv[size_t(r - 1)];
             }
             store.push_back({std::vector<int32_t>(lf.begin(), lf.begin() + nf), piv, q});
             // The pivot's row and column leave the front; later positions move up.
@@ -441,6 +445,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SolveCase{"wide_front_double", 30, 12, 2, 15, 8, true, false},
                       SolveCase{"three_dofs", 12, 8, 3, 4, 9, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The front's updates are fused in every kernel set, the plain one included: the answers are
+// those of the fused plain front and, on fronts wide enough for the roundings to meet, not
+// those of one that rounds the product first.
+TEST(Frontal, EveryKernelSetFusesTheUpdate) {
+    for (const unsigned seed : {31u, 32u, 33u}) {
+        Problem p = make_problem(40, 30, 1, seed);
+        prefront(p);
+        PlainRules unfused = kCurrent;
+        unfused.fused = false;
+        const std::vector<float> fused = plain_front<float>(p, 1e-12f, 15),
+                                 rounded = plain_front<float>(p, 1e-12f, 15, unfused);
+        ASSERT_FALSE(fused.empty());
+        EXPECT_NE(std::memcmp(fused.data(), rounded.data(), fused.size() * sizeof(float)), 0)
+            << "seed " << seed << ": fusing changed no bit";
+        for_each_kernel_set([&] {
+            std::vector<float> x = p.x0;
+            ASSERT_EQ(run(FMFRON, p, x), kFrontSolved);
+            EXPECT_EQ(std::memcmp(fused.data(), x.data(), x.size() * sizeof(float)), 0)
+                << "seed " << seed;
+        });
+    }
+}
 
 TEST(Frontal, SkippedSmallCoefficientsAndDelayFollowThePlainFront) {
     // A large PIVMIN makes the update skip coefficients, exercising the skip path.
