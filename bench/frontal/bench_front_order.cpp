@@ -4,6 +4,7 @@
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "felib/frontal.hpp"
+#include "felib/frontal_kernels.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -211,14 +212,18 @@ void finish_mesh(Mesh& m) {
     }
 }
 
-Figures solve_mesh(const Mesh& m) {
+// FMFRIN and FMFRON, the elimination alone: a solve that could keep the factors of the one
+// before would time its substitution only.
+Figures solve_mesh(const Mesh& given) {
+    Mesh m = given;
     g_mesh = &m;
     std::vector<float> x = m.x0;
-    FrontAccuracy acc;
+    std::vector<int32_t> ipoint(size_t(m.ne())), nnode(size_t(m.ne()), 3);
+    for (int32_t e = 0; e < m.ne(); ++e) ipoint[size_t(e)] = 3 * e;
     const auto t0 = std::chrono::steady_clock::now();
-    const FrontStatus st =
-        solve_measured(FrontPrecision::Single, 1, tri_edof, m.kode.data(), x.data(), m.ne(), 1e-12f,
-                       15, tri_elmat, int32_t(m.x.size()), acc);
+    FMFRIN(1, tri_edof, m.tri.data(), ipoint.data(), nnode.data(), m.ne(), int32_t(m.x.size()));
+    const FrontStatus st = FMFRON(0, 1, tri_edof, m.kode.data(), x.data(), m.ne(), 1e-12f, 15, 0,
+                                  tri_elmat, int32_t(m.x.size()));
     Figures f;
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     f.status = int(st);
@@ -369,7 +374,7 @@ void mesh_programs() {
         {"MRG (VOSKAM) 48 x 48", "VOSKAM", "MRG", {1, 48, 48, 3, 0, 2, 0, 1.0f, 0.5f}, 0},
         {"MCT (GRELTAN) 70 x 70", "GRELTAN", "MCT", {1, 70, 70, 3, 0}, 0},
         {"MND (ZENTIK) 50 x 50 nodes", "ZENTIK", "MND", {1, 2500, 1, 3, 0, 0.5f}, 50}};
-    std::printf("mesh programs, unit square, 3-node conduction, SOLVE (best of 3), each beside "
+    std::printf("mesh programs, unit square, 3-node conduction, FMFRON (best of 3), each beside "
                 "the in-order grid of as many nodes:\n");
     for (const Run& r : runs) {
         square_model(r.nodes);
@@ -401,9 +406,48 @@ void mesh_programs() {
 
 } // namespace
 
+// Where threads start to win on wider fronts than the plane grids give: bricks of n^3 cells
+// eliminated by FMFRON on 1, 2, 4 and 8 threads in turn, each count's best time.
+void brick_threads(int runs) {
+    std::printf("threads: FMFRON on n x n x n bricks, best of %d rounds (s)\n", runs);
+    const int counts[] = {1, 2, 4, 8};
+    for (int n : {12, 16, 20, 24}) {
+        const Grid g = make_grid(n, 3, 0);
+        double best[4] = {1e300, 1e300, 1e300, 1e300};
+        int32_t front = 0;
+        for (int k = 0; k < runs; ++k)
+            for (int c = 0; c < 4; ++c) {
+                korvid::felib::detail::set_front_threads(counts[c]);
+                Grid h = g;
+                g_grid = &h;
+                std::vector<float> x = h.x0;
+                std::vector<int32_t> ipoint(size_t(h.ne)), nnode(size_t(h.ne), h.npe);
+                for (int32_t e = 0; e < h.ne; ++e) ipoint[size_t(e)] = h.npe * e;
+                const auto t0 = std::chrono::steady_clock::now();
+                FMFRIN(1, edof, h.konec.data(), ipoint.data(), nnode.data(), h.ne, h.nn);
+                if (FMFRON(0, 1, edof, h.kode.data(), x.data(), h.ne, 1e-12f, 15, 0, elmat, h.nn) !=
+                    kFrontSolved)
+                    std::printf("  n=%d: not solved\n", n);
+                best[c] = std::min(
+                    best[c],
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                front = last_front_info().max_front;
+            }
+        std::printf("  n=%2d front %4d:", n, int(front));
+        for (int c = 0; c < 4; ++c) std::printf("  %d: %.4f", counts[c], best[c]);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    korvid::felib::detail::set_front_threads(1);
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--meshes") {
         mesh_programs();
+        return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "--threads") {
+        brick_threads(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
         return 0;
     }
     std::printf("bench-front-order: elements in any order, and models at the node capacity\n");

@@ -350,6 +350,7 @@ __attribute__((target("avx2,fma"))) double fma_loop_256(long iters) {
     for (int i = 0; i < 12; ++i) a[i] = V{} + float(i) * 1e-3f;
     const V m = V{} + 0.999999f, c = V{} + 1e-7f;
     for (long k = 0; k < iters; ++k)
+#pragma GCC unroll 12
         for (int i = 0; i < 12; ++i) asm("vfmadd213ps %2, %1, %0" : "+x"(a[i]) : "x"(m), "x"(c));
     float s = 0;
     for (int i = 0; i < 12; ++i) s += a[i][0];
@@ -361,6 +362,7 @@ __attribute__((target("avx512f"))) double fma_loop_512(long iters) {
     for (int i = 0; i < 12; ++i) a[i] = V{} + float(i) * 1e-3f;
     const V m = V{} + 0.999999f, c = V{} + 1e-7f;
     for (long k = 0; k < iters; ++k)
+#pragma GCC unroll 12
         for (int i = 0; i < 12; ++i) asm("vfmadd213ps %2, %1, %0" : "+v"(a[i]) : "v"(m), "v"(c));
     float s = 0;
     for (int i = 0; i < 12; ++i) s += a[i][0];
@@ -387,14 +389,17 @@ double measured_fma_peak() {
 
 // One core's single-precision multiply-add peak: 16 a cycle (one 512-bit or two 256-bit fused
 // multiply-adds) at the clock the processor reports, or the measured one where it is more.
+double g_measured_peak = 0, g_clock_peak = 0;
 double fma_peak() {
     static const double measured = measured_fma_peak();
+    g_measured_peak = measured;
     std::ifstream in("/proc/cpuinfo");
     double mhz = 0;
     for (std::string line; std::getline(in, line);)
         if (line.rfind("cpu MHz", 0) == 0)
             mhz = std::max(mhz, std::atof(line.c_str() + line.find(':') + 1));
-    return std::max(measured, 16.0 * (mhz > 0 ? mhz * 1e6 : 2.445e9));
+    g_clock_peak = 16.0 * (mhz > 0 ? mhz * 1e6 : 2.445e9);
+    return std::max(measured, g_clock_peak);
 }
 
 // The solvers `--one` runs, by name; "none" builds the model and its system and solves nothing.
@@ -687,6 +692,9 @@ int main(int argc, char** argv) {
             " callgrind absent, Ir not counted)\n",
             met(ratio <= 0.8), ratio);
     }
+    std::printf("one core's single-precision FMA peak: %.1f G/s from the clock (16 a cycle), %.1f "
+                "G/s measured by a loop of multiply-adds under the machine's load\n",
+                g_clock_peak * 1e-9, g_measured_peak * 1e-9);
     std::printf("goal front update >= 40 %% of one core's single-precision FMA peak (%.1f G/s): %s "
                 "(%.2f G multiply-adds/s at n=141 = %.1f %%)\n",
                 fma_peak() * 1e-9, met(rate >= 0.4 * fma_peak()), rate * 1e-9,
