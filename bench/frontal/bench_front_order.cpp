@@ -482,5 +482,6 @@ int main(int argc, char** argv) {
                                                                                        : "NOT met");
     }
     mesh_programs();
+    brick_threads(3);
     return 0;
 }
