@@ -341,15 +341,65 @@ std::vector<double> reference(const System& s) {
     return x;
 }
 
+// One core's single-precision multiply-add peak as measured: independent chains of fused
+// multiply-adds, as many as keep the units busy, in the widest vectors the processor runs; the
+// best of several tries, so that a try that lost its core to the machine's load does not count.
+__attribute__((target("avx2,fma"))) double fma_loop_256(long iters) {
+    typedef float V __attribute__((vector_size(32)));
+    V a[12];
+    for (int i = 0; i < 12; ++i) a[i] = V{} + float(i) * 1e-3f;
+    const V m = V{} + 0.999999f, c = V{} + 1e-7f;
+    for (long k = 0; k < iters; ++k)
+#pragma GCC unroll 12
+        for (int i = 0; i < 12; ++i) asm("vfmadd213ps %2, %1, %0" : "+x"(a[i]) : "x"(m), "x"(c));
+    float s = 0;
+    for (int i = 0; i < 12; ++i) s += a[i][0];
+    return double(s);
+}
+__attribute__((target("avx512f"))) double fma_loop_512(long iters) {
+    typedef float V __attribute__((vector_size(64)));
+    V a[12];
+    for (int i = 0; i < 12; ++i) a[i] = V{} + float(i) * 1e-3f;
+    const V m = V{} + 0.999999f, c = V{} + 1e-7f;
+    for (long k = 0; k < iters; ++k)
+#pragma GCC unroll 12
+        for (int i = 0; i < 12; ++i) asm("vfmadd213ps %2, %1, %0" : "+v"(a[i]) : "v"(m), "v"(c));
+    float s = 0;
+    for (int i = 0; i < 12; ++i) s += a[i][0];
+    return double(s);
+}
+
+double measured_fma_peak() {
+    __builtin_cpu_init();
+    const bool wide = __builtin_cpu_supports("avx512f");
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return 0;
+    const long iters = 2000000;
+    double best = 0, sink = 0;
+    for (int t = 0; t < 9; ++t) {
+        const bool w = wide && (t & 1);
+        const auto t0 = std::chrono::steady_clock::now();
+        sink += w ? fma_loop_512(iters) : fma_loop_256(iters);
+        const double sec =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        best = std::max(best, double(iters) * 12 * (w ? 16 : 8) / sec);
+    }
+    if (sink == 12345.0) std::printf(" ");
+    return best;
+}
+
 // One core's single-precision multiply-add peak: 16 a cycle (one 512-bit or two 256-bit fused
-// multiply-adds) at the clock the processor reports.
+// multiply-adds) at the clock the processor reports, or the measured one where it is more.
+double g_measured_peak = 0, g_clock_peak = 0;
 double fma_peak() {
+    static const double measured = measured_fma_peak();
+    g_measured_peak = measured;
     std::ifstream in("/proc/cpuinfo");
     double mhz = 0;
     for (std::string line; std::getline(in, line);)
         if (line.rfind("cpu MHz", 0) == 0)
             mhz = std::max(mhz, std::atof(line.c_str() + line.find(':') + 1));
-    return 16.0 * (mhz > 0 ? mhz * 1e6 : 2.445e9);
+    g_clock_peak = 16.0 * (mhz > 0 ? mhz * 1e6 : 2.445e9);
+    return std::max(measured, g_clock_peak);
 }
 
 // The solvers `--one` runs, by name; "none" builds the model and its system and solves nothing.
@@ -513,6 +563,51 @@ CaseRatios run_case(const char* title, int n, int dpn, int runs, double capacity
             ratio,           ratio_all,       refined_ratio, accuracy.initial_error};
 }
 
+const char* const kSetNames[] = {"AVX-512", "AVX2", "plain x86-64"};
+
+// Where threads start to win: FMFRON on heat n x n with 1, 2, 4, 8 and every thread, the
+// counts taking turns round after round, each one's best and median time.
+void thread_sweep(int runs) {
+    const int all = [] {
+        const int before = detail::front_threads();
+        detail::set_front_threads(0);
+        const int n = detail::front_threads();
+        detail::set_front_threads(before);
+        return n;
+    }();
+    std::vector<int> counts = {1, 2, 4, 8};
+    if (all > 8) counts.push_back(all);
+    std::printf("threads: FMFRON, heat n x n, best / median of %d rounds (s)\n", runs);
+    for (int n : {50, 70, 85, 100, 120, 141}) {
+        Model md = build(n, 1);
+        g_model = &md;
+        std::vector<std::vector<double>> t(counts.size());
+        std::vector<float> x;
+        int32_t front = 0;
+        for (int k = 0; k < runs; ++k)
+            for (size_t c = 0; c < counts.size(); ++c) {
+                detail::set_front_threads(counts[c]);
+                x = md.x0;
+                const auto t0 = std::chrono::steady_clock::now();
+                FMFRIN(1, edof, md.konec.data(), md.ipoint.data(), md.nnode.data(), md.ne, md.nn);
+                if (FMFRON(0, 1, edof, md.kode.data(), x.data(), md.ne, 1e-12f, 15, 0, elmat,
+                           md.ndof) != kFrontSolved)
+                    std::printf("  n=%d: not solved\n", n);
+                t[c].push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                front = last_front_info().max_front;
+            }
+        std::printf("  n=%3d front %3d:", n, int(front));
+        for (size_t c = 0; c < counts.size(); ++c) {
+            std::sort(t[c].begin(), t[c].end());
+            std::printf("  %2d: %.4f / %.4f", counts[c], t[c].front(), t[c][t[c].size() / 2]);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    detail::set_front_threads(1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -528,6 +623,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "--one") == 0)
         return run_one(argv[2], std::atoi(argv[3]));
+    if (argc >= 2 && std::strcmp(argv[1], "--threads") == 0) {
+        thread_sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
+        return 0;
+    }
     int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     if (runs < 1) runs = 1;
     double ratio = 0, ratio_all = 0, rate = 0;
@@ -593,6 +692,9 @@ int main(int argc, char** argv) {
             " callgrind absent, Ir not counted)\n",
             met(ratio <= 0.8), ratio);
     }
+    std::printf("one core's single-precision FMA peak: %.1f G/s from the clock (16 a cycle), %.1f "
+                "G/s measured by a loop of multiply-adds under the machine's load\n",
+                g_clock_peak * 1e-9, g_measured_peak * 1e-9);
     std::printf("goal front update >= 40 %% of one core's single-precision FMA peak (%.1f G/s): %s "
                 "(%.2f G multiply-adds/s at n=141 = %.1f %%)\n",
                 fma_peak() * 1e-9, met(rate >= 0.4 * fma_peak()), rate * 1e-9,
@@ -602,6 +704,32 @@ int main(int argc, char** argv) {
         "(%s)\n",
         detail::front_threads(), met(threads_faster), thread_figures.c_str());
     std::printf("goal the same bits for any thread count: %s\n", met(same_bits));
+    // Every kernel set the processor runs, single and double precision, on heat n = 100.
+    {
+        Model md = build(100, 1);
+        g_model = &md;
+        bool same = true;
+        std::string sets;
+        for (const bool dbl : {false, true}) {
+            std::vector<float> first;
+            for (const detail::KernelSet k :
+                 {detail::KernelSet::Base, detail::KernelSet::Avx2, detail::KernelSet::Avx512}) {
+                if (!detail::kernel_set_runs(k)) continue;
+                detail::use_kernel_set(k);
+                std::vector<float> x = md.x0;
+                FMFRIN(1, edof, md.konec.data(), md.ipoint.data(), md.nnode.data(), md.ne, md.nn);
+                const FrontStatus st = (dbl ? FDFRON : FMFRON)(
+                    0, 1, edof, md.kode.data(), x.data(), md.ne, 1e-12f, 15, 0, elmat, md.ndof);
+                same = same && st == kFrontSolved && (first.empty() || x == first);
+                if (first.empty()) first = x;
+                if (!dbl) sets += sets.empty() ? "" : ", ", sets += kSetNames[int(k)];
+            }
+        }
+        std::printf("goal the same bits for every kernel set (%s; heat n=100, single and "
+                    "double): %s\n",
+                    sets.c_str(), met(same));
+    }
+    thread_sweep(5);
     std::printf("refined/plain FMFRON time ratio, well-conditioned systems: %.2f   (goal: at or "
                 "below 1.2); all systems: %.2f\n",
                 worst_well, worst_refined);

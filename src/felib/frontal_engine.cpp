@@ -287,7 +287,9 @@ template <typename Real> void FrontEngine<Real>::drop_lane(int32_t l) {
 // Bringing an equation up to date replays on its column the eliminations of the window it
 // has not had: first its entries in the pivot rows one after another, since they give the
 // factors (and the right-hand side takes each elimination), then the rest of the column with
-// all factors in one pass; the pivot rows end cleared.
+// all factors in one pass; the pivot rows end cleared. Every step on the front is a fused
+// multiply-add, as in the kernels; the right-hand side takes a rounded product and a rounded
+// difference, as the substitution that replays it on another right-hand side does.
 template <typename Real> int32_t FrontEngine<Real>::factors(int32_t s, Lag& lag) {
     const int32_t first = int32_t(done_[size_t(s)] - base_);
     const Real* col = ag_ + s * ld_;
@@ -297,7 +299,7 @@ template <typename Real> int32_t FrontEngine<Real>::factors(int32_t s, Lag& lag)
     for (int32_t j = first; j < nwin_; ++j) {
         const int32_t pr = wps_[j];
         Real cf = col[pr];
-        for (int32_t a = 0; a < na; ++a) cf -= lag.cf[a] * lag.pv[a][pr];
+        for (int32_t a = 0; a < na; ++a) cf = std::fma(-lag.cf[a], lag.pv[a][pr], cf);
         if (rules_.skip_small && !(mag(cf) >= pivmin_)) continue;
         xg -= cf * wxpiv_[j];
         note(base_ + j, s, cf);

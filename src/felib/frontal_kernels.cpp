@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
@@ -26,6 +27,25 @@ template <typename Real, int B> struct Vec {
     static constexpr int n = B / int(sizeof(Real));
 };
 
+// c less a times b, rounded once. Lane by lane, so that a kernel set with fused multiply-adds
+// makes one machine instruction of it and plain x86-64 the library's exact fma: the same bits.
+template <typename Real> inline __attribute__((always_inline)) Real fnma(Real a, Real b, Real c) {
+    return std::fma(-a, b, c);
+}
+template <typename V> inline __attribute__((always_inline)) V fnma_lanes(V a, V b, V c) {
+    V r;
+#pragma GCC unroll 16
+    for (int k = 0; k < int(sizeof(V) / sizeof(a[0])); ++k) r[k] = std::fma(-a[k], b[k], c[k]);
+    return r;
+}
+// Every lane v, its sign of zero included.
+template <typename V, typename Real> inline __attribute__((always_inline)) V splat(Real v) {
+    V r;
+#pragma GCC unroll 16
+    for (int k = 0; k < int(sizeof(V) / sizeof(Real)); ++k) r[k] = v;
+    return r;
+}
+
 template <typename T> inline __attribute__((always_inline)) T load(const void* p) {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -35,17 +55,26 @@ template <typename T> inline __attribute__((always_inline)) void store(void* p, 
     std::memcpy(p, &v, sizeof v);
 }
 
-template <typename Real, int N>
+template <int B, typename Real, int N>
 inline __attribute__((always_inline)) void steps_body(Real* __restrict col, int32_t len,
                                                       const Real* const* pvs, const Real* cfs,
                                                       int32_t stride) {
+    using V = typename Vec<Real, B>::V;
+    constexpr int n = Vec<Real, B>::n;
     const Real* p[N];
     Real c[N];
-    for (int k = 0; k < N; ++k) p[k] = pvs[k], c[k] = cfs[k * stride];
-#pragma GCC ivdep
-    for (int32_t r = 0; r < len; ++r) {
+    V cv[N];
+    for (int k = 0; k < N; ++k) p[k] = pvs[k], c[k] = cfs[k * stride], cv[k] = splat<V>(c[k]);
+    int32_t r = 0;
+    for (; r + n <= len; r += n) {
+        V v = load<V>(col + r);
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) v = fnma_lanes(cv[k], load<V>(p[k] + r), v);
+        store(col + r, v);
+    }
+    for (; r < len; ++r) {
         Real v = col[r];
-        for (int k = 0; k < N; ++k) v -= c[k] * p[k][r];
+        for (int k = 0; k < N; ++k) v = fnma(c[k], p[k][r], v);
         col[r] = v;
     }
 }
@@ -60,6 +89,7 @@ inline __attribute__((always_inline)) void lanes_body(Real* tl, int64_t ldt, int
     for (int32_t lb = 0; lb < nl; lb += kLaneBlock) {
         V c[S];
         M k[S];
+#pragma GCC unroll 4
         for (int i = 0; i < S; ++i) {
             c[i] = load<V>(cf + lb + i * n);
             k[i] = Masked ? load<M>(keep + lb + i * n) : M{};
@@ -67,10 +97,11 @@ inline __attribute__((always_inline)) void lanes_body(Real* tl, int64_t ldt, int
         Real* base = tl + lb;
         for (int32_t r = 0; r < nrows; ++r) {
             Real* row = base + r * ldt;
-            const Real p = pv[r];
+            const V p = splat<V>(pv[r]);
+#pragma GCC unroll 4
             for (int i = 0; i < S; ++i) {
                 const V v = load<V>(row + i * n);
-                V u = v - c[i] * p;
+                V u = fnma_lanes(c[i], p, v);
                 if constexpr (Masked) u = k[i] ? v : u;
                 store(row + i * n, u);
             }
@@ -97,25 +128,40 @@ sums_body(const Real* tl, int64_t ldt, const int32_t* order, int32_t nf, int32_t
 
 // The sums of the columns stay apart, each subtracting its terms in order; working on several
 // columns at once shares the loads of the pivot rows and keeps more sums in flight.
-template <typename Real>
+template <int B, typename Real>
 inline __attribute__((always_inline)) void
 window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const Real* const* cfs) {
-    constexpr int C = kBlockColumns, N = kWindow;
+    using V = typename Vec<Real, B>::V;
+    constexpr int C = kBlockColumns, N = kWindow, n = Vec<Real, B>::n;
     const Real* p[N];
     Real c[C][N];
+    V cv[C][N];
     Real* __restrict q[C];
     for (int k = 0; k < N; ++k) p[k] = pvs[k];
     for (int j = 0; j < C; ++j) {
         q[j] = cols[j];
-        for (int k = 0; k < N; ++k) c[j][k] = cfs[j][k];
+        for (int k = 0; k < N; ++k) c[j][k] = cfs[j][k], cv[j][k] = splat<V>(c[j][k]);
     }
-#pragma GCC ivdep
-    for (int32_t r = 0; r < len; ++r) {
+    int32_t r = 0;
+    for (; r + n <= len; r += n) {
+        V v[C];
+#pragma GCC unroll 4
+        for (int j = 0; j < C; ++j) v[j] = load<V>(q[j] + r);
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) {
+            const V pk = load<V>(p[k] + r);
+#pragma GCC unroll 4
+            for (int j = 0; j < C; ++j) v[j] = fnma_lanes(cv[j][k], pk, v[j]);
+        }
+#pragma GCC unroll 4
+        for (int j = 0; j < C; ++j) store(q[j] + r, v[j]);
+    }
+    for (; r < len; ++r) {
         Real v[C];
         for (int j = 0; j < C; ++j) v[j] = q[j][r];
         for (int k = 0; k < N; ++k) {
             const Real pk = p[k][r];
-            for (int j = 0; j < C; ++j) v[j] -= c[j][k] * pk;
+            for (int j = 0; j < C; ++j) v[j] = fnma(c[j][k], pk, v[j]);
         }
         for (int j = 0; j < C; ++j) q[j][r] = v[j];
     }
@@ -145,7 +191,7 @@ factors_body(Real* const* col, const int32_t* first, const int32_t* wps, int32_t
             V v;
             for (int k = 0; k < n; ++k) v[k] = col[k0 + k][pr];
             for (int32_t a = 0; a < j; ++a) {
-                const V t = v - f[a] * wpv[a * cap + pr];
+                const V t = fnma_lanes(f[a], splat<V>(wpv[a * cap + pr]), v);
                 v = sk[a] ? v : t;
             }
             const V av = (V)((M)v & ~sign);
@@ -439,7 +485,7 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
     template <typename Real, int N>                                                                \
     ATTR void steps_##SUFFIX(Real* col, int32_t len, const Real* const* pvs, const Real* cfs,      \
                              int32_t stride) {                                                     \
-        steps_body<Real, N>(col, len, pvs, cfs, stride);                                           \
+        steps_body<BYTES, Real, N>(col, len, pvs, cfs, stride);                                    \
     }                                                                                              \
     template <typename Real>                                                                       \
     ATTR void lanes_##SUFFIX(Real* tl, int64_t ldt, int32_t nrows, int32_t nl, const Real* pv,     \
@@ -452,7 +498,7 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
     template <typename Real>                                                                       \
     ATTR void window_block_##SUFFIX(Real* const* cols, int32_t len, const Real* const* pvs,        \
                                     const Real* const* cfs) {                                      \
-        window_block_body(cols, len, pvs, cfs);                                                    \
+        window_block_body<BYTES>(cols, len, pvs, cfs);                                             \
     }                                                                                              \
     template <typename Real>                                                                       \
     ATTR uint32_t factors_##SUFFIX(Real* const* col, const int32_t* first, const int32_t* wps,     \
@@ -488,8 +534,8 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
                 divide_##SUFFIX<Real>,                                                             \
                 gather_##SUFFIX<Bits<Real>>};                                                      \
     }
-KORVID_FRONT_KERNELS(avx512, __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))), 64)
-KORVID_FRONT_KERNELS(avx2, __attribute__((target("avx2"))), 32)
+KORVID_FRONT_KERNELS(avx512, __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw,fma"))), 64)
+KORVID_FRONT_KERNELS(avx2, __attribute__((target("avx2,fma"))), 32)
 KORVID_FRONT_KERNELS(base, , 16)
 #undef KORVID_FRONT_KERNELS
 
@@ -498,9 +544,10 @@ static_assert(kWindow == 8, "the step kernels are built for up to 8 eliminations
 KernelSet best_set() {
     __builtin_cpu_init(); // may run before the constructors that would otherwise do it
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+        __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx512dq") &&
+        __builtin_cpu_supports("avx512bw"))
         return KernelSet::Avx512;
-    if (__builtin_cpu_supports("avx2")) return KernelSet::Avx2;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return KernelSet::Avx2;
     return KernelSet::Base;
 }
 

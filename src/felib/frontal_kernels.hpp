@@ -1,7 +1,10 @@
 // Vector kernels of the frontal elimination, built for AVX-512, AVX2 and plain x86-64 and
-// chosen once by what the processor supports. Every entry they change gets one rounded product
-// and one rounded difference per elimination, in the order of the eliminations, and every sum
-// adds its terms one after another in the given order, so all builds give the same bits.
+// chosen once by what the processor supports. Every entry of the front an elimination changes
+// takes one fused multiply-add (the product and the difference rounded once together), in the
+// order of the eliminations; a right-hand side takes a rounded product and a rounded difference,
+// as the substitutions that replay it do; every sum adds its terms one after another in the
+// given order. So all builds give the same bits. Below, "a -= b * c" on the front is that one
+// fused multiply-add.
 #pragma once
 
 #include <cstdint>

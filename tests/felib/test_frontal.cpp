@@ -198,12 +198,15 @@ struct PlainRules {
                               // positions move up by one
     bool ordered = false;     // elements in the elimination order, each DOF fully summed at its
                               // last appearance in it (else as numbered, marked by FMFRIN)
+    bool fused = true;        // the front's updates are fused multiply-adds, else a rounded
+                              // product and a rounded difference
 };
 // The current solver's rules.
 const PlainRules kCurrent{476, true, true, true, true, true, true};
 
 // The elimination as the solver is specified, one elimination at a time on a plain front
-// with physical exchanges: the oracle for bit-for-bit agreement.
+// with physical exchanges, each update a fused multiply-add: the oracle for bit-for-bit
+// agreement of every kernel set and thread count.
 template <typename Real>
 std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
                                const PlainRules& rules = kCurrent) {
@@ -327,9 +330,13 @@ std::vector<float> plain_front(const Problem& p, float pivmin_f, int ndelay,
             for (int c = 1; c <= nf; ++c) {
                 const Real C = AG(q, c);
                 if (c == q || (rules.skip_small && !(std::fabs(C) >= pivmin))) continue;
+                // On the front each difference with its product rounded once (a fused
+                // multiply-add); the right-hand side with both rounded.
                 Xg(lf[size_t(c - 1)]) -= C * xpiv;
                 for (int r = 1; r <= nf; ++r)
-                    if (r != q) AG(r, c) -= C * piv[size_t(r - 1)];
+                    if (r != q)
+                        AG(r, c) = rules.fused ? std::fma(-C, piv[size_t(r - 1)], AG(r, c))
+                                               : AG(r, c) - C * piv[size_t(r - 1)];
             }
             store.push_back({std::vector<int32_t>(lf.begin(), lf.begin() + nf), piv, q});
             // The pivot's row and column leave the front; later positions move up.
@@ -438,6 +445,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SolveCase{"wide_front_double", 30, 12, 2, 15, 8, true, false},
                       SolveCase{"three_dofs", 12, 8, 3, 4, 9, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The front's updates are fused in every kernel set, the plain one included: the answers are
+// those of the fused plain front and, on fronts wide enough for the roundings to meet, not
+// those of one that rounds the product first.
+TEST(Frontal, EveryKernelSetFusesTheUpdate) {
+    for (const unsigned seed : {31u, 32u, 33u}) {
+        Problem p = make_problem(40, 30, 1, seed);
+        prefront(p);
+        PlainRules unfused = kCurrent;
+        unfused.fused = false;
+        const std::vector<float> fused = plain_front<float>(p, 1e-12f, 15),
+                                 rounded = plain_front<float>(p, 1e-12f, 15, unfused);
+        ASSERT_FALSE(fused.empty());
+        EXPECT_NE(std::memcmp(fused.data(), rounded.data(), fused.size() * sizeof(float)), 0)
+            << "seed " << seed << ": fusing changed no bit";
+        for_each_kernel_set([&] {
+            std::vector<float> x = p.x0;
+            ASSERT_EQ(run(FMFRON, p, x), kFrontSolved);
+            EXPECT_EQ(std::memcmp(fused.data(), x.data(), x.size() * sizeof(float)), 0)
+                << "seed " << seed;
+        });
+    }
+}
 
 TEST(Frontal, SkippedSmallCoefficientsAndDelayFollowThePlainFront) {
     // A large PIVMIN makes the update skip coefficients, exercising the skip path.
@@ -575,7 +605,7 @@ TEST(FrontalRefine, RefinedAnswerHasTheDigitsOfTheDoubleSolve) {
     } cases[] = {{"short, symmetric", 8, 4, 0, 1, 0},
                  {"long, symmetric", 120, 4, 0, 1, 3e-5},
                  {"long, unsymmetric", 120, 4, 0.05f, 1, 3e-5},
-                 {"long, unsymmetric from the middle", 120, 4, 0.05f, 240, 3e-5},
+                 {"long, unsymmetric from the middle", 120, 4, 0.05f, 240, 1e-5},
                  {"very long, symmetric", 2000, 1, 0, 1, 1e-2},
                  {"very long, unsymmetric", 2000, 1, 0.02f, 1, 1e-2},
                  {"unsymmetric random", 0, 0, 0, 0, 0}};
@@ -641,12 +671,12 @@ TEST(FrontalRefine, EquationsBeyondSinglePrecisionAreEliminatedAgainInDouble) {
         SCOPED_TRACE(c.name);
         Problem p = make_conductor(c.nx, 1, 0, 1, !c.spring);
         if (c.spring) {
-            // A fifth element on the nodes of the first: 1E-7 on its diagonal, which a REAL
-            // sum with the conduction's 2/3 cannot keep.
+            // A fifth element on the nodes of the first: 1E-8 on its diagonal, less than half a
+            // unit in the last place of the conduction's 2/3, which a REAL sum cannot keep.
             p.ipoint.push_back(int32_t(p.konec.size()));
             p.nnode.push_back(4);
             for (int k = 0; k < 4; ++k) p.konec.push_back(p.konec[size_t(k)]);
-            for (int q = 0; q < 16; ++q) p.ke.push_back(q % 5 == 0 ? 1e-7f : 0.0f);
+            for (int q = 0; q < 16; ++q) p.ke.push_back(q % 5 == 0 ? 1e-8f : 0.0f);
             for (int r = 0; r < 4; ++r) p.fe.push_back(0.0f);
             ++p.ne;
             p.active.push_back(1);
