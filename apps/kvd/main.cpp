@@ -248,10 +248,16 @@ int main(int argc, char** argv) {
                                                        korvid::winshell::give_back_program_keys};
     if (argc >= 3) (void)transcribe_console();
     use_own_fonts();
+    // The program thread decides whether the command file goes on after a line: the stop
+    // signals are its own, not the window threads'.
+    korvid::process::hold_stop_signals(true);
     const int code = korvid::winshell::run(argc, argv, [] {
+        korvid::process::hold_stop_signals(false);
         korvid::menus::install_menus();
         return korvid::shell::MAIN_KORVID();
     });
+    // One that came while the program thread ended is taken now.
+    korvid::process::hold_stop_signals(false);
     fio::close_all_files();
     korvid::process::let_folder_go();
     std::fflush(stdout);

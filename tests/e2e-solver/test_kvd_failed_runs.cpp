@@ -16,8 +16,10 @@ namespace {
 
 using FailedRuns = KvdRoad;
 
-// Steps enough to keep KALVEN busy until the test ends it.
-const std::string kLongSolve = "SOLVE 0,1000000,1,1,0,0,1\n";
+// Steps enough to keep KALVEN busy until the test ends it (about 20 s), and histories (about
+// 1 GB if every step ran) that any disk the suite runs on holds: a run whose histories would
+// not fit is refused before it starts.
+const std::string kLongSolve = "SOLVE 0,200000,1,1,0,0,1\n";
 
 // A program that stops on an error: its own message reaches the listing and the console, the
 // model stays as it was, and the batch ends with a non-zero exit status. A good run ends 0.

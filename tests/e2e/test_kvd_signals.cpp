@@ -26,7 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using korvid::e2e::KvdFolder;
 
-constexpr int kSteps = 400000;
+// Far more than a run gets through before the signal comes (about 3,000 steps a second on the
+// largest mesh here), while the histories all these steps would take (under 1 GB) stay below
+// what any disk the suite runs on has free: a run whose histories would not fit is refused
+// before it starts.
+constexpr int kSteps = 20000;
 
 // A square of n x n transient heat elements held at 1 on one edge and 0 on the opposite one,
 // asked for far more steps than it will run.

@@ -263,6 +263,13 @@ std::string signal_name(int signal) {
 
 void install_stops() { install_stop_signals(); }
 
+void hold_stop_signals(bool hold) {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int s : kStopSignals) sigaddset(&stops, s);
+    (void)::pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &stops, nullptr);
+}
+
 void pass_stop_on(pid_t child) {
     if (g_stop == 0) return;
     sigval mark{};

@@ -68,6 +68,12 @@ std::string held_folder_entry();
 std::string_view held_folder_variable();
 // Installs the handlers of the stop signals once.
 void install_stops();
+// Blocks (true) or unblocks the stop signals in the calling thread; threads it starts later
+// inherit the block. A program whose deciding thread is not its first blocks them before it
+// starts any thread and unblocks them in that thread only, so the handler has always run
+// before that thread goes on from where the signal came: taken by another thread, on a loaded
+// machine it could run only after the decision.
+void hold_stop_signals(bool hold);
 // Whether a program started here runs (from its start to its end being seen).
 void program_runs(bool runs);
 // The key test's first look: the program takes the stop signals unless it said it never does.
