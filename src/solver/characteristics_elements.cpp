@@ -243,10 +243,18 @@ void BRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
     if (g.kind != kCSTR && g.kind != kPUMP && g.kind != kVALVE) return;
     const double vol = rcp(g.rc, kRcVOL);
     if (vol <= 0) stop_journal(fio::fmt("(A,I6)", "ZERO VOLUME OF CSTR ELEMENT=", IE));
-    // One implicit step of the mixed volume: (1 + a + kd) c_out = c_out' + a c_in.
-    const double a = std::fabs(Q) * core::DT / vol, kd = kr * core::DT;
     const int32_t o = Q > 0 ? 2 : 1, i = 3 - o;
     const ElementMatrix S{ESTIF, NEQE};
+    // A steady tank is its balance, (|Q| + kr VOL) c_out = |Q| c_in: a step of the time step
+    // would leave it at its old value in a steady run without one (DT 0), and part way there
+    // in one that solves once. Scaled by the volume, as the step's row is.
+    if (!odd(egp(g.eg, kEgTRANS)) && (Q != 0 || kr > 0)) {
+        S(o, o) = (std::fabs(Q) + kr * vol) / vol;
+        S(o, i) = -std::fabs(Q) / vol;
+        return;
+    }
+    // One implicit step of the mixed volume: (1 + a + kd) c_out = c_out' + a c_in.
+    const double a = std::fabs(Q) * core::DT / vol, kd = kr * core::DT;
     S(o, o) = 1 + a + kd;
     S(o, i) = -a;
     ERHS[o - 1] = c4[o - 1];
