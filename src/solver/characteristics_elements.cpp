@@ -7,6 +7,7 @@
 #include "solver/network_elements.hpp"
 #include "solver/network_model.hpp"
 #include "solver/network_transport.hpp"
+#include "solver/run_control.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,7 @@ using namespace network;
 namespace {
 
 [[noreturn]] void stop_journal(const std::string& line) {
-    journal(line);
+    network::journal(line);
     network_stop(line);
 }
 
@@ -61,6 +62,64 @@ void steady_convection(int32_t trans, double w, double k[2][2]) {
     k[down][up] -= std::fabs(w);
 }
 
+// The share of the temperature span the split may put wrong while it stays accurate.
+constexpr double kSplitShare = 0.02;
+
+// A transient exchanger of this method moves its streams over a step and then exchanges them
+// at rest for the whole step. Exact, each parcel exchanges along its way: its temperature falls
+// by (G/C) x (difference of the streams) over time, G the exchange per length and C its heat
+// capacity per length. The split takes the difference at the end of the step's travel, not
+// along it: a step errs by at most x_s x (change of the difference within the step), x_s =
+// G DT / C_s, and over a parcel's passage those changes add up to at most the span. At rest
+// the difference relaxes by the share x / (1 + THETA x) of it in place of 1 - exp(-x), x =
+// G DT (1/C1 + 1/C2): the exchanged heat is off by that ratio, and what a stream exchanges in
+// all is at most the span. So the outlets are off by at most x_s + |1 - x / ((1 + THETA x)
+// (1 - exp(-x)))| of the span, x_s of the smaller capacity; x is the sum over the two pipes
+// of each element's NTU times the time step over its transit time.
+double split_bound(double x_s, double x) {
+    if (!(x > 0)) return 0;
+    const double stepped = x / (1 + double(THETA) * x), exact = -std::expm1(-x);
+    return std::min(1.0, x_s + std::fabs(1 - stepped / exact));
+}
+
+// Said once a run, at the first transient exchanger beyond the range.
+void warn_split(int32_t IE, double G, const int32_t pipe[2]) {
+    static bool warned = false;
+    if (warned || !(G > 0) || !(core::DT > 0)) return;
+    double inv_c = 0, max_inv_c = 0, tau = 0;
+    for (int32_t i = 0; i < 2; ++i) {
+        const Groups p = groups_of(pipe[i]);
+        double area, perim, R;
+        if (!circle_or_given(p.rc, area, perim, R)) return;
+        TEMP = epar_get(pipe[i], p.kind, kQETMEAN);
+        const double c = area * mpv(p.mp, kMpDENS) * mpv(p.mp, kMpCP);
+        const double v = std::fabs(epar_get(pipe[i], p.kind, kQEQ)) / area;
+        const double L = distance(node_xyz(node_of(pipe[i], 1)), node_xyz(node_of(pipe[i], 2)));
+        if (!(c > 0) || !(v > 0) || !(L > 0)) return;
+        inv_c += 1 / c;
+        max_inv_c = std::max(max_inv_c, 1 / c);
+        const double t = L / v;
+        if (tau == 0 || t < tau) tau = t;
+    }
+    const auto bound = [&](double dt) { return split_bound(G * dt * max_inv_c, G * dt * inv_c); };
+    const double share = bound(core::DT);
+    if (!(share > kSplitShare)) return;
+    warned = true;
+    // The bound grows with the time step: halve to find the largest step within range.
+    double lo = 0, hi = core::DT;
+    for (int32_t k = 0; k < 60; ++k) {
+        const double mid = (lo + hi) / 2;
+        (bound(mid) > kSplitShare ? hi : lo) = mid;
+    }
+    report_line(fio::fmt("(' WARNING HEXC element',I7,': the time step',E10.3,' is',E10.3,"
+                         "' transit times of its faster stream; exchanged at rest over the step, "
+                         "the temperatures may be off by up to',F7.3,' of their span')",
+                         IE, float(core::DT), float(core::DT / tau), float(share)));
+    report_line(fio::fmt("('    A time step of at most',E10.3,' (',E10.3,' transit times) keeps "
+                         "that below',F7.3,' of the span.')",
+                         float(lo), float(lo / tau), float(kSplitShare)));
+}
+
 // The four-node exchanger: the heat G L (mean of stream 1 - mean of stream 2) leaves the
 // nodes of stream 1 and enters those of stream 2 by halves.
 void bhexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const Groups& g) {
@@ -80,7 +139,10 @@ void bhexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, cons
     zero_element(NEQE, ESTIF, ERHS);
     const double L = distance(node_xyz(node_of(pipe[1], 1)), node_xyz(node_of(pipe[1], 2)));
     double f = G * L;
-    if (odd(egp(g.eg, kEgTRANS))) f *= core::DT;
+    if (odd(egp(g.eg, kEgTRANS))) {
+        f *= core::DT;
+        warn_split(IE, G, pipe);
+    }
     const double c = f / 4;
     const ElementMatrix S{ESTIF, NEQE};
     for (int32_t i = 1; i <= 4; ++i)
@@ -181,10 +243,18 @@ void BRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
     if (g.kind != kCSTR && g.kind != kPUMP && g.kind != kVALVE) return;
     const double vol = rcp(g.rc, kRcVOL);
     if (vol <= 0) stop_journal(fio::fmt("(A,I6)", "ZERO VOLUME OF CSTR ELEMENT=", IE));
-    // One implicit step of the mixed volume: (1 + a + kd) c_out = c_out' + a c_in.
-    const double a = std::fabs(Q) * core::DT / vol, kd = kr * core::DT;
     const int32_t o = Q > 0 ? 2 : 1, i = 3 - o;
     const ElementMatrix S{ESTIF, NEQE};
+    // A steady tank is its balance, (|Q| + kr VOL) c_out = |Q| c_in: a step of the time step
+    // would leave it at its old value in a steady run without one (DT 0), and part way there
+    // in one that solves once. Scaled by the volume, as the step's row is.
+    if (!odd(egp(g.eg, kEgTRANS)) && (Q != 0 || kr > 0)) {
+        S(o, o) = (std::fabs(Q) + kr * vol) / vol;
+        S(o, i) = -std::fabs(Q) / vol;
+        return;
+    }
+    // One implicit step of the mixed volume: (1 + a + kd) c_out = c_out' + a c_in.
+    const double a = std::fabs(Q) * core::DT / vol, kd = kr * core::DT;
     S(o, o) = 1 + a + kd;
     S(o, i) = -a;
     ERHS[o - 1] = c4[o - 1];

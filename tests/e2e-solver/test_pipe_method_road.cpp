@@ -30,6 +30,7 @@ struct Exchanger {
     bool counter, transient;
     int elements;
     double length;
+    std::string steps = ""; // the transient SOLVE's steps and time step, when not the default
 };
 
 // Hot water enters pipe 1 at x = 0 at 90, cold water pipe 2 at 10 (at x = L in counter flow,
@@ -56,7 +57,9 @@ std::string exchanger(const Exchanger& x) {
     // The characteristics method moves the streams over a step and exchanges at rest: its
     // steps stay below the time the streams take through an element.
     s += "HEPI:=" + std::to_string(x.hepi) + "\n" +
-         solve(x.transient, x.hepi == 2 ? "300,0.5" : "12,100");
+         solve(x.transient, !x.steps.empty() ? x.steps
+                            : x.hepi == 2    ? "300,0.5"
+                                             : "12,100");
     const std::string out_x = x.counter ? "0" : L;
     s += "Q:=E1(IEP(EQ,1))\nR:=E1(IEP(EQ,2))\nW:=DENS(1)*CP(1)\nV:=DENS(2)*CP(2)\nH:=0\nC:=0\n"
          "I:=0\n#LOOP NOD ND\nI:=I+1\n#IF ABS(XND(I)-" +
@@ -143,6 +146,71 @@ TEST_F(PipeMethodRoad, AdiabaticPipeKeepsItsInletTemperature) {
                 ASSERT_EQ(WEXITSTATUS(run("PIPE", s)), 0) << text("kvd.log");
                 EXPECT_NEAR(value("T"), 90.0, 0.05);
             }
+}
+
+// The characteristics method moves the streams over a step and exchanges them at rest: at time
+// steps long against the time an element's stream takes through it, the outlets drift from
+// e-NTU (at 50 elements and a step of 100 s: 34.6 / 65.4 for 57.5 / 51.0, and nothing said).
+// Over generated steps, element counts and lengths, each transient run is within the
+// discretisation's tolerance of e-NTU or says, on standard error and in the listing, the
+// exchanger, its step in transit times, a bound that covers its real error and a step that
+// keeps it in range.
+TEST_F(PipeMethodRoad, CharacteristicsExchangerAtLongStepsIsRightOrWarnedWithABound) {
+    const std::string warning = " WARNING HEXC element";
+    const std::string bound_text = "may be off by up to";
+    std::mt19937 random(4402);
+    std::vector<Exchanger> cases;
+    const int counts[] = {5, 10, 50, 200};
+    const auto add = [&](bool counter, int n, double length, double dt) {
+        // Long enough for the streams to pass some three times.
+        const int steps = int(std::ceil(30 * length / dt));
+        cases.push_back({2, counter, true, n, length, std::to_string(steps) + "," + num(dt)});
+    };
+    add(true, 50, 10, 100); // the case found silent
+    add(true, 10, 10, 0.5);
+    add(false, 10, 2, 0.05);
+    for (int k = 0; k < 10; ++k) {
+        const bool counter = random() % 2 == 0;
+        const int n = counts[random() % 4];
+        const double length = std::uniform_real_distribution<double>(2, 10)(random);
+        const double dt = std::exp(
+            std::uniform_real_distribution<double>(std::log(0.05), std::log(100.0))(random));
+        add(counter, n, length, dt);
+    }
+    int warned_runs = 0;
+    for (const Exchanger& x : cases) {
+        SCOPED_TRACE((x.counter ? "counter " : "parallel ") + std::to_string(x.elements) +
+                     " elements, " + num(x.length) + " m, steps " + x.steps);
+        ASSERT_EQ(WEXITSTATUS(run("HX", exchanger(x))), 0) << text("kvd.log");
+        const double ch = value("W") * std::fabs(value("Q")),
+                     cc = value("V") * std::fabs(value("R"));
+        double hot = 0, cold = 0;
+        ntu_outlets(ch, cc, 1000 * 0.0628 * x.length, x.counter, hot, cold);
+        const double error = std::max(std::fabs(value("H") - hot), std::fabs(value("C") - cold));
+        // The figure of the warning on standard error (kvd's log) and in the listing.
+        double bound = std::nan("");
+        int said = 0;
+        for (const std::string name : {"kvd.log", "HX.DBG"})
+            for (const std::string& l : lines(name))
+                if (l.find(warning) != std::string::npos) {
+                    const size_t at = l.find(bound_text);
+                    ASSERT_NE(at, std::string::npos) << l;
+                    bound = std::stod(l.substr(at + bound_text.size()));
+                    ++said;
+                    break;
+                }
+        if (said == 0) {
+            const double h = x.length / x.elements;
+            EXPECT_NEAR(value("H"), hot, std::min(0.02, 0.05 * h) * 80 + 0.2);
+            EXPECT_NEAR(value("C"), cold, std::min(0.02, 0.05 * h) * 80 + 0.2);
+            continue;
+        }
+        ++warned_runs;
+        EXPECT_EQ(said, 2) << "on standard error and in the listing";
+        EXPECT_TRUE(contains("HX.DBG", "    A time step of at most")) << text("HX.DBG");
+        EXPECT_LE(error / 80, bound);
+    }
+    EXPECT_GE(warned_runs, 1);
 }
 
 } // namespace

@@ -105,6 +105,7 @@ TEST_F(CharacteristicsElements, FourNodeExchangerSharesTheHeatByHalves) {
 
 TEST_F(CharacteristicsElements, MixedTankStepsImplicitly) {
     eg(2, kEgENAME) = kCSTR;
+    eg(2, kEgTRANS) = 1;
     rc(2, kRcDD) = 0.1f;
     rc(2, kRcVOL) = 0.02f;
     mp(1, 11) = 0.01f; // AN: first-order decay of CN
@@ -134,6 +135,30 @@ TEST_F(CharacteristicsElements, MixedTankStepsImplicitly) {
     rc(2, kRcDD) = 0; // the section is checked first, tanks included
     EXPECT_EXIT(call_conc(BRTD, 4, 0, t), ::testing::ExitedWithCode(1),
                 "Zero cross section in element +1");
+}
+
+// A steady tank gives the outlet of its balance, c_in / (1 + kr VOL / |Q|), whatever the time
+// step. Before, it took one step of DT: at DT 0 the outlet kept its old value (3 for 4.17).
+TEST_F(CharacteristicsElements, SteadyMixedTankGivesItsBalance) {
+    eg(2, kEgENAME) = kCSTR;
+    eg(2, kEgTRANS) = 0;
+    rc(2, kRcDD) = 0.1f;
+    rc(2, kRcVOL) = 0.02f;
+    mp(1, 11) = 0.01f; // AN: first-order decay of CN
+    const int32_t t = element({node(0), node(1)}, 2, 2);
+    for (const float q : {1e-3f, -4e-4f, 2e-2f})
+        for (const float dt : {0.0f, 10.0f}) {
+            DT = dt;
+            epar(t, kCSTR, kQEQ) = q;
+            const int32_t out = q > 0 ? 2 : 1, in = 3 - out;
+            val(4, kCn, out) = 3;
+            const Element m = call_conc(BRTD, 4, 0, t);
+            const double c_in = 5;
+            const double c_out = (m.r(out) - m.k(out, in) * c_in) / m.k(out, out);
+            EXPECT_NEAR(c_out, c_in / (1 + 0.01 * 0.02 / std::fabs(q)), 1e-5) << q << " " << dt;
+            EXPECT_EQ(m.k(in, in), 0.0f);
+            EXPECT_EQ(m.r(in), 0.0f);
+        }
 }
 
 TEST_F(CharacteristicsElements, DispersingPipe) {
