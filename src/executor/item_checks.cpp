@@ -185,9 +185,15 @@ bool name_each(std::initializer_list<int32_t> items, int32_t count, std::string_
 int32_t curves() { return std::min<int32_t>(NCR, kMaxCurves); }
 int32_t surfaces() { return std::min<int32_t>(NSF, kMaxSurfaces); }
 
+// The keyword's entry as the table compares it (an abbreviation is its own entry).
+std::string_view keyword_as_compared() {
+    const KeywordEntry* e = find_keyword(Keyword.view());
+    return e == nullptr ? std::string_view() : e->literal;
+}
+
 // Items the command does not use are left as they are, and said once for the line.
 void say_items_ignored(Body body) {
-    const ItemsUsed* count = items_used_by(body);
+    const ItemsUsed* count = items_used_by(body, keyword_as_compared());
     if (count == nullptr) return;
     const int32_t used = count->used(item_int(count->counting), kMaxItems), given = items_given();
     if (used < 0 || given <= used) return;

@@ -1,17 +1,22 @@
 // The items each command uses, one row per command; the help text lists the same items, item
-// by item, for a user.
+// by item, for a user. A command whose line holds more than its prompt asks (a range the mouse
+// picks at the prompt, a mode that one of its keywords adds) has no row.
 #include "executor/item_counts.hpp"
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace korvid::executor {
 
 namespace {
 
-constexpr ItemsUsed fixed(Body b, int32_t n) { return ItemsUsed{b, n, 0, 0, 0}; }
+constexpr ItemsUsed fixed(Body b, int32_t n) { return ItemsUsed{b, {}, n, 0, 0, 0}; }
+constexpr ItemsUsed fixed(Body b, std::string_view keyword, int32_t n) {
+    return ItemsUsed{b, keyword, n, 0, 0, 0};
+}
 constexpr ItemsUsed told(Body b, int32_t counting, int32_t before, int32_t per) {
-    return ItemsUsed{b, -1, counting, before, per};
+    return ItemsUsed{b, {}, -1, counting, before, per};
 }
 
 using B = Body;
@@ -42,18 +47,16 @@ constexpr std::array kCounts = {
     fixed(B::CLOSE, 1), fixed(B::READB, 1), fixed(B::READTS, 4),
     // runs
     fixed(B::ACCURA, 10), fixed(B::BOX, 1), fixed(B::TRUSS, 2), fixed(B::TSTEP, 2),
-    // compartment models and regressions
-    fixed(B::RMODEL, 1), fixed(B::METHOD, 4), fixed(B::WMODIF, 2), fixed(B::CONVOL, 4),
-    fixed(B::LINREG, 5), told(B::PARDEF, 1, 1, 1), fixed(B::CRITER, 1),
+    // compartment models
+    fixed(B::RMODEL, 1), fixed(B::METHOD, 4), fixed(B::CONVOL, 4),
+    told(B::PARDEF, 1, 1, 1), fixed(B::CRITER, 1),
     // columns of the MOP
-    fixed(B::TCLEAR, 2), fixed(B::COPYTO, 2), fixed(B::TCSUB, 3), fixed(B::FMOM, 2),
-    fixed(B::TMAX, 1), fixed(B::TCNT, 1), fixed(B::TCDT, 1), fixed(B::TCINT, 2),
-    fixed(B::IDMSER, 3), fixed(B::PASERI, 6), fixed(B::SMOOTH, 3), fixed(B::TCJOIN, 3),
-    fixed(B::TAIL, 3), fixed(B::TCBGR, 2), fixed(B::TRCOR, 5), fixed(B::TCRND, 4),
-    fixed(B::TCDEC, 3), fixed(B::TCLIP, 1), fixed(B::TCZERI, 2), fixed(B::TCYSHF, 3),
-    fixed(B::TCEND, 2), fixed(B::TCINP, 2), fixed(B::SCALE, 6),
+    fixed(B::TCLEAR, 2), fixed(B::TCSUB, 3), fixed(B::TMAX, 1), fixed(B::TCINT, 2),
+    fixed(B::IDMSER, 3), fixed(B::PASERI, 6), fixed(B::TRCOR, 5), fixed(B::TCRND, 4),
+    fixed(B::TCDEC, 3), fixed(B::TCLIP, 1), fixed(B::TCZERI, 2), fixed(B::TCYSHF, "TCOSHF", 4),
+    fixed(B::TCEND, 2), fixed(B::SCALE, 6),
     // detectors and exchanges
-    fixed(B::INLET, 4), fixed(B::FLUENF, 3), fixed(B::FLUENT, 8), fixed(B::UNIFIL, 4),
+    fixed(B::FLUENF, 3), fixed(B::FLUENT, 8), fixed(B::UNIFIL, 4),
 };
 // clang-format on
 
@@ -66,10 +69,15 @@ int32_t ItemsUsed::used(int32_t n, int32_t max_items) const {
 
 std::span<const ItemsUsed> items_used_table() { return kCounts; }
 
-const ItemsUsed* items_used_by(Body body) {
-    const auto it = std::find_if(kCounts.begin(), kCounts.end(),
-                                 [body](const ItemsUsed& c) { return c.body == body; });
-    return it == kCounts.end() ? nullptr : &*it;
+const ItemsUsed* items_used_by(Body body, std::string_view keyword) {
+    while (!keyword.empty() && keyword.back() == ' ') keyword.remove_suffix(1);
+    const ItemsUsed* any = nullptr;
+    for (const ItemsUsed& c : kCounts) {
+        if (c.body != body) continue;
+        if (c.keyword == keyword) return &c;
+        if (c.keyword.empty()) any = &c;
+    }
+    return any;
 }
 
 } // namespace korvid::executor

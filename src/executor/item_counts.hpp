@@ -7,11 +7,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace korvid::executor {
 
 struct ItemsUsed {
     Body body;
+    // The keyword of the body this row is for, where its keywords use different items; empty:
+    // every keyword of the body.
+    std::string_view keyword;
     // The items used when fixed; -1 when the line tells them.
     int32_t fixed = -1;
     // Told by the line: item `counting` gives n, and the command uses before + per * n items.
@@ -25,7 +29,8 @@ struct ItemsUsed {
 
 std::span<const ItemsUsed> items_used_table();
 
-// The entry of the body, or nullptr when the body takes a list.
-const ItemsUsed* items_used_by(Body body);
+// The row of the keyword (as compared, blanks after it or not) of the body, or nullptr when it
+// takes a list.
+const ItemsUsed* items_used_by(Body body, std::string_view keyword);
 
 } // namespace korvid::executor

@@ -304,13 +304,15 @@ TEST_F(KvdChecks, ItemsACommandDoesNotUseAreSaidOnce) {
 // once, by their numbers; without them it says nothing.
 TEST_F(KvdChecks, ExtraItemsOfAnyCountedCommandChangeNothingAndAreSaidOnce) {
     const std::vector<std::string> complete = {
-        "NF 1,TEMP,-1,5", "NFCT 1,TEMP,-1,5", "TCLEAR 5,6",   "TCSUB 2,3,2", "TCINT 2,3",
-        "SMOOTH 2,3,1",   "TCZERI 2,0",       "TMAX 0",       "CLOSE 12",    "TSTEP 20,0.5",
+        "NF 1,TEMP,-1,5", "NFCT 1,TEMP,-1,5", "TCLEAR 5,6", "TCSUB 2,3,2", "TCINT 2,3",
+        "TCLIP 2",        "TCZERI 2,0",       "TMAX 0",     "CLOSE 12",    "TSTEP 20,0.5",
     };
     // The square with its boundary as contour 1.
     const std::string base = kSquare + "CTR 1,4,1,2,3,4\n";
     std::mt19937 rng(4646);
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
     // Each extra item reads (a name the model does not define is refused as in any item).
     const std::vector<std::string> kinds = {"7", "-2.5", "2*3", "1E3", "TEMP", "0"};
     const int at = count_lines(base) + 1;
@@ -334,11 +336,10 @@ TEST_F(KvdChecks, ExtraItemsOfAnyCountedCommandChangeNothingAndAreSaidOnce) {
             EXPECT_EQ(batch(base + longer + "\n" + kModelOut), 0) << text("err.log");
             const std::string keyword = line.substr(0, line.find(' '));
             const std::string from = std::to_string(used + 1), to = std::to_string(used + extra);
-            const std::string want = " " + keyword + ": " +
-                                     (extra == 1 ? "item " + from + " is"
-                                                 : "items " + from + " to " + to + " are") +
-                                     " not used; ignored (line " + std::to_string(at) +
-                                     " of run.cmd)";
+            const std::string want =
+                " " + keyword + ": " +
+                (extra == 1 ? "item " + from + " is" : "items " + from + " to " + to + " are") +
+                " not used; ignored (line " + std::to_string(at) + " of run.cmd)";
             EXPECT_EQ(said_ignored(), std::vector<std::string>{want}) << text("err.log");
             const std::vector<std::string> listing = lines("P.DBG");
             EXPECT_EQ(std::count(listing.begin(), listing.end(), want), 1) << text("P.DBG");
