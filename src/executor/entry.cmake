@@ -1,2 +1,2 @@
 # Executor entry: preparation, control lines, dispatch and fall-through.
-list(APPEND EXECUTOR_SOURCES operat.cpp line_faults.cpp item_checks.cpp)
+list(APPEND EXECUTOR_SOURCES operat.cpp line_faults.cpp item_checks.cpp item_counts.cpp)

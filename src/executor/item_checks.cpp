@@ -8,6 +8,7 @@
 #include "core/text_utils.hpp"
 #include "executor/file_names.hpp"
 #include "executor/geometric_model.hpp"
+#include "executor/item_counts.hpp"
 #include "executor/line_faults.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
@@ -184,49 +185,17 @@ bool name_each(std::initializer_list<int32_t> items, int32_t count, std::string_
 int32_t curves() { return std::min<int32_t>(NCR, kMaxCurves); }
 int32_t surfaces() { return std::min<int32_t>(NSF, kMaxSurfaces); }
 
-// The items the command's rules give it, where they are a number the line tells (-1: not
-// known here). Items beyond them are not used.
-int32_t items_used(Body body) {
-    const auto counted = [](int32_t k, int32_t before, int32_t per) {
-        const int32_t n = item_int(k);
-        return n >= 0 && n <= kMaxItems ? before + per * n : -1;
-    };
-    switch (body) {
-    case Body::NFCR:
-        return 6;
-    case Body::NFCT:
-    case Body::NF:
-    case Body::NFPT:
-        return 4;
-    case Body::NFSF:
-        return 11;
-    case Body::INITIA:
-    case Body::MOFE:
-    case Body::OPEN:
-    case Body::WRITEB:
-        return 2;
-    case Body::MOP:
-    case Body::CLOSE:
-    case Body::READB:
-    case Body::NAMEPR:
-    case Body::BOX:
-        return 1;
-    case Body::CTN:
-    case Body::CTE:
-        return counted(2, 2, 2);
-    case Body::CTR:
-        return counted(2, 2, 1);
-    case Body::E:
-    case Body::PARDEF:
-        return counted(1, 1, 1);
-    default:
-        return -1;
-    }
+// The keyword's entry as the table compares it (an abbreviation is its own entry).
+std::string_view keyword_as_compared() {
+    const KeywordEntry* e = find_keyword(Keyword.view());
+    return e == nullptr ? std::string_view() : e->literal;
 }
 
 // Items the command does not use are left as they are, and said once for the line.
 void say_items_ignored(Body body) {
-    const int32_t used = items_used(body), given = items_given();
+    const ItemsUsed* count = items_used_by(body, keyword_as_compared());
+    if (count == nullptr) return;
+    const int32_t used = count->used(item_int(count->counting), kMaxItems), given = items_given();
     if (used < 0 || given <= used) return;
     const std::string from = std::to_string(used + 1), to = std::to_string(given);
     report_warning(

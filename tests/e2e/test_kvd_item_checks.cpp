@@ -299,6 +299,56 @@ TEST_F(KvdChecks, ItemsACommandDoesNotUseAreSaidOnce) {
     EXPECT_NE(text("P.SES").find(line + "\n"), std::string::npos);
 }
 
+// Over commands of every group, each line given all the items the command uses: the same line
+// with extra items of any kind drawn after them builds the same model and says the extra items
+// once, by their numbers; without them it says nothing.
+TEST_F(KvdChecks, ExtraItemsOfAnyCountedCommandChangeNothingAndAreSaidOnce) {
+    const std::vector<std::string> complete = {
+        "NF 1,TEMP,-1,5", "NFCT 1,TEMP,-1,5", "TCLEAR 5,6", "TCSUB 2,3,2", "TCINT 2,3",
+        "TCLIP 2",        "TCZERI 2,0",       "TMAX 0",     "CLOSE 12",    "TSTEP 20,0.5",
+    };
+    // The square with its boundary as contour 1.
+    const std::string base = kSquare + "CTR 1,4,1,2,3,4\n";
+    std::mt19937 rng(4646);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    // Each extra item reads (a name the model does not define is refused as in any item).
+    const std::vector<std::string> kinds = {"7", "-2.5", "2*3", "1E3", "TEMP", "0"};
+    const int at = count_lines(base) + 1;
+    const auto said_ignored = [&] {
+        std::vector<std::string> out;
+        for (const std::string& l : lines("err.log"))
+            if (l.find("not used; ignored") != std::string::npos) out.push_back(l);
+        return out;
+    };
+    for (const std::string& line : complete) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(batch(base + line + "\n" + kModelOut), 0) << text("err.log");
+        EXPECT_TRUE(said_ignored().empty()) << text("err.log");
+        const std::string model = model_words(text("P.BIN"));
+        const int used = int(std::count(line.begin(), line.end(), ',')) + 1;
+        for (int round = 0; round < 2; ++round) {
+            const int extra = pick(1, 6);
+            std::string longer = line;
+            for (int j = 0; j < extra; ++j) longer += "," + kinds[size_t(pick(0, 5))];
+            SCOPED_TRACE(longer);
+            EXPECT_EQ(batch(base + longer + "\n" + kModelOut), 0) << text("err.log");
+            const std::string keyword = line.substr(0, line.find(' '));
+            const std::string from = std::to_string(used + 1), to = std::to_string(used + extra);
+            const std::string want =
+                " " + keyword + ": " +
+                (extra == 1 ? "item " + from + " is" : "items " + from + " to " + to + " are") +
+                " not used; ignored (line " + std::to_string(at) + " of run.cmd)";
+            EXPECT_EQ(said_ignored(), std::vector<std::string>{want}) << text("err.log");
+            const std::vector<std::string> listing = lines("P.DBG");
+            EXPECT_EQ(std::count(listing.begin(), listing.end(), want), 1) << text("P.DBG");
+            EXPECT_TRUE(model_words(text("P.BIN")) == model) << "the model changed";
+            EXPECT_NE(text("P.SES").find(longer + "\n"), std::string::npos);
+        }
+    }
+}
+
 // A loop whose count is no value is refused: its body runs once, as after any line that sets no
 // loop, and the line is said and left out of the session file.
 TEST_F(KvdChecks, ALoopCountThatIsNoValueIsRefused) {

@@ -1,2 +1,2 @@
 # Executor entry: preparation, control lines, dispatch and fall-through.
-list(APPEND EXECUTOR_TEST_SOURCES test_operat.cpp test_every_keyword.cpp)
+list(APPEND EXECUTOR_TEST_SOURCES test_operat.cpp test_every_keyword.cpp test_item_counts.cpp)
