@@ -398,7 +398,7 @@ void set_install_folder(std::string folder) {
 
 void set_install_prefix(std::string prefix) { install_folder_setting() = std::move(prefix); }
 
-int32_t failed_runs() { return g_failed_runs; }
+int32_t failed_runs() { return g_failed_runs + core::programs_failed(); }
 
 void count_refused_run() { ++g_refused_runs; }
 

@@ -23,7 +23,7 @@ constexpr size_t kShownExpression = 60;
 
 PlaceSource g_place = nullptr;
 bool g_stderr = false;
-int32_t g_faults = 0, g_warnings = 0, g_programs = 0, g_refusals = 0;
+int32_t g_faults = 0, g_warnings = 0, g_programs = 0, g_refusals = 0, g_program_failures = 0;
 // Set while the fault said is of an item taken as another one (see refusals_said).
 bool g_acted = false;
 std::set<std::string> g_said; // texts said during the current command line
@@ -148,6 +148,10 @@ void report_run_failure(std::string_view text) {
 void count_program_start() { ++g_programs; }
 
 int32_t programs_started() { return g_programs; }
+
+void count_program_failure() { ++g_program_failures; }
+
+int32_t programs_failed() { return g_program_failures; }
 
 int32_t fault_count() { return g_faults; }
 

@@ -88,6 +88,10 @@ void report_run_failure(std::string_view text);
 // A command hands the model to a program: counted for the account at the end of a batch.
 void count_program_start();
 int32_t programs_started();
+// A program a procedure's RUN statement started that could not start or ended with a code other
+// than 0: the account counts it among the failed runs beside those the launchers count.
+void count_program_failure();
+int32_t programs_failed();
 
 // The faults said in this session.
 int32_t fault_count();

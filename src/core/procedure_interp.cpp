@@ -207,9 +207,17 @@ namespace {
             char name[12];
             for (int i = 0; i < 3; ++i) unpack_chars(code[pc + i], name + 4 * i);
             std::string_view n(name, 12);
-            if (program_start_approved(n))
-                start_program(n);
-            else
+            if (program_start_approved(n)) {
+                // The account counts it as it counts the programs commands start.
+                const int code = start_program(n);
+                if (code >= 0) count_program_start();
+                if (code != 0) {
+                    count_program_failure();
+                    report_run_failure(" ERROR: RUN " + trimmed(n) +
+                                       (code < 0 ? std::string(" could not be started")
+                                                 : " ended with exit code " + std::to_string(code)));
+                }
+            } else
                 message(kMsgError, " RUN " + trimmed(n) +
                                        " refused: no RUN statement of this session names it");
             pc += 4;

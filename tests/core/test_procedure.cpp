@@ -1,5 +1,6 @@
 #include "core/builtin_functions.hpp"
 #include "core/builtin_names.hpp"
+#include "core/command_faults.hpp"
 #include "core/procedure_interp.hpp"
 #include "expression_support.hpp"
 
@@ -369,6 +370,36 @@ TEST_F(Procedure, RunStartsOnlyProgramsThatARunStatementNamed) {
 
     run("RUN markprog");
     EXPECT_TRUE(fs::exists("markprog.ran"));
+}
+
+// A program a RUN statement started is counted as the account counts every other, and one that
+// ends with another code than 0, or cannot start, is said and counted as failed.
+TEST_F(Procedure, RunCountsItsProgramAndSaysOneThatFailed) {
+    namespace fs = std::filesystem;
+    const korvid::test::OwnFolder folder("runcount");
+    std::ofstream("goodprog") << "#!/bin/sh\nexit 0\n";
+    std::ofstream("badprog") << "#!/bin/sh\nexit 3\n";
+    for (const char* prog : {"goodprog", "badprog"})
+        fs::permissions(prog, fs::perms::owner_all);
+    const int32_t started = programs_started(), failed = programs_failed();
+    MessageLog log;
+    run("RUN goodprog");
+    EXPECT_EQ(programs_started(), started + 1);
+    EXPECT_EQ(programs_failed(), failed);
+    EXPECT_TRUE(MessageLog::lines().empty());
+    run("RUN badprog");
+    EXPECT_EQ(programs_started(), started + 2);
+    EXPECT_EQ(programs_failed(), failed + 1);
+    ASSERT_FALSE(MessageLog::lines().empty());
+    EXPECT_NE(MessageLog::lines().back().find("RUN BADPROG ended with exit code 3"),
+              std::string::npos)
+        << MessageLog::lines().back();
+    fs::remove("goodprog");
+    run("RUN goodprog");
+    EXPECT_EQ(programs_started(), started + 2) << "a program that is not there never started";
+    EXPECT_EQ(programs_failed(), failed + 2);
+    EXPECT_NE(MessageLog::lines().back().find("RUN GOODPROG could not be started"),
+              std::string::npos);
 }
 
 // Code that does not come from the translator (a damaged model file, say) is read no further
