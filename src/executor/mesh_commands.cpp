@@ -360,11 +360,27 @@ void body_mvl(std::string_view, int32_t) {
             const bool tetrahedra = ItemInt(11) == 4 || ItemInt(8) == 4;
             const auto generator = tetrahedra ? felib::FMM4VL : felib::FMMVLE;
             Counts out;
-            take(generator(p.X, p.Y, p.Z, kind, ItemInt(2), ItemInt(3), ItemInt(4), ItemReal(5),
-                           ItemReal(6), ItemReal(7), ItemInt(8), ItemInt(11),
-                           felib::model_mesh_tables(), node_total(), out.nd, element_total(),
-                           out.ne),
-                 out);
+            const MeshStatus status =
+                generator(p.X, p.Y, p.Z, kind, ItemInt(2), ItemInt(3), ItemInt(4), ItemReal(5),
+                          ItemReal(6), ItemReal(7), ItemInt(8), ItemInt(11),
+                          felib::model_mesh_tables(), node_total(), out.nd, element_total(),
+                          out.ne);
+            // A volume whose elements are flat or turned over adds nothing and ends the command
+            // as a fault of its line.
+            if (status == MeshStatus::Completed) {
+                const std::vector<felib::CheckedElement> els =
+                    new_elements(std::max(ne0, 0), out.ne, 9, false);
+                const std::string fault =
+                    els.empty() ? std::string()
+                                : felib::check_volume_mesh(&XND(1), &YND(1), &ZND(1), out.nd,
+                                                           els, tetrahedra);
+                if (!fault.empty()) {
+                    report_fault(" Nothing meshed: volume " + std::to_string(v) + ": " + fault +
+                                 "; move its points so that it does not fold");
+                    return false;
+                }
+            }
+            take(status, out);
         }
         give_groups(ne0, IRCACT);
         return true;

@@ -558,4 +558,57 @@ std::string check_space_surface_mesh(const float* x, const float* y, const float
     return {};
 }
 
+std::string check_volume_mesh(const float* x, const float* y, const float* z, int32_t nodes,
+                              const std::vector<CheckedElement>& elements, bool tetrahedra) {
+    if (elements.empty()) return "no element was made";
+    // Six times the volume of the corner at a of the edges to b, c and d.
+    const auto det = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
+        const double u[3] = {double(x[b]) - x[a], double(y[b]) - y[a], double(z[b]) - z[a]};
+        const double v[3] = {double(x[c]) - x[a], double(y[c]) - y[a], double(z[c]) - z[a]};
+        const double w[3] = {double(x[d]) - x[a], double(y[d]) - y[a], double(z[d]) - z[a]};
+        return u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+               u[2] * (v[0] * w[1] - v[1] * w[0]);
+    };
+    const int32_t corners = tetrahedra ? 4 : 8;
+    // The smallest and largest corner volume of each element.
+    std::vector<std::array<double, 2>> range;
+    double total = 0;
+    for (const CheckedElement& el : elements) {
+        if (el.count < corners)
+            return format("element %.0f has %.0f nodes, which is no solid element", el.number,
+                          el.count);
+        int32_t n[8];
+        for (int32_t k = 0; k < corners; ++k) {
+            n[k] = el.node[size_t(k)] - 1;
+            if (n[k] < 0 || n[k] >= nodes)
+                return format("element %.0f names node %.0f, which the mesh does not have",
+                              el.number, n[k] + 1);
+        }
+        double lo = INFINITY, hi = -INFINITY;
+        if (tetrahedra) {
+            lo = hi = det(n[0], n[1], n[2], n[3]);
+        } else {
+            for (int32_t k = 0; k < 4; ++k) {
+                const double b = det(n[k], n[(k + 1) % 4], n[(k + 3) % 4], n[k + 4]);
+                const double t = det(n[k + 4], n[4 + (k + 3) % 4], n[4 + (k + 1) % 4], n[k]);
+                lo = std::min({lo, b, t}), hi = std::max({hi, b, t});
+            }
+        }
+        range.push_back({lo, hi});
+        total += lo + hi;
+    }
+    const double sign = total < 0 ? -1 : 1;
+    const double mean = std::fabs(total) / double(2 * elements.size());
+    for (size_t e = 0; e < elements.size(); ++e) {
+        const double least = std::min(sign * range[e][0], sign * range[e][1]);
+        if (!(least >= 1.0e-6 * mean) || !(mean > 0))
+            return least < 0
+                       ? format("element %.0f is turned over, in part or whole", elements[e].number)
+                       : format("element %.0f has no volume at a corner (%.4g against a "
+                                "mean of %.4g)",
+                                elements[e].number, least / 6, mean / 6);
+    }
+    return {};
+}
+
 } // namespace korvid::felib

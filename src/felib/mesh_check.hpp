@@ -69,4 +69,11 @@ std::string check_space_surface_mesh(const float* x, const float* y, const float
                                      const std::vector<CheckedElement>& elements,
                                      const std::vector<SpaceCurve>& sides);
 
+// The check of a volume's solid elements (bricks: 8 corners first, bottom then top, each
+// counter-clockwise; tetrahedra: 4 corners first): empty when no element is flat and all turn
+// alike (a volume given the other way round turns all its elements over); otherwise the first
+// fault, naming the element.
+std::string check_volume_mesh(const float* x, const float* y, const float* z, int32_t nodes,
+                              const std::vector<CheckedElement>& elements, bool tetrahedra);
+
 } // namespace korvid::felib

@@ -2,6 +2,7 @@
 // fault (flat, turned over, overlapping, a notch, a middle node on the chord) is named.
 #include "felib/mesh_check.hpp"
 #include "felib/mesh_curves_surfaces.hpp"
+#include "felib/mesh_volumes.hpp"
 #include "mesh_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -341,5 +342,58 @@ TEST(SpaceSurfaceMeshCheck, GeneratedSurfacesPassAndFaultsAreNamed) {
                       .find("does not lie on an edge of the surface"),
                   std::string::npos)
             << "trial " << trial;
+    }
+}
+
+// Generated volumes (distorted boxes of 8 points, of 20 with bent edges, at 1E-5 to 1E5, some
+// given mirrored) meshed into 8- and 20-node bricks and into tetrahedra: every mesh passes; a
+// corner pushed through its element is named as turned over.
+TEST(VolumeMeshCheck, GeneratedVolumesPassAndAFoldedElementIsNamed) {
+    using namespace korvid::felib;
+    std::mt19937 rng(4403);
+    std::uniform_real_distribution<double> u(0, 1);
+    static constexpr double kCube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                           {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    static constexpr int32_t kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (int trial = 0; trial < 18; ++trial) {
+        const double scale = std::pow(10.0, 10 * u(rng) - 5);
+        const bool mirrored = trial % 5 == 2;
+        const int32_t npv = trial % 2 ? 20 : 8;
+        float x[20], y[20], z[20];
+        for (int32_t k = 0; k < 8; ++k) {
+            x[k] = float(scale * ((mirrored ? -1 : 1) * kCube[k][0] + 0.15 * u(rng)));
+            y[k] = float(scale * (kCube[k][1] + 0.15 * u(rng)));
+            z[k] = float(scale * (kCube[k][2] + 0.15 * u(rng)));
+        }
+        for (int32_t k = 0; k < 12; ++k) {
+            const int32_t a = kEdges[k][0], b = kEdges[k][1];
+            x[8 + k] = (x[a] + x[b]) / 2 + float(0.04 * scale * (u(rng) - 0.5));
+            y[8 + k] = (y[a] + y[b]) / 2 + float(0.04 * scale * (u(rng) - 0.5));
+            z[8 + k] = (z[a] + z[b]) / 2 + float(0.04 * scale * (u(rng) - 0.5));
+        }
+        const bool tetra = trial % 3 == 1;
+        const int32_t nnode = tetra ? 8 : trial % 3 == 0 ? 8 : 20;
+        korvid::felib::testing::Tables t(20000, 20000, 200000);
+        int32_t nd = 0, ne = 0;
+        const auto mesher = tetra ? FMM4VL : FMMVLE;
+        ASSERT_EQ(mesher(x, y, z, npv, 2 + trial % 3, 3, 2, 1.1f, 1, 0.8f, nnode, 0, t.view(), 0,
+                         nd, 0, ne),
+                  MeshStatus::Completed)
+            << "trial " << trial;
+        const std::vector<CheckedElement> els = appended(t, ne, 9);
+        EXPECT_EQ(check_volume_mesh(t.x.data(), t.y.data(), t.z.data(), nd, els, tetra), "")
+            << "trial " << trial << ", " << nnode << " nodes" << (tetra ? " tetrahedra" : "");
+        // The first element's first corner pushed through to the far side of its second and
+        // fourth corners' mid-point, past the element.
+        std::vector<float> fx = t.x, fy = t.y, fz = t.z;
+        const int32_t a = els[0].node[0] - 1, far = els[0].node[tetra ? 3 : 6] - 1;
+        fx[size_t(a)] = 2 * fx[size_t(far)] - fx[size_t(a)];
+        fy[size_t(a)] = 2 * fy[size_t(far)] - fy[size_t(a)];
+        fz[size_t(a)] = 2 * fz[size_t(far)] - fz[size_t(a)];
+        const std::string folded =
+            check_volume_mesh(fx.data(), fy.data(), fz.data(), nd, els, tetra);
+        EXPECT_NE(folded.find("element 1 is turned over"), std::string::npos)
+            << "trial " << trial << ": " << folded;
     }
 }
