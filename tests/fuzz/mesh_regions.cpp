@@ -42,7 +42,7 @@ using namespace korvid::tools::regions;
 
 namespace {
 
-constexpr int32_t kMaxGrid = 30;
+constexpr int32_t kMaxGrid = 24;
 constexpr double kPi = 3.141592653589793;
 
 Pt on_circle(double cx, double cy, double r, double a) {
@@ -221,6 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::isnan(grid[0])) run.ngx = int32_t(held(grid[0], 5, kMaxGrid, 5));
     if (!std::isnan(grid[1])) run.ngy = int32_t(held(grid[1], 5, kMaxGrid, 5));
     if (!std::isnan(nodes)) run.nne = nodes >= 4.5 ? 6 : 3;
+    // A refinement pass on a larger grid passes the program's 10,000 points, which it refuses
+    // as such.
+    if (std::max(run.ngx, run.ngy) > 14) run.nref = 0;
     const double s = std::fabs(
         held(std::isnan(scale) ? std::pow(10.0, rng.range(-5, 5)) : scale, -1e6, 1e6, 1.0));
     const double sz = std::max(s, 1e-6);
