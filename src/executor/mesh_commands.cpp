@@ -109,6 +109,39 @@ void body_e(std::string_view, int32_t) {
     request_plot("PLOTEL", e, 0);
 }
 
+// The new elements ne0 + 1..ne as the checks take them: at most `most` nodes of each.
+std::vector<felib::CheckedElement> new_elements(int32_t ne0, int32_t ne, int32_t most,
+                                                bool less_inner) {
+    std::vector<felib::CheckedElement> els;
+    for (int32_t e = ne0 + 1; e <= ne; ++e) {
+        felib::CheckedElement c;
+        c.number = e;
+        c.count = std::clamp(std::abs(MUE(e)) - (less_inner ? MUX(e) : 0), 0, most);
+        for (int32_t k = 0; k < c.count; ++k) c.node[size_t(k)] = IUE(LUE(e) + k + 1);
+        els.push_back(c);
+    }
+    return els;
+}
+
+felib::SpaceCurve space_curve(const EntityPoints& p, int32_t a, int32_t b, int32_t m) {
+    felib::SpaceCurve c;
+    c.n = m >= 0 ? 3 : 2;
+    for (int32_t k = 0; k < c.n; ++k) {
+        const int32_t i = k == 0 ? a : k == 1 ? b : m;
+        c.x[k] = p.X[i], c.y[k] = p.Y[i], c.z[k] = p.Z[i];
+    }
+    return c;
+}
+
+// The check of a curve's new elements; the fault, or empty.
+std::string curve_mesh_fault(const EntityPoints& p, int32_t np, int32_t ne0, int32_t ne,
+                             int32_t nd) {
+    const std::vector<felib::CheckedElement> els = new_elements(ne0, ne, 3, false);
+    if (els.empty()) return {};
+    return felib::check_curve_mesh(&XND(1), &YND(1), &ZND(1), nd, els,
+                                   space_curve(p, 0, 1, np == 3 ? 2 : -1));
+}
+
 // MCR first, divisions, grading, nodes per element, RC-group, last, step.
 void body_mcr(std::string_view, int32_t) {
     const int32_t rc = ItemInt(5) >= 1 && ItemInt(5) <= kMaxRcGroups ? ItemInt(5) : IRCACT;
@@ -122,10 +155,20 @@ void body_mcr(std::string_view, int32_t) {
         request_plot("PLOTCR", c, 2);
         const int32_t ne0 = NE;
         Counts out;
-        take(felib::FMMCRE(p.X, p.Y, p.Z, NCRP(c), ItemInt(2), ItemReal(3), ItemInt(4),
-                           ItemInt(4) - 2, felib::model_mesh_tables(), node_total(), out.nd,
-                           element_total(), out.ne),
-             out);
+        const MeshStatus status = felib::FMMCRE(
+            p.X, p.Y, p.Z, NCRP(c), ItemInt(2), ItemReal(3), ItemInt(4), ItemInt(4) - 2,
+            felib::model_mesh_tables(), node_total(), out.nd, element_total(), out.ne);
+        // The curve's elements are checked before the model takes them: a refused curve adds
+        // nothing, and ends the command as a fault of its line.
+        if (status == MeshStatus::Completed) {
+            const std::string fault =
+                curve_mesh_fault(p, NCRP(c), std::max(ne0, 0), out.ne, out.nd);
+            if (!fault.empty()) {
+                report_fault(" Nothing meshed: curve " + std::to_string(c) + ": " + fault);
+                return false;
+            }
+        }
+        take(status, out);
         give_groups(ne0, rc);
         return true;
     });
@@ -222,6 +265,22 @@ std::string surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_t ne0,
     return " Nothing meshed: " + fault + "; " + advice;
 }
 
+// The check of a surface out of a plane; the fault with what to do, or empty.
+std::string space_surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_t ne0, int32_t ne,
+                                     int32_t nd) {
+    const std::vector<felib::CheckedElement> els = new_elements(ne0, ne, 9, true);
+    if (els.empty()) return {};
+    const int32_t corners = kind == 3 || kind == 6 ? 3 : 4;
+    std::vector<felib::SpaceCurve> sides;
+    for (int32_t k = 0; k < corners; ++k)
+        sides.push_back(space_curve(p, k, (k + 1) % corners, kind > 4 ? corners + k : -1));
+    const std::string fault =
+        felib::check_space_surface_mesh(&XND(1), &YND(1), &ZND(1), nd, els, sides);
+    if (fault.empty()) return {};
+    return " Nothing meshed: " + fault +
+           "; the surface's shape cannot be mapped: split it, or move its middle points";
+}
+
 // MSF surface, then N1, N2, Q1, Q2, nodes, inner nodes (quadrilaterals) or N, Q, nodes, inner
 // nodes (triangles). The generators make elements that circle as the surface's points do; a
 // plane surface made clockwise (points given so, or two curves joined the other way) is meshed
@@ -245,9 +304,11 @@ void body_msf(std::string_view, int32_t) {
     Counts out;
     // False when the mesh was refused by the check (then nothing is recorded either).
     const auto take_checked = [&](MeshStatus status, int32_t nnode, float grading) {
-        if (status == MeshStatus::Completed && plane) {
+        if (status == MeshStatus::Completed) {
             const std::string fault =
-                surface_mesh_fault(g, kind, std::max(ne0, 0), out.ne, out.nd, nnode, grading);
+                plane
+                    ? surface_mesh_fault(g, kind, std::max(ne0, 0), out.ne, out.nd, nnode, grading)
+                    : space_surface_mesh_fault(g, kind, std::max(ne0, 0), out.ne, out.nd);
             if (!fault.empty()) {
                 report_fault(fault);
                 return false;
@@ -299,11 +360,27 @@ void body_mvl(std::string_view, int32_t) {
             const bool tetrahedra = ItemInt(11) == 4 || ItemInt(8) == 4;
             const auto generator = tetrahedra ? felib::FMM4VL : felib::FMMVLE;
             Counts out;
-            take(generator(p.X, p.Y, p.Z, kind, ItemInt(2), ItemInt(3), ItemInt(4), ItemReal(5),
-                           ItemReal(6), ItemReal(7), ItemInt(8), ItemInt(11),
-                           felib::model_mesh_tables(), node_total(), out.nd, element_total(),
-                           out.ne),
-                 out);
+            const MeshStatus status =
+                generator(p.X, p.Y, p.Z, kind, ItemInt(2), ItemInt(3), ItemInt(4), ItemReal(5),
+                          ItemReal(6), ItemReal(7), ItemInt(8), ItemInt(11),
+                          felib::model_mesh_tables(), node_total(), out.nd, element_total(),
+                          out.ne);
+            // A volume whose elements are flat or turned over adds nothing and ends the command
+            // as a fault of its line.
+            if (status == MeshStatus::Completed) {
+                const std::vector<felib::CheckedElement> els =
+                    new_elements(std::max(ne0, 0), out.ne, 9, false);
+                const std::string fault =
+                    els.empty() ? std::string()
+                                : felib::check_volume_mesh(&XND(1), &YND(1), &ZND(1), out.nd,
+                                                           els, tetrahedra);
+                if (!fault.empty()) {
+                    report_fault(" Nothing meshed: volume " + std::to_string(v) + ": " + fault +
+                                 "; move its points so that it does not fold");
+                    return false;
+                }
+            }
+            take(status, out);
         }
         give_groups(ne0, IRCACT);
         return true;

@@ -401,4 +401,214 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
     return {};
 }
 
+void SpaceCurve::at(double u, double& px, double& py, double& pz) const {
+    const auto f = [&](const double* v) {
+        return n == 2
+                   ? v[0] + u * (v[1] - v[0])
+                   : v[0] + (4 * v[2] - 3 * v[0] - v[1]) * u + 2 * (v[0] + v[1] - 2 * v[2]) * u * u;
+    };
+    px = f(x), py = f(y), pz = f(z);
+}
+
+double SpaceCurve::distance(double qx, double qy, double qz) const {
+    const auto d = [&](double u) {
+        double px, py, pz;
+        at(u, px, py, pz);
+        return std::sqrt((px - qx) * (px - qx) + (py - qy) * (py - qy) + (pz - qz) * (pz - qz));
+    };
+    double best = 0, bd = INFINITY;
+    for (int32_t k = 0; k <= 64; ++k)
+        if (d(k / 64.0) < bd) bd = d(k / 64.0), best = k / 64.0;
+    // The squared distance of a parabola has one minimum within a sample step of the best.
+    double lo = std::max(0.0, best - 1.0 / 64), hi = std::min(1.0, best + 1.0 / 64);
+    for (int32_t it = 0; it < 60; ++it) {
+        const double a = lo + (hi - lo) * 0.381966, b = hi - (hi - lo) * 0.381966;
+        if (d(a) < d(b))
+            hi = b;
+        else
+            lo = a;
+    }
+    return std::min(bd, d((lo + hi) / 2));
+}
+
+namespace {
+
+// Within what distance a node lies on the curves: a hundred-thousandth of their extent (the
+// generators map in single precision, some tens of units of the last place), or a few units of
+// the last place of single-precision coordinates far from the origin.
+double space_tolerance(const std::vector<SpaceCurve>& cs) {
+    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    double big = 0;
+    for (const SpaceCurve& c : cs)
+        for (int32_t i = 0; i < c.n; ++i) {
+            const double v[3] = {c.x[i], c.y[i], c.z[i]};
+            for (int32_t k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+                big = std::max(big, std::fabs(v[k]));
+            }
+        }
+    const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2], 0.0});
+    return std::max(1.0e-5 * extent, 8.0 * big * std::numeric_limits<float>::epsilon());
+}
+
+} // namespace
+
+std::string check_curve_mesh(const float* x, const float* y, const float* z, int32_t nodes,
+                             const std::vector<CheckedElement>& elements, const SpaceCurve& curve) {
+    if (elements.empty()) return "no element was made";
+    const double tol = space_tolerance({curve});
+    for (const CheckedElement& el : elements) {
+        if (el.count != 2 && el.count != 3)
+            return format("element %.0f has %.0f nodes, which is no line element", el.number,
+                          el.count);
+        for (int32_t k = 0; k < el.count; ++k) {
+            const int32_t n = el.node[size_t(k)];
+            if (n < 1 || n > nodes)
+                return format("element %.0f names node %.0f, which the mesh does not have",
+                              el.number, n);
+            const double off = curve.distance(x[n - 1], y[n - 1], z[n - 1]);
+            if (!(off <= tol))
+                return format("node %.0f of element %.0f lies %.3g off its curve", n, el.number,
+                              off);
+        }
+        const int32_t a = el.node[0] - 1, b = el.node[1] - 1;
+        const double length =
+            std::sqrt(double(x[a] - x[b]) * (x[a] - x[b]) + double(y[a] - y[b]) * (y[a] - y[b]) +
+                      double(z[a] - z[b]) * (z[a] - z[b]));
+        if (!(length > tol))
+            return format("element %.0f has no length (its ends %.0f and %.0f coincide)", el.number,
+                          a + 1, b + 1);
+    }
+    return {};
+}
+
+std::string check_space_surface_mesh(const float* x, const float* y, const float* z, int32_t nodes,
+                                     const std::vector<CheckedElement>& elements,
+                                     const std::vector<SpaceCurve>& curves) {
+    if (elements.empty()) return "no element was made";
+    const double tol = space_tolerance(curves);
+    static constexpr int32_t kTriSides[3][3] = {{0, 1, 3}, {1, 2, 4}, {2, 0, 5}};
+    static constexpr int32_t kQuadSides[4][3] = {{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}};
+    // The area of an element's corner polygon: the length of its vector area.
+    std::vector<double> areas;
+    double total = 0;
+    for (const CheckedElement& el : elements) {
+        const int32_t kind = el.count == 9 ? 8 : el.count;
+        if (kind != 3 && kind != 4 && kind != 6 && kind != 8)
+            return format("element %.0f has %.0f nodes, which is no surface element", el.number,
+                          el.count);
+        for (int32_t k = 0; k < kind; ++k)
+            if (el.node[size_t(k)] < 1 || el.node[size_t(k)] > nodes)
+                return format("element %.0f names node %.0f, which the mesh does not have",
+                              el.number, el.node[size_t(k)]);
+        const int32_t corners = kind == 3 || kind == 6 ? 3 : 4;
+        double v[3] = {0, 0, 0};
+        for (int32_t k = 0; k < corners; ++k) {
+            const int32_t a = el.node[size_t(k)] - 1, b = el.node[size_t((k + 1) % corners)] - 1;
+            v[0] += double(y[a]) * z[b] - double(z[a]) * y[b];
+            v[1] += double(z[a]) * x[b] - double(x[a]) * z[b];
+            v[2] += double(x[a]) * y[b] - double(y[a]) * x[b];
+        }
+        areas.push_back(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) / 2);
+        total += areas.back();
+    }
+    const double mean = total / double(elements.size());
+    for (size_t e = 0; e < elements.size(); ++e)
+        if (!(areas[e] > 1.0e-6 * mean))
+            return format("element %.0f is flat (area %.4g against a mean of %.4g)",
+                          elements[e].number, areas[e], mean);
+    std::unordered_map<uint64_t, std::vector<SideUse>> sides;
+    for (size_t e = 0; e < elements.size(); ++e) {
+        const CheckedElement& el = elements[e];
+        const bool tri = el.count == 3 || el.count == 6;
+        for (int32_t s = 0; s < (tri ? 3 : 4); ++s) {
+            const int32_t* sd = tri ? kTriSides[s] : kQuadSides[s];
+            const int32_t a = el.node[size_t(sd[0])], b = el.node[size_t(sd[1])];
+            const int32_t mid = el.count >= 6 ? el.node[size_t(sd[2])] : 0;
+            const uint64_t key =
+                (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+            sides[key].push_back({int32_t(e), a, b, mid});
+        }
+    }
+    for (const auto& [key, uses] : sides) {
+        const SideUse& s = uses[0];
+        const int32_t en = elements[size_t(s.element)].number;
+        if (uses.size() > 2)
+            return format("the side of nodes %.0f and %.0f is used by %.0f elements (element "
+                          "%.0f among them): the elements overlap",
+                          s.a, s.b, double(uses.size()), en);
+        if (uses.size() == 2) continue;
+        bool on = false;
+        for (const SpaceCurve& c : curves) {
+            bool all = true;
+            for (int32_t n : {s.a, s.b, s.mid})
+                if (n > 0 && !(c.distance(x[n - 1], y[n - 1], z[n - 1]) <= tol)) all = false;
+            if (all) {
+                on = true;
+                break;
+            }
+        }
+        if (!on)
+            return format("the side of nodes %.0f and %.0f of element %.0f has no element on its "
+                          "other side and does not lie on an edge of the surface (near %.6g, "
+                          "%.6g)",
+                          s.a, s.b, en, (double(x[s.a - 1]) + x[s.b - 1]) / 2,
+                          (double(y[s.a - 1]) + y[s.b - 1]) / 2);
+    }
+    return {};
+}
+
+std::string check_volume_mesh(const float* x, const float* y, const float* z, int32_t nodes,
+                              const std::vector<CheckedElement>& elements, bool tetrahedra) {
+    if (elements.empty()) return "no element was made";
+    // Six times the volume of the corner at a of the edges to b, c and d.
+    const auto det = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
+        const double u[3] = {double(x[b]) - x[a], double(y[b]) - y[a], double(z[b]) - z[a]};
+        const double v[3] = {double(x[c]) - x[a], double(y[c]) - y[a], double(z[c]) - z[a]};
+        const double w[3] = {double(x[d]) - x[a], double(y[d]) - y[a], double(z[d]) - z[a]};
+        return u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+               u[2] * (v[0] * w[1] - v[1] * w[0]);
+    };
+    const int32_t corners = tetrahedra ? 4 : 8;
+    // The smallest and largest corner volume of each element.
+    std::vector<std::array<double, 2>> range;
+    double total = 0;
+    for (const CheckedElement& el : elements) {
+        if (el.count < corners)
+            return format("element %.0f has %.0f nodes, which is no solid element", el.number,
+                          el.count);
+        int32_t n[8];
+        for (int32_t k = 0; k < corners; ++k) {
+            n[k] = el.node[size_t(k)] - 1;
+            if (n[k] < 0 || n[k] >= nodes)
+                return format("element %.0f names node %.0f, which the mesh does not have",
+                              el.number, n[k] + 1);
+        }
+        double lo = INFINITY, hi = -INFINITY;
+        if (tetrahedra) {
+            lo = hi = det(n[0], n[1], n[2], n[3]);
+        } else {
+            for (int32_t k = 0; k < 4; ++k) {
+                const double b = det(n[k], n[(k + 1) % 4], n[(k + 3) % 4], n[k + 4]);
+                const double t = det(n[k + 4], n[4 + (k + 3) % 4], n[4 + (k + 1) % 4], n[k]);
+                lo = std::min({lo, b, t}), hi = std::max({hi, b, t});
+            }
+        }
+        range.push_back({lo, hi});
+        total += lo + hi;
+    }
+    const double sign = total < 0 ? -1 : 1;
+    const double mean = std::fabs(total) / double(2 * elements.size());
+    for (size_t e = 0; e < elements.size(); ++e) {
+        const double least = std::min(sign * range[e][0], sign * range[e][1]);
+        if (!(least >= 1.0e-6 * mean) || !(mean > 0))
+            return least < 0
+                       ? format("element %.0f is turned over, in part or whole", elements[e].number)
+                       : format("element %.0f has no volume at a corner (%.4g against a "
+                                "mean of %.4g)",
+                                elements[e].number, least / 6, mean / 6);
+    }
+    return {};
+}
+
 } // namespace korvid::felib

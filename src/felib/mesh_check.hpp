@@ -46,4 +46,34 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
                              const std::vector<CheckedElement>& elements,
                              const PlaneRegion& region);
 
+// A curve in space: straight (n = 2, start and end) or the parabola through start, middle and
+// end at u = 0, 1/2, 1.
+struct SpaceCurve {
+    int32_t n = 2;
+    double x[3] = {0, 0, 0}, y[3] = {0, 0, 0}, z[3] = {0, 0, 0};
+    void at(double u, double& px, double& py, double& pz) const;
+    // The distance from (qx, qy, qz) to the curve's nearest point.
+    double distance(double qx, double qy, double qz) const;
+};
+
+// The check of a curve's line elements (2 nodes, or 3 with the middle last): empty when every
+// element has a length and all its nodes lie on the curve; otherwise the first fault, naming
+// the element. Node n at index n - 1.
+std::string check_curve_mesh(const float* x, const float* y, const float* z, int32_t nodes,
+                             const std::vector<CheckedElement>& elements, const SpaceCurve& curve);
+
+// The check of a surface that does not lie in a plane: empty when no element has zero area, no
+// side is used by more than two elements and every side of one element lies, nodes and all, on
+// one of the surface's side curves; otherwise the first fault, naming the element or side.
+std::string check_space_surface_mesh(const float* x, const float* y, const float* z, int32_t nodes,
+                                     const std::vector<CheckedElement>& elements,
+                                     const std::vector<SpaceCurve>& sides);
+
+// The check of a volume's solid elements (bricks: 8 corners first, bottom then top, each
+// counter-clockwise; tetrahedra: 4 corners first): empty when no element is flat and all turn
+// alike (a volume given the other way round turns all its elements over); otherwise the first
+// fault, naming the element.
+std::string check_volume_mesh(const float* x, const float* y, const float* z, int32_t nodes,
+                              const std::vector<CheckedElement>& elements, bool tetrahedra);
+
 } // namespace korvid::felib

@@ -1,9 +1,13 @@
 // The end-of-mesh check: fans of generated polygons and quarter discs pass, and each kind of
 // fault (flat, turned over, overlapping, a notch, a middle node on the chord) is named.
 #include "felib/mesh_check.hpp"
+#include "felib/mesh_curves_surfaces.hpp"
+#include "felib/mesh_volumes.hpp"
+#include "mesh_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -198,3 +202,198 @@ TEST(MeshCheck, MiddleNodesOnTheArcAndChordsAllowedFor) {
 }
 
 } // namespace
+
+// ---- curves and surfaces out of a plane --------------------------------------------------------
+
+namespace {
+
+using korvid::felib::SpaceCurve;
+
+// The elements the generator appended, as the checks take them (at most `most` nodes each).
+std::vector<CheckedElement> appended(const korvid::felib::testing::Tables& t, int32_t ne,
+                                     int32_t most) {
+    std::vector<CheckedElement> els;
+    for (int32_t e = 1; e <= ne; ++e) {
+        const std::vector<int32_t> n = t.nodes(e);
+        CheckedElement c;
+        c.number = e;
+        c.count = std::min<int32_t>(int32_t(n.size()), most);
+        for (int32_t k = 0; k < c.count; ++k) c.node[size_t(k)] = n[size_t(k)];
+        els.push_back(c);
+    }
+    return els;
+}
+
+SpaceCurve space(const float* x, const float* y, const float* z, int32_t a, int32_t b, int32_t m) {
+    SpaceCurve c;
+    c.n = m >= 0 ? 3 : 2;
+    for (int32_t k = 0; k < c.n; ++k) {
+        const int32_t i = k == 0 ? a : k == 1 ? b : m;
+        c.x[k] = x[i], c.y[k] = y[i], c.z[k] = z[i];
+    }
+    return c;
+}
+
+} // namespace
+
+// Generated space curves, straight and bent, at 1E-5 to 1E5 and far from the origin, graded,
+// meshed with 2- and 3-node elements: every mesh passes, and each fault made in it (ends that
+// coincide, a node moved off the curve) is named.
+TEST(CurveMeshCheck, GeneratedCurvesPassAndFaultsAreNamed) {
+    using namespace korvid::felib;
+    std::mt19937 rng(4401);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int trial = 0; trial < 24; ++trial) {
+        const double scale = std::pow(10.0, 5 * u(rng)), off = 10 * scale;
+        const int32_t np = trial % 2 ? 3 : 2;
+        float x[3], y[3], z[3];
+        for (int k = 0; k < 3; ++k)
+            x[k] = float(off + scale * u(rng)), y[k] = float(scale * u(rng)),
+            z[k] = float(scale * u(rng));
+        // A middle point near the chord's middle, so that the parabola does not fold back.
+        x[2] = (x[0] + x[1]) / 2 + float(0.2 * scale * u(rng));
+        y[2] = (y[0] + y[1]) / 2 + float(0.2 * scale * u(rng));
+        const int32_t nnode = trial % 4 < 2 ? 2 : 3, nx = 1 + int32_t(trial * 5 % 40);
+        const float q = trial % 3 == 0 ? 1.0f : float(std::exp(u(rng)));
+        korvid::felib::testing::Tables t;
+        int32_t nd = 0, ne = 0;
+        ASSERT_EQ(FMMCRE(x, y, z, np, nx, q, nnode, nnode - 2, t.view(), 0, nd, 0, ne),
+                  MeshStatus::Completed);
+        const SpaceCurve c = space(x, y, z, 0, 1, np == 3 ? 2 : -1);
+        const std::vector<CheckedElement> els = appended(t, ne, 3);
+        EXPECT_EQ(check_curve_mesh(t.x.data(), t.y.data(), t.z.data(), nd, els, c), "")
+            << "trial " << trial;
+        // An element whose ends coincide.
+        std::vector<CheckedElement> flat = els;
+        flat.back().node[1] = flat.back().node[0];
+        EXPECT_NE(
+            check_curve_mesh(t.x.data(), t.y.data(), t.z.data(), nd, flat, c).find("has no length"),
+            std::string::npos)
+            << "trial " << trial;
+        // A node moved a hundredth of the curve's extent off it, across the curve.
+        std::vector<float> moved = t.z;
+        moved[size_t(els[0].node[size_t(nnode - 1)] - 1)] += float(0.01 * scale + 1e-3 * off);
+        EXPECT_NE(check_curve_mesh(t.x.data(), t.y.data(), moved.data(), nd, els, c)
+                      .find("off its curve"),
+                  std::string::npos)
+            << "trial " << trial;
+    }
+}
+
+// Generated surfaces out of a plane (twisted quadrilaterals of 4 and 8 points, bent triangles
+// of 6), meshed by the generators with 3-, 4-, 6- and 8-node elements: every mesh passes; an
+// element collapsed to a line and a boundary node moved off the surface's edges are named.
+TEST(SpaceSurfaceMeshCheck, GeneratedSurfacesPassAndFaultsAreNamed) {
+    using namespace korvid::felib;
+    std::mt19937 rng(4402);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int trial = 0; trial < 20; ++trial) {
+        const bool tri = trial % 4 == 3;
+        const double scale = std::pow(10.0, 10 * u(rng) - 5);
+        const int32_t nps = tri ? (trial % 2 ? 6 : 3) : (trial % 2 ? 8 : 4);
+        const int32_t corners = tri ? 3 : 4;
+        double cx[4][3] = {{0, 0, 0}, {1, 0, 0.3}, {1, 1, 0}, {0, 1, 0.3}};
+        if (tri) cx[2][0] = 0.3, cx[2][2] = -0.4;
+        float x[8], y[8], z[8];
+        for (int32_t k = 0; k < corners; ++k)
+            x[k] = float(scale * (cx[k][0] + 0.1 * u(rng))),
+            y[k] = float(scale * (cx[k][1] + 0.1 * u(rng))),
+            z[k] = float(scale * (cx[k][2] + 0.1 * u(rng)));
+        for (int32_t k = 0; k < corners; ++k) {
+            const int32_t a = k, b = (k + 1) % corners;
+            x[corners + k] = (x[a] + x[b]) / 2 + float(0.05 * scale * (u(rng) - 0.5));
+            y[corners + k] = (y[a] + y[b]) / 2 + float(0.05 * scale * (u(rng) - 0.5));
+            z[corners + k] = (z[a] + z[b]) / 2 + float(0.2 * scale * (u(rng) - 0.5));
+        }
+        const int32_t orders[4][2] = {{3, 6}, {4, 8}, {6, 3}, {8, 4}};
+        int32_t nnode = orders[trial % 4][trial / 4 % 2];
+        if (tri && nnode > 6) nnode = 6;
+        if (tri && nnode == 4) nnode = 3;
+        korvid::felib::testing::Tables t;
+        int32_t nd = 0, ne = 0;
+        const MeshStatus done =
+            tri ? FMMSFTE(x, y, z, nps, 3 + trial % 5, 1, nnode, 0, t.view(), 0, nd, 0, ne)
+                : FMMSFE(x, y, z, nps, 3 + trial % 5, 2 + trial % 3, 1.2f, 0.9f, nnode, 0, t.view(),
+                         0, nd, 0, ne);
+        ASSERT_EQ(done, MeshStatus::Completed) << "trial " << trial;
+        std::vector<SpaceCurve> sides;
+        for (int32_t k = 0; k < corners; ++k)
+            sides.push_back(space(x, y, z, k, (k + 1) % corners, nps > 4 ? corners + k : -1));
+        const std::vector<CheckedElement> els = appended(t, ne, 9);
+        EXPECT_EQ(check_space_surface_mesh(t.x.data(), t.y.data(), t.z.data(), nd, els, sides), "")
+            << "trial " << trial << ", " << nnode << " nodes";
+        // The first element's third corner put on its first: no area.
+        std::vector<float> fx = t.x, fy = t.y, fz = t.z;
+        const int32_t a = els[0].node[0] - 1, c = els[0].node[2] - 1;
+        fx[size_t(c)] = fx[size_t(a)], fy[size_t(c)] = fy[size_t(a)], fz[size_t(c)] = fz[size_t(a)];
+        if (corners == 4 || els[0].count == 4) {
+            const int32_t d = els[0].node[1] - 1;
+            fx[size_t(d)] = fx[size_t(a)], fy[size_t(d)] = fy[size_t(a)],
+            fz[size_t(d)] = fz[size_t(a)];
+        }
+        const std::string flat =
+            check_space_surface_mesh(fx.data(), fy.data(), fz.data(), nd, els, sides);
+        EXPECT_NE(flat.find("element 1 is flat"), std::string::npos)
+            << "trial " << trial << ": " << flat;
+        // A corner of the first element (on the surface's edge at P1) lifted off the surface.
+        std::vector<float> lz = t.z;
+        lz[size_t(a)] += float(0.05 * scale);
+        EXPECT_NE(check_space_surface_mesh(t.x.data(), t.y.data(), lz.data(), nd, els, sides)
+                      .find("does not lie on an edge of the surface"),
+                  std::string::npos)
+            << "trial " << trial;
+    }
+}
+
+// Generated volumes (distorted boxes of 8 points, of 20 with bent edges, at 1E-5 to 1E5, some
+// given mirrored) meshed into 8- and 20-node bricks and into tetrahedra: every mesh passes; a
+// corner pushed through its element is named as turned over.
+TEST(VolumeMeshCheck, GeneratedVolumesPassAndAFoldedElementIsNamed) {
+    using namespace korvid::felib;
+    std::mt19937 rng(4403);
+    std::uniform_real_distribution<double> u(0, 1);
+    static constexpr double kCube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                           {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    static constexpr int32_t kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (int trial = 0; trial < 18; ++trial) {
+        const double scale = std::pow(10.0, 10 * u(rng) - 5);
+        const bool mirrored = trial % 5 == 2;
+        const int32_t npv = trial % 2 ? 20 : 8;
+        float x[20], y[20], z[20];
+        for (int32_t k = 0; k < 8; ++k) {
+            x[k] = float(scale * ((mirrored ? -1 : 1) * kCube[k][0] + 0.15 * u(rng)));
+            y[k] = float(scale * (kCube[k][1] + 0.15 * u(rng)));
+            z[k] = float(scale * (kCube[k][2] + 0.15 * u(rng)));
+        }
+        for (int32_t k = 0; k < 12; ++k) {
+            const int32_t a = kEdges[k][0], b = kEdges[k][1];
+            x[8 + k] = (x[a] + x[b]) / 2 + float(0.04 * scale * (u(rng) - 0.5));
+            y[8 + k] = (y[a] + y[b]) / 2 + float(0.04 * scale * (u(rng) - 0.5));
+            z[8 + k] = (z[a] + z[b]) / 2 + float(0.04 * scale * (u(rng) - 0.5));
+        }
+        const bool tetra = trial % 3 == 1;
+        const int32_t nnode = tetra ? 8 : trial % 3 == 0 ? 8 : 20;
+        korvid::felib::testing::Tables t(20000, 20000, 200000);
+        int32_t nd = 0, ne = 0;
+        const auto mesher = tetra ? FMM4VL : FMMVLE;
+        ASSERT_EQ(mesher(x, y, z, npv, 2 + trial % 3, 3, 2, 1.1f, 1, 0.8f, nnode, 0, t.view(), 0,
+                         nd, 0, ne),
+                  MeshStatus::Completed)
+            << "trial " << trial;
+        const std::vector<CheckedElement> els = appended(t, ne, 9);
+        EXPECT_EQ(check_volume_mesh(t.x.data(), t.y.data(), t.z.data(), nd, els, tetra), "")
+            << "trial " << trial << ", " << nnode << " nodes" << (tetra ? " tetrahedra" : "");
+        // The first element's first corner pushed through to the far side of its second and
+        // fourth corners' mid-point, past the element.
+        std::vector<float> fx = t.x, fy = t.y, fz = t.z;
+        const int32_t a = els[0].node[0] - 1, far = els[0].node[tetra ? 3 : 6] - 1;
+        fx[size_t(a)] = 2 * fx[size_t(far)] - fx[size_t(a)];
+        fy[size_t(a)] = 2 * fy[size_t(far)] - fy[size_t(a)];
+        fz[size_t(a)] = 2 * fz[size_t(far)] - fz[size_t(a)];
+        const std::string folded =
+            check_volume_mesh(fx.data(), fy.data(), fz.data(), nd, els, tetra);
+        EXPECT_NE(folded.find("element 1 is turned over"), std::string::npos)
+            << "trial " << trial << ": " << folded;
+    }
+}
