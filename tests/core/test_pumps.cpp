@@ -237,7 +237,7 @@ TEST_F(Pumps, EmptyOrUnreadableDatabase) {
         const char* what;
         const char* text;
         int32_t catalogue;
-        const char* why; // what the fault adds after the Part's text
+        const char* why; // what the fault adds after the message's own text
     } cases[] = {
         {"empty", "", 0, "; no pump could be read from "},
         {"category not present", kDatabase, 0, " has no pump of category 7"},
