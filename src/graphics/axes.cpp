@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace korvid::graphics {
@@ -97,8 +98,12 @@ std::vector<AxisMark> axis_marks(bool x_axis, int32_t MODE) {
         // only every few steps, on the multiples that hold 0, so that no two labels overlap.
         const double room = x_axis ? std::fabs(g.LABW) : 1.2 * std::fabs(g.CHARH);
         const double stepSize = std::fabs(a.step);
-        const int64_t every =
-            stepSize > 0 && room > stepSize ? int64_t(std::ceil(room / stepSize - 1e-9)) : 1;
+        // A step far below a label's room (a range rounded to nothing) asks for more steps per
+        // label than an integer holds: one label at most, on the step that holds 0.
+        const double ratio =
+            stepSize > 0 && room > stepSize ? std::ceil(room / stepSize - 1e-9) : 1.0;
+        const int64_t every = ratio >= 9.0e18 ? std::numeric_limits<int64_t>::max()
+                                              : std::max<int64_t>(1, int64_t(ratio));
         double T = a.smin;
         for (int32_t k = 1; k <= a.nstep + 1; ++k) {
             const bool dotted = tick_style(std::fabs(T) < 1e-10, M10, TICK, TL);
