@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../help_entries.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <regex>
@@ -18,28 +20,8 @@
 namespace korvid::executor::test {
 namespace {
 
-std::vector<std::string> help_lines() {
-    const auto path = fio::find_existing("FILES/$KORVID.TXT");
-    EXPECT_TRUE(path);
-    std::vector<std::string> lines;
-    if (!path) return lines;
-    std::ifstream in(*path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The entry whose head names the keyword: its lines up to the blank line, or none.
-std::vector<std::string> entry(const std::vector<std::string>& help, std::string_view name) {
-    const std::regex form("'" + std::string(name) + "( |$)");
-    for (size_t i = 0; i < help.size(); ++i) {
-        if (help[i].empty() || help[i][0] != '\'') continue;
-        if (!std::regex_search(help[i].substr(0, help[i].find(" - ")), form)) continue;
-        std::vector<std::string> out;
-        for (size_t j = i; j < help.size() && !help[j].empty(); ++j) out.push_back(help[j]);
-        return out;
-    }
-    return {};
-}
+using korvid::test::entry;
+using korvid::test::help_lines;
 
 // The numbers of the item lines under "Items, in order", in the order listed.
 std::vector<int32_t> listed_items(const std::vector<std::string>& lines) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../help_entries.hpp"
+
 #include <fstream>
 #include <map>
 #include <regex>
@@ -25,29 +27,8 @@
 namespace korvid::menus::test {
 namespace {
 
-std::vector<std::string> help_lines() {
-    const auto path = fio::find_existing("FILES/$KORVID.TXT");
-    EXPECT_TRUE(path);
-    std::vector<std::string> lines;
-    if (!path) return lines;
-    std::ifstream in(*path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The lines of the entry that names the keyword form (from its head line to the blank line).
-std::vector<std::string> entry(const std::vector<std::string>& help, std::string_view form) {
-    const std::regex head("^'" + std::string(form) + "( |$)");
-    for (size_t i = 0; i < help.size(); ++i) {
-        if (help[i].empty() || help[i][0] != '\'') continue;
-        const std::string forms = help[i].substr(0, help[i].find(" - "));
-        if (!std::regex_search(forms, std::regex("'" + std::string(form) + "( |$)"))) continue;
-        std::vector<std::string> out;
-        for (size_t j = i; j < help.size() && !help[j].empty(); ++j) out.push_back(help[j]);
-        return out;
-    }
-    return {};
-}
+using korvid::test::entry;
+using korvid::test::help_lines;
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
