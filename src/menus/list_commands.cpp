@@ -3,6 +3,7 @@
 // into the listing file, and the contour count asked on the console.
 #include "menus/list_commands.hpp"
 
+#include "core/capacities.hpp"
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
 #include "felib/integrals.hpp"
@@ -19,9 +20,6 @@ using namespace korvid::core;
 using namespace lists;
 
 namespace {
-
-constexpr int32_t kMaxElements = 40000, kMaxNodes = 40000, kMaxPoints = 300, kMaxSurfaces = 100;
-constexpr int32_t kMaxVolumes = 10, kMaxContours = 10, kSetWords = 720000;
 
 // The status of each list's last prompt (kept as the handlers keep theirs).
 int32_t g_status[16];
@@ -69,14 +67,14 @@ template <class Entry> void list_range(const Range& r, Entry entry) {
     for (int32_t k = 0; k < count; ++k) entry(r.first + k * r.step);
 }
 
-int32_t defined(int32_t count, int32_t capacity) { return std::clamp(count, 0, capacity); }
+int32_t defined(int32_t count, int32_t most) { return std::clamp(count, 0, most); }
 
 } // namespace
 
 void RMPLIST(bool&) {
     Range r;
     if (!ask_range(0, " Write material properties of elements MPROP into DBG file.", NMP, "FLI",
-                   {"material groups", defined(NMP, 5), true}, r))
+                   {"material groups", defined(NMP, capacity::kMpGroups), true}, r))
         return;
     title_block("MPLIS", " MP Funct    VALUE");
     list_range(r, [](int32_t g) {
@@ -89,7 +87,7 @@ void RMPLIST(bool&) {
 void RRCLIST(bool&) {
     Range r;
     if (!ask_range(1, " Write real parameters of elements RCONST into DBG-file.", NRC, "FLI",
-                   {"real-constant groups", defined(NRC, 15), true}, r))
+                   {"real-constant groups", defined(NRC, capacity::kRcGroups), true}, r))
         return;
     title_block("RCLIST", "  RC   VALUE");
     list_range(r, [](int32_t g) {
@@ -101,7 +99,7 @@ void RRCLIST(bool&) {
 void REGLIST(bool&) {
     Range r;
     if (!ask_range(2, " Write integer parameters of elements EGROUP into DBG-file.", NEG, "FLI",
-                   {"element groups", defined(NEG, 8), true}, r))
+                   {"element groups", defined(NEG, capacity::kEGroups), true}, r))
         return;
     title_block("EGLIST", " EG S/T Gss x/r S/S Met f(p)  NAME");
     list_range(r, [](int32_t g) {
@@ -114,7 +112,7 @@ void REGLIST(bool&) {
 void RELIST(bool&) {
     Range r;
     if (!ask_range(3, " Write element connectivity matrix (nodes of elements)", NE, "FLI",
-                   {"elements", kMaxElements}, r))
+                   {"elements", capacity::kElements}, r))
         return;
     title_block("ELIST", " EL   EG RC MP  ND1  ND2  ND3  ND4  ND5  ND6  ND7  ND8  ND9 ND10 ND11 "
                          "ND12 ND13 ND14 ND15 ND16 ND17 ND18 ND19 ND20");
@@ -131,7 +129,7 @@ void RELIST(bool&) {
 
 void REPLIST(bool&) {
     Range r;
-    if (!ask_range(4, "", NE, "EPLIST", {"elements", kMaxElements}, r)) return;
+    if (!ask_range(4, "", NE, "EPLIST", {"elements", capacity::kElements}, r)) return;
     const int32_t p = ItemInt(4);
     if (p < 1 || p > kEparNames) {
         nothing_listed("the parameter index must be 1 to " + std::to_string(kEparNames));
@@ -141,7 +139,7 @@ void REPLIST(bool&) {
     list_range(r, [p](int32_t e) {
         // An element without a valid group or kind has no column for any parameter.
         const int32_t g = IEGE(e);
-        const int32_t k = g >= 1 && g <= 8 ? EGTAB(g, 1) : 0;
+        const int32_t k = g >= 1 && g <= capacity::kEGroups ? EGTAB(g, 1) : 0;
         const int32_t c = k >= 1 && k <= kElementKinds ? KNEP(k, p) : 0;
         if (c >= 1 && c <= kEparColumns)
             fio::write_fmt(kListingUnit, "(I6,':',ES10.3)", e, EPAR(e, c));
@@ -153,20 +151,20 @@ void REPLIST(bool&) {
 
 void RNDLIST(bool&) {
     Range r;
-    if (!ask_range(5, "", ND, "NFPLOT", {"nodes", kMaxNodes}, r)) return;
-    if (ItemInt(4) > 30) {
+    if (!ask_range(5, "", ND, "NFPLOT", {"nodes", capacity::kNodes}, r)) return;
+    if (ItemInt(4) > capacity::kDofKinds) {
         nothing_listed("the DOF kind must be 1 to 30");
         return;
     }
     const int32_t K = std::max(ItemInt(4), 1);
     title_block("NDLIST", fio::fmt("(' ND       X        Y',5X,A4,'1',5X,A4,'2 STATUS')",
                                    dof_name(K), dof_name(K)));
-    const int32_t nodes = defined(ND, kMaxNodes);
+    const int32_t nodes = defined(ND, capacity::kNodes);
     list_range(r, [K, nodes](int32_t n) {
         const int32_t j = LPU(K) + n;
         handler_state().EntryIndex = j;
         // A kind that is not stored (LPU -1) has no values: shown as zeros, nothing read.
-        const bool stored = LPU(K) >= 0 && j >= 1 && j <= kSetWords;
+        const bool stored = LPU(K) >= 0 && j >= 1 && j <= capacity::kSetWords;
         fio::write_fmt(kListingUnit, "(I5,':',2ES9.2,2ES10.3,I3)", n, XND(n), YND(n),
                        stored ? V1(j) : 0.0f, stored ? V2(j) : 0.0f, stored ? IPU(j) : 0);
         for (int32_t m = 1; m <= nodes; ++m)
@@ -177,14 +175,14 @@ void RNDLIST(bool&) {
 
 void RNFLIST(bool&) {
     Range r;
-    if (!ask_range(6, " Fixed/loaded DOF (nodal parameter) list.", ND, "FLI", {"nodes", kMaxNodes},
-                   r))
+    if (!ask_range(6, " Fixed/loaded DOF (nodal parameter) list.", ND, "FLI",
+                   {"nodes", capacity::kNodes}, r))
         return;
     title_block("NFLIST", " ND  PAR  FUN  VALUE(B.C.)");
-    const int32_t kinds = defined(NJ, 18);
+    const int32_t kinds = defined(NJ, capacity::kActiveDof);
     list_range(r, [kinds](int32_t n) {
         for (int32_t k = 1; k <= kinds; ++k) {
-            const int32_t j = (k - 1) * kMaxNodes + n;
+            const int32_t j = (k - 1) * capacity::kNodes + n;
             if (IPU(j) != 0)
                 fio::write_fmt(kListingUnit, "(I4,1X,A4,I5.2,':',ES10.3)", n, dof_name(JPU(k)),
                                IPU(j), V1(j));
@@ -195,10 +193,10 @@ void RNFLIST(bool&) {
 void RPTLIST(bool&) {
     Range r;
     if (!ask_range(7, " Write list of keypoints PT into DBG-file", NPT, "FLI",
-                   {"keypoints", kMaxPoints}, r))
+                   {"keypoints", capacity::kPoints}, r))
         return;
     title_block("PTLIST", " PT        X        Y      Z");
-    const int32_t points = defined(NPT, kMaxPoints);
+    const int32_t points = defined(NPT, capacity::kPoints);
     list_range(r, [points](int32_t p) {
         fio::write_fmt(kListingUnit, "(I4,':',3ES9.2)", p, XPT(p), YPT(p), ZPT(p));
         for (int32_t q = 1; q <= points; ++q)
@@ -228,22 +226,22 @@ void list_point_sets(int32_t slot, std::string_view note, int32_t count, const T
 
 void RSFLIST(bool&) {
     list_point_sets(
-        8, " Write list of surfaces SF into DBG-file", NSF, {"surfaces", kMaxSurfaces}, "SFLIST",
-        "  SF   PT1 PT2 PT3 PT4 pt5 pt6 pt7 pt8", 8, [](int32_t s) { return NSFP(s); },
+        8, " Write list of surfaces SF into DBG-file", NSF, {"surfaces", capacity::kSurfaces},
+        "SFLIST", "  SF   PT1 PT2 PT3 PT4 pt5 pt6 pt7 pt8", 8, [](int32_t s) { return NSFP(s); },
         [](int32_t i, int32_t s) { return ISF(i, s); });
 }
 
 void RVLLIST(bool&) {
     list_point_sets(
-        9, " Write list of volumes VL into DBG-file", NVL, {"volumes", kMaxVolumes}, "VLLIST",
-        "  VL   pt1 pt2 pt3 pt4 pt5 pt6 pt7 pt8", 20, [](int32_t v) { return NVLP(v); },
+        9, " Write list of volumes VL into DBG-file", NVL, {"volumes", capacity::kVolumes},
+        "VLLIST", "  VL   pt1 pt2 pt3 pt4 pt5 pt6 pt7 pt8", 20, [](int32_t v) { return NVLP(v); },
         [](int32_t i, int32_t v) { return IVL(i, v); });
 }
 
 void RCRLIST(bool&) {
     Range r;
-    if (!ask_range(10, " Write list of curves CR into DBG-file", NCR, "FLI", {"curves", kMaxPoints},
-                   r))
+    if (!ask_range(10, " Write list of curves CR into DBG-file", NCR, "FLI",
+                   {"curves", capacity::kCurves}, r))
         return;
     float total = 0.0f;
     title_block("CRLIS", " CR     L[m]     PT1  PT2  pt3");
@@ -260,7 +258,7 @@ void RCRLIST(bool&) {
 
 void RCTLIST(bool&) {
     title_block("CONTOURS", " CT   CR1  CR2...");
-    for (int32_t c = 1; c <= defined(NCONT, kMaxContours); ++c)
+    for (int32_t c = 1; c <= defined(NCONT, capacity::kContours); ++c)
         fio::write_line(kListingUnit,
                         fio::fmt("(I4,':')", c) + int_run(std::clamp(NCONTC(c), 0, 50), 5,
                                                           [c](int32_t i) { return ICONT(i, c); }));
@@ -271,7 +269,7 @@ void RNCT(bool&) {
                    NCONT());
     // The model holds at most ten contours: another answer leaves the count as it was.
     int32_t n = 0;
-    if (!fio::read_list(kConsoleUnit, n).ok() || n < 0 || n > kMaxContours) {
+    if (!fio::read_list(kConsoleUnit, n).ok() || n < 0 || n > capacity::kContours) {
         fio::write_line(kConsoleUnit, " Number of contours must be 0 to 10; not changed");
         return;
     }
