@@ -132,9 +132,9 @@ Lines other_line(const PickedElement& e) {
 }
 
 // What IMODE 0 (the summary) and 6 (the panel) show of one kind of element: the first row whose
-// kind and condition hold. The summary shows the help picture (before the report line when
-// `picture_first`, after it otherwise); the panel shows the panel instead of the picture, after
-// the report line unless the line is the summary's alone.
+// kind and condition hold. The summary shows the help picture, before the report line when
+// `picture_first` and after it otherwise; the panel mode opens the panel in the picture's place,
+// after the report line where `line_with_panel`.
 struct KindReport {
     int32_t kind; // 0: any kind
     bool (*holds)(const PickedElement&);

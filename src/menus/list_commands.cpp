@@ -56,7 +56,6 @@ struct RangeList {
     bool defined = false;
 };
 
-// clang-format off
 constexpr RangeList kRangeLists[] = {
     {" Write material properties of elements MPROP into DBG file.", [] { return NMP(); }, "FLI",
      "material groups", capacity::kMpGroups, true},
@@ -79,7 +78,6 @@ constexpr RangeList kRangeLists[] = {
     {" Write list of curves CR into DBG-file", [] { return NCR(); }, "FLI", "curves",
      capacity::kCurves},
 };
-// clang-format on
 static_assert(std::size(kRangeLists) == size_t(kRangeListCount));
 static_assert(std::size(g_status) >= size_t(kRangeListCount));
 
