@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,6 @@ std::string trimmed(std::string_view s) {
     const size_t e = s.find_last_not_of(' ');
     return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
-
-// ---- lines of IMODE 0 and 6 ---------------------------------------------------------------
 
 Lines chevron_line(const PickedElement& e) {
     return rec("(A,I6.4,A,G10.3,A,G9.2/A,G10.3,A,F5.1,A,I2,A,G9.2,A,G9.2)", " E", e.IE,
@@ -132,65 +131,57 @@ Lines other_line(const PickedElement& e) {
                trimmed(kind_name(e.kind)), " are available");
 }
 
-// IMODE 0 (summary) and 6 (panel) by element kind.
-void kind_summary(const PickedElement& e, bool panel, int32_t& panel_status) {
-    const int32_t type = e.eg(kEgTYPE);
-    switch (e.kind) {
-    case kPipe2D:
-    case kPipe3D:
-        if (!panel) call_DIAGRA("$EIDPIPE.BMP");
-        if (e.eg(kEgAXIS) > 0) call_GPIPE3(e.IE, e.eg(kEgAXIS), 12, 1);
-        put(kInfo, pipe_line(e));
-        if (panel) pipe_panel(e, panel_status);
-        return;
-    case kHexc:
-        if (type == 11) {
-            put(kInfo, chevron_line(e));
-            if (panel)
-                chevron_panel(e, panel_status);
-            else
-                call_DIAGRA("$EIDCHEV.BMP");
-        } else if (type == 12) {
-            put(kInfo, shell_tube_line(e));
-            if (panel)
-                shell_tube_panel(e, panel_status);
-            else
-                call_DIAGRA("$EIDSTUB.BMP");
-        } else {
-            put(kInfo, double_pipe_line(e));
-            if (panel)
-                double_pipe_panel(e, panel_status);
-            else
-                call_DIAGRA("$EIDHE.BMP");
-        }
-        return;
-    case kCstr:
-        if (panel) {
-            cstr_panel(e, panel_status);
-        } else {
-            call_DIAGRA("$EIDCSTR.BMP");
-            put(kInfo, cstr_line(e));
-        }
-        return;
-    case kPump:
-        if (type > 0) {
-            put(kInfo, database_pump_line(e));
-            if (panel) centrifugal_pump_panel(e, panel_status);
-        } else if (e.eg(kEgHYDR) >= -10 && e.eg(kEgHYDR) <= 50) {
-            put(kInfo, function_pump_line(e));
-            if (panel)
-                displacement_pump_panel(e, panel_status);
-            else
-                call_DIAGRA("$EIDPUMP.BMP");
-        }
-        return;
-    default:
-        put(kInfo, other_line(e));
-        return;
-    }
+// What IMODE 0 (the summary) and 6 (the panel) show of one kind of element: the first row whose
+// kind and condition hold. The summary shows the help picture, before the report line when
+// `picture_first` and after it otherwise; the panel mode opens the panel in the picture's place,
+// after the report line where `line_with_panel`.
+struct KindReport {
+    int32_t kind; // 0: any kind
+    bool (*holds)(const PickedElement&);
+    std::string_view picture; // empty: none
+    bool picture_first;
+    void (*drawing)(const PickedElement&); // after the picture, before the line
+    Lines (*line)(const PickedElement&);
+    bool line_with_panel;
+    void (*panel)(const PickedElement&, int32_t&);
+};
+
+bool always(const PickedElement&) { return true; }
+bool chevron(const PickedElement& e) { return e.eg(kEgTYPE) == 11; }
+bool shell_tube(const PickedElement& e) { return e.eg(kEgTYPE) == 12; }
+bool database_pump(const PickedElement& e) { return e.eg(kEgTYPE) > 0; }
+bool function_pump(const PickedElement& e) { return e.eg(kEgHYDR) >= -10 && e.eg(kEgHYDR) <= 50; }
+void pipe_axis(const PickedElement& e) {
+    if (e.eg(kEgAXIS) > 0) call_GPIPE3(e.IE, e.eg(kEgAXIS), 12, 1);
 }
 
-// ---- IMODE 1 to 5 -------------------------------------------------------------------------
+// clang-format off
+constexpr KindReport kKindReports[] = {
+    {kPipe2D, always,        "$EIDPIPE.BMP", true,  pipe_axis, pipe_line,          true,  pipe_panel},
+    {kPipe3D, always,        "$EIDPIPE.BMP", true,  pipe_axis, pipe_line,          true,  pipe_panel},
+    {kHexc,   chevron,       "$EIDCHEV.BMP", false, nullptr,   chevron_line,       true,  chevron_panel},
+    {kHexc,   shell_tube,    "$EIDSTUB.BMP", false, nullptr,   shell_tube_line,    true,  shell_tube_panel},
+    {kHexc,   always,        "$EIDHE.BMP",   false, nullptr,   double_pipe_line,   true,  double_pipe_panel},
+    {kCstr,   always,        "$EIDCSTR.BMP", true,  nullptr,   cstr_line,          false, cstr_panel},
+    {kPump,   database_pump, "",             false, nullptr,   database_pump_line, true,  centrifugal_pump_panel},
+    {kPump,   function_pump, "$EIDPUMP.BMP", false, nullptr,   function_pump_line, true,  displacement_pump_panel},
+    {kPump,   always,        "",             false, nullptr,   nullptr,            false, nullptr},
+    {0,       always,        "",             false, nullptr,   other_line,         true,  nullptr},
+};
+// clang-format on
+
+void kind_summary(const PickedElement& e, bool panel, int32_t& panel_status) {
+    const auto row =
+        std::find_if(std::begin(kKindReports), std::end(kKindReports), [&e](const KindReport& r) {
+            return (r.kind == 0 || r.kind == e.kind) && r.holds(e);
+        });
+    const bool picture = !panel && !row->picture.empty();
+    if (picture && row->picture_first) call_DIAGRA(row->picture);
+    if (row->drawing) row->drawing(e);
+    if (row->line && (!panel || row->line_with_panel)) put(kInfo, row->line(e));
+    if (panel && row->panel) row->panel(e, panel_status);
+    if (picture && !row->picture_first) call_DIAGRA(row->picture);
+}
 
 Lines group_header(const PickedElement& e, int32_t IMODE) {
     return rec(IMODE == 1 ? "(A,I6.4,A,I2,A,I1,A,I1,A,I1,A,A)" : "(A,I7.4,A,I2,A,I1,A,I1,A,I1,A,A)",
@@ -198,14 +189,26 @@ Lines group_header(const PickedElement& e, int32_t IMODE) {
                " NAME=", kind_name(e.kind));
 }
 
-// Parameter numbers of the kind's display list (E-group 1, real constants 2, materials 3).
+// The kind's display lists of group parameters: their lengths, their entries and the table
+// widths, for IMODE 1 (E-group), 2 (real constants) and 3 (material properties).
+struct KindList {
+    int32_t (*count)(int32_t kind);
+    int32_t (*entry)(int32_t kind, int32_t j);
+    int32_t width;
+};
+constexpr KindList kKindLists[] = {
+    {[](int32_t k) { return NEGK(k); }, [](int32_t k, int32_t j) { return LEGK(k, j); }, 20},
+    {[](int32_t k) { return NRCK(k); }, [](int32_t k, int32_t j) { return LRCK(k, j); }, 30},
+    {[](int32_t k) { return NMPK(k); }, [](int32_t k, int32_t j) { return LMPK(k, j); }, 26},
+};
+
+// Parameter numbers of the kind's display list `which` (1..3); 0 for an entry beyond the table.
 std::vector<int32_t> kind_list(int32_t which, int32_t kind) {
+    const KindList& l = kKindLists[which - 1];
     std::vector<int32_t> out;
-    const int32_t count = which == 1 ? NEGK(kind) : which == 2 ? NRCK(kind) : NMPK(kind);
-    const int32_t cap = which == 1 ? 20 : which == 2 ? 30 : 26;
-    for (int32_t j = 1; j <= std::clamp(count, 0, cap); ++j) {
-        const int32_t p = which == 1 ? LEGK(kind, j) : which == 2 ? LRCK(kind, j) : LMPK(kind, j);
-        out.push_back(p >= 1 && p <= cap ? p : 0);
+    for (int32_t j = 1; j <= std::clamp(l.count(kind), 0, l.width); ++j) {
+        const int32_t p = l.entry(kind, j);
+        out.push_back(p >= 1 && p <= l.width ? p : 0);
     }
     return out;
 }
@@ -337,35 +340,31 @@ void node_distance(const PickedElement& e) {
                              e.N[1], ")=", std::sqrt(s)));
 }
 
-void report(const PickedElement& e, int32_t IMODE, int32_t& panel_status) {
-    switch (IMODE) {
-    case 0:
-    case 6:
-        kind_summary(e, IMODE == 6, panel_status);
-        return;
-    case 1:
-    case 2:
-    case 3: {
-        if (IMODE == 1) egroup_sources(e);
-        if (IMODE == 3) material_sources(e);
-        Lines l = group_header(e, IMODE);
-        l.push_back(parameter_list(e, IMODE));
-        put_info_and_listing(l);
-        if (IMODE != 1) shell_tube_groups(e, IMODE);
-        return;
-    }
-    case 4:
-        element_parameters(e);
-        return;
-    case 5:
-        node_distance(e);
-        return;
-    default:
-        return;
-    }
+void group_report(const PickedElement& e, int32_t IMODE) {
+    if (IMODE == 1) egroup_sources(e);
+    if (IMODE == 3) material_sources(e);
+    Lines l = group_header(e, IMODE);
+    l.push_back(parameter_list(e, IMODE));
+    put_info_and_listing(l);
+    if (IMODE != 1) shell_tube_groups(e, IMODE);
 }
 
-// ---- nodes ----------------------------------------------------------------------------------
+using Report = void (*)(const PickedElement&, int32_t IMODE, int32_t& panel_status);
+
+// The report of each IMODE, 0 to 6.
+constexpr Report kReports[] = {
+    [](const PickedElement& e, int32_t, int32_t& s) { kind_summary(e, false, s); },
+    [](const PickedElement& e, int32_t m, int32_t&) { group_report(e, m); },
+    [](const PickedElement& e, int32_t m, int32_t&) { group_report(e, m); },
+    [](const PickedElement& e, int32_t m, int32_t&) { group_report(e, m); },
+    [](const PickedElement& e, int32_t, int32_t&) { element_parameters(e); },
+    [](const PickedElement& e, int32_t, int32_t&) { node_distance(e); },
+    [](const PickedElement& e, int32_t, int32_t& s) { kind_summary(e, true, s); },
+};
+
+void report(const PickedElement& e, int32_t IMODE, int32_t& panel_status) {
+    if (IMODE >= 0 && IMODE < int32_t(std::size(kReports))) kReports[IMODE](e, IMODE, panel_status);
+}
 
 std::string dof_text(int32_t k) { return std::string(dof_name(k)); }
 
@@ -391,12 +390,12 @@ void node_status_table(int32_t N) {
                              function_text(FT).substr(0, 40)));
         else if (FT < 0)
             put(kStatus, rec("(2X,A4,'  [',I3,'] : table')", dof_text(k), S));
-        else if (S < 0)
-            put(kStatus, rec("(2X,A4,'  [',I3,'] : fixed value',E11.4)", dof_text(k), S, v1));
-        else if (S > 20)
-            put(kStatus, rec("(2X,A4,'  [',I3,'] : alpha      ',E11.4)", dof_text(k), S, v1));
         else
-            put(kStatus, rec("(2X,A4,'  [',I3,'] : nodal load ',E11.4)", dof_text(k), S, v1));
+            put(kStatus, rec("(2X,A4,'  [',I3,'] : ',A,E11.4)", dof_text(k), S,
+                             S < 0    ? "fixed value"
+                             : S > 20 ? "alpha      "
+                                      : "nodal load ",
+                             v1));
     }
 }
 

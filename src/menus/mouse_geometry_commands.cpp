@@ -1,6 +1,7 @@
 // Keypoints, nodes, polylines of curves and contours entered with the mouse: every click that
 // makes something becomes one recorded PT, ND, CR2PT, CR3PT or CTR line.
 #include "cmdline/command_files.hpp"
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "executor/geometric_model.hpp"
 #include "graphics/plot_state.hpp"
@@ -22,7 +23,6 @@ using namespace korvid::menus::mouse;
 
 namespace {
 
-constexpr int32_t kPoints = 300, kCurves = 300, kNodes = 40000, kContours = 10;
 // A recorded line holds 46 items: the contour number, the count and 44 curves.
 constexpr int32_t kContourLineCurves = 44;
 
@@ -44,7 +44,7 @@ struct Closeness {
     }
 };
 
-int32_t point_count() { return std::clamp(NPT(), 0, kPoints); }
+int32_t point_count() { return std::clamp(NPT(), 0, capacity::kPoints); }
 
 void record_point(int32_t n, float x, float y) {
     item_int(1, n);
@@ -79,7 +79,7 @@ void RPT(bool&) {
     } else {
         const Closeness near;
         int32_t key = 1;
-        while (key == 1 && next <= kPoints) {
+        while (key == 1 && next <= capacity::kPoints) {
             focus_model();
             float x = 0, y = 0;
             mouse_services().click(x, y, key);
@@ -107,7 +107,7 @@ void RNODE(bool&) {
         shell::WRITEL("ND");
     } else {
         int32_t key = 1;
-        while (key == 1 && next <= kNodes) {
+        while (key == 1 && next <= capacity::kNodes) {
             focus_model();
             float x = 0, y = 0;
             mouse_services().click(x, y, key);
@@ -136,7 +136,8 @@ void RCRS(bool&) {
     const Closeness near;
     int32_t key = 1, previous = 0;
     bool first = true;
-    while (p <= kPoints && c + 1 <= kCurves && (key == 1 || key == 5 || key == 9)) {
+    while (p <= capacity::kPoints && c + 1 <= capacity::kCurves &&
+           (key == 1 || key == 5 || key == 9)) {
         focus_model();
         float x = 0, y = 0;
         mouse_services().click(x, y, key);
@@ -172,7 +173,7 @@ void RCRS(bool&) {
         first = false;
     }
     graphics::plot_state().keypoints = 1;
-    if (contour >= 1 && contour <= kContours) {
+    if (contour >= 1 && contour <= capacity::kContours) {
         const auto m = static_cast<int32_t>(std::min<size_t>(list.size(), kContourLineCurves));
         item_int(1, contour);
         item_int(2, m);
@@ -186,7 +187,7 @@ void RCTR(bool&) {
     if (NCR() <= 0) hint("Define curves using C2P or C3P");
     shell::loop_services().DIAP(NCONT() + 1, "CTR", g_ctr_status);
     const int32_t contour = ItemInt(1);
-    if (contour > kContours || g_ctr_status != 0 || contour <= 0) return;
+    if (contour > capacity::kContours || g_ctr_status != 0 || contour <= 0) return;
     handler_state().EntryIndex = contour;
     if (ItemCount() >= 2) {
         shell::WRITEL("CTR");
@@ -197,7 +198,7 @@ void RCTR(bool&) {
     int32_t m = 0, key = 1, c = 0;
     while (key == 1 && m <= 20) {
         mouse_services().pick_curve(c, key);
-        if (key != 1 || c < 1 || c > std::min(NCR(), kCurves)) continue;
+        if (key != 1 || c < 1 || c > std::min(NCR(), capacity::kCurves)) continue;
         if (m > 0) {
             const int32_t q = ItemInt(m + 2);
             const int32_t e = ICR(2, q), s1 = ICR(1, c), s2 = ICR(2, c);

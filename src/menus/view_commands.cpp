@@ -2,6 +2,7 @@
 // courses and grid maps handed to the graphics layer. Nothing here is recorded.
 #include "cmdline/command_items.hpp"
 #include "cmdline/model_reset.hpp"
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/grid_maps.hpp"
@@ -74,8 +75,9 @@ bool speed_range(float& vmin, float& vmax) {
     vmin = 1e10f;
     vmax = -1e10f;
     const int32_t lx = LPU(9), ly = LPU(10);
-    const int32_t nodes = std::clamp(ND(), 0, 40000);
-    if (lx < 0 || ly < 0 || lx + nodes > 720000 || ly + nodes > 720000) return false;
+    const int32_t nodes = std::clamp(ND(), 0, capacity::kNodes);
+    if (lx < 0 || ly < 0 || lx + nodes > capacity::kSetWords || ly + nodes > capacity::kSetWords)
+        return false;
     for (int32_t n = 1; n <= nodes; ++n) {
         const float vx = V3(lx + n), vy = V3(ly + n);
         const float s = vx * vx + vy * vy;
@@ -100,8 +102,7 @@ bool stream_settings(int32_t status, float& step, float& vmin, float& vmax) {
     return true;
 }
 
-// The streamline store holds 40000 points.
-int32_t stream_points() { return std::min(ItemInt(2), 40000); }
+int32_t stream_points() { return std::min(ItemInt(2), capacity::kStreamPoints); }
 
 // The dashed grid lines inside the MODEL picture's range w. A grid so dense that its lines
 // would lie closer than two pixels shows as no lines (the snapping works all the same): drawing
@@ -249,7 +250,7 @@ void RSTREAMN(bool&) {
     const int32_t trips = std::max(0, (last - first + inc) / inc);
     int32_t node = first;
     for (int32_t k = 0; k < trips; ++k, node += inc) {
-        if (node < 1 || node > std::min(ND(), 40000)) continue;
+        if (node < 1 || node > std::min(ND(), capacity::kNodes)) continue;
         int32_t n = stream_points();
         mouse_services().streamline(XND(node), YND(node), n, step, vmin, vmax, 1, 450, 0);
     }

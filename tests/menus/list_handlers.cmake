@@ -6,3 +6,4 @@ list(APPEND MENUS_TEST_SOURCES
   test_list_optimisers.cpp
   test_list_responses.cpp
 )
+list(APPEND MENUS_TEST_SOURCES test_list_ranges.cpp)
