@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ template <typename... F> std::vector<double> best_rates(double& sum, F&... evalu
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     reset_dictionary();
     open_translation(NameTable.NNAMES);
     DictionaryWork dict{NameTable.VARNAM, NameTable.VARWRK, kNameLength, NameTable.NNAMES,
@@ -101,6 +102,20 @@ int main() {
         mx = x;
         return parser.Eval();
     };
+
+    // "bench-expression profile korvid|muparser N": one contender alone, N evaluations, for a
+    // profiler.
+    if (argc == 4 && std::string(argv[1]) == "profile") {
+        const bool mu = std::string(argv[2]) == "muparser";
+        const long n = std::atol(argv[3]);
+        double total = 0;
+        for (long i = 0; i < n; ++i) {
+            const float x = static_cast<float>(i) * 1.0e-6f;
+            total += mu ? mu_eval(x) : tine_eval(x);
+        }
+        std::printf("(checksum %g)\n", total);
+        return 0;
+    }
 
     volatile float vy = y, vz = z, va = a, vb = b;
     auto native_eval = [&](float x) { return double(compiled(x, vy, vz, va, vb)); };

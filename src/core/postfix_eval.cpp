@@ -440,7 +440,9 @@ enum StepOp : uint8_t {
     // clang-format on
 };
 
+// A step holds the address of its own code, so that the dispatch is a single indirect jump.
 struct Step {
+    const void* code;
     StepOp op;
     uint8_t k;
     int32_t word, word2;
@@ -478,7 +480,7 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
             d.steps[n - 1].word2 = word;
             return;
         }
-        d.steps[n++] = Step{op, uint8_t(k), word, 0};
+        d.steps[n++] = Step{nullptr, op, uint8_t(k), word, 0};
     };
     // The words read, exactly those the interpreter reads: the decision rests on them alone.
     const int32_t* seen = code;
@@ -577,7 +579,8 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
 // of the stack stays in a register: a load puts the old top into its slot, an operation takes
 // its left operand from the slot below the top, so a chain of operations does not go through
 // memory at each step.
-[[gnu::noinline]] bool run_steps(const Step* step, float& result) {
+// Called with no steps, it gives the address of each operation's code instead.
+[[gnu::noinline]] bool run_steps(const Step* step, float& result, const void* const** labels = nullptr) {
     static constexpr void* kCode[] = {&&load_real,
                                       &&load_int,
                                       &&add_real,
@@ -615,13 +618,17 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
                                       &&assign_int,
                                       &&done};
     static_assert(std::size(kCode) == kDone + 1);
+    if (labels) [[unlikely]] {
+        *labels = kCode;
+        return false;
+    }
     Word* const area = area_words();
     double s[kStackSize + 2];
-#define KORVID_NEXT goto* kCode[(++step)->op]
+#define KORVID_NEXT goto*(++step)->code
     double top = 0;
 #define KORVID_L top
 #define KORVID_V double(area[step->word].r)
-    goto* kCode[step->op];
+    goto* step->code;
 load_real:
     s[step->k - 1] = top;
     top = KORVID_V;
@@ -778,18 +785,21 @@ inline uint32_t set_of(const int32_t* code, int32_t length) {
     return uint32_t(h >> 60) % kSets;
 }
 
+// The words are compared all at once, the differences gathered and tested at the end: an entry
+// is almost always found by the first one looked at, and the test of each group of words would
+// cost more than it saves.
 inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    const auto same4 = [&](int32_t k) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) == 0xFFFF;
-    };
     if (n >= 4) {
-        for (; i + 4 <= n; i += 4)
-            if (!same4(i)) return false;
-        return i == n || same4(n - 4); // the last words, some compared again
+        const auto differ4 = [&](int32_t k) {
+            return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+        };
+        __m128i differ = differ4(n - 4); // the last words, some compared twice
+        for (; i + 8 <= n; i += 8) differ = _mm_or_si128(differ, _mm_or_si128(differ4(i), differ4(i + 4)));
+        if (i + 4 <= n) differ = _mm_or_si128(differ, differ4(i));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
     }
 #endif
     for (; i < n; ++i)
@@ -802,15 +812,35 @@ inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
     d.length = length;
     d.fast = decode(code, length, d);
     std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
+    if (d.fast) {
+        const void* const* labels = nullptr;
+        float unused;
+        run_steps(nullptr, unused, &labels);
+        for (Step* s = d.steps;; ++s) {
+            s->code = labels[s->op];
+            if (s->op == kDone) break;
+        }
+    }
     return d;
 }
 
-inline Decoded& decoded(const int32_t* code, int32_t length) {
+// An entry serves by what it was decoded from, wherever the code now lies; the one that served
+// last is looked at first, as an expression is mostly evaluated many times in a row.
+thread_local Decoded* t_last = nullptr;
+
+[[gnu::noinline]] Decoded& look_up(const int32_t* code, int32_t length) {
     thread_local DecodedSet sets[kSets];
     DecodedSet& set = sets[set_of(code, length)];
     for (Decoded& d : set.way)
-        if (d.length == length && same_words(d.words, code, d.used)) return d;
-    return decode_anew(set, code, length);
+        if (d.length == length && same_words(d.words, code, d.used)) return *(t_last = &d);
+    return *(t_last = &decode_anew(set, code, length));
+}
+
+inline Decoded& decoded(const int32_t* code, int32_t length) {
+    Decoded* const d = t_last;
+    if (d && d->length == length && same_words(d->words, code, d->used)) [[likely]]
+        return *d;
+    return look_up(code, length);
 }
 
 } // namespace
