@@ -803,6 +803,7 @@ assign_real : {
     goto done; // the last step
 }
 assign_int : {
+    if (!fits_real(top)) return false; // the result would be an error: change nothing
     const int32_t w = int32_t(step->v - area_words());
     EvalStatus[2] = w;
     note_assignment(w, step->v->i);
