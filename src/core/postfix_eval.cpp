@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace korvid::core {
 
@@ -596,16 +599,141 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
     return true;
 }
 
-// Runs the steps; false when a value is an error (nothing has been changed then). Each step
-// jumps straight to the next one's code: one short dispatch per step and no range test. The top
-// of the stack stays in a register: a load puts the old top into its slot, an operation takes
-// its left operand from the slot below the top, so a chain of operations does not go through
-// memory at each step.
-// Called with no steps, it gives the address of each operation's code instead.
+// The fast evaluation; called with no code, it notes the address of each operation's code in
+// g_step_code instead.
+void evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result);
+const void* const* g_step_code = nullptr;
+
+// The decoded expressions last used, found by what their code says: the lines of a loop are
+// translated in turn into the same place. A set holds the expressions whose first words and
+// last operations look alike; an entry serves only while the length and the code words it was
+// decoded from are as they were.
+constexpr int kSets = 16, kWays = 4;
+
+struct DecodedSet {
+    Decoded way[kWays];
+    uint32_t next = 0;
+};
+
+inline uint32_t set_of(const int32_t* code, int32_t length) {
+    uint64_t h = uint32_t(length);
+    if (length >= 6) {
+        uint64_t a, b, c;
+        std::memcpy(&a, code, 8);
+        std::memcpy(&b, code + 2, 8);
+        std::memcpy(&c, code + length - 4, 8);
+        h = ((h ^ a) * 0x9E3779B97F4A7C15ull ^ b) * 0xC2B2AE3D27D4EB4Full ^ c;
+        h *= 0x9E3779B97F4A7C15ull;
+    } else if (length >= 1) {
+        h = (h ^ uint32_t(code[0])) * 0x9E3779B97F4A7C15ull;
+    }
+    return uint32_t(h >> 60) % kSets;
+}
+
+// The words are compared all at once, the differences gathered and tested at the end: an entry
+// is almost always found by the first one looked at, and the test of each group of words would
+// cost more than it saves. a is aligned to 16 bytes.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
+#define KORVID_WIDE_WORDS 1
+// Eight words at a time where the processor has the instructions for it (n >= 8).
+[[gnu::target("avx2"), gnu::noinline]] bool same_words_wide(const int32_t* a, const int32_t* b,
+                                                             int32_t n) {
+    const __m256i* const x = reinterpret_cast<const __m256i*>(a);
+    const __m256i* const y = reinterpret_cast<const __m256i*>(b);
+    const __m256i* const x_last = reinterpret_cast<const __m256i*>(a + n - 8);
+    const __m256i* const y_last = reinterpret_cast<const __m256i*>(b + n - 8);
+    // The last words, some compared twice.
+    __m256i differ = _mm256_xor_si256(_mm256_loadu_si256(x_last), _mm256_loadu_si256(y_last));
+    int32_t k = 0;
+    for (; 8 * k + 16 <= n; k += 2)
+        differ = _mm256_or_si256(
+            differ, _mm256_or_si256(
+                        _mm256_xor_si256(_mm256_loadu_si256(x + k), _mm256_loadu_si256(y + k)),
+                        _mm256_xor_si256(_mm256_loadu_si256(x + k + 1),
+                                         _mm256_loadu_si256(y + k + 1))));
+    if (8 * k + 8 <= n)
+        differ = _mm256_or_si256(
+            differ, _mm256_xor_si256(_mm256_loadu_si256(x + k), _mm256_loadu_si256(y + k)));
+    return _mm256_testz_si256(differ, differ);
+}
+const bool g_wide_words = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
+    int32_t i = 0;
+#if defined(KORVID_WIDE_WORDS)
+    if (n >= 16 && g_wide_words) return same_words_wide(a, b, n);
+#endif
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const auto differ4 = [&](int32_t k) {
+            return _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(a + k)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+        };
+        // The last words, some compared twice.
+        __m128i differ = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n - 4)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n - 4)));
+        for (; i + 16 <= n; i += 16)
+            differ = _mm_or_si128(_mm_or_si128(differ, _mm_or_si128(differ4(i), differ4(i + 4))),
+                                  _mm_or_si128(differ4(i + 8), differ4(i + 12)));
+        for (; i + 4 <= n; i += 4) differ = _mm_or_si128(differ, differ4(i));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+[[gnu::noinline]] Decoded& decode_anew(DecodedSet& set, const int32_t* code, int32_t length) {
+    Decoded& d = set.way[set.next++ % kWays];
+    d.length = length;
+    d.fast = decode(code, length, d);
+    std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
+    if (d.fast) {
+        if (!g_step_code) {
+            float unused;
+            evaluate_fast(nullptr, 0, nullptr, unused);
+        }
+        for (Step* s = d.steps;; ++s) {
+            s->code = g_step_code[s->op];
+            // Pushes spill the top into the element below the new top; operations of two read it.
+            const bool push = s->op <= kLoadDivReal || (s->op >= kLoadNeg && s->op <= kLoadAbs) ||
+                              s->op == kAddress;
+            s->slot = int32_t((push ? s->k - 1 : s->k) * sizeof(double));
+            if (s->op == kDone) break;
+        }
+    }
+    return d;
+}
+
+// An entry serves by what it was decoded from, wherever the code now lies; the one that served
+// last is looked at first, as an expression is mostly evaluated many times in a row.
+thread_local Decoded* t_last = nullptr;
+
+[[gnu::noinline]] Decoded& look_up(const int32_t* code, int32_t length) {
+    thread_local DecodedSet sets[kSets];
+    DecodedSet& set = sets[set_of(code, length)];
+    for (Decoded& d : set.way)
+        if (d.length == length && same_words(d.words, code, d.used)) return *(t_last = &d);
+    return *(t_last = &decode_anew(set, code, length));
+}
+
+
+
+// Finds the decoded steps of the code and runs them; on a value that is an error (nothing has
+// been changed then) and for an expression not for the steps, the interpreter runs the code.
+// Each step jumps straight to the next one's code: one short dispatch per step and no range
+// test. The top of the stack stays in a register: a load puts the old top into its slot, an
+// operation takes its left operand from the slot below the top, so a chain of operations does
+// not go through memory at each step. The look-up and the steps share one call.
 // Each step's code keeps a jump to the next of its own: merged into one, the jumps would share
 // one prediction of where they lead.
-[[gnu::noinline, gnu::optimize("no-crossjumping", "no-gcse")]] bool
-run_steps(const Step* step, float& result, const void* const** labels = nullptr) {
+[[gnu::noinline, gnu::optimize("no-crossjumping", "no-gcse")]] void
+evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
     static constexpr void* kCode[] = {
         &&load_real,    &&load_int,     &&add_real,     &&sub_real,     &&mul_real,
         &&div_real,     &&load_add_real, &&load_sub_real, &&load_mul_real, &&load_div_real,
@@ -620,12 +748,19 @@ run_steps(const Step* step, float& result, const void* const** labels = nullptr)
         &&mul_div,      &&div_add,      &&div_sub,      &&div_mul,      &&div_div,
         &&drop,         &&address,      &&assign_real,  &&assign_int,   &&done};
     static_assert(std::size(kCode) == kDone + 1);
-    if (labels) [[unlikely]] {
-        *labels = kCode;
-        return false;
+    if (!code) [[unlikely]] {
+        g_step_code = kCode;
+        return;
     }
     double s[kStackSize + 2];
     double top = 0;
+    Decoded* d = t_last;
+    if (!(d && d->length == length && same_words(d->words, code, d->used))) [[unlikely]]
+        d = &look_up(code, length);
+    const Step* step = d->steps;
+    if (!d->fast) [[unlikely]]
+        goto slow;
+    EvalStatus[1] = 0;
 #define KORVID_NEXT goto*(++step)->code
 #define KORVID_SLOT (*reinterpret_cast<double*>(reinterpret_cast<char*>(s) + step->slot))
 #define KORVID_V double(step->v->r)
@@ -650,7 +785,7 @@ mul_real:
     KORVID_NEXT;
 div_real : {
     const double v = KORVID_V;
-    if (std::fabs(v) <= double(1.0e-40f)) return false;
+    if (std::fabs(v) <= double(1.0e-40f)) goto slow;
     top = clip(top / v);
     KORVID_NEXT;
 }
@@ -660,7 +795,7 @@ div_real : {
 #define KORVID_PAIR_MUL(r) const double r = clip(KORVID_V * KORVID_V2)
 #define KORVID_PAIR_DIV(r)                                                                         \
     const double r##2 = KORVID_V2;                                                                 \
-    if (std::fabs(r##2) <= double(1.0e-40f)) return false;                                         \
+    if (std::fabs(r##2) <= double(1.0e-40f)) goto slow;                                         \
     const double r = clip(KORVID_V / r##2)
 #define KORVID_LOAD_PAIR(NAME, PAIR)                                                               \
     NAME : {                                                                                       \
@@ -679,7 +814,7 @@ div_real : {
 #define KORVID_OP_SUB top = top - r
 #define KORVID_OP_MUL top = clip(top * r)
 #define KORVID_OP_DIV                                                                              \
-    if (std::fabs(r) <= double(1.0e-40f)) return false;                                            \
+    if (std::fabs(r) <= double(1.0e-40f)) goto slow;                                            \
     top = clip(top / r)
 #define KORVID_OP_OF_PAIR(NAME, OP, PAIR)                                                          \
     NAME : {                                                                                       \
@@ -733,13 +868,13 @@ div_real : {
 #undef KORVID_BINARY
 pow : {
     double l = KORVID_SLOT;
-    if (power(l, top) != 0) return false;
+    if (power(l, top) != 0) goto slow;
     top = l;
     KORVID_NEXT;
 }
 div : {
     const double l = KORVID_SLOT, r = top;
-    if (std::fabs(r) <= double(1.0e-40f)) return false;
+    if (std::fabs(r) <= double(1.0e-40f)) goto slow;
     top = clip(l / r);
     KORVID_NEXT;
 }
@@ -749,13 +884,13 @@ div : {
 #define KORVID_COS(x) x = std::cos(x)
 #define KORVID_EXP(x) x = x <= -50.0 ? 0.0 : (x > 50.0 ? double(1.0e15f) : std::exp(x))
 #define KORVID_SQRT(x)                                                                             \
-    if (x < 0.0) return false;                                                                     \
+    if (x < 0.0) goto slow;                                                                     \
     x = std::sqrt(x)
 #define KORVID_LN(x)                                                                               \
-    if (x <= 0.0) return false;                                                                    \
+    if (x <= 0.0) goto slow;                                                                    \
     x = std::log(x)
 #define KORVID_LOG10(x)                                                                            \
-    if (x <= 0.0) return false;                                                                    \
+    if (x <= 0.0) goto slow;                                                                    \
     x = std::log10(x)
 #define KORVID_ABS(x) x = std::fabs(x)
 #define KORVID_FUNCTION(NAME, LOAD_NAME, F)                                                        \
@@ -795,7 +930,7 @@ address:
     KORVID_NEXT;
 // The assigned value stays the top, in the place of the address.
 assign_real : {
-    if (!fits_real(top)) return false; // the interpreter says it
+    if (!fits_real(top)) goto slow; // the interpreter says it
     const int32_t w = int32_t(step->v - area_words());
     EvalStatus[2] = w;
     note_assignment(w, step->v->i);
@@ -803,7 +938,7 @@ assign_real : {
     goto done; // the last step
 }
 assign_int : {
-    if (!fits_real(top)) return false; // the result would be an error: change nothing
+    if (!fits_real(top)) goto slow; // the result would be an error: change nothing
     const int32_t w = int32_t(step->v - area_words());
     EvalStatus[2] = w;
     note_assignment(w, step->v->i);
@@ -811,118 +946,25 @@ assign_int : {
     goto done;
 }
 done:
-    if (!fits_real(top)) return false;
+    if (!fits_real(top)) goto slow;
     result = static_cast<float>(top);
-    return true;
+    return;
+slow:
+    // An error, or an expression the steps do not take: the interpreter says it.
+    interpret(code, length, functions, result);
 #undef KORVID_NEXT
 #undef KORVID_SLOT
 #undef KORVID_V
 #undef KORVID_V2
 }
 
-// The decoded expressions last used, found by what their code says: the lines of a loop are
-// translated in turn into the same place. A set holds the expressions whose first words and
-// last operations look alike; an entry serves only while the length and the code words it was
-// decoded from are as they were.
-constexpr int kSets = 16, kWays = 4;
-
-struct DecodedSet {
-    Decoded way[kWays];
-    uint32_t next = 0;
-};
-
-inline uint32_t set_of(const int32_t* code, int32_t length) {
-    uint64_t h = uint32_t(length);
-    if (length >= 6) {
-        uint64_t a, b, c;
-        std::memcpy(&a, code, 8);
-        std::memcpy(&b, code + 2, 8);
-        std::memcpy(&c, code + length - 4, 8);
-        h = ((h ^ a) * 0x9E3779B97F4A7C15ull ^ b) * 0xC2B2AE3D27D4EB4Full ^ c;
-        h *= 0x9E3779B97F4A7C15ull;
-    } else if (length >= 1) {
-        h = (h ^ uint32_t(code[0])) * 0x9E3779B97F4A7C15ull;
-    }
-    return uint32_t(h >> 60) % kSets;
-}
-
-// The words are compared all at once, the differences gathered and tested at the end: an entry
-// is almost always found by the first one looked at, and the test of each group of words would
-// cost more than it saves. a is aligned to 16 bytes.
-inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
-    int32_t i = 0;
-#if defined(__SSE2__)
-    if (n >= 4) {
-        const auto differ4 = [&](int32_t k) {
-            return _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(a + k)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
-        };
-        // The last words, some compared twice.
-        __m128i differ = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n - 4)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n - 4)));
-        for (; i + 16 <= n; i += 16)
-            differ = _mm_or_si128(_mm_or_si128(differ, _mm_or_si128(differ4(i), differ4(i + 4))),
-                                  _mm_or_si128(differ4(i + 8), differ4(i + 12)));
-        for (; i + 4 <= n; i += 4) differ = _mm_or_si128(differ, differ4(i));
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
-    }
-#endif
-    for (; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
-[[gnu::noinline]] Decoded& decode_anew(DecodedSet& set, const int32_t* code, int32_t length) {
-    Decoded& d = set.way[set.next++ % kWays];
-    d.length = length;
-    d.fast = decode(code, length, d);
-    std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
-    if (d.fast) {
-        const void* const* labels = nullptr;
-        float unused;
-        run_steps(nullptr, unused, &labels);
-        for (Step* s = d.steps;; ++s) {
-            s->code = labels[s->op];
-            // Pushes spill the top into the element below the new top; operations of two read it.
-            const bool push = s->op <= kLoadDivReal || (s->op >= kLoadNeg && s->op <= kLoadAbs) ||
-                              s->op == kAddress;
-            s->slot = int32_t((push ? s->k - 1 : s->k) * sizeof(double));
-            if (s->op == kDone) break;
-        }
-    }
-    return d;
-}
-
-// An entry serves by what it was decoded from, wherever the code now lies; the one that served
-// last is looked at first, as an expression is mostly evaluated many times in a row.
-thread_local Decoded* t_last = nullptr;
-
-[[gnu::noinline]] Decoded& look_up(const int32_t* code, int32_t length) {
-    thread_local DecodedSet sets[kSets];
-    DecodedSet& set = sets[set_of(code, length)];
-    for (Decoded& d : set.way)
-        if (d.length == length && same_words(d.words, code, d.used)) return *(t_last = &d);
-    return *(t_last = &decode_anew(set, code, length));
-}
-
-inline Decoded& decoded(const int32_t* code, int32_t length) {
-    Decoded* const d = t_last;
-    if (d && d->length == length && same_words(d->words, code, d->used)) [[likely]]
-        return *d;
-    return look_up(code, length);
-}
-
 } // namespace
 
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
-    if (g_fast_evaluation) {
-        const Decoded& d = decoded(code, length);
-        if (d.fast) {
-            EvalStatus[1] = 0;
-            if (run_steps(d.steps, result)) return;
-        }
-    }
-    interpret(code, length, functions, result);
+    if (g_fast_evaluation && code) [[likely]]
+        evaluate_fast(code, length, functions, result);
+    else
+        interpret(code, length, functions, result);
 }
 
 void set_fast_evaluation(bool on) { g_fast_evaluation = on; }
