@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -600,7 +601,7 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
 }
 
 // The fast evaluation; called with no code, it notes the address of each operation's code in
-// g_step_code instead.
+// g_step_code instead (once, before any steps are run).
 void evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result);
 const void* const* g_step_code = nullptr;
 
@@ -694,12 +695,13 @@ inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
     d.fast = decode(code, length, d);
     std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
     if (d.fast) {
-        if (!g_step_code) {
+        static const void* const* const step_code = [] {
             float unused;
             evaluate_fast(nullptr, 0, nullptr, unused);
-        }
+            return g_step_code;
+        }();
         for (Step* s = d.steps;; ++s) {
-            s->code = g_step_code[s->op];
+            s->code = step_code[s->op];
             // Pushes spill the top into the element below the new top; operations of two read it.
             const bool push = s->op <= kLoadDivReal || (s->op >= kLoadNeg && s->op <= kLoadAbs) ||
                               s->op == kAddress;
@@ -714,8 +716,12 @@ inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
 // last is looked at first, as an expression is mostly evaluated many times in a row.
 thread_local Decoded* t_last = nullptr;
 
+// The sets are taken from the heap by the first evaluation of a thread, not kept with every
+// thread: a thread that evaluates nothing does not pay for them when it starts.
 [[gnu::noinline]] Decoded& look_up(const int32_t* code, int32_t length) {
-    thread_local DecodedSet sets[kSets];
+    thread_local std::unique_ptr<DecodedSet[]> sets;
+    if (!sets) [[unlikely]]
+        sets.reset(new DecodedSet[kSets]);
     DecodedSet& set = sets[set_of(code, length)];
     for (Decoded& d : set.way)
         if (d.length == length && same_words(d.words, code, d.used)) return *(t_last = &d);
