@@ -16,10 +16,10 @@
 
 #include <muParser.h>
 
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -82,7 +82,8 @@ double instructions_per_evaluation(const char* who) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return 0;
-    const fs::path folder = fs::temp_directory_path() / ("bench-expression." + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("bench-expression." + std::to_string(getpid()));
     fs::create_directories(folder, ec);
     const auto count = [&](long n) {
         return korvid::bench::count_instructions(
@@ -189,13 +190,17 @@ int main(int argc, char** argv) {
     const double ir_korvid = instructions_per_evaluation("korvid");
     const double ir_mu = ir_korvid > 0 ? instructions_per_evaluation("muparser") : 0.0;
     if (ir_korvid > 0 && ir_mu > 0)
-        std::printf("instructions an evaluation:       korvid %.0f Ir, muParser %.0f Ir (%.2fx fewer)\n",
-                    ir_korvid, ir_mu, ir_mu / ir_korvid);
+        std::printf(
+            "instructions an evaluation:       korvid %.0f Ir, muParser %.0f Ir (%.2fx fewer)\n",
+            ir_korvid, ir_mu, ir_mu / ir_korvid);
     else
-        std::printf("instructions an evaluation:       not counted (valgrind missing or a run failed)\n");
+        std::printf(
+            "instructions an evaluation:       not counted (valgrind missing or a run failed)\n");
     std::printf("(checksum %g)\n", sum);
     const double ratio = tine / mu_rate;
-    std::printf("goal expression rate >= %.1fx muParser: korvid %.1fM/s, muParser %.1fM/s, ratio %.2f -- %s\n",
-                kGoalRatio, tine / 1e6, mu_rate / 1e6, ratio, ratio >= kGoalRatio ? "met" : "not met");
+    std::printf("goal expression rate >= %.1fx muParser: korvid %.1fM/s, muParser %.1fM/s, ratio "
+                "%.2f -- %s\n",
+                kGoalRatio, tine / 1e6, mu_rate / 1e6, ratio,
+                ratio >= kGoalRatio ? "met" : "not met");
     return 0;
 }

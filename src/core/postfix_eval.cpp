@@ -638,7 +638,7 @@ inline uint32_t set_of(const int32_t* code, int32_t length) {
 #define KORVID_WIDE_WORDS 1
 // Eight words at a time where the processor has the instructions for it (n >= 8).
 [[gnu::target("avx2"), gnu::noinline]] bool same_words_wide(const int32_t* a, const int32_t* b,
-                                                             int32_t n) {
+                                                            int32_t n) {
     const __m256i* const x = reinterpret_cast<const __m256i*>(a);
     const __m256i* const y = reinterpret_cast<const __m256i*>(b);
     const __m256i* const x_last = reinterpret_cast<const __m256i*>(a + n - 8);
@@ -648,10 +648,10 @@ inline uint32_t set_of(const int32_t* code, int32_t length) {
     int32_t k = 0;
     for (; 8 * k + 16 <= n; k += 2)
         differ = _mm256_or_si256(
-            differ, _mm256_or_si256(
-                        _mm256_xor_si256(_mm256_loadu_si256(x + k), _mm256_loadu_si256(y + k)),
-                        _mm256_xor_si256(_mm256_loadu_si256(x + k + 1),
-                                         _mm256_loadu_si256(y + k + 1))));
+            differ,
+            _mm256_or_si256(
+                _mm256_xor_si256(_mm256_loadu_si256(x + k), _mm256_loadu_si256(y + k)),
+                _mm256_xor_si256(_mm256_loadu_si256(x + k + 1), _mm256_loadu_si256(y + k + 1))));
     if (8 * k + 8 <= n)
         differ = _mm256_or_si256(
             differ, _mm256_xor_si256(_mm256_loadu_si256(x + k), _mm256_loadu_si256(y + k)));
@@ -675,8 +675,9 @@ inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
         };
         // The last words, some compared twice.
-        __m128i differ = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n - 4)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n - 4)));
+        __m128i differ =
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n - 4)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n - 4)));
         for (; i + 16 <= n; i += 16)
             differ = _mm_or_si128(_mm_or_si128(differ, _mm_or_si128(differ4(i), differ4(i + 4))),
                                   _mm_or_si128(differ4(i + 8), differ4(i + 12)));
@@ -728,8 +729,6 @@ thread_local Decoded* t_last = nullptr;
     return *(t_last = &decode_anew(set, code, length));
 }
 
-
-
 // Finds the decoded steps of the code and runs them; on a value that is an error (nothing has
 // been changed then) and for an expression not for the steps, the interpreter runs the code.
 // Each step jumps straight to the next one's code: one short dispatch per step and no range
@@ -740,19 +739,66 @@ thread_local Decoded* t_last = nullptr;
 // one prediction of where they lead.
 [[gnu::noinline, gnu::optimize("no-crossjumping", "no-gcse")]] void
 evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
-    static constexpr void* kCode[] = {
-        &&load_real,    &&load_int,     &&add_real,     &&sub_real,     &&mul_real,
-        &&div_real,     &&load_add_real, &&load_sub_real, &&load_mul_real, &&load_div_real,
-        &&le,           &&ge,           &&ne,           &&lt,           &&gt,
-        &&eq,           &&op_and,       &&op_or,        &&add,          &&sub,
-        &&pow,          &&div,          &&mul,          &&neg,          &&op_sin,
-        &&op_cos,       &&op_exp,       &&op_sqrt,      &&ln,           &&log10,
-        &&op_abs,       &&load_neg,     &&load_sin,     &&load_cos,     &&load_exp,
-        &&load_sqrt,    &&load_ln,      &&load_log10,   &&load_abs,     &&add_add,
-        &&add_sub,      &&add_mul,      &&add_div,      &&sub_add,      &&sub_sub,
-        &&sub_mul,      &&sub_div,      &&mul_add,      &&mul_sub,      &&mul_mul,
-        &&mul_div,      &&div_add,      &&div_sub,      &&div_mul,      &&div_div,
-        &&drop,         &&address,      &&assign_real,  &&assign_int,   &&done};
+    static constexpr void* kCode[] = {&&load_real,
+                                      &&load_int,
+                                      &&add_real,
+                                      &&sub_real,
+                                      &&mul_real,
+                                      &&div_real,
+                                      &&load_add_real,
+                                      &&load_sub_real,
+                                      &&load_mul_real,
+                                      &&load_div_real,
+                                      &&le,
+                                      &&ge,
+                                      &&ne,
+                                      &&lt,
+                                      &&gt,
+                                      &&eq,
+                                      &&op_and,
+                                      &&op_or,
+                                      &&add,
+                                      &&sub,
+                                      &&pow,
+                                      &&div,
+                                      &&mul,
+                                      &&neg,
+                                      &&op_sin,
+                                      &&op_cos,
+                                      &&op_exp,
+                                      &&op_sqrt,
+                                      &&ln,
+                                      &&log10,
+                                      &&op_abs,
+                                      &&load_neg,
+                                      &&load_sin,
+                                      &&load_cos,
+                                      &&load_exp,
+                                      &&load_sqrt,
+                                      &&load_ln,
+                                      &&load_log10,
+                                      &&load_abs,
+                                      &&add_add,
+                                      &&add_sub,
+                                      &&add_mul,
+                                      &&add_div,
+                                      &&sub_add,
+                                      &&sub_sub,
+                                      &&sub_mul,
+                                      &&sub_div,
+                                      &&mul_add,
+                                      &&mul_sub,
+                                      &&mul_mul,
+                                      &&mul_div,
+                                      &&div_add,
+                                      &&div_sub,
+                                      &&div_mul,
+                                      &&div_div,
+                                      &&drop,
+                                      &&address,
+                                      &&assign_real,
+                                      &&assign_int,
+                                      &&done};
     static_assert(std::size(kCode) == kDone + 1);
     if (!code) [[unlikely]] {
         g_step_code = kCode;
@@ -771,7 +817,7 @@ evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, fl
 #define KORVID_SLOT (*reinterpret_cast<double*>(reinterpret_cast<char*>(s) + step->slot))
 #define KORVID_V double(step->v->r)
 #define KORVID_V2 double(step->v2->r)
-    goto* step->code;
+    goto * step->code;
 load_real:
     KORVID_SLOT = top;
     top = KORVID_V;
@@ -801,7 +847,7 @@ div_real : {
 #define KORVID_PAIR_MUL(r) const double r = clip(KORVID_V * KORVID_V2)
 #define KORVID_PAIR_DIV(r)                                                                         \
     const double r##2 = KORVID_V2;                                                                 \
-    if (std::fabs(r##2) <= double(1.0e-40f)) goto slow;                                         \
+    if (std::fabs(r##2) <= double(1.0e-40f)) goto slow;                                            \
     const double r = clip(KORVID_V / r##2)
 #define KORVID_LOAD_PAIR(NAME, PAIR)                                                               \
     NAME : {                                                                                       \
@@ -820,7 +866,7 @@ div_real : {
 #define KORVID_OP_SUB top = top - r
 #define KORVID_OP_MUL top = clip(top * r)
 #define KORVID_OP_DIV                                                                              \
-    if (std::fabs(r) <= double(1.0e-40f)) goto slow;                                            \
+    if (std::fabs(r) <= double(1.0e-40f)) goto slow;                                               \
     top = clip(top / r)
 #define KORVID_OP_OF_PAIR(NAME, OP, PAIR)                                                          \
     NAME : {                                                                                       \
@@ -890,13 +936,13 @@ div : {
 #define KORVID_COS(x) x = std::cos(x)
 #define KORVID_EXP(x) x = x <= -50.0 ? 0.0 : (x > 50.0 ? double(1.0e15f) : std::exp(x))
 #define KORVID_SQRT(x)                                                                             \
-    if (x < 0.0) goto slow;                                                                     \
+    if (x < 0.0) goto slow;                                                                        \
     x = std::sqrt(x)
 #define KORVID_LN(x)                                                                               \
-    if (x <= 0.0) goto slow;                                                                    \
+    if (x <= 0.0) goto slow;                                                                       \
     x = std::log(x)
 #define KORVID_LOG10(x)                                                                            \
-    if (x <= 0.0) goto slow;                                                                    \
+    if (x <= 0.0) goto slow;                                                                       \
     x = std::log10(x)
 #define KORVID_ABS(x) x = std::fabs(x)
 #define KORVID_FUNCTION(NAME, LOAD_NAME, F)                                                        \

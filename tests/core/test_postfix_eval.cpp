@@ -342,8 +342,8 @@ class ExpressionGenerator {
             return {name, name[0] == 'I' ? double(geti(w)) : double(getr(w))};
         }
         if (pick == 1) { // a constant a single-precision word holds exactly
-            static const char* kConstants[] = {"0", "1", "2.5", "0.5", "3", "1000", "0.125",
-                                               "1048576", "50", "7"};
+            static const char* kConstants[] = {"0",    "1",     "2.5",     "0.5", "3",
+                                               "1000", "0.125", "1048576", "50",  "7"};
             static const double kValues[] = {0, 1, 2.5, 0.5, 3, 1000, 0.125, 1048576, 50, 7};
             const uint32_t k = next(10);
             return {kConstants[k], kValues[k]};
@@ -363,7 +363,7 @@ class ExpressionGenerator {
     }
 
     RandomExpression binary(int depth) {
-        static const char* kOps[] = {"<=", ">=", "<>", "<", ">", "=", "&",
+        static const char* kOps[] = {"<=", ">=", "<>", "<",  ">", "=", "&",
                                      "|",  "+",  "-",  "**", "/", "*"};
         const uint32_t op = next(13);
         RandomExpression l = make(depth - 1), r = make(depth - 1);
@@ -372,21 +372,45 @@ class ExpressionGenerator {
         if (!l.value || !r.value) return e;
         const double a = *l.value, b = *r.value;
         switch (op) {
-        case 0: e.value = a <= b ? 1.0 : 0.0; break;
-        case 1: e.value = a >= b ? 1.0 : 0.0; break;
-        case 2: e.value = std::fabs(a - b) > kEps * std::fabs(a) ? 1.0 : 0.0; break;
-        case 3: e.value = a < b ? 1.0 : 0.0; break;
-        case 4: e.value = a > b ? 1.0 : 0.0; break;
-        case 5: e.value = std::fabs(a - b) <= kEps * std::fabs(a) ? 1.0 : 0.0; break;
-        case 6: e.value = std::fabs(a) > kEps && std::fabs(b) > kEps ? 1.0 : 0.0; break;
-        case 7: e.value = std::fabs(a) > kEps || std::fabs(b) > kEps ? 1.0 : 0.0; break;
-        case 8: e.value = a + b; break;
-        case 9: e.value = a - b; break;
-        case 10: e.value = power(a, b); break;
+        case 0:
+            e.value = a <= b ? 1.0 : 0.0;
+            break;
+        case 1:
+            e.value = a >= b ? 1.0 : 0.0;
+            break;
+        case 2:
+            e.value = std::fabs(a - b) > kEps * std::fabs(a) ? 1.0 : 0.0;
+            break;
+        case 3:
+            e.value = a < b ? 1.0 : 0.0;
+            break;
+        case 4:
+            e.value = a > b ? 1.0 : 0.0;
+            break;
+        case 5:
+            e.value = std::fabs(a - b) <= kEps * std::fabs(a) ? 1.0 : 0.0;
+            break;
+        case 6:
+            e.value = std::fabs(a) > kEps && std::fabs(b) > kEps ? 1.0 : 0.0;
+            break;
+        case 7:
+            e.value = std::fabs(a) > kEps || std::fabs(b) > kEps ? 1.0 : 0.0;
+            break;
+        case 8:
+            e.value = a + b;
+            break;
+        case 9:
+            e.value = a - b;
+            break;
+        case 10:
+            e.value = power(a, b);
+            break;
         case 11:
             if (!(std::fabs(b) <= double(1.0e-40f))) e.value = clip(a / b);
             break;
-        default: e.value = clip(a * b); break;
+        default:
+            e.value = clip(a * b);
+            break;
         }
         return e;
     }
@@ -397,7 +421,8 @@ class ExpressionGenerator {
     static std::optional<double> power(double l, double r) {
         const double x = static_cast<float>(r), n = std::round(x);
         double p;
-        if (std::fabs(n - x) <= double(0.001f) || (!(l < 0.0) && !(l > 0.0) && !(std::fabs(x) > 1000.0))) {
+        if (std::fabs(n - x) <= double(0.001f) ||
+            (!(l < 0.0) && !(l > 0.0) && !(std::fabs(x) > 1000.0))) {
             if (l == 0.0 && n < 0.0) return std::nullopt;
             p = std::pow(l, n);
         } else if (std::fabs(x) > 1000.0 || l < 0.0) {
@@ -417,10 +442,18 @@ class ExpressionGenerator {
         if (!a.value) return e;
         const double v = *a.value;
         switch (f) {
-        case 0: e.value = -v; break;
-        case 1: e.value = std::sin(v); break;
-        case 2: e.value = std::cos(v); break;
-        case 3: e.value = v <= -50.0 ? 0.0 : (v > 50.0 ? double(1.0e15f) : std::exp(v)); break;
+        case 0:
+            e.value = -v;
+            break;
+        case 1:
+            e.value = std::sin(v);
+            break;
+        case 2:
+            e.value = std::cos(v);
+            break;
+        case 3:
+            e.value = v <= -50.0 ? 0.0 : (v > 50.0 ? double(1.0e15f) : std::exp(v));
+            break;
         case 4:
             if (!(v < 0.0)) e.value = std::sqrt(v);
             break;
@@ -430,7 +463,9 @@ class ExpressionGenerator {
         case 6:
             if (!(v <= 0.0)) e.value = std::log10(v);
             break;
-        default: e.value = std::fabs(v); break;
+        default:
+            e.value = std::fabs(v);
+            break;
         }
         return e;
     }
@@ -448,10 +483,11 @@ TEST(PostfixFastEvaluation, TranslatedExpressionsAgreeToTheBit) {
     reset_dictionary();
     MessageLog log;
     const float kInf = std::numeric_limits<float>::infinity();
-    const float kValues[] = {0.0f,    -0.0f,    1.0f,    -2.5f,    3.0e30f, -3.0e30f,
-                             1.0e-41f, 0.5f,    7.0f,    1.0e-6f,  3.0e38f, -1.0e20f,
-                             kInf,    -kInf,   std::numeric_limits<float>::quiet_NaN(),
-                             1.0e15f, -0.75f,  123.25f};
+    const float kValues[] = {
+        0.0f,     -0.0f,    1.0f,   -2.5f, 3.0e30f,
+        -3.0e30f, 1.0e-41f, 0.5f,   7.0f,  1.0e-6f,
+        3.0e38f,  -1.0e20f, kInf,   -kInf, std::numeric_limits<float>::quiet_NaN(),
+        1.0e15f,  -0.75f,   123.25f};
     const int32_t kInts[] = {0, 1, -3, 7, 1000, INT32_MAX, INT32_MIN};
     const char* kReals[] = {"A", "B", "X", "Y", "Z"};
     std::vector<int32_t> words;
@@ -486,8 +522,8 @@ TEST(PostfixFastEvaluation, TranslatedExpressionsAgreeToTheBit) {
             EvalStatus[2] = -1;
             float r = -777.0f;
             TINE(t.code.data(), int32_t(t.code.size()), TFUW, r);
-            Outcome o{std::bit_cast<uint32_t>(r), EvalStatus[1], EvalStatus[2],
-                      MessageLog::lines(), {}};
+            Outcome o{
+                std::bit_cast<uint32_t>(r), EvalStatus[1], EvalStatus[2], MessageLog::lines(), {}};
             for (int32_t w : words) o.words.push_back(geti(w));
             return o;
         };
@@ -504,7 +540,8 @@ TEST(PostfixFastEvaluation, TranslatedExpressionsAgreeToTheBit) {
         if (t.code.size() < 120) ++fast_sized;
         if (e.builtin || (slow.status1 != 0 && -((-slow.status1) % 10000) == kErrNotCompleted))
             continue; // a stack deeper than the evaluator's
-        const bool fits = e.value && std::fabs(*e.value) <= double(std::numeric_limits<float>::max());
+        const bool fits =
+            e.value && std::fabs(*e.value) <= double(std::numeric_limits<float>::max());
         ASSERT_EQ(slow.status1 == 0, fits) << text;
         if (!fits) continue;
         ++checked;
