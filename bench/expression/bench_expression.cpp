@@ -1,9 +1,10 @@
 // Evaluations per second of one expression of eleven operations: the translated postfix code
 // (evaluator alone and through the procedure interpreter), muParser, and a compiled function.
-// The contenders take turns in many short rounds, each timed by the CPU time of this thread, and
-// the best round of each counts: a round that the machine's load reached is slower, never faster,
-// so the best rounds compare the contenders as an idle machine would. The instructions of an
-// evaluation, counted by callgrind, do not move with the load at all.
+// The contenders take turns in many short rounds, each timed by the CPU time of this thread. The
+// rates shown are each contender's best round; the goal is judged on the middle of the ratios of
+// rounds run side by side, which the machine's load moves far less than the best rounds (one
+// contender's lucky round on a core running alone moves the ratio of the best rounds by a
+// third). The instructions of an evaluation, counted by callgrind, do not move with the load.
 // Usage: bench-expression [rounds]; bench-expression profile korvid|muparser N runs one
 // contender alone, N evaluations, for a profiler.
 #include "../whole_process.hpp"
@@ -183,7 +184,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %14.0f evaluations/s\n", "compiled C++ function (floor)", native);
     std::printf("(best of %d rounds of %d evaluations each, CPU time of the thread)\n", rounds,
                 kEvaluations);
-    std::printf("ratio korvid / muParser:          %.2f   (middle of the rounds' ratios %.2f)\n",
+    std::printf("ratio korvid / muParser:          %.2f of the best rounds, %.2f the middle of the "
+                "rounds' ratios\n",
                 tine / mu_rate, median_ratio);
     std::printf("ratio korvid / compiled function: %.3f (compiled is %.1fx faster)\n",
                 tine / native, native / tine);
@@ -197,10 +199,10 @@ int main(int argc, char** argv) {
         std::printf(
             "instructions an evaluation:       not counted (valgrind missing or a run failed)\n");
     std::printf("(checksum %g)\n", sum);
-    const double ratio = tine / mu_rate;
-    std::printf("goal expression rate >= %.1fx muParser: korvid %.1fM/s, muParser %.1fM/s, ratio "
-                "%.2f -- %s\n",
-                kGoalRatio, tine / 1e6, mu_rate / 1e6, ratio,
+    const double ratio = median_ratio;
+    std::printf("goal expression rate >= %.1fx muParser (middle of %d rounds side by side): "
+                "ratio %.2f; best rounds korvid %.1fM/s, muParser %.1fM/s -- %s\n",
+                kGoalRatio, rounds, ratio, tine / 1e6, mu_rate / 1e6,
                 ratio >= kGoalRatio ? "met" : "not met");
     return 0;
 }
