@@ -9,8 +9,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace korvid::core {
@@ -433,6 +437,10 @@ enum StepOp : uint8_t {
     kLe, kGe, kNe, kLt, kGt, kEq, kAnd, kOr,           // element k := element k op top; pop
     kAdd, kSub, kPow, kDiv, kMul,
     kNeg, kSin, kCos, kExp, kSqrt, kLn, kLog10, kAbs,  // top := f(top)
+    kLoadNeg, kLoadSin, kLoadCos, kLoadExp, kLoadSqrt, kLoadLn, kLoadLog10, kLoadAbs, // push f(v)
+    // top := top op (v op2 v2), op and op2 of add, subtract, multiply, divide in this order
+    kAddAdd, kAddSub, kAddMul, kAddDiv, kSubAdd, kSubSub, kSubMul, kSubDiv,
+    kMulAdd, kMulSub, kMulMul, kMulDiv, kDivAdd, kDivSub, kDivMul, kDivDiv,
     kDrop,                                             // pop: element k is the top
     kAddress,                                          // push the word's number
     kAssignReal, kAssignInt,                           // word := top; pop the address below
@@ -440,10 +448,16 @@ enum StepOp : uint8_t {
     // clang-format on
 };
 
+// A step holds the address of its own code, so that the dispatch is a single indirect jump, the
+// operands' places in the area, and the place in the stack of the element it spills the top to
+// or reads below it, as an offset in bytes.
 struct Step {
+    const void* code;
+    Word* v;
+    Word* v2;
+    int32_t slot;
     StepOp op;
     uint8_t k;
-    int32_t word, word2;
 };
 
 constexpr int32_t kMostFastWords = 128;
@@ -452,7 +466,7 @@ struct Decoded {
     int32_t length = -1;
     int32_t used = 0; // code words the decoding read, compared at each use
     bool fast = false;
-    int32_t words[kMostFastWords];
+    alignas(16) int32_t words[kMostFastWords];
     Step steps[kMostFastWords];
 };
 
@@ -470,15 +484,29 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
     int32_t address[kStackSize + 2] = {};
     bool target_real = true;
     int32_t bottom_address_step = -1; // the step that pushes an address at the bottom
+    Word* const area = area_words();
     const auto step = [&](StepOp op, int32_t k, int32_t word = 0) {
+        Step* const last = n > 0 ? &d.steps[n - 1] : nullptr;
         // A push followed at once by an operation with a real operand becomes one step.
-        if (op >= kAddReal && op <= kDivReal && n > 0 && d.steps[n - 1].op == kLoadReal &&
-            d.steps[n - 1].k == k) {
-            d.steps[n - 1].op = StepOp(kLoadAddReal + (op - kAddReal));
-            d.steps[n - 1].word2 = word;
+        if (op >= kAddReal && op <= kDivReal && last && last->op == kLoadReal && last->k == k) {
+            last->op = StepOp(kLoadAddReal + (op - kAddReal));
+            last->v2 = area + word;
             return;
         }
-        d.steps[n++] = Step{op, uint8_t(k), word, 0};
+        // So does a push followed at once by a function of it.
+        if (op >= kNeg && op <= kAbs && last && last->op == kLoadReal && last->k == k) {
+            last->op = StepOp(kLoadNeg + (op - kNeg));
+            return;
+        }
+        // An operation whose right operand is the value of such a pair takes the pair's place.
+        if ((op == kAdd || op == kSub || op == kMul || op == kDiv) && last &&
+            last->op >= kLoadAddReal && last->op <= kLoadDivReal && last->k == k + 1) {
+            const int outer = op == kAdd ? 0 : op == kSub ? 1 : op == kMul ? 2 : 3;
+            last->op = StepOp(kAddAdd + 4 * outer + (last->op - kLoadAddReal));
+            last->k = uint8_t(k);
+            return;
+        }
+        d.steps[n++] = Step{nullptr, area + word, nullptr, 0, op, uint8_t(k)};
     };
     // The words read, exactly those the interpreter reads: the decision rests on them alone.
     const int32_t* seen = code;
@@ -572,12 +600,145 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
     return true;
 }
 
-// Runs the steps; false when a value is an error (nothing has been changed then). Each step
-// jumps straight to the next one's code: one short dispatch per step and no range test. The top
-// of the stack stays in a register: a load puts the old top into its slot, an operation takes
-// its left operand from the slot below the top, so a chain of operations does not go through
-// memory at each step.
-[[gnu::noinline]] bool run_steps(const Step* step, float& result) {
+// The fast evaluation; called with no code, it notes the address of each operation's code in
+// g_step_code instead (once, before any steps are run).
+void evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result);
+const void* const* g_step_code = nullptr;
+
+// The decoded expressions last used, found by what their code says: the lines of a loop are
+// translated in turn into the same place. A set holds the expressions whose first words and
+// last operations look alike; an entry serves only while the length and the code words it was
+// decoded from are as they were.
+constexpr int kSets = 16, kWays = 4;
+
+struct DecodedSet {
+    Decoded way[kWays];
+    uint32_t next = 0;
+};
+
+inline uint32_t set_of(const int32_t* code, int32_t length) {
+    uint64_t h = uint32_t(length);
+    if (length >= 6) {
+        uint64_t a, b, c;
+        std::memcpy(&a, code, 8);
+        std::memcpy(&b, code + 2, 8);
+        std::memcpy(&c, code + length - 4, 8);
+        h = ((h ^ a) * 0x9E3779B97F4A7C15ull ^ b) * 0xC2B2AE3D27D4EB4Full ^ c;
+        h *= 0x9E3779B97F4A7C15ull;
+    } else if (length >= 1) {
+        h = (h ^ uint32_t(code[0])) * 0x9E3779B97F4A7C15ull;
+    }
+    return uint32_t(h >> 60) % kSets;
+}
+
+// The words are compared all at once, the differences gathered and tested at the end: an entry
+// is almost always found by the first one looked at, and the test of each group of words would
+// cost more than it saves. a is aligned to 16 bytes.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__AVX2__)
+#define KORVID_WIDE_WORDS 1
+// Eight words at a time where the processor has the instructions for it (n >= 8).
+[[gnu::target("avx2"), gnu::noinline]] bool same_words_wide(const int32_t* a, const int32_t* b,
+                                                            int32_t n) {
+    const __m256i* const x = reinterpret_cast<const __m256i*>(a);
+    const __m256i* const y = reinterpret_cast<const __m256i*>(b);
+    const __m256i* const x_last = reinterpret_cast<const __m256i*>(a + n - 8);
+    const __m256i* const y_last = reinterpret_cast<const __m256i*>(b + n - 8);
+    // The last words, some compared twice.
+    __m256i differ = _mm256_xor_si256(_mm256_loadu_si256(x_last), _mm256_loadu_si256(y_last));
+    int32_t k = 0;
+    for (; 8 * k + 16 <= n; k += 2)
+        differ = _mm256_or_si256(
+            differ,
+            _mm256_or_si256(
+                _mm256_xor_si256(_mm256_loadu_si256(x + k), _mm256_loadu_si256(y + k)),
+                _mm256_xor_si256(_mm256_loadu_si256(x + k + 1), _mm256_loadu_si256(y + k + 1))));
+    if (8 * k + 8 <= n)
+        differ = _mm256_or_si256(
+            differ, _mm256_xor_si256(_mm256_loadu_si256(x + k), _mm256_loadu_si256(y + k)));
+    return _mm256_testz_si256(differ, differ);
+}
+const bool g_wide_words = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
+    int32_t i = 0;
+#if defined(KORVID_WIDE_WORDS)
+    if (n >= 16 && g_wide_words) return same_words_wide(a, b, n);
+#endif
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const auto differ4 = [&](int32_t k) {
+            return _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(a + k)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k)));
+        };
+        // The last words, some compared twice.
+        __m128i differ =
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n - 4)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n - 4)));
+        for (; i + 16 <= n; i += 16)
+            differ = _mm_or_si128(_mm_or_si128(differ, _mm_or_si128(differ4(i), differ4(i + 4))),
+                                  _mm_or_si128(differ4(i + 8), differ4(i + 12)));
+        for (; i + 4 <= n; i += 4) differ = _mm_or_si128(differ, differ4(i));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(differ, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+[[gnu::noinline]] Decoded& decode_anew(DecodedSet& set, const int32_t* code, int32_t length) {
+    Decoded& d = set.way[set.next++ % kWays];
+    d.length = length;
+    d.fast = decode(code, length, d);
+    std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
+    if (d.fast) {
+        static const void* const* const step_code = [] {
+            float unused;
+            evaluate_fast(nullptr, 0, nullptr, unused);
+            return g_step_code;
+        }();
+        for (Step* s = d.steps;; ++s) {
+            s->code = step_code[s->op];
+            // Pushes spill the top into the element below the new top; operations of two read it.
+            const bool push = s->op <= kLoadDivReal || (s->op >= kLoadNeg && s->op <= kLoadAbs) ||
+                              s->op == kAddress;
+            s->slot = int32_t((push ? s->k - 1 : s->k) * sizeof(double));
+            if (s->op == kDone) break;
+        }
+    }
+    return d;
+}
+
+// An entry serves by what it was decoded from, wherever the code now lies; the one that served
+// last is looked at first, as an expression is mostly evaluated many times in a row.
+thread_local Decoded* t_last = nullptr;
+
+// The sets are taken from the heap by the first evaluation of a thread, not kept with every
+// thread: a thread that evaluates nothing does not pay for them when it starts.
+[[gnu::noinline]] Decoded& look_up(const int32_t* code, int32_t length) {
+    thread_local std::unique_ptr<DecodedSet[]> sets;
+    if (!sets) [[unlikely]]
+        sets.reset(new DecodedSet[kSets]);
+    DecodedSet& set = sets[set_of(code, length)];
+    for (Decoded& d : set.way)
+        if (d.length == length && same_words(d.words, code, d.used)) return *(t_last = &d);
+    return *(t_last = &decode_anew(set, code, length));
+}
+
+// Finds the decoded steps of the code and runs them; on a value that is an error (nothing has
+// been changed then) and for an expression not for the steps, the interpreter runs the code.
+// Each step jumps straight to the next one's code: one short dispatch per step and no range
+// test. The top of the stack stays in a register: a load puts the old top into its slot, an
+// operation takes its left operand from the slot below the top, so a chain of operations does
+// not go through memory at each step. The look-up and the steps share one call.
+// Each step's code keeps a jump to the next of its own: merged into one, the jumps would share
+// one prediction of where they lead.
+[[gnu::noinline, gnu::optimize("no-crossjumping", "no-gcse")]] void
+evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
     static constexpr void* kCode[] = {&&load_real,
                                       &&load_int,
                                       &&add_real,
@@ -609,65 +770,139 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
                                       &&ln,
                                       &&log10,
                                       &&op_abs,
+                                      &&load_neg,
+                                      &&load_sin,
+                                      &&load_cos,
+                                      &&load_exp,
+                                      &&load_sqrt,
+                                      &&load_ln,
+                                      &&load_log10,
+                                      &&load_abs,
+                                      &&add_add,
+                                      &&add_sub,
+                                      &&add_mul,
+                                      &&add_div,
+                                      &&sub_add,
+                                      &&sub_sub,
+                                      &&sub_mul,
+                                      &&sub_div,
+                                      &&mul_add,
+                                      &&mul_sub,
+                                      &&mul_mul,
+                                      &&mul_div,
+                                      &&div_add,
+                                      &&div_sub,
+                                      &&div_mul,
+                                      &&div_div,
                                       &&drop,
                                       &&address,
                                       &&assign_real,
                                       &&assign_int,
                                       &&done};
     static_assert(std::size(kCode) == kDone + 1);
-    Word* const area = area_words();
+    if (!code) [[unlikely]] {
+        g_step_code = kCode;
+        return;
+    }
     double s[kStackSize + 2];
-#define KORVID_NEXT goto* kCode[(++step)->op]
     double top = 0;
-#define KORVID_L top
-#define KORVID_V double(area[step->word].r)
-    goto* kCode[step->op];
+    Decoded* d = t_last;
+    if (!(d && d->length == length && same_words(d->words, code, d->used))) [[unlikely]]
+        d = &look_up(code, length);
+    const Step* step = d->steps;
+    if (!d->fast) [[unlikely]]
+        goto slow;
+    EvalStatus[1] = 0;
+#define KORVID_NEXT goto*(++step)->code
+#define KORVID_SLOT (*reinterpret_cast<double*>(reinterpret_cast<char*>(s) + step->slot))
+#define KORVID_V double(step->v->r)
+#define KORVID_V2 double(step->v2->r)
+    goto * step->code;
 load_real:
-    s[step->k - 1] = top;
+    KORVID_SLOT = top;
     top = KORVID_V;
     KORVID_NEXT;
 load_int:
-    s[step->k - 1] = top;
-    top = area[step->word].i;
+    KORVID_SLOT = top;
+    top = step->v->i;
     KORVID_NEXT;
 add_real:
-    KORVID_L = KORVID_L + KORVID_V;
+    top = top + KORVID_V;
     KORVID_NEXT;
 sub_real:
-    KORVID_L = KORVID_L - KORVID_V;
+    top = top - KORVID_V;
     KORVID_NEXT;
 mul_real:
-    KORVID_L = clip(KORVID_L * KORVID_V);
+    top = clip(top * KORVID_V);
     KORVID_NEXT;
-load_add_real:
-    s[step->k - 1] = top;
-    top = KORVID_V + double(area[step->word2].r);
-    KORVID_NEXT;
-load_sub_real:
-    s[step->k - 1] = top;
-    top = KORVID_V - double(area[step->word2].r);
-    KORVID_NEXT;
-load_mul_real:
-    s[step->k - 1] = top;
-    top = clip(KORVID_V * double(area[step->word2].r));
-    KORVID_NEXT;
-load_div_real : {
-    const double v = area[step->word2].r;
-    if (std::fabs(v) <= double(1.0e-40f)) return false;
-    s[step->k - 1] = top;
-    top = clip(KORVID_V / v);
-    KORVID_NEXT;
-}
 div_real : {
     const double v = KORVID_V;
-    if (std::fabs(v) <= double(1.0e-40f)) return false;
-    KORVID_L = clip(KORVID_L / v);
+    if (std::fabs(v) <= double(1.0e-40f)) goto slow;
+    top = clip(top / v);
     KORVID_NEXT;
 }
+// The value of v op v2, into r; a division by zero is an error.
+#define KORVID_PAIR_ADD(r) const double r = KORVID_V + KORVID_V2
+#define KORVID_PAIR_SUB(r) const double r = KORVID_V - KORVID_V2
+#define KORVID_PAIR_MUL(r) const double r = clip(KORVID_V * KORVID_V2)
+#define KORVID_PAIR_DIV(r)                                                                         \
+    const double r##2 = KORVID_V2;                                                                 \
+    if (std::fabs(r##2) <= double(1.0e-40f)) goto slow;                                            \
+    const double r = clip(KORVID_V / r##2)
+#define KORVID_LOAD_PAIR(NAME, PAIR)                                                               \
+    NAME : {                                                                                       \
+        PAIR(v);                                                                                   \
+        KORVID_SLOT = top;                                                                         \
+        top = v;                                                                                   \
+        KORVID_NEXT;                                                                               \
+    }
+    KORVID_LOAD_PAIR(load_add_real, KORVID_PAIR_ADD)
+    KORVID_LOAD_PAIR(load_sub_real, KORVID_PAIR_SUB)
+    KORVID_LOAD_PAIR(load_mul_real, KORVID_PAIR_MUL)
+    KORVID_LOAD_PAIR(load_div_real, KORVID_PAIR_DIV)
+#undef KORVID_LOAD_PAIR
+// top := top op r, r the value of a pair.
+#define KORVID_OP_ADD top = top + r
+#define KORVID_OP_SUB top = top - r
+#define KORVID_OP_MUL top = clip(top * r)
+#define KORVID_OP_DIV                                                                              \
+    if (std::fabs(r) <= double(1.0e-40f)) goto slow;                                               \
+    top = clip(top / r)
+#define KORVID_OP_OF_PAIR(NAME, OP, PAIR)                                                          \
+    NAME : {                                                                                       \
+        PAIR(r);                                                                                   \
+        OP;                                                                                        \
+        KORVID_NEXT;                                                                               \
+    }
+    KORVID_OP_OF_PAIR(add_add, KORVID_OP_ADD, KORVID_PAIR_ADD)
+    KORVID_OP_OF_PAIR(add_sub, KORVID_OP_ADD, KORVID_PAIR_SUB)
+    KORVID_OP_OF_PAIR(add_mul, KORVID_OP_ADD, KORVID_PAIR_MUL)
+    KORVID_OP_OF_PAIR(add_div, KORVID_OP_ADD, KORVID_PAIR_DIV)
+    KORVID_OP_OF_PAIR(sub_add, KORVID_OP_SUB, KORVID_PAIR_ADD)
+    KORVID_OP_OF_PAIR(sub_sub, KORVID_OP_SUB, KORVID_PAIR_SUB)
+    KORVID_OP_OF_PAIR(sub_mul, KORVID_OP_SUB, KORVID_PAIR_MUL)
+    KORVID_OP_OF_PAIR(sub_div, KORVID_OP_SUB, KORVID_PAIR_DIV)
+    KORVID_OP_OF_PAIR(mul_add, KORVID_OP_MUL, KORVID_PAIR_ADD)
+    KORVID_OP_OF_PAIR(mul_sub, KORVID_OP_MUL, KORVID_PAIR_SUB)
+    KORVID_OP_OF_PAIR(mul_mul, KORVID_OP_MUL, KORVID_PAIR_MUL)
+    KORVID_OP_OF_PAIR(mul_div, KORVID_OP_MUL, KORVID_PAIR_DIV)
+    KORVID_OP_OF_PAIR(div_add, KORVID_OP_DIV, KORVID_PAIR_ADD)
+    KORVID_OP_OF_PAIR(div_sub, KORVID_OP_DIV, KORVID_PAIR_SUB)
+    KORVID_OP_OF_PAIR(div_mul, KORVID_OP_DIV, KORVID_PAIR_MUL)
+    KORVID_OP_OF_PAIR(div_div, KORVID_OP_DIV, KORVID_PAIR_DIV)
+#undef KORVID_OP_OF_PAIR
+#undef KORVID_OP_ADD
+#undef KORVID_OP_SUB
+#undef KORVID_OP_MUL
+#undef KORVID_OP_DIV
+#undef KORVID_PAIR_ADD
+#undef KORVID_PAIR_SUB
+#undef KORVID_PAIR_MUL
+#undef KORVID_PAIR_DIV
 // Binary operations: l from the slot below the top, r the top; the result is the top.
 #define KORVID_BINARY(NAME, VALUE)                                                                 \
     NAME : {                                                                                       \
-        const double l = s[step->k], r = top;                                                      \
+        const double l = KORVID_SLOT, r = top;                                                     \
         top = VALUE;                                                                               \
         KORVID_NEXT;                                                                               \
     }
@@ -684,146 +919,104 @@ div_real : {
     KORVID_BINARY(mul, clip(l * r))
 #undef KORVID_BINARY
 pow : {
-    double l = s[step->k];
-    if (power(l, top) != 0) return false;
+    double l = KORVID_SLOT;
+    if (power(l, top) != 0) goto slow;
     top = l;
     KORVID_NEXT;
 }
 div : {
-    const double l = s[step->k], r = top;
-    if (std::fabs(r) <= double(1.0e-40f)) return false;
+    const double l = KORVID_SLOT, r = top;
+    if (std::fabs(r) <= double(1.0e-40f)) goto slow;
     top = clip(l / r);
     KORVID_NEXT;
 }
-neg:
-    KORVID_L = -KORVID_L;
-    KORVID_NEXT;
-op_sin:
-    KORVID_L = std::sin(KORVID_L);
-    KORVID_NEXT;
-op_cos:
-    KORVID_L = std::cos(KORVID_L);
-    KORVID_NEXT;
-op_exp : {
-    const double l = KORVID_L;
-    KORVID_L = l <= -50.0 ? 0.0 : (l > 50.0 ? double(1.0e15f) : std::exp(l));
-    KORVID_NEXT;
-}
-op_sqrt:
-    if (KORVID_L < 0.0) return false;
-    KORVID_L = std::sqrt(KORVID_L);
-    KORVID_NEXT;
-ln:
-    if (KORVID_L <= 0.0) return false;
-    KORVID_L = std::log(KORVID_L);
-    KORVID_NEXT;
-log10:
-    if (KORVID_L <= 0.0) return false;
-    KORVID_L = std::log10(KORVID_L);
-    KORVID_NEXT;
-op_abs:
-    KORVID_L = std::fabs(KORVID_L);
-    KORVID_NEXT;
+// Functions of the top, and the same of an operand pushed.
+#define KORVID_NEG(x) x = -x
+#define KORVID_SIN(x) x = std::sin(x)
+#define KORVID_COS(x) x = std::cos(x)
+#define KORVID_EXP(x) x = x <= -50.0 ? 0.0 : (x > 50.0 ? double(1.0e15f) : std::exp(x))
+#define KORVID_SQRT(x)                                                                             \
+    if (x < 0.0) goto slow;                                                                        \
+    x = std::sqrt(x)
+#define KORVID_LN(x)                                                                               \
+    if (x <= 0.0) goto slow;                                                                       \
+    x = std::log(x)
+#define KORVID_LOG10(x)                                                                            \
+    if (x <= 0.0) goto slow;                                                                       \
+    x = std::log10(x)
+#define KORVID_ABS(x) x = std::fabs(x)
+#define KORVID_FUNCTION(NAME, LOAD_NAME, F)                                                        \
+    NAME:                                                                                          \
+    F(top);                                                                                        \
+    KORVID_NEXT;                                                                                   \
+    LOAD_NAME : {                                                                                  \
+        double v = KORVID_V;                                                                       \
+        F(v);                                                                                      \
+        KORVID_SLOT = top;                                                                         \
+        top = v;                                                                                   \
+        KORVID_NEXT;                                                                               \
+    }
+    KORVID_FUNCTION(neg, load_neg, KORVID_NEG)
+    KORVID_FUNCTION(op_sin, load_sin, KORVID_SIN)
+    KORVID_FUNCTION(op_cos, load_cos, KORVID_COS)
+    KORVID_FUNCTION(op_exp, load_exp, KORVID_EXP)
+    KORVID_FUNCTION(op_sqrt, load_sqrt, KORVID_SQRT)
+    KORVID_FUNCTION(ln, load_ln, KORVID_LN)
+    KORVID_FUNCTION(log10, load_log10, KORVID_LOG10)
+    KORVID_FUNCTION(op_abs, load_abs, KORVID_ABS)
+#undef KORVID_FUNCTION
+#undef KORVID_NEG
+#undef KORVID_SIN
+#undef KORVID_COS
+#undef KORVID_EXP
+#undef KORVID_SQRT
+#undef KORVID_LN
+#undef KORVID_LOG10
+#undef KORVID_ABS
 drop:
-    top = s[step->k];
+    top = KORVID_SLOT;
     KORVID_NEXT;
 address:
-    s[step->k - 1] = top;
-    top = step->word;
+    KORVID_SLOT = top;
+    top = double(step->v - area_words());
     KORVID_NEXT;
 // The assigned value stays the top, in the place of the address.
-assign_real:
-    if (!fits_real(top)) return false; // the interpreter says it
-    EvalStatus[2] = step->word;
-    note_assignment(step->word, area[step->word].i);
-    area[step->word].r = static_cast<float>(top);
+assign_real : {
+    if (!fits_real(top)) goto slow; // the interpreter says it
+    const int32_t w = int32_t(step->v - area_words());
+    EvalStatus[2] = w;
+    note_assignment(w, step->v->i);
+    step->v->r = static_cast<float>(top);
     goto done; // the last step
-assign_int:
-    EvalStatus[2] = step->word;
-    note_assignment(step->word, area[step->word].i);
-    area[step->word].i = to_int(top);
+}
+assign_int : {
+    if (!fits_real(top)) goto slow; // the result would be an error: change nothing
+    const int32_t w = int32_t(step->v - area_words());
+    EvalStatus[2] = w;
+    note_assignment(w, step->v->i);
+    step->v->i = to_int(top);
     goto done;
+}
 done:
-    if (!fits_real(top)) return false;
+    if (!fits_real(top)) goto slow;
     result = static_cast<float>(top);
-    return true;
+    return;
+slow:
+    // An error, or an expression the steps do not take: the interpreter says it.
+    interpret(code, length, functions, result);
 #undef KORVID_NEXT
-#undef KORVID_L
+#undef KORVID_SLOT
 #undef KORVID_V
-}
-
-// The decoded expressions last used, found by what their code says: the lines of a loop are
-// translated in turn into the same place. A set holds the expressions whose first words and
-// last operations look alike; an entry serves only while the length and the code words it was
-// decoded from are as they were.
-constexpr int kSets = 16, kWays = 4;
-
-struct DecodedSet {
-    Decoded way[kWays];
-    uint32_t next = 0;
-};
-
-inline uint32_t set_of(const int32_t* code, int32_t length) {
-    uint64_t h = uint32_t(length);
-    if (length >= 6) {
-        uint64_t a, b, c;
-        std::memcpy(&a, code, 8);
-        std::memcpy(&b, code + 2, 8);
-        std::memcpy(&c, code + length - 4, 8);
-        h = ((h ^ a) * 0x9E3779B97F4A7C15ull ^ b) * 0xC2B2AE3D27D4EB4Full ^ c;
-        h *= 0x9E3779B97F4A7C15ull;
-    } else if (length >= 1) {
-        h = (h ^ uint32_t(code[0])) * 0x9E3779B97F4A7C15ull;
-    }
-    return uint32_t(h >> 60) % kSets;
-}
-
-inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
-    int32_t i = 0;
-#if defined(__SSE2__)
-    const auto same4 = [&](int32_t k) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) == 0xFFFF;
-    };
-    if (n >= 4) {
-        for (; i + 4 <= n; i += 4)
-            if (!same4(i)) return false;
-        return i == n || same4(n - 4); // the last words, some compared again
-    }
-#endif
-    for (; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
-[[gnu::noinline]] Decoded& decode_anew(DecodedSet& set, const int32_t* code, int32_t length) {
-    Decoded& d = set.way[set.next++ % kWays];
-    d.length = length;
-    d.fast = decode(code, length, d);
-    std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
-    return d;
-}
-
-inline Decoded& decoded(const int32_t* code, int32_t length) {
-    thread_local DecodedSet sets[kSets];
-    DecodedSet& set = sets[set_of(code, length)];
-    for (Decoded& d : set.way)
-        if (d.length == length && same_words(d.words, code, d.used)) return d;
-    return decode_anew(set, code, length);
+#undef KORVID_V2
 }
 
 } // namespace
 
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
-    if (g_fast_evaluation) {
-        const Decoded& d = decoded(code, length);
-        if (d.fast) {
-            EvalStatus[1] = 0;
-            if (run_steps(d.steps, result)) return;
-        }
-    }
-    interpret(code, length, functions, result);
+    if (g_fast_evaluation && code) [[likely]]
+        evaluate_fast(code, length, functions, result);
+    else
+        interpret(code, length, functions, result);
 }
 
 void set_fast_evaluation(bool on) { g_fast_evaluation = on; }

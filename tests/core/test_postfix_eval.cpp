@@ -5,6 +5,9 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 using namespace korvid::core;
 using korvid::test::MessageLog;
@@ -308,4 +311,251 @@ TEST(PostfixRounding, IntegerAssignmentsRoundHalvesAwayFromZero) {
         }
     }
     set_fast_evaluation(true);
+}
+
+namespace {
+
+// A random expression as the command language writes it, fully bracketed, and its value by the
+// rules of each operation applied to its tree (nullopt: an error). Built-in functions have no
+// such value here: with one, only the two evaluations are compared.
+struct RandomExpression {
+    std::string text;
+    std::optional<double> value;
+    bool builtin = false;
+};
+
+class ExpressionGenerator {
+  public:
+    explicit ExpressionGenerator(uint64_t seed) : seed_(seed) {}
+
+    uint32_t next(uint32_t n) {
+        seed_ = seed_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return uint32_t(seed_ >> 33) % n;
+    }
+
+    RandomExpression make(int depth) {
+        const uint32_t pick = depth <= 0 ? next(2) : next(10);
+        if (pick == 0) { // a variable
+            static const char* kNames[] = {"A", "B", "X", "Y", "Z", "I"};
+            const char* name = kNames[next(6)];
+            const int32_t w = word_of(name);
+            return {name, name[0] == 'I' ? double(geti(w)) : double(getr(w))};
+        }
+        if (pick == 1) { // a constant a single-precision word holds exactly
+            static const char* kConstants[] = {"0",    "1",     "2.5",     "0.5", "3",
+                                               "1000", "0.125", "1048576", "50",  "7"};
+            static const double kValues[] = {0, 1, 2.5, 0.5, 3, 1000, 0.125, 1048576, 50, 7};
+            const uint32_t k = next(10);
+            return {kConstants[k], kValues[k]};
+        }
+        if (pick <= 6) return binary(depth);
+        if (pick <= 8) return function(depth);
+        RandomExpression l = make(depth - 1), r = make(depth - 1);
+        const bool max = next(2);
+        return {std::string(max ? "MAX(" : "MIN(") + l.text + "," + r.text + ")", std::nullopt,
+                true};
+    }
+
+  private:
+    static constexpr double kEps = 1.0e-5f;
+    static double clip(double v) {
+        return std::fabs(v) > double(1.0e30f) ? std::copysign(double(1.0e20f), v) : v;
+    }
+
+    RandomExpression binary(int depth) {
+        static const char* kOps[] = {"<=", ">=", "<>", "<",  ">", "=", "&",
+                                     "|",  "+",  "-",  "**", "/", "*"};
+        const uint32_t op = next(13);
+        RandomExpression l = make(depth - 1), r = make(depth - 1);
+        RandomExpression e{"(" + l.text + ")" + kOps[op] + "(" + r.text + ")", std::nullopt,
+                           l.builtin || r.builtin};
+        if (!l.value || !r.value) return e;
+        const double a = *l.value, b = *r.value;
+        switch (op) {
+        case 0:
+            e.value = a <= b ? 1.0 : 0.0;
+            break;
+        case 1:
+            e.value = a >= b ? 1.0 : 0.0;
+            break;
+        case 2:
+            e.value = std::fabs(a - b) > kEps * std::fabs(a) ? 1.0 : 0.0;
+            break;
+        case 3:
+            e.value = a < b ? 1.0 : 0.0;
+            break;
+        case 4:
+            e.value = a > b ? 1.0 : 0.0;
+            break;
+        case 5:
+            e.value = std::fabs(a - b) <= kEps * std::fabs(a) ? 1.0 : 0.0;
+            break;
+        case 6:
+            e.value = std::fabs(a) > kEps && std::fabs(b) > kEps ? 1.0 : 0.0;
+            break;
+        case 7:
+            e.value = std::fabs(a) > kEps || std::fabs(b) > kEps ? 1.0 : 0.0;
+            break;
+        case 8:
+            e.value = a + b;
+            break;
+        case 9:
+            e.value = a - b;
+            break;
+        case 10:
+            e.value = power(a, b);
+            break;
+        case 11:
+            if (!(std::fabs(b) <= double(1.0e-40f))) e.value = clip(a / b);
+            break;
+        default:
+            e.value = clip(a * b);
+            break;
+        }
+        return e;
+    }
+
+    // Whole powers when the exponent, rounded to single precision, lies within 0.001 of a
+    // whole number; real powers of positive numbers up to 1000; a power beyond the range of a
+    // single-precision word is an error.
+    static std::optional<double> power(double l, double r) {
+        const double x = static_cast<float>(r), n = std::round(x);
+        double p;
+        if (std::fabs(n - x) <= double(0.001f) ||
+            (!(l < 0.0) && !(l > 0.0) && !(std::fabs(x) > 1000.0))) {
+            if (l == 0.0 && n < 0.0) return std::nullopt;
+            p = std::pow(l, n);
+        } else if (std::fabs(x) > 1000.0 || l < 0.0) {
+            return std::nullopt;
+        } else {
+            p = std::pow(l, x);
+        }
+        if (!(std::fabs(p) <= double(std::numeric_limits<float>::max()))) return std::nullopt;
+        return p;
+    }
+
+    RandomExpression function(int depth) {
+        static const char* kNames[] = {"-", "SIN", "COS", "EXP", "SQR", "LOG", "LGT", "ABS"};
+        const uint32_t f = next(8);
+        RandomExpression a = make(depth - 1);
+        RandomExpression e{std::string(kNames[f]) + "(" + a.text + ")", std::nullopt, a.builtin};
+        if (!a.value) return e;
+        const double v = *a.value;
+        switch (f) {
+        case 0:
+            e.value = -v;
+            break;
+        case 1:
+            e.value = std::sin(v);
+            break;
+        case 2:
+            e.value = std::cos(v);
+            break;
+        case 3:
+            e.value = v <= -50.0 ? 0.0 : (v > 50.0 ? double(1.0e15f) : std::exp(v));
+            break;
+        case 4:
+            if (!(v < 0.0)) e.value = std::sqrt(v);
+            break;
+        case 5:
+            if (!(v <= 0.0)) e.value = std::log(v);
+            break;
+        case 6:
+            if (!(v <= 0.0)) e.value = std::log10(v);
+            break;
+        default:
+            e.value = std::fabs(v);
+            break;
+        }
+        return e;
+    }
+
+    uint64_t seed_;
+};
+
+} // namespace
+
+// Random expressions over every operator and function, with values that make every error,
+// overflow and not-a-number: the straight-line steps and the interpreter leave the same result
+// bits, status words, messages and area, and both give the value the rules of the operations
+// give on the expression's tree.
+TEST(PostfixFastEvaluation, TranslatedExpressionsAgreeToTheBit) {
+    reset_dictionary();
+    MessageLog log;
+    const float kInf = std::numeric_limits<float>::infinity();
+    const float kValues[] = {
+        0.0f,     -0.0f,    1.0f,   -2.5f, 3.0e30f,
+        -3.0e30f, 1.0e-41f, 0.5f,   7.0f,  1.0e-6f,
+        3.0e38f,  -1.0e20f, kInf,   -kInf, std::numeric_limits<float>::quiet_NaN(),
+        1.0e15f,  -0.75f,   123.25f};
+    const int32_t kInts[] = {0, 1, -3, 7, 1000, INT32_MAX, INT32_MIN};
+    const char* kReals[] = {"A", "B", "X", "Y", "Z"};
+    std::vector<int32_t> words;
+    for (const char* name : kReals) words.push_back(word_of(name));
+    words.push_back(word_of("I"));
+    ExpressionGenerator gen(20261219);
+    int32_t checked = 0, fast_sized = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<int32_t> values;
+        for (size_t k = 0; k + 1 < words.size(); ++k)
+            values.push_back(std::bit_cast<int32_t>(kValues[gen.next(std::size(kValues))]));
+        values.push_back(kInts[gen.next(std::size(kInts))]);
+        for (size_t k = 0; k < words.size(); ++k) seti(words[k], values[k]);
+        const RandomExpression e = gen.make(1 + int(gen.next(5)));
+        // Some expressions are assignments, to a real or to the integer.
+        const uint32_t target = gen.next(4);
+        const std::string text = target == 0   ? "X:=" + e.text
+                                 : target == 1 ? "I:=" + e.text
+                                               : e.text;
+        const auto t = translate_expr(text, false, 400);
+        ASSERT_EQ(t.status, 0) << text;
+        struct Outcome {
+            uint32_t bits;
+            int32_t status1, status2;
+            std::vector<std::string> messages;
+            std::vector<int32_t> words;
+        };
+        const auto run = [&](bool fast) {
+            for (size_t k = 0; k < words.size(); ++k) seti(words[k], values[k]);
+            set_fast_evaluation(fast);
+            MessageLog::lines().clear();
+            EvalStatus[2] = -1;
+            float r = -777.0f;
+            TINE(t.code.data(), int32_t(t.code.size()), TFUW, r);
+            Outcome o{
+                std::bit_cast<uint32_t>(r), EvalStatus[1], EvalStatus[2], MessageLog::lines(), {}};
+            for (int32_t w : words) o.words.push_back(geti(w));
+            return o;
+        };
+        // Twice fast: the second time from the decoded steps kept.
+        const Outcome slow = run(false), quick = run(true), again = run(true);
+        set_fast_evaluation(true);
+        for (const Outcome* o : {&quick, &again}) {
+            ASSERT_EQ(o->bits, slow.bits) << text;
+            ASSERT_EQ(o->status1, slow.status1) << text;
+            ASSERT_EQ(o->status2, slow.status2) << text;
+            ASSERT_EQ(o->messages, slow.messages) << text;
+            ASSERT_EQ(o->words, slow.words) << text;
+        }
+        if (t.code.size() < 120) ++fast_sized;
+        if (e.builtin || (slow.status1 != 0 && -((-slow.status1) % 10000) == kErrNotCompleted))
+            continue; // a stack deeper than the evaluator's
+        const bool fits =
+            e.value && std::fabs(*e.value) <= double(std::numeric_limits<float>::max());
+        ASSERT_EQ(slow.status1 == 0, fits) << text;
+        if (!fits) continue;
+        ++checked;
+        const float v = static_cast<float>(*e.value);
+        ASSERT_EQ(slow.bits, std::bit_cast<uint32_t>(v)) << text;
+        if (target == 0) ASSERT_EQ(slow.words[2], std::bit_cast<int32_t>(v)) << text;
+        if (target == 1) {
+            const double whole = std::round(*e.value);
+            const int32_t expected = whole >= 2147483647.0    ? INT32_MAX
+                                     : whole <= -2147483648.0 ? INT32_MIN
+                                                              : int32_t(whole);
+            ASSERT_EQ(slow.words.back(), expected) << text;
+        }
+    }
+    EXPECT_GT(checked, 4000);
+    EXPECT_GT(fast_sized, 10000);
 }
