@@ -1,13 +1,7 @@
 // KALVEN and KALVEND on model files built here whose elements come in any order, or whose size
 // is beyond what a fixed store once held: the same answer as in order, against closed forms,
 // and the largest front the log gives.
-#include "../platform/fio/temp_folder.hpp"
-#include "cmdline/model_reset.hpp"
-#include "core/catalogue.hpp"
-#include "core/element_groups.hpp"
-#include "core/model_area.hpp"
-#include "core/model_file.hpp"
-#include "platform/process/process.hpp"
+#include "model_builders.hpp"
 #include "solver/element_registry.hpp"
 #include "solver/run_settings.hpp"
 
@@ -16,8 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -26,82 +18,20 @@
 
 using namespace korvid;
 using namespace korvid::core;
+using namespace korvid::e2e;
 
 namespace {
 
-constexpr int32_t kTemp = 1, kUx = 2, kUy = 3, kRz = 7;
+constexpr int32_t kTemp = solver::kTEMP, kUx = solver::kUX, kUy = solver::kUY, kRz = solver::kRZ;
 
-class OrderRun : public TempFolder {
+class OrderRun : public ModelRun {
   protected:
-    void TearDown() override {
-        TempFolder::TearDown();
-        clear_area();
-    }
-    static void new_model(const char* problem) {
-        clear_area();
-        AnalysisKind = 1;
-        shell::INIT();
-        ProblemName.set(problem);
-        ENDC = 99999;
-        ItemReal(1) = 0.0f;
-        ItemInt(2) = 1;
-        ItemReal(3) = 1.0f;
-        ItemInt(4) = 0;
-        for (int32_t i = 5; i <= 9; ++i) ItemInt(i) = 0;
-        IALG(27) = 0;
-    }
-    static void node(int32_t n, float x, float y, float z = 0) {
-        XND(n) = x;
-        YND(n) = y;
-        ZND(n) = z;
-        ND = std::max<int32_t>(ND, n);
-    }
-    static void element(const std::vector<int32_t>& nodes, int32_t group = 1) {
-        const int32_t e = NE + 1;
-        int32_t i = LUE(e);
-        for (int32_t n : nodes) IUE(++i) = n;
-        LUE(e + 1) = i;
-        MUE(e) = int32_t(nodes.size());
-        IEGE(e) = group;
-        IMPE(e) = group;
-        IRCE(e) = group;
-        NE = e;
-    }
-    static int32_t dof(int32_t kind, int32_t n) { return dof_index(kind, n); }
-    static void hold(int32_t kind, int32_t n, float v) {
-        IPU(dof(kind, n)) = -1;
-        V1(dof(kind, n)) = v;
-    }
-    static void write_model() {
-        std::FILE* f = std::fopen("$KALVEN.BIN", "wb");
-        ASSERT_NE(f, nullptr);
-        WRITEBIN(f, 0);
-        std::fclose(f);
-    }
+    static void new_model(const char* problem) { ModelRun::new_model(problem, 1, 1.0f, 0, 0); }
     // KALVEN (SOLVE) or KALVEND (DSOLVE) here; its exit code.
-    static int run(bool dbl) {
-        const std::string exe = std::string("'") + (dbl ? KALVEND_EXE : KALVEN_EXE) + "'";
-        return process::run_command(exe + " < /dev/null > console.txt 2> errors.txt");
-    }
-    static int32_t read_back() {
-        clear_area();
-        std::FILE* f = std::fopen("$KALVEN.BIN", "rb");
-        int32_t error = -99;
-        if (f) {
-            READBIN(f, error);
-            std::fclose(f);
-        }
-        return error;
-    }
-    static std::string slurp_file(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static int run(bool dbl) { return run_program(dbl ? KALVEND_EXE : KALVEN_EXE); }
     // The largest front of the last solve the log tells of (-1: none).
     static int32_t logged_front() {
-        std::istringstream in(slurp_file("$KALVEN.OUT"));
+        std::istringstream in(slurp("$KALVEN.OUT"));
         int32_t front = -1;
         const std::string head = "(0) largest front";
         for (std::string l; std::getline(in, l);)
@@ -111,44 +41,7 @@ class OrderRun : public TempFolder {
     }
 };
 
-// A plane wall of nx x ny unit cells of 4-node elements, T = 100 held at x = 0 and 40 at
-// x = nx: T = 100 - 60 x / nx everywhere. Elements in the order `cells` gives; the nodes
-// numbered row by row, or at random when `node_seed` is not 0.
-void wall(int32_t nx, int32_t ny, const std::vector<int32_t>& cells, unsigned node_seed) {
-    std::vector<int32_t> id(size_t((nx + 1) * (ny + 1)));
-    std::iota(id.begin(), id.end(), 1);
-    if (node_seed) {
-        std::mt19937 rng(node_seed);
-        std::shuffle(id.begin(), id.end(), rng);
-    }
-    const auto at = [&](int32_t i, int32_t j) { return id[size_t(j * (nx + 1) + i)]; };
-    for (int32_t j = 0; j <= ny; ++j)
-        for (int32_t i = 0; i <= nx; ++i) XND(at(i, j)) = float(i), YND(at(i, j)) = float(j);
-    ND = (nx + 1) * (ny + 1);
-    for (int32_t c : cells) {
-        const int32_t i = c % nx, j = c / nx;
-        const int32_t e = NE + 1;
-        int32_t k = LUE(e);
-        for (int32_t n : {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)}) IUE(++k) = n;
-        LUE(e + 1) = k;
-        MUE(e) = 4;
-        NE = e;
-    }
-    for (int32_t j = 0; j <= ny; ++j) {
-        IPU(dof_index(kTemp, at(0, j))) = -1;
-        V1(dof_index(kTemp, at(0, j))) = 100.0f;
-        IPU(dof_index(kTemp, at(nx, j))) = -1;
-        V1(dof_index(kTemp, at(nx, j))) = 40.0f;
-    }
-}
-
-std::vector<int32_t> cells_in_order(int32_t n) {
-    std::vector<int32_t> c(static_cast<size_t>(n));
-    std::iota(c.begin(), c.end(), 0);
-    return c;
-}
-
-// The largest deviation of TEMP from the wall's linear field.
+// The largest deviation of TEMP from the linear field of a plane wall of nx columns.
 double wall_error(int32_t nx) {
     double worst = 0;
     for (int32_t n = 1; n <= ND; ++n)
@@ -187,9 +80,9 @@ TEST_F(OrderRun, ShuffledElementsSolveAsInOrder) {
             ItemInt(7) = 1;
             EGTAB(1, kEgEname) = solver::kPLANE2D;
             MPTAB(1, kMpKX) = 2.0f;
-            wall(nx, ny, cells, c.node_seed);
+            plane_wall(nx, ny, cells, c.node_seed);
             write_model();
-            ASSERT_EQ(run(dbl), 0) << slurp_file("console.txt") << slurp_file("errors.txt");
+            ASSERT_EQ(run(dbl), 0) << slurp("console.txt") << slurp("errors.txt");
             const int32_t front = logged_front();
             ASSERT_EQ(read_back(), 0);
             EXPECT_EQ(ENDC, 0);
@@ -215,9 +108,9 @@ TEST_F(OrderRun, ModelsPastTheOldStoreAndFrontSolve) {
             ItemInt(7) = 1;
             EGTAB(1, kEgEname) = solver::kPLANE2D;
             MPTAB(1, kMpKX) = 1.0f;
-            wall(n, n, cells_in_order(n * n), 0);
+            plane_wall(n, n, cells_in_order(n * n), 0);
             write_model();
-            ASSERT_EQ(run(dbl), 0) << slurp_file("console.txt") << slurp_file("errors.txt");
+            ASSERT_EQ(run(dbl), 0) << slurp("console.txt") << slurp("errors.txt");
             ASSERT_EQ(read_back(), 0);
             EXPECT_LT(wall_error(n), 60 * 1e-5);
         }
@@ -238,14 +131,15 @@ TEST_F(OrderRun, ModelsPastTheOldStoreAndFrontSolve) {
                     for (int32_t i = 0; i < n; ++i)
                         element({id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
                                  id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
-                                 id(i, j + 1, k + 1)});
+                                 id(i, j + 1, k + 1)},
+                                1, 1, 1);
             for (int32_t k = 0; k < m; ++k)
                 for (int32_t j = 0; j < m; ++j) {
                     hold(kTemp, id(0, j, k), 100.0f);
                     hold(kTemp, id(n, j, k), 40.0f);
                 }
             write_model();
-            ASSERT_EQ(run(dbl), 0) << slurp_file("console.txt") << slurp_file("errors.txt");
+            ASSERT_EQ(run(dbl), 0) << slurp("console.txt") << slurp("errors.txt");
             const int32_t front = logged_front();
             EXPECT_GT(front, 500);
             ASSERT_EQ(read_back(), 0);
@@ -394,15 +288,16 @@ TEST_F(OrderRun, BracedFrameWithTheBarLastSolves) {
                 std::mt19937 rng(arrangement);
                 std::shuffle(order.begin(), order.end(), rng);
             }
-            for (size_t m : order)
-                element({f.members[m][0] + 1, f.members[m][1] + 1}, f.bar[m] ? 2 : 1);
+            for (size_t m : order) {
+                const int32_t g = f.bar[m] ? 2 : 1;
+                element({f.members[m][0] + 1, f.members[m][1] + 1}, g, g, g);
+            }
             for (int32_t end : {1, int32_t(f.x.size())})
                 for (int32_t d : {kUx, kUy, kRz}) hold(d, end, 0.0f);
-            IPU(dof(kUx, 6)) = 1;
-            V1(dof(kUx, 6)) = float(kPush);
+            load(kUx, 6, float(kPush));
             write_model();
-            ASSERT_EQ(run(dbl), 0) << slurp_file("console.txt") << slurp_file("errors.txt");
-            EXPECT_EQ(slurp_file("errors.txt").find("rel.pivot"), std::string::npos);
+            ASSERT_EQ(run(dbl), 0) << slurp("console.txt") << slurp("errors.txt");
+            EXPECT_EQ(slurp("errors.txt").find("rel.pivot"), std::string::npos);
             ASSERT_EQ(read_back(), 0);
             const double scale = std::fabs(ref[3 * 5]);
             for (size_t i = 0; i < f.x.size(); ++i) {

@@ -1,12 +1,6 @@
 // KALVEN run on model files built here: the run protocol and status word, the result
 // histories and the solver log, and the physics of the solution against closed forms.
-#include "../platform/fio/temp_folder.hpp"
-#include "cmdline/model_reset.hpp"
-#include "core/catalogue.hpp"
-#include "core/element_groups.hpp"
-#include "core/model_area.hpp"
-#include "core/model_file.hpp"
-#include "platform/process/process.hpp"
+#include "model_builders.hpp"
 #include "solver/element_registry.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
@@ -14,17 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace korvid;
 using namespace korvid::core;
+using namespace korvid::e2e;
 using korvid::solver::kBEAM2D;
 using korvid::solver::kPLANE2D;
 
@@ -32,27 +24,7 @@ namespace {
 
 // Slots of the DOF kinds of the pipe analysis kind that kvd's reset activates.
 constexpr int32_t kSlotTemp = 1, kSlotUy = 8, kSlots = 15;
-constexpr int32_t kTemp = 1, kUx = 2, kUy = 3, kRz = 7;
-
-std::vector<std::string> read_lines(const std::string& name) {
-    std::ifstream in(name);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-std::vector<float> numbers(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<float> v;
-    for (float x; in >> x;) v.push_back(x);
-    return v;
-}
-
-int count_containing(const std::vector<std::string>& lines, const std::string& part) {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-}
+constexpr int32_t kTemp = solver::kTEMP, kUx = solver::kUX, kUy = solver::kUY, kRz = solver::kRZ;
 
 // One step block of a history: its caption's numbers and one row per node or element.
 struct Block {
@@ -72,94 +44,23 @@ std::vector<Block> step_blocks(const std::vector<std::string>& lines, size_t fir
     return out;
 }
 
-class KalvenRun : public TempFolder {
+class KalvenRun : public ModelRun {
   protected:
-    void TearDown() override {
-        TempFolder::TearDown();
-        clear_area();
-    }
+    // Runs KALVEN here with `keys` on its standard input; its exit code.
+    static int run(const std::string& keys = "") { return run_program(KALVEN_EXE, keys); }
 
-    // kvd's model after NEW with the pipe analysis kind, problem name and SOLVE items.
-    static void new_model(const char* problem, int32_t steps, float dt, int32_t mode) {
-        clear_area();
-        AnalysisKind = 1;
-        shell::INIT();
-        ProblemName.set(problem);
-        ENDC = 99999;
-        ItemReal(1) = 0.0f;
-        ItemInt(2) = steps;
-        ItemReal(3) = dt;
-        ItemInt(4) = mode;
-        for (int32_t i = 5; i <= 9; ++i) ItemInt(i) = 0; // phases 1 to 5 off
-        IALG(27) = 1;                                    // stress, one pass
-    }
-    static void node(int32_t n, float x, float y) {
-        XND(n) = x;
-        YND(n) = y;
-        ND = std::max<int32_t>(ND, n);
-    }
-    static void element(std::initializer_list<int32_t> nodes) {
-        const int32_t e = NE + 1;
-        int32_t i = LUE(e);
-        for (int32_t n : nodes) IUE(++i) = n;
-        LUE(e + 1) = i;
-        MUE(e) = int32_t(nodes.size());
-        NE = e;
-    }
-    static int32_t dof(int32_t kind, int32_t n) { return dof_index(kind, n); }
-    static void fix(int32_t kind, int32_t n) { IPU(dof(kind, n)) = -1; }
-    static void load(int32_t kind, int32_t n, float v) {
-        IPU(dof(kind, n)) = 1;
-        V1(dof(kind, n)) = v;
-    }
-
-    static void write_model() {
-        std::FILE* f = std::fopen("$KALVEN.BIN", "wb");
-        ASSERT_NE(f, nullptr);
-        WRITEBIN(f, 0);
-        std::fclose(f);
-    }
-    // Runs KALVEN here with `keys` on its standard input; its exit code. Its console output goes
-    // to console.txt, its standard error (the stop messages kvd reads) to errors.txt.
-    static int run(const std::string& keys = "") {
-        const std::string exe = std::string("'") + KALVEN_EXE + "'";
-        const std::string input = keys.empty() ? " < /dev/null" : "";
-        const std::string feed = keys.empty() ? "" : "printf '" + keys + "' | ";
-        return process::run_command(feed + exe + input + " > console.txt 2> errors.txt");
-    }
-    static int32_t read_back() {
-        clear_area();
-        std::FILE* f = std::fopen("$KALVEN.BIN", "rb");
-        int32_t error = -99;
-        if (f) {
-            READBIN(f, error);
-            std::fclose(f);
-        }
-        return error;
-    }
-    static std::string bytes(const std::string& name) { return slurp(name); }
-
-    // A cantilever of two BEAM2D members along x from node 1, loaded across at node 3.
-    static constexpr float kE = 2.0E11f, kI = 1.0E-6f, kP = 100.0f, kL = 2.0f;
+    // The cantilever, with a value in a DOF the run does not solve for.
+    static constexpr float kE = kCantileverE, kI = kCantileverI, kP = kCantileverLoad,
+                           kL = kCantileverLength;
     static void cantilever(int32_t steps, int32_t mode = 0) {
-        new_model("BEAM", steps, 1.0f, mode);
-        EGTAB(1, kEgEname) = kBEAM2D;
-        MPTAB(1, 5) = kE;
-        RCTAB(1, 6) = 0.01f; // AREA
-        RCTAB(1, 11) = kI;   // JZ
-        for (int32_t n = 1; n <= 3; ++n) node(n, float(n - 1), 0);
-        element({1, 2});
-        element({2, 3});
-        for (int32_t d : {kUx, kUy, kRz}) fix(d, 1);
-        load(kUy, 3, kP);
+        cantilever_of_two_beams(steps, mode, 0);
         V3(dof(kTemp, 2)) = 123.0f; // carried through untouched
     }
 
     // A 2 x 1 patch of unit quadrilaterals pulled by sigma at x = 2, plane stress.
     static constexpr float kSigma = 1.0E6f, kEp = 1.0E9f, kNu = 0.3f;
     static void patch(int32_t mode, int32_t stress_switch = 0) {
-        new_model("PATCH", 1, 0.5f, mode);
-        IALG(27) = 5;
+        new_model("PATCH", 1, 0.5f, mode, 5);
         EGTAB(1, kEgEname) = kPLANE2D;
         EGTAB(1, 5) = stress_switch;
         MPTAB(1, 5) = kEp;
@@ -167,9 +68,9 @@ class KalvenRun : public TempFolder {
         for (int32_t n = 1; n <= 6; ++n) node(n, float((n - 1) % 3), float((n - 1) / 3));
         element({1, 2, 5, 4});
         element({2, 3, 6, 5});
-        fix(kUx, 1);
-        fix(kUx, 4);
-        fix(kUy, 1);
+        hold(kUx, 1);
+        hold(kUx, 4);
+        hold(kUy, 1);
         load(kUx, 3, 0.5f * kSigma);
         load(kUx, 6, 0.5f * kSigma);
     }
@@ -180,7 +81,7 @@ class KalvenRun : public TempFolder {
 TEST_F(KalvenRun, CantileverFramePhysicsAndHistories) {
     cantilever(2);
     write_model();
-    ASSERT_EQ(run(), 0) << bytes("console.txt");
+    ASSERT_EQ(run(), 0) << slurp("console.txt");
     ASSERT_EQ(read_back(), 0);
     EXPECT_EQ(ENDC, 0);
     const float tip = kP * kL * kL * kL / (3 * kE * kI);
@@ -233,7 +134,7 @@ TEST_F(KalvenRun, CantileverFramePhysicsAndHistories) {
 TEST_F(KalvenRun, PlaneElasticityPatchAndAppendedRun) {
     patch(1);
     write_model();
-    ASSERT_EQ(run(), 0) << bytes("console.txt");
+    ASSERT_EQ(run(), 0) << slurp("console.txt");
     ASSERT_EQ(read_back(), 0);
     EXPECT_EQ(ENDC, 0);
     for (int32_t n = 1; n <= 6; ++n) {
@@ -256,7 +157,7 @@ TEST_F(KalvenRun, PlaneElasticityPatchAndAppendedRun) {
     // Result mode 2 appends one more step block to both histories, without headers.
     ItemInt(4) = 2;
     write_model();
-    ASSERT_EQ(run(), 0) << bytes("console.txt");
+    ASSERT_EQ(run(), 0) << slurp("console.txt");
     const std::vector<std::string> out = read_lines("PATCH.OUT");
     EXPECT_EQ(count_containing(out, " SOLVE PATCH"), 1);
     EXPECT_EQ(step_blocks(out, 3 + 6, 6).size(), 2u);
@@ -269,7 +170,7 @@ TEST_F(KalvenRun, PlaneElasticityPatchAndAppendedRun) {
 TEST_F(KalvenRun, KeyStopsAfterTheStep) {
     cantilever(5);
     write_model();
-    ASSERT_EQ(run("\\033"), 0) << bytes("console.txt");
+    ASSERT_EQ(run("\\033"), 0) << slurp("console.txt");
     ASSERT_EQ(read_back(), 0);
     EXPECT_EQ(ENDC, 27);
     EXPECT_FLOAT_EQ(TIME, 1.0f);
@@ -284,9 +185,9 @@ TEST_F(KalvenRun, FailedSolveWritesNoResults) {
     TIME = 7.0f;
     V3(dof(kUx, 2)) = 0.25f;
     write_model();
-    const std::string handed_over = bytes("$KALVEN.BIN");
+    const std::string handed_over = slurp("$KALVEN.BIN");
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(bytes("$KALVEN.BIN"), handed_over);
+    EXPECT_EQ(slurp("$KALVEN.BIN"), handed_over);
     ASSERT_EQ(read_back(), 0);
     EXPECT_EQ(ENDC, 99999);
     EXPECT_FLOAT_EQ(TIME, 7.0f);
@@ -309,9 +210,9 @@ TEST_F(KalvenRun, EquationsWithoutUniqueSolutionStopTheRun) {
     for (int32_t n : {1, 4}) IPU(dof(kUx, n)) = 0;
     IPU(dof(kUy, 1)) = 0;
     write_model();
-    const std::string handed_over = bytes("$KALVEN.BIN");
+    const std::string handed_over = slurp("$KALVEN.BIN");
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(bytes("$KALVEN.BIN"), handed_over);
+    EXPECT_EQ(slurp("$KALVEN.BIN"), handed_over);
     for (const char* file : {"$KALVEN.OUT", "errors.txt"}) {
         const std::vector<std::string> lines = read_lines(file);
         EXPECT_EQ(count_containing(lines, "    STAT FMFRON(0) lost digits: residual"), 1) << file;
@@ -330,13 +231,13 @@ TEST_F(KalvenRun, EquationsWithoutUniqueSolutionStopTheRun) {
 TEST_F(KalvenRun, UnreadableModelFileIsLeftAlone) {
     cantilever(1);
     write_model();
-    const std::string whole = bytes("$KALVEN.BIN");
+    const std::string whole = slurp("$KALVEN.BIN");
     {
         std::ofstream cut("$KALVEN.BIN", std::ios::binary | std::ios::trunc);
         cut << whole.substr(0, 5000);
     }
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(bytes("$KALVEN.BIN"), whole.substr(0, 5000));
+    EXPECT_EQ(slurp("$KALVEN.BIN"), whole.substr(0, 5000));
     EXPECT_FALSE(std::filesystem::exists("BEAM.OUT"));
     EXPECT_FALSE(std::filesystem::exists("$KALVEN.OUT"));
     EXPECT_EQ(count_containing(read_lines("console.txt"), " ERROR reading $KALVEN.BIN"), 1);
@@ -350,23 +251,14 @@ TEST_F(KalvenRun, UnreadableModelFileIsLeftAlone) {
 TEST_F(KalvenRun, PlaneWallConduction) {
     solver::install_elements();
     if (!solver::find_element("THER")) GTEST_SKIP() << "the plane thermal element is not linked";
-    new_model("WALL", 1, 1.0f, 0);
-    IALG(27) = 0;
+    new_model("WALL", 1, 1.0f, 0, 0);
     ItemInt(7) = 1; // thermal phase
     EGTAB(1, kEgEname) = kPLANE2D;
     MPTAB(1, 1) = 2.0f; // KX
-    for (int32_t n = 1; n <= 8; ++n) node(n, float((n - 1) % 4), float((n - 1) / 4));
-    for (int32_t c = 1; c <= 3; ++c) element({c, c + 1, c + 5, c + 4});
-    for (int32_t n : {1, 5}) {
-        IPU(dof(kTemp, n)) = -1;
-        V1(dof(kTemp, n)) = 100.0f;
-    }
-    for (int32_t n : {4, 8}) {
-        IPU(dof(kTemp, n)) = -1;
-        V1(dof(kTemp, n)) = 40.0f;
-    }
+    // Nodes 1 to 8, TEMP 100 at x = 0 and 40 at x = 3.
+    plane_wall(3, 1, cells_in_order(3), 0);
     write_model();
-    ASSERT_EQ(run(), 0) << bytes("console.txt");
+    ASSERT_EQ(run(), 0) << slurp("console.txt");
     ASSERT_EQ(read_back(), 0);
     EXPECT_EQ(ENDC, 0);
     for (int32_t n = 1; n <= 8; ++n)
@@ -385,9 +277,9 @@ TEST_F(KalvenRun, ItemWordsBeyondTheirRangeStopTheRun) {
         cantilever(1);
         ItemInt(item) = item == 2 ? 990324019 : -1000001;
         write_model();
-        const std::string before = bytes("$KALVEN.BIN");
+        const std::string before = slurp("$KALVEN.BIN");
         EXPECT_EQ(run(), 1);
-        const std::string said = bytes("errors.txt");
+        const std::string said = slurp("errors.txt");
         EXPECT_NE(said.find(" ERROR: item" + std::string(item < 10 ? "  " : " ") +
                             std::to_string(item) + " of the command holds"),
                   std::string::npos)
@@ -395,7 +287,7 @@ TEST_F(KalvenRun, ItemWordsBeyondTheirRangeStopTheRun) {
         EXPECT_NE(said.find("outside -1000000 to 1000000: the model file is damaged"),
                   std::string::npos)
             << said;
-        EXPECT_EQ(bytes("$KALVEN.BIN"), before);
+        EXPECT_EQ(slurp("$KALVEN.BIN"), before);
     }
 }
 
@@ -404,8 +296,8 @@ TEST_F(KalvenRun, ItemWordsBeyondTheirRangeStopTheRun) {
 TEST_F(KalvenRun, StepNumbersPrintWholeAtAnySize) {
     cantilever(10001);
     write_model();
-    ASSERT_EQ(run(), 0) << bytes("errors.txt");
-    const std::string log = bytes("$KALVEN.OUT");
+    ASSERT_EQ(run(), 0) << slurp("errors.txt");
+    const std::string log = slurp("$KALVEN.OUT");
     EXPECT_EQ(log.find("****"), std::string::npos);
     EXPECT_NE(log.find(" STARTS10001 TIME STEPS"), std::string::npos);
     EXPECT_NE(log.find(" BEGIN TIME STEP= 999 TIME"), std::string::npos);
@@ -425,15 +317,15 @@ TEST_F(KalvenRun, HistoriesBeyondTheFreeDiskAreRefusedWithTheirSize) {
     cantilever(int32_t(steps));
     for (int32_t n = 4; n <= int32_t(nodes); ++n) node(n, float(n), 1);
     write_model();
-    const std::string before = bytes("$KALVEN.BIN");
+    const std::string before = slurp("$KALVEN.BIN");
     EXPECT_EQ(run(), 1);
-    const std::string said = bytes("errors.txt");
+    const std::string said = slurp("errors.txt");
     EXPECT_NE(said.find(" ERROR: the histories of 1000000 steps would take"), std::string::npos)
         << said;
     EXPECT_NE(said.find("MB free. Run fewer steps at a time, or free the disk."),
               std::string::npos)
         << said;
-    EXPECT_EQ(bytes("$KALVEN.BIN"), before);
+    EXPECT_EQ(slurp("$KALVEN.BIN"), before);
     EXPECT_FALSE(std::filesystem::exists("BEAM.OUT"));
     EXPECT_FALSE(std::filesystem::exists("BEAM.TEP"));
 }

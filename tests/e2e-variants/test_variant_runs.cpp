@@ -1,117 +1,26 @@
 // The solver variants run on model files built here: KALVEND against KALVEN, KALVENP with a
 // particle in a shear flow, KALVENI and KALVENW on a small layer; status word, result files and
 // logs, and the physics against closed forms.
-#include "../platform/fio/temp_folder.hpp"
-#include "cmdline/model_reset.hpp"
-#include "core/catalogue.hpp"
-#include "core/element_groups.hpp"
-#include "core/model_area.hpp"
-#include "core/model_file.hpp"
-#include "platform/process/process.hpp"
+#include "../e2e-solver/model_builders.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace korvid;
 using namespace korvid::core;
+using namespace korvid::e2e;
 namespace sv = korvid::solver;
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& name) {
-    std::ifstream in(name);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-int count_with(const std::vector<std::string>& lines, const std::string& part) {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-}
-
-std::vector<float> values(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<float> v;
-    for (float x; in >> x;) v.push_back(x);
-    return v;
-}
-
-class VariantRun : public TempFolder {
+class VariantRun : public ModelRun {
   protected:
-    void TearDown() override {
-        TempFolder::TearDown();
-        clear_area();
-    }
-
-    // kvd's model after NEW with the pipe analysis kind (TEMP, PRES, ..., UX..RZ, VX..VZ).
-    static void new_model(const char* problem, int32_t steps, float dt, int32_t mode) {
-        clear_area();
-        AnalysisKind = 1;
-        shell::INIT();
-        ProblemName.set(problem);
-        ENDC = 99999;
-        ItemReal(1) = 0.0f;
-        ItemInt(2) = steps;
-        ItemReal(3) = dt;
-        ItemInt(4) = mode;
-        for (int32_t i = 5; i <= 9; ++i) ItemInt(i) = 0;
-    }
-    static void node(int32_t n, float x, float y, float z = 0.0f) {
-        XND(n) = x;
-        YND(n) = y;
-        ZND(n) = z;
-        ND = std::max<int32_t>(ND, n);
-    }
-    static int32_t element(std::initializer_list<int32_t> nodes, int32_t g = 1) {
-        const int32_t e = NE + 1;
-        int32_t i = LUE(e);
-        for (int32_t n : nodes) IUE(++i) = n;
-        LUE(e + 1) = i;
-        MUE(e) = int32_t(nodes.size());
-        IEGE(e) = g;
-        NE = e;
-        return e;
-    }
-    static int32_t at(int32_t kind, int32_t n) { return dof_index(kind, n); }
-    static void fix(int32_t kind, int32_t n, float v = 0.0f) {
-        IPU(at(kind, n)) = -1;
-        V1(at(kind, n)) = v;
-    }
-    static void write_model(int32_t form = 0) {
-        std::FILE* f = std::fopen("$KALVEN.BIN", "wb");
-        ASSERT_NE(f, nullptr);
-        WRITEBIN(f, form);
-        std::fclose(f);
-    }
-    // Runs a program here with `keys` on its standard input; its exit code.
-    static int run(const char* exe, const std::string& keys = "") {
-        const std::string feed = keys.empty() ? "" : "printf '" + keys + "' | ";
-        const std::string input = keys.empty() ? " < /dev/null" : "";
-        return process::run_command(feed + "'" + exe + "'" + input +
-                                    " > console.txt 2> errors.txt");
-    }
-    static int32_t read_back() {
-        clear_area();
-        std::FILE* f = std::fopen("$KALVEN.BIN", "rb");
-        int32_t error = -99;
-        if (f) {
-            READBIN(f, error);
-            std::fclose(f);
-        }
-        return error;
-    }
     // V3 of every active slot at every node, as read back.
     static std::vector<float> solution() {
         std::vector<float> v;
@@ -120,31 +29,15 @@ class VariantRun : public TempFolder {
         return v;
     }
 
-    // A cantilever of two BEAM2D members loaded across at its tip.
-    static void cantilever() {
-        new_model("BEAM", 2, 1.0f, 0);
-        IALG(27) = 1;
-        EGTAB(1, kEgEname) = sv::kBEAM2D;
-        MPTAB(1, 5) = 2.0E11f;
-        RCTAB(1, 6) = 0.01f;
-        RCTAB(1, 11) = 1.0E-6f;
-        for (int32_t n = 1; n <= 3; ++n) node(n, float(n - 1), 0);
-        element({1, 2});
-        element({2, 3});
-        for (int32_t d : {sv::kUX, sv::kUY, sv::kRZ}) fix(d, 1);
-        IPU(at(sv::kUY, 3)) = 1;
-        V1(at(sv::kUY, 3)) = 100.0f;
-    }
+    // The cantilever, its elements in group 1; two steps.
+    static void cantilever() { cantilever_of_two_beams(2, 0, 1); }
     // Steady conduction through a wall of three quadrilaterals, 100 and 40 at its faces.
     static void wall() {
         new_model("WALL", 1, 1.0f, 0);
         ItemInt(7) = 2; // thermal phase, two iterations
         EGTAB(1, kEgEname) = sv::kPLANE2D;
         MPTAB(1, 1) = 2.0f;
-        for (int32_t n = 1; n <= 8; ++n) node(n, float((n - 1) % 4), float((n - 1) / 4));
-        for (int32_t c = 1; c <= 3; ++c) element({c, c + 1, c + 5, c + 4});
-        for (int32_t n : {1, 5}) fix(sv::kTEMP, n, 100.0f);
-        for (int32_t n : {4, 8}) fix(sv::kTEMP, n, 40.0f);
+        plane_wall(3, 1, cells_in_order(3), 0, 1);
     }
 
     // A square layer of four triangles around a centre node on a 0.1 m plate; the corners hold
@@ -162,8 +55,8 @@ class VariantRun : public TempFolder {
         node(3, 0.08f, 0.08f);
         node(4, 0.02f, 0.08f);
         node(5, 0.05f, 0.05f);
-        for (int32_t c = 1; c <= 4; ++c) element({c, c % 4 + 1, 5});
-        for (int32_t n = 1; n <= 4; ++n) fix(sv::kPRES, n);
+        for (int32_t c = 1; c <= 4; ++c) element({c, c % 4 + 1, 5}, 1);
+        for (int32_t n = 1; n <= 4; ++n) hold(sv::kPRES, n);
     }
 };
 
@@ -175,7 +68,7 @@ TEST_F(VariantRun, KalvendSolvesAsKalven) {
     for (void (*model)() : {&VariantRun::cantilever, &VariantRun::wall}) {
         model();
         write_model();
-        ASSERT_EQ(run(KALVEN_EXE), 0) << slurp("console.txt");
+        ASSERT_EQ(run_program(KALVEN_EXE), 0) << slurp("console.txt");
         ASSERT_EQ(read_back(), 0);
         const std::vector<float> single = solution();
         const std::string problem = ProblemName.trimmed();
@@ -183,7 +76,7 @@ TEST_F(VariantRun, KalvendSolvesAsKalven) {
 
         model();
         write_model();
-        ASSERT_EQ(run(KALVEND_EXE), 0) << slurp("console.txt");
+        ASSERT_EQ(run_program(KALVEND_EXE), 0) << slurp("console.txt");
         ASSERT_EQ(read_back(), 0);
         EXPECT_EQ(ENDC, 0);
         const std::vector<float> dbl = solution();
@@ -193,18 +86,18 @@ TEST_F(VariantRun, KalvendSolvesAsKalven) {
         for (size_t i = 0; i < dbl.size(); ++i)
             EXPECT_NEAR(dbl[i], single[i], 1e-5f * scale) << problem << " value " << i;
 
-        const std::vector<std::string> out = lines_of(problem + ".OUT");
+        const std::vector<std::string> out = read_lines(problem + ".OUT");
         ASSERT_GE(out.size(), 2u);
         EXPECT_EQ(out[1].substr(0, 11), "  0.000E+00"); // E11.3
-        const std::vector<std::string> log = lines_of("$KALVEN.OUT");
-        EXPECT_EQ(count_with(log, " KALVEND STARTS"), 1);
-        EXPECT_EQ(count_with(log, "FDFRON(1;"), ItemInt(2));
-        EXPECT_EQ(count_with(log, "FMFRON"), 0);
+        const std::vector<std::string> log = read_lines("$KALVEN.OUT");
+        EXPECT_EQ(count_containing(log, " KALVEND STARTS"), 1);
+        EXPECT_EQ(count_containing(log, "FDFRON(1;"), ItemInt(2));
+        EXPECT_EQ(count_containing(log, "FMFRON"), 0);
         EXPECT_EQ(log.back(), " KALVEND ends");
-        const std::vector<std::string> console = lines_of("console.txt");
-        EXPECT_EQ(count_with(console, " KALVEN read $KALVEN.BIN successfully"), 1);
-        EXPECT_EQ(count_with(console, " Exit from KALVEND, writing $KALVEN.BIN"), 1);
-        EXPECT_EQ(count_with(console, "Key pressed checking"), 0);
+        const std::vector<std::string> console = read_lines("console.txt");
+        EXPECT_EQ(count_containing(console, " KALVEN read $KALVEN.BIN successfully"), 1);
+        EXPECT_EQ(count_containing(console, " Exit from KALVEND, writing $KALVEN.BIN"), 1);
+        EXPECT_EQ(count_containing(console, "Key pressed checking"), 0);
         // The step line carries the phase powers in E10.3.
         size_t step = 0;
         while (step < out.size() && out[step].find("(time,dtime,") == std::string::npos) ++step;
@@ -213,7 +106,7 @@ TEST_F(VariantRun, KalvendSolvesAsKalven) {
     }
     // The wall: temperature linear between its faces.
     for (int32_t n = 1; n <= 8; ++n)
-        EXPECT_NEAR(V3(at(sv::kTEMP, n)), 100.0f - 20.0f * XND(n), 1e-3f) << n;
+        EXPECT_NEAR(V3(dof(sv::kTEMP, n)), 100.0f - 20.0f * XND(n), 1e-3f) << n;
 }
 
 // A sphere in a shear flow u = (y, 0, 0) through a 2 x 2 x 2 block of FLOW3D bricks: it takes
@@ -236,13 +129,14 @@ TEST_F(VariantRun, KalvenpMovesAParticleWithTheFlow) {
             for (int32_t i = 0; i < 2; ++i)
                 element({id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k),
                          id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
-                         id(i, j + 1, k + 1)});
+                         id(i, j + 1, k + 1)},
+                        1);
     const int32_t centre = id(1, 1, 1);
     for (int32_t n = 1; n <= ND; ++n) {
         if (n == centre) continue;
-        fix(sv::kVX, n, YND(n));
-        fix(sv::kVY, n);
-        fix(sv::kVZ, n);
+        hold(sv::kVX, n, YND(n));
+        hold(sv::kVY, n);
+        hold(sv::kVZ, n);
     }
     // The particle: element NE + 1 on node ND + 1 at the block's centre.
     const int32_t pe = NE + 1, pn = ND + 1;
@@ -256,30 +150,31 @@ TEST_F(VariantRun, KalvenpMovesAParticleWithTheFlow) {
     NPARTE = 1;
     NPARTN = 1;
     write_model(1); // the compact form does not carry the particles
-    ASSERT_EQ(run(KALVENP_EXE), 0) << slurp("console.txt");
+    ASSERT_EQ(run_program(KALVENP_EXE), 0) << slurp("console.txt");
     ASSERT_EQ(read_back(), 0);
     EXPECT_EQ(ENDC, 0);
     const float w = 2.0f / 7.0f;
-    EXPECT_NEAR(V3(at(sv::kVX, centre)), 1.0f, 1e-4f); // solved, then the particle's own
-    EXPECT_NEAR(V3(at(sv::kVX, id(1, 2, 1))), 1.0f + w, 1e-3f);
-    EXPECT_NEAR(V3(at(sv::kVX, id(1, 0, 1))), 1.0f - w, 1e-3f);
-    EXPECT_NEAR(V3(at(sv::kVY, id(2, 1, 1))), -w * (1.0f - 0.007f), 1e-3f);
-    EXPECT_NEAR(V3(at(sv::kVX, id(2, 2, 1))), 2.0f, 1e-5f); // not covered: the flow's value
+    EXPECT_NEAR(V3(dof(sv::kVX, centre)), 1.0f, 1e-4f); // solved, then the particle's own
+    EXPECT_NEAR(V3(dof(sv::kVX, id(1, 2, 1))), 1.0f + w, 1e-3f);
+    EXPECT_NEAR(V3(dof(sv::kVX, id(1, 0, 1))), 1.0f - w, 1e-3f);
+    EXPECT_NEAR(V3(dof(sv::kVY, id(2, 1, 1))), -w * (1.0f - 0.007f), 1e-3f);
+    EXPECT_NEAR(V3(dof(sv::kVX, id(2, 2, 1))), 2.0f, 1e-5f); // not covered: the flow's value
 
-    const std::vector<std::string> log = lines_of("$KALVEN.OUT");
-    EXPECT_EQ(count_with(log, " KALVENP STARTS   1 TIME STEPS"), 1);
-    EXPECT_EQ(count_with(log, "Translational velocities of particles begins..."), 7);
-    EXPECT_EQ(count_with(log, "There is no node in the particle"), 0);
-    EXPECT_EQ(count_with(log, "    FLOW FMFRON(0;    8 elements) without accuracy check."), 1);
+    const std::vector<std::string> log = read_lines("$KALVEN.OUT");
+    EXPECT_EQ(count_containing(log, " KALVENP STARTS   1 TIME STEPS"), 1);
+    EXPECT_EQ(count_containing(log, "Translational velocities of particles begins..."), 7);
+    EXPECT_EQ(count_containing(log, "There is no node in the particle"), 0);
+    EXPECT_EQ(count_containing(log, "    FLOW FMFRON(0;    8 elements) without accuracy check."),
+              1);
     EXPECT_EQ(log.back(), " KALVEN ends");
-    const std::vector<std::string> console = lines_of("console.txt");
-    EXPECT_EQ(count_with(console, " KALVENP read $KALVEN.BIN successfully"), 1);
-    EXPECT_EQ(count_with(console, " User variable DEBUG="), 1);
-    EXPECT_EQ(count_with(console, "Key pressed checking..."), 1);
-    EXPECT_EQ(count_with(console, " Exit from KALVEN, writing $KALVEN.BIN"), 1);
-    const std::vector<std::string> out = lines_of("SHEAR.OUT");
-    EXPECT_EQ(count_with(out, " SOLVE SHEAR    ND=    27"), 1);
-    EXPECT_EQ(count_with(out, "(time,dtime,PowerE"), 1);
+    const std::vector<std::string> console = read_lines("console.txt");
+    EXPECT_EQ(count_containing(console, " KALVENP read $KALVEN.BIN successfully"), 1);
+    EXPECT_EQ(count_containing(console, " User variable DEBUG="), 1);
+    EXPECT_EQ(count_containing(console, "Key pressed checking..."), 1);
+    EXPECT_EQ(count_containing(console, " Exit from KALVEN, writing $KALVEN.BIN"), 1);
+    const std::vector<std::string> out = read_lines("SHEAR.OUT");
+    EXPECT_EQ(count_containing(out, " SOLVE SHEAR    ND=    27"), 1);
+    EXPECT_EQ(count_containing(out, "(time,dtime,PowerE"), 1);
 }
 
 // The heated sample warms on the plate; one grid file per step.
@@ -290,7 +185,7 @@ TEST_F(VariantRun, KalveniHeatsTheSampleAndWritesGridFiles) {
     ItemInt(13) = 5;
     ItemInt(14) = 5;
     write_model();
-    ASSERT_EQ(run(KALVENI_EXE), 0) << slurp("console.txt");
+    ASSERT_EQ(run_program(KALVENI_EXE), 0) << slurp("console.txt");
     ASSERT_EQ(read_back(), 0);
     EXPECT_EQ(ENDC, 0);
     const int32_t tcol = epar_column(sv::kFLOW2D, 12);
@@ -299,27 +194,27 @@ TEST_F(VariantRun, KalveniHeatsTheSampleAndWritesGridFiles) {
         EXPECT_LT(EPAR(e, tcol), 100.0f) << e;
     }
     for (const char* name : {"$T0001.OUT", "$T0002.OUT"}) {
-        const std::vector<std::string> grid = lines_of(name);
+        const std::vector<std::string> grid = read_lines(name);
         ASSERT_EQ(grid.size(), 6u) << name;
         EXPECT_EQ(grid[0].substr(0, 12), "     5     5");
         EXPECT_NE(grid[0].find(" NDIMX,NDIMY,Q"), std::string::npos);
-        EXPECT_EQ(values(grid[3]).size(), 5u);
-        EXPECT_NEAR(values(grid[3])[2], 190.0f, 5.0f);
+        EXPECT_EQ(numbers(grid[3]).size(), 5u);
+        EXPECT_NEAR(numbers(grid[3])[2], 190.0f, 5.0f);
     }
     EXPECT_FALSE(exists("$T0003.OUT"));
-    const std::vector<std::string> log = lines_of("$KALVEN.OUT");
-    EXPECT_EQ(count_with(log, " KALVENI STARTS   2 TIME STEPS"), 1);
-    EXPECT_EQ(count_with(log, " | Parameters of heated sample"), 1);
-    EXPECT_EQ(count_with(log, " ITIME=  1 Q="), 1);
-    EXPECT_EQ(count_with(log, " TAVER=     190.0"), 1);
-    EXPECT_EQ(count_with(log, "    FLOW FMFRIN(      4 elements) start solution of PRES"), 2);
-    EXPECT_EQ(count_with(log, "    FLOW FMFRON(1;    4) postprocessing."), 2);
+    const std::vector<std::string> log = read_lines("$KALVEN.OUT");
+    EXPECT_EQ(count_containing(log, " KALVENI STARTS   2 TIME STEPS"), 1);
+    EXPECT_EQ(count_containing(log, " | Parameters of heated sample"), 1);
+    EXPECT_EQ(count_containing(log, " ITIME=  1 Q="), 1);
+    EXPECT_EQ(count_containing(log, " TAVER=     190.0"), 1);
+    EXPECT_EQ(count_containing(log, "    FLOW FMFRIN(      4 elements) start solution of PRES"), 2);
+    EXPECT_EQ(count_containing(log, "    FLOW FMFRON(1;    4) postprocessing."), 2);
     EXPECT_EQ(log.back(), " KALVENI ends");
-    const std::vector<std::string> console = lines_of("console.txt");
-    EXPECT_EQ(count_with(console, " KALVENI read $KALVEN.BIN successfully [SAMPLE  ]"), 1);
-    EXPECT_EQ(count_with(console, " Clear 15 columns of EPAR"), 1);
-    EXPECT_EQ(count_with(console, " Exit from KALVENI, writing $KALVEN.BIN"), 1);
-    EXPECT_EQ(count_with(lines_of("SAMPLE.TEP"), "(time, dtime, PowerE,...)"), 2);
+    const std::vector<std::string> console = read_lines("console.txt");
+    EXPECT_EQ(count_containing(console, " KALVENI read $KALVEN.BIN successfully [SAMPLE  ]"), 1);
+    EXPECT_EQ(count_containing(console, " Clear 15 columns of EPAR"), 1);
+    EXPECT_EQ(count_containing(console, " Exit from KALVENI, writing $KALVEN.BIN"), 1);
+    EXPECT_EQ(count_containing(read_lines("SAMPLE.TEP"), "(time, dtime, PowerE,...)"), 2);
 }
 
 // The staged layer's first step: every element heats by the stage-1 balance towards TE; a key
@@ -330,7 +225,7 @@ TEST_F(VariantRun, KalvenwHeatsTheLayerAndStopsOnAKey) {
     ItemReal(6) = 0.1f;
     ItemReal(7) = 0.1f;
     write_model();
-    ASSERT_EQ(run(KALVENW_EXE, "\\033"), 0) << slurp("console.txt");
+    ASSERT_EQ(run_program(KALVENW_EXE, "\\033"), 0) << slurp("console.txt");
     ASSERT_EQ(read_back(), 0);
     EXPECT_EQ(ENDC, 27);
     const float r = 2.0f * 10.0f * kKx / (1160.0f * kH * kH * kCp);
@@ -341,11 +236,11 @@ TEST_F(VariantRun, KalvenwHeatsTheLayerAndStopsOnAKey) {
         EXPECT_FLOAT_EQ(EPAR(e, epar_column(sv::kFLOW2D, 9)), kH) << e; // gap
     }
     EXPECT_FLOAT_EQ(TIME, 10.0f);
-    const std::vector<std::string> log = lines_of("$KALVEN.OUT");
-    EXPECT_EQ(count_with(log, " KALVENW STARTS   3 TIME STEPS"), 1);
-    EXPECT_EQ(count_with(log, " BEGIN TIME STEP="), 1);
+    const std::vector<std::string> log = read_lines("$KALVEN.OUT");
+    EXPECT_EQ(count_containing(log, " KALVENW STARTS   3 TIME STEPS"), 1);
+    EXPECT_EQ(count_containing(log, " BEGIN TIME STEP="), 1);
     EXPECT_EQ(log.back(), " KALVENW ends");
-    EXPECT_EQ(count_with(lines_of("STAGE.OUT"), "(time,dtime,"), 1);
+    EXPECT_EQ(count_containing(read_lines("STAGE.OUT"), "(time,dtime,"), 1);
 }
 
 // Settings a run cannot compute with stop it before anything is written; the model file keeps
@@ -357,10 +252,11 @@ TEST_F(VariantRun, LayerSettingsAreCheckedBeforeTheRun) {
     ItemInt(13) = 200; // beyond the plate grid
     ItemInt(14) = 5;
     write_model();
-    EXPECT_EQ(run(KALVENI_EXE), 1);
+    EXPECT_EQ(run_program(KALVENI_EXE), 1);
     ASSERT_EQ(read_back(), 0);
     EXPECT_EQ(ENDC, 99999);
-    EXPECT_EQ(count_with(lines_of("console.txt"), " ERROR: plate grid NDIMX=200, NDIMY=5"), 1);
+    EXPECT_EQ(count_containing(read_lines("console.txt"), " ERROR: plate grid NDIMX=200, NDIMY=5"),
+              1);
     EXPECT_FALSE(exists("SAMPLE.OUT"));
     EXPECT_FALSE(exists("$T0001.OUT"));
 }
@@ -387,9 +283,9 @@ TEST_F(VariantRun, TimeSettingsThatAreNotNumbersAreRefused) {
             ItemReal(c.item) = c.value;
             write_model();
             const std::string before = slurp("$KALVEN.BIN");
-            EXPECT_EQ(run(exe), 1);
+            EXPECT_EQ(run_program(exe), 1);
             EXPECT_EQ(slurp("$KALVEN.BIN"), before);
-            EXPECT_EQ(count_with(lines_of("errors.txt"), c.line), 1) << slurp("errors.txt");
+            EXPECT_EQ(count_containing(read_lines("errors.txt"), c.line), 1) << slurp("errors.txt");
             EXPECT_FALSE(std::filesystem::exists("WALL.OUT"));
         }
 }
