@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -417,7 +418,23 @@ void BPHASE() {
     }
 }
 
+namespace {
+
+// A run's large work arrays are made and dropped again phase after phase and pass after pass
+// (an element's matrices, the front's records as they grow). Each one given back to the system
+// and asked for again costs a fault for every page at its next touch; kept in the program's
+// heap, the next one takes the pages already touched. The program ends with its run, so
+// nothing is lost by not giving memory back before it does.
+void keep_freed_memory() {
+    constexpr int kLargest = 32 << 20; // the most the C library lets the heap serve
+    (void)mallopt(M_MMAP_THRESHOLD, kLargest);
+    (void)mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
+} // namespace
+
 int KALVEN() {
+    keep_freed_memory();
     // A stop signal ends the run after its time step, as a key does.
     process::take_stop_signals();
     ENDC = kEndcStarted;
