@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 struct Timing {
     double wall = 0, cpu = 0;
+    long faults = 0; // page faults of the program and of the programs it started and waited for
     int status = -1;
 };
 
@@ -51,6 +52,7 @@ inline Timing run_in(const fs::path& folder, const std::vector<std::string>& arg
     t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     t.cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
             1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+    t.faults = ru.ru_minflt + ru.ru_majflt;
     t.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return t;
 }
@@ -122,7 +124,7 @@ struct Contender {
     std::vector<std::string> keep;  // files that stay between runs
     std::string copy_from, copy_to; // copied afresh before each run
     std::string output;             // a file the run must leave
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, faults;
     int failures = 0;
 };
 
@@ -138,6 +140,7 @@ inline void run_once(Contender& c, bool counted) {
     if (counted) {
         c.wall.push_back(t.wall);
         c.cpu.push_back(t.cpu);
+        c.faults.push_back(double(t.faults));
     }
 }
 

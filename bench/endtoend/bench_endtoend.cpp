@@ -6,11 +6,12 @@
 // two assignments, and the worked examples' node search over the 10,201 nodes of a 100 x 100
 // mesh), with the session file and the console as a user has them; and KALVEN alone on the
 // 140 x 140 model file. The programs take turns round after round, so that a change in the
-// machine's load falls on all alike; each figure is the median of the rounds, each ratio the
-// median of the ratios round by round, and the lines a second of a command file are counted above
-// the start-up (the trivial batch) of the same round. The heat runs at 140 x 140 and KALVEN alone
-// are also counted once under callgrind (every process a run starts included): instructions do not
-// move with the machine's load as times do.
+// machine's load falls on all alike; each figure is the median of the rounds (the page faults
+// too, a run's own and those of the programs it starts), each ratio the median of the ratios
+// round by round, and the lines a second of a command file are counted above the start-up (the
+// trivial batch) of the same round. The heat runs at 140 x 140 and KALVEN alone are also counted
+// once under callgrind (every process a run starts included): instructions do not move with the
+// machine's load as times do.
 #include "../whole_process.hpp"
 
 #include <algorithm>
@@ -174,9 +175,10 @@ int main(int argc, char** argv) {
 
     std::printf("end to end, whole processes: median of %d rounds after one warm-up%s\n", rounds,
                 freefem.empty() ? "" : ", FreeFEM on one thread");
-    std::printf("  %-36s %9s %9s\n", "", "wall s", "cpu s");
+    std::printf("  %-36s %9s %9s %12s\n", "", "wall s", "cpu s", "page faults");
     for (const Contender& c : cases) {
-        std::printf("  %-36s %9.3f %9.3f", c.label.c_str(), median(c.wall), median(c.cpu));
+        std::printf("  %-36s %9.3f %9.3f %12.0f", c.label.c_str(), median(c.wall), median(c.cpu),
+                    median(c.faults));
         if (c.failures) std::printf("   (%d runs failed)", c.failures);
         std::printf("\n");
     }
@@ -216,6 +218,16 @@ int main(int argc, char** argv) {
                     "(kvd %.0fM Ir, FreeFEM %.0fM Ir, ratio %.2f in Ir, %.2f in CPU)\n",
                     ir > 0 && ir <= 1.0 && cpu <= 1.0 ? "met" : "NOT MET", mega(kvd_ir),
                     mega(ff_ir), ir, cpu);
+        // The four figures of one run side by side: where the time goes that instructions do not
+        // show (pages first touched, files written) is in the faults and the system's share.
+        const Contender &k = cases[kvd_at[1]], &f = cases[ff_at[1]];
+        const double wall = median_ratio(k.wall, f.wall);
+        std::printf("  goal heat 4-node 140x140 through kvd <= 1.0x FreeFEM in wall time: %s "
+                    "(wall %.3f s / %.3f s = %.2f; cpu %.3f s / %.3f s = %.2f; Ir %.0fM / %.0fM "
+                    "= %.2f; page faults %.0f / %.0f = %.2f)\n",
+                    wall > 0 && wall <= 1.0 ? "met" : "NOT MET", median(k.wall), median(f.wall),
+                    wall, median(k.cpu), median(f.cpu), cpu, mega(kvd_ir), mega(ff_ir), ir,
+                    median(k.faults), median(f.faults), median_ratio(k.faults, f.faults));
     }
     std::printf("  trivial batch:            %6.3f s (goal: below 0.2 s)\n",
                 median(cases[trivial_at].wall));

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace korvid::core {
@@ -368,35 +369,52 @@ Problem read_whole(std::FILE* f) {
     return {};
 }
 
+// The words a file holds from the stream's position on; -1 when that is not known (no regular
+// file).
+int64_t words_left(std::FILE* f) {
+    struct stat st {};
+    const off_t at = ftello(f);
+    if (at < 0 || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return std::max<int64_t>(0, (int64_t(st.st_size) - int64_t(at)) / int64_t(sizeof(Word)));
+}
+
 // The compact body is staged in file order, stage by stage as its counts become known, and
-// scattered into the area only once all of it was read and every count fits.
+// scattered into the area only once all of it was read and every count fits. The room is the
+// model's, not the capacity's: a file cannot bring more words than it holds, and the room taken
+// again by the next read is cleared only as far as this one's.
 Problem read_compact(std::FILE* f, int32_t form) {
     static const int64_t kMostWords = body_words(compact_plan(
         {kMaxElements, kMaxNodes, kMaxActiveDof, kMaxPoints, kMaxConnectivity, kMaxObsRows},
         kFormCompact));
-    const Staging staged(kMostWords);
+    const int64_t left = words_left(f);
+    const Staging staged(left < 0 ? kMostWords : std::clamp<int64_t>(left, 1, kMostWords));
     Word* s = staged.words;
+    const int64_t room = int64_t(staged.bytes / sizeof(Word));
+    // Words have..upto-1 of the body; a file that ends before them ends early.
+    const auto read_to = [&](int64_t have, int64_t upto) {
+        return upto <= room && read_words(f, s + have, upto - have);
+    };
 
     Counts c;
     int64_t have = words_through(compact_plan(c, form), kStageGroupCounts);
-    if (!read_words(f, s, have)) return kShort;
+    if (!read_to(0, have)) return kShort;
     if (Problem p = group_counts(s, form, c); !p.empty()) return p; // words 1..2676 in order
 
     int64_t upto = words_through(compact_plan(c, form), kStageConnectivity);
-    if (!read_words(f, s + have, upto - have)) return kShort;
+    if (!read_to(have, upto)) return kShort;
     have = upto;
     c.nconn = s[have - 1].i;
     if (Problem p = connectivity_fits(c.nconn); !p.empty()) return p;
 
     upto = words_through(compact_plan(c, form), kStageRows);
-    if (!read_words(f, s + have, upto - have)) return kShort;
+    if (!read_to(have, upto)) return kShort;
     have = upto;
     c.ntc = s[have - 1].i;
     if (Problem p = rows_fit(c.ntc); !p.empty()) return p;
 
     const std::vector<Piece> plan = compact_plan(c, form);
     upto = body_words(plan);
-    if (!read_words(f, s + have, upto - have)) return kShort;
+    if (!read_to(have, upto)) return kShort;
 
     if (Problem p = model_problem(Incoming(s, &plan), form); !p.empty()) return p;
     const Word* in = s;

@@ -33,13 +33,23 @@ void dof_name_record() {
     fio::write_fmt(kOutUnit, "(6X,18(7X,A4))", names);
 }
 
-// A block of records goes to its history in one write: a history holds a record per node or
-// element and step, and a write per record would cost more than the record itself.
+// Records go to their history a block at a time: a history holds a record per node or element
+// and step, and a write per record would cost more than the record itself. A block is cut at
+// kBlockBytes, not made as long as a step's records: the same room serves every block of the
+// run, where a step's records at once (megabytes, copied again by the write) would each touch
+// memory the run never used before.
+constexpr size_t kBlockBytes = size_t(1) << 16;
+
 void write_block(int unit, std::string& block) {
     if (block.empty()) return;
     block.pop_back(); // the last line end is the write's own
     fio::write_line(unit, block);
     block.clear();
+}
+
+// The block goes out once it is full; the next records start it again.
+void write_full_block(int unit, std::string& block) {
+    if (block.size() >= kBlockBytes) write_block(unit, block);
 }
 
 // One record per node with the values of every active slot of V3.
@@ -48,11 +58,12 @@ void node_records() {
     const int32_t nj = active_kinds();
     float v[kMaxActiveDof];
     thread_local std::string block;
-    block.reserve(block.size() + size_t(node_count()) * size_t(6 + 11 * nj + 1));
+    block.reserve(kBlockBytes + size_t(6 + 11 * kMaxActiveDof + 1));
     for (int32_t n = 1; n <= node_count(); ++n) {
         for (int32_t s = 1; s <= nj; ++s) v[s - 1] = V3(kMaxNodes * (s - 1) + n);
         const fio::Arg args[] = {n, std::span<const float>(v, size_t(nj))};
         record.append(args, block);
+        write_full_block(kOutUnit, block);
     }
     write_block(kOutUnit, block);
 }
@@ -160,12 +171,13 @@ void write_step_blocks() {
     static const fio::Format record("(I6,15E11.3)");
     float v[kEparColumns];
     thread_local std::string block;
-    block.reserve(block.size() + size_t(element_count()) * size_t(6 + 11 * kEparColumns + 1));
+    block.reserve(kBlockBytes + size_t(6 + 11 * kEparColumns + 1));
     for (int32_t e = 1; e <= element_count(); ++e) {
         const int32_t columns = column_count(element_kind(e));
         for (int32_t c = 1; c <= columns; ++c) v[c - 1] = EPAR(e, c);
         const fio::Arg args[] = {e, std::span<const float>(v, size_t(columns))};
         record.append(args, block);
+        write_full_block(kTepUnit, block);
     }
     write_block(kTepUnit, block);
     check_histories();

@@ -24,12 +24,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 namespace korvid::solver {
 
 using namespace core;
+
+// Run settings this file names that run_settings.hpp does not name yet.
+// PHASEIT(k) = IALG(20 + k): the iteration count of phase k = 1..7 (below 1: the phase is not run).
+KORVID_VIEW(PHASEIT, Arr1<int32_t, 222, 7>);
+// RALG(32), RALG(33): the smallest and largest De/D met by the run's elements; RALG(34),
+// RALG(35): the same of the Peclet number.
+KORVID_SCALAR(DEMIN, float, 283);
+KORVID_SCALAR(DEMAX, float, 284);
+KORVID_SCALAR(PEMIN, float, 285);
+KORVID_SCALAR(PEMAX, float, 286);
 
 namespace {
 
@@ -155,7 +166,7 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
     if (k == 2 && plan.pipes) {
         WPIPE();
         journal_fmt(f.bpipe_line, ph);
-        if (IALG(23) >= 1) {
+        if (PHASEIT(3) >= 1) { // the thermal phase runs
             int32_t niter = 0;
             EQZ(niter);
             journal_fmt("(4X,A,' Thermal boundary layer EQZ calculated in',I3,' iterations.')", ph,
@@ -204,7 +215,7 @@ int32_t read_run_items() {
     DT = ItemReal(3);
     refuse_time_settings(TIME, DT);
     const int32_t result_mode = run_item(4);
-    for (int32_t k = 1; k <= 5; ++k) IALG(20 + k) = run_item(4 + k);
+    for (int32_t k = 1; k <= 5; ++k) PHASEIT(k) = run_item(4 + k);
     return result_mode;
 }
 
@@ -263,14 +274,14 @@ void choose_result_files(int32_t mode) {
 }
 
 void end_of_run() {
-    if (RALG(32) <= RALG(33)) {
+    if (DEMIN <= DEMAX) {
         fio::write_line(kLogUnit, "");
-        fio::write_fmt(kLogUnit, "(' Axial dispersion  De/D [',E10.3,',',E10.3,']')", RALG(32),
-                       RALG(33));
+        fio::write_fmt(kLogUnit, "(' Axial dispersion  De/D [',E10.3,',',E10.3,']')", DEMIN(),
+                       DEMAX());
     }
-    if (RALG(34) <= RALG(35)) {
+    if (PEMIN <= PEMAX) {
         fio::write_line(kLogUnit, "");
-        fio::write_fmt(kLogUnit, "(' Peclet number Pe [',E10.3,',',E10.3,']')", RALG(34), RALG(35));
+        fio::write_fmt(kLogUnit, "(' Peclet number Pe [',E10.3,',',E10.3,']')", PEMIN(), PEMAX());
     }
     residual_summary();
     fio::write_line(fio::kConsole, " Exit from KALVEN, writing $KALVEN.BIN");
@@ -328,7 +339,7 @@ void StepSettling::start() {
     kinds_.clear(), slots_.clear();
     int32_t phases = 0;
     for (int32_t k = 1; k <= 7; ++k) {
-        if (IALG(20 + k) < 1) continue;
+        if (PHASEIT(k) < 1) continue;
         ++phases;
         const PhaseDofs p = phase_dofs(k);
         for (int32_t j = 0; j < p.count; ++j)
@@ -417,7 +428,23 @@ void BPHASE() {
     }
 }
 
+namespace {
+
+// A run's large work arrays are made and dropped again phase after phase and pass after pass
+// (an element's matrices, the front's records as they grow). Each one given back to the system
+// and asked for again costs a fault for every page at its next touch; kept in the program's
+// heap, the next one takes the pages already touched. The program ends with its run, so
+// nothing is lost by not giving memory back before it does.
+void keep_freed_memory() {
+    constexpr int kLargest = 32 << 20; // the most the C library lets the heap serve
+    (void)mallopt(M_MMAP_THRESHOLD, kLargest);
+    (void)mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
+} // namespace
+
 int KALVEN() {
+    keep_freed_memory();
     // A stop signal ends the run after its time step, as a key does.
     process::take_stop_signals();
     ENDC = kEndcStarted;
@@ -435,10 +462,10 @@ int KALVEN() {
     (void)fio::open_text(kLogUnit, kLogFile, fio::Status::Append);
 
     const int32_t result_mode = read_run_items();
-    RALG(32) = 1.0E10f;
-    RALG(34) = 1.0E10f;
-    RALG(33) = -1.0E10f;
-    RALG(35) = -1.0E10f;
+    DEMIN = 1.0E10f;
+    PEMIN = 1.0E10f;
+    DEMAX = -1.0E10f;
+    PEMAX = -1.0E10f;
     log_run_start("KALVEN");
 
     const RunPlan plan = plan_run();
@@ -455,7 +482,7 @@ int KALVEN() {
         begin_time_step(s);
         settling.before_step();
         for (int32_t k = 1; k <= 7; ++k)
-            if (const int32_t nit = IALG(20 + k); nit >= 1) run_phase(k, nit, plan);
+            if (const int32_t nit = PHASEIT(k); nit >= 1) run_phase(k, nit, plan);
         settling.after_step();
         journal("");
         journal_fmt("(' END of TIME STEP=',A,' time=',E9.2,' (no.of steps=',A,')')", whole(s, 4),

@@ -9,7 +9,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace korvid::core;
@@ -574,4 +577,56 @@ TEST(ModelFileUnits, UnitFormsGoThroughTheUnitTable) {
     ASSERT_TRUE(fio::close_unit(3).ok());
     korvid::core::READBIN(3, err); // unit no longer open
     EXPECT_EQ(err, -1);
+}
+
+// The room a read takes follows the words the file holds: a file cut anywhere is refused with
+// the area as it was, a longer file reads as the model alone, and a stream whose length is not
+// known (a pipe) reads as the file does.
+TEST_F(ModelFile, ReadsAsMuchAsTheFileHoldsWhateverItsLength) {
+    build_model(kModelSeed, 41, 67, 4, 5, 30);
+    const std::vector<int32_t> image = write_image(0);
+    // The area as the whole file leaves it over the same words (the words the form does not
+    // carry keep theirs).
+    fill_area(kOtherSeed);
+    ASSERT_EQ(read_image(image), 0);
+    const std::vector<Word> model = snapshot();
+    const auto same_as_model = [&model] {
+        return std::memcmp(model.data(), area_words(), model.size() * sizeof(Word)) == 0;
+    };
+
+    std::mt19937 rng(49);
+    std::uniform_int_distribution<size_t> cut(0, image.size() * 4 - 1);
+    fill_area(kOtherSeed);
+    for (int i = 0; i < 40; ++i) {
+        const size_t bytes = cut(rng);
+        EXPECT_EQ(read_image(image, bytes), -1) << bytes;
+        ASSERT_EQ(first_change(kOtherSeed), 0) << bytes;
+    }
+
+    std::vector<int32_t> longer = image;
+    longer.insert(longer.end(), 5000, 77);
+    fill_area(kOtherSeed);
+    ASSERT_EQ(read_image(longer), 0);
+    EXPECT_TRUE(same_as_model());
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&image, out = ends[1]] {
+        const char* p = reinterpret_cast<const char*>(image.data());
+        for (size_t left = image.size() * 4; left > 0;) {
+            const ssize_t n = ::write(out, p, left);
+            if (n <= 0) break;
+            p += n, left -= size_t(n);
+        }
+        ::close(out);
+    });
+    std::FILE* in = ::fdopen(ends[0], "rb");
+    ASSERT_NE(in, nullptr);
+    fill_area(kOtherSeed);
+    int32_t error = 12345;
+    READBIN(in, error);
+    writer.join();
+    std::fclose(in);
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(same_as_model());
 }

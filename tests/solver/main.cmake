@@ -3,4 +3,5 @@ list(APPEND SOLVER_TEST_SOURCES
      test_dispatcher.cpp
      test_network_steps.cpp
      test_solver_main.cpp
-     test_stress_elements.cpp)
+     test_stress_elements.cpp
+     test_histories.cpp)
