@@ -33,17 +33,17 @@ void note_order(const FormedSource& formed) {
 }
 
 FrontRules current_rules(PivotText text) {
-    return {500,
-            476,
-            true,
-            true,
-            true,
-            true,
-            true,
-            text,
-            " Too small global matrix AG",
-            " All elements of assembled line are ZERO",
-            true};
+    return {.capacity = kFrontCapacity,
+            .trigger = kFrontCapacity - kMaxElementEquations,
+            .use_ndelay = true,
+            .ratio_pivot = true,
+            .refuse_equal = true,
+            .skip_small = true,
+            .pivot_to_last = true,
+            .pivot_text = text,
+            .front_full = " Too small global matrix AG",
+            .zero_line = " All elements of assembled line are ZERO",
+            .grows = true};
 }
 
 FrontStatus element_too_large(int32_t ie) {
