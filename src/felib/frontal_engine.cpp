@@ -367,6 +367,7 @@ template <typename Real> void FrontEngine<Real>::flush() {
         for (int32_t k = 0; k < n; ++k) {
             ColumnWork<Real>& w = work_[size_t(nwork++)];
             w.col = col[k];
+            w.slot = slot[k];
             w.first = first[k];
             if (full >> k & 1) { // every elimination of the window
                 w.n = W;

@@ -74,6 +74,7 @@ template <typename Real> struct FrontKernels {
 // eliminations from `first` on are cleared.
 template <typename Real> struct ColumnWork {
     Real* col;
+    int32_t slot; // where col lies in the front, 0 .. len - 1
     int32_t first;
     int32_t n;
     const Real* const* pv; // the window's pivot rows for a column that takes them all, else own
