@@ -97,10 +97,13 @@ int32_t front_of(const ElementGraph& g, const Lists& l, const std::vector<int32_
     return largest;
 }
 
-std::vector<int32_t> reducing_order(const ElementGraph& g, const Lists& l) {
+// The front-reducing order, or nothing (and false) as soon as its front reaches `limit`.
+bool reducing_order(const ElementGraph& g, const Lists& l, int32_t limit,
+                    std::vector<int32_t>& order) {
     const int32_t ne = g.elements();
-    std::vector<int32_t> order;
+    order.clear();
     order.reserve(size_t(ne));
+    int32_t front = 0; // unknowns in the front, counted as front_of counts them
     std::vector<int32_t> level(size_t(ne), -1), dist(size_t(ne), -1), part;
     std::vector<char> taken(size_t(ne), 0);
     std::vector<int32_t> remaining(size_t(std::max(g.nvars, 0)), 0);
@@ -165,11 +168,17 @@ std::vector<int32_t> reducing_order(const ElementGraph& g, const Lists& l) {
             if (taken[size_t(e)] || top.priority != cur[size_t(e)]) continue;
             taken[size_t(e)] = 1;
             order.push_back(e);
+            for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k)
+                front += !in[size_t(l.ev[size_t(k)])];
+            if (front >= limit) {
+                order.clear();
+                return false;
+            }
             touched.clear();
             for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k) {
                 const int32_t v = l.ev[size_t(k)];
                 in[size_t(v)] = 1;
-                --remaining[size_t(v)];
+                front -= --remaining[size_t(v)] == 0;
                 for (int64_t m = l.vs[size_t(v)]; m < l.vs[size_t(v) + 1]; ++m) {
                     const int32_t f = l.ve[size_t(m)];
                     if (taken[size_t(f)] || stamp[size_t(f)] == e) continue;
@@ -180,7 +189,7 @@ std::vector<int32_t> reducing_order(const ElementGraph& g, const Lists& l) {
             for (int32_t f : touched) push(f);
         }
     }
-    return order;
+    return true;
 }
 
 } // namespace
@@ -190,7 +199,9 @@ int32_t front_of_order(const ElementGraph& g, const std::vector<int32_t>& order)
 }
 
 std::vector<int32_t> front_reducing_order(const ElementGraph& g) {
-    return reducing_order(g, lists_of(g));
+    std::vector<int32_t> order;
+    reducing_order(g, lists_of(g), INT32_MAX, order);
+    return order;
 }
 
 EliminationOrder elimination_order(const ElementGraph& g) {
@@ -212,8 +223,12 @@ EliminationOrder elimination_order(const ElementGraph& g) {
     o.front = o.own_front;
     // Elements taken by their lowest and by their highest unknown: the order of a mesh whose
     // nodes were numbered well and whose elements were not; the graph's own order otherwise.
-    std::vector<int32_t> reduced = reducing_order(g, l);
-    int32_t front = front_of(g, l, reduced);
+    // An order is taken only where its front is clearly smaller (below): the reducing order
+    // is given up as soon as its front shows it is not.
+    const int32_t limit = std::min((4 * o.own_front + 4) / 5, o.own_front - 8);
+    std::vector<int32_t> reduced;
+    int32_t front =
+        reducing_order(g, l, std::max(limit, 0), reduced) ? front_of(g, l, reduced) : INT32_MAX;
     for (const bool lowest : {true, false}) {
         std::vector<int32_t> key(own.size(), 0);
         for (size_t e = 0; e < own.size(); ++e) {
