@@ -135,16 +135,22 @@ bool reducing_order(const ElementGraph& g, const Lists& l, int32_t limit,
         // The two ends of a long path through this part of the graph.
         int32_t start = seed, end = levels(l, seed, level, part);
         int32_t depth = level[size_t(end)];
+        bool from_end = false; // the levels are those from `end`
         for (int32_t round = 0; round < 4; ++round) {
             clear_levels(part, level);
             const int32_t far = levels(l, end, level, part);
-            if (level[size_t(far)] <= depth) break;
+            if (level[size_t(far)] <= depth) {
+                from_end = true;
+                break;
+            }
             depth = level[size_t(far)];
             start = end;
             end = far;
         }
-        clear_levels(part, level);
-        levels(l, end, level, part);
+        if (!from_end) {
+            clear_levels(part, level);
+            levels(l, end, level, part);
+        }
         for (int32_t e : part) dist[size_t(e)] = level[size_t(e)];
         // Sloan's weights: the distance to the far end against twice the front's growth.
         // An element's priority changes only when an element that shares an unknown with it is
@@ -236,6 +242,11 @@ EliminationOrder elimination_order(const ElementGraph& g) {
             for (int64_t k = g.start[e]; k < g.start[e + 1]; ++k)
                 lo = std::min(lo, g.vars[size_t(k)]), hi = std::max(hi, g.vars[size_t(k)]);
             key[e] = lowest ? lo : hi;
+        }
+        // Keys already in order sort to the elements' own order, whose front is known.
+        if (std::is_sorted(key.begin(), key.end())) {
+            if (o.own_front < front) front = o.own_front, reduced = own;
+            continue;
         }
         std::vector<int32_t> sorted = own;
         std::stable_sort(sorted.begin(), sorted.end(),
