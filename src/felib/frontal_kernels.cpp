@@ -39,12 +39,33 @@ template <typename V> inline __attribute__((always_inline)) V fnma_lanes(V a, V 
     for (int k = 0; k < int(sizeof(V) / sizeof(a[0])); ++k) r[k] = std::fma(-a[k], b[k], c[k]);
     return r;
 }
+// The same as one instruction for the vectors of AVX2 and AVX-512, where the compiler does not
+// always join the lanes' fused multiply-adds into one. Written out, since these helpers are
+// inlined into kernels of either instruction set: c - a * b rounded once, lane by lane.
+typedef float F8 __attribute__((vector_size(32)));
+typedef double D4 __attribute__((vector_size(32)));
+typedef float F16 __attribute__((vector_size(64)));
+typedef double D8 __attribute__((vector_size(64)));
+inline __attribute__((always_inline)) F8 fnma_lanes(F8 a, F8 b, F8 c) {
+    asm("vfnmadd231ps %2, %1, %0" : "+v"(c) : "%v"(a), "vm"(b));
+    return c;
+}
+inline __attribute__((always_inline)) D4 fnma_lanes(D4 a, D4 b, D4 c) {
+    asm("vfnmadd231pd %2, %1, %0" : "+v"(c) : "%v"(a), "vm"(b));
+    return c;
+}
+inline __attribute__((always_inline)) F16 fnma_lanes(F16 a, F16 b, F16 c) {
+    asm("vfnmadd231ps %2, %1, %0" : "+v"(c) : "%v"(a), "vm"(b));
+    return c;
+}
+inline __attribute__((always_inline)) D8 fnma_lanes(D8 a, D8 b, D8 c) {
+    asm("vfnmadd231pd %2, %1, %0" : "+v"(c) : "%v"(a), "vm"(b));
+    return c;
+}
 // Every lane v, its sign of zero included.
 template <typename V, typename Real> inline __attribute__((always_inline)) V splat(Real v) {
-    V r;
-#pragma GCC unroll 16
-    for (int k = 0; k < int(sizeof(V) / sizeof(Real)); ++k) r[k] = v;
-    return r;
+    typedef Bits<Real> M __attribute__((vector_size(sizeof(V))));
+    return (V)(M{} | std::bit_cast<Bits<Real>>(v));
 }
 
 template <typename T> inline __attribute__((always_inline)) T load(const void* p) {
