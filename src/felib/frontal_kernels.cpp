@@ -96,7 +96,7 @@ inline __attribute__((always_inline)) void steps_body(Real* __restrict col, int3
     }
     for (; r < len; ++r) {
         Real v = col[r];
-        for (int k = 0; k < N; ++k) v = fnma(c[k], p[k][r], v);
+        for (int k = 0; k < N; ++k) v = fnma(cv[k][0], p[k][r], v);
         col[r] = v;
     }
 }
@@ -183,7 +183,7 @@ window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const 
         for (int j = 0; j < C; ++j) v[j] = q[j][r];
         for (int k = 0; k < N; ++k) {
             const Real pk = p[k][r];
-            for (int j = 0; j < C; ++j) v[j] = fnma(c[j][k], pk, v[j]);
+            for (int j = 0; j < C; ++j) v[j] = fnma(cv[j][k][0], pk, v[j]);
         }
         for (int j = 0; j < C; ++j) q[j][r] = v[j];
     }
