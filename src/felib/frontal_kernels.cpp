@@ -167,15 +167,15 @@ window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const 
     int32_t r = 0;
     for (; r + n <= len; r += n) {
         V v[C];
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int j = 0; j < C; ++j) v[j] = load<V>(q[j] + r);
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) {
             const V pk = load<V>(p[k] + r);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
             for (int j = 0; j < C; ++j) v[j] = fnma_lanes(cv[j][k], pk, v[j]);
         }
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int j = 0; j < C; ++j) store(q[j] + r, v[j]);
     }
     for (; r < len; ++r) {
