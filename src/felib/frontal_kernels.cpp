@@ -604,7 +604,7 @@ namespace {
 // A flush is shared only where the front is wide: below kSharedColumns columns or kSharedWork
 // (entries times eliminations) the columns cost less than handing them over and the cores the
 // threads hold; and a thread gets kThreadWork at least.
-constexpr int32_t kSharedColumns = 128;
+constexpr int32_t kSharedColumns = 96;
 constexpr int64_t kSharedWork = int64_t(1) << 16;
 constexpr int64_t kThreadWork = int64_t(1) << 14;
 
@@ -794,6 +794,43 @@ int front_threads() { return thread_setting().load(std::memory_order_relaxed); }
 void set_front_threads(int n) { thread_setting().store(n > 0 ? n : cores()); }
 int64_t shared_flushes() { return g_shared.load(); }
 
+namespace {
+
+// The time a unit of a flush's work takes alone and shared with a number of threads, each a
+// running mean. The way that loses is tried again after a number of flushes that doubles each
+// time it loses again.
+struct Pace {
+    double alone = 0, shared = 0; // 0: not yet timed
+    int64_t threads = 0;
+    int32_t since = 0, every = 32;
+    bool last = false;
+    bool share(int64_t most) {
+        if (most != threads) *this = Pace{}, threads = most;
+        if (alone == 0) return false;
+        if (shared == 0) return true;
+        const bool faster = shared < alone;
+        if (++since < every) return faster;
+        since = 0;
+        return !faster;
+    }
+    void note(bool was_shared, double t) {
+        double& m = was_shared ? shared : alone;
+        m = m == 0 ? t : m + (t - m) / 8;
+        const bool faster = shared < alone;
+        if (alone != 0 && shared != 0 && since == 0 && was_shared != faster)
+            every = std::min(every * 2, 4096); // the probe lost again
+        else if (faster != last)
+            every = 32;
+        last = faster;
+    }
+};
+
+} // namespace
+
+template <typename Real>
+void share_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
+                   int32_t nwin, int64_t most);
+
 template <typename Real>
 void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
                     int32_t nwin) {
@@ -802,6 +839,23 @@ void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, co
     const int64_t most = std::min<int64_t>({front_threads(), total / kThreadWork, count / 2});
     if (count < kSharedColumns || total < kSharedWork || most < 2)
         return update_range(work, nullptr, 0, count, len, wps, nwin);
+    // Whether sharing wins depends on the cores the machine has free now: the flushes that
+    // could be shared are timed, alone and shared, and are shared while that is the faster,
+    // the other way tried again now and then. The bits are the same either way.
+    thread_local Pace pace;
+    const bool share = pace.share(most);
+    const auto t0 = std::chrono::steady_clock::now();
+    if (share)
+        share_columns(work, count, len, wps, nwin, most);
+    else
+        update_range(work, nullptr, 0, count, len, wps, nwin);
+    pace.note(share, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                         double(total));
+}
+
+template <typename Real>
+void share_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
+                   int32_t nwin, int64_t most) {
     const int32_t chunks = int32_t(std::min<int64_t>(most, Crew::kMostChunks));
     // The columns by the slot range they fall in, in their order within one.
     thread_local std::vector<int32_t> index, from;
