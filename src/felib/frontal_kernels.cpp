@@ -796,7 +796,7 @@ int64_t shared_flushes() { return g_shared.load(); }
 
 namespace {
 
-// The time a unit of a flush's work takes alone and shared with a number of threads, each a
+// The time a unit of a flush's work takes alone and shared under one thread setting, each a
 // running mean. The way that loses is tried again after a number of flushes that doubles each
 // time it loses again.
 struct Pace {
@@ -804,8 +804,8 @@ struct Pace {
     int64_t threads = 0;
     int32_t since = 0, every = 32;
     bool last = false;
-    bool share(int64_t most) {
-        if (most != threads) *this = Pace{}, threads = most;
+    bool share(int64_t setting) {
+        if (setting != threads) *this = Pace{}, threads = setting;
         if (alone == 0) return false;
         if (shared == 0) return true;
         const bool faster = shared < alone;
@@ -843,7 +843,7 @@ void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, co
     // could be shared are timed, alone and shared, and are shared while that is the faster,
     // the other way tried again now and then. The bits are the same either way.
     thread_local Pace pace;
-    const bool share = pace.share(most);
+    const bool share = pace.share(front_threads());
     const auto t0 = std::chrono::steady_clock::now();
     if (share)
         share_columns(work, count, len, wps, nwin, most);
