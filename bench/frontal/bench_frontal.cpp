@@ -578,6 +578,7 @@ void thread_sweep(int runs) {
     std::vector<int> counts = {1, 2, 4, 8};
     if (all > 8) counts.push_back(all);
     std::printf("threads: FMFRON, heat n x n, best / median of %d rounds (s)\n", runs);
+    int from = 0; // the smallest n from which on more threads were faster than one
     for (int n : {50, 70, 85, 100, 120, 141}) {
         Model md = build(n, 1);
         g_model = &md;
@@ -598,13 +599,30 @@ void thread_sweep(int runs) {
                 front = last_front_info().max_front;
             }
         std::printf("  n=%3d front %3d:", n, int(front));
+        double best_many = 1e300;
         for (size_t c = 0; c < counts.size(); ++c) {
             std::sort(t[c].begin(), t[c].end());
             std::printf("  %2d: %.4f / %.4f", counts[c], t[c].front(), t[c][t[c].size() / 2]);
+            if (c > 0) best_many = std::min(best_many, t[c].front());
         }
         std::printf("\n");
         std::fflush(stdout);
+        if (best_many < t[0].front()) {
+            if (from == 0) from = n;
+        } else {
+            from = 0;
+        }
     }
+    double load[3] = {};
+    if (getloadavg(load, 3) < 1) load[0] = -1;
+    if (from > 0)
+        std::printf("threads faster than one (best times) from n=%d on, on this machine at load "
+                    "%.1f\n",
+                    from, load[0]);
+    else
+        std::printf("threads faster than one (best times) at no n measured up to 141, on this "
+                    "machine at load %.1f\n",
+                    load[0]);
     detail::set_front_threads(1);
 }
 

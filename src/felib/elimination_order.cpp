@@ -81,10 +81,7 @@ void clear_levels(const std::vector<int32_t>& part, std::vector<int32_t>& level)
     for (int32_t e : part) level[size_t(e)] = -1;
 }
 
-} // namespace
-
-int32_t front_of_order(const ElementGraph& g, const std::vector<int32_t>& order) {
-    const Lists l = lists_of(g);
+int32_t front_of(const ElementGraph& g, const Lists& l, const std::vector<int32_t>& order) {
     std::vector<int32_t> remaining(size_t(std::max(g.nvars, 0)), 0);
     for (int32_t v = 0; v < g.nvars; ++v)
         remaining[size_t(v)] = int32_t(l.vs[size_t(v) + 1] - l.vs[size_t(v)]);
@@ -100,11 +97,13 @@ int32_t front_of_order(const ElementGraph& g, const std::vector<int32_t>& order)
     return largest;
 }
 
-std::vector<int32_t> front_reducing_order(const ElementGraph& g) {
+// The front-reducing order, or nothing (and false) as soon as its front reaches `limit`.
+bool reducing_order(const ElementGraph& g, const Lists& l, int32_t limit,
+                    std::vector<int32_t>& order) {
     const int32_t ne = g.elements();
-    const Lists l = lists_of(g);
-    std::vector<int32_t> order;
+    order.clear();
     order.reserve(size_t(ne));
+    int32_t front = 0; // unknowns in the front, counted as front_of counts them
     std::vector<int32_t> level(size_t(ne), -1), dist(size_t(ne), -1), part;
     std::vector<char> taken(size_t(ne), 0);
     std::vector<int32_t> remaining(size_t(std::max(g.nvars, 0)), 0);
@@ -112,6 +111,8 @@ std::vector<int32_t> front_reducing_order(const ElementGraph& g) {
         remaining[size_t(v)] = int32_t(l.vs[size_t(v) + 1] - l.vs[size_t(v)]);
     std::vector<char> in(size_t(std::max(g.nvars, 0)), 0);
     std::vector<int32_t> stamp(size_t(ne), -1);
+    std::vector<int64_t> cur(size_t(ne), 0); // the priority last pushed
+    std::vector<char> queued(size_t(ne), 0);
     // Unknowns an element lets in, less those it lets out.
     const auto growth = [&](int32_t e) {
         int32_t n = 0;
@@ -134,21 +135,35 @@ std::vector<int32_t> front_reducing_order(const ElementGraph& g) {
         // The two ends of a long path through this part of the graph.
         int32_t start = seed, end = levels(l, seed, level, part);
         int32_t depth = level[size_t(end)];
+        bool from_end = false; // the levels are those from `end`
         for (int32_t round = 0; round < 4; ++round) {
             clear_levels(part, level);
             const int32_t far = levels(l, end, level, part);
-            if (level[size_t(far)] <= depth) break;
+            if (level[size_t(far)] <= depth) {
+                from_end = true;
+                break;
+            }
             depth = level[size_t(far)];
             start = end;
             end = far;
         }
-        clear_levels(part, level);
-        levels(l, end, level, part);
+        if (!from_end) {
+            clear_levels(part, level);
+            levels(l, end, level, part);
+        }
         for (int32_t e : part) dist[size_t(e)] = level[size_t(e)];
         // Sloan's weights: the distance to the far end against twice the front's growth.
+        // An element's priority changes only when an element that shares an unknown with it is
+        // taken, and then it is pushed again: so the last priority pushed is its priority now,
+        // an entry that says otherwise is stale, and an entry the heap already holds is not
+        // pushed twice.
         std::priority_queue<Entry> heap;
         const auto push = [&](int32_t e) {
-            heap.push({int64_t(dist[size_t(e)]) - 2 * int64_t(growth(e)), e});
+            const int64_t p = int64_t(dist[size_t(e)]) - 2 * int64_t(growth(e));
+            if (queued[size_t(e)] && cur[size_t(e)] == p) return;
+            queued[size_t(e)] = 1;
+            cur[size_t(e)] = p;
+            heap.push({p, e});
         };
         push(start);
         std::vector<int32_t> touched;
@@ -156,18 +171,20 @@ std::vector<int32_t> front_reducing_order(const ElementGraph& g) {
             const Entry top = heap.top();
             heap.pop();
             const int32_t e = top.e;
-            if (taken[size_t(e)]) continue;
-            if (top.priority != int64_t(dist[size_t(e)]) - 2 * int64_t(growth(e))) {
-                push(e); // stale
-                continue;
-            }
+            if (taken[size_t(e)] || top.priority != cur[size_t(e)]) continue;
             taken[size_t(e)] = 1;
             order.push_back(e);
+            for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k)
+                front += !in[size_t(l.ev[size_t(k)])];
+            if (front >= limit) {
+                order.clear();
+                return false;
+            }
             touched.clear();
             for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k) {
                 const int32_t v = l.ev[size_t(k)];
                 in[size_t(v)] = 1;
-                --remaining[size_t(v)];
+                front -= --remaining[size_t(v)] == 0;
                 for (int64_t m = l.vs[size_t(v)]; m < l.vs[size_t(v) + 1]; ++m) {
                     const int32_t f = l.ve[size_t(m)];
                     if (taken[size_t(f)] || stamp[size_t(f)] == e) continue;
@@ -178,6 +195,18 @@ std::vector<int32_t> front_reducing_order(const ElementGraph& g) {
             for (int32_t f : touched) push(f);
         }
     }
+    return true;
+}
+
+} // namespace
+
+int32_t front_of_order(const ElementGraph& g, const std::vector<int32_t>& order) {
+    return front_of(g, lists_of(g), order);
+}
+
+std::vector<int32_t> front_reducing_order(const ElementGraph& g) {
+    std::vector<int32_t> order;
+    reducing_order(g, lists_of(g), INT32_MAX, order);
     return order;
 }
 
@@ -195,12 +224,17 @@ EliminationOrder elimination_order(const ElementGraph& g) {
     EliminationOrder o;
     std::vector<int32_t> own(size_t(g.elements()));
     std::iota(own.begin(), own.end(), 0);
-    o.own_front = front_of_order(g, own);
+    const Lists l = lists_of(g);
+    o.own_front = front_of(g, l, own);
     o.front = o.own_front;
     // Elements taken by their lowest and by their highest unknown: the order of a mesh whose
     // nodes were numbered well and whose elements were not; the graph's own order otherwise.
-    std::vector<int32_t> reduced = front_reducing_order(g);
-    int32_t front = front_of_order(g, reduced);
+    // An order is taken only where its front is clearly smaller (below): the reducing order
+    // is given up as soon as its front shows it is not.
+    const int32_t limit = std::min((4 * o.own_front + 4) / 5, o.own_front - 8);
+    std::vector<int32_t> reduced;
+    int32_t front =
+        reducing_order(g, l, std::max(limit, 0), reduced) ? front_of(g, l, reduced) : INT32_MAX;
     for (const bool lowest : {true, false}) {
         std::vector<int32_t> key(own.size(), 0);
         for (size_t e = 0; e < own.size(); ++e) {
@@ -209,10 +243,15 @@ EliminationOrder elimination_order(const ElementGraph& g) {
                 lo = std::min(lo, g.vars[size_t(k)]), hi = std::max(hi, g.vars[size_t(k)]);
             key[e] = lowest ? lo : hi;
         }
+        // Keys already in order sort to the elements' own order, whose front is known.
+        if (std::is_sorted(key.begin(), key.end())) {
+            if (o.own_front < front) front = o.own_front, reduced = own;
+            continue;
+        }
         std::vector<int32_t> sorted = own;
         std::stable_sort(sorted.begin(), sorted.end(),
                          [&](int32_t a, int32_t b) { return key[size_t(a)] < key[size_t(b)]; });
-        const int32_t f = front_of_order(g, sorted);
+        const int32_t f = front_of(g, l, sorted);
         if (f < front) front = f, reduced = std::move(sorted);
     }
     // A gain of a few equations is not worth giving up the elements' own order for: the answer

@@ -33,17 +33,17 @@ void note_order(const FormedSource& formed) {
 }
 
 FrontRules current_rules(PivotText text) {
-    return {500,
-            476,
-            true,
-            true,
-            true,
-            true,
-            true,
-            text,
-            " Too small global matrix AG",
-            " All elements of assembled line are ZERO",
-            true};
+    return {.capacity = kFrontCapacity,
+            .trigger = kFrontCapacity - kMaxElementEquations,
+            .use_ndelay = true,
+            .ratio_pivot = true,
+            .refuse_equal = true,
+            .skip_small = true,
+            .pivot_to_last = true,
+            .pivot_text = text,
+            .front_full = " Too small global matrix AG",
+            .zero_line = " All elements of assembled line are ZERO",
+            .grows = true};
 }
 
 FrontStatus element_too_large(int32_t ie) {
@@ -92,7 +92,7 @@ FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
     lpos_.assign(cap, 0);
     done_.assign(cap, 0);
     free_.reserve(cap);
-    wpv_.assign(kWindow * cap, Real(0));
+    wpv_.assign(kWindow * size_t(ld_), Real(0));
     cf_.assign(size_t(ldt_), Real(0));
     keep_.assign(size_t(ldt_), 0);
     sums_.assign(size_t(ldt_), Real(0));
@@ -137,7 +137,7 @@ template <typename Real> bool FrontEngine<Real>::grow() {
     posof_.resize(cap, 0);
     lpos_.resize(cap, 0);
     done_.resize(cap, 0);
-    wpv_.assign(kWindow * cap, Real(0));
+    wpv_.assign(kWindow * size_t(ld_), Real(0));
     cf_.assign(size_t(ldt_), Real(0));
     keep_.assign(size_t(ldt_), 0);
     sums_.assign(size_t(ldt_), Real(0));
@@ -293,7 +293,6 @@ template <typename Real> void FrontEngine<Real>::drop_lane(int32_t l) {
 template <typename Real> int32_t FrontEngine<Real>::factors(int32_t s, Lag& lag) {
     const int32_t first = int32_t(done_[size_t(s)] - base_);
     const Real* col = ag_ + s * ld_;
-    const size_t cap = size_t(cap_);
     int32_t na = 0;
     Real& xg = xw_[mag(lslot_[size_t(s)]) - 1];
     for (int32_t j = first; j < nwin_; ++j) {
@@ -303,7 +302,7 @@ template <typename Real> int32_t FrontEngine<Real>::factors(int32_t s, Lag& lag)
         if (rules_.skip_small && !(mag(cf) >= pivmin_)) continue;
         xg -= cf * wxpiv_[j];
         note(base_ + j, s, cf);
-        lag.pv[na] = &wpv_[size_t(j) * cap];
+        lag.pv[na] = &wpv_[size_t(j) * size_t(ld_)];
         lag.cf[na++] = cf;
     }
     lag.first = first;
@@ -312,7 +311,7 @@ template <typename Real> int32_t FrontEngine<Real>::factors(int32_t s, Lag& lag)
 }
 
 template <typename Real> void FrontEngine<Real>::apply(int32_t s, const Lag& lag) {
-    if (lag.n > 0) k_->steps[lag.n](ag_ + s * ld_, nslots_, lag.pv, lag.cf, 1);
+    if (lag.n > 0) k_->steps[lag.n](ag_ + s * ld_, rows(), lag.pv, lag.cf, 1);
     finish(s, lag.first);
 }
 
@@ -336,7 +335,6 @@ template <typename Real> void FrontEngine<Real>::bring_up(int32_t s) {
 // update_columns), on several threads where the front is wide.
 template <typename Real> void FrontEngine<Real>::flush() {
     constexpr int32_t K = kFactorColumns, W = kWindow;
-    const size_t cap = size_t(cap_);
     Real* col[K];
     Real* x[K];
     int32_t first[K], slot[K];
@@ -344,7 +342,7 @@ template <typename Real> void FrontEngine<Real>::flush() {
     Bits<Real> skip[W * K];
     Real dummy_x = 0;
     const Real* wp[W];
-    for (int32_t j = 0; j < W; ++j) wp[j] = &wpv_[size_t(j) * cap];
+    for (int32_t j = 0; j < W; ++j) wp[j] = &wpv_[size_t(j) * size_t(ld_)];
     int32_t n = 0, nwork = 0;
     for (int32_t p = 0; p <= nfront_; ++p) {
         if (p < nfront_) {
@@ -357,8 +355,8 @@ template <typename Real> void FrontEngine<Real>::flush() {
         }
         if (n < K && (p < nfront_ || n == 0)) continue;
         for (int32_t k = n; k < K; ++k) col[k] = col[0], x[k] = &dummy_x, first[k] = nwin_;
-        uint32_t full = k_->factors(col, first, wps_, nwin_, wpv_.data(), int64_t(cap), wxpiv_,
-                                    pivmin_, rules_.skip_small, x, cf, skip);
+        uint32_t full = k_->factors(col, first, wps_, nwin_, wpv_.data(), ld_, wxpiv_, pivmin_,
+                                    rules_.skip_small, x, cf, skip);
         if (rec_ && rec_->kept_from >= 0 && base_ + nwin_ > rec_->kept_from)
             for (int32_t k = 0; k < n; ++k)
                 for (int32_t j = first[k]; j < nwin_; ++j)
@@ -367,6 +365,7 @@ template <typename Real> void FrontEngine<Real>::flush() {
         for (int32_t k = 0; k < n; ++k) {
             ColumnWork<Real>& w = work_[size_t(nwork++)];
             w.col = col[k];
+            w.slot = slot[k];
             w.first = first[k];
             if (full >> k & 1) { // every elimination of the window
                 w.n = W;
@@ -385,7 +384,7 @@ template <typename Real> void FrontEngine<Real>::flush() {
         }
         n = 0;
     }
-    update_columns(work_.data(), nwork, nslots_, wps_, nwin_);
+    update_columns(work_.data(), nwork, rows(), wps_, nwin_);
     base_ += nwin_;
     nwin_ = 0;
     for (int32_t s : freed_) free_.push_back(s);
@@ -454,7 +453,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     const int32_t pl = lane_[size_t(ps)];
     const int32_t g = mag(lslot_[size_t(ps)]);
     const Real P = tl_[ps * ldt_ + pl];
-    Real* pv = &wpv_[size_t(nwin_) * size_t(cap_)];
+    Real* pv = &wpv_[size_t(nwin_) * size_t(ld_)];
     // The pivot's lane leaves as its row is taken: the last lane moves into it.
     const int32_t last = --nlanes_;
     for (int32_t r = 0; r < nslots_; ++r) {

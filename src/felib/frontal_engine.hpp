@@ -245,6 +245,12 @@ template <typename Real> class FrontEngine {
         const Real* pv[kWindow];
         Real cf[kWindow];
     };
+    // The rows the window's kernels take: the slots in use and the zero rows after them up to
+    // a whole number of vectors, so that no kernel needs a loop for the last few. The zero rows
+    // stay zero: the pivot rows are zero there too.
+    int32_t rows() const {
+        return int32_t(((int64_t(nslots_) + kLaneBlock - 1) / kLaneBlock) * kLaneBlock);
+    }
     int32_t factors(int32_t s, Lag& lag);
     void apply(int32_t s, const Lag& lag);
     void finish(int32_t s, int32_t first);
@@ -283,7 +289,7 @@ template <typename Real> class FrontEngine {
     int32_t nlanes_ = 0; // lanes in use
     int32_t nelim_ = 0;
     int32_t max_front_ = 0;
-    int64_t updates_ = 0; // multiply-adds of the eliminations, (front - 1)^2 each
+    int64_t updates_ = 0;        // multiply-adds of the eliminations, (front - 1)^2 each
     Real* xw_ = nullptr;         // right-hand side and solution by global DOF: X(g) = xw_[g-1]
     std::vector<int32_t> order_; // slot of each front position
     std::vector<int32_t> posof_; // front position of each slot in use
@@ -299,7 +305,7 @@ template <typename Real> class FrontEngine {
     int32_t nwin_ = 0;      // eliminations in the window
     int32_t wps_[kWindow];  // pivot slot of each window elimination
     Real wxpiv_[kWindow];   // its solved right-hand side
-    std::vector<Real> wpv_; // its pivot row by slot, kWindow rows of capacity
+    std::vector<Real> wpv_; // its pivot row by slot, kWindow rows of ld_
     std::vector<Real> cf_, sums_;
     std::vector<ColumnWork<Real>> work_; // the columns' share of a flush
     std::vector<Bits<Real>> keep_;

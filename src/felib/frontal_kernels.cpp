@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -38,12 +39,33 @@ template <typename V> inline __attribute__((always_inline)) V fnma_lanes(V a, V 
     for (int k = 0; k < int(sizeof(V) / sizeof(a[0])); ++k) r[k] = std::fma(-a[k], b[k], c[k]);
     return r;
 }
+// The same as one instruction for the vectors of AVX2 and AVX-512, where the compiler does not
+// always join the lanes' fused multiply-adds into one. Written out, since these helpers are
+// inlined into kernels of either instruction set: c - a * b rounded once, lane by lane.
+typedef float F8 __attribute__((vector_size(32)));
+typedef double D4 __attribute__((vector_size(32)));
+typedef float F16 __attribute__((vector_size(64)));
+typedef double D8 __attribute__((vector_size(64)));
+inline __attribute__((always_inline)) F8 fnma_lanes(F8 a, F8 b, F8 c) {
+    asm("vfnmadd231ps %2, %1, %0" : "+v"(c) : "%v"(a), "vm"(b));
+    return c;
+}
+inline __attribute__((always_inline)) D4 fnma_lanes(D4 a, D4 b, D4 c) {
+    asm("vfnmadd231pd %2, %1, %0" : "+v"(c) : "%v"(a), "vm"(b));
+    return c;
+}
+inline __attribute__((always_inline)) F16 fnma_lanes(F16 a, F16 b, F16 c) {
+    asm("vfnmadd231ps %2, %1, %0" : "+v"(c) : "%v"(a), "vm"(b));
+    return c;
+}
+inline __attribute__((always_inline)) D8 fnma_lanes(D8 a, D8 b, D8 c) {
+    asm("vfnmadd231pd %2, %1, %0" : "+v"(c) : "%v"(a), "vm"(b));
+    return c;
+}
 // Every lane v, its sign of zero included.
 template <typename V, typename Real> inline __attribute__((always_inline)) V splat(Real v) {
-    V r;
-#pragma GCC unroll 16
-    for (int k = 0; k < int(sizeof(V) / sizeof(Real)); ++k) r[k] = v;
-    return r;
+    typedef Bits<Real> M __attribute__((vector_size(sizeof(V))));
+    return (V)(M{} | std::bit_cast<Bits<Real>>(v));
 }
 
 template <typename T> inline __attribute__((always_inline)) T load(const void* p) {
@@ -74,7 +96,7 @@ inline __attribute__((always_inline)) void steps_body(Real* __restrict col, int3
     }
     for (; r < len; ++r) {
         Real v = col[r];
-        for (int k = 0; k < N; ++k) v = fnma(c[k], p[k][r], v);
+        for (int k = 0; k < N; ++k) v = fnma(cv[k][0], p[k][r], v);
         col[r] = v;
     }
 }
@@ -145,15 +167,15 @@ window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const 
     int32_t r = 0;
     for (; r + n <= len; r += n) {
         V v[C];
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int j = 0; j < C; ++j) v[j] = load<V>(q[j] + r);
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) {
             const V pk = load<V>(p[k] + r);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
             for (int j = 0; j < C; ++j) v[j] = fnma_lanes(cv[j][k], pk, v[j]);
         }
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int j = 0; j < C; ++j) store(q[j] + r, v[j]);
     }
     for (; r < len; ++r) {
@@ -161,7 +183,7 @@ window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const 
         for (int j = 0; j < C; ++j) v[j] = q[j][r];
         for (int k = 0; k < N; ++k) {
             const Real pk = p[k][r];
-            for (int j = 0; j < C; ++j) v[j] = fnma(c[j][k], pk, v[j]);
+            for (int j = 0; j < C; ++j) v[j] = fnma(cv[j][k][0], pk, v[j]);
         }
         for (int j = 0; j < C; ++j) q[j][r] = v[j];
     }
@@ -582,7 +604,7 @@ namespace {
 // A flush is shared only where the front is wide: below kSharedColumns columns or kSharedWork
 // (entries times eliminations) the columns cost less than handing them over and the cores the
 // threads hold; and a thread gets kThreadWork at least.
-constexpr int32_t kSharedColumns = 128;
+constexpr int32_t kSharedColumns = 96;
 constexpr int64_t kSharedWork = int64_t(1) << 16;
 constexpr int64_t kThreadWork = int64_t(1) << 14;
 
@@ -621,18 +643,21 @@ class Crew {
         return crew;
     }
 
-    // Runs fn(ctx, c) for c < chunks, on the workers and the calling thread, and returns when
-    // all are done; at most `helpers` workers take part.
+    // Runs fn(ctx, c) for c < chunks (at most kMostChunks), on the workers and the calling
+    // thread, and returns when all are done; at most `helpers` workers take part. The caller
+    // takes chunk 0 first and worker i chunk i, so that a thread keeps to the same part of the
+    // work from one job to the next while every thread is on its core; then each takes what
+    // is left.
     void run(int helpers, int chunks, void (*fn)(void*, int), void* ctx) {
         hire(helpers);
         fn_ = fn;
         ctx_ = ctx;
         pending_.store(chunks, std::memory_order_relaxed);
         const uint64_t gen = (claims_.load(std::memory_order_relaxed) >> 40) + 1;
-        claims_.store(gen << 40 | uint64_t(chunks) << 20, std::memory_order_release);
+        claims_.store(gen << 40 | uint64_t(chunks) << 32, std::memory_order_release);
         wake_.fetch_add(1, std::memory_order_release);
         if (sleepers_.load(std::memory_order_acquire) > 0) wake_.notify_all();
-        work();
+        work(0);
         for (int spins = 0; pending_.load(std::memory_order_acquire) > 0; ++spins) {
             if (spins < 4096)
                 relax();
@@ -640,6 +665,7 @@ class Crew {
                 std::this_thread::yield(); // a worker with a chunk was put off its core
         }
     }
+    static constexpr int kMostChunks = 32;
 
   private:
     Crew() = default;
@@ -651,17 +677,27 @@ class Crew {
     }
 
     void hire(int helpers) {
-        while (int(threads_.size()) < helpers) threads_.emplace_back([this] { serve(); });
+        while (int(threads_.size()) < helpers) {
+            const int own = int(threads_.size()) + 1;
+            threads_.emplace_back([this, own] { serve(own); });
+        }
     }
 
-    // Takes and does chunks of the current job until none is left.
-    void work() {
+    // Takes and does chunks of the current job until none is left, chunk `own` first.
+    void work(int own) {
         uint64_t v = claims_.load(std::memory_order_acquire);
         for (;;) {
-            const uint64_t next = v & 0xfffff, chunks = v >> 20 & 0xfffff;
-            if (next >= chunks) return;
-            if (!claims_.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel)) continue;
-            fn_(ctx_, int(next));
+            const uint32_t chunks = uint32_t(v >> 32 & 0xff);
+            const uint32_t all = chunks >= 32 ? ~0u : (1u << chunks) - 1;
+            const uint32_t open = all & ~uint32_t(v);
+            if (open == 0) return;
+            const uint32_t c = uint32_t(own) < chunks && (open >> own & 1)
+                                   ? uint32_t(own)
+                                   : uint32_t(std::countr_zero(open));
+            if (!claims_.compare_exchange_weak(v, v | (uint64_t(1) << c),
+                                               std::memory_order_acq_rel))
+                continue;
+            fn_(ctx_, int(c));
             pending_.fetch_sub(1, std::memory_order_release);
             v = claims_.load(std::memory_order_acquire);
         }
@@ -669,7 +705,7 @@ class Crew {
 
     // A worker waits for jobs: on its core for a while, since the flushes of a solve follow
     // each other closely, then asleep until the next job.
-    void serve() {
+    void serve(int own) {
         uint32_t seen = wake_.load(std::memory_order_acquire);
         for (;;) {
             uint32_t now = wake_.load(std::memory_order_acquire);
@@ -685,12 +721,12 @@ class Crew {
             }
             seen = now;
             if (stop_.load()) return;
-            work();
+            work(own);
         }
     }
 
     std::vector<std::thread> threads_;
-    std::atomic<uint64_t> claims_{0}; // generation << 40 | chunks << 20 | next chunk
+    std::atomic<uint64_t> claims_{0}; // generation << 40 | chunks << 32 | chunks taken, a bit each
     std::atomic<uint32_t> wake_{0};
     std::atomic<int> sleepers_{0}, pending_{0};
     std::atomic<bool> stop_{false};
@@ -700,8 +736,8 @@ class Crew {
 
 // Columns a..b-1 of a flush, those that take the whole window kBlockColumns at a time.
 template <typename Real>
-void update_range(const ColumnWork<Real>* work, int32_t a, int32_t b, int32_t len,
-                  const int32_t* wps, int32_t nwin) {
+void update_range(const ColumnWork<Real>* work, const int32_t* index, int32_t a, int32_t b,
+                  int32_t len, const int32_t* wps, int32_t nwin) {
     const FrontKernels<Real>& k = front_kernels<Real>();
     const auto clear = [&](const ColumnWork<Real>& w) {
         if (w.first == 0 && nwin == kWindow) { // the common case, without a loop
@@ -717,7 +753,7 @@ void update_range(const ColumnWork<Real>* work, int32_t a, int32_t b, int32_t le
     const ColumnWork<Real>* block[kBlockColumns];
     int nb = 0;
     for (int32_t i = a; i < b; ++i) {
-        const ColumnWork<Real>& w = work[i];
+        const ColumnWork<Real>& w = work[index ? index[i] : i];
         if (w.n == kWindow) { // the whole window: the same pivot rows as every such column
             block[nb] = &w;
             bcol[nb] = w.col;
@@ -738,15 +774,17 @@ void update_range(const ColumnWork<Real>* work, int32_t a, int32_t b, int32_t le
     }
 }
 
+// Each chunk of a shared flush is a range of slots, the same from one flush to the next while
+// the front keeps its width, so that a thread finds its columns in its own cache.
 template <typename Real> struct Shared {
     const ColumnWork<Real>* work;
-    int32_t count, len, nwin, chunks;
+    const int32_t* index; // the work by chunk
+    const int32_t* from;  // chunk c: index[from[c]] .. index[from[c + 1] - 1]
+    int32_t len, nwin;
     const int32_t* wps;
     static void chunk(void* p, int c) {
         const Shared& s = *static_cast<const Shared*>(p);
-        const int32_t a = int32_t(int64_t(s.count) * c / s.chunks);
-        const int32_t b = int32_t(int64_t(s.count) * (c + 1) / s.chunks);
-        update_range(s.work, a, b, s.len, s.wps, s.nwin);
+        update_range(s.work, s.index, s.from[c], s.from[c + 1], s.len, s.wps, s.nwin);
     }
 };
 
@@ -756,6 +794,43 @@ int front_threads() { return thread_setting().load(std::memory_order_relaxed); }
 void set_front_threads(int n) { thread_setting().store(n > 0 ? n : cores()); }
 int64_t shared_flushes() { return g_shared.load(); }
 
+namespace {
+
+// The time a unit of a flush's work takes alone and shared under one thread setting, each a
+// running mean. The way that loses is tried again after a number of flushes that doubles each
+// time it loses again.
+struct Pace {
+    double alone = 0, shared = 0; // 0: not yet timed
+    int64_t threads = 0;
+    int32_t since = 0, every = 32;
+    bool last = false;
+    bool share(int64_t setting) {
+        if (setting != threads) *this = Pace{}, threads = setting;
+        if (alone == 0) return false;
+        if (shared == 0) return true;
+        const bool faster = shared < alone;
+        if (++since < every) return faster;
+        since = 0;
+        return !faster;
+    }
+    void note(bool was_shared, double t) {
+        double& m = was_shared ? shared : alone;
+        m = m == 0 ? t : m + (t - m) / 8;
+        const bool faster = shared < alone;
+        if (alone != 0 && shared != 0 && since == 0 && was_shared != faster)
+            every = std::min(every * 2, 4096); // the probe lost again
+        else if (faster != last)
+            every = 32;
+        last = faster;
+    }
+};
+
+} // namespace
+
+template <typename Real>
+void share_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
+                   int32_t nwin, int64_t most);
+
 template <typename Real>
 void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
                     int32_t nwin) {
@@ -763,11 +838,40 @@ void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, co
     for (int32_t i = 0; i < count; ++i) total += int64_t(work[i].n) * len;
     const int64_t most = std::min<int64_t>({front_threads(), total / kThreadWork, count / 2});
     if (count < kSharedColumns || total < kSharedWork || most < 2)
-        return update_range(work, 0, count, len, wps, nwin);
-    // A few chunks a thread, so that a thread that comes late finds the rest taken.
-    Shared<Real> s{work, count, len, nwin, int32_t(std::min<int64_t>(count, 3 * most)), wps};
+        return update_range(work, nullptr, 0, count, len, wps, nwin);
+    // Whether sharing wins depends on the cores the machine has free now: the flushes that
+    // could be shared are timed, alone and shared, and are shared while that is the faster,
+    // the other way tried again now and then. The bits are the same either way.
+    thread_local Pace pace;
+    const bool share = pace.share(front_threads());
+    const auto t0 = std::chrono::steady_clock::now();
+    if (share)
+        share_columns(work, count, len, wps, nwin, most);
+    else
+        update_range(work, nullptr, 0, count, len, wps, nwin);
+    pace.note(share, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                         double(total));
+}
+
+template <typename Real>
+void share_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
+                   int32_t nwin, int64_t most) {
+    const int32_t chunks = int32_t(std::min<int64_t>(most, Crew::kMostChunks));
+    // The columns by the slot range they fall in, in their order within one.
+    thread_local std::vector<int32_t> index, from;
+    index.resize(size_t(count));
+    from.assign(size_t(chunks) + 1, 0);
+    const auto chunk_of = [&](const ColumnWork<Real>& w) {
+        return int32_t(int64_t(w.slot) * chunks / len);
+    };
+    for (int32_t i = 0; i < count; ++i) ++from[size_t(chunk_of(work[i])) + 1];
+    for (int32_t c = 0; c < chunks; ++c) from[size_t(c) + 1] += from[size_t(c)];
+    thread_local std::vector<int32_t> next;
+    next.assign(from.begin(), from.end() - 1);
+    for (int32_t i = 0; i < count; ++i) index[size_t(next[size_t(chunk_of(work[i]))]++)] = i;
+    Shared<Real> s{work, index.data(), from.data(), len, nwin, wps};
     g_shared.fetch_add(1, std::memory_order_relaxed);
-    Crew::get().run(int(most) - 1, s.chunks, &Shared<Real>::chunk, &s);
+    Crew::get().run(chunks - 1, chunks, &Shared<Real>::chunk, &s);
 }
 
 template void update_columns<float>(const ColumnWork<float>*, int32_t, int32_t, const int32_t*,

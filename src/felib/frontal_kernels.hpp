@@ -18,7 +18,7 @@ template <typename Real> using Bits = std::conditional_t<sizeof(Real) == 4, uint
 // Columns whose factors are found at once, columns that take a whole window together, and the
 // lane block of the candidate kernels.
 inline constexpr int kFactorColumns = 16;
-inline constexpr int kBlockColumns = 4;
+inline constexpr int kBlockColumns = 8;
 inline constexpr int kLaneBlock = 16;
 // Eliminations a lagging column may miss (the window).
 inline constexpr int kWindow = 8;
@@ -74,6 +74,7 @@ template <typename Real> struct FrontKernels {
 // eliminations from `first` on are cleared.
 template <typename Real> struct ColumnWork {
     Real* col;
+    int32_t slot; // where col lies in the front, 0 .. len - 1
     int32_t first;
     int32_t n;
     const Real* const* pv; // the window's pivot rows for a column that takes them all, else own

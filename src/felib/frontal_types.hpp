@@ -32,6 +32,9 @@ template <typename R, typename... A> class FnRef<R(A...)> {
 inline constexpr int32_t kMaxElementNodes = 20;
 inline constexpr int32_t kMaxNodeDofs = 6;
 inline constexpr int32_t kMaxElementEquations = 24;
+// Front positions of FMFRON and FDFRON before the front grows; elimination starts when the front
+// exceeds it less the room of the largest element.
+inline constexpr int32_t kFrontCapacity = 500;
 
 // EDOF(IE, A, NNE, NODES, IACT, NDOFN, IDOF): the degrees of freedom of element IE in phase A.
 // nodes[20] are the node numbers as they stand in the connectivity (negative at a node's last

@@ -129,16 +129,16 @@ void mark_last(int32_t* konec, const int32_t* ipoint, int32_t ne, int32_t nn,
 }
 
 detail::FrontRules old_rules(int32_t capacity, bool ndelay, bool ratio) {
-    return {capacity,
-            capacity - kMaxElementEquations,
-            ndelay,
-            ratio,
-            false,
-            false,
-            false,
-            ratio ? detail::PivotText::OldRatio : detail::PivotText::OldPivot,
-            " PRILIS MALA MATICE AG",
-            ratio ? " ALL ELEMENTS OF ASSEMBLED LINE ARE ZERO" : nullptr};
+    return {.capacity = capacity,
+            .trigger = capacity - kMaxElementEquations,
+            .use_ndelay = ndelay,
+            .ratio_pivot = ratio,
+            .refuse_equal = false,
+            .skip_small = false,
+            .pivot_to_last = false,
+            .pivot_text = ratio ? detail::PivotText::OldRatio : detail::PivotText::OldPivot,
+            .front_full = " PRILIS MALA MATICE AG",
+            .zero_line = ratio ? " ALL ELEMENTS OF ASSEMBLED LINE ARE ZERO" : nullptr};
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <random>
 #include <string>
@@ -181,6 +182,68 @@ TEST(EliminationOrder, AGoodOwnOrderIsKept) {
     EXPECT_LE(o.front, 1.5 * 11);
     // Asked again for the same graph, the order kept is given.
     EXPECT_EQ(elimination_order(h).order, o.order);
+}
+
+// The order taken is the one the rule names, whatever shortcuts find it: of the reducing order
+// and the elements taken by their lowest and by their highest unknown, the first with the
+// smallest front, where that front is below 4/5 of the own order's and more than 8 below it.
+// Over seeded meshes shuffled in part or whole (so that the reducing order's front lies on
+// either side of the limit) and random graphs of several parts.
+TEST(EliminationOrder, TheOrderTakenIsTheOneTheRuleNames) {
+    const auto by_key = [](const ElementGraph& g, bool lowest) {
+        std::vector<int32_t> key(size_t(g.elements()));
+        for (size_t e = 0; e < key.size(); ++e) {
+            const auto first = g.vars.begin() + g.start[e], last = g.vars.begin() + g.start[e + 1];
+            key[e] = first == last ? (lowest ? INT32_MAX : -1)
+                                   : (lowest ? *std::min_element(first, last)
+                                             : *std::max_element(first, last));
+        }
+        std::vector<int32_t> order = identity(key.size());
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int32_t a, int32_t b) { return key[size_t(a)] < key[size_t(b)]; });
+        return order;
+    };
+    std::mt19937 rng(5113);
+    std::vector<ElementGraph> graphs;
+    for (const Mesh& m : {plane(24, 10, 0), plane(10, 24, 0), plane(12, 12, 1), brick(5)})
+        for (const int moved : {0, 2, 10, 40, 1000}) {
+            std::vector<int32_t> order = identity(m.elements.size());
+            for (int k = 0; k < moved && k < int(order.size()); ++k)
+                std::swap(order[rng() % order.size()], order[rng() % order.size()]);
+            graphs.push_back(graph(m, order, 1));
+        }
+    for (int k = 0; k < 40; ++k) {
+        ElementGraph g;
+        g.nvars = 20 + int32_t(rng() % 200);
+        const int ne = int(rng() % 250);
+        for (int e = 0; e < ne; ++e) {
+            for (int n = 1 + int(rng() % 8); n-- > 0;) g.vars.push_back(int32_t(rng() % g.nvars));
+            g.start.push_back(int64_t(g.vars.size()));
+        }
+        graphs.push_back(g);
+    }
+    int taken = 0;
+    for (size_t i = 0; i < graphs.size(); ++i) {
+        const ElementGraph& g = graphs[i];
+        const int32_t own = front_of_order(g, identity(size_t(g.elements())));
+        std::vector<int32_t> best = front_reducing_order(g);
+        int32_t front = front_of_order(g, best);
+        for (const bool lowest : {true, false}) {
+            std::vector<int32_t> o = by_key(g, lowest);
+            const int32_t f = front_of_order(g, o);
+            if (f < front) front = f, best = std::move(o);
+        }
+        const bool take = int64_t(front) * 5 < int64_t(own) * 4 && own - front > 8;
+        const EliminationOrder got = elimination_order(g);
+        SCOPED_TRACE("graph " + std::to_string(i));
+        EXPECT_EQ(got.own_front, own);
+        EXPECT_EQ(got.order, take ? best : std::vector<int32_t>{});
+        EXPECT_EQ(got.front, take ? front : own);
+        taken += take;
+    }
+    // Both outcomes occur.
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, int(graphs.size()));
 }
 
 } // namespace
