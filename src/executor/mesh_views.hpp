@@ -5,6 +5,7 @@
 #include "core/element_groups.hpp"
 #include "executor/geometric_model.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_ralg.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +14,7 @@ namespace korvid::executor {
 
 // The active groups, the plot number flags and TOL come from the geometric model.
 // Phase powers of the last result step, electric .. stress (POWERE, POWERF and five more).
-KORVID_VIEW(POWER, Arr1<float, 290, 7>);
-// The record buffer of the result readers.
-KORVID_VIEW(WORKN2, Arr1<float, 4763845, 40000>);
+using core::words::POWER;
 
 // Units of these commands: listing file, console window, information unit.
 inline constexpr int32_t kListing = 9, kConsole = 10, kInfo = 11;

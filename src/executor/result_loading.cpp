@@ -64,10 +64,10 @@ bool read_step(float& t) {
     return true;
 }
 
-// One node or element record into WORKN2(1..n); the number at its start is not used.
+// One node or element record into WPY(1..n); the number at its start is not used.
 bool read_record(int32_t n) {
     int32_t number = 0;
-    return fio::read_list(kUnit, number, std::span<float>(&WORKN2(1), size_t(n))).ok();
+    return fio::read_list(kUnit, number, std::span<float>(&core::WPY(1), size_t(n))).ok();
 }
 
 int32_t active_kinds() { return std::clamp<int32_t>(NJ, 0, kMaxActiveDof); }
@@ -106,7 +106,7 @@ void load_dofs(float T) {
         } else {
             for (int32_t j = 1; j <= nd; ++j) {
                 if (!read_record(nj)) return;
-                for (int32_t k = 1; k <= nj; ++k) V3(kMaxNodes * (k - 1) + j) = WORKN2(k);
+                for (int32_t k = 1; k <= nj; ++k) V3(kMaxNodes * (k - 1) + j) = core::WPY(k);
             }
         }
         tprev = t;
@@ -123,9 +123,9 @@ void load_dofs(float T) {
             const int32_t i = kMaxNodes * (k - 1) + j;
             if (d > 0.0f) {
                 const float f = (T - tprev) / d;
-                V3(i) = (1 - f) * V3(i) + f * WORKN2(k);
+                V3(i) = (1 - f) * V3(i) + f * core::WPY(k);
             } else {
-                V3(i) = WORKN2(k);
+                V3(i) = core::WPY(k);
             }
         }
     }
@@ -142,7 +142,7 @@ void load_epars(float T) {
             if (!listed_kind(k)) return;
             if (!read_record(epar_count(k))) return;
             for (int32_t c = 1; c <= epar_count(k); ++c)
-                if (result_column(k, c)) EPAR(e, c) = WORKN2(c);
+                if (result_column(k, c)) EPAR(e, c) = core::WPY(c);
         }
         tprev = t;
         if (!read_step(t) || !skip_record()) return;
@@ -157,9 +157,9 @@ void load_epars(float T) {
             if (!result_column(k, c)) continue;
             if (d > 0.0f) {
                 const float f = (T - tprev) / d;
-                EPAR(e, c) = (1 - f) * EPAR(e, c) + f * WORKN2(c);
+                EPAR(e, c) = (1 - f) * EPAR(e, c) + f * core::WPY(c);
             } else {
-                EPAR(e, c) = WORKN2(c);
+                EPAR(e, c) = core::WPY(c);
             }
         }
     }
@@ -231,7 +231,7 @@ void body_ctn(std::string_view, int32_t) {
         rows = read_rows(nd, true, [&](int32_t r, int32_t j) {
             if (!read_record(nj)) return false;
             if (const int32_t c = column[size_t(j)]) {
-                MOP(r, c) = WORKN2(s);
+                MOP(r, c) = core::WPY(s);
                 QTC(c) = 2;
             }
             return true;
@@ -255,7 +255,7 @@ void body_cte(std::string_view, int32_t) {
             if (const int32_t c = column[size_t(e)]) {
                 // A kind without this quantity gives 0.
                 const int32_t c0 = listed_kind(k) ? epar_column(k, q) : -1;
-                MOP(r, c) = c0 >= 1 && c0 <= n ? WORKN2(c0) : 0.0f;
+                MOP(r, c) = c0 >= 1 && c0 <= n ? core::WPY(c0) : 0.0f;
             }
             return true;
         });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
 
 #include <array>
 #include <cstdint>
@@ -15,12 +16,7 @@ namespace korvid::menus {
 
 // Model words of the plot handlers under their names.
 namespace plotwords {
-using core::Arr1;
-using core::Arr2;
-using core::Scalar;
-using core::view_in_map;
-using core::within_one_region;
-KORVID_SCALAR(GraphUnit, int32_t, 217); // window unit of the result graphs (20, 21, 40)
+using core::words::GraphUnit; // window unit of the result graphs (20, 21, 40)
 // The names the handlers use for views the model area already has.
 inline constexpr decltype(core::WPX) WORKA{}; // nodal work arrays after the fourth value set
 inline constexpr decltype(core::WPY) WORKB{};

@@ -56,7 +56,7 @@ void column_line(int32_t c) {
 void resample_matrix() {
     const int32_t n = mop_rows();
     const int32_t step = core::STEP();
-    float* scratch = &ExecutorScratch(1);
+    float* scratch = &core::WPY(1);
     for (int32_t c = 2; c <= kMopColumns; ++c) {
         TCONDT(mop_column(1), mop_column(c), scratch, n, step, core::DT());
         std::copy(scratch, scratch + step, mop_column(c));
@@ -228,7 +228,7 @@ ColumnPlot tcxshf_command(int32_t s, int32_t c, float shift) {
     if (!columns_ok(s, c)) return {};
     TCOPY(s, c);
     const int32_t n = mop_rows();
-    float* scratch = &ExecutorScratch(1);
+    float* scratch = &core::WPY(1);
     TCDELAY(mop_column(1), mop_column(s), scratch, n, shift);
     std::copy(scratch, scratch + n, mop_column(c));
     return whole(c);
@@ -238,7 +238,7 @@ ColumnPlot tcoshf_command(int32_t s, int32_t c, float shift, float vertical) {
     if (!columns_ok(s, c)) return {};
     TCOPY(s, c);
     const int32_t n = mop_rows();
-    float* scratch = &ExecutorScratch(1);
+    float* scratch = &core::WPY(1);
     const float* src = mop_column(s);
     for (int32_t i = 0; i < n; ++i) scratch[i] = src[i] + vertical;
     TCDELAY(mop_column(1), scratch, mop_column(c), n, shift);
@@ -292,7 +292,7 @@ ColumnPlot tcbgr_command(int32_t s, int32_t c) {
     const int32_t n = mop_rows();
     const float* y = mop_column(s);
     if (s == c) { // the correction reads the recorded values after writing the first results
-        float* scratch = &ExecutorScratch(1);
+        float* scratch = &core::WPY(1);
         std::copy(y, y + n, scratch);
         y = scratch;
     }

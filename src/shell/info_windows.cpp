@@ -3,6 +3,8 @@
 
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_column_comparison.hpp"
+#include "core/model_words_compartment.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/help_support.hpp"
@@ -18,20 +20,16 @@ namespace korvid::shell {
 
 // Words of the compartment model that the status line shows.
 namespace views {
-using core::Arr1;
-using core::Scalar;
-using core::view_in_map;
-using core::within_one_region;
-KORVID_SCALAR(METH, int32_t, 4813775);
-KORVID_SCALAR(NEQ, int32_t, 4813776);
-KORVID_SCALAR(NINP, int32_t, 4813777);
-KORVID_SCALAR(NOUT, int32_t, 4813788);
-KORVID_SCALAR(NP, int32_t, 4813799);
-KORVID_SCALAR(SCOMP, float, 4896377);
+using core::words::METH;
+using core::words::NEQ;
+using core::words::NINP;
+using core::words::NOUT;
+using core::words::NP;
+using core::words::SCOMP;
 // Line table of the model text store: the count of stored lines plus 1, then the position of
 // the last character of each line (entry 1 is 0).
-KORVID_SCALAR(ModelLineCount, int32_t, 4810973);
-KORVID_VIEW(ModelLineEnd, Arr1<int32_t, 4810974, 200>);
+using core::words::LineCount;
+using core::words::LineTable;
 } // namespace views
 
 namespace {
@@ -44,9 +42,9 @@ constexpr size_t kListingLineLength = 200;
 
 // Length of the stored compartment-model text, at most 8000.
 int32_t model_text_length() {
-    const int32_t count = views::ModelLineCount;
-    if (count < 1 || count > views::ModelLineEnd.size) return 0;
-    return std::clamp(views::ModelLineEnd(count), 0, core::ModelText.len);
+    const int32_t count = views::LineCount;
+    if (count < 1 || count > views::LineTable.size) return 0;
+    return std::clamp(views::LineTable(count), 0, core::ModelText.len);
 }
 
 void retitle_info_window(InfoWindowState& state) {
