@@ -75,8 +75,8 @@ void fill_list(rd::Dialog& d, int id, int count, const std::function<std::string
     for (int k = 1; k <= count; ++k) d.set_item(id, k, text(k));
 }
 
-void show_graphs() { winshell::set_focus(kGraphUnit); }
-void show_console() { winshell::set_focus(kConsoleWindow); }
+void show_graphs() { winshell::set_focus(kStatusWindow); }
+void show_console() { winshell::set_focus(kConsole); }
 
 std::string range_text(float lo, float hi) { return fio::fmt("(F6.1,' , ',F6.1)", lo, hi); }
 

@@ -1,5 +1,6 @@
 // What the circular and the rectangular tomography layouts share.
 #include "calculators/tomography_common.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/messages.hpp"
 #include "core/tokeniser.hpp"
@@ -25,8 +26,8 @@ namespace {
 
 constexpr int kFieldChars = 20;
 constexpr int kFileUnit = 3;
-constexpr int kGraphUnit = 21;   // the status window, which also shows graphs
-constexpr int kConsoleUnit = 10; // the console window
+using core::units::kConsole;      // the console window
+using core::units::kStatusWindow; // the status window, which also shows graphs
 
 std::string field_text(const rd::Dialog& d, int id) {
     std::string s = d.text(id);
@@ -105,9 +106,8 @@ void save(const rd::Dialog& d, const LayoutKind& kind) {
     std::string why;
     if (write_defaults(kind.file, read_fields(d, kind.ids), kind.ids.sizes, &why)) return;
     message(kMsgError, file_message(kind.file));
-    (void)fio::write_line(kConsoleUnit, " ERROR: " + why);
-    (void)fio::write_line(kConsoleUnit,
-                          " The defaults are not saved; the dialog keeps its fields.");
+    (void)fio::write_line(kConsole, " ERROR: " + why);
+    (void)fio::write_line(kConsole, " The defaults are not saved; the dialog keeps its fields.");
 }
 
 // The layout drawn in the graphs window: the section, the rays between their positions and the
@@ -118,8 +118,9 @@ void plot(const rd::Dialog& d, const LayoutKind& kind) {
     const int32_t m = std::min(kMaxRays, raw.m);
     const std::array<float, 4> r = plot_range(raw, kind);
 
-    winshell::set_focus(kGraphUnit);
-    graphics::GMFSTW(2, 1, kGraphUnit, 2, 14, "X [m]", "Y [m]", 0, 1, 0, 1, r[0], r[1], r[2], r[3]);
+    winshell::set_focus(kStatusWindow);
+    graphics::GMFSTW(2, 1, kStatusWindow, 2, 14, "X [m]", "Y [m]", 0, 1, 0, 1, r[0], r[1], r[2],
+                     r[3]);
     graphics::GMFAXE(2, 7, 15);
     kind.outline(raw);
     for (int j = 1; j <= m; ++j) {
@@ -131,7 +132,7 @@ void plot(const rd::Dialog& d, const LayoutKind& kind) {
     }
     for (int k = 1; k <= n; ++k) graphics::GMFMRKL(raw.pos[k - 1].x, raw.pos[k - 1].y, 37, k, 1);
     graphics::GMFSW(1);
-    winshell::set_focus(kConsoleUnit);
+    winshell::set_focus(kConsole);
 }
 
 } // namespace

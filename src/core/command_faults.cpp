@@ -1,5 +1,6 @@
 // Faults of a command's input: one line to every place a user or a batch looks, and a count.
 #include "core/command_faults.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
@@ -17,7 +18,8 @@ const EvaluationScope* detail::g_evaluation_scope = nullptr;
 
 namespace {
 
-constexpr int32_t kListingUnit = 9, kConsoleUnit = 10;
+using core::units::kConsole;
+using core::units::kListing;
 // An expression longer than this is shown by its start in a message.
 constexpr size_t kShownExpression = 60;
 
@@ -51,8 +53,8 @@ void say(int32_t code, std::string_view text, std::string_view after_place) {
     }
     line += after_place;
     message(code, line);
-    if (fio::is_open(kConsoleUnit)) (void)fio::write_line(kConsoleUnit, line);
-    if (fio::is_open(kListingUnit)) (void)fio::write_line(kListingUnit, line);
+    if (fio::is_open(kConsole)) (void)fio::write_line(kConsole, line);
+    if (fio::is_open(kListing)) (void)fio::write_line(kListing, line);
     if (g_stderr) {
         // What the console said before it comes first where both outputs are one terminal.
         std::fflush(stdout);
@@ -132,8 +134,8 @@ void report_run_failure(std::string_view text) {
     // The console and the listing show it among the program's own lines, where they place it;
     // standard error, read apart from them, gets the line of the file.
     message(kMsgError, text);
-    if (fio::is_open(kConsoleUnit)) (void)fio::write_line(kConsoleUnit, text);
-    if (fio::is_open(kListingUnit)) (void)fio::write_line(kListingUnit, text);
+    if (fio::is_open(kConsole)) (void)fio::write_line(kConsole, text);
+    if (fio::is_open(kListing)) (void)fio::write_line(kListing, text);
     if (g_stderr) {
         std::string line(text);
         if (g_place) {

@@ -35,12 +35,13 @@ struct WordTable {
 #define KORVID_WORD_DECLARE_S(name, T, w) KORVID_SCALAR(name, T, w);
 #define KORVID_WORD_DECLARE_A(name, T, f, n) KORVID_VIEW(name, Arr1<T, f, n>);
 #define KORVID_WORD_ENTRY_S(name, T, w) {#name, w, w, std::is_same_v<T, float>, false},
-#define KORVID_WORD_ENTRY_A(name, T, f, n) {#name, f, f + (n) - 1, std::is_same_v<T, float>, true},
+#define KORVID_WORD_ENTRY_A(name, T, f, n) {#name, f, f + (n)-1, std::is_same_v<T, float>, true},
 
 // Declares the views of TABLE and its list kName (region: the region map's name).
-#define KORVID_MODEL_WORDS(TABLE, kName, region)                                                  \
+#define KORVID_MODEL_WORDS(TABLE, kName, region)                                                   \
     TABLE(KORVID_WORD_DECLARE_S, KORVID_WORD_DECLARE_A)                                            \
     inline constexpr WordEntry kName##Entries[] = {                                                \
         TABLE(KORVID_WORD_ENTRY_S, KORVID_WORD_ENTRY_A)};                                          \
-    inline constexpr WordTable kName{region, kName##Entries,                                       \
-                                     sizeof kName##Entries / sizeof kName##Entries[0]}
+    inline constexpr WordTable kName {                                                             \
+        region, kName##Entries, sizeof kName##Entries / sizeof kName##Entries[0]                   \
+    }

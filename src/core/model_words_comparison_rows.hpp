@@ -5,8 +5,8 @@
 
 namespace korvid::core::words {
 
-#define KORVID_COMPARISON_ROW_WORDS(S, A) \
-    S(IROW1, int32_t, 4896394) \
+#define KORVID_COMPARISON_ROW_WORDS(S, A)                                                          \
+    S(IROW1, int32_t, 4896394)                                                                     \
     S(IROW2, int32_t, 4896395)
 
 KORVID_MODEL_WORDS(KORVID_COMPARISON_ROW_WORDS, kComparisonRowWords, "comparison rows");

@@ -5,10 +5,10 @@
 
 namespace korvid::core::words {
 
-#define KORVID_DOF_IDENTIFICATION_WORDS(S, A) \
-    S(TEMP, float, 11) \
-    S(CN, float, 31) \
-    S(CD, float, 32) \
+#define KORVID_DOF_IDENTIFICATION_WORDS(S, A)                                                      \
+    S(TEMP, float, 11)                                                                             \
+    S(CN, float, 31)                                                                               \
+    S(CD, float, 32)                                                                               \
     S(CA, float, 33)
 
 KORVID_MODEL_WORDS(KORVID_DOF_IDENTIFICATION_WORDS, kDofIdentificationWords, "DOF identification");

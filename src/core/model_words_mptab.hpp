@@ -5,8 +5,7 @@
 
 namespace korvid::core::words {
 
-#define KORVID_MPTAB_WORDS(S, A) \
-    A(EX, float, 2436, 5) /* modulus of elasticity, column 5 */
+#define KORVID_MPTAB_WORDS(S, A) A(EX, float, 2436, 5) /* modulus of elasticity, column 5 */
 
 KORVID_MODEL_WORDS(KORVID_MPTAB_WORDS, kMpTabWords, "MPTAB");
 

@@ -6,12 +6,12 @@
 
 namespace korvid::core::words {
 
-#define KORVID_POINT_VALUE_WORDS(S, A) \
-    S(DP, float, 3) \
-    S(RE, float, 4) \
-    S(TAU, float, 5) \
-    S(DE, float, 5) \
-    S(II, float, 5) \
+#define KORVID_POINT_VALUE_WORDS(S, A)                                                             \
+    S(DP, float, 3)                                                                                \
+    S(RE, float, 4)                                                                                \
+    S(TAU, float, 5)                                                                               \
+    S(DE, float, 5)                                                                                \
+    S(II, float, 5)                                                                                \
     S(HE, float, 6)
 
 KORVID_MODEL_WORDS(KORVID_POINT_VALUE_WORDS, kPointValueWords, "point and flow values");

@@ -5,8 +5,7 @@
 
 namespace korvid::core::words {
 
-#define KORVID_RCTAB_WORDS(S, A) \
-    A(AREA, float, 1547, 15) /* cross-section area, column 6 */
+#define KORVID_RCTAB_WORDS(S, A) A(AREA, float, 1547, 15) /* cross-section area, column 6 */
 
 KORVID_MODEL_WORDS(KORVID_RCTAB_WORDS, kRcTabWords, "RCTAB");
 

@@ -5,7 +5,7 @@
 
 namespace korvid::core::words {
 
-#define KORVID_STEP_COUNT_WORDS(S, A) \
+#define KORVID_STEP_COUNT_WORDS(S, A)                                                              \
     S(ZPTDEF, float, 148) /* Z of points defined without one and of new nodes */
 
 KORVID_MODEL_WORDS(KORVID_STEP_COUNT_WORDS, kStepCountWords, "StepMode and counts");

@@ -6,8 +6,7 @@
 
 namespace korvid::core::words {
 
-#define KORVID_USER_SCALAR_WORDS(S, A) \
-    S(I, int32_t, 49)
+#define KORVID_USER_SCALAR_WORDS(S, A) S(I, int32_t, 49)
 
 KORVID_MODEL_WORDS(KORVID_USER_SCALAR_WORDS, kUserScalarWords, "user scalars A..Z");
 

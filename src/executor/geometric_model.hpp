@@ -35,7 +35,6 @@ inline constexpr decltype(core::ICONT) ICRCT{};
 inline constexpr decltype(core::NCONTC) NCRCT{};
 inline constexpr decltype(core::NCONT) NCT{};
 
-using core::words::ZPTDEF;
 using core::ProposedKind; // element kind last named by EGROUP, RCONST or MPROP
 using core::words::IEGACT;
 using core::words::IMPACT;
@@ -45,6 +44,7 @@ using core::words::NUMCR;
 using core::words::NUMSF;
 using core::words::NUMVL;
 using core::words::TOL;
+using core::words::ZPTDEF;
 
 // Point positions of the six faces of an 8-point and of a 20-point volume.
 extern const int32_t kVolumeFaces8[6][4];

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "core/element_groups.hpp"
-#include "executor/geometric_model.hpp"
 #include "core/model_area.hpp"
 #include "core/model_words_ralg.hpp"
+#include "core/unit_numbers.hpp"
+#include "executor/geometric_model.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,9 @@ namespace korvid::executor {
 using core::words::POWER;
 
 // Units of these commands: listing file, console window, information unit.
-inline constexpr int32_t kListing = 9, kConsole = 10, kInfo = 11;
+using core::units::kConsole;
+using core::units::kInfo;
+using core::units::kListing;
 
 // Coordinates of keypoint p; a number outside the point table reads as the origin.
 inline void point_xyz(int32_t p, float& x, float& y, float& z) {

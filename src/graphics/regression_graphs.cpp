@@ -1,6 +1,7 @@
 // Regression graphs: the fit of the one-variable regression report and the section and oblique
 // views of the two-variable report, with the model values copied into the observation matrix.
 #include "graphics/regression_graphs.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/model_area.hpp"
 #include "graphics/axes.hpp"
@@ -27,7 +28,7 @@ using core::WPX;
 using core::WPY;
 
 constexpr int kUnit = 3;
-constexpr int32_t kModelWindow = 20;
+using core::units::kModelWindow;
 constexpr int32_t kCurvePoints = 200;
 constexpr int32_t kGridX1 = 100, kGridX2 = 10;
 

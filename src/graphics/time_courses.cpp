@@ -1,6 +1,7 @@
 // Time courses from the result histories: element parameters (GRATE) and DOF values (GRATN) at
 // picked entities, with field snapshots while the DOF history is read.
 #include "graphics/time_courses.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
@@ -26,7 +27,7 @@ namespace {
 using namespace core;
 
 constexpr int kUnit = 3;
-constexpr int32_t kGraphWindow = 21;
+using core::units::kStatusWindow;
 constexpr int32_t kMaxColumns = 10;
 constexpr int32_t kMaxPicked = 40000;
 
@@ -92,7 +93,7 @@ struct Courses {
 // become result courses (kind 2) that a redraw replays.
 void draw_courses(std::string_view caption, int32_t NSEL, int32_t IT, float T, float VMIN,
                   float VMAX) {
-    GMFSTW(2, 1, kGraphWindow, 5, 12, "time", caption, 0, 1, 0, 1, 0.0f, T, VMIN, VMAX);
+    GMFSTW(2, 1, kStatusWindow, 5, 12, "time", caption, 0, 1, 0, 1, 0.0f, T, VMIN, VMAX);
     GMFAXE(2, 7, 15);
     QTC(1) = 1;
     for (int32_t k = 2; k <= NSEL; ++k) {
@@ -201,8 +202,8 @@ void GRATN(int32_t& IKEY) {
     write_selected(" Selected nodes:", NSEL);
     (void)fio::write_fmt(fio::kConsole, "(A,4E10.2)", " Opening GRAPH window in range:", X1, X2, Y1,
                          Y2);
-    winshell::set_focus(kGraphWindow);
-    GMFSTW(2, 0, kGraphWindow, 5, 12, "X", "Y", 0, 1, 0, 1, X1, X2, Y1, Y2);
+    winshell::set_focus(kStatusWindow);
+    GMFSTW(2, 0, kStatusWindow, 5, 12, "X", "Y", 0, 1, 0, 1, X1, X2, Y1, Y2);
 
     const std::string name = ProblemName.trimmed() + ".OUT";
     if (!open_history(name)) return;
@@ -231,7 +232,7 @@ void GRATN(int32_t& IKEY) {
         if (CMAX > CMIN && (c.IT % NSKIP == 0 || c.IT < 3)) {
             (void)fio::write_fmt(fio::kConsole, "(A,E10.3)", " Graph for time=", c.T);
             const std::string title = " TIME:" + fio::fmt("(F9.0)", c.T) + " ";
-            winshell::set_focus(kGraphWindow);
+            winshell::set_focus(kStatusWindow);
             if (structure > 1) {
                 links.GMFECTR(first, 2, title, 15, &XND(1), &YND(1), &WPX(1), ne, X1, X2, Y1, Y2,
                               CMIN, CMAX, 1, kFieldTopColour, 0);

@@ -27,12 +27,12 @@ std::string upper(std::string s) {
 // Asks on the console for a text; empty when none was typed or Esc ended the line.
 std::string ask(std::string_view question) {
     console_line("");
-    ws::set_focus(shell::kUnitConsole);
+    ws::set_focus(shell::kConsole);
     ws::set_text_color(11);
     ws::out_text(question);
     ws::set_text_color(15);
     std::string answer;
-    if (shell::read_plain_line(shell::kUnitConsole, 40, answer) != 0) return {};
+    if (shell::read_plain_line(shell::kConsole, 40, answer) != 0) return {};
     return answer;
 }
 
@@ -77,11 +77,11 @@ std::vector<Topic> help_topics() {
 
 void console_line(std::string_view text) {
     const int active = ws::active();
-    ws::set_active(shell::kUnitConsole);
+    ws::set_active(shell::kConsole);
     int row = 1, col = 1;
     ws::text_position(row, col);
-    if (col > 1) ws::write_text(shell::kUnitConsole, "");
-    if (!text.empty()) fio::write_line(shell::kUnitConsole, text);
+    if (col > 1) ws::write_text(shell::kConsole, "");
+    if (!text.empty()) fio::write_line(shell::kConsole, text);
     if (active > 0) ws::set_active(active);
 }
 

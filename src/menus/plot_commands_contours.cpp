@@ -1,5 +1,6 @@
 // GRAPH, GPIPE, GE2, GE1 and GVEL: a nodal field, an element parameter or the plane velocity
 // drawn in the graph window.
+#include "core/unit_numbers.hpp"
 #include "menus/plot_commands.hpp"
 
 #include "core/catalogue.hpp"
@@ -22,7 +23,7 @@ using namespace korvid::menus::plotwords;
 
 namespace {
 
-constexpr int32_t kStatusUnit = 21;
+using core::units::kStatusWindow;
 
 int32_t node_count() { return std::clamp<int32_t>(ND, 0, kMaxNodes); }
 int32_t element_count() { return std::clamp<int32_t>(NE, 0, kMaxElements); }
@@ -109,7 +110,7 @@ void RGD2(bool&) {
     r.GMFECTR(-1, 2, title, 55, &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
               graphics::kFieldTopColour, 0);
     if (mesh > 0) outline_elements();
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     r.GMFSW(1);
 }
 
@@ -122,7 +123,7 @@ void RGD1(bool&) {
     const PlotFont font = plot_font(ItemInt(4));
     auto& w = h.GWIN;
     model_range(w, 5, 10);
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     r.GMFSTW(2, 1, GraphUnit, font.kind, font.height, plot_caption(5), plot_caption(6), 0, 1, 0, 1,
              w[0], w[1], w[2], w[3]);
     r.GMFAXE(2, 7, 15);
@@ -207,7 +208,7 @@ void RGE1(bool&) {
     }
     auto& w = h.GWIN;
     model_range(w, 10, 10);
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     r.GMFSTW(2, 1, GraphUnit, 5, 12, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, w[0], w[1], w[2],
              w[3]);
     r.GMFAXE(2, 7, 15);

@@ -1,5 +1,6 @@
 // GRAFUN, GFCR and GFSF (a user function over an interval, along a curve, over a surface), GCR
 // (a DOF along a curve) and GTC (columns of the observation matrix against time).
+#include "core/unit_numbers.hpp"
 #include "menus/plot_commands.hpp"
 
 #include "cmdline/command_items.hpp"
@@ -27,7 +28,8 @@ using namespace korvid::menus::plotwords;
 
 namespace {
 
-constexpr int32_t kModelUnit = 20, kStatusUnit = 21;
+using core::units::kModelWindow;
+using core::units::kStatusWindow;
 constexpr int32_t kSamples = 100;
 constexpr int32_t kLastDofWord = 34; // TIME, XX, YY, ZZ ... the DOF words up to HT
 
@@ -77,9 +79,9 @@ void RGRAFUN(bool&) {
     if (ymin >= ymax) ymin -= 1, ymax += 1;
     PlotScratch& s = plot_scratch();
     s.GLABEL = function_caption(f);
-    r.focus(kStatusUnit);
-    r.GMFSTW(2, 1, kStatusUnit, font.kind, font.height, "X", s.GLABEL, 0, 1, 0, 1, xmin, xmax, ymin,
-             ymax);
+    r.focus(kStatusWindow);
+    r.GMFSTW(2, 1, kStatusWindow, font.kind, font.height, "X", s.GLABEL, 0, 1, 0, 1, xmin, xmax,
+             ymin, ymax);
     r.GMFAXE(2, 3, 15);
     r.GMFPLD(xmin, dx, kSamples, &WORKB(1), 12);
     PictureFocus = 0;
@@ -117,7 +119,7 @@ void RGFCR(bool&) {
         ymax = std::max(ymax, WORKB(i));
     }
     if (ymin >= ymax) ymin = ymax - 1;
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     s.GLABEL = function_caption(f);
     r.GMFSTW(2, 1, GraphUnit, font.kind, font.height, "t (rel.dist.)", s.GLABEL, 0, 1, 0, 1, 0, 1,
              ymin, ymax);
@@ -140,7 +142,7 @@ void RGFSF(bool&) {
         const int32_t p = point_index(ISF(k, sf));
         s.XW[size_t(k - 1)] = XPT(p), s.YW[size_t(k - 1)] = YPT(p), s.ZW[size_t(k - 1)] = ZPT(p);
     }
-    r.focus(kModelUnit);
+    r.focus(kModelWindow);
     float gmin = 1e10f, gmax = -1e10f;
     // Picture positions and values of the previous and the current grid row.
     struct Row {
@@ -215,7 +217,7 @@ void RGCR(bool&) {
         vmax = std::max(vmax, WORKB(n));
     }
     if (vmin >= vmax) vmin = vmax - 1;
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     r.GMFSTW(2, 1, GraphUnit, font.kind, font.height, "t (rel.dist.)", dof_name(k), 0, 1, 0, 1, 0,
              1, vmin, vmax);
     r.GMFAXE(2, 3, 15);
@@ -251,7 +253,7 @@ void RGTC(bool&) {
     r.GRAPUT(2, xmin, xmax, ymin, ymax);
     graphics::PlotState& ps = graphics::plot_state();
     if (xmax > xmin && ymin < ymax) {
-        r.GMFSTW(1, 1, kModelUnit, 1, 16, "time", "Y", 0, 1, 0, 1, xmin, xmax, ymin, ymax);
+        r.GMFSTW(1, 1, kModelWindow, 1, 16, "time", "Y", 0, 1, 0, 1, xmin, xmax, ymin, ymax);
         r.GMFAXE(1, 3, 15);
         r.CLEARPLOT();
         std::vector<int32_t> drawn;

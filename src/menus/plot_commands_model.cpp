@@ -1,6 +1,7 @@
 // Model plots into the MODEL window: keypoints, nodes, curves, contours, surfaces, volumes,
 // detectors, elements, the deformed structure, fixed-DOF marks and dials; the graph window
 // (WINDOW) and clearing the MODEL window (CLS).
+#include "core/unit_numbers.hpp"
 #include "menus/plot_commands.hpp"
 
 #include "cmdline/command_items.hpp"
@@ -19,7 +20,8 @@ using namespace korvid::menus::plotwords;
 
 namespace {
 
-constexpr int32_t kModelUnit = 20, kStatusUnit = 21;
+using core::units::kModelWindow;
+using core::units::kStatusWindow;
 
 int32_t g_pfplot_zone = 0;
 
@@ -46,14 +48,14 @@ template <typename Draw> void for_range(const Range& r, int32_t capacity, Draw d
 // The MODEL window's set-up 1 for the model view, redrawn when another view was up.
 void model_picture() {
     PlotRoutines& r = plot_routines();
-    r.activate(kModelUnit);
+    r.activate(kModelWindow);
     auto& w = handler_state().GWIN;
     r.GMFSWC(1, 1, w[0], w[1], w[2], w[3]);
 }
 
 // The graph set-up 2 on the status window, without a view check.
 void graph_picture() {
-    plot_routines().activate(kStatusUnit);
+    plot_routines().activate(kStatusWindow);
     plot_routines().GMFSW(2);
 }
 
@@ -218,7 +220,7 @@ void RWINDOW(bool&) {
 
 void RCLS(bool&) {
     PlotRoutines& r = plot_routines();
-    r.activate(kModelUnit);
+    r.activate(kModelWindow);
     r.GMFSW(1);
     r.GMFAXE(1, 7, 15);
     r.CLEARPLOT();

@@ -2,6 +2,7 @@
 // column added to the time-curve graph (TCPLOT), the integral distribution F(t) and the
 // intensity function Lambda(t) (GTF, GTL), and the log or semi-log graph dialog (GTD).
 #include "core/model_area.hpp"
+#include "core/unit_numbers.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/markers.hpp"
 #include "graphics/picture_switching.hpp"
@@ -26,7 +27,7 @@ using namespace lists;
 
 namespace {
 
-constexpr int32_t kModelWindow = 20;
+using core::units::kModelWindow;
 
 int32_t g_xy_status = 0, g_tcp_status = 0, g_gtf_status = 0, g_gtl_status = 0;
 

@@ -16,9 +16,11 @@ inline constexpr int32_t kMaxEquations = 200, kMaxPorts = 5, kMaxParameters = 20
 inline constexpr int32_t kModelTextLength = 8000, kLineTableEntries = 200;
 inline constexpr int32_t kCodeAreaWords = 2000;
 
+using core::INIPROGLEN; // INI code length (words)
+using core::YV;
 using core::words::ActiveModel;
-using core::words::CodeArea;
 using core::words::CM;
+using core::words::CodeArea;
 using core::words::DCM;
 using core::words::IDENUM;
 using core::words::LineCount;
@@ -31,8 +33,6 @@ using core::words::NOUT;
 using core::words::VINP;
 using core::words::VOUT;
 using core::words::XV;
-using core::INIPROGLEN; // INI code length (words)
-using core::YV;
 static_assert(LineTable.size == kLineTableEntries && CodeArea.size == kCodeAreaWords);
 static_assert(CM.size == kMaxEquations && DCM.size == kMaxEquations);
 static_assert(VINP.size == kMaxPorts && XV.size == kMaxPorts && VOUT.size == kMaxPorts);

@@ -1,6 +1,7 @@
 // Evaluation of a trial point for the optimisers: the trial values into the bound words, one
 // model run, and the comparison criterion with the best point kept so far.
 #include "cmdline/command_files.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
@@ -13,7 +14,8 @@ namespace korvid::rtd {
 
 namespace {
 
-constexpr int32_t kReportUnit = 35, kListing = 9;
+constexpr int32_t kReportUnit = 35;
+using core::units::kListing;
 
 Launcher g_launcher = _TELVAR;
 

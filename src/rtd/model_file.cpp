@@ -8,6 +8,7 @@
 #include "core/procedure_translate.hpp"
 #include "core/text_utils.hpp"
 #include "core/tokeniser.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
@@ -21,7 +22,9 @@ namespace korvid::rtd {
 
 namespace {
 
-constexpr int32_t kFileUnit = 3, kListing = 9, kConsole = 10;
+constexpr int32_t kFileUnit = 3;
+using core::units::kConsole;
+using core::units::kListing;
 constexpr int32_t kRecordLength = 200;
 
 // The value after key's "=" by the number reader; 0 when the line lacks the key (a scan from a

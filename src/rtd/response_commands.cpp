@@ -1,5 +1,6 @@
 // The executor's bodies of the response commands on the observation matrix.
 #include "rtd/response_commands.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/command_faults.hpp"
 #include "platform/fio/format.hpp"
@@ -17,8 +18,8 @@
 namespace korvid::rtd {
 
 namespace {
-constexpr int kListing = 9;
-constexpr int kConsoleWindow = 10;
+using core::units::kConsole;
+using core::units::kListing;
 
 float g_moments[20] = {}; // the executor's moment vector, kept between commands
 float g_tail_b = 0.0f, g_tail_a = 0.0f, g_tail_k = 0.0f; // tail parameters of the last fit
@@ -70,7 +71,7 @@ int32_t model_rows() { return std::min(core::STEP(), kMopRows); }
 
 bool model_time_ok(int32_t c) {
     if (core::STEP() > 0 && core::DT() > 0.0f && valid_column(c)) return true;
-    (void)fio::write_line(kConsoleWindow, " Unable to create function (use TIMES)");
+    (void)fio::write_line(kConsole, " Unable to create function (use TIMES)");
     return false;
 }
 
@@ -178,11 +179,11 @@ void compar_command(const int32_t* items) {
 void criter_command(int32_t criterion) { KCOMP = criterion; }
 
 void deviation_report() {
-    (void)fio::write_fmt(kConsoleWindow,
+    (void)fio::write_fmt(kConsole,
                          "(' Deviation of columns of MOP selected by COMPARaccording to norm "
                          "CRITER[',I2,']')",
                          KCOMP());
-    (void)fio::write_fmt(kConsoleWindow, "(' Calculated deviation Rows(',2I5,')=',E12.5)", IROW1(),
+    (void)fio::write_fmt(kConsole, "(' Calculated deviation Rows(',2I5,')=',E12.5)", IROW1(),
                          IROW2(), SCOMP());
 }
 

@@ -83,7 +83,7 @@ void install_graphics_services() {
     c.GCU = [](char& ch, int32_t& code) { GCU(ch, 1, code); };
     c.graph_unit = [] {
         const int32_t unit = core::words::GraphUnit();
-        return unit >= 1 && unit <= 40 ? unit : int32_t(kUnitStatus);
+        return unit >= 1 && unit <= 40 ? unit : int32_t(kStatusWindow);
     };
 
     graphics::PictureLinks& p = graphics::picture_links();

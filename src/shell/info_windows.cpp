@@ -53,14 +53,14 @@ void retitle_info_window(InfoWindowState& state) {
     const std::string session(name.data(), name.size());
     if (session == state.last_session_name) return;
     state.last_session_name = session;
-    open_titled_window(kUnitInfo, "Session file [" + session + "]");
+    open_titled_window(kInfo, "Session file [" + session + "]");
     state.last_menu_mode = 0;
 }
 
 void follow_menu_mode(InfoWindowState& state) {
     int32_t mode = core::MenuMode;
     if (mode == state.last_menu_mode) return;
-    ws::set_focus(kUnitInfo);
+    ws::set_focus(kInfo);
     if (mode == 1) {
         ws::set_bk_color(3);
     } else if (mode == 2) {
@@ -97,7 +97,7 @@ void finite_element_line() {
                  core::CURGRP(1), " RC=", core::CURGRP(3), " MP=", core::CURGRP(2), " time=",
                  core::TIME(), " Funct:");
     for (int32_t i = 0; i < k; ++i) line += entries[size_t(i)];
-    (void)fio::write_line(kUnitInfo, line);
+    (void)fio::write_line(kInfo, line);
     const int32_t analysis = core::AnalysisKind;
     if (analysis <= 0) return;
     std::string kind(core::analysis_name(analysis));
@@ -108,24 +108,23 @@ void finite_element_line() {
         dofs += trim_right(core::dof_name(core::JPU(i)));
         if (i < core::kMaxActiveDof) dofs += ',';
     }
-    (void)fio::write_line(kUnitInfo, dofs);
+    (void)fio::write_line(kInfo, dofs);
 }
 
 void rtd_line() {
     const int32_t n = model_text_length();
     if (n > 0) {
-        (void)fio::write_fmt(kUnitInfo, "(A,I3,A,I2,A,I4,A,E9.2,A,I2,A,I2,A,I2,A,E9.3)",
-                             " Neq=", views::NEQ(), " Meth[", views::METH(),
-                             "]  Step=", core::STEP(), " Dt=", core::DT(), " Ninp=", views::NINP(),
-                             " Nout=", views::NOUT(), " Np=", views::NP(),
-                             " Scompar=", views::SCOMP());
+        (void)fio::write_fmt(
+            kInfo, "(A,I3,A,I2,A,I4,A,E9.2,A,I2,A,I2,A,I2,A,E9.3)", " Neq=", views::NEQ(), " Meth[",
+            views::METH(), "]  Step=", core::STEP(), " Dt=", core::DT(), " Ninp=", views::NINP(),
+            " Nout=", views::NOUT(), " Np=", views::NP(), " Scompar=", views::SCOMP());
         std::string text(1, ' ');
         text += core::ModelText.view().substr(0, size_t(n));
-        (void)fio::write_line(kUnitInfo, text);
+        (void)fio::write_line(kInfo, text);
     } else {
-        (void)fio::write_fmt(kUnitInfo, "(A,I4,A,E10.3,A)", " No. of steps=", core::STEP(),
+        (void)fio::write_fmt(kInfo, "(A,I4,A,E10.3,A)", " No. of steps=", core::STEP(),
                              " Dt=", core::DT(), " [s]");
-        (void)fio::write_line(kUnitInfo, " model is not defined");
+        (void)fio::write_line(kInfo, " model is not defined");
     }
 }
 
@@ -148,7 +147,7 @@ void listing_to_end() {
 }
 
 void draw_listing(InfoWindowState& state) {
-    ws::set_focus(kUnitListing);
+    ws::set_focus(kListingWindow);
     ws::clear_screen();
     ws::set_font("t'Courier'h14f");
     if (state.listing_follows_end) {
@@ -178,11 +177,10 @@ void draw_listing(InfoWindowState& state) {
 void write_status_line() {
     switch (core::MenuMode) {
     case 3:
-        (void)fio::write_fmt(kUnitInfo, "(A,I4,A,E10.3,A)", " No. of steps=", core::STEP(),
+        (void)fio::write_fmt(kInfo, "(A,I4,A,E10.3,A)", " No. of steps=", core::STEP(),
                              "  Dt=", core::DT(), "[s]");
-        (void)fio::write_fmt(kUnitInfo, "(A,I4)",
-                             " MOP-number of rows (variable NT)=", core::NTC());
-        SHOWTC(kUnitInfo);
+        (void)fio::write_fmt(kInfo, "(A,I4)", " MOP-number of rows (variable NT)=", core::NTC());
+        SHOWTC(kInfo);
         break;
     case 2:
         rtd_line();
@@ -202,9 +200,9 @@ void refresh_info_windows(InfoWindowState& state) {
     draw_listing(state);
     shell_flags().MenuInterrupt = false;
     if (core::PictureFocus == 0) {
-        ws::set_focus(kUnitStatus);
+        ws::set_focus(kStatusWindow);
     } else {
-        ws::set_focus(kUnitPicture);
+        ws::set_focus(kPictureWindow);
         core::PictureFocus = 0;
     }
 }

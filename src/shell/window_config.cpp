@@ -73,7 +73,7 @@ EditorConfig read_config(int32_t unit, bool editor) {
     // The start-up reader speaks before any window is open; the editor's notes go to the console.
     auto note = [editor](const std::string& text) {
         if (editor)
-            ws::write_text(kUnitConsole, fio::listed(text));
+            ws::write_text(kConsole, fio::listed(text));
         else
             fio::write_list(fio::kConsole, text);
     };
@@ -188,14 +188,14 @@ bool write_config_file(const std::vector<std::string>& comments, int32_t window_
 }
 
 void WRITEWIN(const std::vector<std::string>& comments, int32_t window_count, bool& saved) {
-    ws::write_text(kUnitModel, " Save all changes to a $KVDWIN.CFG file? y/n");
+    ws::write_text(kModelWindow, " Save all changes to a $KVDWIN.CFG file? y/n");
     char c;
     int32_t code;
     GCU(c, 1, code);
     if (code >= 256 || (c != 'Y' && c != 'y')) return; // a two-character key is no letter
-    ws::write_text(kUnitModel, "Saving a new $KVDWIN.CFG file");
+    ws::write_text(kModelWindow, "Saving a new $KVDWIN.CFG file");
     if (!write_config_file(comments, window_count)) {
-        ws::write_text(kUnitModel, " Unable to write FILES/$KVDWIN.CFG: nothing was saved");
+        ws::write_text(kModelWindow, " Unable to write FILES/$KVDWIN.CFG: nothing was saved");
         return;
     }
     saved = true;
@@ -215,14 +215,14 @@ void DEFS(int32_t W, int32_t H, int32_t C, int32_t R) {
     const int32_t right = of(0.64f, C);
     const int32_t low = of(0.71f, R);
     const int32_t mid = of(0.325f, R);
-    place(kUnitConsole, 0, low, of(0.625f, W), of(0.15f, H), of(0.2f, R), cols);
-    place(kUnitInfo, 0, of(0.63f, R), of(0.625f, W), of(0.05f, H), 4, cols);
-    place(kUnitModel, 0, 0, of(0.625f, W), of(0.6f, H), of(0.62f, R), cols);
-    place(kUnitStatus, right, mid, of(0.3555f, W), of(0.345f, H), of(0.42f, R), of(0.4f, C));
-    place(kUnitPicture, right, mid, of(0.3555f, W), of(0.345f, H), of(0.42f, R), of(0.4f, C));
-    place(kUnitListing, right, 0, of(0.3555f, W), of(0.28f, H), of(0.32f, R), of(0.4f, C));
-    place(kUnitSearch, right, 0, W, 6 * H, of(0.85f, R), of(0.34f, C));
-    place(kUnitMessages, right, low, W, H, of(0.125f, R), of(0.34f, C));
+    place(kConsole, 0, low, of(0.625f, W), of(0.15f, H), of(0.2f, R), cols);
+    place(kInfo, 0, of(0.63f, R), of(0.625f, W), of(0.05f, H), 4, cols);
+    place(kModelWindow, 0, 0, of(0.625f, W), of(0.6f, H), of(0.62f, R), cols);
+    place(kStatusWindow, right, mid, of(0.3555f, W), of(0.345f, H), of(0.42f, R), of(0.4f, C));
+    place(kPictureWindow, right, mid, of(0.3555f, W), of(0.345f, H), of(0.42f, R), of(0.4f, C));
+    place(kListingWindow, right, 0, of(0.3555f, W), of(0.28f, H), of(0.32f, R), of(0.4f, C));
+    place(kSearchWindow, right, 0, W, 6 * H, of(0.85f, R), of(0.34f, C));
+    place(kMessages, right, low, W, H, of(0.125f, R), of(0.34f, C));
 }
 
 namespace {

@@ -29,6 +29,7 @@ using core::words::TAU;
 using core::words::TEMP;
 
 // Run settings (IALG and RALG words).
+using core::NELEQ;
 using core::words::BL;
 using core::words::BUOY;
 using core::words::DEBUG;
@@ -50,7 +51,6 @@ using core::words::THETA;
 using core::words::TREF;
 using core::words::UPW;
 using core::words::VOLFLOW;
-using core::NELEQ;
 
 // Element kinds.
 inline constexpr int32_t kPIPE2D = 1, kTRUSS2D = 3, kBEAM2D = 5, kCSTR = 7, kPUMP = 8, kVALVE = 9,

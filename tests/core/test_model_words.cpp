@@ -28,10 +28,18 @@ using namespace korvid::core;
 namespace {
 
 const WordTable kTables[] = {
-    words::kPointValueWords,  words::kDofIdentificationWords, words::kUserScalarWords,
-    words::kStepCountWords,   words::kIalgWords,              words::kRalgWords,
-    words::kRcTabWords,       words::kMpTabWords,             words::kCurgrpWords,
-    words::kCompartmentWords, words::kColumnComparisonWords,  words::kComparisonRowWords,
+    words::kPointValueWords,
+    words::kDofIdentificationWords,
+    words::kUserScalarWords,
+    words::kStepCountWords,
+    words::kIalgWords,
+    words::kRalgWords,
+    words::kRcTabWords,
+    words::kMpTabWords,
+    words::kCurgrpWords,
+    words::kCompartmentWords,
+    words::kColumnComparisonWords,
+    words::kComparisonRowWords,
 };
 
 struct Located {
@@ -90,7 +98,8 @@ TEST(ModelWords, EveryTableBelongsToOneRegionOfTheMapAndHoldsOnlyItsWords) {
 TEST(ModelWords, EveryNameIsDeclaredOnceWithOneWordRangeAndType) {
     std::map<std::string_view, int> seen;
     for (const Located& l : all_entries()) ++seen[l.entry.name];
-    for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name << " declared " << count << " times";
+    for (const auto& [name, count] : seen)
+        EXPECT_EQ(count, 1) << name << " declared " << count << " times";
 }
 
 TEST(ModelWords, NoWordHasASecondNameOrTypeThatTheDictionaryDoesNotGive) {
@@ -103,8 +112,10 @@ TEST(ModelWords, NoWordHasASecondNameOrTypeThatTheDictionaryDoesNotGive) {
             // An array may hold words that also have names of their own (POWER and POWERE),
             // read the same way; two scalars or two equal arrays are two names for one thing.
             const bool same_shape = a.array == b.array && a.first == b.first && a.last == b.last;
-            EXPECT_FALSE(same_shape) << described(a) << " and " << described(b) << " name the same words";
-            EXPECT_EQ(a.real, b.real) << described(a) << " and " << described(b) << " read a word differently";
+            EXPECT_FALSE(same_shape)
+                << described(a) << " and " << described(b) << " name the same words";
+            EXPECT_EQ(a.real, b.real)
+                << described(a) << " and " << described(b) << " read a word differently";
         }
 }
 
@@ -120,8 +131,10 @@ TEST(ModelWords, NamesTheDictionaryHasAgreeWithItsWordAndKind) {
             << described(l.entry) << ": the dictionary has word " << d->value << " of " << l.region;
         const bool real = d->kind == kRealScalar || d->kind == kRealArray;
         const bool array = d->kind == kRealArray || d->kind == kIntArray;
-        EXPECT_EQ(real, l.entry.real) << described(l.entry) << ": the dictionary's kind is " << d->kind;
-        EXPECT_EQ(array, l.entry.array) << described(l.entry) << ": the dictionary's kind is " << d->kind;
+        EXPECT_EQ(real, l.entry.real)
+            << described(l.entry) << ": the dictionary's kind is " << d->kind;
+        EXPECT_EQ(array, l.entry.array)
+            << described(l.entry) << ": the dictionary's kind is " << d->kind;
     }
     EXPECT_GT(in_dictionary, 0);
 }

@@ -71,7 +71,7 @@ void plot_branching(const BranchData& g, int32_t n) {
     }
     if (!(g.q > 0 && pmax > 0)) return; // no range to draw over
     show_graphs();
-    graphics::GMFSTW(2, 1, kGraphUnit, 2, 14, "Q[m3/s]", "p[Pa]", 0, 1, 0, 1, 0, g.q, 0, pmax);
+    graphics::GMFSTW(2, 1, kStatusWindow, 2, 14, "Q[m3/s]", "p[Pa]", 0, 1, 0, 1, 0, g.q, 0, pmax);
     graphics::GMFAXE(2, 3, 15);
     graphics::GMFPL(50, qk, total, 12);
     graphics::GMFPL(50, qk, levels, 11);
