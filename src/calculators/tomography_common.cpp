@@ -25,8 +25,8 @@ using namespace korvid::core;
 namespace {
 
 constexpr int kFieldChars = 20;
-constexpr int kFileUnit = 3;
-using core::units::kConsole;      // the console window
+using core::units::kConsole; // the console window
+using core::units::kDataFile;
 using core::units::kStatusWindow; // the status window, which also shows graphs
 
 std::string field_text(const rd::Dialog& d, int id) {
@@ -183,7 +183,7 @@ void enable_rays(rd::Dialog& d, const DialogIds& ids, int32_t count) {
 
 LoadedLayout read_defaults(std::string_view file, int sizes) {
     LoadedLayout out;
-    if (!fio::open_text(kFileUnit, file, fio::Status::Unknown).ok()) {
+    if (!fio::open_text(kDataFile, file, fio::Status::Unknown).ok()) {
         out.records = -1;
         return out;
     }
@@ -194,15 +194,15 @@ LoadedLayout read_defaults(std::string_view file, int sizes) {
         return true;
     };
     bool ok =
-        step(sizes == 2 ? fio::read_list(kFileUnit, l.n, l.m, l.a, l.rhoref, l.size[0], l.size[1])
-                        : fio::read_list(kFileUnit, l.n, l.m, l.a, l.rhoref, l.size[0]));
+        step(sizes == 2 ? fio::read_list(kDataFile, l.n, l.m, l.a, l.rhoref, l.size[0], l.size[1])
+                        : fio::read_list(kDataFile, l.n, l.m, l.a, l.rhoref, l.size[0]));
     for (int k = 0; ok && k < kMaxPositions; ++k)
-        ok = step(fio::read_list(kFileUnit, l.pos[k].x, l.pos[k].y));
+        ok = step(fio::read_list(kDataFile, l.pos[k].x, l.pos[k].y));
     for (int j = 0; ok && j < kMaxRays; ++j) {
         RayRow& r = l.rays[j];
-        ok = step(fio::read_list(kFileUnit, r.emitter, r.detector, r.iref, r.intensity));
+        ok = step(fio::read_list(kDataFile, r.emitter, r.detector, r.iref, r.intensity));
     }
-    fio::close_unit(kFileUnit);
+    fio::close_unit(kDataFile);
     return out;
 }
 
@@ -222,13 +222,13 @@ std::vector<std::string> defaults_lines(const Layout& l, int sizes) {
 
 bool write_defaults(std::string_view file, const Layout& layout, int sizes, std::string* why) {
     // Written whole: a write that fails leaves the file as it was.
-    fio::IoStatus st = fio::open_text(kFileUnit, file, fio::Status::Rewrite);
+    fio::IoStatus st = fio::open_text(kDataFile, file, fio::Status::Rewrite);
     for (const std::string& line : defaults_lines(layout, sizes))
-        if (st.ok()) st = fio::write_line(kFileUnit, line);
+        if (st.ok()) st = fio::write_line(kDataFile, line);
     if (!st.ok())
-        (void)fio::close_unit(kFileUnit, true);
+        (void)fio::close_unit(kDataFile, true);
     else
-        st = fio::close_unit(kFileUnit);
+        st = fio::close_unit(kDataFile);
     if (!st.ok() && why) *why = st.message;
     return st.ok();
 }

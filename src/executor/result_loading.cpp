@@ -1,6 +1,7 @@
 // Result loading: DOF values and element parameters of a time from the histories
 // <problem>.OUT and <problem>.TEP, and time courses of nodes and elements into the
 // observation matrix.
+#include "core/unit_numbers.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
@@ -21,7 +22,7 @@ using namespace core;
 
 namespace {
 
-constexpr int32_t kUnit = 3;
+using core::units::kDataFile;
 // EPAR quantities held as integers (the pipes of a heat exchanger): not results, and a real
 // read from a history would lose them.
 constexpr int32_t kFirstPipeQuantity = 22, kSecondPipeQuantity = 23;
@@ -33,7 +34,7 @@ constexpr int32_t kMaxPairs = (kMaxItems - 2) / 2;
 bool open_history(std::string_view extension) {
     const std::string name = ProblemName.trimmed() + std::string(extension);
     if (const fio::IoStatus st =
-            fio::open_text(kUnit, name, fio::Status::Old, fio::Access::ReadOnly);
+            fio::open_text(kDataFile, name, fio::Status::Old, fio::Access::ReadOnly);
         !st.ok()) {
         core::report_fault(
             " ERROR: " + name + " is not read: " +
@@ -41,25 +42,25 @@ bool open_history(std::string_view extension) {
             "; nothing is loaded");
         return false;
     }
-    request_plot("SHOWBEG", kUnit);
-    fio::rewind(kUnit);
+    request_plot("SHOWBEG", kDataFile);
+    fio::rewind(kDataFile);
     std::string header;
-    return fio::read_line(kUnit, header).ok();
+    return fio::read_line(kDataFile, header).ok();
 }
 
 bool skip_record() {
     std::string line;
-    return fio::read_line(kUnit, line).ok();
+    return fio::read_line(kDataFile, line).ok();
 }
 
 // Time of a step record (the initial state's record holds only time and time step).
-bool read_time(float& t) { return fio::read_list(kUnit, t).ok(); }
+bool read_time(float& t) { return fio::read_list(kDataFile, t).ok(); }
 
 // A later step record: time, time step and the seven phase powers into POWER.
 bool read_step(float& t) {
     float dt = 0.0f;
     float powers[7] = {};
-    if (!fio::read_list(kUnit, t, dt, std::span<float>(powers)).ok()) return false;
+    if (!fio::read_list(kDataFile, t, dt, std::span<float>(powers)).ok()) return false;
     for (int32_t k = 1; k <= 7; ++k) POWER(k) = powers[k - 1];
     return true;
 }
@@ -67,7 +68,7 @@ bool read_step(float& t) {
 // One node or element record into WPY(1..n); the number at its start is not used.
 bool read_record(int32_t n) {
     int32_t number = 0;
-    return fio::read_list(kUnit, number, std::span<float>(&core::WPY(1), size_t(n))).ok();
+    return fio::read_list(kDataFile, number, std::span<float>(&core::WPY(1), size_t(n))).ok();
 }
 
 int32_t active_kinds() { return std::clamp<int32_t>(NJ, 0, kMaxActiveDof); }
@@ -170,7 +171,7 @@ void body_ltn(std::string_view, int32_t) {
     const float T = ItemReal(1);
     TIME = T;
     if (open_history(".OUT")) load_dofs(T);
-    fio::close_unit(kUnit);
+    fio::close_unit(kDataFile);
 }
 
 // LTE time.
@@ -178,7 +179,7 @@ void body_lte(std::string_view, int32_t) {
     const float T = ItemReal(1);
     TIME = T;
     if (open_history(".TEP")) load_epars(T);
-    fio::close_unit(kUnit);
+    fio::close_unit(kDataFile);
 }
 
 // ---- CTN, CTE ------------------------------------------------------------------------------
@@ -236,7 +237,7 @@ void body_ctn(std::string_view, int32_t) {
             }
             return true;
         });
-    fio::close_unit(kUnit);
+    fio::close_unit(kDataFile);
     NTC = std::max<int32_t>(NTC, rows);
 }
 
@@ -259,7 +260,7 @@ void body_cte(std::string_view, int32_t) {
             }
             return true;
         });
-    fio::close_unit(kUnit);
+    fio::close_unit(kDataFile);
     NTC = std::max<int32_t>(NTC, rows);
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 using namespace core;
 
-constexpr int kUnit = 3;
+using core::units::kDataFile;
 using core::units::kStatusWindow;
 constexpr int32_t kMaxColumns = 10;
 constexpr int32_t kMaxPicked = 40000;
@@ -56,19 +56,19 @@ void write_selected(std::string_view heading, int32_t NSEL) {
 // when it is missing or empty.
 bool open_history(const std::string& name) {
     std::string header;
-    if (fio::open_text(kUnit, name, fio::Status::Old, fio::Access::ReadOnly).ok() &&
-        fio::read_line(kUnit, header).ok())
+    if (fio::open_text(kDataFile, name, fio::Status::Old, fio::Access::ReadOnly).ok() &&
+        fio::read_line(kDataFile, header).ok())
         return true;
-    (void)fio::close_unit(kUnit);
+    (void)fio::close_unit(kDataFile);
     return false;
 }
 
 // The first value of a step's time line, announced on the console, and the names line after it.
 bool read_step_head(const std::string& name, float& T) {
-    if (!fio::read_list(kUnit, T).ok()) return false;
+    if (!fio::read_list(kDataFile, T).ok()) return false;
     (void)fio::write_fmt(fio::kConsole, "(A,A,A,E10.3)", " Reading data ", name, " time=", T);
     std::string names;
-    return fio::read_line(kUnit, names).ok();
+    return fio::read_line(kDataFile, names).ok();
 }
 
 // The courses of the picked entities as they are read: one row per complete step.
@@ -106,7 +106,7 @@ void draw_courses(std::string_view caption, int32_t NSEL, int32_t IT, float T, f
 }
 
 void Courses::finish(std::string_view caption) const {
-    (void)fio::close_unit(kUnit);
+    (void)fio::close_unit(kDataFile);
     if (VMIN < VMAX) draw_courses(caption, NSEL, IT, T, VMIN, VMAX);
     GMFSW(1);
 }
@@ -124,7 +124,7 @@ bool read_element(int32_t e) {
     float values[kEparColumns];
     for (int32_t c = 1; c <= n; ++c) values[c - 1] = EPAR(e, c);
     int32_t number = 0;
-    const bool ok = fio::read_list(kUnit, number, std::span<float>(values, size_t(n))).ok();
+    const bool ok = fio::read_list(kDataFile, number, std::span<float>(values, size_t(n))).ok();
     for (int32_t c = 1; c <= n; ++c) EPAR(e, c) = values[c - 1];
     return ok;
 }
@@ -134,7 +134,7 @@ bool read_node(int32_t node, int32_t nj) {
     float values[kMaxActiveDof];
     for (int32_t j = 1; j <= nj; ++j) values[j - 1] = V3(kMaxNodes * (j - 1) + node);
     int32_t number = 0;
-    const bool ok = fio::read_list(kUnit, number, std::span<float>(values, size_t(nj))).ok();
+    const bool ok = fio::read_list(kDataFile, number, std::span<float>(values, size_t(nj))).ok();
     for (int32_t j = 1; j <= nj; ++j) V3(kMaxNodes * (j - 1) + node) = values[j - 1];
     return ok;
 }

@@ -102,8 +102,8 @@ bool optimisation_checks(int32_t kind, int32_t count) {
 }
 
 void open_report(const char* name) {
-    (void)fio::close_unit(kReportUnit);
-    (void)fio::open_text(kReportUnit, name, fio::Status::Replace);
+    (void)fio::close_unit(kOptimiserReport);
+    (void)fio::open_text(kOptimiserReport, name, fio::Status::Replace);
 }
 
 void select_parameters(const int32_t* entries, int32_t count, Selection& s) {
@@ -166,7 +166,7 @@ void restore_predictions(const float* kept) {
 }
 
 void close_and_show(const char* name) {
-    (void)fio::close_unit(kReportUnit);
+    (void)fio::close_unit(kOptimiserReport);
     show_report(name);
 }
 

@@ -11,9 +11,9 @@
 
 namespace korvid::rtd {
 
-inline constexpr int32_t kReportUnit = 35;
 using core::units::kConsole;
 using core::units::kListing;
+using core::units::kOptimiserReport;
 
 // The optimised parameters, in list order: table entry, type, code, bounds, start value.
 struct Selection {

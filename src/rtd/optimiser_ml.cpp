@@ -493,14 +493,15 @@ void OPTIMA(int32_t kind, const int32_t* entries, int32_t count, int32_t iterati
         if (scan > 0) {
             DIVPAR(PMIN(scan), PMAX(scan), (float(step) - 0.5f) / float(scan_steps), g);
             set_scan(g);
-            (void)fio::write_fmt(kReportUnit, "(' P(',I2,')=',E11.4,' linear search')", scan, g);
+            (void)fio::write_fmt(kOptimiserReport, "(' P(',I2,')=',E11.4,' linear search')", scan,
+                                 g);
         }
         OPGSML(kind, n, nlin, nglob, iterations, LambdaUp(), LambdaDown(), ScaleSwitch(), entry,
                lin, glob, type, code, relax, values, best, lower, upper, predictions(),
                kept_predictions(), criterion);
         if (criterion < best_sum) {
             best_sum = criterion;
-            (void)fio::write_fmt(kReportUnit,
+            (void)fio::write_fmt(kOptimiserReport,
                                  "(' IMPROVED PARAMS SAVED. SUM=',E11.4,' P(',I2,')=',E11.4)",
                                  best_sum, scan, g);
             std::copy(best, best + n, overall);
@@ -510,7 +511,7 @@ void OPTIMA(int32_t kind, const int32_t* entries, int32_t count, int32_t iterati
     }
     if (scan > 0) {
         set_scan(best_g);
-        (void)fio::write_fmt(kReportUnit, "(' FINAL P(',I2,')=',E11.4)", scan, best_g);
+        (void)fio::write_fmt(kOptimiserReport, "(' FINAL P(',I2,')=',E11.4)", scan, best_g);
     }
     core::message(core::kMsgError, "Final evaluation");
     final_run();
@@ -520,7 +521,7 @@ void OPTIMA(int32_t kind, const int32_t* entries, int32_t count, int32_t iterati
     listing_and_console(fio::fmt("(' OPTIMA Final SSQ=',E11.4)", best_sum));
     criterion_named();
     say_stop();
-    (void)fio::close_unit(kReportUnit);
+    (void)fio::close_unit(kOptimiserReport);
     (void)fio::close_unit(kDebugUnit);
     SCOMP = best_sum;
     show_report("$OPTIMA.OUT");

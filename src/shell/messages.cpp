@@ -1,5 +1,6 @@
 // Colour messages, keyword help from the keyword file and the search of the help text.
 #include "shell/messages.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "cmdline/command_files.hpp"
 #include "shell/shell_flags.hpp"
@@ -24,7 +25,7 @@ namespace {
 namespace ws = korvid::winshell;
 namespace fio = korvid::fio;
 
-constexpr int32_t kHelpUnit = 2;
+using core::units::kHelpFile;
 constexpr size_t kLineLength = 100; // help-file lines are read as their first 100 characters
 constexpr size_t kKeyLength = 40;
 constexpr int32_t kMarks = 300; // lines from 300 on share the last mark
@@ -149,13 +150,13 @@ class KeywordHelp {
     int32_t hits() const { return hits_; }
 
   private:
-    static bool rewind() { return fio::rewind(kHelpUnit).ok(); }
+    static bool rewind() { return fio::rewind(kHelpFile).ok(); }
 
     // One pass over the file; a read error ends it like the end of the file.
     template <class Match> void scan(bool unlikely, Match match) {
         std::string line;
         int32_t m = 0;
-        while (fio::read_line(kHelpUnit, line).ok()) {
+        while (fio::read_line(kHelpFile, line).ok()) {
             m = std::min(m + 1, kMarks);
             const std::string fixed = padded(line, kLineLength);
             if (!shown_[size_t(m - 1)] && match(fixed)) show(m, fixed, unlikely);
@@ -189,13 +190,13 @@ void keyword_help(std::string_view text) {
         mistyped_assignment(text);
         return;
     }
-    if (!fio::open_text(kHelpUnit, kKeywordFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+    if (!fio::open_text(kHelpFile, kKeywordFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
         not_installed("$COMMAND.TXT");
         return;
     }
     KeywordHelp help(text);
     const bool read = help.run();
-    (void)fio::close_unit(kHelpUnit);
+    (void)fio::close_unit(kHelpFile);
     if (!read) {
         not_installed("$COMMAND.TXT");
         return;
@@ -242,7 +243,7 @@ bool search_pages(std::string_view key, int32_t k, bool words) {
     int32_t lines = 0, infile = 0, page_end = kSearchLimit;
     bool showing = false;
     while (lines <= kSearchLimit) {
-        if (!fio::read_line(kHelpUnit, line).ok()) break;
+        if (!fio::read_line(kHelpFile, line).ok()) break;
         line = padded(line, kLineLength);
         ++lines;
         ++infile;
@@ -285,9 +286,9 @@ bool search_pages(std::string_view key, int32_t k, bool words) {
 }
 
 void source_search(int32_t code, std::string_view text) {
-    if (!fio::open_text(kHelpUnit, kSourceFile, fio::Status::Old, fio::Access::ReadOnly).ok() ||
-        !fio::rewind(kHelpUnit).ok()) {
-        (void)fio::close_unit(kHelpUnit);
+    if (!fio::open_text(kHelpFile, kSourceFile, fio::Status::Old, fio::Access::ReadOnly).ok() ||
+        !fio::rewind(kHelpFile).ok()) {
+        (void)fio::close_unit(kHelpFile);
         not_installed("$KORVID.TXT");
         return;
     }
@@ -312,7 +313,7 @@ void source_search(int32_t code, std::string_view text) {
                                     : " END-SEARCH. Press any key to continue...");
     ws::set_focus(kConsole);
     wait_key();
-    (void)fio::close_unit(kHelpUnit);
+    (void)fio::close_unit(kHelpFile);
 }
 
 } // namespace
