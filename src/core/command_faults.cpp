@@ -1,5 +1,6 @@
 // Faults of a command's input: one line to every place a user or a batch looks, and a count.
 #include "core/command_faults.hpp"
+#include "core/text_utils.hpp"
 #include "core/unit_numbers.hpp"
 
 #include "core/messages.hpp"
@@ -38,12 +39,6 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
 // The message window, the console and the listing where the program has them (a console
 // program has neither: its messages go to standard output once), and standard error in kvd.
 void say(int32_t code, std::string_view text, std::string_view after_place) {
@@ -78,7 +73,8 @@ void report_fault(std::string_view text, std::string_view after_place) {
 
 void item_names_nothing(int32_t k, std::string_view what, std::string_view detail) {
     // The translator leaves lower case after the place where it stopped reading.
-    const std::string item = upper(k >= 1 && k <= kMaxItems ? trimmed(ItemText.view(k)) : "");
+    const std::string item =
+        upper_locale(k >= 1 && k <= kMaxItems ? trimmed(ItemText.view(k)) : "");
     std::string text = " " + trimmed(Keyword.view()) + ": item " + std::to_string(k) + " (" + item +
                        ") names no " + std::string(what);
     if (!detail.empty()) text += "; " + std::string(detail);
@@ -103,7 +99,7 @@ void report_note(std::string_view text) {
 }
 
 void report_idle_statements(std::string_view line, int32_t idle) {
-    const std::string text = upper(trimmed(line));
+    const std::string text = upper_locale(trimmed(line));
     report_warning(" WARNING: " + text + ": " + std::to_string(idle) +
                    (idle == 1 ? " word after the first statement names a value that nothing uses"
                               : " words after the first statement name values that nothing uses") +
@@ -113,7 +109,7 @@ void report_idle_statements(std::string_view line, int32_t idle) {
 std::string evaluation_place() {
     const EvaluationScope* s = g_scope;
     if (s == nullptr) return {};
-    std::string shown = upper(trimmed(s->text_));
+    std::string shown = upper_locale(trimmed(s->text_));
     if (shown.size() > kShownExpression) shown = shown.substr(0, kShownExpression) + "...";
     if (s->item_ <= 0) return " in " + shown;
     return " in item " + std::to_string(s->item_) + " (" + shown + ") of " + trimmed(s->keyword_);

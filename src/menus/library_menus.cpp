@@ -1,5 +1,6 @@
 // The window library's Edit, State, Window and Help menus.
 #include "menus/library_menus.hpp"
+#include "core/text_utils.hpp"
 
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
@@ -12,17 +13,14 @@
 
 namespace korvid::menus {
 
+using core::upper_locale;
+
 namespace ws = korvid::winshell;
 using ws::ShellAction;
 
 namespace {
 
 constexpr const char* kHelpText = "FILES/$KORVID.TXT";
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Asks on the console for a text; empty when none was typed or Esc ended the line.
 std::string ask(std::string_view question) {
@@ -66,7 +64,7 @@ std::vector<Topic> help_topics() {
         const size_t end = line.find(' ', name);
         if (end == std::string::npos) continue;
         const std::string word = line.substr(name, end - name);
-        if (upper(word) != word) continue;
+        if (upper_locale(word) != word) continue;
         const size_t about = line.find_first_not_of(' ', end);
         out.push_back({word, about == std::string::npos ? "" : line.substr(about)});
     }
@@ -103,11 +101,11 @@ std::vector<LibraryItem> help_menu_items() {
     std::vector<LibraryItem> out;
     out.push_back({"&HELP-help text on a command keyword", std::nullopt, [](bool&) {
                        const std::string word = ask(" HELP on the keyword (Enter: the topics)>");
-                       shell::HELPC(2, upper(word));
+                       shell::HELPC(2, upper_locale(word));
                    }});
     out.push_back({"&SEARCH-search the help text for any text", std::nullopt, [](bool&) {
                        const std::string text = ask(" SEARCH the help text for>");
-                       if (!text.empty()) shell::HELPC(3, upper(text));
+                       if (!text.empty()) shell::HELPC(3, upper_locale(text));
                    }});
     const std::vector<Topic> topics = help_topics();
     if (!topics.empty()) out.push_back({"", std::nullopt, {}});

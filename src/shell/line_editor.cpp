@@ -1,5 +1,6 @@
 // The console line editor with its history, viewers and step file.
 #include "shell/line_editor.hpp"
+#include "core/text_utils.hpp"
 
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
@@ -16,6 +17,8 @@
 #include <optional>
 
 namespace korvid::shell {
+
+using core::trim_right_copy;
 
 namespace ws = korvid::winshell;
 namespace fio = korvid::fio;
@@ -37,18 +40,13 @@ EditorState& st() {
     return s;
 }
 
-std::string trimmed(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 void show_step_text(std::string_view text) {
     if (st().show_step) return st().show_step(text);
     HELPC(6, text);
 }
 
 void record_history(std::string_view line) {
-    std::string t = trimmed(line);
+    std::string t = trim_right_copy(line);
     if (t.size() <= 1) return;
     auto& h = st().history;
     if (h.size() >= size_t(kHistoryLines)) h.erase(h.begin());
@@ -254,7 +252,7 @@ bool take_history_line(int32_t unit, std::span<char> line, size_t& k, EchoLine& 
     std::fill(line.begin(), line.end(), ' ');
     k = std::min(choice.line->size(), line.size());
     std::copy_n(choice.line->begin(), k, line.begin());
-    echo.draw(trimmed(std::string_view(line.data(), k)) + std::string(12, ' '));
+    echo.draw(trim_right_copy(std::string_view(line.data(), k)) + std::string(12, ' '));
     return true;
 }
 
@@ -344,7 +342,7 @@ int32_t read_plain_line(int32_t unit, size_t N, std::string& text) {
         }
     }
     ws::write_text(unit, "");
-    text = trimmed(std::string_view(buf.data(), k));
+    text = trim_right_copy(std::string_view(buf.data(), k));
     return c == kKeyEsc ? -1 : 0;
 }
 

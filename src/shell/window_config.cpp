@@ -1,5 +1,6 @@
 // The window configuration file $KVDWIN.CFG and the default layout of the standard windows.
 #include "shell/window_config.hpp"
+#include "core/text_utils.hpp"
 
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
@@ -14,22 +15,15 @@
 
 namespace korvid::shell {
 
+using core::trim_right_copy;
+using core::upper_locale;
+
 namespace ws = korvid::winshell;
 
 namespace {
 
 constexpr const char* kConfigName = "$KVDWIN.CFG";
 constexpr const char* kWriteUnitFile = "FILES/$KVDWIN.CFG";
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trim_right(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
 
 // Lines 2 to 6 of a window record; each line's values are stored as soon as it was read, so a
 // read error keeps what came before it.
@@ -87,11 +81,11 @@ EditorConfig read_config(int32_t unit, bool editor) {
     bool dropped_comments = false;
     std::string line;
     while (fio::read_line(unit, line).ok()) {
-        line = upper(line.substr(0, 200));
+        line = upper_locale(line.substr(0, 200));
         if (!line.empty() && line[0] == '#') {
             if (!editor) continue;
             if (out.comments.size() < size_t(kMaxConfigComments))
-                out.comments.push_back(trim_right(line));
+                out.comments.push_back(trim_right_copy(line));
             else
                 dropped_comments = true;
             continue;
@@ -110,7 +104,7 @@ EditorConfig read_config(int32_t unit, bool editor) {
                 break;
             }
             std::string title = head.size() > 3 ? head.substr(3) : std::string();
-            title = trim_right(title.substr(0, editor ? 200 : 120));
+            title = trim_right_copy(title.substr(0, editor ? 200 : 120));
             if (u < 1 || u > kWindowRows) {
                 // The table has rows 1..50 only: the record is read past and left out.
                 WindowRow scratch;
@@ -146,13 +140,13 @@ std::string config_text(const std::vector<std::string>& comments, int32_t window
     WindowTable& table = window_table();
     std::string out;
     auto add = [&out](const std::string& s) { out += s + '\n'; };
-    for (const std::string& c : comments) add(trim_right(c));
+    for (const std::string& c : comments) add(trim_right_copy(c));
     add("\\\\WINCOUNT");
     add(fio::fmt("(2I2)", window_count, table.mode));
     for (int32_t k = 0; k < std::min(window_count, kWindowListLength); ++k) {
         const int32_t u = table.list[size_t(k)];
         const WindowRow& r = table.row(u);
-        add(fio::fmt("(I2,1X,A)", u, trim_right(r.title.substr(0, 200))));
+        add(fio::fmt("(I2,1X,A)", u, trim_right_copy(r.title.substr(0, 200))));
         add(fio::fmt("(6I5)", r.x, r.y, r.pixel_width, r.pixel_height, r.text_rows, r.text_cols));
         add(fio::fmt("(3I4)", r.font_kind, r.font_height, r.cursor));
         std::string style = r.style;
