@@ -17,11 +17,9 @@ namespace korvid::menus {
 // Model words of the plot handlers under their names.
 namespace plotwords {
 using core::words::GraphUnit; // window unit of the result graphs (20, 21, 40)
-// The names the handlers use for views the model area already has.
-inline constexpr decltype(core::WPX) WORKA{}; // nodal work arrays after the fourth value set
-inline constexpr decltype(core::WPY) WORKB{};
-inline constexpr decltype(core::CURGRP) NUMSW{};  // numbering switches (4 nodes .. 9 volumes)
-inline constexpr decltype(core::MRKDOF) DOFCOL{}; // marker colour of each DOF kind
+// The handlers use the model area's own views under their own names: WPX and WPY (the nodal
+// work arrays after the fourth value set), CURGRP (numbering switches 4 nodes .. 9 volumes) and
+// MRKDOF (the marker colour of each DOF kind).
 } // namespace plotwords
 
 // Scratch of the graph handlers, kept between calls and overwritten by the next graph.

@@ -90,7 +90,7 @@ void RTCPXY(bool& flag) {
     if (!marks_column && im > 0) {
         for (int32_t i = 1; i <= rows; ++i) graphics::GMFMRKS(MOP(i, ix), MOP(i, iy), im + 30);
     } else if (marks_column && im >= 1 && im <= 10) {
-        // The mark code of each row stays in a variable of its own; DOFCOL is left alone.
+        // The mark code of each row stays in a variable of its own; MRKDOF is left alone.
         for (int32_t i = 1; i <= rows; ++i) {
             const int32_t code = std::max(1, rtd::truncate_int(MOP(i, im)));
             graphics::GMFMRKS(MOP(i, ix), MOP(i, iy), code);
@@ -127,7 +127,7 @@ void RGTFL(int32_t& status, int32_t mode) {
     if (!rtd::valid_column(ic) || status != 0 || rows < 1) return;
     float* t = rtd::mop_column(1);
     const float* c = rtd::mop_column(ic);
-    float* w = &WPY(1); // WORKB: the running integral, then the intensity values
+    float* w = &WPY(1); // the running integral, then the intensity values
     float s = 0.0f;
     w[0] = 0.0f;
     for (int32_t i = 0; i + 1 < rows; ++i) {
