@@ -1,5 +1,6 @@
 // What every calculator dialog shares: opening, field reading and writing, lookup, windows.
 #include "calculators/calc_support.hpp"
+#include "core/text_utils.hpp"
 
 #include "core/tokeniser.hpp"
 #include "platform/fio/format.hpp"
@@ -8,16 +9,14 @@
 
 namespace korvid::calculators {
 
+using core::trim_right;
+
 namespace {
 std::function<void(const rd::Dialog&)>& observer() {
     static std::function<void(const rd::Dialog&)> f;
     return f;
 }
 
-std::string_view trim_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 } // namespace
 
 bool open_calculator(rd::Dialog& d, int resource, std::string_view symbol) {
@@ -75,8 +74,8 @@ void fill_list(rd::Dialog& d, int id, int count, const std::function<std::string
     for (int k = 1; k <= count; ++k) d.set_item(id, k, text(k));
 }
 
-void show_graphs() { winshell::set_focus(kGraphUnit); }
-void show_console() { winshell::set_focus(kConsoleWindow); }
+void show_graphs() { winshell::set_focus(kStatusWindow); }
+void show_console() { winshell::set_focus(kConsole); }
 
 std::string range_text(float lo, float hi) { return fio::fmt("(F6.1,' , ',F6.1)", lo, hi); }
 

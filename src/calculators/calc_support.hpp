@@ -2,6 +2,7 @@
 // lookup in its tables, the window switch around a plot, and the hook tests watch dialogs by.
 #pragma once
 
+#include "core/unit_numbers.hpp"
 #include "platform/resdialogs/resdialogs.hpp"
 
 #include <cstdint>
@@ -16,8 +17,8 @@ namespace korvid::calculators {
 namespace rd = korvid::resdialogs;
 
 // Window units the calculators' plots use: the graphs (status) window and the console.
-constexpr int kGraphUnit = 21;
-constexpr int kConsoleWindow = 10;
+using core::units::kConsole;
+using core::units::kStatusWindow;
 
 // Opens dialog `resource` (as open_calculator), lets `setup` fill it and hang its event routine,
 // runs it modally (as run_calculator) and releases it. The run's result; nothing when the

@@ -1,9 +1,12 @@
 // Heat-transfer coefficients from engineering correlations, and the calculator's material table.
 #include "calculators/heat_transfer_correlations.hpp"
+#include "core/text_utils.hpp"
 
 #include <cmath>
 
 namespace korvid::calculators {
+
+using core::trim_right;
 
 namespace {
 
@@ -32,11 +35,6 @@ constexpr MaterialRow kRows[] = {
     {"ALUMINIUM", {2710, 1000, 902, 236, 0.00065f}},
 };
 constexpr HeatMaterial kWater{1000, 0.001f, 4200, 0.69f, 0.0005f};
-
-std::string_view trim_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // What the circular and the rectangular tomography layouts share.
 #include "calculators/tomography_common.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/messages.hpp"
 #include "core/tokeniser.hpp"
@@ -24,9 +25,9 @@ using namespace korvid::core;
 namespace {
 
 constexpr int kFieldChars = 20;
-constexpr int kFileUnit = 3;
-constexpr int kGraphUnit = 21;   // the status window, which also shows graphs
-constexpr int kConsoleUnit = 10; // the console window
+using core::units::kConsole; // the console window
+using core::units::kDataFile;
+using core::units::kStatusWindow; // the status window, which also shows graphs
 
 std::string field_text(const rd::Dialog& d, int id) {
     std::string s = d.text(id);
@@ -105,9 +106,8 @@ void save(const rd::Dialog& d, const LayoutKind& kind) {
     std::string why;
     if (write_defaults(kind.file, read_fields(d, kind.ids), kind.ids.sizes, &why)) return;
     message(kMsgError, file_message(kind.file));
-    (void)fio::write_line(kConsoleUnit, " ERROR: " + why);
-    (void)fio::write_line(kConsoleUnit,
-                          " The defaults are not saved; the dialog keeps its fields.");
+    (void)fio::write_line(kConsole, " ERROR: " + why);
+    (void)fio::write_line(kConsole, " The defaults are not saved; the dialog keeps its fields.");
 }
 
 // The layout drawn in the graphs window: the section, the rays between their positions and the
@@ -118,8 +118,9 @@ void plot(const rd::Dialog& d, const LayoutKind& kind) {
     const int32_t m = std::min(kMaxRays, raw.m);
     const std::array<float, 4> r = plot_range(raw, kind);
 
-    winshell::set_focus(kGraphUnit);
-    graphics::GMFSTW(2, 1, kGraphUnit, 2, 14, "X [m]", "Y [m]", 0, 1, 0, 1, r[0], r[1], r[2], r[3]);
+    winshell::set_focus(kStatusWindow);
+    graphics::GMFSTW(2, 1, kStatusWindow, 2, 14, "X [m]", "Y [m]", 0, 1, 0, 1, r[0], r[1], r[2],
+                     r[3]);
     graphics::GMFAXE(2, 7, 15);
     kind.outline(raw);
     for (int j = 1; j <= m; ++j) {
@@ -131,7 +132,7 @@ void plot(const rd::Dialog& d, const LayoutKind& kind) {
     }
     for (int k = 1; k <= n; ++k) graphics::GMFMRKL(raw.pos[k - 1].x, raw.pos[k - 1].y, 37, k, 1);
     graphics::GMFSW(1);
-    winshell::set_focus(kConsoleUnit);
+    winshell::set_focus(kConsole);
 }
 
 } // namespace
@@ -182,7 +183,7 @@ void enable_rays(rd::Dialog& d, const DialogIds& ids, int32_t count) {
 
 LoadedLayout read_defaults(std::string_view file, int sizes) {
     LoadedLayout out;
-    if (!fio::open_text(kFileUnit, file, fio::Status::Unknown).ok()) {
+    if (!fio::open_text(kDataFile, file, fio::Status::Unknown).ok()) {
         out.records = -1;
         return out;
     }
@@ -193,15 +194,15 @@ LoadedLayout read_defaults(std::string_view file, int sizes) {
         return true;
     };
     bool ok =
-        step(sizes == 2 ? fio::read_list(kFileUnit, l.n, l.m, l.a, l.rhoref, l.size[0], l.size[1])
-                        : fio::read_list(kFileUnit, l.n, l.m, l.a, l.rhoref, l.size[0]));
+        step(sizes == 2 ? fio::read_list(kDataFile, l.n, l.m, l.a, l.rhoref, l.size[0], l.size[1])
+                        : fio::read_list(kDataFile, l.n, l.m, l.a, l.rhoref, l.size[0]));
     for (int k = 0; ok && k < kMaxPositions; ++k)
-        ok = step(fio::read_list(kFileUnit, l.pos[k].x, l.pos[k].y));
+        ok = step(fio::read_list(kDataFile, l.pos[k].x, l.pos[k].y));
     for (int j = 0; ok && j < kMaxRays; ++j) {
         RayRow& r = l.rays[j];
-        ok = step(fio::read_list(kFileUnit, r.emitter, r.detector, r.iref, r.intensity));
+        ok = step(fio::read_list(kDataFile, r.emitter, r.detector, r.iref, r.intensity));
     }
-    fio::close_unit(kFileUnit);
+    fio::close_unit(kDataFile);
     return out;
 }
 
@@ -221,13 +222,13 @@ std::vector<std::string> defaults_lines(const Layout& l, int sizes) {
 
 bool write_defaults(std::string_view file, const Layout& layout, int sizes, std::string* why) {
     // Written whole: a write that fails leaves the file as it was.
-    fio::IoStatus st = fio::open_text(kFileUnit, file, fio::Status::Rewrite);
+    fio::IoStatus st = fio::open_text(kDataFile, file, fio::Status::Rewrite);
     for (const std::string& line : defaults_lines(layout, sizes))
-        if (st.ok()) st = fio::write_line(kFileUnit, line);
+        if (st.ok()) st = fio::write_line(kDataFile, line);
     if (!st.ok())
-        (void)fio::close_unit(kFileUnit, true);
+        (void)fio::close_unit(kDataFile, true);
     else
-        st = fio::close_unit(kFileUnit);
+        st = fio::close_unit(kDataFile);
     if (!st.ok() && why) *why = st.message;
     return st.ok();
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
+#include "core/model_words_ralg.hpp"
 #include "platform/resdialogs/resdialogs.hpp"
 
 #include <array>
@@ -12,17 +14,16 @@
 #include <string_view>
 #include <vector>
 
-// Model words written only by the two tomography layouts (no dictionary name).
-namespace korvid::core {
-KORVID_SCALAR(TOMOENDS, int32_t, 219); // ray end points 2m
-KORVID_SCALAR(TOMORAYS, int32_t, 220); // rays m
-KORVID_SCALAR(TOMOA, float, 277);      // attenuation parameter a, m^2/kg
-KORVID_SCALAR(TOMORHO, float, 278);    // reference density, kg/m^3
-KORVID_SCALAR(TOMOSIZE1, float, 279);  // radius R, or the width W of the rectangle
-KORVID_SCALAR(TOMOSIZE2, float, 280);  // height H of the rectangle
-} // namespace korvid::core
-
 namespace korvid::calculators::tomography {
+
+// Model words written only by the two layouts (no dictionary name): ray end points 2m and
+// rays m; a, the reference density and the section's size.
+using core::words::TOMOA;
+using core::words::TOMOENDS;
+using core::words::TOMORAYS;
+using core::words::TOMORHO;
+using core::words::TOMOSIZE1;
+using core::words::TOMOSIZE2;
 
 constexpr int kMaxPositions = 32;
 constexpr int kMaxRays = 34;

@@ -1,5 +1,7 @@
 // Faults of a command's input: one line to every place a user or a batch looks, and a count.
 #include "core/command_faults.hpp"
+#include "core/text_utils.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
@@ -17,7 +19,8 @@ const EvaluationScope* detail::g_evaluation_scope = nullptr;
 
 namespace {
 
-constexpr int32_t kListingUnit = 9, kConsoleUnit = 10;
+using core::units::kConsole;
+using core::units::kListing;
 // An expression longer than this is shown by its start in a message.
 constexpr size_t kShownExpression = 60;
 
@@ -36,12 +39,6 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
 // The message window, the console and the listing where the program has them (a console
 // program has neither: its messages go to standard output once), and standard error in kvd.
 void say(int32_t code, std::string_view text, std::string_view after_place) {
@@ -51,8 +48,8 @@ void say(int32_t code, std::string_view text, std::string_view after_place) {
     }
     line += after_place;
     message(code, line);
-    if (fio::is_open(kConsoleUnit)) (void)fio::write_line(kConsoleUnit, line);
-    if (fio::is_open(kListingUnit)) (void)fio::write_line(kListingUnit, line);
+    if (fio::is_open(kConsole)) (void)fio::write_line(kConsole, line);
+    if (fio::is_open(kListing)) (void)fio::write_line(kListing, line);
     if (g_stderr) {
         // What the console said before it comes first where both outputs are one terminal.
         std::fflush(stdout);
@@ -76,7 +73,8 @@ void report_fault(std::string_view text, std::string_view after_place) {
 
 void item_names_nothing(int32_t k, std::string_view what, std::string_view detail) {
     // The translator leaves lower case after the place where it stopped reading.
-    const std::string item = upper(k >= 1 && k <= kMaxItems ? trimmed(ItemText.view(k)) : "");
+    const std::string item =
+        upper_locale(k >= 1 && k <= kMaxItems ? trimmed(ItemText.view(k)) : "");
     std::string text = " " + trimmed(Keyword.view()) + ": item " + std::to_string(k) + " (" + item +
                        ") names no " + std::string(what);
     if (!detail.empty()) text += "; " + std::string(detail);
@@ -101,7 +99,7 @@ void report_note(std::string_view text) {
 }
 
 void report_idle_statements(std::string_view line, int32_t idle) {
-    const std::string text = upper(trimmed(line));
+    const std::string text = upper_locale(trimmed(line));
     report_warning(" WARNING: " + text + ": " + std::to_string(idle) +
                    (idle == 1 ? " word after the first statement names a value that nothing uses"
                               : " words after the first statement name values that nothing uses") +
@@ -111,7 +109,7 @@ void report_idle_statements(std::string_view line, int32_t idle) {
 std::string evaluation_place() {
     const EvaluationScope* s = g_scope;
     if (s == nullptr) return {};
-    std::string shown = upper(trimmed(s->text_));
+    std::string shown = upper_locale(trimmed(s->text_));
     if (shown.size() > kShownExpression) shown = shown.substr(0, kShownExpression) + "...";
     if (s->item_ <= 0) return " in " + shown;
     return " in item " + std::to_string(s->item_) + " (" + shown + ") of " + trimmed(s->keyword_);
@@ -132,8 +130,8 @@ void report_run_failure(std::string_view text) {
     // The console and the listing show it among the program's own lines, where they place it;
     // standard error, read apart from them, gets the line of the file.
     message(kMsgError, text);
-    if (fio::is_open(kConsoleUnit)) (void)fio::write_line(kConsoleUnit, text);
-    if (fio::is_open(kListingUnit)) (void)fio::write_line(kListingUnit, text);
+    if (fio::is_open(kConsole)) (void)fio::write_line(kConsole, text);
+    if (fio::is_open(kListing)) (void)fio::write_line(kListing, text);
     if (g_stderr) {
         std::string line(text);
         if (g_place) {

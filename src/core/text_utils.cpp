@@ -3,6 +3,7 @@
 
 #include "core/tokeniser.hpp"
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -129,6 +130,18 @@ void TUPC(int32_t n, const char* in, char* out) {
 
 void TLWC(int32_t n, const char* in, char* out) {
     for (int32_t i = 0; i < n; ++i) out[i] = lower(in[i]);
+}
+
+std::string upper_ascii(std::string_view s) {
+    std::string u(s);
+    TUPC(static_cast<int32_t>(u.size()), u.data(), u.data());
+    return u;
+}
+
+std::string upper_locale(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return u;
 }
 
 void TPCHAR(int32_t pos, char ch, char* text) { text[pos - 1] = ch; }

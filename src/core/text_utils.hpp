@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvid::core {
@@ -38,5 +39,19 @@ void TEXP(const float* x, const float* y, float* xo, float* yo);
 
 // Length of the text without its trailing blanks (command lines are padded with them).
 size_t filled_length(const char* text, size_t n);
+
+// The text without its trailing blanks (only ' ' is a blank here): a view into s, and the same
+// as a string of its own.
+inline std::string_view trim_right(std::string_view s) {
+    const size_t e = s.find_last_not_of(' ');
+    return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
+}
+inline std::string trim_right_copy(std::string_view s) { return std::string(trim_right(s)); }
+
+// s with a..z raised to A..Z and every other byte kept, whatever the locale (as TUPC).
+std::string upper_ascii(std::string_view s);
+// s raised byte by byte through std::toupper, that is in the program's C locale: beyond ASCII
+// that may raise other bytes too, where a locale other than "C" has been set.
+std::string upper_locale(std::string_view s);
 
 } // namespace korvid::core

@@ -1,5 +1,7 @@
 // Shared services of the dialog panels: opening, number fields, record lines, previews, seams.
 #include "dialogs/dialog_support.hpp"
+#include "core/text_utils.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "calculators/heat_transfer_calculator.hpp"
 #include "cmdline/command_items.hpp"
@@ -11,6 +13,8 @@
 #include "shell/messages.hpp"
 
 namespace korvid::dialogs {
+
+using core::trim_right;
 
 namespace {
 
@@ -39,20 +43,15 @@ CalculatorRoutine& stress_routine() {
     return f;
 }
 
-constexpr int kPreviewUnit = 39;
+using core::units::kDialogScratch;
 
 // The preview reads through unit 39 as the choosers always did, unless that unit is taken (a
 // window bound to it, say): opening a file there would close what it holds.
 int preview_unit() {
-    if (!fio::is_open(kPreviewUnit)) return kPreviewUnit;
+    if (!fio::is_open(kDialogScratch)) return kDialogScratch;
     for (int u = 90; u <= 99; ++u)
         if (!fio::is_open(u)) return u;
     return 0;
-}
-
-std::string_view trimmed(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
 }
 
 } // namespace
@@ -119,10 +118,10 @@ std::string left_adjusted(std::string_view text) {
 }
 
 std::string record_line(std::string_view keyword, int32_t n) {
-    std::string line(trimmed(keyword));
+    std::string line(trim_right(keyword));
     line += ' ';
     for (int32_t i = 1; i <= std::min(n, core::kMaxItems); ++i) {
-        line += trimmed(core::ItemText.view(i));
+        line += trim_right(core::ItemText.view(i));
         line += ',';
     }
     return line;
@@ -145,7 +144,7 @@ bool record_replays(std::string_view line, int32_t n) {
 void append_session(std::string_view line) { (void)fio::write_line(shell::kSessionUnit, line); }
 
 void refuse_record(std::string_view keyword) {
-    shell::HELPC(6, "Record line of " + std::string(trimmed(keyword)) + " would not replay");
+    shell::HELPC(6, "Record line of " + std::string(trim_right(keyword)) + " would not replay");
     (void)fio::write_line(shell::kConsoleUnit,
                           " Record line too long or an item holds a comma or semicolon "
                           "(nothing stored, nothing recorded)");
@@ -160,14 +159,14 @@ bool count_in_table(int32_t count, int32_t capacity, std::string_view what) {
 }
 
 int32_t open_unit_of(std::string_view name) {
-    const fio::FileInquiry q = fio::inquire(trimmed(name));
+    const fio::FileInquiry q = fio::inquire(trim_right(name));
     return q.exists && q.opened ? q.unit : 0;
 }
 
 bool read_preview(std::string_view name, int lines, int width, std::vector<std::string>& out) {
     const int unit = preview_unit();
     if (unit == 0) return false;
-    if (!fio::open_text(unit, trimmed(name), fio::Status::Old, fio::Access::ReadOnly).ok()) {
+    if (!fio::open_text(unit, trim_right(name), fio::Status::Old, fio::Access::ReadOnly).ok()) {
         fio::close_unit(unit);
         return false;
     }

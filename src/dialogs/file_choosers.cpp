@@ -1,5 +1,6 @@
 // DIAFIL1 and DIAFIL: file choosers over the working directory and FILES, with previews.
 #include "dialogs/file_choosers.hpp"
+#include "core/text_utils.hpp"
 
 #include "calculators/dialog_layout.hpp"
 #include "core/model_area.hpp"
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace korvid::dialogs {
+
+using core::trim_right_copy;
 
 namespace {
 
@@ -43,23 +46,18 @@ int preview1_id(int k) { return k <= 6 ? 1574 + k : 1577 + k; }
 // Lines 1..3 are 1264..1266, lines 4..50 are 1269..1315.
 int preview_id(int k) { return k <= 3 ? 1263 + k : 1265 + k; }
 
-std::string trimmed(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 // SHOWF2 over the mask and .\FILES\ followed by it, into a list box.
 void fill_names(rd::Dialog& d, int id, std::string_view mask) {
     std::vector<std::string> names(kNameCapacity);
     int32_t count = 0;
     shell::SHOWF2(mask, ".\\FILES\\" + std::string(mask), names, kNameCapacity, count);
     d.set_item_count(id, count);
-    for (int k = 1; k <= count; ++k) d.set_item(id, k, trimmed(names[size_t(k - 1)]));
+    for (int k = 1; k <= count; ++k) d.set_item(id, k, trim_right_copy(names[size_t(k - 1)]));
 }
 
 // The name under the cursor of a list: its first 20 characters, trailing blanks dropped.
 std::string chosen_name(const rd::Dialog& d, int id) {
-    return trimmed(std::string_view(d.text(id)).substr(0, kNameLength));
+    return trim_right_copy(std::string_view(d.text(id)).substr(0, kNameLength));
 }
 
 // Fills preview lines 1..n; false when the file is open elsewhere (all lines then say so) or
@@ -80,7 +78,7 @@ bool fill_preview(rd::Dialog& d, std::string_view name, int n, int width, int (*
 
 // OK with a name that is not blank: the name into command item `item`.
 bool take_name(const rd::Dialog& d, int id, int32_t item) {
-    const std::string name = trimmed(std::string_view(d.text(id)).substr(0, 200));
+    const std::string name = trim_right_copy(std::string_view(d.text(id)).substr(0, 200));
     // A typed name longer than the item would be cut into the name of another file.
     if (name.empty() || name.size() > size_t(core::ItemText.len)) return false;
     core::ItemText.set(name, item);
@@ -92,7 +90,7 @@ bool take_name(const rd::Dialog& d, int id, int32_t item) {
 std::string picture_of(std::string_view first_line) {
     const size_t k = first_line.find('$');
     if (k == std::string_view::npos || k >= 39) return "$NORESP.BMP";
-    return trimmed(first_line.substr(k, 12));
+    return trim_right_copy(first_line.substr(k, 12));
 }
 
 } // namespace
@@ -173,9 +171,10 @@ void DIAFIL(int32_t& status) {
 }
 
 void FILLFILE(rd::Dialog& d, int control, rd::Event) {
-    const std::string type = control == kInitialFill
-                                 ? std::string(kFileTypes[kModelType - 1].label)
-                                 : trimmed(std::string_view(d.text(kTypeBox)).substr(0, 128));
+    const std::string type =
+        control == kInitialFill
+            ? std::string(kFileTypes[kModelType - 1].label)
+            : trim_right_copy(std::string_view(d.text(kTypeBox)).substr(0, 128));
     for (const FileType& t : kFileTypes)
         if (type == t.label) fill_names(d, kList, t.mask);
 }

@@ -1,5 +1,6 @@
 // The observation-matrix import dialog (109): a response file chosen by type and previewed,
 // its header row, first data row and column assignment proposed and handed to REOMAT.
+#include "core/unit_numbers.hpp"
 #include "dialogs/rtd_dialogs.hpp"
 #include "dialogs/rtd_support.hpp"
 
@@ -24,7 +25,7 @@ constexpr int kFileType = 1952, kFileList = 1317, kHeaderRow = 1348, kFirstRow =
 constexpr int kColumnBox = 1338;  // 1338..1347 for MOP columns 1..10
 constexpr int kPreviewRow = 1323; // 1323..1337 for lines 1..15
 constexpr int kFillType1 = 6666;
-constexpr int kUnit = 39;
+using core::units::kDialogScratch;
 constexpr int kCapacity = 200;
 
 struct FileType {
@@ -63,7 +64,8 @@ void LINETYPE(std::string_view line, int32_t n, int32_t& columns, int32_t& kind)
 }
 
 void FILLFILR(rd::Dialog& d, int control, rd::Event) {
-    const std::string type = control == kFillType1 ? kTypes[0].text : trim_right(d.text(kFileType));
+    const std::string type =
+        control == kFillType1 ? kTypes[0].text : trim_right_copy(d.text(kFileType));
     for (const FileType& t : kTypes) {
         if (type != t.text) continue;
         std::vector<std::string> list(kCapacity);
@@ -71,20 +73,20 @@ void FILLFILR(rd::Dialog& d, int control, rd::Event) {
         shell::SHOWF2(t.mask1, t.mask2, list, kCapacity, count);
         d.set_item_count(kFileList, count);
         for (int32_t i = 1; i <= count; ++i)
-            d.set_item(kFileList, i, trim_right(list[size_t(i - 1)]));
+            d.set_item(kFileList, i, trim_right_copy(list[size_t(i - 1)]));
         return;
     }
 }
 
 void RRR(rd::Dialog& d, int, rd::Event) {
-    std::string name = trim_right(padded(d.text(kFileList), 20));
+    std::string name = trim_right_copy(padded(d.text(kFileList), 20));
     if (name.empty()) return;
-    executor::FOPEN(kUnit, name);
+    executor::FOPEN(kDialogScratch, name);
     int32_t header = 0, first = 0, width = 0;
     bool ended = false;
     for (int32_t i = 1; i <= 15; ++i) {
         std::string line;
-        if (ended || !fio::read_line(kUnit, line).ok()) {
+        if (ended || !fio::read_line(kDialogScratch, line).ok()) {
             ended = true;
             line.clear();
         }
@@ -100,12 +102,12 @@ void RRR(rd::Dialog& d, int, rd::Event) {
                 width = columns;
             }
         }
-        d.set_text(kPreviewRow + i - 1, trim_right(line));
+        d.set_text(kPreviewRow + i - 1, trim_right_copy(line));
     }
     d.set_text(kFirstRow, I(3, first));
     d.set_text(kHeaderRow, I(3, header));
     for (int32_t k = 1; k <= 10; ++k) d.set_text(kColumnBox + k - 1, k <= width ? I(2, k) : " ");
-    (void)fio::close_unit(kUnit);
+    (void)fio::close_unit(kDialogScratch);
 }
 
 namespace rtd_detail {
@@ -166,14 +168,14 @@ void DREOMAT(int32_t& status) {
     for (int k = 0; k < 10; ++k) d.set_text(kColumnBox + k, "0");
     d.on(kFileList, rd::Event::SelectionChanged, RRR);
     if (run_dialog(d) == rd::kOk) {
-        const std::string name = trim_right(padded(d.text(kFileList), 200));
+        const std::string name = trim_right_copy(padded(d.text(kFileList), 200));
         if (!name.empty()) {
             status = 0;
             core::ItemText.set(name.substr(0, 80), 1);
-            const std::string first = trim_right(d.text(kFirstRow));
+            const std::string first = trim_right_copy(d.text(kFirstRow));
             core::ItemText.set(first, 3);
             core::ItemInt(3) = leading_int(first);
-            const std::string header = trim_right(d.text(kHeaderRow));
+            const std::string header = trim_right_copy(d.text(kHeaderRow));
             core::ItemText.set(header, 2);
             core::ItemInt(2) = leading_int(header);
             int32_t np = 0;

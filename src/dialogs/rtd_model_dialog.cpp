@@ -1,6 +1,7 @@
 // The compartment-model dialog (107): a model of the model list chosen, its MDT text loaded
 // into 59 edit lines, saved back to the library, copied into the current folder on OK; and
 // the picture of the model-file naming (165).
+#include "core/unit_numbers.hpp"
 #include "dialogs/rtd_dialogs.hpp"
 #include "dialogs/rtd_model_text.hpp"
 #include "dialogs/rtd_support.hpp"
@@ -26,14 +27,14 @@ namespace {
 constexpr int kResource = 107, kNamingResource = 165;
 constexpr int kList = 1263, kSave = 1350, kModify = 1352, kHelpName = 1353;
 constexpr int kCopyOnOk = 8888;
-constexpr int kUnit = 39; // scratch unit of the dialog
+using core::units::kDialogScratch; // scratch unit of the dialog
 
 int32_t model_count() { return std::clamp(core::NMOD(), 0, int32_t(core::MODKEY.count)); }
 
 // The last text line in use, at least 10; 59 when the last line is in use.
 int32_t write_count(const rd::Dialog& d) {
     for (int32_t k = kTextLines; k >= 10; --k)
-        if (!trim_right(d.text(text_line_id(k))).empty()) return k;
+        if (!trim_right_copy(d.text(text_line_id(k))).empty()) return k;
     return 10;
 }
 
@@ -42,13 +43,14 @@ int32_t write_count(const rd::Dialog& d) {
 // The file is written whole: a failed write leaves it as it was, and the user is told in the
 // message window and on the console, with what became of the text (`kept`).
 void write_text(const rd::Dialog& d, const std::string& name, std::string_view kept) {
-    (void)fio::close_unit(kUnit);
+    (void)fio::close_unit(kDialogScratch);
     const int32_t n = write_count(d);
-    fio::IoStatus st =
-        fio::open_text(kUnit, name, n == kTextLines ? fio::Status::Unknown : fio::Status::Rewrite);
+    fio::IoStatus st = fio::open_text(
+        kDialogScratch, name, n == kTextLines ? fio::Status::Unknown : fio::Status::Rewrite);
     for (int32_t k = 1; k <= n && n < kTextLines && st.ok(); ++k)
-        st = fio::write_line(kUnit, trim_right(padded(d.text(text_line_id(k)), kLineLength)));
-    const fio::IoStatus closed = fio::close_unit(kUnit);
+        st = fio::write_line(kDialogScratch,
+                             trim_right_copy(padded(d.text(text_line_id(k)), kLineLength)));
+    const fio::IoStatus closed = fio::close_unit(kDialogScratch);
     if (st.ok()) st = closed;
     if (st.ok()) return;
     shell::HELPC(6, "Model text not written");
@@ -60,7 +62,7 @@ void write_text(const rd::Dialog& d, const std::string& name, std::string_view k
 void show_picture(const std::string& line1) {
     const size_t p = line1.find('$');
     const std::string name =
-        p == std::string::npos ? "$NORESP.BMP" : trim_right(line1.substr(p, 12));
+        p == std::string::npos ? "$NORESP.BMP" : trim_right_copy(line1.substr(p, 12));
     graphics::DIAGRA(name);
 }
 
@@ -69,13 +71,13 @@ void load(rd::Dialog& d) {
     bool ended = false;
     for (int32_t k = 1; k <= kTextLines; ++k) {
         std::string line;
-        if (ended || !fio::read_line(kUnit, line).ok()) {
+        if (ended || !fio::read_line(kDialogScratch, line).ok()) {
             ended = true;
             line.clear();
             d.set_enabled(kSave, true);
         }
         line = padded(line, kLineLength);
-        d.set_text(text_line_id(k), trim_right(line));
+        d.set_text(text_line_id(k), trim_right_copy(line));
         if (k == 1) show_picture(line);
     }
 }
@@ -163,15 +165,15 @@ void RMM(rd::Dialog& d, int control, rd::Event) {
         write_text(d, name, "The model is not saved; the dialog keeps the edited text.");
         return;
     }
-    (void)fio::close_unit(kUnit);
+    (void)fio::close_unit(kDialogScratch);
     const bool opened =
         fio::find_existing(name)
-            ? fio::open_text(kUnit, name, fio::Status::Old, fio::Access::ReadOnly).ok()
-            : fio::open_text(kUnit, name, fio::Status::Unknown).ok();
+            ? fio::open_text(kDialogScratch, name, fio::Status::Old, fio::Access::ReadOnly).ok()
+            : fio::open_text(kDialogScratch, name, fio::Status::Unknown).ok();
     if (!opened) return;
     if (control == kList) load(d);
     if (control == kModify) modify_parameters(d);
-    (void)fio::close_unit(kUnit);
+    (void)fio::close_unit(kDialogScratch);
 }
 
 void DMODEL(int32_t& status) {
@@ -180,7 +182,7 @@ void DMODEL(int32_t& status) {
     if (!open_dialog(d, kResource)) return;
     const int32_t n = model_count();
     d.set_item_count(kList, n);
-    for (int32_t i = 1; i <= n; ++i) d.set_item(kList, i, trim_right(core::MODKEY.view(i)));
+    for (int32_t i = 1; i <= n; ++i) d.set_item(kList, i, trim_right_copy(core::MODKEY.view(i)));
     const int32_t active = rtd::ActiveModel();
     if (active >= 1 && active <= n)
         d.set_text(text_line_id(1), std::string(core::MODKEY.view(active)) + "-ACTIVE");

@@ -14,6 +14,8 @@
 
 namespace korvid::dialogs {
 
+using core::upper_ascii;
+
 using namespace rtd_detail;
 
 namespace {
@@ -34,11 +36,6 @@ int row_id(int k, int column) {
 }
 
 std::string I(int w, int32_t v) { return fio::fmt("(I" + std::to_string(w) + ")", v); }
-
-std::string upper(std::string s) {
-    core::TUPC(static_cast<int32_t>(s.size()), s.data(), s.data());
-    return s;
-}
 
 std::string line_text(const rd::Dialog& d, int32_t k) {
     return padded(d.text(text_line_id(k)), kLineLength);
@@ -66,16 +63,16 @@ void enable_rows(rd::Dialog& d, int32_t n) {
 void fill_row(rd::Dialog& d, int i, const std::string& line) {
     const size_t colon = line.find(':');
     if (colon != std::string::npos && colon > 0)
-        d.set_text(row_id(i, kText), trim_right(line.substr(0, colon)));
+        d.set_text(row_id(i, kText), trim_right_copy(line.substr(0, colon)));
     std::string rest = colon == std::string::npos ? line : line.substr(colon + 1);
     const size_t last = rest.find_last_not_of(' ');
     const size_t L =
         last == std::string::npos ? 0 : last + 1; // characters up to the last non-blank
-    rest = upper(rest.substr(0, L)) + rest.substr(L);
+    rest = upper_ascii(rest.substr(0, L)) + rest.substr(L);
     std::string name;
     int32_t end = 0;
     shell::SELITE(rest, 0, name, end);
-    if (end >= 0) d.set_text(row_id(i, kName), trim_right(name));
+    if (end >= 0) d.set_text(row_id(i, kName), trim_right_copy(name));
     const std::pair<std::string_view, int> keys[] = {{"MIN=", kMin},
                                                      {"MAX=", kMax},
                                                      {"RELFAKT=", kRelax},
@@ -92,12 +89,12 @@ void fill_row(rd::Dialog& d, int i, const std::string& line) {
 // The parameter line of row i as the fields give it, defaults for empty fields.
 std::string parameter_line(const rd::Dialog& d, int i) {
     auto field = [&](int column, const char* empty) {
-        std::string s = trim_right(d.text(row_id(i, column)));
+        std::string s = trim_right_copy(d.text(row_id(i, column)));
         return s.empty() ? std::string(empty) : s;
     };
-    std::string name = trim_right(d.text(row_id(i, kName)));
+    std::string name = trim_right_copy(d.text(row_id(i, kName)));
     if (name.empty()) name = "RP(" + std::to_string(i) + ")";
-    std::string line = trim_right(d.text(row_id(i, kText))) + ":" + name +
+    std::string line = trim_right_copy(d.text(row_id(i, kText))) + ":" + name +
                        " DEFAULT=" + field(kDefault, "0") + " MIN=" + field(kMin, "0") +
                        " MAX=" + field(kMax, "1") + " RELFAKT=" + field(kRelax, "1") +
                        " REGRES=" + field(kRegression, "0");
@@ -180,7 +177,7 @@ void modify_parameters(rd::Dialog& text) {
     int32_t H = 0;
     for (int32_t k = 1; k <= kTextLines; ++k) {
         int32_t pos[kKeys];
-        TESTLINE(upper(line_text(text, k)), pos);
+        TESTLINE(upper_ascii(line_text(text, k)), pos);
         for (int j = 0; j < kKeys - 1; ++j) seen[j] = seen[j] || pos[j] > 0;
         if (pos[kKeys - 1] > 0) {
             H = k + 1;
@@ -205,7 +202,7 @@ void modify_parameters(rd::Dialog& text) {
     // fields are read from, and written back to, the same layout.
     int32_t IDENUM = 0, METHOD = 0, NEQ = 0, NPAR = 0, INP = 0, OUT = 0;
     if (H >= 2 && H <= kTextLines - 1) {
-        const std::string header = upper(line_text(text, H));
+        const std::string header = upper_ascii(line_text(text, H));
         IDENUM = header_value(header, "IDENUM=");
         METHOD = header_value(header, "METHOD=");
         NEQ = header_value(header, "NEQ=");
@@ -224,13 +221,13 @@ void modify_parameters(rd::Dialog& text) {
                                        ? "Specified no.of inputs and outputs fits program text"
                                        : "WRONG NUMBER OF INPUTS OR OUTPUTS");
         if (INP + OUT > 0) {
-            const std::string columns = upper(line_text(text, H + 1));
+            const std::string columns = upper_ascii(line_text(text, H + 1));
             auto take = [&](char letter, int32_t n, const std::array<int, 5>& ids) {
                 for (int32_t i = 1; i <= n; ++i) {
                     const std::string key{letter, char('0' + i), '='};
                     const size_t p = columns.find(key);
                     if (p != std::string::npos)
-                        d.set_text(ids[size_t(i - 1)], trim_right(columns.substr(p + 3, 2)));
+                        d.set_text(ids[size_t(i - 1)], trim_right_copy(columns.substr(p + 3, 2)));
                 }
             };
             take('X', NX, kStimulusCol);
@@ -256,7 +253,7 @@ void modify_parameters(rd::Dialog& text) {
         d.release();
         return;
     }
-    text.set_text(text_line_id(H), trim_right(header));
+    text.set_text(text_line_id(H), trim_right_copy(header));
 
     std::string columns(kLineLength, ' ');
     std::array<int32_t, 5> xc{}, yc{};
@@ -280,7 +277,8 @@ void modify_parameters(rd::Dialog& text) {
                 }
     }
     const bool column_line = nx + ny > 0;
-    if (column_line && H + 1 <= kTextLines) text.set_text(text_line_id(H + 1), trim_right(columns));
+    if (column_line && H + 1 <= kTextLines)
+        text.set_text(text_line_id(H + 1), trim_right_copy(columns));
     const int32_t first = H + (column_line ? 1 : 0);
     for (int32_t i = 1; i <= np && first + i <= kTextLines; ++i)
         text.set_text(text_line_id(first + i), parameter_line(d, i));

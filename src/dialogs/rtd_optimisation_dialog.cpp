@@ -61,7 +61,7 @@ class Shown {
   public:
     explicit Shown(rd::Dialog& d) : d_(d) {}
     void put(int id, const std::string& text) {
-        text_[id] = trim_right(text);
+        text_[id] = trim_right_copy(text);
         d_.set_text(id, text_[id]);
     }
     bool untouched_overflow(int id) const {
@@ -167,7 +167,7 @@ void DPARAM(int32_t& ISTAT) {
     } else if (kind >= 3) {
         std::array<char, 40> name;
         fio::FINQUIRE(kind, name);
-        model = "Model defined as a batch-file [" + trim_right({name.data(), name.size()}) +
+        model = "Model defined as a batch-file [" + trim_right_copy({name.data(), name.size()}) +
                 "] opened on a unit=" + I(2, kind);
     } else {
         model = "RTD model: undefined kind=" + I(2, kind);
@@ -178,8 +178,8 @@ void DPARAM(int32_t& ISTAT) {
     const int32_t n = std::clamp(rtd::NP(), 0, kRows);
     for (int32_t i = 1; i <= n; ++i) {
         const RowIds& id = kRowIds[size_t(i - 1)];
-        d.set_text(id.text, trim_right(blank_nuls(core::ParamText.view(i))));
-        d.set_text(id.name, trim_right(blank_nuls(core::ParamName.view(i))));
+        d.set_text(id.text, trim_right_copy(blank_nuls(core::ParamText.view(i))));
+        d.set_text(id.name, trim_right_copy(blank_nuls(core::ParamName.view(i))));
         const int32_t w = rtd::PLOC(i);
         const bool bound = core::valid_word(w);
         if (rtd::PTYPE(i) == 1)

@@ -42,11 +42,6 @@ bool open_dialog(rd::Dialog& d, int resource, std::string_view missing) {
 
 int run_dialog(rd::Dialog& d) { return dialogs::run_dialog(d); }
 
-std::string trim_right(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 std::string blank_nuls(std::string_view s) {
     std::string t(s);
     std::replace(t.begin(), t.end(), '\0', ' ');
@@ -76,7 +71,7 @@ float field_real(const rd::Dialog& d, int id) {
     return v;
 }
 
-void put(rd::Dialog& d, int id, const std::string& text) { d.set_text(id, trim_right(text)); }
+void put(rd::Dialog& d, int id, const std::string& text) { d.set_text(id, trim_right_copy(text)); }
 
 } // namespace rtd_detail
 

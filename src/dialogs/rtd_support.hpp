@@ -2,6 +2,7 @@
 // read and written as numbers.
 #pragma once
 
+#include "core/text_utils.hpp"
 #include "platform/resdialogs/resdialogs.hpp"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ bool open_dialog(rd::Dialog& d, int resource, std::string_view missing = " ERROR
 int run_dialog(rd::Dialog& d);
 
 // Text without trailing blanks.
-std::string trim_right(std::string_view s);
+using core::trim_right_copy;
 // A text of the model area with the zero bytes of words never written shown as blanks.
 std::string blank_nuls(std::string_view s);
 // s cut or blank-padded to n characters.

@@ -1,6 +1,7 @@
 // The time-curve graph panel (GTD, dialog 120): a region of the time-curve picture picked by
 // two clicks, then logarithmic or linear graphs of chosen responses over it, with the average
 // of the first graph kept as the default shift of TCYSHF.
+#include "core/unit_numbers.hpp"
 #include "dialogs/rtd_dialogs.hpp"
 #include "dialogs/rtd_support.hpp"
 
@@ -34,7 +35,10 @@ namespace {
 constexpr int kResource = 120, kStart = 1111;
 constexpr int kList = 1565, kGrid = 1567, kXMin = 1543, kXMax = 1544, kYMin = 1545, kYMax = 1546;
 constexpr int kColumnField = 1547, kColourField = 1556, kAverage = 1573, kMouse = 1939;
-constexpr int kGraphWindow = 20, kMessages = 40, kConsole = 10, kListing = 9;
+using core::units::kConsole;
+using core::units::kListing;
+using core::units::kMessages;
+using core::units::kModelWindow;
 
 struct Transformation {
     const char* text;
@@ -146,7 +150,7 @@ void RAXIS(rd::Dialog& d, int control, rd::Event) {
     }
 
     gr::GMFSW(1);
-    ws::set_active(kGraphWindow);
+    ws::set_active(kModelWindow);
     frame(view_range(1), 15);
     frame(view_range(2), 12);
     view_range(1) = view_range(2);
@@ -155,7 +159,7 @@ void RAXIS(rd::Dialog& d, int control, rd::Event) {
 void DAXIS(int32_t&) {
     (void)fio::write_line(
         kConsole, " Use mouse to select ZOOM (Left click for lower left and upper right corner).");
-    ws::set_active(kGraphWindow);
+    ws::set_active(kModelWindow);
     gr::GMFSW(1);
     if (gr::plot_state().view > 2) {
         float a, b, c, e;
@@ -169,14 +173,14 @@ void DAXIS(int32_t&) {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int32_t key = 0;
     shell::HELPC(4, "Lower left corner Click");
-    ws::set_focus(kGraphWindow);
+    ws::set_focus(kModelWindow);
     gr::GMFLCC(x1, y1, key);
     view_range(1).XMIN = x1;
     view_range(1).YMIN = y1;
     gr::GMFLINE(x1, y1, x1 + 0.02f * (XMAX() - XMIN()), y1, 12);
     gr::GMFLINE(x1, y1, x1, y1 + 0.02f * (YMAX() - YMIN()), 12);
     shell::HELPC(4, "Upper Right corner Click");
-    ws::set_focus(kGraphWindow);
+    ws::set_focus(kModelWindow);
     gr::GMFLCC(x2, y2, key);
     view_range(1).XMAX = x2;
     view_range(1).YMAX = y2;
@@ -198,7 +202,7 @@ void DAXIS(int32_t&) {
     d.release();
 
     gr::GMFSW(1);
-    ws::set_active(kGraphWindow);
+    ws::set_active(kModelWindow);
     frame(view_range(1), 15);
 }
 

@@ -93,8 +93,8 @@ void actset(std::string_view, int32_t) {
 // whose parameters it would lose.
 void egroup_body(std::string_view, int32_t) {
     IEGACT = std::min(kMaxEGroups, item_int(1));
-    IKIND = item_int(2);
-    const int32_t g = IEGACT, k = IKIND;
+    ProposedKind = item_int(2);
+    const int32_t g = IEGACT, k = ProposedKind;
     if (!element_kind(k) || g < 1) {
         fio::write_line(kConsoleUnit, " ERROR in element group parameter");
         names_group(1, item_int(1), kMaxEGroups, "E-group");
@@ -113,8 +113,8 @@ void egroup_body(std::string_view, int32_t) {
 
 void rconst(std::string_view, int32_t) {
     IRCACT = std::min(kMaxRcGroups, item_int(1));
-    IKIND = item_int(2);
-    const int32_t g = IRCACT, k = IKIND;
+    ProposedKind = item_int(2);
+    const int32_t g = IRCACT, k = ProposedKind;
     if (!element_kind(k) || g < 1) {
         fio::write_line(kConsoleUnit, " ERROR in real const group parameter");
         names_group(1, item_int(1), kMaxRcGroups, "RC-group");
@@ -144,8 +144,8 @@ std::string property_name(int32_t slot) {
 }
 
 void mprop(std::string_view, int32_t) {
-    IKIND = item_int(2);
-    const int32_t g = item_int(1), k = IKIND;
+    ProposedKind = item_int(2);
+    const int32_t g = item_int(1), k = ProposedKind;
     if (!element_kind(k) || g < 1 || g > kMaxMpGroups) {
         fio::write_line(kConsoleUnit, " ERROR in material properties parameter");
         names_group(1, g, kMaxMpGroups, "MP-group");

@@ -1,5 +1,6 @@
 // READCONC and UNIFIL.
 #include "executor/cfd_import.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/command_faults.hpp"
 
@@ -21,7 +22,9 @@ using namespace file_io;
 
 namespace {
 
-constexpr int32_t kHistoryUnit = 3, kStepUnit = 5, kPowerFirst = 39, kPhases = 7;
+constexpr int32_t kPowerFirst = 39, kPhases = 7;
+using core::units::kDataFile;
+using core::units::kSecondDataFile;
 constexpr size_t kNameLength = 20;
 
 // The value set Z (1..4) as a view's word numbers.
@@ -50,15 +53,15 @@ std::string trimmed(std::string_view s) {
 bool copy_step(int32_t nj) {
     int32_t count = 0, node = 0;
     float value = 0.0f;
-    if (!skip_lines(kStepUnit, 1) || !fio::read_list(kStepUnit, count).ok() ||
-        !skip_lines(kStepUnit, 2))
+    if (!skip_lines(kSecondDataFile, 1) || !fio::read_list(kSecondDataFile, count).ok() ||
+        !skip_lines(kSecondDataFile, 2))
         return false;
     std::vector<fio::Arg> args;
     for (int32_t r = 1; r <= count; ++r) {
-        if (!fio::read_list(kStepUnit, node, value).ok()) return false;
+        if (!fio::read_list(kSecondDataFile, node, value).ok()) return false;
         args.assign({fio::Arg(r)});
         for (int32_t j = 0; j < nj; ++j) args.emplace_back(value);
-        (void)fio::write_args(kHistoryUnit, fio::cached_format("(I6,18E10.3)"), args);
+        (void)fio::write_args(kDataFile, fio::cached_format("(I6,18E10.3)"), args);
     }
     return true;
 }
@@ -97,12 +100,12 @@ void UNIFIL(std::string_view NAME, std::string_view PATTERN, int32_t N, float DT
     // The history's name keeps its extension within 20 characters.
     std::string history = trimmed(NAME);
     history.resize(std::min(history.size(), kNameLength - 4));
-    (void)fio::close_unit(kHistoryUnit);
-    if (!fio::open_text(kHistoryUnit, history + ".OUT", fio::Status::Replace).ok()) {
+    (void)fio::close_unit(kDataFile);
+    if (!fio::open_text(kDataFile, history + ".OUT", fio::Status::Replace).ok()) {
         core::report_fault(" ERROR: cannot write " + history + ".OUT");
         return;
     }
-    (void)fio::write_fmt(kHistoryUnit, "(' SOLVE ',A,' ND=',I6)", job_name(), ND());
+    (void)fio::write_fmt(kDataFile, "(' SOLVE ',A,' ND=',I6)", job_name(), ND());
     const int32_t nj = std::clamp<int32_t>(NJ, 0, kMaxActiveDof);
     std::string names = "      ";
     for (int32_t j = 1; j <= nj; ++j) {
@@ -126,14 +129,15 @@ void UNIFIL(std::string_view NAME, std::string_view PATTERN, int32_t N, float DT
         const std::optional<std::string> path = fio::find_in_current(step);
         if (!path) continue;
         ++used;
-        (void)fio::write_fmt(kHistoryUnit,
+        (void)fio::write_fmt(kDataFile,
                              "(E12.4,E15.2,7E10.3,' (time,dtime,PowerE,PowerF,PowerT,PowerC,"
                              "PowerD,PowerA,PowerS)')",
                              float(i) * DT, DT, std::span<const float>(powers, kPhases));
-        (void)fio::write_line(kHistoryUnit, names);
-        (void)fio::close_unit(kStepUnit);
-        complete = fio::open_text(kStepUnit, *path, fio::Status::Old, fio::Access::ReadOnly).ok() &&
-                   copy_step(nj);
+        (void)fio::write_line(kDataFile, names);
+        (void)fio::close_unit(kSecondDataFile);
+        complete =
+            fio::open_text(kSecondDataFile, *path, fio::Status::Old, fio::Access::ReadOnly).ok() &&
+            copy_step(nj);
     }
     if (complete)
         (void)fio::write_fmt(kConsole, "(' File formed from (',I3,') FLUENT files.')", used);
@@ -141,8 +145,8 @@ void UNIFIL(std::string_view NAME, std::string_view PATTERN, int32_t N, float DT
     if (complete && used == 0)
         core::report_fault(" UNIFIL: no file matches " + pattern + ": " + history +
                            ".OUT holds no step");
-    (void)fio::close_unit(kHistoryUnit);
-    (void)fio::close_unit(kStepUnit);
+    (void)fio::close_unit(kDataFile);
+    (void)fio::close_unit(kSecondDataFile);
 }
 
 } // namespace korvid::executor

@@ -1,5 +1,6 @@
 // ANALYSE, FLUENF and FLUENT.
 #include "executor/cfd_scripts.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "executor/file_names.hpp"
 #include "executor/file_records.hpp"
@@ -17,7 +18,8 @@ using namespace file_io;
 
 namespace {
 
-constexpr int32_t kTemplateUnit = 3, kScriptUnit = 5;
+using core::units::kDataFile;
+using core::units::kSecondDataFile;
 constexpr size_t kLine = 120, kNameLength = 20;
 
 // The loop index of FLUENT, kept from one call to the next.
@@ -31,24 +33,19 @@ std::string trimmed(std::string_view s, size_t cut) {
     return t;
 }
 
-void trim_right(std::string& s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-}
-
 // Opens the template (in the current folder or in FILES, where the file choice finds them) and
 // the script; false, with a message and the script left alone, when there is no template.
 bool open_pair(std::string_view T, const std::string& output) {
-    (void)fio::close_unit(kTemplateUnit);
-    (void)fio::close_unit(kScriptUnit);
+    (void)fio::close_unit(kDataFile);
+    (void)fio::close_unit(kSecondDataFile);
     const std::string name = trimmed(T, kNameLength);
     const std::optional<std::string> path = fio::find_existing(name);
-    if (!path ||
-        !fio::open_text(kTemplateUnit, *path, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+    if (!path || !fio::open_text(kDataFile, *path, fio::Status::Old, fio::Access::ReadOnly).ok()) {
         core::report_fault(" Template [" + name + "] not found, no script written");
         return false;
     }
-    if (!fio::open_text(kScriptUnit, output, fio::Status::Replace).ok()) {
-        (void)fio::close_unit(kTemplateUnit);
+    if (!fio::open_text(kSecondDataFile, output, fio::Status::Replace).ok()) {
+        (void)fio::close_unit(kDataFile);
         core::report_fault(" Unable to write [" + output + "]");
         return false;
     }
@@ -56,20 +53,20 @@ bool open_pair(std::string_view T, const std::string& output) {
 }
 
 void close_pair() {
-    (void)fio::close_unit(kTemplateUnit);
-    (void)fio::close_unit(kScriptUnit);
+    (void)fio::close_unit(kDataFile);
+    (void)fio::close_unit(kSecondDataFile);
 }
 
 bool template_line(std::string& line) {
-    if (!fio::read_line(kTemplateUnit, line).ok()) return false;
+    if (!fio::read_line(kDataFile, line).ok()) return false;
     if (line.size() > kLine) line.resize(kLine);
     return true;
 }
 
 void write_script(std::string out) {
     if (out.size() > kLine) out.resize(kLine);
-    trim_right(out);
-    (void)fio::write_line(kScriptUnit, out);
+    out.resize(core::trim_right(out).size());
+    (void)fio::write_line(kSecondDataFile, out);
 }
 
 } // namespace
@@ -184,8 +181,8 @@ void FLUENT(std::string_view T, std::string_view O, float X, int32_t LOOPS, int3
         case 6:
             // The line counter goes on over the repeats: loops do not nest.
             if (++g_loop_index <= LOOPS) {
-                (void)fio::rewind(kTemplateUnit);
-                (void)skip_lines(kTemplateUnit, loop_start);
+                (void)fio::rewind(kDataFile);
+                (void)skip_lines(kDataFile, loop_start);
             }
             break;
         default:

@@ -1,5 +1,6 @@
 // SCALE, DETDEF, DETDOF and DETFUN: the range of the time-curve graph, the geometry of one
 // detector and the detector programs' run.
+#include "core/unit_numbers.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
@@ -19,7 +20,9 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kStatusWindow = 21, kGraphicsWindow = 20, kDetectors = 10;
+constexpr int32_t kDetectors = 10;
+using core::units::kModelWindow;
+using core::units::kStatusWindow;
 
 RangeService g_range = nullptr;
 
@@ -63,7 +66,7 @@ void scale(std::string_view, int32_t) {
     CurveRange& r = curve_range();
     r = {xmin, xmax, ymin, ymax, label(5, "X"), label(6, "Y")};
     request_plot("GMFSTW", 2, kStatusWindow);
-    request_plot("GMFSTW", 1, kGraphicsWindow);
+    request_plot("GMFSTW", 1, kModelWindow);
     request_plot("GRAPUT", 0);
     request_plot("GMFAXE", 1);
     request_plot("PLOTAL");

@@ -3,6 +3,7 @@
 // and snapshots of model words that a refused file must leave as they were.
 #pragma once
 
+#include "core/unit_numbers.hpp"
 #include "platform/fio/read.hpp"
 #include "platform/fio/units.hpp"
 
@@ -15,7 +16,8 @@
 
 namespace korvid::executor::file_io {
 
-inline constexpr int32_t kListing = 9, kConsole = 10;
+using core::units::kConsole;
+using core::units::kListing;
 
 // A whole line on the console, or text that leaves the cursor on the line.
 void console_line(std::string_view text);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "core/model_area.hpp"
+#include "core/model_words_curgrp.hpp"
+#include "core/model_words_ralg.hpp"
+#include "core/model_words_step_counts.hpp"
 
 #include <cstdint>
 #include <string_view>
@@ -32,16 +35,16 @@ inline constexpr decltype(core::ICONT) ICRCT{};
 inline constexpr decltype(core::NCONTC) NCRCT{};
 inline constexpr decltype(core::NCONT) NCT{};
 
-KORVID_SCALAR(ZPTDEF, float, 148);       // Z of points defined without one and of new nodes
-KORVID_SCALAR(IKIND, int32_t, 158);      // element kind last named by EGROUP, RCONST or MPROP
-KORVID_SCALAR(TOL, float, 261);          // geometric and merge tolerance
-KORVID_SCALAR(INTEGRAL, float, 274);     // result of the integral commands
-KORVID_SCALAR(IEGACT, int32_t, 4808627); // active groups given to new elements
-KORVID_SCALAR(IMPACT, int32_t, 4808628);
-KORVID_SCALAR(IRCACT, int32_t, 4808629);
-KORVID_SCALAR(NUMCR, int32_t, 4808633); // plots of curves, surfaces, volumes show numbers
-KORVID_SCALAR(NUMSF, int32_t, 4808634);
-KORVID_SCALAR(NUMVL, int32_t, 4808635);
+using core::ProposedKind; // element kind last named by EGROUP, RCONST or MPROP
+using core::words::IEGACT;
+using core::words::IMPACT;
+using core::words::INTEGRAL;
+using core::words::IRCACT;
+using core::words::NUMCR;
+using core::words::NUMSF;
+using core::words::NUMVL;
+using core::words::TOL;
+using core::words::ZPTDEF;
 
 // Point positions of the six faces of an 8-point and of a 20-point volume.
 extern const int32_t kVolumeFaces8[6][4];

@@ -1,6 +1,7 @@
 // The checks a command's line passes before its body runs, one row per body: what each item
 // names and what the command needs first.
 #include "executor/item_checks.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "cmdline/command_items.hpp"
 #include "core/command_faults.hpp"
@@ -27,7 +28,7 @@ using shell::trim_right;
 
 namespace {
 
-constexpr int32_t kConsoleUnit = 10;
+using core::units::kConsole;
 constexpr int32_t kContourCurves = 50;
 constexpr size_t kFileNameField = 20;
 
@@ -124,7 +125,7 @@ bool expression_reads(int32_t k) {
 bool open_line() {
     // The units the body refuses are said by the body.
     const int32_t unit = item_int(1);
-    if (unit <= 0 || unit == kConsoleUnit || !unit_kept_by_kvd(unit).empty() || fio::is_sink(unit))
+    if (unit <= 0 || unit == kConsole || !unit_kept_by_kvd(unit).empty() || fio::is_sink(unit))
         return true;
     return file_to_read(2);
 }

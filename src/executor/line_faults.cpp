@@ -34,12 +34,6 @@ std::string shown(std::string_view text) {
     return t.size() > kShown ? t.substr(0, kShown) + "..." : t;
 }
 
-std::string upper(std::string_view text) {
-    std::string u(text);
-    TUPC(static_cast<int32_t>(u.size()), u.data(), u.data());
-    return u;
-}
-
 // The number of slips (a letter changed, left out, added, or two neighbours swapped) that turn
 // a into b.
 size_t slips(std::string_view a, std::string_view b) {
@@ -152,7 +146,7 @@ constexpr uint64_t items_from(int32_t k) { return ~uint64_t(0) << (k - 1); }
 void set_more_keywords(std::span<const std::string_view> forms) { g_more = forms; }
 
 std::vector<std::string> nearest_keywords(std::string_view keyword) {
-    const std::string key = upper(trim_right(keyword.substr(0, 6)));
+    const std::string key = upper_ascii(trim_right(keyword.substr(0, 6)));
     if (key.empty()) return {};
     const size_t most = key.size() >= 4 ? 2 : 1;
     std::vector<std::pair<size_t, std::string>> near;
@@ -181,7 +175,7 @@ std::vector<std::string> nearest_keywords(std::string_view keyword) {
 }
 
 void refuse_unread_line(std::string_view line) {
-    const std::string text = upper(shown(std::string_view(line.data(), line.size())));
+    const std::string text = upper_ascii(shown(std::string_view(line.data(), line.size())));
     const std::string_view word = first_word(text);
     // The first word is a command only when nothing follows it that an expression would.
     const std::string_view name = word.substr(0, std::min(word.size(), word.find_first_of(":=(")));
@@ -216,7 +210,7 @@ bool refuse_unread_items(Body body) {
     if ((own & all) == all) return false;
     for (int32_t k = 1; k <= count; ++k) {
         if ((own & item(k)) != 0 || shell::item_translated(k)) continue;
-        const std::string text = upper(shown(ItemText.view(k)));
+        const std::string text = upper_ascii(shown(ItemText.view(k)));
         const std::string key(trim_right(Keyword.view()));
         const std::string why = shell::untranslated_reason(text);
         std::string where = "item " + std::to_string(k) + " of " + key;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/element_groups.hpp"
-#include "executor/geometric_model.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_ralg.hpp"
+#include "core/unit_numbers.hpp"
+#include "executor/geometric_model.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,12 +15,12 @@ namespace korvid::executor {
 
 // The active groups, the plot number flags and TOL come from the geometric model.
 // Phase powers of the last result step, electric .. stress (POWERE, POWERF and five more).
-KORVID_VIEW(POWER, Arr1<float, 290, 7>);
-// The record buffer of the result readers.
-KORVID_VIEW(WORKN2, Arr1<float, 4763845, 40000>);
+using core::words::POWER;
 
 // Units of these commands: listing file, console window, information unit.
-inline constexpr int32_t kListing = 9, kConsole = 10, kInfo = 11;
+using core::units::kConsole;
+using core::units::kInfo;
+using core::units::kListing;
 
 // Coordinates of keypoint p; a number outside the point table reads as the origin.
 inline void point_xyz(int32_t p, float& x, float& y, float& z) {

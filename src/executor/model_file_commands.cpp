@@ -1,5 +1,6 @@
 // WRITEB, READB, NAMEPR, WRITE, READ, READTS, REOMAT, OPEN, MOP and CLOSE: the model written and
 // read under a name, the ASCII model files by type, imports, and the batch units.
+#include "core/unit_numbers.hpp"
 #include "executor/ascii_model_files.hpp"
 #include "executor/cfd_exchange.hpp"
 #include "executor/file_names.hpp"
@@ -28,7 +29,8 @@ using shell::trim_right;
 
 namespace {
 
-constexpr int32_t kFileUnit = 3, kMopUnit = 7;
+constexpr int32_t kMopUnit = 7;
+using core::units::kDataFile;
 constexpr size_t kDataNameLength = 20;
 
 void console(std::string_view text) { (void)fio::write_line(kConsoleUnit, text); }
@@ -73,11 +75,11 @@ void writeb(std::string_view, int32_t) {
     if (!names_file(1, "nothing is written")) return;
     const std::string name = name_problem(1) + ".BIN";
     console(" Writing database to " + name);
-    (void)fio::close_unit(kFileUnit);
-    fio::IoStatus st = fio::open_binary(kFileUnit, name, fio::Status::Rewrite);
+    (void)fio::close_unit(kDataFile);
+    fio::IoStatus st = fio::open_binary(kDataFile, name, fio::Status::Rewrite);
     if (st.ok()) {
-        (void)WRITEBIN(kFileUnit, ItemInt(2), CompactReader::AnyReader);
-        st = fio::close_unit(kFileUnit);
+        (void)WRITEBIN(kDataFile, ItemInt(2), CompactReader::AnyReader);
+        st = fio::close_unit(kDataFile);
     }
     report_unwritten(st);
 }
@@ -88,11 +90,11 @@ void readb(std::string_view, int32_t) {
     if (!names_file(1, "the model is kept as it was")) return;
     const std::string name = item_text(1).substr(0, size_t(ProblemName.len));
     const std::string file = name + ".BIN";
-    (void)fio::close_unit(kFileUnit);
+    (void)fio::close_unit(kDataFile);
     const fio::IoStatus opened =
-        fio::open_binary(kFileUnit, file, fio::Status::Old, fio::Access::ReadOnly);
+        fio::open_binary(kDataFile, file, fio::Status::Old, fio::Access::ReadOnly);
     if (!opened.ok()) {
-        (void)fio::close_unit(kFileUnit);
+        (void)fio::close_unit(kDataFile);
         core::report_fault(" ERROR: " + file + " is not read: " +
                            (opened.code == fio::kIoNoFile ? std::string("there is no such file")
                                                           : opened.message) +
@@ -101,7 +103,7 @@ void readb(std::string_view, int32_t) {
     }
     int32_t error = 0;
     std::string why;
-    READBIN(kFileUnit, error, &why);
+    READBIN(kDataFile, error, &why);
     if (error != 0) {
         message(kMsgError, " " + file + " refused: " + why);
         core::report_fault(" ERROR: " + file + " is not read: " + why +
@@ -114,7 +116,7 @@ void readb(std::string_view, int32_t) {
         core::set_solve_failure({});
         core::set_box_failure({});
     }
-    (void)fio::close_unit(kFileUnit);
+    (void)fio::close_unit(kDataFile);
 }
 
 void namepr(std::string_view, int32_t) {
@@ -134,85 +136,85 @@ void write_command(std::string_view, int32_t) {
     if (type >= 1 && type <= 7) {
         const auto& w = kWriters[type - 1];
         const std::string file = item_text(2) + w.extension;
-        (void)fio::close_unit(kFileUnit);
-        const fio::IoStatus opened = fio::open_text(kFileUnit, file, fio::Status::Rewrite);
+        (void)fio::close_unit(kDataFile);
+        const fio::IoStatus opened = fio::open_text(kDataFile, file, fio::Status::Rewrite);
         if (!opened.ok()) {
             // Nothing was written: no closing line for a file that was never open.
             core::report_fault(" ERROR: " + file + " is not written: " + opened.message);
             return;
         }
         if (w.writer) {
-            w.writer(kFileUnit);
+            w.writer(kDataFile);
         } else if (const int32_t k = ItemInt(3); k >= 2 && k <= 10) {
             // A column beyond the matrix leaves the file empty, as the time column does.
-            (void)fio::write_fmt(kFileUnit, "(' t[s]     C',I1)", k - 1);
-            WRTC(kFileUnit, k);
+            (void)fio::write_fmt(kDataFile, "(' t[s]     C',I1)", k - 1);
+            WRTC(kDataFile, k);
         }
     }
-    fio::FINQUIRE(kFileUnit, std::span<char>(StartFile.ptr(), size_t(StartFile.len)));
+    fio::FINQUIRE(kDataFile, std::span<char>(StartFile.ptr(), size_t(StartFile.len)));
     console(", file [" + StartFile.trimmed() + "] is closed.");
-    report_unwritten(fio::close_unit(kFileUnit));
+    report_unwritten(fio::close_unit(kDataFile));
 }
 
 void read_command(std::string_view, int32_t) {
     if (!names_file(2, "nothing is read")) return;
-    (void)fio::close_unit(kFileUnit);
+    (void)fio::close_unit(kDataFile);
     const std::string name = data_file_name(2);
-    if (!open_input(kFileUnit, name)) return;
+    if (!open_input(kDataFile, name)) return;
     geometry::names_in_range(1, ItemInt(1), 1, 11, "file kind", "nothing is read");
     const auto I = [](int32_t k) { return ItemInt(k); };
     switch (I(1)) {
     case 1:
-        RENOD(kFileUnit);
+        RENOD(kDataFile);
         break;
     case 2:
-        RELE(kFileUnit);
+        RELE(kDataFile);
         break;
     case 3:
-        REGROUP(kFileUnit);
+        REGROUP(kDataFile);
         break;
     case 4:
-        RELPAR(kFileUnit);
+        RELPAR(kDataFile);
         break;
     case 5:
-        RPCS(kFileUnit);
+        RPCS(kDataFile);
         break;
     case 6:
-        REDAT(kFileUnit);
+        REDAT(kDataFile);
         break;
     case 7:
-        READCO(kFileUnit, I(3), I(4), I(5), I(6), I(7));
+        READCO(kDataFile, I(3), I(4), I(5), I(6), I(7));
         break;
     case 8:
-        READTC(kFileUnit, I(3), I(4), I(5), I(6));
+        READTC(kDataFile, I(3), I(4), I(5), I(6));
         break;
     case 9:
-        READCOSM(kFileUnit);
+        READCOSM(kDataFile);
         break;
     case 10:
-        READPATR(kFileUnit);
+        READPATR(kDataFile);
         break;
     case 11:
-        READCONC(kFileUnit, I(3), I(4));
+        READCONC(kDataFile, I(3), I(4));
         break;
     default:
         break;
     }
-    (void)fio::close_unit(kFileUnit);
+    (void)fio::close_unit(kDataFile);
 }
 
 void readts(std::string_view, int32_t) {
     if (!names_file(1, "nothing is read")) return;
-    (void)fio::close_unit(kFileUnit);
+    (void)fio::close_unit(kDataFile);
     std::string name = data_file_name(1);
     const int32_t kind = std::max(1, ItemInt(3));
     FILINUM(name, ItemInt(2));
     FileMask.set(name);
-    if (!open_input(kFileUnit, name)) return;
+    if (!open_input(kDataFile, name)) return;
     const std::string_view dof = kind <= DOFNAM.count ? DOFNAM.view(kind) : "    ";
     console(" Opening file [" + name + "] and importing " + std::string(dof));
-    READCONC(kFileUnit, kind, ItemInt(4));
-    (void)fio::close_unit(kFileUnit);
+    READCONC(kDataFile, kind, ItemInt(4));
+    (void)fio::close_unit(kDataFile);
 }
 
 void reomat_command(std::string_view, int32_t) {
@@ -221,16 +223,16 @@ void reomat_command(std::string_view, int32_t) {
         core::report_fault(" Wrong no of columns or first row index");
         return;
     }
-    (void)fio::close_unit(kFileUnit);
+    (void)fio::close_unit(kDataFile);
     const std::string name = data_file_name(1);
-    if (!open_input(kFileUnit, name, false)) return;
+    if (!open_input(kDataFile, name, false)) return;
     int32_t table[10], matrix[10];
     for (int32_t k = 1; k <= n; ++k) {
         table[k - 1] = ItemInt(2 * k + 3);
         matrix[k - 1] = ItemInt(2 * k + 4);
     }
-    REOMAT(kFileUnit, table, matrix, n, ItemInt(2), first);
-    (void)fio::close_unit(kFileUnit);
+    REOMAT(kDataFile, table, matrix, n, ItemInt(2), first);
+    (void)fio::close_unit(kDataFile);
 }
 
 // The first lines of the file are shown; the unit is then read from its start.

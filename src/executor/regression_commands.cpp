@@ -1,6 +1,7 @@
 // LINREG, NELREG, LAGREG, TCREG and NLR2: columns of the observation matrix written to the
 // exchange file of a regression program, the program run, and its report plotted into the
 // prediction column.
+#include "core/unit_numbers.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
@@ -24,7 +25,7 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kFileUnit = 3;
+using core::units::kDataFile;
 
 int32_t I(int32_t k) { return ItemInt(k); }
 
@@ -53,18 +54,18 @@ bool write_exchange(const char* file, std::string_view program, int32_t model,
         report_fault(refused + "; " + std::string(program) + " is not started.");
         return false;
     }
-    (void)fio::close_unit(kFileUnit);
-    fio::IoStatus st = fio::open_text(kFileUnit, file, fio::Status::Rewrite);
+    (void)fio::close_unit(kDataFile);
+    fio::IoStatus st = fio::open_text(kDataFile, file, fio::Status::Rewrite);
     if (st.ok()) {
-        (void)fio::write_fmt(kFileUnit, "(6I10)", model, rows);
+        (void)fio::write_fmt(kDataFile, "(6I10)", model, rows);
         for (int32_t i = 1; i <= rows; ++i) {
             float v[5];
             int32_t n = 0;
             for (int32_t c : columns) v[n++] = MOP(i, c);
             v[n++] = weight(i);
-            (void)fio::write_fmt(kFileUnit, "(I6,5E11.3)", i, std::span<const float>(v, size_t(n)));
+            (void)fio::write_fmt(kDataFile, "(I6,5E11.3)", i, std::span<const float>(v, size_t(n)));
         }
-        st = fio::close_unit(kFileUnit);
+        st = fio::close_unit(kDataFile);
     }
     if (st.ok()) return true;
     report_fault(" ERROR: " + st.message + "; " + std::string(program) + " is not started.");

@@ -1,6 +1,7 @@
 // Result loading: DOF values and element parameters of a time from the histories
 // <problem>.OUT and <problem>.TEP, and time courses of nodes and elements into the
 // observation matrix.
+#include "core/unit_numbers.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
@@ -21,7 +22,7 @@ using namespace core;
 
 namespace {
 
-constexpr int32_t kUnit = 3;
+using core::units::kDataFile;
 // EPAR quantities held as integers (the pipes of a heat exchanger): not results, and a real
 // read from a history would lose them.
 constexpr int32_t kFirstPipeQuantity = 22, kSecondPipeQuantity = 23;
@@ -33,7 +34,7 @@ constexpr int32_t kMaxPairs = (kMaxItems - 2) / 2;
 bool open_history(std::string_view extension) {
     const std::string name = ProblemName.trimmed() + std::string(extension);
     if (const fio::IoStatus st =
-            fio::open_text(kUnit, name, fio::Status::Old, fio::Access::ReadOnly);
+            fio::open_text(kDataFile, name, fio::Status::Old, fio::Access::ReadOnly);
         !st.ok()) {
         core::report_fault(
             " ERROR: " + name + " is not read: " +
@@ -41,33 +42,33 @@ bool open_history(std::string_view extension) {
             "; nothing is loaded");
         return false;
     }
-    request_plot("SHOWBEG", kUnit);
-    fio::rewind(kUnit);
+    request_plot("SHOWBEG", kDataFile);
+    fio::rewind(kDataFile);
     std::string header;
-    return fio::read_line(kUnit, header).ok();
+    return fio::read_line(kDataFile, header).ok();
 }
 
 bool skip_record() {
     std::string line;
-    return fio::read_line(kUnit, line).ok();
+    return fio::read_line(kDataFile, line).ok();
 }
 
 // Time of a step record (the initial state's record holds only time and time step).
-bool read_time(float& t) { return fio::read_list(kUnit, t).ok(); }
+bool read_time(float& t) { return fio::read_list(kDataFile, t).ok(); }
 
 // A later step record: time, time step and the seven phase powers into POWER.
 bool read_step(float& t) {
     float dt = 0.0f;
     float powers[7] = {};
-    if (!fio::read_list(kUnit, t, dt, std::span<float>(powers)).ok()) return false;
+    if (!fio::read_list(kDataFile, t, dt, std::span<float>(powers)).ok()) return false;
     for (int32_t k = 1; k <= 7; ++k) POWER(k) = powers[k - 1];
     return true;
 }
 
-// One node or element record into WORKN2(1..n); the number at its start is not used.
+// One node or element record into WPY(1..n); the number at its start is not used.
 bool read_record(int32_t n) {
     int32_t number = 0;
-    return fio::read_list(kUnit, number, std::span<float>(&WORKN2(1), size_t(n))).ok();
+    return fio::read_list(kDataFile, number, std::span<float>(&core::WPY(1), size_t(n))).ok();
 }
 
 int32_t active_kinds() { return std::clamp<int32_t>(NJ, 0, kMaxActiveDof); }
@@ -106,7 +107,7 @@ void load_dofs(float T) {
         } else {
             for (int32_t j = 1; j <= nd; ++j) {
                 if (!read_record(nj)) return;
-                for (int32_t k = 1; k <= nj; ++k) V3(kMaxNodes * (k - 1) + j) = WORKN2(k);
+                for (int32_t k = 1; k <= nj; ++k) V3(kMaxNodes * (k - 1) + j) = core::WPY(k);
             }
         }
         tprev = t;
@@ -123,9 +124,9 @@ void load_dofs(float T) {
             const int32_t i = kMaxNodes * (k - 1) + j;
             if (d > 0.0f) {
                 const float f = (T - tprev) / d;
-                V3(i) = (1 - f) * V3(i) + f * WORKN2(k);
+                V3(i) = (1 - f) * V3(i) + f * core::WPY(k);
             } else {
-                V3(i) = WORKN2(k);
+                V3(i) = core::WPY(k);
             }
         }
     }
@@ -142,7 +143,7 @@ void load_epars(float T) {
             if (!listed_kind(k)) return;
             if (!read_record(epar_count(k))) return;
             for (int32_t c = 1; c <= epar_count(k); ++c)
-                if (result_column(k, c)) EPAR(e, c) = WORKN2(c);
+                if (result_column(k, c)) EPAR(e, c) = core::WPY(c);
         }
         tprev = t;
         if (!read_step(t) || !skip_record()) return;
@@ -157,9 +158,9 @@ void load_epars(float T) {
             if (!result_column(k, c)) continue;
             if (d > 0.0f) {
                 const float f = (T - tprev) / d;
-                EPAR(e, c) = (1 - f) * EPAR(e, c) + f * WORKN2(c);
+                EPAR(e, c) = (1 - f) * EPAR(e, c) + f * core::WPY(c);
             } else {
-                EPAR(e, c) = WORKN2(c);
+                EPAR(e, c) = core::WPY(c);
             }
         }
     }
@@ -170,7 +171,7 @@ void body_ltn(std::string_view, int32_t) {
     const float T = ItemReal(1);
     TIME = T;
     if (open_history(".OUT")) load_dofs(T);
-    fio::close_unit(kUnit);
+    fio::close_unit(kDataFile);
 }
 
 // LTE time.
@@ -178,7 +179,7 @@ void body_lte(std::string_view, int32_t) {
     const float T = ItemReal(1);
     TIME = T;
     if (open_history(".TEP")) load_epars(T);
-    fio::close_unit(kUnit);
+    fio::close_unit(kDataFile);
 }
 
 // ---- CTN, CTE ------------------------------------------------------------------------------
@@ -231,12 +232,12 @@ void body_ctn(std::string_view, int32_t) {
         rows = read_rows(nd, true, [&](int32_t r, int32_t j) {
             if (!read_record(nj)) return false;
             if (const int32_t c = column[size_t(j)]) {
-                MOP(r, c) = WORKN2(s);
+                MOP(r, c) = core::WPY(s);
                 QTC(c) = 2;
             }
             return true;
         });
-    fio::close_unit(kUnit);
+    fio::close_unit(kDataFile);
     NTC = std::max<int32_t>(NTC, rows);
 }
 
@@ -255,11 +256,11 @@ void body_cte(std::string_view, int32_t) {
             if (const int32_t c = column[size_t(e)]) {
                 // A kind without this quantity gives 0.
                 const int32_t c0 = listed_kind(k) ? epar_column(k, q) : -1;
-                MOP(r, c) = c0 >= 1 && c0 <= n ? WORKN2(c0) : 0.0f;
+                MOP(r, c) = c0 >= 1 && c0 <= n ? core::WPY(c0) : 0.0f;
             }
             return true;
         });
-    fio::close_unit(kUnit);
+    fio::close_unit(kDataFile);
     NTC = std::max<int32_t>(NTC, rows);
 }
 

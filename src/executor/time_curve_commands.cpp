@@ -82,7 +82,7 @@ void tcdt(std::string_view, int32_t) { tcdt_command(R(1)); }
 void tcint(std::string_view, int32_t) {
     const int32_t s = I(1), c = I(2), n = mop_rows();
     if (!valid(c) || n <= 1 || !valid(s)) return;
-    float* src = &ExecutorScratch(1);
+    float* src = &core::WPY(1);
     std::copy_n(mop_column(s), n, src);
     TCOPY(s, c);
     float* dst = mop_column(c);

@@ -5,6 +5,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_ralg.hpp"
 #include "platform/fio/units.hpp"
 #include "structural/tension_test.hpp"
 #include "structural/tube_inflation.hpp"
@@ -22,9 +23,9 @@ using shell::kListingUnit;
 namespace {
 
 // INTEGRAL, POWERF and the torsional moment after it.
-float& integral() { return word_ref<float>(274); }
-float& powerf() { return word_ref<float>(291); }
-float& moment() { return word_ref<float>(292); }
+float& integral() { return words::INTEGRAL(); }
+float& powerf() { return words::POWERF(); }
+float& moment() { return words::POWERT(); }
 
 float R(int32_t k) { return ItemReal(k); }
 

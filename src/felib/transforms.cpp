@@ -1,5 +1,6 @@
 // Coordinate transforms of the 3D view, segment and axis frames, and small geometric routines.
 #include "felib/transforms.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/element_groups.hpp"
 #include "platform/fio/units.hpp"
@@ -12,7 +13,7 @@ using namespace core;
 
 namespace {
 
-constexpr int kListingUnit = 9;
+using core::units::kListing;
 constexpr int32_t kRcVOL = 8;
 
 // Foot parameter of the point on the line P1 + T (P2 - P1); 0 when the points coincide.
@@ -39,7 +40,7 @@ void ROT(float X, float Y, float Z, float& XS, float& YS, float& ZS) {
         const float ex = XEYE, ey = YEYE, ez = ZEYE, c1 = EYECZ, c2 = EYECX;
         float Q = (ez - Z) * c1 + (ex - X) * c2;
         if (Q == 0.0f) {
-            (void)fio::write_line(kListingUnit, " Wrong eye coordinates");
+            (void)fio::write_line(kListing, " Wrong eye coordinates");
             Q = 1.0f;
         }
         const float T = (ex * c2 + ez * c1) / Q;
@@ -139,7 +140,7 @@ void RECTAB(float DH, float AREA, float& A, float& B) {
         }
         return;
     }
-    (void)fio::write_fmt(kListingUnit, "(' ! AREA=',E9.2,'< (D=',E9.2,')^2')", AREA, DH);
+    (void)fio::write_fmt(kListing, "(' ! AREA=',E9.2,'< (D=',E9.2,')^2')", AREA, DH);
 }
 
 float RADEL(int32_t KIND, float LEN, int32_t IRC) {

@@ -1,5 +1,6 @@
 // Child windows of the program: open one from its window-table row, maximise the frame, read a key.
 #include "graphics/child_windows.hpp"
+#include "core/text_utils.hpp"
 
 #include "graphics/window_sizes.hpp"
 #include "platform/winshell/winshell.hpp"
@@ -7,6 +8,8 @@
 #include <string>
 
 namespace korvid::graphics {
+
+using core::trim_right;
 
 namespace ws = korvid::winshell;
 
@@ -17,11 +20,6 @@ constexpr uint32_t kNormal = 0x80000000u;
 // Applies a configuration; a refused one has been corrected and is applied once more.
 void configure(int32_t N, ws::WindowConfig& cfg) {
     if (!ws::set_window_config(N, cfg)) ws::set_window_config(N, cfg);
-}
-
-std::string_view trim_right(std::string_view s) {
-    const size_t end = s.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The time-curve editor and the observation-matrix window.
 #include "graphics/curve_editing.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
@@ -21,7 +22,8 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kModelWindow = 20, kConsole = 10;
+using core::units::kConsole;
+using core::units::kModelWindow;
 
 void focus_model_window() {
     ws::set_active(kModelWindow);

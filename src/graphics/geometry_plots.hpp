@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
+#include "core/model_words_ralg.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -11,10 +13,8 @@ namespace korvid::graphics {
 
 // Model words the model plots read that have no view in the model area.
 namespace plotwords {
-using core::Scalar;
-using core::within_one_region;
-KORVID_SCALAR(HEPI, int32_t, 210);      // 0: the plain heat-exchanger symbol
-KORVID_SCALAR(SCL, float, 259);         // deformation scale of the deformed plot; 0 automatic
+using core::words::HEPI; // 0: the plain heat-exchanger symbol
+using core::words::SCL;  // deformation scale of the deformed plot; 0 automatic
 } // namespace plotwords
 
 // Kinds of content of the model picture that the plots here record in the plot state.

@@ -1,5 +1,6 @@
 // Grid maps: the grid files of the stand-alone analysis programs as colour contour maps.
 #include "graphics/grid_maps.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/model_area.hpp"
 #include "core/tokeniser.hpp"
@@ -17,7 +18,7 @@ namespace korvid::graphics {
 
 namespace {
 
-constexpr int kUnit = 3;
+using core::units::kDataFile;
 constexpr int32_t kHeaderChars = 50;
 constexpr int32_t kMapValues = 80000, kFrameValues = 40000;
 
@@ -31,15 +32,15 @@ struct GridFile {
 bool read_grid(int32_t S, float* V, int32_t capacity, GridFile& g) {
     g.name = "$T0000.OUT";
     executor::FILINUM(g.name, S);
-    bool ok = fio::open_text(kUnit, g.name, fio::Status::Old, fio::Access::ReadOnly).ok() &&
-              fio::read_line(kUnit, g.header).ok();
+    bool ok = fio::open_text(kDataFile, g.name, fio::Status::Old, fio::Access::ReadOnly).ok() &&
+              fio::read_line(kDataFile, g.header).ok();
     if (ok) {
         g.header.resize(kHeaderChars, ' ');
         grid_counts(g.header, capacity, g.K1, g.K2);
         ok = g.K1 >= 1 && g.K2 >= 1 &&
-             fio::read_list(kUnit, std::span<float>(V, size_t(g.K1) * size_t(g.K2))).ok();
+             fio::read_list(kDataFile, std::span<float>(V, size_t(g.K1) * size_t(g.K2))).ok();
     }
-    (void)fio::close_unit(kUnit);
+    (void)fio::close_unit(kDataFile);
     return ok;
 }
 

@@ -1,5 +1,6 @@
 // Prediction and sensitivity plot: one model run and one curve per value of a parameter.
 #include "graphics/model_prediction.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
@@ -19,7 +20,9 @@ namespace korvid::graphics {
 namespace {
 
 constexpr int32_t kMaxCurves = 10, kListed = 7;
-constexpr int32_t kModelWindow = 20, kListing = 9, kConsole = 10;
+using core::units::kConsole;
+using core::units::kListing;
+using core::units::kModelWindow;
 
 // Mean relative change of the output per relative change of the parameter between the previous
 // curve (work array) and the current column, taken at the later value V.

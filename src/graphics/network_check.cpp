@@ -1,6 +1,7 @@
 // The results check after a solver run: pump operating points, flow arrows on the pipes and
 // the flow summary of the network in the listing file.
 #include "graphics/network_check.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/model_area.hpp"
 #include "core/pumps.hpp"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int32_t kPipe2D = 1, kCstr = 7, kPump = 8;
 constexpr int32_t kEq = 6, kEre = 7; // element parameters: flow rate, Reynolds number
-constexpr int kListing = 9;
+using core::units::kListing;
 
 // Element parameter p of element ie, from the column its kind keeps it in.
 float epar(int32_t ie, int32_t kind, int32_t p) {

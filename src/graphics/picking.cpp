@@ -1,5 +1,6 @@
 // Mouse picking of nodes, keypoints, curves, elements and time-curve points in the MODEL window.
 #include "graphics/picking.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
@@ -27,7 +28,9 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kModelWindow = 20, kConsole = 10, kListing = 9;
+using core::units::kConsole;
+using core::units::kListing;
+using core::units::kModelWindow;
 constexpr float kFar = 1.0E10f;
 
 void focus_model_window() {

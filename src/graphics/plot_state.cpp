@@ -1,5 +1,6 @@
 // Memory of the MODEL window: content flags, picture ranges, the range of the whole model.
 #include "graphics/plot_state.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/model_area.hpp"
 #include "felib/transforms.hpp"
@@ -14,7 +15,7 @@ namespace korvid::graphics {
 namespace {
 
 PlotState g_plot;
-constexpr int kListing = 9;
+using core::units::kListing;
 
 // The range slot of a view number (0 or below: the current view); null for views without one.
 PlotRange* range_of(int32_t IVIEW) {

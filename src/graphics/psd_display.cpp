@@ -1,6 +1,7 @@
 // The power spectrum display: PSD.TXT, the cumulative power over a logarithmic frequency axis,
 // the amplitude spectrum, and the cut-off picked on it with the time function it leaves.
 #include "graphics/psd_display.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "graphics/axes.hpp"
 #include "graphics/locator.hpp"
@@ -23,7 +24,10 @@ namespace korvid::graphics {
 
 namespace {
 
-constexpr int kUnit = 29, kConsole = 10, kSpectrumWindow = 20, kGraphWindow = 21;
+constexpr int kUnit = 29;
+using core::units::kConsole;
+using core::units::kModelWindow;
+using core::units::kStatusWindow;
 constexpr int kMarker = 50;
 
 float power(const float* c, int32_t n, int32_t k) {
@@ -82,7 +86,7 @@ void PSD(int32_t KIND, int32_t NTANK, float WEIGHT, float TM, const float* C, fl
 
     // Cumulative power; with N = 4 its frequency range would have no width.
     if (half > 2) {
-        GMFSTW(4, 1, kGraphWindow, 5, 12, "f [1/s]", "Intg PSD", 0.0f, 1.0f, 0.0f, 1.0f,
+        GMFSTW(4, 1, kStatusWindow, 5, 12, "f [1/s]", "Intg PSD", 0.0f, 1.0f, 0.0f, 1.0f,
                std::log10(df), std::log10(float(half - 1) * df), 0.0f, 1.0f);
         GMFAXE(4, 5, 15);
         float below = 0.0f;
@@ -94,8 +98,8 @@ void PSD(int32_t KIND, int32_t NTANK, float WEIGHT, float TM, const float* C, fl
 
     (void)fio::write_line(kConsole,
                           " Specify cut-off frequency using mouse (L-click confirm, R-click quit)");
-    winshell::set_focus(kSpectrumWindow);
-    GMFSTW(3, 2, kSpectrumWindow, 3, 16, "f [1/s]", "PSD " + caption, 0.0f, 1.0f, 0.0f, 1.0f, df,
+    winshell::set_focus(kModelWindow);
+    GMFSTW(3, 2, kModelWindow, 3, 16, "f [1/s]", "PSD " + caption, 0.0f, 1.0f, 0.0f, 1.0f, df,
            float(half) * df, amin - 0.5f, amax);
     GMFAXE(3, 2, 15);
     for (int32_t c = 1; c <= half; ++c) marker(c, 10, float(c) * df, S[c - 1]);
@@ -103,7 +107,7 @@ void PSD(int32_t KIND, int32_t NTANK, float WEIGHT, float TM, const float* C, fl
     int32_t state = 1;
     while (state == 1) {
         GMFSW(3);
-        winshell::set_focus(kSpectrumWindow);
+        winshell::set_focus(kModelWindow);
         float x = 0.0f, y = 0.0f;
         GMFLCC(x, y, state);
         if (state == 2) break;
@@ -139,7 +143,7 @@ void PSD(int32_t KIND, int32_t NTANK, float WEIGHT, float TM, const float* C, fl
             smin = std::min(smin, S[r - 1]);
             smax = std::max(smax, S[r - 1]);
         }
-        GMFSTW(4, 1, kGraphWindow, 5, 12, "t [s]", caption, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f,
+        GMFSTW(4, 1, kStatusWindow, 5, 12, "t [s]", caption, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f,
                float(N) * DT, smin, smax);
         GMFAXE(4, 7, 15);
         GMFPLD(0.0f, DT, N, S, 12);

@@ -1,6 +1,7 @@
 // Regression graphs: the fit of the one-variable regression report and the section and oblique
 // views of the two-variable report, with the model values copied into the observation matrix.
 #include "graphics/regression_graphs.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/model_area.hpp"
 #include "graphics/axes.hpp"
@@ -26,8 +27,8 @@ using core::MOP;
 using core::WPX;
 using core::WPY;
 
-constexpr int kUnit = 3;
-constexpr int32_t kModelWindow = 20;
+using core::units::kDataFile;
+using core::units::kModelWindow;
 constexpr int32_t kCurvePoints = 200;
 constexpr int32_t kGridX1 = 100, kGridX2 = 10;
 
@@ -38,11 +39,11 @@ int32_t g_turn = 0;
 class Report {
   public:
     explicit Report(std::string_view name) {
-        open_ = fio::open_text(kUnit, name, fio::Status::Old, fio::Access::ReadOnly).ok();
+        open_ = fio::open_text(kDataFile, name, fio::Status::Old, fio::Access::ReadOnly).ok();
     }
     ~Report() {
         if (!open_) return;
-        (void)fio::close_unit(kUnit);
+        (void)fio::close_unit(kDataFile);
         curve_links().set_current_view(3);
     }
     bool open() const { return open_; }
@@ -50,17 +51,17 @@ class Report {
     bool skip(int64_t lines) {
         std::string line;
         for (int64_t i = 0; i < lines; ++i)
-            if (!fio::read_line(kUnit, line).ok()) return false;
+            if (!fio::read_line(kDataFile, line).ok()) return false;
         return true;
     }
     // Lines 1..4 and the counts N1 (line 2) and N2 (line 4).
     bool counts(int32_t& N1, int32_t& N2) {
-        return skip(1) && fio::read_list(kUnit, N1).ok() && skip(1) &&
-               fio::read_list(kUnit, N2).ok();
+        return skip(1) && fio::read_list(kDataFile, N1).ok() && skip(1) &&
+               fio::read_list(kDataFile, N2).ok();
     }
     // From the start: skips the heading and the N1 + 2 lines before the measured points.
-    bool to_points(int32_t N1) { return fio::rewind(kUnit).ok() && skip(4 + int64_t(N1) + 2); }
-    bool rewind() { return fio::rewind(kUnit).ok(); }
+    bool to_points(int32_t N1) { return fio::rewind(kDataFile).ok() && skip(4 + int64_t(N1) + 2); }
+    bool rewind() { return fio::rewind(kDataFile).ok(); }
 
   private:
     bool open_ = false;
@@ -69,10 +70,10 @@ class Report {
 // The four heading lines from the start of the report, rows 1..4 of the MODEL window (colours
 // 0 and 11 alternating); X2 text, when given, stands in columns 52 to 64 of line 1.
 bool write_heading(const std::string& x2_text = {}) {
-    if (!fio::rewind(kUnit).ok()) return false;
+    if (!fio::rewind(kDataFile).ok()) return false;
     for (int row = 1; row <= 4; ++row) {
         std::string line;
-        if (!fio::read_line(kUnit, line).ok()) return false;
+        if (!fio::read_line(kDataFile, line).ok()) return false;
         line.resize(80, ' ');
         if (row == 1 && !x2_text.empty()) line.replace(51, x2_text.size(), x2_text);
         ws::set_text_color(row % 2 == 1 ? 0 : 11);
@@ -107,7 +108,7 @@ bool draw_section(Report& r, const Grid2& g, int32_t PMODE, int32_t ICOL) {
     if (!write_heading(fio::fmt("('X2=',E10.3)", X2S)) || !r.skip(int64_t(g.N1) + 2)) return false;
     for (int32_t i = 1; i <= g.N2; ++i) {
         float x1 = 0, x2 = 0, y = 0, model = 0;
-        if (!fio::read_list(kUnit, x1, x2, y, model).ok()) return false;
+        if (!fio::read_list(kDataFile, x1, x2, y, model).ok()) return false;
         store_model_value(i, ICOL, model);
         const float D = std::abs(X2S - x2) / span(g.X2MIN, g.X2MAX);
         GMFMRGB(x1, y, g.X1MIN, g.X1MAX, g.YMIN, g.YMAX, 1.0f / (400.0f * D * D + 30.0f),
@@ -172,7 +173,7 @@ bool draw_oblique(Report& r, const Grid2& g, int32_t TURN) {
     if (!r.to_points(g.N1)) return false;
     for (int32_t i = 1; i <= g.N2; ++i) {
         float x1 = 0, x2 = 0, y = 0, model = 0;
-        if (!fio::read_list(kUnit, x1, x2, y, model).ok()) return false;
+        if (!fio::read_list(kDataFile, x1, x2, y, model).ok()) return false;
         const float bx = px(x1, x2), by = py(x2, 0);
         GMFLINE(bx, by, bx, py(x2, model), 11);
         GMFLINE(bx, by, bx, py(x2, y), 11);
@@ -226,7 +227,7 @@ void GREGR(int32_t ICOL) {
     int32_t N1 = 0, N2 = 0;
     float XMIN = 0, XMAX = 0, YMIN = 0, YMAX = 0;
     if (!r.counts(N1, N2) || !r.skip(int64_t(N1) + N2 + 3) ||
-        !fio::read_list(kUnit, XMIN, XMAX, YMIN, YMAX).ok())
+        !fio::read_list(kDataFile, XMIN, XMAX, YMIN, YMAX).ok())
         return;
     ws::set_focus(kModelWindow);
     ws::set_bk_color(15);
@@ -235,12 +236,12 @@ void GREGR(int32_t ICOL) {
     GMFSTW(1, 1, kModelWindow, 3, 16, "X", "Y", 0, 1, 0, 0.89f, XMIN, XMAX, YMIN, YMAX);
     GMFAXE(1, 7, 15);
     for (int32_t i = 1; i <= kCurvePoints; ++i)
-        if (!fio::read_list(kUnit, WPX(i), WPY(i)).ok()) return;
+        if (!fio::read_list(kDataFile, WPX(i), WPY(i)).ok()) return;
     GMFPL(kCurvePoints, &WPX(1), &WPY(1), 0);
     if (!write_heading() || !r.skip(int64_t(N1) + 2)) return;
     for (int32_t i = 1; i <= N2; ++i) {
         float x = 0, y = 0, model = 0;
-        if (!fio::read_list(kUnit, x, y, model).ok()) return;
+        if (!fio::read_list(kDataFile, x, y, model).ok()) return;
         store_model_value(i, ICOL, model);
         GMFMRKS(x, y, 30);
     }
@@ -252,7 +253,7 @@ void GREGR2(int32_t ICOL) {
     if (!r.open()) return;
     Grid2 g;
     if (!r.counts(g.N1, g.N2) || !r.skip(int64_t(g.N1) + g.N2 + 3) ||
-        !fio::read_list(kUnit, g.X1MIN, g.X1MAX, g.X2MIN, g.X2MAX, g.YMIN, g.YMAX).ok())
+        !fio::read_list(kDataFile, g.X1MIN, g.X1MAX, g.X2MIN, g.X2MAX, g.YMIN, g.YMAX).ok())
         return;
     ws::set_focus(kModelWindow);
     ws::set_bk_color(15);
@@ -261,7 +262,7 @@ void GREGR2(int32_t ICOL) {
     g.DX2 = (g.X2MAX - g.X2MIN) / 9.0f;
     for (int32_t i = 1; i <= kGridX1 * kGridX2; ++i) {
         float x1 = 0, x2 = 0;
-        if (!fio::read_list(kUnit, x1, x2, WPY(i)).ok()) return;
+        if (!fio::read_list(kDataFile, x1, x2, WPY(i)).ok()) return;
     }
     int32_t PMODE = 1;
     int32_t& TURN = g_turn;

@@ -1,6 +1,7 @@
 // The compartment-model scheme: connections between fixed nodes by pattern and add-on, drawn
 // with the scheme symbols, the detectors and the parameter list of the active model.
 #include "graphics/scheme.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "graphics/number_text.hpp"
 #include "graphics/scheme_symbols.hpp"
@@ -22,7 +23,7 @@ namespace ws = korvid::winshell;
 
 namespace {
 
-constexpr int32_t kStatusUnit = 21;
+using core::units::kStatusWindow;
 constexpr int kNodes = 15, kMaxEdges = 15, kMaxDetectors = 3;
 // Node 4 is the inlet and node 10 the outlet; node 9 lies on the outlet line of every pattern.
 constexpr float kNodeX[kNodes + 1] = {0, 10, 75, 85, 0, 5, 10, 75, 85, 88, 100, 10, 75, 85, 5, 88};
@@ -234,7 +235,7 @@ void title() {
     int rows = 0, cols = 0;
     ws::text_cells(rows, cols);
     for (const std::string& line : wrapped_lines(text, size_t(std::max(cols - 1, 8))))
-        (void)fio::write_line(kStatusUnit, " " + line);
+        (void)fio::write_line(kStatusWindow, " " + line);
 }
 
 void picture() {
@@ -275,7 +276,7 @@ void parameter_list() {
 
 void PLOTMOD(int32_t ICODE, int32_t IPATT, int32_t IADD, int32_t N1, int32_t N2, float X3) {
     const int32_t a = std::max(1, N1), b = std::max(1, N2);
-    GMFSTW(2, 1, kStatusUnit, 5, 12, "t", "Y", 0, 1, 0, 1, 0, 100, 0, 100);
+    GMFSTW(2, 1, kStatusWindow, 5, 12, "t", "Y", 0, 1, 0, 1, 0, 100, 0, 100);
     GMFSW(2);
     ws::set_bk_color(15);
     const int text_colour = ws::text_color();

@@ -1,5 +1,6 @@
 // Paths of fluid particles through the computed 2D velocity field, traced and drawn.
 #include "graphics/streamlines.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/model_area.hpp"
 #include "felib/box_values.hpp"
@@ -19,7 +20,8 @@ using namespace korvid::core;
 namespace {
 
 constexpr int32_t kVX = 9, kVY = 10, kInitialSet = 3;
-constexpr int kConsoleWindow = 10, kModelWindow = 20;
+using core::units::kConsole;
+using core::units::kModelWindow;
 
 // Velocity at a point of the plane; the element holding it (0 or less: none).
 int32_t velocity(float x, float y, float& vx, float& vy) {
@@ -56,7 +58,7 @@ void PSTREAM(float X0, float Y0, int32_t& NPATH, float DT, float VMIN, float VMA
     STREAM(X0, Y0, NPATH, DT);
     float LEN = 0;
     if (NPATH <= 1 || DT <= 0) {
-        (void)fio::write_line(kConsoleWindow, " Trajectory out of region");
+        (void)fio::write_line(kConsole, " Trajectory out of region");
     } else {
         ws::set_active(kModelWindow);
         for (int32_t k = 1; k < NPATH; ++k) {
@@ -68,7 +70,7 @@ void PSTREAM(float X0, float Y0, int32_t& NPATH, float DT, float VMIN, float VMA
             LEN += std::sqrt(dx * dx + dy * dy);
         }
         if (IPRINT != 0)
-            (void)fio::write_fmt(kConsoleWindow,
+            (void)fio::write_fmt(kConsole,
                                  "(' Length of path=',1PE9.2,'[m], Mean velocity=',E9.2,'[m/s].')",
                                  LEN, LEN / (float(NPATH) * DT));
     }

@@ -1,6 +1,7 @@
 // Time courses from the result histories: element parameters (GRATE) and DOF values (GRATN) at
 // picked entities, with field snapshots while the DOF history is read.
 #include "graphics/time_courses.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
@@ -25,8 +26,8 @@ namespace {
 
 using namespace core;
 
-constexpr int kUnit = 3;
-constexpr int32_t kGraphWindow = 21;
+using core::units::kDataFile;
+using core::units::kStatusWindow;
 constexpr int32_t kMaxColumns = 10;
 constexpr int32_t kMaxPicked = 40000;
 
@@ -55,19 +56,19 @@ void write_selected(std::string_view heading, int32_t NSEL) {
 // when it is missing or empty.
 bool open_history(const std::string& name) {
     std::string header;
-    if (fio::open_text(kUnit, name, fio::Status::Old, fio::Access::ReadOnly).ok() &&
-        fio::read_line(kUnit, header).ok())
+    if (fio::open_text(kDataFile, name, fio::Status::Old, fio::Access::ReadOnly).ok() &&
+        fio::read_line(kDataFile, header).ok())
         return true;
-    (void)fio::close_unit(kUnit);
+    (void)fio::close_unit(kDataFile);
     return false;
 }
 
 // The first value of a step's time line, announced on the console, and the names line after it.
 bool read_step_head(const std::string& name, float& T) {
-    if (!fio::read_list(kUnit, T).ok()) return false;
+    if (!fio::read_list(kDataFile, T).ok()) return false;
     (void)fio::write_fmt(fio::kConsole, "(A,A,A,E10.3)", " Reading data ", name, " time=", T);
     std::string names;
-    return fio::read_line(kUnit, names).ok();
+    return fio::read_line(kDataFile, names).ok();
 }
 
 // The courses of the picked entities as they are read: one row per complete step.
@@ -92,7 +93,7 @@ struct Courses {
 // become result courses (kind 2) that a redraw replays.
 void draw_courses(std::string_view caption, int32_t NSEL, int32_t IT, float T, float VMIN,
                   float VMAX) {
-    GMFSTW(2, 1, kGraphWindow, 5, 12, "time", caption, 0, 1, 0, 1, 0.0f, T, VMIN, VMAX);
+    GMFSTW(2, 1, kStatusWindow, 5, 12, "time", caption, 0, 1, 0, 1, 0.0f, T, VMIN, VMAX);
     GMFAXE(2, 7, 15);
     QTC(1) = 1;
     for (int32_t k = 2; k <= NSEL; ++k) {
@@ -105,7 +106,7 @@ void draw_courses(std::string_view caption, int32_t NSEL, int32_t IT, float T, f
 }
 
 void Courses::finish(std::string_view caption) const {
-    (void)fio::close_unit(kUnit);
+    (void)fio::close_unit(kDataFile);
     if (VMIN < VMAX) draw_courses(caption, NSEL, IT, T, VMIN, VMAX);
     GMFSW(1);
 }
@@ -123,7 +124,7 @@ bool read_element(int32_t e) {
     float values[kEparColumns];
     for (int32_t c = 1; c <= n; ++c) values[c - 1] = EPAR(e, c);
     int32_t number = 0;
-    const bool ok = fio::read_list(kUnit, number, std::span<float>(values, size_t(n))).ok();
+    const bool ok = fio::read_list(kDataFile, number, std::span<float>(values, size_t(n))).ok();
     for (int32_t c = 1; c <= n; ++c) EPAR(e, c) = values[c - 1];
     return ok;
 }
@@ -133,7 +134,7 @@ bool read_node(int32_t node, int32_t nj) {
     float values[kMaxActiveDof];
     for (int32_t j = 1; j <= nj; ++j) values[j - 1] = V3(kMaxNodes * (j - 1) + node);
     int32_t number = 0;
-    const bool ok = fio::read_list(kUnit, number, std::span<float>(values, size_t(nj))).ok();
+    const bool ok = fio::read_list(kDataFile, number, std::span<float>(values, size_t(nj))).ok();
     for (int32_t j = 1; j <= nj; ++j) V3(kMaxNodes * (j - 1) + node) = values[j - 1];
     return ok;
 }
@@ -201,8 +202,8 @@ void GRATN(int32_t& IKEY) {
     write_selected(" Selected nodes:", NSEL);
     (void)fio::write_fmt(fio::kConsole, "(A,4E10.2)", " Opening GRAPH window in range:", X1, X2, Y1,
                          Y2);
-    winshell::set_focus(kGraphWindow);
-    GMFSTW(2, 0, kGraphWindow, 5, 12, "X", "Y", 0, 1, 0, 1, X1, X2, Y1, Y2);
+    winshell::set_focus(kStatusWindow);
+    GMFSTW(2, 0, kStatusWindow, 5, 12, "X", "Y", 0, 1, 0, 1, X1, X2, Y1, Y2);
 
     const std::string name = ProblemName.trimmed() + ".OUT";
     if (!open_history(name)) return;
@@ -231,7 +232,7 @@ void GRATN(int32_t& IKEY) {
         if (CMAX > CMIN && (c.IT % NSKIP == 0 || c.IT < 3)) {
             (void)fio::write_fmt(fio::kConsole, "(A,E10.3)", " Graph for time=", c.T);
             const std::string title = " TIME:" + fio::fmt("(F9.0)", c.T) + " ";
-            winshell::set_focus(kGraphWindow);
+            winshell::set_focus(kStatusWindow);
             if (structure > 1) {
                 links.GMFECTR(first, 2, title, 15, &XND(1), &YND(1), &WPX(1), ne, X1, X2, Y1, Y2,
                               CMIN, CMAX, 1, kFieldTopColour, 0);

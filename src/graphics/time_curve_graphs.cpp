@@ -1,5 +1,6 @@
 // Time-curve graph of the observation matrix and the convergence graph of the optimisers.
 #include "graphics/time_curve_graphs.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
@@ -28,7 +29,7 @@ using core::NTC;
 using core::QTC;
 
 constexpr int32_t kColumns = 10;
-constexpr int32_t kGraphWindow = 21;
+using core::units::kStatusWindow;
 constexpr int32_t kMaxIterations = 200;
 
 // Area and mean time of each column at its last evaluation, index 2..10.
@@ -98,7 +99,7 @@ void GRAFTC(int32_t IFLAG, int32_t KIND) {
     VMAX = VMAX + 0.01f * (VMAX - VMIN);
     if (!(TMAXG > 0.0f) || !(VMIN < VMAX)) return;
 
-    GMFSTW(2, 1, kGraphWindow, 4, 10, "t", "Y", 0, 1, 0, 1, 0.0f, TMAXG, VMIN, VMAX);
+    GMFSTW(2, 1, kStatusWindow, 4, 10, "t", "Y", 0, 1, 0, 1, 0.0f, TMAXG, VMIN, VMAX);
     GMFAXE(2, 7, 15);
     const float DY = 0.05f * (VMAX - VMIN);
     float YTOP = VMAX - DY;
@@ -131,7 +132,7 @@ void GRESID(int32_t N, int32_t NMAX, float V1, float V2, int32_t IMODE) {
     float X[kMaxIterations];
     for (int32_t i = 0; i < N; ++i) X[i] = float(i + 1);
 
-    GMFSTW(3, 1, kGraphWindow, 5, 10, "iter", "SSQ", 0, 1, 0, 1, 1.0f, float(NMAX), -0.01f, 1.01f);
+    GMFSTW(3, 1, kStatusWindow, 5, 10, "iter", "SSQ", 0, 1, 0, 1, 1.0f, float(NMAX), -0.01f, 1.01f);
     GMFAXE(3, 7, 15);
     GMFFONT(5, 12);
     const float XC = 0.8f * float(NMAX);
@@ -145,7 +146,7 @@ void GRESID(int32_t N, int32_t NMAX, float V1, float V2, int32_t IMODE) {
         GMFTEXT(0.4f * float(NMAX), 0.5f, 12, 24, fio::fmt("('Iter=',I3,' SSQ=',E11.4)", N, V1));
     }
     draw_normalised(g_log2, N, X, 46, 12);
-    winshell::set_focus(kGraphWindow);
+    winshell::set_focus(kStatusWindow);
     GMFSW(1);
 }
 

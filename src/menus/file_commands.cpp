@@ -1,5 +1,6 @@
 // F, FILE, M, MACRO, RECORD, ENDREC and MOP: command files run as a batch or handed to the main
 // loop as a macro, the record file, and the model file of the optimisers.
+#include "core/unit_numbers.hpp"
 #include "menus/session_commands.hpp"
 
 #include "cmdline/command_files.hpp"
@@ -24,7 +25,9 @@ using shell::kConsoleUnit;
 
 namespace {
 
-constexpr int32_t kBatchUnit = 2, kMacroUnit = 4, kRecordUnit = 8;
+constexpr int32_t kRecordUnit = 8;
+using core::units::kBatch;
+using core::units::kMacro;
 
 int32_t g_status = 0;
 
@@ -61,16 +64,16 @@ bool open_command_file(int32_t unit, std::string& name) {
 void run_batch() {
     std::string name = take_file_name();
     StepMode = ItemInt(2);
-    if (open_command_file(kBatchUnit, name)) shell::COMFIL(kBatchUnit, shell::kSessionUnit, true);
+    if (open_command_file(kBatch, name)) shell::COMFIL(kBatch, shell::kSessionUnit, true);
     StepMode = 0;
-    fio::close_unit(kBatchUnit);
+    fio::close_unit(kBatch);
 }
 
 void start_macro() {
     std::string name = take_file_name();
-    if (!open_command_file(kMacroUnit, name)) return;
+    if (!open_command_file(kMacro, name)) return;
     StepMode = ItemInt(2);
-    shell::SHOWBEG(kMacroUnit);
+    shell::SHOWBEG(kMacro);
     MacroActive = kTrue;
 }
 

@@ -1,5 +1,6 @@
 // The window library's Edit, State, Window and Help menus.
 #include "menus/library_menus.hpp"
+#include "core/text_utils.hpp"
 
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
@@ -12,6 +13,8 @@
 
 namespace korvid::menus {
 
+using core::upper_locale;
+
 namespace ws = korvid::winshell;
 using ws::ShellAction;
 
@@ -19,20 +22,15 @@ namespace {
 
 constexpr const char* kHelpText = "FILES/$KORVID.TXT";
 
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Asks on the console for a text; empty when none was typed or Esc ended the line.
 std::string ask(std::string_view question) {
     console_line("");
-    ws::set_focus(shell::kUnitConsole);
+    ws::set_focus(shell::kConsole);
     ws::set_text_color(11);
     ws::out_text(question);
     ws::set_text_color(15);
     std::string answer;
-    if (shell::read_plain_line(shell::kUnitConsole, 40, answer) != 0) return {};
+    if (shell::read_plain_line(shell::kConsole, 40, answer) != 0) return {};
     return answer;
 }
 
@@ -66,7 +64,7 @@ std::vector<Topic> help_topics() {
         const size_t end = line.find(' ', name);
         if (end == std::string::npos) continue;
         const std::string word = line.substr(name, end - name);
-        if (upper(word) != word) continue;
+        if (upper_locale(word) != word) continue;
         const size_t about = line.find_first_not_of(' ', end);
         out.push_back({word, about == std::string::npos ? "" : line.substr(about)});
     }
@@ -77,11 +75,11 @@ std::vector<Topic> help_topics() {
 
 void console_line(std::string_view text) {
     const int active = ws::active();
-    ws::set_active(shell::kUnitConsole);
+    ws::set_active(shell::kConsole);
     int row = 1, col = 1;
     ws::text_position(row, col);
-    if (col > 1) ws::write_text(shell::kUnitConsole, "");
-    if (!text.empty()) fio::write_line(shell::kUnitConsole, text);
+    if (col > 1) ws::write_text(shell::kConsole, "");
+    if (!text.empty()) fio::write_line(shell::kConsole, text);
     if (active > 0) ws::set_active(active);
 }
 
@@ -103,11 +101,11 @@ std::vector<LibraryItem> help_menu_items() {
     std::vector<LibraryItem> out;
     out.push_back({"&HELP-help text on a command keyword", std::nullopt, [](bool&) {
                        const std::string word = ask(" HELP on the keyword (Enter: the topics)>");
-                       shell::HELPC(2, upper(word));
+                       shell::HELPC(2, upper_locale(word));
                    }});
     out.push_back({"&SEARCH-search the help text for any text", std::nullopt, [](bool&) {
                        const std::string text = ask(" SEARCH the help text for>");
-                       if (!text.empty()) shell::HELPC(3, upper(text));
+                       if (!text.empty()) shell::HELPC(3, upper_locale(text));
                    }});
     const std::vector<Topic> topics = help_topics();
     if (!topics.empty()) out.push_back({"", std::nullopt, {}});

@@ -50,26 +50,26 @@ PickMemory g;
 
 void write_point(int32_t ipt) {
     if (ipt < 1 || ipt > kPoints) return;
-    fio::write_fmt(kOutputUnit,
+    fio::write_fmt(kInfo,
                    "(' Point',I4.3,' X=',ES10.3,' Y=',ES10.3,' Z=',ES10.3,/,' nearest Node=',I6)",
                    ipt, XPT(ipt), YPT(ipt), ZPT(ipt), NDPT(ipt));
 }
 
 void write_curve(int32_t icr) {
     if (icr < 1 || icr > kCurves) return;
-    fio::write_fmt(kOutputUnit, "(' Curve',I3.2,' N_mesh=',I3,' Last/First=',E10.3)", icr,
-                   NCRDIV(icr), CRGRAD(icr));
+    fio::write_fmt(kInfo, "(' Curve',I3.2,' N_mesh=',I3,' Last/First=',E10.3)", icr, NCRDIV(icr),
+                   CRGRAD(icr));
     const int32_t n = std::clamp(NCRP(icr), 0, 3);
     std::string line = " Points:";
     for (int32_t k = 1; k <= n; ++k) line += fio::fmt("(I6.2)", ICR(k, icr));
-    fio::write_line(kOutputUnit, line);
+    fio::write_line(kInfo, line);
 }
 
 void write_sample(int32_t row, int32_t col) {
     if (!rtd::valid_column(col) || rows() < 1) return;
     rtd::RNMOM(&MOP(1, 1), &MOP(1, col), rows(), g.tcmom.data());
     const int32_t r = std::clamp(row, 1, rows());
-    fio::write_fmt(kOutputUnit,
+    fio::write_fmt(kInfo,
                    "(' Curve',I3,': points=',I4,' t-mean=',E10.3,' var.=',E10.3,' 3M=',E10.3,/,"
                    "' Point',I4,': time=',E10.3,' value=',E10.3)",
                    col, NTC(), g.tcmom[3], g.tcmom[4], g.tcmom[2], row, time_at(r),
@@ -108,7 +108,7 @@ void RDIST(bool&) {
         graphics::GMFMRKS(x2, y2, 47);
         graphics::GMFLINE(x1, y1, x2, y2, 12);
         const float d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
-        fio::write_fmt(kOutputUnit, "(' Distance=',ES12.4)", d);
+        fio::write_fmt(kInfo, "(' Distance=',ES12.4)", d);
         x1 = x2;
         y1 = y2;
     }

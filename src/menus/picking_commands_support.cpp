@@ -48,8 +48,8 @@ void switch_view(int32_t view) {
     graphics::GMFSWC(1, view, g[0], g[1], g[2], g[3]);
 }
 
-void activate_model() { winshell::set_active(kModelUnit); }
-void focus_model() { winshell::set_focus(kModelUnit); }
+void activate_model() { winshell::set_active(kModelWindow); }
+void focus_model() { winshell::set_focus(kModelWindow); }
 void focus_console() { winshell::set_focus(shell::kConsoleUnit); }
 
 void console(std::string_view line) { fio::write_line(shell::kConsoleUnit, line); }

@@ -1,3 +1,4 @@
+#include "core/unit_numbers.hpp"
 // Small helpers shared by the mouse handlers: item texts in the recorded formats, the grid
 // snap, the MODEL window's set-up and the pieces of the observation matrix they draw.
 #pragma once
@@ -7,7 +8,9 @@
 
 namespace korvid::menus::mouse {
 
-inline constexpr int32_t kModelUnit = 20, kOutputUnit = 11, kListingUnit = 9;
+using core::units::kInfo;
+using core::units::kListing;
+using core::units::kModelWindow;
 
 // Item k := an integer in I4 / a coordinate in E10.3 / a given text / blank.
 void item_int(int32_t k, int32_t value);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
 
 #include <array>
 #include <cstdint>
@@ -15,17 +16,10 @@ namespace korvid::menus {
 
 // Model words of the plot handlers under their names.
 namespace plotwords {
-using core::Arr1;
-using core::Arr2;
-using core::Scalar;
-using core::view_in_map;
-using core::within_one_region;
-KORVID_SCALAR(GraphUnit, int32_t, 217); // window unit of the result graphs (20, 21, 40)
-// The names the handlers use for views the model area already has.
-inline constexpr decltype(core::WPX) WORKA{}; // nodal work arrays after the fourth value set
-inline constexpr decltype(core::WPY) WORKB{};
-inline constexpr decltype(core::CURGRP) NUMSW{};  // numbering switches (4 nodes .. 9 volumes)
-inline constexpr decltype(core::MRKDOF) DOFCOL{}; // marker colour of each DOF kind
+using core::words::GraphUnit; // window unit of the result graphs (20, 21, 40)
+// The handlers use the model area's own views under their own names: WPX and WPY (the nodal
+// work arrays after the fourth value set), CURGRP (numbering switches 4 nodes .. 9 volumes) and
+// MRKDOF (the marker colour of each DOF kind).
 } // namespace plotwords
 
 // Scratch of the graph handlers, kept between calls and overwritten by the next graph.

@@ -1,5 +1,6 @@
 // GRAPH, GPIPE, GE2, GE1 and GVEL: a nodal field, an element parameter or the plane velocity
 // drawn in the graph window.
+#include "core/unit_numbers.hpp"
 #include "menus/plot_commands.hpp"
 
 #include "core/catalogue.hpp"
@@ -22,7 +23,7 @@ using namespace korvid::menus::plotwords;
 
 namespace {
 
-constexpr int32_t kStatusUnit = 21;
+using core::units::kStatusWindow;
 
 int32_t node_count() { return std::clamp<int32_t>(ND, 0, kMaxNodes); }
 int32_t element_count() { return std::clamp<int32_t>(NE, 0, kMaxElements); }
@@ -91,14 +92,14 @@ void RGD2(bool&) {
     float vmin = ItemReal(8), vmax = ItemReal(9);
     const PlotFont font = plot_font(ItemInt(10));
     if (empty_window(w)) model_range(w, 2, 2);
-    for (int32_t i = 1; i <= node_count(); ++i) WORKB(i) = plot_nodal_value(set, k, i);
+    for (int32_t i = 1; i <= node_count(); ++i) WPY(i) = plot_nodal_value(set, k, i);
     if (vmin >= vmax) {
         vmin = 1e10f;
         vmax = -1e10f;
         for (int32_t i = 1; i <= node_count(); ++i)
             if (in_window(w, XND(i), YND(i))) {
-                vmin = std::min(vmin, WORKB(i));
-                vmax = std::max(vmax, WORKB(i));
+                vmin = std::min(vmin, WPY(i));
+                vmax = std::max(vmax, WPY(i));
             }
     }
     r.GMFSTW(2, 0, GraphUnit, font.kind, font.height, plot_caption(11), plot_caption(12), 0, 1, 0,
@@ -106,10 +107,10 @@ void RGD2(bool&) {
     PlotScratch& s = plot_scratch();
     s.GTEXT = range_text(vmin, vmax);
     const std::string title = " DOF: " + std::string(dof_name(k)) + s.GTEXT.substr(0, 45);
-    r.GMFECTR(-1, 2, title, 55, &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
+    r.GMFECTR(-1, 2, title, 55, &WPY(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
               graphics::kFieldTopColour, 0);
     if (mesh > 0) outline_elements();
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     r.GMFSW(1);
 }
 
@@ -122,7 +123,7 @@ void RGD1(bool&) {
     const PlotFont font = plot_font(ItemInt(4));
     auto& w = h.GWIN;
     model_range(w, 5, 10);
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     r.GMFSTW(2, 1, GraphUnit, font.kind, font.height, plot_caption(5), plot_caption(6), 0, 1, 0, 1,
              w[0], w[1], w[2], w[3]);
     r.GMFAXE(2, 7, 15);
@@ -159,7 +160,7 @@ void RGE2(bool&) {
     window_from_items(w, 2);
     if (empty_window(w)) model_range(w, 5, 5);
     float vmin = 1e10f, vmax = -1e10f;
-    for (int32_t i = 1; i <= kMaxNodes; ++i) WORKA(i) = 0, WORKB(i) = 0;
+    for (int32_t i = 1; i <= kMaxNodes; ++i) WPX(i) = 0, WPY(i) = 0;
     const int32_t p = std::clamp<int32_t>(ItemInt(1), 1, 21);
     h.HKEY = p;
     // Each node takes the mean of the elements that share it, midside nodes included.
@@ -167,16 +168,16 @@ void RGE2(bool&) {
         const float v = EPAR(e, std::max(1, parameter_column(e, p)));
         for (int32_t j = 1; j <= element_node_count(e); ++j) {
             const int32_t n = std::max(1, element_node(e, j));
-            WORKA(n) += 1;
-            WORKB(n) += v;
+            WPX(n) += 1;
+            WPY(n) += v;
         }
     }
     for (int32_t i = 1; i <= node_count(); ++i) {
-        if (WORKA(i) <= 0) continue;
-        WORKB(i) /= WORKA(i);
+        if (WPX(i) <= 0) continue;
+        WPY(i) /= WPX(i);
         if (in_window(w, XND(i), YND(i))) {
-            vmin = std::min(vmin, WORKB(i));
-            vmax = std::max(vmax, WORKB(i));
+            vmin = std::min(vmin, WPY(i));
+            vmax = std::max(vmax, WPY(i));
         }
     }
     r.GMFSTW(2, 0, GraphUnit, 5, 12, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, w[0], w[1], w[2],
@@ -184,7 +185,7 @@ void RGE2(bool&) {
     PlotScratch& s = plot_scratch();
     s.GTEXT = fio::fmt("(' max=',E9.2,' time=',E9.2)", vmax, TIME());
     const std::string title = " EPAR: " + std::string(epar_name(p)) + s.GTEXT;
-    r.GMFECTR(-1, 2, title, 44, &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
+    r.GMFECTR(-1, 2, title, 44, &WPY(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
               graphics::kFieldTopColour, 0);
     r.GMFSW(1);
     fio::write_fmt(shell::kListingUnit, "(1X,A8,' range:',2E9.2)", epar_name(p), vmin, vmax);
@@ -207,7 +208,7 @@ void RGE1(bool&) {
     }
     auto& w = h.GWIN;
     model_range(w, 10, 10);
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     r.GMFSTW(2, 1, GraphUnit, 5, 12, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, w[0], w[1], w[2],
              w[3]);
     r.GMFAXE(2, 7, 15);
@@ -247,14 +248,14 @@ namespace {
 // A window fitted to the model grows to hold the arrows whole: an arrow of a node on the model's
 // edge that points out (an outflow) ends outside the model.
 void hold_arrows(std::array<float, 4>& w, float vmax) {
-    const float scale = graphics::arrow_scale(&XND(1), &YND(1), &WORKA(1), &WORKB(1), node_count(),
-                                              &IUE(1), &LUE(1), &MUE(1), element_count(), w[0],
-                                              w[1], w[2], w[3], vmax, false);
+    const float scale =
+        graphics::arrow_scale(&XND(1), &YND(1), &WPX(1), &WPY(1), node_count(), &IUE(1), &LUE(1),
+                              &MUE(1), element_count(), w[0], w[1], w[2], w[3], vmax, false);
     if (!(scale > 0.0f)) return;
     std::array<float, 4> tips = w;
     for (int32_t i = 1; i <= node_count(); ++i) {
         if (!in_window(w, XND(i), YND(i))) continue;
-        const float x = XND(i) + scale * WORKA(i), y = YND(i) + scale * WORKB(i);
+        const float x = XND(i) + scale * WPX(i), y = YND(i) + scale * WPY(i);
         tips = {std::min(tips[0], x), std::max(tips[1], x), std::min(tips[2], y),
                 std::max(tips[3], y)};
     }
@@ -284,9 +285,9 @@ void RGVEL(bool&) {
     if (fitted) model_range(w, 2, 2);
     float vmin = 1e10f, vmax = -1e10f;
     for (int32_t i = 1; i <= node_count(); ++i) {
-        WORKA(i) = plot_nodal_value(set, 9, i);
-        WORKB(i) = plot_nodal_value(set, 10, i);
-        const float speed = std::sqrt(WORKA(i) * WORKA(i) + WORKB(i) * WORKB(i));
+        WPX(i) = plot_nodal_value(set, 9, i);
+        WPY(i) = plot_nodal_value(set, 10, i);
+        const float speed = std::sqrt(WPX(i) * WPX(i) + WPY(i) * WPY(i));
         if (in_window(w, XND(i), YND(i))) {
             vmin = std::min(vmin, speed);
             vmax = std::max(vmax, speed);
@@ -298,7 +299,7 @@ void RGVEL(bool&) {
     PlotScratch& s = plot_scratch();
     s.GTEXT = range_text(vmin, vmax);
     const std::string title = "Vx,Vy " + s.GTEXT.substr(0, 45);
-    r.GMFVELO(-1, 2, title, 51, &WORKA(1), &WORKB(1), w[0], w[1], w[2], w[3], vmin, vmax, 300,
+    r.GMFVELO(-1, 2, title, 51, &WPX(1), &WPY(1), w[0], w[1], w[2], w[3], vmin, vmax, 300,
               graphics::kFieldTopColour, 0, step);
     if (mesh > 0) outline_elements();
     r.GMFSW(1);

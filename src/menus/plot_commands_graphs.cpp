@@ -1,5 +1,6 @@
 // GRAFUN, GFCR and GFSF (a user function over an interval, along a curve, over a surface), GCR
 // (a DOF along a curve) and GTC (columns of the observation matrix against time).
+#include "core/unit_numbers.hpp"
 #include "menus/plot_commands.hpp"
 
 #include "cmdline/command_items.hpp"
@@ -27,7 +28,8 @@ using namespace korvid::menus::plotwords;
 
 namespace {
 
-constexpr int32_t kModelUnit = 20, kStatusUnit = 21;
+using core::units::kModelWindow;
+using core::units::kStatusWindow;
 constexpr int32_t kSamples = 100;
 constexpr int32_t kLastDofWord = 34; // TIME, XX, YY, ZZ ... the DOF words up to HT
 
@@ -69,19 +71,19 @@ void RGRAFUN(bool&) {
     float x = xmin;
     for (int32_t i = 1; i <= kSamples; ++i) {
         for (int32_t word = 1; word <= kLastDofWord; ++word) setr(word, x);
-        WORKB(i) = CURFUN(f);
-        ymin = std::min(ymin, WORKB(i));
-        ymax = std::max(ymax, WORKB(i));
+        WPY(i) = CURFUN(f);
+        ymin = std::min(ymin, WPY(i));
+        ymax = std::max(ymax, WPY(i));
         x += dx;
     }
     if (ymin >= ymax) ymin -= 1, ymax += 1;
     PlotScratch& s = plot_scratch();
     s.GLABEL = function_caption(f);
-    r.focus(kStatusUnit);
-    r.GMFSTW(2, 1, kStatusUnit, font.kind, font.height, "X", s.GLABEL, 0, 1, 0, 1, xmin, xmax, ymin,
-             ymax);
+    r.focus(kStatusWindow);
+    r.GMFSTW(2, 1, kStatusWindow, font.kind, font.height, "X", s.GLABEL, 0, 1, 0, 1, xmin, xmax,
+             ymin, ymax);
     r.GMFAXE(2, 3, 15);
-    r.GMFPLD(xmin, dx, kSamples, &WORKB(1), 12);
+    r.GMFPLD(xmin, dx, kSamples, &WPY(1), 12);
     PictureFocus = 0;
     r.GMFSW(1);
 }
@@ -111,18 +113,18 @@ void RGFCR(bool&) {
         const float t = float(i - 1) / 99;
         set_sample_point(s.XW[0] + a[0] * t + b[0] * t * t, s.YW[0] + a[1] * t + b[1] * t * t,
                          s.ZW[0] + a[2] * t + b[2] * t * t);
-        WORKA(i) = t;
-        WORKB(i) = CURFUN(f);
-        ymin = std::min(ymin, WORKB(i));
-        ymax = std::max(ymax, WORKB(i));
+        WPX(i) = t;
+        WPY(i) = CURFUN(f);
+        ymin = std::min(ymin, WPY(i));
+        ymax = std::max(ymax, WPY(i));
     }
     if (ymin >= ymax) ymin = ymax - 1;
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     s.GLABEL = function_caption(f);
     r.GMFSTW(2, 1, GraphUnit, font.kind, font.height, "t (rel.dist.)", s.GLABEL, 0, 1, 0, 1, 0, 1,
              ymin, ymax);
     r.GMFAXE(2, 3, 15);
-    r.GMFPL(kSamples, &WORKA(1), &WORKB(1), 12);
+    r.GMFPL(kSamples, &WPX(1), &WPY(1), 12);
     r.GMFSW(1);
 }
 
@@ -140,7 +142,7 @@ void RGFSF(bool&) {
         const int32_t p = point_index(ISF(k, sf));
         s.XW[size_t(k - 1)] = XPT(p), s.YW[size_t(k - 1)] = YPT(p), s.ZW[size_t(k - 1)] = ZPT(p);
     }
-    r.focus(kModelUnit);
+    r.focus(kModelWindow);
     float gmin = 1e10f, gmax = -1e10f;
     // Picture positions and values of the previous and the current grid row.
     struct Row {
@@ -172,12 +174,12 @@ void RGFSF(bool&) {
                 const Row* rr[3] = {&r1, &r2, &r3};
                 const int32_t jj[3] = {j1, j2, j3};
                 for (int32_t k = 0; k < 3; ++k) {
-                    WORKA(k + 1) = rr[k]->x[jj[k] - 1];
-                    WORKA(k + 4) = rr[k]->y[jj[k] - 1];
-                    WORKB(k + 1) = rr[k]->v[jj[k] - 1];
+                    WPX(k + 1) = rr[k]->x[jj[k] - 1];
+                    WPX(k + 4) = rr[k]->y[jj[k] - 1];
+                    WPY(k + 1) = rr[k]->v[jj[k] - 1];
                 }
-                r.GMFCTR(&WORKB(1), &WORKA(1), &WORKA(4), fmin, fmax, 0, graphics::kFieldTopColour);
-                r.GMFCTI(&WORKB(1), &WORKA(1), &WORKA(4), s.levels.data(), 10, 0);
+                r.GMFCTR(&WPY(1), &WPX(1), &WPX(4), fmin, fmax, 0, graphics::kFieldTopColour);
+                r.GMFCTI(&WPY(1), &WPX(1), &WPX(4), s.levels.data(), 10, 0);
             };
             for (int32_t j = 1; j <= 30; ++j) {
                 triangle(*cur, j, *prev, j + 1, *prev, j);
@@ -209,18 +211,18 @@ void RGCR(bool&) {
                       executor::TOL, t);
         if (t <= -0.5f) continue;
         n = std::min(kMaxObsRows, n + 1); // beyond the work rows the last entry is overwritten
-        WORKA(n) = t;
-        WORKB(n) = plot_nodal_value(set, k, i);
-        vmin = std::min(vmin, WORKB(n));
-        vmax = std::max(vmax, WORKB(n));
+        WPX(n) = t;
+        WPY(n) = plot_nodal_value(set, k, i);
+        vmin = std::min(vmin, WPY(n));
+        vmax = std::max(vmax, WPY(n));
     }
     if (vmin >= vmax) vmin = vmax - 1;
-    r.focus(kStatusUnit);
+    r.focus(kStatusWindow);
     r.GMFSTW(2, 1, GraphUnit, font.kind, font.height, "t (rel.dist.)", dof_name(k), 0, 1, 0, 1, 0,
              1, vmin, vmax);
     r.GMFAXE(2, 3, 15);
-    rtd::FSORT(n, &WORKA(1), &WORKB(1));
-    r.GMFPL(n, &WORKA(1), &WORKB(1), 12);
+    rtd::FSORT(n, &WPX(1), &WPY(1));
+    r.GMFPL(n, &WPX(1), &WPY(1), 12);
     r.GMFSW(1);
 }
 
@@ -251,7 +253,7 @@ void RGTC(bool&) {
     r.GRAPUT(2, xmin, xmax, ymin, ymax);
     graphics::PlotState& ps = graphics::plot_state();
     if (xmax > xmin && ymin < ymax) {
-        r.GMFSTW(1, 1, kModelUnit, 1, 16, "time", "Y", 0, 1, 0, 1, xmin, xmax, ymin, ymax);
+        r.GMFSTW(1, 1, kModelWindow, 1, 16, "time", "Y", 0, 1, 0, 1, xmin, xmax, ymin, ymax);
         r.GMFAXE(1, 3, 15);
         r.CLEARPLOT();
         std::vector<int32_t> drawn;

@@ -1,6 +1,7 @@
 // Model plots into the MODEL window: keypoints, nodes, curves, contours, surfaces, volumes,
 // detectors, elements, the deformed structure, fixed-DOF marks and dials; the graph window
 // (WINDOW) and clearing the MODEL window (CLS).
+#include "core/unit_numbers.hpp"
 #include "menus/plot_commands.hpp"
 
 #include "cmdline/command_items.hpp"
@@ -19,7 +20,8 @@ using namespace korvid::menus::plotwords;
 
 namespace {
 
-constexpr int32_t kModelUnit = 20, kStatusUnit = 21;
+using core::units::kModelWindow;
+using core::units::kStatusWindow;
 
 int32_t g_pfplot_zone = 0;
 
@@ -46,14 +48,14 @@ template <typename Draw> void for_range(const Range& r, int32_t capacity, Draw d
 // The MODEL window's set-up 1 for the model view, redrawn when another view was up.
 void model_picture() {
     PlotRoutines& r = plot_routines();
-    r.activate(kModelUnit);
+    r.activate(kModelWindow);
     auto& w = handler_state().GWIN;
     r.GMFSWC(1, 1, w[0], w[1], w[2], w[3]);
 }
 
 // The graph set-up 2 on the status window, without a view check.
 void graph_picture() {
-    plot_routines().activate(kStatusUnit);
+    plot_routines().activate(kStatusWindow);
     plot_routines().GMFSW(2);
 }
 
@@ -81,7 +83,7 @@ void plot_keypoints(bool graph) {
     for_range(rg, kMaxPoints, [&](int32_t i) {
         float x, y;
         project(XPT(i), YPT(i), ZPT(i), x, y);
-        plot_routines().GMFMRKL(x, y, marker, i, NUMSW(6));
+        plot_routines().GMFMRKL(x, y, marker, i, CURGRP(6));
     });
     graphics::plot_state().keypoints = 1;
 }
@@ -90,7 +92,7 @@ void plot_curves(bool graph) {
     Range rg;
     if (!range_prompt(" Plot curves", NCR, "FLI", rg)) return;
     graph ? graph_picture() : model_picture();
-    for_range(rg, kMaxCurves, [](int32_t i) { plot_routines().PLOTCR(i, 2, NUMSW(7)); });
+    for_range(rg, kMaxCurves, [](int32_t i) { plot_routines().PLOTCR(i, 2, CURGRP(7)); });
 }
 
 } // namespace
@@ -111,7 +113,7 @@ void RNDPLOT(bool&) {
         float x, y;
         project(XND(i), YND(i), ZND(i), x, y);
         PlotRoutines& r = plot_routines();
-        (labelled ? r.GMFMRKL : r.GMFMRKLS)(x, y, 30, i, NUMSW(4));
+        (labelled ? r.GMFMRKL : r.GMFMRKLS)(x, y, 30, i, CURGRP(4));
     });
     graphics::plot_state().nodes = 1;
 }
@@ -120,14 +122,14 @@ void RSFPLOT(bool&) {
     Range rg;
     if (!range_prompt(" Plot surfaces", NSF, "FLI", rg)) return;
     model_picture();
-    for_range(rg, kMaxSurfaces, [](int32_t i) { plot_routines().PLOTSF(i, 1, NUMSW(8)); });
+    for_range(rg, kMaxSurfaces, [](int32_t i) { plot_routines().PLOTSF(i, 1, CURGRP(8)); });
 }
 
 void RVLPLOT(bool&) {
     Range rg;
     if (!range_prompt(" Plot volumes", NVL, "FLI", rg)) return;
     model_picture();
-    for_range(rg, kMaxVolumes, [](int32_t i) { plot_routines().PLOTVL(i, 1, NUMSW(9)); });
+    for_range(rg, kMaxVolumes, [](int32_t i) { plot_routines().PLOTVL(i, 1, CURGRP(9)); });
 }
 
 void RCTPLOT(bool&) {
@@ -136,7 +138,7 @@ void RCTPLOT(bool&) {
     model_picture();
     for_range(rg, kMaxContours, [](int32_t i) {
         const int32_t n = std::clamp<int32_t>(NCONTC(i), 0, 50);
-        for (int32_t j = 1; j <= n; ++j) plot_routines().PLOTCR(ICONT(j, i), i + 11, NUMSW(7));
+        for (int32_t j = 1; j <= n; ++j) plot_routines().PLOTCR(ICONT(j, i), i + 11, CURGRP(7));
     });
 }
 
@@ -185,7 +187,7 @@ void RNFPLOT(bool&) {
         if (at > kValueSetWords || IPU(static_cast<int32_t>(at)) == 0) return;
         float x, y;
         project(XND(i), YND(i), ZND(i), x, y);
-        plot_routines().GMFMRK(x, y, DOFCOL(k) + 20);
+        plot_routines().GMFMRK(x, y, MRKDOF(k) + 20);
     });
 }
 
@@ -218,7 +220,7 @@ void RWINDOW(bool&) {
 
 void RCLS(bool&) {
     PlotRoutines& r = plot_routines();
-    r.activate(kModelUnit);
+    r.activate(kModelWindow);
     r.GMFSW(1);
     r.GMFAXE(1, 7, 15);
     r.CLEARPLOT();

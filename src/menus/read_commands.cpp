@@ -1,5 +1,6 @@
 // READ, READB and REOMAT: the data file chosen, shown and described, then the reading command
 // recorded and executed.
+#include "core/unit_numbers.hpp"
 #include "menus/session_commands.hpp"
 
 #include "cmdline/command_files.hpp"
@@ -22,7 +23,7 @@ using shell::kConsoleUnit;
 
 namespace {
 
-constexpr int32_t kDataUnit = 3;
+using core::units::kDataFile;
 
 int32_t g_read_type = 0; // the type of the last completed READ prompt
 int32_t g_status = 0;
@@ -57,17 +58,17 @@ void RREAD(bool&) {
     g_read_type = type;
     const std::string name(shell::trim_right(ItemText.view(2).substr(0, 20)));
     // A file to read that is not there is said and never made.
-    if (!executor::open_input(kDataUnit, name)) return;
+    if (!executor::open_input(kDataFile, name)) return;
     char found[20];
-    fio::FINQUIRE(kDataUnit, found);
+    fio::FINQUIRE(kDataFile, found);
     std::string& read_name = handler_state().ReadFileName;
     read_name = shell::trim_right(std::string_view(found, sizeof found));
     ItemText.set(read_name, 2);
-    shell::SHOWBEG(kDataUnit);
+    shell::SHOWBEG(kDataFile);
     if (second_prompt(type)) shell::WRITEL("READ");
     if (type >= 6 && type <= 8) frame_services().matrix_table(1, 0, 0, handler_state().TCFORMAT);
     fio::write_line(kConsoleUnit, ", file [" + read_name + "] is closed.");
-    fio::close_unit(kDataUnit);
+    fio::close_unit(kDataFile);
 }
 
 void RREADBI(bool&) {

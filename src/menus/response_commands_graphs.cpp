@@ -2,6 +2,7 @@
 // column added to the time-curve graph (TCPLOT), the integral distribution F(t) and the
 // intensity function Lambda(t) (GTF, GTL), and the log or semi-log graph dialog (GTD).
 #include "core/model_area.hpp"
+#include "core/unit_numbers.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/markers.hpp"
 #include "graphics/picture_switching.hpp"
@@ -26,7 +27,7 @@ using namespace lists;
 
 namespace {
 
-constexpr int32_t kModelWindow = 20;
+using core::units::kModelWindow;
 
 int32_t g_xy_status = 0, g_tcp_status = 0, g_gtf_status = 0, g_gtl_status = 0;
 
@@ -89,7 +90,7 @@ void RTCPXY(bool& flag) {
     if (!marks_column && im > 0) {
         for (int32_t i = 1; i <= rows; ++i) graphics::GMFMRKS(MOP(i, ix), MOP(i, iy), im + 30);
     } else if (marks_column && im >= 1 && im <= 10) {
-        // The mark code of each row stays in a variable of its own; DOFCOL is left alone.
+        // The mark code of each row stays in a variable of its own; MRKDOF is left alone.
         for (int32_t i = 1; i <= rows; ++i) {
             const int32_t code = std::max(1, rtd::truncate_int(MOP(i, im)));
             graphics::GMFMRKS(MOP(i, ix), MOP(i, iy), code);
@@ -126,7 +127,7 @@ void RGTFL(int32_t& status, int32_t mode) {
     if (!rtd::valid_column(ic) || status != 0 || rows < 1) return;
     float* t = rtd::mop_column(1);
     const float* c = rtd::mop_column(ic);
-    float* w = &WPY(1); // WORKB: the running integral, then the intensity values
+    float* w = &WPY(1); // the running integral, then the intensity values
     float s = 0.0f;
     w[0] = 0.0f;
     for (int32_t i = 0; i + 1 < rows; ++i) {

@@ -4,6 +4,7 @@
 #include "cmdline/command_files.hpp"
 #include "core/model_area.hpp"
 #include "core/tokeniser.hpp"
+#include "core/unit_numbers.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
@@ -24,7 +25,7 @@ using namespace lists;
 
 namespace {
 
-constexpr int32_t kStatusWindow = 21;
+using core::units::kStatusWindow;
 
 int32_t g_input_status = 0, g_fun_status = 0, g_funr_status = 0, g_list_status = 0;
 

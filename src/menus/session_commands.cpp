@@ -24,7 +24,7 @@ namespace ws = korvid::winshell;
 
 namespace {
 
-constexpr int32_t kListUnit = shell::kUnitSearch;
+constexpr int32_t kListUnit = shell::kSearchWindow;
 constexpr int32_t kCopyUnit = 8;
 
 int32_t g_undo_status = 0, g_save_status = 0;

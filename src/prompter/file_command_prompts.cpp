@@ -3,6 +3,7 @@
 #include "cmdline/command_items.hpp"
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
+#include "core/unit_numbers.hpp"
 #include "executor/geometric_model.hpp"
 #include "prompter/definitions.hpp"
 #include "prompter/prompt_table.hpp"
@@ -22,7 +23,7 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kStatusWindow = 21;
+using core::units::kStatusWindow;
 constexpr int32_t kSphereKind = 18;
 constexpr int32_t kMessageGreen = 4;
 

@@ -1,6 +1,7 @@
 // Prompt sets of file names, units, label text, ranges and single session settings.
 #include "cmdline/command_items.hpp"
 #include "core/model_area.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/units.hpp"
 #include "prompter/definitions.hpp"
 #include "prompter/prompt_table.hpp"
@@ -15,7 +16,7 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kStatusWindow = 21;
+using core::units::kStatusWindow;
 
 void text_field(int32_t k, std::string_view text) { prompt_table().set_default_text(k, text); }
 std::string problem_name() { return std::string(ProblemName.view()) + std::string(12, ' '); }

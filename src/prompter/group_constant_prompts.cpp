@@ -38,8 +38,8 @@ constexpr std::array<FieldDef, 3> kElement3{
 
 // The current element kind brought into 1..19 and stored back; the kind field offers it.
 void kind_defaults(int32_t IKEY) {
-    const int32_t kind = std::clamp(executor::IKIND(), 1, kElementKinds);
-    executor::IKIND = kind;
+    const int32_t kind = std::clamp(core::ProposedKind(), 1, kElementKinds);
+    core::ProposedKind = kind;
     PromptTable& t = prompt_table();
     t.field(1).value = float(IKEY);
     t.field(2).value = float(kind);

@@ -3,14 +3,12 @@
 #pragma once
 
 #include "core/model_area.hpp"
+#include "core/model_words_ralg.hpp"
 
 namespace korvid::prompter {
 
-using core::Scalar;
-using core::within_one_region;
-
-KORVID_SCALAR(PSWALL, float, 276);   // stream function at walls
-KORVID_SCALAR(BOXRATIO, float, 273); // box size as a fraction of the smallest element extent
+using core::words::BOXRATIO; // box size as a fraction of the smallest element extent
+using core::words::PSWALL;   // stream function at walls
 
 // Extent of the boxing grid: minimum and maximum along x (axis 1) and y (axis 2).
 inline float box_grid_min(int32_t axis) { return core::getr(core::BOXGRID.word(4 * axis - 3)); }

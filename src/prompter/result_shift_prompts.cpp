@@ -2,6 +2,7 @@
 // regression, clipping, zeroing and background corrections of a response.
 #include "cmdline/command_items.hpp"
 #include "core/model_area.hpp"
+#include "core/unit_numbers.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/picture_switching.hpp"
 #include "platform/fio/format.hpp"
@@ -35,7 +36,7 @@ void reset_response_hooks() {
 
 namespace {
 
-constexpr int32_t kModelWindow = 20;
+using core::units::kModelWindow;
 
 constexpr std::array<FieldDef, 1> kLoadTime{{{"Results from time [s]"}}};
 constexpr FieldDef kSourceCurve{"Index of source curve (2,3,...)", PickTimeCurveColumn};

@@ -1,4 +1,5 @@
 // Correction of a background that rises with the tracer that has passed the detector.
+#include "core/unit_numbers.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/responses.hpp"
 
@@ -7,7 +8,7 @@
 namespace korvid::rtd {
 
 namespace {
-constexpr int kListing = 9;
+using core::units::kListing;
 } // namespace
 
 void TCBGR(int32_t n, const float* t, const float* y, float* r) {

@@ -2,16 +2,13 @@
 // table, the listing, the runner and the evaluation of a trial point for the optimisers.
 #pragma once
 #include "core/model_area.hpp"
+#include "core/model_words_compartment.hpp"
+#include "core/model_words_ialg.hpp"
+#include "core/model_words_ralg.hpp"
 
 #include <cstdint>
 
 namespace korvid::rtd {
-
-using core::Arr1;
-using core::Scalar;
-using core::TextArr;
-using core::view_in_map;
-using core::within_one_region;
 
 // ---- words of the active model ---------------------------------------------------------------
 
@@ -19,47 +16,49 @@ inline constexpr int32_t kMaxEquations = 200, kMaxPorts = 5, kMaxParameters = 20
 inline constexpr int32_t kModelTextLength = 8000, kLineTableEntries = 200;
 inline constexpr int32_t kCodeAreaWords = 2000;
 
-KORVID_SCALAR(ActiveModel, int32_t, 4810970); // ModelFileList entry of the model last read
-using core::INIPROGLEN;                       // INI code length (words)
-KORVID_SCALAR(MODLEN, int32_t, 4810972);      // MOD code length (words)
-KORVID_SCALAR(LineCount, int32_t, 4810973);   // stored text lines + 1
-// Entry 1 is 0; entry k+1 is the last text position of stored line k.
-KORVID_VIEW(LineTable, Arr1<int32_t, 4810974, kLineTableEntries>);
-KORVID_VIEW(CodeArea, Arr1<int32_t, 4811174, kCodeAreaWords>); // INI code, then MOD code
-inline constexpr int32_t kModelVarUsed = 4813173, kModelVarEnd = 4813373;
-
-KORVID_VIEW(CM, Arr1<float, 4813374, kMaxEquations>);
-KORVID_VIEW(DCM, Arr1<float, 4813574, kMaxEquations>);
-KORVID_SCALAR(IDENUM, int32_t, 4813774);
-KORVID_SCALAR(METH, int32_t, 4813775);
-KORVID_SCALAR(NEQ, int32_t, 4813776);
-KORVID_SCALAR(NINP, int32_t, 4813777);
-KORVID_VIEW(VINP, Arr1<int32_t, 4813778, kMaxPorts>);
-KORVID_VIEW(XV, Arr1<float, 4813783, kMaxPorts>);
-KORVID_SCALAR(NOUT, int32_t, 4813788);
-KORVID_VIEW(VOUT, Arr1<int32_t, 4813789, kMaxPorts>);
+using core::INIPROGLEN; // INI code length (words)
 using core::YV;
+using core::words::ActiveModel;
+using core::words::CM;
+using core::words::CodeArea;
+using core::words::DCM;
+using core::words::IDENUM;
+using core::words::LineCount;
+using core::words::LineTable;
+using core::words::METH;
+using core::words::MODLEN;
+using core::words::NEQ;
+using core::words::NINP;
+using core::words::NOUT;
+using core::words::VINP;
+using core::words::VOUT;
+using core::words::XV;
+static_assert(LineTable.size == kLineTableEntries && CodeArea.size == kCodeAreaWords);
+static_assert(CM.size == kMaxEquations && DCM.size == kMaxEquations);
+static_assert(VINP.size == kMaxPorts && XV.size == kMaxPorts && VOUT.size == kMaxPorts);
+inline constexpr int32_t kModelVarUsed = 4813173, kModelVarEnd = 4813373;
 
 // ---- the parameter table ---------------------------------------------------------------------
 
-KORVID_SCALAR(NP, int32_t, 4813799);
-KORVID_VIEW(RP, Arr1<float, 4813800, kMaxParameters>); // the same words read as integers: IP
-KORVID_VIEW(IP, Arr1<int32_t, 4813800, kMaxParameters>);
-KORVID_VIEW(RELAX, Arr1<float, 4813820, kMaxParameters>);
-KORVID_VIEW(PMIN, Arr1<float, 4813840, kMaxParameters>);
-KORVID_VIEW(PMAX, Arr1<float, 4813860, kMaxParameters>);
-KORVID_VIEW(PLOC, Arr1<int32_t, 4813880, kMaxParameters>);
-KORVID_VIEW(PTYPE, Arr1<int32_t, 4813900, kMaxParameters>); // 0 undefined, 1 real, 2 integer
-KORVID_VIEW(REGR, Arr1<int32_t, 4813920, kMaxParameters>);
+using core::words::IP;
+using core::words::NP;
+using core::words::PLOC;
+using core::words::PMAX;
+using core::words::PMIN;
+using core::words::PTYPE;
+using core::words::REGR;
+using core::words::RELAX;
+using core::words::RP;
+static_assert(RP.size == kMaxParameters && IP.size == kMaxParameters);
 using core::ParamName; // 12 characters each
 using core::ParamText; // 48 characters each
 
 // ---- settings read by the runner and the optimisers -----------------------------------------
 
-KORVID_SCALAR(FAST, int32_t, 213);        // 1: the launcher runs the model in this process
-KORVID_SCALAR(ScaleSwitch, int32_t, 218); // Marquardt-Levenberg: 1 scaled, 0 line search
-KORVID_SCALAR(LambdaUp, float, 287);
-KORVID_SCALAR(LambdaDown, float, 288);
+using core::words::FAST;
+using core::words::LambdaDown;
+using core::words::LambdaUp;
+using core::words::ScaleSwitch;
 
 // ---- model file, parameter table, listing ---------------------------------------------------
 

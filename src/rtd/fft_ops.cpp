@@ -1,5 +1,6 @@
 // Deconvolution, convolution, cross-correlation and filtration of responses through the FFT.
 #include "rtd/fft_ops.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/messages.hpp"
 #include "platform/fio/units.hpp"
@@ -10,7 +11,7 @@
 namespace korvid::rtd {
 
 namespace {
-constexpr int kConsoleWindow = 10;
+using core::units::kConsole;
 
 SpectrumDisplay g_display = nullptr;
 
@@ -105,7 +106,7 @@ void FFTDC(int32_t kind, int32_t ntc, int32_t nmax, float dt, float* x, float* y
            int32_t tanks) {
     int32_t n = 0;
     FROUND(nrows, n, nmax);
-    (void)fio::write_fmt(kConsoleWindow,
+    (void)fio::write_fmt(kConsole,
                          "(' FFT analysis of',I6,'-points, using',I6,'-coefs. Smoothing level',"
                          "F6.3)",
                          ntc, n, level);
@@ -121,8 +122,7 @@ void FFTDC(int32_t kind, int32_t ntc, int32_t nmax, float dt, float* x, float* y
         float dtn = dt;
         RSUNOR(0, ntc, dt, dtn, x, x, y, y, g_tmx, g_tmy);
         tm = g_tmy - g_tmx;
-        (void)fio::write_fmt(kConsoleWindow, "(' Deconvolution. Normalizing X,Y, Tmean=',1PE10.3)",
-                             tm);
+        (void)fio::write_fmt(kConsole, "(' Deconvolution. Normalizing X,Y, Tmean=',1PE10.3)", tm);
     }
     for (int32_t i = 0; i < n; ++i) {
         a[2 * i] = x[i];
@@ -132,7 +132,7 @@ void FFTDC(int32_t kind, int32_t ntc, int32_t nmax, float dt, float* x, float* y
     }
     FOUR1(a, n, 1);
     FOUR1(b, n, 1);
-    (void)fio::write_line(kConsoleWindow, " Forward FFT of X,Y performed successfuly.");
+    (void)fio::write_line(kConsole, " Forward FFT of X,Y performed successfuly.");
     for (int32_t i = 1; i <= n; ++i) {
         float* ai = a + 2 * (i - 1);
         float* bi = b + 2 * (i - 1);
@@ -160,14 +160,14 @@ void FFTDC(int32_t kind, int32_t ntc, int32_t nmax, float dt, float* x, float* y
         }
     }
     if (kind == 1)
-        (void)fio::write_fmt(kConsoleWindow,
+        (void)fio::write_fmt(kConsole,
                              "(' FFT of impulse response calculated. Regularisation model',I3,"
                              "', weight',E9.2)",
                              tanks, lambda);
     else if (kind == 2)
-        (void)fio::write_line(kConsoleWindow, " FFT of response (convolution) calculated.");
+        (void)fio::write_line(kConsole, " FFT of response (convolution) calculated.");
     else
-        (void)fio::write_line(kConsoleWindow, " FFT of cross-correlation calculated.");
+        (void)fio::write_line(kConsole, " FFT of cross-correlation calculated.");
     if (level >= 0.999f && g_display)
         g_display(kind, tanks, lambda, tm, c, b, result, n, dt, level);
     FREQ(c, n, level);
@@ -181,7 +181,7 @@ void FFTFILT(int32_t ntc, int32_t nmax, float dt, const float* x, float* y, floa
              int32_t nrows, float* w, float* c) {
     int32_t n = 0;
     FROUND(nrows, n, nmax);
-    (void)fio::write_fmt(kConsoleWindow,
+    (void)fio::write_fmt(kConsole,
                          "(' FFT filter of',I6,'-points, using',I6,'-coefs. Smoothing level',F6.3)",
                          ntc, n, level);
     for (int32_t i = 1; i <= n; ++i) {
@@ -204,7 +204,7 @@ void FFTFILT(int32_t ntc, int32_t nmax, float dt, const float* x, float* y, floa
             c[2 * i] = c[2 * i] * f;
             c[2 * i + 1] = c[2 * i + 1] * f;
         }
-        (void)fio::write_fmt(kConsoleWindow, "(' Wiener filtering activated PSD-noise=',E9.2)", p);
+        (void)fio::write_fmt(kConsole, "(' Wiener filtering activated PSD-noise=',E9.2)", p);
         level = 0.0f;
     }
     FREQ(c, n, level);

@@ -1,6 +1,7 @@
 // Evaluation of a trial point for the optimisers: the trial values into the bound words, one
 // model run, and the comparison criterion with the best point kept so far.
 #include "cmdline/command_files.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
@@ -13,7 +14,8 @@ namespace korvid::rtd {
 
 namespace {
 
-constexpr int32_t kReportUnit = 35, kListing = 9;
+using core::units::kListing;
+using core::units::kOptimiserReport;
 
 Launcher g_launcher = _TELVAR;
 
@@ -118,7 +120,7 @@ void SUMS(float& F, float& FBEST, int32_t NPAR, const float* P, float* PBEST, fl
     }
     // The point just run is shown as the model took it.
     const float* shown = P == g_ran_point ? g_ran : P;
-    (void)fio::write_fmt(kReportUnit, "(' S=',E14.7,' PARAMS:',10E11.3)", F,
+    (void)fio::write_fmt(kOptimiserReport, "(' S=',E14.7,' PARAMS:',10E11.3)", F,
                          std::span<const float>(shown, size_t(np)));
 }
 

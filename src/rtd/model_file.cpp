@@ -8,6 +8,7 @@
 #include "core/procedure_translate.hpp"
 #include "core/text_utils.hpp"
 #include "core/tokeniser.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
@@ -19,9 +20,13 @@
 
 namespace korvid::rtd {
 
+using core::upper_ascii;
+
 namespace {
 
-constexpr int32_t kFileUnit = 3, kListing = 9, kConsole = 10;
+using core::units::kConsole;
+using core::units::kDataFile;
+using core::units::kListing;
 constexpr int32_t kRecordLength = 200;
 
 // The value after key's "=" by the number reader; 0 when the line lacks the key (a scan from a
@@ -45,24 +50,19 @@ float real_key(std::string_view line, std::string_view key) {
     return v;
 }
 
-std::string upper(std::string s) {
-    core::TUPC(static_cast<int32_t>(s.size()), s.data(), s.data());
-    return s;
-}
-
 // The file's lines as records of at most 200 characters without trailing blanks; false when
 // the file cannot be opened.
 bool read_records(const std::string& name, std::vector<std::string>& lines) {
-    (void)fio::close_unit(kFileUnit);
-    if (!fio::open_text(kFileUnit, name, fio::Status::Old, fio::Access::ReadOnly).ok())
+    (void)fio::close_unit(kDataFile);
+    if (!fio::open_text(kDataFile, name, fio::Status::Old, fio::Access::ReadOnly).ok())
         return false;
     std::string line;
-    while (fio::read_line(kFileUnit, line).ok()) {
+    while (fio::read_line(kDataFile, line).ok()) {
         if (line.size() > size_t(kRecordLength)) line.resize(kRecordLength);
         line.erase(line.find_last_not_of(' ') + 1);
         lines.push_back(line);
     }
-    (void)fio::close_unit(kFileUnit);
+    (void)fio::close_unit(kDataFile);
     return true;
 }
 
@@ -85,7 +85,7 @@ bool build_store(const std::vector<std::string>& lines, TextStore& s) {
                 if (sec < 3) s.start[sec + 1] = P;
                 break;
             }
-            const std::string line = upper(lines[s.lines_used++]);
+            const std::string line = upper_ascii(lines[s.lines_used++]);
             const int32_t E = P + static_cast<int32_t>(line.size()) + 1;
             if (E > kModelTextLength || s.table.size() >= size_t(kLineTableEntries)) return false;
             s.table.push_back(E);
@@ -191,7 +191,7 @@ void read_parameter(int32_t i, const std::string& line,
         if (colon >= 1) ParamText.set(std::string_view(line).substr(0, colon), i);
         rest = line.substr(colon + 1);
     }
-    rest = upper(rest);
+    rest = upper_ascii(rest);
     rest.resize(kRecordLength, ' ');
 
     std::string name;
@@ -289,7 +289,7 @@ bool READMOD(int32_t IMOD) {
     NINP = 0;
     NOUT = 0;
     if (next_line(line)) {
-        line = upper(line);
+        line = upper_ascii(line);
         IDENUM = int_key(line, "IDENUM=");
         METH = int_key(line, "METHOD=");
         NEQ = int_key(line, "NEQ=");
@@ -307,7 +307,7 @@ bool READMOD(int32_t IMOD) {
         if (NINP() + NOUT() > 0) {
             more = next_line(line);
             if (more) {
-                line = upper(line);
+                line = upper_ascii(line);
                 read_columns(line, 'X', NINP(), VINP.word(1), 4, " Index of input");
                 read_columns(line, 'Y', NOUT(), VOUT.word(1), 5, " Index of output");
             }

@@ -1,5 +1,6 @@
 // Listing of the active compartment model (or of the command file that served as the model)
 // in the listing file, and the hand-over of its scheme to the drawing.
+#include "core/unit_numbers.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
 
@@ -10,7 +11,9 @@ namespace korvid::rtd {
 
 namespace {
 
-constexpr int32_t kListing = 9, kConsoleWindow = 10, kSessionModelUnit = 7;
+constexpr int32_t kSessionModelUnit = 7;
+using core::units::kConsole;
+using core::units::kListing;
 
 SchemePlot g_scheme = nullptr;
 
@@ -62,7 +65,7 @@ void plot_scheme(int32_t idenum, int32_t k1, int32_t k2, int32_t n1, int32_t n2,
 void MODLIST() {
     const int32_t m = ActiveModel();
     if (m < 1 || m > std::min(core::NMOD(), int32_t(core::MODKEY.count))) {
-        (void)fio::write_line(kConsoleWindow, " No RTD model has been activated");
+        (void)fio::write_line(kConsole, " No RTD model has been activated");
         return;
     }
     const std::string_view key = core::MODKEY.view(m);
@@ -79,7 +82,7 @@ void MODLIST() {
                               std::string(" ").append(text.substr(size_t(a), size_t(b - a))));
     }
     if (key[2] == ' ' && key[3] == ' ') {
-        (void)fio::write_line(kConsoleWindow, " Less than 3-letters keyword-list suppressed.");
+        (void)fio::write_line(kConsole, " Less than 3-letters keyword-list suppressed.");
         return;
     }
     (void)fio::write_fmt(kListing, "(' NPAR=',I2,' NEQ=',I3,' METHOD=',I2,' INP=',I2,' OUT=',I2)",

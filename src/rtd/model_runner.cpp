@@ -4,6 +4,7 @@
 #include "core/builtin_functions.hpp"
 #include "core/messages.hpp"
 #include "core/procedure_interp.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
@@ -17,7 +18,8 @@ namespace korvid::rtd {
 
 namespace {
 
-constexpr int32_t kListing = 9, kConsoleWindow = 10;
+using core::units::kConsole;
+using core::units::kListing;
 constexpr float kHuge = 1.0e10f;
 
 int32_t NERR = 0; // state values reset during the current run
@@ -47,7 +49,7 @@ int32_t outputs() { return std::clamp(NOUT(), 0, kMaxPorts); }
 bool fits_tables() {
     if (!method_usable(METH())) return false;
     if (NEQ() > kMaxEquations) {
-        (void)fio::write_line(kConsoleWindow, "Too many equations");
+        (void)fio::write_line(kConsole, "Too many equations");
         return false;
     }
     bool ok = NINP() <= kMaxPorts && NOUT() <= kMaxPorts && core::STEP() <= kMopRows &&
@@ -147,7 +149,7 @@ bool method_usable(int32_t meth) {
                  "I3,' to -1 accuracy 10**METH')",
                  meth, kMaxSubsteps, kFinestAccuracy);
     core::message(core::kMsgError, "Integration method out of range: the model is not run");
-    for (int32_t unit : {kConsoleWindow, kListing}) {
+    for (int32_t unit : {kConsole, kListing}) {
         (void)fio::write_line(unit, why);
         (void)fio::write_line(unit, " The model is not run.");
     }
@@ -180,7 +182,7 @@ void RPNMOD(float T, int32_t FLAG) {
 void RUNGE(float& T, float H, int32_t FLAG) {
     const int32_t n = NEQ();
     if (n > kMaxEquations) {
-        (void)fio::write_line(kConsoleWindow, "Too many equations");
+        (void)fio::write_line(kConsole, "Too many equations");
         return;
     }
     const bool euler = METH() == 0;
@@ -215,7 +217,7 @@ void RUNGE(float& T, float H, int32_t FLAG) {
         (void)fio::write_fmt(
             kListing, euler ? "(' Error in Euler, time=',E9.2)" : "(' Error in Runge, time=',E9.2)",
             T);
-        (void)fio::write_list(kConsoleWindow, NERR,
+        (void)fio::write_list(kConsole, NERR,
                               euler ? "EULER calculated concentrations >1E10"
                                     : "RUNGE calculated concentrations >1E10");
         CM(i) = 1.0f;

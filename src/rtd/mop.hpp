@@ -2,31 +2,26 @@
 // response operations.
 #pragma once
 #include "core/model_area.hpp"
+#include "core/model_words_column_comparison.hpp"
+#include "core/model_words_comparison_rows.hpp"
+#include "core/model_words_user_scalars.hpp"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace korvid::rtd {
 
-using core::Arr1;
-using core::Scalar;
-using core::view_in_map;
-using core::within_one_region;
-
 // The comparison table: criterion, last deviation, pair count, per pair (model, data, weight)
 // column, then the first and last compared row.
-KORVID_SCALAR(KCOMP, int32_t, 4896376);
-KORVID_SCALAR(SCOMP, float, 4896377);
-KORVID_SCALAR(NCOMP, int32_t, 4896378);
-KORVID_VIEW(ICOMP, Arr1<int32_t, 4896379, 15>);
-KORVID_SCALAR(IROW1, int32_t, 4896394); // entry 16 of the comparison table
-KORVID_SCALAR(IROW2, int32_t, 4896395); // entry 17
-
-// The executor's work area for re-sampled and shifted columns (the words of WPY).
-KORVID_VIEW(ExecutorScratch, Arr1<float, 4763845, 40000>);
+using core::words::ICOMP;
+using core::words::IROW1;
+using core::words::IROW2;
+using core::words::KCOMP;
+using core::words::NCOMP;
+using core::words::SCOMP;
 
 // The row index of expressions, dictionary variable I.
-KORVID_SCALAR(I, int32_t, 49);
+using core::words::I;
 
 inline constexpr int32_t kMopRows = core::kMaxObsRows;
 inline constexpr int32_t kMopColumns = 10;

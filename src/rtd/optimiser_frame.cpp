@@ -102,8 +102,8 @@ bool optimisation_checks(int32_t kind, int32_t count) {
 }
 
 void open_report(const char* name) {
-    (void)fio::close_unit(kReportUnit);
-    (void)fio::open_text(kReportUnit, name, fio::Status::Replace);
+    (void)fio::close_unit(kOptimiserReport);
+    (void)fio::open_text(kOptimiserReport, name, fio::Status::Replace);
 }
 
 void select_parameters(const int32_t* entries, int32_t count, Selection& s) {
@@ -112,7 +112,7 @@ void select_parameters(const int32_t* entries, int32_t count, Selection& s) {
         const int32_t k = entries[l];
         if (k < 1 || k > std::min(NP(), kMaxParameters)) continue;
         if (!core::valid_word(PLOC(k)) || REGR(k) < 1) {
-            (void)fio::write_fmt(kListingUnit, "(' Parameter number',I3,' is not suitable')", k);
+            (void)fio::write_fmt(kListing, "(' Parameter number',I3,' is not suitable')", k);
             continue;
         }
         const int32_t j = std::min(s.n + 1, kMaxOptimised) - 1;
@@ -128,15 +128,15 @@ void select_parameters(const int32_t* entries, int32_t count, Selection& s) {
 }
 
 void write_header(const char* word, int32_t n, const float* point) {
-    (void)fio::write_line(kListingUnit, "");
-    (void)fio::write_line(kListingUnit, " " + std::string(30, '-') + word);
-    (void)fio::write_fmt(kListingUnit, "(' No of points',I6,' params',I2)", compared_points(), n);
-    (void)fio::write_fmt(kListingUnit, "(15X,8E11.3)", values_of(point, n));
+    (void)fio::write_line(kListing, "");
+    (void)fio::write_line(kListing, " " + std::string(30, '-') + word);
+    (void)fio::write_fmt(kListing, "(' No of points',I6,' params',I2)", compared_points(), n);
+    (void)fio::write_fmt(kListing, "(15X,8E11.3)", values_of(point, n));
 }
 
 bool pass_interrupted(const char* text, int32_t pass, int32_t passes, int32_t ms) {
-    (void)fio::write_fmt(kConsoleUnit, "(A,I4,' of',I4,'. Press a key to interrupt...')", text,
-                         pass, passes);
+    (void)fio::write_fmt(kConsole, "(A,I4,' of',I4,'. Press a key to interrupt...')", text, pass,
+                         passes);
     process::pause_ms(ms);
     return key_waiting();
 }
@@ -166,7 +166,7 @@ void restore_predictions(const float* kept) {
 }
 
 void close_and_show(const char* name) {
-    (void)fio::close_unit(kReportUnit);
+    (void)fio::close_unit(kOptimiserReport);
     show_report(name);
 }
 
@@ -199,8 +199,8 @@ float relative_change(float before, float after) {
 }
 
 void listing_and_console(std::string_view line) {
-    (void)fio::write_line(kListingUnit, line);
-    (void)fio::write_line(kConsoleUnit, line);
+    (void)fio::write_line(kListing, line);
+    (void)fio::write_line(kConsole, line);
 }
 
 } // namespace korvid::rtd

@@ -2,6 +2,7 @@
 // report file, the header, the pass line with its key test, the storage of the result and the
 // display of the report.
 #pragma once
+#include "core/unit_numbers.hpp"
 #include "rtd/compartment_model.hpp"
 
 #include <cstdint>
@@ -10,7 +11,9 @@
 
 namespace korvid::rtd {
 
-inline constexpr int32_t kReportUnit = 35, kListingUnit = 9, kConsoleUnit = 10;
+using core::units::kConsole;
+using core::units::kListing;
+using core::units::kOptimiserReport;
 
 // The optimised parameters, in list order: table entry, type, code, bounds, start value.
 struct Selection {

@@ -23,7 +23,7 @@ constexpr float kGolden = 0.61803f;
 
 // A line by format on the listing file and $OPTIMA.DBG.
 template <class... T> void listing_and_debug(std::string_view format, const T&... args) {
-    (void)fio::write_fmt(kListingUnit, format, args...);
+    (void)fio::write_fmt(kListing, format, args...);
     (void)fio::write_fmt(kDebugUnit, format, args...);
 }
 
@@ -240,7 +240,7 @@ bool Iteration::linear_step(int32_t K, int32_t nlin, const int32_t* lin) {
     int32_t status = 0;
     DGAUSS(a, nlin, kMaxOptimised, g, 1, 1, status);
     if (status != 0) {
-        (void)fio::write_line(kConsoleUnit, " ERROR in Gauss elimination");
+        (void)fio::write_line(kConsole, " ERROR in Gauss elimination");
         st.failures = 10;
         return false;
     }
@@ -267,7 +267,7 @@ void Iteration::derivatives(int32_t K) {
             values[j - 1] = v;
         }
         if (!nonzero) {
-            (void)fio::write_fmt(kConsoleUnit, "(' Zero dY/dP',I1,' P=',E10.3)", j, v);
+            (void)fio::write_fmt(kConsole, "(' Zero dY/dP',I1,' P=',E10.3)", j, v);
             fill_quotients(j, 1000.0f);
         }
     }
@@ -302,7 +302,7 @@ void Iteration::solve(int32_t K) {
         st.step[i - 1] = st.G[i - 1] / st.sc[i - 1];
         if (scaled && std::fabs(st.step[i - 1]) > 1.0e20) {
             // No step from a system that could not be built.
-            (void)fio::write_fmt(kConsoleUnit, "(' DP',I2,' too large')", i);
+            (void)fio::write_fmt(kConsole, "(' DP',I2,' too large')", i);
             std::fill(st.step, st.step + kMaxOptimised, 0.0);
             return;
         }
@@ -323,8 +323,8 @@ void Iteration::solve(int32_t K) {
         values[i - 1] = static_cast<float>(values[i - 1] + relax[i - 1] * st.step[i - 1]);
         if (values[i - 1] < lower[i - 1] || values[i - 1] > upper[i - 1]) {
             (void)fio::write_fmt(
-                kListingUnit, "(' Parameter (P',I1,')=',E10.3,' out of range (',E9.2,',',E9.2,')')",
-                i, values[i - 1], lower[i - 1], upper[i - 1]);
+                kListing, "(' Parameter (P',I1,')=',E10.3,' out of range (',E9.2,',',E9.2,')')", i,
+                values[i - 1], lower[i - 1], upper[i - 1]);
             values[i - 1] = best[i - 1];
         }
     }
@@ -464,18 +464,18 @@ void OPTIMA(int32_t kind, const int32_t* entries, int32_t count, int32_t iterati
             scan = k;
             scan_steps = REGR(k);
         } else {
-            (void)fio::write_fmt(kListingUnit, "(' Parameter number',I3,' is not suitable')", k);
+            (void)fio::write_fmt(kListing, "(' Parameter number',I3,' is not suitable')", k);
         }
     }
     std::copy(x0, x0 + n, best);
     std::copy(x0, x0 + n, overall);
 
-    (void)fio::write_line(kListingUnit, "");
-    (void)fio::write_line(kListingUnit, " " + std::string(30, '-') + "OPTIMA BEGINS");
-    (void)fio::write_fmt(kListingUnit,
+    (void)fio::write_line(kListing, "");
+    (void)fio::write_line(kListing, " " + std::string(30, '-') + "OPTIMA BEGINS");
+    (void)fio::write_fmt(kListing,
                          "(' No of points',I5,',params',I2,'. Scale=',I1,' Lambda factors',2F6.2)",
                          compared_points(), n, ScaleSwitch(), LambdaUp(), LambdaDown());
-    (void)fio::write_fmt(kListingUnit, "(15X,8E10.3)", values_of(x0, n));
+    (void)fio::write_fmt(kListing, "(15X,8E10.3)", values_of(x0, n));
     open_report("$OPTIMA.OUT");
     (void)fio::close_unit(kDebugUnit);
     (void)fio::open_text(kDebugUnit, "$OPTIMA.DBG", fio::Status::Replace);
@@ -493,24 +493,25 @@ void OPTIMA(int32_t kind, const int32_t* entries, int32_t count, int32_t iterati
         if (scan > 0) {
             DIVPAR(PMIN(scan), PMAX(scan), (float(step) - 0.5f) / float(scan_steps), g);
             set_scan(g);
-            (void)fio::write_fmt(kReportUnit, "(' P(',I2,')=',E11.4,' linear search')", scan, g);
+            (void)fio::write_fmt(kOptimiserReport, "(' P(',I2,')=',E11.4,' linear search')", scan,
+                                 g);
         }
         OPGSML(kind, n, nlin, nglob, iterations, LambdaUp(), LambdaDown(), ScaleSwitch(), entry,
                lin, glob, type, code, relax, values, best, lower, upper, predictions(),
                kept_predictions(), criterion);
         if (criterion < best_sum) {
             best_sum = criterion;
-            (void)fio::write_fmt(kReportUnit,
+            (void)fio::write_fmt(kOptimiserReport,
                                  "(' IMPROVED PARAMS SAVED. SUM=',E11.4,' P(',I2,')=',E11.4)",
                                  best_sum, scan, g);
             std::copy(best, best + n, overall);
             best_g = g;
         }
-        (void)fio::write_fmt(kConsoleUnit, "(' Step',I2,' SSQ=',E11.4)", step, criterion);
+        (void)fio::write_fmt(kConsole, "(' Step',I2,' SSQ=',E11.4)", step, criterion);
     }
     if (scan > 0) {
         set_scan(best_g);
-        (void)fio::write_fmt(kReportUnit, "(' FINAL P(',I2,')=',E11.4)", scan, best_g);
+        (void)fio::write_fmt(kOptimiserReport, "(' FINAL P(',I2,')=',E11.4)", scan, best_g);
     }
     core::message(core::kMsgError, "Final evaluation");
     final_run();
@@ -520,7 +521,7 @@ void OPTIMA(int32_t kind, const int32_t* entries, int32_t count, int32_t iterati
     listing_and_console(fio::fmt("(' OPTIMA Final SSQ=',E11.4)", best_sum));
     criterion_named();
     say_stop();
-    (void)fio::close_unit(kReportUnit);
+    (void)fio::close_unit(kOptimiserReport);
     (void)fio::close_unit(kDebugUnit);
     SCOMP = best_sum;
     show_report("$OPTIMA.OUT");

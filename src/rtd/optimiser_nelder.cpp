@@ -59,9 +59,9 @@ struct Run {
 // One-dimensional scan of the parameter that vertex k moves.
 void Run::scan(int32_t k, int32_t nit) {
     const int32_t m = k - 1, j = m - 1;
-    (void)fio::write_line(kReportUnit, "");
-    (void)fio::write_line(kReportUnit, " 1D minimisation");
-    (void)fio::write_line(kReportUnit, "");
+    (void)fio::write_line(kOptimiserReport, "");
+    (void)fio::write_line(kOptimiserReport, " 1D minimisation");
+    (void)fio::write_line(kOptimiserReport, "");
     int32_t IBS = 1;
     float FBS = 1.0e10f;
     for (int32_t l = 1; l <= nit; ++l) {
@@ -102,12 +102,12 @@ void Run::build(int32_t n1d, int32_t nit) {
         rank_value(k, scomp);
     }
     core::message(core::kMsgNote, "Simplex created");
-    (void)fio::write_line(kReportUnit, "");
-    (void)fio::write_line(kReportUnit, " Initial simplex");
-    (void)fio::write_line(kReportUnit,
+    (void)fio::write_line(kOptimiserReport, "");
+    (void)fio::write_line(kOptimiserReport, " Initial simplex");
+    (void)fio::write_line(kOptimiserReport,
                           "            P1        P2        P3        P4        P5        P6");
     for (int32_t k = 1; k <= NV; ++k)
-        (void)fio::write_fmt(kReportUnit, "(5X,10E10.3)", values_of(x.S[k - 1], s.n));
+        (void)fio::write_fmt(kOptimiserReport, "(5X,10E10.3)", values_of(x.S[k - 1], s.n));
 }
 
 // Vertex k with value v in the ranking: worst (ties: the earlier), best (ties: the later).
@@ -206,7 +206,7 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
     // The simplex has room for six vertices.
     if (s.n > kMaxVertices - 1) {
         core::message(core::kMsgError, "Too many optimised parameters");
-        (void)fio::close_unit(kReportUnit);
+        (void)fio::close_unit(kOptimiserReport);
         return;
     }
     Run run{kind, s, scomp};
@@ -226,8 +226,8 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
             break;
         }
         passes = it;
-        (void)fio::write_line(kReportUnit, "");
-        (void)fio::write_fmt(kReportUnit, "(' ITERation',I3)", it);
+        (void)fio::write_line(kOptimiserReport, "");
+        (void)fio::write_fmt(kOptimiserReport, "(' ITERation',I3)", it);
         for (int32_t j = 0; j < s.n; ++j) {
             float sum = 0.0f;
             for (int32_t k = 1; k <= NV; ++k)
@@ -256,14 +256,14 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
             V = run.rate(x.XN);
         }
         (void)fio::write_fmt(
-            kReportUnit,
+            kOptimiserReport,
             "(' New vertex using ',I2,' (=0 REFLECTION, =1 EXPANSION, =2 CONTRACTION)')", made);
         if (V < x.FWORST) {
             std::copy(x.XN, x.XN + s.n, x.S[x.IW - 1]);
             x.F[x.IW - 1] = V;
         } else {
             core::message(core::kMsgError, "Simplex reduction");
-            (void)fio::write_line(kReportUnit, " Simplex reduction");
+            (void)fio::write_line(kOptimiserReport, " Simplex reduction");
             for (int32_t k = 1; k <= NV; ++k) {
                 if (k == x.IB) continue;
                 for (int32_t j = 0; j < s.n; ++j)
@@ -273,7 +273,7 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
             }
         }
         run.rank();
-        (void)fio::write_fmt(kReportUnit,
+        (void)fio::write_fmt(kOptimiserReport,
                              "(' Worst vertex',I3,'(',E12.5,'), best',I3,' (',E12.5,')')", x.IW,
                              x.FWORST, x.IB, x.FBEST);
         convergence(it, nit, scomp, 1.0f, 2);
@@ -284,7 +284,7 @@ void NELDER(int32_t kind, const int32_t* entries, int32_t count, int32_t nit, in
     final_run();
     GMODEL(kind, x.S[x.IB - 1], s.entry, s.n);
     store_point(s, x.S[x.IB - 1]);
-    (void)fio::close_unit(kReportUnit);
+    (void)fio::close_unit(kOptimiserReport);
     DMODLIST(kind);
     listing_and_console("");
     listing_and_console(fio::fmt("(' Simplex Final SSQ=',E11.4)", x.FBEST));

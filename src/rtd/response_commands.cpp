@@ -1,5 +1,6 @@
 // The executor's bodies of the response commands on the observation matrix.
 #include "rtd/response_commands.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "core/command_faults.hpp"
 #include "platform/fio/format.hpp"
@@ -17,8 +18,8 @@
 namespace korvid::rtd {
 
 namespace {
-constexpr int kListing = 9;
-constexpr int kConsoleWindow = 10;
+using core::units::kConsole;
+using core::units::kListing;
 
 float g_moments[20] = {}; // the executor's moment vector, kept between commands
 float g_tail_b = 0.0f, g_tail_a = 0.0f, g_tail_k = 0.0f; // tail parameters of the last fit
@@ -56,7 +57,7 @@ void column_line(int32_t c) {
 void resample_matrix() {
     const int32_t n = mop_rows();
     const int32_t step = core::STEP();
-    float* scratch = &ExecutorScratch(1);
+    float* scratch = &core::WPY(1);
     for (int32_t c = 2; c <= kMopColumns; ++c) {
         TCONDT(mop_column(1), mop_column(c), scratch, n, step, core::DT());
         std::copy(scratch, scratch + step, mop_column(c));
@@ -70,7 +71,7 @@ int32_t model_rows() { return std::min(core::STEP(), kMopRows); }
 
 bool model_time_ok(int32_t c) {
     if (core::STEP() > 0 && core::DT() > 0.0f && valid_column(c)) return true;
-    (void)fio::write_line(kConsoleWindow, " Unable to create function (use TIMES)");
+    (void)fio::write_line(kConsole, " Unable to create function (use TIMES)");
     return false;
 }
 
@@ -178,11 +179,11 @@ void compar_command(const int32_t* items) {
 void criter_command(int32_t criterion) { KCOMP = criterion; }
 
 void deviation_report() {
-    (void)fio::write_fmt(kConsoleWindow,
+    (void)fio::write_fmt(kConsole,
                          "(' Deviation of columns of MOP selected by COMPARaccording to norm "
                          "CRITER[',I2,']')",
                          KCOMP());
-    (void)fio::write_fmt(kConsoleWindow, "(' Calculated deviation Rows(',2I5,')=',E12.5)", IROW1(),
+    (void)fio::write_fmt(kConsole, "(' Calculated deviation Rows(',2I5,')=',E12.5)", IROW1(),
                          IROW2(), SCOMP());
 }
 
@@ -228,7 +229,7 @@ ColumnPlot tcxshf_command(int32_t s, int32_t c, float shift) {
     if (!columns_ok(s, c)) return {};
     TCOPY(s, c);
     const int32_t n = mop_rows();
-    float* scratch = &ExecutorScratch(1);
+    float* scratch = &core::WPY(1);
     TCDELAY(mop_column(1), mop_column(s), scratch, n, shift);
     std::copy(scratch, scratch + n, mop_column(c));
     return whole(c);
@@ -238,7 +239,7 @@ ColumnPlot tcoshf_command(int32_t s, int32_t c, float shift, float vertical) {
     if (!columns_ok(s, c)) return {};
     TCOPY(s, c);
     const int32_t n = mop_rows();
-    float* scratch = &ExecutorScratch(1);
+    float* scratch = &core::WPY(1);
     const float* src = mop_column(s);
     for (int32_t i = 0; i < n; ++i) scratch[i] = src[i] + vertical;
     TCDELAY(mop_column(1), scratch, mop_column(c), n, shift);
@@ -292,7 +293,7 @@ ColumnPlot tcbgr_command(int32_t s, int32_t c) {
     const int32_t n = mop_rows();
     const float* y = mop_column(s);
     if (s == c) { // the correction reads the recorded values after writing the first results
-        float* scratch = &ExecutorScratch(1);
+        float* scratch = &core::WPY(1);
         std::copy(y, y + n, scratch);
         y = scratch;
     }

@@ -1,4 +1,5 @@
 // Tail correction: a tail model fitted to a range of rows replaces the response after a row.
+#include "core/unit_numbers.hpp"
 #include "platform/fio/units.hpp"
 #include "rtd/responses.hpp"
 
@@ -8,7 +9,7 @@
 namespace korvid::rtd {
 
 namespace {
-constexpr int kListing = 9;
+using core::units::kListing;
 } // namespace
 
 void FTAIL(const float* t, const float* y, int32_t i1, int32_t i2, float k, float& f, float& b,

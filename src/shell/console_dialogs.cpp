@@ -21,7 +21,7 @@ namespace fio = korvid::fio;
 namespace {
 
 void prompt(std::string_view text) {
-    ws::set_focus(kUnitConsole);
+    ws::set_focus(kConsole);
     ws::set_text_color(11);
     ws::out_text(text);
     ws::set_text_color(15);
@@ -61,10 +61,10 @@ void DIAFIL1(int32_t& status, std::string_view mask, int32_t item) {
     for (const std::string& n : names) list += " " + n;
     if (names.empty()) list += " none found";
     prompt(list);
-    ws::write_text(kUnitConsole, "");
+    ws::write_text(kConsole, "");
     prompt(" File to open (empty line cancels)>");
     std::string name;
-    if (read_plain_line(kUnitConsole, 80, name) != 0 || name.empty()) return;
+    if (read_plain_line(kConsole, 80, name) != 0 || name.empty()) return;
     // A name typed without extension gets the mask's.
     const size_t base = name.find_last_of("/\\");
     const bool has_dot =
@@ -74,7 +74,7 @@ void DIAFIL1(int32_t& status, std::string_view mask, int32_t item) {
         name += std::string(mask.substr(1));
     if (name.size() > 80 || !fio::find_existing(name)) {
         prompt(" File not found: " + name);
-        ws::write_text(kUnitConsole, "");
+        ws::write_text(kConsole, "");
         return;
     }
     core::ItemText.set(name, item);

@@ -5,6 +5,7 @@
 #include "cmdline/launchers.hpp"
 #include "cmdline/model_reset.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
 #include "core/pumps.hpp"
 #include "felib/transforms.hpp"
 #include "graphics/axes.hpp"
@@ -30,9 +31,6 @@
 namespace korvid::shell {
 
 namespace {
-
-// Model word of the unit that receives graphs (the WINDOW command chooses 20, 21 or 40).
-constexpr int32_t kGraphUnitWord = 217;
 
 // The MODEL picture fitted to the model as now projected, and redrawn: from here on the window
 // shows the model picture, also at the start, where the plot state names no view of it yet.
@@ -84,8 +82,8 @@ void install_graphics_services() {
     };
     c.GCU = [](char& ch, int32_t& code) { GCU(ch, 1, code); };
     c.graph_unit = [] {
-        const int32_t unit = core::geti(kGraphUnitWord);
-        return unit >= 1 && unit <= 40 ? unit : int32_t(kUnitStatus);
+        const int32_t unit = core::words::GraphUnit();
+        return unit >= 1 && unit <= 40 ? unit : int32_t(kStatusWindow);
     };
 
     graphics::PictureLinks& p = graphics::picture_links();

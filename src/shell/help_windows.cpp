@@ -81,13 +81,13 @@ int whole_window(int unit) {
 
 void lines_on(int bk, std::span<const std::string_view> lines) {
     ws::set_bk_color(bk);
-    for (std::string_view line : lines) (void)fio::write_line(kUnitMessages, line);
+    for (std::string_view line : lines) (void)fio::write_line(kMessages, line);
 }
 
 } // namespace
 
 void HELP() {
-    ws::set_active(kUnitMessages);
+    ws::set_active(kMessages);
     ws::set_bk_color(3);
     ws::clear_screen();
     const std::string_view heading[] = {" AVAILABLE COMMANDS: "};
@@ -97,7 +97,7 @@ void HELP() {
     if (externals > 0) {
         std::string line = " Externals:";
         for (int32_t i = 1; i <= externals; ++i) (line += ' ') += core::EXTKEY.view(i);
-        (void)fio::write_line(kUnitMessages, line);
+        (void)fio::write_line(kMessages, line);
     }
     const std::string_view variables[] = {
         " SYSTEM VARIABLES (use VARL,or LOC Variable for details)"};
@@ -106,21 +106,21 @@ void HELP() {
     const std::string_view functions[] = {" FUNCTIONS: "};
     lines_on(1, functions);
     lines_on(3, kFunctionLines);
-    ws::set_active(kUnitConsole);
+    ws::set_active(kConsole);
 }
 
 void SHOWBEG(int32_t UNIT) {
     std::array<char, 45> name;
     fio::FINQUIRE(UNIT, name);
-    ws::set_active(kUnitPicture);
-    ws::set_focus(kUnitPicture);
-    const int h = whole_window(kUnitPicture);
+    ws::set_active(kPictureWindow);
+    ws::set_focus(kPictureWindow);
+    const int h = whole_window(kPictureWindow);
     ws::set_bk_color(0);
     ws::clear_screen();
     const int previous = ws::text_color();
     ws::set_text_color(11);
-    (void)fio::write_line(kUnitPicture, " This is beginning of [" + std::string(name.data(), 12) +
-                                            "] unit=" + fio::fmt("(I2)", UNIT));
+    (void)fio::write_line(kPictureWindow, " This is beginning of [" + std::string(name.data(), 12) +
+                                              "] unit=" + fio::fmt("(I2)", UNIT));
     int32_t shown = 0;
     if (fio::rewind(UNIT).ok()) {
         ws::set_font(kListFont);
@@ -135,7 +135,7 @@ void SHOWBEG(int32_t UNIT) {
         (void)fio::rewind(UNIT);
     }
     ws::set_text_color(previous);
-    if (shown == 0) (void)fio::write_line(kUnitPicture, " EMPTY FILE");
+    if (shown == 0) (void)fio::write_line(kPictureWindow, " EMPTY FILE");
 }
 
 void SHOWFILE(int32_t UNIT, std::string_view MASK) {

@@ -3,6 +3,8 @@
 
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_column_comparison.hpp"
+#include "core/model_words_compartment.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/help_support.hpp"
@@ -18,20 +20,16 @@ namespace korvid::shell {
 
 // Words of the compartment model that the status line shows.
 namespace views {
-using core::Arr1;
-using core::Scalar;
-using core::view_in_map;
-using core::within_one_region;
-KORVID_SCALAR(METH, int32_t, 4813775);
-KORVID_SCALAR(NEQ, int32_t, 4813776);
-KORVID_SCALAR(NINP, int32_t, 4813777);
-KORVID_SCALAR(NOUT, int32_t, 4813788);
-KORVID_SCALAR(NP, int32_t, 4813799);
-KORVID_SCALAR(SCOMP, float, 4896377);
+using core::words::METH;
+using core::words::NEQ;
+using core::words::NINP;
+using core::words::NOUT;
+using core::words::NP;
+using core::words::SCOMP;
 // Line table of the model text store: the count of stored lines plus 1, then the position of
 // the last character of each line (entry 1 is 0).
-KORVID_SCALAR(ModelLineCount, int32_t, 4810973);
-KORVID_VIEW(ModelLineEnd, Arr1<int32_t, 4810974, 200>);
+using core::words::LineCount;
+using core::words::LineTable;
 } // namespace views
 
 namespace {
@@ -44,9 +42,9 @@ constexpr size_t kListingLineLength = 200;
 
 // Length of the stored compartment-model text, at most 8000.
 int32_t model_text_length() {
-    const int32_t count = views::ModelLineCount;
-    if (count < 1 || count > views::ModelLineEnd.size) return 0;
-    return std::clamp(views::ModelLineEnd(count), 0, core::ModelText.len);
+    const int32_t count = views::LineCount;
+    if (count < 1 || count > views::LineTable.size) return 0;
+    return std::clamp(views::LineTable(count), 0, core::ModelText.len);
 }
 
 void retitle_info_window(InfoWindowState& state) {
@@ -55,14 +53,14 @@ void retitle_info_window(InfoWindowState& state) {
     const std::string session(name.data(), name.size());
     if (session == state.last_session_name) return;
     state.last_session_name = session;
-    open_titled_window(kUnitInfo, "Session file [" + session + "]");
+    open_titled_window(kInfo, "Session file [" + session + "]");
     state.last_menu_mode = 0;
 }
 
 void follow_menu_mode(InfoWindowState& state) {
     int32_t mode = core::MenuMode;
     if (mode == state.last_menu_mode) return;
-    ws::set_focus(kUnitInfo);
+    ws::set_focus(kInfo);
     if (mode == 1) {
         ws::set_bk_color(3);
     } else if (mode == 2) {
@@ -99,7 +97,7 @@ void finite_element_line() {
                  core::CURGRP(1), " RC=", core::CURGRP(3), " MP=", core::CURGRP(2), " time=",
                  core::TIME(), " Funct:");
     for (int32_t i = 0; i < k; ++i) line += entries[size_t(i)];
-    (void)fio::write_line(kUnitInfo, line);
+    (void)fio::write_line(kInfo, line);
     const int32_t analysis = core::AnalysisKind;
     if (analysis <= 0) return;
     std::string kind(core::analysis_name(analysis));
@@ -110,24 +108,23 @@ void finite_element_line() {
         dofs += trim_right(core::dof_name(core::JPU(i)));
         if (i < core::kMaxActiveDof) dofs += ',';
     }
-    (void)fio::write_line(kUnitInfo, dofs);
+    (void)fio::write_line(kInfo, dofs);
 }
 
 void rtd_line() {
     const int32_t n = model_text_length();
     if (n > 0) {
-        (void)fio::write_fmt(kUnitInfo, "(A,I3,A,I2,A,I4,A,E9.2,A,I2,A,I2,A,I2,A,E9.3)",
-                             " Neq=", views::NEQ(), " Meth[", views::METH(),
-                             "]  Step=", core::STEP(), " Dt=", core::DT(), " Ninp=", views::NINP(),
-                             " Nout=", views::NOUT(), " Np=", views::NP(),
-                             " Scompar=", views::SCOMP());
+        (void)fio::write_fmt(
+            kInfo, "(A,I3,A,I2,A,I4,A,E9.2,A,I2,A,I2,A,I2,A,E9.3)", " Neq=", views::NEQ(), " Meth[",
+            views::METH(), "]  Step=", core::STEP(), " Dt=", core::DT(), " Ninp=", views::NINP(),
+            " Nout=", views::NOUT(), " Np=", views::NP(), " Scompar=", views::SCOMP());
         std::string text(1, ' ');
         text += core::ModelText.view().substr(0, size_t(n));
-        (void)fio::write_line(kUnitInfo, text);
+        (void)fio::write_line(kInfo, text);
     } else {
-        (void)fio::write_fmt(kUnitInfo, "(A,I4,A,E10.3,A)", " No. of steps=", core::STEP(),
+        (void)fio::write_fmt(kInfo, "(A,I4,A,E10.3,A)", " No. of steps=", core::STEP(),
                              " Dt=", core::DT(), " [s]");
-        (void)fio::write_line(kUnitInfo, " model is not defined");
+        (void)fio::write_line(kInfo, " model is not defined");
     }
 }
 
@@ -150,7 +147,7 @@ void listing_to_end() {
 }
 
 void draw_listing(InfoWindowState& state) {
-    ws::set_focus(kUnitListing);
+    ws::set_focus(kListingWindow);
     ws::clear_screen();
     ws::set_font("t'Courier'h14f");
     if (state.listing_follows_end) {
@@ -180,11 +177,10 @@ void draw_listing(InfoWindowState& state) {
 void write_status_line() {
     switch (core::MenuMode) {
     case 3:
-        (void)fio::write_fmt(kUnitInfo, "(A,I4,A,E10.3,A)", " No. of steps=", core::STEP(),
+        (void)fio::write_fmt(kInfo, "(A,I4,A,E10.3,A)", " No. of steps=", core::STEP(),
                              "  Dt=", core::DT(), "[s]");
-        (void)fio::write_fmt(kUnitInfo, "(A,I4)",
-                             " MOP-number of rows (variable NT)=", core::NTC());
-        SHOWTC(kUnitInfo);
+        (void)fio::write_fmt(kInfo, "(A,I4)", " MOP-number of rows (variable NT)=", core::NTC());
+        SHOWTC(kInfo);
         break;
     case 2:
         rtd_line();
@@ -204,9 +200,9 @@ void refresh_info_windows(InfoWindowState& state) {
     draw_listing(state);
     shell_flags().MenuInterrupt = false;
     if (core::PictureFocus == 0) {
-        ws::set_focus(kUnitStatus);
+        ws::set_focus(kStatusWindow);
     } else {
-        ws::set_focus(kUnitPicture);
+        ws::set_focus(kPictureWindow);
         core::PictureFocus = 0;
     }
 }

@@ -1,5 +1,6 @@
 // The console line editor with its history, viewers and step file.
 #include "shell/line_editor.hpp"
+#include "core/text_utils.hpp"
 
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
@@ -16,6 +17,8 @@
 #include <optional>
 
 namespace korvid::shell {
+
+using core::trim_right_copy;
 
 namespace ws = korvid::winshell;
 namespace fio = korvid::fio;
@@ -37,18 +40,13 @@ EditorState& st() {
     return s;
 }
 
-std::string trimmed(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 void show_step_text(std::string_view text) {
     if (st().show_step) return st().show_step(text);
     HELPC(6, text);
 }
 
 void record_history(std::string_view line) {
-    std::string t = trimmed(line);
+    std::string t = trim_right_copy(line);
     if (t.size() <= 1) return;
     auto& h = st().history;
     if (h.size() >= size_t(kHistoryLines)) h.erase(h.begin());
@@ -127,18 +125,18 @@ class PickListener {
 // F2: the prepared variable list in window 39.
 void show_variable_list(int32_t unit) {
     fio::close_unit(kUnitVarList);
-    open_table_window(kUnitSearch, window_table().mode);
+    open_table_window(kSearchWindow, window_table().mode);
     ws::set_bk_color(3);
     ws::clear_screen();
     if (!fio::open_text(kUnitVarList, "./FILES/$VARLIST", fio::Status::Old, fio::Access::ReadOnly)
              .ok()) {
         ws::set_text_color(11);
-        ws::write_text(kUnitSearch, " The variable list FILES/$VARLIST was not found.");
+        ws::write_text(kSearchWindow, " The variable list FILES/$VARLIST was not found.");
     } else {
         std::string line;
         while (fio::read_line(kUnitVarList, line).ok()) {
             ws::set_text_color(line.find("----------") != std::string::npos ? 16 : 11);
-            ws::write_text(kUnitSearch,
+            ws::write_text(kSearchWindow,
                            std::string_view(line).substr(0, std::min(line.size(), kViewerWidth)));
         }
         fio::close_unit(kUnitVarList);
@@ -149,14 +147,14 @@ void show_variable_list(int32_t unit) {
 
 // F3: the session file in window 39; unit 1 is left where new lines are appended.
 void show_session(int32_t unit) {
-    open_table_window(kUnitSearch, window_table().mode, core::ProblemName.trimmed() + ".SES");
+    open_table_window(kSearchWindow, window_table().mode, core::ProblemName.trimmed() + ".SES");
     ws::set_bk_color(3);
     ws::clear_screen();
     if (fio::is_open(kUnitSession)) {
         fio::rewind(kUnitSession);
         std::string line;
         while (fio::read_line(kUnitSession, line).ok())
-            ws::write_text(kUnitSearch,
+            ws::write_text(kSearchWindow,
                            std::string_view(line).substr(0, std::min(line.size(), kViewerWidth)));
         fio::backspace(kUnitSession);
     }
@@ -254,7 +252,7 @@ bool take_history_line(int32_t unit, std::span<char> line, size_t& k, EchoLine& 
     std::fill(line.begin(), line.end(), ' ');
     k = std::min(choice.line->size(), line.size());
     std::copy_n(choice.line->begin(), k, line.begin());
-    echo.draw(trimmed(std::string_view(line.data(), k)) + std::string(12, ' '));
+    echo.draw(trim_right_copy(std::string_view(line.data(), k)) + std::string(12, ' '));
     return true;
 }
 
@@ -317,7 +315,7 @@ void GMFEDLC(int32_t unit, std::span<char> line, int32_t& status) {
         const int32_t c = edit_loop(unit, line, echo);
         status = c == kKeyEsc ? -1 : (c == kKeyEnter || c == kKeyMenuEnded) ? 0 : c;
         if (c != kKeyMenuEnded) ws::write_text(unit, "");
-        ws::close_window(kUnitSearch);
+        ws::close_window(kSearchWindow);
     }
     if (status >= 0) record_history(std::string_view(line.data(), line.size()));
 }
@@ -344,28 +342,28 @@ int32_t read_plain_line(int32_t unit, size_t N, std::string& text) {
         }
     }
     ws::write_text(unit, "");
-    text = trimmed(std::string_view(buf.data(), k));
+    text = trim_right_copy(std::string_view(buf.data(), k));
     return c == kKeyEsc ? -1 : 0;
 }
 
 bool read_command_line(std::span<char> line, int32_t& status,
                        const std::function<void()>& menu_state) {
     ShellFlags& f = shell_flags();
-    ws::set_focus(kUnitConsole);
+    ws::set_focus(kConsole);
     ws::set_text_color(11);
     ws::out_text(" >");
     ws::set_text_color(15);
     if (menu_state) menu_state();
-    GMFEDLC(kUnitConsole, line, status);
+    GMFEDLC(kConsole, line, status);
     if (menu_state) menu_state();
     while (f.MenuInterrupt) {
-        ws::set_focus(kUnitConsole);
+        ws::set_focus(kConsole);
         ws::set_text_color(13);
         ws::out_text(" commands resumed>");
         ws::set_text_color(15);
         f.MenuInterrupt = false;
         if (core::MacroActive() != 0) return false;
-        GMFEDLC(kUnitConsole, line, status);
+        GMFEDLC(kConsole, line, status);
     }
     return true;
 }

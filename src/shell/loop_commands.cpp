@@ -2,6 +2,7 @@
 // HELP and SEARCH, L, VALUE, BKCOLO, the end commands), the road of handler keywords, and the
 // attempts made on a line whose keyword matches nothing.
 #include "shell/loop_commands.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
@@ -35,7 +36,7 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kMacroUnit = 4;
+using core::units::kMacro;
 
 std::string item(int32_t i) { return std::string(trim_right(ItemText.view(i))); }
 std::string keyword() { return std::string(trim_right(Keyword.view())); }
@@ -310,8 +311,8 @@ PassEnd no_match(LoopState& s) {
     if (key == "NUL" || key == "LINE") return PassEnd::NextPass;
     if (!key.empty() && key.find_first_of("/\\") == std::string::npos &&
         fio::find_in_current(key)) {
-        loop_services().FOPEN(kMacroUnit, key);
-        SHOWBEG(kMacroUnit);
+        loop_services().FOPEN(kMacro, key);
+        SHOWBEG(kMacro);
         MacroActive = kTrue;
         return PassEnd::NextPass;
     }

@@ -1,6 +1,7 @@
 // The main loop: one pass per command line, from the running macro, the batch of argument 2 or
 // the console line editor.
 #include "shell/main_loop.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
@@ -32,7 +33,8 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kMacroUnit = 4, kBatchUnit = 2;
+using core::units::kBatch;
+using core::units::kMacro;
 constexpr int32_t kF8 = 266;
 
 // What obtaining a line gave.
@@ -64,7 +66,7 @@ void macro_end_reset() {
     MacroActive = kFalse;
     shell_flags().MenuInterrupt = false;
     StepMode = 0;
-    fio::close_unit(kMacroUnit);
+    fio::close_unit(kMacro);
 }
 
 // The next line of the running macro, after its step-mode question and its markers.
@@ -72,7 +74,7 @@ Source macro_line(LoopState& s) {
     auto& line = s.line;
     for (;;) {
         std::string record;
-        if (!fio::read_line(kMacroUnit, record).ok()) return Source::MacroEndReset;
+        if (!fio::read_line(kMacro, record).ok()) return Source::MacroEndReset;
         set_line(line, record);
         if (trimmed(line).empty()) continue;
         TUPC(1, line.data(), line.data());
@@ -93,10 +95,10 @@ Source macro_line(LoopState& s) {
                 StepMode = 0;
             } else if (k == 'I' || k == 'i') {
                 std::memcpy(line.data(), "I*  write a command           ", 30);
-                fio::backspace(kMacroUnit);
+                fio::backspace(kMacro);
             } else if (k == 'R' || k == 'r') {
-                fio::backspace(kMacroUnit);
-                fio::backspace(kMacroUnit);
+                fio::backspace(kMacro);
+                fio::backspace(kMacro);
                 continue;
             } else if (k == 'N' || k == 'n') {
                 continue;
@@ -124,8 +126,8 @@ Source macro_line(LoopState& s) {
             colour(15);
             const int32_t k = key();
             if (k >= kKeyF1 && k <= kF8) {
-                fio::backspace(kMacroUnit);
-                fio::backspace(kMacroUnit);
+                fio::backspace(kMacro);
+                fio::backspace(kMacro);
                 continue;
             }
             if (k == kKeyEsc) return Source::MacroEndReset;
@@ -162,8 +164,8 @@ Source next_line(LoopState& s) {
     if (MacroActive != kFalse) return macro_line(s);
     if (s.start_file_length > 0) {
         StepMode = 0;
-        loop_services().FOPEN(kBatchUnit, s.start_file);
-        if (!fio::is_open(kBatchUnit)) {
+        loop_services().FOPEN(kBatch, s.start_file);
+        if (!fio::is_open(kBatch)) {
             s.start_file_unopened = true;
             const std::string why = " ERROR: the command file " + s.start_file +
                                     " cannot be opened; nothing of it ran.";
@@ -173,7 +175,7 @@ Source next_line(LoopState& s) {
             std::fprintf(stderr, "%s\n", why.c_str());
             return Source::Stop;
         }
-        COMFIL(kBatchUnit, kSessionUnit, true);
+        COMFIL(kBatch, kSessionUnit, true);
         return Source::Stop;
     }
     return typed_line(s);

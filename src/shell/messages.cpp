@@ -1,5 +1,6 @@
 // Colour messages, keyword help from the keyword file and the search of the help text.
 #include "shell/messages.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "cmdline/command_files.hpp"
 #include "shell/shell_flags.hpp"
@@ -24,7 +25,7 @@ namespace {
 namespace ws = korvid::winshell;
 namespace fio = korvid::fio;
 
-constexpr int32_t kHelpUnit = 2;
+using core::units::kHelpFile;
 constexpr size_t kLineLength = 100; // help-file lines are read as their first 100 characters
 constexpr size_t kKeyLength = 40;
 constexpr int32_t kMarks = 300; // lines from 300 on share the last mark
@@ -56,7 +57,7 @@ int32_t index_of(std::string_view line, std::string_view pattern) {
     return p == std::string_view::npos ? 0 : int32_t(p) + 1;
 }
 
-void message_line(std::string_view text) { (void)fio::write_line(kUnitMessages, text); }
+void message_line(std::string_view text) { (void)fio::write_line(kMessages, text); }
 
 // A line in aqua with the window's text colour kept.
 void aqua_line(int unit, std::string_view text) {
@@ -67,8 +68,8 @@ void aqua_line(int unit, std::string_view text) {
 }
 
 void not_installed(std::string_view file) {
-    (void)fio::write_list(kUnitConsole, "No help, because the file \\FILES\\" + std::string(file) +
-                                            " is not installed");
+    (void)fio::write_list(kConsole, "No help, because the file \\FILES\\" + std::string(file) +
+                                        " is not installed");
 }
 
 // ---- codes 4, 5, 6 ----------------------------------------------------------------------------
@@ -88,8 +89,8 @@ void colour_message(int32_t code, std::string_view text, bool drawn = true) {
 // ---- code 1 -----------------------------------------------------------------------------------
 
 void mistyped_assignment(std::string_view text) {
-    aqua_line(kUnitMessages, "     " + std::string(trim_right(text)) +
-                                 "-unknown. Probably Assignment with a syntax  error");
+    aqua_line(kMessages, "     " + std::string(trim_right(text)) +
+                             "-unknown. Probably Assignment with a syntax  error");
     const int32_t paren = index_of(text, "(");
     const int32_t n = std::min(3, (paren > 1 ? paren : index_of(text, "=")) - 1);
     std::string head(text.substr(0, size_t(std::max(n, 0))));
@@ -149,13 +150,13 @@ class KeywordHelp {
     int32_t hits() const { return hits_; }
 
   private:
-    static bool rewind() { return fio::rewind(kHelpUnit).ok(); }
+    static bool rewind() { return fio::rewind(kHelpFile).ok(); }
 
     // One pass over the file; a read error ends it like the end of the file.
     template <class Match> void scan(bool unlikely, Match match) {
         std::string line;
         int32_t m = 0;
-        while (fio::read_line(kHelpUnit, line).ok()) {
+        while (fio::read_line(kHelpFile, line).ok()) {
             m = std::min(m + 1, kMarks);
             const std::string fixed = padded(line, kLineLength);
             if (!shown_[size_t(m - 1)] && match(fixed)) show(m, fixed, unlikely);
@@ -166,11 +167,11 @@ class KeywordHelp {
         ++hits_;
         if (!unlikely && similar_header_) {
             similar_header_ = false;
-            aqua_line(kUnitMessages, "     " + text_ + "-unknown. Try similar commands:");
+            aqua_line(kMessages, "     " + text_ + "-unknown. Try similar commands:");
         } else if (unlikely && unlikely_header_) {
             unlikely_header_ = false;
-            aqua_line(kUnitMessages, "     Trying not very probable alternatives of [" + text_ +
-                                         "] but who knows...");
+            aqua_line(kMessages, "     Trying not very probable alternatives of [" + text_ +
+                                     "] but who knows...");
         }
         WRITECOM(trim_right(line));
         shown_[size_t(m - 1)] = true;
@@ -189,13 +190,13 @@ void keyword_help(std::string_view text) {
         mistyped_assignment(text);
         return;
     }
-    if (!fio::open_text(kHelpUnit, kKeywordFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+    if (!fio::open_text(kHelpFile, kKeywordFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
         not_installed("$COMMAND.TXT");
         return;
     }
     KeywordHelp help(text);
     const bool read = help.run();
-    (void)fio::close_unit(kHelpUnit);
+    (void)fio::close_unit(kHelpFile);
     if (!read) {
         not_installed("$COMMAND.TXT");
         return;
@@ -206,7 +207,7 @@ void keyword_help(std::string_view text) {
 // ---- codes 2 and 3 ----------------------------------------------------------------------------
 
 void open_search_window() {
-    open_titled_window(kUnitSearch, "SEARCH keyword in source program");
+    open_titled_window(kSearchWindow, "SEARCH keyword in source program");
     ws::set_bk_color(0);
     ws::clear_screen();
 }
@@ -242,7 +243,7 @@ bool search_pages(std::string_view key, int32_t k, bool words) {
     int32_t lines = 0, infile = 0, page_end = kSearchLimit;
     bool showing = false;
     while (lines <= kSearchLimit) {
-        if (!fio::read_line(kHelpUnit, line).ok()) break;
+        if (!fio::read_line(kHelpFile, line).ok()) break;
         line = padded(line, kLineLength);
         ++lines;
         ++infile;
@@ -253,21 +254,21 @@ bool search_pages(std::string_view key, int32_t k, bool words) {
         if (found && page_end > lines + kPageLines) {
             page_end = lines + kPageLines;
             showing = true;
-            ws::set_focus(kUnitSearch);
+            ws::set_focus(kSearchWindow);
             ws::clear_screen();
             ws::set_text_position(1, 1);
             ws::set_bk_color(1);
-            (void)fio::write_line(kUnitSearch,
+            (void)fio::write_line(kSearchWindow,
                                   " Word " + std::string(key) +
                                       " has been found in the source file: " + sub(header, 7, 18));
             ws::set_bk_color(0);
         }
         if (showing)
-            (void)fio::write_line(kUnitSearch,
+            (void)fio::write_line(kSearchWindow,
                                   fio::fmt("(I8)", infile) + ":" + std::string(trim_right(line)));
         if (lines >= page_end) {
             ws::set_text_color(11);
-            (void)fio::write_line(kUnitSearch, " Press any key to continue or Esc...");
+            (void)fio::write_line(kSearchWindow, " Press any key to continue or Esc...");
             ws::set_text_color(15);
             char c = 0;
             int32_t code = 0;
@@ -285,9 +286,9 @@ bool search_pages(std::string_view key, int32_t k, bool words) {
 }
 
 void source_search(int32_t code, std::string_view text) {
-    if (!fio::open_text(kHelpUnit, kSourceFile, fio::Status::Old, fio::Access::ReadOnly).ok() ||
-        !fio::rewind(kHelpUnit).ok()) {
-        (void)fio::close_unit(kHelpUnit);
+    if (!fio::open_text(kHelpFile, kSourceFile, fio::Status::Old, fio::Access::ReadOnly).ok() ||
+        !fio::rewind(kHelpFile).ok()) {
+        (void)fio::close_unit(kHelpFile);
         not_installed("$KORVID.TXT");
         return;
     }
@@ -303,16 +304,16 @@ void source_search(int32_t code, std::string_view text) {
         core::TUPC(k, key.data(), key.data());
         open_search_window();
         search_pages(key, k, code == 3);
-    } else if (!ws::window_open(kUnitSearch)) {
+    } else if (!ws::window_open(kSearchWindow)) {
         open_search_window();
     }
-    (void)fio::write_line(kUnitSearch,
+    (void)fio::write_line(kSearchWindow,
                           code == 2 ? " END-HELP. Press any key to continue... (HINT: similar "
                                       "command is SEARCH text)"
                                     : " END-SEARCH. Press any key to continue...");
-    ws::set_focus(kUnitConsole);
+    ws::set_focus(kConsole);
     wait_key();
-    (void)fio::close_unit(kHelpUnit);
+    (void)fio::close_unit(kHelpFile);
 }
 
 } // namespace
@@ -371,7 +372,7 @@ std::vector<MessageLine> colour_message_lines(std::string_view text) {
 }
 
 void HELPC(int32_t code, std::string_view text) {
-    ws::set_focus(kUnitMessages);
+    ws::set_focus(kMessages);
     ws::set_bk_color(0);
     ws::clear_screen();
     if (code >= 4 && code <= 6)
@@ -387,7 +388,7 @@ void HELPC_UNSEEN(int32_t code, std::string_view text) {
         HELPC(code, text);
         return;
     }
-    ws::set_focus(kUnitMessages);
+    ws::set_focus(kMessages);
     ws::set_bk_color(0);
     ws::clear_screen();
     colour_message(code, text, false);

@@ -48,7 +48,7 @@ constexpr float kArrowShare = 0.07f;
 // The commands draw into the model graphics window, refitted first when the model has grown
 // beyond the range kvd chose for it.
 void model_window() {
-    ws::set_active(kUnitModel);
+    ws::set_active(kModelWindow);
     g::fit_model_picture();
 }
 

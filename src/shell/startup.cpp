@@ -414,9 +414,9 @@ void connect_shell() {
 }
 
 void define_graphics_setups() {
-    graphics::GMFSTW(2, 0, kUnitStatus, 5, 8, "X (or symmetry)", "Y (or radius)", 0, 1, 0, 1, 0, 1,
-                     0, 1);
-    graphics::GMFSTW(1, 1, kUnitModel, 1, 16, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, -0.05f,
+    graphics::GMFSTW(2, 0, kStatusWindow, 5, 8, "X (or symmetry)", "Y (or radius)", 0, 1, 0, 1, 0,
+                     1, 0, 1);
+    graphics::GMFSTW(1, 1, kModelWindow, 1, 16, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, -0.05f,
                      1.05f, -0.05f, 1.05f);
 }
 
@@ -450,9 +450,9 @@ void start_up(LoopState& s) {
     ask_start_mode(s);
     if (window_table().mode == 1) fixed_layout(screen_size());
     open_windows(s);
-    fio::write_line(kUnitInfo, "   This window serves for actuall info. Use S to select required "
-                               "kind of information");
-    ws::set_focus(kUnitMessages);
+    fio::write_line(kInfo, "   This window serves for actuall info. Use S to select required "
+                           "kind of information");
+    ws::set_focus(kMessages);
     HELP();
 
     if (batch_answers()) fio::write_line(kConsoleUnit, kStartAnswer);
@@ -478,7 +478,7 @@ bool open_problem(LoopState& s) {
     BatchRunning = kFalse;
     MacroActive = kFalse;
     INFO21(s.info.listing_rows);
-    ws::set_active(kUnitModel);
+    ws::set_active(kModelWindow);
 
     const std::string problem = ProblemName.trimmed();
     const fio::DateTime now = fio::now();

@@ -25,12 +25,12 @@ ColumnGraph g_graph = nullptr;
 
 void status_at(int row, int col, std::string_view text) {
     ws::set_text_position(row, col);
-    (void)fio::write_line(kUnitStatus, text);
+    (void)fio::write_line(kStatusWindow, text);
 }
 
 // Brings the status window forward in teal, empty, without wrapping, aqua text.
 void fresh_status_window() {
-    ws::set_focus(kUnitStatus);
+    ws::set_focus(kStatusWindow);
     ws::set_bk_color(3);
     ws::clear_screen();
     ws::set_wrap(false);
@@ -95,7 +95,7 @@ Structure model_structure(std::string& line) {
 // Capacities, DOF names and element parameters of finite-element work.
 void finite_element_status() {
     ws::set_text_position(1, 2);
-    (void)fio::write_fmt(kUnitStatus, "(A,I8,A,I8,A,I3)", " Max. Elem=", core::kMaxElements,
+    (void)fio::write_fmt(kStatusWindow, "(A,I8,A,I8,A,I3)", " Max. Elem=", core::kMaxElements,
                          " Nodes=", core::kMaxNodes, " PTs=", core::kMaxPoints);
     std::string own_line;
     const Structure s = model_structure(own_line);
@@ -123,7 +123,7 @@ void INFO21(int32_t ROWS) {
         r0 = 12;
     } else {
         ws::set_text_position(1, 2);
-        (void)fio::write_fmt(kUnitStatus, "(A,I5)",
+        (void)fio::write_fmt(kStatusWindow, "(A,I5)",
                              " Maximum rows of MOP (observation points)=", core::kMaxObsRows);
     }
     if (ROWS < r0 + 3) return;
@@ -140,8 +140,8 @@ void INFO21(int32_t ROWS) {
 
 void INFO21C() {
     fresh_status_window();
-    (void)fio::write_line(kUnitStatus, "");
-    (void)fio::write_line(kUnitStatus, "");
+    (void)fio::write_line(kStatusWindow, "");
+    (void)fio::write_line(kStatusWindow, "");
 }
 
 void SHOWTC(int32_t UNIT) {
@@ -173,7 +173,7 @@ void SHOWTC(int32_t UNIT) {
     }
     if (!any) return;
     (void)fio::write_line(UNIT, " Empty:" + empty);
-    if (UNIT != kUnitInfo && g_graph) {
+    if (UNIT != kInfo && g_graph) {
         g_graph(0, 1);
         graphics::GMFSW(1);
     }

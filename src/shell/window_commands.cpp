@@ -37,7 +37,7 @@ std::string caption(const char (&text)[16], int32_t length) {
 // with a new size, and a set-up kept from the old size would leave part of it unused.
 void refit_model_setup() {
     const graphics::GraphicsSetup s = graphics::setup(1);
-    if (s.IUNIT != kUnitModel) {
+    if (s.IUNIT != kModelWindow) {
         graphics::GMFSW(1);
         graphics::GMFAXE(1, 7, 15);
         return;
@@ -47,7 +47,7 @@ void refit_model_setup() {
     float r[4] = {float(s.FXMIN), float(s.FXMAX), float(s.FYMIN), float(s.FYMAX)};
     const bool model = graphics::plot_view() == 1;
     if (model) graphics::GRAGET(1, r[0], r[1], r[2], r[3]);
-    graphics::GMFSTW(1, 1, kUnitModel, s.IFONT, s.IHEIGHT, caption(s.XCAP, s.LXCAP),
+    graphics::GMFSTW(1, 1, kModelWindow, s.IFONT, s.IHEIGHT, caption(s.XCAP, s.LXCAP),
                      caption(s.YCAP, s.LYCAP), 0, 1, 0, 1, r[0], r[1], r[2], r[3]);
     if (model) graphics::one_scale(1);
     graphics::GMFAXE(1, 7, 15);
@@ -60,10 +60,10 @@ void open_listed_windows(InfoWindowState& info, bool keep_console) {
     for (int32_t k = 0; k < kListedWindows; ++k) {
         const int32_t u = t.list[size_t(k)];
         // An entry left empty by a configuration of fewer windows opens nothing.
-        if (u < 1 || u > ws::kMaxUnit || (keep_console && u == kUnitConsole)) continue;
+        if (u < 1 || u > ws::kMaxUnit || (keep_console && u == kConsole)) continue;
         t.current_unit = u;
         open_table_window(u, t.mode);
-        if (u == kUnitListing) info.listing_rows = t.row(u).text_rows;
+        if (u == kListingWindow) info.listing_rows = t.row(u).text_rows;
         ws::set_active(u);
         ws::clear_screen();
     }
@@ -78,9 +78,9 @@ void RSETWIN(bool&) {
     // the session file again and colours it for the menu mode.
     info.last_session_name.clear();
     HELP();
-    ws::set_active(kUnitModel);
+    ws::set_active(kModelWindow);
     refit_model_setup();
-    fio::write_line(kUnitConsole, " Continue by a new command");
+    fio::write_line(kConsole, " Continue by a new command");
     core::Keyword.set("");
 }
 

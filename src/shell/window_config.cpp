@@ -1,5 +1,6 @@
 // The window configuration file $KVDWIN.CFG and the default layout of the standard windows.
 #include "shell/window_config.hpp"
+#include "core/text_utils.hpp"
 
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
@@ -14,22 +15,15 @@
 
 namespace korvid::shell {
 
+using core::trim_right_copy;
+using core::upper_locale;
+
 namespace ws = korvid::winshell;
 
 namespace {
 
 constexpr const char* kConfigName = "$KVDWIN.CFG";
 constexpr const char* kWriteUnitFile = "FILES/$KVDWIN.CFG";
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trim_right(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
 
 // Lines 2 to 6 of a window record; each line's values are stored as soon as it was read, so a
 // read error keeps what came before it.
@@ -73,7 +67,7 @@ EditorConfig read_config(int32_t unit, bool editor) {
     // The start-up reader speaks before any window is open; the editor's notes go to the console.
     auto note = [editor](const std::string& text) {
         if (editor)
-            ws::write_text(kUnitConsole, fio::listed(text));
+            ws::write_text(kConsole, fio::listed(text));
         else
             fio::write_list(fio::kConsole, text);
     };
@@ -87,11 +81,11 @@ EditorConfig read_config(int32_t unit, bool editor) {
     bool dropped_comments = false;
     std::string line;
     while (fio::read_line(unit, line).ok()) {
-        line = upper(line.substr(0, 200));
+        line = upper_locale(line.substr(0, 200));
         if (!line.empty() && line[0] == '#') {
             if (!editor) continue;
             if (out.comments.size() < size_t(kMaxConfigComments))
-                out.comments.push_back(trim_right(line));
+                out.comments.push_back(trim_right_copy(line));
             else
                 dropped_comments = true;
             continue;
@@ -110,7 +104,7 @@ EditorConfig read_config(int32_t unit, bool editor) {
                 break;
             }
             std::string title = head.size() > 3 ? head.substr(3) : std::string();
-            title = trim_right(title.substr(0, editor ? 200 : 120));
+            title = trim_right_copy(title.substr(0, editor ? 200 : 120));
             if (u < 1 || u > kWindowRows) {
                 // The table has rows 1..50 only: the record is read past and left out.
                 WindowRow scratch;
@@ -146,13 +140,13 @@ std::string config_text(const std::vector<std::string>& comments, int32_t window
     WindowTable& table = window_table();
     std::string out;
     auto add = [&out](const std::string& s) { out += s + '\n'; };
-    for (const std::string& c : comments) add(trim_right(c));
+    for (const std::string& c : comments) add(trim_right_copy(c));
     add("\\\\WINCOUNT");
     add(fio::fmt("(2I2)", window_count, table.mode));
     for (int32_t k = 0; k < std::min(window_count, kWindowListLength); ++k) {
         const int32_t u = table.list[size_t(k)];
         const WindowRow& r = table.row(u);
-        add(fio::fmt("(I2,1X,A)", u, trim_right(r.title.substr(0, 200))));
+        add(fio::fmt("(I2,1X,A)", u, trim_right_copy(r.title.substr(0, 200))));
         add(fio::fmt("(6I5)", r.x, r.y, r.pixel_width, r.pixel_height, r.text_rows, r.text_cols));
         add(fio::fmt("(3I4)", r.font_kind, r.font_height, r.cursor));
         std::string style = r.style;
@@ -188,14 +182,14 @@ bool write_config_file(const std::vector<std::string>& comments, int32_t window_
 }
 
 void WRITEWIN(const std::vector<std::string>& comments, int32_t window_count, bool& saved) {
-    ws::write_text(kUnitModel, " Save all changes to a $KVDWIN.CFG file? y/n");
+    ws::write_text(kModelWindow, " Save all changes to a $KVDWIN.CFG file? y/n");
     char c;
     int32_t code;
     GCU(c, 1, code);
     if (code >= 256 || (c != 'Y' && c != 'y')) return; // a two-character key is no letter
-    ws::write_text(kUnitModel, "Saving a new $KVDWIN.CFG file");
+    ws::write_text(kModelWindow, "Saving a new $KVDWIN.CFG file");
     if (!write_config_file(comments, window_count)) {
-        ws::write_text(kUnitModel, " Unable to write FILES/$KVDWIN.CFG: nothing was saved");
+        ws::write_text(kModelWindow, " Unable to write FILES/$KVDWIN.CFG: nothing was saved");
         return;
     }
     saved = true;
@@ -215,14 +209,14 @@ void DEFS(int32_t W, int32_t H, int32_t C, int32_t R) {
     const int32_t right = of(0.64f, C);
     const int32_t low = of(0.71f, R);
     const int32_t mid = of(0.325f, R);
-    place(kUnitConsole, 0, low, of(0.625f, W), of(0.15f, H), of(0.2f, R), cols);
-    place(kUnitInfo, 0, of(0.63f, R), of(0.625f, W), of(0.05f, H), 4, cols);
-    place(kUnitModel, 0, 0, of(0.625f, W), of(0.6f, H), of(0.62f, R), cols);
-    place(kUnitStatus, right, mid, of(0.3555f, W), of(0.345f, H), of(0.42f, R), of(0.4f, C));
-    place(kUnitPicture, right, mid, of(0.3555f, W), of(0.345f, H), of(0.42f, R), of(0.4f, C));
-    place(kUnitListing, right, 0, of(0.3555f, W), of(0.28f, H), of(0.32f, R), of(0.4f, C));
-    place(kUnitSearch, right, 0, W, 6 * H, of(0.85f, R), of(0.34f, C));
-    place(kUnitMessages, right, low, W, H, of(0.125f, R), of(0.34f, C));
+    place(kConsole, 0, low, of(0.625f, W), of(0.15f, H), of(0.2f, R), cols);
+    place(kInfo, 0, of(0.63f, R), of(0.625f, W), of(0.05f, H), 4, cols);
+    place(kModelWindow, 0, 0, of(0.625f, W), of(0.6f, H), of(0.62f, R), cols);
+    place(kStatusWindow, right, mid, of(0.3555f, W), of(0.345f, H), of(0.42f, R), of(0.4f, C));
+    place(kPictureWindow, right, mid, of(0.3555f, W), of(0.345f, H), of(0.42f, R), of(0.4f, C));
+    place(kListingWindow, right, 0, of(0.3555f, W), of(0.28f, H), of(0.32f, R), of(0.4f, C));
+    place(kSearchWindow, right, 0, W, 6 * H, of(0.85f, R), of(0.34f, C));
+    place(kMessages, right, low, W, H, of(0.125f, R), of(0.34f, C));
 }
 
 namespace {

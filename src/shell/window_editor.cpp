@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t kShownWindows = 7;
 
-void say(std::string_view text) { ws::write_text(kUnitModel, text); }
+void say(std::string_view text) { ws::write_text(kModelWindow, text); }
 
 void say_menu(std::string_view text) {
     ws::set_text_color(11);
@@ -45,10 +45,10 @@ char key() {
 // A number typed after the prompt, read from its first `width` columns (blanks read as 0). A
 // line that holds no number there keeps `current`.
 int32_t ask_int(std::string_view prompt, int width, int32_t current) {
-    ws::set_active(kUnitModel);
+    ws::set_active(kModelWindow);
     ws::out_text(prompt);
     std::string text;
-    read_plain_line(kUnitModel, 80, text);
+    read_plain_line(kModelWindow, 80, text);
     int32_t v = 0;
     const std::string format = "(I" + std::to_string(width) + ")";
     if (!fio::read_fmt(text, format, v).ok()) {
@@ -73,7 +73,7 @@ void say_value(std::string_view text, int32_t value) {
 
 // The intro of an editor; false when it was left with Esc.
 bool intro(std::initializer_list<const char*> lines) {
-    ws::set_focus(kUnitModel);
+    ws::set_focus(kModelWindow);
     ws::clear_screen();
     for (const char* l : lines) say(l);
     say("[Esc] returns you to the main menu. Press any key...");
@@ -85,15 +85,14 @@ void close_sample_windows() {
     const WindowTable& t = window_table();
     for (int i = 0; i < kShownWindows; ++i) {
         const int32_t u = t.list[size_t(i)];
-        if (u != kUnitConsole && u != kUnitModel && u >= 1 && u <= ws::kMaxUnit)
-            ws::close_window(u);
+        if (u != kConsole && u != kModelWindow && u >= 1 && u <= ws::kMaxUnit) ws::close_window(u);
     }
 }
 
 // Shows the windows and the menu line; the key chosen.
 char menu(std::string_view line) {
     DISWIN();
-    ws::set_focus(kUnitModel);
+    ws::set_focus(kModelWindow);
     say_menu(line);
     return key();
 }
@@ -134,7 +133,7 @@ void basic_dimension() {
     const int32_t u = ask_unit(2);
     ws::out_text(" Change the [x], [y] dimension or [e]xit: ");
     const char k = key();
-    ws::write_text(kUnitModel, "");
+    ws::write_text(kModelWindow, "");
     if (k == 'X') {
         ask_size(u, " Current x-pixel size:", " Input a new x-pixel size:  ", 4,
                  " Wrong pixel size. Default=", &WindowRow::pixel_width, kWidthGroups);
@@ -152,7 +151,7 @@ void basic_dimension() {
 void basic_position() {
     ws::out_text(" Change windows properties: [X]position, [Y]positons or [E]xit");
     const char k = key();
-    ws::write_text(kUnitModel, "");
+    ws::write_text(kModelWindow, "");
     if (k == 'Y') {
         say(" Change the y position of selected unit(s): ");
         const int32_t u = ask_unit(2);
@@ -161,9 +160,9 @@ void basic_position() {
         for_group(u, kYGroups, [&](WindowRow& r) { r.y = y; });
     } else if (k == 'X') {
         say(" Change the horizontal position of units [30,22,21,40,39]-windows right");
-        say_value(" Current x-position is: ", window_table().row(kUnitListing).x);
+        say_value(" Current x-position is: ", window_table().row(kListingWindow).x);
         const int32_t x =
-            ask_int(" Input a new position:  ", 3, window_table().row(kUnitListing).x);
+            ask_int(" Input a new position:  ", 3, window_table().row(kListingWindow).x);
         for (int32_t u : {30, 22, 21, 40, 39}) window_table().row(u).x = x;
     }
 }
@@ -185,7 +184,7 @@ void easy_resolution() {
     say(fio::fmt("(' Current resolution is: ',I5,' x',I5)", s.pixel_width, s.pixel_height));
     ws::out_text(" [r]reset to default or [c]hange resolution? ");
     const char k = key();
-    ws::write_text(kUnitModel, "");
+    ws::write_text(kModelWindow, "");
     if (k == 'R') {
         say(" Default resolution set.");
         DEFS(s.pixel_width, s.pixel_height, s.text_cols, s.text_rows);
@@ -213,7 +212,7 @@ void expert_properties() {
     say(fio::fmt("(' Current label of',I3,1X,A)", u, r.title));
     say("Input a new window label, \";\" is the same.");
     std::string title;
-    read_plain_line(kUnitModel, 200, title);
+    read_plain_line(kModelWindow, 200, title);
     if (title != ";") r.title = title;
 
     say(" Change the x position left up corner of selected unit ");
@@ -241,7 +240,7 @@ void expert_properties() {
     say(" Current font attributes: " + r.style);
     ws::out_text(" Input a new font attributes [B,D,I,N]  ");
     std::string style;
-    read_plain_line(kUnitModel, 80, style);
+    read_plain_line(kModelWindow, 80, style);
     style.resize(3, ' ');
     r.style = style.substr(0, 3);
     say(fio::fmt("(' Current font RGB:',3I5)", r.text_rgb[0], r.text_rgb[1], r.text_rgb[2]));
@@ -250,7 +249,7 @@ void expert_properties() {
     say(fio::fmt("(' Current background RGB:',3I5)", r.back_rgb[0], r.back_rgb[1], r.back_rgb[2]));
     ws::out_text(" Input a new background RGB color indexes ");
     std::string rgb;
-    read_plain_line(kUnitModel, 80, rgb);
+    read_plain_line(kModelWindow, 80, rgb);
     int32_t b[3] = {0, 0, 0};
     if (fio::read_fmt(rgb, "(3I3)", b[0], b[1], b[2]).ok())
         r.back_rgb = {b[0], b[1], b[2]};
@@ -267,7 +266,7 @@ void DISWIN() {
         // Entries left empty by a short window list are passed over.
         if (u < 1 || u > ws::kMaxUnit) continue;
         t.current_unit = u;
-        if (u != kUnitConsole) open_table_window(u, t.mode);
+        if (u != kConsole) open_table_window(u, t.mode);
         ws::clear_screen();
         ws::write_text(u, fio::fmt("(' 123456789 SOME Text on window unit no.',I2)", u));
     }
@@ -347,7 +346,7 @@ void SETUP() {
     bool saved = true;
     t.mode = 0;
     for (;;) {
-        ws::set_focus(kUnitModel);
+        ws::set_focus(kModelWindow);
         ws::clear_screen();
         say_menu("This is main configuration menu selected by letters E,B,X,D or [Esc].");
         say_menu("Resume KORVID processing by [Esc] or");

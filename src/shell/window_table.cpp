@@ -1,5 +1,6 @@
 // The window table of the running kvd and the opener that reads it.
 #include "shell/window_table.hpp"
+#include "core/unit_numbers.hpp"
 
 #include "graphics/child_windows.hpp"
 #include "platform/fio/units.hpp"
@@ -13,7 +14,7 @@ namespace korvid::shell {
 
 namespace {
 
-constexpr int32_t kConsoleWindow = 10;
+using core::units::kConsole;
 ConsoleTranscript g_transcript = nullptr;
 
 // A window as a file unit: lines written to the unit appear in the window, and a read of the
@@ -23,7 +24,7 @@ class WindowSink final : public fio::TextSink {
     explicit WindowSink(int32_t window) : window_(window) {}
     void write(std::string_view text, bool end_line) override {
         winshell::write_text(window_, text, end_line);
-        if (window_ == kConsoleWindow && g_transcript) g_transcript(text, end_line);
+        if (window_ == kConsole && g_transcript) g_transcript(text, end_line);
     }
     bool read_line(std::string& line) override {
         std::array<char, 200> buffer;

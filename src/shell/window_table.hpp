@@ -2,6 +2,8 @@
 // window configuration file fills and the window opener reads.
 #pragma once
 
+#include "core/unit_numbers.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,16 +15,14 @@ inline constexpr int kWindowRows = 50;
 inline constexpr int kWindowListLength = 10;
 
 // Standard units of kvd's windows.
-enum WindowUnit : int32_t {
-    kUnitConsole = 10,
-    kUnitInfo = 11,
-    kUnitModel = 20,
-    kUnitStatus = 21,
-    kUnitPicture = 22,
-    kUnitListing = 30,
-    kUnitSearch = 39,
-    kUnitMessages = 40,
-};
+using core::units::kConsole;
+using core::units::kInfo;
+using core::units::kListingWindow;
+using core::units::kMessages;
+using core::units::kModelWindow;
+using core::units::kPictureWindow;
+using core::units::kSearchWindow;
+using core::units::kStatusWindow;
 
 struct WindowRow {
     int32_t x = 0, y = 0;    // position in the frame, character cells

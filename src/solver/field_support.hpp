@@ -4,14 +4,15 @@
 
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_dof_identification.hpp"
+#include "core/model_words_ialg.hpp"
+#include "core/model_words_point_values.hpp"
+#include "core/model_words_ralg.hpp"
 
 #include <cstdint>
 #include <string_view>
 
 namespace korvid::solver::fields {
-
-using core::Scalar;
-using core::within_one_region;
 
 // DOF kinds.
 inline constexpr int32_t kTemp = 1, kVolt = 8, kVx = 9, kVy = 10, kVz = 11, kPres = 12, kOmg = 13,
@@ -28,29 +29,29 @@ inline constexpr int32_t kMpBeta = 8, kMpTm = 19, kMpHm = 20, kMpKappaf = 21, kM
                          kMpKy = 23;
 
 // Run settings the element routines read or sum into.
-KORVID_SCALAR(CONV, int32_t, 203);
-KORVID_SCALAR(OHMI, int32_t, 205);
-KORVID_SCALAR(UPW, int32_t, 206);
-KORVID_SCALAR(RT, int32_t, 207);
-KORVID_SCALAR(NSGAP, int32_t, 221);
-KORVID_SCALAR(GX, float, 252);
-KORVID_SCALAR(GY, float, 253);
-KORVID_SCALAR(TREF, float, 255);
-KORVID_SCALAR(RUPW, float, 256);
-KORVID_SCALAR(LAMBDA, float, 260);
-KORVID_SCALAR(THETA, float, 275);
-KORVID_SCALAR(PEMIN, float, 285); // smallest and largest Peclet number of the run
-KORVID_SCALAR(PEMAX, float, 286);
-KORVID_SCALAR(POWERE, float, 290);
-KORVID_SCALAR(POWERF, float, 291);
-KORVID_SCALAR(POWERT, float, 292); // the thermal phase's power
+using core::words::CONV;
+using core::words::GX;
+using core::words::GY;
+using core::words::LAMBDA;
+using core::words::NSGAP;
+using core::words::OHMI;
+using core::words::PEMAX;
+using core::words::PEMIN;
+using core::words::POWERE;
+using core::words::POWERF;
+using core::words::POWERT;
+using core::words::RT;
+using core::words::RUPW;
+using core::words::THETA;
+using core::words::TREF;
+using core::words::UPW;
 
 // Variables of the user functions that the routines set before they evaluate one.
-KORVID_SCALAR(II, float, 5);
-KORVID_SCALAR(TEMP, float, 11);
-KORVID_SCALAR(CN, float, 31);
-KORVID_SCALAR(CD, float, 32);
-KORVID_SCALAR(CA, float, 33);
+using core::words::CA;
+using core::words::CD;
+using core::words::CN;
+using core::words::II;
+using core::words::TEMP;
 
 // The parameters of one concentration phase (4, 5 or 6).
 struct ConcPhase {

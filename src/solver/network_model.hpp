@@ -4,51 +4,53 @@
 #pragma once
 
 #include "core/model_area.hpp"
+#include "core/model_words_compartment.hpp"
+#include "core/model_words_dof_identification.hpp"
+#include "core/model_words_ialg.hpp"
+#include "core/model_words_point_values.hpp"
+#include "core/model_words_ralg.hpp"
 
 #include <cstdint>
 #include <string_view>
 
 namespace korvid::solver::network {
 
-using core::Scalar;
-using core::within_one_region;
-
 // User-function variables the element routines set before a function is evaluated (XX, YY,
 // ZZ and the run settings RELFAKT, DT are the model area's own).
-KORVID_SCALAR(TEMP, float, 11);
-KORVID_SCALAR(CN, float, 31);
-KORVID_SCALAR(CD, float, 32);
-KORVID_SCALAR(CA, float, 33);
-KORVID_SCALAR(DP, float, 3); // second names of words 3 to 6
-KORVID_SCALAR(RE, float, 4);
-KORVID_SCALAR(TAU, float, 5);
-KORVID_SCALAR(DE, float, 5);
-KORVID_SCALAR(HE, float, 6);
-KORVID_SCALAR(METH, int32_t, 4813775);
+using core::words::CA;
+using core::words::CD;
+using core::words::CN;
+using core::words::DE;
+using core::words::DP;
+using core::words::HE;
+using core::words::METH;
+using core::words::RE;
+using core::words::TAU;
+using core::words::TEMP;
 
 // Run settings (IALG and RALG words).
-KORVID_SCALAR(BUOY, int32_t, 204);
-KORVID_SCALAR(OHMI, int32_t, 205);
-KORVID_SCALAR(UPW, int32_t, 206);
-KORVID_SCALAR(RT, int32_t, 207);
-KORVID_SCALAR(VOLFLOW, int32_t, 212);
-KORVID_SCALAR(DEBUG, int32_t, 214);
-KORVID_SCALAR(GX, float, 252);
-KORVID_SCALAR(GY, float, 253);
-KORVID_SCALAR(TREF, float, 255);
-KORVID_SCALAR(RUPW, float, 256);
-KORVID_SCALAR(THETA, float, 275);
-KORVID_SCALAR(GZ, float, 281); // RALG(30), the z component of gravity
-KORVID_SCALAR(TAUD, float, 282);
-KORVID_SCALAR(DEMIN, float, 283); // RALG(32), RALG(33): range of De/D met in the run
-KORVID_SCALAR(DEMAX, float, 284);
-KORVID_SCALAR(PEMIN, float, 285); // RALG(34), RALG(35): range of the Peclet number
-KORVID_SCALAR(PEMAX, float, 286);
-KORVID_SCALAR(BL, float, 289);
-KORVID_SCALAR(POWERE, float, 290); // POWER(1), the electric phase
-KORVID_SCALAR(POWERF, float, 291);
-KORVID_SCALAR(POWERT, float, 292); // POWER(3), the thermal phase
-KORVID_SCALAR(NELACT, int32_t, 149);
+using core::NELEQ;
+using core::words::BL;
+using core::words::BUOY;
+using core::words::DEBUG;
+using core::words::DEMAX;
+using core::words::DEMIN;
+using core::words::GX;
+using core::words::GY;
+using core::words::GZ;
+using core::words::OHMI;
+using core::words::PEMAX;
+using core::words::PEMIN;
+using core::words::POWERE;
+using core::words::POWERF;
+using core::words::POWERT;
+using core::words::RT;
+using core::words::RUPW;
+using core::words::TAUD;
+using core::words::THETA;
+using core::words::TREF;
+using core::words::UPW;
+using core::words::VOLFLOW;
 
 // Element kinds.
 inline constexpr int32_t kPIPE2D = 1, kTRUSS2D = 3, kBEAM2D = 5, kCSTR = 7, kPUMP = 8, kVALVE = 9,

@@ -161,7 +161,7 @@ void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, do
             t.W = upwind_shift(t.v, L, t.De, pe);
             static const char* const regime[4] = {
                 "", " Taylor-LAMINAR ae/a=", " Taylor-modified ae/a=", " Taylor-TURBULENT ae/a="};
-            if (DEBUG != 0 && NELACT % 10 == 1 && ireg >= 1 && ireg <= 3)
+            if (DEBUG != 0 && NELEQ % 10 == 1 && ireg >= 1 && ireg <= 3)
                 console(fio::fmt("(A,I3.3,A,E9.2,A,E9.2)", " HEXC: E", IE, regime[ireg], t.De / a,
                                  " Pe=", pe));
         }

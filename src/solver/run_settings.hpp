@@ -2,48 +2,46 @@
 #pragma once
 
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
+#include "core/model_words_point_values.hpp"
+#include "core/model_words_ralg.hpp"
+#include "core/model_words_user_scalars.hpp"
 
 namespace korvid::solver {
 
-using core::Arr1;
-using core::Scalar;
-using core::view_in_map;
-using core::within_one_region;
-
 // Integer run settings, IALG(k) at word 201 + k.
-KORVID_SCALAR(CONV, int32_t, 203);
-KORVID_SCALAR(BUOY, int32_t, 204);
-KORVID_SCALAR(OHMI, int32_t, 205);
-KORVID_SCALAR(UPW, int32_t, 206);
-KORVID_SCALAR(RT, int32_t, 207);
-KORVID_SCALAR(NDELAYW, int32_t, 208); // IALG(7): fully summed equations that may wait
-KORVID_SCALAR(HEPI, int32_t, 210);
-KORVID_SCALAR(VOLFLOW, int32_t, 212);
-KORVID_SCALAR(DEBUG, int32_t, 214);
-KORVID_SCALAR(ICONT, int32_t, 215);
-KORVID_SCALAR(PHASEFUN, int32_t, 216); // IALG(15): user function run before each phase
-KORVID_SCALAR(NSGAP, int32_t, 221);
+using core::words::BUOY;
+using core::words::CONV;
+using core::words::DEBUG;
+using core::words::HEPI;
+using core::words::ICONT;
+using core::words::NDELAYW;
+using core::words::NSGAP;
+using core::words::OHMI;
+using core::words::PHASEFUN;
+using core::words::RT;
+using core::words::UPW;
+using core::words::VOLFLOW;
 
-// Real run settings, RALG(k) at word 251 + k.
-KORVID_SCALAR(GX, float, 252);
-KORVID_SCALAR(GY, float, 253);
-KORVID_SCALAR(TREF, float, 255);
-KORVID_SCALAR(RUPW, float, 256);
-KORVID_SCALAR(PIVOT, float, 257);
-KORVID_SCALAR(LAMBDA, float, 260);
-KORVID_SCALAR(TOL, float, 261);
-KORVID_SCALAR(THETA, float, 275);
-KORVID_SCALAR(PSWALL, float, 276);
-KORVID_SCALAR(TAUD, float, 282);
-KORVID_SCALAR(BL, float, 289);
-KORVID_SCALAR(POWERE, float, 290);
-KORVID_SCALAR(POWERF, float, 291);
-// POWER(k) of phase k = 1..7 is RALG(38 + k).
-KORVID_VIEW(POWER, Arr1<float, 290, 7>);
+// Real run settings, RALG(k) at word 251 + k; POWER(k) of phase k = 1..7 is RALG(38 + k).
+using core::words::BL;
+using core::words::GX;
+using core::words::GY;
+using core::words::LAMBDA;
+using core::words::PIVOT;
+using core::words::POWER;
+using core::words::POWERE;
+using core::words::POWERF;
+using core::words::PSWALL;
+using core::words::RUPW;
+using core::words::TAUD;
+using core::words::THETA;
+using core::words::TOL;
+using core::words::TREF;
 
 // User-function variables: TAU (second name of word 5) and the integer user variable I.
-KORVID_SCALAR(TAU, float, 5);
-KORVID_SCALAR(I, int32_t, 49);
+using core::words::I;
+using core::words::TAU;
 
 // The DOF variable of kind d that user functions read: word 10 + d.
 inline float& dof_variable(int32_t d) { return core::word_ref<float>(10 + d); }

@@ -249,7 +249,7 @@ void DETINT(int32_t mode, int32_t source, float attenuation, int32_t attenuation
             element_points(e, source, p);
             for (int32_t j = 0; j < n; ++j) {
                 const int32_t d = numbers[j];
-                IVAR = d;
+                I = d;
                 const Detector t = detector(d);
                 if (!t.valid) continue;
                 float sum = responses[j];
@@ -267,7 +267,7 @@ void DETINT(int32_t mode, int32_t source, float attenuation, int32_t attenuation
     }
     for (int32_t j = 0; j < n; ++j) {
         const int32_t d = numbers[j];
-        IVAR = d;
+        I = d;
         const Detector t = detector(d);
         if (t.valid) responses[j] = view_cone(t, d, kernel, source);
         (void)fio::write_list(fio::kConsole, " Time step", step, " detector", j + 1);

@@ -1,26 +1,24 @@
-// Model words the tool programs read by name that the model area does not name itself.
+// Model words the tool programs read by name beyond the model area's own views.
 #pragma once
 #include "core/model_area.hpp"
+#include "core/model_words_curgrp.hpp"
+#include "core/model_words_ralg.hpp"
+#include "core/model_words_user_scalars.hpp"
 
 namespace korvid::tools {
 
-using core::Arr1;
-using core::Scalar;
-using core::view_in_map;
-using core::within_one_region;
-
 // Distance below which two boundary points of the mesh programs count as one.
-KORVID_SCALAR(TOL, float, 261);
+using core::words::TOL;
 // Box size as a fraction of the smallest element extent.
-KORVID_SCALAR(BOXRATIO, float, 273);
+using core::words::BOXRATIO;
 // The seven phase powers of a step (POWERE, POWERF, ...).
-KORVID_VIEW(POWER, Arr1<float, 290, 7>);
+using core::words::POWER;
 // User variable I: the detector programs put the detector number in it.
-KORVID_SCALAR(IVAR, int32_t, 49);
+using core::words::I;
 // Groups given to new elements by the mesh programs.
-KORVID_SCALAR(ACTEG, int32_t, 4808627);
-KORVID_SCALAR(ACTMP, int32_t, 4808628);
-KORVID_SCALAR(ACTRC, int32_t, 4808629);
+using core::words::IEGACT;
+using core::words::IMPACT;
+using core::words::IRCACT;
 
 // The box grid: lower bound, upper bound, box size and count per axis (a = 1 x, 2 y, 3 z).
 inline float box_lo(int32_t a) { return core::getr(core::BOXGRID.word(4 * a - 3)); }

@@ -119,9 +119,9 @@ KeyPointBox key_point_box() {
 }
 
 void raise_active_groups() {
-    if (ACTEG < 1) ACTEG = 1;
-    if (ACTRC < 1) ACTRC = 1;
-    if (ACTMP < 1) ACTMP = 1;
+    if (IEGACT < 1) IEGACT = 1;
+    if (IRCACT < 1) IRCACT = 1;
+    if (IMPACT < 1) IMPACT = 1;
 }
 
 void ensure_model_room(int32_t new_nodes, int32_t new_elements, int32_t nne) {
@@ -142,9 +142,9 @@ void append_element(int32_t nne, int32_t nin, const int32_t* nodes, int32_t coun
     LUE(e + 1) = p + nne;
     MUE(e) = nne;
     MUX(e) = nin;
-    IEGE(e) = ACTEG;
-    IRCE(e) = ACTRC;
-    IMPE(e) = ACTMP;
+    IEGE(e) = IEGACT;
+    IRCE(e) = IRCACT;
+    IMPE(e) = IMPACT;
     NE = e;
 }
 

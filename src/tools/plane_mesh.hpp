@@ -95,7 +95,7 @@ struct KeyPointBox {
 };
 KeyPointBox key_point_box();
 
-// Raises ACTEG, ACTRC and ACTMP to 1 where they are below 1.
+// Raises IEGACT, IRCACT and IMPACT to 1 where they are below 1.
 void raise_active_groups();
 // Refuses (fatal stop) unless the model has room for the new nodes and for the new elements
 // of nne connectivity entries each; also refuses an nne beyond the 20 nodes of an element.

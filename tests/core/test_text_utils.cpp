@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <string>
 
 using namespace korvid::core;
@@ -112,6 +114,42 @@ TEST(TextUtils, FilledLengthOfGeneratedTexts) {
             ASSERT_EQ(filled_length(text.data(), n), expected) << "n " << n << " last " << last;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Generated texts of every byte value, blanks, tabs and zero bytes mixed in: trim_right drops
+// only the trailing ' ' (a tab or a zero byte ends it), upper_ascii raises a..z alone and keeps
+// every other byte, upper_locale is std::toupper byte by byte.
+TEST(TextUtils, TrimAndRaiseGeneratedTexts) {
+    uint32_t seed = 11;
+    const auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const char kSpecial[] = {' ', ' ', ' ', '\t', '\0', 'a', 'z', 'A', '`', '{'};
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::string s(next(40), ' ');
+        for (char& c : s) c = next(3) ? kSpecial[next(sizeof kSpecial)] : char(next(256));
+        size_t kept = s.size();
+        while (kept > 0 && s[kept - 1] == ' ') --kept;
+        EXPECT_EQ(trim_right(s), std::string_view(s).substr(0, kept));
+        EXPECT_EQ(trim_right_copy(s), s.substr(0, kept));
+        const std::string up = upper_ascii(s), loc = upper_locale(s);
+        ASSERT_EQ(up.size(), s.size());
+        ASSERT_EQ(loc.size(), s.size());
+        for (size_t i = 0; i < s.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(s[i]);
+            EXPECT_EQ(static_cast<unsigned char>(up[i]), c >= 'a' && c <= 'z' ? c - 32 : c);
+            EXPECT_EQ(static_cast<unsigned char>(loc[i]),
+                      static_cast<unsigned char>(std::toupper(c)));
+        }
+    }
+    EXPECT_EQ(trim_right(""), "");
+    EXPECT_EQ(trim_right("   "), "");
+    EXPECT_EQ(trim_right(" a b  "), " a b");
 }
 
 } // namespace

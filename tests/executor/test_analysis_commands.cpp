@@ -79,7 +79,7 @@ TEST_F(GroupCommands, ElementGroups) {
     const int32_t k = kind_using(NEGK, 3);
     ASSERT_GT(k, 0);
     run({numbered(text("EGROUP 2,", k), 2 + NEGK(k))});
-    EXPECT_EQ((Ints{NEG(), IEGACT(), IKIND(), EGTAB(2, 1)}), (Ints{2, 2, k, k}));
+    EXPECT_EQ((Ints{NEG(), IEGACT(), ProposedKind(), EGTAB(2, 1)}), (Ints{2, 2, k, k}));
     for (int32_t j = 2; j <= NEGK(k); ++j) EXPECT_EQ(EGTAB(2, LEGK(k, j)), j + 1) << j;
     EXPECT_EQ(console->lines.back(), text(" E-group has been defined for elements ", kind_name(k)));
     // A group above the table names no group: it is said, and no group is written (the last
@@ -104,7 +104,7 @@ TEST_F(GroupCommands, ElementGroups) {
     EXPECT_EQ(last_lines(2), (Lines{" ERROR in element group parameter",
                                     " EGROUP: item 2 (20) names no element kind; element kinds "
                                     "are 1 to 19: nothing is defined"}));
-    EXPECT_EQ((Ints{IEGACT(), IKIND(), NEG()}), (Ints{3, 20, groups}));
+    EXPECT_EQ((Ints{IEGACT(), ProposedKind(), NEG()}), (Ints{3, 20, groups}));
     run({"EGROUP 0,1"});
     EXPECT_EQ(last_lines(2), (Lines{" ERROR in element group parameter",
                                     " EGROUP: item 1 (0) names no E-group; E-groups are 1 to 8: "
@@ -115,7 +115,7 @@ TEST_F(GroupCommands, RealConstantsAndMaterialProperties) {
     const int32_t k = kind_using(NRCK, 2);
     ASSERT_GT(k, 0);
     run({numbered(text("RCONST 4,", k), 2 + NRCK(k))});
-    EXPECT_EQ((Ints{NRC(), IRCACT(), IKIND()}), (Ints{4, 4, k}));
+    EXPECT_EQ((Ints{NRC(), IRCACT(), ProposedKind()}), (Ints{4, 4, k}));
     for (int32_t j = 1; j <= NRCK(k); ++j) EXPECT_EQ(RCTAB(4, LRCK(k, j)), float(j + 2)) << j;
     EXPECT_EQ(console->lines.back(),
               text(" RC-group has been defined for elements ", kind_name(k)));
@@ -123,12 +123,12 @@ TEST_F(GroupCommands, RealConstantsAndMaterialProperties) {
     EXPECT_EQ(last_lines(2), (Lines{" ERROR in real const group parameter",
                                     " RC: item 2 (0) names no element kind; element kinds are 1 "
                                     "to 19: nothing is defined"}));
-    EXPECT_EQ((Ints{IRCACT(), IKIND()}), (Ints{2, 0}));
+    EXPECT_EQ((Ints{IRCACT(), ProposedKind()}), (Ints{2, 0}));
 
     const int32_t m = kind_using(NMPK, 2);
     ASSERT_GT(m, 0);
     run({numbered(text("MPROP 3,", m), 46)});
-    EXPECT_EQ((Ints{NMP(), IMPACT(), IKIND()}), (Ints{3, 3, m}));
+    EXPECT_EQ((Ints{NMP(), IMPACT(), ProposedKind()}), (Ints{3, 3, m}));
     for (int32_t j = 1; j <= NMPK(m); ++j) {
         const int32_t s = LMPK(m, j);
         // Pairs beyond the 46 items of a line read as 0.

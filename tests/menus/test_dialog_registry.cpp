@@ -179,13 +179,13 @@ TEST_F(DialogRegistry, LineEditorsHistoryOpens) {
     std::string recalled;
     const std::set<int> shown =
         dialogs_run("history", "line FIRST LINE\nkey TAB\ndialog press 1\n", [&] {
-            winshell::open_window(shell::kUnitConsole, "console");
+            winshell::open_window(shell::kConsole, "console");
             shell::testing::reset_line_editor();
             std::array<char, 80> line;
             int32_t status = 0;
             for (int pass = 0; pass < 2; ++pass) {
                 line.fill(' ');
-                shell::GMFEDLC(shell::kUnitConsole, line, status);
+                shell::GMFEDLC(shell::kConsole, line, status);
             }
             recalled.assign(line.data(), line.size());
             recalled.erase(recalled.find_last_not_of(' ') + 1);

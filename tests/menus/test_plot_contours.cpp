@@ -28,7 +28,7 @@ TEST_F(ContourPlots, GraphOfTheFirstKindOverTheWholeModel) {
                          "55 0 10 0 5 1 4 1 600 0",
                          "PLOTEL 1 0 0", "PLOTEL 2 0 0", "focus 21", "GMFSW 1"}));
     EXPECT_EQ(handler_state().HKEY, 1);
-    EXPECT_EQ(WORKB(3), 3.0f);
+    EXPECT_EQ(WPY(3), 3.0f);
     EXPECT_TRUE(calls().executed.empty()); // a graph records nothing
     EXPECT_TRUE(session->lines.empty());
 }
@@ -111,11 +111,11 @@ TEST_F(ContourPlots, ElementParametersAreAveragedOntoTheNodes) {
     EPAR(2, c) = 3;
     answer({std::to_string(p), "0", "0", "0", "0"});
     run("GE2");
-    EXPECT_EQ(WORKB(1), 2.0f); // shared by both elements
-    EXPECT_EQ(WORKB(2), 1.0f);
-    EXPECT_EQ(WORKB(3), 2.0f);
-    EXPECT_EQ(WORKB(4), 3.0f);
-    EXPECT_EQ(WORKA(1), 2.0f);
+    EXPECT_EQ(WPY(1), 2.0f); // shared by both elements
+    EXPECT_EQ(WPY(2), 1.0f);
+    EXPECT_EQ(WPY(3), 2.0f);
+    EXPECT_EQ(WPY(4), 3.0f);
+    EXPECT_EQ(WPX(1), 2.0f);
     const std::string name(epar_name(p));
     EXPECT_EQ(trace,
               (std::vector<std::string>{
@@ -178,8 +178,8 @@ TEST_F(ContourPlots, VelocityArrowsOfTheChosenValueSet) {
                          "GMFVELO -1 2 'Vx,Vy  min= 0.000E+00 max= 0.500E+01 time= 0.00E+00' 51 "
                          "0 10 0 5 0 5 300 600 0 1",
                          "GMFSW 1"}));
-    EXPECT_EQ(WORKA(1), 3.0f);
-    EXPECT_EQ(WORKB(1), 4.0f);
+    EXPECT_EQ(WPX(1), 3.0f);
+    EXPECT_EQ(WPY(1), 4.0f);
     // Without VY nothing is drawn, but the value set is remembered.
     LPU(10) = -1;
     trace.clear();

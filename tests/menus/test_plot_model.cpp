@@ -15,7 +15,7 @@ class ModelPlots : public PlotTest {
     void SetUp() override {
         PlotTest::SetUp();
         for (int32_t i = 1; i <= 3; ++i) VIEWCS(i) = 1; // the plain view: ROT is the identity
-        for (int32_t i = 4; i <= 9; ++i) NUMSW(i) = i;
+        for (int32_t i = 4; i <= 9; ++i) CURGRP(i) = i;
     }
     static void keypoints(int32_t n) {
         for (int32_t i = 1; i <= n; ++i) XPT(i) = float(i), YPT(i) = float(2 * i);
@@ -163,7 +163,7 @@ TEST_F(ModelPlots, FixedDofMarksAndDials) {
     node(1, 1, 1), node(2, 2, 2);
     store_kind(1, 1);
     IPU(2) = -1;
-    DOFCOL(1) = 3;
+    MRKDOF(1) = 3;
     run_with("NFPLOT", {"1", "2", "1", "1"});
     EXPECT_EQ(console->lines.back(), " Plot nodes with fixed/loaded DOFs.");
     EXPECT_EQ(named("GMFMRK"), (std::vector<std::string>{call_text("GMFMRK", 2.0, 2.0, 23)}));

@@ -26,18 +26,18 @@ TEST_F(PromptSession, GroupPromptsOfferTheClampedCurrentKind) {
     run("key ENTER\nkey ENTER\nkey ESC\n", [&] {
         core::SETCOM();
         core::NEG = 2;
-        executor::IKIND = 13;
+        core::ProposedKind = 13;
         typed("EGROUP");
         EXPECT_EQ(diap(3, "EGROUP"), -1);
         EXPECT_EQ(ItemInt(1), 3);
         EXPECT_EQ(ItemInt(2), 13);
         EXPECT_EQ(item(2), "FLOW2D");
         for (int32_t kind : {0, 25}) {
-            executor::IKIND = kind;
+            core::ProposedKind = kind;
             typed("MPROP 1,1,1;");
             EXPECT_EQ(diap(1, "MPROP"), 0);
         }
-        EXPECT_EQ(executor::IKIND(), 19) << "stored back into the model";
+        EXPECT_EQ(core::ProposedKind(), 19) << "stored back into the model";
         EXPECT_EQ(prompt_table().default_text(2), "CYLINDER");
     });
     EXPECT_TRUE(
@@ -129,7 +129,7 @@ TEST_F(PromptSession, GroupTableFieldsFollowTheGroupAndItsKind) {
         [&] {
             core::SETCOM();
             core::NEG = 2;
-            executor::IKIND = 1;
+            core::ProposedKind = 1;
             core::EGTAB(2, 1) = 11; // HEXC
             core::EGTAB(2, 2) = 1;
             typed("EGROUP");

@@ -99,7 +99,7 @@ inline void bind_window(int unit) {
 inline void open_kvd_windows(bool search_window = false) {
     configure_window_table();
     for (const WindowSpec& s : kWindows) {
-        if (s.unit == kUnitSearch && !search_window) continue;
+        if (s.unit == kSearchWindow && !search_window) continue;
         open_table_window(s.unit);
         ws::clear_screen();
     }

@@ -105,19 +105,19 @@ TEST(HelpLists, ProblemPicturesAreShippedAndShown) {
         open_kvd_windows();
         for (int32_t k : {0, 7}) {
             OBR(k); // nothing happens: the picture window keeps its black background
-            ws::set_active(kUnitPicture);
+            ws::set_active(kPictureWindow);
             EXPECT_EQ(ws::get_pixel_rgb(5, 5), ws::rgb(0, 0, 0));
         }
         for (int32_t k = 1; k <= 6; ++k) {
             OBR(k);
-            EXPECT_EQ(ws::focus(), kUnitPicture);
+            EXPECT_EQ(ws::focus(), kPictureWindow);
             // The window is white and the picture is drawn from (50, 10).
             EXPECT_EQ(ws::get_pixel_rgb(5, 5), ws::rgb(255, 255, 255));
             int drawn = 0;
             for (int y = 10; y < 350; y += 2)
                 for (int x = 50; x < 430; x += 2) drawn += ws::get_pixel_rgb(x, y) != 0xFFFFFF;
             EXPECT_GT(drawn, 3000) << problem_picture(k);
-            save_picture(kUnitPicture, "picture_" + std::to_string(k));
+            save_picture(kPictureWindow, "picture_" + std::to_string(k));
         }
     });
 }

@@ -56,9 +56,9 @@ TEST(CommandOverview, SectionsAndTheExternalCommands) {
         run_shell([&] {
             open_kvd_windows();
             HELP();
-            lines = lines_of(kUnitMessages);
+            lines = lines_of(kMessages);
             active = ws::active();
-            if (externals) save_picture(kUnitMessages, "help_overview");
+            if (externals) save_picture(kMessages, "help_overview");
         });
         ASSERT_EQ(lines.size(), externals ? 45u : 44u);
         EXPECT_EQ(lines[0], " AVAILABLE COMMANDS: ");
@@ -73,7 +73,7 @@ TEST(CommandOverview, SectionsAndTheExternalCommands) {
         EXPECT_EQ(lines[after + 21], " FUNCTIONS: ");
         EXPECT_EQ(lines.back(),
                   " DOF(dof,zone,x,y,z), EPA(param,x,y,z),  CVT(i,time), XVT(i,time), YVT(i,time)");
-        EXPECT_EQ(active, kUnitConsole);
+        EXPECT_EQ(active, kConsole);
     }
     core::clear_area();
 }
@@ -85,30 +85,30 @@ TEST(FileBeginning, NumberedLinesInThePictureWindowAndTheFileRewound) {
     folder.write("empty.txt", "");
     run_shell([&] {
         open_kvd_windows();
-        reopen_with_height(kUnitPicture, 480);
-        bind_window(kUnitPicture);
+        reopen_with_height(kPictureWindow, 480);
+        bind_window(kPictureWindow);
 
         ASSERT_TRUE(fio::open_text(4, "x.txt", fio::Status::Old).ok());
         SHOWBEG(4);
-        EXPECT_EQ(lines_of(kUnitPicture),
+        EXPECT_EQ(lines_of(kPictureWindow),
                   std::vector<std::string>{" This is beginning of [x.txt       ] unit= 4"});
         // Line numbers in aqua at y 18, 30 and 42; nothing below the third line.
-        for (int y : {18, 30, 42}) EXPECT_GT(pixels_of(kUnitPicture, 11, 0, y, 22, y + 11), 5);
-        EXPECT_EQ(pixels_of(kUnitPicture, 11, 0, 54, 22, 479), 0);
+        for (int y : {18, 30, 42}) EXPECT_GT(pixels_of(kPictureWindow, 11, 0, y, 22, y + 11), 5);
+        EXPECT_EQ(pixels_of(kPictureWindow, 11, 0, 54, 22, 479), 0);
         std::string line;
         ASSERT_TRUE(fio::read_line(4, line).ok());
         EXPECT_EQ(line, "line 1");
 
         ASSERT_TRUE(fio::open_text(4, "long.txt", fio::Status::Old).ok());
         SHOWBEG(4);
-        EXPECT_GT(pixels_of(kUnitPicture, 11, 0, 12 * 38 + 6, 22, 12 * 38 + 17), 5); // line 38
-        EXPECT_EQ(pixels_of(kUnitPicture, 11, 0, 12 * 39 + 6, 22, 479), 0);
-        save_picture(kUnitPicture, "file_beginning");
+        EXPECT_GT(pixels_of(kPictureWindow, 11, 0, 12 * 38 + 6, 22, 12 * 38 + 17), 5); // line 38
+        EXPECT_EQ(pixels_of(kPictureWindow, 11, 0, 12 * 39 + 6, 22, 479), 0);
+        save_picture(kPictureWindow, "file_beginning");
 
         ASSERT_TRUE(fio::open_text(4, "empty.txt", fio::Status::Old).ok());
-        sinks()[kUnitPicture]->forget();
+        sinks()[kPictureWindow]->forget();
         SHOWBEG(4);
-        EXPECT_EQ(lines_of(kUnitPicture).back(), " EMPTY FILE");
+        EXPECT_EQ(lines_of(kPictureWindow).back(), " EMPTY FILE");
         (void)fio::close_unit(4);
     });
 }
@@ -150,21 +150,21 @@ TEST(FileLists, NamesCollectedSortedAndShownInColumns) {
 
     run_shell([] {
         open_kvd_windows();
-        reopen_with_height(kUnitStatus, 420);
-        ws::set_active(kUnitStatus);
+        reopen_with_height(kStatusWindow, 420);
+        ws::set_active(kStatusWindow);
         ws::clear_screen();
-        SHOWFILE(kUnitStatus, "*.geo");
-        EXPECT_EQ(ws::window_text(kUnitStatus)[0], " Existing    *.geo files");
+        SHOWFILE(kStatusWindow, "*.geo");
+        EXPECT_EQ(ws::window_text(kStatusWindow)[0], " Existing    *.geo files");
         EXPECT_EQ(ws::text_color(), 11);
         // 27 names to a column: the 28th starts the second column at x 105, row 1.
-        EXPECT_GT(pixels_of(kUnitStatus, 15, 5, 12 * 27 + 6, 100, 12 * 27 + 17), 10);
-        EXPECT_EQ(pixels_of(kUnitStatus, 15, 5, 12 * 28 + 6, 100, 419), 0);
-        EXPECT_GT(pixels_of(kUnitStatus, 15, 105, 18, 200, 29), 10);
-        EXPECT_EQ(pixels_of(kUnitStatus, 15, 205, 0, 435, 419), 0);
-        save_picture(kUnitStatus, "file_list");
+        EXPECT_GT(pixels_of(kStatusWindow, 15, 5, 12 * 27 + 6, 100, 12 * 27 + 17), 10);
+        EXPECT_EQ(pixels_of(kStatusWindow, 15, 5, 12 * 28 + 6, 100, 419), 0);
+        EXPECT_GT(pixels_of(kStatusWindow, 15, 105, 18, 200, 29), 10);
+        EXPECT_EQ(pixels_of(kStatusWindow, 15, 205, 0, 435, 419), 0);
+        save_picture(kStatusWindow, "file_list");
         // No match: the window stays as it was.
-        SHOWFILE(kUnitStatus, "*.none");
-        EXPECT_EQ(ws::window_text(kUnitStatus)[0], " Existing    *.geo files");
+        SHOWFILE(kStatusWindow, "*.none");
+        EXPECT_EQ(ws::window_text(kStatusWindow)[0], " Existing    *.geo files");
     });
 }
 
@@ -174,11 +174,11 @@ TEST(OpenUnits, NumberAndFileNameOfEveryOpenUnit) {
         open_kvd_windows();
         ASSERT_TRUE(fio::open_text(1, "TEST.SES", fio::Status::Replace).ok());
         ASSERT_TRUE(fio::open_text(3, "MODEL.BIN", fio::Status::Replace).ok());
-        ws::set_active(kUnitConsole);
+        ws::set_active(kConsole);
         ws::set_text_color(15);
-        SHOWUNIT(kUnitConsole);
+        SHOWUNIT(kConsole);
         // Every window opened from the table is an open unit too.
-        EXPECT_EQ(lines_of(kUnitConsole),
+        EXPECT_EQ(lines_of(kConsole),
                   std::vector<std::string>{" Opened:  1-Test.ses  3-Model.bin 10-User 11-User "
                                            "20-User 21-User 22-User 30-User 39-User 40-User"});
         EXPECT_EQ(ws::text_color(), 15);

@@ -59,9 +59,9 @@ TEST_F(ShellModel, StatusWindowOfFiniteElementWork) {
     run_shell([&] {
         open_kvd_windows();
         INFO21(20);
-        rows = ws::window_text(kUnitStatus);
-        EXPECT_EQ(ws::focus(), kUnitStatus);
-        save_picture(kUnitStatus, "status_fe");
+        rows = ws::window_text(kStatusWindow);
+        EXPECT_EQ(ws::focus(), kStatusWindow);
+        save_picture(kStatusWindow, "status_fe");
     });
     ASSERT_GE(rows.size(), 12u);
     EXPECT_EQ(rows[0], at(2, " Max. Elem=   40000 Nodes=   40000 PTs=300"));
@@ -86,7 +86,7 @@ TEST_F(ShellModel, StatusWindowTellsTheModelsOwnElementKind) {
     run_shell([&] {
         open_kvd_windows();
         INFO21(20);
-        rows = ws::window_text(kUnitStatus);
+        rows = ws::window_text(kStatusWindow);
     });
     ASSERT_GE(rows.size(), 8u);
     EXPECT_EQ(rows[1], at(2, " PIPE: Structure of DOF (PLANE2D elements)"));
@@ -95,7 +95,7 @@ TEST_F(ShellModel, StatusWindowTellsTheModelsOwnElementKind) {
     run_shell([&] {
         open_kvd_windows();
         INFO21(20);
-        rows = ws::window_text(kUnitStatus);
+        rows = ws::window_text(kStatusWindow);
     });
     EXPECT_EQ(rows[1], at(2, " PIPE: Structure of DOF (1D, pipelines)"));
     EXPECT_EQ(rows[6], at(2, " Element PIPE2D   parameters:"));
@@ -109,10 +109,10 @@ TEST_F(ShellModel, StatusWindowOfRtdWorkAndTheModelList) {
     run_shell([&] {
         open_kvd_windows();
         INFO21(5);
-        five = ws::window_text(kUnitStatus);
+        five = ws::window_text(kStatusWindow);
         INFO21(6);
-        six = ws::window_text(kUnitStatus);
-        save_picture(kUnitStatus, "status_rtd");
+        six = ws::window_text(kStatusWindow);
+        save_picture(kStatusWindow, "status_rtd");
     });
     const std::string capacity = at(2, " Maximum rows of MOP (observation points)= 8192");
     ASSERT_FALSE(five.empty());
@@ -131,25 +131,25 @@ TEST_F(ShellModel, ColumnLegend) {
     std::vector<std::string> none, legend, info;
     run_shell([&] {
         open_kvd_windows();
-        SHOWTC(kUnitConsole); // no column defined: nothing at all
-        none = lines_of(kUnitConsole);
+        SHOWTC(kConsole); // no column defined: nothing at all
+        none = lines_of(kConsole);
         EXPECT_EQ(graph_calls, 0);
 
         core::QTC(2) = 1;
         core::QTC(3) = 3;
         core::ColumnHeader.set("ABCDE", 3);
-        SHOWTC(kUnitConsole);
-        legend = lines_of(kUnitConsole);
+        SHOWTC(kConsole);
+        legend = lines_of(kConsole);
         EXPECT_EQ(graph_calls, 1);
-        SHOWTC(kUnitInfo); // never a graph for the information window
+        SHOWTC(kInfo); // never a graph for the information window
         EXPECT_EQ(graph_calls, 1);
 
         // More than four defined: only the first experimental column shows its header.
         for (int c : {4, 5, 6}) core::QTC(c) = 3;
         core::ColumnHeader.set("SECOND", 4);
-        sinks()[kUnitInfo]->forget();
-        SHOWTC(kUnitInfo);
-        info = lines_of(kUnitInfo);
+        sinks()[kInfo]->forget();
+        SHOWTC(kInfo);
+        info = lines_of(kInfo);
     });
     set_column_graph(nullptr);
     EXPECT_TRUE(none.empty());
@@ -228,7 +228,7 @@ TEST_F(ShellModel, StatusLineOfEachMenuMode) {
         run_shell([&] {
             open_kvd_windows();
             write_status_line();
-            lines = lines_of(kUnitInfo);
+            lines = lines_of(kInfo);
         });
         EXPECT_EQ(lines, c.lines) << c.name;
         core::clear_area();
@@ -252,7 +252,7 @@ TEST_F(ShellModel, MenuModeColoursTheInformationWindowAndSwitchesTheMenu) {
         std::atomic<bool>& interrupted = shell_flags().MenuInterrupt;
         interrupted = true;
         const auto info_bk = [] {
-            ws::set_active(kUnitInfo);
+            ws::set_active(kInfo);
             return ws::bk_color();
         };
 
@@ -261,25 +261,25 @@ TEST_F(ShellModel, MenuModeColoursTheInformationWindowAndSwitchesTheMenu) {
         EXPECT_EQ(state.last_session_name, "TEST.SES            ");
         EXPECT_EQ(info_bk(), 1);
         EXPECT_FALSE(interrupted);
-        EXPECT_EQ(ws::focus(), kUnitStatus);
-        EXPECT_TRUE(ws::window_text(kUnitStatus).empty()); // no refresh coming from mode 0
-        save_picture(kUnitInfo, "info_initial");
+        EXPECT_EQ(ws::focus(), kStatusWindow);
+        EXPECT_TRUE(ws::window_text(kStatusWindow).empty()); // no refresh coming from mode 0
+        save_picture(kInfo, "info_initial");
 
         core::MenuMode = 1;
         core::AnalysisKind = 1;
         refresh_info_windows(state);
         EXPECT_EQ(info_bk(), 3);
-        EXPECT_NE(ws::window_text(kUnitStatus)[1].find("PIPE: Structure"), std::string::npos);
-        save_picture(kUnitInfo, "info_fe");
+        EXPECT_NE(ws::window_text(kStatusWindow)[1].find("PIPE: Structure"), std::string::npos);
+        save_picture(kInfo, "info_fe");
 
         core::MenuMode = 2;
         core::PictureFocus = 1;
         refresh_info_windows(state);
         EXPECT_EQ(info_bk(), 12);
-        EXPECT_NE(ws::window_text(kUnitStatus)[0].find("Maximum rows of MOP"), std::string::npos);
-        EXPECT_EQ(ws::focus(), kUnitPicture);
+        EXPECT_NE(ws::window_text(kStatusWindow)[0].find("Maximum rows of MOP"), std::string::npos);
+        EXPECT_EQ(ws::focus(), kPictureWindow);
         EXPECT_EQ(core::PictureFocus(), 0);
-        save_picture(kUnitInfo, "info_rtd");
+        save_picture(kInfo, "info_rtd");
 
         core::MenuMode = 7; // any other mode is the initial one
         refresh_info_windows(state);
@@ -324,7 +324,7 @@ TEST_F(ShellModel, ListingWindowFollowsTheEndOfTheListingFile) {
         refresh_info_windows(state);
         EXPECT_EQ(state.listing_count, 5);
         EXPECT_EQ(state.listing_first, 5 - 13);
-        ws::set_active(kUnitListing);
+        ws::set_active(kListingWindow);
         // Five numbered lines from y 11, nothing under them.
         int aqua = 0, below = 0;
         for (int y = 11; y < 66; ++y)
@@ -333,7 +333,7 @@ TEST_F(ShellModel, ListingWindowFollowsTheEndOfTheListingFile) {
             for (int x = 0; x < 436; ++x) below += ws::get_pixel_rgb(x, y) != 0;
         EXPECT_GT(aqua, 50);
         EXPECT_EQ(below, 0);
-        save_picture(kUnitListing, "listing_short");
+        save_picture(kListingWindow, "listing_short");
 
         // What is written after a refresh follows the last line.
         listing_lines(6, 36);
@@ -350,7 +350,7 @@ TEST_F(ShellModel, ListingWindowFollowsTheEndOfTheListingFile) {
         EXPECT_EQ(state.listing_count, 36);
         EXPECT_EQ(state.listing_first, 8);
         EXPECT_TRUE(state.listing_follows_end);
-        save_picture(kUnitListing, "listing_paged");
+        save_picture(kListingWindow, "listing_paged");
         listing_lines(40, 40);
         refresh_info_windows(state);
         EXPECT_EQ(state.listing_count, 40);
@@ -359,12 +359,12 @@ TEST_F(ShellModel, ListingWindowFollowsTheEndOfTheListingFile) {
         page_listing(state, -100); // up stops at the first
         EXPECT_EQ(state.listing_first, 1);
         refresh_info_windows(state);
-        save_picture(kUnitListing, "listing_top");
+        save_picture(kListingWindow, "listing_top");
 
         listing_lines(41, 1005);
         refresh_info_windows(state);
         EXPECT_EQ(state.listing_first, 1005 - 13);
-        save_picture(kUnitListing, "listing_long");
+        save_picture(kListingWindow, "listing_long");
         fio::flush(kListingUnit);
         const auto lines = file_lines("TEST.DBG");
         ASSERT_EQ(lines.size(), 1005u);

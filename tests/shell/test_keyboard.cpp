@@ -33,7 +33,7 @@ int add_menu_item(std::function<void()> command = {}) {
     ws::menu_append_item(m, "Run", [command](bool) {
         ShellFlags& f = shell_flags();
         f.MenuInterrupt = true;
-        ws::write_text(kUnitConsole, " > MENU interrupt");
+        ws::write_text(kConsole, " > MENU interrupt");
         if (command) command();
         if (!f.NoKeyboardThread) f.MenuDone = true;
     });
@@ -73,7 +73,7 @@ TEST(KeyboardReader, FullRingDropsTheKeyWithABeepAndKeepsTheOrder) {
     run_session("", [&] {
         std::string typed;
         for (int i = 0; i < 256; ++i) typed += char('!' + i % 90);
-        type_keys(kUnitConsole, typed);
+        type_keys(kConsole, typed);
         EXPECT_TRUE(USERPEEKCHAR());
         EXPECT_EQ(beeps, 1);
         std::string got;
@@ -92,7 +92,7 @@ TEST(KeyboardReader, KeyTypedDuringALongCommandIsSeenByPeek) {
     ws::testing::set_interactive(true);
     run_session("", [] {
         EXPECT_FALSE(USERPEEKCHAR());
-        type_keys(kUnitConsole, "q");
+        type_keys(kConsole, "q");
         EXPECT_TRUE(USERPEEKCHAR());
         EXPECT_TRUE(USERPEEKCHAR()) << "peeking takes nothing";
         EXPECT_EQ(gcu().code, 'q');
@@ -104,7 +104,7 @@ TEST(KeyboardReader, KeyTypedDuringALongCommandIsSeenByPeek) {
         "",
         [] {
             shell_flags().NoKeyboardThread = true;
-            type_keys(kUnitConsole, "k");
+            type_keys(kConsole, "k");
             EXPECT_FALSE(USERPEEKCHAR());
             EXPECT_EQ(gcu().code, 'k');
         },
@@ -128,8 +128,7 @@ TEST(KeyboardReader, MenuCommandEndsTheWaitWith999) {
         "menu Test/Run\nkey ENTER\n",
         [] {
             shell_flags().NoKeyboardThread = true;
-            add_menu_item(
-                [] { ws::write_text(kUnitConsole, " Press Enter to resume command line"); });
+            add_menu_item([] { ws::write_text(kConsole, " Press Enter to resume command line"); });
             EXPECT_EQ(gcu().code, kKeyEnter);
             EXPECT_TRUE(shell_flags().MenuInterrupt);
         },

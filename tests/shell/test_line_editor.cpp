@@ -15,7 +15,7 @@ struct Edit {
     int32_t status = 0;
 };
 
-Edit edit(size_t n, int unit = kUnitConsole) {
+Edit edit(size_t n, int unit = kConsole) {
     std::string buf(n, '#');
     Edit e;
     GMFEDLC(unit, std::span<char>(buf.data(), n), e.status);
@@ -26,7 +26,7 @@ Edit edit(size_t n, int unit = kUnitConsole) {
 
 // The console's last line that holds text.
 std::string last_console_line() {
-    std::vector<std::string> lines = ws::window_text(kUnitConsole);
+    std::vector<std::string> lines = ws::window_text(kConsole);
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines.empty() ? std::string() : lines.back();
 }
@@ -35,7 +35,7 @@ void add_menu_item() {
     const int m = ws::menu_append("Test");
     ws::menu_append_item(m, "Run", [](bool) {
         shell_flags().MenuInterrupt = true;
-        ws::write_text(kUnitConsole, " > MENU interrupt");
+        ws::write_text(kConsole, " > MENU interrupt");
         shell_flags().MenuDone = true;
     });
 }
@@ -135,7 +135,7 @@ TEST(LineEditor, StepFileIsSteppedWithF4ToF7) {
                         "Step three",        "Repeat from the first step",
                         "Step one",          "Step one"};
                     EXPECT_EQ(shown, want);
-                    EXPECT_NE(window_lines(kUnitConsole).find(" Files *.HLP: COLONS.HLP STEPS.HLP"),
+                    EXPECT_NE(window_lines(kConsole).find(" Files *.HLP: COLONS.HLP STEPS.HLP"),
                               std::string::npos);
 
                     shown.clear();
@@ -187,7 +187,7 @@ TEST(LineEditor, MenuCommandEndsTheEditAndTheCommandLineResumes) {
         EXPECT_EQ(status, 0);
         EXPECT_EQ(line.substr(0, 7), "NDLIST ");
         EXPECT_FALSE(shell_flags().MenuInterrupt);
-        EXPECT_EQ(window_lines(kUnitConsole), " >a > MENU interrupt\n commands resumed>NDLIST\n\n");
+        EXPECT_EQ(window_lines(kConsole), " >a > MENU interrupt\n commands resumed>NDLIST\n\n");
     });
 }
 
@@ -197,11 +197,11 @@ TEST(LineEditor, VariableListIsShownWithItsSeparators) {
     run_session("key F2\nmenu Test/Run\n", [&] {
         const int m = ws::menu_append("Test");
         ws::menu_append_item(m, "Run", [&](bool) {
-            shown = ws::window_text(kUnitSearch);
+            shown = ws::window_text(kSearchWindow);
             shell_flags().MenuDone = true;
         });
         EXPECT_EQ(edit(200).status, 0);
-        EXPECT_FALSE(ws::window_open(kUnitSearch));
+        EXPECT_FALSE(ws::window_open(kSearchWindow));
     });
     ASSERT_GT(shown.size(), 10u);
     EXPECT_EQ(shown[0], "Variables and functions of expressions (F2)");

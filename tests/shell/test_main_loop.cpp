@@ -58,7 +58,7 @@ class MainLoop : public ::testing::Test {
             ws::menu_clear();
             if (before) before();
             const int result = MAIN_KORVID();
-            console = ws::window_text(kUnitConsole);
+            console = ws::window_text(kConsole);
             return result;
         });
         return console;
@@ -145,7 +145,7 @@ struct LongCommand {
 LongCommand g_long;
 
 void type_into_console(std::string_view keys) {
-    for (char c : keys) ws::testing::post_key_event(kUnitConsole, 0, 0, std::string(1, c));
+    for (char c : keys) ws::testing::post_key_event(kConsole, 0, 0, std::string(1, c));
 }
 
 void long_command(bool&) {

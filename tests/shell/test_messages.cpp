@@ -114,22 +114,22 @@ TEST(ColourMessage, DrawnInGreenWhiteOrRedOnBlack) {
              "program could not be read back, the model is left as it was."},
         };
         for (const auto& c : cases) {
-            ws::set_focus(kUnitConsole);
+            ws::set_focus(kConsole);
             HELPC(c.code, c.text);
-            EXPECT_EQ(ws::focus(), kUnitMessages);
-            EXPECT_GT(count_colour(kUnitMessages, c.colour), 200) << c.code;
-            save_picture(kUnitMessages, "message_" + std::to_string(c.code));
+            EXPECT_EQ(ws::focus(), kMessages);
+            EXPECT_GT(count_colour(kMessages, c.colour), 200) << c.code;
+            save_picture(kMessages, "message_" + std::to_string(c.code));
         }
         // Every call starts from a black window; a code outside 1..6 only clears it.
         HELPC(9, "nothing");
         ws::WindowConfig c;
-        ws::get_window_config(kUnitMessages, c);
-        EXPECT_EQ(count_colour(kUnitMessages, ws::rgb(0, 0, 0)), c.pixel_width * c.pixel_height);
+        ws::get_window_config(kMessages, c);
+        EXPECT_EQ(count_colour(kMessages, ws::rgb(0, 0, 0)), c.pixel_width * c.pixel_height);
         // The model libraries' messages take the same road once kvd installs the hook.
         install_message_hook();
         korvid::core::message(korvid::core::kMsgError, "Wrong element type (should be SPHERE)");
         korvid::core::set_message_hook(nullptr);
-        EXPECT_GT(count_colour(kUnitMessages, ws::rgb(255, 0, 0)), 200);
+        EXPECT_GT(count_colour(kMessages, ws::rgb(255, 0, 0)), 200);
     });
 }
 
@@ -179,9 +179,9 @@ KeywordHelpRun keyword_help(const std::string& keyword) {
         shell_flags().StepTextShown = true;
         HELPC(1, keyword);
         EXPECT_FALSE(shell_flags().StepTextShown);
-        EXPECT_EQ(ws::focus(), kUnitMessages);
-        out.messages = lines_of(kUnitMessages);
-        out.console = lines_of(kUnitConsole);
+        EXPECT_EQ(ws::focus(), kMessages);
+        out.messages = lines_of(kMessages);
+        out.console = lines_of(kConsole);
     });
     return out;
 }
@@ -249,8 +249,8 @@ TEST(KeywordHelp, ShippedKeywordFileKnowsTheCommands) {
         run_shell([&] {
             open_kvd_windows();
             HELPC(1, c.typed);
-            out.messages = lines_of(kUnitMessages);
-            if (std::string(c.typed) == "SOLVX ") save_picture(kUnitMessages, "keyword_help");
+            out.messages = lines_of(kMessages);
+            if (std::string(c.typed) == "SOLVX ") save_picture(kMessages, "keyword_help");
         });
         ASSERT_GE(out.messages.size(), 2u) << c.typed;
         EXPECT_EQ(out.messages[0],
@@ -291,9 +291,9 @@ SearchRun search(int code, const std::string& item, const std::string& script) {
     run_shell(
         [&] {
             open_kvd_windows();
-            bind_window(kUnitSearch);
+            bind_window(kSearchWindow);
             HELPC(code, item);
-            out.search = lines_of(kUnitSearch);
+            out.search = lines_of(kSearchWindow);
             out.focus = ws::focus();
             EXPECT_TRUE(ws::input_exhausted()) << "every key of the script was taken";
         },
@@ -320,7 +320,7 @@ TEST(HelpSearch, PagesOpenAtHitsAndPauseAfter56Lines) {
     EXPECT_EQ(run.search[79], "      70:  line 120");
     EXPECT_EQ(run.search[80],
               " END-HELP. Press any key to continue... (HINT: similar command is SEARCH text)");
-    EXPECT_EQ(run.focus, kUnitConsole);
+    EXPECT_EQ(run.focus, kConsole);
 }
 
 TEST(HelpSearch, EscEndsTheSearchAndAnEmptyItemSearchesNothing) {
@@ -343,8 +343,8 @@ TEST(HelpSearch, ShippedHelpTextAnswersHelpOnACommand) {
             [&] {
                 open_kvd_windows(true);
                 HELPC(2, item);
-                lines = lines_of(kUnitSearch);
-                if (std::string(item) == "SOLVE") save_picture(kUnitSearch, "help_solve");
+                lines = lines_of(kSearchWindow);
+                if (std::string(item) == "SOLVE") save_picture(kSearchWindow, "help_solve");
             },
             "key ESC\nkey ENTER\n");
         ASSERT_GE(lines.size(), 3u) << item;
@@ -468,9 +468,9 @@ TEST(HelpSearch, SearchFindsLinesHoldingEveryWordWhole) {
         run_shell(
             [&] {
                 open_kvd_windows();
-                bind_window(kUnitSearch);
+                bind_window(kSearchWindow);
                 HELPC(3, query);
-                shown = lines_of(kUnitSearch);
+                shown = lines_of(kSearchWindow);
             },
             keys);
         std::vector<int> opened;
@@ -517,16 +517,16 @@ TEST(ColourMessage, AnUnseenLineLeavesWhatTheShownOneLeavesButItsText) {
             After out;
             run_shell([&] {
                 open_kvd_windows();
-                ws::set_focus(kUnitConsole);
-                ws::set_active(kUnitConsole);
+                ws::set_focus(kConsole);
+                ws::set_active(kConsole);
                 if (seen) {
                     HELPC(first, a);
                 } else {
                     HELPC_UNSEEN(first, a);
-                    EXPECT_EQ(ws::focus(), kUnitMessages);
-                    EXPECT_EQ(count_colour(kUnitMessages, ws::rgb(0, 0, 0)), [] {
+                    EXPECT_EQ(ws::focus(), kMessages);
+                    EXPECT_EQ(count_colour(kMessages, ws::rgb(0, 0, 0)), [] {
                         ws::WindowConfig c;
-                        ws::get_window_config(kUnitMessages, c);
+                        ws::get_window_config(kMessages, c);
                         return c.pixel_width * c.pixel_height;
                     }());
                 }
@@ -538,7 +538,7 @@ TEST(ColourMessage, AnUnseenLineLeavesWhatTheShownOneLeavesButItsText) {
                 out.colour = ws::color_rgb();
                 HELPC(next, b);
                 const fs::path file = dir / "messages.png";
-                EXPECT_TRUE(ws::save_window_image(kUnitMessages, file.string()));
+                EXPECT_TRUE(ws::save_window_image(kMessages, file.string()));
                 out.picture = bytes(file);
                 out.at = ws::position();
             });

@@ -68,12 +68,12 @@ void fresh_model() {
     executor::set_plot_request_hook(note_and_answer);
     asked().clear();
     unanswered_plot_requests().clear();
-    open_text_window(kUnitStatus);
+    open_text_window(kStatusWindow);
     // The model window on white, as kvd's window list opens it.
-    graphics::WOPENH(kUnitModel, "MODEL", 0, 0, 832, 660, 40, 100, 2, 16, 0, "   ", 0, 0, 0, 255,
+    graphics::WOPENH(kModelWindow, "MODEL", 0, 0, 832, 660, 40, 100, 2, 16, 0, "   ", 0, 0, 0, 255,
                      255, 255, 0);
-    graphics::GMFSTW(2, 0, kUnitStatus, 5, 8, "X", "Y", 0, 1, 0, 1, 0, 1, 0, 1);
-    graphics::GMFSTW(1, 1, kUnitModel, 1, 16, "X", "Y", 0, 1, 0, 1, -0.05f, 1.05f, -0.05f, 1.05f);
+    graphics::GMFSTW(2, 0, kStatusWindow, 5, 8, "X", "Y", 0, 1, 0, 1, 0, 1, 0, 1);
+    graphics::GMFSTW(1, 1, kModelWindow, 1, 16, "X", "Y", 0, 1, 0, 1, -0.05f, 1.05f, -0.05f, 1.05f);
     graphics::GRAPUT(1, -0.05f, 1.05f, -0.05f, 1.05f);
     graphics::plot_state().view = 1;
     graphics::GMFSW(1);
@@ -81,9 +81,9 @@ void fresh_model() {
 
 // Pixels of the model window that are not its background.
 int drawn_pixels() {
-    ws::set_active(kUnitModel);
+    ws::set_active(kModelWindow);
     ws::WindowConfig cfg;
-    ws::get_window_config(kUnitModel, cfg);
+    ws::get_window_config(kModelWindow, cfg);
     const ws::PixelBlock all = ws::get_image(0, 0, cfg.pixel_width - 1, cfg.pixel_height - 1);
     int n = 0;
     for (uint32_t p : all.pixels) n += p != all.pixels.front();
@@ -189,7 +189,7 @@ TEST_F(PlotAnswers, InletArrowsAndMarkersAreAnswered) {
         for (const char* l : {"PT 1,0,0", "PT 2,1,0", "PT 3,1,1", "PT 4,0,1", "SF4PT 1,1,2,3,4",
                               "MSF 1,2,2,1,1,4,0"})
             run(l);
-        ws::set_active(kUnitModel);
+        ws::set_active(kModelWindow);
         ws::clear_screen();
         const int before = drawn_pixels();
         asked().clear();
@@ -216,7 +216,7 @@ TEST_F(PlotAnswers, PumpCharacteristicIsDrawnInThePictureWindow) {
         fresh_model();
         graphics::WOPENH(22, "PICTURE", 0, 0, 436, 358, 20, 60, 4, 14, 0, "   ", 0, 0, 0, 255, 255,
                          255, 0);
-        auto listing = std::make_shared<WindowSink>(kUnitStatus);
+        auto listing = std::make_shared<WindowSink>(kStatusWindow);
         korvid::fio::bind(kListingUnit, listing);
         run("RCPUMP 2,2,1,0.05,0.003,20");
         korvid::fio::bind(kListingUnit, nullptr);
@@ -260,7 +260,7 @@ TEST_F(PlotAnswers, GraphUnitComesFromTheModel) {
         core::seti(217, 40);
         EXPECT_EQ(graphics::curve_links().graph_unit(), 40);
         core::seti(217, 0);
-        EXPECT_EQ(graphics::curve_links().graph_unit(), kUnitStatus);
+        EXPECT_EQ(graphics::curve_links().graph_unit(), kStatusWindow);
     });
 }
 

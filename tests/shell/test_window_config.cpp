@@ -164,7 +164,7 @@ TEST_F(WindowConfigFile, WritewinAsksFirst) {
         WRITEWIN({}, 1, saved);
         EXPECT_TRUE(saved);
         EXPECT_TRUE(std::filesystem::exists("FILES/$KVDWIN.CFG"));
-        EXPECT_NE(window_lines(kUnitModel).find("Saving a new $KVDWIN.CFG file"),
+        EXPECT_NE(window_lines(kModelWindow).find("Saving a new $KVDWIN.CFG file"),
                   std::string::npos);
     });
 }

@@ -109,10 +109,10 @@ TEST(WindowEditor, SessionsChangeTheTableAndSaveOnlyWhenAsked) {
             set_screen_size({1280, 1024, 160, 64});
             SETUP();
             s.check(window_table());
-            const std::string model = window_lines(kUnitModel);
+            const std::string model = window_lines(kModelWindow);
             EXPECT_NE(model.find(s.last_words), std::string::npos) << model;
-            EXPECT_TRUE(ws::window_open(kUnitConsole) && ws::window_open(kUnitModel));
-            EXPECT_FALSE(ws::window_open(kUnitStatus)) << "the sample windows are closed";
+            EXPECT_TRUE(ws::window_open(kConsole) && ws::window_open(kModelWindow));
+            EXPECT_FALSE(ws::window_open(kStatusWindow)) << "the sample windows are closed";
         });
         const std::string after = read_file("FILES/$KVDWIN.CFG");
         if (!s.file_written) {

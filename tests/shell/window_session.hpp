@@ -68,9 +68,9 @@ inline void run_session(const std::string& script, const std::function<void()>& 
     window_table() = WindowTable{};
     if (!script.empty()) ws::testing::set_script(script);
     ws::run(1, argv, [&] {
-        open_text_window(kUnitModel);
-        open_text_window(kUnitConsole);
-        if (ring) PEEKSTART(kUnitConsole);
+        open_text_window(kModelWindow);
+        open_text_window(kConsole);
+        if (ring) PEEKSTART(kConsole);
         body();
         return 0;
     });

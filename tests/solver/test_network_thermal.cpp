@@ -90,7 +90,7 @@ TEST_F(NetworkThermal, UpwindingOnlyAboveTheSmallestPeclet) {
     EXPECT_GT(PEMAX, 0.0f);
 
     DEBUG = 1;
-    NELACT = 11;
+    NELEQ = 11;
     TAUD = 1000;
     epar(e, kPIPE2D, kQERE) = 100;
     epar(e, kPIPE2D, kQEQ) = 1e-6f;

@@ -3,6 +3,7 @@
 #include "calculators/calculators.hpp"
 #include "calculators/dialog_layout.hpp"
 #include "calculators/kept_state.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
 
@@ -13,7 +14,7 @@ using fio::fmt;
 AortaGeometry aorta_geometry;
 
 namespace {
-constexpr int kFileUnit = 3;
+using core::units::kDataFile;
 constexpr const char* kAortaFile = "FILES/$AORTAG.DAT";
 constexpr size_t kText = 50;
 } // namespace
@@ -43,9 +44,9 @@ void register_aorta_dialog() {
 void DAORTAG(int32_t&) {
     AortaGeometry& g = aorta_geometry;
     const auto result = run_dialog(188, "", [&](rd::Dialog& d) {
-        if (fio::open_text(kFileUnit, kAortaFile, fio::Status::Unknown).ok()) {
-            read_aorta_file(kFileUnit, g);
-            (void)fio::close_unit(kFileUnit);
+        if (fio::open_text(kDataFile, kAortaFile, fio::Status::Unknown).ok()) {
+            read_aorta_file(kDataFile, g);
+            (void)fio::close_unit(kDataFile);
         }
         put_text(d, kAortaHeight, fmt("(5X,F10.4)", g.H), 20);
         put_text(d, kAortaDensity, fmt("(5X,F10.4)", g.RHO), 20);
@@ -61,9 +62,9 @@ void DAORTAG(int32_t&) {
         return true;
     });
     if (result != rd::kOk) return;
-    const bool saved = fio::open_text(kFileUnit, kAortaFile, fio::Status::Replace).ok() &&
-                       write_aorta_file(kFileUnit, g);
-    (void)fio::close_unit(kFileUnit);
+    const bool saved = fio::open_text(kDataFile, kAortaFile, fio::Status::Replace).ok() &&
+                       write_aorta_file(kDataFile, g);
+    (void)fio::close_unit(kDataFile);
     if (!saved) (void)fio::write_list(fio::kConsole, "Geometry not saved:", kAortaFile);
 }
 

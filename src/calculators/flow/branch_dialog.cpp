@@ -5,6 +5,7 @@
 #include "calculators/dialog_layout.hpp"
 #include "calculators/flow/branching.hpp"
 #include "calculators/kept_state.hpp"
+#include "core/unit_numbers.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
@@ -21,7 +22,7 @@ BranchData branch_data;
 
 namespace {
 
-constexpr int kFileUnit = 3;
+using core::units::kDataFile;
 
 // The six edits of level i (1..8), in the order of BranchData's level arrays.
 int level_edit(int column, int i) { return 1953 + 8 * column + (i - 1); }
@@ -71,7 +72,7 @@ void plot_branching(const BranchData& g, int32_t n) {
     }
     if (!(g.q > 0 && pmax > 0)) return; // no range to draw over
     show_graphs();
-    graphics::GMFSTW(2, 1, kGraphUnit, 2, 14, "Q[m3/s]", "p[Pa]", 0, 1, 0, 1, 0, g.q, 0, pmax);
+    graphics::GMFSTW(2, 1, kStatusWindow, 2, 14, "Q[m3/s]", "p[Pa]", 0, 1, 0, 1, 0, g.q, 0, pmax);
     graphics::GMFAXE(2, 3, 15);
     graphics::GMFPL(50, qk, total, 12);
     graphics::GMFPL(50, qk, levels, 11);
@@ -120,9 +121,9 @@ void DBRANCH(int32_t& status) {
     const auto result = run_dialog(181, "IDD_BRANCH", [](rd::Dialog& d) {
         // Without its data file (a problem's folder without FILES, say) the calculator still
         // opens, with its own texts; "Save data" then says that it cannot write the file.
-        if (fio::open_text(kFileUnit, kBranchFile, fio::Status::Unknown).ok()) {
-            show_file_values(d, branch_data, read_branch_records(kFileUnit, branch_data));
-            (void)fio::close_unit(kFileUnit);
+        if (fio::open_text(kDataFile, kBranchFile, fio::Status::Unknown).ok()) {
+            show_file_values(d, branch_data, read_branch_records(kDataFile, branch_data));
+            (void)fio::close_unit(kDataFile);
         }
         bind(d, {2012, 2013, 2022}, rd::Event::Clicked, WBRANCH);
         return true;
@@ -154,13 +155,13 @@ void WBRANCH(rd::Dialog& d, int id, rd::Event) {
             put_text(d, 2013 + i, fmt("(F12.1)", r.re[i - 1]), 22);
         }
     } else if (id == 2013) {
-        if (!fio::open_text(kFileUnit, kBranchFile, fio::Status::Replace).ok()) {
+        if (!fio::open_text(kDataFile, kBranchFile, fio::Status::Replace).ok()) {
             (void)fio::write_list(fio::kConsole, "Data not saved: cannot open", kBranchFile);
             return;
         }
-        if (!write_branch_file(kFileUnit, g))
+        if (!write_branch_file(kDataFile, g))
             (void)fio::write_list(fio::kConsole, "Data not saved completely:", kBranchFile);
-        (void)fio::close_unit(kFileUnit);
+        (void)fio::close_unit(kDataFile);
     } else if (id == 2022) {
         plot_branching(g, n);
     }

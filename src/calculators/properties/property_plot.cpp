@@ -27,7 +27,7 @@ bool PropertyPlot(std::string_view xcap, std::string_view ycap, float xmin, floa
     }
     if (!(ymax > 1.001f * ymin)) return false;
     show_graphs();
-    g::GMFSTW(2, 1, kGraphUnit, 2, 14, xcap, ycap, 0, 1, 0, 1, xmin, xmax, ymin, ymax);
+    g::GMFSTW(2, 1, kStatusWindow, 2, 14, xcap, ycap, 0, 1, 0, 1, xmin, xmax, ymin, ymax);
     g::GMFAXE(2, 3, 15);
     if (title) {
         const g::GraphicsState& s = g::gstate();

@@ -41,7 +41,8 @@ void choose(rd::Dialog& d, int id, int source_list, int material_list, SourceMat
 void plot_curve(std::string_view ycap, float xmin, float xmax, float ymin, float ymax, int n,
                 const float* x, const float* y) {
     show_graphs();
-    graphics::GMFSTW(2, 1, kGraphUnit, 2, 14, "E [MeV]", ycap, 0, 1, 0, 1, xmin, xmax, ymin, ymax);
+    graphics::GMFSTW(2, 1, kStatusWindow, 2, 14, "E [MeV]", ycap, 0, 1, 0, 1, xmin, xmax, ymin,
+                     ymax);
     graphics::GMFAXE(2, 3, 15);
     graphics::GMFPL(n, x, y, 12);
     graphics::GMFSW(1);
