@@ -423,7 +423,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             break;
         }
         const LineText facts = place.cache.know(number, whole, kept_serial, kept_line);
-        const bool quiet = place.journal && StepMode == 0 && facts.quiet;
+        const bool quiet = place.journal && StepMode == 0 && facts.quiet && line_cache_on();
         if (!quiet) leave_quiet_lines(place, unit);
         journal_line(place, echo_unit, scan, whole, quiet, facts);
         LineEcho echo(whole);

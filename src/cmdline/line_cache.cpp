@@ -7,6 +7,7 @@
 #include "platform/fio/units.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace korvid::shell {
@@ -15,6 +16,11 @@ using namespace korvid::core;
 
 namespace {
 
+// Asked at every line: the environment is read once, before any line runs.
+bool g_line_cache_on = [] {
+    const char* v = std::getenv("KORVID_LINE_CACHE");
+    return v == nullptr || std::string_view(v) != "0";
+}();
 bool g_executor_splits = false;
 // The last serial given to a text.
 uint64_t g_text_serials = 0;
@@ -109,6 +115,7 @@ LineText FileLineCache::know(int32_t number, std::string_view whole, uint64_t ke
 }
 
 void FileLineCache::before_executor(bool quiet, int32_t number, const LineText& text) {
+    if (!line_cache_on()) forget_translations();
     vouch_for_dictionary(quiet);
     if (quiet && g_executor_splits) vouch_for_item_texts(blank_before_);
     g_slot = quiet && line_cache_on() ? number : 0;
@@ -126,6 +133,14 @@ void FileLineCache::after_executor(bool quiet) {
 }
 
 void set_executor_splits(bool splits) { g_executor_splits = splits; }
+
+bool line_cache_on() { return g_line_cache_on; }
+
+void set_line_cache(bool on) {
+    g_line_cache_on = on;
+    g_known_lines.clear();
+    forget_translations();
+}
 
 bool KnownLine::holds(const char* line, LineEditorFn under) {
     const uint64_t serial = g_slot_text;
@@ -179,6 +194,9 @@ void hold_echo(std::string_view echo) {
         ((g_held.lines & 31) == 0 && std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost))
         settle_command_output();
 }
+
+std::string_view held_journal() { return g_held.journal; }
+std::string_view held_echo() { return g_held.echo; }
 
 bool take_back_held_journal() {
     if (!g_journal_held) return false;

@@ -1,8 +1,8 @@
 // The line cache of command files. A loop runs the same lines thousands of times; what was made
 // of a line the first time is kept, so that the next passes do not read, classify, prepare,
 // split, look up and translate it again, and what quiet lines write goes out a block at a time.
-// Everything comes out as if every line were made afresh: KORVID_LINE_CACHE=0 in the environment
-// keeps nothing (line_cache_on), and the two must leave the same files, model and console.
+// Everything comes out as if every line were made afresh: with the cache off (line_cache_on)
+// every line takes the full path, and the two must leave the same files, model and console.
 //
 // What is kept
 // - Of each line of a running file, by its number in the file (up to kKnownLines): its text,
@@ -56,6 +56,13 @@
 namespace korvid::shell {
 
 inline constexpr int32_t kKnownLines = 1024;
+
+// The cache is on unless KORVID_LINE_CACHE=0 is in the environment. Off, every line of a command
+// file takes the full path: nothing is kept or vouched for, no translation is taken from before
+// and every journal line and echo is written as its line runs.
+bool line_cache_on();
+// Turns the cache on or off from the next line on (a comparison of the two in one process).
+void set_line_cache(bool on);
 
 // What the runner knows of one line's text.
 struct LineText {
@@ -128,6 +135,9 @@ void hold_echo(std::string_view echo);
 // The journal line of the line that runs now is held: it is dropped, true. False when it is not
 // held (it went to the session file or never was journalled).
 bool take_back_held_journal();
-// What is held goes out by settle_command_output (command_files.hpp).
+// What is held now: journal lines and console echoes, each ended by a line end. What is held
+// goes out by settle_command_output (command_files.hpp).
+std::string_view held_journal();
+std::string_view held_echo();
 
 } // namespace korvid::shell
