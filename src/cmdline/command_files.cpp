@@ -427,6 +427,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         if (!quiet) leave_quiet_lines(place, unit);
         journal_line(place, echo_unit, scan, whole, quiet, facts);
         LineEcho echo(whole);
+        const uint64_t written = held_output_written();
         place.cache.before_executor(quiet, number, facts);
         if (g_executor) g_executor(line, unit);
         place.cache.after_executor(quiet);
@@ -435,8 +436,10 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         echo.count(++count);
         if (!echo_line(echo, quiet)) break;
         // A journal or listing that failed a write (a full disk) holds the lines up to the
-        // failure and no more: running on would leave work that no file records.
-        if (records.failed()) {
+        // failure and no more: running on would leave work that no file records. A quiet line
+        // that wrote nothing out (its journal line and echo are held) wrote to no file.
+        const bool wrote = !quiet || held_output_written() != written;
+        if (wrote && records.failed()) {
             records.stop("after its line " + std::to_string(number));
             break;
         }

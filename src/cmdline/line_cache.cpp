@@ -40,6 +40,8 @@ struct HeldOutput {
 HeldOutput g_held;
 // The journal line of the line that runs now is held (not yet in the session file).
 bool g_journal_held = false;
+// Counts the times held output was written out.
+uint64_t g_held_written = 0;
 // Held lines go out after this many lines or this long after the first of them, whichever
 // comes first: a user watching the console or the session file sees them as they run.
 constexpr int32_t kHeldLines = 256;
@@ -195,6 +197,8 @@ void hold_echo(std::string_view echo) {
         settle_command_output();
 }
 
+uint64_t held_output_written() { return g_held_written; }
+
 std::string_view held_journal() { return g_held.journal; }
 std::string_view held_echo() { return g_held.echo; }
 
@@ -209,6 +213,7 @@ void settle_command_output() {
     if (g_held.lines == 0 && g_held.journal.empty()) return;
     write_held(kSessionUnit, g_held.journal);
     write_held(kConsoleUnit, g_held.echo);
+    ++g_held_written;
     g_held.lines = 0;
     g_journal_held = false;
 }

@@ -135,6 +135,9 @@ void hold_echo(std::string_view echo);
 // The journal line of the line that runs now is held: it is dropped, true. False when it is not
 // held (it went to the session file or never was journalled).
 bool take_back_held_journal();
+// Counts the times what was held has been written out: a quiet line that wrote nothing out said
+// nothing either (whatever it says, it settles first), and wrote to no file.
+uint64_t held_output_written();
 // What is held now: journal lines and console echoes, each ended by a line end. What is held
 // goes out by settle_command_output (command_files.hpp).
 std::string_view held_journal();
