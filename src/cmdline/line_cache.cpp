@@ -179,14 +179,10 @@ KnownLine* running_known_line() {
 void hold_journal(std::string_view line, bool comment) {
     g_journal_held = true;
     std::string& j = g_held.journal;
-    const size_t at = j.size();
-    g_held.last_journal = at;
-    const size_t lead = comment ? 3 : 0;
-    j.resize(at + lead + line.size() + 1);
-    char* p = j.data() + at;
-    if (comment) std::memcpy(p, "C* ", 3);
-    std::memcpy(p + lead, line.data(), line.size());
-    p[lead + line.size()] = '\n';
+    g_held.last_journal = j.size();
+    if (comment) j.append("C* ", 3);
+    j.append(line);
+    j.push_back('\n');
 }
 
 void hold_echo(std::string_view echo) {
