@@ -358,8 +358,8 @@ void leave_quiet_lines(RunPlace& place, int32_t unit) {
 
 // The line goes into the session file (held, when it is quiet), or into the echo file of a run
 // that is not journalled.
-void journal_line(RunPlace& place, int32_t echo_unit, bool scan, std::string_view whole,
-                  bool quiet, const LineText& facts) {
+void journal_line(RunPlace& place, int32_t echo_unit, bool scan, std::string_view whole, bool quiet,
+                  const LineText& facts) {
     if (quiet) {
         hold_journal(whole, facts.comment);
         place.journalled = true;

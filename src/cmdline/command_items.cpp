@@ -56,7 +56,6 @@ constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one
 int32_t g_blank_from = 1;
 int32_t g_vouched_blank_from = 0;
 
-
 // Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
 // becomes a string instruction that stores a word at a time.
 void blank_item_texts(char* at) {

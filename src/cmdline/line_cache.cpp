@@ -90,8 +90,7 @@ bool quiet_line(std::string_view t) {
     if (t.substr(i, 2) != ":=" || i + 2 >= t.size()) return false;
     for (size_t k = i + 2; k < t.size(); ++k) {
         const char c = t[k];
-        if (!name_char(c) && c != '.' && c != '+' && c != '-' && c != '*' && c != '/' &&
-            c != '^')
+        if (!name_char(c) && c != '.' && c != '+' && c != '-' && c != '*' && c != '/' && c != '^')
             return false;
         if (column_function(k)) return false;
     }
@@ -189,7 +188,8 @@ void hold_echo(std::string_view echo) {
     if (g_held.lines++ == 0) g_held.since = std::chrono::steady_clock::now();
     g_held.echo += echo;
     if (g_held.lines >= kHeldLines ||
-        ((g_held.lines & 31) == 0 && std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost))
+        ((g_held.lines & 31) == 0 &&
+         std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost))
         settle_command_output();
 }
 

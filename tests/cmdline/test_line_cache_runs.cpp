@@ -28,8 +28,10 @@ namespace {
 void say_items(int32_t unit) {
     std::string s(trim_right(Keyword.view()));
     for (int32_t i = 1; i <= ItemCount; ++i)
-        s.append(i == 1 ? " " : ",").append(trim_right(ItemText.view(i))).append("=").append(
-            std::to_string(ItemReal(i)));
+        s.append(i == 1 ? " " : ",")
+            .append(trim_right(ItemText.view(i)))
+            .append("=")
+            .append(std::to_string(ItemReal(i)));
     fio::write_line(unit, s);
 }
 void to_console(std::string_view, int32_t) { say_items(kConsoleUnit); }
@@ -96,7 +98,8 @@ class Program {
             add("I:=I+1");
             break;
         case 7: // assignments that are not quiet: blanks, parentheses, calls, a remark
-            add(pick(0, 1) ? name() + " := " + expression(2) : name() + ":=(" + expression(2) + ")*2");
+            add(pick(0, 1) ? name() + " := " + expression(2)
+                           : name() + ":=(" + expression(2) + ")*2");
             break;
         case 8:
             add(name() + ":=SQRT(ABS(" + expression(1) + "))+SIN(" + operand() + ")");
@@ -105,7 +108,8 @@ class Program {
             add(name() + ":=" + expression(1) + " ; a remark");
             break;
         case 10: // failures: a division by zero, a name not defined, a command not defined
-            add(pick(0, 1) ? name() + ":=" + operand() + "/0" : "Z:=NOPE" + std::to_string(pick(1, 3)) + "+1");
+            add(pick(0, 1) ? name() + ":=" + operand() + "/0"
+                           : "Z:=NOPE" + std::to_string(pick(1, 3)) + "+1");
             break;
         case 11:
             add("FOO " + operand() + ",ZZ");
