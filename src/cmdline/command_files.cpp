@@ -211,34 +211,6 @@ std::string file_name_of(int32_t unit) {
     return std::filesystem::path(fio::unit_name(unit)).filename().string();
 }
 
-// How a line of a command file goes into the session file: so that the session file, run
-// again in any way, repeats what ran. A control line has done its work (the lines it repeated
-// or skipped are journalled as they ran), so it goes in as a comment.
-// A VALUE line asks at the keyboard; the value it set is journalled after it (journal_value),
-// so a run of the session file sets it again without asking.
-} // namespace
-
-bool journalled_as_comment(std::string_view line) {
-    // The keyword as the split takes it (line_keyword), without a string for it.
-    char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
-    size_t b = 0;
-    while (b < line.size() && line[b] == ' ') ++b;
-    if (b < line.size()) {
-        // Every keyword kept as a comment begins with '#', 'V' or 'A'.
-        const char c = line[b];
-        if (c != '#' && (c | 0x20) != 'v' && (c | 0x20) != 'a') return false;
-        size_t e = b;
-        while (e < line.size() && e - b < 6 && line[e] != ' ' && line[e] != ',' && line[e] != ';')
-            ++e;
-        std::memcpy(key, line.data() + b, e - b);
-        TUPC(6, key, key);
-    }
-    const std::string_view k(key, 6);
-    return control_keyword(k) || k == "VALUE " || k == "ASSIGN";
-}
-
-namespace {
-
 std::string journal_form(std::string_view line) {
     if (line.empty()) return "C*";
     return journalled_as_comment(line) ? "C* " + std::string(line) : std::string(line);

@@ -49,16 +49,7 @@ void WRITEL(std::string_view keyword);
 // outer run's labels and flags.
 void COMFIL(int32_t unit, int32_t echo_unit, bool scan);
 
-// Writes out the journal lines and console echoes that a command file's quiet lines (plain
-// assignments) hold back to write a block at a time. Whatever may write to the console or the
-// session file, read them, wait or start a program calls this first; a run ends with nothing
-// held.
-void settle_command_output();
-
-// How the session file keeps a line of a command file that ran: as a comment ("C* ...") when it
-// is a control line (it has done its work: the lines it repeated or skipped are journalled as
-// they ran), a VALUE line (the value it set is journalled after it) or an ASSIGN line.
-bool journalled_as_comment(std::string_view line);
+// What a command file's quiet lines hold back goes out by settle_command_output (line_cache.hpp).
 
 // A command file is being run by COMFIL (its lines reach the executor without the prompt).
 bool command_file_running();

@@ -1,8 +1,6 @@
 // Command-line split, item evaluation, the canonical journal line and short number texts.
 #include "cmdline/command_items.hpp"
 
-#include "cmdline/line_cache.hpp"
-
 #include "core/builtin_functions.hpp"
 #include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
@@ -790,7 +788,7 @@ void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
 bool evaluation_failed() { return g_evaluation_failed; }
 
 void vouch_for_item_texts(int32_t from) {
-    g_vouched_blank_from = from != 0 && line_cache_on() ? from : 0;
+    g_vouched_blank_from = from;
 }
 
 int32_t item_texts_blank_from() { return g_blank_from; }

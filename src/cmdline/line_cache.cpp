@@ -1,7 +1,6 @@
 // What is kept of the lines of running command files, and the output their quiet lines hold.
 #include "cmdline/line_cache.hpp"
 
-#include "cmdline/command_files.hpp"
 #include "core/procedure_cache.hpp"
 #include "core/text_utils.hpp"
 #include "platform/fio/units.hpp"
@@ -95,6 +94,25 @@ bool quiet_line(std::string_view t) {
         if (column_function(k)) return false;
     }
     return true;
+}
+
+bool journalled_as_comment(std::string_view line) {
+    // The keyword as the split takes it (line_keyword), without a string for it.
+    char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    size_t b = 0;
+    while (b < line.size() && line[b] == ' ') ++b;
+    if (b < line.size()) {
+        // Every keyword kept as a comment begins with '#', 'V' or 'A'.
+        const char c = line[b];
+        if (c != '#' && (c | 0x20) != 'v' && (c | 0x20) != 'a') return false;
+        size_t e = b;
+        while (e < line.size() && e - b < 6 && line[e] != ' ' && line[e] != ',' && line[e] != ';')
+            ++e;
+        std::memcpy(key, line.data() + b, e - b);
+        TUPC(6, key, key);
+    }
+    const std::string_view k(key, 6);
+    return control_keyword(k) || k == "VALUE " || k == "ASSIGN";
 }
 
 LineText FileLineCache::know(int32_t number, std::string_view whole, uint64_t kept,

@@ -28,8 +28,9 @@
 // What invalidates it
 // - Another text at that number: new facts, a new serial, and the KnownLine is made anew.
 // - A line the editor rewrites (it holds TCF) or one its split refused is never kept.
-// - A line that is not quiet, or a line run in step mode, runs without the held output and the
-//   vouches: the output held so far goes out before it, and after it nothing vouched for is
+// - A line that is not quiet, a line run in step mode and every line of a run that is not
+//   journalled (a replay, a run echoed elsewhere) run without the held output and the vouches:
+//   the output held so far goes out before such a line, and after it nothing vouched for is
 //   believed (the dictionary is compared again).
 //
 // What the runner vouches for, and only while a quiet line runs
@@ -42,7 +43,9 @@
 //
 // The held output goes out (settle_command_output) before anything that may write to the
 // console or the session file, read them, wait or start a program; a fault asks for its place
-// first (command_file_place), which settles; a run ends with nothing held.
+// first (command_file_place), which settles; a run ends with nothing held. A quiet line that
+// wrote nothing out (held_output_written) wrote to no file, so the runner looks at the record
+// files (a failed write stops the run) after the lines that wrote and not after it.
 #pragma once
 
 #include "cmdline/command_items.hpp"
@@ -96,6 +99,12 @@ class FileLineCache {
     int32_t blank_from_ = 0, blank_before_ = 0;
 };
 
+// How the session file keeps a line of a command file that ran: as a comment ("C* ...") when it
+// is a control line (it has done its work: the lines it repeated or skipped are journalled as
+// they ran), a VALUE line (the value it set is journalled after it, journal_value) or an ASSIGN
+// line, so that the session file, run again in any way, repeats what ran.
+bool journalled_as_comment(std::string_view line);
+
 // The line runs quietly when a journalled run runs it outside step mode: NAME:=EXPRESSION
 // where the expression holds names, numbers and the arithmetic operators only, or a control
 // line that jumps, loops or ends a branch, with names and numbers for its items. It calls no
@@ -139,8 +148,12 @@ bool take_back_held_journal();
 // nothing either (whatever it says, it settles first), and wrote to no file.
 uint64_t held_output_written();
 // What is held now: journal lines and console echoes, each ended by a line end. What is held
-// goes out by settle_command_output (command_files.hpp).
+// goes out by settle_command_output.
 std::string_view held_journal();
 std::string_view held_echo();
+// Writes out the journal lines and console echoes that quiet lines hold back to write a block at
+// a time. Whatever may write to the console or the session file, read them, wait or start a
+// program calls this first; a run ends with nothing held.
+void settle_command_output();
 
 } // namespace korvid::shell
