@@ -2,6 +2,7 @@
 #include "cmdline/command_files.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "cmdline/line_cache.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +32,6 @@ bool BranchTaken = false;
 namespace {
 
 LineExecutor g_executor = nullptr;
-bool g_executor_splits = false;
 
 int32_t console_key() {
     std::string line;
@@ -153,26 +152,13 @@ void account_line() {
 // The file of each run in progress, innermost last, with the number of the line it stands after:
 // the runner, the jumps and the skips of the control lines keep it, so that a message can say
 // where a line came from. (A deque: a run inside a run must not move the outer run's place.)
-// What the runner made of a line of the file (by its number), kept while its text is the same:
-// whether it runs quietly and whether the session file keeps it as a comment.
-struct KnownText {
-    std::string text;
-    bool read = false, quiet = false, comment = false;
-    uint64_t serial = 0; // names the text: a new number for each text taken in
-    // The lines kept it was last read from (RunPlace::kept_serial, 0: none) and its place in
-    // them: read from there again, it is the same text.
-    uint64_t kept = 0;
-    int32_t kept_line = -1;
-};
-constexpr int32_t kKnownTexts = 1024;
-
 struct RunPlace {
     int32_t unit;
     std::string name;
     int32_t line;
     bool journal;            // its lines go into the session file
     bool journalled = false; // the line that runs now is the session file's last line
-    std::vector<KnownText> known = {};
+    FileLineCache cache = {};
     // After a jump back over its file while the file is as it was, the runner reads the lines
     // kept of it itself (a loop's lines cost no call to the unit each), up to a line that is
     // not quiet or the end, where the unit is stood where the runner stands (hand_back): the
@@ -210,112 +196,9 @@ void hand_back(RunPlace& place) {
     place.kept.reset();
 }
 
-// The number of the line that runs quietly now (running_line_slot) and of its text
-// (running_line_text), and the last number given to a text.
-int32_t g_slot = 0;
-uint64_t g_slot_text = 0, g_text_serials = 0;
 std::deque<RunPlace> g_runs;
 // The line WRITEL runs now is the session file's last line.
 bool g_typed_journalled = false;
-
-// The journal lines and console echoes of the lines that run quietly, held and written a block
-// at a time: a file's loop runs its assignments by the thousand, and a write of a line to the
-// session file and another to the console cost more than the assignment. A line runs quietly
-// when it is an assignment of an expression without parentheses, blanks or separators
-// (NAME:=A+B*2): it calls no function, starts no program and waits for nothing, so that the
-// only things it can say are faults, and the place of a fault is asked for before the fault is
-// written anywhere (command_file_place), which writes the held lines first. Every other line,
-// a wait, a program start and the end of a run find nothing held.
-struct HeldOutput {
-    std::string journal, echo; // lines, each ended by a line end
-    size_t last_journal = 0;   // where the journal's last line starts
-    int32_t lines = 0;
-    std::chrono::steady_clock::time_point since;
-};
-HeldOutput g_held;
-// Held lines go out after this many lines or this long after the first of them, whichever
-// comes first: a user watching the console or the session file sees them as they run.
-constexpr int32_t kHeldLines = 256;
-constexpr auto kHeldAtMost = std::chrono::milliseconds(250);
-
-void write_held(int32_t unit, std::string& lines) {
-    if (lines.empty()) return;
-    lines.pop_back(); // the last line end is the write's own
-    (void)fio::write_line(unit, lines);
-    lines.clear();
-}
-
-bool name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '$'; }
-bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9') || c == '_'; }
-
-// NAME:=EXPRESSION where the expression holds names, numbers and the arithmetic operators only,
-// or a control line that jumps, loops or ends a branch, with names and numbers for its items.
-bool quiet_line(std::string_view t) {
-    if (!t.empty() && t[0] == '#') {
-        size_t end = 0;
-        while (end < t.size() && t[end] != ' ' && t[end] != ',') ++end;
-        if (end > 6) return false;
-        char key[6];
-        std::memset(key, ' ', sizeof key);
-        std::memcpy(key, t.data(), end);
-        TUPC(6, key, key);
-        const std::string_view k(key, 6);
-        if (k != "#LABEL" && k != "#GOTO " && k != "#LOOP " && k != "#ENDIF" && k != "#ELSE ")
-            return false;
-        for (const char c : t.substr(end))
-            if (!name_char(c) && c != ' ' && c != ',' && c != '.' && c != '+' && c != '-')
-                return false;
-        return true;
-    }
-    if (t.empty() || !name_start(t[0])) return false;
-    // A column function line (one that holds TCF) is rewritten before it is split.
-    const auto column_function = [&](size_t k) {
-        return k >= 2 && (t[k] | 0x20) == 'f' && (t[k - 1] | 0x20) == 'c' &&
-               (t[k - 2] | 0x20) == 't';
-    };
-    size_t i = 1;
-    while (i < t.size() && name_char(t[i])) {
-        if (column_function(i)) return false;
-        ++i;
-    }
-    if (t.substr(i, 2) != ":=" || i + 2 >= t.size()) return false;
-    for (size_t k = i + 2; k < t.size(); ++k) {
-        const char c = t[k];
-        if (!name_char(c) && c != '.' && c != '+' && c != '-' && c != '*' && c != '/' &&
-            c != '^')
-            return false;
-        if (column_function(k)) return false;
-    }
-    return true;
-}
-
-// The journal line of the line that runs now is held (not yet in the session file).
-bool g_journal_held = false;
-
-bool journalled_as_comment(std::string_view line);
-
-// The line goes in as journal_form gives it (a quiet line is never blank).
-void hold_journal(std::string_view line, bool comment) {
-    g_journal_held = true;
-    std::string& j = g_held.journal;
-    const size_t at = j.size();
-    g_held.last_journal = at;
-    const size_t lead = comment ? 3 : 0;
-    j.resize(at + lead + line.size() + 1);
-    char* p = j.data() + at;
-    if (comment) std::memcpy(p, "C* ", 3);
-    std::memcpy(p + lead, line.data(), line.size());
-    p[lead + line.size()] = '\n';
-}
-
-// echo: the line with its line end.
-void hold_echo(std::string_view echo) {
-    if (g_held.lines++ == 0) g_held.since = std::chrono::steady_clock::now();
-    g_held.echo += echo;
-    if (g_held.lines >= kHeldLines ||
-        ((g_held.lines & 31) == 0 && std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost))
-        settle_command_output();
-}
 
 RunPlace* run_on(int32_t unit) {
     for (auto r = g_runs.rbegin(); r != g_runs.rend(); ++r)
@@ -326,30 +209,6 @@ RunPlace* run_on(int32_t unit) {
 // The name of the file on a unit without its folder.
 std::string file_name_of(int32_t unit) {
     return std::filesystem::path(fio::unit_name(unit)).filename().string();
-}
-
-// How a line of a command file goes into the session file: so that the session file, run
-// again in any way, repeats what ran. A control line has done its work (the lines it repeated
-// or skipped are journalled as they ran), so it goes in as a comment.
-// A VALUE line asks at the keyboard; the value it set is journalled after it (journal_value),
-// so a run of the session file sets it again without asking.
-bool journalled_as_comment(std::string_view line) {
-    // The keyword as the split takes it (line_keyword), without a string for it.
-    char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
-    size_t b = 0;
-    while (b < line.size() && line[b] == ' ') ++b;
-    if (b < line.size()) {
-        // Every keyword kept as a comment begins with '#', 'V' or 'A'.
-        const char c = line[b];
-        if (c != '#' && (c | 0x20) != 'v' && (c | 0x20) != 'a') return false;
-        size_t e = b;
-        while (e < line.size() && e - b < 6 && line[e] != ' ' && line[e] != ',' && line[e] != ';')
-            ++e;
-        std::memcpy(key, line.data() + b, e - b);
-        TUPC(6, key, key);
-    }
-    const std::string_view k(key, 6);
-    return control_keyword(k) || k == "VALUE " || k == "ASSIGN";
 }
 
 std::string journal_form(std::string_view line) {
@@ -406,39 +265,113 @@ void say_run_stopped(const std::string& file, int32_t line) {
     std::fflush(stderr);
 }
 
-// Reads and runs lines to the end of the file, a "Q*" line of a scanned file or Esc.
-void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
-    std::string text;
-    char line[kLineLength];
-    int32_t count = 0;
-    BranchTaken = false;
-    doubt_dictionary();
-    const bool journal = scan && echo_unit == kSessionUnit;
-    const int failures = fio::failed_writes();
-    // A journal or listing that failed a write (a full disk), however early, or a journal that
-    // could not be opened, would leave the work of every line after it in no file.
-    const auto records_failed = [&] {
-        return fio::failed_writes() > failures || fio::has_failed(kListingUnit) ||
-               fio::has_failed(kSessionUnit) || (journal && !fio::is_open(kSessionUnit));
-    };
-    const auto stop_run = [&](const std::string& where) {
+// The journal and the listing of a run: a failed write (a full disk), however early, or a
+// journal that could not be opened, would leave the work of every line after it in no file.
+class RunRecords {
+  public:
+    RunRecords(bool journal, const std::string& file)
+        : journal_(journal), file_(file), failures_(fio::failed_writes()) {}
+    bool failed() const {
+        return fio::failed_writes() > failures_ || fio::has_failed(kListingUnit) ||
+               fio::has_failed(kSessionUnit) || (journal_ && !fio::is_open(kSessionUnit));
+    }
+    void stop(const std::string& where) const {
         settle_command_output();
         const std::string stop =
-            " ERROR: a file could not be written; " + place.name + " stops " + where + ".";
+            " ERROR: a file could not be written; " + file_ + " stops " + where + ".";
         fio::write_line(kConsoleUnit, stop);
         fio::write_line(kListingUnit, stop);
         fio::flush_all();
         std::fprintf(stderr, "%s\n", stop.c_str());
         std::fflush(stderr);
-    };
-    if (records_failed()) {
-        stop_run("before its first line");
+    }
+
+  private:
+    bool journal_;
+    const std::string& file_;
+    int failures_;
+};
+
+// The console echo of a line: the whole line (cut at 20 characters it showed a line that was
+// not the one run), as the record of the format (I4,':',A,'      ') put together from its
+// fields, since the line count of a long run must not cost more than the line. Its text is
+// taken before the line runs (a jump may let go of the lines it was read from).
+class LineEcho {
+  public:
+    explicit LineEcho(std::string_view whole) {
+        const std::string_view head = blank_trimmed(whole.substr(0, kMost));
+        std::memcpy(text_ + 5, head.data(), head.size());
+        size_ = 5 + head.size() + 6;
+    }
+    void count(int32_t count) {
+        count_field(count, text_);
+        text_[4] = ':';
+        std::memset(text_ + size_ - 6, ' ', 6);
+        text_[size_] = '\n';
+    }
+    std::string_view line() const { return {text_, size_}; }
+    std::string_view with_end() const { return {text_, size_ + 1}; }
+
+  private:
+    static constexpr size_t kMost = 1000;
+    char text_[4 + 1 + kMost + 6 + 1];
+    size_t size_ = 0;
+};
+
+// Before a line that is not quiet: what the quiet lines held goes out, the unit reads on by
+// itself, and the dictionary is compared again. A command may change the file (a program it
+// starts may write it): what follows comes from the file as it is then.
+void leave_quiet_lines(RunPlace& place, int32_t unit) {
+    hand_back(place);
+    settle_command_output();
+    doubt_dictionary();
+    fio::read_through(unit);
+}
+
+// The line goes into the session file (held, when it is quiet), or into the echo file of a run
+// that is not journalled.
+void journal_line(RunPlace& place, int32_t echo_unit, bool scan, std::string_view whole, bool quiet,
+                  const LineText& facts) {
+    if (quiet) {
+        hold_journal(whole, facts.comment);
+        place.journalled = true;
+    } else if (place.journal) {
+        place.journalled = fio::write_line(echo_unit, journal_form(whole)).ok();
+    } else if (scan) {
+        fio::write_line(echo_unit, whole.empty() ? std::string_view("C*") : whole);
+    }
+}
+
+// The echo on the console; in step mode it waits for a key: false after Esc.
+bool echo_line(const LineEcho& echo, bool quiet) {
+    if (quiet) {
+        hold_echo(echo.with_end());
+    } else if (StepMode != 0) {
+        settle_command_output();
+        fio::write_text(kConsoleUnit, echo.line());
+        fio::write_line(kConsoleUnit, " Press Enter,Esc,...");
+        const int32_t key = read_key();
+        if (key == kKeyEsc) return false;
+        if (key != kKeyEnter) StepMode = 0;
+    } else {
+        fio::write_line(kConsoleUnit, echo.line());
+    }
+    return true;
+}
+
+// Reads and runs lines to the end of the file, a "Q*" line of a scanned file or Esc.
+void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
+    std::string text;
+    std::string_view read;
+    char line[kLineLength];
+    int32_t count = 0;
+    BranchTaken = false;
+    doubt_dictionary();
+    const RunRecords records(place.journal, place.name);
+    if (records.failed()) {
+        records.stop("before its first line");
         return;
     }
-    // The item texts the last line left blank, when it ran quietly just before (0: not known).
-    int32_t blank_from = 0;
-    std::string_view read;
-    const bool cache = line_cache_on();
     while (next_line(place, text, read)) {
         const int32_t number = ++place.line;
         // Where in the lines kept it was read from (serial 0: from the unit).
@@ -446,7 +379,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         const int32_t kept_line = place.next - 1;
         const std::string_view whole = blank_trimmed(read);
         begin_line();
-        const int32_t blank_before = std::exchange(blank_from, 0);
+        place.cache.line_read();
         // A longer line would run cut short; none of it runs.
         if (whole.size() > size_t(kLineLength)) {
             new_command_line();
@@ -458,92 +391,28 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         if (scan && line[0] == 'Q' && line[1] == '*') {
             hand_back(place);
             settle_command_output();
-            if (journal) journal_rest_as_comments(unit, echo_unit, whole);
+            if (place.journal) journal_rest_as_comments(unit, echo_unit, whole);
             break;
         }
-        // What a line is, known from an earlier pass while its text is the same.
-        KnownText* known = nullptr;
-        if (cache && number <= kKnownTexts) {
-            if (place.known.size() < size_t(number)) place.known.resize(size_t(number));
-            known = &place.known[size_t(number - 1)];
-            const bool same_place =
-                kept_serial != 0 && known->kept == kept_serial && known->kept_line == kept_line;
-            if (!same_place && (!known->read || known->text != whole)) {
-                known->text.assign(whole);
-                known->quiet = quiet_line(whole);
-                known->comment = journalled_as_comment(whole);
-                known->read = true;
-                known->serial = ++g_text_serials;
-            }
-            if (!same_place) {
-                known->kept = kept_serial;
-                known->kept_line = kept_line;
-            }
-        }
-        const bool quiet = journal && StepMode == 0 && (known ? known->quiet : quiet_line(whole));
-        if (!quiet) {
-            hand_back(place);
-            settle_command_output();
-            doubt_dictionary();
-            // A command may change the file (a program it starts may write it): what follows
-            // comes from the file as it is then.
-            fio::read_through(unit);
-        }
-        if (quiet) {
-            hold_journal(whole, known ? known->comment : journalled_as_comment(whole));
-            place.journalled = true;
-        } else if (journal) {
-            place.journalled = fio::write_line(echo_unit, journal_form(whole)).ok();
-        } else if (scan) {
-            fio::write_line(echo_unit, whole.empty() ? std::string_view("C*") : whole);
-        }
-        // The echo holds the whole line (cut at 20 characters it showed a line that was not
-        // the one run). It is the record of the format (I4,':',A,'      '), put together from
-        // its fields: the line count of a long run must not cost more than the line. Its text
-        // is taken before the line runs (a jump may let go of the lines it was read from).
-        constexpr size_t kEchoMost = 1000;
-        char echo_text[4 + 1 + kEchoMost + 6 + 1];
-        const std::string_view head = blank_trimmed(whole.substr(0, kEchoMost));
-        std::memcpy(echo_text + 5, head.data(), head.size());
-        const size_t echo_size = 5 + head.size() + 6;
-        // A quiet line changes the dictionary through the translations and commits alone.
-        vouch_for_dictionary(quiet);
-        // Between two quiet lines nothing but their splits and evaluations writes an item text.
-        if (quiet && g_executor_splits) vouch_for_item_texts(blank_before);
-        g_slot = quiet && cache ? number : 0;
-        g_slot_text = g_slot != 0 && known ? known->serial : 0;
+        const LineText facts = place.cache.know(number, whole, kept_serial, kept_line);
+        const bool quiet = place.journal && StepMode == 0 && facts.quiet && line_cache_on();
+        if (!quiet) leave_quiet_lines(place, unit);
+        journal_line(place, echo_unit, scan, whole, quiet, facts);
+        LineEcho echo(whole);
+        const uint64_t written = held_output_written();
+        place.cache.before_executor(quiet, number, facts);
         if (g_executor) g_executor(line, unit);
-        g_slot = 0;
-        g_slot_text = 0;
-        vouch_for_item_texts(0);
-        vouch_for_dictionary(false);
-        if (quiet && g_executor_splits) blank_from = item_texts_blank_from();
-        if (!quiet) doubt_dictionary();
+        place.cache.after_executor(quiet);
         place.journalled = false;
-        g_journal_held = false;
         account_line();
-        ++count;
-        count_field(count, echo_text);
-        echo_text[4] = ':';
-        std::memset(echo_text + echo_size - 6, ' ', 6);
-        echo_text[echo_size] = '\n';
-        const std::string_view echo(echo_text, echo_size);
-        if (quiet) {
-            hold_echo(std::string_view(echo_text, echo_size + 1));
-        } else if (StepMode != 0) {
-            settle_command_output();
-            fio::write_text(kConsoleUnit, echo);
-            fio::write_line(kConsoleUnit, " Press Enter,Esc,...");
-            const int32_t key = read_key();
-            if (key == kKeyEsc) break;
-            if (key != kKeyEnter) StepMode = 0;
-        } else {
-            fio::write_line(kConsoleUnit, echo);
-        }
+        echo.count(++count);
+        if (!echo_line(echo, quiet)) break;
         // A journal or listing that failed a write (a full disk) holds the lines up to the
-        // failure and no more: running on would leave work that no file records.
-        if (records_failed()) {
-            stop_run("after its line " + std::to_string(number));
+        // failure and no more: running on would leave work that no file records. A quiet line
+        // that wrote nothing out (its journal line and echo are held) wrote to no file.
+        const bool wrote = !quiet || held_output_written() != written;
+        if (wrote && records.failed()) {
+            records.stop("after its line " + std::to_string(number));
             break;
         }
         // A stop signal ends the run as Esc does, after the line that was running.
@@ -559,22 +428,11 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
 
 } // namespace
 
-void settle_command_output() {
-    if (g_held.lines == 0 && g_held.journal.empty()) return;
-    write_held(kSessionUnit, g_held.journal);
-    write_held(kConsoleUnit, g_held.echo);
-    g_held.lines = 0;
-    g_journal_held = false;
-}
-
 void set_line_executor(LineExecutor executor, bool splits) {
     g_executor = executor;
-    g_executor_splits = splits;
+    set_executor_splits(splits);
 }
 LineExecutor line_executor() { return g_executor; }
-
-int32_t running_line_slot() { return g_slot; }
-uint64_t running_line_text() { return g_slot_text; }
 
 void set_key_reader(KeyReader reader) { g_key_reader = reader ? reader : console_key; }
 int32_t read_key() { return g_key_reader(); }
@@ -664,11 +522,7 @@ void unjournal_refused_line() {
     } else {
         if (g_runs.empty() || !g_runs.back().journalled) return;
         g_runs.back().journalled = false;
-        if (g_journal_held) {
-            g_held.journal.resize(g_held.last_journal);
-            g_journal_held = false;
-            return;
-        }
+        if (take_back_held_journal()) return;
     }
     if (fio::backspace(kSessionUnit).ok()) (void)fio::endfile(kSessionUnit);
 }

@@ -11,17 +11,11 @@ namespace korvid::shell {
 // The executor of one command line (200 characters, changed in place) from a unit. The executor
 // library installs it at start-up; WRITEL and COMFIL run every line through it.
 using LineExecutor = void (*)(char* line, int32_t unit);
-// splits: the executor runs a quiet line (see command_files.cpp) through PROCOM and the
+// splits: the executor runs a quiet line (see line_cache.hpp) through PROCOM and the
 // evaluations of command_items and writes no item text otherwise, so that the runner may vouch
 // for the item texts between two quiet lines.
 void set_line_executor(LineExecutor executor, bool splits = false);
-// The number in its file of the line a command file runs quietly now, 0 while no such line runs
-// (or the line memos are off: line_cache_on): the executor may keep what it made of the line
-// under it.
-int32_t running_line_slot();
-// A number that names the text of that line (as the runner hands it to the executor): the same
-// number, the same text, whichever file and place it came from; 0 when it is not known.
-uint64_t running_line_text();
+// What the executor may keep of a quiet line: running_known_line (line_cache.hpp).
 LineExecutor line_executor();
 
 // One key, as the keyboard reader codes it (Enter 213, Esc 227). The shell installs its reader;
@@ -55,11 +49,7 @@ void WRITEL(std::string_view keyword);
 // outer run's labels and flags.
 void COMFIL(int32_t unit, int32_t echo_unit, bool scan);
 
-// Writes out the journal lines and console echoes that a command file's quiet lines (plain
-// assignments) hold back to write a block at a time. Whatever may write to the console or the
-// session file, read them, wait or start a program calls this first; a run ends with nothing
-// held.
-void settle_command_output();
+// What a command file's quiet lines hold back goes out by settle_command_output (line_cache.hpp).
 
 // A command file is being run by COMFIL (its lines reach the executor without the prompt).
 bool command_file_running();

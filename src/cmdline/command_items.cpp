@@ -54,12 +54,6 @@ constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one
 int32_t g_blank_from = 1;
 int32_t g_vouched_blank_from = 0;
 
-// Asked at every line: the environment is read once, before any line runs.
-const bool g_line_cache_on = [] {
-    const char* v = std::getenv("KORVID_LINE_CACHE");
-    return v == nullptr || std::string_view(v) != "0";
-}();
-
 // Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
 // becomes a string instruction that stores a word at a time.
 void blank_item_texts(char* at) {
@@ -794,12 +788,10 @@ void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
 bool evaluation_failed() { return g_evaluation_failed; }
 
 void vouch_for_item_texts(int32_t from) {
-    g_vouched_blank_from = from != 0 && g_line_cache_on ? from : 0;
+    g_vouched_blank_from = from;
 }
 
 int32_t item_texts_blank_from() { return g_blank_from; }
-
-bool line_cache_on() { return g_line_cache_on; }
 
 void set_items_read_by_command(ItemsReadByCommand items) { g_items_read = items; }
 

@@ -98,11 +98,6 @@ void vouch_for_item_texts(int32_t from);
 // The first item text that the last split and the evaluations since have left blank.
 int32_t item_texts_blank_from();
 
-// The memos of the command-file lines (a line's split, the file's text, the item texts left
-// blank) are kept unless KORVID_LINE_CACHE=0 is in the environment, which runs every line from
-// scratch: the two must give the same results.
-bool line_cache_on();
-
 // The evaluation of the last item or line (PROITE, evaluate_line, an item of PROCOM) failed: the
 // expression engine reported an error, said as a fault of the line. Such a line or item has no
 // value; what the line assigned before the error has been taken back.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace korvid::executor {
@@ -71,11 +72,30 @@ std::span<const ItemsUsed> items_used_table() { return kCounts; }
 
 const ItemsUsed* items_used_by(Body body, std::string_view keyword) {
     while (!keyword.empty() && keyword.back() == ' ') keyword.remove_suffix(1);
+    // A command file's loop asks for the same row at every pass (the table never changes).
+    thread_local struct {
+        Body body;
+        char keyword[8];
+        size_t length = 9;
+        const ItemsUsed* row;
+    } last;
+    if (last.body == body && last.length == keyword.size() &&
+        std::memcmp(last.keyword, keyword.data(), keyword.size()) == 0)
+        return last.row;
     const ItemsUsed* any = nullptr;
     for (const ItemsUsed& c : kCounts) {
         if (c.body != body) continue;
-        if (c.keyword == keyword) return &c;
+        if (c.keyword == keyword) {
+            any = &c;
+            break;
+        }
         if (c.keyword.empty()) any = &c;
+    }
+    if (keyword.size() <= sizeof last.keyword) {
+        last.body = body;
+        last.length = keyword.size();
+        std::memcpy(last.keyword, keyword.data(), keyword.size());
+        last.row = any;
     }
     return any;
 }

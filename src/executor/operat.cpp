@@ -4,6 +4,7 @@
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
+#include "cmdline/line_cache.hpp"
 #include "cmdline/setup_file.hpp"
 #include "core/command_faults.hpp"
 #include "core/model_area.hpp"
@@ -37,8 +38,7 @@ KeywordTest g_prompt_command = nullptr;
 
 void not_defined() { fio::write_fmt(kConsoleUnit, "(1X,A6,' not defined')", Keyword.view()); }
 
-// ---- control lines: they act only inside a command file run with its label scan ----------
-
+// The control lines act only inside a command file run with its label scan.
 bool batch() { return BatchRunning != kFalse; }
 
 int32_t label_of_item() {
@@ -93,8 +93,6 @@ void control_else(std::string_view, int32_t unit) {
 void control_endif(std::string_view, int32_t) {
     if (batch()) BranchTaken = false;
 }
-
-// ---- fall-through ------------------------------------------------------------------------
 
 // An extra command of the setup file: the model goes out in $KALVEN.BIN and the program works
 // on it; a program that cannot start or ends badly is a failed run, told as the others are.
@@ -180,29 +178,6 @@ void refused_line() {
     if (g_row_index_before >= 0) rtd::I = g_row_index_before;
 }
 
-// The lines a command file runs quietly, by their number in the file (see running_line_slot):
-// the line as read, as TCMODIFY and PROCOM left it, its split and its keyword's entry, so that a
-// loop's line run again is not prepared, split and looked up again. Each is a function of the
-// line's text and of the line editor alone; another text in the same place takes its place.
-struct KnownLine {
-    bool valid = false;
-    LineEditor editor = nullptr;
-    uint64_t text = 0; // the runner's number for raw (running_line_text), 0: not known
-    char raw[kLineLength], prepared[kLineLength];
-    bool as_read = false; // prepared is raw (the line read needs no preparing)
-    LineSplit split;
-    const KeywordEntry* entry = nullptr;
-    LineFacts facts; // of prepared, as the fall-through evaluates it
-};
-constexpr int32_t kKnownLines = 1024;
-std::vector<KnownLine> g_known;
-
-KnownLine* known_line(int32_t slot) {
-    if (slot < 1 || slot > kKnownLines) return nullptr;
-    if (g_known.size() < size_t(slot)) g_known.resize(size_t(slot));
-    return &g_known[size_t(slot - 1)];
-}
-
 // The line split, by its keyword's command or as a statement (facts: see fall_through).
 void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts) {
     if (e) {
@@ -227,6 +202,16 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
     fall_through(line, facts);
 }
 
+// A quiet line run again as it was made before (see line_cache.hpp).
+void run_known_line(char* line, int32_t unit, KnownLine& known) {
+    if (!known.as_read) std::memcpy(line, known.prepared, kLineLength);
+    if (PROCOM(line, known.split) < 0) {
+        unjournal_refused_line();
+        return;
+    }
+    run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts);
+}
+
 } // namespace
 
 void OPERAT(char* line, int32_t unit) {
@@ -234,26 +219,12 @@ void OPERAT(char* line, int32_t unit) {
     static constexpr int32_t kZeros[kMaxItems] = {};
     std::memcpy(&ItemInt(1), kZeros, sizeof kZeros);
     std::memcpy(&ItemReal(1), kZeros, sizeof kZeros);
-    KnownLine* known = known_line(running_line_slot());
-    const uint64_t text = known ? running_line_text() : 0;
-    if (known && known->valid && known->editor == g_tcmodify &&
-        ((text != 0 && known->text == text) ||
-         std::memcmp(known->raw, line, kLineLength) == 0)) {
-        known->text = text;
-        if (!known->as_read) std::memcpy(line, known->prepared, kLineLength);
-        if (PROCOM(line, known->split) < 0) {
-            unjournal_refused_line();
-            return;
-        }
-        run_split(line, unit, known->entry, &known->facts);
+    KnownLine* known = running_known_line();
+    if (known && known->holds(line, g_tcmodify)) {
+        run_known_line(line, unit, *known);
         return;
     }
-    if (known) {
-        known->valid = false;
-        known->text = text;
-        known->facts = {};
-        std::memcpy(known->raw, line, kLineLength);
-    }
+    if (known) known->start(line);
     if (std::string_view(line, kLineLength).find("TCF") != std::string_view::npos)
         g_row_index_before = rtd::I;
     TCMODIFY(line);
@@ -261,23 +232,18 @@ void OPERAT(char* line, int32_t unit) {
     // A blank line would leave the previous keyword in place and run that command again.
     if (blank(line)) return;
     // A line the editor rewrites (column functions) is prepared anew every time.
-    const bool plain = known && std::string_view(line, kLineLength).find("TCF") == std::string_view::npos;
+    const bool plain =
+        known && std::string_view(line, kLineLength).find("TCF") == std::string_view::npos;
     LineSplit split;
     const int32_t refused = PROCOM(line, kLineLength, split);
-    if (plain && split.known) {
-        known->valid = true;
-        known->editor = g_tcmodify;
-        std::memcpy(known->prepared, line, kLineLength);
-        known->as_read = std::memcmp(known->prepared, known->raw, kLineLength) == 0;
-        known->split = split;
-        known->entry = find_keyword(Keyword.view());
-    }
+    const KeywordEntry* entry = find_keyword(Keyword.view());
+    if (plain && split.known) known->keep(line, g_tcmodify, split, entry);
     // A refused line has not run: the session file does not keep it either.
     if (refused < 0) {
         refused_line();
         return;
     }
-    run_split(line, unit, find_keyword(Keyword.view()), nullptr);
+    run_split(line, unit, entry, nullptr);
 }
 
 void install_executor() {

@@ -12,3 +12,5 @@ list(APPEND CMDLINE_TEST_SOURCES test_line_padding.cpp)
 list(APPEND CMDLINE_TEST_SOURCES test_kept_lines.cpp)
 # The integer of an item value.
 list(APPEND CMDLINE_TEST_SOURCES test_item_rounding.cpp)
+# Command files run with the line cache against the full path, state by state.
+list(APPEND CMDLINE_TEST_SOURCES test_line_cache_runs.cpp)

@@ -1,0 +1,235 @@
+// What is kept of the lines of running command files, and the output their quiet lines hold.
+#include "cmdline/line_cache.hpp"
+
+#include "core/procedure_cache.hpp"
+#include "core/text_utils.hpp"
+#include "platform/fio/units.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace korvid::shell {
+
+using namespace korvid::core;
+
+namespace {
+
+// Asked at every line: the environment is read once, before any line runs.
+bool g_line_cache_on = [] {
+    const char* v = std::getenv("KORVID_LINE_CACHE");
+    return v == nullptr || std::string_view(v) != "0";
+}();
+bool g_executor_splits = false;
+// The last serial given to a text.
+uint64_t g_text_serials = 0;
+// The number in its file of the line that runs quietly now (0: none) and the serial of its text.
+int32_t g_slot = 0;
+uint64_t g_slot_text = 0;
+std::vector<KnownLine> g_known_lines;
+
+// A file's loop runs its assignments by the thousand, and a write of a line to the session file
+// and another to the console cost more than the assignment.
+struct HeldOutput {
+    std::string journal, echo; // lines, each ended by a line end
+    size_t last_journal = 0;   // where the journal's last line starts
+    int32_t lines = 0;
+    std::chrono::steady_clock::time_point since;
+};
+HeldOutput g_held;
+// The journal line of the line that runs now is held (not yet in the session file).
+bool g_journal_held = false;
+// Counts the times held output was written out.
+uint64_t g_held_written = 0;
+// Held lines go out after this many lines or this long after the first of them, whichever
+// comes first: a user watching the console or the session file sees them as they run.
+constexpr int32_t kHeldLines = 256;
+constexpr auto kHeldAtMost = std::chrono::milliseconds(250);
+
+void write_held(int32_t unit, std::string& lines) {
+    if (lines.empty()) return;
+    lines.pop_back(); // the last line end is the write's own
+    (void)fio::write_line(unit, lines);
+    lines.clear();
+}
+
+bool name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '$'; }
+bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+} // namespace
+
+bool quiet_line(std::string_view t) {
+    if (!t.empty() && t[0] == '#') {
+        size_t end = 0;
+        while (end < t.size() && t[end] != ' ' && t[end] != ',') ++end;
+        if (end > 6) return false;
+        char key[6];
+        std::memset(key, ' ', sizeof key);
+        std::memcpy(key, t.data(), end);
+        TUPC(6, key, key);
+        const std::string_view k(key, 6);
+        if (k != "#LABEL" && k != "#GOTO " && k != "#LOOP " && k != "#ENDIF" && k != "#ELSE ")
+            return false;
+        for (const char c : t.substr(end))
+            if (!name_char(c) && c != ' ' && c != ',' && c != '.' && c != '+' && c != '-')
+                return false;
+        return true;
+    }
+    if (t.empty() || !name_start(t[0])) return false;
+    // A column function line (one that holds TCF) is rewritten before it is split.
+    const auto column_function = [&](size_t k) {
+        return k >= 2 && (t[k] | 0x20) == 'f' && (t[k - 1] | 0x20) == 'c' &&
+               (t[k - 2] | 0x20) == 't';
+    };
+    size_t i = 1;
+    while (i < t.size() && name_char(t[i])) {
+        if (column_function(i)) return false;
+        ++i;
+    }
+    if (t.substr(i, 2) != ":=" || i + 2 >= t.size()) return false;
+    for (size_t k = i + 2; k < t.size(); ++k) {
+        const char c = t[k];
+        if (!name_char(c) && c != '.' && c != '+' && c != '-' && c != '*' && c != '/' && c != '^')
+            return false;
+        if (column_function(k)) return false;
+    }
+    return true;
+}
+
+bool journalled_as_comment(std::string_view line) {
+    // The keyword as the split takes it (line_keyword), without a string for it.
+    char key[6] = {' ', ' ', ' ', ' ', ' ', ' '};
+    size_t b = 0;
+    while (b < line.size() && line[b] == ' ') ++b;
+    if (b < line.size()) {
+        // Every keyword kept as a comment begins with '#', 'V' or 'A'.
+        const char c = line[b];
+        if (c != '#' && (c | 0x20) != 'v' && (c | 0x20) != 'a') return false;
+        size_t e = b;
+        while (e < line.size() && e - b < 6 && line[e] != ' ' && line[e] != ',' && line[e] != ';')
+            ++e;
+        std::memcpy(key, line.data() + b, e - b);
+        TUPC(6, key, key);
+    }
+    const std::string_view k(key, 6);
+    return control_keyword(k) || k == "VALUE " || k == "ASSIGN";
+}
+
+LineText FileLineCache::know(int32_t number, std::string_view whole, uint64_t kept,
+                             int32_t kept_line) {
+    if (!line_cache_on() || number < 1 || number > kKnownLines)
+        return {quiet_line(whole), journalled_as_comment(whole), 0};
+    if (known_.size() < size_t(number)) known_.resize(size_t(number));
+    Known& k = known_[size_t(number - 1)];
+    const bool same_place = kept != 0 && k.kept == kept && k.kept_line == kept_line;
+    if (same_place) return k.facts;
+    if (!k.read || k.text != whole) {
+        k.text.assign(whole);
+        k.facts = {quiet_line(whole), journalled_as_comment(whole), ++g_text_serials};
+        k.read = true;
+    }
+    k.kept = kept;
+    k.kept_line = kept_line;
+    return k.facts;
+}
+
+void FileLineCache::before_executor(bool quiet, int32_t number, const LineText& text) {
+    if (!line_cache_on()) forget_translations();
+    vouch_for_dictionary(quiet);
+    if (quiet && g_executor_splits) vouch_for_item_texts(blank_before_);
+    g_slot = quiet && line_cache_on() ? number : 0;
+    g_slot_text = g_slot != 0 ? text.serial : 0;
+}
+
+void FileLineCache::after_executor(bool quiet) {
+    g_slot = 0;
+    g_slot_text = 0;
+    vouch_for_item_texts(0);
+    vouch_for_dictionary(false);
+    if (quiet && g_executor_splits) blank_from_ = item_texts_blank_from();
+    if (!quiet) doubt_dictionary();
+    g_journal_held = false;
+}
+
+void set_executor_splits(bool splits) { g_executor_splits = splits; }
+
+bool line_cache_on() { return g_line_cache_on; }
+
+void set_line_cache(bool on) {
+    g_line_cache_on = on;
+    g_known_lines.clear();
+    forget_translations();
+}
+
+bool KnownLine::holds(const char* line, LineEditorFn under) {
+    const uint64_t serial = g_slot_text;
+    if (!valid || editor != under ||
+        !((serial != 0 && text == serial) || std::memcmp(raw, line, kLineLength) == 0))
+        return false;
+    text = serial;
+    return true;
+}
+
+void KnownLine::start(const char* line) {
+    valid = false;
+    text = g_slot_text;
+    facts = {};
+    std::memcpy(raw, line, kLineLength);
+}
+
+void KnownLine::keep(const char* prepared_line, LineEditorFn under, const LineSplit& made,
+                     const void* keyword_entry) {
+    valid = true;
+    editor = under;
+    std::memcpy(prepared, prepared_line, kLineLength);
+    as_read = std::memcmp(prepared, raw, kLineLength) == 0;
+    split = made;
+    entry = keyword_entry;
+}
+
+KnownLine* running_known_line() {
+    if (g_slot < 1 || g_slot > kKnownLines) return nullptr;
+    if (g_known_lines.size() < size_t(g_slot)) g_known_lines.resize(size_t(g_slot));
+    return &g_known_lines[size_t(g_slot - 1)];
+}
+
+void hold_journal(std::string_view line, bool comment) {
+    g_journal_held = true;
+    std::string& j = g_held.journal;
+    g_held.last_journal = j.size();
+    if (comment) j.append("C* ", 3);
+    j.append(line);
+    j.push_back('\n');
+}
+
+void hold_echo(std::string_view echo) {
+    if (g_held.lines++ == 0) g_held.since = std::chrono::steady_clock::now();
+    g_held.echo += echo;
+    if (g_held.lines >= kHeldLines ||
+        ((g_held.lines & 31) == 0 &&
+         std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost))
+        settle_command_output();
+}
+
+uint64_t held_output_written() { return g_held_written; }
+
+std::string_view held_journal() { return g_held.journal; }
+std::string_view held_echo() { return g_held.echo; }
+
+bool take_back_held_journal() {
+    if (!g_journal_held) return false;
+    g_held.journal.resize(g_held.last_journal);
+    g_journal_held = false;
+    return true;
+}
+
+void settle_command_output() {
+    if (g_held.lines == 0 && g_held.journal.empty()) return;
+    write_held(kSessionUnit, g_held.journal);
+    write_held(kConsoleUnit, g_held.echo);
+    ++g_held_written;
+    g_held.lines = 0;
+    g_journal_held = false;
+}
+
+} // namespace korvid::shell

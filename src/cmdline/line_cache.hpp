@@ -1,0 +1,159 @@
+// The line cache of command files. A loop runs the same lines thousands of times; what was made
+// of a line the first time is kept, so that the next passes do not read, classify, prepare,
+// split, look up and translate it again, and what quiet lines write goes out a block at a time.
+// Everything comes out as if every line were made afresh: with the cache off (line_cache_on)
+// every line takes the full path, and the two must leave the same files, model and console.
+//
+// What is kept
+// - Of each line of a running file, by its number in the file (up to kKnownLines): its text,
+//   whether it runs quietly (quiet_line: an assignment of names, numbers and arithmetic only,
+//   or a control line that jumps, loops or ends a branch), whether the session file keeps it as
+//   a comment, and a serial number naming the text (a new number for each text taken in, in any
+//   file, so that the same number always means the same text).
+// - Of each quiet line, by its number, what the executor made of it (KnownLine): the line as
+//   read, as the line editor left it, its split, its keyword's entry and what the evaluation of
+//   the whole line found in it before translating it.
+// - The journal lines and console echoes of quiet lines (the held output): at most kHeldLines
+//   lines, for at most kHeldAtMost after the first of them.
+// - Elsewhere, under the vouches below: the translations of texts over the dictionary
+//   (core/procedure_cache.hpp) and of one-name items (command_items.cpp).
+//
+// When a kept line is still valid
+// - A line's facts hold while its text is the same: read again from the same place of the same
+//   kept lines of the file (the unit gives the same kept lines while the file is unchanged), or
+//   compared equal to the text kept.
+// - A KnownLine holds for the line that runs when it was made under the same line editor and the
+//   runner names the same text (serial) or the 200 characters compare equal.
+//
+// What invalidates it
+// - Another text at that number: new facts, a new serial, and the KnownLine is made anew.
+// - A line the editor rewrites (it holds TCF) or one its split refused is never kept.
+// - A line that is not quiet, a line run in step mode and every line of a run that is not
+//   journalled (a replay, a run echoed elsewhere) run without the held output and the vouches:
+//   the output held so far goes out before such a line, and after it nothing vouched for is
+//   believed (the dictionary is compared again).
+//
+// What the runner vouches for, and only while a quiet line runs
+// - The dictionary: nothing changes it but the translations and commits of dictionary.hpp, so a
+//   kept translation is taken without comparing the whole dictionary, as long as no change was
+//   counted (vouch_for_dictionary, doubt_dictionary).
+// - The item texts: between two quiet lines nothing but the split and evaluations of the first
+//   wrote an item text, so the next split blanks only those the first left written
+//   (vouch_for_item_texts). Only when the executor says it splits quiet lines so (splits).
+//
+// The held output goes out (settle_command_output) before anything that may write to the
+// console or the session file, read them, wait or start a program; a fault asks for its place
+// first (command_file_place), which settles; a run ends with nothing held. A quiet line that
+// wrote nothing out (held_output_written) wrote to no file, so the runner looks at the record
+// files (a failed write stops the run) after the lines that wrote and not after it.
+#pragma once
+
+#include "cmdline/command_items.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace korvid::shell {
+
+inline constexpr int32_t kKnownLines = 1024;
+
+// The cache is on unless KORVID_LINE_CACHE=0 is in the environment. Off, every line of a command
+// file takes the full path: nothing is kept or vouched for, no translation is taken from before
+// and every journal line and echo is written as its line runs.
+bool line_cache_on();
+// Turns the cache on or off from the next line on (a comparison of the two in one process).
+void set_line_cache(bool on);
+
+// What the runner knows of one line's text.
+struct LineText {
+    bool quiet = false, comment = false;
+    uint64_t serial = 0; // names the text; 0: not kept (past kKnownLines, or the cache is off)
+};
+
+// The cache of one running file (a run inside a run has its own).
+class FileLineCache {
+  public:
+    // A line has been read: what the last line vouched for the item texts is taken.
+    void line_read() { blank_before_ = std::exchange(blank_from_, 0); }
+    // The facts of line number, text whole, read from line kept_line of the kept lines
+    // numbered kept (0: read from the unit itself).
+    LineText know(int32_t number, std::string_view whole, uint64_t kept, int32_t kept_line);
+    // Just before and just after the executor runs the line (quiet as the runner runs it).
+    void before_executor(bool quiet, int32_t number, const LineText& text);
+    void after_executor(bool quiet);
+
+  private:
+    struct Known {
+        std::string text;
+        bool read = false;
+        LineText facts;
+        // The kept lines it was last read from (0: none) and its place in them.
+        uint64_t kept = 0;
+        int32_t kept_line = -1;
+    };
+    std::vector<Known> known_;
+    // The item texts the last line left blank, when it ran quietly just before (0: not known).
+    int32_t blank_from_ = 0, blank_before_ = 0;
+};
+
+// How the session file keeps a line of a command file that ran: as a comment ("C* ...") when it
+// is a control line (it has done its work: the lines it repeated or skipped are journalled as
+// they ran), a VALUE line (the value it set is journalled after it, journal_value) or an ASSIGN
+// line, so that the session file, run again in any way, repeats what ran.
+bool journalled_as_comment(std::string_view line);
+
+// The line runs quietly when a journalled run runs it outside step mode: NAME:=EXPRESSION
+// where the expression holds names, numbers and the arithmetic operators only, or a control
+// line that jumps, loops or ends a branch, with names and numbers for its items. It calls no
+// function, starts no program and waits for nothing: the only things it can say are faults.
+bool quiet_line(std::string_view text);
+
+// The executor splits a quiet line with PROCOM and the evaluations of command_items alone and
+// writes no item text otherwise (see set_line_executor).
+void set_executor_splits(bool splits);
+
+// What the executor made of a quiet line (OPERAT keeps it).
+using LineEditorFn = void (*)(char* line);
+struct KnownLine {
+    bool valid = false;
+    LineEditorFn editor = nullptr;
+    uint64_t text = 0; // the runner's serial of raw, 0: not known
+    char raw[kLineLength], prepared[kLineLength];
+    bool as_read = false; // prepared is raw (the line read needs no preparing)
+    LineSplit split;
+    const void* entry = nullptr; // the executor's entry of its keyword
+    LineFacts facts;             // of prepared, as the whole line is evaluated
+
+    // It holds for line (as read) under editor; taking it, it names the text running now.
+    bool holds(const char* line, LineEditorFn under);
+    // Made anew from line as read: nothing kept until keep.
+    void start(const char* line);
+    void keep(const char* prepared_line, LineEditorFn under, const LineSplit& made,
+              const void* keyword_entry);
+};
+// The KnownLine of the quiet line that runs now, nullptr when none runs or the cache is off.
+KnownLine* running_known_line();
+
+// The held output: the journal line of the line that runs now (journal_form of a quiet line,
+// never blank) and its console echo (with its line end).
+void hold_journal(std::string_view line, bool comment);
+void hold_echo(std::string_view echo);
+// The journal line of the line that runs now is held: it is dropped, true. False when it is not
+// held (it went to the session file or never was journalled).
+bool take_back_held_journal();
+// Counts the times what was held has been written out: a quiet line that wrote nothing out said
+// nothing either (whatever it says, it settles first), and wrote to no file.
+uint64_t held_output_written();
+// What is held now: journal lines and console echoes, each ended by a line end. What is held
+// goes out by settle_command_output.
+std::string_view held_journal();
+std::string_view held_echo();
+// Writes out the journal lines and console echoes that quiet lines hold back to write a block at
+// a time. Whatever may write to the console or the session file, read them, wait or start a
+// program calls this first; a run ends with nothing held.
+void settle_command_output();
+
+} // namespace korvid::shell
