@@ -76,7 +76,7 @@ unsigned long long runner_instructions(const Contender& c) {
     clear_except(c.folder, c.keep);
     const fs::path out = c.folder / ".runner.cg";
     std::vector<std::string> args = {valgrind, "--tool=callgrind",
-                                     "--toggle-collect=korvid::shell::COMFIL*",
+                                     "--toggle-collect=korvid::cmdline::COMFIL*",
                                      "--callgrind-out-file=" + out.string()};
     args.insert(args.end(), c.argv.begin(), c.argv.end());
     if (run_in(c.folder, args).status != 0) return 0;

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 using namespace korvid::core;
 
@@ -676,4 +676,4 @@ void CLOSEFILE(std::string_view name) {
     if (f.exists && f.opened) fio::close_unit(f.unit);
 }
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 // The executor of one command line (200 characters, changed in place) from a unit. The executor
 // library installs it at start-up; WRITEL and COMFIL run every line through it.
@@ -96,4 +96,4 @@ void step_back(int32_t unit);
 // Closes the unit on which the file of that name is open, if any.
 void CLOSEFILE(std::string_view name);
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

@@ -25,7 +25,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 using namespace korvid::core;
 
@@ -909,4 +909,4 @@ void TPREDUC(int32_t first, int32_t last) {
     }
 }
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

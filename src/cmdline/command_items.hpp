@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 inline constexpr int32_t kLineLength = 200; // a command line
 inline constexpr int32_t kItemLength = 80;  // one item text
@@ -157,4 +157,4 @@ std::string value_assignment(std::string_view name, int32_t word, int32_t kind);
 // Trailing blanks dropped.
 std::string_view trim_right(std::string_view s);
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 using namespace korvid::core;
 
@@ -599,4 +599,4 @@ void RUNJOU(int32_t) { view("$KALVEN.OUT"); }
 void RUNREG(int32_t) { view("ZOBRIN.OUT"); }
 void RUNREG2(int32_t) { view("ZOBRIN2.OUT"); }
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 // What the launchers need of libraries that stand above this one. Each hook is optional: without
 // it that step is left out.
@@ -90,4 +90,4 @@ void RUNJOU(int32_t state);
 void RUNREG(int32_t state);
 void RUNREG2(int32_t state);
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 using namespace korvid::core;
 
@@ -232,4 +232,4 @@ void settle_command_output() {
     g_journal_held = false;
 }
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

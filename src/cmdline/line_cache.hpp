@@ -56,7 +56,7 @@
 #include <utility>
 #include <vector>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 inline constexpr int32_t kKnownLines = 1024;
 
@@ -156,4 +156,4 @@ std::string_view held_echo();
 // program calls this first; a run ends with nothing held.
 void settle_command_output();
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 using namespace korvid::core;
 
@@ -182,4 +182,4 @@ void AXICON() {
     if (g.polyline) g.polyline(6, icon.x, icon.y, kColour);
 }
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 using core::Arr1;
 using core::Scalar;
@@ -56,4 +56,4 @@ AxisIcon axis_icon(float xmin, float xmax, float ymin, float ymax,
 // Draws the axis icon in colour 13 in a corner of the MODEL picture (plot range of view 1).
 void AXICON();
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 using namespace korvid::core;
 
@@ -175,4 +175,4 @@ int32_t find_external_command(std::string_view keyword) {
     return 0;
 }
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

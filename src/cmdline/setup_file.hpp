@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 
 inline constexpr int32_t kMaxExternalCommands = 10;
 inline constexpr int32_t kMaxPrompts = 46;
@@ -31,4 +31,4 @@ void CMD();
 // First extra command whose key equals the first four characters of keyword; 0 when none.
 int32_t find_external_command(std::string_view keyword);
 
-} // namespace korvid::shell
+} // namespace korvid::cmdline

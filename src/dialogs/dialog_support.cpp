@@ -128,7 +128,7 @@ std::string record_line(std::string_view keyword, int32_t n) {
 }
 
 bool record_replays(std::string_view line, int32_t n) {
-    if (int32_t(line.size()) > shell::kLineLength) return false;
+    if (int32_t(line.size()) > cmdline::kLineLength) return false;
     for (int32_t i = 1; i <= std::min(n, core::kMaxItems); ++i) {
         int depth = 0;
         for (char c : core::ItemText.view(i)) {
@@ -141,11 +141,11 @@ bool record_replays(std::string_view line, int32_t n) {
     return true;
 }
 
-void append_session(std::string_view line) { (void)fio::write_line(shell::kSessionUnit, line); }
+void append_session(std::string_view line) { (void)fio::write_line(cmdline::kSessionUnit, line); }
 
 void refuse_record(std::string_view keyword) {
     shell::HELPC(6, "Record line of " + std::string(trim_right(keyword)) + " would not replay");
-    (void)fio::write_line(shell::kConsoleUnit,
+    (void)fio::write_line(cmdline::kConsoleUnit,
                           " Record line too long or an item holds a comma or semicolon "
                           "(nothing stored, nothing recorded)");
 }
@@ -154,7 +154,7 @@ bool count_in_table(int32_t count, int32_t capacity, std::string_view what) {
     if (count >= 0 && count <= capacity) return true;
     const std::string text = std::string(what) + " must be 0 to " + std::to_string(capacity);
     shell::HELPC(6, text);
-    (void)fio::write_line(shell::kConsoleUnit, " " + text + " (nothing changed)");
+    (void)fio::write_line(cmdline::kConsoleUnit, " " + text + " (nothing changed)");
     return false;
 }
 

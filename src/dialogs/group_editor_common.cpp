@@ -113,7 +113,7 @@ bool kind_acceptable(const KindRows& kr, std::string_view keyword) {
     std::string kw(keyword);
     kw.erase(kw.find_last_not_of(' ') + 1);
     shell::HELPC(6, "Parameter list of this kind does not fit the " + kw + " dialog");
-    (void)fio::write_line(shell::kConsoleUnit,
+    (void)fio::write_line(cmdline::kConsoleUnit,
                           " Parameter list of this kind does not fit the dialog (nothing stored, "
                           "nothing recorded)");
     return false;
@@ -122,7 +122,7 @@ bool kind_acceptable(const KindRows& kr, std::string_view keyword) {
 bool record_acceptable(std::string_view keyword, int32_t n, std::string& line) {
     core::Keyword.set(keyword);
     core::ItemCount = n;
-    shell::TPREDUC(1, n);
+    cmdline::TPREDUC(1, n);
     line = record_line(keyword, n);
     if (core::ItemText.trimmed(1).empty() || record_replays(line, n)) return true;
     refuse_record(keyword);
@@ -134,7 +134,7 @@ void finish_record(std::string_view keyword, const std::string& line) {
         std::string kw(keyword);
         kw.erase(kw.find_last_not_of(' ') + 1);
         shell::HELPC(6, "Undefined group number " + kw);
-        (void)fio::write_line(shell::kConsoleUnit,
+        (void)fio::write_line(cmdline::kConsoleUnit,
                               " Undefined group number (record to session file suppressed)");
         return;
     }

@@ -183,11 +183,11 @@ void DFUNCT(int32_t) {
             text.resize(kTextLength, ' ');
             std::string work = text;
             int32_t code[kCodeWords] = {}, length = 0, status = 0;
-            shell::TRAN(work.data(), kTextLength, j, code, kCodeWords, length, status);
+            cmdline::TRAN(work.data(), kTextLength, j, code, kCodeWords, length, status);
             // Half-translated code would evaluate to a fallback value: the slot keeps the text
             // and program it had, and the line says where the expression failed.
             if (status < 0) {
-                (void)fio::write_fmt(shell::kConsoleUnit,
+                (void)fio::write_fmt(cmdline::kConsoleUnit,
                                      "(' ERROR in expression of FUNLIST row',I4,' at position',I4)",
                                      j, -status);
             } else {

@@ -116,7 +116,7 @@ void DOPTION(int32_t) {
     }
     core::Keyword.set("OPTION");
     core::ItemCount = kOptionItems;
-    shell::TPREDUC(1, kOptionItems);
+    cmdline::TPREDUC(1, kOptionItems);
     const std::string line = record_line("OPTION", kOptionItems);
     // A line that would replay otherwise than stored is refused before anything changes.
     if (!record_replays(line, kOptionItems)) {

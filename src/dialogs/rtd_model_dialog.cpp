@@ -54,8 +54,8 @@ void write_text(const rd::Dialog& d, const std::string& name, std::string_view k
     if (st.ok()) st = closed;
     if (st.ok()) return;
     shell::HELPC(6, "Model text not written");
-    (void)fio::write_line(shell::kConsoleUnit, " ERROR: " + st.message);
-    (void)fio::write_line(shell::kConsoleUnit, " " + std::string(kept));
+    (void)fio::write_line(cmdline::kConsoleUnit, " ERROR: " + st.message);
+    (void)fio::write_line(cmdline::kConsoleUnit, " " + std::string(kept));
 }
 
 // The scheme picture a model's first line names by a word beginning with "$".

@@ -71,7 +71,7 @@ void fill_row(rd::Dialog& d, int i, const std::string& line) {
     rest = upper_ascii(rest.substr(0, L)) + rest.substr(L);
     std::string name;
     int32_t end = 0;
-    shell::SELITE(rest, 0, name, end);
+    cmdline::SELITE(rest, 0, name, end);
     if (end >= 0) d.set_text(row_id(i, kName), trim_right_copy(name));
     const std::pair<std::string_view, int> keys[] = {{"MIN=", kMin},
                                                      {"MAX=", kMax},

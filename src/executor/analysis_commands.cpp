@@ -19,10 +19,10 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
+using cmdline::kConsoleUnit;
+using cmdline::trim_right;
 using geometry::item_int;
 using geometry::item_real;
-using shell::kConsoleUnit;
-using shell::trim_right;
 
 namespace {
 
@@ -58,7 +58,7 @@ void analys(std::string_view, int32_t) {
     geometry::names_in_range(1, kind, 1, 4, "analysis kind",
                              kind > 4 ? "kind 4 (FLUENT) is taken"
                                       : "the active DOF kinds stay as they are");
-    shell::ANASET(kind);
+    cmdline::ANASET(kind);
 }
 
 void actset(std::string_view, int32_t) {

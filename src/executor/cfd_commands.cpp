@@ -139,7 +139,7 @@ void inlet(std::string_view, int32_t) {
     if (!wall) {
         um = ItemReal(3);
         type = ItemInt(4);
-        (void)fio::write_fmt(shell::kConsoleUnit, "(' Mean velocity at inlet=',E10.3)", um);
+        (void)fio::write_fmt(cmdline::kConsoleUnit, "(' Mean velocity at inlet=',E10.3)", um);
     }
     const int32_t points = NCRP(c) == 3 ? 3 : 2;
     float px[3] = {}, py[3] = {}, pz[3] = {};
@@ -203,7 +203,7 @@ void inlet(std::string_view, int32_t) {
     if (!wall) pswall() = far_side;
 }
 
-std::string text(int32_t k) { return std::string(shell::trim_right(ItemText.view(k))); }
+std::string text(int32_t k) { return std::string(cmdline::trim_right(ItemText.view(k))); }
 
 // Item 1 names the file of the exchange; an empty item names none.
 bool names_file() {

@@ -148,7 +148,7 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
             (tabs ? "Numbers are separated by blanks, tabs or semicolons"
                   : "Numbers are separated by blanks (tabs and semicolons: use ROM)") +
             "; a comma is a decimal comma, or a separator on a line with decimal points");
-        shell::unjournal_refused_line();
+        cmdline::unjournal_refused_line();
         return -1;
     }
     if (beyond > 0)

@@ -45,22 +45,22 @@ void rmodel(std::string_view, int32_t) {
     bool named = false, read = false;
     std::string keys;
     for (int32_t i = 1; i <= entries; ++i) {
-        keys += (keys.empty() ? "" : ", ") + std::string(shell::trim_right(MODKEY.view(i)));
+        keys += (keys.empty() ? "" : ", ") + std::string(cmdline::trim_right(MODKEY.view(i)));
         if (MODKEY.view(i) != std::string_view(key, 4)) continue;
         named = true;
-        (void)fio::write_line(shell::kConsoleUnit,
+        (void)fio::write_line(cmdline::kConsoleUnit,
                               " Reading model from file " + std::string(MODNAME.view(i)));
         // A model that cannot be read leaves the one before active: nothing to list.
         if (!READMOD(i)) continue;
         MODLIST();
         read = true;
     }
-    if (named && !read) shell::unjournal_refused_line();
+    if (named && !read) cmdline::unjournal_refused_line();
     if (!named) {
         core::item_names_nothing(1, "model of the setup file",
                                  keys.empty() ? "the setup file names no model"
                                               : "its models are " + keys);
-        shell::unjournal_refused_line();
+        cmdline::unjournal_refused_line();
     }
 }
 
@@ -90,7 +90,7 @@ template <auto& Count, auto& Columns> void ports(std::string_view, int32_t) {
 
 void inimod(std::string_view, int32_t) {
     if (!model_active()) return;
-    shell::TELVAR();
+    cmdline::TELVAR();
 }
 
 // CONVOL, IMPULS and INTEGR: the runner tells them apart by the keyword. A method the runner
@@ -99,7 +99,7 @@ void convol(std::string_view, int32_t) {
     // Without a model there is nothing to run: the time axis and the method stay as they were.
     if (!model_active()) return;
     if (!method_usable(I(1))) {
-        shell::count_refused_run();
+        cmdline::count_refused_run();
         return;
     }
     // The runner takes no more steps than the matrix has rows: the line is refused before the
@@ -119,7 +119,7 @@ void convol(std::string_view, int32_t) {
         QTC(c) = 5;
         ITC(c) = i;
     }
-    shell::TELVAR();
+    cmdline::TELVAR();
     request_plot("GRAFTC", 2, 4);
 }
 
@@ -170,16 +170,16 @@ void pardef(std::string_view, int32_t) {
     static const char* const kKinds[] = {"Undef.", "Real  ", "Intg  "};
     for (int32_t i = 1; i <= NP; ++i) {
         ParamName.set(text(i + 1).substr(0, size_t(ParamName.len)), i);
-        char item[shell::kItemLength];
+        char item[cmdline::kItemLength];
         std::memcpy(item, ItemText.ptr(i + 1), sizeof item);
-        int32_t code[shell::kCodeCapacity], length = 0, status = 0, word = 0, kind = 0;
-        shell::TRAN(item, shell::kItemLength, 0, code, shell::kCodeCapacity, length, status);
-        shell::LOVARI(code, length, word, kind);
+        int32_t code[cmdline::kCodeCapacity], length = 0, status = 0, word = 0, kind = 0;
+        cmdline::TRAN(item, cmdline::kItemLength, 0, code, cmdline::kCodeCapacity, length, status);
+        cmdline::LOVARI(code, length, word, kind);
         if (kind < 1 || kind > 2 || !valid_word(word)) kind = word = 0;
         PLOC(i) = word;
         PTYPE(i) = kind;
-        (void)fio::write_fmt(shell::kConsoleUnit, "(' P',I2,2X,A,' [',A,'] at',I10)", i,
-                             kKinds[kind], std::string(shell::trim_right(text(i + 1))), word);
+        (void)fio::write_fmt(cmdline::kConsoleUnit, "(' P',I2,2X,A,' [',A,'] at',I10)", i,
+                             kKinds[kind], std::string(cmdline::trim_right(text(i + 1))), word);
     }
 }
 
@@ -189,7 +189,7 @@ void compar(std::string_view, int32_t) {
     const int32_t pairs = I(1);
     if (pairs < 1 || pairs > kPairs) {
         core::item_names_nothing(1, "pair count", "1 to 5 pairs are compared; nothing is done");
-        shell::unjournal_refused_line();
+        cmdline::unjournal_refused_line();
         return;
     }
     for (int32_t k = 1; k <= pairs; ++k)
@@ -207,13 +207,13 @@ void criter(std::string_view, int32_t) { criter_command(I(1)); }
 // has no handler, and says it here, in the listing too.
 void tcdev(std::string_view, int32_t) {
     TCDEV();
-    if (!shell::command_file_running()) return;
+    if (!cmdline::command_file_running()) return;
     deviation_report();
-    (void)fio::write_fmt(shell::kListingUnit,
+    (void)fio::write_fmt(cmdline::kListingUnit,
                          "(' Deviation of columns of MOP selected by COMPARaccording to norm "
                          "CRITER[',I2,']')",
                          KCOMP());
-    (void)fio::write_fmt(shell::kListingUnit, "(' Calculated deviation Rows(',2I5,')=',E12.5)",
+    (void)fio::write_fmt(cmdline::kListingUnit, "(' Calculated deviation Rows(',2I5,')=',E12.5)",
                          IROW1(), IROW2(), SCOMP());
 }
 

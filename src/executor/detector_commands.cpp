@@ -48,7 +48,7 @@ void matrix_range(int32_t mx, int32_t my, float& xmin, float& xmax, float& ymin,
 
 std::string label(int32_t k, const char* blank) {
     const std::string_view t = ItemText.view(k);
-    return t.empty() || t[0] == ' ' ? std::string(blank) : std::string(shell::trim_right(t));
+    return t.empty() || t[0] == ' ' ? std::string(blank) : std::string(cmdline::trim_right(t));
 }
 
 void scale(std::string_view, int32_t) {
@@ -84,7 +84,7 @@ void detdef(std::string_view, int32_t) {
 void detdof(std::string_view, int32_t) {
     const int32_t n = ItemInt(5);
     if (geometry::names_in_range(5, n, 1, kDetectors, "detector", "no program is started")) {
-        shell::DORVEX();
+        cmdline::DORVEX();
     }
 }
 

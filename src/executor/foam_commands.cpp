@@ -40,10 +40,10 @@ void foamv(std::string_view, int32_t) {
 void foamse(std::string_view, int32_t) {
     float k = 0.0f, psi = 0.0f, a1 = 0.0f, a3 = 0.0f;
     rtd::FOAMEST(R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8), R(9), R(10), k, psi, a1, a3);
-    (void)fio::write_fmt(shell::kListingUnit, "('K=',E10.3,' PSI=',E10.3,' A1=',F6.3,' A3=',F6.3)",
-                         k, psi, a1, a3);
-    (void)fio::write_fmt(shell::kConsoleUnit, "('K=',E10.3,' PSI=',E10.3,' A1=',F6.3,' A3=',E10.3)",
-                         k, psi, a1, a3);
+    (void)fio::write_fmt(cmdline::kListingUnit,
+                         "('K=',E10.3,' PSI=',E10.3,' A1=',F6.3,' A3=',F6.3)", k, psi, a1, a3);
+    (void)fio::write_fmt(cmdline::kConsoleUnit,
+                         "('K=',E10.3,' PSI=',E10.3,' A1=',F6.3,' A3=',E10.3)", k, psi, a1, a3);
 }
 
 } // namespace

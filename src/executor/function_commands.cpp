@@ -19,15 +19,15 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
+using cmdline::kConsoleUnit;
+using cmdline::kListingUnit;
 using geometry::item_int;
 using geometry::item_real;
-using shell::kConsoleUnit;
-using shell::kListingUnit;
 
 namespace {
 
 constexpr int32_t kFunctionSlots = 9, kTablePoints = 8;
-constexpr int32_t kCodeWords = shell::kCodeCapacity, kTextLength = shell::kItemLength;
+constexpr int32_t kCodeWords = cmdline::kCodeCapacity, kTextLength = cmdline::kItemLength;
 
 bool function_number(int32_t f) {
     return geometry::names_in_range(1, f, -10, 50, "function", "nothing is defined");
@@ -45,7 +45,7 @@ std::string item_text(int32_t k) {
 void fundef(std::string_view, int32_t) {
     const int32_t f = item_int(1);
     if (!function_number(f)) return;
-    if (shell::trim_right(item_text(2)).empty()) {
+    if (cmdline::trim_right(item_text(2)).empty()) {
         core::item_names_nothing(2, "expression",
                                  "function " + std::to_string(f) + " keeps what it was");
         return;
@@ -64,13 +64,13 @@ void fundef(std::string_view, int32_t) {
     const std::string text = item_text(2);
     std::string work = text;
     int32_t code[kCodeWords] = {}, length = 0, status = 0;
-    shell::TRAN(work.data(), kTextLength, p, code, kCodeWords, length, status);
+    cmdline::TRAN(work.data(), kTextLength, p, code, kCodeWords, length, status);
     // Half-translated code would evaluate to the fallback value without a word: the function
     // keeps the program it had, and the line says where the expression failed.
     if (status < 0) {
         core::report_fault(
             fio::fmt("(' ERROR in expression of function',I4,' at position',I4)", f, -status) +
-            ": " + shell::untranslated_reason(text));
+            ": " + cmdline::untranslated_reason(text));
         return;
     }
     length = std::clamp(length, 0, kCodeWords);
@@ -113,8 +113,8 @@ void funval(std::string_view, int32_t) {
     const float v = CURFUN(item_int(2));
     std::string name(ItemText.view(1));
     int32_t code[kCodeWords] = {}, length = 0, status = 0, word = 0, kind = 0;
-    shell::TRAN(name.data(), kTextLength, 0, code, kCodeWords, length, status);
-    shell::LOVARI(code, std::clamp(length, 0, kCodeWords), word, kind);
+    cmdline::TRAN(name.data(), kTextLength, 0, code, kCodeWords, length, status);
+    cmdline::LOVARI(code, std::clamp(length, 0, kCodeWords), word, kind);
     // A number is translated into a word of its own, which is no variable to set.
     const size_t first = name.find_first_not_of(' ');
     const bool named =

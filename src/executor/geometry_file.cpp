@@ -144,7 +144,7 @@ void read_free_form(int32_t IU) {
     console_line("    1-read points in free format: ipt x y z (one line for each point)");
     console_line("    2-read lines (CR) in free format: icr ipt1 ipt2");
     console_line(" Any other number quits the operation. Please, specify number 0,1, or 2...");
-    const int32_t key = shell::read_key();
+    const int32_t key = cmdline::read_key();
     if (key == '1') {
         (void)fio::write_fmt(kConsole, "(' Reading points from unit',I3)", IU);
         (void)fio::rewind(IU);

@@ -23,8 +23,8 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
+using cmdline::trim_right;
 using geometry::item_int;
-using shell::trim_right;
 
 namespace {
 
@@ -111,7 +111,7 @@ bool file_to_read(int32_t k) {
 bool expression_reads(int32_t k) {
     const std::string text = item_text(k);
     if (text.empty()) return true; // the body says an empty one
-    const std::string why = shell::untranslated_reason(text);
+    const std::string why = cmdline::untranslated_reason(text);
     if (why.empty()) return true;
     std::string shown = text;
     TUPC(static_cast<int32_t>(shown.size()), shown.data(), shown.data());

@@ -18,7 +18,7 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
-using shell::trim_right;
+using cmdline::trim_right;
 
 namespace {
 
@@ -117,7 +117,7 @@ bool display_what_reads(const std::string& text) {
         display_items(std::string_view(text).substr(text.find("DISP") + 4));
     for (size_t k = 0; k < items.size(); ++k) {
         if (items[k].empty()) continue;
-        std::string why = shell::untranslated_reason(items[k]);
+        std::string why = cmdline::untranslated_reason(items[k]);
         if (why.empty()) {
             good.push_back(items[k]);
             continue;
@@ -130,11 +130,11 @@ bool display_what_reads(const std::string& text) {
     if (good.empty()) return true;
     std::string line = "DISP " + good.front();
     for (size_t k = 1; k < good.size(); ++k) line += "," + good[k];
-    char buf[shell::kLineLength];
-    std::fill_n(buf, shell::kLineLength, ' ');
-    std::copy_n(line.data(), std::min(line.size(), size_t(shell::kLineLength)), buf);
+    char buf[cmdline::kLineLength];
+    std::fill_n(buf, cmdline::kLineLength, ' ');
+    std::copy_n(line.data(), std::min(line.size(), size_t(cmdline::kLineLength)), buf);
     int32_t status = 0;
-    shell::evaluate_line(buf, shell::kLineLength, status);
+    cmdline::evaluate_line(buf, cmdline::kLineLength, status);
     return true;
 }
 
@@ -190,10 +190,10 @@ void refuse_unread_line(std::string_view line) {
         return;
     }
     if (display_what_reads(text)) return;
-    const std::string why = shell::untranslated_reason(text);
+    const std::string why = cmdline::untranslated_reason(text);
     if (why.empty() || why.rfind("at column", 0) == 0 || why.rfind("at the end", 0) == 0)
         report_fault(" ERROR: " + text + " does not read as a statement: " +
-                     (why.empty() ? shell::translation_error() : why));
+                     (why.empty() ? cmdline::translation_error() : why));
     else
         report_fault(" ERROR: " + why + " in " + text);
 }
@@ -209,10 +209,10 @@ bool refuse_unread_items(Body body) {
     const uint64_t all = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
     if ((own & all) == all) return false;
     for (int32_t k = 1; k <= count; ++k) {
-        if ((own & item(k)) != 0 || shell::item_translated(k)) continue;
+        if ((own & item(k)) != 0 || cmdline::item_translated(k)) continue;
         const std::string text = upper_ascii(shown(ItemText.view(k)));
         const std::string key(trim_right(Keyword.view()));
-        const std::string why = shell::untranslated_reason(text);
+        const std::string why = cmdline::untranslated_reason(text);
         std::string where = "item " + std::to_string(k) + " of " + key;
         if (why.rfind("at ", 0) == 0 || why.empty())
             report_fault(" ERROR: " + where + " (" + text + ") is not a value: " +

@@ -51,7 +51,7 @@ void take(MeshStatus status, const Counts& c) {
         // The items a short line left out read as 0, which is no division count.
         report_fault(" Nothing meshed: divisions (1 to 299 for linear elements, 1 to 149 for "
                      "quadratic elements) or nodes per element out of range (" +
-                     std::string(shell::trim_right(Keyword.view())) + " has " +
+                     std::string(cmdline::trim_right(Keyword.view())) + " has " +
                      std::to_string(ItemCount) + " items)");
         return;
     }
@@ -427,9 +427,7 @@ void body_mcr4(std::string_view, int32_t) {
 }
 
 // MCT, MPT, MND, MRG: the items travel to the mesh program inside the model.
-void body_mct(std::string_view, int32_t) {
-    shell::MOBREX();
-}
+void body_mct(std::string_view, int32_t) { cmdline::MOBREX(); }
 
 // Particles at points first, first + step, ... up to last: the points must be the model's.
 void body_ppt(std::string_view, int32_t) {

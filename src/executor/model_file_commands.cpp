@@ -24,8 +24,8 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
-using shell::kConsoleUnit;
-using shell::trim_right;
+using cmdline::kConsoleUnit;
+using cmdline::trim_right;
 
 namespace {
 

@@ -29,33 +29,35 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
-using namespace korvid::shell;
+using namespace korvid::cmdline;
 
 namespace {
 
 LineEditor g_tcmodify = nullptr;
 KeywordTest g_prompt_command = nullptr;
 
-void not_defined() { fio::write_fmt(kConsoleUnit, "(1X,A6,' not defined')", Keyword.view()); }
+void not_defined() {
+    fio::write_fmt(cmdline::kConsoleUnit, "(1X,A6,' not defined')", Keyword.view());
+}
 
 // The control lines act only inside a command file run with its label scan.
 bool batch() { return BatchRunning != kFalse; }
 
 int32_t label_of_item() {
     int32_t k = 0;
-    LABINT(ItemText.view(1), k);
+    cmdline::LABINT(ItemText.view(1), k);
     return k >= 1 && k <= 100 ? k : 0;
 }
 
 // Skips to the next line beginning with "#E" and steps back, so that line runs next.
 void skip_branch(int32_t unit) {
-    SKIPE(unit);
-    step_back(unit);
+    cmdline::SKIPE(unit);
+    cmdline::step_back(unit);
 }
 
 void control_goto(std::string_view, int32_t unit) {
     if (!batch()) return;
-    if (const int32_t k = label_of_item()) GOLINE(ResumeLine(k), unit);
+    if (const int32_t k = label_of_item()) cmdline::GOLINE(ResumeLine(k), unit);
 }
 
 void control_label(std::string_view, int32_t unit) {
@@ -63,7 +65,7 @@ void control_label(std::string_view, int32_t unit) {
     const int32_t k = label_of_item();
     if (k == 0) return;
     LoopPass(k) = LoopPass(k) + 1;
-    if (LoopPass(k) <= LoopLimit(k)) GOLINE(ResumeLine(k), unit);
+    if (LoopPass(k) <= LoopLimit(k)) cmdline::GOLINE(ResumeLine(k), unit);
 }
 
 void control_loop(std::string_view, int32_t) {
@@ -76,7 +78,7 @@ void control_loop(std::string_view, int32_t) {
 
 void control_if(std::string_view, int32_t unit) {
     if (!batch()) return;
-    if (BranchTaken) {
+    if (cmdline::BranchTaken) {
         skip_branch(unit);
     } else if (ItemReal(1) == 0.0f) {
         skip_branch(unit);
@@ -87,74 +89,76 @@ void control_if(std::string_view, int32_t unit) {
 }
 
 void control_else(std::string_view, int32_t unit) {
-    if (batch() && BranchTaken) skip_branch(unit);
+    if (batch() && cmdline::BranchTaken) skip_branch(unit);
 }
 
 void control_endif(std::string_view, int32_t) {
-    if (batch()) BranchTaken = false;
+    if (batch()) cmdline::BranchTaken = false;
 }
 
 // An extra command of the setup file: the model goes out in $KALVEN.BIN and the program works
 // on it; a program that cannot start or ends badly is a failed run, told as the others are.
 void run_external(int32_t c) {
-    const std::string program(trim_right(external_program(c)));
+    const std::string program(cmdline::trim_right(cmdline::external_program(c)));
     if (!program_start_approved(program)) {
         // A line whose program does not run did not do what it says.
         report_fault(" " + program +
                      " not started: the setup file read in this session does not name it");
         return;
     }
-    (void)shell::run_setup_program(program);
+    (void)cmdline::run_setup_program(program);
 }
 
 // facts: what evaluate_line keeps of the line, when it is a line kept (see KnownLine).
 void fall_through(char* line, LineFacts* facts) {
-    if (const int32_t c = find_external_command(Keyword.view())) {
-        settle_command_output();
+    if (const int32_t c = cmdline::find_external_command(Keyword.view())) {
+        cmdline::settle_command_output();
         run_external(c);
         return;
     }
-    const bool in_file = command_file_running();
+    const bool in_file = cmdline::command_file_running();
     const auto prompt_command = [&] {
         return in_file && g_prompt_command && g_prompt_command(Keyword.view());
     };
     // A keyword of the prompt followed by items ("M RUN.CMD") is that command, not the variable
     // of the same name that the translator would read and stop after.
     const bool prompt_line = ItemCount > 0 && prompt_command();
-    if (prompt_line) settle_command_output();
+    if (prompt_line) cmdline::settle_command_output();
     int32_t status = -1;
     if (!prompt_line) {
         // The whole line as one statement: an assignment typed as a line takes effect.
         if (facts)
-            evaluate_line(line, kLineLength, status, *facts);
+            cmdline::evaluate_line(line, cmdline::kLineLength, status, *facts);
         else
-            evaluate_line(line, kLineLength, status);
+            cmdline::evaluate_line(line, cmdline::kLineLength, status);
         const std::string_view head(line, 2);
         if (head == "Q*" || head == "I*" || head == "R*") return;
         if (status >= 0) return;
         // What it says next follows what the lines before it said.
-        settle_command_output();
+        cmdline::settle_command_output();
         // Its evaluation failed (said as a fault of the line): it assigned nothing, and the
         // session file does not keep it.
-        if (evaluation_failed()) {
-            unjournal_refused_line();
+        if (cmdline::evaluation_failed()) {
+            cmdline::unjournal_refused_line();
             return;
         }
     }
     if (prompt_line || prompt_command()) {
         // A command of the main loop or of a handler: it prompts, and a file does not answer.
         // The file goes on, as it always has; the line is said where a batch is read.
-        report_warning(" " + std::string(trim_right(Keyword.view())) +
+        report_warning(" " + std::string(cmdline::trim_right(Keyword.view())) +
                        " works at the prompt, not in a command file");
-        unjournal_refused_line();
+        cmdline::unjournal_refused_line();
         return;
     }
     not_defined();
-    refuse_unread_line(std::string_view(line, kLineLength));
-    unjournal_refused_line();
+    refuse_unread_line(std::string_view(line, cmdline::kLineLength));
+    cmdline::unjournal_refused_line();
 }
 
-bool blank(const char* line) { return trim_right(std::string_view(line, kLineLength)).empty(); }
+bool blank(const char* line) {
+    return cmdline::trim_right(std::string_view(line, cmdline::kLineLength)).empty();
+}
 
 } // namespace
 
@@ -174,7 +178,7 @@ int32_t g_row_index_before = -1;
 
 // A line refused before it acted: out of the session file, and nothing of its preparation kept.
 void refused_line() {
-    unjournal_refused_line();
+    cmdline::unjournal_refused_line();
     if (g_row_index_before >= 0) rtd::I = g_row_index_before;
 }
 
@@ -183,20 +187,20 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
     if (e) {
         // A command may write, wait or start a program: the lines before it are out first. A
         // control line only moves in its file (it says no more than a fault, which settles).
-        if (!control_keyword(Keyword.view())) settle_command_output();
+        if (!cmdline::control_keyword(Keyword.view())) cmdline::settle_command_output();
         // An item the command needs as a value that is none would run it on a value of 0; an
         // item that names nothing the command can use, or a command before what it needs,
         // would act on something else or on nothing.
         const bool condition = e->body == Body::IF || e->body == Body::ELSEI;
-        if (refuse_unread_items(e->body) || (!condition && evaluation_failed()) ||
+        if (refuse_unread_items(e->body) || (!condition && cmdline::evaluation_failed()) ||
             refuse_before_body(e->body)) {
             refused_line();
             return;
         }
         const int32_t refusals = refusals_said();
-        if (!run_body(e->body, std::string_view(line, kLineLength), unit)) not_defined();
+        if (!run_body(e->body, std::string_view(line, cmdline::kLineLength), unit)) not_defined();
         // A line its body refused did not run: a replay of the session file must not run it.
-        if (refusals_said() > refusals) unjournal_refused_line();
+        if (refusals_said() > refusals) cmdline::unjournal_refused_line();
         return;
     }
     fall_through(line, facts);
@@ -204,9 +208,9 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
 
 // A quiet line run again as it was made before (see line_cache.hpp).
 void run_known_line(char* line, int32_t unit, KnownLine& known) {
-    if (!known.as_read) std::memcpy(line, known.prepared, kLineLength);
-    if (PROCOM(line, known.split) < 0) {
-        unjournal_refused_line();
+    if (!known.as_read) std::memcpy(line, known.prepared, cmdline::kLineLength);
+    if (cmdline::PROCOM(line, known.split) < 0) {
+        cmdline::unjournal_refused_line();
         return;
     }
     run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts);
@@ -219,13 +223,13 @@ void OPERAT(char* line, int32_t unit) {
     static constexpr int32_t kZeros[kMaxItems] = {};
     std::memcpy(&ItemInt(1), kZeros, sizeof kZeros);
     std::memcpy(&ItemReal(1), kZeros, sizeof kZeros);
-    KnownLine* known = running_known_line();
+    cmdline::KnownLine* known = cmdline::running_known_line();
     if (known && known->holds(line, g_tcmodify)) {
         run_known_line(line, unit, *known);
         return;
     }
     if (known) known->start(line);
-    if (std::string_view(line, kLineLength).find("TCF") != std::string_view::npos)
+    if (std::string_view(line, cmdline::kLineLength).find("TCF") != std::string_view::npos)
         g_row_index_before = rtd::I;
     TCMODIFY(line);
     if (line[0] == 'C' && line[1] == '*') return;
@@ -233,9 +237,9 @@ void OPERAT(char* line, int32_t unit) {
     if (blank(line)) return;
     // A line the editor rewrites (column functions) is prepared anew every time.
     const bool plain =
-        known && std::string_view(line, kLineLength).find("TCF") == std::string_view::npos;
-    LineSplit split;
-    const int32_t refused = PROCOM(line, kLineLength, split);
+        known && std::string_view(line, cmdline::kLineLength).find("TCF") == std::string_view::npos;
+    cmdline::LineSplit split;
+    const int32_t refused = cmdline::PROCOM(line, kLineLength, split);
     const KeywordEntry* entry = find_keyword(Keyword.view());
     if (plain && split.known) known->keep(line, g_tcmodify, split, entry);
     // A refused line has not run: the session file does not keep it either.
@@ -247,12 +251,12 @@ void OPERAT(char* line, int32_t unit) {
 }
 
 void install_executor() {
-    set_line_executor(OPERAT, true);
-    set_items_read_by_command([](std::string_view keyword) -> uint64_t {
+    cmdline::set_line_executor(OPERAT, true);
+    cmdline::set_items_read_by_command([](std::string_view keyword) -> uint64_t {
         const KeywordEntry* e = find_keyword(keyword);
         return e ? items_read_by_body(e->body) : 0;
     });
-    set_place_source(command_file_place);
+    set_place_source(cmdline::command_file_place);
     set_body(Body::GOTO, control_goto);
     set_body(Body::LABEL, control_label);
     set_body(Body::LOOP, control_loop);

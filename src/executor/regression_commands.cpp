@@ -76,8 +76,8 @@ bool write_exchange(const char* file, std::string_view program, int32_t model,
 // counted by the launcher): the report there is not this run's, and nothing of it may reach the
 // columns.
 bool run_program(std::string_view program, std::string_view report) {
-    const int code = shell::start_installed(program, {report});
-    if (code == shell::kNotStarted) (void)process::console_pause();
+    const int code = cmdline::start_installed(program, {report});
+    if (code == cmdline::kNotStarted) (void)process::console_pause();
     return code == 0;
 }
 

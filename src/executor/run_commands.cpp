@@ -29,8 +29,8 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
-using shell::kConsoleUnit;
-using shell::kListingUnit;
+using cmdline::kConsoleUnit;
+using cmdline::kListingUnit;
 
 namespace {
 
@@ -107,11 +107,11 @@ void solve(std::string_view, int32_t) {
     // line of the file. The refusal below says that line everywhere.
     for (const std::string& line : errors->lines()) core::report_run_failure(line);
     request_plot("OBR", picture);
-    const std::string keyword(shell::trim_right(Keyword.view()));
+    const std::string keyword(cmdline::trim_right(Keyword.view()));
     if (error != 0) {
         // The list-directed form of the refusal: one blank before it. No program started.
         core::report_fault(" Unable execute KALVEN due to error identified by CHECK routine");
-        shell::count_refused_run();
+        cmdline::count_refused_run();
         core::set_solve_failure("the model check refused the last " + keyword);
         return;
     }
@@ -119,22 +119,22 @@ void solve(std::string_view, int32_t) {
     // with the time it reached: DOF() reads that model, which is the answer at that time. Only
     // a run that brought nothing back (its own error, a failed start or exchange) leaves the
     // values of the model before it, which are not this model's answer.
-    const int32_t failed = shell::failed_runs();
-    shell::KALVEN();
-    core::set_solve_failure(shell::failed_runs() > failed ? "the last " + keyword + " failed"
-                                                          : std::string());
+    const int32_t failed = cmdline::failed_runs();
+    cmdline::KALVEN();
+    core::set_solve_failure(cmdline::failed_runs() > failed ? "the last " + keyword + " failed"
+                                                            : std::string());
     MenuMode = 1;
 }
 
 void box(std::string_view, int32_t) {
     RALG(22) = R(1);
     (void)fio::write_fmt(kConsoleUnit, "(' BOX-RATIO=',F6.3)", RALG(22));
-    const int32_t failed = shell::failed_runs();
-    shell::BRAXEL();
+    const int32_t failed = cmdline::failed_runs();
+    cmdline::BRAXEL();
     // A boxing interrupted by a key brings back a grid whose box file holds only the elements
     // entered before it. One that failed brought nothing back: the grid and the box file of the
     // run before still serve.
-    if (shell::failed_runs() == failed)
+    if (cmdline::failed_runs() == failed)
         core::set_box_failure(ENDC != 0 ? "the last BOX was interrupted" : "");
     MenuMode = 1;
     (void)fio::write_fmt(kListingUnit, "(' BOXING RATIO',F6.3)", RALG(22));
@@ -147,14 +147,14 @@ void box(std::string_view, int32_t) {
 }
 
 void value(std::string_view, int32_t) {
-    const std::string name(shell::trim_right(ItemText.view(1)));
+    const std::string name(cmdline::trim_right(ItemText.view(1)));
     (void)fio::write_text(kConsoleUnit, " Specify value " + name + "=      ");
     // The word of item 1 itself, whatever items follow it on the line.
-    char text[shell::kItemLength];
+    char text[cmdline::kItemLength];
     std::memcpy(text, ItemText.ptr(1), sizeof text);
-    int32_t code[shell::kCodeCapacity], length = 0, status = 0, word = 0, kind = 0;
-    shell::TRAN(text, shell::kItemLength, 0, code, shell::kCodeCapacity, length, status);
-    shell::LOVARI(code, length, word, kind);
+    int32_t code[cmdline::kCodeCapacity], length = 0, status = 0, word = 0, kind = 0;
+    cmdline::TRAN(text, cmdline::kItemLength, 0, code, cmdline::kCodeCapacity, length, status);
+    cmdline::LOVARI(code, length, word, kind);
     // A number is translated into a word of its own, which is no variable to set.
     const bool named = !name.empty() && std::isalpha(static_cast<unsigned char>(name[0]));
     if (!named || kind <= 0 || word <= 0 || word > kAreaWords) {
@@ -174,7 +174,7 @@ void value(std::string_view, int32_t) {
             (void)fio::write_line(kConsoleUnit, " Incorrect real number (check keyboard setting)");
         else
             setr(word, r);
-        if (st > 0) shell::journal_value(name, word, kind);
+        if (st > 0) cmdline::journal_value(name, word, kind);
     } else {
         int32_t v = 0;
         TAKISD(line, static_cast<int32_t>(line.size()), 0, v, st);
@@ -183,7 +183,7 @@ void value(std::string_view, int32_t) {
                                   " Incorrect integer number (check keyboard setting)");
         else
             seti(word, v);
-        if (st > 0) shell::journal_value(name, word, kind);
+        if (st > 0) cmdline::journal_value(name, word, kind);
     }
 }
 

@@ -38,11 +38,11 @@ void install_runs_bodies() {
     install_time_curve_bodies();
     install_detector_bodies();
     install_cfd_bodies();
-    shell::LauncherServices& s = shell::launcher_services();
+    cmdline::LauncherServices& s = cmdline::launcher_services();
     s.checkres = [] { request_plot("CHECKRES"); };
     s.telvar_in_process = rtd::_TELVAR;
     // The optimisers evaluate the compartment model through the launcher, as the commands do.
-    rtd::set_telvar_launcher(shell::TELVAR);
+    rtd::set_telvar_launcher(cmdline::TELVAR);
     // Column names in the expressions of TCFUN and TCFR address the row being evaluated.
     set_tcmodify([](char* line) { (void)rtd::TCMODIFY(line); });
 }

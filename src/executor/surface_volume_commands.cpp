@@ -20,13 +20,13 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
+using cmdline::kListingUnit;
 using geometry::capacity_reached;
 using geometry::item_int;
 using geometry::item_real;
 using geometry::named_point;
 using geometry::names_in_range;
 using geometry::names_one_of;
-using shell::kListingUnit;
 
 namespace {
 

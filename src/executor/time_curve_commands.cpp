@@ -209,21 +209,21 @@ void tcend(std::string_view, int32_t) {
 // The expression of item k, already rewritten to address row I of each column, run for the
 // rows first..last with I the row number; its errors are the interpreter's.
 void rows_expression(int32_t k, int32_t first, int32_t last) {
-    char text[shell::kItemLength];
+    char text[cmdline::kItemLength];
     std::memcpy(text, ItemText.ptr(k), sizeof text);
-    int32_t code[shell::kCodeCapacity], length = 0, status = 0;
-    shell::TRAN(text, shell::kItemLength, 0, code, shell::kCodeCapacity, length, status);
+    int32_t code[cmdline::kCodeCapacity], length = 0, status = 0;
+    cmdline::TRAN(text, cmdline::kItemLength, 0, code, cmdline::kCodeCapacity, length, status);
     if (status < 0) return;
     for (int32_t row = first; row <= last; ++row) {
         rtd::I = row;
         float result = 0.0f;
-        TINQ(code, length, TFUW, result, shell::kListingUnit);
+        TINQ(code, length, TFUW, result, cmdline::kListingUnit);
     }
 }
 
 // An empty item gives no expression to run.
 bool expression_item(int32_t k) {
-    if (!shell::trim_right(ItemText.view(k)).empty()) return true;
+    if (!cmdline::trim_right(ItemText.view(k)).empty()) return true;
     core::item_names_nothing(k, "expression", "nothing is computed");
     return false;
 }

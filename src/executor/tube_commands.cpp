@@ -17,8 +17,8 @@ namespace korvid::executor {
 
 using namespace korvid::core;
 using namespace korvid::structural;
-using shell::kConsoleUnit;
-using shell::kListingUnit;
+using cmdline::kConsoleUnit;
+using cmdline::kListingUnit;
 
 namespace {
 

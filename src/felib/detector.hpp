@@ -4,15 +4,12 @@
 
 #include <cstdint>
 
-namespace korvid::core {
+namespace korvid::felib {
 
 // Detector table: DETTAB(i, j) is column j of detector i (1..10): 1-3 front point, 4-6 back
 // point (m), 7 aperture (m), 8 view angle (degree), 9 range (m), 10 wall attenuation (1/m).
-static_assert(DETTAB.first == kDetectorFirst && DETTAB.last == kDetectorLast);
-
-} // namespace korvid::core
-
-namespace korvid::felib {
+static_assert(core::DETTAB.first == core::kDetectorFirst &&
+              core::DETTAB.last == core::kDetectorLast);
 
 inline constexpr int32_t kDetectors = 10;
 // Diameter of the detector face every caller passes to COLUNI (m).

@@ -5,12 +5,6 @@
 
 #include <cstdint>
 
-namespace korvid::core {
-
-// The current point of a user-function evaluation (the integrals leave the last point there).
-
-} // namespace korvid::core
-
 namespace korvid::felib {
 
 // XLEN := straight distance between the end points of curve ICR (the chord of a three-point

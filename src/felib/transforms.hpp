@@ -4,14 +4,10 @@
 
 #include <cstdint>
 
-namespace korvid::core {
+namespace korvid::felib {
 
 // The current 3D view (written by the VIEW command and SET3D, read by ROT on every call).
-static_assert(VIEWPR.last == kViewLast);
-
-} // namespace korvid::core
-
-namespace korvid::felib {
+static_assert(core::VIEWPR.last == core::kViewLast);
 
 // Drawing-plane coordinates of a model point in the current view. Parallel mode writes XS, YS
 // and the depth ZS; perspective mode XS, YS only (" Wrong eye coordinates" to the listing file

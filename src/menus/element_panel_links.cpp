@@ -32,7 +32,7 @@ void record_group_move(int32_t element, int32_t eg, int32_t rc, int32_t mp) {
     mouse::item_int(3, rc);
     mouse::item_int(4, mp);
     core::ItemCount = 4;
-    shell::WRITEL("ERMEL");
+    cmdline::WRITEL("ERMEL");
 }
 
 GroupMoveRecorder g_record_move = record_group_move;

@@ -16,8 +16,8 @@
 namespace korvid::menus {
 
 using namespace korvid::core;
-using shell::kConsoleUnit;
-using shell::kListingUnit;
+using cmdline::kConsoleUnit;
+using cmdline::kListingUnit;
 
 namespace {
 
@@ -57,17 +57,17 @@ void RINACTNUM(bool&) {
 }
 
 void RCMD(bool&) {
-    if (prompted(1, "CMD")) shell::CMD();
+    if (prompted(1, "CMD")) cmdline::CMD();
 }
 
 void RINIKVD(bool&) {
     fio::write_line(kConsoleUnit, " Initialise KVD arrays (zeroing nodes and elements)");
-    shell::WRITEL("INIKVD");
+    cmdline::WRITEL("INIKVD");
 }
 
 void RTRANSE(bool&) {
     Dictionary& d = NameTable;
-    const shell::ProcedureCode& code = shell::CurrentCode;
+    const cmdline::ProcedureCode& code = cmdline::CurrentCode;
     fio::write_fmt(kConsoleUnit,
                    "(' Information about the interpret of expressions and script commands.'/"
                    "' List of variables and the last translated expression to RPN (Reverse "
@@ -80,7 +80,7 @@ void RTRANSE(bool&) {
         fio::write_fmt(kListingUnit, "(I4,2X,A8,I12,I3)", k, d.name(k), d.wrk_value(k),
                        d.wrk_kind(k));
     fio::write_list(kListingUnit, " RPN");
-    const int32_t n = std::clamp(code.length, 0, shell::kCodeCapacity);
+    const int32_t n = std::clamp(code.length, 0, cmdline::kCodeCapacity);
     if (n == 0) fio::write_line(kListingUnit, "");
     for (int32_t i = 0; i < n; i += 4) {
         std::string line;

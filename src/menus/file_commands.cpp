@@ -21,7 +21,7 @@
 namespace korvid::menus {
 
 using namespace korvid::core;
-using shell::kConsoleUnit;
+using cmdline::kConsoleUnit;
 
 namespace {
 
@@ -33,7 +33,7 @@ int32_t g_status = 0;
 
 // Item 1 without its blanks, cut to 20 characters, becomes the command file's name.
 std::string take_file_name() {
-    std::string name(shell::trim_right(ItemText.view(1)));
+    std::string name(cmdline::trim_right(ItemText.view(1)));
     name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
     if (name.size() > 20) name.resize(20);
     handler_state().CommandFileName = name;
@@ -53,8 +53,8 @@ bool in_use(const std::string& name) {
 // not there is a missing input (said and counted), never made.
 bool open_command_file(int32_t unit, std::string& name) {
     const fio::FileInquiry f = fio::inquire(name);
-    if (f.opened && f.unit == shell::kSessionUnit) {
-        if (shell::open_session_copy(unit)) return true;
+    if (f.opened && f.unit == cmdline::kSessionUnit) {
+        if (cmdline::open_session_copy(unit)) return true;
         fio::write_line(kConsoleUnit, " File " + name + " is in use and cannot be copied");
         return false;
     }
@@ -64,7 +64,7 @@ bool open_command_file(int32_t unit, std::string& name) {
 void run_batch() {
     std::string name = take_file_name();
     StepMode = ItemInt(2);
-    if (open_command_file(kBatch, name)) shell::COMFIL(kBatch, shell::kSessionUnit, true);
+    if (open_command_file(kBatch, name)) cmdline::COMFIL(kBatch, cmdline::kSessionUnit, true);
     StepMode = 0;
     fio::close_unit(kBatch);
 }
@@ -81,7 +81,7 @@ void start_macro() {
 // a command file runs (no one is there to answer).
 bool may_replace(const std::string& name) {
     if (!fio::find_in_current(name) && !fio::find_existing(name)) return true;
-    if (shell::command_file_running() || BatchRunning != kFalse) {
+    if (cmdline::command_file_running() || BatchRunning != kFalse) {
         fio::write_line(kConsoleUnit,
                         " File " + name + " exists; a command file does not write over it");
         return false;
@@ -172,7 +172,7 @@ void ROPEN(bool&) {
     g_status = -1;
     frame_services().choose_file(g_status, "*.GEO", 1);
     if (g_status != 0) return;
-    shell::WRITEL("MOP");
+    cmdline::WRITEL("MOP");
     PictureFocus = 1;
 }
 

@@ -19,7 +19,7 @@
 namespace korvid::menus {
 
 using namespace korvid::core;
-using shell::kConsoleUnit;
+using cmdline::kConsoleUnit;
 
 namespace {
 
@@ -173,7 +173,7 @@ void run_prompted(const PromptedCommand& c, HandlerMemory& m) {
     for (const Hint& h : c.hints)
         if (hint_holds(h)) frame_services().message(4, h.text);
     if (c.no_prompt) {
-        shell::WRITEL(c.journal());
+        cmdline::WRITEL(c.journal());
         return;
     }
     int32_t ikey = first_default(c, m);
@@ -185,7 +185,7 @@ void run_prompted(const PromptedCommand& c, HandlerMemory& m) {
         m.LAST = ItemInt(1);
     if (m.ISTAT != 0 && !c.record_always) return;
     if (c.needs_positive_item1 && ItemInt(1) <= 0) return;
-    shell::WRITEL(c.journal());
+    cmdline::WRITEL(c.journal());
     after_record(c);
 }
 

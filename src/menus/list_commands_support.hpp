@@ -12,8 +12,8 @@
 
 namespace korvid::menus::lists {
 
-using shell::kConsoleUnit;
-using shell::kListingUnit;
+using cmdline::kConsoleUnit;
+using cmdline::kListingUnit;
 
 // Empty line (unless skipped), one blank with thirty "-" and the title, then the column line.
 inline void title_block(std::string_view title, std::string_view columns, bool empty_line = true) {

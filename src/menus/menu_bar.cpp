@@ -139,7 +139,7 @@ void KVDENU(int32_t mode) {
     else if (mode >= 2 && g_layout == 1)
         ok = to_rtd(port);
     if (!ok) {
-        fio::write_list(shell::kConsoleUnit, " Error in menu settings, PAUSE");
+        fio::write_list(cmdline::kConsoleUnit, " Error in menu settings, PAUSE");
         process::console_pause();
         return;
     }

@@ -33,9 +33,9 @@ struct NamedViewer {
     Viewer routine;
 };
 constexpr NamedViewer kViewers[] = {
-    {"MOBXOPED", shell::MOBXOPED}, {"RUNEXCEL", shell::RUNEXCEL}, {"RUNOUT", shell::RUNOUT},
-    {"RUNTEP", shell::RUNTEP},     {"RUNJOU", shell::RUNJOU},     {"RUNREG", shell::RUNREG},
-    {"RUNREG2", shell::RUNREG2},
+    {"MOBXOPED", cmdline::MOBXOPED}, {"RUNEXCEL", cmdline::RUNEXCEL}, {"RUNOUT", cmdline::RUNOUT},
+    {"RUNTEP", cmdline::RUNTEP},     {"RUNJOU", cmdline::RUNJOU},     {"RUNREG", cmdline::RUNREG},
+    {"RUNREG2", cmdline::RUNREG2},
 };
 
 using Calculator = void (*)(int32_t&);
@@ -76,7 +76,7 @@ void menu_command(std::string_view handler, bool& flag) {
     } else {
         std::string note(" ");
         note.append(handler).append(": this command is not available yet");
-        fio::write_line(shell::kConsoleUnit, note);
+        fio::write_line(cmdline::kConsoleUnit, note);
     }
     shell::MENEND();
 }
@@ -110,7 +110,7 @@ MenuRoutine entry_routine(const MenuEntry& e) {
             if (it != dialogs().end() && it->second)
                 it->second(status);
             else
-                fio::write_line(shell::kConsoleUnit, " ERROR DIALOG NOT FOUND");
+                fio::write_line(cmdline::kConsoleUnit, " ERROR DIALOG NOT FOUND");
         };
     case RoutineKind::Calculator:
         if (const Calculator c = find_calculator(e.routine, e.text))

@@ -43,7 +43,7 @@ void run_shift(const ShiftCommand& cmd) {
     if (cmd.column_item > 0 && !rtd::valid_column(c)) return;
     if (cmd.wants_mouse()) mouse_services().shift_mouse(cmd.mode);
     if (c > 0) draw_column(c, 15);
-    shell::WRITEL(cmd.prompt);
+    cmdline::WRITEL(cmd.prompt);
     if (c > 0) {
         draw_column(c, c);
         column_graph(c);
@@ -75,14 +75,14 @@ void record_range(const RangeCommand& cmd, int32_t r1, int32_t r2) {
     item_int(cmd.row_item, r1);
     item_int(cmd.row_item + 1, r2);
     item_blank(cmd.row_item + 2);
-    shell::WRITEL(cmd.prompt);
+    cmdline::WRITEL(cmd.prompt);
 }
 
 void run_range(const RangeCommand& cmd) {
     shell::loop_services().DIAP(-1, cmd.prompt, g_status);
     if (g_status != 0 || !rtd::valid_column(ItemInt(1))) return;
     if (ItemCount() >= cmd.typed_items) {
-        shell::WRITEL(cmd.prompt);
+        cmdline::WRITEL(cmd.prompt);
     } else {
         int32_t r1 = 0, r2 = 0;
         if (pick_range(ItemInt(1), r1, r2,
@@ -155,7 +155,7 @@ void RTCREG(bool&) {
     const int32_t s = ItemInt(1);
     if (g_status != 0 || !rtd::valid_column(s)) return;
     if (ItemCount() >= 5) {
-        shell::WRITEL("TCREG");
+        cmdline::WRITEL("TCREG");
     } else {
         int32_t r1 = 0, r2 = 0, key = 0;
         console(kFirstRegression);
@@ -177,7 +177,7 @@ void RTCREG(bool&) {
 }
 
 void RTCDEV(bool&) {
-    shell::WRITEL("TCDEV");
+    cmdline::WRITEL("TCDEV");
     console(fio::fmt("(' Deviation of columns of MOP selected by COMPARaccording to norm CRITER[',"
                      "I2,']')",
                      rtd::KCOMP()));
@@ -192,7 +192,7 @@ void RTAIL(bool&) {
     if (s < 2 || s > 10 || t < 2 || t > 10) return;
     TailMemory& tm = g_tail;
     if (ItemCount() >= 6) {
-        shell::WRITEL("TAIL");
+        cmdline::WRITEL("TAIL");
     } else {
         int32_t key = 0;
         console(kFirstRegression);
@@ -224,7 +224,7 @@ void RTAIL(bool&) {
                     item_int(5, tm.r2);
                     item_int(6, tm.j);
                     item_blank(7);
-                    shell::WRITEL("TAIL");
+                    cmdline::WRITEL("TAIL");
                     if (key == 1) {
                         console(" Ctr+L click to repeat selection of start point of tail, R-click "
                                 "quit");

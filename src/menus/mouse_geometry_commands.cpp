@@ -51,7 +51,7 @@ void record_point(int32_t n, float x, float y) {
     item_real(2, x);
     item_real(3, y);
     item_blank(4);
-    shell::WRITEL("PT");
+    cmdline::WRITEL("PT");
 }
 
 } // namespace
@@ -75,7 +75,7 @@ void RPT(bool&) {
         return;
     }
     if (ItemCount() >= 2) {
-        shell::WRITEL("PT");
+        cmdline::WRITEL("PT");
     } else {
         const Closeness near;
         int32_t key = 1;
@@ -104,7 +104,7 @@ void RNODE(bool&) {
     activate_model();
     graphics::GMFSW(1);
     if (ItemCount() >= 1) {
-        shell::WRITEL("ND");
+        cmdline::WRITEL("ND");
     } else {
         int32_t key = 1;
         while (key == 1 && next <= capacity::kNodes) {
@@ -116,7 +116,7 @@ void RNODE(bool&) {
             item_real(1, x);
             item_real(2, y);
             item_blank(3);
-            shell::WRITEL("ND");
+            cmdline::WRITEL("ND");
             ++next;
         }
     }
@@ -160,13 +160,13 @@ void RCRS(bool&) {
                 item_int(2, p - 2);
                 item_int(3, p - 1);
                 item_blank(4);
-                shell::WRITEL("CR2PT");
+                cmdline::WRITEL("CR2PT");
             } else {
                 item_int(2, p - 3);
                 item_int(3, p - 1);
                 item_int(4, p - 2);
                 item_blank(5);
-                shell::WRITEL("CR3PT");
+                cmdline::WRITEL("CR3PT");
             }
         }
         previous = key;
@@ -179,7 +179,7 @@ void RCRS(bool&) {
         item_int(2, m);
         for (int32_t k = 1; k <= m; ++k) item_int(k + 2, list[size_t(k - 1)]);
         if (m + 3 <= kMaxItems) item_blank(m + 3);
-        shell::WRITEL("CTR");
+        cmdline::WRITEL("CTR");
     }
 }
 
@@ -190,7 +190,7 @@ void RCTR(bool&) {
     if (contour > capacity::kContours || g_ctr_status != 0 || contour <= 0) return;
     handler_state().EntryIndex = contour;
     if (ItemCount() >= 2) {
-        shell::WRITEL("CTR");
+        cmdline::WRITEL("CTR");
         return;
     }
     activate_model();
@@ -220,7 +220,7 @@ void RCTR(bool&) {
     item_int(1, contour);
     item_int(2, m);
     item_blank(m + 3);
-    shell::WRITEL("CTR");
+    cmdline::WRITEL("CTR");
 }
 
 } // namespace korvid::menus

@@ -198,7 +198,7 @@ void RGMOD(bool&) {
 
 void RMOR(bool&) {
     fio::write_line(kConsoleUnit, " Running session file opened on unit 7");
-    shell::COMFIL(kOptimisationFileUnit, kListingUnit, true);
+    cmdline::COMFIL(kOptimisationFileUnit, kListingUnit, true);
 }
 
 void RRMODEL(bool&) {
@@ -207,7 +207,7 @@ void RRMODEL(bool&) {
         list_services().model_dialog(g_rmodel_status);
         if (g_rmodel_status != 0) return;
     }
-    shell::WRITEL("RMODEL");
+    cmdline::WRITEL("RMODEL");
     MenuMode = 2;
 }
 

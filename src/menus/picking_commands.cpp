@@ -167,7 +167,7 @@ void RLABEL(bool&) {
     float x = 0, y = 0;
     int32_t key = 0;
     mouse_services().click(x, y, key);
-    const std::string text(shell::trim_right(ItemText.view(1)));
+    const std::string text(cmdline::trim_right(ItemText.view(1)));
     const auto n = static_cast<int32_t>(std::min<size_t>(60, text.size()));
     if (key == 1) graphics::GMFTEXT(x, y, 1, n, text);
 }

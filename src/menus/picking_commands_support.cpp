@@ -50,9 +50,9 @@ void switch_view(int32_t view) {
 
 void activate_model() { winshell::set_active(kModelWindow); }
 void focus_model() { winshell::set_focus(kModelWindow); }
-void focus_console() { winshell::set_focus(shell::kConsoleUnit); }
+void focus_console() { winshell::set_focus(cmdline::kConsoleUnit); }
 
-void console(std::string_view line) { fio::write_line(shell::kConsoleUnit, line); }
+void console(std::string_view line) { fio::write_line(cmdline::kConsoleUnit, line); }
 void hint(std::string_view text) { frame_services().message(4, text); }
 void column_graph(int32_t column) { frame_services().column_graph(1, column); }
 

@@ -188,7 +188,7 @@ void RGE2(bool&) {
     r.GMFECTR(-1, 2, title, 44, &WPY(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
               graphics::kFieldTopColour, 0);
     r.GMFSW(1);
-    fio::write_fmt(shell::kListingUnit, "(1X,A8,' range:',2E9.2)", epar_name(p), vmin, vmax);
+    fio::write_fmt(cmdline::kListingUnit, "(1X,A8,' range:',2E9.2)", epar_name(p), vmin, vmax);
 }
 
 void RGE1(bool&) {

@@ -188,7 +188,7 @@ void RGFSF(bool&) {
         }
         std::swap(prev, cur);
     }
-    fio::write_fmt(shell::kListingUnit, "(' FUNCTION(',I3,') MIN',E9.2,' MAX',E9.2)", f, gmin,
+    fio::write_fmt(cmdline::kListingUnit, "(' FUNCTION(',I3,') MIN',E9.2,' MAX',E9.2)", f, gmin,
                    gmax);
 }
 

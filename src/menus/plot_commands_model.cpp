@@ -62,7 +62,7 @@ void graph_picture() {
 // The console line, the prompt and the first refusals of a range plot; false when nothing is
 // to be drawn.
 bool range_prompt(std::string_view note, int32_t ikey, std::string_view command, Range& r) {
-    if (!note.empty()) fio::write_line(shell::kConsoleUnit, note);
+    if (!note.empty()) fio::write_line(cmdline::kConsoleUnit, note);
     const int32_t status = plot_prompt(ikey, command);
     r = range_items();
     return status == 0 && r.first > 0;
@@ -174,7 +174,7 @@ void RDEFPLOT(bool&) {
 }
 
 void RNFPLOT(bool&) {
-    fio::write_line(shell::kConsoleUnit, " Plot nodes with fixed/loaded DOFs.");
+    fio::write_line(cmdline::kConsoleUnit, " Plot nodes with fixed/loaded DOFs.");
     const int32_t status = plot_prompt(ND, "NFPLOT");
     const Range rg = range_items();
     const int32_t k = ItemInt(4);

@@ -19,7 +19,7 @@
 namespace korvid::menus {
 
 using namespace korvid::core;
-using shell::kConsoleUnit;
+using cmdline::kConsoleUnit;
 
 namespace {
 
@@ -56,16 +56,16 @@ void RREAD(bool&) {
     if (g_status != 0) return;
     const int32_t type = ItemInt(1);
     g_read_type = type;
-    const std::string name(shell::trim_right(ItemText.view(2).substr(0, 20)));
+    const std::string name(cmdline::trim_right(ItemText.view(2).substr(0, 20)));
     // A file to read that is not there is said and never made.
     if (!executor::open_input(kDataFile, name)) return;
     char found[20];
     fio::FINQUIRE(kDataFile, found);
     std::string& read_name = handler_state().ReadFileName;
-    read_name = shell::trim_right(std::string_view(found, sizeof found));
+    read_name = cmdline::trim_right(std::string_view(found, sizeof found));
     ItemText.set(read_name, 2);
     shell::SHOWBEG(kDataFile);
-    if (second_prompt(type)) shell::WRITEL("READ");
+    if (second_prompt(type)) cmdline::WRITEL("READ");
     if (type >= 6 && type <= 8) frame_services().matrix_table(1, 0, 0, handler_state().TCFORMAT);
     fio::write_line(kConsoleUnit, ", file [" + read_name + "] is closed.");
     fio::close_unit(kDataFile);
@@ -79,7 +79,7 @@ void RREADBI(bool&) {
     const std::string_view chosen = ItemText.view(2);
     const size_t dot = chosen.find('.');
     ItemText.set(dot == std::string_view::npos ? std::string_view{} : chosen.substr(0, dot), 1);
-    shell::WRITEL("READB");
+    cmdline::WRITEL("READB");
 }
 
 void reset_session_handlers() { g_read_type = 0; }
@@ -88,7 +88,7 @@ void RREOMAT(bool&) {
     g_status = -1;
     frame_services().response_import(g_status);
     if (g_status != 0) return;
-    shell::WRITEL("REOMAT");
+    cmdline::WRITEL("REOMAT");
     frame_services().matrix_table(1, 0, 0, handler_state().TCFORMAT);
 }
 

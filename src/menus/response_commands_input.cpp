@@ -55,7 +55,7 @@ void define_by_expression(std::string_view key, int32_t& status, bool range) {
     if (prompt(-1, key, status) != 0) return;
     const int32_t first = range ? ItemInt(1) : 1;
     table(first, 0, 0, table_format());
-    shell::WRITEL(key);
+    cmdline::WRITEL(key);
     table(first, 0, 0, table_format());
 }
 
@@ -86,7 +86,7 @@ void RTCINPUT(bool&) {
         ItemText.set(fio::fmt("(I6)", ir), 2);
         const size_t end = text.find_last_not_of(' ');
         ItemText.set(text.substr(0, end == std::string_view::npos ? 0 : end + 1), 3);
-        shell::WRITEL("TCINP");
+        cmdline::WRITEL("TCINP");
         // The executor converted the items again; its value is the one the row holds.
         ymin = std::min(ymin, ItemReal(3));
         ymax = std::max(ymax, ItemReal(3));

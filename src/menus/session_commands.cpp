@@ -18,8 +18,8 @@
 namespace korvid::menus {
 
 using namespace korvid::core;
-using shell::kConsoleUnit;
-using shell::kSessionUnit;
+using cmdline::kConsoleUnit;
+using cmdline::kSessionUnit;
 namespace ws = korvid::winshell;
 
 namespace {
@@ -70,9 +70,9 @@ void RUNDO(bool&) {
             if (fio::read_line(kSessionUnit, line).ok()) remember_line(line);
         fio::endfile(kSessionUnit);
         fio::rewind(kSessionUnit);
-        shell::INIT();
-        shell::SET3D();
-        shell::COMFIL(kSessionUnit, kSessionUnit, false);
+        cmdline::INIT();
+        cmdline::SET3D();
+        cmdline::COMFIL(kSessionUnit, kSessionUnit, false);
     }
     ws::close_window(kListUnit);
 }
@@ -83,7 +83,7 @@ void RSAVE(bool&) {
     g_save_status = -1;
     shell::loop_services().DIAP(1, "FILENAM", g_save_status);
     if (g_save_status == 0) {
-        std::string name(shell::trim_right(ItemText.view(1)));
+        std::string name(cmdline::trim_right(ItemText.view(1)));
         name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
         if (name.size() > 20) name.resize(20);
         handler_state().CommandFileName = name;
@@ -98,7 +98,7 @@ void RSAVE(bool&) {
             fio::rewind(kSessionUnit);
             std::string line;
             while (fio::read_line(kSessionUnit, line).ok())
-                fio::write_line(kCopyUnit, shell::trim_right(line));
+                fio::write_line(kCopyUnit, cmdline::trim_right(line));
             fio::backspace(kSessionUnit);
             fio::close_unit(kCopyUnit);
         }

@@ -145,7 +145,7 @@ void RVIEW(bool&) {
             VIEWEYE(k) = ItemReal(k + 1);
     }
     graphics::GMFSW(1);
-    shell::SET3D();
+    cmdline::SET3D();
 }
 
 void RZOOMI(bool&) {

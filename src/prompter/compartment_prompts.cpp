@@ -158,7 +158,7 @@ void output_defaults(int32_t) { port_defaults(NOUT(), VOUT.word(1)); }
 // The line, always naming five ports, then the responses the observation matrix holds.
 void port_hint(std::string_view line) {
     hint(std::string(line) + fio::fmt("(I2)", kMaxPorts));
-    shell::SHOWTC(shell::kConsoleUnit);
+    shell::SHOWTC(cmdline::kConsoleUnit);
 }
 DefinitionEnd input_hint(int32_t) {
     port_hint(" Select TC-curves as input functions X(i,t), i=1,...");

@@ -9,7 +9,7 @@
 
 namespace korvid::prompter {
 
-void hint(std::string_view line) { (void)fio::write_line(shell::kConsoleUnit, line); }
+void hint(std::string_view line) { (void)fio::write_line(cmdline::kConsoleUnit, line); }
 
 void set_values(std::initializer_list<float> values) {
     int32_t k = 0;

@@ -20,7 +20,7 @@ namespace korvid::prompter {
 
 namespace ws = korvid::winshell;
 using namespace korvid::core;
-using shell::kConsoleUnit;
+using cmdline::kConsoleUnit;
 
 namespace {
 
@@ -107,7 +107,7 @@ Answer ask(PromptTable& t, int32_t k, int32_t& ISTAT) {
         if (ISTAT == -1) return Answer::Cancel;
         if (std::find(t.answerLine.begin(), t.answerLine.end(), ';') != t.answerLine.end())
             t.interactive = false;
-        shell::PROITE(k, t.answerLine.data(), kAnswerLength, ISTAT);
+        cmdline::PROITE(k, t.answerLine.data(), kAnswerLength, ISTAT);
         if (t.interactive && ISTAT < 0 && !f.freeText) {
             write_line("  Error parameter, repeat...");
             continue;

@@ -73,12 +73,12 @@ DefinitionEnd geo_files(int32_t) {
     return DefinitionEnd::Prompt;
 }
 DefinitionEnd open_units(int32_t) {
-    shell::SHOWUNIT(shell::kConsoleUnit);
+    shell::SHOWUNIT(cmdline::kConsoleUnit);
     hint(" Connect FILE to a free UNIT (you should not use any unit in the list above).");
     return DefinitionEnd::Prompt;
 }
 DefinitionEnd close_units(int32_t) {
-    shell::SHOWUNIT(shell::kConsoleUnit);
+    shell::SHOWUNIT(cmdline::kConsoleUnit);
     hint(" Close one of files from the list above.");
     return DefinitionEnd::Prompt;
 }

@@ -175,18 +175,18 @@ void ge_defaults(int32_t) {
 // The calculated parameters of every kind on one line; a name that several kinds have is
 // listed once for each.
 DefinitionEnd ge_hint(int32_t) {
-    (void)fio::write_text(shell::kConsoleUnit, " Graph of element parameters:");
+    (void)fio::write_text(cmdline::kConsoleUnit, " Graph of element parameters:");
     int32_t written = 0;
     for (int32_t kind = 1; kind <= kElementKinds; ++kind) {
         const int32_t count = std::clamp(NEPK(kind), 0, kEparColumns);
         for (int32_t c = 1; c <= count; ++c) {
             if (KEPF(kind, c) <= 0) continue;
             const std::string name(epar_column_name(kind, c));
-            (void)fio::write_text(shell::kConsoleUnit, " " + name + " ");
+            (void)fio::write_text(cmdline::kConsoleUnit, " " + name + " ");
             ++written;
         }
     }
-    (void)fio::write_line(shell::kConsoleUnit,
+    (void)fio::write_line(cmdline::kConsoleUnit,
                           written == 0 ? " Sorry no paramater has been calculated." : "");
     return DefinitionEnd::Prompt;
 }

@@ -75,7 +75,7 @@ constexpr std::array<FieldDef, 3> kMagnif{
 constexpr std::array<FieldDef, 4> kGridon{
     {{"Origin X"}, {"Origin Y"}, {"Increment DX"}, {"Increment DY"}}};
 
-void show_columns() { shell::SHOWTC(shell::kConsoleUnit); }
+void show_columns() { shell::SHOWTC(cmdline::kConsoleUnit); }
 
 // Help lines, then the picture (none when empty), then the column list when asked for.
 template <const std::string_view* Lines, size_t N, const std::string_view* Picture,

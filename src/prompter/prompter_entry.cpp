@@ -39,15 +39,15 @@ void clear_field_attributes(PromptTable& t) {
 bool define_external(std::string_view cmd, PromptTable& t) {
     const std::string_view name = set_name(cmd);
     bool found = false;
-    const int32_t entries = std::clamp(NEXTCMD(), 0, shell::kMaxExternalCommands);
+    const int32_t entries = std::clamp(NEXTCMD(), 0, cmdline::kMaxExternalCommands);
     for (int32_t c = 1; c <= entries; ++c) {
-        if (set_name(shell::external_key(c)) != name) continue;
+        if (set_name(cmdline::external_key(c)) != name) continue;
         found = true;
         // The table may have come in with a model file: its count is kept within the fields.
         t.fieldCount = std::clamp(EXTITEMS(c), 0, kMaxFields);
         for (int32_t j = 1; j <= t.fieldCount; ++j) {
-            t.set_label(j, shell::prompt_label(c, j));
-            t.field(j).value = shell::prompt_default(c, j);
+            t.set_label(j, cmdline::prompt_label(c, j));
+            t.field(j).value = cmdline::prompt_default(c, j);
         }
         break;
     }
@@ -61,7 +61,7 @@ void typed_items_only(std::string_view cmd, int32_t& ISTAT) {
         ISTAT = 0;
         return;
     }
-    (void)fio::write_line(shell::kConsoleUnit,
+    (void)fio::write_line(cmdline::kConsoleUnit,
                           " " + std::string(set_name(cmd)) +
                               ": no prompter yet; give the parameters on the line");
     ISTAT = -1;

@@ -79,7 +79,7 @@ float second_curve() { return float(remembered().TargetCurve); }
 float third_curve() { return float(remembered().SecondSourceCurve); }
 
 // The column list of the observation matrix on the console, with the graph of its curves.
-void show_columns() { shell::SHOWTC(shell::kConsoleUnit); }
+void show_columns() { shell::SHOWTC(cmdline::kConsoleUnit); }
 
 std::string moment_line() {
     return " Calculate moments (area, center, variance) of a time curve (max.index" +

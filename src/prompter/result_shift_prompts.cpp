@@ -77,7 +77,7 @@ constexpr std::array<FieldDef, 5> kTrcor{{kBgrSource,
 
 float first_curve() { return float(remembered().SourceCurve); }
 float second_curve() { return float(remembered().TargetCurve); }
-void show_columns() { shell::SHOWTC(shell::kConsoleUnit); }
+void show_columns() { shell::SHOWTC(cmdline::kConsoleUnit); }
 
 void time_default(int32_t) { set_values({TIME()}); }
 void two_curves_and(float third) { set_values({first_curve(), second_curve(), third}); }

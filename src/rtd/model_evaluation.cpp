@@ -45,7 +45,7 @@ void GMODEL(int32_t KIND, const float* P, const int32_t* IDX, int32_t N) {
         core::Keyword.set(kKeyword[KIND]);
         g_launcher();
     } else {
-        shell::COMFIL(KIND, kListing, true);
+        cmdline::COMFIL(KIND, kListing, true);
     }
 }
 

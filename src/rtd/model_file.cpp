@@ -163,7 +163,7 @@ std::vector<std::string> redeclared_builtins(const core::Dictionary& d) {
     for (int32_t k = 1; k <= d.NBUILT; ++k)
         if (d.VARWRK[2 * (k - 1)] != d.VARDEF[2 * (k - 1)] ||
             d.VARWRK[2 * (k - 1) + 1] != d.VARDEF[2 * (k - 1) + 1])
-            names.emplace_back(shell::trim_right(d.name(k)));
+            names.emplace_back(cmdline::trim_right(d.name(k)));
     return names;
 }
 
@@ -196,15 +196,15 @@ void read_parameter(int32_t i, const std::string& line,
 
     std::string name;
     int32_t k = 0;
-    shell::SELITE(rest, 0, name, k);
+    cmdline::SELITE(rest, 0, name, k);
     if (k < 0) name.clear();
     ParamName.set(name, i);
     int32_t word = 1, type = 0;
     if (!name.empty()) {
         int32_t status = 0;
-        shell::TRAN(name.data(), static_cast<int32_t>(name.size()), 0, shell::CurrentCode.code,
-                    shell::kCodeCapacity, shell::CurrentCode.length, status);
-        shell::LOVARI(shell::CurrentCode.code, shell::CurrentCode.length, word, type);
+        cmdline::TRAN(name.data(), static_cast<int32_t>(name.size()), 0, cmdline::CurrentCode.code,
+                      cmdline::kCodeCapacity, cmdline::CurrentCode.length, status);
+        cmdline::LOVARI(cmdline::CurrentCode.code, cmdline::CurrentCode.length, word, type);
     }
     PLOC(i) = word;
     PTYPE(i) = type;

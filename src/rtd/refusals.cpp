@@ -13,7 +13,7 @@ namespace korvid::rtd {
 
 bool refuse_line(std::string_view text) {
     core::report_fault(text);
-    shell::unjournal_refused_line();
+    cmdline::unjournal_refused_line();
     return false;
 }
 
@@ -29,7 +29,7 @@ bool column_item(int32_t k, int32_t column, int32_t first, int32_t last) {
     core::item_names_nothing(k, "column",
                              "columns are " + std::to_string(first) + " to " +
                                  std::to_string(last) + "; nothing is done");
-    shell::unjournal_refused_line();
+    cmdline::unjournal_refused_line();
     return false;
 }
 

@@ -91,11 +91,11 @@ void install_graphics_services() {
     p.INFO21 = INFO21;
     p.INFO21C = INFO21C;
     p.HELP = HELP;
-    p.AXICON = AXICON;
+    p.AXICON = cmdline::AXICON;
 
-    launcher_services().checkres = graphics::CHECKRES;
+    cmdline::launcher_services().checkres = graphics::CHECKRES;
 
-    ViewServices& v = view_services();
+    cmdline::ViewServices& v = cmdline::view_services();
     v.clear_plot = graphics::CLEARPLOT;
     v.fit_and_redraw = fit_and_redraw;
     v.plot_range = [](int32_t view, float& xmin, float& xmax, float& ymin, float& ymax) {

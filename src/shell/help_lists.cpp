@@ -218,7 +218,7 @@ void plain_picture(std::string_view name) {
     ws::set_focus(22);
     ws::set_bk_color(15);
     ws::clear_screen();
-    if (auto path = korvid::fio::find_existing("FILES/" + std::string(trim_right(name))))
+    if (auto path = korvid::fio::find_existing("FILES/" + std::string(cmdline::trim_right(name))))
         ws::load_image(*path, 50, 10);
     if (graphics::setup(1).IUNIT > 0) graphics::GMFSW(1);
 }

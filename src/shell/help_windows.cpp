@@ -148,7 +148,8 @@ void SHOWFILE(int32_t UNIT, std::string_view MASK) {
     const int h = whole_window(UNIT);
     ws::clear_screen();
     ws::set_text_color(11);
-    (void)fio::write_text(UNIT, " Existing " + fio::fmt("(A8)", trim_right(MASK)) + " files");
+    (void)fio::write_text(UNIT,
+                          " Existing " + fio::fmt("(A8)", cmdline::trim_right(MASK)) + " files");
     ws::set_font(kListFont);
     int x = 5, row = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -215,7 +216,8 @@ void SHOWUNIT(int32_t UNIT) {
             core::TUPC(1, name.data(), name.data());
             core::TLWC(int32_t(name.size()) - 1, name.data() + 1, name.data() + 1);
         }
-        (void)fio::write_text(UNIT, fio::fmt("(I3)", u) + "-" + std::string(trim_right(name)));
+        (void)fio::write_text(UNIT,
+                              fio::fmt("(I3)", u) + "-" + std::string(cmdline::trim_right(name)));
     }
     (void)fio::write_line(UNIT, "");
     ws::set_text_color(previous);

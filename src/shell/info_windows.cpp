@@ -49,7 +49,7 @@ int32_t model_text_length() {
 
 void retitle_info_window(InfoWindowState& state) {
     std::array<char, kSessionNameLength> name;
-    fio::FINQUIRE(kSessionUnit, name);
+    fio::FINQUIRE(cmdline::kSessionUnit, name);
     const std::string session(name.data(), name.size());
     if (session == state.last_session_name) return;
     state.last_session_name = session;
@@ -105,7 +105,7 @@ void finite_element_line() {
     std::string dofs = " " + kind + ": ";
     const int32_t nj = std::clamp<int32_t>(core::NJ, 0, core::kMaxActiveDof);
     for (int32_t i = 1; i <= nj; ++i) {
-        dofs += trim_right(core::dof_name(core::JPU(i)));
+        dofs += cmdline::trim_right(core::dof_name(core::JPU(i)));
         if (i < core::kMaxActiveDof) dofs += ',';
     }
     (void)fio::write_line(kInfo, dofs);
@@ -130,10 +130,10 @@ void rtd_line() {
 
 // Lines of the listing file; a read error ends the count like its end.
 int32_t count_listing_lines() {
-    (void)fio::rewind(kListingUnit);
+    (void)fio::rewind(cmdline::kListingUnit);
     std::string line;
     int32_t count = 0;
-    while (fio::read_line(kListingUnit, line).ok()) ++count;
+    while (fio::read_line(cmdline::kListingUnit, line).ok()) ++count;
     return count;
 }
 
@@ -141,9 +141,9 @@ int32_t count_listing_lines() {
 // it, also when the file has grown since the lines were counted.
 void listing_to_end() {
     std::string line;
-    while (fio::read_line(kListingUnit, line).ok()) {
+    while (fio::read_line(cmdline::kListingUnit, line).ok()) {
     }
-    (void)fio::backspace(kListingUnit);
+    (void)fio::backspace(cmdline::kListingUnit);
 }
 
 void draw_listing(InfoWindowState& state) {
@@ -155,11 +155,11 @@ void draw_listing(InfoWindowState& state) {
         state.listing_first = state.listing_count - (state.listing_rows + 1);
     }
     state.listing_follows_end = true;
-    (void)fio::rewind(kListingUnit);
+    (void)fio::rewind(cmdline::kListingUnit);
     int32_t shown = 0;
     std::string line;
     for (int32_t i = 1; i <= state.listing_count; ++i) {
-        if (fio::read_line(kListingUnit, line).eof()) break;
+        if (fio::read_line(cmdline::kListingUnit, line).eof()) break;
         if (i < state.listing_first || shown > state.listing_rows + 1) continue;
         ++shown;
         const int y = 11 * shown;

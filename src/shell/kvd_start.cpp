@@ -178,7 +178,7 @@ bool transcribe_console() {
     const char* verbose = std::getenv("KORVID_VERBOSE");
     t.verbose = verbose && *verbose && std::string_view(verbose) != "0";
     set_console_transcript(transcribe);
-    launcher_services().program_keys = {take_keys, give_back_keys};
+    cmdline::launcher_services().program_keys = {take_keys, give_back_keys};
     return true;
 }
 
@@ -189,9 +189,9 @@ bool transcribe_console() {
 void report_write_failure(const std::string& failure) {
     const std::string line = " ERROR: " + failure;
     korvid::core::message(korvid::core::kMsgError, line);
-    if (fio::is_sink(kConsoleUnit)) (void)fio::write_line(kConsoleUnit, line);
-    if (fio::is_open(kListingUnit) && !fio::is_sink(kListingUnit))
-        (void)fio::write_line(kListingUnit, line);
+    if (fio::is_sink(cmdline::kConsoleUnit)) (void)fio::write_line(cmdline::kConsoleUnit, line);
+    if (fio::is_open(cmdline::kListingUnit) && !fio::is_sink(cmdline::kListingUnit))
+        (void)fio::write_line(cmdline::kListingUnit, line);
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", line.c_str());
 }
@@ -244,12 +244,12 @@ int run_kvd(int argc, char** argv, const KvdProgram& program) {
     // The session file and the listing take a command file's lines by the thousand: they are
     // written behind and written out whenever kvd waits for the user, starts a program (the
     // process layer flushes every unit first) or ends.
-    fio::set_write_behind(kSessionUnit, true);
-    fio::set_write_behind(kListingUnit, true);
+    fio::set_write_behind(cmdline::kSessionUnit, true);
+    fio::set_write_behind(cmdline::kListingUnit, true);
     korvid::winshell::set_wait_hook([] { fio::flush_all(); });
     // A key pressed in kvd's windows while a console program runs is that program's.
-    launcher_services().program_keys = {korvid::winshell::take_program_keys,
-                                        korvid::winshell::give_back_program_keys};
+    cmdline::launcher_services().program_keys = {korvid::winshell::take_program_keys,
+                                                 korvid::winshell::give_back_program_keys};
     if (argc >= 3) (void)transcribe_console();
     use_own_fonts();
     // The program thread decides whether the command file goes on after a line: the stop
@@ -270,8 +270,8 @@ int run_kvd(int argc, char** argv, const KvdProgram& program) {
     // was given what it cannot use. A person at the prompt sees each mistake said and types
     // again: a typed session's status says how its programs ended.
     const bool batch = argc >= 3;
-    const bool failed = failed_runs() > 0 || refused_runs() > 0 || fio::failed_writes() > 0 ||
-                        (batch && korvid::core::fault_count() > 0);
+    const bool failed = cmdline::failed_runs() > 0 || cmdline::refused_runs() > 0 ||
+                        fio::failed_writes() > 0 || (batch && korvid::core::fault_count() > 0);
     // Stopped by a signal: the status a shell gives a program that signal ended.
     if (const int sig = korvid::process::stop_signal(); sig != 0) return 128 + sig;
     return code == 0 && failed ? 1 : code;

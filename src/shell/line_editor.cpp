@@ -272,7 +272,7 @@ int32_t edit_loop(int32_t unit, std::span<char> line, EchoLine& echo) {
         } else if (c == kKeyBackspace) {
             erase_last(line, k, echo);
         } else if (c == kKeyTab) {
-            if (take_history_line(unit, line, k, echo)) c = last = kKeyEnter;
+            if (take_history_line(unit, line, k, echo)) c = last = cmdline::kKeyEnter;
         } else if (c == 260) {
             show_variable_list(unit);
         } else if (c == 261) {
@@ -313,7 +313,9 @@ void GMFEDLC(int32_t unit, std::span<char> line, int32_t& status) {
         echo.unit = unit;
         echo.anchor();
         const int32_t c = edit_loop(unit, line, echo);
-        status = c == kKeyEsc ? -1 : (c == kKeyEnter || c == kKeyMenuEnded) ? 0 : c;
+        status = c == cmdline::kKeyEsc                             ? -1
+                 : (c == cmdline::kKeyEnter || c == kKeyMenuEnded) ? 0
+                                                                   : c;
         if (c != kKeyMenuEnded) ws::write_text(unit, "");
         ws::close_window(kSearchWindow);
     }
@@ -343,7 +345,7 @@ int32_t read_plain_line(int32_t unit, size_t N, std::string& text) {
     }
     ws::write_text(unit, "");
     text = trim_right_copy(std::string_view(buf.data(), k));
-    return c == kKeyEsc ? -1 : 0;
+    return c == cmdline::kKeyEsc ? -1 : 0;
 }
 
 bool read_command_line(std::span<char> line, int32_t& status,

@@ -38,8 +38,8 @@ namespace {
 
 using core::units::kMacro;
 
-std::string item(int32_t i) { return std::string(trim_right(ItemText.view(i))); }
-std::string keyword() { return std::string(trim_right(Keyword.view())); }
+std::string item(int32_t i) { return std::string(cmdline::trim_right(ItemText.view(i))); }
+std::string keyword() { return std::string(cmdline::trim_right(Keyword.view())); }
 
 bool prompt(int32_t first_default, std::string_view command) {
     int32_t status = -1;
@@ -48,15 +48,15 @@ bool prompt(int32_t first_default, std::string_view command) {
 }
 
 // A 200-character line buffer from a text.
-std::array<char, kLineLength> line_of(std::string_view text) {
-    std::array<char, kLineLength> b;
+std::array<char, cmdline::kLineLength> line_of(std::string_view text) {
+    std::array<char, cmdline::kLineLength> b;
     b.fill(' ');
     std::copy_n(text.data(), std::min(text.size(), b.size()), b.data());
     return b;
 }
 
 PassEnd new_problem(LoopState& s) {
-    fio::write_line(kConsoleUnit,
+    fio::write_line(cmdline::kConsoleUnit,
                     " Close old " + ProblemName.trimmed() + ".SES and open a new session file");
     if (!prompt(1, "FILE")) return PassEnd::NextPass;
     // The old problem stays open when the new name has a folder in it.
@@ -64,14 +64,14 @@ PassEnd new_problem(LoopState& s) {
         report_fault(refused);
         return PassEnd::NextPass;
     }
-    const std::string_view name = trim_right(ItemText.view(1));
+    const std::string_view name = cmdline::trim_right(ItemText.view(1));
     set_problem_name(name.find_first_not_of(' ') == std::string::npos ? "TEST" : name);
     // The items typed after NEW name the file; left in place they would also answer the
     // analysis prompt and record the file name as the analysis kind.
     ItemCount = 0;
     // The analysis kind is recorded in the old session and set only when its prompt was
     // completed; the reset that follows keeps it.
-    if (prompt(1, "ANALYS")) WRITEL("ANALYS");
+    if (prompt(1, "ANALYS")) cmdline::WRITEL("ANALYS");
     // A problem whose files cannot be written is said as a fault; the commands that follow
     // have no listing and no journal.
     if (!open_problem(s))
@@ -86,49 +86,51 @@ void remark() {
     for (int32_t i = 1; i <= ItemCount; ++i) {
         out += ' ' + item(i);
         if (++n == 10) {
-            fio::write_line(kListingUnit, out);
+            fio::write_line(cmdline::kListingUnit, out);
             out.clear();
             n = 0;
         }
     }
-    if (n > 0 || ItemCount == 0) fio::write_line(kListingUnit, out);
+    if (n > 0 || ItemCount == 0) fio::write_line(cmdline::kListingUnit, out);
 }
 
 void locate_variable() {
     int32_t p = 1, t = 0;
-    LOVARI(CurrentCode.code, CurrentCode.length, p, t);
+    cmdline::LOVARI(cmdline::CurrentCode.code, cmdline::CurrentCode.length, p, t);
     const std::string name = item(1);
     if ((t == 1 || t == 2) && valid_word(p)) {
         if (t == 1)
-            fio::write_fmt(kListingUnit, "(1X,A,' position=',I10,' value=',E10.3)", name, p,
-                           getr(p));
+            fio::write_fmt(cmdline::kListingUnit, "(1X,A,' position=',I10,' value=',E10.3)", name,
+                           p, getr(p));
         else
-            fio::write_fmt(kListingUnit, "(1X,A,' position=',I10,' value=',I10)", name, p, geti(p));
+            fio::write_fmt(cmdline::kListingUnit, "(1X,A,' position=',I10,' value=',I10)", name, p,
+                           geti(p));
         std::array<char, 200> what;
         int32_t found = 0;
         KVDHELP(p, what, found);
         if (found > 0)
-            fio::write_line(kListingUnit, " :" + std::string(trim_right(
-                                                     std::string_view(what.data(), what.size()))));
+            fio::write_line(cmdline::kListingUnit,
+                            " :" + std::string(cmdline::trim_right(
+                                       std::string_view(what.data(), what.size()))));
         return;
     }
-    fio::write_line(kListingUnit, " " + name + " is not a correct expression");
+    fio::write_line(cmdline::kListingUnit, " " + name + " is not a correct expression");
 }
 
 // VALUE and ASSIGN. The session file gets the assignment of the value that was set, so that a
 // replay sets the same value without asking.
 PassEnd set_variable() {
     const std::string name = item(1);
-    fio::write_text(kConsoleUnit, " Specify value " + name + "=      ");
+    fio::write_text(cmdline::kConsoleUnit, " Specify value " + name + "=      ");
     int32_t p = 1, t = 0;
-    LOVARI(CurrentCode.code, CurrentCode.length, p, t);
+    cmdline::LOVARI(cmdline::CurrentCode.code, cmdline::CurrentCode.length, p, t);
     if (t <= 0 || !valid_word(p)) {
-        fio::write_line(kConsoleUnit, "");
+        fio::write_line(cmdline::kConsoleUnit, "");
         return PassEnd::NextPass;
     }
     std::array<char, 20> answer;
     int32_t status = 0;
-    GMFEDLC(kConsoleUnit, answer, status);
+    GMFEDLC(cmdline::kConsoleUnit, answer, status);
     const std::string_view text(answer.data(), answer.size());
     float real = 0.0f;
     int32_t integer = 0;
@@ -139,18 +141,20 @@ PassEnd set_variable() {
         if (!fio::read_list(text, integer).ok()) return PassEnd::MacroEndReset;
         seti(p, integer);
     }
-    const std::string assignment = value_assignment(name, p, t);
+    const std::string assignment = cmdline::value_assignment(name, p, t);
     auto line = line_of(assignment);
     int32_t translated = -1;
-    if (assignment.size() <= size_t(kItemLength))
-        evaluate_line(line.data(), kLineLength, translated);
+    if (assignment.size() <= size_t(cmdline::kItemLength))
+        cmdline::evaluate_line(line.data(), cmdline::kLineLength, translated);
     if (translated >= 0) {
-        fio::write_line(kSessionUnit, trim_right(std::string_view(line.data(), line.size())));
+        fio::write_line(cmdline::kSessionUnit,
+                        cmdline::trim_right(std::string_view(line.data(), line.size())));
         return PassEnd::NextPass;
     }
-    fio::write_line(kConsoleUnit, " " + name +
-                                      " is set, but the session file cannot record it: a replay "
-                                      "will not set it");
+    fio::write_line(cmdline::kConsoleUnit,
+                    " " + name +
+                        " is set, but the session file cannot record it: a replay "
+                        "will not set it");
     return PassEnd::NextPass;
 }
 
@@ -159,7 +163,7 @@ void background_colour() {
 }
 
 void end_program() {
-    fio::write_line(kConsoleUnit, " If you really want to quit press [Y] or [Q]");
+    fio::write_line(cmdline::kConsoleUnit, " If you really want to quit press [Y] or [Q]");
     char c = 0;
     int32_t k = 0;
     GCU(c, 1, k);
@@ -168,11 +172,13 @@ void end_program() {
         Keyword.set("");
         return;
     }
-    fio::write_line(kConsoleUnit, " Thank you for using KORVID :=)");
-    fio::write_line(kConsoleUnit, " Protocol of this session is in " + ProblemName.trimmed() +
-                                      ".SES and results are in OUT and TEP files.");
-    fio::write_line(kConsoleUnit, " If you had problems with solution try to execute KALVEN.EXE "
-                                  "as a stand alone program.");
+    fio::write_line(cmdline::kConsoleUnit, " Thank you for using KORVID :=)");
+    fio::write_line(cmdline::kConsoleUnit, " Protocol of this session is in " +
+                                               ProblemName.trimmed() +
+                                               ".SES and results are in OUT and TEP files.");
+    fio::write_line(cmdline::kConsoleUnit,
+                    " If you had problems with solution try to execute KALVEN.EXE "
+                    "as a stand alone program.");
     Keyword.set("EXIT  ");
 }
 
@@ -182,18 +188,18 @@ PassEnd loop_action(const DispatchGroup& g, LoopState& s) {
         return new_problem(s);
     case LoopAction::OpenPrompted:
         if (prompt(4, "OPEN")) {
-            WRITEL("OPEN");
+            cmdline::WRITEL("OPEN");
             PictureFocus = 1;
         }
         break;
     case LoopAction::OptionPrompted:
-        if (prompt(1, "OPTION")) WRITEL("OPTION");
+        if (prompt(1, "OPTION")) cmdline::WRITEL("OPTION");
         break;
     case LoopAction::InimodDirect:
-        WRITEL("INIMOD");
+        cmdline::WRITEL("INIMOD");
         break;
     case LoopAction::ControlLine:
-        WRITEL(keyword());
+        cmdline::WRITEL(keyword());
         break;
     case LoopAction::ListingUpLines:
         if (prompt(1, "LINE")) page_listing(s.info, -ItemInt(1));
@@ -246,15 +252,15 @@ void handler_road(const DispatchGroup& g, LoopState& s) {
     const bool first = told.insert(g.id).second;
     if (g.kind == ActionKind::Viewer) {
         if (first)
-            fio::write_line(kConsoleUnit, " " + keyword() + ": " + std::string(g.routine) +
-                                              " is not available yet");
+            fio::write_line(cmdline::kConsoleUnit, " " + keyword() + ": " + std::string(g.routine) +
+                                                       " is not available yet");
         return;
     }
     if (first)
-        fio::write_line(kConsoleUnit, " " + keyword() +
-                                          ": no command handler yet; the line is "
-                                          "recorded and executed as typed");
-    WRITEL(keyword());
+        fio::write_line(cmdline::kConsoleUnit, " " + keyword() +
+                                                   ": no command handler yet; the line is "
+                                                   "recorded and executed as typed");
+    cmdline::WRITEL(keyword());
 }
 
 // Journals a line that was evaluated or is a marker line. A "Q*" line would end a run of the
@@ -262,33 +268,35 @@ void handler_road(const DispatchGroup& g, LoopState& s) {
 // session file keeps it as a comment.
 void journal_line(std::string_view line) {
     const bool end_marker = line.size() >= 2 && line[0] == 'Q' && line[1] == '*';
-    fio::write_line(kSessionUnit, end_marker ? "C* " + std::string(line) : std::string(line));
+    fio::write_line(cmdline::kSessionUnit,
+                    end_marker ? "C* " + std::string(line) : std::string(line));
     if (Recording == kFalse) return;
-    fio::write_line(kRecordUnit, line);
+    fio::write_line(cmdline::kRecordUnit, line);
     char name[20];
-    fio::FINQUIRE(kRecordUnit, name);
-    fio::write_line(kConsoleUnit, " Recording [" + std::string(line) + "] into file " +
-                                      std::string(name, sizeof name));
+    fio::FINQUIRE(cmdline::kRecordUnit, name);
+    fio::write_line(cmdline::kConsoleUnit, " Recording [" + std::string(line) + "] into file " +
+                                               std::string(name, sizeof name));
 }
 
 PassEnd no_match(LoopState& s) {
     char* line = s.line.data();
     // An empty line keeps the keyword of the line before it: there is nothing to do or to
     // journal.
-    if (trim_right(std::string_view(line, kLineLength)).empty()) return PassEnd::NextPass;
+    if (cmdline::trim_right(std::string_view(line, cmdline::kLineLength)).empty())
+        return PassEnd::NextPass;
     const std::string_view key4 = Keyword.view().substr(0, 4);
-    for (int32_t c = 1; c <= std::min<int32_t>(NEXTCMD, kMaxExternalCommands); ++c) {
-        if (external_key(c) != key4) continue;
-        const std::string key(external_key(c));
+    for (int32_t c = 1; c <= std::min<int32_t>(NEXTCMD, cmdline::kMaxExternalCommands); ++c) {
+        if (cmdline::external_key(c) != key4) continue;
+        const std::string key(cmdline::external_key(c));
         if (prompt(1, key)) {
-            WRITEL(key);
+            cmdline::WRITEL(key);
             return PassEnd::NextPass;
         }
     }
 
     int32_t status = -1;
-    evaluate_line(line, kLineLength, status);
-    const std::string text(trim_right(std::string_view(line, kLineLength)));
+    cmdline::evaluate_line(line, cmdline::kLineLength, status);
+    const std::string text(cmdline::trim_right(std::string_view(line, cmdline::kLineLength)));
     const std::string_view head(line, 2);
     if (head == "R*" || head == "I*" || head == "Q*" || head == "C*" || status >= 0) {
         journal_line(text);
@@ -296,13 +304,14 @@ PassEnd no_match(LoopState& s) {
     }
     // The evaluation failed: said as a fault of the line, which assigned nothing and is not
     // journalled.
-    if (evaluation_failed()) return PassEnd::NextPass;
+    if (cmdline::evaluation_failed()) return PassEnd::NextPass;
 
-    fio::write_line(kConsoleUnit, " Wrong syntax in script [" + text + "]");
+    fio::write_line(cmdline::kConsoleUnit, " Wrong syntax in script [" + text + "]");
     if (line[0] == '\\' || line[0] == ':' || line[0] == '/') {
         // The command runs as it was written: the operating system tells case apart.
         const std::string& given = s.as_given;
-        fio::write_line(kConsoleUnit, " Trying to execute DOS command" + given.substr(0, 40));
+        fio::write_line(cmdline::kConsoleUnit,
+                        " Trying to execute DOS command" + given.substr(0, 40));
         const std::string command = given.substr(std::min<size_t>(1, given.size()));
         fio::flush_all();
         if (process::run_command(command) != -1) return PassEnd::NextPass;
@@ -316,7 +325,7 @@ PassEnd no_match(LoopState& s) {
         MacroActive = kTrue;
         return PassEnd::NextPass;
     }
-    fio::write_fmt(kConsoleUnit, "(1X,A6,' unrecognized command')", Keyword.view());
+    fio::write_fmt(cmdline::kConsoleUnit, "(1X,A6,' unrecognized command')", Keyword.view());
     executor::refuse_unread_line(text);
     HELPC(1, Keyword.view());
     return PassEnd::NextPass;

@@ -28,12 +28,13 @@ void typed_items_prompter(int32_t, std::string_view command, int32_t& status) {
     if (g_answered_serial == g_line_serial) return;
     bool answered = ItemCount > 0;
     if (!answered) {
-        const int32_t c = find_external_command(command);
+        const int32_t c = cmdline::find_external_command(command);
         answered = c > 0 && EXTITEMS(c) == 0;
     }
     if (!answered) {
-        fio::write_line(kConsoleUnit, " " + std::string(trim_right(command)) +
-                                          ": no prompter yet; give the parameters on the line");
+        fio::write_line(cmdline::kConsoleUnit,
+                        " " + std::string(cmdline::trim_right(command)) +
+                            ": no prompter yet; give the parameters on the line");
         return;
     }
     g_answered_serial = g_line_serial;
@@ -43,7 +44,7 @@ void typed_items_prompter(int32_t, std::string_view command, int32_t& status) {
 // Opens an existing file in the current folder, else in FILES; a missing file is reported and
 // the unit stays closed (nothing is created for a name that was mistyped).
 void open_existing(int32_t unit, std::string_view name) {
-    std::string n(trim_right(name));
+    std::string n(cmdline::trim_right(name));
     n.erase(0, std::min(n.size(), n.find_first_not_of(' ')));
     // The name is shown in a field of 20; a longer path is opened and shown whole, not cut.
     const std::string padded = n + std::string(n.size() < 20 ? 20 - n.size() : 0, ' ');
@@ -51,14 +52,14 @@ void open_existing(int32_t unit, std::string_view name) {
     if (const fio::FileInquiry f = fio::inquire(n); f.opened) fio::close_unit(f.unit);
     const bool here = fio::find_in_current(n).has_value();
     if (!fio::open_text(unit, n, fio::Status::Old).ok()) {
-        fio::write_line(kConsoleUnit, " Unable to open file " + n);
+        fio::write_line(cmdline::kConsoleUnit, " Unable to open file " + n);
         return;
     }
     if (here)
-        fio::write_fmt(kConsoleUnit, "(' Opening file ',A,' on unit',I3)", padded, unit);
+        fio::write_fmt(cmdline::kConsoleUnit, "(' Opening file ',A,' on unit',I3)", padded, unit);
     else
-        fio::write_fmt(kConsoleUnit, "(' Opening ',A,' (directory /FILES) on unit',I3)", padded,
-                       unit);
+        fio::write_fmt(cmdline::kConsoleUnit, "(' Opening ',A,' (directory /FILES) on unit',I3)",
+                       padded, unit);
 }
 
 LoopServices defaults() {

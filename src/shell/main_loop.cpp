@@ -41,7 +41,7 @@ constexpr int32_t kF8 = 266;
 enum class Source { Line, MacroEndReset, NextPass, Stop };
 
 void console(int colour) {
-    ws::set_focus(kConsoleUnit);
+    ws::set_focus(cmdline::kConsoleUnit);
     ws::set_text_color(colour);
 }
 void colour(int index) { ws::set_text_color(index); }
@@ -81,16 +81,17 @@ Source macro_line(LoopState& s) {
         const auto head = [&] { return std::string_view(line.data(), 2); };
 
         console(11);
-        fio::write_text(kConsoleUnit, " MACRO>");
+        fio::write_text(cmdline::kConsoleUnit, " MACRO>");
         colour(15);
-        if (head() != "R*") fio::write_line(kConsoleUnit, trimmed(line));
+        if (head() != "R*") fio::write_line(cmdline::kConsoleUnit, trimmed(line));
 
         if (StepMode != 0) {
             colour(12);
-            fio::write_line(kConsoleUnit, " Enter(step),Space(run),I(insert),N(next),R(repeat "
-                                          "previous),Esc(quit macro)");
+            fio::write_line(cmdline::kConsoleUnit,
+                            " Enter(step),Space(run),I(insert),N(next),R(repeat "
+                            "previous),Esc(quit macro)");
             const int32_t k = key();
-            if (k == kKeyEsc) return Source::MacroEndReset;
+            if (k == cmdline::kKeyEsc) return Source::MacroEndReset;
             if (k == ' ') {
                 StepMode = 0;
             } else if (k == 'I' || k == 'i') {
@@ -109,20 +110,20 @@ Source macro_line(LoopState& s) {
         if (head() == "Q*") return Source::MacroEndReset;
         if (head() == "I*") {
             colour(12);
-            fio::write_line(kConsoleUnit,
+            fio::write_line(cmdline::kConsoleUnit,
                             " INPUT from keyboard [" + trimmed(line) + "] (use [Tab])");
             colour(11);
-            fio::write_text(kConsoleUnit, " >");
+            fio::write_text(cmdline::kConsoleUnit, " >");
             colour(15);
             std::string offered = trimmed(line);
             GMFEDLC(0, offered, s.editor_status);
-            GMFEDLC(kConsoleUnit, line, s.editor_status);
+            GMFEDLC(cmdline::kConsoleUnit, line, s.editor_status);
             return s.editor_status == 0 ? Source::Line : Source::MacroEndReset;
         }
         if (head() == "R*") {
             colour(12);
-            fio::write_line(kConsoleUnit, " [Enter]-next, [Esc]-quit macro, [F1]-repeat " +
-                                              std::string(line.data() + 3, 44));
+            fio::write_line(cmdline::kConsoleUnit, " [Enter]-next, [Esc]-quit macro, [F1]-repeat " +
+                                                       std::string(line.data() + 3, 44));
             colour(15);
             const int32_t k = key();
             if (k >= kKeyF1 && k <= kF8) {
@@ -130,7 +131,7 @@ Source macro_line(LoopState& s) {
                 fio::backspace(kMacro);
                 continue;
             }
-            if (k == kKeyEsc) return Source::MacroEndReset;
+            if (k == cmdline::kKeyEsc) return Source::MacroEndReset;
         }
         return Source::Line;
     }
@@ -142,15 +143,15 @@ Source typed_line(LoopState& s) {
     // A stop signal that came while a program ran ends kvd once the program's model is back.
     if (const int sig = process::stop_signal(); sig != 0) {
         const std::string stop = " STOPPED: kvd was stopped by " + process::signal_name(sig) + ".";
-        fio::write_line(kConsoleUnit, stop);
-        fio::write_line(kListingUnit, stop);
+        fio::write_line(cmdline::kConsoleUnit, stop);
+        fio::write_line(cmdline::kListingUnit, stop);
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", stop.c_str());
         return Source::Stop;
     }
     if (ws::input_exhausted()) {
         console(11);
-        fio::write_line(kConsoleUnit, " No more input: kvd ends.");
+        fio::write_line(cmdline::kConsoleUnit, " No more input: kvd ends.");
         return Source::Stop;
     }
     std::function<void()> menu_state;
@@ -169,13 +170,13 @@ Source next_line(LoopState& s) {
             s.start_file_unopened = true;
             const std::string why = " ERROR: the command file " + s.start_file +
                                     " cannot be opened; nothing of it ran.";
-            fio::write_line(kListingUnit, why);
+            fio::write_line(cmdline::kListingUnit, why);
             // A batch is read by whoever started it, who may not look into the listing.
             std::fflush(stdout);
             std::fprintf(stderr, "%s\n", why.c_str());
             return Source::Stop;
         }
-        COMFIL(kBatch, kSessionUnit, true);
+        cmdline::COMFIL(kBatch, cmdline::kSessionUnit, true);
         return Source::Stop;
     }
     return typed_line(s);
@@ -185,7 +186,7 @@ Source next_line(LoopState& s) {
 // console): what a script that runs many cases reads first.
 void batch_account(const LoopState& s) {
     if (s.start_file_length <= 0 || s.start_file_unopened) return;
-    const LineAccount lines = line_account();
+    const cmdline::LineAccount lines = cmdline::line_account();
     const auto count = [](int32_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
@@ -194,9 +195,9 @@ void batch_account(const LoopState& s) {
                                 std::to_string(lines.refused) + " refused, " +
                                 count(warning_count(), "warning", "warnings") + ", " +
                                 count(programs_started(), "program", "programs") + " started, " +
-                                std::to_string(failed_runs()) + " failed";
-    fio::write_line(kConsoleUnit, account);
-    fio::write_line(kListingUnit, account);
+                                std::to_string(cmdline::failed_runs()) + " failed";
+    fio::write_line(cmdline::kConsoleUnit, account);
+    fio::write_line(cmdline::kListingUnit, account);
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", account.c_str());
     std::fflush(stderr);
@@ -234,7 +235,7 @@ int32_t main_loop(LoopState& s) {
         }
 
         s.as_given = trimmed(s.line);
-        if (PROCOM(s.line.data(), kLineLength) < 0) continue;
+        if (cmdline::PROCOM(s.line.data(), cmdline::kLineLength) < 0) continue;
         note_command_line();
         if (!shell_flags().StepTextShown) HELP();
         next = dispatch_line(s);

@@ -18,16 +18,16 @@ void MENSET() {
     for (int32_t i = 1; i <= core::kMaxItems; ++i) core::ItemText.set("", i);
     core::ItemCount = 0;
     core::SemicolonPos = 0;
-    ws::set_focus(kConsoleUnit);
+    ws::set_focus(cmdline::kConsoleUnit);
     ws::set_text_color(13);
-    (void)fio::write_line(kConsoleUnit, " > MENU interrupt");
+    (void)fio::write_line(cmdline::kConsoleUnit, " > MENU interrupt");
     ws::set_text_color(15);
 }
 
 void MENEND() {
     ShellFlags& f = shell_flags();
     if (f.NoKeyboardThread)
-        (void)fio::write_text(kConsoleUnit, " Press Enter to resume command line");
+        (void)fio::write_text(cmdline::kConsoleUnit, " Press Enter to resume command line");
     else
         f.MenuDone = true;
     loop_services().KVDENU(-2);

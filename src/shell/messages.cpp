@@ -89,7 +89,7 @@ void colour_message(int32_t code, std::string_view text, bool drawn = true) {
 // ---- code 1 -----------------------------------------------------------------------------------
 
 void mistyped_assignment(std::string_view text) {
-    aqua_line(kMessages, "     " + std::string(trim_right(text)) +
+    aqua_line(kMessages, "     " + std::string(cmdline::trim_right(text)) +
                              "-unknown. Probably Assignment with a syntax  error");
     const int32_t paren = index_of(text, "(");
     const int32_t n = std::min(3, (paren > 1 ? paren : index_of(text, "=")) - 1);
@@ -117,7 +117,7 @@ class KeywordHelp {
             if (!rewind()) return false;
             --level;
             const std::string key = padded("," + text_, kKeyLength);
-            int32_t k = std::min<int32_t>(7, int32_t(trim_right(key).size()));
+            int32_t k = std::min<int32_t>(7, int32_t(cmdline::trim_right(key).size()));
             if (k >= 4) {
                 scan(false, [&](std::string_view line) {
                     int32_t position = 0;
@@ -133,7 +133,7 @@ class KeywordHelp {
                 if (!rewind()) return false;
                 --k;
             }
-            const int32_t length = int32_t(trim_right(text_).size());
+            const int32_t length = int32_t(cmdline::trim_right(text_).size());
             if (hits_ <= 23 && length >= 2) {
                 k = std::min(6, length);
                 while (hits_ <= 30 && k >= level) {
@@ -173,7 +173,7 @@ class KeywordHelp {
             aqua_line(kMessages, "     Trying not very probable alternatives of [" + text_ +
                                      "] but who knows...");
         }
-        WRITECOM(trim_right(line));
+        WRITECOM(cmdline::trim_right(line));
         shown_[size_t(m - 1)] = true;
     }
 
@@ -264,8 +264,8 @@ bool search_pages(std::string_view key, int32_t k, bool words) {
             ws::set_bk_color(0);
         }
         if (showing)
-            (void)fio::write_line(kSearchWindow,
-                                  fio::fmt("(I8)", infile) + ":" + std::string(trim_right(line)));
+            (void)fio::write_line(kSearchWindow, fio::fmt("(I8)", infile) + ":" +
+                                                     std::string(cmdline::trim_right(line)));
         if (lines >= page_end) {
             ws::set_text_color(11);
             (void)fio::write_line(kSearchWindow, " Press any key to continue or Esc...");
@@ -294,12 +294,12 @@ void source_search(int32_t code, std::string_view text) {
     }
     // HELP without an item shows the help text's list of topics; SEARCH without one searches
     // nothing.
-    const std::string_view typed = trim_right(text);
+    const std::string_view typed = cmdline::trim_right(text);
     const std::string_view item = typed.empty() && code == 2 ? "TOPICS" : typed;
     std::string key = item.empty() || code != 2 ? std::string() : std::string(1, '\'');
     key += item;
     key = padded(key, kKeyLength);
-    const int32_t k = int32_t(trim_right(key).size());
+    const int32_t k = int32_t(cmdline::trim_right(key).size());
     if (k > 0) {
         core::TUPC(k, key.data(), key.data());
         open_search_window();
@@ -319,7 +319,7 @@ void source_search(int32_t code, std::string_view text) {
 } // namespace
 
 std::vector<MessageLine> colour_message_lines(std::string_view text) {
-    const int32_t L = int32_t(trim_right(text).size());
+    const int32_t L = int32_t(cmdline::trim_right(text).size());
     const auto J = [&](int32_t c) { return blank_after(text, L, c); };
     std::vector<MessageLine> out;
     const auto line = [&](std::string_view font, int32_t y, int32_t a, int32_t b) {
@@ -439,6 +439,8 @@ void install_message_hook() {
     core::set_message_hook([](int code, std::string_view text) { HELPC(code, text); });
 }
 
-int32_t wait_key() { return key_reader_installed() ? read_key() : ws::read_key().code; }
+int32_t wait_key() {
+    return cmdline::key_reader_installed() ? cmdline::read_key() : ws::read_key().code;
+}
 
 } // namespace korvid::shell

@@ -256,7 +256,7 @@ void answer_plot(std::string_view routine, int32_t a, int32_t b) {
     for (const Answer& answer : kAnswers)
         if (answer.name == routine) return answer.draw(a, b);
     unanswered_plot_requests().emplace_back(routine);
-    fio::write_line(kConsoleUnit, " No picture for " + std::string(routine));
+    fio::write_line(cmdline::kConsoleUnit, " No picture for " + std::string(routine));
 }
 
 void install_plot_answers() {

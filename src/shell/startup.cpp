@@ -77,7 +77,7 @@ void console_colour(int index) { ws::set_text_color(index); }
 
 // Focus on the console with a text colour, as every console prompt begins.
 void console(int colour) {
-    ws::set_focus(kConsoleUnit);
+    ws::set_focus(cmdline::kConsoleUnit);
     console_colour(colour);
 }
 
@@ -102,7 +102,7 @@ void read_install_path() {
     std::string line;
     if (fio::read_line(kPathUnit, line).ok()) InstallPath.set(line);
     fio::close_unit(kPathUnit);
-    const std::string given(trim_right(InstallPath.view()));
+    const std::string given(cmdline::trim_right(InstallPath.view()));
     std::string prefix = fio::native_path(given);
     prefix.erase(0, std::min(prefix.size(), prefix.find_first_not_of(' ')));
     if (prefix.empty()) return;
@@ -117,7 +117,7 @@ void read_install_path() {
         std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
     }
-    set_install_prefix(prefix);
+    cmdline::set_install_prefix(prefix);
 }
 
 void delete_solver_journal() {
@@ -234,24 +234,27 @@ void open_windows(LoopState& s) {
 
 void ask_problem_name() {
     console(11);
-    fio::write_line(kConsoleUnit, " KORVID requires 1280x1024 screen resolution. Use SETWIN to "
-                                  "change position of windows.");
-    fio::write_line(kConsoleUnit, " Default menu bar is for RTD processing. Use STATUS to add "
-                                  "the kvd analysis menu.");
+    fio::write_line(cmdline::kConsoleUnit,
+                    " KORVID requires 1280x1024 screen resolution. Use SETWIN to "
+                    "change position of windows.");
+    fio::write_line(cmdline::kConsoleUnit,
+                    " Default menu bar is for RTD processing. Use STATUS to add "
+                    "the kvd analysis menu.");
     for (;;) {
-        fio::write_text(kConsoleUnit, " PROBLEM (MAX.8 CHARACTERS)>            ");
+        fio::write_text(cmdline::kConsoleUnit, " PROBLEM (MAX.8 CHARACTERS)>            ");
         console_colour(15);
-        std::array<char, kLineLength> answer;
+        std::array<char, cmdline::kLineLength> answer;
         int32_t status = 0;
-        GMFEDLC(kConsoleUnit, answer, status);
-        const std::string_view typed = trim_right(std::string_view(answer.data(), answer.size()));
+        GMFEDLC(cmdline::kConsoleUnit, answer, status);
+        const std::string_view typed =
+            cmdline::trim_right(std::string_view(answer.data(), answer.size()));
         const std::string refused = refused_problem_name(typed);
         if (refused.empty()) {
             set_problem_name(typed);
             return;
         }
         console(12);
-        fio::write_line(kConsoleUnit, refused);
+        fio::write_line(cmdline::kConsoleUnit, refused);
         console(11);
     }
 }
@@ -263,37 +266,41 @@ void open_session(LoopState& s, const std::string& problem) {
     const std::string padded = name + std::string(name.size() < 20 ? 20 - name.size() : 0, ' ');
     const std::optional<std::string> old = fio::find_in_current(name);
     s.work_flag = old.has_value();
-    if (!fio::open_text(kSessionUnit, name, fio::Status::Unknown).ok()) {
-        fio::write_line(kConsoleUnit, " ERROR: the session file " + name + " cannot be opened");
+    if (!fio::open_text(cmdline::kSessionUnit, name, fio::Status::Unknown).ok()) {
+        fio::write_line(cmdline::kConsoleUnit,
+                        " ERROR: the session file " + name + " cannot be opened");
         return;
     }
     if (!old) return;
-    fio::write_line(kConsoleUnit, " Session file " + padded +
-                                      " exists. If you want to OPEN it as an old problem press "
-                                      "[Y].");
+    fio::write_line(cmdline::kConsoleUnit,
+                    " Session file " + padded +
+                        " exists. If you want to OPEN it as an old problem press "
+                        "[Y].");
     char c = 0;
     int32_t key = 0;
     if (batch_answers())
-        fio::write_line(kConsoleUnit, " A command file runs: " + name + " is not replayed");
+        fio::write_line(cmdline::kConsoleUnit,
+                        " A command file runs: " + name + " is not replayed");
     else
         GCU(c, 1, key);
     if (c == 'Y' || c == 'y') {
-        COMFIL(kSessionUnit, kSessionUnit, false);
+        cmdline::COMFIL(cmdline::kSessionUnit, cmdline::kSessionUnit, false);
         return;
     }
     const std::string backup = fio::path_for_new(name + ".BAK");
     std::error_code ec;
     fs::copy_file(*old, backup, fs::copy_options::overwrite_existing, ec);
     if (!ec) {
-        fio::write_line(kConsoleUnit, " The old session is kept in " + backup);
+        fio::write_line(cmdline::kConsoleUnit, " The old session is kept in " + backup);
         return;
     }
     // Nothing is written over what could not be kept: the new session goes after it.
-    fio::write_line(kConsoleUnit, " The old session cannot be kept in " + backup +
-                                      "; the new session is appended to it");
-    fio::close_unit(kSessionUnit);
-    if (!fio::open_text(kSessionUnit, name, fio::Status::Append).ok())
-        fio::write_line(kConsoleUnit, " ERROR: the session file " + name + " cannot be opened");
+    fio::write_line(cmdline::kConsoleUnit, " The old session cannot be kept in " + backup +
+                                               "; the new session is appended to it");
+    fio::close_unit(cmdline::kSessionUnit);
+    if (!fio::open_text(cmdline::kSessionUnit, name, fio::Status::Append).ok())
+        fio::write_line(cmdline::kConsoleUnit,
+                        " ERROR: the session file " + name + " cannot be opened");
 }
 
 // A line of a command file whose keyword only the prompt knows: the executor says so and the
@@ -304,7 +311,7 @@ bool prompt_command_in_file(std::string_view keyword) {
     if (g == nullptr) return false;
     static constexpr std::string_view kRunAFile[] = {"RFI", "RFILE", "RMAC", "RMACRO"};
     if (std::find(std::begin(kRunAFile), std::end(kRunAFile), g->routine) != std::end(kRunAFile)) {
-        const std::string name(trim_right(ItemText.view(1)));
+        const std::string name(cmdline::trim_right(ItemText.view(1)));
         if (!name.empty() && !fio::find_existing(name))
             report_fault(" ERROR: " + name + " is not read: there is no such file");
     }
@@ -326,12 +333,13 @@ std::span<const std::string_view> dispatch_forms() {
 } // namespace
 
 void set_problem_name(std::string_view name) {
-    const std::string_view given = trim_right(name);
+    const std::string_view given = cmdline::trim_right(name);
     ProblemName.set(given.substr(0, std::min<size_t>(given.size(), ProblemName.len)));
     if (given.size() <= size_t(ProblemName.len)) return;
-    fio::write_line(kConsoleUnit, " The problem name " + std::string(given) + " is cut to " +
-                                      ProblemName.trimmed() + ": a problem's name has at most " +
-                                      std::to_string(ProblemName.len) + " characters");
+    fio::write_line(cmdline::kConsoleUnit, " The problem name " + std::string(given) +
+                                               " is cut to " + ProblemName.trimmed() +
+                                               ": a problem's name has at most " +
+                                               std::to_string(ProblemName.len) + " characters");
 }
 
 std::string unwritable_problem_files(std::string_view problem) {
@@ -357,7 +365,7 @@ std::string unwritable_problem_files(std::string_view problem) {
 }
 
 std::string refused_problem_name(std::string_view name) {
-    const std::string_view plain = trim_right(name);
+    const std::string_view plain = cmdline::trim_right(name);
     const bool control = std::any_of(plain.begin(), plain.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 32; });
     if (plain.find_first_of("/\\") == std::string_view::npos && !control) return {};
@@ -393,7 +401,7 @@ void connect_shell() {
     bind_window_unit(fio::kConsole, kDefaultWindow);
     install_message_hook();
     set_unit_writer([](int32_t unit, std::string_view line) { fio::write_line(unit, line); });
-    set_key_reader([]() -> int32_t {
+    cmdline::set_key_reader([]() -> int32_t {
         char c = 0;
         int32_t key = 0;
         GCU(c, 1, key);
@@ -446,7 +454,7 @@ void start_up(LoopState& s) {
     s.info.switch_menu = [](int32_t mode) { loop_services().KVDENU(mode); };
 
     MenuMode = 3;
-    CMD();
+    cmdline::CMD();
     ask_start_mode(s);
     if (window_table().mode == 1) fixed_layout(screen_size());
     open_windows(s);
@@ -455,7 +463,7 @@ void start_up(LoopState& s) {
     ws::set_focus(kMessages);
     HELP();
 
-    if (batch_answers()) fio::write_line(kConsoleUnit, kStartAnswer);
+    if (batch_answers()) fio::write_line(cmdline::kConsoleUnit, kStartAnswer);
     const std::string arg1 = process::argument(1), arg2 = process::argument(2);
     set_problem_name(arg1);
     StartFile.set(arg2);
@@ -465,12 +473,12 @@ void start_up(LoopState& s) {
     if (arg1.empty()) ask_problem_name();
     if (ProblemName.trimmed().empty()) ProblemName.set("TEST");
 
-    if (!shell_flags().NoKeyboardThread) PEEKSTART(kConsoleUnit);
+    if (!shell_flags().NoKeyboardThread) PEEKSTART(cmdline::kConsoleUnit);
     if (s.info.menu_enabled) loop_services().KVDENU(0);
 }
 
 bool open_problem(LoopState& s) {
-    INIT();
+    cmdline::INIT();
     reset_dictionary();
     HELP();
     for (int32_t u : kProblemUnits) fio::close_unit(u);
@@ -486,8 +494,8 @@ bool open_problem(LoopState& s) {
     // is named by its problem.
     process::set_folder_holder("problem " + problem);
     process::set_folder_notice([](std::string_view line) {
-        fio::write_line(kConsoleUnit, line);
-        fio::write_line(kListingUnit, line);
+        fio::write_line(cmdline::kConsoleUnit, line);
+        fio::write_line(cmdline::kListingUnit, line);
         fio::flush_all();
         std::fflush(stdout);
     });
@@ -496,16 +504,16 @@ bool open_problem(LoopState& s) {
     if (const std::string why = unwritable_problem_files(problem); !why.empty()) {
         const std::string line =
             " ERROR: cannot write " + problem + ".DBG / " + problem + ".SES: " + why;
-        fio::write_line(kConsoleUnit, line);
+        fio::write_line(cmdline::kConsoleUnit, line);
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
         return false;
     }
-    if (!fio::open_text(kListingUnit, problem + ".DBG", fio::Status::Replace).ok())
-        fio::write_line(kConsoleUnit,
+    if (!fio::open_text(cmdline::kListingUnit, problem + ".DBG", fio::Status::Replace).ok())
+        fio::write_line(cmdline::kConsoleUnit,
                         " ERROR: the listing file " + problem + ".DBG cannot be opened");
-    fio::write_line(kListingUnit, " Opening " + problem + date_time(now));
+    fio::write_line(cmdline::kListingUnit, " Opening " + problem + date_time(now));
 
     define_graphics_setups();
     for (int32_t view : {1, 2}) loop_services().GRAPUT(view, -0.05f, 1.05f, -0.05f, 1.05f);
@@ -513,12 +521,12 @@ bool open_problem(LoopState& s) {
     // SET3D fits the model picture and draws it, axes and all, where the shell installed that
     // redraw: the same axes drawn here first would be painted over at once (their bands cover
     // the whole window), at the price of a look-up of their font.
-    if (!view_services().fit_and_redraw) graphics::GMFAXE(1, 7, 15);
-    SET3D();
+    if (!cmdline::view_services().fit_and_redraw) graphics::GMFAXE(1, 7, 15);
+    cmdline::SET3D();
     s.info.last_menu_mode = 0;
 
     open_session(s, problem);
-    fio::write_line(kSessionUnit, "C* Opening " + problem + date_time(now));
+    fio::write_line(cmdline::kSessionUnit, "C* Opening " + problem + date_time(now));
     return true;
 }
 

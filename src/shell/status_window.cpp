@@ -156,7 +156,7 @@ void SHOWTC(int32_t UNIT) {
         const std::string column = fio::fmt("(I2)", c) + "[" + kind;
         if (q == 3) {
             ++selected;
-            const std::string header(trim_right(core::ColumnHeader.view(c)));
+            const std::string header(cmdline::trim_right(core::ColumnHeader.view(c)));
             if (defined <= 2)
                 (void)fio::write_text(UNIT, " " + column + "]:" + fio::fmt("(A12)", header));
             else if (defined > 4 && selected != 1)

@@ -87,8 +87,8 @@ void RSETWIN(bool&) {
 void register_shell_handlers() {
     set_handler("RSETWIN", RSETWIN);
     // The viewers of the observation matrix, typed as from the menu.
-    set_handler("MOBXOPED", [](bool&) { MOBXOPED(0); });
-    set_handler("RUNEXCEL", [](bool&) { RUNEXCEL(0); });
+    set_handler("MOBXOPED", [](bool&) { cmdline::MOBXOPED(0); });
+    set_handler("RUNEXCEL", [](bool&) { cmdline::RUNEXCEL(0); });
 }
 
 } // namespace korvid::shell

@@ -37,7 +37,7 @@ char key() {
     char c;
     int32_t code;
     GCU(c, 1, code);
-    if (code == kKeyEsc) return 27;
+    if (code == cmdline::kKeyEsc) return 27;
     if (code >= 256) return 0;
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }

@@ -60,25 +60,25 @@ class ShellTest : public TempFolder {
         TempFolder::SetUp();
         core::clear_area();
         core::reset_dictionary();
-        shell::BranchTaken = false;
+        cmdline::BranchTaken = false;
         console = std::make_shared<Console>();
-        fio::bind(shell::kConsoleUnit, console);
+        fio::bind(cmdline::kConsoleUnit, console);
         core::set_unit_writer([](int32_t, std::string_view) {});
     }
     void TearDown() override {
         core::set_unit_writer(nullptr);
-        fio::bind(shell::kConsoleUnit, nullptr);
+        fio::bind(cmdline::kConsoleUnit, nullptr);
         TempFolder::TearDown();
     }
 
     // A command line as the callers pass it: 200 characters, blank-padded.
     static std::string line200(std::string_view text) {
         std::string l(text);
-        l.resize(shell::kLineLength, ' ');
+        l.resize(cmdline::kLineLength, ' ');
         return l;
     }
     static std::string item(int32_t i) {
-        return std::string(shell::trim_right(core::ItemText.view(i)));
+        return std::string(cmdline::trim_right(core::ItemText.view(i)));
     }
     // An executable shell script in the current folder.
     static void put_program(const std::string& name, const std::string& body) {

@@ -9,7 +9,7 @@
 
 using namespace korvid;
 using namespace korvid::core;
-using namespace korvid::shell;
+using namespace korvid::cmdline;
 using korvid::executor::Body;
 
 namespace {

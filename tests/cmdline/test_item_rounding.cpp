@@ -3,7 +3,7 @@
 
 using namespace korvid;
 using namespace korvid::core;
-using namespace korvid::shell;
+using namespace korvid::cmdline;
 using korvid::test::ShellTest;
 
 namespace {

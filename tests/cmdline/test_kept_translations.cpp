@@ -13,7 +13,7 @@
 
 using namespace korvid;
 using namespace korvid::core;
-using namespace korvid::shell;
+using namespace korvid::cmdline;
 using korvid::test::ShellTest;
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace korvid::shell {
+namespace korvid::cmdline {
 namespace {
 
 // The text up to its last character that is not a blank, found one character at a time.
@@ -32,4 +32,4 @@ TEST(LinePadding, TrailingBlanksAreDroppedWhereverTheTextEnds) {
 }
 
 } // namespace
-} // namespace korvid::shell
+} // namespace korvid::cmdline

@@ -9,7 +9,7 @@
 #include <vector>
 
 using namespace korvid::core;
-using namespace korvid::shell;
+using namespace korvid::cmdline;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 using namespace korvid;
 using namespace korvid::core;
-using namespace korvid::shell;
+using namespace korvid::cmdline;
 
 namespace {
 

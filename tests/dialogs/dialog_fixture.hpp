@@ -67,7 +67,7 @@ class PanelTest : public ::testing::Test {
         dir_ = folder_->path();
         fs::create_directories(dir_ / "FILES");
         core::clear_area();
-        korvid::shell::INIT();
+        korvid::cmdline::INIT();
         core::reset_dictionary();
         dlg::reset_group_editors();
         ASSERT_TRUE(fio::open_text(1, "TEST.SES", fio::Status::Replace).ok());

@@ -72,7 +72,7 @@ class ModelRun : public TempFolder {
                           std::optional<int32_t> stress = std::nullopt) {
         clear_area();
         AnalysisKind = 1;
-        shell::INIT();
+        cmdline::INIT();
         ProblemName.set(problem);
         ENDC = 99999;
         ItemReal(1) = 0.0f;

@@ -23,7 +23,7 @@ class FilesTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         listing = std::make_shared<Console>();
-        fio::bind(shell::kListingUnit, listing);
+        fio::bind(cmdline::kListingUnit, listing);
         messages().clear();
         plots().clear();
         core::set_message_hook([](int code, std::string_view text) {
@@ -32,14 +32,14 @@ class FilesTest : public ShellTest {
         executor::set_plot_request_hook([](std::string_view routine, int32_t a, int32_t) {
             plots().push_back(std::string(routine) + "(" + std::to_string(a) + ")");
         });
-        shell::set_key_reader(nullptr);
-        shell::INIT();
+        cmdline::set_key_reader(nullptr);
+        cmdline::INIT();
         core::ProblemName.set("TEST");
     }
     void TearDown() override {
         executor::set_plot_request_hook(nullptr);
         core::set_message_hook(nullptr);
-        fio::bind(shell::kListingUnit, nullptr);
+        fio::bind(cmdline::kListingUnit, nullptr);
         ShellTest::TearDown();
     }
 
@@ -84,7 +84,7 @@ class FilesTest : public ShellTest {
         int32_t j = 0;
         for (int32_t k : kinds) core::JPU(++j) = k;
         core::NJ = j;
-        shell::ANASET(0);
+        cmdline::ANASET(0);
     }
 
     std::shared_ptr<Console> listing;

@@ -23,7 +23,7 @@ class GeometryTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         listing = std::make_shared<Console>();
-        fio::bind(shell::kListingUnit, listing);
+        fio::bind(cmdline::kListingUnit, listing);
         messages().clear();
         plots().clear();
         core::set_message_hook([](int code, std::string_view text) {
@@ -32,7 +32,7 @@ class GeometryTest : public ShellTest {
         executor::set_plot_request_hook([](std::string_view routine, int32_t a, int32_t b) {
             plots().push_back(GeometryTest::text(routine, "(", a, ",", b, ")"));
         });
-        shell::INIT();
+        cmdline::INIT();
         executor::install_executor();
         executor::install_geometry_bodies();
     }
@@ -40,7 +40,7 @@ class GeometryTest : public ShellTest {
         executor::clear_bodies();
         executor::set_plot_request_hook(nullptr);
         core::set_message_hook(nullptr);
-        fio::bind(shell::kListingUnit, nullptr);
+        fio::bind(cmdline::kListingUnit, nullptr);
         ShellTest::TearDown();
     }
     // Runs each line as a command file line would run.

@@ -40,8 +40,8 @@ class MeshTest : public ShellTest {
         ShellTest::SetUp();
         // A pipe analysis (TEMP, PRES, VOLT, CN, CD, CA, UX .. RZ, VX .. VZ): INIT keeps it and
         // gives E-group 1 its element kind.
-        shell::ANASET(1);
-        shell::INIT();
+        cmdline::ANASET(1);
+        cmdline::INIT();
         executor::install_executor();
         executor::install_mesh_bodies();
         listing = std::make_shared<Console>();

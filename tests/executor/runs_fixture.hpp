@@ -25,11 +25,11 @@ class RunsTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         core::AnalysisKind = 1;
-        shell::INIT();
+        cmdline::INIT();
         core::ENDC = 99999;
         listing = std::make_shared<Console>();
         terminal = std::make_shared<Console>();
-        fio::bind(shell::kListingUnit, listing);
+        fio::bind(cmdline::kListingUnit, listing);
         fio::bind(fio::kConsole, terminal); // the pause reads here: no line, no wait
         executor::install_executor();
         executor::install_runs_bodies();
@@ -48,7 +48,7 @@ class RunsTest : public ShellTest {
         executor::clear_bodies();
         executor::set_tcmodify(nullptr);
         fio::bind(fio::kConsole, nullptr);
-        fio::bind(shell::kListingUnit, nullptr);
+        fio::bind(cmdline::kListingUnit, nullptr);
         ShellTest::TearDown();
     }
 
@@ -94,7 +94,7 @@ class RunsTest : public ShellTest {
         std::fclose(f);
         core::ENDC = kept;
     }
-    void install_here() { shell::set_install_folder((dir_ / "bin").string()); }
+    void install_here() { cmdline::set_install_folder((dir_ / "bin").string()); }
     static std::vector<std::string> ran() {
         std::vector<std::string> out;
         std::istringstream in(slurp("ran.txt"));

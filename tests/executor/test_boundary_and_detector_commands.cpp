@@ -20,7 +20,7 @@ class Inlets : public korvid::test::RunsTest {
   protected:
     void SetUp() override {
         RunsTest::SetUp();
-        shell::ANASET(3);
+        cmdline::ANASET(3);
         const float pts[][2] = {{0, 0}, {0, 1}, {2, 1}, {0, -1}};
         for (int32_t p = 1; p <= 4; ++p) {
             XPT(p) = pts[p - 1][0];
@@ -88,7 +88,7 @@ TEST_F(Inlets, RefusalsAndUnknownProfiles) {
     EXPECT_EQ(status(kVx, 2), -1);
     EXPECT_EQ(v(kPs, 2), 7.0f) << "only the common zero values";
     EXPECT_EQ(status(kOmg, 2), -1);
-    shell::ANASET(1);
+    cmdline::ANASET(1);
     messages().clear();
     exec("WALL 1,0");
     ASSERT_FALSE(messages().empty());

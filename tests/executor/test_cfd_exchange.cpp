@@ -134,7 +134,7 @@ TEST_F(FilesCfd, PlaceholdersOfOneLine) {
         ANALYSE(line, out, "Tank1", c.i, 0.25f, 4, 5, 6, 1000, kode);
         EXPECT_EQ(kode, c.kode) << c.line;
         if (kode == 1) {
-            EXPECT_EQ(shell::trim_right(out), c.out) << c.line;
+            EXPECT_EQ(cmdline::trim_right(out), c.out) << c.line;
         }
     }
 }

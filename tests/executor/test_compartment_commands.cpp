@@ -59,7 +59,7 @@ TEST_F(Compartments, MethodPortsAndTheRunColumns) {
     seti(213, 1);
     static int runs = 0;
     runs = 0;
-    shell::launcher_services().telvar_in_process = [] { ++runs; };
+    cmdline::launcher_services().telvar_in_process = [] { ++runs; };
     exec("OUTPUT 2,12,4");
     NTC = 7;
     exec("CONVOL 0,2,30,0.5");
@@ -91,7 +91,7 @@ TEST_F(Compartments, WithoutAModelItsCommandsAreRefused) {
     seti(213, 1);
     static int runs = 0;
     runs = 0;
-    shell::launcher_services().telvar_in_process = [] { ++runs; };
+    cmdline::launcher_services().telvar_in_process = [] { ++runs; };
     ActiveModel = 0;
     NP = 0;
     STEP = 7;

@@ -39,7 +39,7 @@ TEST_F(Conditions, NfSetsOneNodeAndMarksIt) {
     EXPECT_EQ(test::plot_log().size(), 1u);
     // Only TEMP active: CN has no column.
     NJ = 1, JPU(1) = 1;
-    shell::ANASET(0);
+    cmdline::ANASET(0);
     run("NF 5,21,-1,3");
     // Each item that names nothing is said, with the message of the command.
     EXPECT_EQ(test::message_log(),

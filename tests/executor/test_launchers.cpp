@@ -8,7 +8,7 @@
 
 using namespace korvid;
 using namespace korvid::core;
-using namespace korvid::shell;
+using namespace korvid::cmdline;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -40,7 +40,7 @@ TEST_F(Launchers, SolverProgramFollowsTheKeyword) {
         std::filesystem::remove("ran.txt");
         console->lines.clear();
         Keyword.set(c.keyword);
-        KALVEN();
+        cmdline::KALVEN();
         EXPECT_EQ(ran(), Lines{c.program}) << c.keyword;
         ASSERT_GE(console->lines.size(), 3u);
         EXPECT_EQ(console->lines[0], " Writing database to KALVEN.BIN");
@@ -69,7 +69,7 @@ TEST_F(Launchers, SolverRunStatusIsJudged) {
         plots().clear();
         console->lines.clear();
         Keyword.set("SOLVE");
-        KALVEN();
+        cmdline::KALVEN();
         EXPECT_EQ(ENDC(), c.status);
         if (c.note) {
             EXPECT_EQ(messages(), (std::vector<Message>{{kMsgInfo, c.note}}));
@@ -87,7 +87,7 @@ TEST_F(Launchers, SolverRunStatusIsJudged) {
     seti(BOXGRID.first + 3, 12);
     seti(BOXGRID.first + 7, 3);
     listing->lines.clear();
-    KALVEN();
+    cmdline::KALVEN();
     EXPECT_EQ(listing->lines.at(0),
               " KALVEN: XBOX 0.500E+00 0.250E+00   12 YBOX 0.000E+00 0.000E+00    3");
 }
@@ -95,9 +95,9 @@ TEST_F(Launchers, SolverRunStatusIsJudged) {
 TEST_F(Launchers, FailedStartPausesAndKeepsTheModel) {
     install_here(); // an empty folder: nothing to start
     NE = 7;
-    const int32_t failed = failed_runs();
+    const int32_t failed = cmdline::failed_runs();
     Keyword.set("DSOLVE");
-    KALVEN();
+    cmdline::KALVEN();
     EXPECT_TRUE(console->has(" KALVEN.EXE fails. PAUSE..."));
     EXPECT_TRUE(listing->has(" KALVEN.EXE fails. PAUSE..."));
     EXPECT_EQ(NE(), 7);
@@ -134,9 +134,9 @@ TEST_F(Launchers, RunsThatFailKeepTheModelAndSayWhy) {
         ENDC = 0; // a stale success of an earlier run
         messages().clear();
         plots().clear();
-        const int32_t failed = failed_runs();
+        const int32_t failed = cmdline::failed_runs();
         Keyword.set("SOLVE");
-        KALVEN();
+        cmdline::KALVEN();
         EXPECT_EQ(NE(), 7) << c.what;
         EXPECT_EQ(ENDC(), 0) << c.what;
         EXPECT_FALSE(plotted("CHECKRES 0 0")) << c.what;
@@ -158,11 +158,11 @@ TEST_F(Launchers, ProgramsComeFromTheInstallFolderNeverFromTheModel) {
     install_here();
     InstallPath.set((dir_ / "elsewhere").string() + "/");
     Keyword.set("SOLVE");
-    KALVEN();
+    cmdline::KALVEN();
     EXPECT_EQ(ran(), Lines{"installed"});
-    EXPECT_EQ(start_installed("KALVEN.EXE"), 0);
+    EXPECT_EQ(cmdline::start_installed("KALVEN.EXE"), 0);
     EXPECT_EQ(ran(), Lines{"installed"});
-    EXPECT_EQ(start_installed("MISSING"), -1);
+    EXPECT_EQ(cmdline::start_installed("MISSING"), -1);
 }
 
 TEST_F(Launchers, ToolRunStatusIsJudged) {
@@ -182,7 +182,8 @@ TEST_F(Launchers, ToolRunStatusIsJudged) {
     for (const auto& c : cases) {
         answer("BRAXEL", c.status);
         answer("TELVAR", c.status);
-        for (auto [launch, note] : {std::pair{&BRAXEL, c.braxel}, std::pair{&TELVAR, c.telvar}}) {
+        for (auto [launch, note] :
+             {std::pair{&cmdline::BRAXEL, c.braxel}, std::pair{&cmdline::TELVAR, c.telvar}}) {
             messages().clear();
             launch();
             if (note)
@@ -193,14 +194,14 @@ TEST_F(Launchers, ToolRunStatusIsJudged) {
     }
     Keyword.set("INTEGR");
     console->lines.clear();
-    TELVAR();
+    cmdline::TELVAR();
     EXPECT_TRUE(console->has(" Running TELVAR.EXE with keyword INTEGR"));
 }
 
 TEST_F(Launchers, BoxFileIsOpenedEvenAfterAFailedRun) {
     install_here();
     put("$BRAXEL.BIN", std::string(3 * 16, '\0')); // three boxes of 16 bytes
-    BRAXEL();
+    cmdline::BRAXEL();
     EXPECT_TRUE(console->has(" BRAXEL.EXE fails. PAUSE..."));
     EXPECT_TRUE(fio::is_open(6));
     int32_t box = -1;
@@ -221,7 +222,7 @@ TEST_F(Launchers, DetectorRowOptionChoosesTheProgram) {
         console->lines.clear();
         ItemInt(5) = 3;
         ItemInt(12) = c.option;
-        DORVEX();
+        cmdline::DORVEX();
         EXPECT_EQ(ran(), *c.program ? Lines{c.program} : Lines{}) << c.option;
         EXPECT_EQ(console->has(" DORVEX.EXE fails. PAUSE..."), !*c.program) << c.option;
     }
@@ -234,23 +235,23 @@ TEST_F(Launchers, MeshProgramFollowsTheKeyword) {
          {std::pair{"MCT", "GRELTAN"}, std::pair{"MND", "ZENTIK"}, std::pair{"MRG", "VOSKAM"}}) {
         std::filesystem::remove("ran.txt");
         Keyword.set(keyword);
-        MOBREX();
+        cmdline::MOBREX();
         EXPECT_EQ(ran(), Lines{program});
         EXPECT_TRUE(console->has(std::string(" Running ") + program + ".EXE"));
     }
     EXPECT_TRUE(console->has(" Reading results of meshing from $KALVEN.BIN"));
     Keyword.set("MPT");
-    MOBREX(); // PELDRIN is not part of the package
+    cmdline::MOBREX(); // PELDRIN is not part of the package
     EXPECT_TRUE(console->has(" MOBX....EXE fails. PAUSE..."));
 }
 
 TEST_F(Launchers, CompartmentModelRunsInProcessWhenFast) {
     static int runs = 0;
     runs = 0;
-    launcher_services().telvar_in_process = [] { ++runs; };
+    cmdline::launcher_services().telvar_in_process = [] { ++runs; };
     seti(213, 1); // FAST
     console->lines.clear();
-    TELVAR();
+    cmdline::TELVAR();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(exists("$KALVEN.BIN"));
     EXPECT_TRUE(console->lines.empty());
@@ -265,7 +266,7 @@ TEST_F(Launchers, MatrixEditorsWriteAndReadTheMatrix) {
         MOP(1, c) = float(c);
         MOP(2, c) = -float(c);
     }
-    MOBXOPED(0);
+    cmdline::MOBXOPED(0);
     EXPECT_EQ(slurp("got.txt").substr(0, 29), "    1  0.1000E+01  0.2000E+01");
     EXPECT_EQ(MOP(1, 1), 9.0f);
     EXPECT_EQ(MOP(1, 10), 0.0f);
@@ -273,7 +274,7 @@ TEST_F(Launchers, MatrixEditorsWriteAndReadTheMatrix) {
 
     put_program("edit.sh", "cp \"$1\" got.txt\nprintf '5\\t6,7 8 9 10 11 12 13\\n14\\n' > \"$1\"");
     STEP = 0; // one row all the same
-    RUNEXCEL(0);
+    cmdline::RUNEXCEL(0);
     EXPECT_EQ(slurp("got.txt").substr(0, 14), "\t  0.900E+01\t ");
     EXPECT_EQ(MOP(1, 1), 5.0f);
     EXPECT_EQ(MOP(1, 10), 14.0f) << "a short line continues on the next";
@@ -285,8 +286,8 @@ TEST_F(Launchers, AMatrixFileThatCannotBeWrittenIsNeverReadBack) {
     put_program("edit.sh", "echo edited >> ran.txt");
     setenv("VISUAL", "./edit.sh", 1);
     STEP = 1;
-    for (const auto& [file, editor] :
-         {std::pair{"$MOPED.TXT", &MOBXOPED}, std::pair{"$EXCEL.TXT", &RUNEXCEL}}) {
+    for (const auto& [file, editor] : {std::pair{"$MOPED.TXT", &cmdline::MOBXOPED},
+                                       std::pair{"$EXCEL.TXT", &cmdline::RUNEXCEL}}) {
         put(file, "    1  0.9000E+01  0.9000E+01\n");
         std::filesystem::permissions(file, std::filesystem::perms::owner_read);
         MOP(1, 1) = 1.0f;
@@ -308,7 +309,7 @@ TEST_F(Launchers, EditorsKeepRowsWithinTheMatrix) {
     put_program("edit.sh", "wc -l < \"$1\" > count.txt");
     setenv("VISUAL", "./edit.sh", 1);
     STEP = 10000;
-    MOBXOPED(0);
+    cmdline::MOBXOPED(0);
     EXPECT_EQ(std::stoi(slurp("count.txt")), kMaxObsRows);
 }
 
@@ -316,11 +317,11 @@ TEST_F(Launchers, ViewersShowTheirFiles) {
     put_program("view.sh", "echo \"$1\" >> viewed.txt");
     setenv("EDITOR", "./view.sh", 1);
     ProblemName.set("PIPE");
-    RUNOUT(0);
-    RUNTEP(0);
-    RUNJOU(0);
-    RUNREG(0);
-    RUNREG2(0);
+    cmdline::RUNOUT(0);
+    cmdline::RUNTEP(0);
+    cmdline::RUNJOU(0);
+    cmdline::RUNREG(0);
+    cmdline::RUNREG2(0);
     EXPECT_EQ(slurp("viewed.txt"), "PIPE.OUT\nPIPE.TEP\n$KALVEN.OUT\nZOBRIN.OUT\nZOBRIN2.OUT\n");
 }
 
@@ -357,8 +358,8 @@ TEST_F(Launchers, SetupProgramsAreJudgedAsTheToolPrograms) {
         if (c.answers) answer("SITE", 0);
         NE = 7;
         listing->lines.clear();
-        const int32_t failed = failed_runs();
-        EXPECT_EQ(run_setup_program("SITE"), c.back) << c.what;
+        const int32_t failed = cmdline::failed_runs();
+        EXPECT_EQ(cmdline::run_setup_program("SITE"), c.back) << c.what;
         EXPECT_EQ(NE(), c.back ? 9 : 7) << c.what;
         EXPECT_TRUE(listing->has(c.said)) << c.what;
         EXPECT_EQ(failed_runs(), failed + (c.counted ? 1 : 0)) << c.what;

@@ -12,7 +12,7 @@
 
 using namespace korvid;
 using namespace korvid::core;
-using namespace korvid::shell;
+using namespace korvid::cmdline;
 using korvid::executor::Body;
 using korvid::executor::OPERAT;
 
@@ -70,7 +70,7 @@ TEST_F(Operat, LinesThatDoNothing) {
     // A control line outside a command file.
     exec("#GOTO A");
     exec("#IF 1");
-    EXPECT_FALSE(BranchTaken);
+    EXPECT_FALSE(cmdline::BranchTaken);
     EXPECT_TRUE(console->lines.empty());
     // A line refused for its 47th item.
     std::string many = "PT 1";
@@ -119,16 +119,16 @@ TEST_F(Operat, ExtraCommandsOfTheSetupFile) {
     put_program("FAILPROG", "exit 3");
     put("$KORVID.CMD", "\\\\EXTER\nEXTR extprog\nSize: 2\n\\\\EXTER\nFAIL failprog\n");
     fio::bind(fio::kConsole, console);
-    CMD();
+    cmdline::CMD();
     fio::bind(fio::kConsole, nullptr);
     NE = 7;
     exec("EXTRAX 1");
     EXPECT_TRUE(exists("seen.bin")) << "the program ran on the model written before it";
     EXPECT_EQ(NE(), 7) << "and the model was read back";
-    const int32_t failed = shell::failed_runs(); // runs of earlier tests are counted too
+    const int32_t failed = cmdline::failed_runs(); // runs of earlier tests are counted too
     // A program that stops on an error is a failed run of its line, and the model is kept.
     exec("FAIL");
-    EXPECT_EQ(shell::failed_runs(), failed + 1);
+    EXPECT_EQ(cmdline::failed_runs(), failed + 1);
     EXPECT_EQ(NE(), 7);
     EXPECT_TRUE(
         console->has(" ERROR: FAILPROG stopped with exit code 3; the model is kept as it was"))
@@ -147,7 +147,7 @@ TEST_F(Operat, ExtraCommandsOfTheSetupFile) {
     EXPECT_FALSE(exists("evil.txt"));
     EXPECT_TRUE(console->has(" EVILPROG not started"));
     // No program started, none failed: the line is refused.
-    EXPECT_EQ(shell::failed_runs(), failed + 1);
+    EXPECT_EQ(cmdline::failed_runs(), failed + 1);
     EXPECT_EQ(core::fault_count(), faults + 1) << "a line whose program does not start is refused";
 }
 

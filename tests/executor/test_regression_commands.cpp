@@ -140,10 +140,10 @@ TEST_F(Regressions, AFailedProgramIsReportedAndCounted) {
         if (c.end) fake_program("SOLVIK", c.end);
         listing->lines.clear();
         console->lines.clear();
-        const int32_t failed = shell::failed_runs();
+        const int32_t failed = cmdline::failed_runs();
         exec("LINREG 2,1,2,5,4");
         const std::string what = c.end ? c.end : "no program";
-        EXPECT_EQ(shell::failed_runs(), failed + (*c.report ? 1 : 0)) << what;
+        EXPECT_EQ(cmdline::failed_runs(), failed + (*c.report ? 1 : 0)) << what;
         if (!*c.report) {
             EXPECT_TRUE(listing->lines.empty()) << what << ": " << listing->lines.front();
             continue;
@@ -179,11 +179,11 @@ TEST_F(Regressions, AReportThisRunDidNotWriteIsNeverRead) {
         fake_program("SOLVIK", c.end);
         plots().clear();
         listing->lines.clear();
-        const int32_t failed = shell::failed_runs();
+        const int32_t failed = cmdline::failed_runs();
         exec("LINREG 2,1,2,5,4");
         const std::string what = std::string(c.end) + (c.earlier ? " over an earlier report" : "");
         EXPECT_EQ(plotted("GREGR 5 0"), c.read) << what;
-        EXPECT_EQ(shell::failed_runs(), failed + (c.read ? 0 : 1)) << what;
+        EXPECT_EQ(cmdline::failed_runs(), failed + (c.read ? 0 : 1)) << what;
         EXPECT_EQ(listing->has(stale), !c.read) << what;
     }
 }

@@ -14,7 +14,7 @@ class EntityDeletion : public test::GeometryTest {
   protected:
     // Nodes 1..n at x = node number, DOF kind 1 active with V1 = node number and IPU = -node.
     void nodes(int32_t n) {
-        shell::ANASET(1);
+        cmdline::ANASET(1);
         for (int32_t i = 1; i <= n; ++i) {
             XND(i) = float(i);
             V1(LPU(1) + i) = float(i);

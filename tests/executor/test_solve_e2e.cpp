@@ -14,7 +14,7 @@ namespace {
 using SolveRun = korvid::test::RunsTest;
 
 TEST_F(SolveRun, PlaneWallConductionComesBack) {
-    shell::set_install_folder(KALVEN_BIN_DIR);
+    cmdline::set_install_folder(KALVEN_BIN_DIR);
     ProblemName.set("WALL");
     EGTAB(1, kEgEname) = 12; // PLANE2D
     MPTAB(1, 1) = 2.0f;      // KX

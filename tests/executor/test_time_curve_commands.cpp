@@ -98,7 +98,7 @@ TEST_F(TimeCurves, RowWiseEdits) {
     EXPECT_EQ(QTC(5), 5);
     EXPECT_EQ(COLKNAM.trimmed(6), kind5) << "a built-in kind keeps its name";
     exec("TCSET 5,12,MYKIND");
-    EXPECT_EQ(COLKNAM.trimmed(13), std::string(shell::trim_right(ItemText.view(3))).substr(0, 8));
+    EXPECT_EQ(COLKNAM.trimmed(13), std::string(cmdline::trim_right(ItemText.view(3))).substr(0, 8));
     EXPECT_EQ(COLKNAM.trimmed(13).substr(0, 1), "M");
 }
 

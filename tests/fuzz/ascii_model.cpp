@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     constexpr size_t kCount = sizeof kReaders / sizeof kReaders[0];
     fuzz::fresh_start();
-    shell::INIT();
-    shell::ANASET(1);
+    cmdline::INIT();
+    cmdline::ANASET(1);
     fuzz::put("MODEL.TXT", fuzz::text(data + 1, size - 1));
     if (!fuzz::open_for_reading(kUnit, "MODEL.TXT")) return 0;
     kReaders[size_t(data[0] - '0') % kCount](kUnit);

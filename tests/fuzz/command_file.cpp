@@ -20,7 +20,7 @@ int32_t g_lines = 0;
 
 void run_line(char* line, int32_t unit) {
     if (++g_lines > kMaxLines) return;
-    if (fuzz::holds_loop(std::string_view(line, shell::kLineLength))) return;
+    if (fuzz::holds_loop(std::string_view(line, cmdline::kLineLength))) return;
     executor::OPERAT(line, unit);
 }
 
@@ -28,7 +28,7 @@ void install_control_lines_only() {
     executor::install_executor();
     for (int32_t b = int32_t(executor::Body::ANALYS); b < executor::kBodies; ++b)
         executor::set_body(executor::Body(b), nullptr);
-    shell::set_line_executor(run_line);
+    cmdline::set_line_executor(run_line);
 }
 
 } // namespace
@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = (install_control_lines_only(), true);
     (void)installed;
     fuzz::fresh_start();
-    fuzz::discard(shell::kSessionUnit);
+    fuzz::discard(cmdline::kSessionUnit);
     fuzz::put("RUN.CMD", fuzz::text(data, size));
     if (!fuzz::open_for_reading(kFileUnit, "RUN.CMD")) return 0;
     g_lines = 0;
-    shell::COMFIL(kFileUnit, shell::kSessionUnit, true);
+    cmdline::COMFIL(kFileUnit, cmdline::kSessionUnit, true);
     // The same text replayed as a session file: every line once, control lines inert.
     g_lines = 0;
-    shell::COMFIL(kFileUnit, shell::kSessionUnit, false);
+    cmdline::COMFIL(kFileUnit, cmdline::kSessionUnit, false);
     return 0;
 }

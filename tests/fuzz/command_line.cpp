@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string_view typed : fuzz::lines(fuzz::text(data, size))) {
         if (fuzz::holds_loop(typed)) continue;
         // The line editor hands on 200 characters, blank-padded.
-        char line[shell::kLineLength];
+        char line[cmdline::kLineLength];
         std::memset(line, ' ', sizeof line);
         std::memcpy(line, typed.data(), std::min(typed.size(), sizeof line));
-        if (shell::PROCOM(line, shell::kLineLength) < 0) continue;
-        (void)shell::canonical_line(core::Keyword.view());
+        if (cmdline::PROCOM(line, cmdline::kLineLength) < 0) continue;
+        (void)cmdline::canonical_line(core::Keyword.view());
     }
     return 0;
 }

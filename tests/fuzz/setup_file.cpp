@@ -9,7 +9,7 @@ using namespace korvid;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fresh_start();
     fuzz::put("$KORVID.CMD", fuzz::text(data, size));
-    shell::CMD();
-    (void)shell::find_external_command("MYCM");
+    cmdline::CMD();
+    (void)cmdline::find_external_command("MYCM");
     return 0;
 }

@@ -67,11 +67,11 @@ void read_part(const std::string& text, void (*reader)(int32_t)) {
 
 void run_line(std::string_view typed) {
     // The line editor hands on 200 characters, blank-padded.
-    char line[shell::kLineLength];
+    char line[cmdline::kLineLength];
     std::memset(line, ' ', sizeof line);
     std::memcpy(line, typed.data(), std::min(typed.size(), sizeof line));
-    if (shell::PROCOM(line, shell::kLineLength) < 0) return;
-    const std::string keyword(shell::trim_right(core::Keyword.view()));
+    if (cmdline::PROCOM(line, cmdline::kLineLength) < 0) return;
+    const std::string keyword(cmdline::trim_right(core::Keyword.view()));
     if (!view_command(keyword)) return;
     const shell::DispatchGroup* g = shell::find_dispatch_group(keyword);
     if (!g) return;
@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered =
         menus::register_picking_handlers() && menus::register_plot_handlers();
     (void)registered;
-    shell::INIT();
-    shell::ANASET(1);
+    cmdline::INIT();
+    cmdline::ANASET(1);
     const std::vector<std::string> p = parts(fuzz::text(data, size));
     read_part(p[0], executor::RENOD);
     read_part(p[1], executor::RELE);

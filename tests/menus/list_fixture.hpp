@@ -24,10 +24,10 @@ class ListTest : public MenuTest {
         reset_list_services();
         ASSERT_TRUE(register_list_handlers());
         listing = std::make_shared<LineSink>();
-        fio::bind(shell::kListingUnit, listing);
+        fio::bind(cmdline::kListingUnit, listing);
     }
     void TearDown() override {
-        fio::bind(shell::kListingUnit, nullptr);
+        fio::bind(cmdline::kListingUnit, nullptr);
         reset_list_services();
         core::reset_dictionary();
         MenuTest::TearDown();

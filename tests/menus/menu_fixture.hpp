@@ -51,7 +51,8 @@ inline Calls& calls() {
 }
 
 inline void executed_line(char* line, int32_t) {
-    calls().executed.emplace_back(shell::trim_right(std::string_view(line, shell::kLineLength)));
+    calls().executed.emplace_back(
+        cmdline::trim_right(std::string_view(line, cmdline::kLineLength)));
 }
 
 class MenuTest : public TempFolder {
@@ -93,14 +94,14 @@ class MenuTest : public TempFolder {
         f.status_window = [](int32_t rows) { calls().status_rows.push_back(rows); };
         session = std::make_shared<LineSink>();
         console = std::make_shared<LineSink>();
-        fio::bind(shell::kSessionUnit, session);
-        fio::bind(shell::kConsoleUnit, console);
-        shell::set_line_executor(executed_line);
+        fio::bind(cmdline::kSessionUnit, session);
+        fio::bind(cmdline::kConsoleUnit, console);
+        cmdline::set_line_executor(executed_line);
     }
     void TearDown() override {
-        fio::bind(shell::kSessionUnit, nullptr);
-        fio::bind(shell::kConsoleUnit, nullptr);
-        shell::set_line_executor(nullptr);
+        fio::bind(cmdline::kSessionUnit, nullptr);
+        fio::bind(cmdline::kConsoleUnit, nullptr);
+        cmdline::set_line_executor(nullptr);
         shell::reset_loop_services();
         reset_frame_services();
         shell::shell_flags().MenuInterrupt = false;

@@ -51,11 +51,11 @@ class PlotTest : public MenuTest {
         graphics::plot_state() = graphics::PlotState{};
         ASSERT_TRUE(register_plot_handlers());
         listing = std::make_shared<LineSink>();
-        fio::bind(shell::kListingUnit, listing);
+        fio::bind(cmdline::kListingUnit, listing);
         record_calls();
     }
     void TearDown() override {
-        fio::bind(shell::kListingUnit, nullptr);
+        fio::bind(cmdline::kListingUnit, nullptr);
         reset_plot_routines();
         MenuTest::TearDown();
     }

@@ -37,12 +37,12 @@ class DialogRegistry : public TempFolder {
         core::clear_area();
         console_ = std::make_shared<korvid::test::Console>();
         fio::bind(fio::kConsole, console_);
-        fio::bind(shell::kConsoleUnit, console_);
+        fio::bind(cmdline::kConsoleUnit, console_);
         install_menus(); // kvd's start-up: the one registration of its dialogs
     }
     void TearDown() override {
         fio::bind(fio::kConsole, nullptr);
-        fio::bind(shell::kConsoleUnit, nullptr);
+        fio::bind(cmdline::kConsoleUnit, nullptr);
         unsetenv("KORVID_SNAPSHOTS");
         TempFolder::TearDown();
     }

@@ -40,8 +40,8 @@ class HelpItems : public ::testing::Test {
     void SetUp() override {
         core::clear_area();
         core::SETCOM();
-        shell::INIT();
-        shell::ANASET(1);
+        cmdline::INIT();
+        cmdline::ANASET(1);
     }
 };
 
@@ -178,7 +178,7 @@ TEST_F(HelpItems, GroupItemsOfEachElementKindFollowTheCatalogue) {
 TEST_F(HelpItems, DofKindsOfEachAnalysisKindAreTheActiveOnes) {
     const std::vector<std::string> lines = entry(help_lines(), "ANALYS");
     for (int32_t kind = 1; kind <= 4; ++kind) {
-        shell::ANASET(kind);
+        cmdline::ANASET(kind);
         std::string want;
         for (int32_t s = 1; s <= core::NJ; ++s)
             want += trimmed(std::string(core::dof_name(core::JPU(s)))) + "(" +

@@ -184,7 +184,7 @@ TEST_F(MenuBar, APickRunsItsHandlerInsideTheBusyProtocol) {
         calls().prompts.emplace_back(std::string(command), 0);
         seen_greyed = !ws::menu_enabled(5, 0) && shell::shell_flags().MenuInterrupt;
         EXPECT_EQ(ItemCount, 0);
-        EXPECT_EQ(shell::trim_right(ItemText.view(1)), "");
+        EXPECT_EQ(cmdline::trim_right(ItemText.view(1)), "");
         status = -1; // Esc
     };
     ASSERT_TRUE(pick_menu_item(5, 1)); // T-reset MOP
@@ -203,7 +203,7 @@ TEST_F(MenuBar, WithoutTheKeyThreadTheConsoleAsksForEnter) {
     shell::shell_flags().NoKeyboardThread = true;
     ASSERT_TRUE(pick_menu_item(5, 1));
     EXPECT_FALSE(shell::shell_flags().MenuDone);
-    fio::write_line(shell::kConsoleUnit, ""); // ends the line left open
+    fio::write_line(cmdline::kConsoleUnit, ""); // ends the line left open
     EXPECT_EQ(console->lines.back(), " Press Enter to resume command line");
 }
 

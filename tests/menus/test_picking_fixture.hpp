@@ -53,7 +53,7 @@ class PickingTest : public MenuTest {
         output = std::make_shared<LineSink>();
         listing = std::make_shared<LineSink>();
         fio::bind(11, output);
-        fio::bind(shell::kListingUnit, listing);
+        fio::bind(cmdline::kListingUnit, listing);
         MouseServices& m = mouse_services();
         // An exhausted script answers as the window shell does: a right click.
         m.click = [](float& x, float& y, int32_t& key) {
@@ -98,7 +98,7 @@ class PickingTest : public MenuTest {
     }
     void TearDown() override {
         fio::bind(11, nullptr);
-        fio::bind(shell::kListingUnit, nullptr);
+        fio::bind(cmdline::kListingUnit, nullptr);
         reset_mouse_services();
         MenuTest::TearDown();
     }

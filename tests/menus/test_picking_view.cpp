@@ -76,7 +76,7 @@ TEST_F(ViewCommands, ZoomOutShowsTheWholeModel) {
     XPT(2) = 4;
     YPT(2) = 2;
     in_model_window([&] {
-        shell::SET3D(); // the plain front view
+        cmdline::SET3D(); // the plain front view
         graphics::GRAPUT(1, 1, 2, 1, 2);
         run("ZO");
     });

@@ -20,30 +20,30 @@ class SessionCommands : public MenuTest {
         ASSERT_TRUE(register_prompted_handlers());
         listing = std::make_shared<LineSink>();
         picture_list = std::make_shared<LineSink>();
-        fio::bind(shell::kListingUnit, listing);
+        fio::bind(cmdline::kListingUnit, listing);
         fio::bind(39, picture_list);
         Recording = kFalse;
     }
     void TearDown() override {
-        fio::bind(shell::kListingUnit, nullptr);
+        fio::bind(cmdline::kListingUnit, nullptr);
         fio::bind(39, nullptr);
-        fio::close_unit(shell::kSessionUnit);
+        fio::close_unit(cmdline::kSessionUnit);
         Recording = kFalse;
         MacroActive = kFalse;
         MenuTest::TearDown();
     }
     // A session file on unit 1 with these lines, positioned at its end as the main loop keeps it.
     void open_session(const std::string& text) {
-        fio::bind(shell::kSessionUnit, nullptr);
+        fio::bind(cmdline::kSessionUnit, nullptr);
         put("TEST.SES", text);
-        ASSERT_TRUE(fio::open_text(shell::kSessionUnit, "TEST.SES", fio::Status::Old).ok());
+        ASSERT_TRUE(fio::open_text(cmdline::kSessionUnit, "TEST.SES", fio::Status::Old).ok());
         std::string line;
-        while (fio::read_line(shell::kSessionUnit, line).ok()) {
+        while (fio::read_line(cmdline::kSessionUnit, line).ok()) {
         }
-        fio::backspace(shell::kSessionUnit);
+        fio::backspace(cmdline::kSessionUnit);
     }
     std::string session_text() {
-        fio::flush(shell::kSessionUnit);
+        fio::flush(cmdline::kSessionUnit);
         return slurp("TEST.SES");
     }
     std::shared_ptr<LineSink> listing, picture_list;
@@ -177,7 +177,7 @@ TEST_F(SessionCommands, TheSessionFileRunsFromACopyAndIsNeverRecordedInto) {
     ASSERT_TRUE(fio::read_line(4, line).ok());
     EXPECT_EQ(line, "PT 1;");
     fio::close_unit(4);
-    EXPECT_TRUE(fio::is_open(shell::kSessionUnit));
+    EXPECT_TRUE(fio::is_open(cmdline::kSessionUnit));
     EXPECT_EQ(session_text(), "PT 1;\nPT 1;\n");
 }
 
@@ -247,8 +247,8 @@ TEST_F(SessionCommands, StatusAndNumberingSwitches) {
 
 TEST_F(SessionCommands, TranseListsNamesAndTheCodeFourToALine) {
     reset_dictionary();
-    shell::CurrentCode.length = 9;
-    for (int32_t i = 0; i < 9; ++i) shell::CurrentCode.code[i] = i + 1;
+    cmdline::CurrentCode.length = 9;
+    for (int32_t i = 0; i < 9; ++i) cmdline::CurrentCode.code[i] = i + 1;
     run("TRANSE");
     ASSERT_EQ(console->lines.size(), 4u);
     EXPECT_EQ(console->lines[3], " NVARSYS= 291 NVARTOT= 291 NCONST=   0 NCRPN=  9");
@@ -256,7 +256,7 @@ TEST_F(SessionCommands, TranseListsNamesAndTheCodeFourToALine) {
     EXPECT_EQ(listing->lines[0], "  ATTRIBUTES");
     EXPECT_EQ(listing->lines[292], "  RPN");
     EXPECT_EQ(listing->lines.back(), "          9");
-    shell::CurrentCode.length = 0;
+    cmdline::CurrentCode.length = 0;
 }
 
 TEST_F(SessionCommands, DispcPrintsTheWordAsAReal) {

@@ -40,7 +40,7 @@ struct Written {
 class RecordingConsole final : public fio::TextSink {
   public:
     void write(std::string_view text, bool end_line) override {
-        ws::write_text(shell::kConsoleUnit, text, end_line);
+        ws::write_text(cmdline::kConsoleUnit, text, end_line);
         writes.push_back({std::string(text), ws::text_color(), end_line});
     }
     // Everything written, joined; a line end as '\n'.
@@ -79,12 +79,12 @@ class PromptSession : public ::testing::Test {
         console = std::make_shared<RecordingConsole>();
         ws::testing::set_script(script);
         ws::run(1, argv, [&] {
-            graphics::WOPENH(shell::kConsoleUnit, "console", 0, 0, 700, 640, 40, 100, 4, 16, 0,
+            graphics::WOPENH(cmdline::kConsoleUnit, "console", 0, 0, 700, 640, 40, 100, 4, 16, 0,
                              "   ", 255, 255, 255, 0, 0, 0, 0);
-            fio::bind(shell::kConsoleUnit, console);
-            shell::PEEKSTART(shell::kConsoleUnit);
+            fio::bind(cmdline::kConsoleUnit, console);
+            shell::PEEKSTART(cmdline::kConsoleUnit);
             body();
-            fio::bind(shell::kConsoleUnit, nullptr);
+            fio::bind(cmdline::kConsoleUnit, nullptr);
             return 0;
         });
     }
@@ -92,8 +92,8 @@ class PromptSession : public ::testing::Test {
     // A command line typed as the main loop splits it (items, their count, the semicolon).
     static void typed(std::string_view text) {
         std::string line(text);
-        line.resize(shell::kLineLength, ' ');
-        ASSERT_EQ(shell::PROCOM(line.data(), shell::kLineLength), 0);
+        line.resize(cmdline::kLineLength, ' ');
+        ASSERT_EQ(cmdline::PROCOM(line.data(), cmdline::kLineLength), 0);
     }
 
     static int32_t diap(int32_t ikey, std::string_view cmd) {
@@ -103,7 +103,7 @@ class PromptSession : public ::testing::Test {
     }
 
     static std::string item(int32_t i) {
-        return std::string(shell::trim_right(core::ItemText.view(i)));
+        return std::string(cmdline::trim_right(core::ItemText.view(i)));
     }
 
     std::shared_ptr<RecordingConsole> console;

@@ -15,7 +15,7 @@ using core::ItemText;
 
 namespace {
 
-std::string item(int32_t i) { return std::string(shell::trim_right(ItemText.view(i))); }
+std::string item(int32_t i) { return std::string(cmdline::trim_right(ItemText.view(i))); }
 
 } // namespace
 

@@ -260,7 +260,7 @@ TEST_F(PromptSession, ElementParameterGraphListsCalculatedParameters) {
         typed("EPLIST");
         EXPECT_EQ(diap(0, "EPLIST"), -1);
         EXPECT_EQ(prompt_table().field(4).value, 7.0f) << "the parameter GE remembered";
-        EXPECT_EQ(prompt_table().default_text(4), shell::trim_right(core::epar_name(7)));
+        EXPECT_EQ(prompt_table().default_text(4), cmdline::trim_right(core::epar_name(7)));
         core::NEPK(1) = 2;
         core::KEPN(1, 1) = 3;
         core::KEPF(1, 1) = 1;

@@ -60,7 +60,7 @@ TEST_F(PromptSession, TypedGroupAndKindBuildTheKindsFields) {
         for (int32_t f = 5; f <= t.fieldCount; ++f) {
             const int32_t j = core::LEGK(kind, f - 1);
             SCOPED_TRACE(f);
-            EXPECT_EQ(t.label_text(f), std::string(shell::trim_right(core::eg_caption(j))));
+            EXPECT_EQ(t.label_text(f), std::string(cmdline::trim_right(core::eg_caption(j))));
             EXPECT_EQ(ItemInt(f), 100 + j) << "E-group 8 for the group 12";
             EXPECT_EQ(t.fields[size_t(f)].pictureCode, 0);
         }
@@ -156,7 +156,7 @@ TEST_F(PromptSession, GroupTableFieldsFollowTheGroupAndItsKind) {
             EXPECT_EQ(prompt_table().fieldCount, 2 * M + 2);
             for (int32_t j = 1; j <= M; ++j) {
                 const int32_t p = core::LMPK(13, j);
-                const std::string caption(shell::trim_right(core::mp_caption(p)));
+                const std::string caption(cmdline::trim_right(core::mp_caption(p)));
                 EXPECT_EQ(prompt_table().label_text(2 * j + 1), caption);
                 EXPECT_EQ(prompt_table().label_text(2 * j + 2), caption + "_function");
             }

@@ -30,8 +30,8 @@ struct Expected {
 void check_set(const Expected& c) {
     SCOPED_TRACE(c.cmd);
     std::string line = std::string(c.cmd) + ";";
-    line.resize(shell::kLineLength, ' ');
-    ASSERT_EQ(shell::PROCOM(line.data(), shell::kLineLength), 0);
+    line.resize(cmdline::kLineLength, ' ');
+    ASSERT_EQ(cmdline::PROCOM(line.data(), cmdline::kLineLength), 0);
     int32_t status = 99;
     DIAP(c.ikey, c.cmd, status);
     ASSERT_EQ(status, 0);

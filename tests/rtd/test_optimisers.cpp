@@ -152,7 +152,7 @@ TEST_F(Fit, RandomSearchFindsTheBestSample) {
 TEST_F(Fit, CommandFileServesAsTheModel) {
     static int runs;
     runs = 0;
-    shell::set_line_executor([](char* line, int32_t) {
+    cmdline::set_line_executor([](char* line, int32_t) {
         if (std::string_view(line, 6) != "IMPULS") return;
         ++runs;
         run("IMPULS");
@@ -161,7 +161,7 @@ TEST_F(Fit, CommandFileServesAsTheModel) {
     ASSERT_TRUE(fio::open_text(7, "MODEL.CMD", fio::Status::Old).ok());
     bounds(4, 6, 1.8f, 2.2f);
     RANDM(7, entries, 2, 10, SCOMP());
-    shell::set_line_executor(nullptr);
+    cmdline::set_line_executor(nullptr);
     EXPECT_EQ(runs, 12);
     EXPECT_EQ(tanks(), 5);
     EXPECT_NE(listing->out.find(" Listing of model opened on unit 7\n   IMPULS\n"),

@@ -245,7 +245,8 @@ TEST_F(ShellModel, MenuModeColoursTheInformationWindowAndSwitchesTheMenu) {
     ScratchFolder folder("menumode");
     run_shell([&] {
         open_kvd_windows();
-        ASSERT_TRUE(fio::open_text(kSessionUnit, "TEST.SES", fio::Status::Replace).ok());
+        ASSERT_TRUE(
+            fio::open_text(korvid::cmdline::kSessionUnit, "TEST.SES", fio::Status::Replace).ok());
         InfoWindowState state;
         state.listing_rows = 12;
         state.switch_menu = [](int32_t mode) { switched.push_back(mode); };
@@ -288,10 +289,11 @@ TEST_F(ShellModel, MenuModeColoursTheInformationWindowAndSwitchesTheMenu) {
 
         refresh_info_windows(state); // unchanged: no new colour, no menu switch
         // A new session file retitles and recolours the window in the same mode.
-        ASSERT_TRUE(fio::open_text(kSessionUnit, "OTHER.SES", fio::Status::Replace).ok());
+        ASSERT_TRUE(
+            fio::open_text(korvid::cmdline::kSessionUnit, "OTHER.SES", fio::Status::Replace).ok());
         refresh_info_windows(state);
         EXPECT_EQ(state.last_session_name, "OTHER.SES           ");
-        (void)fio::close_unit(kSessionUnit);
+        (void)fio::close_unit(korvid::cmdline::kSessionUnit);
     });
     EXPECT_EQ(switched, (std::vector<int32_t>{3, 1, 2, 3, 3}));
 }
@@ -307,7 +309,9 @@ std::vector<std::string> file_lines(const std::string& name) {
 
 void listing_lines(int from, int to) {
     for (int i = from; i <= to; ++i)
-        ASSERT_TRUE(fio::write_line(kListingUnit, " listing line " + std::to_string(i)).ok());
+        ASSERT_TRUE(
+            fio::write_line(korvid::cmdline::kListingUnit, " listing line " + std::to_string(i))
+                .ok());
 }
 
 } // namespace
@@ -316,7 +320,8 @@ TEST_F(ShellModel, ListingWindowFollowsTheEndOfTheListingFile) {
     ScratchFolder folder("listing");
     run_shell([&] {
         open_kvd_windows();
-        ASSERT_TRUE(fio::open_text(kListingUnit, "TEST.DBG", fio::Status::Replace).ok());
+        ASSERT_TRUE(
+            fio::open_text(korvid::cmdline::kListingUnit, "TEST.DBG", fio::Status::Replace).ok());
         InfoWindowState state;
         state.listing_rows = 12;
         core::MenuMode = 3;
@@ -365,11 +370,11 @@ TEST_F(ShellModel, ListingWindowFollowsTheEndOfTheListingFile) {
         refresh_info_windows(state);
         EXPECT_EQ(state.listing_first, 1005 - 13);
         save_picture(kListingWindow, "listing_long");
-        fio::flush(kListingUnit);
+        fio::flush(korvid::cmdline::kListingUnit);
         const auto lines = file_lines("TEST.DBG");
         ASSERT_EQ(lines.size(), 1005u);
         for (int i : {1, 36, 37, 39, 40, 1005})
             EXPECT_EQ(lines[size_t(i - 1)], " listing line " + std::to_string(i));
-        (void)fio::close_unit(kListingUnit);
+        (void)fio::close_unit(korvid::cmdline::kListingUnit);
     });
 }

@@ -56,7 +56,7 @@ TEST(KeyboardReader, KeyCodesFromTheRingAndDirectly) {
                     EXPECT_EQ(g.ch, ch);
                 }
                 // No input can come any more: every read is Esc, none waits.
-                for (int i = 0; i < 3; ++i) EXPECT_EQ(gcu().code, kKeyEsc);
+                for (int i = 0; i < 3; ++i) EXPECT_EQ(gcu().code, korvid::cmdline::kKeyEsc);
             },
             ring);
     }
@@ -129,7 +129,7 @@ TEST(KeyboardReader, MenuCommandEndsTheWaitWith999) {
         [] {
             shell_flags().NoKeyboardThread = true;
             add_menu_item([] { ws::write_text(kConsole, " Press Enter to resume command line"); });
-            EXPECT_EQ(gcu().code, kKeyEnter);
+            EXPECT_EQ(gcu().code, korvid::cmdline::kKeyEnter);
             EXPECT_TRUE(shell_flags().MenuInterrupt);
         },
         false);

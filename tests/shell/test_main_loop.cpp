@@ -95,7 +95,7 @@ void install_test_menu() {
             MENSET();
             g_menu.ran = true;
             g_menu.on_program_thread = ws::on_program_thread();
-            korvid::fio::write_line(kConsoleUnit, " a small action");
+            korvid::fio::write_line(korvid::cmdline::kConsoleUnit, " a small action");
             MENEND();
         });
     };

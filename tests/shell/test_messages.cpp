@@ -384,7 +384,8 @@ TEST(HelpFiles, EveryKeywordFormHasItsLineAndItsHelpEntry) {
         // description from the forms, not from words of the description.
         const size_t forms_end = line.find(' ');
         ASSERT_NE(forms_end, std::string::npos) << line;
-        const std::string_view description = trim_right(std::string_view(line).substr(forms_end));
+        const std::string_view description =
+            korvid::cmdline::trim_right(std::string_view(line).substr(forms_end));
         EXPECT_FALSE(description.find_first_not_of(' ') == std::string_view::npos) << line;
         EXPECT_LE(description.size() - description.find_first_not_of(' '), 35u) << line;
         std::array<char, 35> whole, forms;

@@ -52,15 +52,15 @@ void note_and_answer(std::string_view routine, int32_t a, int32_t b) {
 
 void run(std::string_view text) {
     std::string l(text);
-    l.resize(kLineLength, ' ');
+    l.resize(korvid::cmdline::kLineLength, ' ');
     executor::OPERAT(l.data(), 1);
 }
 
 // A fresh pipe-analysis model with kvd's graphics set-ups on open windows 10, 20 and 21.
 void fresh_model() {
     core::clear_area();
-    ANASET(1);
-    INIT();
+    korvid::cmdline::ANASET(1);
+    korvid::cmdline::INIT();
     executor::install_executor();
     graphics::install_plot_links();
     install_plot_answers();
@@ -98,12 +98,12 @@ class PlotAnswers : public ::testing::Test {
         executor::set_range_service(nullptr);
         graphics::reset_curve_links();
         graphics::picture_links() = graphics::PictureLinks{};
-        view_services() = ViewServices{};
-        launcher_services().checkres = nullptr;
+        korvid::cmdline::view_services() = korvid::cmdline::ViewServices{};
+        korvid::cmdline::launcher_services().checkres = nullptr;
         korvid::core::set_pump_plot_hook(nullptr);
         korvid::core::set_pump_line_hook(nullptr);
         reset_loop_services();
-        set_install_folder(korvid::fio::program_folder());
+        korvid::cmdline::set_install_folder(korvid::fio::program_folder());
         korvid::fio::close_all_files();
     }
     TempFolder folder_;
@@ -150,7 +150,7 @@ TEST_F(PlotAnswers, EveryRequestOfTheCommandsIsAnswered) {
         std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
                                      std::filesystem::perm_options::add);
     }
-    set_install_folder((std::filesystem::current_path() / "bin").string());
+    korvid::cmdline::set_install_folder((std::filesystem::current_path() / "bin").string());
     run_session("key ESC\n", [] {
         fresh_model();
         // An observation matrix of three rows: a header, the column kinds, then the rows.
@@ -184,8 +184,8 @@ TEST_F(PlotAnswers, EveryRequestOfTheCommandsIsAnswered) {
 TEST_F(PlotAnswers, InletArrowsAndMarkersAreAnswered) {
     run_session("key ESC\n", [] {
         fresh_model();
-        ANASET(3);
-        INIT();
+        korvid::cmdline::ANASET(3);
+        korvid::cmdline::INIT();
         for (const char* l : {"PT 1,0,0", "PT 2,1,0", "PT 3,1,1", "PT 4,0,1", "SF4PT 1,1,2,3,4",
                               "MSF 1,2,2,1,1,4,0"})
             run(l);
@@ -217,9 +217,9 @@ TEST_F(PlotAnswers, PumpCharacteristicIsDrawnInThePictureWindow) {
         graphics::WOPENH(22, "PICTURE", 0, 0, 436, 358, 20, 60, 4, 14, 0, "   ", 0, 0, 0, 255, 255,
                          255, 0);
         auto listing = std::make_shared<WindowSink>(kStatusWindow);
-        korvid::fio::bind(kListingUnit, listing);
+        korvid::fio::bind(korvid::cmdline::kListingUnit, listing);
         run("RCPUMP 2,2,1,0.05,0.003,20");
-        korvid::fio::bind(kListingUnit, nullptr);
+        korvid::fio::bind(korvid::cmdline::kListingUnit, nullptr);
         ASSERT_FALSE(listing->lines().empty());
         // The report, then where the pump came from: said in the listing too.
         const std::vector<std::string> lines = listing->lines();
@@ -241,7 +241,7 @@ TEST_F(PlotAnswers, ViewResetFitsThePictureAndTheLoopStoresRanges) {
         fresh_model();
         run("PT 1,0,0");
         run("PT 2,10,5");
-        SET3D();
+        korvid::cmdline::SET3D();
         float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         graphics::GRAGET(1, x0, x1, y0, y1);
         EXPECT_LE(x0, 0.0f);
