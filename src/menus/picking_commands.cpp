@@ -185,7 +185,7 @@ void RPTIN(bool&) {
         mouse_services().click(x, y, key);
         int32_t ires = 0;
         felib::PTCTIN(x, y, &XPT(1), &YPT(1), std::clamp(NPT(), 0, kPoints), &ICR(1, 1), &NCRP(1),
-                      std::clamp(NCR(), 0, kCurves), &ICONT(1, 1), &NCONTC(1), contours, ires);
+                      std::clamp(NCR(), 0, kCurves), &ICRCT(1, 1), &NCONTC(1), contours, ires);
         graphics::GMFMRKS(x, y, ires + 41);
         console(
             fio::fmt("(' POINT is ',I3,' [1=INSIDE,0=OUTSIDE,-1=BOUNDARY] R-click quit.')", ires));
