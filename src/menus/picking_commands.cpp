@@ -4,6 +4,7 @@
 #include "menus/picking_commands.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "felib/curve_geometry.hpp"
 #include "graphics/curve_editing.hpp"
@@ -38,7 +39,9 @@ using namespace korvid::menus::mouse;
 
 namespace {
 
-constexpr int32_t kPoints = 300, kCurves = 300, kContours = 10;
+using core::capacity::kContours;
+using core::capacity::kCurves;
+using core::capacity::kPoints;
 
 struct PickMemory {
     int32_t point = 0, curve = 0; // last picks, passed over by a Ctrl click
