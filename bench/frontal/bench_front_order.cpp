@@ -266,7 +266,7 @@ void square_model(int nodes) {
     for (int32_t i = 1; i <= 4; ++i) {
         XPT(i) = p[i - 1][0], YPT(i) = p[i - 1][1];
         ICR(1, i) = i, ICR(2, i) = i % 4 + 1, NCRP(i) = 2;
-        ICONT(i, 1) = i;
+        ICRCT(i, 1) = i;
     }
     setr(261, 0.001f); // TOL
     for (int j = 0; j < nodes; ++j)

@@ -2,6 +2,7 @@
 // model look-ups and the calls into the finite-element, RTD and structural libraries.
 #include "core/builtin_functions.hpp"
 
+#include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
@@ -133,10 +134,10 @@ float element_parameter_position(int32_t k, int32_t e) {
     int32_t g = IEGE(e);
     if (g < 1 || g > kMaxEGroups) return 1.0f;
     int32_t kind = EGTAB(g, 1);
-    if (kind < 1 || kind > 19 || k < 1 || k > 28) return 1.0f;
+    if (kind < 1 || kind > kElementKinds || k < 1 || k > kEparNames) return 1.0f;
     int32_t j = KNEP(kind, k);
-    if (j < 1 || j > 15) return 1.0f;
-    return static_cast<float>((j - 1) * 40000 + e);
+    if (j < 1 || j > kEparColumns) return 1.0f;
+    return static_cast<float>((j - 1) * EPAR.rows + e);
 }
 
 float column_value(int32_t column, float t) {

@@ -32,6 +32,8 @@ inline int32_t dof_index(int32_t k, int32_t n) {
 }
 
 // Value i of value set s = 1..4 (set s, index i at word 1,123,844 + 720,000 s + i).
-inline float& value_set(int32_t s, int32_t i) { return word_ref<float>(1123844 + 720000 * s + i); }
+inline float& value_set(int32_t s, int32_t i) {
+    return word_ref<float>(IPU.first - 1 + kValueSetWords * s + i);
+}
 
 } // namespace korvid::core

@@ -349,7 +349,7 @@ KORVID_VIEW(NCRDIV, Arr1<int32_t, 4807157, 300>);   // division node count of ea
 KORVID_VIEW(CRGRAD, Arr1<float, 4807457, 300>);     // grading ratio of each curve
 KORVID_VIEW(IVL, Arr2<int32_t, 4807757, 20, 10>);   // point numbers of each volume
 KORVID_VIEW(NVLP, Arr1<int32_t, 4807957, 10>);      // points per volume
-KORVID_VIEW(ICONT, Arr2<int32_t, 4807967, 50, 10>); // curve numbers of each contour
+KORVID_VIEW(ICRCT, Arr2<int32_t, 4807967, 50, 10>); // curve numbers of each contour
 KORVID_VIEW(NCONTC, Arr1<int32_t, 4808467, 10>);    // curves per contour
 
 KORVID_VIEW(RNGMIN, Arr1<float, 4808477, 30>);

@@ -24,7 +24,7 @@ namespace {
 
 // Forms of the file, the first word of its header. The first compact form carries the mesh's
 // elements and nodes only; the current one also the particles stored after them (elements NE+1..
-// NE+NPARTE, nodes ND+1..ND+NPARTN) and the groups given to new elements (ACTEG, ACTMP, ACTRC).
+// NE+NPARTE, nodes ND+1..ND+NPARTN) and the groups given to new elements (IEGACT, IMPACT, IRCACT).
 enum Form : int32_t { kFormCompactMesh = 0, kFormWhole = 1, kFormCompact = 2 };
 
 // Counts that size the compact form; each is a word of the area carried by the file itself.
@@ -107,7 +107,7 @@ std::vector<Piece> compact_plan(const Counts& c, int32_t form) {
     plan.push_back(run(ITC.first, kAreaWords - ITC.first + 1));
     plan.push_back(run(QTC.first, 10));
     plan.push_back(run(COLKNAM.first, COLKNAM.words));
-    if (form == kFormCompact) plan.push_back(run(CURGRP.first, 3)); // ACTEG, ACTMP, ACTRC
+    if (form == kFormCompact) plan.push_back(run(CURGRP.first, 3)); // IEGACT, IMPACT, IRCACT
     return plan;
 }
 

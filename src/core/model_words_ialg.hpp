@@ -22,7 +22,8 @@ namespace korvid::core::words {
     S(ScaleSwitch, int32_t, 218) /* Marquardt-Levenberg: 1 scaled, 0 line search */                \
     S(TOMOENDS, int32_t, 219)    /* tomography: ray end points 2m */                               \
     S(TOMORAYS, int32_t, 220)    /* tomography: rays m */                                          \
-    S(NSGAP, int32_t, 221)
+    S(NSGAP, int32_t, 221)                                                                         \
+    A(PHASEIT, int32_t, 222, 7) /* IALG(20 + k): iterations of phase k; below 1 it is not run */
 
 KORVID_MODEL_WORDS(KORVID_IALG_WORDS, kIalgWords, "IALG");
 

@@ -17,6 +17,10 @@ inline constexpr int32_t kListing = 9;        // the listing file
 inline constexpr int32_t kOptimiserReport = 35; // the report of an optimisation
 inline constexpr int32_t kDialogScratch = 39;   // a file a dialog reads while it is open
 
+// Files of the console programs (the solvers, the tools, the pulse programs): each reads the
+// model from $KALVEN.BIN on unit 1 and writes it back there.
+inline constexpr int32_t kModelBin = 1;
+
 // The standard child windows of kvd.
 inline constexpr int32_t kConsole = 10;       // the console window
 inline constexpr int32_t kInfo = 11;          // the information window

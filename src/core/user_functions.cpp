@@ -3,6 +3,7 @@
 
 #include "core/builtin_functions.hpp"
 #include "core/procedure_interp.hpp"
+#include "core/unit_numbers.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -12,14 +13,13 @@ namespace korvid::core {
 namespace {
 
 constexpr int32_t kMaxPrograms = 9, kMaxTables = 9, kProgramWords = 200, kTablePoints = 8;
-constexpr int32_t kConsoleUnit = 10;
 
 // Runs count words of procedure code from model word first; false when it failed.
 bool run_code(int32_t first, int32_t count, float& value) {
     static int32_t code[kIniProgramLast - kIniProgramFirst + 1];
     // A copy: the program may assign to words of the area, its own code words included.
     std::memcpy(code, area_words() + first, sizeof(int32_t) * size_t(count));
-    TINQ(code, count, TFUW, value, kConsoleUnit);
+    TINQ(code, count, TFUW, value, units::kConsole);
     return EvalStatus[1] == 0;
 }
 

@@ -73,9 +73,9 @@ void body_nfct(std::string_view, int32_t) {
     if (!contour) core::item_names_nothing(1, "contour", "a contour (1 to 10) is made by CTR");
     if (!dof_kind(2, k) || !contour) return;
     const float P[3] = {ItemReal(4), ItemReal(4), ItemReal(4)};
-    const int32_t curves = std::clamp<int32_t>(NCONTC(t), 0, ICONT.rows);
+    const int32_t curves = std::clamp<int32_t>(NCONTC(t), 0, ICRCT.rows);
     for (int32_t j = 1; j <= curves; ++j) {
-        const int32_t c = ICONT(j, t);
+        const int32_t c = ICRCT(j, t);
         if (c < 1 || c > NCR) continue;
         curve_values(c, k, ItemInt(3), P);
     }

@@ -31,7 +31,7 @@ inline constexpr decltype(core::NSFP) KSF{};
 inline constexpr decltype(core::IVL) IPVL{};
 inline constexpr decltype(core::NVLP) KVL{};
 // Contours: curve numbers in order and their count.
-inline constexpr decltype(core::ICONT) ICRCT{};
+using core::ICRCT;
 inline constexpr decltype(core::NCONTC) NCRCT{};
 inline constexpr decltype(core::NCONT) NCT{};
 

@@ -6,6 +6,7 @@
 #include "executor/keyword_table.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
 
 #include <algorithm>
@@ -21,8 +22,6 @@ using namespace korvid::core;
 using geometry::item_int;
 
 namespace {
-
-constexpr int32_t kEparColumns = 15;
 
 int32_t elements() { return std::clamp<int32_t>(NE, 0, kMaxElements); }
 int32_t curves() { return std::clamp<int32_t>(NCR, 0, kMaxCurves); }

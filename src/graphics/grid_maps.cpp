@@ -20,7 +20,9 @@ namespace {
 
 using core::units::kDataFile;
 constexpr int32_t kHeaderChars = 50;
-constexpr int32_t kMapValues = 80000, kFrameValues = 40000;
+// TGRID reads into both work arrays, WPX and WPY one after the other; AGRID into WPY.
+constexpr int32_t kMapValues = core::WPX.size + core::WPY.size, kFrameValues = core::WPY.size;
+static_assert(core::WPX.first + core::WPX.size == core::WPY.first);
 
 struct GridFile {
     std::string name, header;

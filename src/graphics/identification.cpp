@@ -5,6 +5,8 @@
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/pumps.hpp"
+#include "core/text_utils.hpp"
+#include "core/unit_numbers.hpp"
 #include "graphics/element_panels.hpp"
 #include "graphics/identification_data.hpp"
 #include "graphics/picking.hpp"
@@ -25,7 +27,9 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kListing = 9, kInfo = 11, kStatus = 21;
+using core::units::kInfo;
+using core::units::kListing;
+using core::units::kStatusWindow;
 
 using Lines = std::vector<std::string>;
 
@@ -54,11 +58,6 @@ void put_info_and_listing(const Lines& lines) {
 // Text of user function FT (1..9), blank for any other number.
 std::string function_text(int32_t FT) {
     return FT >= 1 && FT <= 9 ? std::string(FunctionText.view(FT)) : std::string();
-}
-
-std::string trimmed(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
 Lines chevron_line(const PickedElement& e) {
@@ -128,7 +127,7 @@ Lines pipe_line(const PickedElement& e) {
 
 Lines other_line(const PickedElement& e) {
     return rec("(A,I6.4/A,A,A)", " E", e.IE, " Only specific information [EGROUP,...] for ",
-               trimmed(kind_name(e.kind)), " are available");
+               core::trim_right_copy(kind_name(e.kind)), " are available");
 }
 
 // What IMODE 0 (the summary) and 6 (the panel) show of one kind of element: the first row whose
@@ -221,8 +220,8 @@ void egroup_sources(const PickedElement& e) {
         return;
     }
     call_INFO21C();
-    put(kStatus, rec("(A,I2,A)", "  EGROUP", e.IEG, " Source terms defined by functions"));
-    fio::write_line(kStatus, " -------------------------------------------------------");
+    put(kStatusWindow, rec("(A,I2,A)", "  EGROUP", e.IEG, " Source terms defined by functions"));
+    fio::write_line(kStatusWindow, " -------------------------------------------------------");
     for (int32_t p = 7; p <= 15; ++p) {
         const int32_t F = e.eg(p);
         if (F == 0 || F < -10 || F > 50) continue;
@@ -230,7 +229,7 @@ void egroup_sources(const PickedElement& e) {
         const std::string text = FT > 0   ? function_text(FT).substr(0, 40)
                                  : FT < 0 ? "see table"
                                           : "UNDEFINED!!";
-        put(kStatus, rec("(2X,A8,A,A40)", eg_caption(p).substr(0, 8), " : ", text));
+        put(kStatusWindow, rec("(2X,A8,A,A40)", eg_caption(p).substr(0, 8), " : ", text));
     }
 }
 
@@ -243,8 +242,8 @@ void material_sources(const PickedElement& e) {
         return;
     }
     call_INFO21C();
-    fio::write_line(kStatus, "  PROPERTY  function");
-    fio::write_line(kStatus, " -------------------------------------------------------");
+    fio::write_line(kStatusWindow, "  PROPERTY  function");
+    fio::write_line(kStatusWindow, " -------------------------------------------------------");
     for (int32_t p : list) {
         if (p <= 0) continue;
         const int32_t F = MPFUN(e.IMP, p);
@@ -252,11 +251,12 @@ void material_sources(const PickedElement& e) {
         const int32_t FT = function_entry(F);
         const std::string_view cap = mp_caption(p).substr(0, 8);
         if (FT > 0)
-            put(kStatus, rec("(2X,A8,A,E10.3,A,A40)", cap, " : ", e.mp(p), " * ",
-                             function_text(FT).substr(0, 40)));
+            put(kStatusWindow, rec("(2X,A8,A,E10.3,A,A40)", cap, " : ", e.mp(p), " * ",
+                                   function_text(FT).substr(0, 40)));
         else
-            put(kStatus, rec(FT < 0 ? "(2X,A8,A,E10.3,' * table')" : "(2X,A8,A,E10.3,' * UNDEF!!')",
-                             cap, " : ", e.mp(p)));
+            put(kStatusWindow,
+                rec(FT < 0 ? "(2X,A8,A,E10.3,' * table')" : "(2X,A8,A,E10.3,' * UNDEF!!')", cap,
+                    " : ", e.mp(p)));
     }
 }
 
@@ -377,8 +377,8 @@ void node_status_table(int32_t N) {
         return;
     }
     call_INFO21C();
-    fio::write_line(kStatus, "  DOF   Status  Value/function");
-    fio::write_line(kStatus, " -------------------------------------------------------");
+    fio::write_line(kStatusWindow, "  DOF   Status  Value/function");
+    fio::write_line(kStatusWindow, " -------------------------------------------------------");
     for (int32_t j = 1; j <= nj; ++j) {
         const int32_t k = JPU(j);
         const int32_t S = node_status(k, N);
@@ -386,16 +386,16 @@ void node_status_table(int32_t N) {
         const int32_t FT = function_entry(S);
         const float v1 = node_value(1, k, N);
         if (FT > 0)
-            put(kStatus, rec("(2X,A4,'  [',I3,'] : ',A40)", dof_text(k), S,
-                             function_text(FT).substr(0, 40)));
+            put(kStatusWindow, rec("(2X,A4,'  [',I3,'] : ',A40)", dof_text(k), S,
+                                   function_text(FT).substr(0, 40)));
         else if (FT < 0)
-            put(kStatus, rec("(2X,A4,'  [',I3,'] : table')", dof_text(k), S));
+            put(kStatusWindow, rec("(2X,A4,'  [',I3,'] : table')", dof_text(k), S));
         else
-            put(kStatus, rec("(2X,A4,'  [',I3,'] : ',A,E11.4)", dof_text(k), S,
-                             S < 0    ? "fixed value"
-                             : S > 20 ? "alpha      "
-                                      : "nodal load ",
-                             v1));
+            put(kStatusWindow, rec("(2X,A4,'  [',I3,'] : ',A,E11.4)", dof_text(k), S,
+                                   S < 0    ? "fixed value"
+                                   : S > 20 ? "alpha      "
+                                            : "nodal load ",
+                                   v1));
     }
 }
 

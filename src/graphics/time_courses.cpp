@@ -3,6 +3,7 @@
 #include "graphics/time_courses.hpp"
 #include "core/unit_numbers.hpp"
 
+#include "core/capacities.hpp"
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
@@ -29,17 +30,16 @@ using namespace core;
 using core::units::kDataFile;
 using core::units::kStatusWindow;
 constexpr int32_t kMaxColumns = 10;
-constexpr int32_t kMaxPicked = 40000;
 
 using Pick = std::function<void(int32_t&, int32_t&)>;
 
-// Picks up to nine entities into ITC(2..); returns NSEL, 1 when nothing was picked. A click
-// other than a plain left click on an entity ends the picking; the tenth is not asked for.
-int32_t pick_entities(const Pick& pick) {
+// Picks up to nine entities (1..last) into ITC(2..); returns NSEL, 1 when nothing was picked. A
+// click other than a plain left click on an entity ends the picking; the tenth is not asked for.
+int32_t pick_entities(const Pick& pick, int32_t last) {
     int32_t NSEL = 1, N = 0, B = 0;
     while (NSEL < kMaxColumns) {
         pick(N, B);
-        if (N < 1 || N > kMaxPicked || B != 1) break;
+        if (N < 1 || N > last || B != 1) break;
         ++NSEL;
         ITC(NSEL) = N;
     }
@@ -159,7 +159,7 @@ void GRATE(int32_t& IKEY) {
     (void)fio::write_line(fio::kConsole, " Use mouse to select elements (R-click ends)");
     float X1, X2, Y1, Y2;
     links.GMFSWC(1, 1, X1, X2, Y1, Y2);
-    const int32_t NSEL = pick_entities(links.EIDENT);
+    const int32_t NSEL = pick_entities(links.EIDENT, core::capacity::kElements);
     if (NSEL == 1) return GMFSW(1);
     write_selected(" Selected elements:", NSEL);
 
@@ -197,7 +197,7 @@ void GRATN(int32_t& IKEY) {
     IKEY = P;
     float X1, X2, Y1, Y2;
     links.GMFSWC(1, 1, X1, X2, Y1, Y2);
-    const int32_t NSEL = pick_entities(links.NIDENT);
+    const int32_t NSEL = pick_entities(links.NIDENT, core::capacity::kNodes);
     if (NSEL == 1) return GMFSW(1);
     write_selected(" Selected nodes:", NSEL);
     (void)fio::write_fmt(fio::kConsole, "(A,4E10.2)", " Opening GRAPH window in range:", X1, X2, Y1,

@@ -291,7 +291,7 @@ void RCTLIST(bool&) {
     for (int32_t c = 1; c <= defined(NCONT, capacity::kContours); ++c)
         fio::write_line(kListingUnit,
                         fio::fmt("(I4,':')", c) + int_run(std::clamp(NCONTC(c), 0, 50), 5,
-                                                          [c](int32_t i) { return ICONT(i, c); }));
+                                                          [c](int32_t i) { return ICRCT(i, c); }));
 }
 
 void RNCT(bool&) {

@@ -5,6 +5,7 @@
 #include "core/catalogue.hpp"
 #include "core/dictionary.hpp"
 #include "core/model_area.hpp"
+#include "core/text_utils.hpp"
 #include "executor/element_values.hpp"
 #include "executor/renumbering.hpp"
 #include "felib/model_check.hpp"
@@ -27,11 +28,6 @@ constexpr int32_t kDescriptionUnit = 88;
 int32_t g_varlist_status = 0, g_doflist_status = 0;
 int32_t g_zone = 0;             // value set of the last accepted DOFLIST
 int32_t g_ierr = 0, g_ipic = 0; // status and picture code of the last check
-
-std::string trimmed(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
 
 std::string_view desc_view() {
     const auto& d = handler_state().DescText;
@@ -58,7 +54,8 @@ void compact_names() {
         int32_t on_line = 0;
         for (int32_t i = from; i <= to; ++i) {
             const int32_t k = index(i);
-            line += fio::fmt(format, trimmed(NameTable.name(k)), NameTable.def_kind(k));
+            line +=
+                fio::fmt(format, core::trim_right_copy(NameTable.name(k)), NameTable.def_kind(k));
             if (++on_line == per_line) {
                 fio::write_line(kListingUnit, line);
                 line.clear();
@@ -108,7 +105,7 @@ void described_names() {
             int32_t found = 0;
             shell::KVDHELP(word, desc, found);
             if (found == 1) {
-                const std::string text = trimmed(desc_view());
+                const std::string text = core::trim_right_copy(desc_view());
                 fio::write_line(kListingUnit, " :" + text);
                 record += ":" + text;
             }

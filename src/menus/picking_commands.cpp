@@ -4,6 +4,7 @@
 #include "menus/picking_commands.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/capacities.hpp"
 #include "core/model_area.hpp"
 #include "felib/curve_geometry.hpp"
 #include "graphics/curve_editing.hpp"
@@ -38,7 +39,9 @@ using namespace korvid::menus::mouse;
 
 namespace {
 
-constexpr int32_t kPoints = 300, kCurves = 300, kContours = 10;
+using core::capacity::kContours;
+using core::capacity::kCurves;
+using core::capacity::kPoints;
 
 struct PickMemory {
     int32_t point = 0, curve = 0; // last picks, passed over by a Ctrl click
@@ -185,7 +188,7 @@ void RPTIN(bool&) {
         mouse_services().click(x, y, key);
         int32_t ires = 0;
         felib::PTCTIN(x, y, &XPT(1), &YPT(1), std::clamp(NPT(), 0, kPoints), &ICR(1, 1), &NCRP(1),
-                      std::clamp(NCR(), 0, kCurves), &ICONT(1, 1), &NCONTC(1), contours, ires);
+                      std::clamp(NCR(), 0, kCurves), &ICRCT(1, 1), &NCONTC(1), contours, ires);
         graphics::GMFMRKS(x, y, ires + 41);
         console(
             fio::fmt("(' POINT is ',I3,' [1=INSIDE,0=OUTSIDE,-1=BOUNDARY] R-click quit.')", ires));

@@ -138,7 +138,7 @@ void RCTPLOT(bool&) {
     model_picture();
     for_range(rg, kMaxContours, [](int32_t i) {
         const int32_t n = std::clamp<int32_t>(NCONTC(i), 0, 50);
-        for (int32_t j = 1; j <= n; ++j) plot_routines().PLOTCR(ICONT(j, i), i + 11, CURGRP(7));
+        for (int32_t j = 1; j <= n; ++j) plot_routines().PLOTCR(ICRCT(j, i), i + 11, CURGRP(7));
     });
 }
 

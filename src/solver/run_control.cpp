@@ -208,12 +208,12 @@ void refuse_time_settings(float start, float step) {
 
 ModelFile read_model_file(int32_t& error) {
     error = 0;
-    if (!fio::open_binary(kModelUnit, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+    if (!fio::open_binary(kModelBin, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
         to_standard_error(" ERROR: $KALVEN.BIN cannot be opened");
         return ModelFile::CannotOpen;
     }
     std::string why;
-    core::READBIN(kModelUnit, error, &why);
+    core::READBIN(kModelBin, error, &why);
     if (error == 0) return ModelFile::Read;
     const std::string line =
         fio::fmt("(' ERROR reading $KALVEN.BIN (code',I9,'), the file is left as it was.')", error);
@@ -228,16 +228,16 @@ ModelFile read_model_file(int32_t& error) {
 // them: a model that cannot be written (a full disk) stops the run with the histories as they
 // were, so the histories never hold a run whose model kvd refuses.
 void write_model_file() {
-    fio::IoStatus st = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
-    if (st.ok() && !core::WRITEBIN(kModelUnit, 0)) st = fio::close_unit(kModelUnit);
+    fio::IoStatus st = fio::open_binary(kModelBin, kModelFile, fio::Status::Rewrite);
+    if (st.ok() && !core::WRITEBIN(kModelBin, 0)) st = fio::close_unit(kModelBin);
     if (!st.ok()) fatal_stop(" ERROR: " + st.message);
     for (int u : {kOutUnit, kTepUnit})
         if (st = fio::close_unit(u); !st.ok()) fatal_stop(" ERROR: " + st.message);
-    if (st = fio::close_unit(kModelUnit); !st.ok()) fatal_stop(" ERROR: " + st.message);
+    if (st = fio::close_unit(kModelBin); !st.ok()) fatal_stop(" ERROR: " + st.message);
 }
 
 void close_run_units() {
-    for (int u : {kOutUnit, kTepUnit, kLogUnit, kModelUnit, kBoxUnit}) (void)fio::close_unit(u);
+    for (int u : {kOutUnit, kTepUnit, kLogUnit, kModelBin, kBoxUnit}) (void)fio::close_unit(u);
 }
 
 void fatal_stop(std::string_view message, StopNote where) {

@@ -2,6 +2,8 @@
 // journalled records, and the stop on a fatal error.
 #pragma once
 
+#include "core/box_file.hpp"
+#include "core/unit_numbers.hpp"
 #include "felib/frontal.hpp"
 #include "platform/fio/units.hpp"
 
@@ -12,11 +14,11 @@
 namespace korvid::solver {
 
 // Units of a solver run.
-inline constexpr int kModelUnit = 1; // $KALVEN.BIN
+using core::units::kModelBin;        // $KALVEN.BIN
 inline constexpr int kLogUnit = 2;   // $KALVEN.OUT, the solver log
 inline constexpr int kOutUnit = 3;   // <problem>.OUT
 inline constexpr int kTepUnit = 4;   // <problem>.TEP
-inline constexpr int kBoxUnit = 6;   // $BRAXEL.BIN
+using core::kBoxUnit;                // $BRAXEL.BIN
 
 inline constexpr const char* kModelFile = "$KALVEN.BIN";
 inline constexpr const char* kLogFile = "$KALVEN.OUT";

@@ -19,15 +19,20 @@ using core::words::NDELAYW;
 using core::words::NSGAP;
 using core::words::OHMI;
 using core::words::PHASEFUN;
+using core::words::PHASEIT; // PHASEIT(k) = IALG(20 + k), the iteration count of phase k = 1..7
 using core::words::RT;
 using core::words::UPW;
 using core::words::VOLFLOW;
 
 // Real run settings, RALG(k) at word 251 + k; POWER(k) of phase k = 1..7 is RALG(38 + k).
 using core::words::BL;
+using core::words::DEMAX; // DEMIN..PEMAX: the ranges of De/D and Pe met by the run's elements
+using core::words::DEMIN;
 using core::words::GX;
 using core::words::GY;
 using core::words::LAMBDA;
+using core::words::PEMAX;
+using core::words::PEMIN;
 using core::words::PIVOT;
 using core::words::POWER;
 using core::words::POWERE;

@@ -32,16 +32,6 @@ namespace korvid::solver {
 
 using namespace core;
 
-// Run settings this file names that run_settings.hpp does not name yet.
-// PHASEIT(k) = IALG(20 + k): the iteration count of phase k = 1..7 (below 1: the phase is not run).
-KORVID_VIEW(PHASEIT, Arr1<int32_t, 222, 7>);
-// RALG(32), RALG(33): the smallest and largest De/D met by the run's elements; RALG(34),
-// RALG(35): the same of the Peclet number.
-KORVID_SCALAR(DEMIN, float, 283);
-KORVID_SCALAR(DEMAX, float, 284);
-KORVID_SCALAR(PEMIN, float, 285);
-KORVID_SCALAR(PEMAX, float, 286);
-
 namespace {
 
 void set_phase_list(const PhaseDofs& p) {

@@ -71,14 +71,14 @@ int32_t item_int(int32_t k) {
 
 bool read_model() {
     core::ENDC = -1;
-    if (!fio::open_binary(kModelUnit, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+    if (!fio::open_binary(kModelBin, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
         to_standard_error(" ERROR: $KALVEN.BIN cannot be opened");
         return false;
     }
     int32_t error = 0;
     std::string why;
-    core::READBIN(kModelUnit, error, &why);
-    (void)fio::close_unit(kModelUnit);
+    core::READBIN(kModelBin, error, &why);
+    (void)fio::close_unit(kModelBin);
     if (error != 0) {
         to_standard_error(" ERROR reading $KALVEN.BIN: " + why);
         return false;
@@ -92,13 +92,13 @@ void console_lines(std::initializer_list<std::string_view> lines) {
 }
 
 void write_model_back() {
-    fio::IoStatus st = fio::open_binary(kModelUnit, kModelFile, fio::Status::Rewrite);
+    fio::IoStatus st = fio::open_binary(kModelBin, kModelFile, fio::Status::Rewrite);
     // A full disk or a file-size limit shows while the model is written out; the logs go in
     // place only after that, and the model last, so that no log tells of a model kvd gets
     // back when the model could not be written.
-    if (st.ok() && !core::WRITEBIN(kModelUnit, 0)) st = fio::close_unit(kModelUnit);
+    if (st.ok() && !core::WRITEBIN(kModelBin, 0)) st = fio::close_unit(kModelBin);
     if (st.ok()) st = commit_logs();
-    if (st.ok()) st = fio::close_unit(kModelUnit);
+    if (st.ok()) st = fio::close_unit(kModelBin);
     if (st.ok()) return;
     (void)fio::write_line(fio::kConsole, " ERROR: " + st.message);
     g_stop_keeps_logs = true;

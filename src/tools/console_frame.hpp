@@ -3,6 +3,7 @@
 #pragma once
 #include "core/model_area.hpp"
 #include "core/run_status.hpp"
+#include "core/unit_numbers.hpp"
 
 #include <cstdint>
 #include <exception>
@@ -12,7 +13,7 @@
 
 namespace korvid::tools {
 
-inline constexpr int32_t kModelUnit = 1;
+using core::units::kModelBin;
 inline constexpr const char* kModelFile = "$KALVEN.BIN";
 // The tool programs' own log (mesh programs, detector programs).
 inline constexpr int32_t kLogUnit = 4;

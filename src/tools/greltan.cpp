@@ -58,7 +58,7 @@ void staggered_grid(PlaneMesh& m, int32_t ngx, int32_t ngy, float x0, float y0, 
 void snap_key_points(PlaneMesh& m, int32_t nct) {
     for (int32_t c = 1; c <= nct; ++c)
         for (int32_t j = 1; j <= std::min(NCONTC(c), 50); ++j) {
-            const int32_t r = ICONT(j, c);
+            const int32_t r = ICRCT(j, c);
             if (r < 1 || r > kMaxCurves) continue;
             for (int32_t l = 1; l <= std::min(NCRP(r), 3); ++l) {
                 const int32_t p = ICR(l, r);
@@ -234,7 +234,7 @@ std::vector<ContourCurve> contour_curves(int32_t nct) {
     std::vector<ContourCurve> cs;
     for (int32_t c = 1; c <= nct; ++c)
         for (int32_t j = 1; j <= std::min(NCONTC(c), 50); ++j) {
-            const int32_t r = ICONT(j, c);
+            const int32_t r = ICRCT(j, c);
             if (r < 1 || r > kMaxCurves) continue;
             ContourCurve cc{c, NCRP(r) == 2 ? 2 : 3, {}, {}, {}};
             bool known = true;

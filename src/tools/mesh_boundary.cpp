@@ -115,7 +115,7 @@ void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx,
         const int32_t ncurves = NCONTC(c);
         if (ncurves > 50) capacity_stop("CURVES OF A CONTOUR", 50);
         for (int32_t j = 1; j <= ncurves; ++j) {
-            const int32_t r = ICONT(j, c);
+            const int32_t r = ICRCT(j, c);
             int32_t pts[3];
             const int32_t np = curve_points(c, r, pts);
             const int32_t n = division_count(r, pts, box, ngx, ngy);

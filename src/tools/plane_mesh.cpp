@@ -90,14 +90,14 @@ void frame_key_points() {
 int32_t contour_code(float x, float y, int32_t nct) {
     int32_t code = -2;
     felib::PTCTIN(x, y, g_frame.xs(), g_frame.ys(), key_points(), &ICR(1, 1), &NCRP(1), curves(),
-                  &ICONT(1, 1), &NCONTC(1), std::clamp(nct, 0, kMaxContours), code);
+                  &ICRCT(1, 1), &NCONTC(1), std::clamp(nct, 0, kMaxContours), code);
     return code;
 }
 
 int32_t contour_crossings(float x1, float y1, float x2, float y2, int32_t nct, float* t) {
     int32_t n = 0;
     felib::PTCTXY(x1, y1, x2, y2, g_frame.xs(), g_frame.ys(), key_points(), &ICR(1, 1), &NCRP(1),
-                  curves(), &ICONT(1, 1), &NCONTC(1), std::clamp(nct, 0, kMaxContours), t, n);
+                  curves(), &ICRCT(1, 1), &NCONTC(1), std::clamp(nct, 0, kMaxContours), t, n);
     return n;
 }
 
@@ -217,7 +217,7 @@ felib::PlaneRegion contour_region(int32_t nct, bool mesh_units) {
     for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c) {
         std::vector<felib::RegionCurve> cs;
         for (int32_t j = 1; j <= std::clamp(NCONTC(c), 0, 50); ++j) {
-            const int32_t k = ICONT(j, c);
+            const int32_t k = ICRCT(j, c);
             if (k < 1 || k > kMaxCurves) continue;
             felib::RegionCurve rc;
             rc.n = NCRP(k) == 2 ? 2 : 3;

@@ -89,7 +89,7 @@ Counts build_model(uint32_t seed, int32_t ne, int32_t nd, int32_t nj, int32_t np
 
 // The compact form word by word as the group table lays it out: the area word that each
 // position of the body carries, 0 for a row beyond the observation matrix's capacity. The
-// current form adds the groups given to new elements (ACTEG, ACTMP, ACTRC) at its end.
+// current form adds the groups given to new elements (IEGACT, IMPACT, IRCACT) at its end.
 std::vector<int32_t> reference_layout(const Counts& c, int32_t form = kCurrentForm) {
     std::vector<int32_t> v;
     auto run = [&v](int32_t first, int32_t n) {

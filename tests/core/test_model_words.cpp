@@ -147,4 +147,5 @@ TEST(ModelWords, ViewsAreTheWordsTheirRowsList) {
     EXPECT_EQ(&words::IP(1), &word_ref<int32_t>(words::RP.word(1)));
     EXPECT_EQ(words::LineTable.size, 200);
     EXPECT_EQ(&words::IEGACT(), &CURGRP(1));
+    EXPECT_EQ(&words::PHASEIT(1), &IALG(21)); // IALG(20 + k) of phase k
 }

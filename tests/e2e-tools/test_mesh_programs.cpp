@@ -173,7 +173,7 @@ TEST_F(MeshPrograms, ContoursThatBoundNoRegionAreRefused) {
                 for (int32_t i = 5; i <= 8; ++i) {
                     core::XPT(i) = p[i - 5][0], core::YPT(i) = p[i - 5][1];
                     core::ICR(1, i) = i, core::ICR(2, i) = i % 4 + 5, core::NCRP(i) = 2;
-                    core::ICONT(i - 4, 2) = i;
+                    core::ICRCT(i - 4, 2) = i;
                 }
             } else {
                 core::NCONTC(1) = 3; // three sides of the square

@@ -158,7 +158,7 @@ inline void square_contour() {
     for (int32_t i = 1; i <= 4; ++i) {
         core::XPT(i) = p[i - 1][0], core::YPT(i) = p[i - 1][1];
         core::ICR(1, i) = i, core::ICR(2, i) = i % 4 + 1, core::NCRP(i) = 2;
-        core::ICONT(i, 1) = i;
+        core::ICRCT(i, 1) = i;
     }
     core::setr(261, 0.001f); // TOL
 }

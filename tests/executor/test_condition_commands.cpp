@@ -93,7 +93,7 @@ TEST_F(Conditions, NfctRunsOverTheCurvesOfTheContour) {
     const int32_t a = point(0, 0), b = point(1, 0), c = point(1, 1);
     curve(a, b), curve(b, c);
     NCONTC(1) = 3;
-    ICONT(1, 1) = 1, ICONT(2, 1) = 9, ICONT(3, 1) = 2; // curve 9 does not exist
+    ICRCT(1, 1) = 1, ICRCT(2, 1) = 9, ICRCT(3, 1) = 2; // curve 9 does not exist
     node(0.5f, 0), node(1, 0.5f), node(0.5f, 0.5f);
     run("NFCT 1,1,-1,5");
     EXPECT_EQ((std::vector<float>{value(1, 1), value(1, 2), value(1, 3)}),

@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             core::NCONT = contour;
             int32_t n = 0;
             for (double c : v)
-                if (n < 50) core::ICONT(++n, contour) = as_int(c);
+                if (n < 50) core::ICRCT(++n, contour) = as_int(c);
             core::NCONTC(contour) = n;
         } else if (word == "ND" && v.size() >= 2 && core::ND < kMaxNodesHere) {
             const int32_t n = core::ND + 1;

@@ -242,11 +242,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t c = 1; c <= core::NCR; ++c) ends[size_t(c)] = {core::ICR(1, c), core::ICR(2, c)};
     for (int32_t c = 1; c <= nct; ++c) {
         std::vector<int32_t>& o = order[size_t(c)];
-        for (int32_t j = 1; j <= core::NCONTC(c); ++j) o.push_back(core::ICONT(j, c));
+        for (int32_t j = 1; j <= core::NCONTC(c); ++j) o.push_back(core::ICRCT(j, c));
         std::vector<int32_t> given = o;
         for (size_t k = given.size(); k > 1; --k)
             std::swap(given[k - 1], given[size_t(rng.range(0, int32_t(k) - 1))]);
-        for (size_t j = 0; j < given.size(); ++j) core::ICONT(int32_t(j) + 1, c) = given[j];
+        for (size_t j = 0; j < given.size(); ++j) core::ICRCT(int32_t(j) + 1, c) = given[j];
     }
     for (int32_t c = 1; c <= core::NCR; ++c)
         if (rng.chance(0.4)) std::swap(core::ICR(1, c), core::ICR(2, c));
@@ -280,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         core::ICR(1, c) = ends[size_t(c)][0], core::ICR(2, c) = ends[size_t(c)][1];
     for (int32_t c = 1; c <= nct; ++c)
         for (size_t j = 0; j < order[size_t(c)].size(); ++j)
-            core::ICONT(int32_t(j) + 1, c) = order[size_t(c)][j];
+            core::ICRCT(int32_t(j) + 1, c) = order[size_t(c)][j];
 
     const MeshReport r = check_region_mesh(1, nct);
     if (!r.ok) fail(what + ": the mesh does not tile its region", r.why);

@@ -202,7 +202,7 @@ TEST_F(ModelLists, SurfacesVolumesCurvesAndContours) {
     run("NCONTO");
     EXPECT_TRUE(console->has(" No.of contours is 0. Define new number of contours:"));
     EXPECT_EQ(NCONT(), 3);
-    NCONTC(2) = 2, ICONT(1, 2) = 4, ICONT(2, 2) = 1;
+    NCONTC(2) = 2, ICRCT(1, 2) = 4, ICRCT(2, 2) = 1;
     listing->lines.clear();
     run("CTLIST");
     EXPECT_EQ(listing->lines[1], " ------------------------------CONTOURS");

@@ -122,7 +122,7 @@ TEST_F(Identification, InsideTestGoesOnUntilTheRightClickAndReportsIt) {
         ICR(1, i) = i;
         ICR(2, i) = i % 4 + 1;
         NCRP(i) = 2;
-        ICONT(i, 1) = i;
+        ICRCT(i, 1) = i;
     }
     clicks({{5, 5, 9}, {20, 5, 1}, {20, 20, 2}});
     in_model_window([&] { run("PTIN"); });

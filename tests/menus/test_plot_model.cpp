@@ -129,8 +129,8 @@ TEST_F(ModelPlots, EntityRowsDrawWithTheirColourAndNumberingSwitch) {
 
 TEST_F(ModelPlots, ContoursAreDrawnCurveByCurveInTheirOwnColour) {
     NCONT = 2;
-    NCONTC(1) = 2, ICONT(1, 1) = 4, ICONT(2, 1) = 5;
-    NCONTC(2) = 1, ICONT(1, 2) = 7;
+    NCONTC(1) = 2, ICRCT(1, 1) = 4, ICRCT(2, 1) = 5;
+    NCONTC(2) = 1, ICRCT(1, 2) = 7;
     run_with("CTPLOT", {"1", "2", "1"});
     EXPECT_EQ(named("PLOTCR"),
               (std::vector<std::string>{"PLOTCR 4 12 7", "PLOTCR 5 12 7", "PLOTCR 7 13 7"}));

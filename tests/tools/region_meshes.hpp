@@ -376,7 +376,7 @@ inline void put_into_model(const Region& r) {
             core::ICR(1, cr) = start, core::ICR(2, cr) = end;
             core::NCRP(cr) = ct[j].arc ? 3 : 2;
             if (ct[j].arc) core::ICR(3, cr) = point(ct[j].m);
-            core::ICONT(int32_t(j) + 1, c) = cr;
+            core::ICRCT(int32_t(j) + 1, c) = cr;
             start = end;
         }
     }
@@ -390,7 +390,7 @@ inline Region region_in_model(int32_t nct) {
     for (int32_t c = 1; c <= nct; ++c) {
         Contour ct;
         for (int32_t j = 1; j <= core::NCONTC(c); ++j) {
-            const int32_t cr = core::ICONT(j, c);
+            const int32_t cr = core::ICRCT(j, c);
             Curve cv{at(core::ICR(1, cr)), at(core::ICR(2, cr)), {}, core::NCRP(cr) == 3};
             if (cv.arc) cv.m = at(core::ICR(3, cr));
             ct.push_back(cv);

@@ -116,7 +116,7 @@ TEST(BoundaryPoints, OrderlyRefusals) {
     core::XPT(2) = 0, core::XPT(3) = 0; // all key points on x = 0
     EXPECT_THROW(widened_key_box(5, 5), FatalStop);
     unit_square();
-    core::ICONT(2, 1) = 301;
+    core::ICRCT(2, 1) = 301;
     PlaneMesh m;
     EXPECT_THROW(boundary_points(m, 1, widened_key_box(5, 5), 5, 5), FatalStop);
 }

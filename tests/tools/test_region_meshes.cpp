@@ -288,7 +288,7 @@ TEST(NodeSets, GridsOfAnyShapeAndSizeTriangulateAlike) {
             for (int32_t q = 0; q < 4; ++q) {
                 core::XPT(q + 1) = core::XND(corner[q]), core::YPT(q + 1) = core::YND(corner[q]);
                 core::ICR(1, q + 1) = q + 1, core::ICR(2, q + 1) = (q + 1) % 4 + 1;
-                core::NCRP(q + 1) = 2, core::ICONT(q + 1, 1) = q + 1;
+                core::NCRP(q + 1) = 2, core::ICRCT(q + 1, 1) = q + 1;
             }
             const MeshReport r = check_region_mesh(1, 1);
             EXPECT_TRUE(r.ok) << what << ": " << r.why;

@@ -61,7 +61,7 @@ inline void polygon_contour(const std::vector<std::pair<float, float>>& pts, flo
         core::XPT(i) = pts[size_t(i - 1)].first, core::YPT(i) = pts[size_t(i - 1)].second;
         core::ICR(1, i) = i, core::ICR(2, i) = i % n + 1;
         core::NCRP(i) = 2;
-        core::ICONT(i, 1) = i;
+        core::ICRCT(i, 1) = i;
     }
     TOL = tol;
 }

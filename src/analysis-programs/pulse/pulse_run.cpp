@@ -22,9 +22,9 @@ constexpr std::string_view kGridTitles[3] = {" NX,NT  flowrate [m3/s]", " NX,NT 
 
 // The model file is replaced whole, as every output: a write that fails leaves it as kvd gave it.
 void write_model_back() {
-    if (!open_output(kPulseModelUnit, "$KALVEN.BIN", OutputKind::Binary)) return;
-    (void)core::WRITEBIN(kPulseModelUnit, 0);
-    (void)close_output(kPulseModelUnit);
+    if (!open_output(kModelBin, "$KALVEN.BIN", OutputKind::Binary)) return;
+    (void)core::WRITEBIN(kModelBin, 0);
+    (void)close_output(kModelBin);
 }
 
 // Every file a run writes is opened before its first step: one that cannot be written stops the
@@ -89,15 +89,14 @@ std::string tube_refused(const Tube& t) {
 
 PulseStart start_pulse_run(std::string_view program, const char* report) {
     core::ENDC = -1;
-    if (!fio::open_binary(kPulseModelUnit, "$KALVEN.BIN", fio::Status::Old, fio::Access::ReadOnly)
-             .ok()) {
+    if (!fio::open_binary(kModelBin, "$KALVEN.BIN", fio::Status::Old, fio::Access::ReadOnly).ok()) {
         (void)failed_run(" ERROR: $KALVEN.BIN cannot be opened", kInputNotRead);
         return PulseStart::NoModelFile;
     }
     int32_t status = 0;
     std::string why;
-    core::READBIN(kPulseModelUnit, status, &why);
-    (void)fio::close_unit(kPulseModelUnit);
+    core::READBIN(kModelBin, status, &why);
+    (void)fio::close_unit(kModelBin);
     if (status != 0) {
         // Nothing of the file reached the model area; the file is left for kvd as it was, and
         // no report of an earlier run is emptied.

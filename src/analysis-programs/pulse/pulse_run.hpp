@@ -1,13 +1,15 @@
 // What the two pressure-pulse programs share: the elastic tube of the command's items, the
 // model-exchange protocol, the observation-matrix samples and the end of a run.
 #pragma once
+#include "core/unit_numbers.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace korvid::analysis {
 
-inline constexpr int kPulseModelUnit = 1;  // $KALVEN.BIN
+using core::units::kModelBin;              // $KALVEN.BIN
 inline constexpr int kPulseReportUnit = 2; // $PULSE.OUT, $WAVLOR.OUT
 inline constexpr int kPulseGridUnit = 3;   // and the two after it: $T0001.OUT to $T0003.OUT
 
