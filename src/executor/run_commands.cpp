@@ -12,6 +12,7 @@
 #include "core/command_faults.hpp"
 #include "core/element_access.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
 #include "core/tokeniser.hpp"
 #include "felib/model_check.hpp"
 #include "platform/fio/units.hpp"
@@ -29,6 +30,7 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
+using core::words::PHASEIT;
 using cmdline::kConsoleUnit;
 using cmdline::kListingUnit;
 
@@ -64,7 +66,7 @@ void option(std::string_view, int32_t) {
     IALG(11) = I(17);
     RALG(11) = R(18);
     RALG(15) = R(19);
-    for (int32_t p = 1; p <= 7; ++p) IALG(20 + p) = I(19 + p);
+    for (int32_t p = 1; p <= 7; ++p) PHASEIT(p) = I(19 + p);
     int32_t error = 0, picture = 0;
     felib::CHECK(error, kListingUnit, kConsoleUnit, picture);
     MenuMode = 1;

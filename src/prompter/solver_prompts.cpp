@@ -1,5 +1,6 @@
 // Prompt sets of the solver options, the tolerances, solve, truss and the time axis.
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
 #include "platform/fio/format.hpp"
 #include "prompter/compartment_prompts.hpp"
 #include "prompter/definitions.hpp"
@@ -12,6 +13,7 @@
 namespace korvid::prompter {
 
 using namespace korvid::core;
+using core::words::PHASEIT;
 
 namespace {
 
@@ -113,7 +115,7 @@ DefinitionEnd accura_hint(int32_t) {
 void solve_defaults(int32_t) {
     PromptTable& t = prompt_table();
     set_values({TIME(), float(STEP()), DT(), float(remembered().SolveResultMode)});
-    for (int32_t k = 1; k <= 7; ++k) t.field(4 + k).value = float(IALG(20 + k));
+    for (int32_t k = 1; k <= 7; ++k) t.field(4 + k).value = float(PHASEIT(k));
 }
 DefinitionEnd solve_hint(int32_t) {
     const std::string job = ProblemName.trimmed();
