@@ -146,6 +146,13 @@ class FormedSource final : public ElementSource {
     int32_t own_front_ = 0, front_ = 0, unknowns_ = 0;
 };
 
+// What the last FormedSource::form gave the elimination: its assembled elements, their
+// equations and ESTIF entries, and the unknowns; a record of that solve is sized by them.
+struct FormedTotals {
+    size_t elements = 0, equations = 0, entries = 0, unknowns = 0;
+};
+const FormedTotals& last_formed_totals();
+
 // What a solve keeps, when asked, to measure and refine its answer afterwards, or to eliminate
 // the same equations again: the element equations as they were assembled (in double precision,
 // as the element routines formed them), the right-hand side each solved equation started with

@@ -9,6 +9,12 @@
 
 namespace korvid::felib::detail {
 
+namespace {
+FormedTotals g_totals;
+} // namespace
+
+const FormedTotals& last_formed_totals() { return g_totals; }
+
 FrontStatus FormedSource::form(ElementSource& src, int32_t ne, const float* x) {
     ie_.clear();
     state_.clear();
@@ -22,6 +28,13 @@ FrontStatus FormedSource::form(ElementSource& src, int32_t ne, const float* x) {
     erhs_.clear();
     seq_.clear();
     cur_ = 0;
+    // Sized to the model once: grown element by element, every doubling would copy what was
+    // formed into memory touched for the first time.
+    const size_t elements = size_t(std::max(ne, 0));
+    for (auto* v : {&ie_, &neq_, &nne_, &seq_}) v->reserve(elements);
+    for (auto* v : {&eq0_, &k0_}) v->reserve(elements);
+    state_.reserve(elements);
+    bool sized = false;
     ElementEqs e;
     // Not cleared between elements, as the elimination's own arrays are not.
     static double estif[kMaxElementEquations * kMaxElementEquations];
@@ -42,6 +55,15 @@ FrontStatus FormedSource::form(ElementSource& src, int32_t ne, const float* x) {
         }
         for (int32_t i = 0; i < e.neq; ++i) erhs[i] = double(x[mag(e.leqe[i]) - 1]);
         const bool assembled = src.element_matrix(0, ie, e, estif, erhs);
+        if (!sized) {
+            // The first element's equations stand for the others'; a larger one grows them.
+            const size_t n = size_t(e.neq);
+            leqe_.reserve(elements * n);
+            fixed_.reserve(elements * n);
+            erhs_.reserve(elements * n);
+            estif_.reserve(elements * n * n);
+            sized = true;
+        }
         state_.push_back(assembled ? 2 : 1);
         neq_.push_back(e.neq);
         leqe_.insert(leqe_.end(), e.leqe, e.leqe + e.neq);
@@ -53,6 +75,9 @@ FrontStatus FormedSource::form(ElementSource& src, int32_t ne, const float* x) {
     // The elimination order, from the free DOFs each assembled element joins.
     ElementGraph g;
     std::vector<int32_t> which; // formed element of each graph element
+    which.reserve(ie_.size());
+    g.start.reserve(ie_.size() + 1);
+    g.vars.reserve(leqe_.size());
     for (size_t m = 0; m < ie_.size(); ++m) {
         if (state_[m] != 2) continue;
         which.push_back(int32_t(m));
@@ -88,6 +113,15 @@ FrontStatus FormedSource::form(ElementSource& src, int32_t ne, const float* x) {
     unknowns_ = 0;
     for (int64_t at : last)
         if (at >= 0) leqe_[size_t(at)] = -leqe_[size_t(at)], ++unknowns_;
+    g_totals = {};
+    for (size_t m = 0; m < ie_.size(); ++m) {
+        if (state_[m] != 2) continue;
+        const size_t n = size_t(neq_[m]);
+        ++g_totals.elements;
+        g_totals.equations += n;
+        g_totals.entries += n * n;
+    }
+    g_totals.unknowns = size_t(unknowns_);
     note_order(*this);
     return kFrontSolved;
 }

@@ -43,6 +43,19 @@ void FrontRecord::order_steps() {
 void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, const double* f,
                           int64_t eliminated) {
     const int32_t n = e.neq;
+    if (element_of.empty()) {
+        // Sized once to what the elements just formed hold, so that the record does not grow
+        // by copies into memory touched for the first time.
+        const FormedTotals& t = last_formed_totals();
+        element_of.reserve(t.elements);
+        neq.reserve(t.elements);
+        leqe.reserve(t.equations);
+        fixed.reserve(t.equations);
+        estif.reserve(t.entries);
+        erhs.reserve(t.equations);
+        start.reserve(t.unknowns);
+        pivots.reserve(t.unknowns);
+    }
     element_of.push_back(ie);
     neq.push_back(n);
     leqe.insert(leqe.end(), e.leqe, e.leqe + n);

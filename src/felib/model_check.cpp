@@ -20,6 +20,9 @@ using namespace core;
 
 namespace {
 
+// Entries 0..ND of a table by node number.
+size_t model_nodes() { return size_t(std::clamp(ND(), 0, kMaxNodes)) + 1; }
+
 // E-group parameters, real constants and material properties the check reads.
 constexpr int32_t kEgHydr = 7, kEgHeat = 8, kEgHsink = 9, kEgCnSrc = 10, kEgCdSrc = 12,
                   kEgCaSrc = 14;
@@ -340,9 +343,13 @@ bool holds_itself(int32_t ie, int32_t phase) {
 // any values, or rounding noise, with no word. 0 when every part is held; `phase` is set.
 int32_t loose_part(int32_t ne, int32_t& phase) {
     const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
-    std::vector<int32_t> up(size_t(kMaxNodes) + 1), first(size_t(ne) + 1, 0);
+    // The nodes' parts sized to the model's nodes, grown to any node an element names beyond.
+    std::vector<int32_t> up(model_nodes()), first(size_t(ne) + 1, 0);
     std::vector<char> held(up.size()), holding(size_t(ne) + 1);
     std::vector<int32_t> node_of(size_t(ne) + 1);
+    const auto reach = [&up, &held](int32_t n) {
+        for (size_t m = up.size(); m <= size_t(n); ++m) up.push_back(int32_t(m)), held.push_back(0);
+    };
     const auto root = [&up](int32_t n) {
         while (up[size_t(n)] != n) n = up[size_t(n)] = up[size_t(up[size_t(n)])];
         return n;
@@ -366,6 +373,7 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
             for (int32_t i = 0; i < std::min(nne, kEdofNodes); ++i) {
                 const int32_t n = std::abs(nodes[i]);
                 if (n < 1 || n > kMaxNodes) continue;
+                reach(n);
                 const int32_t b = root(n);
                 if (a == 0) {
                     a = b;
@@ -454,7 +462,8 @@ int32_t status_function_check(int32_t ne, int32_t IUERR) {
 int32_t outlet_check(int32_t ne, int32_t IUERR) {
     if (IALG(kHepi) != 1) return 0;
     const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
-    std::vector<int32_t> ends(size_t(kMaxNodes) + 1), by(size_t(kMaxNodes) + 1);
+    // Sized to the model's nodes, grown to any node an element names beyond.
+    std::vector<int32_t> ends(model_nodes()), by(ends.size());
     int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
     int32_t idof[kEdofNodes * kEdofPerNode];
     int32_t found = 0, element = 0, phase = 3;
@@ -471,6 +480,7 @@ int32_t outlet_check(int32_t ne, int32_t IUERR) {
             for (int32_t i = 0; i < std::min(nne, kEdofNodes); ++i) {
                 const int32_t n = std::abs(nodes[i]);
                 if (n < 1 || n > kMaxNodes || ndofn[i] < 1) continue;
+                if (size_t(n) >= ends.size()) ends.resize(size_t(n) + 1), by.resize(size_t(n) + 1);
                 ++ends[size_t(n)];
                 by[size_t(n)] = ie;
             }
@@ -484,7 +494,9 @@ int32_t outlet_check(int32_t ne, int32_t IUERR) {
             if (iact <= 0) continue;
             for (int32_t i = 0; i < std::min(nne, kEdofNodes) && found == 0; ++i) {
                 const int32_t n = std::abs(nodes[i]);
-                if (n < 1 || n > kMaxNodes || ndofn[i] < 1 || ends[size_t(n)] != 1) continue;
+                if (n < 1 || n > kMaxNodes || ndofn[i] < 1 || size_t(n) >= ends.size() ||
+                    ends[size_t(n)] != 1)
+                    continue;
                 const int32_t w = idof[i];
                 const int32_t c = IPU.in_range(w) ? IPU(w) : 0;
                 if (c >= 0 && c <= 20) found = n, element = by[size_t(n)];

@@ -117,7 +117,10 @@ PenaltyFigure penalty_figure() {
     PenaltyFigure out;
     const int32_t ne = elements();
     // The velocity gradient of every element at its nodes, averaged over the elements there.
-    std::vector<Gradient> avg(size_t(core::kMaxNodes) + 1, Gradient{});
+    // By node number, sized to the model's nodes and grown to any node an element names beyond:
+    // the second pass reads only nodes the first one reached.
+    std::vector<Gradient> avg(size_t(std::clamp<int32_t>(core::ND, 0, core::kMaxNodes)) + 1,
+                              Gradient{});
     std::vector<int32_t> count(avg.size(), 0);
     for (int32_t ie = 1; ie <= ne; ++ie) {
         const int32_t n = penalty_nodes(ie);
@@ -134,6 +137,10 @@ PenaltyFigure penalty_figure() {
             Shape sh;
             plane_shape(n, e.x, e.y, r, s, sh);
             const Gradient g = gradient_at(sh, u, v, n);
+            if (size_t(e.node[i]) >= avg.size()) {
+                avg.resize(size_t(e.node[i]) + 1, Gradient{});
+                count.resize(avg.size(), 0);
+            }
             for (int32_t c = 0; c < 4; ++c) avg[size_t(e.node[i])][size_t(c)] += g[size_t(c)];
             ++count[size_t(e.node[i])];
         }

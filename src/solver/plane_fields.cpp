@@ -7,6 +7,7 @@
 #include "core/user_functions.hpp"
 #include "felib/shape_plane.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -152,17 +153,14 @@ struct SlotLayout {
           size(centre + 3 * nn + 2) {}
 };
 
-std::vector<std::vector<double>>& shape_slots() {
-    static std::vector<std::vector<double>> all;
+ElementKeep& shape_slots() {
+    static ElementKeep all;
     return all;
 }
 
-// Element e's slot, made where it has none; null where nothing is kept for it.
+// Element e's slot as kept; null where nothing is kept for it.
 std::vector<double>* slot_of(const Element& e) {
-    if (!g_kept_shapes || e.ie < 1 || e.ie > core::kMaxElements) return nullptr;
-    std::vector<std::vector<double>>& all = shape_slots();
-    if (all.size() <= size_t(e.ie)) all.resize(size_t(e.ie) + 1);
-    return &all[size_t(e.ie)];
+    return g_kept_shapes ? shape_slots().kept(e.ie) : nullptr;
 }
 
 // Whether the slot holds the shapes of e's form and node coordinates at the rule of order gauss.
@@ -191,7 +189,7 @@ const PointShape* rule_shapes(const Element& e, int32_t gauss) {
             views[g] = {fr.N.data() + size_t(g) * l.nn, d, d + l.nn, d[2 * l.nn]};
         return views;
     }
-    bool keep = slot != nullptr;
+    bool keep = g_kept_shapes && e.ie >= 1 && e.ie <= core::kMaxElements;
     for (int32_t g = 0; g < np; ++g) {
         Shape& sh = formed[g];
         plane_shape_rows(n, e.x, e.y, rule.r[g], rule.s[g], sh);
@@ -208,6 +206,8 @@ const PointShape* rule_shapes(const Element& e, int32_t gauss) {
         if (slot) slot->clear();
         return views;
     }
+    slot = shape_slots().to_keep(e.ie);
+    if (!slot) return views;
     slot->assign(l.size, 0.0); // the centre not formed yet
     double* d = slot->data();
     d[0] = double(n), d[1] = double(gauss);
@@ -221,6 +221,29 @@ const PointShape* rule_shapes(const Element& e, int32_t gauss) {
         d[2 * l.nn] = sh.det;
     }
     return views;
+}
+
+std::vector<double>* ElementKeep::kept(int32_t ie) {
+    return ie >= 1 && size_t(ie) < slots_.size() ? &slots_[size_t(ie)] : nullptr;
+}
+
+std::vector<double>* ElementKeep::to_keep(int32_t ie) {
+    if (ie < 1 || ie > core::kMaxElements) return nullptr;
+    const size_t at = size_t(ie);
+    if (std::vector<double>* k = kept(ie); k && !k->empty()) return k;
+    const size_t model = size_t(std::clamp(int32_t(core::NE), 0, core::kMaxElements)) + 1;
+    if (seen_.size() <= at) seen_.resize(std::max(model, at + 1), 0);
+    if (!seen_[at]) {
+        seen_[at] = 1;
+        return nullptr;
+    }
+    if (slots_.size() <= at) slots_.resize(std::max(model, at + 1));
+    return &slots_[at];
+}
+
+void ElementKeep::clear() {
+    slots_.clear();
+    seen_.clear();
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "solver/transfer_edges.hpp"
 #include "solver/upwinding.hpp"
 
+#include <vector>
+
 namespace korvid::solver::fields {
 
 // Values of DOF kind k in value set s at the element's nodes 1..e.nne.
@@ -81,6 +83,23 @@ struct PointShape {
 // again would give them to the bit. An element with a point of zero determinant keeps nothing,
 // so that each call forms its shapes and says so, as before.
 const PointShape* rule_shapes(const Element& e, int32_t gauss);
+
+// What an element routine keeps of what it formed, element by element (1..the capacity): kept
+// from the second time an element forms it on, so that a run forming each element once (a
+// steady solve) touches no memory it would never read again. The tables are sized to the
+// model's elements when first needed.
+class ElementKeep {
+  public:
+    // Element ie's slot as kept; null where it has none.
+    std::vector<double>* kept(int32_t ie);
+    // The slot to keep element ie's into; null the first time ie asks, and out of range.
+    std::vector<double>* to_keep(int32_t ie);
+    void clear();
+
+  private:
+    std::vector<std::vector<double>> slots_;
+    std::vector<char> seen_;
+};
 
 // Off (also KORVID_KEPT_SHAPES=0 in the environment): every call forms the shapes (the tests
 // compare the two).

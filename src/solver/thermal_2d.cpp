@@ -53,7 +53,7 @@ class MatrixData {
     // K and C (n by n, column after column) as element ie kept them, where they came from
     // these data; null where they did not.
     const double* kept(int32_t ie) const {
-        const std::vector<double>* k = slot(ie);
+        const std::vector<double>* k = store().kept(ie);
         const size_t nk = nk_, nn = size_t(n_) * size_t(n_);
         if (!k || k->size() != nk + 2 * nn ||
             std::memcmp(k->data(), key_, nk * sizeof(double)) != 0)
@@ -61,10 +61,9 @@ class MatrixData {
         return k->data() + nk;
     }
     void keep(int32_t ie, const double* K, const double* C) const {
-        if (ie < 1 || ie > core::kMaxElements) return;
-        std::vector<std::vector<double>>& all = store();
-        if (all.size() <= size_t(ie)) all.resize(size_t(ie) + 1);
-        std::vector<double>& k = all[size_t(ie)];
+        std::vector<double>* slot = store().to_keep(ie);
+        if (!slot) return;
+        std::vector<double>& k = *slot;
         const size_t nk = nk_, nn = size_t(n_) * size_t(n_);
         k.resize(nk + 2 * nn);
         std::copy_n(key_, nk, k.begin());
@@ -76,13 +75,9 @@ class MatrixData {
     }
 
   private:
-    static std::vector<std::vector<double>>& store() {
-        static std::vector<std::vector<double>> all;
+    static ElementKeep& store() {
+        static ElementKeep all;
         return all;
-    }
-    static const std::vector<double>* slot(int32_t ie) {
-        const std::vector<std::vector<double>>& all = store();
-        return ie >= 1 && size_t(ie) < all.size() ? &all[size_t(ie)] : nullptr;
     }
     int32_t n_ = 0;
     size_t nk_ = 0;

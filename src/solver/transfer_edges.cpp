@@ -75,13 +75,16 @@ const SideIndex& side_index(int32_t ie) {
     if (key == x.key && ne == x.ne) return x;
     x.key = key;
     x.ne = ne;
-    x.corner_uses.assign(size_t(core::kMaxNodes) + 1, 0);
+    // Sized to the model's nodes, grown to any node an element names beyond.
+    x.corner_uses.assign(size_t(std::clamp<int32_t>(core::ND, 0, core::kMaxNodes)) + 1, 0);
     x.side_count.clear();
     for (int32_t e = 1; e <= ne; ++e) {
         const int32_t n = std::abs(core::MUE(e));
         for (int32_t i = 1; i <= std::min(n, 3); ++i) {
             const int32_t node = node_at(e, i);
-            if (node >= 1 && node <= core::kMaxNodes) ++x.corner_uses[size_t(node)];
+            if (node < 1 || node > core::kMaxNodes) continue;
+            if (size_t(node) >= x.corner_uses.size()) x.corner_uses.resize(size_t(node) + 1, 0);
+            ++x.corner_uses[size_t(node)];
         }
         const int32_t c = core::MUE(e) > 0 && plane_kind(e) ? corners_of(n) : 0;
         for (int32_t i = 1; i <= c; ++i)
@@ -91,7 +94,7 @@ const SideIndex& side_index(int32_t ie) {
 }
 
 int32_t corner_uses(const SideIndex& x, int32_t n) {
-    return n >= 1 && n <= core::kMaxNodes ? x.corner_uses[size_t(n)] : 0;
+    return n >= 1 && size_t(n) < x.corner_uses.size() ? x.corner_uses[size_t(n)] : 0;
 }
 
 void push(EdgeList& edges, int32_t a, int32_t b, int32_t c) {

@@ -499,5 +499,12 @@ TEST_F(ModelCheck, SolvesWithNothingToSolveOrNothingHeldAreRefused) {
         const Result r = run();
         EXPECT_EQ(r.ierr, c.ierr);
         EXPECT_EQ(r.errors, c.errors);
+        // Nodes the elements name past ND take their part as any other.
+        for (int32_t nd : {0, 3, 9}) {
+            ND = nd;
+            const Result past = run();
+            EXPECT_EQ(past.ierr, c.ierr) << "ND " << nd;
+            EXPECT_EQ(past.errors, c.errors) << "ND " << nd;
+        }
     }
 }
