@@ -4,6 +4,7 @@
 #include "core/catalogue.hpp"
 #include "core/element_dofs.hpp"
 #include "core/element_groups.hpp"
+#include "core/model_words_ialg.hpp"
 #include "felib/gauss.hpp"
 #include "platform/fio/units.hpp"
 
@@ -17,6 +18,7 @@
 namespace korvid::felib {
 
 using namespace core;
+using core::words::PHASEIT;
 
 namespace {
 
@@ -284,7 +286,7 @@ bool no_phase() {
     const std::string_view keyword = Keyword.view();
     if (keyword != "SOLVE " && keyword != "DSOLVE") return false;
     for (int32_t phase = 1; phase <= 7; ++phase)
-        if (IALG(20 + phase) >= 1) return false;
+        if (PHASEIT(phase) >= 1) return false;
     return true;
 }
 
@@ -293,7 +295,7 @@ bool nothing_to_solve(int32_t ne) {
     const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
     bool asked = false, found = false;
     for (int32_t phase = 1; phase <= 7 && !found; ++phase) {
-        if (IALG(20 + phase) < 1) continue;
+        if (PHASEIT(phase) < 1) continue;
         asked = true;
         for (int32_t ie = 1; ie <= ne && !found; ++ie) {
             int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
@@ -356,7 +358,7 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
     };
     int32_t found = 0;
     for (phase = 1; phase <= 7 && found == 0; ++phase) {
-        if (IALG(20 + phase) < 1) continue;
+        if (PHASEIT(phase) < 1) continue;
         for (size_t n = 0; n < up.size(); ++n) up[n] = int32_t(n), held[n] = 0;
         int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
         int32_t idof[kEdofNodes * kEdofPerNode];
@@ -427,7 +429,7 @@ int32_t status_function_check(int32_t ne, int32_t IUERR) {
     int32_t idof[kEdofNodes * kEdofPerNode];
     int32_t code = 0, at = 0;
     for (int32_t phase = 1; phase <= 7 && at == 0; ++phase) {
-        if (IALG(20 + phase) < 1) continue;
+        if (PHASEIT(phase) < 1) continue;
         for (int32_t ie = 1; ie <= ne && at == 0; ++ie) {
             EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
             if (iact <= 0) continue;
@@ -468,7 +470,7 @@ int32_t outlet_check(int32_t ne, int32_t IUERR) {
     int32_t idof[kEdofNodes * kEdofPerNode];
     int32_t found = 0, element = 0, phase = 3;
     for (; phase <= 6 && found == 0; ++phase) {
-        if (IALG(20 + phase) < 1) continue;
+        if (PHASEIT(phase) < 1) continue;
         std::fill(ends.begin(), ends.end(), 0);
         for (int32_t ie = 1; ie <= ne; ++ie) {
             const int32_t g = IEGE(ie);
@@ -529,7 +531,7 @@ int32_t time_form_check(int32_t ne, int32_t IUERR) {
     int32_t idof[kEdofNodes * kEdofPerNode];
     int32_t phase = 1, first[2] = {0, 0}; // the first steady and transient element
     for (; phase <= 6; ++phase) {
-        if (IALG(20 + phase) < 1) continue;
+        if (PHASEIT(phase) < 1) continue;
         first[0] = first[1] = 0;
         for (int32_t ie = 1; ie <= ne && (first[0] == 0 || first[1] == 0); ++ie) {
             const int32_t g = IEGE(ie);
@@ -626,7 +628,7 @@ void write_report(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
     if (IALG(kConv) != 0 || IALG(kBuoy) != 0) write_switches(c, pipes, flow, IUREP);
 
     std::string ops = " Operats: ";
-    for (int32_t p = 1; p <= 7; ++p) ops += fio::fmt("(A4,I2,',')", phase_name(p), IALG(20 + p));
+    for (int32_t p = 1; p <= 7; ++p) ops += fio::fmt("(A4,I2,',')", phase_name(p), PHASEIT(p));
     line(ops);
 
     line(" E-NAME   number 2-NODE 3-NODE 4-NODE >4 NODES");

@@ -178,7 +178,7 @@ int run_full(FullVariant v) {
         solver::begin_time_step(s);
         settling.before_step();
         for (int32_t k = 1; k <= 7; ++k) {
-            if (const int32_t nit = IALG(20 + k); nit >= 1) run_full_phase(v, k, nit, plan);
+            if (const int32_t nit = solver::PHASEIT(k); nit >= 1) run_full_phase(v, k, nit, plan);
             if (!d) PARVEL();
         }
         settling.after_step();
