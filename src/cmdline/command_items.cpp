@@ -255,7 +255,8 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     } else if (reading == Reading::Line) {
         line = translate_over_dictionary(text, m, CurrentCode.code, kCodeCapacity,
                                          CurrentCode.length, status);
-        copy_text(text, g_translated, m);
+        // g_translated holds this text as typed: only a translation that changed it puts it back.
+        if (!line.text_as_given) copy_text(text, g_translated, m);
         if (EvalStatus[1] == 0 && status >= 0)
             if (const int32_t idle = idle_statements(CurrentCode.code, CurrentCode.length))
                 report_idle_statements(std::string_view(text, size_t(m)), idle);
@@ -492,10 +493,6 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 }
 
 } // namespace
-
-std::string_view trim_right(std::string_view s) {
-    return std::string_view(s.data(), filled_length(s.data(), s.size()));
-}
 
 namespace {
 

@@ -3,6 +3,9 @@
 // the dialogs. The items live in CommandItems of the model data area (model_area.hpp).
 #pragma once
 
+#include "core/text_utils.hpp"
+#include "core/unit_numbers.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +17,8 @@ inline constexpr int32_t kItemLength = 80;  // one item text
 inline constexpr int32_t kCodeCapacity = 200;
 
 // Units of the shell.
-inline constexpr int32_t kSessionUnit = 1, kRecordUnit = 8, kListingUnit = 9, kConsoleUnit = 10;
+inline constexpr int32_t kSessionUnit = core::units::kSession, kRecordUnit = core::units::kRecord,
+                         kListingUnit = core::units::kListing, kConsoleUnit = core::units::kConsole;
 
 // Procedure code of the last item that PROITE translated (read by LOVARI for VALUE and L).
 struct ProcedureCode {
@@ -154,7 +158,7 @@ bool control_line(std::string_view line);
 // value written so that the expression language reads back the same number.
 std::string value_assignment(std::string_view name, int32_t word, int32_t kind);
 
-// Trailing blanks dropped.
-std::string_view trim_right(std::string_view s);
+// Trailing blanks dropped: the one of core, named here for the layers that stand on this one.
+using core::trim_right;
 
 } // namespace korvid::cmdline

@@ -206,7 +206,7 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
     const int32_t before = kUserVarFirst + NameTable.NUSED; // the last word handed out
     for (size_t i = 0; i < kept.constants.size(); ++i)
         seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
-    return {NameTable.NNAMES, kept.used};
+    return {NameTable.NNAMES, kept.used, !kept.changed};
 }
 
 void forget_translations() {
