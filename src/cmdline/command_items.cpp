@@ -258,7 +258,9 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         // g_translated holds this text as typed: only a translation that changed it puts it back.
         if (!line.text_as_given) copy_text(text, g_translated, m);
         if (EvalStatus[1] == 0 && status >= 0)
-            if (const int32_t idle = idle_statements(CurrentCode.code, CurrentCode.length))
+            if (const int32_t idle = line.idle >= 0
+                                         ? line.idle
+                                         : idle_statements(CurrentCode.code, CurrentCode.length))
                 report_idle_statements(std::string_view(text, size_t(m)), idle);
     } else {
         TRAN(text, m, 0, CurrentCode.code, kCodeCapacity, CurrentCode.length, status);

@@ -31,6 +31,7 @@ struct Kept {
     std::string input;
     int32_t capacity = 0;
     bool changed = false;
+    int32_t idle = 0; // idle_statements of code
 };
 
 // The dictionary that the kept translations were made over: everything a translation reads
@@ -175,6 +176,7 @@ const std::string& key_of(const char* text, int32_t n, int32_t capacity) {
         kept.text.assign(text, filled);
         kept.changed = kept.text != std::string_view(kept.input).substr(0, filled);
         kept.code.assign(code, code + length);
+        kept.idle = idle_statements(code, length);
         kept.status = status;
         kept.eval_status = EvalStatus[1];
         kept.used = used;
@@ -206,7 +208,7 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
     const int32_t before = kUserVarFirst + NameTable.NUSED; // the last word handed out
     for (size_t i = 0; i < kept.constants.size(); ++i)
         seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
-    return {NameTable.NNAMES, kept.used, !kept.changed};
+    return {NameTable.NNAMES, kept.used, !kept.changed, kept.idle};
 }
 
 void forget_translations() {

@@ -9,10 +9,12 @@ namespace korvid::core {
 
 // What a translation over the dictionary would commit: its name count and free pointer; and
 // whether it left the text as it came (a kept translation whose text the translator did not
-// change), so that a caller that keeps the text as typed need not put it back.
+// change), so that a caller that keeps the text as typed need not put it back; and the
+// idle_statements of its code when it was kept (-1: not known, the caller counts them).
 struct DictionaryTranslation {
     int32_t count = 0, used = 0;
     bool text_as_given = false;
+    int32_t idle = -1;
 };
 
 // Opens a translation over the dictionary's names in use and translates text(1..n) with TRANSQ
