@@ -226,7 +226,8 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         }
         spelled = static_cast<int32_t>(filled <= size_t(m) ? filled
                                                            : filled_length(text, size_t(m)));
-        if (facts) *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled};
+        if (facts)
+            *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {}};
     }
     // The translator changes the case of what it reads; a text item (a file or problem name, a
     // remark, a label) stays as the user typed it. The text as typed is also what an error of
@@ -253,8 +254,9 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         TRAN(wrapped, static_cast<int32_t>(t.size()) + 2, 0, CurrentCode.code, kCodeCapacity,
              CurrentCode.length, status);
     } else if (reading == Reading::Line) {
-        line = translate_over_dictionary(text, m, CurrentCode.code, kCodeCapacity,
-                                         CurrentCode.length, status);
+        line =
+            translate_over_dictionary(text, m, CurrentCode.code, kCodeCapacity, CurrentCode.length,
+                                      status, facts ? &facts->translation : nullptr);
         // g_translated holds this text as typed: only a translation that changed it puts it back.
         if (!line.text_as_given) copy_text(text, g_translated, m);
         if (EvalStatus[1] == 0 && status >= 0)

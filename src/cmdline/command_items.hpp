@@ -3,6 +3,7 @@
 // the dialogs. The items live in CommandItems of the model data area (model_area.hpp).
 #pragma once
 
+#include "core/procedure_cache.hpp"
 #include "core/text_utils.hpp"
 #include "core/unit_numbers.hpp"
 
@@ -91,6 +92,7 @@ struct LineFacts {
     uint64_t serial = 0; // names the text that filled it; 0: not filled yet
     int32_t semi = -1;   // where its ';' is, -1 for none
     int32_t spelled = 0; // its characters read, up to the last non-blank before the ';'
+    core::KeptTranslation translation; // of the text as the whole line is translated
 };
 void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts);
 

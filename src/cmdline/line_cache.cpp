@@ -64,7 +64,7 @@ class HeldLines {
 // A file's loop runs its assignments by the thousand, and a write of a line to the session file
 // and another to the console cost more than the assignment.
 struct HeldOutput {
-    HeldLines journal, echo; // lines, each ended by a line end
+    HeldLines journal, echo;   // lines, each ended by a line end
     size_t last_journal = 0;   // where the journal's last line starts
     int32_t lines = 0;
     std::chrono::steady_clock::time_point since;

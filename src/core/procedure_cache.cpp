@@ -85,7 +85,11 @@ void front_put(const Kept* kept) {
     set[0] = kept;
 }
 
+// Counts the times the kept translations were dropped (a KeptTranslation holds while it stays).
+uint64_t g_forgotten = 0;
+
 void forget_kept() {
+    ++g_forgotten;
     g_kept.clear();
     std::memset(g_front, 0, sizeof g_front);
 }
@@ -191,13 +195,19 @@ const std::string& key_of(const char* text, int32_t n, int32_t capacity) {
 } // namespace
 
 DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
-                                                int32_t capacity, int32_t& length,
-                                                int32_t& status) {
+                                                int32_t capacity, int32_t& length, int32_t& status,
+                                                KeptTranslation* same_text) {
     if (!(g_vouched && g_as_seen && dictionary_changes() == g_seen_changes)) open_over_dictionary();
-    const Kept* found = front_find(text, n, capacity);
-    if (found == nullptr) [[unlikely]] {
-        found = find_kept(text, n, capacity);
-        if (found == nullptr) return translate_anew(text, n, code, capacity, length, status);
+    const Kept* found = nullptr;
+    if (same_text && same_text->kept && same_text->forgotten == g_forgotten) {
+        found = static_cast<const Kept*>(same_text->kept);
+    } else {
+        found = front_find(text, n, capacity);
+        if (found == nullptr) [[unlikely]] {
+            found = find_kept(text, n, capacity);
+            if (found == nullptr) return translate_anew(text, n, code, capacity, length, status);
+        }
+        if (same_text) *same_text = {found, g_forgotten};
     }
     const Kept& kept = *found;
     if (kept.changed) std::memcpy(text, kept.text.data(), kept.text.size());

@@ -25,8 +25,16 @@ struct DictionaryTranslation {
 // a text is taken from the kept ones only while the names, their pairs and the words handed out
 // are as they were when it was translated, and only when its translation declared nothing and
 // approved no program start.
+// same_text: the caller translates the same text(1..n) and capacity as when it filled same_text
+// before (or it is empty): the kept translation found then is taken, while no kept one has been
+// forgotten since, without looking the text up again.
+struct KeptTranslation {
+    const void* kept = nullptr;
+    uint64_t forgotten = 0; // the times the kept ones had been forgotten when it was filled
+};
 DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
-                                                int32_t capacity, int32_t& length, int32_t& status);
+                                                int32_t capacity, int32_t& length, int32_t& status,
+                                                KeptTranslation* same_text = nullptr);
 
 // Forgets the kept translations, so that the next ones are made anew.
 void forget_translations();

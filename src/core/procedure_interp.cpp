@@ -210,8 +210,9 @@ namespace {
                 if (code != 0) {
                     count_program_failure();
                     report_run_failure(" ERROR: RUN " + trim_right_copy(n) +
-                                       (code < 0 ? std::string(" could not be started")
-                                                 : " ended with exit code " + std::to_string(code)));
+                                       (code < 0
+                                            ? std::string(" could not be started")
+                                            : " ended with exit code " + std::to_string(code)));
                 }
             } else
                 message(kMsgError, " RUN " + trim_right_copy(n) +
