@@ -226,7 +226,8 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         }
         spelled = static_cast<int32_t>(filled <= size_t(m) ? filled
                                                            : filled_length(text, size_t(m)));
-        if (facts) *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled};
+        if (facts)
+            *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {}};
     }
     // The translator changes the case of what it reads; a text item (a file or problem name, a
     // remark, a label) stays as the user typed it. The text as typed is also what an error of
@@ -253,11 +254,15 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         TRAN(wrapped, static_cast<int32_t>(t.size()) + 2, 0, CurrentCode.code, kCodeCapacity,
              CurrentCode.length, status);
     } else if (reading == Reading::Line) {
-        line = translate_over_dictionary(text, m, CurrentCode.code, kCodeCapacity,
-                                         CurrentCode.length, status);
-        copy_text(text, g_translated, m);
+        line =
+            translate_over_dictionary(text, m, CurrentCode.code, kCodeCapacity, CurrentCode.length,
+                                      status, facts ? &facts->translation : nullptr);
+        // g_translated holds this text as typed: only a translation that changed it puts it back.
+        if (!line.text_as_given) copy_text(text, g_translated, m);
         if (EvalStatus[1] == 0 && status >= 0)
-            if (const int32_t idle = idle_statements(CurrentCode.code, CurrentCode.length))
+            if (const int32_t idle = line.idle >= 0
+                                         ? line.idle
+                                         : idle_statements(CurrentCode.code, CurrentCode.length))
                 report_idle_statements(std::string_view(text, size_t(m)), idle);
     } else {
         TRAN(text, m, 0, CurrentCode.code, kCodeCapacity, CurrentCode.length, status);
@@ -492,10 +497,6 @@ std::string describe_failure(std::string_view text, int32_t status_word) {
 }
 
 } // namespace
-
-std::string_view trim_right(std::string_view s) {
-    return std::string_view(s.data(), filled_length(s.data(), s.size()));
-}
 
 namespace {
 

@@ -3,6 +3,10 @@
 // the dialogs. The items live in CommandItems of the model data area (model_area.hpp).
 #pragma once
 
+#include "core/procedure_cache.hpp"
+#include "core/text_utils.hpp"
+#include "core/unit_numbers.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +18,8 @@ inline constexpr int32_t kItemLength = 80;  // one item text
 inline constexpr int32_t kCodeCapacity = 200;
 
 // Units of the shell.
-inline constexpr int32_t kSessionUnit = 1, kRecordUnit = 8, kListingUnit = 9, kConsoleUnit = 10;
+inline constexpr int32_t kSessionUnit = core::units::kSession, kRecordUnit = core::units::kRecord,
+                         kListingUnit = core::units::kListing, kConsoleUnit = core::units::kConsole;
 
 // Procedure code of the last item that PROITE translated (read by LOVARI for VALUE and L).
 struct ProcedureCode {
@@ -87,6 +92,7 @@ struct LineFacts {
     uint64_t serial = 0; // names the text that filled it; 0: not filled yet
     int32_t semi = -1;   // where its ';' is, -1 for none
     int32_t spelled = 0; // its characters read, up to the last non-blank before the ';'
+    core::KeptTranslation translation; // of the text as the whole line is translated
 };
 void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts);
 
@@ -154,7 +160,7 @@ bool control_line(std::string_view line);
 // value written so that the expression language reads back the same number.
 std::string value_assignment(std::string_view name, int32_t word, int32_t kind);
 
-// Trailing blanks dropped.
-std::string_view trim_right(std::string_view s);
+// Trailing blanks dropped: the one of core, named here for the layers that stand on this one.
+using core::trim_right;
 
 } // namespace korvid::cmdline

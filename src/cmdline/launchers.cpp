@@ -8,7 +8,10 @@
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
+#include "core/model_words_ialg.hpp"
+#include "core/model_words_ralg.hpp"
 #include "core/run_status.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "platform/fio/whole_file.hpp"
@@ -28,11 +31,9 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kModelUnit = 3;
+constexpr int32_t kModelUnit = units::kDataFile;
 constexpr std::string_view kModelFile = "$KALVEN.BIN";
 constexpr int32_t kEsc = 27, kReadError = -1;
-constexpr int32_t kFastWord = 213;             // FAST: 1 runs the compartment model in process
-constexpr int32_t kPowerWord = 290;            // POWERE, POWERF and the thermal power follow
 constexpr int32_t kBoxGrid = BOXGRID.first;    // per axis: origin, end, step, count
 constexpr int32_t kMaxRowOption = kMaxObsRows; // DORVEX1 computes one row of the matrix
 
@@ -497,12 +498,13 @@ void KALVEN() {
     } else {
         if (launcher_services().checkres) launcher_services().checkres();
         (void)fio::write_fmt(kConsoleUnit, "(' Calculated POWERS(Elect,Flow,Therm)=',3E11.4)",
-                             getr(kPowerWord), getr(kPowerWord + 1), getr(kPowerWord + 2));
+                             float(words::POWER(1)), float(words::POWER(2)),
+                             float(words::POWER(3)));
     }
 }
 
 void TELVAR() {
-    if (geti(kFastWord) == 1) {
+    if (words::FAST() == 1) {
         // The runner of the program, run in this process: a program started as the others.
         if (launcher_services().telvar_in_process) {
             count_program_start();

@@ -5,6 +5,7 @@
 #include "core/text_utils.hpp"
 #include "platform/fio/units.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -28,10 +29,42 @@ int32_t g_slot = 0;
 uint64_t g_slot_text = 0;
 std::vector<KnownLine> g_known_lines;
 
+// Lines held to be written at once, each ended by a line end. Its room only grows, so that
+// holding a line is a copy and nothing more.
+class HeldLines {
+  public:
+    std::string_view view() const { return {bytes_.data(), size_}; }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    void cut(size_t size) { size_ = size; }
+    // Appends head, then line, then a line end.
+    void append_line(std::string_view head, std::string_view line) {
+        const size_t n = head.size() + line.size() + 1;
+        if (size_ + n > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + n + 4096));
+        char* at = bytes_.data() + size_;
+        if (!head.empty()) std::memcpy(at, head.data(), head.size());
+        if (!line.empty()) std::memcpy(at + head.size(), line.data(), line.size());
+        at[n - 1] = '\n';
+        size_ += n;
+    }
+    // Appends text as it is (its line ends with it).
+    void append(std::string_view text) {
+        if (text.empty()) return;
+        if (size_ + text.size() > bytes_.size())
+            bytes_.resize(std::max(2 * bytes_.size(), size_ + text.size() + 4096));
+        std::memcpy(bytes_.data() + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+
+  private:
+    std::vector<char> bytes_;
+    size_t size_ = 0;
+};
+
 // A file's loop runs its assignments by the thousand, and a write of a line to the session file
 // and another to the console cost more than the assignment.
 struct HeldOutput {
-    std::string journal, echo; // lines, each ended by a line end
+    HeldLines journal, echo;   // lines, each ended by a line end
     size_t last_journal = 0;   // where the journal's last line starts
     int32_t lines = 0;
     std::chrono::steady_clock::time_point since;
@@ -46,11 +79,12 @@ uint64_t g_held_written = 0;
 constexpr int32_t kHeldLines = 256;
 constexpr auto kHeldAtMost = std::chrono::milliseconds(250);
 
-void write_held(int32_t unit, std::string& lines) {
+void write_held(int32_t unit, HeldLines& lines) {
     if (lines.empty()) return;
-    lines.pop_back(); // the last line end is the write's own
-    (void)fio::write_line(unit, lines);
-    lines.clear();
+    const std::string_view text = lines.view();
+    // The last line end is the write's own.
+    (void)fio::write_line(unit, text.substr(0, text.size() - 1));
+    lines.cut(0);
 }
 
 bool name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '$'; }
@@ -195,16 +229,13 @@ KnownLine* running_known_line() {
 
 void hold_journal(std::string_view line, bool comment) {
     g_journal_held = true;
-    std::string& j = g_held.journal;
-    g_held.last_journal = j.size();
-    if (comment) j.append("C* ", 3);
-    j.append(line);
-    j.push_back('\n');
+    g_held.last_journal = g_held.journal.size();
+    g_held.journal.append_line(comment ? std::string_view("C* ", 3) : std::string_view(), line);
 }
 
 void hold_echo(std::string_view echo) {
     if (g_held.lines++ == 0) g_held.since = std::chrono::steady_clock::now();
-    g_held.echo += echo;
+    g_held.echo.append(echo);
     if (g_held.lines >= kHeldLines ||
         ((g_held.lines & 31) == 0 &&
          std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost))
@@ -213,12 +244,12 @@ void hold_echo(std::string_view echo) {
 
 uint64_t held_output_written() { return g_held_written; }
 
-std::string_view held_journal() { return g_held.journal; }
-std::string_view held_echo() { return g_held.echo; }
+std::string_view held_journal() { return g_held.journal.view(); }
+std::string_view held_echo() { return g_held.echo.view(); }
 
 bool take_back_held_journal() {
     if (!g_journal_held) return false;
-    g_held.journal.resize(g_held.last_journal);
+    g_held.journal.cut(g_held.last_journal);
     g_journal_held = false;
     return true;
 }

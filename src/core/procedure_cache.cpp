@@ -31,6 +31,7 @@ struct Kept {
     std::string input;
     int32_t capacity = 0;
     bool changed = false;
+    int32_t idle = 0; // idle_statements of code
 };
 
 // The dictionary that the kept translations were made over: everything a translation reads
@@ -84,7 +85,11 @@ void front_put(const Kept* kept) {
     set[0] = kept;
 }
 
+// Counts the times the kept translations were dropped (a KeptTranslation holds while it stays).
+uint64_t g_forgotten = 0;
+
 void forget_kept() {
+    ++g_forgotten;
     g_kept.clear();
     std::memset(g_front, 0, sizeof g_front);
 }
@@ -175,6 +180,7 @@ const std::string& key_of(const char* text, int32_t n, int32_t capacity) {
         kept.text.assign(text, filled);
         kept.changed = kept.text != std::string_view(kept.input).substr(0, filled);
         kept.code.assign(code, code + length);
+        kept.idle = idle_statements(code, length);
         kept.status = status;
         kept.eval_status = EvalStatus[1];
         kept.used = used;
@@ -189,13 +195,19 @@ const std::string& key_of(const char* text, int32_t n, int32_t capacity) {
 } // namespace
 
 DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
-                                                int32_t capacity, int32_t& length,
-                                                int32_t& status) {
+                                                int32_t capacity, int32_t& length, int32_t& status,
+                                                KeptTranslation* same_text) {
     if (!(g_vouched && g_as_seen && dictionary_changes() == g_seen_changes)) open_over_dictionary();
-    const Kept* found = front_find(text, n, capacity);
-    if (found == nullptr) [[unlikely]] {
-        found = find_kept(text, n, capacity);
-        if (found == nullptr) return translate_anew(text, n, code, capacity, length, status);
+    const Kept* found = nullptr;
+    if (same_text && same_text->kept && same_text->forgotten == g_forgotten) {
+        found = static_cast<const Kept*>(same_text->kept);
+    } else {
+        found = front_find(text, n, capacity);
+        if (found == nullptr) [[unlikely]] {
+            found = find_kept(text, n, capacity);
+            if (found == nullptr) return translate_anew(text, n, code, capacity, length, status);
+        }
+        if (same_text) *same_text = {found, g_forgotten};
     }
     const Kept& kept = *found;
     if (kept.changed) std::memcpy(text, kept.text.data(), kept.text.size());
@@ -206,7 +218,7 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
     const int32_t before = kUserVarFirst + NameTable.NUSED; // the last word handed out
     for (size_t i = 0; i < kept.constants.size(); ++i)
         seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
-    return {NameTable.NNAMES, kept.used};
+    return {NameTable.NNAMES, kept.used, !kept.changed, kept.idle};
 }
 
 void forget_translations() {

@@ -7,9 +7,14 @@
 
 namespace korvid::core {
 
-// What a translation over the dictionary would commit: its name count and free pointer.
+// What a translation over the dictionary would commit: its name count and free pointer; and
+// whether it left the text as it came (a kept translation whose text the translator did not
+// change), so that a caller that keeps the text as typed need not put it back; and the
+// idle_statements of its code when it was kept (-1: not known, the caller counts them).
 struct DictionaryTranslation {
     int32_t count = 0, used = 0;
+    bool text_as_given = false;
+    int32_t idle = -1;
 };
 
 // Opens a translation over the dictionary's names in use and translates text(1..n) with TRANSQ
@@ -20,8 +25,16 @@ struct DictionaryTranslation {
 // a text is taken from the kept ones only while the names, their pairs and the words handed out
 // are as they were when it was translated, and only when its translation declared nothing and
 // approved no program start.
+// same_text: the caller translates the same text(1..n) and capacity as when it filled same_text
+// before (or it is empty): the kept translation found then is taken, while no kept one has been
+// forgotten since, without looking the text up again.
+struct KeptTranslation {
+    const void* kept = nullptr;
+    uint64_t forgotten = 0; // the times the kept ones had been forgotten when it was filled
+};
 DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* code,
-                                                int32_t capacity, int32_t& length, int32_t& status);
+                                                int32_t capacity, int32_t& length, int32_t& status,
+                                                KeptTranslation* same_text = nullptr);
 
 // Forgets the kept translations, so that the next ones are made anew.
 void forget_translations();

@@ -8,6 +8,7 @@
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/procedure_code.hpp"
+#include "core/text_utils.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/process/process.hpp"
 
@@ -39,17 +40,12 @@ std::vector<std::string>& approved() {
     return names;
 }
 
-std::string trimmed(std::string_view s) {
-    size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 void write_line(int32_t unit, const std::string& line) { g_writer(unit, line); }
 
 void display(int32_t unit, std::string_view l, float v) {
     size_t cut = l.find(']');
     std::string text(" ");
-    text.append(trimmed(l.substr(0, cut))).append(" =");
+    text.append(trim_right_copy(l.substr(0, cut))).append(" =");
     const double n = std::round(double(v));
     // A whole value that the eight columns of its field cannot hold is shown as any other large
     // value is: a display never replaces a value by asterisks.
@@ -83,17 +79,17 @@ bool executable(const std::string& path) {
 void set_unit_writer(UnitWriter writer) { g_writer = writer ? writer : to_stdout; }
 
 void approve_program_start(std::string_view name) {
-    std::string n = trimmed(name);
+    std::string n = trim_right_copy(name);
     if (!program_start_approved(n)) approved().push_back(n);
 }
 
 bool program_start_approved(std::string_view name) {
-    std::string n = trimmed(name);
+    std::string n = trim_right_copy(name);
     return !n.empty() && std::find(approved().begin(), approved().end(), n) != approved().end();
 }
 
 int start_program(std::string_view name) {
-    std::string n = trimmed(name);
+    std::string n = trim_right_copy(name);
     std::vector<std::string> forms{n};
     if (n.size() > 4 && n.compare(n.size() - 4, 4, ".EXE") == 0)
         forms.push_back(n.substr(0, n.size() - 4));
@@ -213,12 +209,13 @@ namespace {
                 if (code >= 0) count_program_start();
                 if (code != 0) {
                     count_program_failure();
-                    report_run_failure(" ERROR: RUN " + trimmed(n) +
-                                       (code < 0 ? std::string(" could not be started")
-                                                 : " ended with exit code " + std::to_string(code)));
+                    report_run_failure(" ERROR: RUN " + trim_right_copy(n) +
+                                       (code < 0
+                                            ? std::string(" could not be started")
+                                            : " ended with exit code " + std::to_string(code)));
                 }
             } else
-                message(kMsgError, " RUN " + trimmed(n) +
+                message(kMsgError, " RUN " + trim_right_copy(n) +
                                        " refused: no RUN statement of this session names it");
             pc += 4;
         } else {

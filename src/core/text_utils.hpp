@@ -43,8 +43,7 @@ size_t filled_length(const char* text, size_t n);
 // The text without its trailing blanks (only ' ' is a blank here): a view into s, and the same
 // as a string of its own.
 inline std::string_view trim_right(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
+    return std::string_view(s.data(), filled_length(s.data(), s.size()));
 }
 inline std::string trim_right_copy(std::string_view s) { return std::string(trim_right(s)); }
 

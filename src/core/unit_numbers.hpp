@@ -8,11 +8,13 @@
 namespace korvid::core::units {
 
 // Files of kvd.
+inline constexpr int32_t kSession = 1;        // the session file, the journal of the session
 inline constexpr int32_t kBatch = 2;          // the batch command file being run
 inline constexpr int32_t kHelpFile = 2;       // a help text file, read through at once
 inline constexpr int32_t kDataFile = 3;       // the file one command reads or writes through
 inline constexpr int32_t kMacro = 4;          // the macro file being run
 inline constexpr int32_t kSecondDataFile = 5; // the second file of a command that needs two
+inline constexpr int32_t kRecord = 8;         // the file that recorded command lines go to
 inline constexpr int32_t kListing = 9;        // the listing file
 inline constexpr int32_t kOptimiserReport = 35; // the report of an optimisation
 inline constexpr int32_t kDialogScratch = 39;   // a file a dialog reads while it is open
