@@ -25,7 +25,7 @@ using cmdline::kConsoleUnit;
 
 namespace {
 
-constexpr int32_t kRecordUnit = 8;
+using cmdline::kRecordUnit;
 using core::units::kBatch;
 using core::units::kMacro;
 
