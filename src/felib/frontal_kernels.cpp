@@ -41,7 +41,10 @@ template <typename V> inline __attribute__((always_inline)) V fnma_lanes(V a, V 
 }
 // The same as one instruction for the vectors of AVX2 and AVX-512, where the compiler does not
 // always join the lanes' fused multiply-adds into one. Written out, since these helpers are
-// inlined into kernels of either instruction set: c - a * b rounded once, lane by lane.
+// inlined into kernels of either instruction set: c - a * b rounded once, lane by lane. Clang
+// checks an operand's size against the instruction set of the function the asm is written in,
+// not the kernel it is inlined into, so there the lanes above serve (the same bits).
+#if !defined(__clang__)
 typedef float F8 __attribute__((vector_size(32)));
 typedef double D4 __attribute__((vector_size(32)));
 typedef float F16 __attribute__((vector_size(64)));
@@ -62,6 +65,7 @@ inline __attribute__((always_inline)) D8 fnma_lanes(D8 a, D8 b, D8 c) {
     asm("vfnmadd231pd %2, %1, %0" : "+v"(c) : "%v"(a), "vm"(b));
     return c;
 }
+#endif
 // Every lane v, its sign of zero included.
 template <typename V, typename Real> inline __attribute__((always_inline)) V splat(Real v) {
     typedef Bits<Real> M __attribute__((vector_size(sizeof(V))));
