@@ -10,15 +10,18 @@
 
 namespace korvid::test {
 
-// Clears the area and reads the file into it; false when the file cannot be opened or read.
-inline bool read_model_file(const std::string& path) {
+// Clears the area and reads the file into it; READBIN's error, or -99 when there is no file.
+inline int32_t read_model_file_error(const std::string& path) {
     core::clear_area();
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f) return -99;
     int32_t err = 0;
     core::READBIN(f, err);
     std::fclose(f);
-    return err == 0;
+    return err;
 }
+
+// Clears the area and reads the file into it; false when the file cannot be opened or read.
+inline bool read_model_file(const std::string& path) { return read_model_file_error(path) == 0; }
 
 } // namespace korvid::test

@@ -2,6 +2,7 @@
 // inlet flowrate changes at time 0. Before any reflection the pressure rises by the Joukowsky
 // value rho a dv, and the front reaches a point x after x / a (plus the inlet's first step).
 #include "analysis_runs.hpp"
+#include "../read_model_file.hpp"
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
@@ -38,16 +39,7 @@ class PulseRun : public AnalysisRun {
     static void model(float f) { tube::model(f); }
     static void item(int i, float v) { tube::item(i, v); }
     static void write_model() { tube::write_model(); }
-    static int32_t read_back() {
-        clear_area();
-        std::FILE* f = std::fopen("$KALVEN.BIN", "rb");
-        int32_t error = -99;
-        if (f) {
-            READBIN(f, error);
-            std::fclose(f);
-        }
-        return error;
-    }
+    static int32_t read_back() { return korvid::test::read_model_file_error("$KALVEN.BIN"); }
     // The first stored row whose column holds at least half of `jump`.
     static int32_t arrival(int32_t column, double jump) {
         for (int32_t k = 1; k <= NTC; ++k)

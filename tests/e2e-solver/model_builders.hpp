@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../platform/fio/temp_folder.hpp"
+#include "../read_model_file.hpp"
 #include "cmdline/model_reset.hpp"
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
@@ -130,16 +131,7 @@ class ModelRun : public TempFolder {
                                     " > console.txt 2> errors.txt");
     }
     // The model file read back into a cleared area; READBIN's error (-99: no file).
-    static int32_t read_back() {
-        clear_area();
-        std::FILE* f = std::fopen("$KALVEN.BIN", "rb");
-        int32_t error = -99;
-        if (f) {
-            READBIN(f, error);
-            std::fclose(f);
-        }
-        return error;
-    }
+    static int32_t read_back() { return test::read_model_file_error("$KALVEN.BIN"); }
 
     // A cantilever of two BEAM2D members of length 1 along x from node 1 (kCantileverLength in
     // all), clamped there and loaded across at node 3; one stress pass. Its elements are in
