@@ -405,8 +405,9 @@ double fma_peak() {
 // The solvers `--one` runs, by name; "none" builds the model and its system and solves nothing.
 const char* const kOne[] = {"none", "fmfron", "fdfron", "refined", "cholmod", "umfpack", "eigen"};
 
-// One solve of heat n x n by the solver named, for callgrind to count.
-int run_one(const std::string& name, int n) {
+// One solve of heat n x n by the solver named, for callgrind to count; `repeat` solves of it
+// for a profiler, which then sees the solver more than the start of the program.
+int run_one(const std::string& name, int n, int repeat = 1) {
     Model md = build(n, 1);
     g_model = &md;
     System s = reduce(md);
@@ -414,22 +415,25 @@ int run_one(const std::string& name, int n) {
     FrontAccuracy accuracy;
     FrontStatus st = kFrontSolved;
     detail::set_front_threads(1);
-    if (name == "fmfron" || name == "fdfron" || name == "refined")
-        FMFRIN(1, edof, md.konec.data(), md.ipoint.data(), md.nnode.data(), md.ne, md.nn);
-    if (name == "fmfron" || name == "fdfron")
-        st = (name == "fdfron" ? FDFRON : FMFRON)(0, 1, edof, md.kode.data(), x.data(), md.ne,
-                                                  1e-12f, 15, 0, elmat, md.ndof);
-    else if (name == "refined")
-        st = solve_measured(FrontPrecision::Single, 1, edof, md.kode.data(), x.data(), md.ne,
-                            1e-12f, 15, elmat, md.ndof, accuracy);
-    else if (name == "cholmod")
-        solve_cholmod(s);
-    else if (name == "umfpack")
-        solve_umfpack(s);
-    else if (name == "eigen")
-        solve_eigen(s);
-    else if (name != "none")
-        return 2;
+    for (int k = 0; k < repeat; ++k) {
+        x = md.x0;
+        if (name == "fmfron" || name == "fdfron" || name == "refined")
+            FMFRIN(1, edof, md.konec.data(), md.ipoint.data(), md.nnode.data(), md.ne, md.nn);
+        if (name == "fmfron" || name == "fdfron")
+            st = (name == "fdfron" ? FDFRON : FMFRON)(0, 1, edof, md.kode.data(), x.data(), md.ne,
+                                                      1e-12f, 15, 0, elmat, md.ndof);
+        else if (name == "refined")
+            st = solve_measured(FrontPrecision::Single, 1, edof, md.kode.data(), x.data(), md.ne,
+                                1e-12f, 15, elmat, md.ndof, accuracy);
+        else if (name == "cholmod")
+            solve_cholmod(s);
+        else if (name == "umfpack")
+            solve_umfpack(s);
+        else if (name == "eigen")
+            solve_eigen(s);
+        else if (name != "none")
+            return 2;
+    }
     return st == kFrontSolved ? 0 : 1;
 }
 
@@ -639,8 +643,9 @@ int main(int argc, char** argv) {
         setenv("OMP_THREAD_LIMIT", "1", 1);
         execv("/proc/self/exe", argv);
     }
-    if (argc == 4 && std::strcmp(argv[1], "--one") == 0)
-        return run_one(argv[2], std::atoi(argv[3]));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--one") == 0)
+        return run_one(argv[2], std::atoi(argv[3]),
+                       argc == 5 ? std::max(1, std::atoi(argv[4])) : 1);
     if (argc >= 2 && std::strcmp(argv[1], "--threads") == 0) {
         thread_sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
         return 0;
