@@ -10,6 +10,7 @@
 #include "../whole_process.hpp"
 #include "felib/frontal.hpp"
 #include "felib/frontal_kernels.hpp"
+#include "felib/frontal_text.hpp"
 
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
@@ -583,7 +584,7 @@ void thread_sweep(int runs) {
     if (all > 8) counts.push_back(all);
     std::printf("threads: FMFRON, heat n x n, best / median of %d rounds (s)\n", runs);
     int from = 0; // the smallest n from which on more threads were faster than one
-    for (int n : {50, 70, 85, 100, 120, 141}) {
+    for (int n : {50, 70, 85, 100, 120, 141, 170, 200, 260}) {
         Model md = build(n, 1);
         g_model = &md;
         std::vector<std::vector<double>> t(counts.size());
@@ -624,7 +625,7 @@ void thread_sweep(int runs) {
                     "%.1f\n",
                     from, load[0]);
     else
-        std::printf("threads faster than one (best times) at no n measured up to 141, on this "
+        std::printf("threads faster than one (best times) at no n measured up to 260, on this "
                     "machine at load %.1f\n",
                     load[0]);
     detail::set_front_threads(1);
@@ -636,6 +637,9 @@ int main(int argc, char** argv) {
     // One thread for every solver: OpenBLAS and OpenMP read their settings when they are
     // loaded, so the program starts itself again with them in place. CHOLMOD's supernodal
     // factorisation asks OpenMP for a fixed number of threads; only the thread limit holds it.
+    // The first start's OpenBLAS threads, which yield on their cores until the program starts
+    // again, are the only threads a --one run has (FMFRON on one thread starts none): a profile
+    // of the solver alone is taken with the three settings in place from the start.
     const char* t = std::getenv("OMP_THREAD_LIMIT");
     if (!t || std::strcmp(t, "1") != 0) {
         setenv("OPENBLAS_NUM_THREADS", "1", 1);
@@ -678,16 +682,25 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Beyond the store: the capacity message and a status, not a crash.
+    // The largest model: the store grows with it, so that it is solved; where memory does not
+    // allow that, the store's message and status, and X left as it was.
     Model big = build(200, 1);
     g_model = &big;
     std::vector<float> x = big.x0;
     FMFRIN(1, edof, big.konec.data(), big.ipoint.data(), big.nnode.data(), big.ne, big.nn);
     FrontStatus st =
         FMFRON(0, 1, edof, big.kode.data(), x.data(), big.ne, 1e-12f, 15, 0, elmat, big.ndof);
-    std::printf("heat n=200: FMFRON status %d (%s), result set %s\n", int(st),
-                st == kFrontStoreFull ? "store full" : "other",
-                x == big.x0 ? "unchanged" : "CHANGED");
+    const FrontInfo bi = last_front_info();
+    if (st == kFrontSolved) {
+        std::printf("heat n=200: FMFRON solved (%d equations eliminated, front width %d, store "
+                    "words %lld of %lld)\n",
+                    int(bi.eliminated), int(bi.max_front), (long long)bi.store_words,
+                    (long long)bi.store_capacity);
+    } else {
+        std::printf("heat n=200: FMFRON not solved, status %d%s (\"%s\"), result set %s\n", int(st),
+                    st == kFrontStoreFull ? " (store full)" : "", detail::last_error().c_str(),
+                    x == big.x0 ? "left as it was" : "CHANGED though the solve failed");
+    }
     std::printf("frontal/best-peer time ratio at n=141: %.2f on one thread, %.2f on %d threads\n",
                 ratio, ratio_all, detail::front_threads());
     // The instructions of one solve at n = 141, the peers counted the same way.

@@ -279,23 +279,11 @@ __attribute__((target("avx2"))) void gather_avx2(W* out, const W* in, const int3
     gather_body(out + p, in, idx + p, n - p);
 }
 
+// The 16-wide gather of AVX-512 loses to the plain moves on the processors measured.
 template <typename W>
 __attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void
 gather_avx512(W* out, const W* in, const int32_t* idx, int32_t n) {
-    int32_t p = 0;
-    if constexpr (sizeof(W) == 4) {
-        for (; p + 16 <= n; p += 16)
-            _mm512_storeu_si512(
-                out + p, _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), __mmask16(0xffff),
-                                                     _mm512_loadu_si512(idx + p), in, 4));
-    } else {
-        for (; p + 8 <= n; p += 8) {
-            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + p));
-            _mm512_storeu_si512(out + p, _mm512_mask_i32gather_epi64(_mm512_setzero_si512(),
-                                                                     __mmask8(0xff), i, in, 8));
-        }
-    }
-    gather_body(out + p, in, idx + p, n - p);
+    gather_body(out, in, idx, n);
 }
 
 // ---- one equation of the back-substitution --------------------------------------------------
@@ -647,10 +635,12 @@ template const FrontKernels<double>& front_kernels<double>();
 
 namespace {
 
-// A flush is shared only where the front is wide: below kSharedColumns columns or kSharedWork
+// A flush is shared only where the front is wide: below shared_from() columns or kSharedWork
 // (entries times eliminations) the columns cost less than handing them over and the cores the
-// threads hold; and a thread gets kThreadWork at least.
-constexpr int32_t kSharedColumns = 96;
+// threads hold; and a thread gets kThreadWork at least. The width is what was measured on a
+// 15-core machine with other work on it: sharing won at no front up to 277 equations, by more
+// than the spread of the times, so the flushes of narrower fronts stay on the calling thread.
+constexpr int32_t kSharedColumns = 288;
 constexpr int64_t kSharedWork = int64_t(1) << 16;
 constexpr int64_t kThreadWork = int64_t(1) << 14;
 
@@ -836,6 +826,11 @@ template <typename Real> struct Shared {
 
 } // namespace
 
+static std::atomic<int32_t> g_shared_from{kSharedColumns};
+int32_t shared_from() { return g_shared_from.load(std::memory_order_relaxed); }
+void set_shared_from(int32_t columns) {
+    g_shared_from.store(columns > 0 ? columns : kSharedColumns);
+}
 int front_threads() { return thread_setting().load(std::memory_order_relaxed); }
 void set_front_threads(int n) { thread_setting().store(n > 0 ? n : cores()); }
 int64_t shared_flushes() { return g_shared.load(); }
@@ -883,7 +878,7 @@ void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, co
     int64_t total = 0;
     for (int32_t i = 0; i < count; ++i) total += int64_t(work[i].n) * len;
     const int64_t most = std::min<int64_t>({front_threads(), total / kThreadWork, count / 2});
-    if (count < kSharedColumns || total < kSharedWork || most < 2)
+    if (count < shared_from() || total < kSharedWork || most < 2)
         return update_range(work, nullptr, 0, count, len, wps, nwin);
     // Whether sharing wins depends on the cores the machine has free now: the flushes that
     // could be shared are timed, alone and shared, and are shared while that is the faster,
