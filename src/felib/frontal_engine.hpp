@@ -117,6 +117,16 @@ class FormedSource final : public ElementSource {
     int32_t count(int32_t) override { return int32_t(seq_.size()); }
     int32_t element_at(int32_t k) override {
         cur_ = size_t(seq_[size_t(k - 1)]);
+        // The order skips about the elements' arrays: what an element a few on needs is
+        // fetched while this one is eliminated.
+        if (size_t(k) + kAhead <= seq_.size()) {
+            const size_t m = size_t(seq_[size_t(k) + kAhead - 1]);
+            __builtin_prefetch(&estif_[size_t(k0_[m])]);
+            __builtin_prefetch(&estif_[size_t(k0_[m])] + 8);
+            __builtin_prefetch(&leqe_[size_t(eq0_[m])]);
+            __builtin_prefetch(&erhs_[size_t(eq0_[m])]);
+            __builtin_prefetch(&fixed_[size_t(eq0_[m])]);
+        }
         return ie_[cur_];
     }
     // The elements taken part, in the elimination's order: their number, equations and matrices.
@@ -133,6 +143,7 @@ class FormedSource final : public ElementSource {
     int32_t unknowns() const { return unknowns_; }
 
   private:
+    static constexpr size_t kAhead = 6;
     std::vector<int32_t> ie_; // element number of each one formed, in the elements' order
     std::vector<char> state_; // 0 not active, 1 active and not assembled, 2 assembled
     std::vector<int32_t> neq_;
