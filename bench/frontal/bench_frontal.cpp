@@ -6,7 +6,9 @@
 // that each one's best time comes from the same stretch of load. Beside the times, the
 // instructions of one solve of each at n = 141 counted by callgrind (the program run again with
 // `--one NAME N`, which solves once, less the same run solving nothing), and the rate of the front
-// update against one core's single-precision multiply-add peak.
+// update against one core's single-precision multiply-add peak. `--one NAME N COUNT` solves
+// COUNT times, for a profiler; `--threads ROUNDS COLUMNS` sweeps the thread counts alone, with
+// the flushes of COLUMNS columns and more shared (without it, from the solvers' own width).
 #include "../whole_process.hpp"
 #include "felib/frontal.hpp"
 #include "felib/frontal_kernels.hpp"
@@ -571,8 +573,10 @@ CaseRatios run_case(const char* title, int n, int dpn, int runs, double capacity
 const char* const kSetNames[] = {"AVX-512", "AVX2", "plain x86-64"};
 
 // Where threads start to win: FMFRON on heat n x n with 1, 2, 4, 8 and every thread, the
-// counts taking turns round after round, each one's best and median time.
-void thread_sweep(int runs) {
+// counts taking turns round after round, each one's best and median time; flushes shared from
+// `from` columns on (0: the solvers' own width), so that the width can be measured.
+void thread_sweep(int runs, int from_columns = 0) {
+    detail::set_shared_from(from_columns);
     const int all = [] {
         const int before = detail::front_threads();
         detail::set_front_threads(0);
@@ -590,6 +594,7 @@ void thread_sweep(int runs) {
         std::vector<std::vector<double>> t(counts.size());
         std::vector<float> x;
         int32_t front = 0;
+        const int64_t shared_before = detail::shared_flushes();
         for (int k = 0; k < runs; ++k)
             for (size_t c = 0; c < counts.size(); ++c) {
                 detail::set_front_threads(counts[c]);
@@ -610,7 +615,7 @@ void thread_sweep(int runs) {
             std::printf("  %2d: %.4f / %.4f", counts[c], t[c].front(), t[c][t[c].size() / 2]);
             if (c > 0) best_many = std::min(best_many, t[c].front());
         }
-        std::printf("\n");
+        std::printf("%s\n", detail::shared_flushes() > shared_before ? "" : "  (no flush shared)");
         std::fflush(stdout);
         if (best_many < t[0].front()) {
             if (from == 0) from = n;
@@ -629,6 +634,7 @@ void thread_sweep(int runs) {
                     "machine at load %.1f\n",
                     load[0]);
     detail::set_front_threads(1);
+    detail::set_shared_from(0);
 }
 
 } // namespace
@@ -651,7 +657,8 @@ int main(int argc, char** argv) {
         return run_one(argv[2], std::atoi(argv[3]),
                        argc == 5 ? std::max(1, std::atoi(argv[4])) : 1);
     if (argc >= 2 && std::strcmp(argv[1], "--threads") == 0) {
-        thread_sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
+        thread_sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9,
+                     argc > 3 ? std::atoi(argv[3]) : 0);
         return 0;
     }
     int runs = argc > 1 ? std::atoi(argv[1]) : 5;
