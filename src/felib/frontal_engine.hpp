@@ -121,11 +121,14 @@ class FormedSource final : public ElementSource {
         // fetched while this one is eliminated.
         if (size_t(k) + kAhead <= seq_.size()) {
             const size_t m = size_t(seq_[size_t(k) + kAhead - 1]);
-            __builtin_prefetch(&estif_[size_t(k0_[m])]);
-            __builtin_prefetch(&estif_[size_t(k0_[m])] + 8);
-            __builtin_prefetch(&leqe_[size_t(eq0_[m])]);
-            __builtin_prefetch(&erhs_[size_t(eq0_[m])]);
-            __builtin_prefetch(&fixed_[size_t(eq0_[m])]);
+            if (const int32_t n = neq_[m]; n > 0) {
+                const double* a = estif_.data() + k0_[m];
+                __builtin_prefetch(a);
+                if (n * n > 8) __builtin_prefetch(a + 8);
+                __builtin_prefetch(leqe_.data() + eq0_[m]);
+                __builtin_prefetch(erhs_.data() + eq0_[m]);
+                __builtin_prefetch(fixed_.data() + eq0_[m]);
+            }
         }
         return ie_[cur_];
     }
