@@ -6,10 +6,13 @@
 // that each one's best time comes from the same stretch of load. Beside the times, the
 // instructions of one solve of each at n = 141 counted by callgrind (the program run again with
 // `--one NAME N`, which solves once, less the same run solving nothing), and the rate of the front
-// update against one core's single-precision multiply-add peak.
+// update against one core's single-precision multiply-add peak. `--one NAME N COUNT` solves
+// COUNT times, for a profiler; `--threads ROUNDS COLUMNS` sweeps the thread counts alone, with
+// the flushes of COLUMNS columns and more shared (without it, from the solvers' own width).
 #include "../whole_process.hpp"
 #include "felib/frontal.hpp"
 #include "felib/frontal_kernels.hpp"
+#include "felib/frontal_text.hpp"
 
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
@@ -405,8 +408,9 @@ double fma_peak() {
 // The solvers `--one` runs, by name; "none" builds the model and its system and solves nothing.
 const char* const kOne[] = {"none", "fmfron", "fdfron", "refined", "cholmod", "umfpack", "eigen"};
 
-// One solve of heat n x n by the solver named, for callgrind to count.
-int run_one(const std::string& name, int n) {
+// One solve of heat n x n by the solver named, for callgrind to count; `repeat` solves of it
+// for a profiler, which then sees the solver more than the start of the program.
+int run_one(const std::string& name, int n, int repeat = 1) {
     Model md = build(n, 1);
     g_model = &md;
     System s = reduce(md);
@@ -414,22 +418,25 @@ int run_one(const std::string& name, int n) {
     FrontAccuracy accuracy;
     FrontStatus st = kFrontSolved;
     detail::set_front_threads(1);
-    if (name == "fmfron" || name == "fdfron" || name == "refined")
-        FMFRIN(1, edof, md.konec.data(), md.ipoint.data(), md.nnode.data(), md.ne, md.nn);
-    if (name == "fmfron" || name == "fdfron")
-        st = (name == "fdfron" ? FDFRON : FMFRON)(0, 1, edof, md.kode.data(), x.data(), md.ne,
-                                                  1e-12f, 15, 0, elmat, md.ndof);
-    else if (name == "refined")
-        st = solve_measured(FrontPrecision::Single, 1, edof, md.kode.data(), x.data(), md.ne,
-                            1e-12f, 15, elmat, md.ndof, accuracy);
-    else if (name == "cholmod")
-        solve_cholmod(s);
-    else if (name == "umfpack")
-        solve_umfpack(s);
-    else if (name == "eigen")
-        solve_eigen(s);
-    else if (name != "none")
-        return 2;
+    for (int k = 0; k < repeat; ++k) {
+        x = md.x0;
+        if (name == "fmfron" || name == "fdfron" || name == "refined")
+            FMFRIN(1, edof, md.konec.data(), md.ipoint.data(), md.nnode.data(), md.ne, md.nn);
+        if (name == "fmfron" || name == "fdfron")
+            st = (name == "fdfron" ? FDFRON : FMFRON)(0, 1, edof, md.kode.data(), x.data(), md.ne,
+                                                      1e-12f, 15, 0, elmat, md.ndof);
+        else if (name == "refined")
+            st = solve_measured(FrontPrecision::Single, 1, edof, md.kode.data(), x.data(), md.ne,
+                                1e-12f, 15, elmat, md.ndof, accuracy);
+        else if (name == "cholmod")
+            solve_cholmod(s);
+        else if (name == "umfpack")
+            solve_umfpack(s);
+        else if (name == "eigen")
+            solve_eigen(s);
+        else if (name != "none")
+            return 2;
+    }
     return st == kFrontSolved ? 0 : 1;
 }
 
@@ -566,8 +573,10 @@ CaseRatios run_case(const char* title, int n, int dpn, int runs, double capacity
 const char* const kSetNames[] = {"AVX-512", "AVX2", "plain x86-64"};
 
 // Where threads start to win: FMFRON on heat n x n with 1, 2, 4, 8 and every thread, the
-// counts taking turns round after round, each one's best and median time.
-void thread_sweep(int runs) {
+// counts taking turns round after round, each one's best and median time; flushes shared from
+// `from` columns on (0: the solvers' own width), so that the width can be measured.
+void thread_sweep(int runs, int from_columns = 0) {
+    detail::set_shared_from(from_columns);
     const int all = [] {
         const int before = detail::front_threads();
         detail::set_front_threads(0);
@@ -579,12 +588,13 @@ void thread_sweep(int runs) {
     if (all > 8) counts.push_back(all);
     std::printf("threads: FMFRON, heat n x n, best / median of %d rounds (s)\n", runs);
     int from = 0; // the smallest n from which on more threads were faster than one
-    for (int n : {50, 70, 85, 100, 120, 141}) {
+    for (int n : {50, 70, 85, 100, 120, 141, 170, 200, 260}) {
         Model md = build(n, 1);
         g_model = &md;
         std::vector<std::vector<double>> t(counts.size());
         std::vector<float> x;
         int32_t front = 0;
+        const int64_t shared_before = detail::shared_flushes();
         for (int k = 0; k < runs; ++k)
             for (size_t c = 0; c < counts.size(); ++c) {
                 detail::set_front_threads(counts[c]);
@@ -605,7 +615,7 @@ void thread_sweep(int runs) {
             std::printf("  %2d: %.4f / %.4f", counts[c], t[c].front(), t[c][t[c].size() / 2]);
             if (c > 0) best_many = std::min(best_many, t[c].front());
         }
-        std::printf("\n");
+        std::printf("%s\n", detail::shared_flushes() > shared_before ? "" : "  (no flush shared)");
         std::fflush(stdout);
         if (best_many < t[0].front()) {
             if (from == 0) from = n;
@@ -620,10 +630,11 @@ void thread_sweep(int runs) {
                     "%.1f\n",
                     from, load[0]);
     else
-        std::printf("threads faster than one (best times) at no n measured up to 141, on this "
+        std::printf("threads faster than one (best times) at no n measured up to 260, on this "
                     "machine at load %.1f\n",
                     load[0]);
     detail::set_front_threads(1);
+    detail::set_shared_from(0);
 }
 
 } // namespace
@@ -632,6 +643,9 @@ int main(int argc, char** argv) {
     // One thread for every solver: OpenBLAS and OpenMP read their settings when they are
     // loaded, so the program starts itself again with them in place. CHOLMOD's supernodal
     // factorisation asks OpenMP for a fixed number of threads; only the thread limit holds it.
+    // The first start's OpenBLAS threads, which yield on their cores until the program starts
+    // again, are the only threads a --one run has (FMFRON on one thread starts none): a profile
+    // of the solver alone is taken with the three settings in place from the start.
     const char* t = std::getenv("OMP_THREAD_LIMIT");
     if (!t || std::strcmp(t, "1") != 0) {
         setenv("OPENBLAS_NUM_THREADS", "1", 1);
@@ -639,10 +653,12 @@ int main(int argc, char** argv) {
         setenv("OMP_THREAD_LIMIT", "1", 1);
         execv("/proc/self/exe", argv);
     }
-    if (argc == 4 && std::strcmp(argv[1], "--one") == 0)
-        return run_one(argv[2], std::atoi(argv[3]));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--one") == 0)
+        return run_one(argv[2], std::atoi(argv[3]),
+                       argc == 5 ? std::max(1, std::atoi(argv[4])) : 1);
     if (argc >= 2 && std::strcmp(argv[1], "--threads") == 0) {
-        thread_sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9);
+        thread_sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : 9,
+                     argc > 3 ? std::atoi(argv[3]) : 0);
         return 0;
     }
     int runs = argc > 1 ? std::atoi(argv[1]) : 5;
@@ -673,16 +689,25 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Beyond the store: the capacity message and a status, not a crash.
+    // The largest model: the store grows with it, so that it is solved; where memory does not
+    // allow that, the store's message and status, and X left as it was.
     Model big = build(200, 1);
     g_model = &big;
     std::vector<float> x = big.x0;
     FMFRIN(1, edof, big.konec.data(), big.ipoint.data(), big.nnode.data(), big.ne, big.nn);
     FrontStatus st =
         FMFRON(0, 1, edof, big.kode.data(), x.data(), big.ne, 1e-12f, 15, 0, elmat, big.ndof);
-    std::printf("heat n=200: FMFRON status %d (%s), result set %s\n", int(st),
-                st == kFrontStoreFull ? "store full" : "other",
-                x == big.x0 ? "unchanged" : "CHANGED");
+    const FrontInfo bi = last_front_info();
+    if (st == kFrontSolved) {
+        std::printf("heat n=200: FMFRON solved (%d equations eliminated, front width %d, store "
+                    "words %lld of %lld)\n",
+                    int(bi.eliminated), int(bi.max_front), (long long)bi.store_words,
+                    (long long)bi.store_capacity);
+    } else {
+        std::printf("heat n=200: FMFRON not solved, status %d%s (\"%s\"), result set %s\n", int(st),
+                    st == kFrontStoreFull ? " (store full)" : "", detail::last_error().c_str(),
+                    x == big.x0 ? "left as it was" : "CHANGED though the solve failed");
+    }
     std::printf("frontal/best-peer time ratio at n=141: %.2f on one thread, %.2f on %d threads\n",
                 ratio, ratio_all, detail::front_threads());
     // The instructions of one solve at n = 141, the peers counted the same way.

@@ -258,7 +258,9 @@ template <typename Real> void FrontEngine<Real>::settle(const ElementEqs& e) {
 template <typename Real> void FrontEngine<Real>::to_lane(int32_t s) {
     const int32_t l = nlanes_++;
     Real* col = ag_ + s * ld_;
-    for (int32_t r = 0; r < nslots_; ++r) tl_[r * ldt_ + l] = col[r];
+    Real* to = tl_ + l;
+#pragma GCC unroll 4
+    for (int32_t r = 0; r < nslots_; ++r) to[r * ldt_] = col[r];
     std::memset(col, 0, size_t(nslots_) * sizeof(Real));
     lane_[size_t(s)] = l;
     lane_slot_[size_t(l)] = s;
@@ -267,7 +269,9 @@ template <typename Real> void FrontEngine<Real>::to_lane(int32_t s) {
 template <typename Real> void FrontEngine<Real>::from_lane(int32_t s) {
     const int32_t l = lane_[size_t(s)];
     Real* col = ag_ + s * ld_;
-    for (int32_t r = 0; r < nslots_; ++r) col[r] = tl_[r * ldt_ + l];
+    const Real* from = tl_ + l;
+#pragma GCC unroll 4
+    for (int32_t r = 0; r < nslots_; ++r) col[r] = from[r * ldt_];
     drop_lane(l);
     lane_[size_t(s)] = -1;
     done_[size_t(s)] = base_ + nwin_;
@@ -276,12 +280,17 @@ template <typename Real> void FrontEngine<Real>::from_lane(int32_t s) {
 // Frees lane l: the last lane moves into it.
 template <typename Real> void FrontEngine<Real>::drop_lane(int32_t l) {
     const int32_t last = --nlanes_;
+    Real* to = tl_ + l;
+    Real* from = tl_ + last;
     if (l != last) {
-        for (int32_t r = 0; r < nslots_; ++r) tl_[r * ldt_ + l] = tl_[r * ldt_ + last];
+#pragma GCC unroll 4
+        for (int32_t r = 0; r < nslots_; ++r) to[r * ldt_] = from[r * ldt_], from[r * ldt_] = 0;
         lane_slot_[size_t(l)] = lane_slot_[size_t(last)];
         lane_[size_t(lane_slot_[size_t(l)])] = l;
+    } else {
+#pragma GCC unroll 4
+        for (int32_t r = 0; r < nslots_; ++r) from[r * ldt_] = 0;
     }
-    for (int32_t r = 0; r < nslots_; ++r) tl_[r * ldt_ + last] = 0;
 }
 
 // Bringing an equation up to date replays on its column the eliminations of the window it
@@ -456,11 +465,18 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     Real* pv = &wpv_[size_t(nwin_) * size_t(ld_)];
     // The pivot's lane leaves as its row is taken: the last lane moves into it.
     const int32_t last = --nlanes_;
-    for (int32_t r = 0; r < nslots_; ++r) {
-        Real* row = tl_ + r * ldt_;
-        pv[r] = row[pl];
-        row[pl] = row[last];
-        row[last] = 0;
+    Real* out = tl_ + pl;
+    Real* in = tl_ + last;
+    if (pl != last) {
+#pragma GCC unroll 4
+        for (int32_t r = 0; r < nslots_; ++r) {
+            pv[r] = out[r * ldt_];
+            out[r * ldt_] = in[r * ldt_];
+            in[r * ldt_] = 0;
+        }
+    } else {
+#pragma GCC unroll 4
+        for (int32_t r = 0; r < nslots_; ++r) pv[r] = out[r * ldt_], out[r * ldt_] = 0;
     }
     k_->divide(pv, nslots_, P);
     if (pl != last) {

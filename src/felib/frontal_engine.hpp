@@ -117,6 +117,19 @@ class FormedSource final : public ElementSource {
     int32_t count(int32_t) override { return int32_t(seq_.size()); }
     int32_t element_at(int32_t k) override {
         cur_ = size_t(seq_[size_t(k - 1)]);
+        // The order skips about the elements' arrays: what an element a few on needs is
+        // fetched while this one is eliminated.
+        if (size_t(k) + kAhead <= seq_.size()) {
+            const size_t m = size_t(seq_[size_t(k) + kAhead - 1]);
+            if (const int32_t n = neq_[m]; n > 0) {
+                const double* a = estif_.data() + k0_[m];
+                __builtin_prefetch(a);
+                if (n * n > 8) __builtin_prefetch(a + 8);
+                __builtin_prefetch(leqe_.data() + eq0_[m]);
+                __builtin_prefetch(erhs_.data() + eq0_[m]);
+                __builtin_prefetch(fixed_.data() + eq0_[m]);
+            }
+        }
         return ie_[cur_];
     }
     // The elements taken part, in the elimination's order: their number, equations and matrices.
@@ -133,6 +146,7 @@ class FormedSource final : public ElementSource {
     int32_t unknowns() const { return unknowns_; }
 
   private:
+    static constexpr size_t kAhead = 6;
     std::vector<int32_t> ie_; // element number of each one formed, in the elements' order
     std::vector<char> state_; // 0 not active, 1 active and not assembled, 2 assembled
     std::vector<int32_t> neq_;

@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #include <sched.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The vector helpers are always inlined into the kernels of one instruction set, so their
@@ -94,7 +95,7 @@ inline __attribute__((always_inline)) void steps_body(Real* __restrict col, int3
     int32_t r = 0;
     for (; r + n <= len; r += n) {
         V v = load<V>(col + r);
-#pragma GCC unroll 8
+#pragma GCC unroll 32
         for (int k = 0; k < N; ++k) v = fnma_lanes(cv[k], load<V>(p[k] + r), v);
         store(col + r, v);
     }
@@ -121,6 +122,7 @@ inline __attribute__((always_inline)) void lanes_body(Real* tl, int64_t ldt, int
             k[i] = Masked ? load<M>(keep + lb + i * n) : M{};
         }
         Real* base = tl + lb;
+#pragma GCC unroll 4
         for (int32_t r = 0; r < nrows; ++r) {
             Real* row = base + r * ldt;
             const V p = splat<V>(pv[r]);
@@ -144,6 +146,7 @@ sums_body(const Real* tl, int64_t ldt, const int32_t* order, int32_t nf, int32_t
     const M magnitude = ~(M{} + (Bits<Real>(1) << (8 * sizeof(Real) - 1)));
     for (int32_t lb = 0; lb < nl; lb += kLaneBlock) {
         V acc[S] = {};
+#pragma GCC unroll 4
         for (int32_t r = 0; r < nf; ++r) {
             const Real* row = tl + order[r] * ldt + lb;
             for (int i = 0; i < S; ++i) acc[i] += (V)((M)load<V>(row + i * n) & magnitude);
@@ -171,15 +174,15 @@ window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const 
     int32_t r = 0;
     for (; r + n <= len; r += n) {
         V v[C];
-#pragma GCC unroll 8
+#pragma GCC unroll 32
         for (int j = 0; j < C; ++j) v[j] = load<V>(q[j] + r);
-#pragma GCC unroll 8
+#pragma GCC unroll 32
         for (int k = 0; k < N; ++k) {
             const V pk = load<V>(p[k] + r);
-#pragma GCC unroll 8
+#pragma GCC unroll 32
             for (int j = 0; j < C; ++j) v[j] = fnma_lanes(cv[j][k], pk, v[j]);
         }
-#pragma GCC unroll 8
+#pragma GCC unroll 32
         for (int j = 0; j < C; ++j) store(q[j] + r, v[j]);
     }
     for (; r < len; ++r) {
@@ -248,6 +251,39 @@ template <typename W>
 inline __attribute__((always_inline)) void gather_body(W* __restrict out, const W* __restrict in,
                                                        const int32_t* __restrict idx, int32_t n) {
     for (int32_t p = 0; p < n; ++p) out[p] = in[idx[p]];
+}
+
+// The processor's gathers where it has them, the same moves of bits.
+template <typename W> void gather_base(W* out, const W* in, const int32_t* idx, int32_t n) {
+    gather_body(out, in, idx, n);
+}
+
+template <typename W>
+__attribute__((target("avx2"))) void gather_avx2(W* out, const W* in, const int32_t* idx,
+                                                 int32_t n) {
+    int32_t p = 0;
+    if constexpr (sizeof(W) == 4) {
+        for (; p + 8 <= n; p += 8) {
+            const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(idx + p));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + p),
+                                _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), i, 4));
+        }
+    } else {
+        for (; p + 4 <= n; p += 4) {
+            const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(idx + p));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(out + p),
+                _mm256_i32gather_epi64(reinterpret_cast<const long long*>(in), i, 8));
+        }
+    }
+    gather_body(out + p, in, idx + p, n - p);
+}
+
+// The 16-wide gather of AVX-512 loses to the plain moves on the processors measured.
+template <typename W>
+__attribute__((target("avx512f,avx512vl,avx512dq,avx512bw"))) void
+gather_avx512(W* out, const W* in, const int32_t* idx, int32_t n) {
+    gather_body(out, in, idx, n);
 }
 
 // ---- one equation of the back-substitution --------------------------------------------------
@@ -542,14 +578,9 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
     template <typename Real> ATTR void divide_##SUFFIX(Real* v, int32_t n, Real p) {               \
         divide_body(v, n, p);                                                                      \
     }                                                                                              \
-    template <typename W>                                                                          \
-    ATTR void gather_##SUFFIX(W* out, const W* in, const int32_t* idx, int32_t n) {                \
-        gather_body(out, in, idx, n);                                                              \
-    }                                                                                              \
-    template <typename Real> FrontKernels<Real> kernels_##SUFFIX() {                               \
-        return {{nullptr, steps_##SUFFIX<Real, 1>, steps_##SUFFIX<Real, 2>,                        \
-                 steps_##SUFFIX<Real, 3>, steps_##SUFFIX<Real, 4>, steps_##SUFFIX<Real, 5>,        \
-                 steps_##SUFFIX<Real, 6>, steps_##SUFFIX<Real, 7>, steps_##SUFFIX<Real, 8>},       \
+    template <typename Real, size_t... I>                                                          \
+    FrontKernels<Real> kernels_##SUFFIX(std::index_sequence<I...>) {                               \
+        return {{nullptr, steps_##SUFFIX<Real, int(I) + 1>...},                                    \
                 lanes_##SUFFIX<Real>,                                                              \
                 sums_##SUFFIX<Real>,                                                               \
                 window_block_##SUFFIX<Real>,                                                       \
@@ -564,8 +595,6 @@ KORVID_FRONT_KERNELS(avx512, __attribute__((target("avx512f,avx512vl,avx512dq,av
 KORVID_FRONT_KERNELS(avx2, __attribute__((target("avx2,fma"))), 32)
 KORVID_FRONT_KERNELS(base, , 16)
 #undef KORVID_FRONT_KERNELS
-
-static_assert(kWindow == 8, "the step kernels are built for up to 8 eliminations");
 
 KernelSet best_set() {
     __builtin_cpu_init(); // may run before the constructors that would otherwise do it
@@ -593,8 +622,9 @@ void use_kernel_set(KernelSet set) {
 }
 
 template <typename Real> const FrontKernels<Real>& front_kernels() {
-    static const FrontKernels<Real> sets[] = {kernels_avx512<Real>(), kernels_avx2<Real>(),
-                                              kernels_base<Real>()};
+    constexpr auto window = std::make_index_sequence<kWindow>();
+    static const FrontKernels<Real> sets[] = {
+        kernels_avx512<Real>(window), kernels_avx2<Real>(window), kernels_base<Real>(window)};
     return sets[int(current_set())];
 }
 
@@ -605,10 +635,12 @@ template const FrontKernels<double>& front_kernels<double>();
 
 namespace {
 
-// A flush is shared only where the front is wide: below kSharedColumns columns or kSharedWork
+// A flush is shared only where the front is wide: below shared_from() columns or kSharedWork
 // (entries times eliminations) the columns cost less than handing them over and the cores the
-// threads hold; and a thread gets kThreadWork at least.
-constexpr int32_t kSharedColumns = 96;
+// threads hold; and a thread gets kThreadWork at least. The width is what was measured on a
+// 15-core machine with other work on it: sharing won at no front up to 277 equations, by more
+// than the spread of the times, so the flushes of narrower fronts stay on the calling thread.
+constexpr int32_t kSharedColumns = 288;
 constexpr int64_t kSharedWork = int64_t(1) << 16;
 constexpr int64_t kThreadWork = int64_t(1) << 14;
 
@@ -744,10 +776,10 @@ void update_range(const ColumnWork<Real>* work, const int32_t* index, int32_t a,
                   int32_t len, const int32_t* wps, int32_t nwin) {
     const FrontKernels<Real>& k = front_kernels<Real>();
     const auto clear = [&](const ColumnWork<Real>& w) {
-        if (w.first == 0 && nwin == kWindow) { // the common case, without a loop
+        if (w.first == 0 && nwin == kWindow) { // the common case, unrolled
             Real* c = w.col;
-            c[wps[0]] = 0, c[wps[1]] = 0, c[wps[2]] = 0, c[wps[3]] = 0;
-            c[wps[4]] = 0, c[wps[5]] = 0, c[wps[6]] = 0, c[wps[7]] = 0;
+#pragma GCC unroll 32
+            for (int32_t j = 0; j < kWindow; ++j) c[wps[j]] = 0;
             return;
         }
         for (int32_t j = w.first; j < nwin; ++j) w.col[wps[j]] = 0;
@@ -794,6 +826,11 @@ template <typename Real> struct Shared {
 
 } // namespace
 
+static std::atomic<int32_t> g_shared_from{kSharedColumns};
+int32_t shared_from() { return g_shared_from.load(std::memory_order_relaxed); }
+void set_shared_from(int32_t columns) {
+    g_shared_from.store(columns > 0 ? columns : kSharedColumns);
+}
 int front_threads() { return thread_setting().load(std::memory_order_relaxed); }
 void set_front_threads(int n) { thread_setting().store(n > 0 ? n : cores()); }
 int64_t shared_flushes() { return g_shared.load(); }
@@ -841,7 +878,7 @@ void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, co
     int64_t total = 0;
     for (int32_t i = 0; i < count; ++i) total += int64_t(work[i].n) * len;
     const int64_t most = std::min<int64_t>({front_threads(), total / kThreadWork, count / 2});
-    if (count < kSharedColumns || total < kSharedWork || most < 2)
+    if (count < shared_from() || total < kSharedWork || most < 2)
         return update_range(work, nullptr, 0, count, len, wps, nwin);
     // Whether sharing wins depends on the cores the machine has free now: the flushes that
     // could be shared are timed, alone and shared, and are shared while that is the faster,

@@ -97,6 +97,10 @@ int front_threads();
 void set_front_threads(int n);
 // Flushes shared between threads since the program started.
 int64_t shared_flushes();
+// The columns a flush has from which it may be shared (0: as measured for the machines the
+// solvers run on); tests lower it to share the flushes of small fronts.
+int32_t shared_from();
+void set_shared_from(int32_t columns);
 
 // The instruction sets the kernels are built for. The solvers take the best one the processor
 // runs; tests may choose another to compare them.

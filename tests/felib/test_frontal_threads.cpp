@@ -101,13 +101,20 @@ std::vector<float> solve(bool dbl, Strip& s) {
 
 struct ThreadSetting {
     int before = detail::front_threads();
-    ~ThreadSetting() { detail::set_front_threads(before); }
+    int32_t shared = detail::shared_from();
+    ~ThreadSetting() {
+        detail::set_front_threads(before);
+        detail::set_shared_from(shared);
+    }
 };
 
 } // namespace
 
 TEST(FrontThreads, SameBitsForAnyNumberOfThreads) {
     ThreadSetting keep;
+    // These fronts are narrower than the solvers share; their flushes are shared here all the
+    // same, so that the shared path is the one compared.
+    detail::set_shared_from(96);
     const struct {
         const char* what;
         int nx, ny, dpn;
