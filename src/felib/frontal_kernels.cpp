@@ -826,7 +826,14 @@ template <typename Real> struct Shared {
 
 } // namespace
 
-static std::atomic<int32_t> g_shared_from{kSharedColumns};
+// KORVID_FRONT_SHARE_FROM sets the width for a whole program, so that a run of a solver can
+// take the shared path on a front narrower than the measured one.
+static int32_t shared_from_environment() {
+    const char* v = std::getenv("KORVID_FRONT_SHARE_FROM");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? int32_t(n) : kSharedColumns;
+}
+static std::atomic<int32_t> g_shared_from{shared_from_environment()};
 int32_t shared_from() { return g_shared_from.load(std::memory_order_relaxed); }
 void set_shared_from(int32_t columns) {
     g_shared_from.store(columns > 0 ? columns : kSharedColumns);

@@ -1,6 +1,6 @@
-// KALVEN's results do not depend on the threads its front may use: the histories of a run on
-// a model whose front is wide enough to be shared are the same bytes with one thread and with
-// several.
+// KALVEN's results do not depend on the threads its front may use: the histories of a run whose
+// flushes are shared are the same bytes with one thread and with several. The front of the model
+// is narrower than the width from which the solver shares by itself, so the run lowers it.
 #include "kvd_road.hpp"
 
 #include <cstdlib>
@@ -11,7 +11,10 @@ namespace {
 using KalvenThreads = KvdRoad;
 
 struct ThreadsVariable {
-    ~ThreadsVariable() { unsetenv("KORVID_THREADS"); }
+    ~ThreadsVariable() {
+        unsetenv("KORVID_THREADS");
+        unsetenv("KORVID_FRONT_SHARE_FROM");
+    }
 };
 
 // A transient plate of 150 x 150 four-node elements with a source and held edges: its front
@@ -23,6 +26,7 @@ TEST_F(KalvenThreads, HistoriesAreTheSameBytesForAnyNumberOfThreads) {
                               "SF4PT 1,1,2,3,4\nMSF 1,150,150,1,1,4,0\nNFCR 1,1,-1,0,0,0\n"
                               "NFCR 2,1,-1,0,0,0\nNFCR 3,1,-1,0,0,0\nNFCR 4,1,-1,0,0,0\n"
                               "SOLVE 0,3,0.01,0,0,0,1\n";
+    setenv("KORVID_FRONT_SHARE_FROM", "96", 1);
     std::string out, tep;
     for (const char* threads : {"1", "2", "5"}) {
         setenv("KORVID_THREADS", threads, 1);
