@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -194,6 +195,7 @@ struct KeptItem {
     int32_t status, translated; // and EvalStatus(1) as the translation left them
     int32_t length;
     int32_t code[kCode];
+    mutable DecodedHint decoded; // where its code's steps were found last
 };
 // quiet: the command reads the item itself as text; an error of its evaluation is no fault.
 // kept: the item's translation, kept from before, that stands in for translating it; made
@@ -227,7 +229,8 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         spelled = static_cast<int32_t>(filled <= size_t(m) ? filled
                                                            : filled_length(text, size_t(m)));
         if (facts)
-            *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {}};
+            *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {},
+                      {}};
     }
     // The translator changes the case of what it reads; a text item (a file or problem name, a
     // remark, a label) stays as the user typed it. The text as typed is also what an error of
@@ -286,7 +289,18 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     const EvaluationScope scope(reading == Reading::Line ? 0 : i, Keyword.view(),
                                 std::string_view(text, size_t(m)), quiet);
     const auto run = [&] {
-        TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
+        // Code that is one expression, as TINQ runs it, with the steps looked for where the
+        // same text found them last.
+        DecodedHint* const hint = facts ? &facts->decoded : kept ? &kept->decoded : nullptr;
+        const int32_t length = CurrentCode.length;
+        if (hint && length >= 2 && CurrentCode.code[0] == kPcEval &&
+            CurrentCode.code[1] == length - 2) {
+            float value = 0.0f;
+            TINE(CurrentCode.code + 2, length - 2, TFUW, value, *hint);
+            if (EvalStatus[1] == 0) v = value;
+        } else {
+            TINQ(CurrentCode.code, length, TFUW, v, kListingUnit);
+        }
         g_evaluation_failed = EvalStatus[1] != 0;
     };
     if (starts_program(CurrentCode) && !(reading == Reading::Line && read_whole())) {
@@ -313,6 +327,38 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     ItemText.set(std::string_view(text, size_t(std::min(m, kItemLength))), i);
     g_blank_from = std::max(g_blank_from, i + 1);
     store_value(i, v);
+}
+
+// The evaluation of an item (80 characters of text, which the split cut before any ';') whose
+// translation was kept and is one operand, read from a word: its value is the word's, as the
+// evaluator would take it, without the code being run. It leaves what evaluate leaves with the
+// kept translation. False, with nothing done, for any other item and for a word that holds no
+// number the evaluator takes (whose error evaluate says).
+bool evaluate_kept_read(int32_t i, const char* text, int32_t& status, const KeptItem& kept) {
+    const int32_t* const c = kept.code;
+    if (kept.length != 5 || c[0] != kPcEval || c[1] != 3 || c[4] != 0 || i < 1 || i > kMaxItems)
+        return false;
+    const int32_t w = static_cast<int32_t>(0u - static_cast<uint32_t>(c[2])), kind = c[3];
+    if (c[2] >= 0 || !valid_word(w)) return false;
+    const bool real = kind == 1 || kind < 1 || kind > 8; // as the evaluator reads kinds
+    if (!real && kind != 2) return false;
+    const Word word = area_words()[w];
+    if (real && !(std::fabs(double(word.r)) <= double(std::numeric_limits<float>::max())))
+        return false;
+    set_code_name_words();
+    copy_text(g_translated, text, kItemLength);
+    g_translated_facts = 0;
+    g_translated_length = size_t(kItemLength);
+    CurrentCode.length = kept.length;
+    std::copy_n(kept.code, kept.length, CurrentCode.code);
+    status = kept.status;
+    g_translation_status = kept.translated;
+    EvalStatus[1] = 0;
+    g_evaluation_failed = false;
+    ItemText.set(std::string_view(text, size_t(kItemLength)), i);
+    g_blank_from = std::max(g_blank_from, i + 1);
+    store_value(i, real ? word.r : static_cast<float>(double(word.i)));
+    return true;
 }
 
 // Item text i; the zero words of an area that no line has been split into yet read as blanks.
@@ -648,7 +694,8 @@ int32_t evaluate_items(const char* line, const uint16_t* from, const uint16_t* l
         const Reading reading =
             ItemCount == 1 && condition ? Reading::Condition : Reading::Item;
         if (const KeptItem* kept = kept_item(buf, reading)) {
-            evaluate(ItemCount, buf, kItemLength, reading, status, quiet, kept);
+            if (!evaluate_kept_read(ItemCount, buf, status, *kept))
+                evaluate(ItemCount, buf, kItemLength, reading, status, quiet, kept);
         } else if (g_split_vouched && single_name(buf)) {
             const int32_t names = NameTable.NNAMES, used = NameTable.NUSED;
             KeptItem made{};

@@ -3,6 +3,7 @@
 // the dialogs. The items live in CommandItems of the model data area (model_area.hpp).
 #pragma once
 
+#include "core/postfix_eval.hpp"
 #include "core/procedure_cache.hpp"
 #include "core/text_utils.hpp"
 #include "core/unit_numbers.hpp"
@@ -93,6 +94,7 @@ struct LineFacts {
     int32_t semi = -1;   // where its ';' is, -1 for none
     int32_t spelled = 0; // its characters read, up to the last non-blank before the ';'
     core::KeptTranslation translation; // of the text as the whole line is translated
+    core::DecodedHint decoded;         // where its code's steps were found last
 };
 void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts);
 

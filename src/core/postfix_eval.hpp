@@ -75,6 +75,15 @@ inline void note_assignment(int32_t word, int32_t old_bits) {
 // code - 10000 * (index of the code word) and result keeps its value; assignments made before
 // stay.
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result);
+// Where the decoded steps of an expression were found last, kept by a caller that evaluates the
+// same code again and again among others (the lines of a loop): the steps are looked for there
+// first. It is only a hint: whatever it holds, the result is TINE's.
+struct DecodedHint {
+    const void* decoded = nullptr;
+    const void* owner = nullptr; // the thread's decoded sets it points into
+};
+void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
+          DecodedHint& hint);
 
 // Expressions of operands and pure operations are decoded once and then evaluated in straight
 // lines, with results identical to the interpreter's; tests switch that off to compare.
