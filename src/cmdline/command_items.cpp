@@ -816,7 +816,52 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status) {
 
 namespace {
 
+// The whole-line evaluation of a line whose facts were filled, when the translation kept for
+// its text is at hand and is one expression that reads the whole line, leaves its text as it
+// is and holds no idle statement: it is run straight, leaving what evaluate leaves then. False,
+// with nothing done, otherwise.
+bool evaluate_kept_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
+    KeptCode kept;
+    if (facts.serial == 0 || n != kLineLength || !kept_translation_at_hand(facts.translation, kept))
+        return false;
+    const int32_t length = kept.length;
+    if (kept.changed || kept.idle != 0 || kept.eval_status != 0 || kept.status < facts.spelled ||
+        length < 2 || kept.code[0] != kPcEval || kept.code[1] != length - 2)
+        return false;
+    LoggedAssignments log;
+    set_code_name_words();
+    if (facts.semi >= 0) std::memset(line + facts.semi, ' ', size_t(n - facts.semi));
+    if (g_translated_facts != facts.serial || g_translated_length != size_t(kLineLength))
+        copy_text(g_translated, line, kLineLength);
+    g_translated_facts = facts.serial;
+    g_translated_length = size_t(kLineLength);
+    // The kept translation is taken (its code, its constants stored).
+    const DictionaryTranslation t =
+        translate_over_dictionary(line, kLineLength, CurrentCode.code, kCodeCapacity,
+                                  CurrentCode.length, status, &facts.translation);
+    g_translation_status = EvalStatus[1];
+    float v = ItemReal(1);
+    g_evaluation_failed = false;
+    {
+        const EvaluationScope scope(0, Keyword.view(), std::string_view(line, size_t(kLineLength)),
+                                    false);
+        commit_translation(t.count, t.used, 0);
+        float value = 0.0f;
+        TINE(CurrentCode.code + 2, length - 2, TFUW, value, facts.decoded);
+        if (EvalStatus[1] == 0) v = value;
+        g_evaluation_failed = EvalStatus[1] != 0;
+    }
+    if (g_evaluation_failed) status = status < 0 ? status : -std::max(status, 1);
+    ItemText.set(std::string_view(line, size_t(kItemLength)), 1);
+    g_blank_from = std::max(g_blank_from, 2);
+    store_value(1, v);
+    log.end();
+    if (g_evaluation_failed) log.take_back();
+    return true;
+}
+
 void evaluate_whole_line(char* line, int32_t n, int32_t& status, LineFacts* facts) {
+    if (facts && evaluate_kept_line(line, n, status, *facts)) return;
     LoggedAssignments log;
     evaluate(1, line, n, Reading::Line, status, false, nullptr, nullptr, facts);
     log.end();

@@ -221,6 +221,16 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
     return {NameTable.NNAMES, kept.used, !kept.changed, kept.idle};
 }
 
+bool kept_translation_at_hand(const KeptTranslation& same_text, KeptCode& view) {
+    if (!(g_vouched && g_as_seen && dictionary_changes() == g_seen_changes) ||
+        same_text.kept == nullptr || same_text.forgotten != g_forgotten)
+        return false;
+    const Kept& kept = *static_cast<const Kept*>(same_text.kept);
+    view = {kept.code.data(), static_cast<int32_t>(kept.code.size()), kept.status,
+            kept.eval_status, kept.idle, kept.changed};
+    return true;
+}
+
 void forget_translations() {
     forget_kept();
     g_seen = Seen{};

@@ -36,6 +36,17 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
                                                 int32_t capacity, int32_t& length, int32_t& status,
                                                 KeptTranslation* same_text = nullptr);
 
+// What translate_over_dictionary with same_text takes now, when it takes a kept translation
+// without comparing the dictionary or looking the text up (the caller vouches, nothing changed
+// since): its code, status, EvalStatus(1), idle statements and whether it changes the text.
+// False when it would do more. Nothing is taken or changed.
+struct KeptCode {
+    const int32_t* code = nullptr;
+    int32_t length = 0, status = 0, eval_status = 0, idle = 0;
+    bool changed = false;
+};
+bool kept_translation_at_hand(const KeptTranslation& same_text, KeptCode& kept);
+
 // Forgets the kept translations, so that the next ones are made anew.
 void forget_translations();
 
