@@ -570,29 +570,34 @@ void LABINT(std::string_view name, int32_t& index) {
         const auto differs = [&](size_t at) {
             uint64_t w[2];
             std::memcpy(w, name.data() + at, 16);
-            return ((w[0] ^ 0x2020202020202020ull) | (w[1] ^ 0x2020202020202020ull)) != 0;
+            return (w[0] ^ 0x2020202020202020ull) | (w[1] ^ 0x2020202020202020ull);
         };
+        // An item's text in five looks, the last two overlapping.
+        if (n == size_t(kItemLength))
+            return (differs(4) | differs(20) | differs(36) | differs(52) | differs(64)) == 0;
         for (size_t at = 4; at + 16 <= n; at += 16)
-            if (differs(at)) return false;
-        return !differs(n - 16);
+            if (differs(at) != 0) return false;
+        return differs(n - 16) == 0;
     };
     if (name.size() <= 4 || blank_from_4()) {
         char key[4] = {' ', ' ', ' ', ' '};
-        if (name.size() >= 4)
-            std::memcpy(key, name.data(), 4);
-        else
-            std::memcpy(key, name.data(), name.size());
-        for (char& c : key)
+        std::memcpy(key, name.data(), std::min<size_t>(name.size(), 4));
+        // Upper case and cut at the first blank, comma or semicolon, as CITEM cuts.
+        bool cut = false;
+        for (char& c : key) {
             if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        CITEM(key);
+            cut = cut || c == ' ' || c == ',' || c == ';';
+            if (cut) c = ' ';
+        }
         uint32_t wanted;
         std::memcpy(&wanted, key, 4);
         const int32_t count = std::clamp<int32_t>(LabelCount, 0, 100);
-        for (int32_t k = 1; k <= count; ++k) {
+        const char* const names = LabelName.ptr(1);
+        for (int32_t k = 0; k < count; ++k) {
             uint32_t label;
-            std::memcpy(&label, LabelName.ptr(k), 4);
+            std::memcpy(&label, names + 4 * k, 4);
             if (label == wanted) {
-                index = k;
+                index = k + 1;
                 return;
             }
         }

@@ -346,7 +346,8 @@ bool evaluate_kept_read(int32_t i, const char* text, int32_t& status, const Kept
     if (real && !(std::fabs(double(word.r)) <= double(std::numeric_limits<float>::max())))
         return false;
     set_code_name_words();
-    copy_text(g_translated, text, kItemLength);
+    // The text translated is read only to tell what a failed translation failed on.
+    if (kept.translated < 0) copy_text(g_translated, text, kItemLength);
     g_translated_facts = 0;
     g_translated_length = size_t(kItemLength);
     CurrentCode.length = kept.length;
@@ -831,9 +832,9 @@ bool evaluate_kept_line(char* line, int32_t n, int32_t& status, LineFacts& facts
     LoggedAssignments log;
     set_code_name_words();
     if (facts.semi >= 0) std::memset(line + facts.semi, ' ', size_t(n - facts.semi));
-    if (g_translated_facts != facts.serial || g_translated_length != size_t(kLineLength))
-        copy_text(g_translated, line, kLineLength);
-    g_translated_facts = facts.serial;
+    // The text translated is read only to tell what a failed translation failed on: this one
+    // does not fail, and the next that may copies it.
+    if (g_translated_facts != facts.serial) g_translated_facts = 0;
     g_translated_length = size_t(kLineLength);
     // The kept translation is taken (its code, its constants stored).
     const DictionaryTranslation t =

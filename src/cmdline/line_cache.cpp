@@ -208,6 +208,7 @@ void KnownLine::start(const char* line) {
     valid = false;
     text = g_slot_text;
     facts = {};
+    checks_inert = false;
     std::memcpy(raw, line, kLineLength);
 }
 

@@ -126,6 +126,7 @@ struct KnownLine {
     LineSplit split;
     const void* entry = nullptr; // the executor's entry of its keyword
     LineFacts facts;             // of prepared, as the whole line is evaluated
+    bool checks_inert = false;   // the executor's checks before its keyword's body say nothing
 
     // It holds for line (as read) under editor; taking it, it names the text running now.
     bool holds(const char* line, LineEditorFn under);

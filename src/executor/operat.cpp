@@ -13,6 +13,7 @@
 #include "executor/files_bodies.hpp"
 #include "executor/geometry_bodies.hpp"
 #include "executor/item_checks.hpp"
+#include "executor/item_counts.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
 #include "executor/mesh_bodies.hpp"
@@ -182,8 +183,25 @@ void refused_line() {
     if (g_row_index_before >= 0) rtd::I = g_row_index_before;
 }
 
-// The line split, by its keyword's command or as a statement (facts: see fall_through).
-void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts) {
+// The checks before the body of a control line that reads all its items as text (a jump, a
+// label, an else, an endif) depend on its split alone when no table names items of its keyword:
+// a kept line that passed them once passes them again without a word.
+bool checks_inert(const KeywordEntry& e) {
+    switch (e.body) {
+    case Body::GOTO:
+    case Body::LABEL:
+    case Body::ELSE:
+    case Body::ENDIF:
+        return items_naming_columns(e.body) == 0 && items_used_by(e.body, e.literal) == nullptr;
+    default:
+        return false;
+    }
+}
+
+// The line split, by its keyword's command or as a statement (facts: see fall_through; known:
+// the kept line that runs, if any).
+void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts,
+               KnownLine* known = nullptr) {
     if (e) {
         // A command may write, wait or start a program: the lines before it are out first. A
         // control line only moves in its file (it says no more than a fault, which settles).
@@ -192,10 +210,13 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
         // item that names nothing the command can use, or a command before what it needs,
         // would act on something else or on nothing.
         const bool condition = e->body == Body::IF || e->body == Body::ELSEI;
-        if (refuse_unread_items(e->body) || (!condition && cmdline::evaluation_failed()) ||
-            refuse_before_body(e->body)) {
-            refused_line();
-            return;
+        if (!(known && known->checks_inert)) {
+            if (refuse_unread_items(e->body) || (!condition && cmdline::evaluation_failed()) ||
+                refuse_before_body(e->body)) {
+                refused_line();
+                return;
+            }
+            if (known) known->checks_inert = checks_inert(*e);
         }
         const int32_t refusals = refusals_said();
         if (!run_body(e->body, std::string_view(line, cmdline::kLineLength), unit)) not_defined();
@@ -213,7 +234,7 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
         cmdline::unjournal_refused_line();
         return;
     }
-    run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts);
+    run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts, &known);
 }
 
 } // namespace
