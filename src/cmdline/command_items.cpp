@@ -31,6 +31,7 @@ namespace korvid::cmdline {
 using namespace korvid::core;
 
 ProcedureCode CurrentCode;
+int32_t detail::g_blank_from = 1, detail::g_vouched_blank_from = 0;
 
 namespace {
 
@@ -52,8 +53,8 @@ constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one
 
 // The item texts from this one on are blank as the last split left them (see
 // vouch_for_item_texts), and the vouch of the runner for the next split.
-int32_t g_blank_from = 1;
-int32_t g_vouched_blank_from = 0;
+int32_t& g_blank_from = detail::g_blank_from;
+int32_t& g_vouched_blank_from = detail::g_vouched_blank_from;
 
 // Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
 // becomes a string instruction that stores a word at a time.
@@ -881,11 +882,6 @@ void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
 
 bool evaluation_failed() { return g_evaluation_failed; }
 
-void vouch_for_item_texts(int32_t from) {
-    g_vouched_blank_from = from;
-}
-
-int32_t item_texts_blank_from() { return g_blank_from; }
 
 void set_items_read_by_command(ItemsReadByCommand items) { g_items_read = items; }
 

@@ -102,9 +102,12 @@ void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts);
 // the item texts but that split and the evaluations of its items and of its line, so that the
 // item texts from item `from` on are blank still: the next split blanks only those before it.
 // It holds for that split alone; 0 says nothing is known (every item text is blanked).
-void vouch_for_item_texts(int32_t from);
+namespace detail {
+extern int32_t g_blank_from, g_vouched_blank_from;
+}
+inline void vouch_for_item_texts(int32_t from) { detail::g_vouched_blank_from = from; }
 // The first item text that the last split and the evaluations since have left blank.
-int32_t item_texts_blank_from();
+inline int32_t item_texts_blank_from() { return detail::g_blank_from; }
 
 // The evaluation of the last item or line (PROITE, evaluate_line, an item of PROCOM) failed: the
 // expression engine reported an error, said as a fault of the line. Such a line or item has no

@@ -15,6 +15,8 @@
 
 namespace korvid::core {
 
+bool detail::g_vouched_dictionary = false;
+
 namespace {
 
 // Past this many texts the kept ones are dropped and kept anew: a command file's loops hold
@@ -98,7 +100,7 @@ void forget_kept() {
 // (vouch_for_dictionary), the dictionary is known to be as seen, and the working pairs as
 // opened, when no change was counted since the last comparison and every translation since was
 // a kept one.
-bool g_vouched = false;
+bool& g_vouched = detail::g_vouched_dictionary;
 bool g_as_seen = false;
 uint64_t g_seen_changes = 0;
 
@@ -237,7 +239,6 @@ void forget_translations() {
     g_as_seen = false;
 }
 
-void vouch_for_dictionary(bool on) { g_vouched = on; }
 
 void doubt_dictionary() { g_as_seen = false; }
 

@@ -56,7 +56,11 @@ void forget_translations();
 // dictionary again as long as no change was counted and every translation since the last
 // comparison was a kept one. doubt_dictionary: something that was not vouched for has run since
 // the last vouched translation; the next one compares again.
-void vouch_for_dictionary(bool on);
+namespace detail {
+extern bool g_vouched_dictionary;
+}
+// Asked and told at every line of a command file: inline.
+inline void vouch_for_dictionary(bool on) { detail::g_vouched_dictionary = on; }
 void doubt_dictionary();
 
 } // namespace korvid::core
