@@ -99,6 +99,29 @@ void set_code_name_words() {
     put(120, 13);
 }
 
+// The code-name words hold the codes set_code_name_words gives them, as a straight evaluation of
+// a vouched line left them (it wrote none of them), and no doubt has been said since: the lines
+// run between vouched lines of a command file (none that is not vouched, or a doubt is said)
+// write no model word. Any other evaluation may write any word.
+bool g_code_words_hold = false;
+uint64_t g_code_words_doubts = 0;
+
+void put_code_name_words() {
+    if (g_code_words_hold && dictionary_vouched() && g_code_words_doubts == dictionary_doubts())
+        return;
+    set_code_name_words();
+}
+
+void code_words_hold(bool hold) {
+    g_code_words_hold = hold;
+    g_code_words_doubts = dictionary_doubts();
+}
+
+bool code_name_word(int32_t w) {
+    return (w >= 11 && w <= 40) || (w >= 71 && w <= 89) || (w >= 91 && w <= 118) ||
+           (w >= 121 && w <= 133);
+}
+
 // Copies m characters of a text; a line's or an item's length in fixed steps that need no call.
 void copy_text(char* to, const char* from, int32_t m) {
     if (m == kLineLength)
@@ -173,6 +196,10 @@ class LoggedAssignments {
     // The assignments are no longer logged here (call once, before take_back).
     void end() { g_assignment_log = outer_; }
     void take_back() { log_.take_back(); }
+    template <class Test>
+    bool wrote_any(Test is_one) const {
+        return log_.wrote_any(is_one);
+    }
 
   private:
     AssignmentLog log_;
@@ -211,6 +238,7 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         return;
     }
     set_code_name_words();
+    g_code_words_hold = false;
     DictionaryTranslation line;
     // A line is translated whole (it holds at most 200 characters); an item has 80.
     const int32_t m = std::clamp(n, 0, reading == Reading::Line ? kLineLength : kItemLength);
@@ -346,7 +374,8 @@ bool evaluate_kept_read(int32_t i, const char* text, int32_t& status, const Kept
     const Word word = area_words()[w];
     if (real && !(std::fabs(double(word.r)) <= double(std::numeric_limits<float>::max())))
         return false;
-    set_code_name_words();
+    put_code_name_words();
+    code_words_hold(true); // a read writes no word
     // The text translated is read only to tell what a failed translation failed on.
     if (kept.translated < 0) copy_text(g_translated, text, kItemLength);
     g_translated_facts = 0;
@@ -823,24 +852,21 @@ namespace {
 // is and holds no idle statement: it is run straight, leaving what evaluate leaves then. False,
 // with nothing done, otherwise.
 bool evaluate_kept_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
-    KeptCode kept;
-    if (facts.serial == 0 || n != kLineLength || !kept_translation_at_hand(facts.translation, kept))
-        return false;
-    const int32_t length = kept.length;
-    if (kept.changed || kept.idle != 0 || kept.eval_status != 0 || kept.status < facts.spelled ||
-        length < 2 || kept.code[0] != kPcEval || kept.code[1] != length - 2)
-        return false;
-    LoggedAssignments log;
-    set_code_name_words();
+    if (facts.serial == 0 || n != kLineLength) return false;
+    // What evaluate does before it translates, done again whether or not the translation kept
+    // is taken (the same writes of the same values).
+    put_code_name_words();
     if (facts.semi >= 0) std::memset(line + facts.semi, ' ', size_t(n - facts.semi));
+    DictionaryTranslation t;
+    if (!take_plain_kept_translation(CurrentCode.code, CurrentCode.length, status,
+                                     facts.translation, facts.spelled, t))
+        return false;
+    const int32_t length = CurrentCode.length;
+    LoggedAssignments log;
     // The text translated is read only to tell what a failed translation failed on: this one
     // does not fail, and the next that may copies it.
     if (g_translated_facts != facts.serial) g_translated_facts = 0;
     g_translated_length = size_t(kLineLength);
-    // The kept translation is taken (its code, its constants stored).
-    const DictionaryTranslation t =
-        translate_over_dictionary(line, kLineLength, CurrentCode.code, kCodeCapacity,
-                                  CurrentCode.length, status, &facts.translation);
     g_translation_status = EvalStatus[1];
     float v = ItemReal(1);
     g_evaluation_failed = false;
@@ -853,6 +879,7 @@ bool evaluate_kept_line(char* line, int32_t n, int32_t& status, LineFacts& facts
         if (EvalStatus[1] == 0) v = value;
         g_evaluation_failed = EvalStatus[1] != 0;
     }
+    code_words_hold(!log.wrote_any(code_name_word));
     if (g_evaluation_failed) status = status < 0 ? status : -std::max(status, 1);
     ItemText.set(std::string_view(line, size_t(kItemLength)), 1);
     g_blank_from = std::max(g_blank_from, 2);

@@ -57,6 +57,15 @@ struct AssignmentLog {
     }
     // Puts back what the assignments changed, the latest first, and forgets them.
     void take_back();
+    // One of the assignments logged was to a word that is_one(word) tells.
+    template <class Test>
+    bool wrote_any(Test is_one) const {
+        for (size_t k = 0; k < count && k < kInPlace; ++k)
+            if (is_one(in_place[k].first)) return true;
+        for (const auto& a : more)
+            if (is_one(a.first)) return true;
+        return false;
+    }
 
   private:
     static constexpr size_t kInPlace = 8;

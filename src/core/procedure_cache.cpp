@@ -6,6 +6,7 @@
 #include "core/model_area.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/procedure_translate.hpp"
+#include "core/procedure_code.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,7 @@
 namespace korvid::core {
 
 bool detail::g_vouched_dictionary = false;
+uint64_t detail::g_doubts = 0;
 
 namespace {
 
@@ -223,23 +225,39 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
     return {NameTable.NNAMES, kept.used, !kept.changed, kept.idle};
 }
 
-bool kept_translation_at_hand(const KeptTranslation& same_text, KeptCode& view) {
+bool take_plain_kept_translation(int32_t* code, int32_t& length, int32_t& status,
+                                 const KeptTranslation& same_text, int32_t least_status,
+                                 DictionaryTranslation& t) {
     if (!(g_vouched && g_as_seen && dictionary_changes() == g_seen_changes) ||
         same_text.kept == nullptr || same_text.forgotten != g_forgotten)
         return false;
     const Kept& kept = *static_cast<const Kept*>(same_text.kept);
-    view = {kept.code.data(), static_cast<int32_t>(kept.code.size()), kept.status,
-            kept.eval_status, kept.idle, kept.changed};
+    const size_t n = kept.code.size();
+    if (kept.changed || kept.idle != 0 || kept.eval_status != 0 || kept.status < least_status ||
+        n < 2 || kept.code[0] != kPcEval || kept.code[1] != static_cast<int32_t>(n) - 2)
+        return false;
+    std::copy(kept.code.begin(), kept.code.end(), code);
+    length = static_cast<int32_t>(n);
+    status = kept.status;
+    EvalStatus[1] = kept.eval_status;
+    const int32_t before = kUserVarFirst + NameTable.NUSED; // the last word handed out
+    for (size_t i = 0; i < kept.constants.size(); ++i)
+        seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
+    t = {NameTable.NNAMES, kept.used, true, kept.idle};
     return true;
 }
 
 void forget_translations() {
+    ++detail::g_doubts;
     forget_kept();
     g_seen = Seen{};
     g_as_seen = false;
 }
 
 
-void doubt_dictionary() { g_as_seen = false; }
+void doubt_dictionary() {
+    ++detail::g_doubts;
+    g_as_seen = false;
+}
 
 } // namespace korvid::core

@@ -76,8 +76,10 @@ class Program {
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     void add(const std::string& line) { out_ += line + "\n"; }
     std::string name() {
-        static const char* kNames[] = {"I", "X", "A", "x", "i", "B", "L", "l"};
-        return kNames[pick(0, 7)];
+        // HT names a word that every evaluation sets to its code (an assignment to it lasts
+        // until the next one).
+        static const char* kNames[] = {"I", "X", "A", "x", "i", "B", "L", "l", "HT"};
+        return kNames[pick(0, 8)];
     }
     std::string operand() {
         switch (pick(0, 4)) {
@@ -115,6 +117,7 @@ class Program {
             add(name() + ":=" + expression(3));
             break;
         case 6:
+            if (pick(0, 1)) add("HT:=" + expression(1)); // a code's word, set again by the next
             add("I:=I+1");
             break;
         case 7: // assignments that are not quiet: blanks, parentheses, calls, a remark
