@@ -559,6 +559,30 @@ bool open_session_copy(int32_t unit) {
     return ok;
 }
 
+namespace {
+
+// LABINT past its quick look: the name compared as a whole, or said missing.
+[[gnu::noinline]] void label_by_whole_name(std::string_view name, int32_t& index) {
+    std::string n(name);
+    if (n.size() < 4) n.resize(4, ' ');
+    // Only the first 4 characters can match; the rest is upper-cased for the message alone
+    // (an item keeps lower case where the translator stopped reading it).
+    TUPC(static_cast<int32_t>(n.size()), n.data(), n.data());
+    CITEM(n.data());
+    const bool longer = n.find_first_not_of(' ', 4) != std::string::npos;
+    const int32_t count = std::clamp<int32_t>(LabelCount, 0, 100);
+    for (int32_t k = 1; k <= count && !longer; ++k) {
+        if (LabelName.view(k) == std::string_view(n).substr(0, 4)) {
+            index = k;
+            return;
+        }
+    }
+    // A jump or a loop without its label does not do what its line says.
+    report_fault(" MISSING LABEL " + std::string(trim_right(n)));
+}
+
+} // namespace
+
 void LABINT(std::string_view name, int32_t& index) {
     index = 0;
     // Most often a label of the table, named in at most 4 characters: a loop's #LABEL line
@@ -581,7 +605,10 @@ void LABINT(std::string_view name, int32_t& index) {
     };
     if (name.size() <= 4 || blank_from_4()) {
         char key[4] = {' ', ' ', ' ', ' '};
-        std::memcpy(key, name.data(), std::min<size_t>(name.size(), 4));
+        if (name.size() >= 4)
+            std::memcpy(key, name.data(), 4);
+        else
+            for (size_t i = 0; i < name.size(); ++i) key[i] = name[i];
         // Upper case and cut at the first blank, comma or semicolon, as CITEM cuts.
         bool cut = false;
         for (char& c : key) {
@@ -602,22 +629,7 @@ void LABINT(std::string_view name, int32_t& index) {
             }
         }
     }
-    std::string n(name);
-    if (n.size() < 4) n.resize(4, ' ');
-    // Only the first 4 characters can match; the rest is upper-cased for the message alone
-    // (an item keeps lower case where the translator stopped reading it).
-    TUPC(static_cast<int32_t>(n.size()), n.data(), n.data());
-    CITEM(n.data());
-    const bool longer = n.find_first_not_of(' ', 4) != std::string::npos;
-    const int32_t count = std::clamp<int32_t>(LabelCount, 0, 100);
-    for (int32_t k = 1; k <= count && !longer; ++k) {
-        if (LabelName.view(k) == std::string_view(n).substr(0, 4)) {
-            index = k;
-            return;
-        }
-    }
-    // A jump or a loop without its label does not do what its line says.
-    report_fault(" MISSING LABEL " + std::string(trim_right(n)));
+    label_by_whole_name(name, index);
 }
 
 void SKIPE(int32_t unit) {

@@ -386,7 +386,7 @@ bool evaluate_kept_read(int32_t i, const char* text, int32_t& status, const Kept
     g_translation_status = kept.translated;
     EvalStatus[1] = 0;
     g_evaluation_failed = false;
-    ItemText.set(std::string_view(text, size_t(kItemLength)), i);
+    std::memcpy(ItemText.ptr(i), text, size_t(kItemLength));
     g_blank_from = std::max(g_blank_from, i + 1);
     store_value(i, real ? word.r : static_cast<float>(double(word.i)));
     return true;
@@ -777,6 +777,7 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
     select_item(text, 0, item, k);
     if (k < 0) return 0;
     Keyword.set(item);
+    std::memcpy(split.keyword6, Keyword.ptr(1), sizeof split.keyword6);
     split.semi = semi;
     split.keyword_length = std::min(item.size(), sizeof split.keyword);
     std::memcpy(split.keyword, item.data(), split.keyword_length);
@@ -833,7 +834,7 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
 int32_t PROCOM(char* line, const LineSplit& split) {
     begin_split();
     SemicolonPos = split.semi;
-    Keyword.set(std::string_view(split.keyword, split.keyword_length));
+    std::memcpy(Keyword.ptr(1), split.keyword6, sizeof split.keyword6);
     if (!split.items) return 0;
     const uint64_t own = split.own_from == g_items_read || split.count == 0
                              ? split.own
@@ -881,7 +882,7 @@ bool evaluate_kept_line(char* line, int32_t n, int32_t& status, LineFacts& facts
     }
     code_words_hold(!log.wrote_any(code_name_word));
     if (g_evaluation_failed) status = status < 0 ? status : -std::max(status, 1);
-    ItemText.set(std::string_view(line, size_t(kItemLength)), 1);
+    std::memcpy(ItemText.ptr(1), line, size_t(kItemLength));
     g_blank_from = std::max(g_blank_from, 2);
     store_value(1, v);
     log.end();

@@ -48,6 +48,7 @@ struct LineSplit {
     int32_t semi = 0;             // SemicolonPos
     std::string_view::size_type keyword_length = 0;
     char keyword[200];            // the first item (Keyword holds its first 6 characters)
+    char keyword6[6];             // Keyword as the split left it
     bool items = false;           // the items were taken (no assignment line)
     int32_t count = 0;
     uint16_t from[46], length[46]; // the items in the line as PROCOM left it

@@ -241,9 +241,9 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
 
 void OPERAT(char* line, int32_t unit) {
     g_row_index_before = -1;
-    static constexpr int32_t kZeros[kMaxItems] = {};
-    std::memcpy(&ItemInt(1), kZeros, sizeof kZeros);
-    std::memcpy(&ItemReal(1), kZeros, sizeof kZeros);
+    // The values of the items, one block of words: the reals, then the integers.
+    static_assert(ItemInt.first == ItemReal.first + kMaxItems);
+    std::memset(&ItemReal(1), 0, 2 * kMaxItems * sizeof(int32_t));
     cmdline::KnownLine* known = cmdline::running_known_line();
     if (known && known->holds(line, g_tcmodify)) {
         run_known_line(line, unit, *known);
