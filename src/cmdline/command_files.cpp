@@ -145,8 +145,9 @@ void begin_line() { g_attributed = fault_count(); }
 
 void account_line() {
     ++g_account.run;
-    if (fault_count() > g_attributed) ++g_account.refused;
-    g_attributed = fault_count();
+    const int32_t faults = fault_count();
+    if (faults > g_attributed) ++g_account.refused;
+    g_attributed = faults;
 }
 
 // The file of each run in progress, innermost last, with the number of the line it stands after:

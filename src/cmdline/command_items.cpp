@@ -852,7 +852,8 @@ namespace {
 // its text is at hand and is one expression that reads the whole line, leaves its text as it
 // is and holds no idle statement: it is run straight, leaving what evaluate leaves then. False,
 // with nothing done, otherwise.
-bool evaluate_kept_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
+[[gnu::always_inline]] inline bool evaluate_kept_line(char* line, int32_t n, int32_t& status,
+                                                     LineFacts& facts) {
     if (facts.serial == 0 || n != kLineLength) return false;
     // What evaluate does before it translates, done again whether or not the translation kept
     // is taken (the same writes of the same values).
@@ -890,8 +891,8 @@ bool evaluate_kept_line(char* line, int32_t n, int32_t& status, LineFacts& facts
     return true;
 }
 
-void evaluate_whole_line(char* line, int32_t n, int32_t& status, LineFacts* facts) {
-    if (facts && evaluate_kept_line(line, n, status, *facts)) return;
+[[gnu::noinline]] void evaluate_whole_line(char* line, int32_t n, int32_t& status,
+                                           LineFacts* facts) {
     LoggedAssignments log;
     evaluate(1, line, n, Reading::Line, status, false, nullptr, nullptr, facts);
     log.end();
@@ -905,7 +906,7 @@ void evaluate_line(char* line, int32_t n, int32_t& status) {
 }
 
 void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
-    evaluate_whole_line(line, n, status, &facts);
+    if (!evaluate_kept_line(line, n, status, facts)) evaluate_whole_line(line, n, status, &facts);
 }
 
 bool evaluation_failed() { return g_evaluation_failed; }

@@ -234,7 +234,11 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
         cmdline::unjournal_refused_line();
         return;
     }
-    run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts, &known);
+    // A statement line (no keyword of the table) is the fall-through's at once.
+    if (known.entry == nullptr)
+        fall_through(line, &known.facts);
+    else
+        run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts, &known);
 }
 
 } // namespace
