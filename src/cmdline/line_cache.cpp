@@ -23,6 +23,7 @@ bool detail::g_executor_splits = false;
 int32_t detail::g_slot = 0;
 uint64_t detail::g_slot_text = 0;
 std::vector<KnownLine> detail::g_known_lines;
+int32_t detail::g_known_count = 0;
 detail::HeldOutput detail::g_held;
 bool detail::g_journal_held = false;
 uint64_t detail::g_held_written = 0;
@@ -120,7 +121,10 @@ LineText FileLineCache::know_anew(int32_t number, std::string_view whole, uint64
                                   int32_t kept_line) {
     if (!line_cache_on() || number < 1 || number > kKnownLines)
         return {quiet_line(whole), journalled_as_comment(whole), 0};
-    if (known_.size() < size_t(number)) known_.resize(size_t(number));
+    if (known_.size() < size_t(number)) {
+        known_.resize(size_t(number));
+        known_count_ = number;
+    }
     Known& k = known_[size_t(number - 1)];
     const bool same_place = kept != 0 && k.kept == kept && k.kept_line == kept_line;
     if (same_place) return k.facts;
@@ -139,6 +143,7 @@ void set_executor_splits(bool splits) { detail::g_executor_splits = splits; }
 void set_line_cache(bool on) {
     detail::g_line_cache_on = on;
     g_known_lines.clear();
+    detail::g_known_count = 0;
     forget_translations();
 }
 
@@ -162,6 +167,7 @@ void KnownLine::keep(const char* prepared_line, LineEditorFn under, const LineSp
 
 KnownLine* detail::known_line_anew() {
     g_known_lines.resize(size_t(g_slot));
+    detail::g_known_count = g_slot;
     return &g_known_lines[size_t(g_slot - 1)];
 }
 

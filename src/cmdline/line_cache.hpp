@@ -88,7 +88,7 @@ class FileLineCache {
     // numbered kept (0: read from the unit itself). Asked at every line: what holds for a line
     // read again from the same place is given at once.
     LineText know(int32_t number, std::string_view whole, uint64_t kept, int32_t kept_line) {
-        if (kept != 0 && line_cache_on() && number >= 1 && size_t(number) <= known_.size()) {
+        if (kept != 0 && line_cache_on() && number >= 1 && number <= known_count_) {
             const Known& k = known_[size_t(number - 1)];
             if (k.kept == kept && k.kept_line == kept_line) return k.facts;
         }
@@ -110,6 +110,7 @@ class FileLineCache {
         int32_t kept_line = -1;
     };
     std::vector<Known> known_;
+    int32_t known_count_ = 0; // known_.size(), without a division at every line
     // The item texts the last line left blank, when it ran quietly just before (0: not known).
     int32_t blank_from_ = 0, blank_before_ = 0;
 };
@@ -155,6 +156,7 @@ namespace detail {
 extern int32_t g_slot;
 extern uint64_t g_slot_text;
 extern std::vector<KnownLine> g_known_lines;
+extern int32_t g_known_count; // g_known_lines.size()
 extern bool g_executor_splits;
 KnownLine* known_line_anew();
 } // namespace detail
@@ -162,7 +164,7 @@ KnownLine* known_line_anew();
 inline KnownLine* running_known_line() {
     const int32_t slot = detail::g_slot;
     if (slot < 1 || slot > kKnownLines) return nullptr;
-    if (size_t(slot) <= detail::g_known_lines.size()) return &detail::g_known_lines[size_t(slot - 1)];
+    if (slot <= detail::g_known_count) return &detail::g_known_lines[size_t(slot - 1)];
     return detail::known_line_anew();
 }
 
