@@ -61,7 +61,19 @@ int32_t& g_vouched_blank_from = detail::g_vouched_blank_from;
 void blank_item_texts(char* at) {
     if (const int32_t from = std::exchange(g_vouched_blank_from, 0);
         from >= 1 && from <= kMaxItems) {
+#if defined(__SSE2__)
+        // Mostly one item text or two: in stores of 16 characters (an item is five).
+        static_assert(kItemLength % 16 == 0);
+        const __m128i blanks = _mm_set1_epi8(' ');
+        const auto one_text = [&](char* text) {
+            [&]<size_t... k>(std::index_sequence<k...>) {
+                (_mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16 * k), blanks), ...);
+            }(std::make_index_sequence<size_t(kItemLength) / 16>());
+        };
+        for (int32_t k = 0; k < from - 1; ++k) one_text(at + size_t(kItemLength) * size_t(k));
+#else
         std::memset(at, ' ', size_t(kItemLength) * size_t(from - 1));
+#endif
         return;
     }
     constexpr size_t n = size_t(kItemLength) * size_t(kMaxItems);

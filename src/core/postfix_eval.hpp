@@ -70,7 +70,12 @@ struct AssignmentLog {
   private:
     static constexpr size_t kInPlace = 8;
     size_t count = 0;
-    std::pair<int32_t, int32_t> in_place[kInPlace]; // word, its bits before the assignment
+    // Word, its bits before the assignment; only the first count are ever read, so a log
+    // made for every line leaves the others as they come.
+    struct Noted {
+        int32_t first, second;
+    };
+    Noted in_place[kInPlace];
     std::vector<std::pair<int32_t, int32_t>> more;  // the assignments after the first ones
 };
 extern AssignmentLog* g_assignment_log;

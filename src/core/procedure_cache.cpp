@@ -36,6 +36,9 @@ struct Kept {
     int32_t capacity = 0;
     bool changed = false;
     int32_t idle = 0; // idle_statements of code
+    // It leaves the text as it is, holds one expression and no idle statement, and its
+    // translation ended without an error (see take_plain_kept_translation).
+    bool plain = false;
 };
 
 // The dictionary that the kept translations were made over: everything a translation reads
@@ -188,6 +191,8 @@ const std::string& key_of(const char* text, int32_t n, int32_t capacity) {
         kept.status = status;
         kept.eval_status = EvalStatus[1];
         kept.used = used;
+        kept.plain = !kept.changed && kept.idle == 0 && kept.eval_status == 0 && length >= 2 &&
+                     code[0] == kPcEval && code[1] == length - 2;
         // The constants fill the words after the last one handed out without a gap.
         for (int32_t w = before + 1; w <= trace.constants_written; ++w)
             kept.constants.push_back(geti(w));
@@ -232,10 +237,8 @@ bool take_plain_kept_translation(int32_t* code, int32_t& length, int32_t& status
         same_text.kept == nullptr || same_text.forgotten != g_forgotten)
         return false;
     const Kept& kept = *static_cast<const Kept*>(same_text.kept);
+    if (!kept.plain || kept.status < least_status) return false;
     const size_t n = kept.code.size();
-    if (kept.changed || kept.idle != 0 || kept.eval_status != 0 || kept.status < least_status ||
-        n < 2 || kept.code[0] != kPcEval || kept.code[1] != static_cast<int32_t>(n) - 2)
-        return false;
     std::copy(kept.code.begin(), kept.code.end(), code);
     length = static_cast<int32_t>(n);
     status = kept.status;

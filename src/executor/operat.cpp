@@ -25,7 +25,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvid::executor {
 
@@ -245,9 +249,16 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
 
 void OPERAT(char* line, int32_t unit) {
     g_row_index_before = -1;
-    // The values of the items, one block of words: the reals, then the integers.
-    static_assert(ItemInt.first == ItemReal.first + kMaxItems);
+    // The values of the items, one block of words: the reals, then the integers, cleared in
+    // stores of four words (a fill of this size is otherwise a word at a time).
+    static_assert(ItemInt.first == ItemReal.first + kMaxItems && (2 * kMaxItems) % 4 == 0);
+#if defined(__SSE2__)
+    [at = reinterpret_cast<char*>(&ItemReal(1))]<size_t... k>(std::index_sequence<k...>) {
+        (_mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), _mm_setzero_si128()), ...);
+    }(std::make_index_sequence<2 * kMaxItems * sizeof(int32_t) / 16>());
+#else
     std::memset(&ItemReal(1), 0, 2 * kMaxItems * sizeof(int32_t));
+#endif
     cmdline::KnownLine* known = cmdline::running_known_line();
     if (known && known->holds(line, g_tcmodify)) {
         run_known_line(line, unit, *known);
