@@ -904,7 +904,9 @@ namespace {
                                     false);
         commit_translation(t.count, t.used, 0);
         float value = 0.0f;
-        TINE(CurrentCode.code + 2, length - 2, TFUW, value, facts.decoded);
+        // The kept translation names its code: it stays as it is while it is kept.
+        TINE(CurrentCode.code + 2, length - 2, TFUW, value, facts.decoded,
+             facts.translation.kept, facts.translation.forgotten);
         if (EvalStatus[1] == 0) v = value;
         g_evaluation_failed = EvalStatus[1] != 0;
     }

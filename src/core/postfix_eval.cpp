@@ -466,6 +466,7 @@ struct Decoded {
     int32_t length = -1;
     int32_t used = 0; // code words the decoding read, compared at each use
     bool fast = false;
+    uint64_t serial = 0; // a new one at each decoding into it
     alignas(16) int32_t words[kMostFastWords];
     Step steps[kMostFastWords];
 };
@@ -603,7 +604,8 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
 // The fast evaluation; called with no code, it notes the address of each operation's code in
 // g_step_code instead (once, before any steps are run).
 void evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
-                   DecodedHint* hint = nullptr);
+                   DecodedHint* hint = nullptr, const void* source = nullptr,
+                   uint64_t generation = 0);
 const void* const* g_step_code = nullptr;
 
 // The decoded expressions last used, found by what their code says: the lines of a loop are
@@ -693,6 +695,8 @@ inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
 
 [[gnu::noinline]] Decoded& decode_anew(DecodedSet& set, const int32_t* code, int32_t length) {
     Decoded& d = set.way[set.next++ % kWays];
+    thread_local uint64_t serials = 0;
+    d.serial = ++serials;
     d.length = length;
     d.fast = decode(code, length, d);
     std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
@@ -744,7 +748,7 @@ thread_local const DecodedSet* t_sets = nullptr;
 // one prediction of where they lead.
 [[gnu::noinline, gnu::optimize("no-crossjumping", "no-gcse")]] void
 evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
-              DecodedHint* hint) {
+              DecodedHint* hint, const void* source, uint64_t generation) {
     static constexpr void* kCode[] = {&&load_real,
                                       &&load_int,
                                       &&add_real,
@@ -813,11 +817,15 @@ evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, fl
     double s[kStackSize + 2];
     double top = 0;
     Decoded* d = t_last;
-    if (hint && hint->decoded && hint->owner == t_sets)
+    bool known = false; // the same code as when the steps d were found, and those steps still
+    if (hint && hint->decoded && hint->owner == t_sets) {
         d = static_cast<Decoded*>(const_cast<void*>(hint->decoded));
-    if (!(d && d->length == length && same_words(d->words, code, d->used))) [[unlikely]]
+        known = source && hint->source == source && hint->generation == generation &&
+                d->serial == hint->serial;
+    }
+    if (!known && !(d && d->length == length && same_words(d->words, code, d->used))) [[unlikely]]
         d = &look_up(code, length);
-    if (hint) *hint = {d, t_sets};
+    if (hint) *hint = {d, t_sets, d->serial, source, generation};
     const Step* step = d->steps;
     if (!d->fast) [[unlikely]]
         goto slow;
@@ -1029,9 +1037,9 @@ void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float&
 }
 
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
-          DecodedHint& hint) {
+          DecodedHint& hint, const void* source, uint64_t generation) {
     if (g_fast_evaluation && code) [[likely]]
-        evaluate_fast(code, length, functions, result, &hint);
+        evaluate_fast(code, length, functions, result, &hint, source, generation);
     else
         interpret(code, length, functions, result);
 }

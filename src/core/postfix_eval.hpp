@@ -91,13 +91,18 @@ inline void note_assignment(int32_t word, int32_t old_bits) {
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result);
 // Where the decoded steps of an expression were found last, kept by a caller that evaluates the
 // same code again and again among others (the lines of a loop): the steps are looked for there
-// first. It is only a hint: whatever it holds, the result is TINE's.
+// first. It is only a hint: whatever it holds, the result is TINE's. source (with generation):
+// the caller's name for the code, given again only with the same words and length (nullptr: no
+// name), so that steps found under that name need not be compared with the code again.
 struct DecodedHint {
     const void* decoded = nullptr;
     const void* owner = nullptr; // the thread's decoded sets it points into
+    uint64_t serial = 0;         // of the steps when they were found
+    const void* source = nullptr;
+    uint64_t generation = 0;
 };
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
-          DecodedHint& hint);
+          DecodedHint& hint, const void* source = nullptr, uint64_t generation = 0);
 
 // Expressions of operands and pure operations are decoded once and then evaluated in straight
 // lines, with results identical to the interpreter's; tests switch that off to compare.
