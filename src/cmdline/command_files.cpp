@@ -145,8 +145,9 @@ void begin_line() { g_attributed = fault_count(); }
 
 void account_line() {
     ++g_account.run;
-    if (fault_count() > g_attributed) ++g_account.refused;
-    g_attributed = fault_count();
+    const int32_t faults = fault_count();
+    if (faults > g_attributed) ++g_account.refused;
+    g_attributed = faults;
 }
 
 // The file of each run in progress, innermost last, with the number of the line it stands after:
@@ -559,44 +560,10 @@ bool open_session_copy(int32_t unit) {
     return ok;
 }
 
-void LABINT(std::string_view name, int32_t& index) {
-    index = 0;
-    // Most often a label of the table, named in at most 4 characters: a loop's #LABEL line
-    // looks its label up on every pass, and finds it without copies.
-    // An item's text is 80 characters, most of them blanks.
-    const auto blank_from_4 = [&] {
-        const size_t n = name.size();
-        if (n < 4 + 16) return name.find_first_not_of(' ', 4) == std::string_view::npos;
-        const auto differs = [&](size_t at) {
-            uint64_t w[2];
-            std::memcpy(w, name.data() + at, 16);
-            return ((w[0] ^ 0x2020202020202020ull) | (w[1] ^ 0x2020202020202020ull)) != 0;
-        };
-        for (size_t at = 4; at + 16 <= n; at += 16)
-            if (differs(at)) return false;
-        return !differs(n - 16);
-    };
-    if (name.size() <= 4 || blank_from_4()) {
-        char key[4] = {' ', ' ', ' ', ' '};
-        if (name.size() >= 4)
-            std::memcpy(key, name.data(), 4);
-        else
-            std::memcpy(key, name.data(), name.size());
-        for (char& c : key)
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-        CITEM(key);
-        uint32_t wanted;
-        std::memcpy(&wanted, key, 4);
-        const int32_t count = std::clamp<int32_t>(LabelCount, 0, 100);
-        for (int32_t k = 1; k <= count; ++k) {
-            uint32_t label;
-            std::memcpy(&label, LabelName.ptr(k), 4);
-            if (label == wanted) {
-                index = k;
-                return;
-            }
-        }
-    }
+namespace {
+
+// LABINT past its quick look: the name compared as a whole, or said missing.
+[[gnu::noinline]] void label_by_whole_name(std::string_view name, int32_t& index) {
     std::string n(name);
     if (n.size() < 4) n.resize(4, ' ');
     // Only the first 4 characters can match; the rest is upper-cased for the message alone
@@ -613,6 +580,57 @@ void LABINT(std::string_view name, int32_t& index) {
     }
     // A jump or a loop without its label does not do what its line says.
     report_fault(" MISSING LABEL " + std::string(trim_right(n)));
+}
+
+} // namespace
+
+void LABINT(std::string_view name, int32_t& index) {
+    index = 0;
+    // Most often a label of the table, named in at most 4 characters: a loop's #LABEL line
+    // looks its label up on every pass, and finds it without copies.
+    // An item's text is 80 characters, most of them blanks.
+    const auto blank_from_4 = [&] {
+        const size_t n = name.size();
+        if (n < 4 + 16) return name.find_first_not_of(' ', 4) == std::string_view::npos;
+        const auto differs = [&](size_t at) {
+            uint64_t w[2];
+            std::memcpy(w, name.data() + at, 16);
+            return (w[0] ^ 0x2020202020202020ull) | (w[1] ^ 0x2020202020202020ull);
+        };
+        // An item's text in five looks, the last two overlapping.
+        if (n == size_t(kItemLength))
+            return (differs(4) | differs(20) | differs(36) | differs(52) | differs(64)) == 0;
+        for (size_t at = 4; at + 16 <= n; at += 16)
+            if (differs(at) != 0) return false;
+        return differs(n - 16) == 0;
+    };
+    if (name.size() <= 4 || blank_from_4()) {
+        char key[4] = {' ', ' ', ' ', ' '};
+        if (name.size() >= 4)
+            std::memcpy(key, name.data(), 4);
+        else
+            for (size_t i = 0; i < name.size(); ++i) key[i] = name[i];
+        // Upper case and cut at the first blank, comma or semicolon, as CITEM cuts.
+        bool cut = false;
+        for (char& c : key) {
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+            cut = cut || c == ' ' || c == ',' || c == ';';
+            if (cut) c = ' ';
+        }
+        uint32_t wanted;
+        std::memcpy(&wanted, key, 4);
+        const int32_t count = std::clamp<int32_t>(LabelCount, 0, 100);
+        const char* const names = LabelName.ptr(1);
+        for (int32_t k = 0; k < count; ++k) {
+            uint32_t label;
+            std::memcpy(&label, names + 4 * k, 4);
+            if (label == wanted) {
+                index = k + 1;
+                return;
+            }
+        }
+    }
+    label_by_whole_name(name, index);
 }
 
 void SKIPE(int32_t unit) {

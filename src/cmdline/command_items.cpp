@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,6 +31,7 @@ namespace korvid::cmdline {
 using namespace korvid::core;
 
 ProcedureCode CurrentCode;
+int32_t detail::g_blank_from = 1, detail::g_vouched_blank_from = 0;
 
 namespace {
 
@@ -51,15 +53,27 @@ constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one
 
 // The item texts from this one on are blank as the last split left them (see
 // vouch_for_item_texts), and the vouch of the runner for the next split.
-int32_t g_blank_from = 1;
-int32_t g_vouched_blank_from = 0;
+int32_t& g_blank_from = detail::g_blank_from;
+int32_t& g_vouched_blank_from = detail::g_vouched_blank_from;
 
 // Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
 // becomes a string instruction that stores a word at a time.
 void blank_item_texts(char* at) {
     if (const int32_t from = std::exchange(g_vouched_blank_from, 0);
         from >= 1 && from <= kMaxItems) {
+#if defined(__SSE2__)
+        // Mostly one item text or two: in stores of 16 characters (an item is five).
+        static_assert(kItemLength % 16 == 0);
+        const __m128i blanks = _mm_set1_epi8(' ');
+        const auto one_text = [&](char* text) {
+            [&]<size_t... k>(std::index_sequence<k...>) {
+                (_mm_storeu_si128(reinterpret_cast<__m128i*>(text + 16 * k), blanks), ...);
+            }(std::make_index_sequence<size_t(kItemLength) / 16>());
+        };
+        for (int32_t k = 0; k < from - 1; ++k) one_text(at + size_t(kItemLength) * size_t(k));
+#else
         std::memset(at, ' ', size_t(kItemLength) * size_t(from - 1));
+#endif
         return;
     }
     constexpr size_t n = size_t(kItemLength) * size_t(kMaxItems);
@@ -95,6 +109,29 @@ void set_code_name_words() {
     put(70, 19);
     put(90, 28);
     put(120, 13);
+}
+
+// The code-name words hold the codes set_code_name_words gives them, as a straight evaluation of
+// a vouched line left them (it wrote none of them), and no doubt has been said since: the lines
+// run between vouched lines of a command file (none that is not vouched, or a doubt is said)
+// write no model word. Any other evaluation may write any word.
+bool g_code_words_hold = false;
+uint64_t g_code_words_doubts = 0;
+
+void put_code_name_words() {
+    if (g_code_words_hold && dictionary_vouched() && g_code_words_doubts == dictionary_doubts())
+        return;
+    set_code_name_words();
+}
+
+void code_words_hold(bool hold) {
+    g_code_words_hold = hold;
+    g_code_words_doubts = dictionary_doubts();
+}
+
+bool code_name_word(int32_t w) {
+    return (w >= 11 && w <= 40) || (w >= 71 && w <= 89) || (w >= 91 && w <= 118) ||
+           (w >= 121 && w <= 133);
 }
 
 // Copies m characters of a text; a line's or an item's length in fixed steps that need no call.
@@ -171,6 +208,10 @@ class LoggedAssignments {
     // The assignments are no longer logged here (call once, before take_back).
     void end() { g_assignment_log = outer_; }
     void take_back() { log_.take_back(); }
+    template <class Test>
+    bool wrote_any(Test is_one) const {
+        return log_.wrote_any(is_one);
+    }
 
   private:
     AssignmentLog log_;
@@ -194,6 +235,7 @@ struct KeptItem {
     int32_t status, translated; // and EvalStatus(1) as the translation left them
     int32_t length;
     int32_t code[kCode];
+    mutable DecodedHint decoded; // where its code's steps were found last
 };
 // quiet: the command reads the item itself as text; an error of its evaluation is no fault.
 // kept: the item's translation, kept from before, that stands in for translating it; made
@@ -208,6 +250,7 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         return;
     }
     set_code_name_words();
+    g_code_words_hold = false;
     DictionaryTranslation line;
     // A line is translated whole (it holds at most 200 characters); an item has 80.
     const int32_t m = std::clamp(n, 0, reading == Reading::Line ? kLineLength : kItemLength);
@@ -227,7 +270,8 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
         spelled = static_cast<int32_t>(filled <= size_t(m) ? filled
                                                            : filled_length(text, size_t(m)));
         if (facts)
-            *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {}};
+            *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {},
+                      {}};
     }
     // The translator changes the case of what it reads; a text item (a file or problem name, a
     // remark, a label) stays as the user typed it. The text as typed is also what an error of
@@ -286,7 +330,18 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     const EvaluationScope scope(reading == Reading::Line ? 0 : i, Keyword.view(),
                                 std::string_view(text, size_t(m)), quiet);
     const auto run = [&] {
-        TINQ(CurrentCode.code, CurrentCode.length, TFUW, v, kListingUnit);
+        // Code that is one expression, as TINQ runs it, with the steps looked for where the
+        // same text found them last.
+        DecodedHint* const hint = facts ? &facts->decoded : kept ? &kept->decoded : nullptr;
+        const int32_t length = CurrentCode.length;
+        if (hint && length >= 2 && CurrentCode.code[0] == kPcEval &&
+            CurrentCode.code[1] == length - 2) {
+            float value = 0.0f;
+            TINE(CurrentCode.code + 2, length - 2, TFUW, value, *hint);
+            if (EvalStatus[1] == 0) v = value;
+        } else {
+            TINQ(CurrentCode.code, length, TFUW, v, kListingUnit);
+        }
         g_evaluation_failed = EvalStatus[1] != 0;
     };
     if (starts_program(CurrentCode) && !(reading == Reading::Line && read_whole())) {
@@ -313,6 +368,40 @@ void evaluate(int32_t i, char* text, int32_t n, Reading reading, int32_t& status
     ItemText.set(std::string_view(text, size_t(std::min(m, kItemLength))), i);
     g_blank_from = std::max(g_blank_from, i + 1);
     store_value(i, v);
+}
+
+// The evaluation of an item (80 characters of text, which the split cut before any ';') whose
+// translation was kept and is one operand, read from a word: its value is the word's, as the
+// evaluator would take it, without the code being run. It leaves what evaluate leaves with the
+// kept translation. False, with nothing done, for any other item and for a word that holds no
+// number the evaluator takes (whose error evaluate says).
+bool evaluate_kept_read(int32_t i, const char* text, int32_t& status, const KeptItem& kept) {
+    const int32_t* const c = kept.code;
+    if (kept.length != 5 || c[0] != kPcEval || c[1] != 3 || c[4] != 0 || i < 1 || i > kMaxItems)
+        return false;
+    const int32_t w = static_cast<int32_t>(0u - static_cast<uint32_t>(c[2])), kind = c[3];
+    if (c[2] >= 0 || !valid_word(w)) return false;
+    const bool real = kind == 1 || kind < 1 || kind > 8; // as the evaluator reads kinds
+    if (!real && kind != 2) return false;
+    const Word word = area_words()[w];
+    if (real && !(std::fabs(double(word.r)) <= double(std::numeric_limits<float>::max())))
+        return false;
+    put_code_name_words();
+    code_words_hold(true); // a read writes no word
+    // The text translated is read only to tell what a failed translation failed on.
+    if (kept.translated < 0) copy_text(g_translated, text, kItemLength);
+    g_translated_facts = 0;
+    g_translated_length = size_t(kItemLength);
+    CurrentCode.length = kept.length;
+    std::copy_n(kept.code, kept.length, CurrentCode.code);
+    status = kept.status;
+    g_translation_status = kept.translated;
+    EvalStatus[1] = 0;
+    g_evaluation_failed = false;
+    std::memcpy(ItemText.ptr(i), text, size_t(kItemLength));
+    g_blank_from = std::max(g_blank_from, i + 1);
+    store_value(i, real ? word.r : static_cast<float>(double(word.i)));
+    return true;
 }
 
 // Item text i; the zero words of an area that no line has been split into yet read as blanks.
@@ -572,13 +661,28 @@ bool single_name(const char* text) {
     });
 }
 
+// Two item texts are the same: compared at once, in stores of 16 characters.
+bool same_item_text(const char* a, const char* b) {
+#if defined(__SSE2__)
+    static_assert(kItemLength % 16 == 0);
+    return [&]<size_t... k>(std::index_sequence<k...>) {
+        const __m128i same = (_mm_cmpeq_epi8(
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k))) &
+                              ...);
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }(std::make_index_sequence<size_t(kItemLength) / 16>());
+#else
+    return std::memcmp(a, b, size_t(kItemLength)) == 0;
+#endif
+}
+
 // The kept translation of item text read as reading, or nullptr.
 const KeptItem* kept_item(const char* text, Reading reading) {
     if (!g_split_vouched) return nullptr;
     for (int32_t k = 0; k < g_kept_item_count; ++k) {
         const KeptItem& kept = g_kept_items[size_t(k)];
-        if (kept.reading != reading || std::memcmp(kept.text, text, sizeof kept.text) != 0)
-            continue;
+        if (kept.reading != reading || !same_item_text(kept.text, text)) continue;
         if (kept.changes != dictionary_changes() || kept.names != NameTable.NNAMES ||
             kept.used != NameTable.NUSED)
             return nullptr;
@@ -648,7 +752,8 @@ int32_t evaluate_items(const char* line, const uint16_t* from, const uint16_t* l
         const Reading reading =
             ItemCount == 1 && condition ? Reading::Condition : Reading::Item;
         if (const KeptItem* kept = kept_item(buf, reading)) {
-            evaluate(ItemCount, buf, kItemLength, reading, status, quiet, kept);
+            if (!evaluate_kept_read(ItemCount, buf, status, *kept))
+                evaluate(ItemCount, buf, kItemLength, reading, status, quiet, kept);
         } else if (g_split_vouched && single_name(buf)) {
             const int32_t names = NameTable.NNAMES, used = NameTable.NUSED;
             KeptItem made{};
@@ -699,6 +804,7 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
     select_item(text, 0, item, k);
     if (k < 0) return 0;
     Keyword.set(item);
+    std::memcpy(split.keyword6, Keyword.ptr(1), sizeof split.keyword6);
     split.semi = semi;
     split.keyword_length = std::min(item.size(), sizeof split.keyword);
     std::memcpy(split.keyword, item.data(), split.keyword_length);
@@ -755,7 +861,7 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
 int32_t PROCOM(char* line, const LineSplit& split) {
     begin_split();
     SemicolonPos = split.semi;
-    Keyword.set(std::string_view(split.keyword, split.keyword_length));
+    std::memcpy(Keyword.ptr(1), split.keyword6, sizeof split.keyword6);
     if (!split.items) return 0;
     const uint64_t own = split.own_from == g_items_read || split.count == 0
                              ? split.own
@@ -769,7 +875,53 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status) {
 
 namespace {
 
-void evaluate_whole_line(char* line, int32_t n, int32_t& status, LineFacts* facts) {
+// The whole-line evaluation of a line whose facts were filled, when the translation kept for
+// its text is at hand and is one expression that reads the whole line, leaves its text as it
+// is and holds no idle statement: it is run straight, leaving what evaluate leaves then. False,
+// with nothing done, otherwise.
+[[gnu::always_inline]] inline bool evaluate_kept_line(char* line, int32_t n, int32_t& status,
+                                                     LineFacts& facts) {
+    if (facts.serial == 0 || n != kLineLength) return false;
+    // What evaluate does before it translates, done again whether or not the translation kept
+    // is taken (the same writes of the same values).
+    put_code_name_words();
+    if (facts.semi >= 0) std::memset(line + facts.semi, ' ', size_t(n - facts.semi));
+    DictionaryTranslation t;
+    if (!take_plain_kept_translation(CurrentCode.code, CurrentCode.length, status,
+                                     facts.translation, facts.spelled, t))
+        return false;
+    const int32_t length = CurrentCode.length;
+    LoggedAssignments log;
+    // The text translated is read only to tell what a failed translation failed on: this one
+    // does not fail, and the next that may copies it.
+    if (g_translated_facts != facts.serial) g_translated_facts = 0;
+    g_translated_length = size_t(kLineLength);
+    g_translation_status = EvalStatus[1];
+    float v = ItemReal(1);
+    g_evaluation_failed = false;
+    {
+        const EvaluationScope scope(0, Keyword.view(), std::string_view(line, size_t(kLineLength)),
+                                    false);
+        commit_translation(t.count, t.used, 0);
+        float value = 0.0f;
+        // The kept translation names its code: it stays as it is while it is kept.
+        TINE(CurrentCode.code + 2, length - 2, TFUW, value, facts.decoded,
+             facts.translation.kept, facts.translation.forgotten);
+        if (EvalStatus[1] == 0) v = value;
+        g_evaluation_failed = EvalStatus[1] != 0;
+    }
+    code_words_hold(!log.wrote_any(code_name_word));
+    if (g_evaluation_failed) status = status < 0 ? status : -std::max(status, 1);
+    std::memcpy(ItemText.ptr(1), line, size_t(kItemLength));
+    g_blank_from = std::max(g_blank_from, 2);
+    store_value(1, v);
+    log.end();
+    if (g_evaluation_failed) log.take_back();
+    return true;
+}
+
+[[gnu::noinline]] void evaluate_whole_line(char* line, int32_t n, int32_t& status,
+                                           LineFacts* facts) {
     LoggedAssignments log;
     evaluate(1, line, n, Reading::Line, status, false, nullptr, nullptr, facts);
     log.end();
@@ -783,16 +935,11 @@ void evaluate_line(char* line, int32_t n, int32_t& status) {
 }
 
 void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
-    evaluate_whole_line(line, n, status, &facts);
+    if (!evaluate_kept_line(line, n, status, facts)) evaluate_whole_line(line, n, status, &facts);
 }
 
 bool evaluation_failed() { return g_evaluation_failed; }
 
-void vouch_for_item_texts(int32_t from) {
-    g_vouched_blank_from = from;
-}
-
-int32_t item_texts_blank_from() { return g_blank_from; }
 
 void set_items_read_by_command(ItemsReadByCommand items) { g_items_read = items; }
 

@@ -3,6 +3,7 @@
 // the dialogs. The items live in CommandItems of the model data area (model_area.hpp).
 #pragma once
 
+#include "core/postfix_eval.hpp"
 #include "core/procedure_cache.hpp"
 #include "core/text_utils.hpp"
 #include "core/unit_numbers.hpp"
@@ -47,6 +48,7 @@ struct LineSplit {
     int32_t semi = 0;             // SemicolonPos
     std::string_view::size_type keyword_length = 0;
     char keyword[200];            // the first item (Keyword holds its first 6 characters)
+    char keyword6[6];             // Keyword as the split left it
     bool items = false;           // the items were taken (no assignment line)
     int32_t count = 0;
     uint16_t from[46], length[46]; // the items in the line as PROCOM left it
@@ -93,6 +95,7 @@ struct LineFacts {
     int32_t semi = -1;   // where its ';' is, -1 for none
     int32_t spelled = 0; // its characters read, up to the last non-blank before the ';'
     core::KeptTranslation translation; // of the text as the whole line is translated
+    core::DecodedHint decoded;         // where its code's steps were found last
 };
 void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts);
 
@@ -100,9 +103,12 @@ void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts);
 // the item texts but that split and the evaluations of its items and of its line, so that the
 // item texts from item `from` on are blank still: the next split blanks only those before it.
 // It holds for that split alone; 0 says nothing is known (every item text is blanked).
-void vouch_for_item_texts(int32_t from);
+namespace detail {
+extern int32_t g_blank_from, g_vouched_blank_from;
+}
+inline void vouch_for_item_texts(int32_t from) { detail::g_vouched_blank_from = from; }
 // The first item text that the last split and the evaluations since have left blank.
-int32_t item_texts_blank_from();
+inline int32_t item_texts_blank_from() { return detail::g_blank_from; }
 
 // The evaluation of the last item or line (PROITE, evaluate_line, an item of PROCOM) failed: the
 // expression engine reported an error, said as a fault of the line. Such a line or item has no

@@ -14,70 +14,29 @@ namespace korvid::cmdline {
 
 using namespace korvid::core;
 
-namespace {
-
-// Asked at every line: the environment is read once, before any line runs.
-bool g_line_cache_on = [] {
+bool detail::g_line_cache_on = [] {
+    // Asked at every line: the environment is read once, before any line runs.
     const char* v = std::getenv("KORVID_LINE_CACHE");
     return v == nullptr || std::string_view(v) != "0";
 }();
-bool g_executor_splits = false;
+bool detail::g_executor_splits = false;
+int32_t detail::g_slot = 0;
+uint64_t detail::g_slot_text = 0;
+std::vector<KnownLine> detail::g_known_lines;
+int32_t detail::g_known_count = 0;
+detail::HeldOutput detail::g_held;
+bool detail::g_journal_held = false;
+uint64_t detail::g_held_written = 0;
+
+namespace {
+
+using detail::g_held;
+using detail::g_held_written;
+using detail::g_journal_held;
+using detail::g_known_lines;
+using detail::HeldLines;
 // The last serial given to a text.
 uint64_t g_text_serials = 0;
-// The number in its file of the line that runs quietly now (0: none) and the serial of its text.
-int32_t g_slot = 0;
-uint64_t g_slot_text = 0;
-std::vector<KnownLine> g_known_lines;
-
-// Lines held to be written at once, each ended by a line end. Its room only grows, so that
-// holding a line is a copy and nothing more.
-class HeldLines {
-  public:
-    std::string_view view() const { return {bytes_.data(), size_}; }
-    bool empty() const { return size_ == 0; }
-    size_t size() const { return size_; }
-    void cut(size_t size) { size_ = size; }
-    // Appends head, then line, then a line end.
-    void append_line(std::string_view head, std::string_view line) {
-        const size_t n = head.size() + line.size() + 1;
-        if (size_ + n > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + n + 4096));
-        char* at = bytes_.data() + size_;
-        if (!head.empty()) std::memcpy(at, head.data(), head.size());
-        if (!line.empty()) std::memcpy(at + head.size(), line.data(), line.size());
-        at[n - 1] = '\n';
-        size_ += n;
-    }
-    // Appends text as it is (its line ends with it).
-    void append(std::string_view text) {
-        if (text.empty()) return;
-        if (size_ + text.size() > bytes_.size())
-            bytes_.resize(std::max(2 * bytes_.size(), size_ + text.size() + 4096));
-        std::memcpy(bytes_.data() + size_, text.data(), text.size());
-        size_ += text.size();
-    }
-
-  private:
-    std::vector<char> bytes_;
-    size_t size_ = 0;
-};
-
-// A file's loop runs its assignments by the thousand, and a write of a line to the session file
-// and another to the console cost more than the assignment.
-struct HeldOutput {
-    HeldLines journal, echo;   // lines, each ended by a line end
-    size_t last_journal = 0;   // where the journal's last line starts
-    int32_t lines = 0;
-    std::chrono::steady_clock::time_point since;
-};
-HeldOutput g_held;
-// The journal line of the line that runs now is held (not yet in the session file).
-bool g_journal_held = false;
-// Counts the times held output was written out.
-uint64_t g_held_written = 0;
-// Held lines go out after this many lines or this long after the first of them, whichever
-// comes first: a user watching the console or the session file sees them as they run.
-constexpr int32_t kHeldLines = 256;
-constexpr auto kHeldAtMost = std::chrono::milliseconds(250);
 
 void write_held(int32_t unit, HeldLines& lines) {
     if (lines.empty()) return;
@@ -149,11 +108,23 @@ bool journalled_as_comment(std::string_view line) {
     return control_keyword(k) || k == "VALUE " || k == "ASSIGN";
 }
 
-LineText FileLineCache::know(int32_t number, std::string_view whole, uint64_t kept,
-                             int32_t kept_line) {
+void detail::HeldLines::grow(size_t more) {
+    bytes_.resize(std::max(2 * bytes_.size(), size_ + more + 4096));
+}
+
+void detail::held_echo_due() {
+    if (g_held.lines >= kHeldLines || std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost)
+        settle_command_output();
+}
+
+LineText FileLineCache::know_anew(int32_t number, std::string_view whole, uint64_t kept,
+                                  int32_t kept_line) {
     if (!line_cache_on() || number < 1 || number > kKnownLines)
         return {quiet_line(whole), journalled_as_comment(whole), 0};
-    if (known_.size() < size_t(number)) known_.resize(size_t(number));
+    if (known_.size() < size_t(number)) {
+        known_.resize(size_t(number));
+        known_count_ = number;
+    }
     Known& k = known_[size_t(number - 1)];
     const bool same_place = kept != 0 && k.kept == kept && k.kept_line == kept_line;
     if (same_place) return k.facts;
@@ -167,47 +138,20 @@ LineText FileLineCache::know(int32_t number, std::string_view whole, uint64_t ke
     return k.facts;
 }
 
-void FileLineCache::before_executor(bool quiet, int32_t number, const LineText& text) {
-    if (!line_cache_on()) forget_translations();
-    vouch_for_dictionary(quiet);
-    if (quiet && g_executor_splits) vouch_for_item_texts(blank_before_);
-    g_slot = quiet && line_cache_on() ? number : 0;
-    g_slot_text = g_slot != 0 ? text.serial : 0;
-}
-
-void FileLineCache::after_executor(bool quiet) {
-    g_slot = 0;
-    g_slot_text = 0;
-    vouch_for_item_texts(0);
-    vouch_for_dictionary(false);
-    if (quiet && g_executor_splits) blank_from_ = item_texts_blank_from();
-    if (!quiet) doubt_dictionary();
-    g_journal_held = false;
-}
-
-void set_executor_splits(bool splits) { g_executor_splits = splits; }
-
-bool line_cache_on() { return g_line_cache_on; }
+void set_executor_splits(bool splits) { detail::g_executor_splits = splits; }
 
 void set_line_cache(bool on) {
-    g_line_cache_on = on;
+    detail::g_line_cache_on = on;
     g_known_lines.clear();
+    detail::g_known_count = 0;
     forget_translations();
-}
-
-bool KnownLine::holds(const char* line, LineEditorFn under) {
-    const uint64_t serial = g_slot_text;
-    if (!valid || editor != under ||
-        !((serial != 0 && text == serial) || std::memcmp(raw, line, kLineLength) == 0))
-        return false;
-    text = serial;
-    return true;
 }
 
 void KnownLine::start(const char* line) {
     valid = false;
-    text = g_slot_text;
+    text = detail::g_slot_text;
     facts = {};
+    checks_inert = false;
     std::memcpy(raw, line, kLineLength);
 }
 
@@ -221,28 +165,11 @@ void KnownLine::keep(const char* prepared_line, LineEditorFn under, const LineSp
     entry = keyword_entry;
 }
 
-KnownLine* running_known_line() {
-    if (g_slot < 1 || g_slot > kKnownLines) return nullptr;
-    if (g_known_lines.size() < size_t(g_slot)) g_known_lines.resize(size_t(g_slot));
+KnownLine* detail::known_line_anew() {
+    g_known_lines.resize(size_t(g_slot));
+    detail::g_known_count = g_slot;
     return &g_known_lines[size_t(g_slot - 1)];
 }
-
-void hold_journal(std::string_view line, bool comment) {
-    g_journal_held = true;
-    g_held.last_journal = g_held.journal.size();
-    g_held.journal.append_line(comment ? std::string_view("C* ", 3) : std::string_view(), line);
-}
-
-void hold_echo(std::string_view echo) {
-    if (g_held.lines++ == 0) g_held.since = std::chrono::steady_clock::now();
-    g_held.echo.append(echo);
-    if (g_held.lines >= kHeldLines ||
-        ((g_held.lines & 31) == 0 &&
-         std::chrono::steady_clock::now() - g_held.since >= kHeldAtMost))
-        settle_command_output();
-}
-
-uint64_t held_output_written() { return g_held_written; }
 
 std::string_view held_journal() { return g_held.journal.view(); }
 std::string_view held_echo() { return g_held.echo.view(); }

@@ -49,8 +49,11 @@
 #pragma once
 
 #include "cmdline/command_items.hpp"
+#include "core/procedure_cache.hpp"
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,7 +66,10 @@ inline constexpr int32_t kKnownLines = 1024;
 // The cache is on unless KORVID_LINE_CACHE=0 is in the environment. Off, every line of a command
 // file takes the full path: nothing is kept or vouched for, no translation is taken from before
 // and every journal line and echo is written as its line runs.
-bool line_cache_on();
+namespace detail {
+extern bool g_line_cache_on;
+}
+inline bool line_cache_on() { return detail::g_line_cache_on; }
 // Turns the cache on or off from the next line on (a comparison of the two in one process).
 void set_line_cache(bool on);
 
@@ -79,13 +85,22 @@ class FileLineCache {
     // A line has been read: what the last line vouched for the item texts is taken.
     void line_read() { blank_before_ = std::exchange(blank_from_, 0); }
     // The facts of line number, text whole, read from line kept_line of the kept lines
-    // numbered kept (0: read from the unit itself).
-    LineText know(int32_t number, std::string_view whole, uint64_t kept, int32_t kept_line);
+    // numbered kept (0: read from the unit itself). Asked at every line: what holds for a line
+    // read again from the same place is given at once.
+    LineText know(int32_t number, std::string_view whole, uint64_t kept, int32_t kept_line) {
+        if (kept != 0 && line_cache_on() && number >= 1 && number <= known_count_) {
+            const Known& k = known_[size_t(number - 1)];
+            if (k.kept == kept && k.kept_line == kept_line) return k.facts;
+        }
+        return know_anew(number, whole, kept, kept_line);
+    }
     // Just before and just after the executor runs the line (quiet as the runner runs it).
-    void before_executor(bool quiet, int32_t number, const LineText& text);
-    void after_executor(bool quiet);
+    inline void before_executor(bool quiet, int32_t number, const LineText& text);
+    inline void after_executor(bool quiet);
 
   private:
+    LineText know_anew(int32_t number, std::string_view whole, uint64_t kept, int32_t kept_line);
+
     struct Known {
         std::string text;
         bool read = false;
@@ -95,6 +110,7 @@ class FileLineCache {
         int32_t kept_line = -1;
     };
     std::vector<Known> known_;
+    int32_t known_count_ = 0; // known_.size(), without a division at every line
     // The item texts the last line left blank, when it ran quietly just before (0: not known).
     int32_t blank_from_ = 0, blank_before_ = 0;
 };
@@ -126,6 +142,7 @@ struct KnownLine {
     LineSplit split;
     const void* entry = nullptr; // the executor's entry of its keyword
     LineFacts facts;             // of prepared, as the whole line is evaluated
+    bool checks_inert = false;   // the executor's checks before its keyword's body say nothing
 
     // It holds for line (as read) under editor; taking it, it names the text running now.
     bool holds(const char* line, LineEditorFn under);
@@ -134,19 +151,50 @@ struct KnownLine {
     void keep(const char* prepared_line, LineEditorFn under, const LineSplit& made,
               const void* keyword_entry);
 };
+namespace detail {
+// The number in its file of the line that runs quietly now (0: none) and the serial of its text.
+extern int32_t g_slot;
+extern uint64_t g_slot_text;
+extern std::vector<KnownLine> g_known_lines;
+extern int32_t g_known_count; // g_known_lines.size()
+extern bool g_executor_splits;
+KnownLine* known_line_anew();
+} // namespace detail
 // The KnownLine of the quiet line that runs now, nullptr when none runs or the cache is off.
-KnownLine* running_known_line();
+inline KnownLine* running_known_line() {
+    const int32_t slot = detail::g_slot;
+    if (slot < 1 || slot > kKnownLines) return nullptr;
+    if (slot <= detail::g_known_count) return &detail::g_known_lines[size_t(slot - 1)];
+    return detail::known_line_anew();
+}
+
+inline bool KnownLine::holds(const char* line, LineEditorFn under) {
+    const uint64_t serial = detail::g_slot_text;
+    if (!valid || editor != under ||
+        !((serial != 0 && text == serial) || std::memcmp(raw, line, kLineLength) == 0))
+        return false;
+    text = serial;
+    return true;
+}
+
+inline void FileLineCache::before_executor(bool quiet, int32_t number, const LineText& text) {
+    if (!line_cache_on()) core::forget_translations();
+    core::vouch_for_dictionary(quiet);
+    if (quiet && detail::g_executor_splits) vouch_for_item_texts(blank_before_);
+    detail::g_slot = quiet && line_cache_on() ? number : 0;
+    detail::g_slot_text = detail::g_slot != 0 ? text.serial : 0;
+}
 
 // The held output: the journal line of the line that runs now (journal_form of a quiet line,
 // never blank) and its console echo (with its line end).
-void hold_journal(std::string_view line, bool comment);
-void hold_echo(std::string_view echo);
+inline void hold_journal(std::string_view line, bool comment);
+inline void hold_echo(std::string_view echo);
 // The journal line of the line that runs now is held: it is dropped, true. False when it is not
 // held (it went to the session file or never was journalled).
 bool take_back_held_journal();
 // Counts the times what was held has been written out: a quiet line that wrote nothing out said
 // nothing either (whatever it says, it settles first), and wrote to no file.
-uint64_t held_output_written();
+inline uint64_t held_output_written();
 // What is held now: journal lines and console echoes, each ended by a line end. What is held
 // goes out by settle_command_output.
 std::string_view held_journal();
@@ -155,5 +203,87 @@ std::string_view held_echo();
 // a time. Whatever may write to the console or the session file, read them, wait or start a
 // program calls this first; a run ends with nothing held.
 void settle_command_output();
+
+namespace detail {
+
+// Lines held to be written at once, each ended by a line end. Its room only grows, so that
+// holding a line is a copy and nothing more.
+class HeldLines {
+  public:
+    std::string_view view() const { return {bytes_.data(), size_}; }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    void cut(size_t size) { size_ = size; }
+    // Appends head, then line, then a line end.
+    void append_line(std::string_view head, std::string_view line) {
+        const size_t n = head.size() + line.size() + 1;
+        if (size_ + n > bytes_.size()) grow(n);
+        char* at = bytes_.data() + size_;
+        if (!head.empty()) std::memcpy(at, head.data(), head.size());
+        if (!line.empty()) std::memcpy(at + head.size(), line.data(), line.size());
+        at[n - 1] = '\n';
+        size_ += n;
+    }
+    // Appends text as it is (its line ends with it).
+    void append(std::string_view text) {
+        if (text.empty()) return;
+        if (size_ + text.size() > bytes_.size()) grow(text.size());
+        std::memcpy(bytes_.data() + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+
+  private:
+    void grow(size_t more);
+    std::vector<char> bytes_;
+    size_t size_ = 0;
+};
+
+// A file's loop runs its assignments by the thousand, and a write of a line to the session file
+// and another to the console cost more than the assignment.
+struct HeldOutput {
+    HeldLines journal, echo; // lines, each ended by a line end
+    size_t last_journal = 0; // where the journal's last line starts
+    int32_t lines = 0;
+    std::chrono::steady_clock::time_point since;
+};
+extern HeldOutput g_held;
+// The journal line of the line that runs now is held (not yet in the session file).
+extern bool g_journal_held;
+// Counts the times held output was written out.
+extern uint64_t g_held_written;
+// Held lines go out after this many lines or this long after the first of them, whichever
+// comes first: a user watching the console or the session file sees them as they run.
+inline constexpr int32_t kHeldLines = 256;
+inline constexpr auto kHeldAtMost = std::chrono::milliseconds(250);
+void held_echo_due();
+
+} // namespace detail
+
+inline void FileLineCache::after_executor(bool quiet) {
+    detail::g_slot = 0;
+    detail::g_slot_text = 0;
+    vouch_for_item_texts(0);
+    core::vouch_for_dictionary(false);
+    if (quiet && detail::g_executor_splits) blank_from_ = item_texts_blank_from();
+    if (!quiet) core::doubt_dictionary();
+    detail::g_journal_held = false;
+}
+
+inline void hold_journal(std::string_view line, bool comment) {
+    detail::HeldOutput& held = detail::g_held;
+    detail::g_journal_held = true;
+    held.last_journal = held.journal.size();
+    held.journal.append_line(comment ? std::string_view("C* ", 3) : std::string_view(), line);
+}
+
+inline void hold_echo(std::string_view echo) {
+    detail::HeldOutput& held = detail::g_held;
+    const int32_t lines = ++held.lines;
+    if (lines == 1) held.since = std::chrono::steady_clock::now();
+    held.echo.append(echo);
+    if (lines >= detail::kHeldLines || (lines & 31) == 0) detail::held_echo_due();
+}
+
+inline uint64_t held_output_written() { return detail::g_held_written; }
 
 } // namespace korvid::cmdline

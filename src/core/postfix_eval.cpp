@@ -466,6 +466,7 @@ struct Decoded {
     int32_t length = -1;
     int32_t used = 0; // code words the decoding read, compared at each use
     bool fast = false;
+    uint64_t serial = 0; // a new one at each decoding into it
     alignas(16) int32_t words[kMostFastWords];
     Step steps[kMostFastWords];
 };
@@ -602,7 +603,9 @@ bool decode(const int32_t* code, int32_t length, Decoded& d) {
 
 // The fast evaluation; called with no code, it notes the address of each operation's code in
 // g_step_code instead (once, before any steps are run).
-void evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result);
+void evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
+                   DecodedHint* hint = nullptr, const void* source = nullptr,
+                   uint64_t generation = 0);
 const void* const* g_step_code = nullptr;
 
 // The decoded expressions last used, found by what their code says: the lines of a loop are
@@ -692,6 +695,8 @@ inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
 
 [[gnu::noinline]] Decoded& decode_anew(DecodedSet& set, const int32_t* code, int32_t length) {
     Decoded& d = set.way[set.next++ % kWays];
+    thread_local uint64_t serials = 0;
+    d.serial = ++serials;
     d.length = length;
     d.fast = decode(code, length, d);
     std::memcpy(d.words, code, size_t(d.used) * sizeof(int32_t));
@@ -716,13 +721,17 @@ inline bool same_words(const int32_t* a, const int32_t* b, int32_t n) {
 // An entry serves by what it was decoded from, wherever the code now lies; the one that served
 // last is looked at first, as an expression is mostly evaluated many times in a row.
 thread_local Decoded* t_last = nullptr;
+// The decoded sets of the thread (a hint from another thread is not taken).
+thread_local const DecodedSet* t_sets = nullptr;
 
 // The sets are taken from the heap by the first evaluation of a thread, not kept with every
 // thread: a thread that evaluates nothing does not pay for them when it starts.
 [[gnu::noinline]] Decoded& look_up(const int32_t* code, int32_t length) {
     thread_local std::unique_ptr<DecodedSet[]> sets;
-    if (!sets) [[unlikely]]
+    if (!sets) [[unlikely]] {
         sets.reset(new DecodedSet[kSets]);
+        t_sets = sets.get();
+    }
     DecodedSet& set = sets[set_of(code, length)];
     for (Decoded& d : set.way)
         if (d.length == length && same_words(d.words, code, d.used)) return *(t_last = &d);
@@ -738,7 +747,8 @@ thread_local Decoded* t_last = nullptr;
 // Each step's code keeps a jump to the next of its own: merged into one, the jumps would share
 // one prediction of where they lead.
 [[gnu::noinline, gnu::optimize("no-crossjumping", "no-gcse")]] void
-evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
+evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
+              DecodedHint* hint, const void* source, uint64_t generation) {
     static constexpr void* kCode[] = {&&load_real,
                                       &&load_int,
                                       &&add_real,
@@ -807,8 +817,15 @@ evaluate_fast(const int32_t* code, int32_t length, FunctionRoutine functions, fl
     double s[kStackSize + 2];
     double top = 0;
     Decoded* d = t_last;
-    if (!(d && d->length == length && same_words(d->words, code, d->used))) [[unlikely]]
+    bool known = false; // the same code as when the steps d were found, and those steps still
+    if (hint && hint->decoded && hint->owner == t_sets) {
+        d = static_cast<Decoded*>(const_cast<void*>(hint->decoded));
+        known = source && hint->source == source && hint->generation == generation &&
+                d->serial == hint->serial;
+    }
+    if (!known && !(d && d->length == length && same_words(d->words, code, d->used))) [[unlikely]]
         d = &look_up(code, length);
+    if (hint) *hint = {d, t_sets, d->serial, source, generation};
     const Step* step = d->steps;
     if (!d->fast) [[unlikely]]
         goto slow;
@@ -1015,6 +1032,14 @@ slow:
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result) {
     if (g_fast_evaluation && code) [[likely]]
         evaluate_fast(code, length, functions, result);
+    else
+        interpret(code, length, functions, result);
+}
+
+void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
+          DecodedHint& hint, const void* source, uint64_t generation) {
+    if (g_fast_evaluation && code) [[likely]]
+        evaluate_fast(code, length, functions, result, &hint, source, generation);
     else
         interpret(code, length, functions, result);
 }

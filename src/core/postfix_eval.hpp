@@ -57,11 +57,25 @@ struct AssignmentLog {
     }
     // Puts back what the assignments changed, the latest first, and forgets them.
     void take_back();
+    // One of the assignments logged was to a word that is_one(word) tells.
+    template <class Test>
+    bool wrote_any(Test is_one) const {
+        for (size_t k = 0; k < count && k < kInPlace; ++k)
+            if (is_one(in_place[k].first)) return true;
+        for (const auto& a : more)
+            if (is_one(a.first)) return true;
+        return false;
+    }
 
   private:
     static constexpr size_t kInPlace = 8;
     size_t count = 0;
-    std::pair<int32_t, int32_t> in_place[kInPlace]; // word, its bits before the assignment
+    // Word, its bits before the assignment; only the first count are ever read, so a log
+    // made for every line leaves the others as they come.
+    struct Noted {
+        int32_t first, second;
+    };
+    Noted in_place[kInPlace];
     std::vector<std::pair<int32_t, int32_t>> more;  // the assignments after the first ones
 };
 extern AssignmentLog* g_assignment_log;
@@ -75,6 +89,20 @@ inline void note_assignment(int32_t word, int32_t old_bits) {
 // code - 10000 * (index of the code word) and result keeps its value; assignments made before
 // stay.
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result);
+// Where the decoded steps of an expression were found last, kept by a caller that evaluates the
+// same code again and again among others (the lines of a loop): the steps are looked for there
+// first. It is only a hint: whatever it holds, the result is TINE's. source (with generation):
+// the caller's name for the code, given again only with the same words and length (nullptr: no
+// name), so that steps found under that name need not be compared with the code again.
+struct DecodedHint {
+    const void* decoded = nullptr;
+    const void* owner = nullptr; // the thread's decoded sets it points into
+    uint64_t serial = 0;         // of the steps when they were found
+    const void* source = nullptr;
+    uint64_t generation = 0;
+};
+void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result,
+          DecodedHint& hint, const void* source = nullptr, uint64_t generation = 0);
 
 // Expressions of operands and pure operations are decoded once and then evaluated in straight
 // lines, with results identical to the interpreter's; tests switch that off to compare.

@@ -6,6 +6,7 @@
 #include "core/model_area.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/procedure_translate.hpp"
+#include "core/procedure_code.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace korvid::core {
+
+bool detail::g_vouched_dictionary = false;
+uint64_t detail::g_doubts = 0;
 
 namespace {
 
@@ -32,6 +36,9 @@ struct Kept {
     int32_t capacity = 0;
     bool changed = false;
     int32_t idle = 0; // idle_statements of code
+    // It leaves the text as it is, holds one expression and no idle statement, and its
+    // translation ended without an error (see take_plain_kept_translation).
+    bool plain = false;
 };
 
 // The dictionary that the kept translations were made over: everything a translation reads
@@ -98,7 +105,7 @@ void forget_kept() {
 // (vouch_for_dictionary), the dictionary is known to be as seen, and the working pairs as
 // opened, when no change was counted since the last comparison and every translation since was
 // a kept one.
-bool g_vouched = false;
+bool& g_vouched = detail::g_vouched_dictionary;
 bool g_as_seen = false;
 uint64_t g_seen_changes = 0;
 
@@ -184,6 +191,8 @@ const std::string& key_of(const char* text, int32_t n, int32_t capacity) {
         kept.status = status;
         kept.eval_status = EvalStatus[1];
         kept.used = used;
+        kept.plain = !kept.changed && kept.idle == 0 && kept.eval_status == 0 && length >= 2 &&
+                     code[0] == kPcEval && code[1] == length - 2;
         // The constants fill the words after the last one handed out without a gap.
         for (int32_t w = before + 1; w <= trace.constants_written; ++w)
             kept.constants.push_back(geti(w));
@@ -221,14 +230,37 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
     return {NameTable.NNAMES, kept.used, !kept.changed, kept.idle};
 }
 
+bool take_plain_kept_translation(int32_t* code, int32_t& length, int32_t& status,
+                                 const KeptTranslation& same_text, int32_t least_status,
+                                 DictionaryTranslation& t) {
+    if (!(g_vouched && g_as_seen && dictionary_changes() == g_seen_changes) ||
+        same_text.kept == nullptr || same_text.forgotten != g_forgotten)
+        return false;
+    const Kept& kept = *static_cast<const Kept*>(same_text.kept);
+    if (!kept.plain || kept.status < least_status) return false;
+    const size_t n = kept.code.size();
+    std::copy(kept.code.begin(), kept.code.end(), code);
+    length = static_cast<int32_t>(n);
+    status = kept.status;
+    EvalStatus[1] = kept.eval_status;
+    const int32_t before = kUserVarFirst + NameTable.NUSED; // the last word handed out
+    for (size_t i = 0; i < kept.constants.size(); ++i)
+        seti(before + 1 + static_cast<int32_t>(i), kept.constants[i]);
+    t = {NameTable.NNAMES, kept.used, true, kept.idle};
+    return true;
+}
+
 void forget_translations() {
+    ++detail::g_doubts;
     forget_kept();
     g_seen = Seen{};
     g_as_seen = false;
 }
 
-void vouch_for_dictionary(bool on) { g_vouched = on; }
 
-void doubt_dictionary() { g_as_seen = false; }
+void doubt_dictionary() {
+    ++detail::g_doubts;
+    g_as_seen = false;
+}
 
 } // namespace korvid::core

@@ -36,6 +36,14 @@ DictionaryTranslation translate_over_dictionary(char* text, int32_t n, int32_t* 
                                                 int32_t capacity, int32_t& length, int32_t& status,
                                                 KeptTranslation* same_text = nullptr);
 
+// The kept translation at hand taken, when it is plain: it leaves the text as it is, holds one
+// expression and no idle statement, reads to at least column least_status and sets EvalStatus(1)
+// to 0. It is taken as translate_over_dictionary with same_text takes it (code, length, status,
+// EvalStatus(1), constants), and t is what it would commit: true. False, nothing done, otherwise.
+bool take_plain_kept_translation(int32_t* code, int32_t& length, int32_t& status,
+                                 const KeptTranslation& same_text, int32_t least_status,
+                                 DictionaryTranslation& t);
+
 // Forgets the kept translations, so that the next ones are made anew.
 void forget_translations();
 
@@ -45,7 +53,16 @@ void forget_translations();
 // dictionary again as long as no change was counted and every translation since the last
 // comparison was a kept one. doubt_dictionary: something that was not vouched for has run since
 // the last vouched translation; the next one compares again.
-void vouch_for_dictionary(bool on);
+namespace detail {
+extern bool g_vouched_dictionary;
+extern uint64_t g_doubts;
+}
+// Asked and told at every line of a command file: inline.
+inline void vouch_for_dictionary(bool on) { detail::g_vouched_dictionary = on; }
+inline bool dictionary_vouched() { return detail::g_vouched_dictionary; }
 void doubt_dictionary();
+// Counts the doubts said (doubt_dictionary, forget_translations): what a vouched line found of
+// the model holds for the next vouched line as long as no doubt came between.
+inline uint64_t dictionary_doubts() { return detail::g_doubts; }
 
 } // namespace korvid::core

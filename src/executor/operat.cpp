@@ -13,6 +13,7 @@
 #include "executor/files_bodies.hpp"
 #include "executor/geometry_bodies.hpp"
 #include "executor/item_checks.hpp"
+#include "executor/item_counts.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
 #include "executor/mesh_bodies.hpp"
@@ -24,7 +25,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvid::executor {
 
@@ -182,8 +187,25 @@ void refused_line() {
     if (g_row_index_before >= 0) rtd::I = g_row_index_before;
 }
 
-// The line split, by its keyword's command or as a statement (facts: see fall_through).
-void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts) {
+// The checks before the body of a control line that reads all its items as text (a jump, a
+// label, an else, an endif) depend on its split alone when no table names items of its keyword:
+// a kept line that passed them once passes them again without a word.
+bool checks_inert(const KeywordEntry& e) {
+    switch (e.body) {
+    case Body::GOTO:
+    case Body::LABEL:
+    case Body::ELSE:
+    case Body::ENDIF:
+        return items_naming_columns(e.body) == 0 && items_used_by(e.body, e.literal) == nullptr;
+    default:
+        return false;
+    }
+}
+
+// The line split, by its keyword's command or as a statement (facts: see fall_through; known:
+// the kept line that runs, if any).
+void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts,
+               KnownLine* known = nullptr) {
     if (e) {
         // A command may write, wait or start a program: the lines before it are out first. A
         // control line only moves in its file (it says no more than a fault, which settles).
@@ -192,10 +214,13 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
         // item that names nothing the command can use, or a command before what it needs,
         // would act on something else or on nothing.
         const bool condition = e->body == Body::IF || e->body == Body::ELSEI;
-        if (refuse_unread_items(e->body) || (!condition && cmdline::evaluation_failed()) ||
-            refuse_before_body(e->body)) {
-            refused_line();
-            return;
+        if (!(known && known->checks_inert)) {
+            if (refuse_unread_items(e->body) || (!condition && cmdline::evaluation_failed()) ||
+                refuse_before_body(e->body)) {
+                refused_line();
+                return;
+            }
+            if (known) known->checks_inert = checks_inert(*e);
         }
         const int32_t refusals = refusals_said();
         if (!run_body(e->body, std::string_view(line, cmdline::kLineLength), unit)) not_defined();
@@ -213,16 +238,27 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
         cmdline::unjournal_refused_line();
         return;
     }
-    run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts);
+    // A statement line (no keyword of the table) is the fall-through's at once.
+    if (known.entry == nullptr)
+        fall_through(line, &known.facts);
+    else
+        run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts, &known);
 }
 
 } // namespace
 
 void OPERAT(char* line, int32_t unit) {
     g_row_index_before = -1;
-    static constexpr int32_t kZeros[kMaxItems] = {};
-    std::memcpy(&ItemInt(1), kZeros, sizeof kZeros);
-    std::memcpy(&ItemReal(1), kZeros, sizeof kZeros);
+    // The values of the items, one block of words: the reals, then the integers, cleared in
+    // stores of four words (a fill of this size is otherwise a word at a time).
+    static_assert(ItemInt.first == ItemReal.first + kMaxItems && (2 * kMaxItems) % 4 == 0);
+#if defined(__SSE2__)
+    [at = reinterpret_cast<char*>(&ItemReal(1))]<size_t... k>(std::index_sequence<k...>) {
+        (_mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), _mm_setzero_si128()), ...);
+    }(std::make_index_sequence<2 * kMaxItems * sizeof(int32_t) / 16>());
+#else
+    std::memset(&ItemReal(1), 0, 2 * kMaxItems * sizeof(int32_t));
+#endif
     cmdline::KnownLine* known = cmdline::running_known_line();
     if (known && known->holds(line, g_tcmodify)) {
         run_known_line(line, unit, *known);

@@ -14,6 +14,7 @@
 #include "core/procedure_cache.hpp"
 
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -36,6 +37,16 @@ void say_items(int32_t unit) {
 }
 void to_console(std::string_view, int32_t) { say_items(kConsoleUnit); }
 void to_listing(std::string_view, int32_t) { say_items(kListingUnit); }
+// A command that leaves in a user variable what no assignment can: not a number, or an
+// infinity (as a model read from a file may hold).
+int g_pokes = 0;
+void poke(std::string_view, int32_t) {
+    ++g_pokes;
+    static constexpr int32_t kWords[] = {41, 52, 64}; // A, L, X
+    const int32_t k = std::clamp(ItemInt(1), 0, 5);
+    area_words()[kWords[k % 3]].r = k < 3 ? std::numeric_limits<float>::quiet_NaN()
+                                          : std::numeric_limits<float>::infinity();
+}
 
 class Program {
   public:
@@ -45,7 +56,7 @@ class Program {
         add("I:=0");
         add("X:=0");
         add("a:=1");
-        for (int b = pick(2, 4); b > 0; --b) block(0);
+        for (int b = pick(3, 5); b > 0; --b) block(0);
         add("PT I,X,A");
         if (pick(0, 2) == 0) {
             add("Q*");
@@ -58,12 +69,17 @@ class Program {
     std::mt19937 rng_;
     std::string out_;
     int labels_ = 0, names_ = 0;
+    // Labels of the blocks open now, innermost last, with the labels that lines of each jump
+    // forward to out of it: they are declared after its end.
+    std::vector<std::vector<std::string>> exits_;
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     void add(const std::string& line) { out_ += line + "\n"; }
     std::string name() {
-        static const char* kNames[] = {"I", "X", "A", "x", "i", "B"};
-        return kNames[pick(0, 5)];
+        // HT names a word that every evaluation sets to its code (an assignment to it lasts
+        // until the next one).
+        static const char* kNames[] = {"I", "X", "A", "x", "i", "B", "L", "l", "HT"};
+        return kNames[pick(0, 8)];
     }
     std::string operand() {
         switch (pick(0, 4)) {
@@ -83,6 +99,12 @@ class Program {
         return e;
     }
     std::string label() { return std::string(pick(0, 1) ? "L" : "lp") + std::to_string(labels_++); }
+    // A loop's label: mostly its own, sometimes the name of a variable (which the lines assign,
+    // and which another loop may take as well: the table then holds it twice).
+    std::string loop_label() {
+        static const char* kVariables[] = {"A", "I", "X", "L", "b"};
+        return pick(0, 2) == 0 ? kVariables[pick(0, 4)] : label();
+    }
 
     void line(int depth) {
         switch (pick(0, 21)) {
@@ -95,6 +117,7 @@ class Program {
             add(name() + ":=" + expression(3));
             break;
         case 6:
+            if (pick(0, 1)) add("HT:=" + expression(1)); // a code's word, set again by the next
             add("I:=I+1");
             break;
         case 7: // assignments that are not quiet: blanks, parentheses, calls, a remark
@@ -149,7 +172,21 @@ class Program {
             if (depth < 2) block(depth + 1);
             break;
         case 19:
-            add("I:=I+1" + std::string(200, ' ') + "+1"); // too long to run
+            switch (pick(0, 3)) {
+            case 0:
+                add("I:=I+1" + std::string(200, ' ') + "+1"); // too long to run
+                break;
+            case 1: // a word that holds no number
+                add("ZDEF " + std::to_string(pick(0, 5)));
+                break;
+            default:
+                if (!exits_.empty()) { // out of the loop, forward past its end
+                    const std::string out = label();
+                    add("#GOTO " + out);
+                    exits_.back().push_back(out);
+                }
+                break;
+            }
             break;
         case 20:
             add("   ");
@@ -160,10 +197,21 @@ class Program {
         }
     }
     void block(int depth) {
-        const std::string l = label();
+        const std::string l = loop_label();
+        // A label whose variable holds no number, read at every pass.
+        static const std::string kPoked[] = {"A", "L", "X"};
+        for (int k = 0; k < 3; ++k)
+            if (l == kPoked[k] && pick(0, 1) == 0) add("ZDEF " + std::to_string(k + 3 * pick(0, 1)));
+        // Into the loop, past its #LOOP line, with its counts as they stand.
+        if (pick(0, 5) == 0) add("#GOTO " + l);
         add("#LOOP " + l + " " + std::to_string(pick(1, 5)));
+        exits_.emplace_back();
         for (int k = pick(2, 8); k > 0; --k) line(depth);
-        add("#LABEL " + l);
+        // In either case, and now and then with an item the label line does not read.
+        add(std::string(pick(0, 3) == 0 ? "#label " : "#LABEL ") + l +
+            (pick(0, 5) == 0 ? ",X" : ""));
+        for (const std::string& out : exits_.back()) add("#LABEL " + out);
+        exits_.pop_back();
     }
 };
 
@@ -237,6 +285,7 @@ class LineCacheRuns : public korvid::test::ShellTest {
         set_line_executor(run_line, true);
         executor::set_body(Body::PT, to_console);
         executor::set_body(Body::ND, to_listing);
+        executor::set_body(Body::ZDEF, poke);
         g_console = console;
         // As the shell says them: on the console, after what the lines before said.
         set_message_hook([](int code, std::string_view text) {
@@ -281,7 +330,12 @@ class LineCacheRuns : public korvid::test::ShellTest {
 
 TEST_F(LineCacheRuns, QuietLinesLeaveTheModelTheFullPathLeavesAfterEveryLine) {
     int held[2] = {0, 0};
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    g_pokes = 0;
+    // A label declared twice sends its jumps past the loops between: a file may run few lines,
+    // the files together run many.
+    constexpr unsigned kSeeds = 12;
+    size_t states = 0;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string text = Program(seed).text();
         g_held_states = 0;
@@ -290,8 +344,9 @@ TEST_F(LineCacheRuns, QuietLinesLeaveTheModelTheFullPathLeavesAfterEveryLine) {
         g_held_states = 0;
         const std::vector<std::string> full = run(text, false);
         held[1] += g_held_states;
-        ASSERT_GT(fast.size(), 20u) << text;
+        ASSERT_GT(fast.size(), 5u) << text;
         ASSERT_EQ(fast.size(), full.size()) << text;
+        states += fast.size();
         for (size_t k = 0; k < fast.size(); ++k) {
             ASSERT_EQ(fast[k], full[k]) << "before line run " << k + 1 << " of\n" << text;
         }
@@ -299,6 +354,8 @@ TEST_F(LineCacheRuns, QuietLinesLeaveTheModelTheFullPathLeavesAfterEveryLine) {
     // The fast path ran (lines were held), the full one never held a line.
     EXPECT_GT(held[0], 0);
     EXPECT_EQ(held[1], 0);
+    EXPECT_GT(g_pokes, 0);
+    EXPECT_GT(states, 20u * kSeeds);
 }
 
 } // namespace

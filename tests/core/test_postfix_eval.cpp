@@ -269,6 +269,71 @@ TEST(PostfixFastEvaluation, AgreesWithTheInterpreterToTheBit) {
     EXPECT_GT(fast_runs, 500); // enough of the random codes were valid expressions
 }
 
+// Evaluations that keep where their steps were found (a hint, under the name of their code) give
+// what the interpreter gives: many codes in turn, more than the decoded steps kept, so that
+// steps are decoded anew in the places hints point to; codes changed in place under a new
+// generation of their name, and hints passed from one code to another without a name.
+TEST(PostfixFastEvaluation, HintsUnderTheNameOfTheirCodeAgreeWithTheInterpreter) {
+    MessageLog log;
+    constexpr int32_t kWords[] = {41, 42, 64, 65, 66, 700};
+    const float kValues[] = {0.0f, 1.0f, -2.5f, 3.0e30f, 0.5f, 7.0f, 1.0e-6f};
+    uint64_t seed = 777;
+    const auto next = [&](uint32_t n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return uint32_t(seed >> 33) % n;
+    };
+    // An expression of operands and operations, mostly one the steps take, ending in an
+    // assignment now and then.
+    const auto make_code = [&] {
+        std::vector<int32_t> code;
+        const bool assign = next(3) == 0;
+        if (assign) code.insert(code.end(), {-kWords[next(6)], int32_t(5 + next(2))});
+        code.insert(code.end(), {-kWords[next(6)], int32_t(1 + next(2))});
+        for (int t = int(next(5)); t > 0; --t) {
+            code.insert(code.end(), {-kWords[next(6)], next(4) ? 1 : 2});
+            code.push_back(int32_t(1 + next(13)));
+        }
+        if (assign) code.push_back(14);
+        code.push_back(0);
+        return code;
+    };
+    struct Named {
+        std::vector<int32_t> code;
+        DecodedHint hint;
+        uint64_t generation = 1;
+    };
+    std::vector<Named> codes(80);
+    for (Named& c : codes) c.code = make_code();
+    DecodedHint shared;
+    for (int trial = 0; trial < 20000; ++trial) {
+        Named& c = codes[next(uint32_t(codes.size()))];
+        if (next(50) == 0) { // changed in place: the name's next generation
+            c.code = make_code();
+            ++c.generation;
+        }
+        std::vector<int32_t> values;
+        for (size_t k = 0; k < std::size(kWords); ++k)
+            values.push_back(std::bit_cast<int32_t>(kValues[next(7)]));
+        const bool unnamed = next(8) == 0;
+        const auto run = [&](bool fast) {
+            for (size_t k = 0; k < std::size(kWords); ++k) seti(kWords[k], values[k]);
+            set_fast_evaluation(fast);
+            MessageLog::lines().clear();
+            float r = -777.0f;
+            if (unnamed)
+                TINE(c.code.data(), int32_t(c.code.size()), TFUW, r, shared);
+            else
+                TINE(c.code.data(), int32_t(c.code.size()), TFUW, r, c.hint, &c, c.generation);
+            std::vector<int32_t> after{std::bit_cast<int32_t>(r), EvalStatus[1]};
+            for (int32_t w : kWords) after.push_back(geti(w));
+            return std::pair(after, MessageLog::lines());
+        };
+        const auto slow = run(false), quick = run(true);
+        set_fast_evaluation(true);
+        ASSERT_EQ(quick, slow) << "trial " << trial;
+    }
+}
+
 // An expression changed in place, at the same place and length, is evaluated as it now stands.
 TEST(PostfixFastEvaluation, CodeChangedInPlaceIsDecodedAgain) {
     setr(41, 2.0f);
