@@ -199,6 +199,29 @@ struct SideUse {
     int32_t a, b, mid; // corners in the element's order, middle node (0 for a straight side)
 };
 
+// The elements on each side: the first two, and how many there are (a side of more than two is a
+// fault whoever the others are). The map only numbers the sides, in one flat list; the checks
+// walk it in its own order, which decides the fault named first.
+struct Sides {
+    struct Uses {
+        SideUse first, second;
+        int32_t count;
+    };
+    std::unordered_map<uint64_t, uint32_t> number;
+    std::vector<Uses> uses;
+
+    void add(int32_t a, int32_t b, const SideUse& u) {
+        const uint64_t key = (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+        const auto [at, fresh] = number.try_emplace(key, uint32_t(uses.size()));
+        if (fresh) {
+            uses.push_back({u, u, 1});
+            return;
+        }
+        Uses& s = uses[at->second];
+        if (s.count++ == 1) s.second = u;
+    }
+};
+
 } // namespace
 
 double PlaneRegion::area() const {
@@ -268,8 +291,9 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
         }
 
     // Sides: each shared by two elements in opposite directions, or on the boundary.
-    std::unordered_map<uint64_t, std::vector<SideUse>> sides;
-    sides.reserve(elements.size() * 4);
+    Sides sides;
+    sides.number.reserve(elements.size() * 4);
+    sides.uses.reserve(elements.size() * 4);
     for (size_t e = 0; e < elements.size(); ++e) {
         const CheckedElement& el = elements[e];
         const bool tri = el.count == 3 || el.count == 6;
@@ -282,9 +306,7 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
             if (quadratic && (mid < 1 || mid > nodes))
                 return format("element %.0f names node %.0f, which the mesh does not have",
                               el.number, mid);
-            const uint64_t key =
-                (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
-            sides[key].push_back({int32_t(e), a, b, mid});
+            sides.add(a, b, {int32_t(e), a, b, mid});
         }
     }
 
@@ -297,15 +319,16 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
     };
     std::vector<std::vector<Piece>> on_curve(curves.size());
     double chord_correction = 0;
-    for (const auto& [key, uses] : sides) {
-        const SideUse& s = uses[0];
+    for (const auto& [key, at] : sides.number) {
+        const Sides::Uses& uses = sides.uses[at];
+        const SideUse& s = uses.first;
         const int32_t en = elements[size_t(s.element)].number;
-        if (uses.size() > 2)
+        if (uses.count > 2)
             return format("the side of nodes %.0f and %.0f is used by %.0f elements (element "
                           "%.0f among them): the elements overlap",
-                          s.a, s.b, double(uses.size()), en);
-        if (uses.size() == 2) {
-            const SideUse& t = uses[1];
+                          s.a, s.b, double(uses.count), en);
+        if (uses.count == 2) {
+            const SideUse& t = uses.second;
             if (t.a == s.a)
                 return format("elements %.0f and %.0f lie on the same side of their side of "
                               "nodes %.0f and %.0f: they overlap",
@@ -517,7 +540,8 @@ std::string check_space_surface_mesh(const float* x, const float* y, const float
         if (!(areas[e] > 1.0e-6 * mean))
             return format("element %.0f is flat (area %.4g against a mean of %.4g)",
                           elements[e].number, areas[e], mean);
-    std::unordered_map<uint64_t, std::vector<SideUse>> sides;
+    Sides sides;
+    sides.uses.reserve(elements.size() * 4);
     for (size_t e = 0; e < elements.size(); ++e) {
         const CheckedElement& el = elements[e];
         const bool tri = el.count == 3 || el.count == 6;
@@ -525,19 +549,18 @@ std::string check_space_surface_mesh(const float* x, const float* y, const float
             const int32_t* sd = tri ? kTriSides[s] : kQuadSides[s];
             const int32_t a = el.node[size_t(sd[0])], b = el.node[size_t(sd[1])];
             const int32_t mid = el.count >= 6 ? el.node[size_t(sd[2])] : 0;
-            const uint64_t key =
-                (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
-            sides[key].push_back({int32_t(e), a, b, mid});
+            sides.add(a, b, {int32_t(e), a, b, mid});
         }
     }
-    for (const auto& [key, uses] : sides) {
-        const SideUse& s = uses[0];
+    for (const auto& [key, at] : sides.number) {
+        const Sides::Uses& uses = sides.uses[at];
+        const SideUse& s = uses.first;
         const int32_t en = elements[size_t(s.element)].number;
-        if (uses.size() > 2)
+        if (uses.count > 2)
             return format("the side of nodes %.0f and %.0f is used by %.0f elements (element "
                           "%.0f among them): the elements overlap",
-                          s.a, s.b, double(uses.size()), en);
-        if (uses.size() == 2) continue;
+                          s.a, s.b, double(uses.count), en);
+        if (uses.count == 2) continue;
         bool on = false;
         for (const SpaceCurve& c : curves) {
             bool all = true;
