@@ -154,37 +154,82 @@ struct ElementMeasure {
     double min_jac = 0; // its smallest sample times the reference area
 };
 
-ElementMeasure measure(int32_t kind, const double* ex, const double* ey) {
-    double dr[8], ds[8];
-    const auto jac = [&](double r, double s) {
-        const int32_t n = derivatives(kind, r, s, dr, ds);
-        double xr = 0, xs = 0, yr = 0, ys = 0;
-        for (int32_t i = 0; i < n; ++i)
-            xr += dr[i] * ex[i], xs += ds[i] * ex[i], yr += dr[i] * ey[i], ys += ds[i] * ey[i];
-        return xr * ys - xs * yr;
+// The shape functions' derivatives at the points where an element of a kind is measured: the
+// samples of its smallest Jacobian, then its Gauss points. They are the same for every element.
+struct MeasurePoints {
+    static constexpr int32_t kMost = 18;
+    int32_t nodes = 0, samples = 0, gauss = 0;
+    double dr[kMost][8], ds[kMost][8];
+    double weight[kMost]; // of the Gauss points
+};
+
+MeasurePoints measure_points(int32_t kind) {
+    MeasurePoints m;
+    const auto add = [&](double r, double s) {
+        m.nodes = derivatives(kind, r, s, m.dr[m.samples + m.gauss], m.ds[m.samples + m.gauss]);
     };
-    ElementMeasure m;
-    m.min_jac = INFINITY;
     if (kind == 3 || kind == 6) {
         static constexpr double sample[7][2] = {
             {0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}, {1.0 / 3, 1.0 / 3}};
-        for (const auto& p : sample) m.min_jac = std::min(m.min_jac, jac(p[0], p[1]) / 2);
+        for (const auto& p : sample) add(p[0], p[1]), ++m.samples;
         static constexpr double q[3][2] = {
             {1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}};
-        for (const auto& p : q) m.area += jac(p[0], p[1]) / 6;
+        for (const auto& p : q) add(p[0], p[1]), ++m.gauss;
     } else {
         for (double r : {-1.0, 0.0, 1.0})
-            for (double s : {-1.0, 0.0, 1.0}) m.min_jac = std::min(m.min_jac, 4 * jac(r, s));
+            for (double s : {-1.0, 0.0, 1.0}) add(r, s), ++m.samples;
         static constexpr double g[3] = {-0.7745966692414834, 0.0, 0.7745966692414834};
         static constexpr double w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
         for (int32_t i = 0; i < 3; ++i)
             for (int32_t j = 0; j < 3; ++j) {
-                const double jj = jac(g[i], g[j]);
-                m.area += w[i] * w[j] * jj;
-                m.min_jac = std::min(m.min_jac, 4 * jj);
+                m.weight[m.samples + m.gauss] = w[i] * w[j];
+                add(g[i], g[j]), ++m.gauss;
             }
     }
     return m;
+}
+
+// The element's Jacobian at point k of p, over its N nodes.
+template <int32_t N>
+double jacobian(const MeasurePoints& p, int32_t k, const double* ex, const double* ey) {
+    const double* dr = p.dr[k];
+    const double* ds = p.ds[k];
+    double xr = 0, xs = 0, yr = 0, ys = 0;
+    for (int32_t i = 0; i < N; ++i)
+        xr += dr[i] * ex[i], xs += ds[i] * ex[i], yr += dr[i] * ey[i], ys += ds[i] * ey[i];
+    return xr * ys - xs * yr;
+}
+
+template <int32_t N>
+ElementMeasure measure_at(const MeasurePoints& p, const double* ex, const double* ey) {
+    ElementMeasure m;
+    m.min_jac = INFINITY;
+    if (N == 3 || N == 6) {
+        for (int32_t k = 0; k < p.samples; ++k)
+            m.min_jac = std::min(m.min_jac, jacobian<N>(p, k, ex, ey) / 2);
+        for (int32_t k = p.samples; k < p.samples + p.gauss; ++k)
+            m.area += jacobian<N>(p, k, ex, ey) / 6;
+    } else {
+        for (int32_t k = 0; k < p.samples; ++k)
+            m.min_jac = std::min(m.min_jac, 4 * jacobian<N>(p, k, ex, ey));
+        for (int32_t k = p.samples; k < p.samples + p.gauss; ++k) {
+            const double jj = jacobian<N>(p, k, ex, ey);
+            m.area += p.weight[k] * jj;
+            m.min_jac = std::min(m.min_jac, 4 * jj);
+        }
+    }
+    return m;
+}
+
+ElementMeasure measure(int32_t kind, const double* ex, const double* ey) {
+    static const MeasurePoints points[4] = {measure_points(3), measure_points(4),
+                                            measure_points(6), measure_points(8)};
+    switch (kind) {
+    case 3: return measure_at<3>(points[0], ex, ey);
+    case 4: return measure_at<4>(points[1], ex, ey);
+    case 6: return measure_at<6>(points[2], ex, ey);
+    default: return measure_at<8>(points[3], ex, ey);
+    }
 }
 
 std::string format(const char* fmt, double a = 0, double b = 0, double c = 0, double d = 0,
