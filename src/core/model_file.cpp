@@ -2,6 +2,7 @@
 #include "core/model_file.hpp"
 
 #include "platform/fio/units.hpp"
+#include "platform/fio/whole_file.hpp"
 
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
@@ -298,13 +299,23 @@ class Writer {
 
   private:
     static constexpr size_t kBlock = size_t(1) << 16;
+    // Every few megabytes the words written go on their way to the disk while the model is
+    // still being written: the file's synchronisation then waits for the last of them only.
+    static constexpr size_t kSendEvery = size_t(1) << 18;
     void write(const Word* w, size_t n) {
         if (ok_ && n > 0) ok_ = std::fwrite(w, sizeof(Word), n, f_) == n;
+        unsent_ += n;
+        if (ok_ && unsent_ >= kSendEvery) {
+            unsent_ = 0;
+            fio::send_to_disk(f_, sent_);
+        }
     }
     std::FILE* f_;
     std::vector<Word> buf_;
     size_t len_ = 0;
     bool ok_ = true;
+    size_t unsent_ = 0; // words
+    off_t sent_ = 0;
 };
 
 void gather(Writer& out, const Piece& p) {
