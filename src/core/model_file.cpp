@@ -489,9 +489,9 @@ Problem read_compact(std::FILE* f, int32_t form) {
         NPARTN = 0;
     }
     // The fourth value set is work data of kvd's streamlines; it is not carried, so it is
-    // cleared for the slots and nodes just read.
+    // cleared for the slots and nodes just read (pages the program never touched stay so).
     for (int32_t k = 1; k <= c.nj; ++k)
-        std::memset(&V4((k - 1) * kMaxNodes + 1), 0, size_t(c.nd) * sizeof(float));
+        memory::zero_range(&V4((k - 1) * kMaxNodes + 1), size_t(c.nd) * sizeof(float));
     return {};
 }
 

@@ -188,8 +188,11 @@ TEST_F(ModelFile, FreshModelCompactSizeFollowsTheFormula) {
     EXPECT_EQ(image[1], 4907742);
 }
 
-TEST_F(ModelFile, CompactFormIsTheGroupSequenceAndRoundTrips) {
-    const Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);
+// Node counts of a few words and of many pages of each node column.
+class CompactForm : public ModelFile, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(CompactForm, IsTheGroupSequenceAndRoundTrips) {
+    const Counts c = build_model(kModelSeed, 37, GetParam(), 5, 7, 100);
     const std::vector<Word> model = snapshot();
     const std::vector<int32_t> image = write_image(0);
     const std::vector<int32_t> layout = reference_layout(c);
@@ -214,6 +217,7 @@ TEST_F(ModelFile, CompactFormIsTheGroupSequenceAndRoundTrips) {
         ASSERT_EQ(geti(w), want) << "word " << w;
     }
 }
+INSTANTIATE_TEST_SUITE_P(ModelFile, CompactForm, ::testing::Values(53, 9001));
 
 TEST_F(ModelFile, WholeFormCopiesEveryWord) {
     build_model(kModelSeed, 37, 53, 5, 7, 100);
