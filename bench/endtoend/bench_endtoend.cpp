@@ -5,11 +5,11 @@
 // fluxes; the trivial batch `X:=1`; command files at speed (a counted loop of 10,000 passes of
 // two assignments, and the worked examples' node search over the 10,201 nodes of a 100 x 100
 // mesh), with the session file and the console as a user has them; and KALVEN alone on the
-// 140 x 140 model file, above which the 140 x 140 run is kvd's own share. The programs take turns round after round, so that a change in the
-// machine's load falls on all alike; each figure is the median of the rounds (the page faults
-// too, a run's own and those of the programs it starts), each ratio the median of the ratios
-// round by round, and the lines a second of a command file are counted above the start-up (the
-// trivial batch) of the same round. The heat runs at 140 x 140 and KALVEN alone are also counted
+// 140 x 140 model file, above which the 140 x 140 run is kvd's own share. The programs take
+// turns round after round, so that a change in the machine's load falls on all alike; each
+// figure is the median of the rounds (the page faults too, a run's own and those of the programs
+// it starts), each ratio the median of the ratios round by round, and the lines a second of a
+// command file are counted above the start-up (the trivial batch) of the same round. The heat runs at 140 x 140 and KALVEN alone are also counted
 // once under callgrind (every process a run starts included): instructions do not move with the
 // machine's load as times do.
 #include "../whole_process.hpp"
