@@ -9,9 +9,9 @@
 // turns round after round, so that a change in the machine's load falls on all alike; each
 // figure is the median of the rounds (the page faults too, a run's own and those of the programs
 // it starts), each ratio the median of the ratios round by round, and the lines a second of a
-// command file are counted above the start-up (the trivial batch) of the same round. The heat runs at 140 x 140 and KALVEN alone are also counted
-// once under callgrind (every process a run starts included): instructions do not move with the
-// machine's load as times do.
+// command file are counted above the start-up (the trivial batch) of the same round. The heat runs
+// at 140 x 140 and KALVEN alone are also counted once under callgrind (every process a run starts
+// included): instructions do not move with the machine's load as times do.
 #include "../whole_process.hpp"
 
 #include <algorithm>

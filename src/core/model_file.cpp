@@ -12,8 +12,8 @@
 #include <bit>
 #include <cstring>
 #include <new>
-#include <string>
 #include <optional>
+#include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <vector>

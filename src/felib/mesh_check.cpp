@@ -222,13 +222,17 @@ ElementMeasure measure_at(const MeasurePoints& p, const double* ex, const double
 }
 
 ElementMeasure measure(int32_t kind, const double* ex, const double* ey) {
-    static const MeasurePoints points[4] = {measure_points(3), measure_points(4),
-                                            measure_points(6), measure_points(8)};
+    static const MeasurePoints points[4] = {measure_points(3), measure_points(4), measure_points(6),
+                                            measure_points(8)};
     switch (kind) {
-    case 3: return measure_at<3>(points[0], ex, ey);
-    case 4: return measure_at<4>(points[1], ex, ey);
-    case 6: return measure_at<6>(points[2], ex, ey);
-    default: return measure_at<8>(points[3], ex, ey);
+    case 3:
+        return measure_at<3>(points[0], ex, ey);
+    case 4:
+        return measure_at<4>(points[1], ex, ey);
+    case 6:
+        return measure_at<6>(points[2], ex, ey);
+    default:
+        return measure_at<8>(points[3], ex, ey);
     }
 }
 

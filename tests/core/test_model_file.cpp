@@ -646,8 +646,8 @@ TEST_F(ModelFile, ModelInsideALongerFileReadsFromWhereTheStreamStands) {
 
     std::mt19937 rng(83);
     std::uniform_int_distribution<int> byte(0, 255);
-    for (size_t before : {size_t(1), size_t(3), size_t(4), size_t(8), size_t(4093), size_t(4096),
-                          size_t(12292)}) {
+    for (size_t before :
+         {size_t(1), size_t(3), size_t(4), size_t(8), size_t(4093), size_t(4096), size_t(12292)}) {
         std::FILE* f = std::tmpfile();
         ASSERT_NE(f, nullptr);
         for (size_t i = 0; i < before; ++i) std::fputc(byte(rng), f);

@@ -5,10 +5,10 @@
 #include "platform/fio/io_status.hpp"
 
 #include <cstdio>
-#include <sys/types.h>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace korvid::fio {

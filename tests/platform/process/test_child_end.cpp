@@ -223,7 +223,8 @@ TEST_F(ChildEnd, KeysOfTheFeedReachTheProgramAndWhatItLeftComesBack) {
 TEST_F(ChildEnd, AProgramStartsWithNoSignalHeldAndItsStarterKeepsItsOwn) {
     script("mask", "exec grep -E '^SigBlk' /proc/self/status > mask.txt");
     static volatile sig_atomic_t caught = 0;
-    struct sigaction ours {}, before {};
+    struct sigaction ours {
+    }, before{};
     ours.sa_handler = [](int) { caught = 1; };
     sigemptyset(&ours.sa_mask);
     ASSERT_EQ(sigaction(SIGUSR2, &ours, &before), 0);

@@ -2,9 +2,10 @@
 // when the picture is next drawn on otherwise or read. The pictures saved are byte for byte those
 // of the same steps with each polyline drawn side by side by line_to_w and the picture read after
 // every side (each line drawn at once), as are those of the sides not read between, and of the
-// run looked at after every step: on random steps that mix polylines (solid and dashed, sides far outside the
-// window) with text, clears of the window and of the viewport, viewports, world windows,
-// colours, fills, sizes and windows in turn, and on random meshes drawn element by element.
+// run looked at after every step: on random steps that mix polylines (solid and dashed, sides far
+// outside the window) with text, clears of the window and of the viewport, viewports, world
+// windows, colours, fills, sizes and windows in turn, and on random meshes drawn element by
+// element.
 #include "platform/winshell/winshell.hpp"
 #include "shell_program.hpp"
 
