@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace korvid::felib {
@@ -256,7 +257,9 @@ struct Sides {
         SideUse first, second;
         int32_t count;
     };
-    std::unordered_map<uint64_t, uint32_t> number;
+    // The map's nodes come out of a few large blocks, given back with it at once.
+    std::pmr::monotonic_buffer_resource room;
+    std::pmr::unordered_map<uint64_t, uint32_t> number{&room};
     std::vector<Uses> uses;
 
     void add(int32_t a, int32_t b, const SideUse& u) {
