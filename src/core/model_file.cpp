@@ -12,9 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <string>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -391,71 +389,23 @@ int64_t words_left(std::FILE* f) {
     return std::max<int64_t>(0, (int64_t(st.st_size) - int64_t(at)) / int64_t(sizeof(Word)));
 }
 
-// At most `most` words of a regular file from the stream's position on, seen where the system
-// holds them: no fresh memory is filled and no copy is made before the words are checked and put
-// in place. Null words when the file cannot be seen so (no regular file, nothing left in it, or
-// the system refuses).
-class MappedWords {
-  public:
-    MappedWords(std::FILE* f, int64_t most) {
-        struct stat st {};
-        const off_t at = ftello(f);
-        if (at < 0 || at % off_t(sizeof(Word)) != 0 || fstat(fileno(f), &st) != 0 ||
-            !S_ISREG(st.st_mode) || st.st_size - at < off_t(sizeof(Word)))
-            return;
-        const int64_t n = std::min<int64_t>(most, (st.st_size - at) / off_t(sizeof(Word)));
-        const size_t bytes = size_t(at) + size_t(n) * sizeof(Word);
-        void* m = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(f), 0);
-        if (m == MAP_FAILED) return;
-        base_ = m, bytes_ = bytes, at_ = at;
-        words = reinterpret_cast<const Word*>(static_cast<const char*>(m) + at);
-        count = n;
-    }
-    ~MappedWords() {
-        if (base_) munmap(base_, bytes_);
-    }
-    MappedWords(const MappedWords&) = delete;
-    MappedWords& operator=(const MappedWords&) = delete;
-    // The stream then stands after the words taken, as if they had been read through it.
-    void taken(std::FILE* f, int64_t n) const {
-        if (base_) (void)fseeko(f, at_ + off_t(n) * off_t(sizeof(Word)), SEEK_SET);
-    }
-    const Word* words = nullptr;
-    int64_t count = 0;
-
-  private:
-    void* base_ = nullptr;
-    size_t bytes_ = 0;
-    off_t at_ = 0;
-};
-
-// The compact body is taken in file order, stage by stage as its counts become known, and
-// scattered into the area only once all of it was there and every count fits. A regular file is
-// seen in place; any other stream is staged in room that is the model's, not the capacity's: a
-// file cannot bring more words than it holds, and the room taken again by the next read is
-// cleared only as far as this one's.
+// The compact body is staged in file order, stage by stage as its counts become known, and
+// scattered into the area only once all of it was read and every count fits. The room is the
+// model's, not the capacity's: a file cannot bring more words than it holds, and the room taken
+// again by the next read is cleared only as far as this one's. The words are read, not mapped:
+// a file cut short by another program while it is read must end the read with its message, not
+// the program.
 Problem read_compact(std::FILE* f, int32_t form) {
     static const int64_t kMostWords = body_words(compact_plan(
         {kMaxElements, kMaxNodes, kMaxActiveDof, kMaxPoints, kMaxConnectivity, kMaxObsRows},
         kFormCompact));
-    const MappedWords mapped(f, kMostWords);
-    std::optional<Staging> staged;
-    const Word* s = mapped.words;
-    int64_t room = mapped.count;
-    if (!s) {
-        const int64_t left = words_left(f);
-        staged.emplace(left < 0 ? kMostWords : std::clamp<int64_t>(left, 1, kMostWords));
-        s = staged->words;
-        room = int64_t(staged->bytes / sizeof(Word));
-    }
+    const int64_t left = words_left(f);
+    const Staging staged(left < 0 ? kMostWords : std::clamp<int64_t>(left, 1, kMostWords));
+    Word* s = staged.words;
+    const int64_t room = int64_t(staged.bytes / sizeof(Word));
     // Words have..upto-1 of the body; a file that ends before them ends early.
     const auto read_to = [&](int64_t have, int64_t upto) {
-        if (upto > room) return false;
-        if (!staged) {
-            mapped.taken(f, upto);
-            return true;
-        }
-        return read_words(f, staged->words + have, upto - have);
+        return upto <= room && read_words(f, s + have, upto - have);
     };
 
     Counts c;
