@@ -5,13 +5,13 @@
 // fluxes; the trivial batch `X:=1`; command files at speed (a counted loop of 10,000 passes of
 // two assignments, and the worked examples' node search over the 10,201 nodes of a 100 x 100
 // mesh), with the session file and the console as a user has them; and KALVEN alone on the
-// 140 x 140 model file. The programs take turns round after round, so that a change in the
-// machine's load falls on all alike; each figure is the median of the rounds (the page faults
-// too, a run's own and those of the programs it starts), each ratio the median of the ratios
-// round by round, and the lines a second of a command file are counted above the start-up (the
-// trivial batch) of the same round. The heat runs at 140 x 140 and KALVEN alone are also counted
-// once under callgrind (every process a run starts included): instructions do not move with the
-// machine's load as times do.
+// 140 x 140 model file, above which the 140 x 140 run is kvd's own share. The programs take
+// turns round after round, so that a change in the machine's load falls on all alike; each
+// figure is the median of the rounds (the page faults too, a run's own and those of the programs
+// it starts), each ratio the median of the ratios round by round, and the lines a second of a
+// command file are counted above the start-up (the trivial batch) of the same round. The heat runs
+// at 140 x 140 and KALVEN alone are also counted once under callgrind (every process a run starts
+// included): instructions do not move with the machine's load as times do.
 #include "../whole_process.hpp"
 
 #include <algorithm>
@@ -82,11 +82,13 @@ std::string node_search_commands() {
            "#IF ABS(XND(I)-0.5)+ABS(YND(I)-0.5)<1E-4\nT:=I\n#ENDIF\n#LABEL NOD\nDISP ND,T\n";
 }
 
-// Round by round, the seconds of a above those of b (the start-up), their median.
-double median_above(const Contender& a, const Contender& b) {
+// Round by round, the figures of a above those of b (the start-up, or the program a starts),
+// their median: of the seconds by default.
+double median_above(const Contender& a, const Contender& b,
+                    std::vector<double> Contender::*figure = &Contender::wall) {
     std::vector<double> d;
-    for (size_t i = 0; i < a.wall.size() && i < b.wall.size(); ++i)
-        d.push_back(a.wall[i] - b.wall[i]);
+    for (size_t i = 0; i < (a.*figure).size() && i < (b.*figure).size(); ++i)
+        d.push_back((a.*figure)[i] - (b.*figure)[i]);
     return median(d);
 }
 
@@ -240,6 +242,13 @@ int main(int argc, char** argv) {
     std::printf("  node search over 10,201 nodes above start-up: %6.3f s\n",
                 median_above(cases[nodes_at], cases[trivial_at]));
     if (alone_at != size_t(-1)) {
+        // kvd's own share of its run: the run above KALVEN alone on the model kvd hands it.
+        const Contender &run = cases[kvd_at[1]], &solver = cases[alone_at];
+        std::printf("  kvd's own at 140x140 (the run above KALVEN alone): %.3f s wall, %.3f s cpu, "
+                    "%.0f page faults, %.0fM Ir\n",
+                    median_above(run, solver), median_above(run, solver, &Contender::cpu),
+                    median_above(run, solver, &Contender::faults),
+                    kvd_ir > alone_ir ? mega(kvd_ir - alone_ir) : 0.0);
         const double cpu = median(cases[alone_at].cpu);
         std::printf("  goal KALVEN alone at 140x140 below 0.25 s: %s (%.3f s cpu, %.3f s wall, "
                     "%.0fM Ir); kvd run / KALVEN alone %.2f\n",

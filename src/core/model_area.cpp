@@ -5,13 +5,10 @@
 
 namespace korvid::core {
 
+// The area stays in ordinary pages: a run uses the front of each of its arrays (the nodes and
+// elements it has, not their capacity), and a large page is cleared whole at its first touch,
+// which costs a few times the megabytes the model takes.
 alignas(64) Word g_area[kAreaWords + 1];
-
-namespace {
-// A run touches a few megabytes of the area here and there; in large pages that is a handful
-// of faults instead of thousands.
-const bool g_area_hint = (memory::prefer_large_pages(g_area, sizeof g_area), true);
-} // namespace
 
 void clear_area() { zero_words(0, int64_t(kAreaWords) + 1); }
 

@@ -2,6 +2,7 @@
 #include "core/model_file.hpp"
 
 #include "platform/fio/units.hpp"
+#include "platform/fio/whole_file.hpp"
 
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
@@ -296,13 +297,23 @@ class Writer {
 
   private:
     static constexpr size_t kBlock = size_t(1) << 16;
+    // Every few megabytes the words written go on their way to the disk while the model is
+    // still being written: the file's synchronisation then waits for the last of them only.
+    static constexpr size_t kSendEvery = size_t(1) << 18;
     void write(const Word* w, size_t n) {
         if (ok_ && n > 0) ok_ = std::fwrite(w, sizeof(Word), n, f_) == n;
+        unsent_ += n;
+        if (ok_ && unsent_ >= kSendEvery) {
+            unsent_ = 0;
+            fio::send_to_disk(f_, sent_);
+        }
     }
     std::FILE* f_;
     std::vector<Word> buf_;
     size_t len_ = 0;
     bool ok_ = true;
+    size_t unsent_ = 0; // words
+    off_t sent_ = 0;
 };
 
 void gather(Writer& out, const Piece& p) {
@@ -381,7 +392,9 @@ int64_t words_left(std::FILE* f) {
 // The compact body is staged in file order, stage by stage as its counts become known, and
 // scattered into the area only once all of it was read and every count fits. The room is the
 // model's, not the capacity's: a file cannot bring more words than it holds, and the room taken
-// again by the next read is cleared only as far as this one's.
+// again by the next read is cleared only as far as this one's. The words are read, not mapped:
+// a file cut short by another program while it is read must end the read with its message, not
+// the program.
 Problem read_compact(std::FILE* f, int32_t form) {
     static const int64_t kMostWords = body_words(compact_plan(
         {kMaxElements, kMaxNodes, kMaxActiveDof, kMaxPoints, kMaxConnectivity, kMaxObsRows},
@@ -426,9 +439,9 @@ Problem read_compact(std::FILE* f, int32_t form) {
         NPARTN = 0;
     }
     // The fourth value set is work data of kvd's streamlines; it is not carried, so it is
-    // cleared for the slots and nodes just read.
+    // cleared for the slots and nodes just read (pages the program never touched stay so).
     for (int32_t k = 1; k <= c.nj; ++k)
-        std::memset(&V4((k - 1) * kMaxNodes + 1), 0, size_t(c.nd) * sizeof(float));
+        memory::zero_range(&V4((k - 1) * kMaxNodes + 1), size_t(c.nd) * sizeof(float));
     return {};
 }
 

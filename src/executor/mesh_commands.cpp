@@ -113,6 +113,7 @@ void body_e(std::string_view, int32_t) {
 std::vector<felib::CheckedElement> new_elements(int32_t ne0, int32_t ne, int32_t most,
                                                 bool less_inner) {
     std::vector<felib::CheckedElement> els;
+    els.reserve(size_t(std::max(0, ne - ne0)));
     for (int32_t e = ne0 + 1; e <= ne; ++e) {
         felib::CheckedElement c;
         c.number = e;
@@ -242,6 +243,7 @@ felib::PlaneRegion surface_region(const EntityPoints& p, int32_t kind) {
 std::string surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_t ne0, int32_t ne,
                                int32_t nd, int32_t nnode, float grading) {
     std::vector<felib::CheckedElement> els;
+    els.reserve(size_t(std::max(0, ne - ne0)));
     for (int32_t e = ne0 + 1; e <= ne; ++e) {
         felib::CheckedElement c;
         c.number = e;

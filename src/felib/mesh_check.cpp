@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace korvid::felib {
@@ -154,37 +155,86 @@ struct ElementMeasure {
     double min_jac = 0; // its smallest sample times the reference area
 };
 
-ElementMeasure measure(int32_t kind, const double* ex, const double* ey) {
-    double dr[8], ds[8];
-    const auto jac = [&](double r, double s) {
-        const int32_t n = derivatives(kind, r, s, dr, ds);
-        double xr = 0, xs = 0, yr = 0, ys = 0;
-        for (int32_t i = 0; i < n; ++i)
-            xr += dr[i] * ex[i], xs += ds[i] * ex[i], yr += dr[i] * ey[i], ys += ds[i] * ey[i];
-        return xr * ys - xs * yr;
+// The shape functions' derivatives at the points where an element of a kind is measured: the
+// samples of its smallest Jacobian, then its Gauss points. They are the same for every element.
+struct MeasurePoints {
+    static constexpr int32_t kMost = 18;
+    int32_t nodes = 0, samples = 0, gauss = 0;
+    double dr[kMost][8], ds[kMost][8];
+    double weight[kMost]; // of the Gauss points
+};
+
+MeasurePoints measure_points(int32_t kind) {
+    MeasurePoints m;
+    const auto add = [&](double r, double s) {
+        m.nodes = derivatives(kind, r, s, m.dr[m.samples + m.gauss], m.ds[m.samples + m.gauss]);
     };
-    ElementMeasure m;
-    m.min_jac = INFINITY;
     if (kind == 3 || kind == 6) {
         static constexpr double sample[7][2] = {
             {0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}, {1.0 / 3, 1.0 / 3}};
-        for (const auto& p : sample) m.min_jac = std::min(m.min_jac, jac(p[0], p[1]) / 2);
+        for (const auto& p : sample) add(p[0], p[1]), ++m.samples;
         static constexpr double q[3][2] = {
             {1.0 / 6, 1.0 / 6}, {2.0 / 3, 1.0 / 6}, {1.0 / 6, 2.0 / 3}};
-        for (const auto& p : q) m.area += jac(p[0], p[1]) / 6;
+        for (const auto& p : q) add(p[0], p[1]), ++m.gauss;
     } else {
         for (double r : {-1.0, 0.0, 1.0})
-            for (double s : {-1.0, 0.0, 1.0}) m.min_jac = std::min(m.min_jac, 4 * jac(r, s));
+            for (double s : {-1.0, 0.0, 1.0}) add(r, s), ++m.samples;
         static constexpr double g[3] = {-0.7745966692414834, 0.0, 0.7745966692414834};
         static constexpr double w[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
         for (int32_t i = 0; i < 3; ++i)
             for (int32_t j = 0; j < 3; ++j) {
-                const double jj = jac(g[i], g[j]);
-                m.area += w[i] * w[j] * jj;
-                m.min_jac = std::min(m.min_jac, 4 * jj);
+                m.weight[m.samples + m.gauss] = w[i] * w[j];
+                add(g[i], g[j]), ++m.gauss;
             }
     }
     return m;
+}
+
+// The element's Jacobian at point k of p, over its N nodes.
+template <int32_t N>
+double jacobian(const MeasurePoints& p, int32_t k, const double* ex, const double* ey) {
+    const double* dr = p.dr[k];
+    const double* ds = p.ds[k];
+    double xr = 0, xs = 0, yr = 0, ys = 0;
+    for (int32_t i = 0; i < N; ++i)
+        xr += dr[i] * ex[i], xs += ds[i] * ex[i], yr += dr[i] * ey[i], ys += ds[i] * ey[i];
+    return xr * ys - xs * yr;
+}
+
+template <int32_t N>
+ElementMeasure measure_at(const MeasurePoints& p, const double* ex, const double* ey) {
+    ElementMeasure m;
+    m.min_jac = INFINITY;
+    if (N == 3 || N == 6) {
+        for (int32_t k = 0; k < p.samples; ++k)
+            m.min_jac = std::min(m.min_jac, jacobian<N>(p, k, ex, ey) / 2);
+        for (int32_t k = p.samples; k < p.samples + p.gauss; ++k)
+            m.area += jacobian<N>(p, k, ex, ey) / 6;
+    } else {
+        for (int32_t k = 0; k < p.samples; ++k)
+            m.min_jac = std::min(m.min_jac, 4 * jacobian<N>(p, k, ex, ey));
+        for (int32_t k = p.samples; k < p.samples + p.gauss; ++k) {
+            const double jj = jacobian<N>(p, k, ex, ey);
+            m.area += p.weight[k] * jj;
+            m.min_jac = std::min(m.min_jac, 4 * jj);
+        }
+    }
+    return m;
+}
+
+ElementMeasure measure(int32_t kind, const double* ex, const double* ey) {
+    static const MeasurePoints points[4] = {measure_points(3), measure_points(4), measure_points(6),
+                                            measure_points(8)};
+    switch (kind) {
+    case 3:
+        return measure_at<3>(points[0], ex, ey);
+    case 4:
+        return measure_at<4>(points[1], ex, ey);
+    case 6:
+        return measure_at<6>(points[2], ex, ey);
+    default:
+        return measure_at<8>(points[3], ex, ey);
+    }
 }
 
 std::string format(const char* fmt, double a = 0, double b = 0, double c = 0, double d = 0,
@@ -197,6 +247,31 @@ std::string format(const char* fmt, double a = 0, double b = 0, double c = 0, do
 struct SideUse {
     int32_t element;   // index into the element list
     int32_t a, b, mid; // corners in the element's order, middle node (0 for a straight side)
+};
+
+// The elements on each side: the first two, and how many there are (a side of more than two is a
+// fault whoever the others are). The map only numbers the sides, in one flat list; the checks
+// walk it in its own order, which decides the fault named first.
+struct Sides {
+    struct Uses {
+        SideUse first, second;
+        int32_t count;
+    };
+    // The map's nodes come out of a few large blocks, given back with it at once.
+    std::pmr::monotonic_buffer_resource room;
+    std::pmr::unordered_map<uint64_t, uint32_t> number{&room};
+    std::vector<Uses> uses;
+
+    void add(int32_t a, int32_t b, const SideUse& u) {
+        const uint64_t key = (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
+        const auto [at, fresh] = number.try_emplace(key, uint32_t(uses.size()));
+        if (fresh) {
+            uses.push_back({u, u, 1});
+            return;
+        }
+        Uses& s = uses[at->second];
+        if (s.count++ == 1) s.second = u;
+    }
 };
 
 } // namespace
@@ -268,8 +343,9 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
         }
 
     // Sides: each shared by two elements in opposite directions, or on the boundary.
-    std::unordered_map<uint64_t, std::vector<SideUse>> sides;
-    sides.reserve(elements.size() * 4);
+    Sides sides;
+    sides.number.reserve(elements.size() * 4);
+    sides.uses.reserve(elements.size() * 4);
     for (size_t e = 0; e < elements.size(); ++e) {
         const CheckedElement& el = elements[e];
         const bool tri = el.count == 3 || el.count == 6;
@@ -282,9 +358,7 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
             if (quadratic && (mid < 1 || mid > nodes))
                 return format("element %.0f names node %.0f, which the mesh does not have",
                               el.number, mid);
-            const uint64_t key =
-                (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
-            sides[key].push_back({int32_t(e), a, b, mid});
+            sides.add(a, b, {int32_t(e), a, b, mid});
         }
     }
 
@@ -297,15 +371,16 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
     };
     std::vector<std::vector<Piece>> on_curve(curves.size());
     double chord_correction = 0;
-    for (const auto& [key, uses] : sides) {
-        const SideUse& s = uses[0];
+    for (const auto& [key, at] : sides.number) {
+        const Sides::Uses& uses = sides.uses[at];
+        const SideUse& s = uses.first;
         const int32_t en = elements[size_t(s.element)].number;
-        if (uses.size() > 2)
+        if (uses.count > 2)
             return format("the side of nodes %.0f and %.0f is used by %.0f elements (element "
                           "%.0f among them): the elements overlap",
-                          s.a, s.b, double(uses.size()), en);
-        if (uses.size() == 2) {
-            const SideUse& t = uses[1];
+                          s.a, s.b, double(uses.count), en);
+        if (uses.count == 2) {
+            const SideUse& t = uses.second;
             if (t.a == s.a)
                 return format("elements %.0f and %.0f lie on the same side of their side of "
                               "nodes %.0f and %.0f: they overlap",
@@ -517,7 +592,8 @@ std::string check_space_surface_mesh(const float* x, const float* y, const float
         if (!(areas[e] > 1.0e-6 * mean))
             return format("element %.0f is flat (area %.4g against a mean of %.4g)",
                           elements[e].number, areas[e], mean);
-    std::unordered_map<uint64_t, std::vector<SideUse>> sides;
+    Sides sides;
+    sides.uses.reserve(elements.size() * 4);
     for (size_t e = 0; e < elements.size(); ++e) {
         const CheckedElement& el = elements[e];
         const bool tri = el.count == 3 || el.count == 6;
@@ -525,19 +601,18 @@ std::string check_space_surface_mesh(const float* x, const float* y, const float
             const int32_t* sd = tri ? kTriSides[s] : kQuadSides[s];
             const int32_t a = el.node[size_t(sd[0])], b = el.node[size_t(sd[1])];
             const int32_t mid = el.count >= 6 ? el.node[size_t(sd[2])] : 0;
-            const uint64_t key =
-                (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
-            sides[key].push_back({int32_t(e), a, b, mid});
+            sides.add(a, b, {int32_t(e), a, b, mid});
         }
     }
-    for (const auto& [key, uses] : sides) {
-        const SideUse& s = uses[0];
+    for (const auto& [key, at] : sides.number) {
+        const Sides::Uses& uses = sides.uses[at];
+        const SideUse& s = uses.first;
         const int32_t en = elements[size_t(s.element)].number;
-        if (uses.size() > 2)
+        if (uses.count > 2)
             return format("the side of nodes %.0f and %.0f is used by %.0f elements (element "
                           "%.0f among them): the elements overlap",
-                          s.a, s.b, double(uses.size()), en);
-        if (uses.size() == 2) continue;
+                          s.a, s.b, double(uses.count), en);
+        if (uses.count == 2) continue;
         bool on = false;
         for (const SpaceCurve& c : curves) {
             bool all = true;

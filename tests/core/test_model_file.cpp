@@ -188,8 +188,11 @@ TEST_F(ModelFile, FreshModelCompactSizeFollowsTheFormula) {
     EXPECT_EQ(image[1], 4907742);
 }
 
-TEST_F(ModelFile, CompactFormIsTheGroupSequenceAndRoundTrips) {
-    const Counts c = build_model(kModelSeed, 37, 53, 5, 7, 100);
+// Node counts of a few words and of many pages of each node column.
+class CompactForm : public ModelFile, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(CompactForm, IsTheGroupSequenceAndRoundTrips) {
+    const Counts c = build_model(kModelSeed, 37, GetParam(), 5, 7, 100);
     const std::vector<Word> model = snapshot();
     const std::vector<int32_t> image = write_image(0);
     const std::vector<int32_t> layout = reference_layout(c);
@@ -214,6 +217,7 @@ TEST_F(ModelFile, CompactFormIsTheGroupSequenceAndRoundTrips) {
         ASSERT_EQ(geti(w), want) << "word " << w;
     }
 }
+INSTANTIATE_TEST_SUITE_P(ModelFile, CompactForm, ::testing::Values(53, 9001));
 
 TEST_F(ModelFile, WholeFormCopiesEveryWord) {
     build_model(kModelSeed, 37, 53, 5, 7, 100);
@@ -629,4 +633,38 @@ TEST_F(ModelFile, ReadsAsMuchAsTheFileHoldsWhateverItsLength) {
     std::fclose(in);
     EXPECT_EQ(error, 0);
     EXPECT_TRUE(same_as_model());
+}
+
+// A model that starts inside a longer file (after other records, at a word boundary or not)
+// reads as the file of the model alone does, and the stream then stands after its last word.
+TEST_F(ModelFile, ModelInsideALongerFileReadsFromWhereTheStreamStands) {
+    build_model(kModelSeed, 41, 67, 4, 5, 30);
+    const std::vector<int32_t> image = write_image(0);
+    fill_area(kOtherSeed);
+    ASSERT_EQ(read_image(image), 0);
+    const std::vector<Word> model = snapshot();
+
+    std::mt19937 rng(83);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (size_t before :
+         {size_t(1), size_t(3), size_t(4), size_t(8), size_t(4093), size_t(4096), size_t(12292)}) {
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        for (size_t i = 0; i < before; ++i) std::fputc(byte(rng), f);
+        std::fwrite(image.data(), 4, image.size(), f);
+        const int32_t after = 0x5EA1ED;
+        std::fwrite(&after, 4, 1, f);
+        ASSERT_EQ(std::fseek(f, long(before), SEEK_SET), 0);
+        fill_area(kOtherSeed);
+        int32_t error = 12345;
+        READBIN(f, error);
+        EXPECT_EQ(error, 0) << before;
+        EXPECT_EQ(std::memcmp(model.data(), area_words(), model.size() * sizeof(Word)), 0)
+            << before;
+        EXPECT_EQ(std::ftell(f), long(before + image.size() * 4)) << before;
+        int32_t next = 0;
+        EXPECT_EQ(std::fread(&next, 4, 1, f), 1u);
+        EXPECT_EQ(next, after) << before;
+        std::fclose(f);
+    }
 }

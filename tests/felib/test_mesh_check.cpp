@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -395,5 +396,43 @@ TEST(VolumeMeshCheck, GeneratedVolumesPassAndAFoldedElementIsNamed) {
             check_volume_mesh(fx.data(), fy.data(), fz.data(), nd, els, tetra);
         EXPECT_NE(folded.find("element 1 is turned over"), std::string::npos)
             << "trial " << trial << ": " << folded;
+    }
+}
+
+// Grids of quadrilaterals with copies of some of their elements laid over them: the check names a
+// side used more than twice with the number of elements that use it, counted here from the
+// elements themselves, or two elements on the same side of a side.
+TEST(MeshCheck, ASideOfManyElementsIsNamedWithItsCount) {
+    std::mt19937 rng(71);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int nx = 1 + int(rng() % 7), ny = 1 + int(rng() % 7);
+        Mesh m;
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) m.node(double(i) / nx, double(j) / ny);
+        const auto at = [nx](int i, int j) { return int32_t(j * (nx + 1) + i + 1); };
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                m.element({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+        const size_t grid = m.e.size();
+        for (int copies = 1 + int(rng() % 4); copies > 0; --copies) {
+            CheckedElement c = m.e[rng() % grid];
+            c.number = int32_t(m.e.size()) + 1;
+            m.e.push_back(c);
+        }
+        const std::string said = m.check(polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+        int a = 0, b = 0, n = 0;
+        if (std::sscanf(said.c_str(), "the side of nodes %d and %d is used by %d elements", &a, &b,
+                        &n) == 3) {
+            int uses = 0;
+            for (const CheckedElement& e : m.e)
+                for (int k = 0; k < 4; ++k) {
+                    const int32_t p = e.node[size_t(k)], q = e.node[size_t((k + 1) % 4)];
+                    uses += (p == a && q == b) || (p == b && q == a);
+                }
+            EXPECT_GT(n, 2) << said;
+            EXPECT_EQ(n, uses) << said;
+        } else {
+            EXPECT_NE(said.find("lie on the same side of their side"), std::string::npos) << said;
+        }
     }
 }

@@ -90,6 +90,7 @@ IoStatus put(int unit, std::string_view text, bool end_line) {
     std::fwrite(text.data(), 1, text.size(), u->f);
     if (end_line) std::fputc('\n', u->f);
     u->open_record = !end_line;
+    if (u->whole) u->whole->wrote(text.size() + (end_line ? 1 : 0));
     if (std::ferror(u->f)) {
         IoStatus failed = write_failed(*u, "cannot write " + u->path);
         std::clearerr(u->f);

@@ -89,6 +89,8 @@ WholeFile& WholeFile::operator=(WholeFile&& other) noexcept {
         path_ = std::move(other.path_);
         temp_ = std::move(other.temp_);
         failed_errno_ = other.failed_errno_;
+        unsent_ = other.unsent_;
+        sent_ = other.sent_;
         other.f_ = nullptr;
         other.temp_.clear();
     }
@@ -100,6 +102,8 @@ WholeFile::~WholeFile() { discard(); }
 IoStatus WholeFile::open(const std::string& path, bool keep_old) {
     discard();
     failed_errno_ = 0;
+    unsent_ = 0;
+    sent_ = 0;
     std::error_code ec;
     // A symbolic link keeps pointing where it did: its target gets the new content.
     path_ = fs::is_symlink(path, ec) ? fs::canonical(path, ec).string() : path;
@@ -155,6 +159,20 @@ IoStatus WholeFile::open(const std::string& path, bool keep_old) {
     (void)std::setvbuf(f_, buffer_.get(), _IOFBF, kBuffer);
     if (keep_old) std::fseek(f_, 0, SEEK_END);
     return {};
+}
+
+void send_to_disk(std::FILE* f, off_t& from) {
+    if (std::fflush(f) != 0) return; // the stream keeps the error for its writer
+    const int fd = fileno(f);
+    const off_t to = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_CUR);
+    if (to <= from) return;
+    (void)::sync_file_range(fd, from, to - from, SYNC_FILE_RANGE_WRITE);
+    from = to;
+}
+
+void WholeFile::send_written() {
+    unsent_ = 0;
+    if (f_) send_to_disk(f_, sent_);
 }
 
 void WholeFile::mark_failed(int error_number) {

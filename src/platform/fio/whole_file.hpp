@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace korvid::fio {
@@ -40,13 +41,30 @@ class WholeFile {
     // Marks the content as unusable (a write reported an error the stream may not remember).
     void mark_failed(int error_number);
 
+    // Counts bytes just written to the stream: every few megabytes what was written goes on its
+    // way to the disk while the program goes on, and commit waits for the rest only.
+    void wrote(size_t bytes) {
+        unsent_ += bytes;
+        if (unsent_ >= kSendEvery) send_written();
+    }
+
   private:
+    static constexpr size_t kSendEvery = size_t(1) << 20;
+    void send_written();
+
     std::FILE* f_ = nullptr;
     std::unique_ptr<char[]> buffer_; // the stream's, outlives it
     std::string path_;               // the file the content is for (symbolic links followed)
     std::string temp_;               // the named temporary file, empty for a nameless one
     int failed_errno_ = 0;
+    size_t unsent_ = 0; // bytes written since what was written was last sent
+    off_t sent_ = 0;    // the file's bytes before this have been sent to the disk
 };
+
+// Starts the disk's writing of a regular file's bytes from `from` to where the stream stands,
+// which it flushes, without waiting for it; `from` moves there. Nothing for other streams: the
+// bytes reach the disk in any case when the file is synchronised.
+void send_to_disk(std::FILE* f, off_t& from);
 
 // Files that a program we start may replace, kept as they are now, so that they can be put back
 // when its run is rejected. A kept file is held by a second, hidden name beside it (a hard link,

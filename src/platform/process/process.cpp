@@ -11,9 +11,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -379,6 +381,59 @@ void show_lines(LineQueue& queue, const OutputLines& shown, KeyPipe& keys, pid_t
     }
 }
 
+// What the child needs until its exec, read by it on its own stack.
+struct ChildStart {
+    const char* file;
+    char* const* argv;
+    char* const* envp;
+    int errors, output, keys, exec_status; // write ends and the key pipe's read end, or -1
+    pid_t parent;
+};
+
+// The child's side of start_child: only async-signal-safe calls until exec.
+int child_main(void* arg) {
+    const ChildStart& c = *static_cast<const ChildStart*>(arg);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != c.parent) ::_exit(127); // the starter is already gone
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction sa {};
+        if (::sigaction(sig, nullptr, &sa) != 0 || sa.sa_handler == SIG_DFL ||
+            sa.sa_handler == SIG_IGN)
+            continue;
+        sa.sa_handler = SIG_DFL;
+        sa.sa_flags = 0;
+        (void)::sigaction(sig, &sa, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (c.errors >= 0) ::dup2(c.errors, STDERR_FILENO); // the copy is kept over exec
+    if (c.output >= 0) ::dup2(c.output, STDOUT_FILENO);
+    if (c.keys >= 0) ::fcntl(c.keys, F_SETFD, 0); // the program's keys stay open over exec
+    ::execve(c.file, c.argv, c.envp);
+    const int e = errno;
+    (void)!::write(c.exec_status, &e, sizeof e);
+    ::_exit(127);
+}
+
+// Starts the child, which writes its exec's errno to exec_status when the exec fails; its pid,
+// or -1. The child shares kvd's memory until its exec, on a stack of its own: a copy of tens of
+// megabytes would cost more than the program's start, and every page kvd writes afterwards a
+// fault. No handler of kvd may run in it: every signal is held until the child has put each
+// caught one back to its default (its handlers are its own), and it then starts the program
+// with none held.
+pid_t start_child(const ChildStart& c) {
+    constexpr size_t kStack = size_t(1) << 16;
+    const std::unique_ptr<char[]> stack(new char[kStack]);
+    sigset_t all, held;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &held);
+    const pid_t pid = ::clone(child_main, stack.get() + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                              const_cast<ChildStart*>(&c));
+    ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    return pid;
+}
+
 // Starts file with args and waits. The child is bound to this process: when the starting
 // process dies (even by SIGKILL) the kernel kills the child, so no program outlives kvd.
 ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, bool keep_errors,
@@ -428,21 +483,15 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
     struct Ran {
         ~Ran() { program_runs(false); }
     } ran;
-    const pid_t pid = ::fork();
-    if (pid == 0) { // only async-signal-safe calls until exec
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(127); // the starter is already gone
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (errors[1] >= 0) ::dup2(errors[1], STDERR_FILENO); // the copy is kept over exec
-        if (output[1] >= 0) ::dup2(output[1], STDOUT_FILENO);
-        if (key_fd >= 0) ::fcntl(key_fd, F_SETFD, 0); // the program's keys stay open over exec
-        ::execve(file.c_str(), argv.data(), envp.data());
-        const int e = errno;
-        (void)!::write(exec_status[1], &e, sizeof e);
-        ::_exit(127);
-    }
+    const ChildStart start{.file = file.c_str(),
+                           .argv = argv.data(),
+                           .envp = envp.data(),
+                           .errors = errors[1],
+                           .output = output[1],
+                           .keys = key_fd,
+                           .exec_status = exec_status[1],
+                           .parent = parent};
+    const pid_t pid = start_child(start);
     for (int* write_end : {&errors[1], &output[1]}) // the child's ends: ours must not keep them
         if (*write_end >= 0) ::close(*write_end), *write_end = -1;
     ::close(exec_status[1]);

@@ -326,16 +326,18 @@ void set_line_style(uint16_t mask) {
     });
 }
 
+namespace {
+// A line from the position to pixel (px, py), which becomes the position.
+void line_from_position(Window& w, double px, double py);
+} // namespace
+
 void move_to(int x, int y) {
     with_active_text([&](Window& w) { w.pos = {double(x), double(y)}; });
 }
 
 void line_to(int x, int y) {
-    with_active([&](Window& w) {
-        segment(w, w.pos.x, w.pos.y, x, y);
-        w.pos = {double(x), double(y)};
-        request_repaint(w);
-    });
+    std::lock_guard lk(state().mu);
+    if (Window* w = active_window()) line_from_position(*w, x, y);
 }
 
 void move_to_w(double x, double y) {
@@ -347,13 +349,12 @@ void move_to_w(double x, double y) {
 }
 
 void line_to_w(double x, double y) {
-    with_active([&](Window& w) {
+    std::lock_guard lk(state().mu);
+    if (Window* w = active_window()) {
         double px, py;
-        to_px(w, x, y, px, py);
-        segment(w, w.pos.x, w.pos.y, px, py);
-        w.pos = {px, py};
-        request_repaint(w);
-    });
+        to_px(*w, x, y, px, py);
+        line_from_position(*w, px, py);
+    }
 }
 
 namespace {
@@ -412,15 +413,36 @@ void polyline_sides(Window& w, const PointD* pts, int n, Lines lines, Side side)
     flush();
 }
 
-// Holds a solid polyline's sides (Window::held_lines) where the picture is made and has no
-// text waiting to be drawn before them: drawn later they are the lines drawn now. False when
-// the polyline must be drawn now.
-bool hold_polyline(Window& w, const PointD* pts, int n) {
-    if (n < 2 || w.style != 0xFFFF || w.raster.isNull() || !w.pending.empty() ||
-        w.log_top != w.settled_top || w.held_lines.size() + size_t(n) > kMostHeldLines)
+// Whether `lines` more solid lines can be held (Window::held_lines) where the picture is made
+// and has no text waiting to be drawn before them: drawn later they are the lines drawn now.
+// Lines held before a clear of the window go with it first: these come after it.
+bool may_hold(Window& w, size_t lines) {
+    if (w.style != 0xFFFF || w.raster.isNull() || !w.pending.empty() ||
+        w.log_top != w.settled_top || w.held_lines.size() + lines > kMostHeldLines)
         return false;
-    // Lines held before a clear of the window go with it first: these come after it.
     if (w.held_painter && w.blank != kHeldBlank) draw_held_lines(w);
+    return true;
+}
+
+// A side with an end far out, held as segment would draw it.
+void hold_far_side(Window& w, QRgb colour, double x1, double y1, double x2, double y2) {
+    QLineF line;
+    if (!far_side(w, x1, y1, x2, y2, line)) return;
+    w.held_far.push_back(line);
+    w.held_runs.push_back({colour, w.viewport, 1, true});
+}
+
+// The painter waits with the held lines until something needs the picture (paint_raster).
+void start_holding(Window& w) {
+    if (w.held_painter) return;
+    w.held_painter = std::move(w.painter);
+    w.held_blank = w.blank;
+    w.blank = kHeldBlank;
+}
+
+// Holds a solid polyline's sides; false when the polyline must be drawn now.
+bool hold_polyline(Window& w, const PointD* pts, int n) {
+    if (n < 2 || !may_hold(w, size_t(n))) return false;
     const QRgb colour = to_qrgb(w.fg.rgb);
     polyline_sides(
         w, pts, n,
@@ -428,20 +450,32 @@ bool hold_polyline(Window& w, const PointD* pts, int n) {
             w.held_lines.insert(w.held_lines.end(), lines, lines + count);
             w.held_runs.push_back({colour, w.viewport, count, false});
         },
+        // Only a side with an end far out comes here: the line is solid.
         [&](double x1, double y1, double x2, double y2) {
-            // Only a side with an end far out comes here: the line is solid.
-            QLineF line;
-            if (!far_side(w, x1, y1, x2, y2, line)) return;
-            w.held_far.push_back(line);
-            w.held_runs.push_back({colour, w.viewport, 1, true});
+            hold_far_side(w, colour, x1, y1, x2, y2);
         });
-    if (!w.held_painter) {
-        w.held_painter = std::move(w.painter);
-        w.held_blank = w.blank;
-        w.blank = kHeldBlank;
-    }
+    start_holding(w);
     request_repaint(w);
     return true;
+}
+
+void line_from_position(Window& w, double px, double py) {
+    const double x1 = w.pos.x, y1 = w.pos.y;
+    w.pos = {px, py};
+    if (!may_hold(w, 1)) {
+        settle_text(w);
+        segment(w, x1, y1, px, py);
+    } else if (far_away(x1) || far_away(y1) || far_away(px) || far_away(py)) {
+        hold_far_side(w, to_qrgb(w.fg.rgb), x1, y1, px, py);
+        start_holding(w);
+    } else {
+        const int ox = w.viewport.left(), oy = w.viewport.top();
+        w.held_lines.emplace_back(QPoint(ox + round_px(x1), oy + round_px(y1)),
+                                  QPoint(ox + round_px(px), oy + round_px(py)));
+        w.held_runs.push_back({to_qrgb(w.fg.rgb), w.viewport, 1, false});
+        start_holding(w);
+    }
+    request_repaint(w);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -267,4 +268,36 @@ TEST_F(WholeFiles, FilesThatMayNotBeWrittenAreRefusedWithTheReason) {
     EXPECT_EQ(slurp("LOCKED.OUT"), "kept\n");
     EXPECT_EQ(slurp("THEIRS.OUT"), "theirs\n");
     EXPECT_EQ(names(), (std::vector<std::string>{"LOCKED.OUT", "THEIRS.OUT"}));
+}
+
+// Megabytes of lines of any length, sent to the disk as they are written: until the close the
+// file is the old one, after it the new content byte for byte (after the old, when extended);
+// a writer killed after sending megabytes leaves the old file.
+TEST_F(WholeFiles, MegabytesSentAsTheyAreWrittenAreTheFileOnlyOnceClosed) {
+    std::mt19937 rng(5);
+    for (fio::Status status : {fio::Status::Rewrite, fio::Status::Extend}) {
+        put("HIST.OUT", "old\n");
+        std::string want = status == fio::Status::Extend ? "old\n" : "";
+        ASSERT_TRUE(fio::open_text(5, "HIST.OUT", status).ok());
+        while (want.size() < (size_t(3) << 20)) {
+            const size_t n = rng() % 4 == 0 ? rng() % 300000 : rng() % 200;
+            std::string line(n, char('a' + rng() % 26));
+            ASSERT_TRUE(fio::write_line(5, line).ok());
+            want += line + "\n";
+        }
+        EXPECT_EQ(slurp("HIST.OUT"), "old\n");
+        ASSERT_TRUE(fio::close_unit(5).ok());
+        EXPECT_TRUE(slurp("HIST.OUT") == want) << slurp("HIST.OUT").size() << " " << want.size();
+        EXPECT_EQ(names(), std::vector<std::string>{"HIST.OUT"});
+    }
+    put("HIST.OUT", "old\n");
+    const int code = in_child([] {
+        if (!fio::open_text(5, "HIST.OUT", fio::Status::Rewrite).ok()) return 1;
+        for (int i = 0; i < 3000; ++i) (void)fio::write_line(5, long_line());
+        raise(SIGKILL);
+        return 0;
+    });
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(slurp("HIST.OUT"), "old\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"HIST.OUT"});
 }

@@ -217,3 +217,38 @@ TEST_F(ChildEnd, KeysOfTheFeedReachTheProgramAndWhatItLeftComesBack) {
     ::unsetenv("KORVID_KEY_FD");
     EXPECT_EQ(slurp("descriptor"), "none\n");
 }
+
+// A program starts with no signal held whatever its starter holds, and the starter's held
+// signals and its handlers are as they were after the start.
+TEST_F(ChildEnd, AProgramStartsWithNoSignalHeldAndItsStarterKeepsItsOwn) {
+    script("mask", "exec grep -E '^SigBlk' /proc/self/status > mask.txt");
+    static volatile sig_atomic_t caught = 0;
+    struct sigaction ours {
+    }, before{};
+    ours.sa_handler = [](int) { caught = 1; };
+    sigemptyset(&ours.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR2, &ours, &before), 0);
+    sigset_t hold, was;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGUSR1);
+    sigaddset(&hold, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &hold, &was), 0);
+
+    const process::ChildEnd end = process::run_child("./mask", "");
+    EXPECT_TRUE(end.ok());
+    std::ifstream in("mask.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "SigBlk:\t0000000000000000");
+
+    sigset_t now;
+    pthread_sigmask(SIG_SETMASK, &was, &now);
+    EXPECT_TRUE(sigismember(&now, SIGUSR1) && sigismember(&now, SIGTERM));
+    EXPECT_FALSE(sigismember(&now, SIGUSR2));
+    struct sigaction after {};
+    sigaction(SIGUSR2, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, ours.sa_handler);
+    if (after.sa_handler == ours.sa_handler) raise(SIGUSR2);
+    EXPECT_EQ(caught, 1);
+    sigaction(SIGUSR2, &before, nullptr);
+}

@@ -1,9 +1,11 @@
-// A polyline drawn on a picture nobody looks at is kept and drawn when the picture is next drawn
-// on otherwise or read. The pictures saved are byte for byte those of the same steps with each
-// polyline drawn side by side by line_to_w (drawn at once), and those of the run looked at after
-// every step: on random steps that mix polylines (solid and dashed, sides far outside the
-// window) with text, clears of the window and of the viewport, viewports, world windows,
-// colours, fills, sizes and windows in turn, and on random meshes drawn element by element.
+// A polyline, or a line drawn from the position, on a picture nobody looks at is kept and drawn
+// when the picture is next drawn on otherwise or read. The pictures saved are byte for byte those
+// of the same steps with each polyline drawn side by side by line_to_w and the picture read after
+// every side (each line drawn at once), as are those of the sides not read between, and of the
+// run looked at after every step: on random steps that mix polylines (solid and dashed, sides far
+// outside the window) with text, clears of the window and of the viewport, viewports, world
+// windows, colours, fills, sizes and windows in turn, and on random meshes drawn element by
+// element.
 #include "platform/winshell/winshell.hpp"
 #include "shell_program.hpp"
 
@@ -29,7 +31,10 @@ using korvid::winshell::test::run_program;
 
 constexpr int kUnits[] = {3, 20};
 
-enum class Mode { Polylines, Sides, Looked };
+// Polylines: each drawn whole; Sides: side by side by line_to_w; Looked: whole, and the picture
+// read after every step; SidesLooked: side by side with the picture read after every side, so
+// that each line is drawn at once, alone.
+enum class Mode { Polylines, Sides, Looked, SidesLooked };
 
 // The window's picture saved as PNG, its bytes ("" when it cannot be saved).
 std::string picture_bytes(int unit, const fs::path& file) {
@@ -64,10 +69,12 @@ void run_step(const Step& s, Mode mode) {
         ws::set_active(s.unit);
         break;
     case 1:
-        if (mode == Mode::Sides) {
+        if (mode == Mode::Sides || mode == Mode::SidesLooked) {
             ws::move_to_w(s.points[0].x, s.points[0].y);
-            for (size_t i = 1; i < s.points.size(); ++i)
+            for (size_t i = 1; i < s.points.size(); ++i) {
                 ws::line_to_w(s.points[i].x, s.points[i].y);
+                if (mode == Mode::SidesLooked) (void)ws::get_pixel_rgb(0, 0);
+            }
         } else {
             ws::polyline_w(s.points.data(), int(s.points.size()));
         }
@@ -227,7 +234,8 @@ std::vector<std::string> saved(const std::vector<Step>& steps, Mode mode, const 
     run_program([&] {
         for (const Step& s : steps) {
             run_step(s, mode);
-            if (mode == Mode::Looked && ws::active() > 0) (void)ws::get_pixel_rgb(0, 0);
+            if ((mode == Mode::Looked || mode == Mode::SidesLooked) && ws::active() > 0)
+                (void)ws::get_pixel_rgb(0, 0);
         }
         for (int unit : kUnits) out.push_back(picture_bytes(unit, dir / "held.png"));
         return 0;
@@ -247,12 +255,14 @@ TEST(WinshellHeldLines, PicturesAreThoseOfTheSidesDrawnAtOnce) {
         const std::vector<Step> steps = k % 2 ? random_mesh(seed) : random_case(seed);
         const std::vector<std::string> held = saved(steps, Mode::Polylines, dir),
                                        sides = saved(steps, Mode::Sides, dir),
-                                       looked = saved(steps, Mode::Looked, dir);
+                                       looked = saved(steps, Mode::Looked, dir),
+                                       at_once = saved(steps, Mode::SidesLooked, dir);
         ASSERT_EQ(held.size(), sides.size());
         for (size_t i = 0; i < held.size(); ++i) {
-            EXPECT_FALSE(sides[i].empty());
-            EXPECT_TRUE(held[i] == sides[i]) << "window " << kUnits[i];
-            EXPECT_TRUE(looked[i] == sides[i]) << "window " << kUnits[i] << " looked at";
+            EXPECT_FALSE(at_once[i].empty());
+            EXPECT_TRUE(held[i] == at_once[i]) << "window " << kUnits[i];
+            EXPECT_TRUE(sides[i] == at_once[i]) << "window " << kUnits[i] << " side by side";
+            EXPECT_TRUE(looked[i] == at_once[i]) << "window " << kUnits[i] << " looked at";
         }
     }
     fs::remove_all(dir);
