@@ -615,9 +615,11 @@ void thread_sweep(int runs, int from_columns = 0) {
             std::printf("  %2d: %.4f / %.4f", counts[c], t[c].front(), t[c][t[c].size() / 2]);
             if (c > 0) best_many = std::min(best_many, t[c].front());
         }
-        std::printf("%s\n", detail::shared_flushes() > shared_before ? "" : "  (no flush shared)");
+        const bool shared = detail::shared_flushes() > shared_before;
+        std::printf("%s\n", shared ? "" : "  (no flush shared)");
         std::fflush(stdout);
-        if (best_many < t[0].front()) {
+        // Where no flush was shared every count ran on one thread: what differs is noise.
+        if (shared && best_many < t[0].front()) {
             if (from == 0) from = n;
         } else {
             from = 0;
@@ -630,8 +632,8 @@ void thread_sweep(int runs, int from_columns = 0) {
                     "%.1f\n",
                     from, load[0]);
     else
-        std::printf("threads faster than one (best times) at no n measured up to 260, on this "
-                    "machine at load %.1f\n",
+        std::printf("threads faster than one (best times) at no n measured up to 260 where "
+                    "flushes were shared, on this machine at load %.1f\n",
                     load[0]);
     detail::set_front_threads(1);
     detail::set_shared_from(0);
