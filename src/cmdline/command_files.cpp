@@ -2,6 +2,7 @@
 #include "cmdline/command_files.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "cmdline/echo_count.hpp"
 #include "cmdline/line_cache.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
@@ -228,25 +229,6 @@ void journal_rest_as_comments(int32_t unit, int32_t echo_unit, std::string_view 
     }
 }
 
-// A line's count as the format's I4 gives it: right-justified in four characters, "****" when
-// it does not fit (a count is never below 1).
-void count_field(int32_t count, char* field) {
-    if (count > 9999) {
-        std::memset(field, '*', 4);
-        return;
-    }
-    if (count < 1) {
-        std::string edited;
-        fio::detail::edit_int(edited, count, 4, -1, false);
-        std::memcpy(field, edited.data(), 4);
-        return;
-    }
-    for (int k = 3; k >= 0; --k) {
-        field[k] = count > 0 || k == 3 ? char('0' + count % 10) : ' ';
-        count /= 10;
-    }
-}
-
 // Why the run stops, once (a file run by a line of another stops both): on the console, in the
 // listing and on standard error, which is all a batch stopped from outside leaves.
 void say_run_stopped(const std::string& file, int32_t line) {
@@ -304,8 +286,8 @@ class LineEcho {
         std::memcpy(text_ + 5, head.data(), head.size());
         size_ = 5 + head.size() + 6;
     }
-    void count(int32_t count) {
-        count_field(count, text_);
+    void count(const EchoCount& count) {
+        std::memcpy(text_, count.field(), 4);
         text_[4] = ':';
         std::memset(text_ + size_ - 6, ' ', 6);
         text_[size_] = '\n';
@@ -365,7 +347,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     std::string text;
     std::string_view read;
     char line[kLineLength];
-    int32_t count = 0;
+    EchoCount count;
     BranchTaken = false;
     doubt_dictionary();
     const RunRecords records(place.journal, place.name);
@@ -378,24 +360,31 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         // Where in the lines kept it was read from (serial 0: from the unit).
         const uint64_t kept_serial = place.kept ? place.kept_serial : 0;
         const int32_t kept_line = place.next - 1;
-        const std::string_view whole = blank_trimmed(read);
+        // A line read again from where it was read before is the text it was then.
+        const FileLineCache::Known* again = place.cache.again(number, kept_serial, kept_line);
+        const std::string_view whole = again ? std::string_view(again->text) : blank_trimmed(read);
         begin_line();
         place.cache.line_read();
-        // A longer line would run cut short; none of it runs.
-        if (whole.size() > size_t(kLineLength)) {
-            new_command_line();
-            report_fault(" ERROR: the line is longer than 200 characters; it is not executed");
-            account_line();
-            continue;
+        if (again) {
+            std::memcpy(line, again->line, kLineLength);
+        } else {
+            // A longer line would run cut short; none of it runs.
+            if (whole.size() > size_t(kLineLength)) {
+                new_command_line();
+                report_fault(" ERROR: the line is longer than 200 characters; it is not executed");
+                account_line();
+                continue;
+            }
+            to_line(read, line);
         }
-        to_line(read, line);
         if (scan && line[0] == 'Q' && line[1] == '*') {
             hand_back(place);
             settle_command_output();
             if (place.journal) journal_rest_as_comments(unit, echo_unit, whole);
             break;
         }
-        const LineText facts = place.cache.know(number, whole, kept_serial, kept_line);
+        const LineText facts =
+            again ? again->facts : place.cache.know(number, whole, kept_serial, kept_line);
         const bool quiet = place.journal && StepMode == 0 && facts.quiet && line_cache_on();
         if (!quiet) leave_quiet_lines(place, unit);
         journal_line(place, echo_unit, scan, whole, quiet, facts);
@@ -406,7 +395,8 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         place.cache.after_executor(quiet);
         place.journalled = false;
         account_line();
-        echo.count(++count);
+        count.step();
+        echo.count(count);
         if (!echo_line(echo, quiet)) break;
         // A journal or listing that failed a write (a full disk) holds the lines up to the
         // failure and no more: running on would leave work that no file records. A quiet line

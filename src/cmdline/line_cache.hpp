@@ -88,11 +88,28 @@ class FileLineCache {
     // numbered kept (0: read from the unit itself). Asked at every line: what holds for a line
     // read again from the same place is given at once.
     LineText know(int32_t number, std::string_view whole, uint64_t kept, int32_t kept_line) {
+        if (const Known* k = again(number, kept, kept_line)) return k->facts;
+        return know_anew(number, whole, kept, kept_line);
+    }
+
+    struct Known {
+        std::string text; // without trailing blanks, at most kLineLength characters
+        bool read = false;
+        LineText facts;
+        // The kept lines it was last read from (0: none) and its place in them.
+        uint64_t kept = 0;
+        int32_t kept_line = -1;
+        char line[kLineLength]; // text as the runner hands it on, blank-padded
+    };
+    // What know gave for line number when it was read from the same place of the same kept
+    // lines: its text is the one read again, so the line needs neither trimming nor padding.
+    // nullptr when it is not known so; the Known lives until the next line is known.
+    const Known* again(int32_t number, uint64_t kept, int32_t kept_line) const {
         if (kept != 0 && line_cache_on() && number >= 1 && number <= known_count_) {
             const Known& k = known_[size_t(number - 1)];
-            if (k.kept == kept && k.kept_line == kept_line) return k.facts;
+            if (k.kept == kept && k.kept_line == kept_line) return &k;
         }
-        return know_anew(number, whole, kept, kept_line);
+        return nullptr;
     }
     // Just before and just after the executor runs the line (quiet as the runner runs it).
     inline void before_executor(bool quiet, int32_t number, const LineText& text);
@@ -101,14 +118,6 @@ class FileLineCache {
   private:
     LineText know_anew(int32_t number, std::string_view whole, uint64_t kept, int32_t kept_line);
 
-    struct Known {
-        std::string text;
-        bool read = false;
-        LineText facts;
-        // The kept lines it was last read from (0: none) and its place in them.
-        uint64_t kept = 0;
-        int32_t kept_line = -1;
-    };
     std::vector<Known> known_;
     int32_t known_count_ = 0; // known_.size(), without a division at every line
     // The item texts the last line left blank, when it ran quietly just before (0: not known).
