@@ -23,6 +23,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvid::cmdline {
 
@@ -574,10 +577,16 @@ namespace {
 
 } // namespace
 
-void LABINT(std::string_view name, int32_t& index) {
-    index = 0;
-    // Most often a label of the table, named in at most 4 characters: a loop's #LABEL line
-    // looks its label up on every pass, and finds it without copies.
+namespace {
+
+// What LABINT's quick look makes of a name: whether it is blank from its fifth character, and
+// its 4 characters as the label table holds them. A function of the text alone.
+struct LabelKey {
+    bool quick = false;
+    uint32_t key = 0;
+};
+
+LabelKey label_key(std::string_view name) {
     // An item's text is 80 characters, most of them blanks.
     const auto blank_from_4 = [&] {
         const size_t n = name.size();
@@ -594,27 +603,73 @@ void LABINT(std::string_view name, int32_t& index) {
             if (differs(at) != 0) return false;
         return differs(n - 16) == 0;
     };
-    if (name.size() <= 4 || blank_from_4()) {
-        char key[4] = {' ', ' ', ' ', ' '};
-        if (name.size() >= 4)
-            std::memcpy(key, name.data(), 4);
-        else
-            for (size_t i = 0; i < name.size(); ++i) key[i] = name[i];
-        // Upper case and cut at the first blank, comma or semicolon, as CITEM cuts.
-        bool cut = false;
-        for (char& c : key) {
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-            cut = cut || c == ' ' || c == ',' || c == ';';
-            if (cut) c = ' ';
+    LabelKey made;
+    if (!(name.size() <= 4 || blank_from_4())) return made;
+    char key[4] = {' ', ' ', ' ', ' '};
+    if (name.size() >= 4)
+        std::memcpy(key, name.data(), 4);
+    else
+        for (size_t i = 0; i < name.size(); ++i) key[i] = name[i];
+    // Upper case and cut at the first blank, comma or semicolon, as CITEM cuts.
+    bool cut = false;
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        cut = cut || c == ' ' || c == ',' || c == ';';
+        if (cut) c = ' ';
+    }
+    made.quick = true;
+    std::memcpy(&made.key, key, 4);
+    return made;
+}
+
+// A loop's #LABEL line looks its label up on every pass with the same item text: the key made
+// of the last item text is kept with it.
+struct KeptLabelKey {
+    bool valid = false;
+    char text[kItemLength];
+    LabelKey made;
+};
+KeptLabelKey g_kept_label_key;
+
+bool same_item_text(const char* a, const char* b) {
+#if defined(__SSE2__)
+    static_assert(kItemLength % 16 == 0);
+    return [&]<size_t... k>(std::index_sequence<k...>) {
+        const __m128i same = (_mm_cmpeq_epi8(
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k))) &
+                              ...);
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }(std::make_index_sequence<size_t(kItemLength) / 16>());
+#else
+    return std::memcmp(a, b, size_t(kItemLength)) == 0;
+#endif
+}
+
+} // namespace
+
+void LABINT(std::string_view name, int32_t& index) {
+    index = 0;
+    // Most often a label of the table, named in at most 4 characters: found without copies.
+    LabelKey made;
+    KeptLabelKey& kept = g_kept_label_key;
+    if (name.size() == size_t(kItemLength)) {
+        if (!kept.valid || !same_item_text(kept.text, name.data())) {
+            std::memcpy(kept.text, name.data(), sizeof kept.text);
+            kept.made = label_key(name);
+            kept.valid = true;
         }
-        uint32_t wanted;
-        std::memcpy(&wanted, key, 4);
+        made = kept.made;
+    } else {
+        made = label_key(name);
+    }
+    if (made.quick) {
         const int32_t count = std::clamp<int32_t>(LabelCount, 0, 100);
         const char* const names = LabelName.ptr(1);
         for (int32_t k = 0; k < count; ++k) {
             uint32_t label;
             std::memcpy(&label, names + 4 * k, 4);
-            if (label == wanted) {
+            if (label == made.key) {
                 index = k + 1;
                 return;
             }
