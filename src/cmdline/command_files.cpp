@@ -193,6 +193,22 @@ bool next_line(RunPlace& place, std::string& text, std::string_view& got) {
     return true;
 }
 
+// As next_line, for the runner's loop: a line of the lines kept is only counted off, its text
+// is taken (kept_text) when what the cache knows of that place does not already give it.
+bool next_line_counted(RunPlace& place, std::string& text, std::string_view& got) {
+    if (!place.kept) return next_line(place, text, got);
+    if (place.past_end) return false;
+    if (place.next >= place.kept->count()) {
+        place.past_end = true;
+        return false;
+    }
+    ++place.next;
+    return true;
+}
+
+// The text of the line next_line_counted counted off last in the lines kept.
+std::string_view kept_text(const RunPlace& place) { return place.kept->line(place.next - 1); }
+
 // The unit reads on by itself from where the runner stands in the lines kept.
 void hand_back(RunPlace& place) {
     if (!place.kept) return;
@@ -358,13 +374,14 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         records.stop("before its first line");
         return;
     }
-    while (next_line(place, text, read)) {
+    while (next_line_counted(place, text, read)) {
         const int32_t number = ++place.line;
         // Where in the lines kept it was read from (serial 0: from the unit).
         const uint64_t kept_serial = place.kept ? place.kept_serial : 0;
         const int32_t kept_line = place.next - 1;
         // A line read again from where it was read before is the text it was then.
         const FileLineCache::Known* again = place.cache.again(number, kept_serial, kept_line);
+        if (!again && place.kept) read = kept_text(place);
         const std::string_view whole = again ? std::string_view(again->text) : blank_trimmed(read);
         begin_line();
         place.cache.line_read();
