@@ -300,7 +300,9 @@ class RunRecords {
 // taken before the line runs (a jump may let go of the lines it was read from).
 class LineEcho {
   public:
-    explicit LineEcho(std::string_view whole) {
+    LineEcho() = default;
+    explicit LineEcho(std::string_view whole) { take(whole); }
+    void take(std::string_view whole) {
         const std::string_view head = blank_trimmed(whole.substr(0, kMost));
         std::memcpy(text_ + 5, head.data(), head.size());
         size_ = 5 + head.size() + 6;
@@ -408,7 +410,11 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         const bool quiet = place.journal && StepMode == 0 && facts.quiet && line_cache_on();
         if (!quiet) leave_quiet_lines(place, unit);
         journal_line(place, echo_unit, scan, whole, quiet, facts);
-        LineEcho echo(whole);
+        // The echo of a quiet line the cache knows is made where it is held, from the kept text
+        // (which the line cannot let go of).
+        const bool echo_in_place = quiet && again;
+        LineEcho echo;
+        if (!echo_in_place) echo.take(whole);
         const uint64_t written = held_output_written();
         place.cache.before_executor(quiet, number, facts);
         if (g_executor) g_executor(line, unit);
@@ -416,8 +422,12 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         place.journalled = false;
         account_line();
         count.step();
-        echo.count(count);
-        if (!echo_line(echo, quiet)) break;
+        if (echo_in_place) {
+            hold_echo_of(count.field(), whole);
+        } else {
+            echo.count(count);
+            if (!echo_line(echo, quiet)) break;
+        }
         // A journal or listing that failed a write (a full disk) holds the lines up to the
         // failure and no more: running on would leave work that no file records. A quiet line
         // that wrote nothing out (its journal line and echo are held) wrote to no file.

@@ -198,6 +198,9 @@ inline void FileLineCache::before_executor(bool quiet, int32_t number, const Lin
 // never blank) and its console echo (with its line end).
 inline void hold_journal(std::string_view line, bool comment);
 inline void hold_echo(std::string_view echo);
+// The same for an echo made in place from its count (4 characters) and the line's text without
+// trailing blanks, as the runner's echo of a line puts them together.
+inline void hold_echo_of(const char* count, std::string_view text);
 // The journal line of the line that runs now is held: it is dropped, true. False when it is not
 // held (it went to the session file or never was journalled).
 bool take_back_held_journal();
@@ -230,6 +233,18 @@ class HeldLines {
         char* at = bytes_.data() + size_;
         if (!head.empty()) std::memcpy(at, head.data(), head.size());
         if (!line.empty()) std::memcpy(at + head.size(), line.data(), line.size());
+        at[n - 1] = '\n';
+        size_ += n;
+    }
+    // Appends count, ':', text, six blanks and a line end.
+    void append_echo(const char* count, std::string_view text) {
+        const size_t n = 5 + text.size() + 6 + 1;
+        if (size_ + n > bytes_.size()) grow(n);
+        char* at = bytes_.data() + size_;
+        std::memcpy(at, count, 4);
+        at[4] = ':';
+        if (!text.empty()) std::memcpy(at + 5, text.data(), text.size());
+        std::memset(at + 5 + text.size(), ' ', 6);
         at[n - 1] = '\n';
         size_ += n;
     }
@@ -285,12 +300,24 @@ inline void hold_journal(std::string_view line, bool comment) {
     held.journal.append_line(comment ? std::string_view("C* ", 3) : std::string_view(), line);
 }
 
-inline void hold_echo(std::string_view echo) {
-    detail::HeldOutput& held = detail::g_held;
+namespace detail {
+// A line's echo has been added to the held output.
+inline void echo_held() {
+    HeldOutput& held = g_held;
     const int32_t lines = ++held.lines;
     if (lines == 1) held.since = std::chrono::steady_clock::now();
-    held.echo.append(echo);
-    if (lines >= detail::kHeldLines || (lines & 31) == 0) detail::held_echo_due();
+    if (lines >= kHeldLines || (lines & 31) == 0) held_echo_due();
+}
+} // namespace detail
+
+inline void hold_echo(std::string_view echo) {
+    detail::g_held.echo.append(echo);
+    detail::echo_held();
+}
+
+inline void hold_echo_of(const char* count, std::string_view text) {
+    detail::g_held.echo.append_echo(count, text);
+    detail::echo_held();
 }
 
 inline uint64_t held_output_written() { return detail::g_held_written; }

@@ -114,31 +114,14 @@ void run_external(int32_t c) {
     (void)cmdline::run_setup_program(program);
 }
 
-// facts: what evaluate_line keeps of the line, when it is a line kept (see KnownLine).
-void fall_through(char* line, LineFacts* facts) {
-    if (const int32_t c = cmdline::find_external_command(Keyword.view())) {
-        cmdline::settle_command_output();
-        run_external(c);
-        return;
-    }
-    const bool in_file = cmdline::command_file_running();
+// What the fall-through does with a line that is no statement that ran (prompt_line: the
+// keyword of a prompt command with items), apart from the statements, which run by the
+// thousand in a loop and need none of it.
+[[gnu::noinline]] void fall_through_further(char* line, bool prompt_line, bool in_file) {
     const auto prompt_command = [&] {
         return in_file && g_prompt_command && g_prompt_command(Keyword.view());
     };
-    // A keyword of the prompt followed by items ("M RUN.CMD") is that command, not the variable
-    // of the same name that the translator would read and stop after.
-    const bool prompt_line = ItemCount > 0 && prompt_command();
-    if (prompt_line) cmdline::settle_command_output();
-    int32_t status = -1;
     if (!prompt_line) {
-        // The whole line as one statement: an assignment typed as a line takes effect.
-        if (facts)
-            cmdline::evaluate_line(line, cmdline::kLineLength, status, *facts);
-        else
-            cmdline::evaluate_line(line, cmdline::kLineLength, status);
-        const std::string_view head(line, 2);
-        if (head == "Q*" || head == "I*" || head == "R*") return;
-        if (status >= 0) return;
         // What it says next follows what the lines before it said.
         cmdline::settle_command_output();
         // Its evaluation failed (said as a fault of the line): it assigned nothing, and the
@@ -159,6 +142,38 @@ void fall_through(char* line, LineFacts* facts) {
     not_defined();
     refuse_unread_line(std::string_view(line, cmdline::kLineLength));
     cmdline::unjournal_refused_line();
+}
+
+[[gnu::noinline]] void run_external_command(int32_t c) {
+    cmdline::settle_command_output();
+    run_external(c);
+}
+
+// facts: what evaluate_line keeps of the line, when it is a line kept (see KnownLine).
+void fall_through(char* line, LineFacts* facts) {
+    if (const int32_t c = cmdline::find_external_command(Keyword.view())) {
+        run_external_command(c);
+        return;
+    }
+    const bool in_file = cmdline::command_file_running();
+    // A keyword of the prompt followed by items ("M RUN.CMD") is that command, not the variable
+    // of the same name that the translator would read and stop after.
+    const bool prompt_line =
+        ItemCount > 0 && in_file && g_prompt_command && g_prompt_command(Keyword.view());
+    int32_t status = -1;
+    if (!prompt_line) {
+        // The whole line as one statement: an assignment typed as a line takes effect.
+        if (facts)
+            cmdline::evaluate_line(line, cmdline::kLineLength, status, *facts);
+        else
+            cmdline::evaluate_line(line, cmdline::kLineLength, status);
+        const std::string_view head(line, 2);
+        if (head == "Q*" || head == "I*" || head == "R*") return;
+        if (status >= 0) return;
+    } else {
+        cmdline::settle_command_output();
+    }
+    fall_through_further(line, prompt_line, in_file);
 }
 
 bool blank(const char* line) {
@@ -245,25 +260,8 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
         run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts, &known);
 }
 
-} // namespace
-
-void OPERAT(char* line, int32_t unit) {
-    g_row_index_before = -1;
-    // The values of the items, one block of words: the reals, then the integers, cleared in
-    // stores of four words (a fill of this size is otherwise a word at a time).
-    static_assert(ItemInt.first == ItemReal.first + kMaxItems && (2 * kMaxItems) % 4 == 0);
-#if defined(__SSE2__)
-    [at = reinterpret_cast<char*>(&ItemReal(1))]<size_t... k>(std::index_sequence<k...>) {
-        (_mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), _mm_setzero_si128()), ...);
-    }(std::make_index_sequence<2 * kMaxItems * sizeof(int32_t) / 16>());
-#else
-    std::memset(&ItemReal(1), 0, 2 * kMaxItems * sizeof(int32_t));
-#endif
-    cmdline::KnownLine* known = cmdline::running_known_line();
-    if (known && known->holds(line, g_tcmodify)) {
-        run_known_line(line, unit, *known);
-        return;
-    }
+// A line made afresh (known: the kept line to fill, if any).
+[[gnu::noinline]] void run_line_anew(char* line, int32_t unit, cmdline::KnownLine* known) {
     if (known) known->start(line);
     if (std::string_view(line, cmdline::kLineLength).find("TCF") != std::string_view::npos)
         g_row_index_before = rtd::I;
@@ -284,6 +282,28 @@ void OPERAT(char* line, int32_t unit) {
         return;
     }
     run_split(line, unit, entry, nullptr);
+}
+
+} // namespace
+
+void OPERAT(char* line, int32_t unit) {
+    g_row_index_before = -1;
+    // The values of the items, one block of words: the reals, then the integers, cleared in
+    // stores of four words (a fill of this size is otherwise a word at a time).
+    static_assert(ItemInt.first == ItemReal.first + kMaxItems && (2 * kMaxItems) % 4 == 0);
+#if defined(__SSE2__)
+    [at = reinterpret_cast<char*>(&ItemReal(1))]<size_t... k>(std::index_sequence<k...>) {
+        (_mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), _mm_setzero_si128()), ...);
+    }(std::make_index_sequence<2 * kMaxItems * sizeof(int32_t) / 16>());
+#else
+    std::memset(&ItemReal(1), 0, 2 * kMaxItems * sizeof(int32_t));
+#endif
+    cmdline::KnownLine* known = cmdline::running_known_line();
+    if (known && known->holds(line, g_tcmodify)) {
+        run_known_line(line, unit, *known);
+        return;
+    }
+    run_line_anew(line, unit, known);
 }
 
 void install_executor() {
