@@ -334,10 +334,14 @@ void leave_quiet_lines(RunPlace& place, int32_t unit) {
 
 // The line goes into the session file (held, when it is quiet), or into the echo file of a run
 // that is not journalled.
+// kept: whole is a kept line's text (see hold_kept_journal).
 void journal_line(RunPlace& place, int32_t echo_unit, bool scan, std::string_view whole, bool quiet,
-                  const LineText& facts) {
+                  const LineText& facts, bool kept) {
     if (quiet) {
-        hold_journal(whole, facts.comment);
+        if (kept)
+            hold_kept_journal(whole, facts.comment);
+        else
+            hold_journal(whole, facts.comment);
         place.journalled = true;
     } else if (place.journal) {
         place.journalled = fio::write_line(echo_unit, journal_form(whole)).ok();
@@ -384,7 +388,8 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         // A line read again from where it was read before is the text it was then.
         const FileLineCache::Known* again = place.cache.again(number, kept_serial, kept_line);
         if (!again && place.kept) read = kept_text(place);
-        const std::string_view whole = again ? std::string_view(again->text) : blank_trimmed(read);
+        const std::string_view whole =
+            again ? std::string_view(again->line, again->text.size()) : blank_trimmed(read);
         begin_line();
         place.cache.line_read();
         if (again) {
@@ -409,7 +414,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
             again ? again->facts : place.cache.know(number, whole, kept_serial, kept_line);
         const bool quiet = place.journal && StepMode == 0 && facts.quiet && line_cache_on();
         if (!quiet) leave_quiet_lines(place, unit);
-        journal_line(place, echo_unit, scan, whole, quiet, facts);
+        journal_line(place, echo_unit, scan, whole, quiet, facts, again != nullptr);
         // The echo of a quiet line the cache knows is made where it is held, from the kept text
         // (which the line cannot let go of).
         const bool echo_in_place = quiet && again;

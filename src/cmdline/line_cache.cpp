@@ -131,7 +131,7 @@ LineText FileLineCache::know_anew(int32_t number, std::string_view whole, uint64
     if (!k.read || k.text != whole) {
         k.text.assign(whole);
         std::memset(k.line, ' ', sizeof k.line);
-        std::memcpy(k.line, whole.data(), std::min(whole.size(), sizeof k.line));
+        std::memcpy(k.line, whole.data(), std::min(whole.size(), size_t(kLineLength)));
         k.facts = {quiet_line(whole), journalled_as_comment(whole), ++g_text_serials};
         k.read = true;
     }

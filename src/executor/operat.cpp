@@ -30,6 +30,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace korvid::executor {
 
@@ -284,20 +287,61 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
     run_split(line, unit, entry, nullptr);
 }
 
+// The values of the items, one block of words: the reals, then the integers, cleared in wide
+// stores (a fill of this size is otherwise a word at a time), of eight words where the
+// processor has them.
+static_assert(ItemInt.first == ItemReal.first + kMaxItems && (2 * kMaxItems) % 4 == 0);
+constexpr size_t kItemValueBytes = 2 * kMaxItems * sizeof(int32_t);
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline void clear_item_values_in_fours(char* at) {
+    [at]<size_t... k>(std::index_sequence<k...>) {
+        (_mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), _mm_setzero_si128()), ...);
+    }(std::make_index_sequence<kItemValueBytes / 16>());
+}
+#endif
+#if defined(__x86_64__) && !defined(__AVX__)
+[[gnu::target("avx")]] void clear_item_values_in_eights(char* at) {
+    static_assert(kItemValueBytes % 32 == 16);
+    // Written out: a loop of them would be made a string store, a word at a time.
+    static_assert(kItemValueBytes / 32 == 11);
+    const __m256i zeros = _mm256_setzero_si256();
+    __m256i* const to = reinterpret_cast<__m256i*>(at);
+    _mm256_storeu_si256(to + 0, zeros);
+    _mm256_storeu_si256(to + 1, zeros);
+    _mm256_storeu_si256(to + 2, zeros);
+    _mm256_storeu_si256(to + 3, zeros);
+    _mm256_storeu_si256(to + 4, zeros);
+    _mm256_storeu_si256(to + 5, zeros);
+    _mm256_storeu_si256(to + 6, zeros);
+    _mm256_storeu_si256(to + 7, zeros);
+    _mm256_storeu_si256(to + 8, zeros);
+    _mm256_storeu_si256(to + 9, zeros);
+    _mm256_storeu_si256(to + 10, zeros);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kItemValueBytes - 16), _mm_setzero_si128());
+}
+const bool g_eights = __builtin_cpu_supports("avx");
+#endif
+
+void clear_item_values() {
+    char* const at = reinterpret_cast<char*>(&ItemReal(1));
+#if defined(__x86_64__) && !defined(__AVX__)
+    if (g_eights) {
+        clear_item_values_in_eights(at);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    clear_item_values_in_fours(at);
+#else
+    std::memset(at, 0, kItemValueBytes);
+#endif
+}
+
 } // namespace
 
 void OPERAT(char* line, int32_t unit) {
     g_row_index_before = -1;
-    // The values of the items, one block of words: the reals, then the integers, cleared in
-    // stores of four words (a fill of this size is otherwise a word at a time).
-    static_assert(ItemInt.first == ItemReal.first + kMaxItems && (2 * kMaxItems) % 4 == 0);
-#if defined(__SSE2__)
-    [at = reinterpret_cast<char*>(&ItemReal(1))]<size_t... k>(std::index_sequence<k...>) {
-        (_mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), _mm_setzero_si128()), ...);
-    }(std::make_index_sequence<2 * kMaxItems * sizeof(int32_t) / 16>());
-#else
-    std::memset(&ItemReal(1), 0, 2 * kMaxItems * sizeof(int32_t));
-#endif
+    clear_item_values();
     cmdline::KnownLine* known = cmdline::running_known_line();
     if (known && known->holds(line, g_tcmodify)) {
         run_known_line(line, unit, *known);
