@@ -319,7 +319,11 @@ constexpr size_t kItemValueBytes = 2 * kMaxItems * sizeof(int32_t);
     _mm256_storeu_si256(to + 10, zeros);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kItemValueBytes - 16), _mm_setzero_si128());
 }
-const bool g_eights = __builtin_cpu_supports("avx");
+// Asked before main, perhaps before the run-time library has looked at the processor itself.
+const bool g_eights = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
 #endif
 
 void clear_item_values() {
