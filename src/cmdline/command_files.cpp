@@ -2,6 +2,7 @@
 #include "cmdline/command_files.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "cmdline/echo_count.hpp"
 #include "cmdline/line_cache.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
@@ -22,6 +23,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvid::cmdline {
 
@@ -189,6 +193,22 @@ bool next_line(RunPlace& place, std::string& text, std::string_view& got) {
     return true;
 }
 
+// As next_line, for the runner's loop: a line of the lines kept is only counted off, its text
+// is taken (kept_text) when what the cache knows of that place does not already give it.
+bool next_line_counted(RunPlace& place, std::string& text, std::string_view& got) {
+    if (!place.kept) return next_line(place, text, got);
+    if (place.past_end) return false;
+    if (place.next >= place.kept->count()) {
+        place.past_end = true;
+        return false;
+    }
+    ++place.next;
+    return true;
+}
+
+// The text of the line next_line_counted counted off last in the lines kept.
+std::string_view kept_text(const RunPlace& place) { return place.kept->line(place.next - 1); }
+
 // The unit reads on by itself from where the runner stands in the lines kept.
 void hand_back(RunPlace& place) {
     if (!place.kept) return;
@@ -225,25 +245,6 @@ void journal_rest_as_comments(int32_t unit, int32_t echo_unit, std::string_view 
     while (fio::read_line(unit, text).ok()) {
         const std::string_view t = trim_right(text);
         fio::write_line(echo_unit, t.empty() ? std::string("C*") : "C* " + std::string(t));
-    }
-}
-
-// A line's count as the format's I4 gives it: right-justified in four characters, "****" when
-// it does not fit (a count is never below 1).
-void count_field(int32_t count, char* field) {
-    if (count > 9999) {
-        std::memset(field, '*', 4);
-        return;
-    }
-    if (count < 1) {
-        std::string edited;
-        fio::detail::edit_int(edited, count, 4, -1, false);
-        std::memcpy(field, edited.data(), 4);
-        return;
-    }
-    for (int k = 3; k >= 0; --k) {
-        field[k] = count > 0 || k == 3 ? char('0' + count % 10) : ' ';
-        count /= 10;
     }
 }
 
@@ -299,13 +300,15 @@ class RunRecords {
 // taken before the line runs (a jump may let go of the lines it was read from).
 class LineEcho {
   public:
-    explicit LineEcho(std::string_view whole) {
+    LineEcho() = default;
+    explicit LineEcho(std::string_view whole) { take(whole); }
+    void take(std::string_view whole) {
         const std::string_view head = blank_trimmed(whole.substr(0, kMost));
         std::memcpy(text_ + 5, head.data(), head.size());
         size_ = 5 + head.size() + 6;
     }
-    void count(int32_t count) {
-        count_field(count, text_);
+    void count(const EchoCount& count) {
+        std::memcpy(text_, count.field(), 4);
         text_[4] = ':';
         std::memset(text_ + size_ - 6, ' ', 6);
         text_[size_] = '\n';
@@ -331,10 +334,14 @@ void leave_quiet_lines(RunPlace& place, int32_t unit) {
 
 // The line goes into the session file (held, when it is quiet), or into the echo file of a run
 // that is not journalled.
+// kept: whole is a kept line's text (see hold_kept_journal).
 void journal_line(RunPlace& place, int32_t echo_unit, bool scan, std::string_view whole, bool quiet,
-                  const LineText& facts) {
+                  const LineText& facts, bool kept) {
     if (quiet) {
-        hold_journal(whole, facts.comment);
+        if (kept)
+            hold_kept_journal(whole, facts.comment);
+        else
+            hold_journal(whole, facts.comment);
         place.journalled = true;
     } else if (place.journal) {
         place.journalled = fio::write_line(echo_unit, journal_form(whole)).ok();
@@ -365,7 +372,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
     std::string text;
     std::string_view read;
     char line[kLineLength];
-    int32_t count = 0;
+    EchoCount count;
     BranchTaken = false;
     doubt_dictionary();
     const RunRecords records(place.journal, place.name);
@@ -373,41 +380,59 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         records.stop("before its first line");
         return;
     }
-    while (next_line(place, text, read)) {
+    while (next_line_counted(place, text, read)) {
         const int32_t number = ++place.line;
         // Where in the lines kept it was read from (serial 0: from the unit).
         const uint64_t kept_serial = place.kept ? place.kept_serial : 0;
         const int32_t kept_line = place.next - 1;
-        const std::string_view whole = blank_trimmed(read);
+        // A line read again from where it was read before is the text it was then.
+        const FileLineCache::Known* again = place.cache.again(number, kept_serial, kept_line);
+        if (!again && place.kept) read = kept_text(place);
+        const std::string_view whole =
+            again ? std::string_view(again->line, again->text.size()) : blank_trimmed(read);
         begin_line();
         place.cache.line_read();
-        // A longer line would run cut short; none of it runs.
-        if (whole.size() > size_t(kLineLength)) {
-            new_command_line();
-            report_fault(" ERROR: the line is longer than 200 characters; it is not executed");
-            account_line();
-            continue;
+        if (again) {
+            std::memcpy(line, again->line, kLineLength);
+        } else {
+            // A longer line would run cut short; none of it runs.
+            if (whole.size() > size_t(kLineLength)) {
+                new_command_line();
+                report_fault(" ERROR: the line is longer than 200 characters; it is not executed");
+                account_line();
+                continue;
+            }
+            to_line(read, line);
         }
-        to_line(read, line);
         if (scan && line[0] == 'Q' && line[1] == '*') {
             hand_back(place);
             settle_command_output();
             if (place.journal) journal_rest_as_comments(unit, echo_unit, whole);
             break;
         }
-        const LineText facts = place.cache.know(number, whole, kept_serial, kept_line);
+        const LineText facts =
+            again ? again->facts : place.cache.know(number, whole, kept_serial, kept_line);
         const bool quiet = place.journal && StepMode == 0 && facts.quiet && line_cache_on();
         if (!quiet) leave_quiet_lines(place, unit);
-        journal_line(place, echo_unit, scan, whole, quiet, facts);
-        LineEcho echo(whole);
+        journal_line(place, echo_unit, scan, whole, quiet, facts, again != nullptr);
+        // The echo of a quiet line the cache knows is made where it is held, from the kept text
+        // (which the line cannot let go of).
+        const bool echo_in_place = quiet && again;
+        LineEcho echo;
+        if (!echo_in_place) echo.take(whole);
         const uint64_t written = held_output_written();
         place.cache.before_executor(quiet, number, facts);
         if (g_executor) g_executor(line, unit);
         place.cache.after_executor(quiet);
         place.journalled = false;
         account_line();
-        echo.count(++count);
-        if (!echo_line(echo, quiet)) break;
+        count.step();
+        if (echo_in_place) {
+            hold_echo_of(count.field(), whole);
+        } else {
+            echo.count(count);
+            if (!echo_line(echo, quiet)) break;
+        }
         // A journal or listing that failed a write (a full disk) holds the lines up to the
         // failure and no more: running on would leave work that no file records. A quiet line
         // that wrote nothing out (its journal line and echo are held) wrote to no file.
@@ -584,10 +609,16 @@ namespace {
 
 } // namespace
 
-void LABINT(std::string_view name, int32_t& index) {
-    index = 0;
-    // Most often a label of the table, named in at most 4 characters: a loop's #LABEL line
-    // looks its label up on every pass, and finds it without copies.
+namespace {
+
+// What LABINT's quick look makes of a name: whether it is blank from its fifth character, and
+// its 4 characters as the label table holds them. A function of the text alone.
+struct LabelKey {
+    bool quick = false;
+    uint32_t key = 0;
+};
+
+LabelKey label_key(std::string_view name) {
     // An item's text is 80 characters, most of them blanks.
     const auto blank_from_4 = [&] {
         const size_t n = name.size();
@@ -604,27 +635,73 @@ void LABINT(std::string_view name, int32_t& index) {
             if (differs(at) != 0) return false;
         return differs(n - 16) == 0;
     };
-    if (name.size() <= 4 || blank_from_4()) {
-        char key[4] = {' ', ' ', ' ', ' '};
-        if (name.size() >= 4)
-            std::memcpy(key, name.data(), 4);
-        else
-            for (size_t i = 0; i < name.size(); ++i) key[i] = name[i];
-        // Upper case and cut at the first blank, comma or semicolon, as CITEM cuts.
-        bool cut = false;
-        for (char& c : key) {
-            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-            cut = cut || c == ' ' || c == ',' || c == ';';
-            if (cut) c = ' ';
+    LabelKey made;
+    if (!(name.size() <= 4 || blank_from_4())) return made;
+    char key[4] = {' ', ' ', ' ', ' '};
+    if (name.size() >= 4)
+        std::memcpy(key, name.data(), 4);
+    else
+        for (size_t i = 0; i < name.size(); ++i) key[i] = name[i];
+    // Upper case and cut at the first blank, comma or semicolon, as CITEM cuts.
+    bool cut = false;
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        cut = cut || c == ' ' || c == ',' || c == ';';
+        if (cut) c = ' ';
+    }
+    made.quick = true;
+    std::memcpy(&made.key, key, 4);
+    return made;
+}
+
+// A loop's #LABEL line looks its label up on every pass with the same item text: the key made
+// of the last item text is kept with it.
+struct KeptLabelKey {
+    bool valid = false;
+    char text[kItemLength];
+    LabelKey made;
+};
+KeptLabelKey g_kept_label_key;
+
+bool same_item_text(const char* a, const char* b) {
+#if defined(__SSE2__)
+    static_assert(kItemLength % 16 == 0);
+    return [&]<size_t... k>(std::index_sequence<k...>) {
+        const __m128i same = (_mm_cmpeq_epi8(
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k))) &
+                              ...);
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }(std::make_index_sequence<size_t(kItemLength) / 16>());
+#else
+    return std::memcmp(a, b, size_t(kItemLength)) == 0;
+#endif
+}
+
+} // namespace
+
+void LABINT(std::string_view name, int32_t& index) {
+    index = 0;
+    // Most often a label of the table, named in at most 4 characters: found without copies.
+    LabelKey made;
+    KeptLabelKey& kept = g_kept_label_key;
+    if (name.size() == size_t(kItemLength)) {
+        if (!kept.valid || !same_item_text(kept.text, name.data())) {
+            std::memcpy(kept.text, name.data(), sizeof kept.text);
+            kept.made = label_key(name);
+            kept.valid = true;
         }
-        uint32_t wanted;
-        std::memcpy(&wanted, key, 4);
+        made = kept.made;
+    } else {
+        made = label_key(name);
+    }
+    if (made.quick) {
         const int32_t count = std::clamp<int32_t>(LabelCount, 0, 100);
         const char* const names = LabelName.ptr(1);
         for (int32_t k = 0; k < count; ++k) {
             uint32_t label;
             std::memcpy(&label, names + 4 * k, 4);
-            if (label == wanted) {
+            if (label == made.key) {
                 index = k + 1;
                 return;
             }

@@ -130,6 +130,8 @@ LineText FileLineCache::know_anew(int32_t number, std::string_view whole, uint64
     if (same_place) return k.facts;
     if (!k.read || k.text != whole) {
         k.text.assign(whole);
+        std::memset(k.line, ' ', sizeof k.line);
+        std::memcpy(k.line, whole.data(), std::min(whole.size(), size_t(kLineLength)));
         k.facts = {quiet_line(whole), journalled_as_comment(whole), ++g_text_serials};
         k.read = true;
     }

@@ -51,6 +51,7 @@
 #include "cmdline/command_items.hpp"
 #include "core/procedure_cache.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -58,10 +59,16 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvid::cmdline {
 
 inline constexpr int32_t kKnownLines = 1024;
+// A kept line's text is followed by this many blanks, so that it can be copied 16 characters at
+// a time.
+inline constexpr size_t kKeptSlack = 16;
 
 // The cache is on unless KORVID_LINE_CACHE=0 is in the environment. Off, every line of a command
 // file takes the full path: nothing is kept or vouched for, no translation is taken from before
@@ -88,11 +95,29 @@ class FileLineCache {
     // numbered kept (0: read from the unit itself). Asked at every line: what holds for a line
     // read again from the same place is given at once.
     LineText know(int32_t number, std::string_view whole, uint64_t kept, int32_t kept_line) {
+        if (const Known* k = again(number, kept, kept_line)) return k->facts;
+        return know_anew(number, whole, kept, kept_line);
+    }
+
+    struct Known {
+        std::string text; // without trailing blanks, at most kLineLength characters
+        bool read = false;
+        LineText facts;
+        // The kept lines it was last read from (0: none) and its place in them.
+        uint64_t kept = 0;
+        int32_t kept_line = -1;
+        // text as the runner hands it on, blank-padded, and kKeptSlack blanks more
+        char line[kLineLength + kKeptSlack];
+    };
+    // What know gave for line number when it was read from the same place of the same kept
+    // lines: its text is the one read again, so the line needs neither trimming nor padding.
+    // nullptr when it is not known so; the Known lives until the next line is known.
+    const Known* again(int32_t number, uint64_t kept, int32_t kept_line) const {
         if (kept != 0 && line_cache_on() && number >= 1 && number <= known_count_) {
             const Known& k = known_[size_t(number - 1)];
-            if (k.kept == kept && k.kept_line == kept_line) return k.facts;
+            if (k.kept == kept && k.kept_line == kept_line) return &k;
         }
-        return know_anew(number, whole, kept, kept_line);
+        return nullptr;
     }
     // Just before and just after the executor runs the line (quiet as the runner runs it).
     inline void before_executor(bool quiet, int32_t number, const LineText& text);
@@ -101,14 +126,6 @@ class FileLineCache {
   private:
     LineText know_anew(int32_t number, std::string_view whole, uint64_t kept, int32_t kept_line);
 
-    struct Known {
-        std::string text;
-        bool read = false;
-        LineText facts;
-        // The kept lines it was last read from (0: none) and its place in them.
-        uint64_t kept = 0;
-        int32_t kept_line = -1;
-    };
     std::vector<Known> known_;
     int32_t known_count_ = 0; // known_.size(), without a division at every line
     // The item texts the last line left blank, when it ran quietly just before (0: not known).
@@ -189,6 +206,12 @@ inline void FileLineCache::before_executor(bool quiet, int32_t number, const Lin
 // never blank) and its console echo (with its line end).
 inline void hold_journal(std::string_view line, bool comment);
 inline void hold_echo(std::string_view echo);
+// The same for an echo made in place from its count (4 characters) and the line's text without
+// trailing blanks, as the runner's echo of a line puts them together. text is a kept line's
+// (Known::line), which may be read up to 16 characters past its end; so may the line of
+// hold_kept_journal, which is hold_journal otherwise.
+inline void hold_echo_of(const char* count, std::string_view text);
+inline void hold_kept_journal(std::string_view line, bool comment);
 // The journal line of the line that runs now is held: it is dropped, true. False when it is not
 // held (it went to the session file or never was journalled).
 bool take_back_held_journal();
@@ -224,6 +247,29 @@ class HeldLines {
         at[n - 1] = '\n';
         size_ += n;
     }
+    // Appends count, ':', text, six blanks and a line end; text may be read up to the next
+    // multiple of 16 characters past its end.
+    void append_echo(const char* count, std::string_view text) {
+        const size_t n = 5 + text.size() + 6 + 1;
+        if (size_ + n + 16 > bytes_.size()) grow(n + 16);
+        char* at = bytes_.data() + size_;
+        std::memcpy(at, count, 4);
+        at[4] = ':';
+        copy_in_sixteens(at + 5, text);
+        std::memset(at + 5 + text.size(), ' ', 6);
+        at[n - 1] = '\n';
+        size_ += n;
+    }
+    // append_line of a line that may be read up to the next multiple of 16 past its end.
+    void append_kept_line(std::string_view head, std::string_view line) {
+        const size_t n = head.size() + line.size() + 1;
+        if (size_ + n + 16 > bytes_.size()) grow(n + 16);
+        char* at = bytes_.data() + size_;
+        if (!head.empty()) std::memcpy(at, head.data(), head.size());
+        copy_in_sixteens(at + head.size(), line);
+        at[n - 1] = '\n';
+        size_ += n;
+    }
     // Appends text as it is (its line ends with it).
     void append(std::string_view text) {
         if (text.empty()) return;
@@ -234,6 +280,18 @@ class HeldLines {
 
   private:
     void grow(size_t more);
+    // A kept line is mostly a few words: a call to copy them costs more than the copy. Writes up
+    // to the next multiple of 16 past the text's end, which the room must have.
+    static void copy_in_sixteens(char* to, std::string_view text) {
+        for (size_t k = 0; k < text.size(); k += 16) {
+#if defined(__SSE2__)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k)));
+#else
+            std::memcpy(to + k, text.data() + k, std::min<size_t>(16, text.size() - k));
+#endif
+        }
+    }
     std::vector<char> bytes_;
     size_t size_ = 0;
 };
@@ -276,12 +334,31 @@ inline void hold_journal(std::string_view line, bool comment) {
     held.journal.append_line(comment ? std::string_view("C* ", 3) : std::string_view(), line);
 }
 
-inline void hold_echo(std::string_view echo) {
-    detail::HeldOutput& held = detail::g_held;
+namespace detail {
+// A line's echo has been added to the held output.
+inline void echo_held() {
+    HeldOutput& held = g_held;
     const int32_t lines = ++held.lines;
     if (lines == 1) held.since = std::chrono::steady_clock::now();
-    held.echo.append(echo);
-    if (lines >= detail::kHeldLines || (lines & 31) == 0) detail::held_echo_due();
+    if (lines >= kHeldLines || (lines & 31) == 0) held_echo_due();
+}
+} // namespace detail
+
+inline void hold_echo(std::string_view echo) {
+    detail::g_held.echo.append(echo);
+    detail::echo_held();
+}
+
+inline void hold_kept_journal(std::string_view line, bool comment) {
+    detail::HeldOutput& held = detail::g_held;
+    detail::g_journal_held = true;
+    held.last_journal = held.journal.size();
+    held.journal.append_kept_line(comment ? std::string_view("C* ", 3) : std::string_view(), line);
+}
+
+inline void hold_echo_of(const char* count, std::string_view text) {
+    detail::g_held.echo.append_echo(count, text);
+    detail::echo_held();
 }
 
 inline uint64_t held_output_written() { return detail::g_held_written; }

@@ -30,6 +30,12 @@ int32_t g_faults = 0, g_warnings = 0, g_programs = 0, g_refusals = 0, g_program_
 // Set while the fault said is of an item taken as another one (see refusals_said).
 bool g_acted = false;
 std::set<std::string> g_said; // texts said during the current command line
+
+// The text has not been said yet during the current command line.
+bool first_said(std::string_view text) {
+    detail::g_said_any = true;
+    return g_said.insert(std::string(text)).second;
+}
 const EvaluationScope*& g_scope = detail::g_evaluation_scope;
 
 std::string trimmed(std::string_view s) {
@@ -67,7 +73,7 @@ void set_faults_to_standard_error(bool on) { g_stderr = on; }
 void report_fault(std::string_view text, std::string_view after_place) {
     ++g_faults;
     if (!g_acted) ++g_refusals;
-    if (!g_said.insert(std::string(text)).second) return;
+    if (!first_said(text)) return;
     say(kMsgError, text, after_place);
 }
 
@@ -89,12 +95,12 @@ void item_names_nothing(int32_t k, std::string_view what, std::string_view detai
 
 void report_warning(std::string_view text) {
     ++g_warnings;
-    if (!g_said.insert(std::string(text)).second) return;
+    if (!first_said(text)) return;
     say(kMsgNote, text, {});
 }
 
 void report_note(std::string_view text) {
-    if (!g_said.insert(std::string(text)).second) return;
+    if (!first_said(text)) return;
     say(kMsgInfo, text, {});
 }
 
@@ -171,6 +177,11 @@ bool is_warning_line(std::string_view line) {
 
 int32_t warning_count() { return g_warnings; }
 
-void new_command_line() { g_said.clear(); }
+bool detail::g_said_any = false;
+
+void detail::forget_said() {
+    g_said.clear();
+    g_said_any = false;
+}
 
 } // namespace korvid::core

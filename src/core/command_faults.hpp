@@ -110,6 +110,13 @@ bool is_warning_line(std::string_view line);
 int32_t warning_count();
 
 // A new command line begins: its faults are said again even when an earlier line had them.
-void new_command_line();
+// Asked at every line, most of which said nothing: inline.
+namespace detail {
+extern bool g_said_any; // a text has been said since the last forget_said
+void forget_said();
+} // namespace detail
+inline void new_command_line() {
+    if (detail::g_said_any) detail::forget_said();
+}
 
 } // namespace korvid::core

@@ -30,6 +30,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace korvid::executor {
 
@@ -114,31 +117,14 @@ void run_external(int32_t c) {
     (void)cmdline::run_setup_program(program);
 }
 
-// facts: what evaluate_line keeps of the line, when it is a line kept (see KnownLine).
-void fall_through(char* line, LineFacts* facts) {
-    if (const int32_t c = cmdline::find_external_command(Keyword.view())) {
-        cmdline::settle_command_output();
-        run_external(c);
-        return;
-    }
-    const bool in_file = cmdline::command_file_running();
+// What the fall-through does with a line that is no statement that ran (prompt_line: the
+// keyword of a prompt command with items), apart from the statements, which run by the
+// thousand in a loop and need none of it.
+[[gnu::noinline]] void fall_through_further(char* line, bool prompt_line, bool in_file) {
     const auto prompt_command = [&] {
         return in_file && g_prompt_command && g_prompt_command(Keyword.view());
     };
-    // A keyword of the prompt followed by items ("M RUN.CMD") is that command, not the variable
-    // of the same name that the translator would read and stop after.
-    const bool prompt_line = ItemCount > 0 && prompt_command();
-    if (prompt_line) cmdline::settle_command_output();
-    int32_t status = -1;
     if (!prompt_line) {
-        // The whole line as one statement: an assignment typed as a line takes effect.
-        if (facts)
-            cmdline::evaluate_line(line, cmdline::kLineLength, status, *facts);
-        else
-            cmdline::evaluate_line(line, cmdline::kLineLength, status);
-        const std::string_view head(line, 2);
-        if (head == "Q*" || head == "I*" || head == "R*") return;
-        if (status >= 0) return;
         // What it says next follows what the lines before it said.
         cmdline::settle_command_output();
         // Its evaluation failed (said as a fault of the line): it assigned nothing, and the
@@ -159,6 +145,38 @@ void fall_through(char* line, LineFacts* facts) {
     not_defined();
     refuse_unread_line(std::string_view(line, cmdline::kLineLength));
     cmdline::unjournal_refused_line();
+}
+
+[[gnu::noinline]] void run_external_command(int32_t c) {
+    cmdline::settle_command_output();
+    run_external(c);
+}
+
+// facts: what evaluate_line keeps of the line, when it is a line kept (see KnownLine).
+void fall_through(char* line, LineFacts* facts) {
+    if (const int32_t c = cmdline::find_external_command(Keyword.view())) {
+        run_external_command(c);
+        return;
+    }
+    const bool in_file = cmdline::command_file_running();
+    // A keyword of the prompt followed by items ("M RUN.CMD") is that command, not the variable
+    // of the same name that the translator would read and stop after.
+    const bool prompt_line =
+        ItemCount > 0 && in_file && g_prompt_command && g_prompt_command(Keyword.view());
+    int32_t status = -1;
+    if (!prompt_line) {
+        // The whole line as one statement: an assignment typed as a line takes effect.
+        if (facts)
+            cmdline::evaluate_line(line, cmdline::kLineLength, status, *facts);
+        else
+            cmdline::evaluate_line(line, cmdline::kLineLength, status);
+        const std::string_view head(line, 2);
+        if (head == "Q*" || head == "I*" || head == "R*") return;
+        if (status >= 0) return;
+    } else {
+        cmdline::settle_command_output();
+    }
+    fall_through_further(line, prompt_line, in_file);
 }
 
 bool blank(const char* line) {
@@ -245,25 +263,8 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
         run_split(line, unit, static_cast<const KeywordEntry*>(known.entry), &known.facts, &known);
 }
 
-} // namespace
-
-void OPERAT(char* line, int32_t unit) {
-    g_row_index_before = -1;
-    // The values of the items, one block of words: the reals, then the integers, cleared in
-    // stores of four words (a fill of this size is otherwise a word at a time).
-    static_assert(ItemInt.first == ItemReal.first + kMaxItems && (2 * kMaxItems) % 4 == 0);
-#if defined(__SSE2__)
-    [at = reinterpret_cast<char*>(&ItemReal(1))]<size_t... k>(std::index_sequence<k...>) {
-        (_mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), _mm_setzero_si128()), ...);
-    }(std::make_index_sequence<2 * kMaxItems * sizeof(int32_t) / 16>());
-#else
-    std::memset(&ItemReal(1), 0, 2 * kMaxItems * sizeof(int32_t));
-#endif
-    cmdline::KnownLine* known = cmdline::running_known_line();
-    if (known && known->holds(line, g_tcmodify)) {
-        run_known_line(line, unit, *known);
-        return;
-    }
+// A line made afresh (known: the kept line to fill, if any).
+[[gnu::noinline]] void run_line_anew(char* line, int32_t unit, cmdline::KnownLine* known) {
     if (known) known->start(line);
     if (std::string_view(line, cmdline::kLineLength).find("TCF") != std::string_view::npos)
         g_row_index_before = rtd::I;
@@ -284,6 +285,73 @@ void OPERAT(char* line, int32_t unit) {
         return;
     }
     run_split(line, unit, entry, nullptr);
+}
+
+// The values of the items, one block of words: the reals, then the integers, cleared in wide
+// stores (a fill of this size is otherwise a word at a time), of eight words where the
+// processor has them.
+static_assert(ItemInt.first == ItemReal.first + kMaxItems && (2 * kMaxItems) % 4 == 0);
+constexpr size_t kItemValueBytes = 2 * kMaxItems * sizeof(int32_t);
+#if defined(__SSE2__)
+[[gnu::always_inline]] inline void clear_item_values_in_fours(char* at) {
+    [at]<size_t... k>(std::index_sequence<k...>) {
+        (_mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16 * k), _mm_setzero_si128()), ...);
+    }(std::make_index_sequence<kItemValueBytes / 16>());
+}
+#endif
+#if defined(__x86_64__) && !defined(__AVX__)
+[[gnu::target("avx")]] void clear_item_values_in_eights(char* at) {
+    static_assert(kItemValueBytes % 32 == 16);
+    // Written out: a loop of them would be made a string store, a word at a time.
+    static_assert(kItemValueBytes / 32 == 11);
+    const __m256i zeros = _mm256_setzero_si256();
+    __m256i* const to = reinterpret_cast<__m256i*>(at);
+    _mm256_storeu_si256(to + 0, zeros);
+    _mm256_storeu_si256(to + 1, zeros);
+    _mm256_storeu_si256(to + 2, zeros);
+    _mm256_storeu_si256(to + 3, zeros);
+    _mm256_storeu_si256(to + 4, zeros);
+    _mm256_storeu_si256(to + 5, zeros);
+    _mm256_storeu_si256(to + 6, zeros);
+    _mm256_storeu_si256(to + 7, zeros);
+    _mm256_storeu_si256(to + 8, zeros);
+    _mm256_storeu_si256(to + 9, zeros);
+    _mm256_storeu_si256(to + 10, zeros);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + kItemValueBytes - 16), _mm_setzero_si128());
+}
+// Asked before main, perhaps before the run-time library has looked at the processor itself.
+const bool g_eights = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+#endif
+
+void clear_item_values() {
+    char* const at = reinterpret_cast<char*>(&ItemReal(1));
+#if defined(__x86_64__) && !defined(__AVX__)
+    if (g_eights) {
+        clear_item_values_in_eights(at);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    clear_item_values_in_fours(at);
+#else
+    std::memset(at, 0, kItemValueBytes);
+#endif
+}
+
+} // namespace
+
+void OPERAT(char* line, int32_t unit) {
+    g_row_index_before = -1;
+    clear_item_values();
+    cmdline::KnownLine* known = cmdline::running_known_line();
+    if (known && known->holds(line, g_tcmodify)) {
+        run_known_line(line, unit, *known);
+        return;
+    }
+    run_line_anew(line, unit, known);
 }
 
 void install_executor() {

@@ -14,3 +14,5 @@ list(APPEND CMDLINE_TEST_SOURCES test_kept_lines.cpp)
 list(APPEND CMDLINE_TEST_SOURCES test_item_rounding.cpp)
 # Command files run with the line cache against the full path, state by state.
 list(APPEND CMDLINE_TEST_SOURCES test_line_cache_runs.cpp)
+# The line count of the console echo.
+list(APPEND CMDLINE_TEST_SOURCES test_echo_count.cpp)

@@ -7,6 +7,9 @@
 
 #include "core/messages.hpp"
 
+#include <cctype>
+#include <random>
+
 using namespace korvid;
 using namespace korvid::core;
 using namespace korvid::cmdline;
@@ -235,3 +238,50 @@ TEST_F(CommandFiles, WritelJournalsThenRuns) {
 }
 
 } // namespace
+
+// The label an item text names is the same whether the text was looked up just before or not:
+// texts drawn again and again from a few, against the same texts one blank longer (which are
+// looked up afresh each time), over label tables with names that differ in case, blanks,
+// commas and semicolons.
+TEST_F(CommandFiles, ALabelLookedUpAgainIsTheLabelLookedUpAfresh) {
+    std::mt19937 gen(20261219);
+    const std::string alphabet = "ABab ,;1";
+    const auto draw = [&](size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i)
+            s += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(gen)];
+        return s;
+    };
+    for (int table = 0; table < 20; ++table) {
+        const int32_t count = std::uniform_int_distribution<int32_t>(1, 6)(gen);
+        for (int32_t k = 1; k <= count; ++k) {
+            std::string name = draw(4);
+            CITEM(name.data());
+            for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+            LabelName.set(name, k);
+        }
+        LabelCount = count;
+        // Names of the table as typed (lower case here and there, cut by what follows), and
+        // texts that name nothing or more than a label.
+        std::vector<std::string> texts;
+        for (int t = 0; t < 8; ++t) {
+            const int32_t k = std::uniform_int_distribution<int32_t>(1, count)(gen);
+            std::string text = t < 6 ? std::string(trim_right(LabelName.view(k)))
+                                     : draw(std::uniform_int_distribution<size_t>(1, 5)(gen));
+            for (char& c : text)
+                if (gen() % 2) c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (text.size() < 4 && gen() % 2) text += draw(1);
+            text.resize(size_t(kItemLength), ' ');
+            if (t == 7) text[40] = 'A'; // not blank after its name
+            texts.push_back(text);
+        }
+        for (int look = 0; look < 200; ++look) {
+            const std::string& text =
+                texts[std::uniform_int_distribution<size_t>(0, texts.size() - 1)(gen)];
+            int32_t again = -1, afresh = -1;
+            LABINT(text, again);
+            LABINT(text + ' ', afresh);
+            ASSERT_EQ(again, afresh) << '[' << text << ']';
+        }
+    }
+}

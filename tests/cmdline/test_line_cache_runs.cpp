@@ -112,10 +112,16 @@ class Program {
         case 1:
         case 2:
         case 3:
-        case 4:
-        case 5: // quiet assignments
+        case 4: // quiet assignments
             add(name() + ":=" + expression(3));
             break;
+        case 5: { // a quiet line of any length up to the longest, blanks after it or none
+            std::string t = name() + ":=" + operand();
+            const size_t size = size_t(pick(8, 200));
+            while (t.size() + 2 <= size) t += pick(0, 1) ? "+1" : "-X";
+            add(t + std::string(size_t(pick(0, 2)) * size_t(pick(0, 30)), ' '));
+            break;
+        }
         case 6:
             if (pick(0, 1)) add("HT:=" + expression(1)); // a code's word, set again by the next
             add("I:=I+1");
