@@ -663,21 +663,6 @@ struct KeptLabelKey {
 };
 KeptLabelKey g_kept_label_key;
 
-bool same_item_text(const char* a, const char* b) {
-#if defined(__SSE2__)
-    static_assert(kItemLength % 16 == 0);
-    return [&]<size_t... k>(std::index_sequence<k...>) {
-        const __m128i same = (_mm_cmpeq_epi8(
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k))) &
-                              ...);
-        return _mm_movemask_epi8(same) == 0xFFFF;
-    }(std::make_index_sequence<size_t(kItemLength) / 16>());
-#else
-    return std::memcmp(a, b, size_t(kItemLength)) == 0;
-#endif
-}
-
 } // namespace
 
 void LABINT(std::string_view name, int32_t& index) {

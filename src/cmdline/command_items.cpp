@@ -661,22 +661,6 @@ bool single_name(const char* text) {
     });
 }
 
-// Two item texts are the same: compared at once, in stores of 16 characters.
-bool same_item_text(const char* a, const char* b) {
-#if defined(__SSE2__)
-    static_assert(kItemLength % 16 == 0);
-    return [&]<size_t... k>(std::index_sequence<k...>) {
-        const __m128i same = (_mm_cmpeq_epi8(
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k))) &
-                              ...);
-        return _mm_movemask_epi8(same) == 0xFFFF;
-    }(std::make_index_sequence<size_t(kItemLength) / 16>());
-#else
-    return std::memcmp(a, b, size_t(kItemLength)) == 0;
-#endif
-}
-
 // The kept translation of item text read as reading, or nullptr.
 const KeptItem* kept_item(const char* text, Reading reading) {
     if (!g_split_vouched) return nullptr;

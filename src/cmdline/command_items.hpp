@@ -11,12 +11,34 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#else
+#include <cstring>
+#endif
 
 namespace korvid::cmdline {
 
 inline constexpr int32_t kLineLength = 200; // a command line
 inline constexpr int32_t kItemLength = 80;  // one item text
 inline constexpr int32_t kCodeCapacity = 200;
+
+// Two item texts of kItemLength characters are the same: compared at once, 16 at a time.
+inline bool same_item_text(const char* a, const char* b) {
+#if defined(__SSE2__)
+    static_assert(kItemLength % 16 == 0);
+    return [&]<size_t... k>(std::index_sequence<k...>) {
+        const __m128i same = (_mm_cmpeq_epi8(
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k))) &
+                              ...);
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }(std::make_index_sequence<size_t(kItemLength) / 16>());
+#else
+    return std::memcmp(a, b, size_t(kItemLength)) == 0;
+#endif
+}
 
 // Units of the shell.
 inline constexpr int32_t kSessionUnit = core::units::kSession, kRecordUnit = core::units::kRecord,
