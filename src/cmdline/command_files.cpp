@@ -505,7 +505,7 @@ void COMFIL(int32_t unit, int32_t echo_unit, bool scan) {
         return;
     }
     const bool nested = g_depth > 0;
-    RunState outer;
+    RunState outer{}; // read back only when nested, but the compiler cannot see it
     if (nested) outer.save();
     ++g_depth;
     if (scan) {

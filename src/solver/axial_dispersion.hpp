@@ -13,7 +13,7 @@ void AXDISP(float D, float d, float Re, float u, float TAUD, float& De, int32_t&
 // correlation itself stays that of the model's REAL data.
 inline void AXDISP(double D, double d, double Re, double u, double TAUD, double& De,
                    int32_t& IREG) {
-    float de = float(De);
+    float de = 0; // De is only given back
     AXDISP(float(D), float(d), float(Re), float(u), float(TAUD), de, IREG);
     De = de;
 }

@@ -179,7 +179,7 @@ class KeptLines : public ShellTest {
                 } else {
                     LineSplit split;
                     answer = PROCOM(line.data(), kLineLength, split);
-                    if (kept && split.known) known[n] = {true, line, split};
+                    if (kept && split.known) known[n] = {true, line, split, {}};
                 }
                 // A line whose keyword is no command is evaluated whole.
                 const bool evaluated = answer == 0 && !trim_right(line).empty() &&

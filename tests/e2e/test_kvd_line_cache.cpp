@@ -57,7 +57,8 @@ class CommandFile {
 
     std::string label() {
         const std::string names[] = {"L", "LP", "ab", "Q1", "m", "R2"};
-        return names[labels_ % 6] + std::to_string(labels_++);
+        const int k = labels_++;
+        return names[k % 6] + std::to_string(k);
     }
 
     // A line of a loop's body; may open a branch or a nested loop.
