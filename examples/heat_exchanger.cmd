@@ -40,8 +40,10 @@ NFPT 4,12,-1,2000
 NFPT 3,12,-1,0
 NFPT 1,1,-1,90
 NFPT 4,1,-1,10
-C* SOLVE: the flow phase (up to 50 iterations), then one thermal pass.
-SOLVE 0,1,0,0,0,50,1
+C* SOLVE: two steady steps, each the flow phase (up to 50 iterations) and then
+C* a thermal pass. The flow does not depend on the temperatures here, so the
+C* second step changes nothing, and that is what shows that the phases settled.
+SOLVE 0,2,0,0,0,50,1
 C* Q, R: the flows of pipes 1 and 2 (elements 1 and 2, EQ column, m^3/s);
 C* H, C: the outlet temperatures of the hot and the cold stream.
 Q:=E1(IEP(EQ,1))

@@ -395,6 +395,11 @@ void StepSettling::finish() const {
         report_line(fio::fmt("('    The fields may be off by up to about',E10.3,' of their size; "
                              "more steps bring the phases together.')",
                              float(worst)));
+    else if (steps_ == 1)
+        // A first step from the start fields changes them whole: it cannot say whether the
+        // phases act on each other, so it cannot say how far they are from settled either.
+        report_line("    One step cannot show whether they settle: the change of a second step "
+                    "does.");
     else
         report_line("    The changes do not fall: more steps, or under-relaxation (RELFAKT), may "
                     "bring the phases together.");

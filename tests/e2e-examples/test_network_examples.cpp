@@ -66,6 +66,8 @@ TEST_F(NetworkExamples, PumpRunsAtTheOperatingPointOfTheNetwork) {
 
 TEST_F(NetworkExamples, CounterFlowExchangerHasTheEffectivenessOfItsNtu) {
     ASSERT_EQ(run("heat_exchanger.cmd"), 0) << log();
+    // The second steady step changes nothing, so the run says the phases settled.
+    EXPECT_EQ(text(problem() + ".DBG").find("have not settled"), std::string::npos) << log();
     const double hot_in = 90, cold_in = 10, kA = 1000 * 0.0628 * 10;
     // The capacity flows of the two streams, from the flows the network carries.
     const double c_hot = kRho * kCp * std::abs(value("Q")),

@@ -54,6 +54,14 @@ TEST_F(CoupledStepsRoad, UnsettledSteadyStepsWarnWithABoundOfTheirError) {
         ASSERT_TRUE(std::isfinite(bound)) << text("CAV.DBG");
         EXPECT_LE(std::fabs(value("U") - settled) / settled, bound);
     }
+    // One step from the start fields changes them whole, and shows nothing of how far the
+    // phases are from settled: the warning gives no figure and no falling changes.
+    ASSERT_EQ(WEXITSTATUS(run("CAV", cavity(1))), 0) << text("kvd.log");
+    EXPECT_TRUE(contains("CAV.DBG", warning + "1 steady steps changed")) << text("CAV.DBG");
+    EXPECT_TRUE(has_line("CAV.DBG", "    One step cannot show whether they settle: the change of "
+                                    "a second step does."))
+        << text("CAV.DBG");
+    EXPECT_FALSE(contains("CAV.DBG", "The changes do not fall")) << text("CAV.DBG");
 }
 
 } // namespace
