@@ -4,6 +4,7 @@
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "felib/frontal.hpp"
+#include "felib/elimination_order.hpp"
 #include "felib/frontal_kernels.hpp"
 
 #include <algorithm>
@@ -441,7 +442,66 @@ void brick_threads(int runs) {
     korvid::felib::detail::set_front_threads(1);
 }
 
+// The front of the elimination order over grids of 4-node cells numbered along their long
+// side, across it, and at random (nodes and elements): the goal is the front of the grid
+// numbered across its narrow side, within 10 %.
+void strip_fronts() {
+    std::printf("order: the front of the elimination order taken, 4-node cells\n");
+    struct Case {
+        int nx, ny;
+        bool shuffled;
+    };
+    for (const Case c : {Case{299, 36, false}, Case{36, 299, false}, Case{299, 132, false},
+                         Case{132, 299, false}, Case{100, 100, true}, Case{299, 36, true}}) {
+        ElementGraph g, across;
+        g.nvars = across.nvars = (c.nx + 1) * (c.ny + 1);
+        std::vector<int32_t> node(size_t(g.nvars)), cells(size_t(c.nx * c.ny));
+        std::iota(node.begin(), node.end(), 0);
+        std::iota(cells.begin(), cells.end(), 0);
+        std::mt19937 rng(61);
+        if (c.shuffled) {
+            std::shuffle(node.begin(), node.end(), rng);
+            std::shuffle(cells.begin(), cells.end(), rng);
+        }
+        const auto cell = [&](ElementGraph& to, int i, int j, const std::vector<int32_t>& id) {
+            const int32_t a = j * (c.nx + 1) + i;
+            for (const int32_t v : {a, a + 1, a + c.nx + 2, a + c.nx + 1})
+                to.vars.push_back(id[size_t(v)]);
+            to.start.push_back(int64_t(to.vars.size()));
+        };
+        std::vector<int32_t> same(size_t(g.nvars));
+        std::iota(same.begin(), same.end(), 0);
+        for (const int32_t k : cells) cell(g, k % c.nx, k / c.nx, node);
+        // Numbered across the narrow side: rows of the narrow side, one after the other.
+        if (c.nx >= c.ny)
+            for (int i = 0; i < c.nx; ++i)
+                for (int j = 0; j < c.ny; ++j) cell(across, i, j, same);
+        else
+            for (int j = 0; j < c.ny; ++j)
+                for (int i = 0; i < c.nx; ++i) cell(across, i, j, same);
+        const auto t0 = std::chrono::steady_clock::now();
+        const EliminationOrder o = elimination_order(g);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::vector<int32_t> own(size_t(across.elements()));
+        std::iota(own.begin(), own.end(), 0);
+        const int32_t best = front_of_order(across, own);
+        std::printf("  %3d x %3d cells%s: front %d (own order %d), numbered across %d, order "
+                    "found in %.1f ms\n",
+                    c.nx, c.ny, c.shuffled ? " numbered at random" : "", o.front, o.own_front,
+                    best, ms);
+        std::printf("goal front of %d x %d%s within 1.1 x of the grid numbered across: %s "
+                    "(%.2f)\n",
+                    c.nx, c.ny, c.shuffled ? " at random" : "",
+                    o.front <= 1.1 * best ? "met" : "NOT met", double(o.front) / best);
+    }
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--order") {
+        strip_fronts();
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "--meshes") {
         mesh_programs();
         return 0;
@@ -481,6 +541,7 @@ int main(int argc, char** argv) {
                     s.status == 0 && d.status == 0 && s.error < 1e-4 && d.error < 1e-4 ? "met"
                                                                                        : "NOT met");
     }
+    strip_fronts();
     mesh_programs();
     brick_threads(3);
     return 0;

@@ -47,25 +47,47 @@ Lists lists_of(const ElementGraph& g) {
     return l;
 }
 
-// Element levels from `from` over elements that share an unknown; returns the last element
-// reached, of the last level the one with the fewest unknowns. `part` holds the elements reached.
-int32_t levels(const Lists& l, int32_t from, std::vector<int32_t>& level,
-               std::vector<int32_t>& part) {
+// The most elements a level from the elements `from` holds, or `cap` as soon as one holds as
+// many: a wider structure is not wanted, and most of its levels need not be found. The levels
+// found are left in `level` and their elements in `part`, for clearing.
+int32_t width_from(const Lists& l, const std::vector<int32_t>& from, int32_t cap,
+                   std::vector<int32_t>& level, std::vector<int32_t>& part) {
     part.clear();
-    level[size_t(from)] = 0;
-    part.push_back(from);
-    for (size_t h = 0; h < part.size(); ++h) {
+    for (const int32_t r : from) {
+        if (level[size_t(r)] >= 0) continue;
+        level[size_t(r)] = 0;
+        part.push_back(r);
+    }
+    int32_t width = int32_t(part.size());
+    size_t level_start = 0;
+    for (size_t h = 0; h < part.size() && width < cap; ++h) {
         const int32_t e = part[h];
+        if (h == level_start) {
+            // A new level begins: the one before it is whole.
+            width = std::max(width, int32_t(part.size() - h));
+            level_start = part.size();
+            if (width >= cap) break;
+        }
+        const int32_t next = level[size_t(e)] + 1;
         for (int64_t k = l.es[size_t(e)]; k < l.es[size_t(e) + 1]; ++k) {
             const int32_t v = l.ev[size_t(k)];
             for (int64_t m = l.vs[size_t(v)]; m < l.vs[size_t(v) + 1]; ++m) {
                 const int32_t f = l.ve[size_t(m)];
                 if (level[size_t(f)] >= 0) continue;
-                level[size_t(f)] = level[size_t(e)] + 1;
+                level[size_t(f)] = next;
                 part.push_back(f);
             }
         }
     }
+    return std::min(width, cap);
+}
+
+// Element levels from the elements `from` (level 0) over elements that share an unknown; returns
+// the last element reached, of the last level the one with the fewest unknowns. `part` holds the
+// elements reached, level by level.
+int32_t levels(const Lists& l, const std::vector<int32_t>& from, std::vector<int32_t>& level,
+               std::vector<int32_t>& part) {
+    width_from(l, from, INT32_MAX, level, part);
     const int32_t depth = level[size_t(part.back())];
     int32_t best = part.back();
     for (size_t i = part.size(); i-- > 0 && level[size_t(part[i])] == depth;) {
@@ -75,6 +97,22 @@ int32_t levels(const Lists& l, int32_t from, std::vector<int32_t>& level,
         if (n < nb || (n == nb && e < best)) best = e;
     }
     return best;
+}
+
+int32_t levels(const Lists& l, int32_t from, std::vector<int32_t>& level,
+               std::vector<int32_t>& part) {
+    return levels(l, std::vector<int32_t>{from}, level, part);
+}
+
+// The elements of the last level of `part` (levels as `levels` left them).
+std::vector<int32_t> last_level(const std::vector<int32_t>& part,
+                                const std::vector<int32_t>& level) {
+    const int32_t depth = level[size_t(part.back())];
+    std::vector<int32_t> far;
+    for (size_t i = part.size(); i-- > 0 && level[size_t(part[i])] == depth;)
+        far.push_back(part[i]);
+    std::reverse(far.begin(), far.end());
+    return far;
 }
 
 void clear_levels(const std::vector<int32_t>& part, std::vector<int32_t>& level) {
@@ -97,8 +135,12 @@ int32_t front_of(const ElementGraph& g, const Lists& l, const std::vector<int32_
     return largest;
 }
 
-// The front-reducing order, or nothing (and false) as soon as its front reaches `limit`.
-bool reducing_order(const ElementGraph& g, const Lists& l, int32_t limit,
+// The front-reducing order, or nothing (and false) as soon as its front reaches `limit`. With
+// `from_side`, the distance that pulls the front is counted from a whole far side of each part
+// rather than from one element: levels from one element of a grid spread as squares about it
+// (its neighbours across corners are as near as those across sides), so a front that follows
+// them turns a corner and is twice the grid's narrow side; levels from a side are straight.
+bool reducing_order(const ElementGraph& g, const Lists& l, int32_t limit, bool from_side,
                     std::vector<int32_t>& order) {
     const int32_t ne = g.elements();
     order.clear();
@@ -151,6 +193,48 @@ bool reducing_order(const ElementGraph& g, const Lists& l, int32_t limit,
             clear_levels(part, level);
             levels(l, end, level, part);
         }
+        std::vector<int32_t> starts{start};
+        if (from_side) {
+            // The far side seen from each end and from the elements next to it (next to a
+            // corner, the far side is a whole side, where from the corner itself it is two);
+            // the side whose levels are narrowest is the one the front sweeps towards.
+            // The levels are those from `end` now: its far side is known. Next to a corner,
+            // the far side is a whole side, where from the corner itself it is two: the two
+            // neighbours of `end` that share the most unknowns with it (across its sides) are
+            // tried too, and the side whose levels are narrowest is the one the front sweeps
+            // towards.
+            std::vector<std::vector<int32_t>> sides{last_level(part, level)};
+            std::vector<std::pair<int32_t, int32_t>> by_shared; // (-shared, element)
+            for (int64_t k = l.es[size_t(end)]; k < l.es[size_t(end) + 1]; ++k) {
+                const int32_t v = l.ev[size_t(k)];
+                for (int64_t m = l.vs[size_t(v)]; m < l.vs[size_t(v) + 1]; ++m) {
+                    const int32_t f = l.ve[size_t(m)];
+                    if (f == end) continue;
+                    auto it = std::find_if(by_shared.begin(), by_shared.end(),
+                                           [&](const auto& p) { return p.second == f; });
+                    if (it == by_shared.end()) by_shared.push_back({-1, f});
+                    else --it->first;
+                }
+            }
+            std::sort(by_shared.begin(), by_shared.end());
+            for (size_t i = 0; i < by_shared.size() && i < 2; ++i) {
+                clear_levels(part, level);
+                levels(l, by_shared[i].second, level, part);
+                sides.push_back(last_level(part, level));
+            }
+            int32_t narrowest = INT32_MAX;
+            std::vector<int32_t> side;
+            for (std::vector<int32_t>& far : sides) {
+                clear_levels(part, level);
+                std::vector<int32_t> reached;
+                const int32_t w = width_from(l, far, narrowest, level, reached);
+                clear_levels(reached, level);
+                if (w < narrowest) narrowest = w, side = std::move(far);
+            }
+            clear_levels(part, level);
+            levels(l, side, level, part);
+            starts = last_level(part, level);
+        }
         for (int32_t e : part) dist[size_t(e)] = level[size_t(e)];
         // Sloan's weights: the distance to the far end against twice the front's growth.
         // An element's priority changes only when an element that shares an unknown with it is
@@ -165,7 +249,7 @@ bool reducing_order(const ElementGraph& g, const Lists& l, int32_t limit,
             cur[size_t(e)] = p;
             heap.push({p, e});
         };
-        push(start);
+        for (const int32_t e : starts) push(e);
         std::vector<int32_t> touched;
         while (!heap.empty()) {
             const Entry top = heap.top();
@@ -198,6 +282,20 @@ bool reducing_order(const ElementGraph& g, const Lists& l, int32_t limit,
     return true;
 }
 
+// Of the two pulls (from the far element, from the far side), the order whose front is smaller;
+// nothing when neither stays below `limit`.
+bool best_reducing_order(const ElementGraph& g, const Lists& l, int32_t limit,
+                         std::vector<int32_t>& order, int32_t& front) {
+    front = INT32_MAX;
+    std::vector<int32_t> o;
+    for (const bool from_side : {false, true}) {
+        if (!reducing_order(g, l, std::min(limit, front), from_side, o)) continue;
+        const int32_t f = front_of(g, l, o);
+        if (f < front) front = f, order = std::move(o);
+    }
+    return front != INT32_MAX;
+}
+
 } // namespace
 
 int32_t front_of_order(const ElementGraph& g, const std::vector<int32_t>& order) {
@@ -206,7 +304,8 @@ int32_t front_of_order(const ElementGraph& g, const std::vector<int32_t>& order)
 
 std::vector<int32_t> front_reducing_order(const ElementGraph& g) {
     std::vector<int32_t> order;
-    reducing_order(g, lists_of(g), INT32_MAX, order);
+    int32_t front = 0;
+    best_reducing_order(g, lists_of(g), INT32_MAX, order, front);
     return order;
 }
 
@@ -233,8 +332,8 @@ EliminationOrder elimination_order(const ElementGraph& g) {
     // is given up as soon as its front shows it is not.
     const int32_t limit = std::min((4 * o.own_front + 4) / 5, o.own_front - 8);
     std::vector<int32_t> reduced;
-    int32_t front =
-        reducing_order(g, l, std::max(limit, 0), reduced) ? front_of(g, l, reduced) : INT32_MAX;
+    int32_t front = INT32_MAX;
+    best_reducing_order(g, l, std::max(limit, 0), reduced, front);
     for (const bool lowest : {true, false}) {
         std::vector<int32_t> key(own.size(), 0);
         for (size_t e = 0; e < own.size(); ++e) {

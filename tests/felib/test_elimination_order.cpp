@@ -184,6 +184,41 @@ TEST(EliminationOrder, AGoodOwnOrderIsKept) {
     EXPECT_EQ(elimination_order(h).order, o.order);
 }
 
+// A strip numbered along its long side, or a grid numbered at random (nodes and elements), is
+// swept across its narrow side: the front is within 10 % of the grid numbered across it for
+// quadrilaterals and 8-node cells, with one and three unknowns a node. Triangles whose
+// diagonals all lean one way are reached across their diagonals sooner than along them, so
+// the levels a sweep follows lean too: within 20 % there.
+TEST(EliminationOrder, StripsAndShuffledGridsAreSweptAcrossTheirNarrowSide) {
+    struct Case {
+        int nx, ny, kind;
+        bool shuffled;
+        double within = 1.1;
+    };
+    std::mt19937 rng(6301);
+    for (const Case c : {Case{120, 16, 0, false}, Case{120, 45, 0, false}, Case{90, 12, 1, false, 1.2},
+                         Case{60, 10, 2, false}, Case{40, 40, 0, true}, Case{60, 60, 1, true, 1.2},
+                         Case{120, 16, 0, true}, Case{24, 24, 2, true}}) {
+        // The same cells numbered across the narrow side: the transposed grid in its own order.
+        const Mesh m = plane(c.nx, c.ny, c.kind), across = plane(c.ny, c.nx, c.kind);
+        for (const int dofs : {1, 3}) {
+            SCOPED_TRACE(m.what + (c.shuffled ? " shuffled, " : ", ") + std::to_string(dofs) +
+                         " DOFs");
+            std::vector<int32_t> order = identity(m.elements.size()), renumber;
+            if (c.shuffled) {
+                renumber = identity(size_t(m.nodes));
+                std::shuffle(order.begin(), order.end(), rng);
+                std::shuffle(renumber.begin(), renumber.end(), rng);
+            }
+            const int32_t best =
+                front_of_order(graph(across, identity(across.elements.size()), dofs),
+                               identity(across.elements.size()));
+            EXPECT_LE(front_taken(graph(m, order, dofs, renumber)), c.within * best)
+                << "numbered across: " << best;
+        }
+    }
+}
+
 // The order taken is the one the rule names, whatever shortcuts find it: of the reducing order
 // and the elements taken by their lowest and by their highest unknown, the first with the
 // smallest front, where that front is below 4/5 of the own order's and more than 8 below it.
