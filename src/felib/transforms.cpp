@@ -96,8 +96,10 @@ void TRZFXYZ(const float* XA, const float* YA, const float* ZA, float R, float H
     float S = std::sqrt(std::fmax(0.0f, 1 - C * C));
     if (XA[0] < XA[1]) S = -S;
     if (S == 0.0f) {
+        // The axis along y: the general frame's rotation about y is undefined, any will do for
+        // the radius, but the axial coordinate keeps its sense (C is +1 or -1).
         X = XA[0] + RS;
-        Y = YA[0] + H;
+        Y = YA[0] + H * C;
         Z = ZA[0] + RC;
         return;
     }

@@ -74,7 +74,8 @@ TEST_F(Transforms, ViewProjection) {
 
 TEST_F(Transforms, LocalFramesRoundTrip) {
     const float segs[][6] = {
-        {0, 0, 0, 3, 4, 12}, {1, 2, 3, 1, 2, 7}, {1, 2, 3, 6, 2, 3}, {1, 2, 3, 1, -4, 3}};
+        {0, 0, 0, 3, 4, 12}, {1, 2, 3, 1, 2, 7}, {1, 2, 3, 6, 2, 3}, {1, 2, 3, 1, -4, 3},
+        {1, 2, 3, 1, 8, 3}};
     for (const auto& s : segs) {
         const float xa[2] = {s[0], s[3]}, ya[2] = {s[1], s[4]}, za[2] = {s[2], s[5]};
         for (int32_t k : {4, 3, 0}) {
@@ -88,8 +89,8 @@ TEST_F(Transforms, LocalFramesRoundTrip) {
             EXPECT_NEAR(z0, 2.0f, 1e-5f) << k;
             EXPECT_NEAR(r, std::sqrt(2.5f), 1e-5f) << k;
         }
-        // Cylindrical coordinates about the axis and back: H runs from P1 away from P2 (or
-        // towards +y along a y axis).
+        // Cylindrical coordinates about the axis and back: H runs from P1 away from P2, along
+        // a y axis either way up too (a detector looking down drawn upside down otherwise).
         for (float phi : {0.0f, 1.0f, 2.5f, -2.0f}) {
             float x, y, z, r, z0;
             TRZFXYZ(xa, ya, za, 0.75f, 2, phi, x, y, z);
@@ -98,11 +99,8 @@ TEST_F(Transforms, LocalFramesRoundTrip) {
             EXPECT_NEAR(z0, 2.0f, 1e-5f) << phi;
             const bool y_axis = s[0] == s[3] && s[2] == s[5];
             const float away = distance(x, y, z, s[3], s[4], s[5]);
-            if (y_axis) {
-                EXPECT_NEAR(y, s[1] + 2, 1e-5f);
-            } else {
-                EXPECT_GT(away, distance(s[0], s[1], s[2], s[3], s[4], s[5]));
-            }
+            EXPECT_GT(away, distance(s[0], s[1], s[2], s[3], s[4], s[5])) << phi;
+            if (y_axis) EXPECT_NEAR(y, s[1] + (s[1] > s[4] ? 2 : -2), 1e-5f);
         }
     }
     // Coincident points give the first point, not a NaN.
