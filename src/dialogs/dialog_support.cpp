@@ -120,9 +120,11 @@ std::string left_adjusted(std::string_view text) {
 std::string record_line(std::string_view keyword, int32_t n) {
     std::string line(trim_right(keyword));
     line += ' ';
+    // Items joined by commas, blank ones kept in their places: a blank item in the middle is a
+    // value of its own, which the line must not lose.
     for (int32_t i = 1; i <= std::min(n, core::kMaxItems); ++i) {
+        if (i > 1) line += ',';
         line += trim_right(core::ItemText.view(i));
-        line += ',';
     }
     return line;
 }

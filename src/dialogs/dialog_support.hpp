@@ -41,7 +41,7 @@ bool free_real(std::string_view text, float& value);
 std::string left_adjusted(std::string_view text);
 
 // The record line of the option dialog and the group editors: keyword, one blank, then command
-// items 1..n each without trailing blanks and followed by ",".
+// items 1..n each without trailing blanks, separated by ",".
 std::string record_line(std::string_view keyword, int32_t n);
 // True when the line replays as exactly the items it was built from: at most 200 characters
 // (the replay reads no more), and no item holding a ";" or a "," outside parentheses, which

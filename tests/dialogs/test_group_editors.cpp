@@ -79,7 +79,7 @@ TEST_F(PanelTest, MpropPresetThenOkStoresAsShownAndRecords) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 31), "MPROP 2,PIPE2D,0.027,0,1006.,0,");
     // 32 items: group, kind and 15 pairs, each followed by a comma.
-    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 32);
+    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 31);
     EXPECT_EQ(core::Keyword.trimmed(), "MPROP");
 }
 
@@ -88,7 +88,7 @@ TEST_F(PanelTest, MpropShellaxRecordsTheDocumentedLine) {
         [] { dlg::DMPRO(0); }, {});
     const auto lines = session();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "MPROP 2,SHELLAX,2E11,0,0.3,0,");
+    EXPECT_EQ(lines[0], "MPROP 2,SHELLAX,2E11,0,0.3,0");
     EXPECT_FLOAT_EQ(core::MPTAB(2, 5), 2E11f);
     EXPECT_FLOAT_EQ(core::MPTAB(2, 6), 0.3f);
 }
@@ -152,7 +152,7 @@ TEST_F(PanelTest, EgroupOkStoresNewGroupAndRaisesLastButKeepsEname) {
     const auto lines = session();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 20), "EGROUP 3,FLOW2D,1,4,");
-    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 14); // 13 rows + 1
+    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 13); // 14 items
 }
 
 TEST_F(PanelTest, EgroupBlankGroupAfterAValidOneStoresButSuppressesTheRecord) {
@@ -211,7 +211,7 @@ TEST_F(PanelTest, RconstPipeRowsZeroAndCalculators) {
     const auto lines = session();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 32), "RCONST 4,PIPE2D,0.5E-01,0.0,0.75");
-    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 21);
+    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 20);
 }
 
 TEST_F(PanelTest, RconstCalculatorsChangeOnlyRowsTheKindHas) {
@@ -246,5 +246,5 @@ TEST_F(PanelTest, MpropThroughTheWidgetsAsAUserTypes) {
         "", dlg::kMpropEditor, [] { dlg::DMPRO(0); }, {}, {}, "", true);
     const auto lines = session();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "MPROP 2,SHELLAX,2E11,0,0.3,0,");
+    EXPECT_EQ(lines[0], "MPROP 2,SHELLAX,2E11,0,0.3,0");
 }

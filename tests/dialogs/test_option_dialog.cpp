@@ -34,7 +34,7 @@ TEST_F(PanelTest, OptionOkWithoutEditingStoresAsShownAndRecordsOneLine) {
     const auto lines = session();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "OPTION 9.810,0,0,1,0,1,1,1,0.123E-05,0,0.0,0,0.0,0,1,1,1,0.0,0.0,1,1,1,1,"
-                        "1,1,1,1,");
+                        "1,1,1,1");
     EXPECT_EQ(core::Keyword.trimmed(), "OPTION");
     EXPECT_EQ(core::ItemCount(), 27);
 }
@@ -57,7 +57,7 @@ TEST_F(PanelTest, OptionBlankAndExpressionBoxes) {
     const auto lines = session();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 14), "OPTION ,1/2,0,");
-    EXPECT_EQ(lines[0].substr(lines[0].size() - 6), "1,abc,");
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 5), "1,abc");
 }
 
 TEST_F(PanelTest, OptionValueBeyondItsFormatSurvivesAnUneditedOk) {
