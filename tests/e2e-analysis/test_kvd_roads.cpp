@@ -63,6 +63,44 @@ TEST_F(KvdRoads, TubeModelErrorsReachTheConsole) {
         << text("snap/10.txt");
 }
 
+// Answers that are no numbers, on the user's road. The shipped dead-zone model from its own
+// defaults on data of 2 s steps outruns Runge-Kutta: a warning in the account, the batch goes
+// on. A filter at level 1 cuts everything: the column is 0 and MOMENT then finds no area. TAIL
+// with its last kept row at the last row, and IDMSER into the time column or with a negative
+// count, are refused by the item.
+TEST_F(KvdRoads, AnswersThatAreNoNumbersAreWarnedOrRefused) {
+    std::string csv;
+    for (int i = 0; i < 76; ++i)
+        csv += std::to_string(2 * i) + ".0," + std::to_string(std::exp(-i / 10.0) * i / 10.0) +
+               "," + std::to_string(std::exp(-i / 10.0)) + "\n";
+    put("LOG.CSV", csv);
+    const std::string rom = "ROM LOG.CSV,0,1,3,1,1,2,2,3,3\n";
+    put("run.cmd", "RM DEADZONE\nIMPULS 4,3,30,2\n");
+    EXPECT_EQ(status("T run.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("T.DBG", " WARNING: RUNGE calculated concentrations >1E10: the model's "
+                               "response is not valid"))
+        << text("T.DBG");
+    EXPECT_TRUE(holds("kvd.log", "1 warning,")) << text("kvd.log");
+    fresh();
+    put("run.cmd", rom + "TCFFT 4,2,3,1\nDISP C3(5)\n");
+    EXPECT_EQ(status("T run.cmd"), 0) << text("kvd.log");
+    EXPECT_EQ(shown("C3(5)"), 0.0) << text("T.DBG");
+    const struct {
+        const char* line;
+        const char* said;
+    } refused[] = {
+        {"TAIL 3,4,-1,40,76,76", " TAIL: item 6 (76), the last kept row, must lie from 1 to 75"},
+        {"IDMSER 1,3,10", " IDMSER: item 1 (1) is the time column"},
+        {"IDMSER 2,-2,10", " IDMSER: a negative number of mixers (item 2)"},
+    };
+    for (const auto& r : refused) {
+        fresh();
+        put("run.cmd", rom + r.line + "\n");
+        EXPECT_EQ(status("T run.cmd"), 1) << r.line << "\n" << text("kvd.log");
+        EXPECT_TRUE(holds("T.DBG", r.said)) << r.line << "\n" << text("T.DBG");
+    }
+}
+
 // IMPULS's first item is the integration method: a count of Runge-Kutta substeps per row, or
 // the accuracy 10**k of the adaptive method. One beyond what the runner can do (more substeps per
 // row than the observation matrix has rows, an accuracy no single-precision number holds) is
