@@ -77,6 +77,11 @@ void fill_list(rd::Dialog& d, int id, int count, const std::function<std::string
 void show_graphs() { winshell::set_focus(kStatusWindow); }
 void show_console() { winshell::set_focus(kConsole); }
 
+std::string shown_property(std::string_view format, float value, bool zero_allowed) {
+    const bool possible = zero_allowed ? value >= 0.0f : value > 0.0f;
+    return possible ? shown(format, value) : std::string(kNotDefined);
+}
+
 std::string range_text(float lo, float hi) { return fio::fmt("(F6.1,' , ',F6.1)", lo, hi); }
 
 namespace testing {

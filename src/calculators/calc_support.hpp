@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/unit_numbers.hpp"
+#include "platform/fio/format.hpp"
 #include "platform/resdialogs/resdialogs.hpp"
+#include "structural/shown_results.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,21 @@ int32_t field_int(const rd::Dialog& d, int id, int n = 22);
 
 // Writes a line formed in a text of `width` characters into a control (longer lines are cut).
 void put_text(rd::Dialog& d, int id, std::string_view text, size_t width);
+
+// What a field shows in place of a result that is not a number, or one the quantity cannot take.
+inline constexpr std::string_view kNotDefined = "NOT DEFINED";
+
+// The text of results formed with a format, through the check every shown result passes: when
+// one of them is not a finite number that single precision holds, kNotDefined.
+template <class... T> std::string shown(std::string_view format, const T&... values) {
+    if (!(structural::fit_to_show(double(values)) && ...)) return std::string(kNotDefined);
+    return fio::fmt(format, values...);
+}
+
+// The same for a property that only a positive number can be (a density, a viscosity, a
+// conductivity), or at least 0 when zero_allowed (a heat of vaporisation above the critical
+// point): a correlation taken far outside its range gives no such value.
+std::string shown_property(std::string_view format, float value, bool zero_allowed = false);
 
 // Texts equal when both are taken into fields of n characters, blank-padded.
 bool same_padded(std::string_view a, std::string_view b, size_t n);

@@ -105,16 +105,17 @@ void pick_material(rd::Dialog& d) {
     x.MATCP = m.cp;
     x.MATLAM = m.lam;
     x.MATBETA = m.beta;
-    show(d, kDensity, fio::fmt("(F7.0)", m.rho));
-    show(d, kHeat, fio::fmt("(F7.0)", m.cp));
-    show(d, kConductivity, fio::fmt("(F8.3)", m.lam));
+    show(d, kDensity, shown("(F7.0)", m.rho));
+    show(d, kHeat, shown("(F7.0)", m.cp));
+    show(d, kConductivity, shown("(F8.3)", m.lam));
     if (ALFSEL == 0) return;
 
     const float p1 = field_value(d, kParam1);
     const float p2 = field_value(d, kParam2);
     const float p3 = field_value(d, kParam3);
     const HeatTransfer h = heat_transfer(ALFSEL, m, p1, p2, p3);
-    if (!h.accepted) {
+    // A coefficient that is not a number is no answer to pass to the panel either.
+    if (!h.accepted || !structural::fit_to_show(h.alpha)) {
         x.ALFCASE = 0;
         d.set_text(kAlpha, "ALPHA cannot be computed");
         return;
@@ -126,11 +127,11 @@ void pick_material(rd::Dialog& d) {
     switch (x.ALFCASE) {
     case kForcedCylinder:
     case kForcedAnnulus:
-        show(d, kNote, fio::fmt("('Re=',E10.3,' Pr=',F5.1)", h.Re, h.Pr));
+        show(d, kNote, shown("('Re=',E10.3,' Pr=',F5.1)", h.Re, h.Pr));
         break;
     case kNaturalWall:
     case kNaturalCylinder:
-        show(d, kNote, fio::fmt("('Ra=',E10.3,' Pr=',F5.1)", h.Ra, h.Pr));
+        show(d, kNote, shown("('Ra=',E10.3,' Pr=',F5.1)", h.Ra, h.Pr));
         break;
     case kCondensation:
         show(d, kNote, "Condensation steam");
@@ -142,7 +143,7 @@ void pick_material(rd::Dialog& d) {
         show(d, kNote, "Radiation");
         break;
     }
-    show(d, kAlpha, fio::fmt("(E10.3)", x.ALFVAL));
+    show(d, kAlpha, shown("(E10.3)", x.ALFVAL));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // What the circular and the rectangular tomography layouts share.
 #include "calculators/tomography_common.hpp"
+#include "calculators/calc_support.hpp"
 #include "core/unit_numbers.hpp"
 
 #include "core/messages.hpp"
@@ -35,7 +36,7 @@ std::string field_text(const rd::Dialog& d, int id) {
     return s;
 }
 
-std::string real_text(float v) { return fio::fmt("(E10.3)", v); }
+std::string real_text(float v) { return shown("(E10.3)", v); }
 
 void set_group(rd::Dialog& d, const int* ids, int count, int in_use) {
     for (int k = 1; k <= count; ++k) d.set_enabled(ids[k - 1], k <= in_use);

@@ -1,6 +1,7 @@
 // FOAM, FOAMS, FOAMV and FOAMSE: the command items mapped to the foam-heating models.
 #include "executor/foam_models.hpp"
 #include "executor/keyword_table.hpp"
+#include "executor/model_domains.hpp"
 #include "executor/runs_bodies.hpp"
 
 #include "cmdline/command_items.hpp"
@@ -37,9 +38,14 @@ void foamv(std::string_view, int32_t) {
                  R(15));
 }
 
+// The estimate needs a plateau with a vapour overpressure below the plate's temperature: an item
+// outside its domain, or a result that is no number, refuses the line and nothing is printed.
 void foamse(std::string_view, int32_t) {
+    if (!items_in_domains("FOAMSE", 0)) return;
     float k = 0.0f, psi = 0.0f, a1 = 0.0f, a3 = 0.0f;
     rtd::FOAMEST(R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8), R(9), R(10), k, psi, a1, a3);
+    if (!results_fit({{"K", k}, {"PSI", psi}, {"A1", a1}, {"A3", a3}}, "; nothing is printed"))
+        return;
     (void)fio::write_fmt(cmdline::kListingUnit,
                          "('K=',E10.3,' PSI=',E10.3,' A1=',F6.3,' A3=',F6.3)", k, psi, a1, a3);
     (void)fio::write_fmt(cmdline::kConsoleUnit,

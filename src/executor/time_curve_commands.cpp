@@ -100,16 +100,31 @@ bool time_axis() {
                        "nothing is done");
 }
 
+// Item 1 of a tank model names the column of its response; column 1 holds the times.
+bool response_column() {
+    if (I(1) != 1) return true;
+    return refuse_line(keyword_said() +
+                       ": item 1 (1) is the time column; a response goes into columns 2 to " +
+                       std::to_string(kMopColumns) + "; nothing is done");
+}
+
+// A model's response goes into a column of responses: column 1 holds the times it is drawn over.
+// A count or a mean time below 0 is refused by what it is, not as a zero.
 void idmser(std::string_view, int32_t) {
     if (!time_axis()) return;
+    if (!response_column()) return;
+    const std::string kept = "; TC " + std::to_string(I(1)) + " is left as it was";
     if (!(R(3) > 0.0f)) {
-        (void)refuse_line(keyword_said() + ": Zero mean time (item 3); TC " + std::to_string(I(1)) +
-                          " is left as it was");
+        (void)refuse_line(
+            keyword_said() +
+            (R(3) < 0.0f ? ": a negative mean time (item 3)" : ": Zero mean time (item 3)") + kept);
         return;
     }
     if (!(R(2) > 0.0f)) {
-        (void)refuse_line(keyword_said() + ": Zero number of mixers (item 2); TC " +
-                          std::to_string(I(1)) + " is left as it was");
+        (void)refuse_line(keyword_said() +
+                          (R(2) < 0.0f ? ": a negative number of mixers (item 2)"
+                                       : ": Zero number of mixers (item 2)") +
+                          kept);
         return;
     }
     const ColumnPlot p = idmser_command(I(1), R(2), R(3));
@@ -119,7 +134,7 @@ void idmser(std::string_view, int32_t) {
 }
 
 void paseri(std::string_view, int32_t) {
-    if (!time_axis()) return;
+    if (!time_axis() || !response_column()) return;
     if (!(R(2) > 0.0f) || !(R(3) > 0.0f) || !(R(5) > 0.0f) || !(R(6) > 0.0f)) {
         (void)refuse_line(keyword_said() +
                           ": Zero mean time or model parameters N1,N2 (items 2, 3, 5 and 6 must "

@@ -128,13 +128,16 @@ int32_t translate_section(const char* label, const TextStore& s, int32_t sec,
                              "I4,' characters of text.')",
                              head, length, stop - start);
     } else {
-        core::message(core::kMsgError, std::string("Syntax error in ") + label + " section");
+        // Said where a batch looks, and counted: a model that does not translate is no model.
+        core::report_fault(std::string("Syntax error in ") + label + " section");
+        // Counted within the section: the translator may stop past its last character.
+        const int32_t whole = std::max(end - start - 1, 0);
         (void)fio::write_fmt(kListing,
                              "(A,'error. Code length=',I4,'. Correctly translated only',"
                              "I4,' of',I4,' characters.'/"
                              "' Please look at the text: Capitals denote correctly "
                              "translated part.')",
-                             head, length, std::abs(stop) - start, end - start - 1);
+                             head, length, std::clamp(std::abs(stop) - start, 0, whole), whole);
     }
     return length;
 }

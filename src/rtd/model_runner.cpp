@@ -2,6 +2,7 @@
 // and MOD code, Euler, Runge-Kutta and adaptive Runge-Kutta steps over the rows of the
 // observation matrix, and the dispatch by command keyword.
 #include "core/builtin_functions.hpp"
+#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/procedure_interp.hpp"
 #include "core/unit_numbers.hpp"
@@ -234,9 +235,9 @@ void SAVEOUT(int32_t IROW, float T) {
     }
 }
 
-void RUMODL(int32_t KIND) {
+namespace {
+void run_rows(int32_t KIND) {
     if (!fits_tables()) return;
-    NERR = 0;
     const float EPS = METH() < 0 ? std::pow(10.0f, float(METH())) : 0.0f;
     RPNINI();
     if (!clamp_parameters()) return;
@@ -272,6 +273,17 @@ void RUMODL(int32_t KIND) {
         T = TR + H;
         if (NERR > 10) return;
     }
+}
+} // namespace
+
+void RUMODL(int32_t KIND) {
+    NERR = 0;
+    run_rows(KIND);
+    // Concentrations past 1E10 make no response: a warning in the account, wherever it runs.
+    if (NERR > 0)
+        core::report_warning(std::string(" WARNING: ") + (METH() == 0 ? "EULER" : "RUNGE") +
+                             " calculated concentrations >1E10: the model's response is not "
+                             "valid; a shorter step (DT, or more substeps in METHOD) may hold it");
 }
 
 void _TELVAR() {

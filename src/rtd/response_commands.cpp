@@ -304,8 +304,28 @@ ColumnPlot tcbgr_command(int32_t s, int32_t c) {
 ColumnPlot tail_command(int32_t s, int32_t c, int32_t kind, int32_t first, int32_t last,
                         int32_t kept) {
     const int32_t n = core::NTC();
-    if (!(kept > 0 && kept < n && last <= n && first < last && columns_ok(s, c) && n > 4))
+    if (!columns_ok(s, c)) return {};
+    // A tail needs rows to fit over and rows to replace: a line that has neither is refused with
+    // the item that stands in the way.
+    const std::string rows = std::to_string(n);
+    std::string why;
+    if (n <= 4)
+        why = ": the matrix has " + rows + " rows, a tail is fitted to more than 4";
+    else if (!(kept > 0 && kept < n))
+        why = ": item 6 (" + std::to_string(kept) + "), the last kept row, must lie from 1 to " +
+              std::to_string(n - 1) + ": the tail replaces the rows after it, and the matrix has " +
+              rows;
+    else if (last > n)
+        why = ": item 5 (" + std::to_string(last) + "), the last row of the fit, must be at most " +
+              rows;
+    else if (!(first < last))
+        why = ": item 4 (" + std::to_string(first) +
+              "), the first row of the fit, must lie below " + "item 5 (" + std::to_string(last) +
+              ")";
+    if (!why.empty()) {
+        (void)refuse_line(keyword_said() + why + "; nothing is done");
         return {};
+    }
     TCOPY(s, c);
     TAIL(mop_rows(), kMopRows, mop_column(1), mop_column(s), mop_column(c), kind, first, last, kept,
          g_tail_b, g_tail_a, g_tail_k);
@@ -335,26 +355,21 @@ int32_t kept_components(int32_t length, float level) {
     return k - 1;
 }
 
-// The columns an FFT command writes, kept so that a run whose level erased every component
-// leaves them as they were.
-float g_keep[3][kMopRows];
-
-void keep_columns(const int32_t* columns, int32_t count, bool restore) {
-    for (int32_t i = 0; i < count; ++i) {
-        float* col = mop_column(columns[i]);
-        if (restore)
-            std::copy(g_keep[i], g_keep[i] + kMopRows, col);
-        else
-            std::copy(col, col + kMopRows, g_keep[i]);
-    }
-}
-
 bool nothing_kept(float level, int32_t length, int32_t result) {
     return refuse_line(keyword_said() + ": the smoothing level " + fio::fmt("(F6.3)", level) +
                        " keeps no frequency component of the " + std::to_string(length) +
                        " of the transform, so TC " + std::to_string(result) +
                        " would be all zeros; it is left as it was (a level of 0 cuts "
                        "nothing, 1 cuts everything)");
+}
+
+// From 0.999 on the level is the spectrum display's to choose, and the level it leaves acts as
+// it is: one that cuts every component makes the result 0, which is said, as a note.
+void all_cut_said(float level, int32_t length, int32_t result) {
+    if (kept_components(length, level) != 0) return;
+    core::report_note(keyword_said() + ": the smoothing level " + fio::fmt("(F6.3)", level) +
+                      " cuts every frequency component of the " + std::to_string(length) +
+                      " of the transform: TC " + std::to_string(result) + " is 0");
 }
 } // namespace
 
@@ -365,7 +380,7 @@ void tcfft_command(int32_t kind, int32_t x, int32_t y, int32_t result, float lev
     int32_t length = 0;
     FROUND(n, length, kFftCapacity);
     // A level below 0.999 acts as given: one that keeps nothing is refused before any column
-    // changes. From 0.999 on the spectrum display may change it, and the columns are kept.
+    // changes. From 0.999 on the spectrum display may change it, and the level it leaves acts.
     const bool shown = level >= 0.999f;
     const int32_t target = kind == 4 ? y : result;
     if (kind == 4 || (kind >= 1 && kind <= 3 && result >= 2 && result <= 10)) {
@@ -380,14 +395,8 @@ void tcfft_command(int32_t kind, int32_t x, int32_t y, int32_t result, float lev
                              " are 0");
     }
     if (kind == 4) {
-        const int32_t columns[] = {y};
-        if (shown) keep_columns(columns, 1, false);
         FFTFILT(n, kFftCapacity, core::DT(), mop_column(x), mop_column(y), level, n, g_fb, g_fc);
-        if (shown && kept_components(length, level) == 0) {
-            keep_columns(columns, 1, true);
-            (void)nothing_kept(level, length, y);
-            return;
-        }
+        if (shown) all_cut_said(level, length, y);
         core::QTC(y) = core::QTC(x);
         return;
     }
@@ -408,15 +417,9 @@ void tcfft_command(int32_t kind, int32_t x, int32_t y, int32_t result, float lev
             }
         }
     }
-    const int32_t columns[] = {x, y, result};
-    if (shown) keep_columns(columns, 3, false);
     FFTDC(kind, n, kFftCapacity, core::DT(), mop_column(x), mop_column(y), mop_column(result),
           level, n, g_fa, g_fb, g_fc, weight, g_fft_tm, tanks);
-    if (shown && kept_components(length, level) == 0) {
-        keep_columns(columns, 3, true);
-        (void)nothing_kept(level, length, result);
-        return;
-    }
+    if (shown) all_cut_said(level, length, result);
     static const int32_t codes[] = {8, 5, 9};
     core::QTC(result) = codes[kind - 1];
 }

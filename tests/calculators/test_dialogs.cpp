@@ -407,4 +407,72 @@ TEST_F(CalcDialog, ThermodynamicPanelRelabelsForPolymerMelts) {
     EXPECT_EQ(w.text_of(1859), " 0.1032E+04");
     EXPECT_EQ(w.text_of(1864), " 0.2486E+07");
     EXPECT_GT(drawn, 20);
+    // Just above 1 K the correlations give an infinite viscosity and a negative conductivity:
+    // those fields say so; the others keep their numbers.
+    const Shown cold = run_calculator("dialog select 1865=water; 1866=-272; esc", 167,
+                                      calc::DTHERMO, {1859, 1861, 1862});
+    EXPECT_EQ(cold.text_of(1861), calc::kNotDefined);
+    EXPECT_EQ(cold.text_of(1862), calc::kNotDefined);
+    EXPECT_NE(cold.text_of(1859), calc::kNotDefined);
+}
+
+namespace {
+
+// A calculator, the base answers that make it compute, the input fields to push to their
+// extremes and the fields that show its results.
+struct Sweep {
+    int resource;
+    void (*open)(int32_t&);
+    const char* base;
+    std::vector<int> inputs, results;
+};
+
+} // namespace
+
+// Every calculator with typed inputs, each input at 0, below 0, tiny and huge, the others as
+// the base answers leave them: a result field shows a number, a message or NOT DEFINED, never
+// something that is not a number.
+TEST_F(CalcDialog, EveryCalculatorShowsNumbersOrSaysSoAtExtremeInputs) {
+    const Sweep sweeps[] = {
+        {150,
+         calc::DPRES,
+         "1811=0.05; 1812=10; 1813=1; 1815=0; select 1807=WATER",
+         {1811, 1812, 1813, 1815},
+         {1816, 1838, 1840, 1841, 1839}},
+        {160,
+         calc::DPORES,
+         "1853=0.05; 1854=1; 1852=1; 1924=0.4; 1819=5; select 1847=WATER",
+         {1853, 1854, 1852, 1924, 1819},
+         {1848, 1849}},
+        {162, calc::DECAY, "select 1856=Tc99m; 1812=6", {1811, 1812}, {1858, 1857}},
+        {163, calc::DATTEN, "1811=0.05; select 1808=LEAD; select 1807=Cs137", {1811}, {1859, 1858}},
+        {171,
+         calc::DBUILD,
+         "select 1883=Cs137; select 1884=WATER; 1880=2; press 1882",
+         {1880},
+         {1881, 1879}},
+        {176, calc::DGAS, "select 1913=air; 1911=20", {1911}, {1907, 1908, 1909, 1910}},
+        {174,
+         calc::DGLY,
+         "select 1886=GLYCERIN+WATER; 1887=50; 1888=20",
+         {1887, 1888},
+         {1891, 1892}},
+        {167,
+         calc::DTHERMO,
+         "select 1865=water; 1866=20",
+         {1866},
+         {1859, 1860, 1861, 1862, 1863, 1864}},
+    };
+    for (const Sweep& s : sweeps)
+        for (const int input : s.inputs)
+            for (const char* v : {"0", "-1", "1E-30", "1E30", "-272.9"}) {
+                const std::string script = std::string("dialog ") + s.base + "; " +
+                                           std::to_string(input) + "=" + v + "; esc";
+                const Shown r = run_calculator(script, s.resource, s.open, s.results);
+                for (const int id : s.results) {
+                    const std::string t = r.text_of(id);
+                    for (const char* bad : {"nan", "NaN", "inf", "Inf", "INF"})
+                        EXPECT_EQ(t.find(bad), std::string::npos) << script << ": " << id;
+                }
+            }
 }

@@ -1,12 +1,14 @@
 // The property evaluators against hand-computed and textbook values: conductivities, solids,
 // gases (ideal-gas density), aqueous solutions, the thermodynamic standard forms with their
 // coefficient table and the individual laws; the gates and the invariants of their tables.
+#include "calculators/calc_support.hpp"
 #include "calculators/properties/evaluators.hpp"
 #include "calculators/properties/property_plot.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -281,4 +283,56 @@ TEST(PropertyPlot, SamplingRule) {
     EXPECT_NEAR(x[49], 88.3f, 1e-4f);
     calc::sample_points(-50, 1000, x);
     EXPECT_NEAR(x[49], 979, 1e-3f);
+}
+
+namespace {
+
+// What a property field shows: kNotDefined, or a number that is finite and possible.
+void expect_shown(const std::string& text, bool zero_allowed, const std::string& where) {
+    if (text == calc::kNotDefined) return;
+    const double v = std::stod(text);
+    EXPECT_TRUE(std::isfinite(v)) << where << ": " << text;
+    EXPECT_TRUE(zero_allowed ? v >= 0.0 : v > 0.0) << where << ": " << text;
+}
+
+} // namespace
+
+// Every substance of the liquid and gas panels, inside its range, at its ends, beyond them and
+// down to just above 1 K: each property field shows a possible number or says it has none.
+TEST(PropertyFields, EverySubstanceAtAndBeyondItsRangeShowsANumberOrSaysItHasNone) {
+    calc::ThermoProps probe;
+    int refused = 0;
+    for (int row = 1; row <= int(calc::kThermoNames.size()); ++row) {
+        if (!calc::THERMO(row, 300.0f, probe)) continue;
+        const float lo = probe.tmin, hi = probe.tmax;
+        for (const float c : {lo, (lo + hi) / 2, hi, lo - 100.0f, hi + 300.0f, -272.0f, 1000.0f}) {
+            calc::ThermoProps k;
+            if (!calc::THERMO(row, c + 273.15f, k)) continue;
+            const std::string where = std::string(calc::kThermoNames[size_t(row - 1)]) + " at " +
+                                      std::to_string(c) + " C";
+            for (const float v : {k.rho, k.cp, k.lam, k.visc, k.p})
+                expect_shown(calc::shown_property("(E11.4)", v), false, where);
+            expect_shown(calc::shown_property("(E11.4)", k.r, true), true, where);
+            refused += calc::shown_property("(E11.4)", k.visc) == calc::kNotDefined;
+        }
+    }
+    EXPECT_GT(refused, 0) << "near 1 K the viscosity correlations overflow";
+    for (int row = 1; row <= int(calc::kGases.size()); ++row) {
+        calc::GasProps k;
+        for (const float t : {2.0f, 100.0f, 300.0f, 1000.0f, 2000.0f}) {
+            if (!calc::TGAS(row, t, k)) continue;
+            for (const float v : {k.rho, k.cp, k.lam, k.visc})
+                expect_shown(calc::shown_property("(E11.4)", v), false,
+                             std::string(calc::kGases[size_t(row - 1)].name) + " at " +
+                                 std::to_string(t) + " K");
+        }
+    }
+    // The one check: finite and within single precision, or no value.
+    EXPECT_EQ(calc::shown("(E11.4)", 1.5f), " 0.1500E+01");
+    EXPECT_EQ(calc::shown("(E11.4)", std::numeric_limits<float>::infinity()), calc::kNotDefined);
+    EXPECT_EQ(calc::shown("(E11.4,I3)", 1.0f, 2), " 0.1000E+01  2");
+    EXPECT_EQ(calc::shown("(E11.4)", std::nan("")), calc::kNotDefined);
+    EXPECT_EQ(calc::shown("(E11.4)", 1e300), calc::kNotDefined);
+    EXPECT_EQ(calc::shown_property("(E11.4)", -0.1f), calc::kNotDefined);
+    EXPECT_EQ(calc::shown_property("(E11.4)", 0.0f, true), " 0.0000E+00");
 }

@@ -33,23 +33,72 @@ TEST_F(KvdRoads, LinregThatGivesUpLeavesTheColumnsAndFailsTheBatch) {
     }
 }
 
-// The range checks of the closed-form tube models and the bisection of the tension test write
-// their lines on the console window, where the command's results follow them.
+// The range checks of the closed-form tube models and the bisection of the tension test reach
+// the console window, where the command's results would follow them: a command line outside a
+// model's range is refused by the item before the model runs, and a bisection without a root by
+// the routine's own line and the refusal; the batch then fails. An expression's model function
+// says its own range error.
 TEST_F(KvdRoads, TubeModelErrorsReachTheConsole) {
     put("run.cmd", "EPIPE 1.2,0.8,1,1.1,30,3,10,5,2,1.5\n"
                    "EPIPE 1.2,0.8,1,1.1,30,3,10,5,200,0.3\n"
                    "G:=PIN(1.2,0.8,1,1.1,30,5,2,-0.01)\n"
                    "ELONEX 5,0.77,0.002,0.05,0.01,5,30523,0,0,0,20\n");
-    ASSERT_EQ(kvd("T run.cmd"), 0) << text("kvd.log");
+    ASSERT_EQ(kvd("T run.cmd"), 1 << 8) << text("kvd.log");
     std::vector<std::string> errors;
     for (const std::string& l : lines("snap/10.txt"))
         if (l.rfind(" ERROR SIN", 0) == 0 || l.rfind(" ERROR JM", 0) == 0 ||
-            l.rfind(" No root", 0) == 0)
+            l.rfind(" No root", 0) == 0 || l.rfind(" EPIPE:", 0) == 0 ||
+            l.rfind(" ELONEX:", 0) == 0)
             errors.push_back(l);
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          " ERROR SIN BETA PARAMETER", " ERROR JM PARAMETER (SHOULD BE <100)",
-                          " ERROR SIN BETA PARAMETER", " No root for transversal stretch"}))
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  " EPIPE: item 10 (1.5), (SIN beta)**2, must be from 0 to 0.999; nothing is "
+                  "computed (line 1 of run.cmd)",
+                  " EPIPE: item 9 (200), Jm (max.stretch), must be from 0.1 to 100; nothing is "
+                  "computed (line 2 of run.cmd)",
+                  " ERROR SIN BETA PARAMETER", " No root for transversal stretch",
+                  // The console window wraps the refusal's long line.
+                  " ELONEX: No root for transversal stretch between 0.5 and 5.0: the transversal "
+                  "force does not change sign there;"}))
         << text("snap/10.txt");
+}
+
+// Answers that are no numbers, on the user's road. The shipped dead-zone model from its own
+// defaults on data of 2 s steps outruns Runge-Kutta: a warning in the account, the batch goes
+// on. A filter at level 1 cuts everything: the column is 0 and MOMENT then finds no area. TAIL
+// with its last kept row at the last row, and IDMSER into the time column or with a negative
+// count, are refused by the item.
+TEST_F(KvdRoads, AnswersThatAreNoNumbersAreWarnedOrRefused) {
+    std::string csv;
+    for (int i = 0; i < 76; ++i)
+        csv += std::to_string(2 * i) + ".0," + std::to_string(std::exp(-i / 10.0) * i / 10.0) +
+               "," + std::to_string(std::exp(-i / 10.0)) + "\n";
+    put("LOG.CSV", csv);
+    const std::string rom = "ROM LOG.CSV,0,1,3,1,1,2,2,3,3\n";
+    put("run.cmd", "RM DEADZONE\nIMPULS 4,3,30,2\n");
+    EXPECT_EQ(status("T run.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("T.DBG", " WARNING: RUNGE calculated concentrations >1E10: the model's "
+                               "response is not valid"))
+        << text("T.DBG");
+    EXPECT_TRUE(holds("kvd.log", "1 warning,")) << text("kvd.log");
+    fresh();
+    put("run.cmd", rom + "TCFFT 4,2,3,1\nDISP C3(5)\n");
+    EXPECT_EQ(status("T run.cmd"), 0) << text("kvd.log");
+    EXPECT_EQ(shown("C3(5)"), 0.0) << text("T.DBG");
+    const struct {
+        const char* line;
+        const char* said;
+    } refused[] = {
+        {"TAIL 3,4,-1,40,76,76", " TAIL: item 6 (76), the last kept row, must lie from 1 to 75"},
+        {"IDMSER 1,3,10", " IDMSER: item 1 (1) is the time column"},
+        {"IDMSER 2,-2,10", " IDMSER: a negative number of mixers (item 2)"},
+    };
+    for (const auto& r : refused) {
+        fresh();
+        put("run.cmd", rom + r.line + "\n");
+        EXPECT_EQ(status("T run.cmd"), 1) << r.line << "\n" << text("kvd.log");
+        EXPECT_TRUE(holds("T.DBG", r.said)) << r.line << "\n" << text("T.DBG");
+    }
 }
 
 // IMPULS's first item is the integration method: a count of Runge-Kutta substeps per row, or
@@ -138,9 +187,9 @@ TEST_F(KvdRoads, PulseProgramsRefuseATubeWithoutAWaveAndWarnOfLongSteps) {
         const char* line;
         const char* report;
         const char* program;
-    } refused[] = {{"PULS 0.01,0.001,1,0,0,0.5,0.004,1000,2,21,0.5", "$PULSE.OUT", "PULSE"},
-                   {"WAVL 0.01,0.001,1,0.0,0,0.5,0.004,1000,0.1,2,21,0.5,5", "$WAVLOR.OUT",
-                    "WAVLOR"}};
+    } refused[] = {
+        {"PULS 0.01,0.001,1,0,0,0.5,0.004,1000,2,21,0.5", "$PULSE.OUT", "PULSE"},
+        {"WAVL 0.01,0.001,1,0.0,0,0.5,0.004,1000,0.1,2,21,0.5,5", "$WAVLOR.OUT", "WAVLOR"}};
     for (const auto& r : refused) {
         fresh();
         put("run.cmd", std::string("ROM DATA.TXT,0,1,2,1,1,2,2\nFUNDEF 2,1\n") + r.line +

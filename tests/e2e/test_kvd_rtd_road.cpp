@@ -123,7 +123,7 @@ TEST_F(KvdRtdRoad, LinesWithoutWhatTheyNeedAreRefusedAndChangeNothing) {
         const char* line;
         const char* said;
     } cases[] = {
-        {"TCFFT 1,2,3,7,1,1,0.001", " TCFFT: the smoothing level  1.000 keeps no frequency"},
+        {"TCFFT 1,2,3,7,0.995,1,0.001", " TCFFT: the smoothing level  0.995 keeps no frequency"},
         {"MOMENT 7", " MOMENT: zero area of TC 7 (M0= 0.000E+00)"},
         {"NORM 7,8,0", " NORM: zero area of TC 7"},
         {"FMOM 7,1", " FMOM: zero area of TC 7"},

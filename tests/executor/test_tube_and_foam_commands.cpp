@@ -2,6 +2,13 @@
 // FOAM, FOAMS, FOAMV and FOAMSE: the items reach the foam models and the estimate is printed.
 #include "runs_fixture.hpp"
 
+#include "core/command_faults.hpp"
+#include "executor/model_domains.hpp"
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <tuple>
+
 #include "structural/tension_test.hpp"
 #include "structural/tube_inflation.hpp"
 #include "structural/twisted_tube.hpp"
@@ -96,25 +103,195 @@ TEST_F(Tubes, TensionTestTypes) {
     EXPECT_EQ(listing->lines.at(0).substr(0, 36),
               fio::fmt("(' Faxial(Laxial',F7.4,',Ltran',F7.4,')=')", R(1), lam2));
     EXPECT_EQ(ItemReal(2), 1.0f);
-    // A fibre weight above 1 overflows the exponential: no halving (item 11 rounds to 0) leaves
-    // the axial force of the stretch 5.0, which is -infinity. Nothing non-finite is printed or
-    // stored.
+    // A fibre weight above 1 is outside the model: refused by the item, nothing printed as if
+    // it had computed, INTEGRAL and POWERF as they were.
     console->lines.clear();
     listing->lines.clear();
     exec("ELONEX 1.2,1,0.002,0.05,0.01,5,30523,431,5.366,3.559,-0.3172");
     EXPECT_EQ(integral(), f1);
-    EXPECT_EQ(console->lines,
-              (Lines{" No finite forces at Laxial 1.200: the model overflows; INTEGRAL and POWERF "
-                     "unchanged"}));
-    EXPECT_EQ(listing->lines.at(0).substr(0, 36), " No finite forces at Laxial 1.2000: ");
-    for (const char* line : {"ELONEX 1.2,1,0.002,0.05,0.01,6", "ELONEX 1.2,1,0.002,0.05,0.01,0",
-                             "ELONEX 1.2,1,0.002,0.05,0.01,9"}) {
+    EXPECT_EQ(console->lines, (Lines{" ELONEX: item 10 (3.559), (SIN beta)**2, must be from 0 "
+                                     "to 1; nothing is computed"}));
+}
+
+// The type number chooses the routine as the prompt numbers the types; every other number is
+// refused. Each routine is called apart on the same items: the stored forces are its.
+TEST_F(Tubes, TensionTypeNumbersChooseTheirRoutines) {
+    const std::string geometry = "ELONEX 1.2,1,0.002,0.05,0.01,";
+    const std::string fung = ",30523,431,5.366,3.559,-0.3172,100",
+                      other = ",30523,431,5.366,0.9,100";
+    using Forces = std::pair<float, float>;
+    const auto fung_routine = [](auto routine) {
+        return [routine] {
+            float l2 = 1, f1 = 0, f2 = 0, s[6];
+            routine(1.2f, l2, 0.002f, 0.05f, 0.01f, 30523, 431, 5.366f, 3.559f, -0.3172f, 100, f1,
+                    f2, s[0], s[1], s[2], s[3], s[4], s[5]);
+            return Forces{f1, f2};
+        };
+    };
+    const auto plate_routine = [](auto routine) {
+        return [routine] {
+            float f1 = 0, f2 = 0;
+            routine(1.2f, 1.0f, 0.002f, 0.05f, 0.01f, 30523, 431, 5.366f, 0.9f, f1, f2);
+            return Forces{f1, f2};
+        };
+    };
+    const auto halving_routine = [](auto routine) {
+        return [routine] {
+            float l2 = 1, f1 = 0, f2 = 0;
+            routine(1.2f, l2, 0.002f, 0.05f, 0.01f, 30523, 431, 5.366f, 0.9f, 100, f1, f2);
+            return Forces{f1, f2};
+        };
+    };
+    const std::function<Forces()> none;
+    const struct {
+        int type;
+        std::function<Forces()> routine; // empty: refused
+    } table[] = {
+        {0, none},
+        {1,
+         [] {
+             float f1 = 0, f2 = 0, s[6];
+             ELONEXF(1.2f, 1.0f, 0.002f, 0.05f, 0.01f, 30523, 431, 5.366f, 3.559f, -0.3172f, f1, f2,
+                     s[0], s[1], s[2], s[3], s[4], s[5]);
+             return Forces{f1, f2};
+         }},
+        {2, fung_routine(ELONEXF1)},
+        {3, fung_routine(ELONEXFT1)},
+        {4, plate_routine(ELONEXH)},
+        {5, halving_routine(ELONEXH1)},
+        {6, none},
+        {7, plate_routine(ELONEXG)},
+        {8, halving_routine(ELONEXG1)},
+        {9, none},
+        {10, none},
+        {-1, none},
+    };
+    for (const auto& row : table) {
+        integral() = 7.0f;
+        powerf() = 8.0f;
+        const int32_t refusals = refusals_said();
         console->lines.clear();
+        exec(geometry + std::to_string(row.type) + (row.type <= 3 ? fung : other));
+        if (!row.routine) {
+            EXPECT_EQ(refusals_said(), refusals + 1) << row.type;
+            EXPECT_TRUE(console->has(" ELONEX: item 6 (" + std::to_string(row.type) +
+                                     ") names no tension model; NOT DEFINED MODEL for ELONEX "
+                                     "(models 1, 2, 3, 4, 5, 7, 8): nothing is computed"))
+                << row.type;
+            EXPECT_EQ(integral(), 7.0f) << row.type;
+            EXPECT_EQ(powerf(), 8.0f) << row.type;
+            continue;
+        }
+        EXPECT_EQ(refusals_said(), refusals) << row.type;
+        const Forces f = row.routine();
+        EXPECT_EQ(integral(), f.first) << row.type;
+        EXPECT_EQ(powerf(), f.second) << row.type;
+    }
+}
+
+// The uniaxial Holzapfel plate without fibres is neo-Hookean: S2 = 2C(1 - 1/(X1 X2^2)) vanishes
+// at Ltran = 1/sqrt(Laxial). A halving that ends far from a root is no root: refused, and the
+// Ftrans of the line before is not printed again.
+TEST_F(Tubes, UniaxialFormsPrintOnlyARoot) {
+    exec("ELONEX 1.2,1,0.002,0.05,0.01,5,30523,0,0,0.9,100");
+    ASSERT_EQ(console->lines.size(), 2u);
+    EXPECT_EQ(console->lines[1].substr(0, 34),
+              fio::fmt("(' Ftrans(Laxial',F6.3,',Ltran',F6.3,')=')", 1.2f, 1.0f / std::sqrt(1.2f)));
+    EXPECT_LT(std::fabs(powerf()), 1e-3f);
+    const float f1 = integral(), f2 = powerf();
+    for (const char* line : {"ELONEX 1.2,0.9,0.001,0.01,0.01,5,1,1,1,1,1",
+                             "ELONEX 1.2,0.9,0.001,0.01,0.01,8,1,1,1,1,1",
+                             "ELONEX 1.2,0.9,0.001,0.01,0.01,5,30523,0,0,0.9,0",
+                             "ELONEX 1.2,0.9,0.001,0.01,0.01,2,30523,431,5.366,3.559,-0.3172,-1"}) {
+        console->lines.clear();
+        const int32_t refusals = refusals_said();
         exec(line);
-        EXPECT_NE(console->lines.at(0).find("NOT DEFINED MODEL for ELONEX"), std::string::npos)
-            << line;
-        EXPECT_EQ(console->lines.size(), 1u) << "nothing is printed as if it had computed";
-        EXPECT_EQ(integral(), f1);
+        EXPECT_EQ(refusals_said(), refusals + 1) << line;
+        bool said = false;
+        for (const std::string& l : console->lines) {
+            EXPECT_EQ(l.find("Ftrans"), std::string::npos) << line << ": " << l;
+            said = said || l.find(" ELONEX: No root for transversal stretch") == 0;
+        }
+        EXPECT_TRUE(said) << line;
+        EXPECT_EQ(integral(), f1) << line;
+        EXPECT_EQ(powerf(), f2) << line;
+    }
+}
+
+// Every declared domain of the tube and foam models, at its bounds and just beyond, and every
+// real item of each model's sample line over values far outside anything sensible: the line
+// either prints and stores finite numbers or is refused, and nothing that is not a number is
+// ever printed.
+TEST_F(Tubes, EveryModelAnswersANumberOrRefuses) {
+    const auto items_of = [](const std::string& line) {
+        std::vector<std::string> items;
+        std::string rest = line.substr(line.find(' ') + 1);
+        for (size_t at = 0;;) {
+            const size_t comma = rest.find(',', at);
+            items.push_back(rest.substr(at, comma - at));
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+        return items;
+    };
+    const auto with = [](const std::string& keyword, std::vector<std::string> items, size_t k,
+                         float v) {
+        items[k - 1] = fio::fmt("(ES14.6)", v);
+        std::string line = keyword + " ";
+        for (size_t i = 0; i < items.size(); ++i) line += (i ? "," : "") + items[i];
+        return line;
+    };
+    const auto check = [&](const std::string& line, std::optional<bool> refused) {
+        console->lines.clear();
+        listing->lines.clear();
+        integral() = 3.0f;
+        const int32_t before = refusals_said();
+        exec(line);
+        const bool was_refused = refusals_said() > before;
+        std::string said;
+        for (const std::string& l : console->lines) said += l + "\n";
+        if (refused) EXPECT_EQ(was_refused, *refused) << line << "\n" << said;
+        for (const std::string& l : listing->lines) {
+            EXPECT_EQ(l.find("NaN"), std::string::npos) << line << ": " << l;
+            EXPECT_EQ(l.find("Inf"), std::string::npos) << line << ": " << l;
+        }
+        if (was_refused)
+            EXPECT_EQ(integral(), 3.0f) << line;
+        else
+            EXPECT_TRUE(structural::fit_to_show(integral())) << line;
+    };
+    for (const executor::ModelDomains& m : executor::model_domains()) {
+        if (m.sample == nullptr) continue;
+        const std::string keyword = m.keyword;
+        const std::vector<std::string> items = items_of(m.sample);
+        check(m.sample, false);
+        std::vector<executor::ItemDomain> domains(m.items.begin(), m.items.end());
+        for (const executor::ModelDomains& g : executor::model_domains())
+            if (keyword == g.keyword && g.model == 0 && &g != &m)
+                domains.insert(domains.end(), g.items.begin(), g.items.end());
+        for (const executor::ItemDomain& d : domains) {
+            for (const auto& [bound, open, outward] :
+                 {std::tuple{d.lo, d.lo_open, -1.0f}, std::tuple{d.hi, d.hi_open, 1.0f}}) {
+                if (!std::isfinite(bound)) continue;
+                const float beyond = bound + outward * std::max(1e-3f, std::fabs(bound) * 1e-3f);
+                // A closed bound is the item's own: the line may still be refused, by a
+                // result that is no number, never by this item.
+                check(with(keyword, items, size_t(d.item), bound),
+                      open ? std::optional<bool>(true) : std::nullopt);
+                if (!open)
+                    EXPECT_FALSE(console->has(": item " + std::to_string(d.item) + " ("))
+                        << with(keyword, items, size_t(d.item), bound);
+                check(with(keyword, items, size_t(d.item), beyond), true);
+            }
+        }
+        // The model item and the counts that end a line are not values of the model.
+        const size_t model_item = keyword == "EPIPER" ? 8 : keyword == "FOAMSE" ? 0 : 6;
+        const size_t last = keyword == "FOAMSE" ? items.size() : items.size() - 1;
+        for (size_t k = 1; k <= last; ++k) {
+            if (k == model_item) continue;
+            for (const float v : {-1.0f, 0.0f, 1e-30f, 1e30f, 3e38f})
+                check(with(keyword, items, k, v), std::nullopt);
+        }
     }
 }
 
@@ -145,6 +322,24 @@ TEST_F(Foams, EstimateIsPrintedTwice) {
     exec("FOAMSE 110,200,30,0.008,0.25,0.6,30,0.7,1,2");
     EXPECT_EQ(listing->lines, Lines{"K= 0.172E-04 PSI= 0.988E-19 A1= 1.717 A3= 1.748"});
     EXPECT_EQ(console->lines, Lines{"K= 0.172E-04 PSI= 0.988E-19 A1= 1.717 A3= 0.175E+01"});
+    // At or below 99.99 C the vapour has no overpressure: K and PSI would be infinite.
+    console->lines.clear();
+    exec("FOAMSE 99,200,30,0.008,0.25,0.6,30,0.7,1,2");
+    EXPECT_EQ(console->lines, Lines{" FOAMSE: item 1 (99), T-evaporation [C], must be above 99.99 "
+                                    "and below 180; nothing is computed"});
+}
+
+// A sine squared above 1 or a Gent limit of 0 gives no number: refused by the item.
+TEST_F(Tubes, TorsionItemsOutsideTheModel) {
+    moment() = 5.0f;
+    exec("EPIPER 0.01,0.1,0.0079877,0.009837,1.315,1,75,5,30523,431,5.366,1.5,20");
+    EXPECT_EQ(console->lines, Lines{" EPIPER: item 12 (1.5), (SIN beta)**2, must be from 0 to 1; "
+                                    "nothing is computed"});
+    console->lines.clear();
+    exec("EPIPER 0.01,0.1,0.0079877,0.009837,1.315,1,75,3,1000,431,0,0.5,50");
+    EXPECT_EQ(console->lines, Lines{" EPIPER: item 11 (0), Jf (anisotropic), must be above 0; "
+                                    "nothing is computed"});
+    EXPECT_EQ(moment(), 5.0f);
 }
 
 } // namespace

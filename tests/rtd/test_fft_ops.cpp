@@ -106,23 +106,32 @@ TEST_F(FftOps, FiltrationRemovesAHighFrequency) {
     EXPECT_EQ(core::QTC(3), 4);
     tcfft_command(4, 2, 4, 0, 0.0f, 0, 0.0f);
     for (int r = 1; r <= n; ++r) EXPECT_NEAR(col(r, 4), col(r, 2), 1e-5f) << r;
-    // Level 1 would erase every component and leave zeros: refused, the column as it was, for
-    // the filter and the deconvolution alike, at a fixed level and at one the display kept.
-    for (const float level : {1.0f, 0.995f, 2.0f})
+    // A fixed level that would erase every component is refused, the column as it was; from
+    // 0.999 on the level the display leaves acts as it is, and one that cuts everything makes
+    // the result 0 (said as a note), for the filter and the deconvolution alike.
+    for (const float level : {0.995f, 1.0f, 2.0f})
         for (const int32_t kind : {4, 1}) {
             const std::vector<float> before(&core::MOP(1, 4), &core::MOP(1, 4) + n);
-            const std::vector<float> x(&core::MOP(1, 2), &core::MOP(1, 2) + n);
             window->out.clear();
             core::new_command_line();
+            const int32_t refusals = core::refusals_said();
             tcfft_command(kind, 2, kind == 4 ? 4 : 3, 4, level, 2, 0.001f);
-            for (int r = 1; r <= n; ++r) {
-                EXPECT_EQ(col(r, 4), before[size_t(r - 1)]) << level << ' ' << kind << ' ' << r;
-                EXPECT_EQ(col(r, 2), x[size_t(r - 1)]) << level << ' ' << kind << ' ' << r;
-            }
-            EXPECT_NE(window->out.find("keeps no frequency component of the 128 of the "
-                                       "transform, so TC 4 would be all zeros"),
+            const bool fixed = level < 0.999f;
+            EXPECT_EQ(core::refusals_said(), refusals + (fixed ? 1 : 0)) << level << ' ' << kind;
+            for (int r = 1; r <= n; ++r)
+                EXPECT_EQ(col(r, 4), fixed ? before[size_t(r - 1)] : 0.0f)
+                    << level << ' ' << kind << ' ' << r;
+            EXPECT_NE(window->out.find(fixed ? "keeps no frequency component of the 128 of the "
+                                               "transform, so TC 4 would be all zeros"
+                                             : "cuts every frequency component of the 128 of the "
+                                               "transform: TC 4 is 0"),
                       std::string::npos)
                 << window->out;
+            // The deconvolution rescales its curves to unit area in place; the next case starts
+            // from the same curve.
+            for (int r = 1; r <= n; ++r)
+                core::MOP(r, 2) =
+                    slow(r) + 0.5f * std::cos(2.0f * float(M_PI) * 60.0f * float(r - 1) / 128.0f);
         }
     tcfft_command(4, 2, 2, 0, 0.8f, 0, 0.0f); // in place
     for (int r = 1; r <= n; ++r) EXPECT_NEAR(col(r, 2), slow(r), 1e-5f) << r;
@@ -168,9 +177,9 @@ TEST_F(FftOps, TheSpectrumDisplayChoosesTheLevel) {
     set_spectrum_display(nullptr);
     EXPECT_EQ(calls, 1);
     for (int r = 1; r <= 16; ++r) EXPECT_NEAR(col(r, 3), col(r, 2), 1e-5f);
-    // No display: the level would cut everything, and the column keeps the filtered curve.
+    // No display: the level stays and cuts everything; the result is 0, as the filter says.
     tcfft_command(4, 2, 3, 0, 0.999f, 0, 0.0f);
-    for (int r = 1; r <= 16; ++r) EXPECT_NEAR(col(r, 3), col(r, 2), 1e-5f);
+    for (int r = 1; r <= 16; ++r) EXPECT_EQ(col(r, 3), 0.0f);
 
     uniform_time(1, 1.0f); // one row: a transform of two, whose second row is zero-filled
     core::MOP(1, 2) = 3.0f;

@@ -1,5 +1,6 @@
 #include "model_fixture.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 
 using namespace korvid;
@@ -112,6 +113,7 @@ TEST_F(Model, FaultyFilesGetTheirMessages) {
     char file[] = "F0.MDT";
     for (const auto& c : cases) {
         test::messages().clear();
+        core::new_command_line(); // each is an RM line of its own
         ++file[1];
         read_model(c.text, file);
         EXPECT_EQ(test::messages(), c.messages) << c.name;
@@ -121,11 +123,39 @@ TEST_F(Model, FaultyFilesGetTheirMessages) {
 TEST_F(Model, SyntaxErrorIsListedAndLeftInLowerCase) {
     read_model("D\n\\\\\nA:=1\n\\\\\nB:=2 %% C:=3\n\\\\PAR\nNPAR=0\n");
     const auto l = lines_of(listing->out);
-    ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(l[1], " MOD section error. Code length=   8. Correctly translated only   4 of  12 "
+    ASSERT_EQ(l.size(), 4u);
+    // Said where a batch looks, as a fault of the line, before the listing's account of it.
+    EXPECT_EQ(l[1], "Syntax error in MOD section");
+    EXPECT_EQ(l[2], " MOD section error. Code length=   8. Correctly translated only   4 of  12 "
                     "characters.");
-    EXPECT_EQ(l[2], " Please look at the text: Capitals denote correctly translated part.");
+    EXPECT_EQ(l[3], " Please look at the text: Capitals denote correctly translated part.");
     EXPECT_NE(core::ModelText.view().find("B:=2 %% c:=3 \\\\PAR"), std::string_view::npos);
+    // The count never passes the section's characters: an unfinished last statement, and an
+    // empty section.
+    const struct {
+        const char* text;
+        const char* line;
+    } counts[] = {
+        {"D\n\\\\\nA:=1\n\\\\\nDCM(1):=(1+\n\\\\PAR\nNPAR=0\n",
+         " MOD section error. Code length=   0. Correctly translated only  11 of  11 characters."},
+        {"just text\n",
+         " INI section error. Code length=   0. Correctly translated only   0 of   0 "
+         "characters."},
+    };
+    for (const auto& c : counts) {
+        listing->out.clear();
+        core::new_command_line();
+        read_model(c.text, "COUNT.MDT");
+        bool found = false;
+        for (const std::string& line : lines_of(listing->out))
+            if (line.find(" section error.") != std::string::npos) {
+                const std::string head(c.line);
+                EXPECT_EQ(line.substr(0, 32), head.substr(0, 32)) << c.text;
+                EXPECT_EQ(line.substr(37), head.substr(37)) << c.text;
+                found = true;
+            }
+        EXPECT_TRUE(found) << listing->out;
+    }
 }
 
 TEST_F(Model, TrailingBlankLinesAndCommentsAreNoSyntaxError) {

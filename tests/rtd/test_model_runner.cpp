@@ -180,6 +180,10 @@ TEST_F(Model, RunawayStatesAreResetAndEndTheRun) {
     const auto l = lines_of(listing->out);
     EXPECT_EQ(l[3], " Error in Euler, time= 0.10E+00");
     EXPECT_NE(window->out.find("0 EULER calculated concentrations >1E10"), std::string::npos);
+    // The run is no response: a warning in the account, on the console and in the listing.
+    EXPECT_NE(window->out.find(" WARNING: EULER calculated concentrations >1E10: the model's "
+                               "response is not valid"),
+              std::string::npos);
     EXPECT_FLOAT_EQ(core::MOP(2, 3), 1.0f);
     // Eleven resets end the run after row 11.
     EXPECT_FLOAT_EQ(core::MOP(11, 3), 1.0f);

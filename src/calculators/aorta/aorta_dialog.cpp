@@ -48,13 +48,13 @@ void DAORTAG(int32_t&) {
             read_aorta_file(kDataFile, g);
             (void)fio::close_unit(kDataFile);
         }
-        put_text(d, kAortaHeight, fmt("(5X,F10.4)", g.H), 20);
-        put_text(d, kAortaDensity, fmt("(5X,F10.4)", g.RHO), 20);
-        put_text(d, kAortaMass, fmt("(5X,F10.4)", g.M), 20);
-        put_text(d, kAortaRadius, fmt("(5X,F10.4)", g.RO), 20);
-        put_text(d, kAortaAngle, fmt("(5X,F10.1)", g.THETA), 20);
-        put_text(d, kAortaVolume, fmt("(5X,F10.3)", g.VOL), 20);
-        put_text(d, kAortaWall, fmt("(5X,F10.4)", g.WT), 20);
+        put_text(d, kAortaHeight, shown("(5X,F10.4)", g.H), 20);
+        put_text(d, kAortaDensity, shown("(5X,F10.4)", g.RHO), 20);
+        put_text(d, kAortaMass, shown("(5X,F10.4)", g.M), 20);
+        put_text(d, kAortaRadius, shown("(5X,F10.4)", g.RO), 20);
+        put_text(d, kAortaAngle, shown("(5X,F10.1)", g.THETA), 20);
+        put_text(d, kAortaVolume, shown("(5X,F10.3)", g.VOL), 20);
+        put_text(d, kAortaWall, shown("(5X,F10.4)", g.WT), 20);
         bind(d,
              {kAortaHeight, kAortaDensity, kAortaMass, kAortaRadius, kAortaAngle, kAortaVolume,
               kAortaWall},
@@ -78,16 +78,16 @@ void WAORTAG(rd::Dialog& d, int id, rd::Event) {
     g.THETA = field_real(d, kAortaAngle, 50);
     g.WT = field_real(d, kAortaWall, 50);
     const AortaUpdate u = aorta_event(g, id);
-    if (u.volume) put_text(d, kAortaVolume, fmt("(5X,E12.5)", g.VOL), kText);
-    if (u.density) put_text(d, kAortaDensity, fmt("(5X,E12.5)", g.RHO), kText);
+    if (u.volume) put_text(d, kAortaVolume, shown("(5X,E12.5)", g.VOL), kText);
+    if (u.density) put_text(d, kAortaDensity, shown("(5X,E12.5)", g.RHO), kText);
     if (!u.opened) {
         put_text(d, 2071, " Undefined", kText);
         put_text(d, 2072, " Undefined", kText);
         return;
     }
-    put_text(d, 2071, fmt("(' H*=',F12.4,' [mm] thickness (opened ring)')", g.H_STAR), kText);
+    put_text(d, 2071, shown("(' H*=',F12.4,' [mm] thickness (opened ring)')", g.H_STAR), kText);
     if (u.radius)
-        put_text(d, 2072, fmt("(' ro*=',F12.4,' [mm] outer radius (opened ring)')", g.RO_STAR),
+        put_text(d, 2072, shown("(' ro*=',F12.4,' [mm] outer radius (opened ring)')", g.RO_STAR),
                  kText);
     else
         put_text(d, 2072, " Undefined", kText);

@@ -39,15 +39,15 @@ void enable_levels(rd::Dialog& d, int32_t n) {
 // Fills the fields from the records read from the data file.
 void show_file_values(rd::Dialog& d, const BranchData& g, int records) {
     if (records < 1) return;
-    put_text(d, 2009, fmt("(E10.3)", g.mu), 20);
-    put_text(d, 1819, fmt("(E10.3)", g.q), 20);
-    put_text(d, 2010, fmt("(F10.1)", g.rho), 20);
-    put_text(d, 2011, fmt("(I2)", g.n), 20);
+    put_text(d, 2009, shown("(E10.3)", g.mu), 20);
+    put_text(d, 1819, shown("(E10.3)", g.q), 20);
+    put_text(d, 2010, shown("(F10.1)", g.rho), 20);
+    put_text(d, 2011, shown("(I2)", g.n), 20);
     if (records < 2) return;
-    put_text(d, 2023, fmt("(E10.3)", g.area), 20);
-    put_text(d, 2024, fmt("(E10.3)", g.bed_length), 20);
-    put_text(d, 2026, fmt("(E10.3)", g.bed_eps), 20);
-    put_text(d, 2025, fmt("(E10.3)", g.bed_ball), 20);
+    put_text(d, 2023, shown("(E10.3)", g.area), 20);
+    put_text(d, 2024, shown("(E10.3)", g.bed_length), 20);
+    put_text(d, 2026, shown("(E10.3)", g.bed_eps), 20);
+    put_text(d, 2025, shown("(E10.3)", g.bed_ball), 20);
     for (int i = 1; i <= records - 2; ++i) {
         for (int c = 0; c < 6; ++c) {
             put_text(d, level_edit(c, i), fmt("(F10.4)", (g.*kColumns[c])[i - 1]), 20);
@@ -149,10 +149,10 @@ void WBRANCH(rd::Dialog& d, int id, rd::Event) {
     if (id == 2012) {
         BranchResult r;
         WBRANCHDP(g, g.q, n, r);
-        put_text(d, 2027, fmt("(F13.0)", r.total), 22);
+        put_text(d, 2027, shown("(F13.0)", r.total), 22);
         for (int i = 1; i <= n; ++i) {
-            put_text(d, 2000 + i, fmt("(F12.1)", r.dp[i - 1]), 22);
-            put_text(d, 2013 + i, fmt("(F12.1)", r.re[i - 1]), 22);
+            put_text(d, 2000 + i, shown("(F12.1)", r.dp[i - 1]), 22);
+            put_text(d, 2013 + i, shown("(F12.1)", r.re[i - 1]), 22);
         }
     } else if (id == 2013) {
         if (!fio::open_text(kDataFile, kBranchFile, fio::Status::Replace).ok()) {

@@ -121,18 +121,18 @@ void WZETA(rd::Dialog& d, int id, rd::Event) {
         return;
     }
     CalcExchange.zeta = zeta;
-    put_text(d, 1816, fmt("(F8.3)", zeta), 22);
+    put_text(d, 1816, shown("(F8.3)", zeta), 22);
 }
 
 void RSTRESS(int32_t& status) {
     const auto result = run_dialog(153, "IDD_STRESS", [](rd::Dialog& d) {
         const CalcExchangeRecord& x = CalcExchange;
-        put_text(d, 1844, fmt("(E10.3)", x.pipePressure), 11);
-        put_text(d, 1841, fmt("(E10.3)", x.pipeAxialForce), 11);
-        put_text(d, 1656, fmt("(E10.3)", x.pipeBendingMoment), 11);
-        put_text(d, 1843, fmt("(E10.3)", x.pipeTransverseForce), 11);
-        put_text(d, 1839, fmt("(F11.4)", x.pipeDiameter), 11);
-        put_text(d, 1840, fmt("(F11.4)", x.pipeWallThickness), 11);
+        put_text(d, 1844, shown("(E10.3)", x.pipePressure), 11);
+        put_text(d, 1841, shown("(E10.3)", x.pipeAxialForce), 11);
+        put_text(d, 1656, shown("(E10.3)", x.pipeBendingMoment), 11);
+        put_text(d, 1843, shown("(E10.3)", x.pipeTransverseForce), 11);
+        put_text(d, 1839, shown("(F11.4)", x.pipeDiameter), 11);
+        put_text(d, 1840, shown("(F11.4)", x.pipeWallThickness), 11);
         WSTRESS(d, 0, rd::Event::EditChanged);
         bind(d, {1839, 1840, 1841, 1656, 1843, 1844}, rd::Event::EditChanged, WSTRESS);
         return true;
@@ -146,9 +146,10 @@ void WSTRESS(rd::Dialog& d, int, rd::Event) {
     const float transverse = field_real(d, 1843, 50);
     (void)field_real(d, 1844, 50); // the pressure enters none of the three stresses
     const PipeStress s = pipe_stress(diameter, wall, faxial, moment, transverse);
-    if (s.axial) put_text(d, 1842, fmt("(' Sigma-axial [MPa]=',E10.3)", s.sigma / 1e6f), 50);
-    if (s.bending) put_text(d, 1845, fmt("(' Sigma-bending [MPa]=',E10.3)", s.sigma_b / 1e6f), 50);
-    if (s.shear) put_text(d, 1846, fmt("(' Tau [MPa]=',E10.3)", s.tau / 1e6f), 50);
+    if (s.axial) put_text(d, 1842, shown("(' Sigma-axial [MPa]=',E10.3)", s.sigma / 1e6f), 50);
+    if (s.bending)
+        put_text(d, 1845, shown("(' Sigma-bending [MPa]=',E10.3)", s.sigma_b / 1e6f), 50);
+    if (s.shear) put_text(d, 1846, shown("(' Tau [MPa]=',E10.3)", s.tau / 1e6f), 50);
 }
 
 } // namespace korvid::calculators

@@ -23,8 +23,8 @@ void fluid_list(Layout& l, int id) {
 // Density and viscosity of the fluid picked in the list, shown in their fields.
 const Fluid& show_fluid(rd::Dialog& d, int list, int rho_id, int mu_id, size_t width) {
     const Fluid& f = fluid_by_name(d.text(list), width);
-    put_text(d, rho_id, fmt("(F7.0)", f.rho), width);
-    put_text(d, mu_id, fmt("(F10.6)", f.mu), width);
+    put_text(d, rho_id, shown("(F7.0)", f.rho), width);
+    put_text(d, mu_id, shown("(F10.6)", f.mu), width);
     return f;
 }
 
@@ -120,11 +120,11 @@ void WPRES(rd::Dialog& d, int id, rd::Event) {
     const float q = field_real(d, 1813) / 1000.0f, rough = field_real(d, 1815) / 1000.0f;
     PipeDrop r;
     if (!pipe_pressure_drop(f.rho, f.mu, diameter, length, q, rough, r)) return;
-    put_text(d, 1816, fmt("(E10.3)", r.dp), 24);
-    put_text(d, 1838, fmt(r.re <= 2300.0f ? "(F10.3)" : "(E10.3)", r.re), 24);
-    put_text(d, 1840, fmt("(F12.4)", r.u), 24);
-    put_text(d, 1841, fmt("(F12.4)", r.tau), 24);
-    if (r.has_sublayer) put_text(d, 1839, fmt("(F12.3)", r.sublayer_mm), 24);
+    put_text(d, 1816, shown("(E10.3)", r.dp), 24);
+    put_text(d, 1838, shown(r.re <= 2300.0f ? "(F10.3)" : "(E10.3)", r.re), 24);
+    put_text(d, 1840, shown("(F12.4)", r.u), 24);
+    put_text(d, 1841, shown("(F12.4)", r.tau), 24);
+    if (r.has_sublayer) put_text(d, 1839, shown("(F12.3)", r.sublayer_mm), 24);
 }
 
 void DPORES(int32_t&) {
@@ -145,11 +145,11 @@ void WPORES(rd::Dialog& d, int id, rd::Event) {
         put_text(d, 1849, "Invalid data for tube", 30);
         return;
     }
-    put_text(d, 1848, fmt("(E10.3)", r.dp), 30);
+    put_text(d, 1848, shown("(E10.3)", r.dp), 30);
     if (r.re <= 2300.0f)
-        put_text(d, 1849, fmt("(F10.3,TR5,'v=',F6.3,'[m/s]')", r.re, r.u), 30);
+        put_text(d, 1849, shown("(F10.3,TR5,'v=',F6.3,'[m/s]')", r.re, r.u), 30);
     else
-        put_text(d, 1849, fmt("(E10.3,TR5,'v=',F6.2,'[m/s]')", r.re, r.u), 30);
+        put_text(d, 1849, shown("(E10.3,TR5,'v=',F6.2,'[m/s]')", r.re, r.u), 30);
 }
 
 void DFLOW(int32_t& status) {
@@ -198,11 +198,11 @@ void WFLOW(rd::Dialog& d, int id, rd::Event) {
         put_text(d, 1845, "", 22);
         return;
     case YieldFlow::Ok:
-        put_text(d, 1844, fmt("(E10.3)", q), 22);
+        put_text(d, 1844, shown("(E10.3)", q), 22);
         kept.last_q = q;
         break;
     }
-    put_text(d, 1845, fmt("(E10.3)", mean_velocity(kept.last_q, diameter)), 22);
+    put_text(d, 1845, shown("(E10.3)", mean_velocity(kept.last_q, diameter)), 22);
 }
 
 } // namespace korvid::calculators

@@ -65,7 +65,7 @@ void WELEC(rd::Dialog& d, int id, rd::Event) {
     ElecProps& k = elec_kept;
     TELEC(row, t + 273.15f, k);
     put_text(d, 1916, range_text(k.tlo, k.thi), kText);
-    put_text(d, 1918, fmt("(E11.4)", k.kappa), kText);
+    put_text(d, 1918, shown("(E11.4)", k.kappa), kText);
     if (id != 1917) return;
     plot_property(
         "T [C]", "Kappa S/m", k.tlo, k.thi,
@@ -98,7 +98,7 @@ void WELEMIX(rd::Dialog& d, int id, rd::Event) {
     }
     put_text(d, 1922, range_text(k.tlo, k.thi), kText);
     put_text(d, 1925, range_text(k.wlo, k.whi), kText);
-    put_text(d, 1921, fmt("(E11.4)", k.kappa), kText);
+    put_text(d, 1921, shown("(E11.4)", k.kappa), kText);
     if (id != 1920) return;
     plot_property(
         "T [C]", "Kappa S/m", k.tlo, k.thi,

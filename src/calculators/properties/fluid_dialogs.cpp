@@ -140,7 +140,7 @@ void WGAS(rd::Dialog& d, int id, rd::Event) {
     GasProps& k = gas_kept;
     TGAS(row, t + 273.15f, k);
     put_text(d, 1912, range_text(k.tmin, k.tmax), kText);
-    for (const auto& s : kGasLines) put_text(d, s.id, fmt("(E11.4)", k.*s.value), kText);
+    for (const auto& s : kGasLines) put_text(d, s.id, shown_property("(E11.4)", k.*s.value), kText);
     for (const auto& s : kGasLines) {
         if (s.button != id) continue;
         const std::string title = k.*s.text;
@@ -177,8 +177,8 @@ void WGLY(rd::Dialog& d, int id, rd::Event) {
     }
     put_text(d, 1894, fmt("('T-range:',F6.1,' , ',F6.1)", k.tmin, k.tmax), kText);
     put_text(d, 1893, fmt("('W-range:',F6.1,' , ',F6.1)", k.wmin, k.wmax), kText);
-    put_text(d, 1891, fmt("(E11.4)", k.visc), kText);
-    put_text(d, 1892, fmt("(E11.4)", k.rho), kText);
+    put_text(d, 1891, shown_property("(E11.4)", k.visc), kText);
+    put_text(d, 1892, shown_property("(E11.4)", k.rho), kText);
     if (id != 1889 && id != 1890) return;
     const bool viscosity = id == 1889;
     plot_property(
@@ -211,7 +211,11 @@ void WTHERMO(rd::Dialog& d, int id, rd::Event) {
         return;
     }
     put_text(d, 1874, range_text(k.tmin, k.tmax), kText);
-    for (const auto& s : kThermoLines) put_text(d, s.id, fmt("(E11.4)", k.*s.value), kText);
+    // Far outside a substance's range a correlation gives no property (an infinite viscosity, a
+    // negative conductivity): its field says so. The heat of vaporisation is 0 above the
+    // critical point.
+    for (const auto& s : kThermoLines)
+        put_text(d, s.id, shown_property("(E11.4)", k.*s.value, s.id == 1864), kText);
     const bool polymer = polymer_melt(row);
     d.set_text(kViscLabel,
                polymer ? "K-consistency coef. [Pa.s^n]     =" : "viscosity [Pa.s]      =");

@@ -82,7 +82,7 @@ void WSOLID(rd::Dialog& d, int id, rd::Event) {
         return;
     }
     put_text(d, 1902, range_text(k.tlo, k.thi), kText);
-    for (const SolidLine& s : kSolidLines) put_text(d, s.id, fmt(s.format, k.*s.value), kText);
+    for (const SolidLine& s : kSolidLines) put_text(d, s.id, shown(s.format, k.*s.value), kText);
     for (const SolidLine& s : kSolidLines) {
         if (s.button != id || s.button == rd::kNoId) continue;
         plot_property(

@@ -163,12 +163,12 @@ void DECAY(int32_t&) {
 
 void WDECAY(rd::Dialog& d, int, rd::Event) {
     const float half_life = half_life_by_name(d.text(1856), kLine);
-    put_text(d, 1858, fmt("('T1/2=',F10.1,' hours')", half_life), kLine);
+    put_text(d, 1858, shown("('T1/2=',F10.1,' hours')", half_life), kLine);
     const float hours =
         field_real(d, 1811) * 24.0f + field_real(d, 1812) + field_real(d, 1813) / 60.0f;
     if (hours > 0)
         put_text(d, 1857,
-                 fmt("('Relative activity',F10.1,' %')", relative_activity(hours, half_life)),
+                 shown("('Relative activity',F10.1,' %')", relative_activity(hours, half_life)),
                  kLine);
 }
 
@@ -196,8 +196,8 @@ void WATTEN(rd::Dialog& d, int id, rd::Event) {
     const float x = field_real(d, 1811);
     if (!(kept.material > 0 && x > 0 && kept.energy > 0)) return;
     const float mu = linear_attenuation(kept.material, kept.energy);
-    put_text(d, 1859, fmt("('Linear atten.coef.',E10.3,' [1/m]')", mu), kLine);
-    put_text(d, 1858, fmt("('Relative attenuation',F10.1,' %')", passing_percent(mu, x)), kLine);
+    put_text(d, 1859, shown("('Linear atten.coef.',E10.3,' [1/m]')", mu), kLine);
+    put_text(d, 1858, shown("('Relative attenuation',F10.1,' %')", passing_percent(mu, x)), kLine);
 }
 
 void DBUILD(int32_t&) {
@@ -230,8 +230,8 @@ void WBUILD(rd::Dialog& d, int id, rd::Event) {
     if (!(kept.material > 0 && r > 0 && kept.energy > 0)) return;
     float a = 0, b = 0;
     buildup_coefficients(kept.material, kept.energy, a, b);
-    put_text(d, 1881, fmt("('a=',F10.3,'   b=',F10.3)", a, b), kLine);
-    put_text(d, 1879, fmt("('Buid up factor Bpti=',F10.3)", buildup_factor(a, b, r)), kLine);
+    put_text(d, 1881, shown("('a=',F10.3,'   b=',F10.3)", a, b), kLine);
+    put_text(d, 1879, shown("('Buid up factor Bpti=',F10.3)", buildup_factor(a, b, r)), kLine);
 }
 
 namespace {
@@ -271,8 +271,8 @@ void WACTIVITY(rd::Dialog& d, int id, rd::Event) {
     for (const ActivityField& f : kActivityFields) in.*f.value = field_real(d, f.id, 22);
     const ActivityEstimate e = estimate_activity(in);
     if (!e.valid) return;
-    put_text(d, 2045, fmt("(F11.3)", e.rate), 22);
-    if (e.has_activity) put_text(d, 2028, fmt("(E11.3)", e.activity), 22);
+    put_text(d, 2045, shown("(F11.3)", e.rate), 22);
+    if (e.has_activity) put_text(d, 2028, shown("(E11.3)", e.activity), 22);
 }
 
 } // namespace korvid::calculators
