@@ -84,6 +84,8 @@ class MainWindow : public QMainWindow, public WindowPort {
     void showPageQuietly(int i) override;
     void markPageInGoToMenu(int i) override;
     bool rebuilding() const override { return rebuilding_; }
+    // False in a batch build, which shows no page: the pages then have no tabs or editors.
+    bool pagesLaidOut() const { return !st_.batchMode(); }
     const std::vector<MenuRow>& menuTable() const { return rows_; }
     const ViewOptions& viewOptions() const { return view_; }
     HitList& hitList() override { return hitList_; }

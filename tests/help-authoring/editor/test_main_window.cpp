@@ -302,8 +302,7 @@ TEST_F(WindowTest, TheFirstWindowShowsEveryTextColourButton) {
         if (sized) {
             EXPECT_EQ(m.size(), QSize(place.width, place.height));
         } else {
-            EXPECT_TRUE(QRect(m.centralWidget()->mapTo(&m, QPoint(0, 0)),
-                              m.centralWidget()->size())
+            EXPECT_TRUE(QRect(m.centralWidget()->mapTo(&m, QPoint(0, 0)), m.centralWidget()->size())
                             .contains(inWindow))
                 << inWindow.bottom() << " in a window " << m.height() << " high";
             EXPECT_EQ(m.width(), place.width);
@@ -311,27 +310,36 @@ TEST_F(WindowTest, TheFirstWindowShowsEveryTextColourButton) {
     }
 }
 
-// A batch run lays each page line out as one row, whatever its length: wrapped, a line of one
-// long word is laid out again for every row it wraps into (time as the square of its length).
-// Interactively the editor wraps as before.
-TEST(BatchEditors, ALongLineIsLaidOutAsOneRow) {
+// A batch run, which nobody watches, lays no page out: a long line (laid out again for every
+// row it wraps into) and a long project (a tab and an editor a page) would cost it more than the
+// build. The page stays whole in the model, the build's source. Interactively the editor wraps.
+TEST(BatchEditors, ABatchRunLaysOutNoPageAndAWindowWrapsLongLines) {
     app();
     for (const bool batch : {true, false}) {
+        SCOPED_TRACE(batch ? "batch" : "interactive");
         ProgramState st;
         st.commandLine = batch ? "quendelhelp /c /x/p.qdz" : "quendelhelp";
-        st.project.pages[0].text = std::string(batch ? 200000 : 5000, 'a');
+        const std::string text(batch ? 200000 : 5000, 'a');
+        st.project.pages[0].text = text;
+        st.project.createPage();
         MainWindow m(st, WindowPlace{}, ViewOptions{});
         m.resize(640, 480);
         m.show();
         QApplication::processEvents();
+        m.pullEditors();
+        EXPECT_EQ(st.project.pages[0].text, text);
+        if (batch) {
+            EXPECT_EQ(m.pageControl()->count(), 0);
+            EXPECT_EQ(m.pageMemo(0), nullptr);
+            continue;
+        }
+        ASSERT_EQ(m.pageControl()->count(), 2);
         QPlainTextEdit* e = m.pageMemo(0);
+        ASSERT_NE(e, nullptr);
         const QTextBlock b = e->document()->firstBlock();
         (void)e->document()->documentLayout()->blockBoundingRect(b);
         ASSERT_NE(b.layout(), nullptr);
-        if (batch)
-            EXPECT_EQ(b.layout()->lineCount(), 1);
-        else
-            EXPECT_GT(b.layout()->lineCount(), 1);
+        EXPECT_GT(b.layout()->lineCount(), 1);
     }
 }
 
