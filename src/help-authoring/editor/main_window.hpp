@@ -41,7 +41,8 @@ class TextGuard;
 enum class OptionsTab;
 
 // One row of the main menu table: menu, caption, shortcut and the command it runs
-// (no command: the item is shown greyed).
+// (no command: the item is shown greyed). A row captioned kMenuSeparator is a separator line.
+inline constexpr const char* kMenuSeparator = "-";
 struct MenuRow {
     const char* menu;
     const char* caption;

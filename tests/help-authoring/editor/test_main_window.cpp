@@ -39,6 +39,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <map>
+
 using namespace korvid::quendel;
 using helpauth_test::slurp;
 
@@ -67,6 +69,76 @@ struct WindowTest : ::testing::Test {
 };
 
 } // namespace
+
+// The menus that the program's documents part with separator lines ("-" here), item by item;
+// the other menus have none. A separator never starts or ends a menu or follows another.
+TEST_F(WindowTest, MenusStandInTheirDocumentedGroups) {
+    const std::map<QString, QStringList> documented = {
+        {"&File",
+         {"&Open...",
+          "&Make Help File (Compile)",
+          "&Run Project Help File",
+          "&Copy Project Help File To...",
+          "&New Project",
+          "Save &As...",
+          "&Save",
+          "-",
+          "Show Log &File...",
+          "Show Topic &IDs etc...",
+          "Show Topic I&Ds etc. (sorted)...",
+          "Sho&w Project Stats...",
+          "-",
+          "Show Unused &Bitmaps...",
+          "Check If Bitmaps &Exist...",
+          "Bitmap Information &List...",
+          "Check &Topic IDs...",
+          "Show &Unused Popup Pages...",
+          "-",
+          "E&xit"}},
+        {"&Edit",
+         {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "-", "N&ew Page", "&Delete Page", "-",
+          "&Selected Lines To Pages"}},
+        {"Fo&rmat",
+         {"&Bold",
+          "&Italic",
+          "&Underline",
+          "Comm&ent",
+          "&Text Color...",
+          "-",
+          "Align &Left",
+          "Align &Center",
+          "Align &Right",
+          "-",
+          "C&onvert To Hex Codes",
+          "Mark End Of &Header",
+          "&Add Backslashes",
+          "&Non-breaking Space",
+          "&Paragraph Code",
+          "Change Ca&se",
+          "-",
+          "Remove &Formatting",
+          "-",
+          "&Make Popup Page"}},
+        {"&Help",
+         {"How To Get Starte&d, Step-By-Step", "Important &Functions, Read This Too!",
+          "&Keyboard Shortcuts", "-", "&Help", "Help &Contents", "Help &Index",
+          "&Search Help Index...", "Hex &Values", "-", "&What's New?", "-", "&Go To Home Page",
+          "&E-mail Author", "-", "&About Quendel..."}},
+    };
+    for (QAction* m : w->menuBar()->actions()) {
+        if (m->text() == "Recent &Projects" || m->text() == "&Go To Page") continue;
+        SCOPED_TRACE(m->text().toStdString());
+        QStringList items;
+        for (QAction* a : m->menu()->actions()) items << (a->isSeparator() ? "-" : a->text());
+        const auto it = documented.find(m->text());
+        if (it != documented.end()) EXPECT_EQ(items, it->second);
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_NE(items.front(), "-");
+        EXPECT_NE(items.back(), "-");
+        EXPECT_FALSE(items.join("|").contains("-|-"));
+        if (it == documented.end()) EXPECT_FALSE(items.contains("-"));
+    }
+}
 
 TEST_F(WindowTest, MenuTableReachesTheBuiltCommands) {
     QStringList menus;
