@@ -106,21 +106,6 @@ const char* const kLanguages[67][2] = {{"American", "0x0409"},
                                        {"Urdu", "0x0420"},
                                        {"Zulu", "0x0436"}};
 
-// Half points from a font size caption; a caption that is no whole number is an error.
-int halfPoints(const std::string& caption) {
-    long long v;
-    if (!parseWholeNumber(caption, v))
-        throw std::runtime_error("'" + caption + "' is not a valid integer value");
-    return int(2 * v);
-}
-
-long long wholeSetting(const std::string& s) {
-    long long v;
-    if (!parseWholeNumber(s, v))
-        throw std::runtime_error("'" + s + "' is not a valid integer value");
-    return v;
-}
-
 bool folderExists(const std::string& f) {
     struct stat st;
     return ::stat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -421,40 +406,34 @@ std::string topicFileText(ProgramState& st) {
     return r;
 }
 
+HelpProjectLines helpProjectCommon(ProgramState& st) {
+    const HelpProject& p = st.project;
+    HelpProjectLines l;
+    l.title = p.helpFileTitle.empty() ? std::string("Here should be some title") : p.helpFileTitle;
+    l.lcid = lcidLine(p.options.languageId);
+    l.charset = charsetLine(p.options.charSet);
+    l.mainWindow = windowDefinition(st);
+    return l;
+}
+
 std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch) {
     const HelpProject& p = st.project;
     const ProjectOptions& o = p.options;
     const bool front = !o.dontMakeFrontpage;
     const std::string F4 = topicNumber(o.frontpageIdNumber - 1);
     static const char* levels[7] = {"0", "1", "2", "4", "8", "16", "32"};
-    std::string r;
-    auto line = [&](const std::string& s) { r += s + lineBreak; };
-    line("[OPTIONS]");
-    line("CNT=" + n.name + ".cnt");
-    line("ERRORLOG=" + n.base + ".log");
-    line("NOTES=yes");
-    line("REPORT=yes");
-    line("TITLE=" +
-         (p.helpFileTitle.empty() ? std::string("Here should be some title") : p.helpFileTitle));
-    std::string level =
-        (st.compressionIndex >= 0 && st.compressionIndex < 7) ? levels[st.compressionIndex] : "";
-    line("COMPRESS=" + (batch ? std::string("8") : level));
-    if (!lcidLine(o.languageId).empty()) line(lcidLine(o.languageId));
-    if (!charsetLine(o.charSet).empty()) line(charsetLine(o.charSet));
-    line("OLDKEYPHRASE=NO");
-    line(front ? "CONTENTS=QDX_contents" + F4 : "CONTENTS=QDX_contents0001");
-    line("COPYRIGHT=Written with Quendel, the help-authoring program of KORVID");
-    line("");
-    line("[FILES]");
-    line(n.base + ".rtf");
-    line("");
-    line("[CONFIG]");
-    line("BrowseButtons()");
+    HelpProjectLines l = helpProjectCommon(st);
+    l.openingOptions = {"CNT=" + n.name + ".cnt", "ERRORLOG=" + n.base + ".log", "NOTES=yes",
+                        "REPORT=yes"};
+    const bool known = st.compressionIndex >= 0 && st.compressionIndex < 7;
+    l.compress = batch ? "8" : known ? levels[st.compressionIndex] : "";
+    l.contentsTopic = front ? "QDX_contents" + F4 : "QDX_contents0001";
+    l.topicFile = n.base + ".rtf";
     if (front && o.makeFrontPageButton) {
         std::string cap =
             trim(o.frontpageButtonCaption).empty() ? "Front page" : o.frontpageButtonCaption;
-        line("CreateButton(btn_frontpage, " + cap + ", JumpId(" + n.name + ".hlp, QDX_contents" +
-             F4 + "))");
+        l.config.push_back("CreateButton(btn_frontpage, " + cap + ", JumpId(" + n.name +
+                           ".hlp, QDX_contents" + F4 + "))");
     }
     int popups = 0;
     for (const auto& pg : p.pages) popups += pg.popup ? 1 : 0;
@@ -471,18 +450,13 @@ std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch) {
             }
         std::string cap = trim(o.aboutMenuCaption).empty() ? "&About this help file..."
                                                            : trim(o.aboutMenuCaption);
-        line("AppendItem(mnu_help, My_About, " + cap + ", PopupID(QDX_contents" +
-             topicNumber(pIndex) + "))");
+        l.config.push_back("AppendItem(mnu_help, My_About, " + cap + ", PopupID(QDX_contents" +
+                           topicNumber(pIndex) + "))");
     }
-    line("");
-    line("[WINDOWS]");
-    line(windowDefinition(st));
-    line("");
-    line("[MAP]");
-    if (front) line("QDX_contents" + F4 + " " + std::to_string(o.frontpageIdNumber));
+    if (front) l.map.push_back("QDX_contents" + F4 + " " + std::to_string(o.frontpageIdNumber));
     for (int i = 0; i < p.pageCount(); ++i)
-        line("QDX_contents" + topicNumber(i) + " " + std::to_string(i + 1));
-    return r;
+        l.map.push_back("QDX_contents" + topicNumber(i) + " " + std::to_string(i + 1));
+    return helpProjectText(l);
 }
 
 std::string compilerFolder(const ProgramState& st) {
@@ -599,25 +573,11 @@ bool writeCompilerFiles(ProgramState& st, bool startCompiler, OutputSet& set) {
         st.buildOutputsWritten = true;
         st.processMessages();
         if (startCompiler) {
-            const std::string folder = compilerFolder(st);
-            std::vector<std::string> params = {"/C", "/E"};
-            if (!batch) params.push_back("/R");
-            params.push_back("/M");
-            params.push_back(n.base + ".hpj");
-            st.event("Starting help compiler");
-            std::string err = "The help compiler could not be started.";
-            bool started =
-                st.ui.startProgram &&
-                st.ui.startProgram(folder + "hcw.exe",
-                                   (batch ? "/C /E /M " : "/C /E /R /M ") + n.base + ".hpj", folder,
-                                   err);
-            if (started)
+            if (startHelpCompiler(st, compilerFolder(st),
+                                  batch ? CompilerRoad::BatchBuild : CompilerRoad::Build,
+                                  n.base + ".hpj", "Starting help compiler"))
                 st.status(0, " Finished writing files ... but don't close Quendel while the help "
                              "compiler is working!");
-            else {
-                st.event("Error starting help compiler: " + err);
-                st.message(err, " Error", MsgIcon::Warning);
-            }
         }
     } catch (const std::exception& e) {
         ok = false;

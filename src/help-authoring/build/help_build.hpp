@@ -1,6 +1,7 @@
 // The help build: contents file, front page, topic file, help compiler project, compiler start.
 #pragma once
 
+#include "help-authoring/build/compiler_files.hpp"
 #include "help-authoring/project/program_state.hpp"
 
 #include <string>
@@ -44,6 +45,9 @@ std::string cntFileText(const HelpProject& p, const std::string& base);
 // names in the code page, compilerNames).
 std::string topicFileText(ProgramState& st);
 std::string hpjFileText(ProgramState& st, const BuildNames& n, bool batch);
+// The lines of a help compiler project that the build and the previews share: title, language,
+// character set and the help window.
+HelpProjectLines helpProjectCommon(ProgramState& st);
 // x, y, w, h of the help window, scaled to a 1024-wide screen.
 std::string windowDefinition(ProgramState& st);
 

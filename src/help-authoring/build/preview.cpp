@@ -1,6 +1,7 @@
 // The page and front-page previews.
 #include "help-authoring/build/preview.hpp"
 
+#include "help-authoring/build/compiler_files.hpp"
 #include "help-authoring/build/help_build.hpp"
 #include "help-authoring/build/help_file_utilities.hpp"
 #include "help-authoring/project/help_text.hpp"
@@ -11,13 +12,6 @@ namespace korvid::quendel {
 
 namespace {
 
-int halfPointsOf(const std::string& caption) {
-    long long v;
-    if (!parseWholeNumber(caption, v))
-        throw std::runtime_error("'" + caption + "' is not a valid integer value");
-    return int(2 * v);
-}
-
 void writeFile(const std::string& path, const std::string& text) {
     std::string error;
     if (!writeWholeFile(path, text, error)) throw std::runtime_error(error);
@@ -25,15 +19,8 @@ void writeFile(const std::string& path, const std::string& text) {
 
 bool startCompiler(ProgramState& st, const std::string& T, const char* eventLine) {
     st.processMessages();
-    const std::string folder = compilerFolder(st);
-    st.event(eventLine);
-    std::string err = "The help compiler could not be started.";
-    if (st.ui.startProgram &&
-        st.ui.startProgram(folder + "hcw.exe", "/C /E /M /R " + T + "temp.hlp", folder, err))
-        return true;
-    st.event("Error starting help compiler: " + err);
-    st.message(err, " Error", MsgIcon::Warning);
-    return false;
+    return startHelpCompiler(st, compilerFolder(st), CompilerRoad::Preview, T + "temp.hlp",
+                             eventLine);
 }
 
 } // namespace
@@ -43,8 +30,8 @@ std::string previewPageRtf(ProgramState& st, int a) {
     const ProjectOptions& o = p.options;
     const Page& pg = p.pages[size_t(a)];
     const int n = a + 1;
-    const std::string HS = std::to_string(halfPointsOf(o.headlineSize));
-    const std::string TS = std::to_string(halfPointsOf(o.textSize));
+    const std::string HS = std::to_string(halfPoints(o.headlineSize));
+    const std::string TS = std::to_string(halfPoints(o.textSize));
     const std::string F4 = topicNumber(o.frontpageIdNumber - 1);
     std::string r;
     auto line = [&](const std::string& s) { r += s + lineBreak; };
@@ -90,41 +77,24 @@ std::string previewFrontPageRtf(ProgramState& st) {
 }
 
 std::string previewHpj(ProgramState& st, const std::string& T, bool frontPage) {
-    const HelpProject& p = st.project;
-    const ProjectOptions& o = p.options;
+    const ProjectOptions& o = st.project.options;
     const std::string F4 = topicNumber(o.frontpageIdNumber - 1);
-    const std::string file = p.saveName;
-    std::string r;
-    auto line = [&](const std::string& s) { r += s + lineBreak; };
-    line("[OPTIONS]");
+    const std::string file = st.project.saveName;
     // Paths in the code page of the rest of the file, as the compiler reads it.
-    line("BMROOT=" +
-         (file.empty() ? std::string() : addTrailingBackslash(compilerPathText(folderOf(file)))));
-    line("ERRORLOG=" + compilerPathText(T) + "temp.log");
-    line("TITLE=" +
-         (p.helpFileTitle.empty() ? std::string("Here should be some title") : p.helpFileTitle));
-    line("COMPRESS=0");
-    if (!lcidLine(o.languageId).empty()) line(lcidLine(o.languageId));
-    if (!charsetLine(o.charSet).empty()) line(charsetLine(o.charSet));
-    line("OLDKEYPHRASE=NO");
-    line("CONTENTS=QDX_contents" + F4);
-    line("COPYRIGHT=Written with Quendel, the help-authoring program of KORVID");
-    line("IGNORE=HC3025");
-    line("");
-    line("[FILES]");
-    line(compilerPathText(T) + "temp.rtf");
-    line("");
-    line("[CONFIG]");
-    line("BrowseButtons()");
+    const std::string bitmaps =
+        file.empty() ? std::string() : addTrailingBackslash(compilerPathText(folderOf(file)));
+    const std::string folder = compilerPathText(T);
+    HelpProjectLines l = helpProjectCommon(st);
+    l.openingOptions = {"BMROOT=" + bitmaps, "ERRORLOG=" + folder + "temp.log"};
+    l.compress = "0";
+    l.contentsTopic = "QDX_contents" + F4;
+    l.closingOptions = {"IGNORE=HC3025"};
+    l.topicFile = folder + "temp.rtf";
     if (frontPage && !o.dontMakeFrontpage && o.makeFrontPageButton)
-        line("CreateButton(btn_frontpage, Front Page, JumpId(temp.hlp, QDX_contents" + F4 + "))");
-    line("");
-    line("[WINDOWS]");
-    line(windowDefinition(st));
-    line("");
-    line("[MAP]");
-    line("QDX_contents" + F4 + " " + std::to_string(o.frontpageIdNumber));
-    return r;
+        l.config.push_back("CreateButton(btn_frontpage, Front Page, JumpId(temp.hlp, QDX_contents" +
+                           F4 + "))");
+    l.map.push_back("QDX_contents" + F4 + " " + std::to_string(o.frontpageIdNumber));
+    return helpProjectText(l);
 }
 
 void previewPage(ProgramState& st) {

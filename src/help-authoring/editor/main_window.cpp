@@ -268,7 +268,11 @@ void MainWindow::rebuildFromModel() {
         pageC_->removeTab(pageC_->count() - 1);
         delete w;
     }
-    for (int i = 0; i < p.pageCount(); ++i) {
+    // A batch build shows no page: its pages get no tab and no editor (laying them out cost
+    // more than the build and grew with the square of the pages); everything the build reads
+    // is in the model.
+    const int sheets = pagesLaidOut() ? p.pageCount() : 0;
+    for (int i = 0; i < sheets; ++i) {
         QWidget* w = editors_.makeSheet(i);
         pageC_->addTab(w, QString("Pg %1").arg(i + 1));
         if (p.pages[size_t(i)].popup) pageC_->setTabIcon(i, QIcon(popupTabMarker()));
@@ -276,7 +280,7 @@ void MainWindow::rebuildFromModel() {
     if (pageTabs_) pageTabs_->rebuild();
     if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));
     tools_.updateColourButtons();
-    if (p.pageCount() > 0) {
+    if (sheets > 0) {
         pageC_->setCurrentIndex(p.activePage);
         if (QPlainTextEdit* e = pageMemo(p.activePage)) {
             QTextCursor c = e->textCursor();
@@ -313,7 +317,7 @@ std::string MainWindow::unencodableTexts() const {
 
 void MainWindow::pullEditors() {
     HelpProject& p = st_.project;
-    if (p.pages.empty()) return;
+    if (p.pages.empty() || !pagesLaidOut()) return;
     p.activePage = std::max(0, pageC_->currentIndex());
     if (QPlainTextEdit* e = pageMemo(p.activePage)) {
         const QTextCursor c = e->textCursor();
@@ -404,6 +408,7 @@ void MainWindow::selectedLinesToPages() {
 void MainWindow::updateGoToPageMenu() {
     st_.event("Updating 'Go To Page' menu");
     goToPageMenu_->clear();
+    if (!pagesLaidOut()) return;
     jumper_.refill();
     auto* group = new QActionGroup(goToPageMenu_);
     const auto entries = st_.project.goToPageEntries();

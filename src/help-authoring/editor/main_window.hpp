@@ -41,7 +41,8 @@ class TextGuard;
 enum class OptionsTab;
 
 // One row of the main menu table: menu, caption, shortcut and the command it runs
-// (no command: the item is shown greyed).
+// (no command: the item is shown greyed). A row captioned kMenuSeparator is a separator line.
+inline constexpr const char* kMenuSeparator = "-";
 struct MenuRow {
     const char* menu;
     const char* caption;
@@ -84,6 +85,8 @@ class MainWindow : public QMainWindow, public WindowPort {
     void showPageQuietly(int i) override;
     void markPageInGoToMenu(int i) override;
     bool rebuilding() const override { return rebuilding_; }
+    // False in a batch build, which shows no page: the pages then have no tabs or editors.
+    bool pagesLaidOut() const { return !st_.batchMode(); }
     const std::vector<MenuRow>& menuTable() const { return rows_; }
     const ViewOptions& viewOptions() const { return view_; }
     HitList& hitList() override { return hitList_; }

@@ -168,12 +168,14 @@ void MainWindow::buildMenus() {
         {"&File", "&New Project", "", [&st] { mnuFileNewProjectClick(st); }},
         {"&File", "Save &As...", "", [&st] { mnuFileSaveAsClick(st); }},
         {"&File", "&Save", "F2", [&st] { mnuFileSaveClick(st); }},
+        {"&File", kMenuSeparator, nullptr, nullptr},
         {"&File", "Show Log &File...", "Ctrl+Alt+F", [this] { commands_.showLogFile(); }},
         {"&File", "Show Topic &IDs etc...", "Ctrl+Alt+I",
          [this] { commands_.showTopicIds(false); }},
         {"&File", "Show Topic I&Ds etc. (sorted)...", "Ctrl+Alt+J",
          [this] { commands_.showTopicIds(true); }},
         {"&File", "Sho&w Project Stats...", "Ctrl+Alt+W", [this] { commands_.showProjectStats(); }},
+        {"&File", kMenuSeparator, nullptr, nullptr},
         {"&File", "Show Unused &Bitmaps...", "Ctrl+Alt+B", [this] { tools_.bitmapReport(true); }},
         {"&File", "Check If Bitmaps &Exist...", "Ctrl+Alt+E",
          [this] { tools_.bitmapReport(false); }},
@@ -186,6 +188,7 @@ void MainWindow::buildMenus() {
          }},
         {"&File", "Show &Unused Popup Pages...", "Ctrl+Alt+U",
          [this] { commands_.showUnusedPopupPages(); }},
+        {"&File", kMenuSeparator, nullptr, nullptr},
         {"&File", "E&xit", "Alt+X", [this] { close(); }},
         {"Recent &Projects", "&Remove Obsolete Files", "",
          [this] {
@@ -197,6 +200,7 @@ void MainWindow::buildMenus() {
         {"&Edit", "Cu&t", "Ctrl+X", [this] { commands_.clipboardCommand(0); }},
         {"&Edit", "&Copy", "Ctrl+C", [this] { commands_.clipboardCommand(1); }},
         {"&Edit", "&Paste", "Ctrl+V", [this] { commands_.clipboardCommand(2); }},
+        {"&Edit", kMenuSeparator, nullptr, nullptr},
         {"&Edit", "N&ew Page", "Ctrl+N",
          [this] {
              SButNewPageClick(st_);
@@ -204,16 +208,19 @@ void MainWindow::buildMenus() {
              if (QPlainTextEdit* e = activeMemo()) e->setFocus();
          }},
         {"&Edit", "&Delete Page", "", [this] { deletePageCommand(); }},
+        {"&Edit", kMenuSeparator, nullptr, nullptr},
         {"&Edit", "&Selected Lines To Pages", "Ctrl+P", [this] { selectedLinesToPages(); }},
         {"Fo&rmat", "&Bold", "Ctrl+B", [this] { commands_.wrapSelection("<b>", "</b>"); }},
         {"Fo&rmat", "&Italic", "Ctrl+I", [this] { commands_.wrapSelection("<i>", "</i>"); }},
         {"Fo&rmat", "&Underline", "Ctrl+U", [this] { commands_.wrapSelection("<u>", "</u>"); }},
         {"Fo&rmat", "Comm&ent", "Ctrl+M", [this] { commands_.commentSelection(); }},
         {"Fo&rmat", "&Text Color...", "Ctrl+Alt+C", [this] { tools_.textColourCommand(); }},
+        {"Fo&rmat", kMenuSeparator, nullptr, nullptr},
         {"Fo&rmat", "Align &Left", "Alt+Left", [this] { commands_.wrapSelection("<l>", "</l>"); }},
         {"Fo&rmat", "Align &Center", "Alt+Up", [this] { commands_.wrapSelection("<c>", "</c>"); }},
         {"Fo&rmat", "Align &Right", "Alt+Right",
          [this] { commands_.wrapSelection("<r>", "</r>"); }},
+        {"Fo&rmat", kMenuSeparator, nullptr, nullptr},
         {"Fo&rmat", "C&onvert To Hex Codes", "F12",
          [this] { commands_.hexCodes(widgetscript::keyboardModifiers() & Qt::ShiftModifier); }},
         {"Fo&rmat", "Mark End Of &Header", "Ctrl+E", [this] { markEndOfHeader(); }},
@@ -227,8 +234,10 @@ void MainWindow::buildMenus() {
         {"Fo&rmat", "&Paragraph Code", "Shift+Ctrl+Return",
          [this] { commands_.insertCode("<p>"); }},
         {"Fo&rmat", "Change Ca&se", "Shift+F3", [this] { commands_.changeCaseOfSelection(); }},
+        {"Fo&rmat", kMenuSeparator, nullptr, nullptr},
         {"Fo&rmat", "Remove &Formatting", "Ctrl+Alt+R",
          [this] { commands_.removeFormattingCmd(); }},
+        {"Fo&rmat", kMenuSeparator, nullptr, nullptr},
         {"Fo&rmat", "&Make Popup Page", "Ctrl+Alt+P", [&st] { mnuFormatMakePopupPageClick(st); }},
         {"&Search", "&Find...", "Ctrl+F", [this] { commands_.openFind(false); }},
         {"&Search", "Find &Next", "F3", [this] { commands_.findNextCmd(); }},
@@ -300,6 +309,7 @@ void MainWindow::buildMenus() {
         {"&Help", "How To Get Starte&d, Step-By-Step", "", [this] { commands_.openOwnHelp(5); }},
         {"&Help", "Important &Functions, Read This Too!", "", [this] { commands_.openOwnHelp(6); }},
         {"&Help", "&Keyboard Shortcuts", "Alt+K", [this] { commands_.openOwnHelp(47); }},
+        {"&Help", kMenuSeparator, nullptr, nullptr},
         {"&Help", "&Help", "F1", [this] { tools_.contextHelp(); }},
         {"&Help", "Help &Contents", "", [this] { callProgramHelp(st_, HelpCommand::Finder, 0); }},
         {"&Help", "Help &Index", "",
@@ -309,9 +319,12 @@ void MainWindow::buildMenus() {
          }},
         {"&Help", "&Search Help Index...", "", [this] { tools_.searchHelpIndex(); }},
         {"&Help", "Hex &Values", "", [this] { commands_.openOwnHelp(56); }},
+        {"&Help", kMenuSeparator, nullptr, nullptr},
         {"&Help", "&What's New?", "", [this] { commands_.openOwnHelp(53); }},
+        {"&Help", kMenuSeparator, nullptr, nullptr},
         {"&Help", "&Go To Home Page", "", [this] { tools_.openWebPage(); }},
         {"&Help", "&E-mail Author", "", [this] { tools_.emailAuthor(); }},
+        {"&Help", kMenuSeparator, nullptr, nullptr},
         {"&Help", "&About Quendel...", "", [this] { commands_.showAbout(); }},
     };
     QMenu* menu = nullptr;
@@ -351,6 +364,10 @@ void MainWindow::buildMenus() {
                 });
         }
         if (!r.caption) continue;
+        if (QString(r.caption) == kMenuSeparator) {
+            menu->addSeparator();
+            continue;
+        }
         if (!r.shortcut && QString(r.caption) == "Compression &Level") {
             QMenu* sub = menu->addMenu(r.caption);
             auto* group = new QActionGroup(sub);

@@ -165,9 +165,7 @@ QWidget* PageEditors::makeSheet(int i) {
     v->addWidget(panel);
     auto* memo = new PageEditor(sheet);
     memo->setObjectName(QString("PlusMemo%1").arg(n));
-    // Wrapping lays a line out again for every row it wraps into, in time as the square of the
-    // line's length: a batch run, which nobody watches, keeps each line on one row.
-    memo->setLineWrapMode(st_.batchMode() ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A new page colours with both lists exactly when "Formatting codes" is ticked.
     memo->keywordColouring = memo->spanColouring = highlight_.enabled;
     // Coloured as the text arrives, so that no late re-colouring follows the page's loading.

@@ -38,6 +38,8 @@ namespace korvid::quendel {
 
 namespace {
 
+const QString kProjectFilter = "QDZ files (*.qdz);;All files (*.*)";
+
 const std::string kVersionText = "Request older version of QDX from author." + lineBreak +
                                  "State file version (check 1st line in the QDZ file)!";
 
@@ -134,10 +136,12 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
             return MsgAnswer::Cancel;
         }
     };
-    // The toolkit's own file dialogs: the same on every desktop, and scriptable.
+    // The toolkit's own file dialogs: the same on every desktop, and scriptable. A name typed
+    // without an extension is given the project's.
     st.ui.chooseSaveName = [&w](const std::string& proposed) {
-        QFileDialog d(&w, "Save As", pathQ(proposed), "Quendel projects (*.qdz);;All files (*)");
+        QFileDialog d(&w, " Save QDZ file", pathQ(proposed), kProjectFilter);
         d.setObjectName("SaveD");
+        d.setDefaultSuffix("qdz");
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()
@@ -145,8 +149,9 @@ void installWindowHooks(ProgramState& st, MainWindow& w) {
                    : std::string();
     };
     st.ui.chooseOpenName = [&w]() {
-        QFileDialog d(&w, "Open", QString(), "Quendel projects (*.qdz);;All files (*)");
+        QFileDialog d(&w, " Open QDZ file", QString(), kProjectFilter);
         d.setObjectName("OpenD");
+        d.setDefaultSuffix("qdz");
         d.setFileMode(QFileDialog::ExistingFile);
         d.setOptions(QFileDialog::DontUseNativeDialog);
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()

@@ -171,6 +171,8 @@ void movePages(ProgramState& st) {
         project.projectModified = true;
         st.status(3, "Modified");
         st.pagesChanged(); // rebuilds the tabs and the Go To Page menu
+        // The active page may stand elsewhere now: the status bar names its new topic id.
+        st.showPageCharacters();
     }
     progress.finish();
     if (!error.empty()) st.globalErrorHandler(error);

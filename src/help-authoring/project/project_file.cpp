@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace korvid::quendel {
 
@@ -41,19 +42,23 @@ struct ReadFail : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A block of "key=value" lines looked up by key, case ignored, first match wins.
+// A block of "key=value" lines looked up by key, case ignored, first match wins. The keys are
+// kept in a table by their folded spelling: a project's page block has five keys a page, and a
+// look-up that walked the block would make reading quadratic in the pages.
 struct KeyedLines {
     std::vector<std::string> lines;
+    std::unordered_map<std::string, size_t> where; // folded key -> the first line that has it
+    void add(std::string line) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) where.try_emplace(lowerAZ(line.substr(0, eq)), lines.size());
+        lines.push_back(std::move(line));
+    }
     bool get(const std::string& key, std::string& value) const {
-        for (const auto& l : lines) {
-            size_t eq = l.find('=');
-            if (eq == std::string::npos) continue;
-            if (equalsNoCase(l.substr(0, eq), key)) {
-                value = l.substr(eq + 1);
-                return true;
-            }
-        }
-        return false;
+        const auto it = where.find(lowerAZ(key));
+        if (it == where.end()) return false;
+        const std::string& l = lines[it->second];
+        value = l.substr(l.find('=') + 1);
+        return true;
     }
     std::string text(const std::string& key, const std::string& def = "") const {
         std::string v;
@@ -291,7 +296,7 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         size_t at = 1; // line 1 is passed over
         KeyedLines settings;
         while (at < lines.size()) {
-            settings.lines.push_back(lines[at++]);
+            settings.add(lines[at++]);
             if (settings.lines.back() == kFirstSeparator) break;
         }
         ProjectOptions& o = p.options;
@@ -367,7 +372,7 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
 
         KeyedLines pageSettings;
         while (at < lines.size()) {
-            pageSettings.lines.push_back(lines[at++]);
+            pageSettings.add(lines[at++]);
             if (pageSettings.lines.back() == kSecondSeparator) break;
         }
         events.push_back("Number of pages in file is " + std::to_string(numOfPages + 1));

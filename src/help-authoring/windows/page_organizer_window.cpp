@@ -87,6 +87,7 @@ class OrganizerDialog : public QDialog {
             b->setObjectName(name);
             if (hint) b->setToolTip(QString::fromLatin1(hint));
             connect(b, &QPushButton::clicked, this, f);
+            b->installEventFilter(this);
             right->addWidget(b);
             return b;
         };
@@ -134,13 +135,15 @@ class OrganizerDialog : public QDialog {
     }
 
   protected:
+    // The list's keys; the window sees keys before its controls, so the moves by Ctrl+arrow work
+    // also while a button has the focus (a button would take the arrows to move the focus).
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == lbox_ && e->type() == QEvent::KeyPress && !po_.items().empty()) {
+        if (e->type() == QEvent::KeyPress && !po_.items().empty()) {
             auto* k = static_cast<QKeyEvent*>(e);
             const bool ctrl = k->modifiers() & Qt::ControlModifier;
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            if (o == lbox_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
                 return act(&PageOrganizer::editHeader);
-            if (k->key() == Qt::Key_Space) return goToPage(), true;
+            if (o == lbox_ && k->key() == Qt::Key_Space) return goToPage(), true;
             if (ctrl && k->key() == Qt::Key_Right) return act(&PageOrganizer::moveRight);
             if (ctrl && k->key() == Qt::Key_Left) return act(&PageOrganizer::moveLeft);
             if (ctrl && k->key() == Qt::Key_Up) return act(&PageOrganizer::moveUp);

@@ -141,6 +141,10 @@ ProgramOptionsWindow::ProgramOptionsWindow(ProgramState& st, QWidget* parent)
     custom_.load(st_.ini, "form6Customcolors");
     setControls(st_.programOptions);
     applyHintPause(st_.programOptions.hintPause);
+    // A fixed frame with a close button: the size its pages need whole.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
     restorePlace(this, st_, "form6", false);
 }
 

@@ -116,6 +116,11 @@ ProjectOptionsWindow::ProjectOptionsWindow(ProgramState& st, QWidget* parent)
     pagec_->setCurrentIndex(0);
     custom_.load(st_.ini, "form2Customcolors");
     showOptions();
+    // A fixed frame with the minimise button: the size its pages need whole.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     restorePlace(this, st_, "form2", false);
 }
 

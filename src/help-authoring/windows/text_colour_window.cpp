@@ -6,12 +6,10 @@
 #include "help-authoring/project/program_help.hpp"
 #include "help-authoring/windows/window_text.hpp"
 
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "platform/widgetscript/script_driver.hpp"
 
@@ -55,18 +53,29 @@ TextColourWindow::TextColourWindow(ProgramState& st, QWidget* parent) : QDialog(
     setObjectName("form5");
     setWindowTitle(" Text color configuration");
     st_.event("Form5 - 'Text color configuration' window is being created");
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("Comments:"), 0, 2);
+    // A fixed window: its controls stand at fixed places in a client area of 365 by 418.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QFont f("MS Sans Serif");
+    f.setPixelSize(12);
+    setFont(f);
+    setFixedSize(365, 418);
+    auto* heading = new QLabel("Comments:", this);
+    heading->move(61, 8);
     for (int n = 1; n <= 16; ++n) {
-        grid->addWidget(new QLabel(QString::number(n)), n, 0, Qt::AlignRight);
+        const int dy = 24 * (n - 1);
+        auto* number = new QLabel(QString::number(n), this);
+        number->adjustSize();
+        number->move(n < 10 ? 11 : 6, 28 + dy);
         swatches_[n - 1] =
             new ColourBox(QString("sTextColor%1").arg(n).toLatin1().constData(), this, nullptr);
         swatches_[n - 1]->setFixedSize(24, 20);
+        swatches_[n - 1]->move(27, 25 + dy);
         swatches_[n - 1]->setPressedLook(true);
         swatches_[n - 1]->clicked = [this, n] { pickColour(n); };
         comments_[n - 1] = new CommentField(n, this, [this, n] { editComment(n); });
-        grid->addWidget(swatches_[n - 1], n, 1);
-        grid->addWidget(comments_[n - 1], n, 2);
+        comments_[n - 1]->move(59, 27 + dy);
     }
     auto button = [this](const char* name, const char* caption, const char* hint) {
         auto* b = new QPushButton(QString::fromLatin1(caption), this);
@@ -88,18 +97,19 @@ TextColourWindow::TextColourWindow(ProgramState& st, QWidget* parent) : QDialog(
     connect(setDefault, &QPushButton::clicked, this, [this] { setAsDefault(); });
     connect(load, &QPushButton::clicked, this, [this] { loadDefaults(); });
     connect(help, &QPushButton::clicked, this, [this] { openProgramHelp(st_, 14, true); });
-    auto* right = new QVBoxLayout;
-    for (QPushButton* b : {ok, cancel, setDefault, load, help}) right->addWidget(b);
-    auto* note = new QLabel("Click a color or a comment to change it.");
+    ok->setGeometry(272, 28, 84, 47);
+    int y = 83;
+    for (QPushButton* b : {cancel, setDefault, load, help}) {
+        b->setGeometry(272, y, 84, 25);
+        y += 32;
+    }
+    auto* note = new QLabel("Click a color or a comment to change it.", this);
     note->setWordWrap(true);
-    right->addWidget(note);
-    right->addStretch();
-    auto* lay = new QHBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(right);
+    note->setFixedWidth(84);
+    note->adjustSize();
+    note->move(275, 216);
     custom_.load(st_.ini, "form5Customcolors");
     setColours(st_.project.colours);
-    laidOut(this);
     placeOnScreen(this, st_, int(st_.ini.readInteger("form5", "left", 50)),
                   int(st_.ini.readInteger("form5", "top", 50)));
 }

@@ -3,8 +3,10 @@
 #include "helpauth_fixture.hpp"
 
 #include "help-authoring/build/help_build.hpp"
+#include "help-authoring/build/preview.hpp"
 #include "help-authoring/project/help_text.hpp"
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 using namespace korvid::quendel;
@@ -52,6 +54,33 @@ size_t indexOf(const std::vector<std::string>& v, const std::string& s) {
 }
 
 } // namespace
+
+// The compiler's switches on each road: the whole build opens the compiler's window except in
+// batch mode; a preview names the help file to make, which the compiler then opens.
+TEST_F(BuildTest, EachRoadStartsTheCompilerWithItsSwitches) {
+    fakeCompiler();
+    SButCompileClick(st);
+    EXPECT_EQ(startedWith, dir + "/hcw.exe /C /E /R /M " + dir + "/demo.hpj");
+    st.commandLine = dir + "/quendelhelp /c " + dir + "/demo.qdz";
+    SButCompileClick(st);
+    EXPECT_EQ(startedWith, dir + "/hcw.exe /C /E /M " + dir + "/demo.hpj");
+    st.commandLine = dir + "/quendelhelp";
+    // The previews' files go to the system's temporary folder: this test's own.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string before = tmp ? tmp : "";
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    for (auto preview : {&previewPage, &previewFrontPage}) {
+        startedWith.clear();
+        preview(st);
+        ASSERT_FALSE(st.tempFolderPath.empty());
+        EXPECT_EQ(startedWith, dir + "/hcw.exe /C /E /M /R " + st.tempFolderPath + "temp.hlp");
+    }
+    if (tmp)
+        ::setenv("TMPDIR", before.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    EXPECT_EQ(started, 4);
+}
 
 TEST_F(BuildTest, PageTopicsAndLineEnds) {
     HelpProject& p = st.project;

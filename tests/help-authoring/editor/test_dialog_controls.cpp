@@ -247,6 +247,8 @@ const std::map<std::string, std::vector<std::string>>& documentedControls() {
 struct Shown {
     std::set<std::string> names;
     QRect frame;
+    QSize client, smallest, largest;
+    Qt::WindowFlags flags;
 };
 
 // Records every window that comes up (its named controls and its place) and closes it once its
@@ -270,7 +272,12 @@ class Watcher : public QObject {
         // Its place once it is shown and waits.
         QTimer::singleShot(0, w, [this, guarded, name] {
             if (!guarded) return;
-            shown[name].frame = guarded->frameGeometry();
+            Shown& s = shown[name];
+            s.frame = guarded->frameGeometry();
+            s.client = guarded->size();
+            s.smallest = guarded->minimumSize();
+            s.largest = guarded->maximumSize();
+            s.flags = guarded->windowFlags();
             if (auto it = before.find(name); it != before.end()) it->second(guarded);
             if (!guarded || !guarded->isVisible()) return;
             if (auto* d = qobject_cast<QDialog*>(guarded.data()))
@@ -409,5 +416,34 @@ TEST(Dialogs, EveryDialogOpensInsideTheScreen) {
                     << dialog << " at " << s.frame.x() << "," << s.frame.y() << " "
                     << s.frame.width() << "x" << s.frame.height() << " on a " << screen.width()
                     << "x" << screen.height() << " screen";
+    }
+}
+
+// The windows whose frame the program's documents fix: the user cannot size them, their title
+// bars have the buttons named, and where the documents give their client area they have it.
+TEST(Dialogs, FixedWindowsKeepTheirDocumentedSizeAndButtons) {
+    struct Case {
+        const char* dialog;
+        QSize client; // empty: the size the window's controls need
+        bool minimise;
+    };
+    const Case cases[] = {
+        {"form5", QSize(365, 418), true},  // Text color configuration
+        {"form9", QSize(397, 183), false}, // About
+        {"form2", QSize(), true},          // Project options
+        {"form6", QSize(), false},         // Program options
+    };
+    Session s("");
+    s.openEveryDialog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        const auto it = s.watcher.shown.find(c.dialog);
+        ASSERT_NE(it, s.watcher.shown.end());
+        const Shown& w = it->second;
+        if (!c.client.isEmpty()) EXPECT_EQ(w.client, c.client);
+        EXPECT_EQ(w.smallest, w.client);
+        EXPECT_EQ(w.largest, w.client);
+        EXPECT_EQ(bool(w.flags & Qt::WindowMinimizeButtonHint), c.minimise);
+        EXPECT_FALSE(w.flags & Qt::WindowMaximizeButtonHint);
     }
 }

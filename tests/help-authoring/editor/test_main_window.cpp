@@ -39,6 +39,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <map>
+
 using namespace korvid::quendel;
 using helpauth_test::slurp;
 
@@ -67,6 +69,76 @@ struct WindowTest : ::testing::Test {
 };
 
 } // namespace
+
+// The menus that the program's documents part with separator lines ("-" here), item by item;
+// the other menus have none. A separator never starts or ends a menu or follows another.
+TEST_F(WindowTest, MenusStandInTheirDocumentedGroups) {
+    const std::map<QString, QStringList> documented = {
+        {"&File",
+         {"&Open...",
+          "&Make Help File (Compile)",
+          "&Run Project Help File",
+          "&Copy Project Help File To...",
+          "&New Project",
+          "Save &As...",
+          "&Save",
+          "-",
+          "Show Log &File...",
+          "Show Topic &IDs etc...",
+          "Show Topic I&Ds etc. (sorted)...",
+          "Sho&w Project Stats...",
+          "-",
+          "Show Unused &Bitmaps...",
+          "Check If Bitmaps &Exist...",
+          "Bitmap Information &List...",
+          "Check &Topic IDs...",
+          "Show &Unused Popup Pages...",
+          "-",
+          "E&xit"}},
+        {"&Edit",
+         {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "-", "N&ew Page", "&Delete Page", "-",
+          "&Selected Lines To Pages"}},
+        {"Fo&rmat",
+         {"&Bold",
+          "&Italic",
+          "&Underline",
+          "Comm&ent",
+          "&Text Color...",
+          "-",
+          "Align &Left",
+          "Align &Center",
+          "Align &Right",
+          "-",
+          "C&onvert To Hex Codes",
+          "Mark End Of &Header",
+          "&Add Backslashes",
+          "&Non-breaking Space",
+          "&Paragraph Code",
+          "Change Ca&se",
+          "-",
+          "Remove &Formatting",
+          "-",
+          "&Make Popup Page"}},
+        {"&Help",
+         {"How To Get Starte&d, Step-By-Step", "Important &Functions, Read This Too!",
+          "&Keyboard Shortcuts", "-", "&Help", "Help &Contents", "Help &Index",
+          "&Search Help Index...", "Hex &Values", "-", "&What's New?", "-", "&Go To Home Page",
+          "&E-mail Author", "-", "&About Quendel..."}},
+    };
+    for (QAction* m : w->menuBar()->actions()) {
+        if (m->text() == "Recent &Projects" || m->text() == "&Go To Page") continue;
+        SCOPED_TRACE(m->text().toStdString());
+        QStringList items;
+        for (QAction* a : m->menu()->actions()) items << (a->isSeparator() ? "-" : a->text());
+        const auto it = documented.find(m->text());
+        if (it != documented.end()) EXPECT_EQ(items, it->second);
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_NE(items.front(), "-");
+        EXPECT_NE(items.back(), "-");
+        EXPECT_FALSE(items.join("|").contains("-|-"));
+        if (it == documented.end()) EXPECT_FALSE(items.contains("-"));
+    }
+}
 
 TEST_F(WindowTest, MenuTableReachesTheBuiltCommands) {
     QStringList menus;
@@ -302,8 +374,7 @@ TEST_F(WindowTest, TheFirstWindowShowsEveryTextColourButton) {
         if (sized) {
             EXPECT_EQ(m.size(), QSize(place.width, place.height));
         } else {
-            EXPECT_TRUE(QRect(m.centralWidget()->mapTo(&m, QPoint(0, 0)),
-                              m.centralWidget()->size())
+            EXPECT_TRUE(QRect(m.centralWidget()->mapTo(&m, QPoint(0, 0)), m.centralWidget()->size())
                             .contains(inWindow))
                 << inWindow.bottom() << " in a window " << m.height() << " high";
             EXPECT_EQ(m.width(), place.width);
@@ -311,27 +382,36 @@ TEST_F(WindowTest, TheFirstWindowShowsEveryTextColourButton) {
     }
 }
 
-// A batch run lays each page line out as one row, whatever its length: wrapped, a line of one
-// long word is laid out again for every row it wraps into (time as the square of its length).
-// Interactively the editor wraps as before.
-TEST(BatchEditors, ALongLineIsLaidOutAsOneRow) {
+// A batch run, which nobody watches, lays no page out: a long line (laid out again for every
+// row it wraps into) and a long project (a tab and an editor a page) would cost it more than the
+// build. The page stays whole in the model, the build's source. Interactively the editor wraps.
+TEST(BatchEditors, ABatchRunLaysOutNoPageAndAWindowWrapsLongLines) {
     app();
     for (const bool batch : {true, false}) {
+        SCOPED_TRACE(batch ? "batch" : "interactive");
         ProgramState st;
         st.commandLine = batch ? "quendelhelp /c /x/p.qdz" : "quendelhelp";
-        st.project.pages[0].text = std::string(batch ? 200000 : 5000, 'a');
+        const std::string text(batch ? 200000 : 5000, 'a');
+        st.project.pages[0].text = text;
+        st.project.createPage();
         MainWindow m(st, WindowPlace{}, ViewOptions{});
         m.resize(640, 480);
         m.show();
         QApplication::processEvents();
+        m.pullEditors();
+        EXPECT_EQ(st.project.pages[0].text, text);
+        if (batch) {
+            EXPECT_EQ(m.pageControl()->count(), 0);
+            EXPECT_EQ(m.pageMemo(0), nullptr);
+            continue;
+        }
+        ASSERT_EQ(m.pageControl()->count(), 2);
         QPlainTextEdit* e = m.pageMemo(0);
+        ASSERT_NE(e, nullptr);
         const QTextBlock b = e->document()->firstBlock();
         (void)e->document()->documentLayout()->blockBoundingRect(b);
         ASSERT_NE(b.layout(), nullptr);
-        if (batch)
-            EXPECT_EQ(b.layout()->lineCount(), 1);
-        else
-            EXPECT_GT(b.layout()->lineCount(), 1);
+        EXPECT_GT(b.layout()->lineCount(), 1);
     }
 }
 

@@ -144,3 +144,25 @@ TEST(ScriptedSession, WithoutAScriptAndDisplayTheProgramEndsAndSavesItsWindow) {
     // The script ran out: the program wrote none of its closing settings.
     EXPECT_FALSE(std::filesystem::exists(dir + "/cfg/quendelhelp/quendelhelp.ini"));
 }
+
+// Save As with a name typed without an extension saves under the project's extension (and so
+// the Open dialog's filter shows it); a name with an extension keeps it.
+TEST(ScriptedSession, SaveAsGivesANameWithoutExtensionTheProjects) {
+    app();
+    const std::string dir = helpauth_test::makeTempFolder();
+    korvid::quendel::HelpProject p;
+    p.pages[0].text = "Text\r\n";
+    const std::string project = helpauth_test::saveProject(dir, "start.qdz", p);
+    std::string script;
+    for (const char* typed : {"alpha", "beta.qdz", "gamma.txt"})
+        script += std::string("menu File/Save As...\ndialog file=") + typed + "; press Save\n";
+    const auto run = runProgram(kExe, dir, {project}, script, "snaps");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    namespace fs = std::filesystem;
+    for (const char* saved : {"alpha.qdz", "beta.qdz", "gamma.txt"})
+        EXPECT_TRUE(fs::exists(dir + "/" + saved)) << saved;
+    for (const char* unsaved : {"alpha", "beta.qdz.qdz", "gamma.txt.qdz"})
+        EXPECT_FALSE(fs::exists(dir + "/" + unsaved)) << unsaved;
+    EXPECT_TRUE(has(slurp(run.snapshots + "/dialogs.txt"), " Save QDZ file"))
+        << slurp(run.snapshots + "/dialogs.txt");
+}

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -54,4 +56,33 @@ TEST(PageOrganizerWindow, OkKeepsHeadingCloseBoxUndoes) {
     showPageOrganizer(st, nullptr);
     EXPECT_EQ(st.project.organizer[0].level, 1);
     EXPECT_FALSE(st.project.projectModified);
+}
+
+// Ctrl+Up while a button has the focus moves the selected page up as in the list; after OK the
+// status bar names the topic id of the active page's new place.
+TEST(PageOrganizerWindow, CtrlUpOnAButtonMovesAndTheStatusBarFollows) {
+    ensureApp();
+    ProgramState st;
+    for (int i = 0; i < 2; ++i) st.project.createPage();
+    for (int i = 0; i < 3; ++i) st.project.pages[size_t(i)].header = "P" + std::to_string(i + 1);
+    st.project.activePage = 2;
+    st.showPageCharacters();
+    ASSERT_EQ(st.lastStatus[1], "QDX_contents0003");
+    QTimer::singleShot(0, [] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        auto* list = d->findChild<QListWidget*>("lbox");
+        ASSERT_NE(list, nullptr);
+        list->setCurrentRow(2);
+        auto* up = d->findChild<QPushButton*>("BitButMoveUp");
+        up->setFocus();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+        QApplication::sendEvent(up, &key);
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "&OK") b->click();
+    });
+    EXPECT_TRUE(showPageOrganizer(st, nullptr));
+    EXPECT_EQ(st.project.pages[1].header, "P3");
+    EXPECT_EQ(st.project.activePage, 1);
+    EXPECT_EQ(st.lastStatus[1], "QDX_contents0002");
 }

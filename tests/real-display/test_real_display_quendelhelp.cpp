@@ -1,0 +1,171 @@
+// quendelhelp's windows and dialogs on a real X display, driven by the X server's keys (xdotool,
+// through XTest): the sizes the window system is told, and what keys do where the focus is.
+#include "help-authoring/project/project_file.hpp"
+#include "help-authoring/project/project_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        ::pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+void keys(const std::string& args) {
+    const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// Polls `done` up to `seconds`: a loaded machine is slow, and nothing is judged by the time.
+bool within(int seconds, const std::function<bool()>& done) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
+
+std::string contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// quendelhelp on a project, in a folder of its own; ended by its process id at the end.
+class Quendelhelp {
+  public:
+    Quendelhelp(const fs::path& dir, const fs::path& project) : dir_(dir) {
+        const std::string cmd = "cd '" + dir.string() + "' && (HOME='" + dir.string() +
+                                "' XDG_CONFIG_HOME='" + (dir / "cfg").string() + "' exec '" +
+                                QUENDELHELP_PROGRAM + "' '" + project.string() +
+                                "' > run.log 2>&1 & echo $!)";
+        pid_ = std::atoi(run(cmd).c_str());
+    }
+    ~Quendelhelp() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        within(10, [this] { return ::kill(pid_, 0) != 0 || zombie(); });
+        if (::kill(pid_, 0) == 0 && !zombie()) ::kill(pid_, SIGKILL);
+    }
+    // The visible window of the program whose title matches `title`, "" when none comes.
+    std::string window(const std::string& title, int seconds = 60) const {
+        std::string id;
+        within(seconds, [&] {
+            id = run("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
+                     " --name '" + title + "' 2>/dev/null | head -1");
+            return !id.empty();
+        });
+        return id;
+    }
+    std::string log() const { return contents(dir_ / "run.log"); }
+
+  private:
+    bool zombie() const {
+        const std::string stat = contents("/proc/" + std::to_string(pid_) + "/stat");
+        const size_t close = stat.rfind(')');
+        return close == std::string::npos || (close + 2 < stat.size() && stat[close + 2] == 'Z');
+    }
+    fs::path dir_;
+    int pid_ = 0;
+};
+
+bool displayUsable() {
+    return std::getenv("DISPLAY") && std::system("xwininfo -root >/dev/null 2>&1") == 0;
+}
+
+} // namespace
+
+// The Text Color window tells the window system one size, its own, as its smallest and largest;
+// Save As with a name typed bare saves under .qdz; Ctrl+Up moves the Page Organizer's selection
+// while one of its buttons has the focus.
+TEST(RealDisplayQuendelhelp, FixedTextColorWindowSaveAsNamingAndOrganizerKeys) {
+    if (!displayUsable()) GTEST_SKIP() << "no X display";
+    std::string tmpl = (fs::temp_directory_path() / "realdisplayqhXXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "cfg");
+    korvid::quendel::HelpProject p;
+    p.helpFileTitle = "Keys";
+    p.createPage();
+    p.createPage();
+    for (int i = 0; i < 3; ++i) {
+        p.pages[size_t(i)].header = "P" + std::to_string(i + 1);
+        p.pages[size_t(i)].text = "Text of page " + std::to_string(i + 1) + "\r\n";
+    }
+    std::vector<std::string> events;
+    p.addExistingPages(events);
+    std::string err;
+    ASSERT_TRUE(korvid::quendel::writeProjectFile(p, (dir / "start.qdz").string(), err)) << err;
+
+    Quendelhelp q(dir, dir / "start.qdz");
+    const std::string main = q.window("^Quendel");
+    ASSERT_FALSE(main.empty()) << q.log();
+    keys("windowfocus --sync " + main);
+
+    keys("key ctrl+alt+c");
+    const std::string colours = q.window("Text color configuration");
+    ASSERT_FALSE(colours.empty()) << q.log();
+    const std::string size = run("xwininfo -id " + colours + " | grep -E 'Width|Height'");
+    EXPECT_NE(size.find("Width: 365"), std::string::npos) << size;
+    EXPECT_NE(size.find("Height: 418"), std::string::npos) << size;
+    const std::string hints = run("xprop -id " + colours + " WM_NORMAL_HINTS");
+    EXPECT_NE(hints.find("minimum size: 365 by 418"), std::string::npos) << hints;
+    EXPECT_NE(hints.find("maximum size: 365 by 418"), std::string::npos) << hints;
+    keys("windowfocus --sync " + colours);
+    keys("key Escape");
+    EXPECT_TRUE(within(20, [&] { return q.window("Text color configuration", 1).empty(); }));
+
+    keys("windowfocus --sync " + main);
+    keys("key alt+f");
+    keys("key a");
+    const std::string save = q.window(" Save QDZ file");
+    ASSERT_FALSE(save.empty()) << q.log();
+    keys("windowfocus --sync " + save);
+    keys("key ctrl+a");
+    keys("type --delay 30 alpha");
+    keys("key Return");
+    EXPECT_TRUE(within(30, [&] { return fs::exists(dir / "alpha.qdz"); }));
+    EXPECT_FALSE(fs::exists(dir / "alpha"));
+
+    // The list has the focus first: the last page selected, then Tab to the first button.
+    keys("windowfocus --sync " + main);
+    keys("key F5");
+    const std::string organizer = q.window("Page Organizer");
+    ASSERT_FALSE(organizer.empty()) << q.log();
+    keys("windowfocus --sync " + organizer);
+    keys("key End");
+    keys("key Tab");
+    keys("key ctrl+Up");
+    keys("key alt+o");
+    EXPECT_TRUE(within(20, [&] { return q.window("Page Organizer", 1).empty(); }));
+    keys("windowfocus --sync " + main);
+    keys("key F2");
+    EXPECT_TRUE(within(30, [&] {
+        const std::string saved = contents(dir / "alpha.qdz");
+        const size_t two = saved.find("Text of page 2"), three = saved.find("Text of page 3");
+        return two != std::string::npos && three != std::string::npos && three < two;
+    })) << contents(dir / "alpha.qdz");
+}
