@@ -33,7 +33,10 @@ CR2PT 2,3,4
 C* MCR2 curve1,curve2,elements,MP1,MP2,RC1,RC2,RC of the couplings,E-group of
 C* the pipes,E-group of the couplings (water: material groups 1 and 2).
 MCR2 1,2,50,1,2,1,2,3,1,2
-C* Pressures (DOF 12) and inlet temperatures (DOF 1).
+C* Pressures (DOF 12) and inlet temperatures (DOF 1). With enthalpy balancing
+C* (HEPI:=1) the outlets must also be marked, NFPT 2,1,21,0 and NFPT 3,1,21,0:
+C* that method books the outflow only at a TEMP status above 20, and a run with
+C* the outlets left free is refused, naming the outlet node.
 NFPT 1,12,-1,3000
 NFPT 2,12,-1,0
 NFPT 4,12,-1,2000

@@ -28,8 +28,10 @@ namespace {
 
 constexpr int32_t kHeatExchanger = 11;
 // E-group parameters and real constants by their slot.
-constexpr int32_t ENAME = 1, TRANS = 2, GAUSS = 3, AXIS = 4, STRESS = 5, TYPE = 6, HYDR = 7,
-                  HEAT = 8;
+// A shell-and-tube exchanger keeps its tube passes in a parameter of their own (17), not in
+// TRANS, which says whether the group is transient.
+constexpr int32_t ENAME = 1, GAUSS = 3, AXIS = 4, STRESS = 5, TYPE = 6, HYDR = 7, HEAT = 8,
+                  PASSES = 17;
 constexpr int32_t HH = 1, DD = 2, PE = 3, ALPHA = 4, TE = 5, AREA = 6, PERIM = 7, VOL = 8, RA = 9,
                   DUDY = 10, JZ = 11, ZETA = 12, PERM = 13, KN = 14, CEN = 15;
 
@@ -212,12 +214,12 @@ struct ExchangerForm {
 constexpr SlotItem kChevronParameters[] = {{GAUSS, 3}, {AXIS, 4}, {HYDR, 5}};
 constexpr SlotItem kChevronConstants[] = {{HH, 6},    {DD, 7},     {PE, 8},  {ALPHA, 9},
                                           {AREA, 10}, {PERIM, 11}, {VOL, 12}};
-constexpr SlotItem kStubParameters[] = {{GAUSS, 3}, {AXIS, 4}, {TRANS, 5}, {STRESS, 6}, {HYDR, 7}};
+constexpr SlotItem kStubParameters[] = {{GAUSS, 3}, {AXIS, 4}, {PASSES, 5}, {STRESS, 6}, {HYDR, 7}};
 constexpr SlotItem kStubConstants[] = {{DD, 8},    {HH, 9},  {PERM, 10}, {AREA, 11}, {PERIM, 12},
                                        {ZETA, 13}, {KN, 14}, {CEN, 15},  {DUDY, 16}, {JZ, 17},
                                        {PE, 18},   {RA, 19}, {TE, 20},   {ALPHA, 21}};
 constexpr SlotItem kHairpinParameters[] = {{GAUSS, 3}, {AXIS, 4},   {HYDR, 5},
-                                           {TRANS, 6}, {STRESS, 7}, {HEAT, 8}};
+                                           {PASSES, 6}, {STRESS, 7}, {HEAT, 8}};
 constexpr SlotItem kHairpinConstants[] = {
     {HH, 9},  {DD, 10},  {PE, 11},   {ALPHA, 12}, {AREA, 13}, {PERIM, 14}, {VOL, 15}, {ZETA, 16},
     {KN, 17}, {CEN, 18}, {PERM, 19}, {RA, 20},    {TE, 21},   {DUDY, 22},  {JZ, 23}};

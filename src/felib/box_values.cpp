@@ -4,7 +4,7 @@
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
 #include "core/messages.hpp"
-#include "felib/integrals.hpp"
+#include "felib/shape_at_point.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
@@ -242,18 +242,73 @@ void DOFINV(int32_t NDOF, const int32_t* IDOF, int32_t ISET, float XP, float YP,
     inverse_distance(Element(IEL), NDOF, IDOF, ISET, XP, YP, ZP, VAL);
 }
 
+namespace {
+
+// The value of kind k of set `set` at the point by element ie's own shape functions over its
+// geometric nodes, the ones before the nodes it carries inside (a pressure node, a centre), and
+// how far outside the element the point lies in its local coordinates; false for a form without
+// them (VAL and `outside` then as they were).
+bool own_value(int32_t ie, int32_t set, int32_t k, float XP, float YP, float ZP, float& VAL,
+               double& outside) {
+    const Element e(ie);
+    const int32_t ng = std::abs(MUE(ie)) - std::abs(MUX(ie));
+    // The midpoint-triangle form (MUE -4) is no triangle of its first three nodes.
+    if (MUE(ie) < 0 || e.n != std::abs(MUE(ie)) || ng < 3 || ng > e.n) return false;
+    double x[kMaxNodesPerElement], y[kMaxNodesPerElement], z[kMaxNodesPerElement];
+    double w[kMaxNodesPerElement];
+    bool flat = true;
+    for (int32_t j = 0; j < ng; ++j) {
+        x[j] = e.x[j], y[j] = e.y[j], z[j] = e.z[j];
+        flat = flat && e.z[j] == e.z[0];
+    }
+    // A plane element lies in one z; an element of the same count that does not is a volume.
+    if (!shape_at_point(!flat, ng, x, y, z, XP, YP, ZP, w, &outside)) return false;
+    double v = 0;
+    for (int32_t j = 0; j < ng; ++j) v += w[j] * node_value(set, k, e.node[j]);
+    VAL = float(v);
+    return true;
+}
+
+// The elements of the boxes around the point's box, without repeats.
+int32_t elements_around(float XP, float YP, float ZP, int32_t (&out)[27]) {
+    const float p[3] = {XP, YP, ZP};
+    int32_t idx[3];
+    for (int32_t a = 0; a < 3; ++a)
+        idx[a] = box_index(p[a], grid_real(4 * a + 1), grid_real(4 * a + 3), BOXGRID(4 * a + 4));
+    int32_t n = 0;
+    for (int32_t dk = -1; dk <= 1; ++dk)
+        for (int32_t dj = -1; dj <= 1; ++dj)
+            for (int32_t di = -1; di <= 1; ++di) {
+                const int32_t e = box_record(idx[0] + di, idx[1] + dj, idx[2] + dk);
+                if (e != 0 && std::find(out, out + n, e) == out + n) out[n++] = e;
+            }
+    return n;
+}
+
+} // namespace
+
 void DOFINT(int32_t IDOF, int32_t ISET, float XP, float YP, float ZP, int32_t& IEL, float& VAL) {
     VAL = 0.0f;
     if (!box_element(g_dofint, XP, YP, ZP, IEL, true)) return;
     if (!active(ISET, IDOF)) return;
-    const Element e(IEL);
-    if (std::abs(MUE(IEL)) == 3 && e.n == 3) {
-        float v[3], vx, vy;
-        for (int32_t j = 0; j < 3; ++j) v[j] = node_value(ISET, IDOF, e.node[j]);
-        FTLINT(e.x, e.y, v, XP, YP, VAL, vx, vy);
-        return;
+    // The element that holds the point interpolates it: the box's element holds its box's
+    // centre, and a point of the box near its edge may lie in a neighbour of it; where none
+    // holds it (a point a little outside the mesh), the nearest one's continuation.
+    double outside = 0;
+    if (own_value(IEL, ISET, IDOF, XP, YP, ZP, VAL, outside) && outside <= 1e-6) return;
+    bool found = outside > 0; // the box's element has a value, the point outside it
+    if (!found) outside = HUGE_VAL;
+    int32_t around[27];
+    const int32_t n = elements_around(XP, YP, ZP, around);
+    for (int32_t i = 0; i < n && outside > 1e-6; ++i) {
+        float v = 0;
+        double off = 0;
+        if (around[i] != IEL && own_value(around[i], ISET, IDOF, XP, YP, ZP, v, off) &&
+            off < outside)
+            VAL = v, outside = off, IEL = around[i], found = true;
     }
-    inverse_distance(e, 1, &IDOF, ISET, XP, YP, ZP, &VAL);
+    if (found) return;
+    inverse_distance(Element(IEL), 1, &IDOF, ISET, XP, YP, ZP, &VAL);
 }
 
 void EPAINT(int32_t IQ, float XP, float YP, float ZP, int32_t& IEL, float& VAL) {

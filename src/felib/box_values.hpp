@@ -32,8 +32,10 @@ BoxLookup last_box_lookup();
 void DOFINV(int32_t NDOF, const int32_t* IDOF, int32_t ISET, float XP, float YP, float ZP,
             int32_t& IEL, float* VAL);
 
-// One kind of value set ISET: linear in x-y in a three-node element, inverse distance in
-// others; 0 for an inactive kind. Opens the box file on unit 6 when it is not open (with a
+// One kind of value set ISET: the shape functions, at the point, of the element that holds it
+// (the box's element or one of the boxes around; plane triangles of 3 and 6 nodes,
+// quadrilaterals of 4, 8, 9, tetrahedra of 4 and bricks of 8 and 20, by their map inverted; IEL
+// the element used), inverse distance in other forms; 0 for an inactive kind. Opens the box file on unit 6 when it is not open (with a
 // warning, at most 11 times per run).
 void DOFINT(int32_t IDOF, int32_t ISET, float XP, float YP, float ZP, int32_t& IEL, float& VAL);
 

@@ -83,6 +83,8 @@ struct Counters {
 bool is_pipe_like(int32_t k) {
     return k == kPipe2D || k == kPipe3D || k == kCstr || k == kPump || k == kValve;
 }
+// The kinds whose two-node elements carry a network's flow from node to node.
+bool carries_flow(int32_t k) { return is_pipe_like(k); }
 bool is_line_structure(int32_t k) {
     return k == kTruss2D || k == kTruss3D || k == kBeam2D || k == kBeam3D || k == kShellAx;
 }
@@ -217,6 +219,22 @@ bool function_defined(int32_t f) {
     return std::abs(f) >= 101 && std::abs(f) <= 105 && INIPROGLEN() > 0;
 }
 
+// The exchanger forms keep counts in E-group parameters that name functions elsewhere: the
+// parallel channels of a chevron plate (TYPE 11) and the baffles of a shell and tube (TYPE 12,
+// 13) in HYDR, the pairs of sealing bars of helical baffles (TYPE 13) in HEAT.
+struct ExchangerCount {
+    int32_t type, parameter;
+};
+constexpr ExchangerCount kExchangerCounts[] = {
+    {11, kEgHydr}, {12, kEgHydr}, {13, kEgHydr}, {13, kEgHeat}};
+
+bool holds_count(int32_t g, int32_t parameter) {
+    if (EGTAB(g, kEgEname) != kHexc) return false;
+    for (const ExchangerCount& c : kExchangerCounts)
+        if (c.type == EGTAB(g, kEgType) && c.parameter == parameter) return true;
+    return false;
+}
+
 // A function number that names nothing makes its value 1 wherever it is used: the property,
 // source or characteristic is taken as it stands, with no word. The functions of the element's
 // material group and E-group must be defined. Returns the error code, 34 (0 when they are).
@@ -233,7 +251,7 @@ int32_t group_function_check(int32_t g, int32_t m, int32_t ie, int32_t IUERR) {
             what = (p == 18 ? std::string("property 18") : std::string(kProperty[p - 1])) +
                    fio::fmt("(' of MPROP group',I2)", m);
     for (int32_t s = kEgFunctionFirst; s <= kEgFunctionLast && what.empty(); ++s)
-        if (f = EGTAB(g, s); f != 0 && !function_defined(f))
+        if (f = EGTAB(g, s); f != 0 && !holds_count(g, s) && !function_defined(f))
             what = std::string(kEgFunction[s - kEgFunctionFirst]) +
                    fio::fmt("(' of E-group',I2)", g);
     if (what.empty()) return 0;
@@ -459,8 +477,10 @@ int32_t status_function_check(int32_t ne, int32_t IUERR) {
 // With enthalpy balancing (HEPI=1) a network element books the outflow that leaves the network
 // only at a node whose status is above 20: at an end of the network with a free status the
 // inflow has nowhere to go, and the temperature or concentration there grows without bound.
-// Every end of the network (a node of one network element only) must be held or have a status
-// above 20. Returns the error code, 32 (0 when every end is).
+// Every end of the network (a node of one element that carries its flow) must be held or have a
+// status above 20. A heat exchanger's four nodes lie on the pipes it couples and carry no flow
+// of their own: counted as network elements they made every pipe end look shared. Returns the
+// error code, 32 (0 when every end is).
 int32_t outlet_check(int32_t ne, int32_t IUERR) {
     if (IALG(kHepi) != 1) return 0;
     const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
@@ -476,9 +496,9 @@ int32_t outlet_check(int32_t ne, int32_t IUERR) {
             const int32_t g = IEGE(ie);
             if (g < 1 || g > kMaxEGroups) continue;
             const int32_t k = EGTAB(g, kEgEname);
-            if (!is_pipe_like(k) && k != kHexc) continue;
+            if (!carries_flow(k)) continue;
             EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
-            if (iact <= 0) continue;
+            if (iact <= 0 || nne != 2) continue;
             for (int32_t i = 0; i < std::min(nne, kEdofNodes); ++i) {
                 const int32_t n = std::abs(nodes[i]);
                 if (n < 1 || n > kMaxNodes || ndofn[i] < 1) continue;
@@ -491,9 +511,9 @@ int32_t outlet_check(int32_t ne, int32_t IUERR) {
             const int32_t g = IEGE(ie);
             if (g < 1 || g > kMaxEGroups) continue;
             const int32_t k = EGTAB(g, kEgEname);
-            if (!is_pipe_like(k) && k != kHexc) continue;
+            if (!carries_flow(k)) continue;
             EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
-            if (iact <= 0) continue;
+            if (iact <= 0 || nne != 2) continue;
             for (int32_t i = 0; i < std::min(nne, kEdofNodes) && found == 0; ++i) {
                 const int32_t n = std::abs(nodes[i]);
                 if (n < 1 || n > kMaxNodes || ndofn[i] < 1 || size_t(n) >= ends.size() ||
@@ -572,8 +592,8 @@ int32_t box_grid_check(bool planes, int32_t IUERR) {
 void count_element(Counters& c, int32_t g, int32_t k, int32_t nn) {
     if (EGTAB(g, kEgTrans) > 0) ++c.trans;
     if (EGTAB(g, kEgAxis) > 0) ++c.axis;
-    if (EGTAB(g, kEgHydr) > 0) ++c.hydr;
-    if (EGTAB(g, kEgHeat) > 0) ++c.heat;
+    if (EGTAB(g, kEgHydr) > 0 && !holds_count(g, kEgHydr)) ++c.hydr;
+    if (EGTAB(g, kEgHeat) > 0 && !holds_count(g, kEgHeat)) ++c.heat;
     if (EGTAB(g, kEgCnSrc) > 0) ++c.cn;
     if (EGTAB(g, kEgCdSrc) > 0) ++c.cd;
     if (EGTAB(g, kEgCaSrc) > 0) ++c.ca;

@@ -24,7 +24,8 @@ struct ExchangerField {
 };
 
 // Parameter numbers of the E-group (GAUSS ... HEAT) and of the RC group (HH ... 15th).
-enum : int8_t { TRANS = 2, GAUSS = 3, AXIS = 4, STRESS = 5, HYDR = 7, HEAT = 8 };
+// The tube passes have a parameter of their own (17): TRANS says whether the group is transient.
+enum : int8_t { GAUSS = 3, AXIS = 4, STRESS = 5, HYDR = 7, HEAT = 8, PASSES = 17 };
 enum : int8_t { HH = 1, DD, PE, ALPHA, TE, AREA, PERIM, VOL, RA, DUDY, JZ, ZETA, PERM, C14, C15 };
 
 constexpr ExchangerField kChevron[] = {
@@ -44,7 +45,7 @@ constexpr ExchangerField kChevron[] = {
 constexpr ExchangerField kSegmental[] = {
     {"Stream shell (material prop)", Eg, GAUSS},
     {"Stream tubes (material prop)", Eg, AXIS},
-    {"No.of passes in tube section", Eg, TRANS, 9},
+    {"No.of passes in tube section", Eg, PASSES, 9},
     {"No.of tubes", Eg, STRESS, 10},
     {"No.of baffles", Eg, HYDR, 11},
     {"Tube outer diameter d2 [m]", Rc, DD, 12},
@@ -68,7 +69,7 @@ constexpr ExchangerField kHelical[] = {
     {"Stream 1 (material prop)", Eg, GAUSS},
     {"Stream 2 (material prop)", Eg, AXIS},
     {"No.of baffles", Eg, HYDR},
-    {"No.of paths in tube section", Eg, TRANS},
+    {"No.of paths in tube section", Eg, PASSES},
     {"No.of tubes", Eg, STRESS},
     {"No.of pairs of sealing bars", Eg, HEAT},
     {"Tube thickness [m]", Rc, HH},

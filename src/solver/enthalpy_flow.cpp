@@ -127,7 +127,7 @@ class ShellTubeLaw : public StreamLaw {
         sp_ = rcp(irc, kRcKN);
         rough_ = rcp(irc, kRcTE);
         tt_ = helical ? rcp(irc, kRcPERM) : rcp(irc, kRcRA);
-        passes_ = egp(ieg, kEgTRANS);
+        passes_ = tube_passes(ieg);
         nb_ = egp(ieg, kEgHYDR);
         const float f1 = theta_ > 25 && theta_ <= 35 ? 0.866f : 1.0f;
         nt_ = egp(ieg, kEgSTRESS);

@@ -125,7 +125,10 @@ int32_t gauss_order(int32_t gauss, int32_t nne, bool solid) {
     if (solid) return nne == 4 ? 4 : nne == 20 ? 3 : 2;
     switch (nne) {
     case 3:
-        return 3; // mid-side points, degree 2
+        // The centroid, as the rule routine gives for an order below 1: the stiffness of the
+        // linear triangle is constant, and an axisymmetric triangle with a side on the axis has
+        // no point at r = 0, where the mid-side points put one.
+        return 1;
     case 6:
         return 6; // degree 4
     case 4:

@@ -132,7 +132,9 @@ void quad_rule(int32_t gauss, Rule& rule);
 // The Gauss order of a plane (solid false) or solid form of nne nodes. An order below 1 means
 // the group gives none: the element then takes the rule that integrates its matrices (the
 // capacity matrix being the one of highest degree) exactly on an undistorted element, since a
-// coarser rule leaves it singular or wrong without a sign. A given order is used as it stands.
+// coarser rule leaves it singular or wrong without a sign; the 3-node triangle takes its
+// centroid, the one point the rule routine gives for such an order. A given order is used as
+// it stands.
 int32_t gauss_order(int32_t gauss, int32_t nne, bool solid);
 
 struct Shape {

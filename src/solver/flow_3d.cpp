@@ -3,6 +3,7 @@
 #include "core/particles.hpp"
 #include "solver/field_elements.hpp"
 #include "solver/field_support.hpp"
+#include "solver/penalty_check.hpp"
 
 namespace korvid::solver {
 
@@ -88,8 +89,10 @@ void assemble(const Element& e, const ElementSystem& sys) {
 
 } // namespace
 
-// Modes 1 and 2 leave no results: the flow phase's post-processing passes skip FLOW3D.
+// Modes 1 and 2 leave no results; after the last element's post-processing the penalty's
+// figure of error is taken.
 void FL3D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
+    if (MODE == 1) penalty_post_done(IE);
     if (MODE != 0) return;
     Element e;
     gather(IE, NNE, e);

@@ -38,6 +38,11 @@ Groups groups_of(int32_t ie) {
 }
 
 int32_t egp(int32_t g, int32_t p) { return EGTAB(group_or_first(g, kMaxEGroups), p); }
+
+int32_t tube_passes(int32_t g) {
+    const int32_t own = egp(g, kEgPASSES);
+    return own != 0 ? own : egp(g, kEgTRANS);
+}
 float& rcp(int32_t g, int32_t p) { return RCTAB(group_or_first(g, kMaxRcGroups), p); }
 
 float mpv(int32_t g, int32_t p) {

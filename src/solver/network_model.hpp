@@ -61,7 +61,7 @@ inline constexpr int32_t kDofTEMP = 1, kDofVOLT = 8, kDofPRES = 12, kDofCN = 21;
 // E-group parameters (EGTAB columns).
 inline constexpr int32_t kEgENAME = 1, kEgTRANS = 2, kEgGAUSS = 3, kEgAXIS = 4, kEgSTRESS = 5,
                          kEgTYPE = 6, kEgHYDR = 7, kEgHEAT = 8, kEgHSINK = 9, kEgCNSRC = 10,
-                         kEgCNSINK = 11, kEgPIPES = 16;
+                         kEgCNSINK = 11, kEgPIPES = 16, kEgPASSES = 17;
 // Real constants (RCTAB columns).
 inline constexpr int32_t kRcHH = 1, kRcDD = 2, kRcPE = 3, kRcALPHA = 4, kRcTE = 5, kRcAREA = 6,
                          kRcPERIM = 7, kRcVOL = 8, kRcRA = 9, kRcDUDY = 10, kRcJZ = 11,
@@ -94,6 +94,10 @@ Groups groups_of(int32_t ie);
 
 // Group parameters. An MP property carries its function (value x CURFUN(MPFUN)).
 int32_t egp(int32_t g, int32_t p);
+// Tube passes of the shell-and-tube exchanger group g. They have their own parameter, so that
+// TRANS says only whether the group is transient; a group that has none there (a model written
+// before, which kept them in TRANS) takes TRANS.
+int32_t tube_passes(int32_t g);
 float& rcp(int32_t g, int32_t p);
 float mpv(int32_t g, int32_t p);
 float mpraw(int32_t g, int32_t p);   // the stored value, without its function

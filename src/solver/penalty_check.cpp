@@ -21,85 +21,136 @@ using namespace fields;
 
 namespace {
 
-constexpr int32_t kFlow2D = 13, kPenaltyType = 4, kFlowPhase = 2;
+constexpr int32_t kFlow2D = 13, kFlow3D = 14, kPenaltyType = 4, kFlowPhase = 2;
 // A figure above this share of the scale is said.
 constexpr double kWarnShare = 0.1;
 
-// The node count of element ie when it is a plane element of the penalty formulation; 0 else.
+// The node count of element ie when it is an element of a penalty formulation: a plane one of
+// FLOW2D TYPE 4, or a tetrahedron or brick of FLOW3D; 0 else.
 int32_t penalty_nodes(int32_t ie) {
     const int32_t g = core::egroup_of(ie);
+    const int32_t n = std::min<int32_t>(std::abs(core::MUE(ie)), kMaxNodes);
+    if (core::EGTAB(g, core::kEgEname) == kFlow3D) return (n == 4 || n == 8) ? n : 0;
     if (core::EGTAB(g, core::kEgEname) != kFlow2D || core::EGTAB(g, core::kEgType) != kPenaltyType)
         return 0;
     if (core::EGTAB(g, core::kEgAxis) == 1) return 0; // the axisymmetric divergence: not judged
-    const int32_t n = std::min<int32_t>(std::abs(core::MUE(ie)), kMaxNodes);
     return (n == 3 || n == 4 || n == 6 || n == 8) ? n : 0;
+}
+bool solid_element(int32_t ie) {
+    return core::EGTAB(core::egroup_of(ie), core::kEgEname) == kFlow3D;
 }
 
 int32_t elements() { return std::clamp<int32_t>(core::NE, 0, core::kMaxElements); }
 
 // Local coordinates of node position i (quadrilateral: corners, then midpoints of 1-2, 2-3,
-// 3-4, 4-1; triangle: area coordinates L1, L2 of corners, then midpoints of 1-2, 2-3, 3-1).
-void node_place(int32_t n, int32_t i, double& r, double& s) {
+// 3-4, 4-1; triangle: area coordinates L1, L2 of corners, then midpoints of 1-2, 2-3, 3-1;
+// tetrahedron: volume coordinates L1, L2, L3 of its corners; brick: its corners).
+void node_place(bool solid, int32_t n, int32_t i, double& r, double& s, double& t) {
     static constexpr double q[8][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1},
                                        {0, -1},  {1, 0},  {0, 1}, {-1, 0}};
-    static constexpr double t[6][2] = {{1, 0}, {0, 1}, {0, 0}, {0.5, 0.5}, {0, 0.5}, {0.5, 0}};
+    static constexpr double tr[6][2] = {{1, 0}, {0, 1}, {0, 0}, {0.5, 0.5}, {0, 0.5}, {0.5, 0}};
+    static constexpr double tet[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    static constexpr double hex[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                         {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    t = 0;
+    if (solid) {
+        const double* p = n == 4 ? tet[i] : hex[i];
+        r = p[0], s = p[1], t = p[2];
+        return;
+    }
     const bool tri = n == 3 || n == 6;
-    r = tri ? t[i][0] : q[i][0];
-    s = tri ? t[i][1] : q[i][1];
+    r = tri ? tr[i][0] : q[i][0];
+    s = tri ? tr[i][1] : q[i][1];
 }
 
-using Gradient = std::array<double, 4>; // du/dx, du/dy, dv/dx, dv/dy
+// du/dx, du/dy, du/dz, dv/dx, ..., dw/dz; the plane forms leave the z rows 0.
+using Gradient = std::array<double, 9>;
 
-Gradient gradient_at(const Shape& sh, const double* u, const double* v, int32_t n) {
-    return {dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n), dot(sh.Ny, v, n)};
+struct Velocities {
+    double u[kMaxNodes] = {}, v[kMaxNodes] = {}, w[kMaxNodes] = {};
+};
+
+Velocities velocities(const Element& e, bool solid) {
+    Velocities c;
+    node_values(e, 2, kVx, c.u);
+    node_values(e, 2, kVy, c.v);
+    if (solid) node_values(e, 2, kVz, c.w);
+    return c;
+}
+
+Gradient gradient_at(const Shape& sh, const Velocities& c, int32_t n) {
+    const double* f[3] = {c.u, c.v, c.w};
+    Gradient g{};
+    for (int32_t a = 0; a < 3; ++a) {
+        g[size_t(3 * a)] = dot(sh.Nx, f[a], n);
+        g[size_t(3 * a + 1)] = dot(sh.Ny, f[a], n);
+        g[size_t(3 * a + 2)] = dot(sh.Nz, f[a], n);
+    }
+    return g;
+}
+
+Shape shape_at(const Element& e, bool solid, double r, double s, double t) {
+    Shape sh;
+    if (solid)
+        solid_shape(e.nne, e.x, e.y, e.z, r, s, t, sh);
+    else
+        plane_shape(e.nne, e.x, e.y, r, s, sh);
+    return sh;
 }
 
 struct Sums {
-    double jump = 0, div = 0, area = 0;
-    double xmin = HUGE_VAL, xmax = -HUGE_VAL, ymin = HUGE_VAL, ymax = -HUGE_VAL;
+    double jump = 0, div = 0, measure = 0;
+    double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     double prescribed = 0, largest = 0;
+    bool solid = false;
 };
 
 // One element's share: the gradient's part the nodal average does not hold (a rule exact for
 // the element's polynomials squared), and the divergence at the points of its own rule.
-void element_share(const Element& e, const std::vector<Gradient>& avg, Sums& sum) {
+void element_share(const Element& e, bool solid, const std::vector<Gradient>& avg, Sums& sum) {
     const int32_t n = e.nne;
-    double u[kMaxNodes], v[kMaxNodes];
-    node_values(e, 2, kVx, u);
-    node_values(e, 2, kVy, v);
+    const Velocities c = velocities(e, solid);
     const bool tri = n == 3 || n == 6;
     Rule fine, own;
-    if (tri)
-        triangle_rule(6, fine);
-    else
-        quad_rule(4, fine);
-    plane_rule(n, eg_param(e, core::kEgGauss), own);
+    if (solid) {
+        solid_rule(n, n == 4 ? 4 : 3, fine);
+        solid_rule(n, eg_param(e, core::kEgGauss), own);
+    } else {
+        if (tri)
+            triangle_rule(6, fine);
+        else
+            quad_rule(4, fine);
+        plane_rule(n, eg_param(e, core::kEgGauss), own);
+    }
     for (int32_t g = 0; g < fine.n; ++g) {
-        Shape sh;
-        plane_shape(n, e.x, e.y, fine.r[g], fine.s[g], sh);
-        const Gradient raw = gradient_at(sh, u, v, n);
+        const Shape sh = shape_at(e, solid, fine.r[g], fine.s[g], solid ? fine.t[g] : 0.0);
+        const Gradient raw = gradient_at(sh, c, n);
         double d2 = 0;
-        for (int32_t c = 0; c < 4; ++c) {
+        for (size_t k = 0; k < raw.size(); ++k) {
             double smooth = 0;
-            for (int32_t i = 0; i < n; ++i) smooth += sh.N[i] * avg[size_t(e.node[i])][size_t(c)];
-            d2 += (raw[size_t(c)] - smooth) * (raw[size_t(c)] - smooth);
+            for (int32_t i = 0; i < n; ++i) smooth += sh.N[i] * avg[size_t(e.node[i])][k];
+            d2 += (raw[k] - smooth) * (raw[k] - smooth);
         }
         sum.jump += d2 * std::abs(sh.det) * fine.w[g];
     }
     for (int32_t g = 0; g < own.n; ++g) {
-        Shape sh;
-        plane_shape(n, e.x, e.y, own.r[g], own.s[g], sh);
-        const double div = dot(sh.Nx, u, n) + dot(sh.Ny, v, n), dA = std::abs(sh.det) * own.w[g];
-        sum.div += div * div * dA;
-        sum.area += dA;
+        const Shape sh = shape_at(e, solid, own.r[g], own.s[g], solid ? own.t[g] : 0.0);
+        const Gradient d = gradient_at(sh, c, n);
+        const double div = d[0] + d[4] + d[8], dV = std::abs(sh.det) * own.w[g];
+        sum.div += div * div * dV;
+        sum.measure += dV;
     }
+    const double* xyz[3] = {e.x, e.y, e.z};
     for (int32_t i = 0; i < n; ++i) {
-        sum.xmin = std::min(sum.xmin, e.x[i]), sum.xmax = std::max(sum.xmax, e.x[i]);
-        sum.ymin = std::min(sum.ymin, e.y[i]), sum.ymax = std::max(sum.ymax, e.y[i]);
-        const double speed = std::hypot(u[i], v[i]);
+        for (int32_t a = 0; a < (solid ? 3 : 2); ++a) {
+            sum.lo[a] = std::min(sum.lo[a], xyz[a][i]);
+            sum.hi[a] = std::max(sum.hi[a], xyz[a][i]);
+        }
+        const double speed = std::sqrt(c.u[i] * c.u[i] + c.v[i] * c.v[i] + c.w[i] * c.w[i]);
         sum.largest = std::max(sum.largest, speed);
-        if (status_code(kVx, e.node[i]) < 0 || status_code(kVy, e.node[i]) < 0)
-            sum.prescribed = std::max(sum.prescribed, speed);
+        const bool held = status_code(kVx, e.node[i]) < 0 || status_code(kVy, e.node[i]) < 0 ||
+                          (solid && status_code(kVz, e.node[i]) < 0);
+        if (held) sum.prescribed = std::max(sum.prescribed, speed);
     }
 }
 
@@ -118,30 +169,37 @@ PenaltyFigure penalty_figure() {
     const int32_t ne = elements();
     // The velocity gradient of every element at its nodes, averaged over the elements there.
     // By node number, sized to the model's nodes and grown to any node an element names beyond:
-    // the second pass reads only nodes the first one reached.
+    // the second pass reads only nodes the first one reached. The figure is the one of the
+    // elements of the last element's form (plane or solid): a model holds one of them.
     std::vector<Gradient> avg(size_t(std::clamp<int32_t>(core::ND, 0, core::kMaxNodes)) + 1,
                               Gradient{});
     std::vector<int32_t> count(avg.size(), 0);
-    for (int32_t ie = 1; ie <= ne; ++ie) {
+    bool solid = false;
+    for (int32_t ie = ne; ie >= 1; --ie)
+        if (penalty_nodes(ie) != 0) {
+            solid = solid_element(ie);
+            break;
+        }
+    auto counted = [solid](int32_t ie) {
         const int32_t n = penalty_nodes(ie);
+        return n != 0 && solid_element(ie) == solid ? n : 0;
+    };
+    for (int32_t ie = 1; ie <= ne; ++ie) {
+        const int32_t n = counted(ie);
         if (n == 0) continue;
         Element e;
         gather(ie, n, e);
-        double u[kMaxNodes], v[kMaxNodes];
-        node_values(e, 2, kVx, u);
-        node_values(e, 2, kVy, v);
+        const Velocities c = velocities(e, solid);
         for (int32_t i = 0; i < n; ++i) {
             if (e.node[i] == 0) continue;
-            double r, s;
-            node_place(n, i, r, s);
-            Shape sh;
-            plane_shape(n, e.x, e.y, r, s, sh);
-            const Gradient g = gradient_at(sh, u, v, n);
+            double r, s, t;
+            node_place(solid, n, i, r, s, t);
+            const Gradient g = gradient_at(shape_at(e, solid, r, s, t), c, n);
             if (size_t(e.node[i]) >= avg.size()) {
                 avg.resize(size_t(e.node[i]) + 1, Gradient{});
                 count.resize(avg.size(), 0);
             }
-            for (int32_t c = 0; c < 4; ++c) avg[size_t(e.node[i])][size_t(c)] += g[size_t(c)];
+            for (size_t k = 0; k < g.size(); ++k) avg[size_t(e.node[i])][k] += g[k];
             ++count[size_t(e.node[i])];
         }
     }
@@ -150,20 +208,27 @@ PenaltyFigure penalty_figure() {
             for (double& c : avg[k]) c /= count[k];
     Sums sum;
     for (int32_t ie = 1; ie <= ne; ++ie) {
-        const int32_t n = penalty_nodes(ie);
+        const int32_t n = counted(ie);
         if (n == 0) continue;
         Element e;
         gather(ie, n, e);
-        element_share(e, avg, sum);
+        element_share(e, solid, avg, sum);
         ++out.elements;
     }
-    if (out.elements == 0 || !(sum.area > 0)) return out;
-    const double w = sum.xmax - sum.xmin, h = sum.ymax - sum.ymin;
-    const double poincare = (w > 0 && h > 0)
-                                ? 1.0 / (std::numbers::pi * std::sqrt(1.0 / (w * w) + 1.0 / (h * h)))
-                                : 0.0;
-    out.figure = poincare * std::sqrt(sum.jump / sum.area) +
-                 std::hypot(w, h) * std::sqrt(sum.div / sum.area);
+    if (out.elements == 0 || !(sum.measure > 0)) return out;
+    // The Poincare constant of the bounding box, 1 / (pi |(1/w, 1/h[, 1/d])|), and its diagonal.
+    double inverse = 0, diagonal = 0;
+    bool flat = false;
+    for (int32_t a = 0; a < (solid ? 3 : 2); ++a) {
+        const double w = sum.hi[a] - sum.lo[a];
+        flat = flat || !(w > 0);
+        if (w > 0) inverse += 1.0 / (w * w);
+        diagonal += w * w;
+    }
+    const double poincare = flat ? 0.0 : 1.0 / (std::numbers::pi * std::sqrt(inverse));
+    out.roughness = poincare * std::sqrt(sum.jump / sum.measure);
+    out.compression = std::sqrt(diagonal) * std::sqrt(sum.div / sum.measure);
+    out.figure = out.roughness + out.compression;
     out.scale = sum.prescribed > 0 ? sum.prescribed : sum.largest;
     return out;
 }
@@ -179,9 +244,14 @@ void penalty_post_done(int32_t ie) {
     say(fio::fmt("(' WARNING ',A,': the penalty velocities may be off by',E10.3,' (root mean "
                  "square over the flow; largest prescribed speed',E10.3,')')",
                  ph, f.figure, f.scale));
-    say(fio::fmt("('    At LAMBDA',E10.3,' the penalty may lock these elements or make them "
-                 "oscillate: a smaller LAMBDA may come nearer; compare the figures.')",
-                 float(LAMBDA)));
+    if (f.compression > f.roughness)
+        say(fio::fmt("('    At LAMBDA',E10.3,' the penalty leaves the flow compressed (',E10.3,"
+                     "' of the figure): a larger LAMBDA holds it nearer to incompressible.')",
+                     float(LAMBDA), f.compression));
+    else
+        say(fio::fmt("('    At LAMBDA',E10.3,' the penalty may lock these elements or make them "
+                     "oscillate: a smaller LAMBDA may come nearer; compare the figures.')",
+                     float(LAMBDA)));
 }
 
 } // namespace korvid::solver

@@ -6,9 +6,9 @@
 
 namespace korvid::solver {
 
-// The figure for the elements of the penalty formulation (FLOW2D, TYPE 4, plane): the root mean
-// square, over the flow's area, of how far their velocities may be from the incompressible
-// flow, as the sum of
+// The figure for the elements of a penalty formulation (FLOW2D TYPE 4, plane; FLOW3D
+// tetrahedra and bricks): the root mean square, over the flow's area or volume, of how far their
+// velocities may be from the incompressible flow, as the sum of
 //   - C_P |grad u - G(grad u)| / sqrt(area): the part of the velocity gradient that the
 //     gradient averaged at the nodes does not hold (where oscillating or locked velocities
 //     show), carried to the velocities by the Poincare constant C_P of the bounding box;
@@ -22,6 +22,7 @@ namespace korvid::solver {
 struct PenaltyFigure {
     int32_t elements = 0;
     double figure = 0, scale = 0;
+    double roughness = 0, compression = 0; // the figure's two parts, as above
 };
 PenaltyFigure penalty_figure();
 

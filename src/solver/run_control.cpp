@@ -1,6 +1,7 @@
 // The model file of a solver run, journalled records and the stop on a fatal error.
 #include "solver/run_control.hpp"
 
+#include "core/element_groups.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "core/run_status.hpp"
@@ -55,6 +56,29 @@ struct Reached {
     int64_t store_words = 0; // the largest store a solve used
 } g_reached;
 
+// What can keep more digits in the flow phase depends on its elements: LAMBDA only where a
+// formulation reads it (FLOW2D 2, 4 and 5, FLOW3D); the forms of one pressure each (the linear
+// triangle and the bilinear quadrilateral of formulation 1) lock, and only another form helps.
+enum class FlowRemedy { Lambda, Form, Other };
+FlowRemedy flow_remedy() {
+    constexpr int32_t kFlow2D = 13, kFlow3D = 14;
+    bool locking = false;
+    const int32_t ne = std::clamp<int32_t>(core::NE, 0, core::kMaxElements);
+    for (int32_t e = 1; e <= ne; ++e) {
+        const int32_t g = core::egroup_of(e);
+        const int32_t kind = core::EGTAB(g, core::kEgEname), type = core::EGTAB(g, core::kEgType);
+        if (kind == kFlow3D || (kind == kFlow2D && (type == 2 || type == 4 || type == 5)))
+            return FlowRemedy::Lambda;
+        const int32_t mue = core::MUE(e);
+        locking = locking || (kind == kFlow2D && type == 1 && (mue == 4 || mue == 5));
+    }
+    return locking ? FlowRemedy::Form : FlowRemedy::Other;
+}
+
+constexpr const char* kFormAdvice =
+    "    Elements of one pressure each (MUE 4 or 5, formulation 1) lock the flow: take 6-node "
+    "triangles or 8- or 9-node quadrilaterals, the pressure at their corners.";
+
 // Phases that ran out of iterations unconverged: how often, and those already warned.
 struct RanOut {
     int32_t times = 0;
@@ -89,11 +113,14 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
                         "; the answer may be off by',E10.3,' of its largest value')",
                         ph, routine, acc.residual, steps, acc.bound),
                true);
-        if (flow)
+        const FlowRemedy remedy = flow ? flow_remedy() : FlowRemedy::Other;
+        if (remedy == FlowRemedy::Lambda)
             report(fio::fmt("('    Give the flow phase a smaller LAMBDA (now',E10.3,'): its "
                             "equations keep no digits in double precision either.')",
                             float(LAMBDA)),
                    true);
+        else if (remedy == FlowRemedy::Form)
+            report(kFormAdvice, true);
         else
             report("    Hold a fixed or transfer DOF on every part of the model: its equations "
                    "keep no digits in double precision either.",
@@ -139,9 +166,13 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
                         "' of its largest value')",
                         ph, acc.bound),
                true);
-        report(flow ? fio::fmt("('    A smaller LAMBDA (now',E10.3,') keeps more digits.')",
-                               float(LAMBDA))
-                    : std::string("    Fewer, larger elements keep more digits."),
+        const FlowRemedy remedy = flow ? flow_remedy() : FlowRemedy::Other;
+        report(remedy == FlowRemedy::Lambda
+                   ? fio::fmt("('    A smaller LAMBDA (now',E10.3,') keeps more digits.')",
+                              float(LAMBDA))
+               : remedy == FlowRemedy::Form ? std::string(kFormAdvice)
+                                            : std::string("    Fewer, larger elements keep more "
+                                                          "digits."),
                true);
     }
     ++g_reached.solves;

@@ -109,7 +109,7 @@ void HSTUBE(int32_t IE, const float T[4], int32_t IRC, int32_t IEG, float R[2], 
     const float ds = rcp(IRC, kRcAREA), D1 = rcp(IRC, kRcPERIM), tp = rcp(IRC, kRcZETA);
     const float sp = rcp(IRC, kRcKN), hp = rcp(IRC, kRcCEN), stp = rcp(IRC, kRcDUDY);
     const float sps = rcp(IRC, kRcJZ), theta = rcp(IRC, kRcPE), tt = rcp(IRC, kRcRA);
-    NP = egp(IEG, kEgTRANS);
+    NP = tube_passes(IEG);
     const int32_t nb = egp(IEG, kEgHYDR);
 
     const float f1 = theta > 25 && theta <= 35 ? 0.866f : 1.0f;
@@ -191,7 +191,7 @@ void HSTH(int32_t IE, const float T[4], int32_t IRC, int32_t IEG, float R[2], fl
     const float beta = rcp(IRC, kRcCEN), tt = rcp(IRC, kRcPERM), lt = rcp(IRC, kRcRA);
     const float dm = rcp(IRC, kRcZETA), lb = lt - rcp(IRC, kRcVOL);
     const int32_t nss = egp(IEG, kEgHEAT);
-    NP = egp(IEG, kEgTRANS);
+    NP = tube_passes(IEG);
 
     const float f1 = theta > 25 && theta <= 35 ? 0.866f : 1.0f;
     const int32_t nt = tube_count(egp(IEG, kEgSTRESS), ds, d2, tt, f1);

@@ -342,6 +342,7 @@ void StepSettling::start() {
     }
     watched_ = phases >= 2 && !kinds_.empty() && (DT() == 0.0f || !transient);
     last_.assign(kinds_.size(), 0.0), previous_.assign(kinds_.size(), -1.0);
+    whole_.assign(kinds_.size(), false);
     steps_ = 0;
 }
 
@@ -358,40 +359,51 @@ void StepSettling::after_step() {
     if (!watched_) return;
     const int32_t nd = node_count();
     for (size_t j = 0; j < kinds_.size(); ++j) {
-        double change = 0, size = 0;
+        double change = 0, size = 0, start = 0;
         for (int32_t n = 1; n <= nd; ++n)
             if (const int32_t i = dof_index(kinds_[j], n)) {
-                change += std::fabs(double(V3(i)) - before_[j * size_t(nd) + size_t(n - 1)]);
+                const float b = before_[j * size_t(nd) + size_t(n - 1)];
+                change += std::fabs(double(V3(i)) - b);
                 size += std::fabs(double(V3(i)));
+                start += std::fabs(double(b));
             }
-        previous_[j] = steps_ > 0 ? last_[j] : -1.0;
+        // A field that starts the step from zero changes whole: that change is no measure for
+        // the next one to fall by.
+        previous_[j] = steps_ > 0 && !whole_[j] ? last_[j] : -1.0;
         last_[j] = size > 0 ? change / size : 0.0;
+        whole_[j] = start == 0;
     }
     ++steps_;
 }
 
 void StepSettling::finish() const {
     if (!watched_ || steps_ == 0) return;
-    std::string changes, bounds;
+    // Each field's figure is its own: a field whose changes do not fall has none, and the figure
+    // of another field says nothing of it.
+    std::string changes, standing;
     double worst = 0;
+    int32_t falling = 0, over = 0;
     for (size_t j = 0; j < kinds_.size(); ++j) {
         const double tol = RALG(slots_[j]);
         if (!(last_[j] > tol)) continue;
+        ++over;
         changes += fio::fmt("(1X,A,' by',E10.3,' (tolerance',E10.3,')')", DOFNAME(kinds_[j]),
                             float(last_[j]), float(tol));
         // Changes that fall by a ratio r leave r/(1 - r) of the last one to come; before the
         // ratio has settled the last change itself is of the size of the error, so the figure
         // counts it too.
         const double r = previous_[j] > 0 ? last_[j] / previous_[j] : 1.0;
-        if (r < 1 && steps_ > 1)
+        if (r < 1 && steps_ > 1) {
             worst = std::max(worst, last_[j] / (1 - r));
-        else
-            worst = -1e30;
+            ++falling;
+        } else {
+            standing += " " + std::string(DOFNAME(kinds_[j]));
+        }
     }
     if (changes.empty()) return;
     report_line(" WARNING: the phases have not settled: the last of " + std::to_string(steps_) +
                 " steady steps changed" + changes);
-    if (worst >= 0)
+    if (falling == over)
         report_line(fio::fmt("('    The fields may be off by up to about',E10.3,' of their size; "
                              "more steps bring the phases together.')",
                              float(worst)));
@@ -400,9 +412,15 @@ void StepSettling::finish() const {
         // phases act on each other, so it cannot say how far they are from settled either.
         report_line("    One step cannot show whether they settle: the change of a second step "
                     "does.");
-    else
-        report_line("    The changes do not fall: more steps, or under-relaxation (RELFAKT), may "
-                    "bring the phases together.");
+    else {
+        report_line("    The changes of" + standing +
+                    " do not fall: more steps, or under-relaxation (RELFAKT), may bring the "
+                    "phases together.");
+        if (falling > 0)
+            report_line(fio::fmt("('    The fields whose changes fall may be off by up to about',"
+                                 "E10.3,' of their size.')",
+                                 float(worst)));
+    }
 }
 
 void BPHASE() {

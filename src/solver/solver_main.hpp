@@ -87,6 +87,7 @@ class StepSettling {
     std::vector<int32_t> kinds_, slots_;
     std::vector<float> before_;
     std::vector<double> last_, previous_;
+    std::vector<bool> whole_; // the field started the last step from zero
     int32_t steps_ = 0;
 };
 

@@ -1,14 +1,17 @@
 // THER: temperature of plane and axisymmetric field elements, with convection, Joule heat, plate
 // face exchange, sources and sinks, a theta time step and Robin edges with a fouling layer.
+#include "core/catalogue.hpp"
 #include "core/fixed_functions.hpp"
 #include "core/particles.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/user_functions.hpp"
 #include "solver/field_elements.hpp"
 #include "solver/plane_fields.hpp"
+#include "solver/run_control.hpp"
 #include "solver/theta_method.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +20,22 @@ namespace korvid::solver {
 using namespace fields;
 
 namespace {
+
+// With the sources off (OHMI 0) a plate's faces lose their term 2 ALPHA TE / HH and keep their
+// sink: they exchange heat with 0, not with TE. The rule stands; the user hears of it once a
+// run, with how far it may take the temperatures (the whole of TE: the field is linear in the
+// face temperature).
+bool g_faces_said = false;
+void faces_towards_zero(int32_t ie, double alpha, double te) {
+    if (g_faces_said) return;
+    g_faces_said = true;
+    report_line(fio::fmt("(' WARNING ',A,': OHMI=0 turns the sources off: the faces of E',I6,"
+                         "' (ALPHA',E10.3,') exchange heat with 0, not with TE=',E10.3)",
+                         core::PHNAME(3), ie, float(alpha), float(te)));
+    report_line(fio::fmt("('    The temperatures may be off by up to',E10.3,'; OHMI=1 makes "
+                         "the faces exchange with TE (and turns the other sources on).')",
+                         float(std::fabs(te))));
+}
 
 constexpr int32_t N9 = 9;
 constexpr int32_t kMaxPoints = 27;
@@ -157,6 +176,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     const int32_t heat = eg_param(e, kEgHeat), hsink = eg_param(e, kEgHsink);
     const double hh = rc_const(e, core::kRcHH), alf = rc_const(e, kRcAlpha);
     const double te = rc_const(e, kRcTe);
+    if (OHMI == 0 && axis == 0 && alf > 0 && te != 0) faces_towards_zero(e.ie, alf, te);
     double K[N9 * N9], C[N9 * N9], F[N9] = {};
     const int32_t gauss = eg_param(e, core::kEgGauss);
     const Rule& rule = plane_rule_of(n, gauss);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,13 @@ class KvdRoad : public korvid::test::FolderTest {
 
     std::string problem_;
 };
+
+// A number for a command line, with the nine digits of its single-precision reading.
+inline std::string num(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.9g", v);
+    return b;
+}
 
 // Command lines that set S to the value of DOF kind `kind` (value set 2, the solution) at the
 // node nearest to (x, y, z), and show it scaled by `scale` as NAME.

@@ -44,13 +44,22 @@ TEST_F(CoupledStepsRoad, UnsettledSteadyStepsWarnWithABoundOfTheirError) {
     // Before: " Natural convection (BUOY=0) disabled" while buoyancy drove the flow.
     EXPECT_TRUE(has_line("CAV.DBG", " Natural convection (BETA) enabled Gx=  0.00 Gy= -1.00 Gz=  "
                                     "0.00"));
-    for (int steps : {5, 10, 20}) {
+    // Each field's figure is its own. At 5 steps the velocities' changes still grow: no figure
+    // covers them (before, the temperature's 0.219 was said of all the fields). At 2 steps the
+    // velocities' only earlier change is the one from zero, which shows no rate either.
+    for (int steps : {2, 5, 10, 20}) {
         SCOPED_TRACE(steps);
         ASSERT_EQ(WEXITSTATUS(run("CAV", cavity(steps))), 0) << text("kvd.log");
         for (const std::string& where : {std::string("CAV.DBG"), std::string("kvd.log")})
             EXPECT_TRUE(contains(where, warning + std::to_string(steps) + " steady steps changed"))
                 << where;
         const double bound = bound_in(text("CAV.DBG"));
+        if (steps <= 5) {
+            EXPECT_TRUE(std::isnan(bound)) << text("CAV.DBG");
+            EXPECT_TRUE(contains("CAV.DBG", "    The changes of VX   VY   "))
+                << text("CAV.DBG");
+            continue;
+        }
         ASSERT_TRUE(std::isfinite(bound)) << text("CAV.DBG");
         EXPECT_LE(std::fabs(value("U") - settled) / settled, bound);
     }
@@ -61,7 +70,7 @@ TEST_F(CoupledStepsRoad, UnsettledSteadyStepsWarnWithABoundOfTheirError) {
     EXPECT_TRUE(has_line("CAV.DBG", "    One step cannot show whether they settle: the change of "
                                     "a second step does."))
         << text("CAV.DBG");
-    EXPECT_FALSE(contains("CAV.DBG", "The changes do not fall")) << text("CAV.DBG");
+    EXPECT_FALSE(contains("CAV.DBG", "do not fall")) << text("CAV.DBG");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // of 0, and creeping flow in volume elements of kvd's default group type, against exact fields.
 #include "kvd_road.hpp"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -100,6 +101,67 @@ TEST_F(FlowRoad, TetrahedraOfVolumesSolveCreepingFlow) {
     ASSERT_EQ(run("TETS", couette("SOLVE", "MVL 1,2,2,2,1,1,1,8,0,1,4")), 0);
     EXPECT_TRUE(contains("$KALVEN.OUT", "FLOW FMFRIN(     48 elements)"));
     EXPECT_NEAR(value("E"), 0.0, 1e-3);
+}
+
+// Poiseuille flow VX = 4 z (1 - z) held on every face of the unit cube of 5 x 5 x 5 bricks: the
+// incompressible flow is the profile itself, with a pressure that falls along x. The penalty
+// formulation holds the divergence only as well as LAMBDA lets it: at LAMBDA 1 it was 35 % off
+// with no word. Over LAMBDA 1 to 1E6 the run is within a tenth of the largest speed of the
+// profile, or says so with a figure no smaller than its root-mean-square error; where the flow is
+// left compressed, the advice is a larger LAMBDA. Shows E, the largest difference from the
+// profile over the nodes, and S, the sum of its squares.
+std::string poiseuille_cube(const std::string& lambda) {
+    return "ANALYS 2\nEGROUP 1,14\nPT 1,0,0,0\nPT 2,1,0,0\nPT 3,1,1,0\nPT 4,0,1,0\n"
+           "PT 5,0,0,1\nPT 6,1,0,1\nPT 7,1,1,1\nPT 8,0,1,1\nVL8PT 1,1,2,3,4,5,6,7,8\n"
+           "MVL 1,5,5,5,1,1,1,8\nNMERGE\nVISC(1):=1\nLAMBDA:=" +
+           lambda +
+           "\nI:=0\n#LOOP BC ND\nI:=I+1\nB:=MIN(XND(I),1-XND(I),YND(I),1-YND(I),ZND(I),1-ZND(I))"
+           "\n#IF B<1E-4\nNF I,9,-1,4*ZND(I)*(1-ZND(I))\nNF I,10,-1,0\nNF I,11,-1,0\n#ENDIF\n"
+           "#LABEL BC\nSOLVE 0,1,0,0,0,1,0\nI:=0\nE:=0\nS:=0\n#LOOP ERR ND\nI:=I+1\n"
+           "D:=V2(LPU(9)+I)-4*ZND(I)*(1-ZND(I))\nE:=MAX(E,ABS(D))\nS:=S+D*D\n#LABEL ERR\n"
+           "N:=ND\nDISP E,S,N\n";
+}
+
+TEST_F(FlowRoad, PenaltyFlowInVolumesIsRightOrWarnedWithABound) {
+    const std::string warning = " WARNING FLOW: the penalty velocities may be off by";
+    int warned_runs = 0;
+    for (const char* lambda : {"1", "3", "10", "100", "1E3", "1E4", "1E6"}) {
+        SCOPED_TRACE(std::string("LAMBDA ") + lambda);
+        ASSERT_EQ(run("CUBE", poiseuille_cube(lambda)), 0) << text("kvd.log");
+        const double largest = value("E"), rms = std::sqrt(value("S") / value("N"));
+        double figure = std::nan("");
+        for (const std::string& l : lines("CUBE.DBG"))
+            if (const size_t at = l.find(warning); at != std::string::npos)
+                figure = std::stod(l.substr(at + warning.size()));
+        if (largest > 0.1) {
+            ASSERT_TRUE(std::isfinite(figure)) << "off by " << largest << " and not warned";
+            EXPECT_GE(figure, rms);
+            EXPECT_TRUE(contains("CUBE.DBG", "a larger LAMBDA holds it nearer to incompressible"));
+        }
+        warned_runs += std::isfinite(figure) ? 1 : 0;
+    }
+    EXPECT_LT(warned_runs, 7) << "a penalty that holds the flow is not warned of";
+}
+
+// Axisymmetric Poiseuille flow u = 1 - r^2 in a pipe of radius 1 and length 2, of 3-node
+// triangles with no Gauss order given, the profile held at the inlet, the wall at rest, the axis
+// (r = 0) a line of symmetry: the centroid rule the rule routine gives for an order below 1
+// carries it. Before, the default three mid-side points put a point on the axis, where 1/r has
+// no value: "FMFRON(0) found no solution". Shows E, the largest difference from the profile.
+TEST_F(FlowRoad, AxisymmetricTrianglesWithNoGaussOrderCarryPoiseuilleFlow) {
+    for (int type : {4, 5}) {
+        SCOPED_TRACE(type);
+        const std::string s =
+            "ANALYS 2\nEGROUP 1,13,0,0,1," + std::to_string(type) +
+            "\nVISC(1):=1\nDENS(1):=1\nLAMBDA:=1E4\nPT 1,0,0\nPT 2,2,0\nPT 3,2,1\nPT 4,0,1\n"
+            "SF4PT 1,1,2,3,4\nMSF 1,8,4,1,1,3,0\nI:=0\n#LOOP BC ND\nI:=I+1\n"
+            "#IF YND(I)<1E-4\nNF I,10,-1,0\n#ENDIF\n#IF YND(I)>0.9999\nNF I,9,-1,0\n"
+            "NF I,10,-1,0\n#ENDIF\n#IF XND(I)<1E-4\nNF I,9,-1,1-YND(I)*YND(I)\nNF I,10,-1,0\n"
+            "#ENDIF\n#LABEL BC\nSOLVE 0,1,0,0,0,1,0\nI:=0\nE:=0\n#LOOP ERR ND\nI:=I+1\n"
+            "E:=MAX(E,ABS(V2(LPU(9)+I)-(1-YND(I)*YND(I))))\n#LABEL ERR\nDISP E\n";
+        ASSERT_EQ(run("AXI", s), 0) << text("kvd.log");
+        EXPECT_LT(value("E"), 0.01);
+    }
 }
 
 } // namespace

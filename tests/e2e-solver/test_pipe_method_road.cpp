@@ -13,11 +13,7 @@ namespace {
 using korvid::e2e::KvdRoad;
 using PipeMethodRoad = KvdRoad;
 
-std::string num(double v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.9g", v);
-    return b;
-}
+using korvid::e2e::num;
 
 // The SOLVE line: steady, one step, or a transient run long enough for the stream to pass
 // many times (implicit steps of many transit times).
@@ -31,6 +27,7 @@ struct Exchanger {
     int elements;
     double length;
     std::string steps = ""; // the transient SOLVE's steps and time step, when not the default
+    bool marked_outlets = true; // enthalpy balancing: the outlets' TEMP status 21
 };
 
 // Hot water enters pipe 1 at x = 0 at 90, cold water pipe 2 at 10 (at x = L in counter flow,
@@ -53,7 +50,8 @@ std::string exchanger(const Exchanger& x) {
          p2 + "\nNFPT " + std::to_string(cold_out) + ",12,-1,0\nNFPT 1,1,-1,90\nNFPT " +
          std::to_string(cold_in) + ",1,-1,10\n";
     // Enthalpy balancing books the outflow only at outlets marked above 20.
-    if (x.hepi == 1) s += "NFPT 2,1,21,0\nNFPT " + std::to_string(cold_out) + ",1,21,0\n";
+    if (x.hepi == 1 && x.marked_outlets)
+        s += "NFPT 2,1,21,0\nNFPT " + std::to_string(cold_out) + ",1,21,0\n";
     // The characteristics method moves the streams over a step and exchanges at rest: its
     // steps stay below the time the streams take through an element.
     s += "HEPI:=" + std::to_string(x.hepi) + "\n" +
@@ -122,6 +120,70 @@ TEST_F(PipeMethodRoad, DoublePipeExchangerGivesTheEffectivenessOfItsNtu) {
         EXPECT_NEAR(value("H"), hot, tolerance);
         EXPECT_NEAR(value("C"), cold, tolerance);
     }
+}
+
+// Enthalpy balancing with the outlets left free books no outflow there: the exchanger's
+// outlets grew without bound (0.78E12 / 0.51E12 at 50 elements, exit 0), since the check of the
+// network's ends took the exchanger's couplings for network elements and every pipe end for a
+// shared node. It is refused by name at any number of elements, steady and transient.
+TEST_F(PipeMethodRoad, EnthalpyBalancedExchangerWithFreeOutletsIsRefusedByName) {
+    for (int n : {5, 40, 200})
+        for (bool transient : {false, true}) {
+            SCOPED_TRACE(std::to_string(n) + (transient ? " elements, transient" : " elements"));
+            Exchanger x{1, true, transient, n, 10};
+            x.marked_outlets = false;
+            EXPECT_NE(WEXITSTATUS(run("HX", exchanger(x))), 0) << text("kvd.log");
+            // The hot stream's outlet, at x = 10 on pipe 1, is named with its element.
+            EXPECT_TRUE(contains("HX.DBG", "ends the network at E")) << text("HX.DBG");
+            EXPECT_TRUE(contains("HX.DBG", "give an outlet a TEMP status of 21 or more"))
+                << text("HX.DBG");
+            EXPECT_FALSE(std::fabs(value("H")) > 100) << "no runaway outlet is shown";
+        }
+}
+
+// A shell-and-tube exchanger (RCSTUB, segmental baffles) of 1 to 4 tube passes between two
+// streams that pass through it alone (the pipes beside it are 0.1 mm wide), enthalpy balanced:
+// hot water at 90 in the shell, cold at 10 in the tubes, counter-current. Its outlets are those
+// of the effectiveness P it computes for its pass count, H = 90 - 80 P and C = 10 + 80 P |W1/W2|,
+// steady at a time step of 0 and transient to the steady state. Before, the pass count sat in
+// TRANS: 1 or 3 passes made the exchanger transient, and at a time step of 0 "An equation has no
+// coefficients". Shows P, W, V (the effectiveness and the two capacity flows of the exchanger,
+// its element parameters 11, 9, 10) and the outlets H and C.
+std::string shell_and_tube(int passes, bool transient) {
+    std::string s = "ANALYS 1\nHEPI:=1\nEGROUP 1,1\nRCONST 1,1,0.0001,1E-5\n"
+                    "RCONST 2,1,0.0001,1E-5\nRCSTUB 2,3,1,2," +
+                    std::to_string(passes) +
+                    ",0,10,0.02,0.002,3,0.3,0.32,0.25,0.005,0.2,0.0004,0.002,30,0.025,1E-5,50\n"
+                    "BL:=0\nTAUD:=0\nPT 1,0,0\nPT 2,3,0\nPT 3,0,0.1\nPT 4,3,0.1\n"
+                    "CR2PT 1,1,2\nCR2PT 2,3,4\nMCR2 1,2,1,1,2,1,2,3,1,2\n"
+                    "NFPT 1,12,-1,3000\nNFPT 2,12,-1,0\nNFPT 4,12,-1,2000\nNFPT 3,12,-1,0\n"
+                    "NFPT 1,1,-1,90\nNFPT 4,1,-1,10\nNFPT 2,1,21,0\nNFPT 3,1,21,0\n";
+    if (transient) s += "TRANS(1):=1\nTRANS(2):=1\n";
+    s += solve(transient, "40,1");
+    return s + "P:=E1(3+400000)\nW:=E1(3+320000)\nV:=E1(3+360000)\nH:=0\nC:=0\nI:=0\n"
+               "#LOOP NOD ND\nI:=I+1\n#IF ABS(XND(I)-3)+ABS(YND(I))<1E-4\n"
+               "H:=V2(LPU(TEMP)+I)\n#ENDIF\n#IF ABS(XND(I))+ABS(YND(I)-0.1)<1E-4\n"
+               "C:=V2(LPU(TEMP)+I)\n#ENDIF\n#LABEL NOD\nDISP P,W,V,H,C\n";
+}
+
+TEST_F(PipeMethodRoad, ShellAndTubeExchangerOfAnyPassCountSteadyAndTransient) {
+    std::vector<double> effectiveness;
+    for (bool transient : {false, true})
+        for (int passes = 1; passes <= 4; ++passes) {
+            SCOPED_TRACE(std::to_string(passes) + (transient ? " passes, transient" : " passes"));
+            ASSERT_EQ(WEXITSTATUS(run("ST", shell_and_tube(passes, transient))), 0)
+                << text("kvd.log");
+            EXPECT_FALSE(contains("ST.DBG", "no coefficients")) << text("ST.DBG");
+            const double P = value("P"), ratio = std::fabs(value("W") / value("V"));
+            ASSERT_GT(P, 0);
+            ASSERT_LT(P, 1);
+            EXPECT_NEAR(value("H"), 90 - 80 * P, 0.05);
+            EXPECT_NEAR(value("C"), 10 + 80 * P * ratio, 0.05);
+            if (!transient)
+                effectiveness.push_back(P);
+            else
+                EXPECT_NEAR(P, effectiveness[size_t(passes - 1)], 1e-4) << "the steady state";
+        }
 }
 
 // A pipe with no exchange keeps the inlet temperature to its outlet, steady and transient, by

@@ -123,4 +123,37 @@ TEST_F(DofAtPoints, EveryNodeOfTheRingHasItsValue) {
     EXPECT_EQ(shown("RING.DBG", "H"), 0.0);
 }
 
+using FinRoad = KvdRoad;
+
+// A plate fin 0.1 m long and 2 mm thick (KX 200) from a base held at 100, its two faces at
+// ALPHA 50 to the surroundings at TE 20, its tip and sides insulated: the fin's closed form
+// T = TE + (Tb - TE) cosh(m (L - x)) / cosh(m L), m^2 = 2 ALPHA / (KX HH). With the sources off
+// (OHMI 0, the default) the face term 2 ALPHA TE / HH goes with them, and the faces exchange
+// with 0: the same form with TE = 0, which the run keeps, saying so once, with the figure that
+// bounds the difference (before, "Sources disabled" only, and 75.24 for 79.57 on the case found).
+TEST_F(FinRoad, FacesExchangeWithTeOrTheRunSaysTheyDoNot) {
+    const double L = 0.1, m = std::sqrt(2 * 50 / (200 * 0.002)), tb = 100;
+    const std::string warning =
+        " WARNING THER: OHMI=0 turns the sources off: the faces of E     1 (ALPHA 0.500E+02)"
+        " exchange heat with 0, not with TE= 0.200E+02";
+    for (int ohmi : {0, 1}) {
+        SCOPED_TRACE(ohmi);
+        const std::string s = "ANALYS 1\nEGROUP 1,12\nRCONST 1,12,0.002,50,20\nKX(1):=200\n"
+                              "OHMI:=" +
+                              std::to_string(ohmi) +
+                              "\nPT 1,0,0\nPT 2,0.1,0\nPT 3,0.1,0.01\nPT 4,0,0.01\n"
+                              "SF4PT 1,1,2,3,4\nMSF 1,40,2,1,1,8,0\nNFCR 4,1,-1,100,100,100\n"
+                              "SOLVE 0,1,0,0,0,0,1\n" +
+                              korvid::e2e::show_node_value("T", 1, L, 0.005, 0, 1);
+        ASSERT_EQ(kvd("FIN", s), 0) << text("kvd.log");
+        const double te = ohmi == 0 ? 0.0 : 20.0;
+        EXPECT_NEAR(shown("FIN.DBG", "T"), te + (tb - te) / std::cosh(m * L), 0.01);
+        EXPECT_EQ(has_line("FIN.DBG", warning), ohmi == 0) << text("FIN.DBG");
+        if (ohmi == 0)
+            EXPECT_TRUE(has_line("FIN.DBG", "    The temperatures may be off by up to 0.200E+02;"
+                                            " OHMI=1 makes the faces exchange with TE (and turns"
+                                            " the other sources on)."));
+    }
+}
+
 } // namespace

@@ -173,13 +173,15 @@ TEST_F(GroupCommands, HeatExchangerForms) {
               (std::vector<float>{6, 9, 12}));
     EXPECT_EQ((Ints{NEG(), NRC(), IEGACT(), IRCACT()}), (Ints{2, 3, 2, 3}));
 
+    // The tube passes go to a parameter of their own (17): TRANS stays the time switch.
     run({numbered("RCSTUB 4,5", 21)});
-    EXPECT_EQ((Ints{EGTAB(4, 6), EGTAB(4, 2), EGTAB(4, 5), EGTAB(4, 7)}), (Ints{12, 5, 6, 7}));
+    EXPECT_EQ((Ints{EGTAB(4, 6), EGTAB(4, 17), EGTAB(4, 5), EGTAB(4, 7), EGTAB(4, 2)}),
+              (Ints{12, 5, 6, 7, 0}));
     EXPECT_EQ((std::vector<float>{RCTAB(5, 2), RCTAB(5, 1), RCTAB(5, 13), RCTAB(5, 4)}),
               (std::vector<float>{8, 9, 10, 21}));
 
     run({numbered("RCSTH 5,6", 23)});
-    EXPECT_EQ((Ints{EGTAB(5, 6), EGTAB(5, 2), EGTAB(5, 8)}), (Ints{13, 6, 8}));
+    EXPECT_EQ((Ints{EGTAB(5, 6), EGTAB(5, 17), EGTAB(5, 8), EGTAB(5, 2)}), (Ints{13, 6, 8, 0}));
     EXPECT_EQ((std::vector<float>{RCTAB(6, 1), RCTAB(6, 12), RCTAB(6, 11)}),
               (std::vector<float>{9, 16, 23}));
 

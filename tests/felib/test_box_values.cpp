@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace korvid;
 using namespace korvid::core;
@@ -90,15 +91,18 @@ TEST_F(BoxValues, DofAtPoints) {
     }
     EXPECT_TRUE(messages.lines().empty());
 
-    // In a flat element a z offset weighs as length: node 2 is no longer hit exactly.
+    // The square's own bilinear functions read its linear field exactly anywhere in it, and a
+    // z offset plays no part in a flat element (inverse-distance weighting gave 8.5037 for 7.5
+    // at (2.5, 0.5), and weighed the offset as length).
     int32_t iel;
     float v;
     DOFINT(kTemp, 3, 2, 0, 0.5f, iel, v);
-    const float d[4] = {0.5f, std::sqrt(1.25f), std::sqrt(2.25f), std::sqrt(1.25f)};
-    const float t[4] = {temp(2, 0), temp(4, 0), temp(4, 2), temp(2, 2)};
-    float num = 0, den = 0;
-    for (int i = 0; i < 4; ++i) num += t[i] / d[i], den += 1 / d[i];
-    EXPECT_NEAR(v, num / den, 1e-5f);
+    EXPECT_NEAR(v, temp(2, 0), 1e-5f);
+    for (const auto& [x, y] : {std::pair{2.5f, 0.5f}, {3.9f, 1.7f}, {2.01f, 1.99f}}) {
+        DOFINT(kTemp, 3, x, y, 0, iel, v);
+        EXPECT_EQ(iel, 2);
+        EXPECT_NEAR(v, temp(x, y), 2e-5f) << x << "," << y;
+    }
 
     // A box without an element.
     DOFINT(kTemp, 3, 1.5f, 1.5f, 0, iel, v);

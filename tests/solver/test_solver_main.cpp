@@ -3,6 +3,8 @@
 #include "solver/solver_main.hpp"
 
 #include "solver/element_registry.hpp"
+#include "solver/run_control.hpp"
+#include "solver/run_settings.hpp"
 #include "solver/stress_elements.hpp"
 #include "solver_fixture.hpp"
 
@@ -134,4 +136,42 @@ TEST_F(Phases, EnthalpiesFromInitialTemperatures) {
     core::V3(at(kTEMP, 1)) = 1;
     BPHASE();
     EXPECT_FLOAT_EQ(core::V3(core::kMaxNodes + 1), 1000.0f);
+}
+
+// What keeps more digits in the flow phase is said by what its elements are: LAMBDA only where a
+// formulation reads it; the linear triangles of one pressure each (formulation 1, MUE 4) lock,
+// and only another form helps (before: "A smaller LAMBDA ... keeps more digits" for them too).
+TEST_F(Phases, AnIllConditionedFlowIsAdvisedByItsElements) {
+    struct Case {
+        int32_t kind, type, mue;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {13, 1, 4, "    Elements of one pressure each (MUE 4 or 5, formulation 1) lock the flow: "
+                   "take 6-node triangles or 8- or 9-node quadrilaterals, the pressure at their "
+                   "corners."},
+        {13, 4, 4, "    A smaller LAMBDA (now 0.100E+08) keeps more digits."},
+        {14, 0, 8, "    A smaller LAMBDA (now 0.100E+08) keeps more digits."},
+        {13, 1, 6, "    Fewer, larger elements keep more digits."},
+    };
+    felib::FrontAccuracy acc;
+    acc.sensitive = true;
+    acc.bound = 0.05;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advice);
+        core::clear_area();
+        core::SETCOM();
+        group(1, c.kind);
+        core::EGTAB(1, core::kEgType) = c.type;
+        core::NE = 1;
+        core::IEGE(1) = 1;
+        core::MUE(1) = c.mue;
+        LAMBDA = 1e7f;
+        ::testing::internal::CaptureStderr();
+        // Each case's phase name is new: the warning is given once per phase and run.
+        const std::string phase = "FLOW" + std::to_string(c.kind * 100 + c.type * 10 + c.mue);
+        solve_reached(phase, "FMFRON", true, acc);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(std::string(c.advice) + "\n"), std::string::npos) << said;
+    }
 }
