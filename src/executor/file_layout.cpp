@@ -184,6 +184,11 @@ class Engine {
             int32_t i = 0;
             if (!integer_text(t) || !fio::read_list(t, i).ok()) return unreadable_here();
             v = i;
+            // A count that must be one of the model's: the file is another model's.
+            if (f.lo && f.hi && f.lo(r_) == f.hi(r_) && v != double(f.lo(r_)))
+                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
+                                                 " is not the " + std::to_string(f.lo(r_)) + " " +
+                                                 std::string(f.limit));
             if (f.lo && v < double(f.lo(r_)))
                 return content(in_.number(), std::string(f.name) + " " + std::string(t) +
                                                  " is below " + std::to_string(f.lo(r_)));
@@ -325,7 +330,8 @@ std::span<const Declared> declared_layouts() {
         {"READ 1", &kNodesLayout},        {"READ 1", &kSimplifiedNodesLayout},
         {"READ 2", &kElementsLayout},     {"READ 3", &kGroupsLayout},
         {"READ 4", &kEparLayout},         {"READ 5", &kGeometryLayout},
-        {"READ 6", &kObservationsLayout},
+        {"READ 6", &kObservationsLayout}, {"READ 11", &kNodalValuesLayout},
+        {"READTS", &kNodalValuesLayout},
     };
     return kDeclared;
 }

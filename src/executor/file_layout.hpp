@@ -167,6 +167,6 @@ std::span<const Declared> declared_layouts();
 
 // The layouts, beside their readers.
 extern const Layout kNodesLayout, kSimplifiedNodesLayout, kElementsLayout, kGroupsLayout,
-    kEparLayout, kGeometryLayout, kObservationsLayout;
+    kEparLayout, kGeometryLayout, kObservationsLayout, kNodalValuesLayout;
 
 } // namespace korvid::executor::layout

@@ -276,11 +276,16 @@ std::string out_of_range(const std::vector<std::string>& lines, size_t first,
                                  " is beyond the " + std::to_string(kMostCode) +
                                  " steps a run can take");
         }
-        for (const char* key : {"MIN=", "MAX=", "RELFAKT=", "DEFAULT="})
-            if (rest.find(key) != std::string::npos && !std::isfinite(real_key(rest, key)))
-                return at(k, "parameter " + std::to_string(i) + " " + key +
-                                 (key_text(rest, key, text) ? text : std::string()) +
-                                 " is not a finite number of single precision");
+        for (const char* key : {"MIN=", "MAX=", "RELFAKT=", "DEFAULT="}) {
+            if (!key_text(rest, key, text) || text.empty()) continue;
+            float v = 0.0f;
+            const char* from = text.data() + (text.starts_with('+') ? 1 : 0);
+            const auto got = std::from_chars(from, text.data() + text.size(), v);
+            if (got.ec == std::errc::result_out_of_range ||
+                (got.ec == std::errc() && !std::isfinite(v)))
+                return at(k, "parameter " + std::to_string(i) + " " + key + text +
+                                 " is no finite number of single precision");
+        }
     }
     return {};
 }

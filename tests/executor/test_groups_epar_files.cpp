@@ -146,13 +146,13 @@ TEST_F(FilesEpar, IntegerSlotsAndPerKindCounts) {
 // drop elements, or give parameters to elements the model does not have) refuses it whole.
 TEST_F(FilesEpar, TheCountIsTheModelsElementCount) {
     read_text("S.EPA", "\n 2 x\n\n head\n 1 1 2 3\n 2 4\n", RELPAR);
-    EXPECT_EQ(messages(), Lines{"6: ERROR: line 2 of S.EPA: element count 2 is below 3; the model "
-                                "is kept as it was."});
+    EXPECT_EQ(messages(), Lines{"6: ERROR: line 2 of S.EPA: element count 2 is not the 3 elements "
+                                "of the model; the model is kept as it was."});
     EXPECT_EQ(NE(), 3);
     EXPECT_EQ(EPAR(1, 3), 1.5f);
     console->lines.clear();
     read_text("B.EPA", "\n 40001 x\n\n head\n", RELPAR);
-    EXPECT_EQ(console->lines, Lines{" ERROR: line 2 of B.EPA: element count 40001 is beyond the 3 "
+    EXPECT_EQ(console->lines, Lines{" ERROR: line 2 of B.EPA: element count 40001 is not the 3 "
                                     "elements of the model; the model is kept as it was."});
     EXPECT_EQ(NE(), 3);
 }

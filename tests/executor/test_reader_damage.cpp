@@ -1,6 +1,7 @@
 // Damaged model files, made from the model's own written files by mutations generated from each
 // reader's declared layout: every one is read whole or refused with its line, and a refused file
 // leaves every word of the model area as it was.
+#include "executor/cfd_import.hpp"
 #include "executor/elements_file.hpp"
 #include "executor/epar_file.hpp"
 #include "executor/file_layout.hpp"
@@ -34,6 +35,8 @@ struct Reader {
 };
 
 void write_simplified(int32_t u);
+void write_nodal_values(int32_t u);
+void read_nodal_values(int32_t u) { executor::READCONC(u, 1, 1); }
 
 const Reader kReaders[] = {
     {"READ 1", &layout::kNodesLayout, executor::WRNOD, executor::RENOD, "M.NOD"},
@@ -43,6 +46,7 @@ const Reader kReaders[] = {
     {"READ 4", &layout::kEparLayout, executor::WREPAR, executor::RELPAR, "M.EPA"},
     {"READ 5", &layout::kGeometryLayout, executor::WPCS, executor::RPCS, "M.PCS"},
     {"READ 6", &layout::kObservationsLayout, executor::WRDAT, executor::REDAT, "M.DAT"},
+    {"READ 11", &layout::kNodalValuesLayout, write_nodal_values, read_nodal_values, "M.RES"},
 };
 
 // What a mutation must give: a refusal, or either a refusal or a reading that fits.
@@ -121,7 +125,8 @@ Shape shape_of(const layout::Layout& l, const Lines& text) {
         }
         case layout::Kind::Rows:
             s.numbered = s.numbered || (!r.statements[0].fields.empty() &&
-                                        r.statements[0].fields[0].kind == layout::Num::Int);
+                                        r.statements[0].fields[0].kind == layout::Num::Int &&
+                                        r.statements[0].fields[0].hi);
             for (int64_t k = 0; k < counts.at(size_t(r.count)); ++k) {
                 s.row_starts.insert(line);
                 for (size_t st = 0; st < r.statements.size(); ++st) s.row_lines.insert(line++);
@@ -221,6 +226,15 @@ std::string normal(std::string text) {
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     return join(lines);
+}
+
+// A nodal-value file of the first DOF kind's values.
+void write_nodal_values(int32_t u) {
+    (void)fio::write_line(u, " nodal values");
+    (void)fio::write_fmt(u, "(I6)", ND());
+    (void)fio::write_line(u, " node value");
+    (void)fio::write_line(u, "");
+    for (int32_t i = 1; i <= ND; ++i) (void)fio::write_fmt(u, "(I6,E11.3)", i, V1(LPU(1) + i));
 }
 
 // The simplified nodes file: the count, then x, y, z and the first value of each node.
@@ -345,7 +359,8 @@ TEST_F(ReaderDamage, EveryDeclaredLayoutIsDamaged) {
         EXPECT_FALSE(d.layout->format_message.empty()) << d.reader;
         EXPECT_TRUE(damaged.count(d.layout)) << d.reader << " is not damaged by the test";
     }
-    for (const char* kind : {"READ 1", "READ 2", "READ 3", "READ 4", "READ 5", "READ 6"})
+    for (const char* kind :
+         {"READ 1", "READ 2", "READ 3", "READ 4", "READ 5", "READ 6", "READ 11", "READTS"})
         EXPECT_TRUE(declared.count(kind)) << kind << " has no declared layout";
 }
 

@@ -258,6 +258,19 @@ namespace {
 // A regression code is a treatment (1 to 3) or a number of scan steps: one beyond a million is
 // no number a run can take (the scheme's colour and the scan would overflow), and the file is
 // refused with its line; codes within the range are kept as written.
+TEST_F(Model, BoundsThatAreNoNumberOfSinglePrecisionRefuseTheFile) {
+    for (const char* bound : {"MAX=1E39", "MAX=-1E39", "MAX=NaN", "MAX=inf"}) {
+        read_model(kOneTank);
+        PMAX(1) = 77.0f;
+        const int32_t faults = core::fault_count();
+        std::string text(kOneTank);
+        text.replace(text.find("MAX=10"), 6, bound);
+        read_model(text);
+        EXPECT_EQ(core::fault_count(), faults + 1) << bound;
+        EXPECT_EQ(PMAX(1), 77.0f) << bound;
+    }
+}
+
 TEST_F(Model, RegressionCodesBeyondTheirRangeRefuseTheFile) {
     const struct {
         const char* written;
