@@ -7,6 +7,7 @@
 #include "executor/file_layout.hpp"
 #include "executor/geometry_file.hpp"
 #include "executor/groups_file.hpp"
+#include "executor/mesh_imports.hpp"
 #include "executor/nodes_file.hpp"
 #include "executor/observation_files.hpp"
 
@@ -345,6 +346,22 @@ TEST_F(ReaderDamage, EveryMutationIsReadWholeOrRefusedWithItsLine) {
             }
         }
     }
+}
+
+// The mesh imports (READ 9, READ 10) take no declared layout: an empty file, garbage or bytes
+// that are no text import nothing, said as a fault, and leave the model as it was.
+TEST_F(ReaderDamage, MeshImportsOfNothingAreFaults) {
+    keep();
+    for (void (*import)(int32_t) : {executor::READCOSM, executor::READPATR})
+        for (const std::string& text : {std::string(), std::string("garbage 1 2 3\nmore\n"),
+                                        std::string("\x01\0\x7f\n", 4)}) {
+            new_command_line();
+            const int32_t faults = fault_count();
+            read_text("M.MOD", text, import);
+            EXPECT_EQ(fault_count(), faults + 1) << text;
+            EXPECT_TRUE(as_kept()) << text;
+            put_back();
+        }
 }
 
 // Every layout the readers declare is damaged above, and every model file the READ command
