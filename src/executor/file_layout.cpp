@@ -64,6 +64,7 @@ class Engine {
         while (take(line))
             if (!blank(line))
                 return content(in_.number(), "a line beyond what the file's counts give");
+        if (bad_) return false;
         r_.last_line = in_.number();
         return !in_.failed() || unreadable();
     }

@@ -158,6 +158,8 @@ std::vector<Mutant> mutants(const layout::Layout& l, const std::string& whole) {
     out.push_back({"CR line ends", join(text, "\r"), Expect::Same});
     out.push_back({"CR LF line ends", join(text, "\r\n"), Expect::Same});
     out.push_back({"a blank line after the last", whole + "   \n", Expect::Same});
+    out.push_back(
+        {"binary bytes after the last line", whole + std::string("\0\n", 2), Expect::Refused});
     const bool open_end = l.records.back().kind == layout::Kind::TextToEnd;
     out.push_back({"a line after the last", whole + "  1  2  3\n",
                    open_end ? Expect::Same : Expect::Refused});
