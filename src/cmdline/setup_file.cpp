@@ -2,6 +2,7 @@
 #include "cmdline/setup_file.hpp"
 
 #include "cmdline/command_items.hpp"
+#include "core/command_faults.hpp"
 #include "core/procedure_interp.hpp"
 #include "core/text_utils.hpp"
 #include "core/tokeniser.hpp"
@@ -9,8 +10,11 @@
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace korvid::cmdline {
 
@@ -20,10 +24,50 @@ namespace {
 
 constexpr std::string_view kSetupName = "$KORVID.CMD";
 
+// The lines of the setup file, read whole before the tables take any of them; a line end is a
+// line feed, a carriage return and a line feed, or a carriage return alone.
+std::vector<std::string> g_lines;
+size_t g_next = 0;
+
 bool next_line(std::string& line) {
-    if (!fio::read_line(kSetupUnit, line).ok()) return false;
+    if (g_next >= g_lines.size()) return false;
+    line = g_lines[g_next++];
     if (line.size() > size_t(kLineLength)) line.resize(kLineLength);
     return true;
+}
+
+// The file's lines, or the reason it is not read, with its line.
+std::string read_whole(std::vector<std::string>& lines) {
+    lines.clear();
+    std::string raw;
+    while (fio::read_line(kSetupUnit, raw).ok()) {
+        size_t from = 0;
+        for (size_t cr; (cr = raw.find('\r', from)) != std::string::npos; from = cr + 1)
+            lines.push_back(raw.substr(from, cr - from));
+        if (from < raw.size() || from == 0) lines.push_back(raw.substr(from));
+    }
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string& l = lines[k];
+        const auto bad = std::find_if(l.begin(), l.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return (u < 0x20 && c != '\t' && c != '\f') || u == 0x7f;
+        });
+        const std::string at = "line " + std::to_string(k + 1) + " of the setup file ";
+        if (bad != l.end()) return at + "holds bytes that are no text";
+        // A prompt's default that is no finite number would be offered and run with.
+        const size_t colon = l.find(':');
+        if (colon == std::string::npos || colon == 0) continue;
+        const size_t from = l.find_first_not_of(' ', colon + 1);
+        if (from == std::string::npos) continue;
+        static const std::regex kNumber(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([EeDd][+-]?[0-9]+)?)");
+        if (!std::regex_match(l.substr(from, l.find(' ', from) - from), kNumber)) continue;
+        float value = 0.0f;
+        int32_t st = 0;
+        TAKERD(l, static_cast<int32_t>(l.size()), static_cast<int32_t>(colon) + 1, value, st);
+        if (st <= 0 || !std::isfinite(value))
+            return at + "gives a default that is no number of single precision";
+    }
+    return {};
 }
 
 std::string upper_line(const std::string& line) {
@@ -141,7 +185,13 @@ void CMD() {
     if (name.empty()) {
         fio::write_list(fio::kConsole,
                         "Unable to find setup file $KORVID.CMD. Default settings are used.");
+    } else if (const std::string bad = read_whole(g_lines); !bad.empty()) {
+        fio::close_unit(kSetupUnit);
+        g_lines.clear();
+        core::report_fault(" ERROR: " + bad + " (" + name +
+                           "): it is not read, and the commands and models stay as they were");
     } else {
+        g_next = 0;
         NEXTCMD = 0;
         NMOD = 0;
         bool commands_warned = false, models_warned = false;
@@ -159,6 +209,7 @@ void CMD() {
             }
         }
         fio::close_unit(kSetupUnit);
+        g_lines.clear();
     }
     fio::write_fmt(fio::kConsole, "(5X,A,I3)", "Number of RTD models:", NMOD());
 }

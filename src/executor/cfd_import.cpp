@@ -4,6 +4,7 @@
 
 #include "core/command_faults.hpp"
 
+#include "executor/file_layout.hpp"
 #include "executor/file_names.hpp"
 #include "executor/file_records.hpp"
 
@@ -66,33 +67,40 @@ bool copy_step(int32_t nj) {
     return true;
 }
 
+int64_t model_nodes(const layout::Reading&) { return std::clamp<int32_t>(ND, 0, kMaxNodes); }
+using layout::Field;
+using layout::Num;
+constexpr Field kCount[] = {
+    {"node count", Num::Int, model_nodes, model_nodes, "nodes of the model"}};
+constexpr Field kNodeValue[] = {{"node number", Num::Int}, {"value", Num::Real}};
+constexpr layout::Statement kCountLine[] = {layout::captioned(kCount)};
+constexpr layout::Statement kNodeLine[] = {layout::numbers(kNodeValue)};
+constexpr layout::Record kRecords[] = {
+    {layout::Kind::Line, "the title"},
+    {layout::Kind::Counts, "the count line", kCountLine},
+    {layout::Kind::Line, "the third line"},
+    {layout::Kind::Line, "the fourth line"},
+    {layout::Kind::Rows, "a node", kNodeLine, 0},
+};
+
 } // namespace
 
+const layout::Layout layout::kNodalValuesLayout{"nodal values file",
+                                                " Nodal values are not read:", kRecords};
+
 void READCONC(int32_t IU, int32_t K, int32_t Z) {
-    int32_t count = 0;
-    fio::IoStatus st;
-    if (!skip_lines(IU, 1) || (st = fio::read_list(IU, count)).eof())
-        return core::report_fault(" EOF found when reading nodal values");
-    if (!st.ok()) return core::report_fault(" ERROR: unreadable node count of nodal values");
-    if (count != ND) {
-        (void)fio::write_list(kConsole, " Warning: No.of nodes", count, " does not match", ND());
-        return;
-    }
     if (Z < 1 || Z > 4 || K < 1 || K > kDofSlots) {
         (void)fio::write_list(kConsole, " Warning: wrong DOF", K, " or zone", Z);
         return;
     }
     if (LPU(K) < 0) return core::report_fault(" Warning: undefined DOF (change kind of analysis)");
-    if (!skip_lines(IU, 2)) return core::report_fault(" EOF found when reading nodal values");
-    const int32_t nd = std::clamp<int32_t>(ND, 0, kMaxNodes);
-    int32_t node = 0;
-    float value = 0.0f;
-    for (int32_t r = 1; r <= nd; ++r) {
-        st = fio::read_list(IU, node, value);
-        if (st.eof()) return core::report_fault(" EOF found when reading nodal values");
-        if (!st.ok()) return core::report_fault(" ERROR: unreadable nodal value, reading stopped");
-        if (node >= 1 && node <= nd) setr(value_word(Z, LPU(K) + node), value);
-    }
+    layout::Reading r;
+    if (!layout::read(IU, layout::kNodalValuesLayout, r)) return;
+    // Node numbers outside the model's are passed over; their lines still count.
+    const int32_t nd = int32_t(r.counts[0]);
+    for (const auto& row : r.tables[0])
+        if (const int32_t node = int32_t(row.values[0]); node >= 1 && node <= nd)
+            setr(value_word(Z, LPU(K) + node), float(row.values[1]));
     (void)fio::write_fmt(kConsole, "(' Nodal values read (',I6,') succesfully.')", nd);
 }
 

@@ -1,6 +1,7 @@
 // READCO and REOMAT.
 #include "executor/column_readers.hpp"
 
+#include "executor/file_layout.hpp"
 #include "executor/file_names.hpp"
 #include "executor/file_records.hpp"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,8 +30,8 @@ constexpr int32_t kColumns = 10, kTableLine = 256, kFirstHeaderKind = 10, kLastN
 // The matrix column (1..10) that number or word w of a line goes to, 0 for none.
 using ColumnMap = std::function<int32_t(int32_t w)>;
 
-void unable(int32_t point) {
-    (void)fio::write_fmt(kConsole, "(' Unable read data, point:',I5)", point);
+void unable(int32_t point, const std::string& where) {
+    core::report_fault(fio::fmt("(' Unable read data, point:',I5)", point) + " (" + where + ")");
 }
 
 // Words taken from the header start new column kinds named after them: names 11..20 of the
@@ -54,19 +56,18 @@ void read_header(const std::string& line, const ColumnMap& column) {
 }
 
 // How a data line's text becomes numbers: tabs and semicolons separate them where the reader
-// takes them (ROM); a comma is a decimal comma (0,5), except on a line that also has a decimal
-// point, where no comma can be one and each separates two numbers (0.5,1.25: a spreadsheet's
-// comma-separated export).
-void separate(std::string& line, bool tabs) {
+// takes them (ROM); a comma is a decimal comma (0,5), except in a file whose data have decimal
+// points, where no comma can be one and each separates two numbers (0.5,1.25 and the 0,0,0 of
+// its first row: a spreadsheet's comma-separated export).
+void separate(std::string& line, bool tabs, bool points) {
     if (tabs) LINETAB(line, int32_t(line.size()));
-    const bool points = line.find('.') != std::string::npos;
     std::replace(line.begin(), line.end(), ',', points ? ' ' : '.');
 }
 
 // Up to kColumns numbers from the left of the line; a number must end at a blank, a separator
 // the reader does not take (which then ends the line) or the line's end: 0.5.7 is no number,
 // nor the 5 of 5A.
-int32_t take_numbers(const std::string& line, float* values) {
+int32_t take_numbers(const std::string& line, float* values, bool& finite) {
     const int32_t n = int32_t(line.size());
     int32_t p = 0, got = 0;
     while (got < kColumns) {
@@ -77,6 +78,7 @@ int32_t take_numbers(const std::string& line, float* values) {
         if (st < n && line[size_t(st)] != ' ' && line[size_t(st)] != '\t' &&
             line[size_t(st)] != ';')
             break;
+        if (!std::isfinite(v)) finite = false;
         values[got++] = v;
         p = st;
     }
@@ -93,47 +95,84 @@ bool blank_line(const std::string& line) {
 // (no column mixes two files). Blank lines are passed over.
 int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, bool tabs,
                   int32_t needed, const char* keyword) {
+    std::string file(FileMask.view());
+    file.erase(file.find_last_not_of(std::string(" \0", 2)) + 1);
+    if (file.empty()) file = FileLines(IU).file();
+    const auto refused = [&](int32_t at, const std::string& what) {
+        core::report_fault(" " + std::string(keyword) + ": line " + std::to_string(at) + " of " +
+                           file + " " + what +
+                           ": the file is not read and the matrix keeps what it had.");
+        cmdline::unjournal_refused_line();
+        return -1;
+    };
+    layout::TextLines in(IU);
     std::string line, header;
     bool headed = false;
     for (int32_t l = 1; l < IF; ++l) {
-        if (!fio::read_line(IU, line).ok()) {
-            unable(l);
+        if (!in.next(line)) {
+            unable(l, in.failed() ? "line " + std::to_string(l) + " of " + file + " cannot be read"
+                                  : file + " ends after line " + std::to_string(l - 1));
             return -1;
         }
+        if (layout::binary_byte(line) != std::string::npos)
+            return refused(l, "holds bytes that are no text");
         if (l == IH) {
             if (line.size() > size_t(kTableLine)) line.resize(kTableLine);
             header = line;
             headed = true;
         }
     }
-    std::vector<std::array<float, kColumns>> rows;
-    std::vector<int32_t> short_lines;
-    int32_t fewest = kColumns, number = IF - 1, beyond = 0;
-    for (;;) {
-        const fio::IoStatus st = fio::read_line(IU, line);
-        if (st.eof()) break;
-        ++number;
-        if (!st.ok()) {
-            unable(int32_t(rows.size()) + 1);
-            return -1;
-        }
+    struct DataLine {
+        int32_t number;
+        std::string text;
+    };
+    std::vector<DataLine> data;
+    int32_t beyond = 0;
+    while (in.next(line)) {
+        if (layout::binary_byte(line) != std::string::npos)
+            return refused(in.number(), "holds bytes that are no text");
         if (blank_line(line)) continue;
-        if (int32_t(rows.size()) == kMaxObsRows) {
+        if (int32_t(data.size()) == kMaxObsRows) {
             ++beyond;
             continue;
         }
         if (line.size() > size_t(kTableLine)) line.resize(kTableLine);
-        separate(line, tabs);
+        data.push_back({in.number(), line});
+    }
+    if (in.failed()) {
+        unable(int32_t(data.size()) + 1,
+               "line " + std::to_string(in.number() + 1) + " of " + file + " cannot be read");
+        return -1;
+    }
+    // A file without data would leave a matrix of nothing in the place of the one there is.
+    if (data.empty()) {
+        core::report_fault(" " + std::string(keyword) + ": " + file +
+                           " holds no data line from line " + std::to_string(std::max(IF, 1)) +
+                           " on (it ends after line " + std::to_string(in.number()) +
+                           "): the file is not read and the matrix keeps what it had.");
+        cmdline::unjournal_refused_line();
+        return -1;
+    }
+    const bool points = std::any_of(data.begin(), data.end(), [](const DataLine& d) {
+        return d.text.find('.') != std::string::npos;
+    });
+    std::vector<std::array<float, kColumns>> rows;
+    std::vector<int32_t> short_lines;
+    int32_t fewest = kColumns;
+    for (DataLine& d : data) {
+        separate(d.text, tabs, points);
         std::array<float, kColumns> v{};
-        const int32_t got = take_numbers(line, v.data());
+        bool finite = true;
+        const int32_t got = take_numbers(d.text, v.data(), finite);
+        if (!finite)
+            return refused(d.number, "holds a number that is not finite or is beyond single "
+                                     "precision");
         if (got < needed) {
-            short_lines.push_back(number);
+            short_lines.push_back(d.number);
             fewest = std::min(fewest, got);
         }
         rows.push_back(v);
     }
-    std::string file(FileMask.view());
-    file.erase(file.find_last_not_of(std::string(" \0", 2)) + 1);
     if (!short_lines.empty()) {
         std::string where;
         for (size_t i = 0; i < std::min<size_t>(short_lines.size(), 5); ++i)
@@ -178,12 +217,24 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
 } // namespace
 
 void READCO(int32_t IU, int32_t IA, int32_t IB, int32_t NC, int32_t IH, int32_t IF) {
-    if (IB > kColumns) return unable(1);
+    if (IB > kColumns) {
+        core::report_fault(fio::fmt("(' Unable read data, point:',I5)", 1) + " (column " +
+                           std::to_string(IB) + " is beyond the " + std::to_string(kColumns) +
+                           " of the matrix)");
+        return;
+    }
     const ColumnMap column = [=](int32_t w) { return w >= IA && w - IA < NC ? IB + (w - IA) : 0; };
     // The last table column that goes to a matrix column is the last a line must hold.
     int32_t needed = 0;
     for (int32_t w = 1; w <= kColumns; ++w)
         if (const int32_t c = column(w); c >= 1 && c <= kColumns) needed = w;
+    if (needed == 0) {
+        core::report_fault(" READ 7: no column of the table goes to a column of the matrix "
+                           "(first column " +
+                           std::to_string(IA) + ", " + std::to_string(NC) +
+                           " columns into column " + std::to_string(IB) + " on): nothing is read");
+        return;
+    }
     const int32_t n = read_rows(IU, column, IH, IF, false, needed, "READ 7");
     if (n < 0) return;
     (void)fio::write_fmt(kConsole, "(' Reading',I4,' points into',I2,' curve done',$)", n, IB);

@@ -1,6 +1,7 @@
 // WRELE and RELE.
 #include "executor/elements_file.hpp"
 
+#include "executor/file_layout.hpp"
 #include "executor/file_records.hpp"
 
 #include "core/model_area.hpp"
@@ -22,7 +23,37 @@ void completed(int32_t count) {
     (void)fio::write_fmt(kConsole, "(' Reading',I7,' elements completed',$)", count);
 }
 
+using layout::Field;
+using layout::Num;
+constexpr Field kCount[] = {{"element count", Num::Int, layout::constant<0>,
+                             layout::constant<kMaxElements>, "elements a model holds", "ELEMENTS"}};
+// A node count stored negative marks the element; its magnitude is the count.
+constexpr Field kElement[] = {{"element number", Num::Int, layout::constant<1>,
+                               layout::constant<kMaxElements>, "elements a model holds"},
+                              {"E-group", Num::Int, layout::constant<0>,
+                               layout::constant<kMaxEGroups>, "E-groups a model holds"},
+                              {"MP-group", Num::Int, layout::constant<0>,
+                               layout::constant<kMaxMpGroups>, "MP-groups a model holds"},
+                              {"RC-group", Num::Int, layout::constant<0>,
+                               layout::constant<kMaxRcGroups>, "RC-groups a model holds"},
+                              {"node count", Num::Int, layout::constant<-kMaxNodesPerElement>,
+                               layout::constant<kMaxNodesPerElement>, "nodes an element holds",
+                               "NODES IN ELEMENT"}};
+constexpr Field kNode[] = {{"node", Num::Int, layout::constant<-kMaxNodes>,
+                            layout::constant<kMaxNodes>, "nodes a model holds", "NODE"}};
+
+constexpr layout::Statement kCountLine[] = {layout::captioned(kCount)};
+constexpr layout::Statement kElementLine[] = {layout::listed(kElement, 4, kNode)};
+constexpr layout::Record kRecords[] = {
+    {layout::Kind::Line, "the job name"},
+    {layout::Kind::Counts, "the count line", kCountLine},
+    {layout::Kind::Line, "the heading"},
+    {layout::Kind::Rows, "an element", kElementLine, 0},
+};
+
 } // namespace
+
+const layout::Layout layout::kElementsLayout{"elements file", kElementsFormat, kRecords};
 
 void WRELE(int32_t IU) {
     const int32_t ne = std::clamp<int32_t>(NE, 0, kMaxElements);
@@ -47,73 +78,27 @@ void WRELE(int32_t IU) {
 }
 
 void RELE(int32_t IU) {
-    FileLines in(IU);
-    int32_t count = 0;
-    fio::IoStatus st;
-    if (!in.skip(1)) st = fio::IoStatus::error(fio::kIoEof, "end of file");
-    if (st.ok()) st = in.read_values(count);
-    if (!st.ok()) return format_refused(kElementsFormat, in, st);
-    if (count > kMaxElements) {
-        capacity_message("ELEMENTS", kMaxElements);
-        return content_refused(in, std::to_string(count) + " elements, more than the " +
-                                       std::to_string(kMaxElements) + " a model holds");
-    }
-    if (!in.skip(1))
-        return format_refused(kElementsFormat, in, fio::IoStatus::error(fio::kIoEof, ""));
-    if (count < 1) {
-        if (count == 0) NE = 0;
-        return completed(count);
-    }
-    // The elements as read; none reaches the model before the file was read to its end.
-    struct Element {
-        int32_t eg, mp, rc, nue;
-        int32_t first; // its first node in `nodes`
-    };
-    std::vector<Element> elements(static_cast<size_t>(count));
-    std::vector<int32_t> nodes;
-    for (int32_t e = 0; e < count; ++e) {
-        Statement s(in);
-        int32_t number = 0, eg = 0, mp = 0, rc = 0, nue = 0;
-        if (st = s.read_values(number, eg, mp, rc, nue); !st.ok())
-            return format_refused(kElementsFormat, in, st);
-        const int64_t magnitude = std::llabs(int64_t(nue));
-        if (magnitude > kMaxNodesPerElement) {
-            capacity_message("NODES IN ELEMENT", kMaxNodesPerElement);
-            return content_refused(in, "element " + std::to_string(e + 1) + " has " +
-                                           std::to_string(magnitude) + " nodes, more than the " +
-                                           std::to_string(kMaxNodesPerElement) +
-                                           " an element holds");
-        }
-        const int32_t n = int32_t(magnitude);
-        if (int64_t(nodes.size()) + n > kMaxConnectivity) {
-            capacity_message("CONNECTIVITY", kMaxConnectivity);
-            return content_refused(in, "the node lists pass the " +
-                                           std::to_string(kMaxConnectivity) +
-                                           " entries a model holds");
-        }
-        elements[size_t(e)] = {eg, mp, rc, nue, int32_t(nodes.size())};
-        nodes.resize(nodes.size() + size_t(n));
-        s.again();
-        const fio::Target all[] = {
-            number, eg,  mp,
-            rc,     nue, std::span<int32_t>(nodes.data() + elements[size_t(e)].first, size_t(n))};
-        if (st = s.read(all); !st.ok()) return format_refused(kElementsFormat, in, st);
-        for (int32_t k = 0; k < n; ++k) {
-            const int32_t node = nodes[size_t(elements[size_t(e)].first + k)];
-            if (std::llabs(int64_t(node)) <= kMaxNodes) continue;
-            capacity_message("NODE", kMaxNodes);
-            return content_refused(in, "element " + std::to_string(e + 1) + " names node " +
-                                           std::to_string(node) + ", beyond the " +
-                                           std::to_string(kMaxNodes) + " nodes a model holds");
-        }
+    layout::Reading r;
+    if (!layout::read(IU, layout::kElementsLayout, r)) return;
+    const int32_t count = int32_t(r.counts[0]);
+    const auto& rows = r.tables[0];
+    int64_t entries = 0;
+    for (const auto& row : rows) {
+        entries += std::llabs(int64_t(row.values[4]));
+        if (entries <= kMaxConnectivity) continue;
+        capacity_message("CONNECTIVITY", kMaxConnectivity);
+        (void)layout::refuse(r, row.line,
+                             "the node lists pass the " + std::to_string(kMaxConnectivity) +
+                                 " entries a model holds");
+        return;
     }
     NE = count;
     LUE(1) = 0;
     for (int32_t e = 1; e <= count; ++e) {
-        const Element& el = elements[size_t(e - 1)];
-        const int32_t n = int32_t(std::llabs(int64_t(el.nue)));
-        IEGE(e) = el.eg, IMPE(e) = el.mp, IRCE(e) = el.rc, MUE(e) = el.nue;
-        for (int32_t k = 0; k < n; ++k) IUE(LUE(e) + k + 1) = nodes[size_t(el.first + k)];
+        const auto& v = rows[size_t(e - 1)].values;
+        const int32_t nue = int32_t(v[4]), n = int32_t(std::llabs(int64_t(nue)));
+        IEGE(e) = int32_t(v[1]), IMPE(e) = int32_t(v[2]), IRCE(e) = int32_t(v[3]), MUE(e) = nue;
+        for (int32_t k = 0; k < n; ++k) IUE(LUE(e) + k + 1) = int32_t(v[size_t(5 + k)]);
         LUE(e + 1) = LUE(e) + n;
     }
     completed(count);

@@ -1,6 +1,7 @@
 // WREPAR and RELPAR.
 #include "executor/epar_file.hpp"
 
+#include "executor/file_layout.hpp"
 #include "executor/file_records.hpp"
 
 #include "core/catalogue.hpp"
@@ -37,7 +38,32 @@ bool integer_slot(int32_t kind, int32_t slot) {
     return q == 22 || q == 23;
 }
 
+using layout::Field;
+using layout::Num;
+using layout::Reading;
+int64_t model_elements(const Reading&) { return std::clamp<int32_t>(NE, 0, kMaxElements); }
+// The parameters of the element being read, as its E-group's kind gives them.
+int64_t row_parameters(const Reading& r) { return parameters_of(kind_of(r.row + 1)); }
+
+// The parameters are those of the model's elements: the file holds one line for each.
+constexpr Field kCount[] = {
+    {"element count", Num::Int, model_elements, model_elements, "elements of the model"}};
+constexpr Field kNumber[] = {
+    {"element number", Num::Int, layout::constant<1>, model_elements, "elements of the model"}};
+constexpr Field kValue[] = {{"parameter", Num::Real}};
+constexpr layout::Statement kCountLine[] = {layout::captioned(kCount)};
+constexpr layout::Statement kElementLine[] = {layout::counted(kNumber, row_parameters, kValue)};
+constexpr layout::Record kRecords[] = {
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Counts, "the count line", kCountLine},
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Line, "the heading"},
+    {layout::Kind::Rows, "an element", kElementLine, 0},
+};
+
 } // namespace
+
+const layout::Layout layout::kEparLayout{"element parameters file", kEparFormat, kRecords};
 
 void WREPAR(int32_t IU) {
     const int32_t ne = std::clamp<int32_t>(NE, 0, kMaxElements);
@@ -67,27 +93,29 @@ void WREPAR(int32_t IU) {
 }
 
 void RELPAR(int32_t IU) {
-    int32_t count = 0;
-    if (!skip_lines(IU, 1) || !fio::read_list(IU, count).ok() || !skip_lines(IU, 2))
-        return format_message(kEparFormat);
-    if (count > kMaxElements) return capacity_message("ELEMENTS", kMaxElements);
-    if (count < 0) return format_message(kEparFormat);
-    NE = count;
-    int32_t number = 0;
-    float values[kEparColumns];
+    layout::Reading r;
+    if (!layout::read(IU, layout::kEparLayout, r)) return;
+    const int32_t count = int32_t(r.counts[0]);
+    // An INTEGER slot takes the integer part, which must fit.
     for (int32_t e = 1; e <= count; ++e) {
-        const int32_t k = kind_of(e), n = parameters_of(k);
-        if (!fio::read_list(IU, number, std::span<float>(values, size_t(n))).ok())
-            return format_message(kEparFormat);
-        for (int32_t i = 1; i <= n; ++i) {
+        const auto& row = r.tables[0][size_t(e - 1)];
+        const int32_t k = kind_of(e);
+        for (int32_t i = 1; i <= parameters_of(k); ++i)
+            if (integer_slot(k, i) &&
+                !(std::fabs(std::trunc(row.values[size_t(i)])) < 2147483648.0))
+                return (void)layout::refuse(r, row.line,
+                                            "parameter " + std::to_string(i) +
+                                                " is an integer beyond 32 bits");
+    }
+    for (int32_t e = 1; e <= count; ++e) {
+        const auto& v = r.tables[0][size_t(e - 1)].values;
+        const int32_t k = kind_of(e);
+        for (int32_t i = 1; i <= parameters_of(k); ++i) {
             const int32_t w = EPAR.word(e, i);
-            if (!integer_slot(k, i)) {
-                setr(w, values[i - 1]);
-                continue;
-            }
-            const float v = std::trunc(values[i - 1]);
-            if (!(std::fabs(v) < 2147483648.0f)) return format_message(kEparFormat);
-            seti(w, int32_t(v));
+            if (integer_slot(k, i))
+                seti(w, int32_t(std::trunc(v[size_t(i)])));
+            else
+                setr(w, float(v[size_t(i)]));
         }
     }
     (void)fio::write_fmt(kConsole, "(' Reading parameters of',I6,'-elements completed',$)", count);

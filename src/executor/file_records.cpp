@@ -1,7 +1,6 @@
 // Shared pieces of the text model-file readers and writers.
 #include "executor/file_records.hpp"
 
-#include "core/command_faults.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 
@@ -49,37 +48,6 @@ std::string FileLines::file() const {
     const std::string path = fio::unit_name(unit_);
     const size_t cut = path.find_last_of('/');
     return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-void format_refused(std::string_view text, const FileLines& at, const fio::IoStatus& st) {
-    std::string line(text);
-    if (st.eof())
-        line += " " + at.file() + " ends after line " + std::to_string(at.line());
-    else
-        line += " Line " + std::to_string(at.line()) + " of " + at.file() + " cannot be read";
-    core::report_fault(line + "; the model is kept as it was.");
-}
-
-void content_refused(const FileLines& at, std::string_view what) {
-    core::report_fault(" ERROR: line " + std::to_string(at.line()) + " of " + at.file() + ": " +
-                       std::string(what) + "; the model is kept as it was.");
-}
-
-fio::IoStatus Statement::next(std::string& record) {
-    if (replay_ < records_.size()) {
-        record = records_[replay_++];
-        return {};
-    }
-    fio::IoStatus st = lines_ ? lines_->next(record) : fio::read_line(unit_, record);
-    if (st.ok()) {
-        records_.push_back(record);
-        replay_ = records_.size();
-    }
-    return st;
-}
-
-fio::IoStatus Statement::read(std::span<const fio::Target> targets) {
-    return fio::read_list(*this, targets);
 }
 
 void WordSnapshot::add(int32_t first, int32_t last) {

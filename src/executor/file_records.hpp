@@ -1,6 +1,7 @@
 // What the text model-file readers and writers share: console and listing lines, skipping
-// records, free-form statements whose length depends on their first values, capacity refusals
-// and snapshots of model words that a refused file must leave as they were.
+// records, capacity messages, the records of a unit counted and snapshots of model words that a
+// refused import must leave as they were. The layouts of the model files and the engine that
+// reads them are in file_layout.hpp.
 #pragma once
 
 #include "core/unit_numbers.hpp"
@@ -61,40 +62,6 @@ class FileLines final : public fio::RecordSource {
   private:
     int32_t unit_;
     int32_t line_ = 0;
-};
-
-// A file the model takes nothing of: the text, said as a fault of the command that reads it (on
-// the console, in the listing and in the message window; counted, so that a batch that had it
-// ends with a non-zero status), followed by where the reading stopped: "line 7 of M.NOD
-// cannot be read" or "M.NOD ends after line 6" as st tells, and that the model is kept as it
-// was.
-void format_refused(std::string_view text, const FileLines& at, const fio::IoStatus& st);
-// A file refused for what a line holds: " ERROR: line 7 of M.ELE: " + what + ", the model is
-// kept as it was.", said as format_refused says it.
-void content_refused(const FileLines& at, std::string_view what);
-
-// Free-form reads over the records of a unit. A statement may need the values it reads first
-// to know how many follow (an element's node count before its nodes): read(head) takes the
-// first values, again() returns to the statement's first record, and read(all) takes the
-// whole list, continuing on further records as it needs them.
-class Statement final : public fio::RecordSource {
-  public:
-    explicit Statement(int32_t unit) : unit_(unit) {}
-    // The records are taken from `lines`, which counts them.
-    explicit Statement(FileLines& lines) : lines_(&lines) {}
-    fio::IoStatus next(std::string& record) override;
-    fio::IoStatus read(std::span<const fio::Target> targets);
-    template <class... T> fio::IoStatus read_values(T&&... targets) {
-        const std::array<fio::Target, sizeof...(T)> t{fio::Target(targets)...};
-        return read(t);
-    }
-    void again() { replay_ = 0; }
-
-  private:
-    int32_t unit_ = 0;
-    FileLines* lines_ = nullptr;
-    std::vector<std::string> records_;
-    size_t replay_ = 0;
 };
 
 // Copies of ranges of model words, put back by restore().

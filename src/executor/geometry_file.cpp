@@ -1,6 +1,7 @@
 // WPCS and RPCS.
 #include "executor/geometry_file.hpp"
 
+#include "executor/file_layout.hpp"
 #include "executor/file_records.hpp"
 
 #include "cmdline/command_files.hpp"
@@ -72,69 +73,105 @@ void write_entities(int32_t IU, const EntityTable& t) {
     }
 }
 
-enum class Outcome { Done, Layout, Refused };
+using layout::Field;
+using layout::Num;
+using layout::Reading;
+// An entity names the points of the same file.
+int64_t file_points(const Reading& r) { return r.counts.at(0); }
 
-// Counts and points of one entity table after its blank line; echo: the listing lines of the
-// curves.
-Outcome read_entities(int32_t IU, const EntityTable& t, bool echo) {
-    int32_t count = 0;
-    if (!skip_lines(IU, 1) || !fio::read_list(IU, count).ok() || !skip_lines(IU, 1))
-        return Outcome::Layout;
-    if (count > t.capacity) {
-        capacity_message(t.what, t.capacity);
-        return Outcome::Refused;
-    }
-    if (count < 0) return Outcome::Layout;
-    t.count() = count;
-    int32_t number = 0, np = 0, points[20];
-    for (int32_t e = 1; e <= count; ++e) {
-        Statement s(IU);
-        if (!s.read_values(number, np).ok()) return Outcome::Layout;
-        if (np > t.max_points) {
-            capacity_message(t.points_what, t.max_points);
-            return Outcome::Refused;
-        }
-        if (np < 0) return Outcome::Layout;
-        s.again();
-        const fio::Target all[] = {number, np, std::span<int32_t>(points, size_t(np))};
-        if (!s.read(all).ok()) return Outcome::Layout;
-        t.points(e) = np;
-        for (int32_t k = 1; k <= np; ++k) t.point(k, e) = points[k - 1];
+constexpr Field kPointCount[] = {{"point count", Num::Int, layout::constant<0>,
+                                  layout::constant<kMaxPoints>, "points a model holds", "POINT"}};
+constexpr Field kPoint[] = {{"point number", Num::Int, layout::constant<1>,
+                             layout::constant<kMaxPoints>, "points a model holds"},
+                            {"x", Num::Real},
+                            {"y", Num::Real},
+                            {"z", Num::Real}};
+constexpr Field kCurveCount[] = {{"curve count", Num::Int, layout::constant<0>,
+                                  layout::constant<kMaxCurves>, "curves a model holds", "CURVE"}};
+constexpr Field kSurfaceCount[] = {{"surface count", Num::Int, layout::constant<0>,
+                                    layout::constant<kMaxSurfaces>, "surfaces a model holds",
+                                    "SURFACE"}};
+constexpr Field kVolumeCount[] = {{"volume count", Num::Int, layout::constant<0>,
+                                   layout::constant<kMaxVolumes>, "volumes a model holds",
+                                   "VOLUME"}};
+constexpr Field kCurve[] = {{"curve number", Num::Int, layout::constant<1>,
+                             layout::constant<kMaxCurves>, "curves a model holds"},
+                            {"point count", Num::Int, layout::constant<0>, layout::constant<3>,
+                             "points of a curve", "POINTS IN CURVE"}};
+constexpr Field kSurface[] = {{"surface number", Num::Int, layout::constant<1>,
+                               layout::constant<kMaxSurfaces>, "surfaces a model holds"},
+                              {"point count", Num::Int, layout::constant<0>, layout::constant<8>,
+                               "points of a surface", "POINTS IN SURFACE"}};
+constexpr Field kVolume[] = {{"volume number", Num::Int, layout::constant<1>,
+                              layout::constant<kMaxVolumes>, "volumes a model holds"},
+                             {"point count", Num::Int, layout::constant<0>, layout::constant<20>,
+                              "points of a volume", "POINTS IN VOLUME"}};
+constexpr Field kEntityPoint[] = {
+    {"point", Num::Int, layout::constant<1>, file_points, "points of the file"}};
+
+constexpr layout::Statement kPointCountLine[] = {layout::captioned(kPointCount)};
+constexpr layout::Statement kCurveCountLine[] = {layout::captioned(kCurveCount)};
+constexpr layout::Statement kSurfaceCountLine[] = {layout::captioned(kSurfaceCount)};
+constexpr layout::Statement kVolumeCountLine[] = {layout::captioned(kVolumeCount)};
+constexpr layout::Statement kPointLine[] = {layout::numbers(kPoint)};
+constexpr layout::Statement kCurveLine[] = {layout::listed(kCurve, 1, kEntityPoint)};
+constexpr layout::Statement kSurfaceLine[] = {layout::listed(kSurface, 1, kEntityPoint)};
+constexpr layout::Statement kVolumeLine[] = {layout::listed(kVolume, 1, kEntityPoint)};
+
+// The line of the point heading; a file whose first lines are not these is taken as free-form
+// lists.
+constexpr int32_t kHeadingLine = 4;
+constexpr layout::Record kRecords[] = {
+    {layout::Kind::Line, "the job name"},
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Counts, "the point count line", kPointCountLine},
+    {layout::Kind::Line, "the point heading", {}, -1, 0, " Index"},
+    {layout::Kind::Rows, "a point", kPointLine, 0},
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Counts, "the curve count line", kCurveCountLine},
+    {layout::Kind::Line, "the curve heading"},
+    {layout::Kind::Rows, "a curve", kCurveLine, 1},
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Counts, "the surface count line", kSurfaceCountLine},
+    {layout::Kind::Line, "the surface heading"},
+    {layout::Kind::Rows, "a surface", kSurfaceLine, 2},
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Counts, "the volume count line", kVolumeCountLine},
+    {layout::Kind::Line, "the volume heading"},
+    {layout::Kind::Rows, "a volume", kVolumeLine, 3},
+};
+
+// The entities of table k of the reading into the model; echo: the listing lines of the curves.
+void store_entities(const Reading& r, size_t k, const EntityTable& t, bool echo) {
+    t.count() = int32_t(r.counts[k]);
+    int32_t e = 0;
+    for (const auto& row : r.tables[k]) {
+        const int32_t np = int32_t(row.values[1]);
+        t.points(++e) = np;
+        for (int32_t p = 1; p <= np; ++p) t.point(p, e) = int32_t(row.values[size_t(1 + p)]);
         if (echo) {
-            std::vector<fio::Arg> args{fio::Arg(number), fio::Arg(np)};
-            for (int32_t k = 0; k < np; ++k) args.emplace_back(points[k]);
+            std::vector<fio::Arg> args;
+            for (double v : row.values) args.emplace_back(int32_t(v));
             (void)fio::write_args(kListing, fio::cached_format("(6I6)"), args);
         }
     }
-    return Outcome::Done;
 }
 
-// The standard layout.
-Outcome read_standard(int32_t IU) {
-    int32_t count = 0;
-    if (!skip_lines(IU, 1) || !fio::read_list(IU, count).ok()) return Outcome::Layout;
-    // A count beyond the capacity is never stored: in a free-form list it is a point number.
-    if (count >= 0 && count <= kMaxPoints) NPT = count;
-    std::string line;
-    if (!fio::read_line(IU, line).ok() || !line.starts_with(" Index")) return Outcome::Layout;
-    if (count > kMaxPoints) {
-        capacity_message("POINT", kMaxPoints);
-        return Outcome::Refused;
-    }
-    if (count < 0) return Outcome::Layout;
+void store_standard(const Reading& r) {
+    const int32_t count = int32_t(r.counts[0]);
+    NPT = count;
     (void)fio::write_fmt(kListing, "(' Read x,y,z of',I6,' points')", count);
-    int32_t number = 0;
     for (int32_t i = 1; i <= count; ++i) {
-        if (!fio::read_list(IU, number, XPT(i), YPT(i), ZPT(i)).ok()) return Outcome::Layout;
-        (void)fio::write_fmt(kListing, "(I6,3E12.4)", number, XPT(i), YPT(i), ZPT(i));
+        const auto& v = r.tables[0][size_t(i - 1)].values;
+        XPT(i) = float(v[1]), YPT(i) = float(v[2]), ZPT(i) = float(v[3]);
+        (void)fio::write_fmt(kListing, "(I6,3E12.4)", int32_t(v[0]), XPT(i), YPT(i), ZPT(i));
     }
     (void)fio::write_fmt(kConsole, "(' read ',I6,' X,Y,Z points correctly')", count);
-    if (Outcome o = read_entities(IU, kCurves, true); o != Outcome::Done) return o;
+    store_entities(r, 1, kCurves, true);
     (void)fio::write_fmt(kConsole, "(' read ',I4,' curves correctly')", NCR());
-    if (Outcome o = read_entities(IU, kSurfaces, false); o != Outcome::Done) return o;
-    if (Outcome o = read_entities(IU, kVolumes, false); o != Outcome::Done) return o;
+    store_entities(r, 2, kSurfaces, false);
+    store_entities(r, 3, kVolumes, false);
     (void)fio::write_fmt(kConsole, "(' Reading geometry completed',$)");
-    return Outcome::Done;
 }
 
 // The free-form lists offered when the layout is not the standard one.
@@ -170,6 +207,9 @@ void read_free_form(int32_t IU) {
 
 } // namespace
 
+const layout::Layout layout::kGeometryLayout{
+    "geometry file", "Incompatible format for Point_Curve_Surfaces", kRecords};
+
 void WPCS(int32_t IU) {
     (void)fio::write_line(IU, job_line());
     const int32_t npt = std::clamp<int32_t>(NPT, 0, kMaxPoints);
@@ -184,23 +224,20 @@ void WPCS(int32_t IU) {
 }
 
 void RPCS(int32_t IU) {
-    WordSnapshot before;
-    before.add(NPT.word, NVL.word);
-    before.add(XPT.first, NVLP.last);
-    switch (read_standard(IU)) {
-    case Outcome::Done:
-        break;
-    case Outcome::Refused:
-        before.restore();
-        break;
-    case Outcome::Layout:
-        // What the standard reading took before the layout failed (a point number of a
-        // free-form file read as the point count, say) is not the model's: the free-form
-        // reading starts from the geometry as it was.
-        before.restore();
+    // A file whose point heading is not where the standard layout has it is taken as free-form
+    // lists; one that has it is read whole as that layout or refused.
+    std::string line;
+    layout::TextLines lines(IU);
+    int32_t n = 0;
+    while (n < kHeadingLine && lines.next(line)) ++n;
+    const bool standard = n == kHeadingLine && line.starts_with(" Index");
+    (void)fio::rewind(IU);
+    layout::Reading r;
+    // An empty file is no list of any kind.
+    if (!standard && n > 0)
         read_free_form(IU);
-        break;
-    }
+    else if (layout::read(IU, layout::kGeometryLayout, r))
+        store_standard(r);
     (void)fio::rewind(IU);
 }
 

@@ -1,6 +1,7 @@
 // WREGROUP and REGROUP.
 #include "executor/groups_file.hpp"
 
+#include "executor/file_layout.hpp"
 #include "executor/file_records.hpp"
 
 #include "core/catalogue.hpp"
@@ -37,7 +38,61 @@ void write_functions(int32_t IU) {
     }
 }
 
+using layout::Field;
+using layout::Num;
+using layout::Reading;
+
+constexpr Field kCounts[] = {
+    {"E-group count", Num::Int, layout::constant<0>, layout::constant<kMaxEGroups>,
+     "E-groups a model holds", "E-GROUPS"},
+    {"RC-group count", Num::Int, layout::constant<0>, layout::constant<kMaxRcGroups>,
+     "RC-groups a model holds", "RC-GROUPS"},
+    {"MP-group count", Num::Int, layout::constant<0>, layout::constant<kMaxMpGroups>,
+     "MP-groups a model holds", "MP-GROUPS"}};
+constexpr Field kEgNumber[] = {{"E-group", Num::Int, layout::constant<1>,
+                                layout::constant<kMaxEGroups>, "E-groups a model holds"}};
+constexpr Field kRcNumber[] = {{"RC-group", Num::Int, layout::constant<1>,
+                                layout::constant<kMaxRcGroups>, "RC-groups a model holds"}};
+constexpr Field kMpNumber[] = {{"MP-group", Num::Int, layout::constant<1>,
+                                layout::constant<kMaxMpGroups>, "MP-groups a model holds"}};
+// A parameter has five characters after the one before: four of them and a blank before, or the
+// file would not read back.
+constexpr Field kParameter[] = {{"E-group parameter", Num::Int, layout::constant<-999>,
+                                 layout::constant<9999>, "a groups file's parameters go to"}};
+constexpr Field kReal[] = {{"value", Num::Real}};
+constexpr Field kFunction[] = {{"function number", Num::Int}};
+
+constexpr layout::Statement kCountLine[] = {layout::captioned(kCounts)};
+constexpr layout::Statement kEgLine[] = {
+    layout::counted(kEgNumber, layout::constant<kEgParameters>, kParameter)};
+constexpr layout::Statement kRcLine[] = {
+    layout::counted(kRcNumber, layout::constant<kRcConstants>, kReal)};
+// An MP-group's properties, then on their own line its function numbers.
+constexpr layout::Statement kMpLines[] = {
+    layout::counted(kMpNumber, layout::constant<kMpProperties>, kReal),
+    layout::counted({}, layout::constant<kMpProperties>, kFunction)};
+
+constexpr layout::Record kRecords[] = {
+    {layout::Kind::Line, "the job name"},
+    {layout::Kind::Counts, "the count line", kCountLine},
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Line, "the E-group heading"},
+    {layout::Kind::Rows, "an E-group", kEgLine, 0},
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Line, "the RC-group heading"},
+    {layout::Kind::Rows, "an RC-group", kRcLine, 1},
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Line, "the MP-group heading"},
+    {layout::Kind::Rows, "an MP-group", kMpLines, 2},
+    {layout::Kind::Line, "the blank line"},
+    {layout::Kind::Line, "the function heading"},
+    // The functions are listed for the reader of the file; the model keeps its own.
+    {layout::Kind::TextToEnd, "the functions"},
+};
+
 } // namespace
+
+const layout::Layout layout::kGroupsLayout{"groups file", kGroupsFormat, kRecords};
 
 void WREGROUP(int32_t IU) {
     const int32_t neg = std::clamp<int32_t>(NEG, 0, kMaxEGroups);
@@ -91,40 +146,24 @@ void WREGROUP(int32_t IU) {
 }
 
 void REGROUP(int32_t IU) {
-    int32_t neg = 0, nrc = 0, nmp = 0;
-    if (!skip_lines(IU, 1) || !fio::read_list(IU, neg, nrc, nmp).ok())
-        return format_message(kGroupsFormat);
-    if (neg > kMaxEGroups) return capacity_message("E-GROUPS", kMaxEGroups);
-    if (nrc > kMaxRcGroups) return capacity_message("RC-GROUPS", kMaxRcGroups);
-    if (nmp > kMaxMpGroups) return capacity_message("MP-GROUPS", kMaxMpGroups);
-    if (neg < 0 || nrc < 0 || nmp < 0) return format_message(kGroupsFormat);
+    layout::Reading r;
+    if (!layout::read(IU, layout::kGroupsLayout, r)) return;
+    const int32_t neg = int32_t(r.counts[0]), nrc = int32_t(r.counts[1]),
+                  nmp = int32_t(r.counts[2]);
     NEG = neg, NRC = nrc, NMP = nmp;
-
-    int32_t number = 0;
-    int32_t ints[kRcConstants];
-    float reals[kRcConstants];
-    if (!skip_lines(IU, 2)) return format_message(kGroupsFormat);
-    for (int32_t g = 1; g <= neg; ++g) {
-        if (!fio::read_list(IU, number, std::span<int32_t>(ints, kEgParameters)).ok())
-            return format_message(kGroupsFormat);
-        for (int32_t j = 1; j <= kEgParameters; ++j) EGTAB(g, j) = ints[j - 1];
-    }
-    if (!skip_lines(IU, 2)) return format_message(kGroupsFormat);
-    for (int32_t r = 1; r <= nrc; ++r) {
-        if (!fio::read_list(IU, number, std::span<float>(reals, kRcConstants)).ok())
-            return format_message(kGroupsFormat);
-        for (int32_t j = 1; j <= kRcConstants; ++j) RCTAB(r, j) = reals[j - 1];
-    }
-    if (!skip_lines(IU, 2)) return format_message(kGroupsFormat);
+    for (int32_t g = 1; g <= neg; ++g)
+        for (int32_t j = 1; j <= kEgParameters; ++j)
+            EGTAB(g, j) = int32_t(r.tables[0][size_t(g - 1)].values[size_t(j)]);
+    for (int32_t g = 1; g <= nrc; ++g)
+        for (int32_t j = 1; j <= kRcConstants; ++j)
+            RCTAB(g, j) = float(r.tables[1][size_t(g - 1)].values[size_t(j)]);
     for (int32_t m = 1; m <= nmp; ++m) {
-        if (!fio::read_list(IU, number, std::span<float>(reals, kMpProperties)).ok())
-            return format_message(kGroupsFormat);
-        for (int32_t j = 1; j <= kMpProperties; ++j) MPTAB(m, j) = reals[j - 1];
-        if (!fio::read_list(IU, std::span<int32_t>(ints, kMpProperties)).ok())
-            return format_message(kGroupsFormat);
-        for (int32_t j = 1; j <= kMpProperties; ++j) MPFUN(m, j) = ints[j - 1];
+        const auto& v = r.tables[2][size_t(m - 1)].values;
+        for (int32_t j = 1; j <= kMpProperties; ++j) {
+            MPTAB(m, j) = float(v[size_t(j)]);
+            MPFUN(m, j) = int32_t(v[size_t(kMpProperties + j)]);
+        }
     }
-    if (!skip_lines(IU, 2)) return format_message(kGroupsFormat);
     (void)fio::write_fmt(kConsole, "(' Reading',I3,'-Eg,',I3,'-RC',I3,'-MP groups completed',$)",
                          neg, nrc, nmp);
 }

@@ -85,7 +85,7 @@ void take_group(const std::string& line, int32_t after, int32_t& group) {
 }
 
 void nothing_imported() {
-    console_line(" ERROR: no nodes or elements in the file, nothing imported");
+    report_fault(" ERROR: no nodes or elements in the file, nothing imported");
 }
 
 } // namespace
@@ -152,7 +152,7 @@ void READPATR(int32_t IU) {
             break;
         }
     if (!summary) {
-        console_line(" ERROR: no summary packet 26 in the neutral file, nothing imported");
+        report_fault(" ERROR: no summary packet 26 in the neutral file, nothing imported");
         return;
     }
     ND = 0, NE = 0;

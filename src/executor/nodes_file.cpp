@@ -1,6 +1,7 @@
 // WRNOD and RENOD.
 #include "executor/nodes_file.hpp"
 
+#include "executor/file_layout.hpp"
 #include "executor/file_records.hpp"
 
 #include "core/catalogue.hpp"
@@ -12,12 +13,14 @@
 
 namespace korvid::executor {
 
+namespace {
+constexpr std::string_view kNodesFormat = "Incompatible format for NODEs.";
+}
+
 using namespace korvid::core;
 using namespace file_io;
 
 namespace {
-
-constexpr std::string_view kNodesFormat = "Incompatible format for NODEs.";
 
 // The active DOF slots that the model holds (NJ within its capacity).
 int32_t active_slots() { return std::clamp<int32_t>(NJ, 0, kMaxActiveDof); }
@@ -40,49 +43,49 @@ bool simplified_count(const std::string& line, int32_t& count) {
     return true;
 }
 
-// The nodes of a file as read, before any reaches the model: a file that cannot be read to its
-// last node leaves the model as it was.
-struct NodeTable {
-    int32_t count = 0, slots = 0;
-    std::vector<float> x, y, z;
-    std::vector<int32_t> status; // slot j of node i at j * count + i (0-based)
-    std::vector<float> value;
+int64_t slots(const layout::Reading&) { return active_slots(); }
 
-    NodeTable(int32_t n, int32_t nj)
-        : count(n), slots(nj), x(size_t(n)), y(size_t(n)), z(size_t(n)),
-          status(size_t(n) * size_t(std::max(nj, 1))), value(status.size()) {}
-    size_t at(int32_t i, int32_t j) const { return size_t(j) * size_t(count) + size_t(i); }
+using layout::Field;
+using layout::Num;
+constexpr Field kCount[] = {{"node count", Num::Int, layout::constant<0>,
+                             layout::constant<kMaxNodes>, "nodes a model holds", "NODE"},
+                            {"count of active DOF", Num::Int}};
+constexpr Field kSimplifiedCount[] = {{"node count", Num::Int, layout::constant<1>,
+                                       layout::constant<kMaxNodes>, "nodes a model holds", "NODE"}};
+constexpr Field kNode[] = {{"node number", Num::Int, layout::constant<1>,
+                            layout::constant<kMaxNodes>, "nodes a model holds"},
+                           {"x", Num::Real},
+                           {"y", Num::Real},
+                           {"z", Num::Real}};
+// An active DOF's pair: its status and its value. The status has three characters after a value
+// that ends in a digit: two of them and a blank before, or the file would not read back.
+constexpr Field kSlot[] = {{"DOF status", Num::Int, layout::constant<-9>, layout::constant<99>,
+                            "a node file's statuses go to"},
+                           {"value", Num::Real}};
+constexpr Field kSimplifiedNode[] = {
+    {"x", Num::Real}, {"y", Num::Real}, {"z", Num::Real}, {"value", Num::Real}};
 
-    // Nodes 1..count of the model; simplified: the first slot's value only.
-    void store(bool simplified) const {
-        ND = count;
-        for (int32_t i = 0; i < count; ++i) {
-            XND(i + 1) = x[size_t(i)], YND(i + 1) = y[size_t(i)], ZND(i + 1) = z[size_t(i)];
-            if (simplified) {
-                V3(slot_index(i + 1, 1)) = value[at(i, 0)];
-                continue;
-            }
-            for (int32_t j = 0; j < slots; ++j) {
-                IPU(slot_index(i + 1, j + 1)) = status[at(i, j)];
-                V3(slot_index(i + 1, j + 1)) = value[at(i, j)];
-            }
-        }
-    }
+constexpr layout::Statement kCountLine[] = {layout::captioned(kCount)};
+constexpr layout::Statement kNodeLine[] = {layout::counted(kNode, slots, kSlot)};
+constexpr layout::Statement kSimplifiedCountLine[] = {layout::captioned(kSimplifiedCount)};
+constexpr layout::Statement kSimplifiedNodeLine[] = {layout::numbers(kSimplifiedNode)};
+
+constexpr layout::Record kNodes[] = {
+    {layout::Kind::Line, "the job name"},
+    {layout::Kind::Counts, "the count line", kCountLine},
+    {layout::Kind::Line, "the heading"},
+    {layout::Kind::Rows, "a node", kNodeLine, 0},
+};
+constexpr layout::Record kSimplifiedNodes[] = {
+    {layout::Kind::Counts, "the count line", kSimplifiedCountLine},
+    {layout::Kind::Rows, "a node", kSimplifiedNodeLine, 0},
 };
 
-// A coordinate or value that is not a number, or infinite, would pass into every sum that
-// uses the node without a word.
-constexpr std::string_view kNotFinite = "a coordinate or value that is not a finite number";
-bool finite_node(const NodeTable& t, int32_t i, int32_t slots) {
-    if (!std::isfinite(t.x[size_t(i)]) || !std::isfinite(t.y[size_t(i)]) ||
-        !std::isfinite(t.z[size_t(i)]))
-        return false;
-    for (int32_t j = 0; j < slots; ++j)
-        if (!std::isfinite(t.value[t.at(i, j)])) return false;
-    return true;
-}
-
 } // namespace
+
+const layout::Layout layout::kNodesLayout{"nodes file", kNodesFormat, kNodes};
+const layout::Layout layout::kSimplifiedNodesLayout{"nodes file in the simplified format",
+                                                    kNodesFormat, kSimplifiedNodes};
 
 void WRNOD(int32_t IU) {
     const int32_t nd = std::clamp<int32_t>(ND, 0, kMaxNodes), nj = active_slots();
@@ -110,50 +113,36 @@ void WRNOD(int32_t IU) {
 }
 
 void RENOD(int32_t IU) {
-    FileLines in(IU);
+    // A count on line 1 makes the simplified layout; a full file starts with its job name.
     std::string first;
-    fio::IoStatus st = in.next(first);
-    if (!st.ok()) return format_refused(kNodesFormat, in, st);
     int32_t count = 0;
-    if (simplified_count(first, count)) {
-        NodeTable t(count, 1);
-        for (int32_t i = 0; i < count; ++i) {
-            st =
-                in.read_values(t.x[size_t(i)], t.y[size_t(i)], t.z[size_t(i)], t.value[t.at(i, 0)]);
-            if (!st.ok()) return format_refused(kNodesFormat, in, st);
-            if (!finite_node(t, i, 1)) return content_refused(in, kNotFinite);
+    const bool simplified = layout::TextLines(IU).next(first) && simplified_count(first, count);
+    (void)fio::rewind(IU);
+    layout::Reading r;
+    if (!layout::read(IU, simplified ? layout::kSimplifiedNodesLayout : layout::kNodesLayout, r))
+        return;
+    count = int32_t(r.counts[0]);
+    const auto& rows = r.tables[0];
+    if (simplified) {
+        for (int32_t i = 1; i <= count; ++i) {
+            const auto& v = rows[size_t(i - 1)].values;
+            XND(i) = float(v[0]), YND(i) = float(v[1]), ZND(i) = float(v[2]);
+            V3(slot_index(i, 1)) = float(v[3]);
         }
-        t.store(true);
+        ND = count;
         return completed(" nodes in simplified format completed", count);
     }
-    st = in.read_values(count);
-    if (st.ok() && count < 0) st = fio::IoStatus::error(fio::kIoFailed, "no node count");
-    if (!st.ok()) return format_refused(kNodesFormat, in, st);
-    if (count > kMaxNodes) {
-        capacity_message("NODE", kMaxNodes);
-        return content_refused(in, std::to_string(count) + " nodes, more than the " +
-                                       std::to_string(kMaxNodes) + " a model holds");
-    }
-    if (!in.skip(1)) return format_refused(kNodesFormat, in, fio::IoStatus::error(fio::kIoEof, ""));
-    if (count == 0) {
-        ND = 0;
-        return;
-    }
+    ND = count;
+    if (count == 0) return;
     const int32_t nj = active_slots();
-    NodeTable t(count, nj);
-    int32_t number = 0;
-    std::vector<fio::Target> targets;
-    for (int32_t i = 0; i < count; ++i) {
-        targets.assign({fio::Target(number), fio::Target(t.x[size_t(i)]),
-                        fio::Target(t.y[size_t(i)]), fio::Target(t.z[size_t(i)])});
-        for (int32_t j = 0; j < nj; ++j) {
-            targets.emplace_back(t.status[t.at(i, j)]);
-            targets.emplace_back(t.value[t.at(i, j)]);
+    for (int32_t i = 1; i <= count; ++i) {
+        const auto& v = rows[size_t(i - 1)].values;
+        XND(i) = float(v[1]), YND(i) = float(v[2]), ZND(i) = float(v[3]);
+        for (int32_t j = 1; j <= nj; ++j) {
+            IPU(slot_index(i, j)) = int32_t(v[size_t(2 + 2 * j)]);
+            V3(slot_index(i, j)) = float(v[size_t(3 + 2 * j)]);
         }
-        if (st = in.read(targets); !st.ok()) return format_refused(kNodesFormat, in, st);
-        if (!finite_node(t, i, nj)) return content_refused(in, kNotFinite);
     }
-    t.store(false);
     completed(" nodes completed", count);
 }
 

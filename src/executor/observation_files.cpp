@@ -1,15 +1,18 @@
 // WRDAT, REDAT, WRTC and READTC.
 #include "executor/observation_files.hpp"
 
+#include "executor/file_layout.hpp"
 #include "executor/file_names.hpp"
 #include "executor/file_records.hpp"
 #include "executor/plot_requests.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 #include "core/tokeniser.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvid::executor {
 
@@ -77,7 +80,28 @@ bool table_pair(std::string& line, int32_t ix, int32_t iy, Point& pt) {
     return true;
 }
 
+using layout::Field;
+using layout::Num;
+using layout::Reading;
+
+constexpr Field kKind[] = {{"column kind", Num::Int}};
+constexpr Field kRowNumber[] = {{"row number", Num::Int, layout::constant<1>,
+                                 layout::constant<kMaxObsRows>, "rows the matrix holds"}};
+constexpr Field kValue[] = {{"value", Num::Real}};
+constexpr layout::Statement kKindLine[] = {
+    layout::captioned({}, layout::constant<kColumns>, kKind)};
+constexpr layout::Statement kRowLine[] = {
+    layout::counted(kRowNumber, layout::constant<kColumns>, kValue)};
+constexpr layout::Record kRecords[] = {
+    {layout::Kind::Line, "the heading"},
+    {layout::Kind::Counts, "the line of column kinds", kKindLine},
+    {layout::Kind::RowsToEnd, "a row", kRowLine, -1, kMaxObsRows},
+};
+
 } // namespace
+
+const layout::Layout layout::kObservationsLayout{
+    "observation matrix file", "Incompatible data for OBSERVATION MATRIX", kRecords};
 
 void WRDAT(int32_t IU) {
     std::string head = "   Row";
@@ -99,20 +123,13 @@ void WRDAT(int32_t IU) {
 }
 
 void REDAT(int32_t IU) {
-    constexpr std::string_view kBad = "Incompatible data for OBSERVATION MATRIX";
-    int32_t kinds[kColumns];
-    if (!skip_lines(IU, 1) || !fio::read_list(IU, std::span<int32_t>(kinds, kColumns)).ok())
-        return format_message(kBad);
-    for (int32_t j = 1; j <= kColumns; ++j) QTC(j) = kinds[j - 1];
-    int32_t count = 0, number = 0;
-    float row[kColumns];
-    for (int32_t i = 1; i <= kMaxObsRows; ++i) {
-        const fio::IoStatus st = fio::read_list(IU, number, std::span<float>(row, kColumns));
-        if (st.eof()) break;
-        if (!st.ok()) return format_message(kBad);
-        for (int32_t j = 1; j <= kColumns; ++j) MOP(i, j) = row[j - 1];
-        count = i;
-    }
+    layout::Reading r;
+    if (!layout::read(IU, layout::kObservationsLayout, r)) return;
+    for (int32_t j = 1; j <= kColumns; ++j) QTC(j) = int32_t(r.counts[size_t(j - 1)]);
+    const int32_t count = int32_t(r.tables[0].size());
+    for (int32_t i = 1; i <= count; ++i)
+        for (int32_t j = 1; j <= kColumns; ++j)
+            MOP(i, j) = float(r.tables[0][size_t(i - 1)].values[size_t(j)]);
     NTC = count;
     if (count >= 2 && MOP(count, 1) > MOP(1, 1)) {
         DT = (MOP(count, 1) - MOP(1, 1)) / float(count - 1);
@@ -137,14 +154,45 @@ void WRTC(int32_t IU, int32_t K) {
 void READTC(int32_t IU, int32_t IX, int32_t IY, int32_t K, int32_t NSKIP) {
     if (NTC < 2 || NTC > kMaxObsRows || K < 1 || K > kColumns || IX < 1 || IY < 1)
         return refuse_table();
+    // The table is read whole before the column takes any of it: a line that cannot be read, a
+    // number that is not finite, or a table without data leaves the column as it was.
+    const std::string file = FileLines(IU).file();
+    const auto refused = [&](const std::string& what) {
+        core::report_fault(" READ 8: " + what + ": the column keeps what it had.");
+    };
+    layout::TextLines in(IU);
     std::string line;
+    std::vector<Point> table;
     int32_t records = 0;
-    while (records < kMaxTableRecords && fio::read_line(IU, line).ok()) ++records;
-    if (!fio::rewind(IU).ok() || !skip_lines(IU, NSKIP - 1)) return refuse_table();
+    while (records < kMaxTableRecords && in.next(line)) {
+        ++records;
+        if (layout::binary_byte(line) != std::string::npos)
+            return refused("line " + std::to_string(in.number()) + " of " + file +
+                           " holds bytes that are no text");
+        if (records < NSKIP) continue;
+        Point pt;
+        if (!table_pair(line, IX, IY, pt)) {
+            // Blank lines after the table end it.
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            return refused("line " + std::to_string(in.number()) + " of " + file +
+                           " holds no numbers " + std::to_string(IX) + " and " +
+                           std::to_string(IY));
+        }
+        if (!std::isfinite(pt.x) || !std::isfinite(pt.y))
+            return refused("line " + std::to_string(in.number()) + " of " + file +
+                           " holds a number that is not finite or is beyond single precision");
+        table.push_back(pt);
+    }
+    if (in.failed())
+        return refused("line " + std::to_string(in.number() + 1) + " of " + file +
+                       " cannot be read");
+    if (table.empty())
+        return refused(file + " holds no data line from line " +
+                       std::to_string(std::max(NSKIP, 1)) + " on (it ends after line " +
+                       std::to_string(records) + ")");
 
     const int32_t n = NTC;
     int32_t lines = 0;
-    Point pt;
     if (records > 2 * n) {
         (void)fio::write_fmt(kConsole,
                              "(' N-data rows=',I6,' is greater than',I5,', therefore summing "
@@ -156,8 +204,8 @@ void READTC(int32_t IU, int32_t IX, int32_t IY, int32_t K, int32_t NSKIP) {
         // measurement.
         int32_t j = 1, counted = 0;
         float lower = std::min(0.0f, MOP(1, 1)), upper = MOP(2, 1), sum = 0.0f;
-        while (j < n && fio::read_line(IU, line).ok()) {
-            if (!table_pair(line, IX, IY, pt)) return refuse_table();
+        for (size_t k = 0; j < n && k < table.size(); ++k) {
+            const Point& pt = table[k];
             ++lines;
             if (!(pt.x >= lower)) continue;
             const int32_t row = j;
@@ -180,8 +228,7 @@ void READTC(int32_t IU, int32_t IX, int32_t IY, int32_t K, int32_t NSKIP) {
                              "interpolation is activated')",
                              records);
         Point window[4];
-        while (fio::read_line(IU, line).ok()) {
-            if (!table_pair(line, IX, IY, pt)) return refuse_table();
+        for (const Point& pt : table) {
             ++lines;
             std::copy(window + 1, window + 4, window);
             window[3] = pt;

@@ -14,6 +14,8 @@
 #include "rtd/compartment_model.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -215,17 +217,80 @@ void read_parameter(int32_t i, const std::string& line,
     PMIN(i) = real_key(rest, "MIN=");
     PMAX(i) = real_key(rest, "MAX=");
     RELAX(i) = real_key(rest, "RELFAKT=");
-    // A code is a treatment (1 to 3) or a number of scan steps: beyond a million it is no
-    // number a run can take, and its arithmetic (the scheme's colour, the scan) would overflow.
-    constexpr int32_t kMostCode = 1000000;
-    const int32_t code = int_key(rest, "REGRES=");
-    REGR(i) = std::clamp(code, -kMostCode, kMostCode);
-    if (REGR(i) != code)
-        (void)fio::write_fmt(kListing, "(' Parameter',I3,' REGRES=',I11,' is held to',I8)", i, code,
-                             REGR(i));
+    REGR(i) = int_key(rest, "REGRES=");
     if (rest.find("DEFAULT=") == std::string::npos || !core::valid_word(word)) return;
     if (type == 1) core::setr(word, real_key(rest, "DEFAULT="));
     if (type == 2) core::seti(word, int_key(rest, "DEFAULT="));
+}
+
+// A code is a treatment (1 to 3) or a number of scan steps: beyond a million it is no number a
+// run can take, and its arithmetic (the scheme's colour, the scan) would overflow.
+constexpr int32_t kMostCode = 1000000;
+
+// The key's value as written, with where it is; false when the line lacks the key.
+bool key_text(std::string_view line, std::string_view key, std::string& text) {
+    const size_t f = line.find(key);
+    if (f == std::string_view::npos) return false;
+    const size_t from = f + key.size();
+    const size_t to = line.find_first_of(" \t,", from);
+    text = std::string(line.substr(from, to == std::string_view::npos ? line.npos : to - from));
+    return true;
+}
+
+// The values of the lines after the texts that the tables cannot hold, checked before the model
+// takes anything of the file: the first one found, with its line (1 for the file's first), or
+// an empty text.
+std::string out_of_range(const std::vector<std::string>& lines, size_t first,
+                         const std::string& file) {
+    if (first >= lines.size()) return {};
+    const auto at = [&](size_t k, const std::string& what) {
+        return "line " + std::to_string(k + 1) + " of model file " + file + ": " + what;
+    };
+    std::string header = upper_ascii(lines[first]);
+    const struct {
+        const char* key;
+        int32_t most;
+    } counts[] = {{"NPAR=", kMaxParameters}, {"INP=", kMaxPorts}, {"OUT=", kMaxPorts}};
+    int32_t np = 0, ports = 0;
+    for (const auto& c : counts) {
+        const int32_t v = int_key(header, c.key);
+        if (v < 0 || v > c.most)
+            return at(first, std::string(c.key) + std::to_string(v) + " is outside 0.." +
+                                 std::to_string(c.most) + " the tables hold");
+        if (c.most == kMaxParameters)
+            np = v;
+        else
+            ports += v;
+    }
+    size_t k = first + 1 + (ports > 0 ? 1 : 0);
+    for (int32_t i = 1; i <= np && k < lines.size(); ++i, ++k) {
+        const std::string& line = lines[k];
+        const size_t colon = line.find(':');
+        const std::string rest =
+            upper_ascii(colon == std::string::npos ? line : line.substr(colon + 1));
+        std::string text;
+        if (key_text(rest, "REGRES=", text)) {
+            const char* from = text.data() + (text.starts_with('+') ? 1 : 0);
+            int64_t code = 0;
+            const auto got = std::from_chars(from, text.data() + text.size(), code);
+            if (got.ec == std::errc::result_out_of_range ||
+                (got.ec == std::errc() && (code < -kMostCode || code > kMostCode)))
+                return at(k, "parameter " + std::to_string(i) + " REGRES=" + text +
+                                 " is beyond the " + std::to_string(kMostCode) +
+                                 " steps a run can take");
+        }
+        for (const char* key : {"MIN=", "MAX=", "RELFAKT=", "DEFAULT="}) {
+            if (!key_text(rest, key, text) || text.empty()) continue;
+            float v = 0.0f;
+            const char* from = text.data() + (text.starts_with('+') ? 1 : 0);
+            const auto got = std::from_chars(from, text.data() + text.size(), v);
+            if (got.ec == std::errc::result_out_of_range ||
+                (got.ec == std::errc() && !std::isfinite(v)))
+                return at(k, "parameter " + std::to_string(i) + " " + key + text +
+                                 " is no finite number of single precision");
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -256,6 +321,10 @@ bool READMOD(int32_t IMOD) {
         core::message(core::kMsgError, "Text of model is too long...");
         core::report_fault(" RM: the text of model file " + file +
                            " is too long for the model's text store; the model is not read");
+        return false;
+    }
+    if (const std::string bad = out_of_range(lines, s.lines_used, file); !bad.empty()) {
+        core::report_fault(" RM: " + bad + "; the model is not read");
         return false;
     }
     ActiveModel = IMOD;
@@ -299,13 +368,7 @@ bool READMOD(int32_t IMOD) {
         NP = int_key(line, "NPAR=");
         NINP = int_key(line, "INP=");
         NOUT = int_key(line, "OUT=");
-        // The tables hold 20 parameters and 5 inputs and outputs; the model keeps what fits.
-        if (NP() > kMaxParameters || NINP() > kMaxPorts || NOUT() > kMaxPorts) {
-            core::message(core::kMsgError, "Model header exceeds NPAR=20, INP=5 or OUT=5");
-            NP = std::min(NP(), kMaxParameters);
-            NINP = std::min(NINP(), kMaxPorts);
-            NOUT = std::min(NOUT(), kMaxPorts);
-        }
+        // The counts were checked against the tables (20 parameters, 5 inputs and outputs).
         bool more = true;
         if (NINP() + NOUT() > 0) {
             more = next_line(line);

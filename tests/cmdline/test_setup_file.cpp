@@ -2,6 +2,10 @@
 
 #include "shell_fixture.hpp"
 
+#include "core/command_faults.hpp"
+
+#include <algorithm>
+
 using namespace korvid;
 using namespace korvid::core;
 using namespace korvid::cmdline;
@@ -24,6 +28,33 @@ class SetupFile : public korvid::test::ShellTest {
         return std::string(trim_right(prompt_label(c, j)));
     }
 };
+
+// The file with carriage returns for line ends reads as with line feeds; one with bytes that are
+// no text or a default beyond single precision is refused whole and the tables stay as they were.
+TEST_F(SetupFile, LineEndsAndDamagedFilesReadWholeOrNotAtAll) {
+    const std::string good =
+        "site\n\\\\EXTER\nmycmd myprog\nSize: 0.5\n\\\\MODEL\ntank1 tank.mdt\n";
+    std::string cr = good;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    for (const std::string& text : {good, cr}) {
+        put("$KORVID.CMD", text);
+        CMD();
+        ASSERT_EQ(NEXTCMD(), 1) << text;
+        EXPECT_EQ(key(1), "MYCM");
+        EXPECT_EQ(prompt_default(1, 1), 0.5f);
+        EXPECT_EQ(NMOD(), 1);
+    }
+    for (const std::string& bad : {std::string("site\n\\\\EXTER\nother x\nSize: 1E39\n"),
+                                   std::string("site\n\\\\EXTER\nother x\0\x01\n", 23)}) {
+        put("$KORVID.CMD", bad);
+        const int32_t faults = core::fault_count();
+        CMD();
+        EXPECT_EQ(core::fault_count(), faults + 1);
+        EXPECT_EQ(NEXTCMD(), 1);
+        EXPECT_EQ(key(1), "MYCM");
+        EXPECT_EQ(NMOD(), 1);
+    }
+}
 
 TEST_F(SetupFile, SectionsPromptsAndModels) {
     put("$KORVID.CMD", "Extra commands and RTD models of this site\n"

@@ -194,8 +194,8 @@ TEST_F(KvdFailedWrites, AFileReadOnlyInPartLeavesTheModelAndFailsTheBatch) {
     std::string bad;
     for (const std::string& r : rows) bad += r + "\n";
     cases.push_back({"BAD.ELE", bad,
-                     " ERROR: line 10 of BAD.ELE: element 7 names node 99999, beyond the 40000 "
-                     "nodes a model holds; the model is kept as it was."});
+                     " ERROR: line 10 of BAD.ELE: element 7: node 99999 is beyond the 40000 nodes "
+                     "a model holds; the model is kept as it was."});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " of " + std::to_string(c.text.size()) + " bytes");
         fresh();

@@ -519,7 +519,7 @@ TEST_F(KvdMeshRegions, WhatCannotBeMeshedOrReadIsRefusedByName) {
         {square + "MCT 2,10,10,3,0\n", "contour 2 does not exist"},
         {"READ 1,LINE.NOD\nMND 1,4,1,3,0,1\n", "lie on one line"},
         {"READ 1,NAN.NOD\n",
-         "line 3 of NAN.NOD: a coordinate or value that is not a finite number"},
+         "line 3 of NAN.NOD: node 2: x NaN is not a finite number"},
         {"READ 9,SHUF.MOD\n",
          "follows           0, nothing imported: number the file's elements in order"},
         {square + "SF4PT 1,1,4,3,2\nMSF 1,38,152,1,1,8,0\n", "1 to 149 for quadratic elements"},

@@ -52,7 +52,9 @@ TEST_F(FilesCfd, NodalValuesRefused) {
         int32_t count, kind, set;
         std::string warning;
     } cases[] = {
-        {2, 1, 1, fio::listed(" Warning: No.of nodes", 2, " does not match", 3)},
+        {2, 1, 1,
+         " ERROR: line 2 of R.RES: node count 2 is not the 3 nodes of the model; the model is "
+         "kept as it was."},
         {3, 1, 5, fio::listed(" Warning: wrong DOF", 1, " or zone", 5)},
         {3, 31, 1, fio::listed(" Warning: wrong DOF", 31, " or zone", 1)},
         {3, 0, 1, fio::listed(" Warning: wrong DOF", 0, " or zone", 1)},
@@ -67,8 +69,9 @@ TEST_F(FilesCfd, NodalValuesRefused) {
     }
     console->lines.clear();
     read_text("S.RES", step_file(3, " 1 5\n 2 6\n"), [](int32_t u) { READCONC(u, 1, 1); });
-    EXPECT_EQ(console->lines, Lines{" EOF found when reading nodal values"});
-    EXPECT_EQ(V1(2), 6.0f); // values stored before stay
+    EXPECT_EQ(console->lines, Lines{" Nodal values are not read: S.RES ends after line 6; the "
+                                    "model is kept as it was."});
+    EXPECT_EQ(V1(2), 0.0f); // nor the values before
 }
 
 TEST_F(FilesCfd, StepFilesComposedIntoAHistory) {

@@ -134,8 +134,9 @@ TEST_F(FilesColumns, FailuresKeepTheRowCount) {
     const int32_t lf[] = {1}, lm[] = {1};
     read_text("S.TXT", "1\n", [&](int32_t u) { REOMAT(u, lf, lm, 1, 0, 3); });
     EXPECT_EQ(console->lines,
-              (Lines{" Unable read data, point:    3", " Unable read data, point:    1",
-                     " Unable read data, point:    2"}));
+              (Lines{" Unable read data, point:    3 (S.TXT ends after line 2)",
+                     " Unable read data, point:    1 (column 11 is beyond the 10 of the matrix)",
+                     " Unable read data, point:    2 (S.TXT ends after line 1)"}));
     EXPECT_EQ(NTC(), 5);
     EXPECT_EQ(MOP(1, 1), 0.0f);
 }

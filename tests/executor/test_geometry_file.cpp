@@ -113,23 +113,30 @@ TEST_F(FilesGeometry, FreeFormLinesAndOtherKeys) {
 
 TEST_F(FilesGeometry, CapacitiesRefuseTheFileAndKeepTheGeometry) {
     const struct {
-        std::string text, message;
+        std::string text, message, refusal;
     } cases[] = {
-        {" X\n\n 301\n Index\n", fio::listed(" MAX.POINT=", 300)},
-        {" X\n\n 1\n Index\n 1 9 9 9\n\n 301\n head\n", fio::listed(" MAX.CURVE=", 300)},
+        {" X\n\n 301\n Index\n", fio::listed(" MAX.POINT=", 300),
+         "line 3 of B.PCS: point count 301 is beyond the 300 points a model holds"},
+        {" X\n\n 1\n Index\n 1 9 9 9\n\n 301\n head\n", fio::listed(" MAX.CURVE=", 300),
+         "line 7 of B.PCS: curve count 301 is beyond the 300 curves a model holds"},
         {" X\n\n 1\n Index\n 1 9 9 9\n\n 1\n head\n 1 4 1 2 3 4\n",
-         fio::listed(" MAX.POINTS IN CURVE=", 3)},
+         fio::listed(" MAX.POINTS IN CURVE=", 3),
+         "line 9 of B.PCS: curve 1: point count 4 is beyond the 3 points of a curve"},
         {" X\n\n 1\n Index\n 1 9 9 9\n\n 0\n head\n\n 0\n head\n\n 11\n head\n",
-         fio::listed(" MAX.VOLUME=", 10)},
+         fio::listed(" MAX.VOLUME=", 10),
+         "line 13 of B.PCS: volume count 11 is beyond the 10 volumes a model holds"},
     };
     for (const auto& c : cases) {
         console->lines.clear();
+        messages().clear();
         read_text("B.PCS", c.text, RPCS);
-        EXPECT_EQ(console->lines.back(), c.message);
+        ASSERT_EQ(console->lines.size(), 2u) << c.text;
+        EXPECT_EQ(console->lines[0], c.message);
+        EXPECT_EQ(console->lines[1], " ERROR: " + c.refusal + "; the model is kept as it was.");
         EXPECT_EQ(counts(), (Ints{4, 2, 1, 1}));
         EXPECT_EQ(XPT(1), 0.0f);
         EXPECT_EQ(curve(2), (Ints{3, 2, 4, 3}));
-        EXPECT_TRUE(messages().empty());
+        EXPECT_EQ(messages().size(), 1u);
     }
     // A free-form list whose second line starts with a number beyond the points.
     console->input = {"0"};

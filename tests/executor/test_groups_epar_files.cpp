@@ -74,24 +74,29 @@ TEST_F(FilesGroups, TheFunctionHeadingMustBeThere) {
     for (size_t k = 0; k + 2 < text.size(); ++k) cut += text[k] + "\n";
     scramble();
     read_text("C.GRP", cut, REGROUP);
-    EXPECT_EQ(messages(), Lines{"4:Incompatible format for GROUPs"});
-    EXPECT_EQ(NMP(), 1); // what was read stays
-    EXPECT_EQ(MPFUN(1, 2), 2);
+    EXPECT_EQ(messages(), Lines{"6:Incompatible format for GROUPs C.GRP ends after line 13; the "
+                                "model is kept as it was."});
+    EXPECT_EQ(NMP(), 0); // nothing of the file is taken
+    EXPECT_EQ(MPFUN(1, 2), 9);
 }
 
 TEST_F(FilesGroups, CountsBeyondTheTablesAreRefused) {
     const struct {
         const char* counts;
         std::string message;
+        const char* refusal;
     } cases[] = {
-        {"9 1 1", fio::listed(" MAX.E-GROUPS=", 8)},
-        {"1 16 1", fio::listed(" MAX.RC-GROUPS=", 15)},
-        {"1 1 6", fio::listed(" MAX.MP-GROUPS=", 5)},
+        {"9 1 1", fio::listed(" MAX.E-GROUPS=", 8), "E-group count 9 is beyond the 8 E-groups"},
+        {"1 16 1", fio::listed(" MAX.RC-GROUPS=", 15),
+         "RC-group count 16 is beyond the 15 RC-groups"},
+        {"1 1 6", fio::listed(" MAX.MP-GROUPS=", 5), "MP-group count 6 is beyond the 5 MP-groups"},
     };
     for (const auto& c : cases) {
         console->lines.clear();
         read_text("B.GRP", std::string(" X\n") + c.counts + "\n", REGROUP);
-        EXPECT_EQ(console->lines, Lines{c.message});
+        EXPECT_EQ(console->lines,
+                  (Lines{c.message, " ERROR: line 2 of B.GRP: " + std::string(c.refusal) +
+                                        " a model holds; the model is kept as it was."}));
         EXPECT_EQ(NEG(), 2);
         EXPECT_EQ(EGTAB(1, 2), 2);
     }
@@ -137,15 +142,19 @@ TEST_F(FilesEpar, IntegerSlotsAndPerKindCounts) {
     EXPECT_EQ(geti(EPAR.word(2, 15)), 0);
 }
 
-TEST_F(FilesEpar, CountFromTheFileAndItsLimits) {
+// The file holds the parameters of the model's elements: a count of other elements (which would
+// drop elements, or give parameters to elements the model does not have) refuses it whole.
+TEST_F(FilesEpar, TheCountIsTheModelsElementCount) {
     read_text("S.EPA", "\n 2 x\n\n head\n 1 1 2 3\n 2 4\n", RELPAR);
-    EXPECT_EQ(messages(), Lines{"4:Incompatible format for E-PARAMETERs"});
-    EXPECT_EQ(NE(), 2);
-    EXPECT_EQ(EPAR(1, 3), 3.0f);
+    EXPECT_EQ(messages(), Lines{"6: ERROR: line 2 of S.EPA: element count 2 is not the 3 elements "
+                                "of the model; the model is kept as it was."});
+    EXPECT_EQ(NE(), 3);
+    EXPECT_EQ(EPAR(1, 3), 1.5f);
     console->lines.clear();
     read_text("B.EPA", "\n 40001 x\n\n head\n", RELPAR);
-    EXPECT_EQ(console->lines, Lines{fio::listed(" MAX.ELEMENTS=", 40000)});
-    EXPECT_EQ(NE(), 2);
+    EXPECT_EQ(console->lines, Lines{" ERROR: line 2 of B.EPA: element count 40001 is not the 3 "
+                                    "elements of the model; the model is kept as it was."});
+    EXPECT_EQ(NE(), 3);
 }
 
 } // namespace

@@ -181,8 +181,8 @@ TEST_F(FilesNodes, CountsOutsideTheCapacity) {
     EXPECT_EQ(ND(), 3);
     EXPECT_EQ(console->lines,
               (Lines{fio::listed(" MAX.NODE=", 40000),
-                     " ERROR: line 2 of B.NOD: 40001 nodes, more than the 40000 a model holds; the "
-                     "model is kept as it was."}));
+                     " ERROR: line 2 of B.NOD: node count 40001 is beyond the 40000 nodes a model "
+                     "holds; the model is kept as it was."}));
     messages().clear();
     console->lines.clear();
     read_text("Z.NOD", " TEST\n 0 2\n heading\n", RENOD);
@@ -291,14 +291,15 @@ TEST_F(FilesElements, BeyondTheCapacitiesTheFileIsRefusedWhole) {
         std::string text, message, refusal;
     } cases[] = {
         {" X\n 40001\n heading\n", fio::listed(" MAX.ELEMENTS=", 40000),
-         " ERROR: line 2 of B.ELE: 40001 elements, more than the 40000 a model holds" + kept},
+         " ERROR: line 2 of B.ELE: element count 40001 is beyond the 40000 elements a model holds" +
+             kept},
         {" X\n 2\n heading\n 1 1 1 1 2 5 6\n 2 1 1 1 21 1\n",
          fio::listed(" MAX.NODES IN ELEMENT=", 20),
-         " ERROR: line 5 of B.ELE: element 2 has 21 nodes, more than the 20 an element holds" +
+         " ERROR: line 5 of B.ELE: element 2: node count 21 is beyond the 20 nodes an element "
+         "holds" +
              kept},
         {" X\n 2\n heading\n 1 1 1 1 2 5 6\n 2 1 1 1 2 7 40001\n", fio::listed(" MAX.NODE=", 40000),
-         " ERROR: line 5 of B.ELE: element 2 names node 40001, beyond the 40000 nodes a model "
-         "holds" +
+         " ERROR: line 5 of B.ELE: element 2: node 40001 is beyond the 40000 nodes a model holds" +
              kept},
         {big, fio::listed(" MAX.CONNECTIVITY=", 160000),
          " ERROR: line 8004 of B.ELE: the node lists pass the 160000 entries a model holds" + kept},

@@ -64,17 +64,22 @@ TEST_F(FilesObservation, DatWithoutARisingTimeKeepsTheTimeStep) {
 
 TEST_F(FilesObservation, DatBadValuesAndLongFiles) {
     grid(5, 1.0f);
+    const float first = MOP(1, 1);
     read_text("BAD.DAT", "head\n 1 1 1 1 1 1 1 1 1 1\n 1 9 0 0 0 0 0 0 0 0 0\n 2 x\n", REDAT);
-    EXPECT_EQ(messages(), Lines{"4:Incompatible data for OBSERVATION MATRIX"});
+    EXPECT_EQ(messages(), Lines{"6:Incompatible data for OBSERVATION MATRIX Line 4 of BAD.DAT "
+                                "cannot be read; the model is kept as it was."});
     EXPECT_EQ(NTC(), 5);
-    EXPECT_EQ(MOP(1, 1), 9.0f); // rows read before stay
+    EXPECT_EQ(MOP(1, 1), first); // nor the rows before
 
     std::string big = "head\n 1 1 1 1 1 1 1 1 1 1\n";
     for (int32_t i = 1; i <= 8200; ++i)
         big.append(std::to_string(i)).append(" 1 2 3 4 5 6 7 8 9 10\n");
+    // More rows than the matrix holds: the file is not one the matrix was written to.
+    console->lines.clear();
     read_text("BIG.DAT", big, REDAT);
-    EXPECT_EQ(NTC(), 8192);
-    EXPECT_EQ(QTC(1), 1); // the column kinds after the matrix are untouched
+    EXPECT_EQ(NTC(), 5);
+    EXPECT_EQ(console->lines.back(), " ERROR: line 8195 of BIG.DAT: more rows than the 8192 a "
+                                     "model holds; the model is kept as it was.");
 }
 
 TEST_F(FilesObservation, TimeCurveFile) {
@@ -190,7 +195,9 @@ TEST_F(FilesObservation, TableRefusals) {
     console->lines.clear();
     MOP(1, 2) = 4.0f;
     read_text("T.TXT", "0 1\n1 x\n", [](int32_t u) { READTC(u, 1, 2, 2, 1); });
-    EXPECT_EQ(console->lines.back().substr(0, 50), refused.substr(0, 50));
+    EXPECT_EQ(console->lines.back(),
+              " READ 8: line 2 of T.TXT holds no numbers 1 and 2: the column keeps what it had.");
+    EXPECT_EQ(MOP(1, 2), 4.0f);
 }
 
 } // namespace

@@ -255,12 +255,16 @@ TEST_F(Model, ModelWithoutDeclarationsLeavesOnlyTheBuiltInNames) {
     EXPECT_EQ(core::NameTable.NNAMES, core::NameTable.NBUILT);
 }
 
-TEST_F(Model, HeaderBeyondTheTablesIsCut) {
+// A header beyond the tables (20 parameters, 5 inputs and outputs) is refused with its line, and
+// the model read before stays whole.
+TEST_F(Model, HeaderBeyondTheTablesIsRefused) {
+    read_model(kOneTank);
+    const int32_t np = NP(), active = ActiveModel();
+    const int32_t faults = core::fault_count();
     read_model("D\n\\\\\nA:=1\n\\\\\nB:=2\n\\\\PAR\nNPAR=25 INP=6 OUT=0\nX1=2 X6=3\n");
-    EXPECT_EQ(test::messages(),
-              std::vector<std::string>{"Model header exceeds NPAR=20, INP=5 or OUT=5"});
-    EXPECT_EQ(NP(), 20);
-    EXPECT_EQ(NINP(), 5);
+    EXPECT_EQ(core::fault_count(), faults + 1);
+    EXPECT_EQ(NP(), np);
+    EXPECT_EQ(ActiveModel(), active);
 }
 
 TEST_F(Model, ShippedModelsTranslate) {
@@ -279,29 +283,38 @@ TEST_F(Model, ShippedModelsTranslate) {
 
 namespace {
 
-// A regression code at the limits of its word is held to a million when read (a million scan
-// steps is beyond any run), so that nothing that uses it (the scheme's colour, the scan) can
-// overflow; codes within the range are kept as written.
-TEST_F(Model, RegressionCodesAreHeldToTheirRangeWhenRead) {
+// A regression code is a treatment (1 to 3) or a number of scan steps: one beyond a million is
+// no number a run can take (the scheme's colour and the scan would overflow), and the file is
+// refused with its line; codes within the range are kept as written.
+TEST_F(Model, BoundsThatAreNoNumberOfSinglePrecisionRefuseTheFile) {
+    for (const char* bound : {"MAX=1E39", "MAX=-1E39", "MAX=NaN", "MAX=inf"}) {
+        read_model(kOneTank);
+        PMAX(1) = 77.0f;
+        const int32_t faults = core::fault_count();
+        std::string text(kOneTank);
+        text.replace(text.find("MAX=10"), 6, bound);
+        read_model(text);
+        EXPECT_EQ(core::fault_count(), faults + 1) << bound;
+        EXPECT_EQ(PMAX(1), 77.0f) << bound;
+    }
+}
+
+TEST_F(Model, RegressionCodesBeyondTheirRangeRefuseTheFile) {
     const struct {
         const char* written;
-        int32_t held;
-    } cases[] = {{"2147483647", 1000000},
-                 {"-2147483648", -1000000},
-                 {"1000000", 1000000},
-                 {"3", 3},
-                 {"-1", -1}};
+        int32_t read; // 0: refused
+    } cases[] = {{"2147483647", 0},    {"-2147483648", 0}, {"99999999999", 0}, {"1000001", 0},
+                 {"1000000", 1000000}, {"3", 3},           {"-1", -1}};
     for (const auto& c : cases) {
-        listing->out.clear();
+        read_model(kOneTank);
+        REGR(1) = 77;
+        const int32_t faults = core::fault_count();
         std::string text(kOneTank);
         const size_t at = text.find("REGRES=1");
         text.replace(at, 8, std::string("REGRES=") + c.written);
         read_model(text);
-        EXPECT_EQ(REGR(1), c.held) << c.written;
-        EXPECT_EQ(listing->out.find(" Parameter  1 REGRES=") != std::string::npos,
-                  std::to_string(c.held) != c.written)
-            << c.written << "\n"
-            << listing->out;
+        EXPECT_EQ(core::fault_count(), faults + (c.read == 0 ? 1 : 0)) << c.written;
+        EXPECT_EQ(REGR(1), c.read == 0 ? 77 : c.read) << c.written;
     }
 }
 

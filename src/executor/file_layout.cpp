@@ -1,0 +1,345 @@
+// The reading engine of the declared file layouts.
+#include "executor/file_layout.hpp"
+
+#include "executor/file_records.hpp"
+
+#include "core/command_faults.hpp"
+#include "platform/fio/read.hpp"
+#include "platform/fio/units.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace korvid::executor::layout {
+
+namespace {
+
+constexpr std::string_view kKept = "; the model is kept as it was.";
+
+bool blank(std::string_view line) { return line.find_first_not_of(" \t\f") == std::string::npos; }
+
+// The numbers of a free-form line: separated by blanks, tabs or commas.
+std::vector<std::string_view> tokens_of(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t p = 0;
+    constexpr std::string_view kSeparators = " \t\f,";
+    while ((p = line.find_first_not_of(kSeparators, p)) != std::string_view::npos) {
+        size_t e = line.find_first_of(kSeparators, p);
+        if (e == std::string_view::npos) e = line.size();
+        out.push_back(line.substr(p, e - p));
+        p = e;
+    }
+    return out;
+}
+
+bool integer_text(std::string_view t) {
+    size_t i = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
+    if (i == t.size()) return false;
+    for (; i < t.size(); ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
+// A number text as the free-form reads take it (repeat counts and slashes are not numbers here).
+bool number_text(std::string_view t, double& v) {
+    if (t.find_first_of("*/") != std::string_view::npos) return false;
+    float f = 0.0f;
+    if (!fio::read_list(t, f).ok()) return false;
+    v = f;
+    return true;
+}
+
+class Engine {
+  public:
+    Engine(int32_t unit, const Layout& layout, Reading& r) : in_(unit), layout_(layout), r_(r) {}
+
+    bool run() {
+        r_.counts.clear();
+        r_.tables.clear();
+        r_.lines.clear();
+        for (const Record& rec : layout_.records)
+            if (!record(rec)) return false;
+        // What follows the last record may only be blank.
+        std::string line;
+        while (take(line))
+            if (!blank(line))
+                return content(in_.number(), "a line beyond what the file's counts give");
+        if (bad_) return false;
+        r_.last_line = in_.number();
+        return !in_.failed() || unreadable();
+    }
+
+    Refusal refusal;
+
+  private:
+    bool ends() {
+        if (in_.failed()) return unreadable();
+        refusal = {Refusal::Why::Ends, in_.number(), {}};
+        return false;
+    }
+    bool unreadable() {
+        refusal = {Refusal::Why::Unreadable, in_.number() + (in_.failed() ? 1 : 0), {}};
+        return false;
+    }
+    bool content(int32_t line, std::string what) {
+        refusal = {Refusal::Why::Content, line, row_label_ + what};
+        return false;
+    }
+
+    // The next line, refused when it holds bytes no text file holds.
+    bool take(std::string& line) {
+        if (!in_.next(line)) return false;
+        if (const size_t b = binary_byte(line); b != std::string::npos) {
+            bad_ = true;
+            (void)content(in_.number(),
+                          "byte " + std::to_string(b + 1) + " (code " +
+                              std::to_string(int(static_cast<unsigned char>(line[b]))) +
+                              ") is no text");
+            return false;
+        }
+        return true;
+    }
+    // take() that tells an end of the file from a refused line.
+    bool need(std::string& line) {
+        if (take(line)) return true;
+        if (!bad_) (void)ends();
+        return false;
+    }
+
+    bool record(const Record& rec) {
+        std::string line;
+        what_ = rec.what;
+        switch (rec.kind) {
+        case Kind::Line:
+            if (!need(line)) return false;
+            if (!rec.starts_with.empty() && !line.starts_with(rec.starts_with))
+                return content(in_.number(), "it is not " + std::string(rec.what));
+            r_.lines.push_back(line);
+            return true;
+        case Kind::Counts: {
+            std::vector<double> v;
+            if (!statement(rec.statements[0], v)) return false;
+            for (double x : v) r_.counts.push_back(int64_t(x));
+            return true;
+        }
+        case Kind::Rows: {
+            const int64_t n = r_.counts.at(size_t(rec.count));
+            auto& table = r_.tables.emplace_back();
+            table.reserve(size_t(std::max<int64_t>(n, 0)));
+            for (int64_t k = 0; k < n; ++k)
+                if (!row(rec, int32_t(k), table)) return false;
+            return true;
+        }
+        case Kind::RowsToEnd: {
+            auto& table = r_.tables.emplace_back();
+            for (int32_t k = 0;; ++k) {
+                do {
+                    if (!take(line)) return !bad_ && (!in_.failed() || unreadable());
+                } while (blank(line));
+                if (k == rec.max_rows)
+                    return content(in_.number(), "more rows than the " +
+                                                     std::to_string(rec.max_rows) +
+                                                     " a model holds");
+                in_.unget();
+                if (!row(rec, k, table)) return false;
+            }
+        }
+        case Kind::TextToEnd:
+            while (take(line)) {
+            }
+            if (bad_) return false;
+            return !in_.failed() || unreadable();
+        }
+        return false;
+    }
+
+    bool row(const Record& rec, int32_t k, std::vector<Reading::Row>& table) {
+        r_.row = k;
+        // A value is named with its row: "element 7: node 99999 is beyond ...".
+        std::string_view noun = rec.what;
+        for (std::string_view article : {"a ", "an "})
+            if (noun.starts_with(article)) noun.remove_prefix(article.size());
+        row_label_ = std::string(noun) + " " + std::to_string(k + 1) + ": ";
+        Reading::Row row;
+        for (const Statement& s : rec.statements) {
+            if (!statement(s, row.values)) return false;
+            if (row.line == 0) row.line = first_;
+        }
+        row_label_.clear();
+        table.push_back(std::move(row));
+        return true;
+    }
+
+    // One number into out, from the tokens of the line, taking further lines as needed.
+    bool number(const Field& f, const Statement& s, std::vector<double>& out) {
+        while (at_ == tokens_.size()) {
+            if (s.caption) return content(in_.number(), "it holds no " + std::string(f.name));
+            if (!need(text_)) return false;
+            tokens_ = tokens_of(text_);
+            at_ = 0;
+            if (first_ == 0 && !tokens_.empty()) first_ = in_.number();
+        }
+        const std::string_view t = tokens_[at_++];
+        double v = 0.0;
+        if (f.kind == Num::Int) {
+            int32_t i = 0;
+            if (!integer_text(t) || !fio::read_list(t, i).ok()) return unreadable_here();
+            v = i;
+            // A count that must be one of the model's: the file is another model's.
+            if (f.lo && f.hi && f.lo(r_) == f.hi(r_) && v != double(f.lo(r_)))
+                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
+                                                 " is not the " + std::to_string(f.lo(r_)) + " " +
+                                                 std::string(f.limit));
+            if (f.lo && v < double(f.lo(r_)))
+                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
+                                                 " is below " + std::to_string(f.lo(r_)));
+            if (f.hi && v > double(f.hi(r_))) {
+                if (!f.max_name.empty()) file_io::capacity_message(f.max_name, int32_t(f.hi(r_)));
+                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
+                                                 " is beyond the " + std::to_string(f.hi(r_)) +
+                                                 " " + std::string(f.limit));
+            }
+        } else {
+            if (!number_text(t, v)) return unreadable_here();
+            if (!std::isfinite(v))
+                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
+                                                 " is not a finite number of single precision");
+        }
+        out.push_back(v);
+        return true;
+    }
+    bool unreadable_here() {
+        refusal = {Refusal::Why::Unreadable, in_.number(), {}};
+        return false;
+    }
+
+    bool statement(const Statement& s, std::vector<double>& out) {
+        tokens_.clear();
+        at_ = 0;
+        first_ = 0;
+        if (s.caption) {
+            // A line of counts stands alone: its numbers are all on it.
+            if (!need(text_)) return false;
+            tokens_ = tokens_of(text_);
+            first_ = in_.number();
+        }
+        const size_t base = out.size();
+        for (const Field& f : s.fields)
+            if (!number(f, s, out)) return false;
+        int64_t n = 0;
+        if (s.length_field >= 0)
+            n = std::llabs(int64_t(out[base + size_t(s.length_field)]));
+        else if (s.length)
+            n = s.length(r_);
+        for (int64_t k = 0; k < n; ++k)
+            for (const Field& f : s.items)
+                if (!number(f, s, out)) return false;
+        if (at_ < tokens_.size()) {
+            double v = 0.0;
+            if (!s.caption || number_text(tokens_[at_], v))
+                return content(in_.number(), std::to_string(tokens_.size() - at_) + " number" +
+                                                 (tokens_.size() - at_ > 1 ? "s" : "") +
+                                                 " more than " + std::string(what_) + " takes");
+        }
+        return true;
+    }
+
+    TextLines in_;
+    const Layout& layout_;
+    Reading& r_;
+    std::string text_;
+    std::vector<std::string_view> tokens_;
+    size_t at_ = 0;
+    int32_t first_ = 0;
+    bool bad_ = false;
+    std::string_view what_ = "the line";
+    std::string row_label_;
+};
+
+} // namespace
+
+bool TextLines::next(std::string& line) {
+    if (held_) {
+        held_ = false;
+        line = last_;
+        ++number_;
+        return true;
+    }
+    if (pending_.empty()) {
+        std::string raw;
+        const fio::IoStatus st = fio::read_line(unit_, raw);
+        if (!st.ok()) {
+            failed_ = !st.eof();
+            return false;
+        }
+        // The pieces are kept last first, so that the next line is taken from the back.
+        size_t end = raw.size();
+        for (;;) {
+            const size_t cr = end == 0 ? std::string::npos : raw.rfind('\r', end - 1);
+            if (cr == std::string::npos) {
+                pending_.push_back(raw.substr(0, end));
+                break;
+            }
+            pending_.push_back(raw.substr(cr + 1, end - cr - 1));
+            end = cr;
+        }
+    }
+    line = std::move(pending_.back());
+    pending_.pop_back();
+    last_ = line;
+    ++number_;
+    return true;
+}
+
+size_t binary_byte(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c < 0x20 && c != '\t' && c != '\f') || c == 0x7f) return i;
+    }
+    return std::string_view::npos;
+}
+
+bool read(int32_t unit, const Layout& layout, Reading& out, Refusal* quiet) {
+    out.file = file_io::FileLines(unit).file();
+    Engine e(unit, layout, out);
+    if (e.run()) return true;
+    if (quiet)
+        *quiet = e.refusal;
+    else
+        report(layout, out, e.refusal);
+    return false;
+}
+
+void report(const Layout& layout, const Reading& at, const Refusal& r) {
+    std::string text(layout.format_message);
+    switch (r.why) {
+    case Refusal::Why::Ends:
+        text += " " + at.file + " ends after line " + std::to_string(r.line);
+        break;
+    case Refusal::Why::Unreadable:
+        text += " Line " + std::to_string(r.line) + " of " + at.file + " cannot be read";
+        break;
+    case Refusal::Why::Content:
+        text = " ERROR: line " + std::to_string(r.line) + " of " + at.file + ": " + r.what;
+        break;
+    }
+    core::report_fault(text + std::string(kKept));
+}
+
+std::span<const Declared> declared_layouts() {
+    static const Declared kDeclared[] = {
+        {"READ 1", &kNodesLayout},        {"READ 1", &kSimplifiedNodesLayout},
+        {"READ 2", &kElementsLayout},     {"READ 3", &kGroupsLayout},
+        {"READ 4", &kEparLayout},         {"READ 5", &kGeometryLayout},
+        {"READ 6", &kObservationsLayout}, {"READ 11", &kNodalValuesLayout},
+        {"READTS", &kNodalValuesLayout},
+    };
+    return kDeclared;
+}
+
+bool refuse(const Reading& at, int32_t line, std::string_view what) {
+    report(Layout{}, at, Refusal{Refusal::Why::Content, line, std::string(what)});
+    return false;
+}
+
+} // namespace korvid::executor::layout

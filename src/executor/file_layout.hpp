@@ -1,0 +1,172 @@
+// The layouts of the text files the model reads, declared as data, and the one engine that reads
+// a file whole against its layout or not at all. A reader declares its records (lines taken as
+// they are, lines of counts, tables whose row count is one of those counts or the rest of the
+// file), the numbers of each statement with their kinds and ranges (constants, the model's own
+// counts, the file's counts), and then takes the values from a Reading that is complete: the
+// model is changed only after the whole file fitted.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvid::executor::layout {
+
+struct Reading;
+
+enum class Num : uint8_t { Int, Real };
+
+// A limit computed when the file is read: a capacity, a count of the model, a count the file
+// gave before, or a property of the row being read.
+using Bound = int64_t (*)(const Reading&);
+// A limit that is a constant: a capacity, a field's width.
+template <int64_t V> int64_t constant(const Reading&) { return V; }
+
+// One number of a statement. An INTEGER must lie in lo..hi (no bound: any 32-bit value); a REAL
+// must be a finite number of single precision.
+struct Field {
+    constexpr Field(std::string_view name_, Num kind_, Bound lo_ = nullptr, Bound hi_ = nullptr,
+                    std::string_view limit_ = {}, std::string_view max_name_ = {})
+        : name(name_), kind(kind_), lo(lo_), hi(hi_), limit(limit_), max_name(max_name_) {}
+    std::string_view name; // as a refusal names it: "node count"
+    Num kind;
+    Bound lo, hi;
+    std::string_view limit;    // what hi is: "nodes a model holds"
+    std::string_view max_name; // a capacity said first as " MAX.<name>=" on the console
+};
+
+// The numbers read as one free-form statement: fixed fields, then a list of groups of `items`
+// whose count is the magnitude of one of the fields, or computed. A statement starts on a new line
+// and may run over further lines, and its last line holds nothing more; one with a caption stands
+// on one line and may be followed there by text (no further number).
+struct Statement {
+    std::span<const Field> fields;
+    int32_t length_field;         // index of the field whose magnitude is the list's length
+    Bound length;                 // or the list's length for the row being read
+    std::span<const Field> items; // one group of the list
+    bool caption;
+};
+// Fixed numbers.
+constexpr Statement numbers(std::span<const Field> fields) {
+    return {fields, -1, nullptr, {}, false};
+}
+// Numbers on one line, perhaps followed by text; with a list of a computed length.
+constexpr Statement captioned(std::span<const Field> fields, Bound length = nullptr,
+                              std::span<const Field> items = {}) {
+    return {fields, -1, length, items, true};
+}
+// Numbers and the list whose length is one of them.
+constexpr Statement listed(std::span<const Field> fields, int32_t length_field,
+                           std::span<const Field> items) {
+    return {fields, length_field, nullptr, items, false};
+}
+// Numbers and a list of a computed length.
+constexpr Statement counted(std::span<const Field> fields, Bound length,
+                            std::span<const Field> items) {
+    return {fields, -1, length, items, false};
+}
+
+enum class Kind : uint8_t {
+    Line,      // one line taken as it is (a job name, a heading, a blank line)
+    Counts,    // one statement whose values are counts later records use
+    Rows,      // `count` rows of the statements, count one of the counts read before
+    RowsToEnd, // rows up to the end of the file, at most `max_rows`
+    TextToEnd, // lines that are not read, up to the end of the file
+};
+
+struct Record {
+    constexpr Record(Kind kind_, std::string_view what_,
+                     std::span<const Statement> statements_ = {}, int32_t count_ = -1,
+                     int32_t max_rows_ = 0, std::string_view starts_with_ = {})
+        : kind(kind_), what(what_), statements(statements_), count(count_), max_rows(max_rows_),
+          starts_with(starts_with_) {}
+    Kind kind;
+    std::string_view what;                 // "the heading", "a node"
+    std::span<const Statement> statements; // Counts: one; Rows: the statements of one row
+    int32_t count;                         // Rows: index into Reading::counts
+    int32_t max_rows;                      // RowsToEnd
+    std::string_view starts_with;          // Line: the text it must start with, if any
+};
+
+struct Layout {
+    std::string_view file_kind;      // "nodes file"
+    std::string_view format_message; // said before where the reading stopped
+    std::span<const Record> records;
+};
+
+// What a file gave, before the model takes any of it.
+struct Reading {
+    struct Row {
+        std::vector<double> values; // every number of the row's statements in order
+        int32_t line = 0;           // the row's first line
+    };
+    std::vector<int64_t> counts;          // the values of the Counts records, in order
+    std::vector<std::vector<Row>> tables; // one per Rows or RowsToEnd record, in order
+    std::vector<std::string> lines;       // the Line records' texts
+    int32_t row = 0;                      // 0-based row being read, for Bounds
+    int32_t last_line = 0;
+    std::string file; // the file's name without its folder
+};
+
+// Why a file does not fit its layout.
+struct Refusal {
+    enum class Why : uint8_t { Ends, Unreadable, Content } why = Why::Content;
+    int32_t line = 0;
+    std::string what; // Content: what the line holds
+};
+
+// Reads the whole file on the unit (from where it stands) against the layout. On a mismatch the
+// file is refused as a fault of the command (console, listing, message window, counted: a batch
+// ends with a non-zero status), naming the line, and false is returned: the caller must not
+// change the model. With `quiet` the refusal is only handed back there.
+bool read(int32_t unit, const Layout& layout, Reading& out, Refusal* quiet = nullptr);
+
+// Says a refusal as read() says it.
+void report(const Layout& layout, const Reading& at, const Refusal& r);
+
+// Refuses the file for what line `line` holds, as read() does; for checks a reader makes across
+// the values read. Always false.
+bool refuse(const Reading& at, int32_t line, std::string_view what);
+
+// The bytes of a line that no text file holds (a NUL, a control code other than a tab or a form
+// feed): the first one's position, or npos.
+size_t binary_byte(std::string_view line);
+
+// The lines of a unit as the readers count them: a line end is a line feed, a carriage return
+// and a line feed, or a carriage return alone (the logs of some instruments).
+class TextLines {
+  public:
+    explicit TextLines(int32_t unit) : unit_(unit) {}
+    // The next line; false at the end of the file or when it cannot be read (failed()).
+    bool next(std::string& line);
+    // The last line is taken again by the next call.
+    void unget() {
+        held_ = true;
+        --number_;
+    }
+    // The number of the last line taken (1 for the first).
+    int32_t number() const { return number_; }
+    bool failed() const { return failed_; }
+
+  private:
+    int32_t unit_;
+    std::vector<std::string> pending_;
+    std::string last_;
+    bool held_ = false, failed_ = false;
+    int32_t number_ = 0;
+};
+
+// The declared layouts of the model's text readers, named for the test that reads each.
+struct Declared {
+    std::string_view reader; // "READ 1"
+    const Layout* layout;
+};
+std::span<const Declared> declared_layouts();
+
+// The layouts, beside their readers.
+extern const Layout kNodesLayout, kSimplifiedNodesLayout, kElementsLayout, kGroupsLayout,
+    kEparLayout, kGeometryLayout, kObservationsLayout, kNodalValuesLayout;
+
+} // namespace korvid::executor::layout
