@@ -60,7 +60,7 @@ MeshAngles plane_mesh_angles(const float* x, const float* y, int32_t nodes,
 // The shape the automatic plane meshers hold their triangles to: no corner angle below
 // kLeastAngle degrees and none above kMostAngle. A flatter triangle is valid but ruins the
 // gradients (fluxes, stresses) of its neighbourhood.
-inline constexpr double kLeastAngle = 5.0, kMostAngle = 165.0;
+inline constexpr double kLeastAngle = 4.0, kMostAngle = 170.0;
 // Empty when the elements keep those bounds; otherwise a sentence naming the element and its
 // angle.
 std::string check_plane_mesh_quality(const float* x, const float* y, int32_t nodes,

@@ -125,13 +125,10 @@ int32_t clear_boundary(PlaneMesh& m, const felib::PlaneRegion& region) {
                 double nx = 0, ny = 0;
                 if (onto) {
                     onto = false;
-                    const double tol = 1.0e-5;
                     for (const auto& contour : region.contours)
                         for (const felib::RegionCurve& r : contour) {
-                            const double ua = r.nearest(ax, ay), ub = r.nearest(bx, by);
-                            if (std::hypot(r.px(ua) - ax, r.py(ua) - ay) > tol ||
-                                std::hypot(r.px(ub) - bx, r.py(ub) - by) > tol)
-                                continue;
+                            double ua, ub;
+                            if (!ends_on_curve(r, ax, ay, bx, by, ua, ub)) continue;
                             const double u = r.nearest(cx, cy);
                             const double lo = std::min(ua, ub), hi = std::max(ua, ub);
                             if (!(u > lo + kFootShare * (hi - lo) &&

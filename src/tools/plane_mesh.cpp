@@ -374,6 +374,16 @@ void make_room_for_curved_sides(const int32_t* tri, const int32_t* mid, int32_t 
 
 } // namespace
 
+bool ends_on_curve(const felib::RegionCurve& c, double ax, double ay, double bx, double by,
+                   double& ua, double& ub) {
+    // Points of the mesh lie on their curves to the rounding of single precision (mesh units
+    // have an extent near 1).
+    const double tol = 1.0e-5;
+    ua = c.nearest(ax, ay), ub = c.nearest(bx, by);
+    return std::hypot(c.px(ua) - ax, c.py(ua) - ay) <= tol &&
+           std::hypot(c.px(ub) - bx, c.py(ub) - by) <= tol;
+}
+
 void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, float* x, float* y,
                            const felib::PlaneRegion& region, std::vector<char>* along) {
     std::unordered_map<uint64_t, int32_t> uses;
@@ -382,9 +392,6 @@ void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, f
     };
     for (int32_t t = 0; t < 3 * nt; ++t) ++uses[key(tri[t], tri[t - t % 3 + (t % 3 + 1) % 3])];
     std::vector<int32_t> curved; // sides whose point went onto a curve: 3 (t - 1) + k - 1
-    // Points of the mesh lie on their curves to the rounding of single precision (mesh units
-    // have an extent near 1).
-    const double tol = 1.0e-5;
     for (int32_t t = 0; t < 3 * nt; ++t) {
         const int32_t a = tri[t], b = tri[t - t % 3 + (t % 3 + 1) % 3];
         if (uses[key(a, b)] != 1) continue;
@@ -393,10 +400,8 @@ void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, f
         const felib::RegionCurve* on = nullptr;
         for (const auto& contour : region.contours)
             for (const felib::RegionCurve& c : contour) {
-                const double u0 = c.nearest(ax, ay), u1 = c.nearest(bx, by);
-                if (std::hypot(c.px(u0) - ax, c.py(u0) - ay) > tol ||
-                    std::hypot(c.px(u1) - bx, c.py(u1) - by) > tol)
-                    continue;
+                double u0, u1;
+                if (!ends_on_curve(c, ax, ay, bx, by, u0, u1)) continue;
                 const double um = (u0 + u1) / 2;
                 const double d = std::hypot(c.px(um) - (ax + bx) / 2, c.py(um) - (ay + by) / 2);
                 if (d < best) best = d, bu = um, on = &c;

@@ -135,6 +135,10 @@ void require_contours(int32_t nct);
 // The curves of contours 1..nct, in mesh units or in the model's (curves outside the tables
 // are left out: the programs refuse them before they mesh).
 felib::PlaneRegion contour_region(int32_t nct, bool mesh_units);
+// Whether the points a and b (mesh units) both lie on curve c, to the rounding of single
+// precision at an extent near 1; their parameters there in ua and ub.
+bool ends_on_curve(const felib::RegionCurve& c, double ax, double ay, double bx, double by,
+                   double& ua, double& ub);
 // Puts the mid-side point mid[3(t - 1) + k - 1] of every side that lies along a curve of the
 // region (a side of one triangle only, both corners on the curve) on that curve, at the middle
 // of its corners' parameters, instead of on the chord. When `along` is given, along[p - 1] is

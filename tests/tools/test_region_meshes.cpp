@@ -204,13 +204,17 @@ TEST(DiscOfArcs, MeshesOfShapeAtEveryGrid) {
     test::OwnFolder folder("regions");
     const Region disc_region{"disc", {disc(0, 0, 1, 4)}};
     for (const char* program : {"GRELTAN", "VOSKAM"})
-        for (int32_t nne : {3, 6})
+        for (int32_t nne : {3, 6}) {
+            double least = 180;
             for (int32_t g = 10; g <= 30; ++g) {
                 const regions::Run run{program, g, g, nne, -2, g <= 14 ? 1 : 0};
                 const MeshReport r = mesh_and_check(disc_region, run, "disc");
                 ASSERT_TRUE(r.ok) << run.describe() << ": " << r.why;
                 EXPECT_GE(r.smallest, felib::kLeastAngle) << run.describe();
+                least = std::min(least, r.smallest);
             }
+            std::printf("%s %d-node: smallest angle %.3g degrees\n", program, nne, least);
+        }
 }
 
 // ---- regions of equipment ------------------------------------------------------------------
