@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace korvid::executor {
 
@@ -43,6 +46,7 @@ void take(MeshStatus status, const Counts& c) {
         NE = c.ne;
         return;
     case MeshStatus::Stopped:
+        // The caller that can say the mesh's size says it itself (capacity_fault).
         report_fault(fio::fmt("(' Nothing meshed: the mesh would pass the capacity of the model "
                               "(',I6,' nodes,',I6,' elements,',I7,' element nodes)')",
                               kMaxNodes, kMaxElements, kMaxConnectivity));
@@ -55,6 +59,44 @@ void take(MeshStatus status, const Counts& c) {
                      std::to_string(ItemCount) + " items)");
         return;
     }
+}
+
+// A generator's run into the given tables from node and element counts nd and ne.
+using Generate = std::function<MeshStatus(const felib::MeshTables&, int32_t nd, int32_t& nd_out,
+                                          int32_t ne, int32_t& ne_out)>;
+
+// The fault of a generator the model had no room for: the mesh is made once more into tables
+// of its own, as if the model were empty, so that the fault can name the capacity it passes,
+// the mesh's own size and what asked for it (`asked`: the command's items in words).
+void capacity_fault(const Generate& generate, const std::string& asked) {
+    constexpr int32_t kNodes = 200000, kElements = 200000, kEntries = 27 * kElements;
+    std::vector<float> x(kNodes), y(kNodes), z(kNodes);
+    std::vector<int32_t> ie(kEntries), le(kElements + 1, 0), me(kElements), ke(kElements);
+    felib::MeshTables t;
+    t.XN = x.data(), t.YN = y.data(), t.ZN = z.data();
+    t.IE = ie.data(), t.LE = le.data(), t.ME = me.data(), t.KE = ke.data();
+    t.max_nodes = kNodes, t.max_elements = kElements, t.max_connectivity = kEntries;
+    Counts size;
+    const bool known = generate(t, 0, size.nd, 0, size.ne) == MeshStatus::Completed;
+    const int64_t entries = known ? le[size_t(size.ne)] : 0;
+    const int64_t nd = node_total(), ne = element_total(), used = LUE(int32_t(ne) + 1);
+    std::string passes;
+    const auto capacity = [&](int64_t need, int64_t taken, int64_t limit, const char* noun) {
+        if (!known || taken + need <= limit || !passes.empty()) return;
+        passes = "the model's " + std::to_string(limit) + " " + noun + " (" +
+                 std::to_string(taken) + " taken)";
+    };
+    capacity(size.nd, nd, kMaxNodes, "nodes");
+    capacity(size.ne, ne, kMaxElements, "elements");
+    capacity(entries, used, kMaxConnectivity, "element nodes");
+    if (!known || passes.empty()) {
+        take(MeshStatus::Stopped, {});
+        return;
+    }
+    report_fault(" Nothing meshed: the mesh of " + asked + " needs " + std::to_string(size.nd) +
+                 " nodes, " + std::to_string(size.ne) + " elements and " + std::to_string(entries) +
+                 " element nodes, more than " + passes +
+                 " allow; mesh it with fewer divisions or in parts");
 }
 
 // New elements ne0 + 1 .. NE receive the active groups (rc for the RC-group) and are drawn.
@@ -304,8 +346,14 @@ void body_msf(std::string_view, int32_t) {
     // A plane surface's mesh is checked before the model takes it: a refused one adds nothing.
     const bool plane = turn || (known && clockwise_in_plane(reversed(p, kind), kind));
     Counts out;
+    Generate again;
+    std::string asked;
     // False when the mesh was refused by the check (then nothing is recorded either).
     const auto take_checked = [&](MeshStatus status, int32_t nnode, float grading) {
+        if (status == MeshStatus::Stopped && again) {
+            capacity_fault(again, asked);
+            return false;
+        }
         if (status == MeshStatus::Completed) {
             const std::string fault =
                 plane
@@ -322,11 +370,18 @@ void body_msf(std::string_view, int32_t) {
     if (kind == 4 || kind == 8) {
         const int32_t n1 = ItemInt(2), n2 = ItemInt(3);
         const float q1 = ItemReal(4), q2 = ItemReal(5);
-        if (!take_checked(felib::FMMSFE(g.X, g.Y, g.Z, kind, turn ? n2 : n1, turn ? n1 : n2,
-                                        turn ? q2 : q1, turn ? q1 : q2, ItemInt(6), ItemInt(7),
-                                        felib::model_mesh_tables(), node_total(), out.nd,
-                                        element_total(), out.ne),
-                          ItemInt(6), 1.0f))
+        const int32_t nnode = ItemInt(6), ninner = ItemInt(7);
+        again = [&](const felib::MeshTables& t, int32_t nd, int32_t& ndo, int32_t ne,
+                    int32_t& neo) {
+            return felib::FMMSFE(g.X, g.Y, g.Z, kind, turn ? n2 : n1, turn ? n1 : n2,
+                                 turn ? q2 : q1, turn ? q1 : q2, nnode, ninner, t, nd, ndo, ne,
+                                 neo);
+        };
+        asked = "surface " + std::to_string(s) + " in " + std::to_string(n1) + " x " +
+                std::to_string(n2) + " divisions of " + std::to_string(nnode) + "-node elements";
+        if (!take_checked(
+                again(felib::model_mesh_tables(), node_total(), out.nd, element_total(), out.ne),
+                nnode, 1.0f))
             return;
         record_side(side[0], true, n1, q1);
         record_side(side[1], true, n2, q2);
@@ -335,10 +390,16 @@ void body_msf(std::string_view, int32_t) {
     } else if (kind == 3 || kind == 6) {
         const int32_t n = ItemInt(2);
         const float q = ItemReal(3);
-        if (!take_checked(felib::FMMSFTE(g.X, g.Y, g.Z, kind, n, q, ItemInt(4), ItemInt(5),
-                                         felib::model_mesh_tables(), node_total(), out.nd,
-                                         element_total(), out.ne),
-                          ItemInt(4), q))
+        const int32_t nnode = ItemInt(4), ninner = ItemInt(5);
+        again = [&](const felib::MeshTables& t, int32_t nd, int32_t& ndo, int32_t ne,
+                    int32_t& neo) {
+            return felib::FMMSFTE(g.X, g.Y, g.Z, kind, n, q, nnode, ninner, t, nd, ndo, ne, neo);
+        };
+        asked = "surface " + std::to_string(s) + " in " + std::to_string(n) + " divisions of " +
+                std::to_string(nnode) + "-node elements";
+        if (!take_checked(
+                again(felib::model_mesh_tables(), node_total(), out.nd, element_total(), out.ne),
+                nnode, q))
             return;
         for (int k = 0; k < 3; ++k) record_side(side[k], true, n, q);
     }
@@ -362,20 +423,31 @@ void body_mvl(std::string_view, int32_t) {
             const bool tetrahedra = ItemInt(11) == 4 || ItemInt(8) == 4;
             const auto generator = tetrahedra ? felib::FMM4VL : felib::FMMVLE;
             Counts out;
+            const Generate again = [&](const felib::MeshTables& t, int32_t nd, int32_t& ndo,
+                                       int32_t ne, int32_t& neo) {
+                return generator(p.X, p.Y, p.Z, kind, ItemInt(2), ItemInt(3), ItemInt(4),
+                                 ItemReal(5), ItemReal(6), ItemReal(7), ItemInt(8), ItemInt(11), t,
+                                 nd, ndo, ne, neo);
+            };
             const MeshStatus status =
-                generator(p.X, p.Y, p.Z, kind, ItemInt(2), ItemInt(3), ItemInt(4), ItemReal(5),
-                          ItemReal(6), ItemReal(7), ItemInt(8), ItemInt(11),
-                          felib::model_mesh_tables(), node_total(), out.nd, element_total(),
-                          out.ne);
+                again(felib::model_mesh_tables(), node_total(), out.nd, element_total(), out.ne);
+            if (status == MeshStatus::Stopped) {
+                capacity_fault(again, "volume " + std::to_string(v) + " in " +
+                                          std::to_string(ItemInt(2)) + " x " +
+                                          std::to_string(ItemInt(3)) + " x " +
+                                          std::to_string(ItemInt(4)) + " divisions of " +
+                                          std::to_string(ItemInt(8)) + "-node elements");
+                return true;
+            }
             // A volume whose elements are flat or turned over adds nothing and ends the command
             // as a fault of its line.
             if (status == MeshStatus::Completed) {
                 const std::vector<felib::CheckedElement> els =
                     new_elements(std::max(ne0, 0), out.ne, 9, false);
-                const std::string fault =
-                    els.empty() ? std::string()
-                                : felib::check_volume_mesh(&XND(1), &YND(1), &ZND(1), out.nd,
-                                                           els, tetrahedra);
+                const std::string fault = els.empty()
+                                              ? std::string()
+                                              : felib::check_volume_mesh(&XND(1), &YND(1), &ZND(1),
+                                                                         out.nd, els, tetrahedra);
                 if (!fault.empty()) {
                     report_fault(" Nothing meshed: volume " + std::to_string(v) + ": " + fault +
                                  "; move its points so that it does not fold");

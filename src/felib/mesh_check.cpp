@@ -686,4 +686,95 @@ std::string check_volume_mesh(const float* x, const float* y, const float* z, in
     return {};
 }
 
+MeshAngles plane_mesh_angles(const float* x, const float* y, int32_t nodes,
+                             const std::vector<CheckedElement>& elements) {
+    MeshAngles a;
+    for (const CheckedElement& e : elements) {
+        const int32_t corners = e.count == 3 || e.count == 6 ? 3 : e.count >= 4 ? 4 : 0;
+        bool known = corners > 0;
+        for (int32_t k = 0; k < corners && known; ++k)
+            known = e.node[size_t(k)] >= 1 && e.node[size_t(k)] <= nodes;
+        if (!known) continue;
+        for (int32_t k = 0; k < corners; ++k) {
+            const int32_t p = e.node[size_t((k + corners - 1) % corners)] - 1;
+            const int32_t c = e.node[size_t(k)] - 1, q = e.node[size_t((k + 1) % corners)] - 1;
+            const double ux = double(x[p]) - x[c], uy = double(y[p]) - y[c];
+            const double vx = double(x[q]) - x[c], vy = double(y[q]) - y[c];
+            // The angle from both products, exact to the rounding of each even where it is tiny.
+            const double deg = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy) *
+                               (180.0 / 3.14159265358979323846);
+            if (deg < a.smallest) a.smallest = deg, a.smallest_element = e.number;
+            if (deg > a.largest) a.largest = deg, a.largest_element = e.number;
+        }
+    }
+    return a;
+}
+
+std::string check_plane_mesh_quality(const float* x, const float* y, int32_t nodes,
+                                     const std::vector<CheckedElement>& elements) {
+    const MeshAngles a = plane_mesh_angles(x, y, nodes, elements);
+    if (a.smallest < kLeastAngle)
+        return format("element %.0f has an angle of %.3g degrees (at least %.0f wanted)",
+                      a.smallest_element, a.smallest, kLeastAngle);
+    if (a.largest > kMostAngle)
+        return format("element %.0f has an angle of %.4g degrees (at most %.0f wanted)",
+                      a.largest_element, a.largest, kMostAngle);
+    return {};
+}
+
+NarrowPart narrowest_part(const PlaneRegion& region) {
+    struct Piece {
+        const RegionCurve* c;
+        int32_t contour;
+    };
+    std::vector<Piece> ps;
+    for (size_t c = 0; c < region.contours.size(); ++c)
+        for (const RegionCurve& k : region.contours[c]) ps.push_back({&k, int32_t(c + 1)});
+    const double tol = region_frame(region).tol;
+    const auto end = [](const RegionCurve& c, int32_t i, double& ex, double& ey) {
+        ex = c.x[i], ey = c.y[i];
+    };
+    NarrowPart best;
+    constexpr int32_t kSamples = 16;
+    for (size_t i = 0; i < ps.size(); ++i)
+        for (size_t j = i + 1; j < ps.size(); ++j) {
+            const RegionCurve &a = *ps[i].c, &b = *ps[j].c;
+            bool meet = false;
+            for (int32_t ia = 0; ia < 2 && !meet; ++ia)
+                for (int32_t ib = 0; ib < 2 && !meet; ++ib) {
+                    double ax, ay, bx, by;
+                    end(a, ia, ax, ay), end(b, ib, bx, by);
+                    meet = dist(ax, ay, bx, by) <= tol;
+                }
+            if (meet) continue;
+            for (int32_t side = 0; side < 2; ++side) {
+                const RegionCurve &from = side == 0 ? a : b, &to = side == 0 ? b : a;
+                for (int32_t k = 0; k <= kSamples; ++k) {
+                    const double fx = from.px(double(k) / kSamples),
+                                 fy = from.py(double(k) / kSamples);
+                    const double u = to.nearest(fx, fy);
+                    const double d = dist(fx, fy, to.px(u), to.py(u));
+                    if (d < best.width)
+                        best = {d, (fx + to.px(u)) / 2, (fy + to.py(u)) / 2, ps[i].contour,
+                                ps[j].contour};
+                }
+            }
+        }
+    // A hole is as narrow as it is across (the smaller side of its box): its own curves all
+    // meet at ends when it is a disc of two or three arcs.
+    for (size_t c = 1; c < region.contours.size(); ++c) {
+        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (const RegionCurve& k : region.contours[c])
+            for (int32_t i = 0; i <= kSamples; ++i) {
+                const double px = k.px(double(i) / kSamples), py = k.py(double(i) / kSamples);
+                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py),
+                y1 = std::max(y1, py);
+            }
+        const double across = std::min(x1 - x0, y1 - y0);
+        if (across < best.width)
+            best = {across, (x0 + x1) / 2, (y0 + y1) / 2, int32_t(c + 1), int32_t(c + 1)};
+    }
+    return best;
+}
+
 } // namespace korvid::felib

@@ -2,6 +2,7 @@
 // to its curves.
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,35 @@ struct CheckedElement {
 std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
                              const std::vector<CheckedElement>& elements,
                              const PlaneRegion& region);
+
+// The shape of a plane mesh: its elements' smallest and largest corner angle, in degrees, and
+// the elements that have them (model numbers). A 6-node triangle is measured at its corners,
+// a quadrilateral at its four corners.
+struct MeshAngles {
+    double smallest = 180, largest = 0;
+    int32_t smallest_element = 0, largest_element = 0;
+};
+MeshAngles plane_mesh_angles(const float* x, const float* y, int32_t nodes,
+                             const std::vector<CheckedElement>& elements);
+
+// The shape the automatic plane meshers hold their triangles to: no corner angle below
+// kLeastAngle degrees and none above kMostAngle. A flatter triangle is valid but ruins the
+// gradients (fluxes, stresses) of its neighbourhood.
+inline constexpr double kLeastAngle = 4.0, kMostAngle = 170.0;
+// Empty when the elements keep those bounds; otherwise a sentence naming the element and its
+// angle.
+std::string check_plane_mesh_quality(const float* x, const float* y, int32_t nodes,
+                                     const std::vector<CheckedElement>& elements);
+
+// The narrowest part of a plane region: the least distance between two of its curves that do
+// not meet at an end (the two sides of a fin or a slot, a hole and the outline, two holes), or
+// a hole's width across (then contour1 = contour2 = the hole), and where it lies. width is
+// infinite for a region without such a part.
+struct NarrowPart {
+    double width = INFINITY, x = 0, y = 0;
+    int32_t contour1 = 0, contour2 = 0; // from 1
+};
+NarrowPart narrowest_part(const PlaneRegion& region);
 
 // A curve in space: straight (n = 2, start and end) or the parabola through start, middle and
 // end at u = 0, 1/2, 1.

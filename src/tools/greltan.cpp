@@ -24,9 +24,9 @@ using namespace core;
 void staggered_grid(PlaneMesh& m, int32_t ngx, int32_t ngy, float x0, float y0, float dx,
                     float dy) {
     const int64_t nodes = int64_t(ngy / 2) * (ngx + 1) + int64_t(ngy - ngy / 2) * ngx;
-    if (nodes > kMeshPoints) capacity_stop("POINTS", kMeshPoints);
+    if (nodes > kMeshPoints) capacity_stop("POINTS", kMeshPoints, "points", nodes);
     if (int64_t(ngy - 1) * (2 * ngx - 1) > kMeshTriangles)
-        capacity_stop("ELEMENTS", kMeshTriangles);
+        capacity_stop("ELEMENTS", kMeshTriangles, "triangles", int64_t(ngy - 1) * (2 * ngx - 1));
     m.n = 0, m.nt = 0;
     for (int32_t r = 0; r < ngy; ++r) {
         const float y = y0 + float(r) * dy;
@@ -89,6 +89,8 @@ void NDPACK(PlaneMesh& m, std::vector<int32_t>& code) {
     }
     for (int32_t t = 1; t <= m.nt; ++t)
         for (int32_t k = 1; k <= 3; ++k) m.corner(t, k) = renum[size_t(m.corner(t, k))];
+    // The boundary segments, once the fit has made them, follow their points.
+    for (int32_t s = 0; s < 2 * m.nseg; ++s) m.seg[size_t(s)] = renum[size_t(m.seg[size_t(s)])];
     m.n = count;
 }
 
@@ -189,45 +191,14 @@ void pull_outside_nodes(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code) {
     }
 }
 
-// One curve of the contours, in mesh units, in the parameter form u = 0..1.
-struct ContourCurve {
-    int32_t contour;
-    int32_t n;         // 2 straight, 3 through a middle point
-    int32_t key[3];    // key point numbers: start, end, middle
-    double x[3], y[3]; // their coordinates
-    double px(double u) const {
-        return n == 2
-                   ? x[0] + u * (x[1] - x[0])
-                   : x[0] + (4 * x[2] - 3 * x[0] - x[1]) * u + 2 * (x[0] + x[1] - 2 * x[2]) * u * u;
-    }
-    double py(double u) const {
-        return n == 2
-                   ? y[0] + u * (y[1] - y[0])
-                   : y[0] + (4 * y[2] - 3 * y[0] - y[1]) * u + 2 * (y[0] + y[1] - 2 * y[2]) * u * u;
-    }
-    // The parameter of the curve's point nearest to (qx, qy).
-    double nearest(double qx, double qy) const {
-        if (n == 2) {
-            const double dx = x[1] - x[0], dy = y[1] - y[0], l2 = dx * dx + dy * dy;
-            return l2 > 0 ? std::clamp(((qx - x[0]) * dx + (qy - y[0]) * dy) / l2, 0.0, 1.0) : 0.0;
-        }
-        double best = 0, d2 = 1e300;
-        for (int32_t k = 0; k <= 64; ++k) {
-            const double u = k / 64.0, ex = px(u) - qx, ey = py(u) - qy;
-            if (ex * ex + ey * ey < d2) d2 = ex * ex + ey * ey, best = u;
-        }
-        // Newton on the derivative of the squared distance.
-        const double bx = 4 * x[2] - 3 * x[0] - x[1], ax = 2 * (x[0] + x[1] - 2 * x[2]);
-        const double by = 4 * y[2] - 3 * y[0] - y[1], ay = 2 * (y[0] + y[1] - 2 * y[2]);
-        for (int32_t it = 0; it < 8; ++it) {
-            const double ex = px(best) - qx, ey = py(best) - qy;
-            const double tx = bx + 2 * ax * best, ty = by + 2 * ay * best;
-            const double g = ex * tx + ey * ty, h = tx * tx + ty * ty + ex * 2 * ax + ey * 2 * ay;
-            if (!(h > 0)) break;
-            best = std::clamp(best - g / h, 0.0, 1.0);
-        }
-        return best;
-    }
+// The most a piece of an arc between two boundary nodes may turn, in radians (30 degrees).
+constexpr double kArcPieceTurn = 0.5235987755982988;
+
+// One curve of the contours, in mesh units, in the parameter form u = 0..1: the region's
+// curve of the end-of-mesh check, so that a node put on a curve here lies on it there.
+struct ContourCurve : felib::RegionCurve {
+    int32_t contour = 0;
+    int32_t key[3] = {0, 0, 0}; // key point numbers: start, end, middle
 };
 
 std::vector<ContourCurve> contour_curves(int32_t nct) {
@@ -236,7 +207,8 @@ std::vector<ContourCurve> contour_curves(int32_t nct) {
         for (int32_t j = 1; j <= std::min(NCONTC(c), 50); ++j) {
             const int32_t r = ICRCT(j, c);
             if (r < 1 || r > kMaxCurves) continue;
-            ContourCurve cc{c, NCRP(r) == 2 ? 2 : 3, {}, {}, {}};
+            ContourCurve cc;
+            cc.contour = c, cc.n = NCRP(r) == 2 ? 2 : 3;
             bool known = true;
             for (int32_t k = 0; k < cc.n && known; ++k) {
                 cc.key[k] = ICR(k + 1, r);
@@ -255,7 +227,8 @@ std::vector<ContourCurve> contour_curves(int32_t nct) {
 // curves are made nodes, nodes that come within `near` of each other along a curve are one,
 // and consecutive nodes along each curve give the boundary segments that conform_to_boundary
 // then makes the mesh cover exactly. Nodes left outside drop.
-void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, double near) {
+void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, double near,
+                     const MeshGrid& grid) {
     const std::vector<ContourCurve> cs = contour_curves(nct);
     const double kNear = near;
     // The node at each key point: one within kNear is moved onto it, else one is added.
@@ -316,7 +289,16 @@ void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, doub
         if (c.n == 3) chain.push_back({0.5, key_node[c.key[2]]});
         std::stable_sort(chain.begin(), chain.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        // The angle the curve turns by over its parameter: an arc's piece that would turn by
+        // more than kArcPieceTurn gets points of the curve between its ends, or the mid-side
+        // points on the arc would stand so far off the chord that the thin triangles next to
+        // them turn over.
+        const double ax = 4 * c.x[2] - 3 * c.x[0] - c.x[1], ay = 4 * c.y[2] - 3 * c.y[0] - c.y[1];
+        const double bx = 3 * c.x[1] + c.x[0] - 4 * c.x[2], by = 3 * c.y[1] + c.y[0] - 4 * c.y[2];
+        const double turn =
+            c.n == 3 ? std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by)) : 0.0;
         int32_t prev = 0;
+        double prev_u = 0;
         for (const auto& [u, q] : chain) {
             const int32_t p = root(q);
             if (prev != 0) {
@@ -326,19 +308,34 @@ void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, doub
                     if (p != prev) {
                         const bool p_stays = is_key[size_t(p)] && !is_key[size_t(prev)];
                         same[size_t(p_stays ? prev : p)] = p_stays ? p : prev;
+                        if (p_stays) prev_u = u;
                         prev = p_stays ? p : prev;
                     }
                     continue;
                 }
-                m.add_segment(prev, p, c.contour);
+                const int32_t pieces =
+                    int32_t(std::ceil(turn * (u - prev_u) / kArcPieceTurn - 1e-9));
+                int32_t from = prev;
+                for (int32_t k = 1; k < pieces; ++k) {
+                    const double uk = prev_u + (u - prev_u) * k / pieces;
+                    const int32_t added = m.add_point(float(c.px(uk)), float(c.py(uk)), 0);
+                    same.push_back(added), is_key.push_back(0);
+                    m.add_segment(from, added, c.contour);
+                    from = added;
+                }
+                m.add_segment(from, p, c.contour);
             }
-            prev = p;
+            prev = p, prev_u = u;
         }
     }
     for (int32_t s = 0; s < 2 * m.nseg; ++s) m.seg[size_t(s)] = root(m.seg[size_t(s)]);
     for (int32_t t = 1; t <= m.nt; ++t)
         for (int32_t k = 1; k <= 3; ++k) m.corner(t, k) = root(m.corner(t, k));
-    (void)conform_to_boundary(m);
+    // Closed contours whose nodes ran together where the region is narrower than the grid
+    // leave a boundary that ends at a node: that is the grid's fault, not the contours'.
+    const felib::PlaneRegion region = contour_region(nct, false);
+    const MeshGrid* fault_of = std::isfinite(region.area()) ? &grid : nullptr;
+    (void)conform_to_boundary(m, fault_of ? &region : nullptr, fault_of);
     NDPACK(m, code);
 }
 
@@ -358,6 +355,9 @@ void mesh_grid() {
         data_stop(fio::listed(" ERROR: element node count", nne, " below the", written,
                               " nodes written"));
     require_contours(nct);
+    set_capacity_source("the grid " + std::to_string(ngx) + " x " + std::to_string(ngy) +
+                            " over contours 1.." + std::to_string(nct),
+                        "use a coarser grid, or mesh the region in parts");
     frame_key_points();
     const KeyPointBox k = key_point_box();
     if (!(k.xmax > k.xmin) || !(k.ymax > k.ymin))
@@ -375,7 +375,10 @@ void mesh_grid() {
     std::vector<int32_t> sums(size_t(m.nt) + 1);
     delete_triangles(m, code, sums, [&](int32_t t) { return centroid_code(m, t, nct) == 0; });
     NDPACK(m, code);
-    fit_to_contours(m, nct, code, 0.1 * std::min(dx, dy));
+    const MeshGrid grid{double(std::max(dx, dy)) * mesh_unit(), (k.xmax - k.xmin) * mesh_unit(),
+                        (k.ymax - k.ymin) * mesh_unit(), ngx, ngy};
+    fit_to_contours(m, nct, code, 0.1 * std::min(dx, dy), grid);
+    improve_shape(m, contour_region(nct, true));
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     int32_t ntotal = m.n;
@@ -401,8 +404,7 @@ void mesh_grid() {
         append_element(nne, nin, l, written);
     }
     ND = nd0 + ntotal;
-    check_new_elements(ne0, contour_region(nct, false),
-                       "; mesh it finer (more grid points) or change the contours");
+    check_new_elements(ne0, contour_region(nct, false), "", &grid);
     write_model_back();
 }
 

@@ -51,6 +51,20 @@ int32_t curve_points(int32_t c, int32_t r, int32_t pts[3]) {
     return n;
 }
 
+// The most an arc's piece may turn, in radians (30 degrees).
+constexpr double kArcPieceTurn = 0.5235987755982988;
+
+// The angle the tangent of the parabola through key points start, end, middle turns by from
+// start to end, in radians.
+double arc_turn(const int32_t* pts) {
+    const double x0 = key_x(pts[0]), y0 = key_y(pts[0]), x1 = key_x(pts[1]), y1 = key_y(pts[1]);
+    const double xm = key_x(pts[2]), ym = key_y(pts[2]);
+    // Tangents at the ends: 4m - 3a - b and 3b + a - 4m (times the parameter's step).
+    const double ax = 4 * xm - 3 * x0 - x1, ay = 4 * ym - 3 * y0 - y1;
+    const double bx = 3 * x1 + x0 - 4 * xm, by = 3 * y1 + y0 - 4 * ym;
+    return std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
+}
+
 // Division count of curve r: its own, else one more than the grid spacings it spans.
 int32_t division_count(int32_t r, const int32_t* pts, const GridBox& box, int32_t ngx,
                        int32_t ngy) {
@@ -71,6 +85,14 @@ int32_t division_count(int32_t r, const int32_t* pts, const GridBox& box, int32_
     // hole smaller than a grid step would become one line there and the hole would be meshed
     // over. It is divided at least once (at its middle point when it is not graded).
     if (NCRP(r) != 2 && n < 3) n = 3;
+    // A default division of an arc gives each piece at most kArcPieceTurn of its turn: on a
+    // coarser piece the mid-side point on the arc stands so far off the chord that the thin
+    // triangle next to it turns over (a small hole of two arcs would be a square).
+    if (NCRP(r) != 2 && NCRDIV(r) <= 2) {
+        // An even count keeps a point on the arc's middle key point.
+        const double pieces = 2 * std::ceil(arc_turn(pts) / (2 * kArcPieceTurn) - 1e-9);
+        if (pieces + 1 > n && pieces < kCurveDivisions) n = int32_t(pieces) + 1;
+    }
     if (n > kCurveDivisions) capacity_stop("DIVISIONS", kCurveDivisions);
     return n;
 }
@@ -111,9 +133,18 @@ void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx,
     std::vector<float> s(kCurveDivisions);
     std::vector<int32_t> used(kCurveDivisions);
     const float tol = merge_distance(box);
+    // The segments the contours need, so that a refusal can say how many.
+    int64_t segments = 0;
+    for (int32_t c = 1; c <= nct; ++c)
+        for (int32_t j = 1; j <= std::min(NCONTC(c), 50); ++j) {
+            int32_t pts[3];
+            (void)curve_points(c, ICRCT(j, c), pts);
+            segments += division_count(ICRCT(j, c), pts, box, ngx, ngy) - 1;
+        }
+    if (segments > kMeshSegments)
+        capacity_stop("SEGMENTS", kMeshSegments, "boundary segments", segments);
     for (int32_t c = 1; c <= nct; ++c) {
         const int32_t ncurves = NCONTC(c);
-        if (ncurves > 50) capacity_stop("CURVES OF A CONTOUR", 50);
         for (int32_t j = 1; j <= ncurves; ++j) {
             const int32_t r = ICRCT(j, c);
             int32_t pts[3];

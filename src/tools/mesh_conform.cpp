@@ -26,7 +26,7 @@ int32_t segment_code(const PlaneMesh& m, double x, double y) {
     return crossings % 2;
 }
 
-int32_t conform_to_boundary(PlaneMesh& m) {
+int32_t conform_to_boundary(PlaneMesh& m, const felib::PlaneRegion* region, const MeshGrid* grid) {
     std::vector<double> x(size_t(m.n)), y(size_t(m.n));
     for (int32_t p = 1; p <= m.n; ++p) x[size_t(p - 1)] = m.px(p), y[size_t(p - 1)] = m.py(p);
     std::vector<std::array<int32_t, 2>> boundary(size_t(m.nseg));
@@ -49,12 +49,19 @@ int32_t conform_to_boundary(PlaneMesh& m) {
                            c1, c2, float(r.x * unit), float(r.y * unit)));
     }
     case felib::RegionTriangulation::Fault::Open:
+        if (region && grid)
+            data_stop(fio::fmt("(' ERROR: nothing meshed: the grid''s nodes on contour',I3,"
+                               "' run together near',2ES13.5)",
+                               m.seg_contour[size_t(r.segment)], float(r.x * unit),
+                               float(r.y * unit)) +
+                      grid_advice(*region, *grid));
         data_stop(fio::fmt("(' ERROR: contour',I3,' is not closed at',2ES13.5,"
                            "': it bounds no region to mesh')",
                            m.seg_contour[size_t(r.segment)], float(r.x * unit), float(r.y * unit)));
     }
 
-    if (int64_t(r.triangles.size()) > kMeshTriangles) capacity_stop("ELEMENTS", kMeshTriangles);
+    if (int64_t(r.triangles.size()) > kMeshTriangles)
+        capacity_stop("ELEMENTS", kMeshTriangles, "triangles", int64_t(r.triangles.size()));
     m.nt = 0;
     for (const auto& t : r.triangles) m.add_triangle(t[0] + 1, t[1] + 1, t[2] + 1);
     const int32_t made = m.nt - r.kept;

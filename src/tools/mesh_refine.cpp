@@ -27,7 +27,15 @@ void MIDNOD(const int32_t* tri, int32_t* mid, int32_t nt, float* x, float* y, in
             n = std::max(n, cand);
             if (n > nmax) {
                 (void)fio::write_list(kLogUnit, " Number of nodes exeeds", nmax);
-                fatal_stop();
+                // The points the mesh needs: those it has and one per side.
+                std::unordered_map<uint64_t, char> sides;
+                for (int32_t i = 0; i < 3 * nt; ++i) {
+                    const int32_t p = tri[i], q = tri[i - i % 3 + (i % 3 + 1) % 3];
+                    sides[(uint64_t(uint32_t(std::min(p, q))) << 32) | uint32_t(std::max(p, q))] =
+                        1;
+                }
+                capacity_stop("POINTS", nmax, "points",
+                              int64_t(n) - 1 - int64_t(made.size()) + int64_t(sides.size()));
             }
             made.emplace(side, cand);
             mid[3 * t + k] = cand;
@@ -54,7 +62,8 @@ void CTSORT(PlaneMesh& m) {
 }
 
 void refine(PlaneMesh& m, const felib::PlaneRegion* region) {
-    if (int64_t(m.nt) * 4 > kMeshTriangles) capacity_stop("ELEMENTS", kMeshTriangles);
+    if (int64_t(m.nt) * 4 > kMeshTriangles)
+        capacity_stop("ELEMENTS", kMeshTriangles, "triangles", int64_t(m.nt) * 4);
     std::vector<int32_t> mid(size_t(3 * m.nt));
     const int32_t n0 = m.n;
     MIDNOD(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), m.n, kMeshPoints);

@@ -4,12 +4,14 @@
 #include "core/model_area.hpp"
 #include "felib/curve_geometry.hpp"
 #include "felib/mesh_from_points.hpp"
+#include "felib/mesh_orientation.hpp"
 #include "platform/fio/units.hpp"
 #include "tools/console_frame.hpp"
 #include "tools/model_words.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <unordered_map>
 
@@ -24,7 +26,7 @@ int32_t PlaneMesh::add_point(float px_, float py_, int32_t m) {
 }
 
 int32_t PlaneMesh::add_triangle(int32_t a, int32_t b, int32_t c) {
-    if (nt >= kMeshTriangles) capacity_stop("ELEMENTS", kMeshTriangles);
+    if (nt >= kMeshTriangles) capacity_stop("ELEMENTS", kMeshTriangles, "triangles");
     ++nt;
     corner(nt, 1) = a, corner(nt, 2) = b, corner(nt, 3) = c;
     return nt;
@@ -37,8 +39,30 @@ void PlaneMesh::add_segment(int32_t a, int32_t b, int32_t c) {
     ++nseg;
 }
 
-void capacity_stop(std::string_view what, int32_t limit) {
+namespace {
+std::string g_capacity_source, g_capacity_advice;
+}
+
+void set_capacity_source(std::string source, std::string advice) {
+    g_capacity_source = std::move(source), g_capacity_advice = std::move(advice);
+}
+
+void capacity_stop(std::string_view what, int32_t limit, std::string_view noun, int64_t need,
+                   std::string_view room) {
     console_and_log(fio::listed(" MAX." + std::string(what) + "=", limit));
+    std::string n(noun);
+    if (n.empty()) {
+        n = what;
+        for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::string within =
+        room.empty() ? "the " + std::to_string(limit) + " the program holds" : std::string(room);
+    std::string line = " ERROR: nothing meshed: the mesh";
+    if (!g_capacity_source.empty()) line += " of " + g_capacity_source;
+    line += need > 0 ? " needs " + std::to_string(need) + " " + n + ", more than " + within
+                     : " needs more " + n + " than " + within;
+    if (!g_capacity_advice.empty()) line += "; " + g_capacity_advice;
+    console_and_log(line);
     fatal_stop();
 }
 
@@ -126,13 +150,22 @@ void raise_active_groups() {
 
 void ensure_model_room(int32_t new_nodes, int32_t new_elements, int32_t nne) {
     if (new_elements > 0 && nne > kMaxNodesPerElement)
-        capacity_stop("NODES PER ELEMENT", kMaxNodesPerElement);
+        capacity_stop("NODES PER ELEMENT", kMaxNodesPerElement, "nodes per element", nne,
+                      "the " + std::to_string(kMaxNodesPerElement) + " an element holds");
     const int64_t nd = ND(), ne = NE();
-    if (nd < 0 || nd + new_nodes > kMaxNodes) capacity_stop("NODE", kMaxNodes);
-    if (ne < 0 || ne + new_elements > kMaxElements) capacity_stop("ELEMENTS", kMaxElements);
+    const auto room = [](int64_t taken, int64_t limit) {
+        return "the " + std::to_string(std::max<int64_t>(limit - taken, 0)) +
+               " the model has room for (" + std::to_string(taken) + " of its " +
+               std::to_string(limit) + " are taken)";
+    };
+    if (nd < 0 || nd + new_nodes > kMaxNodes)
+        capacity_stop("NODE", kMaxNodes, "nodes", new_nodes, room(nd, kMaxNodes));
+    if (ne < 0 || ne + new_elements > kMaxElements)
+        capacity_stop("ELEMENTS", kMaxElements, "elements", new_elements, room(ne, kMaxElements));
     const int64_t used = LUE(int32_t(ne) + 1);
     if (used < 0 || used + int64_t(new_elements) * nne > kMaxConnectivity)
-        capacity_stop("CONNECTIVITY", kMaxConnectivity);
+        capacity_stop("CONNECTIVITY", kMaxConnectivity, "element nodes",
+                      int64_t(new_elements) * nne, room(used, kMaxConnectivity));
 }
 
 void append_element(int32_t nne, int32_t nin, const int32_t* nodes, int32_t count) {
@@ -191,7 +224,7 @@ void triangulate_points(PlaneMesh& m, float control) {
     felib::KVDPT(m.x.data(), m.y.data(), m.n, control, tri.data(), nt, front.data(), nfront,
                  next.data(), room);
     console_and_log(fio::fmt("(' KVDPT ends giving',I6,' triangles.')", nt));
-    if (nt > kMeshTriangles) capacity_stop("ELEMENTS", kMeshTriangles);
+    if (nt > kMeshTriangles) capacity_stop("ELEMENTS", kMeshTriangles, "triangles", nt);
     std::copy(tri.begin(), tri.begin() + 3 * nt, m.tri.begin());
     m.nt = nt;
 }
@@ -205,11 +238,18 @@ void store_nodes(int32_t first_new, const float* x, const float* y, int32_t coun
 }
 
 void require_contours(int32_t nct) {
-    for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c)
+    for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c) {
+        // A contour holds 50 curves: the rest would be left out and the contour left open.
+        if (NCONTC(c) > 50) {
+            console_and_log(fio::listed(" MAX.CURVES OF A CONTOUR=", 50));
+            data_stop(" ERROR: nothing meshed: contour " + std::to_string(c) + " has " +
+                      std::to_string(NCONTC(c)) + " curves, more than the 50 a contour holds");
+        }
         if (NCONTC(c) < 1)
             data_stop(" ERROR: contour " + std::to_string(c) +
                       " does not exist: define it, or mesh " + std::to_string(c - 1) +
                       (c == 2 ? " contour" : " contours"));
+    }
 }
 
 felib::PlaneRegion contour_region(int32_t nct, bool mesh_units) {
@@ -305,6 +345,14 @@ void make_room_for_curved_sides(const int32_t* tri, const int32_t* mid, int32_t 
         for (int32_t s : at[size_t(c)])
             for (int32_t k = 0; k < 3; ++k)
                 kept.push_back({mid[3 * s + k], {x[mid[3 * s + k] - 1], y[mid[3 * s + k] - 1]}});
+        // The move must not turn a triangle at c over as a whole either (its corners' turn
+        // taken alone would still look sound).
+        const auto turn_of = [&](int32_t s) {
+            const int32_t p = tri[3 * s], q = tri[3 * s + 1], r = tri[3 * s + 2];
+            return felib::orientation(x[p - 1], y[p - 1], x[q - 1], y[q - 1], x[r - 1], y[r - 1]);
+        };
+        std::vector<int> turns;
+        for (int32_t s : at[size_t(c)]) turns.push_back(turn_of(s));
         x[c - 1] += dx, y[c - 1] += dy;
         for (int32_t s : at[size_t(c)])
             for (int32_t k = 0; k < 3; ++k) {
@@ -314,7 +362,10 @@ void make_room_for_curved_sides(const int32_t* tri, const int32_t* mid, int32_t 
                            y[mid[i] - 1] = (y[p - 1] + y[q - 1]) / 2;
             }
         bool sound = true;
-        for (int32_t s : at[size_t(c)]) sound = sound && keeps_turn(tri, mid, s, x, y);
+        for (size_t i = 0; i < at[size_t(c)].size(); ++i) {
+            const int32_t s = at[size_t(c)][i];
+            sound = sound && turn_of(s) == turns[i] && keeps_turn(tri, mid, s, x, y);
+        }
         if (sound) continue;
         for (auto it = kept.rbegin(); it != kept.rend(); ++it)
             x[it->first - 1] = it->second[0], y[it->first - 1] = it->second[1];
@@ -322,6 +373,16 @@ void make_room_for_curved_sides(const int32_t* tri, const int32_t* mid, int32_t 
 }
 
 } // namespace
+
+bool ends_on_curve(const felib::RegionCurve& c, double ax, double ay, double bx, double by,
+                   double& ua, double& ub) {
+    // Points of the mesh lie on their curves to the rounding of single precision (mesh units
+    // have an extent near 1).
+    const double tol = 1.0e-5;
+    ua = c.nearest(ax, ay), ub = c.nearest(bx, by);
+    return std::hypot(c.px(ua) - ax, c.py(ua) - ay) <= tol &&
+           std::hypot(c.px(ub) - bx, c.py(ub) - by) <= tol;
+}
 
 void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, float* x, float* y,
                            const felib::PlaneRegion& region, std::vector<char>* along) {
@@ -331,9 +392,6 @@ void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, f
     };
     for (int32_t t = 0; t < 3 * nt; ++t) ++uses[key(tri[t], tri[t - t % 3 + (t % 3 + 1) % 3])];
     std::vector<int32_t> curved; // sides whose point went onto a curve: 3 (t - 1) + k - 1
-    // Points of the mesh lie on their curves to the rounding of single precision (mesh units
-    // have an extent near 1).
-    const double tol = 1.0e-5;
     for (int32_t t = 0; t < 3 * nt; ++t) {
         const int32_t a = tri[t], b = tri[t - t % 3 + (t % 3 + 1) % 3];
         if (uses[key(a, b)] != 1) continue;
@@ -342,10 +400,8 @@ void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, f
         const felib::RegionCurve* on = nullptr;
         for (const auto& contour : region.contours)
             for (const felib::RegionCurve& c : contour) {
-                const double u0 = c.nearest(ax, ay), u1 = c.nearest(bx, by);
-                if (std::hypot(c.px(u0) - ax, c.py(u0) - ay) > tol ||
-                    std::hypot(c.px(u1) - bx, c.py(u1) - by) > tol)
-                    continue;
+                double u0, u1;
+                if (!ends_on_curve(c, ax, ay, bx, by, u0, u1)) continue;
                 const double um = (u0 + u1) / 2;
                 const double d = std::hypot(c.px(um) - (ax + bx) / 2, c.py(um) - (ay + by) / 2);
                 if (d < best) best = d, bu = um, on = &c;
@@ -359,7 +415,8 @@ void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, f
     if (!curved.empty()) make_room_for_curved_sides(tri, mid, nt, x, y, curved, uses);
 }
 
-void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::string_view advice) {
+void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::string_view advice,
+                        const MeshGrid* grid) {
     std::vector<felib::CheckedElement> els;
     for (int32_t e = ne0 + 1; e <= NE(); ++e) {
         felib::CheckedElement c;
@@ -371,13 +428,18 @@ void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::stri
         els.push_back(c);
     }
     if (els.empty()) return;
-    const std::string fault =
-        felib::check_plane_mesh(&XND(1), &YND(1), std::clamp(ND(), 0, kMaxNodes), els, region);
+    const int32_t nodes = std::clamp(ND(), 0, kMaxNodes);
+    std::string fault = felib::check_plane_mesh(&XND(1), &YND(1), nodes, els, region);
+    if (fault.empty() && grid)
+        fault = felib::check_plane_mesh_quality(&XND(1), &YND(1), nodes, els);
+    if (fault.empty()) return;
     // A fault that says what to do itself (single precision at the model's place) takes no
     // other advice.
     const bool own_advice = fault.find("; mesh coarser") != std::string::npos;
-    if (!fault.empty())
-        data_stop(" ERROR: nothing meshed: " + fault + (own_advice ? "" : std::string(advice)));
+    data_stop(" ERROR: nothing meshed: " + fault +
+              (own_advice ? std::string()
+               : grid     ? grid_advice(region, *grid)
+                          : std::string(advice)));
 }
 
 } // namespace korvid::tools

@@ -4,6 +4,7 @@
 #include "felib/mesh_check.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,11 +55,22 @@ int32_t segment_code(const PlaneMesh& m, double x, double y);
 // triangles of the points as near to Delaunay as the kept ones allow. A boundary that bounds
 // no region (contours that cross, a contour that does not close) is refused with the contour
 // and the place. Returns the number of triangles it made.
-int32_t conform_to_boundary(PlaneMesh& m);
+// With a region (model units) and its grid, a boundary that does not close is the grid's
+// nodes running together on closed contours: the refusal says so with the grid's advice.
+struct MeshGrid;
+int32_t conform_to_boundary(PlaneMesh& m, const felib::PlaneRegion* region = nullptr,
+                            const MeshGrid* grid = nullptr);
 
-// A capacity refusal: " MAX.<what>=" and the limit on the console and in the log, then a fatal
-// stop (the model is not written back).
-[[noreturn]] void capacity_stop(std::string_view what, int32_t limit);
+// A capacity refusal: " MAX.<what>=" and the limit on the console and in the log, then a line
+// that names the capacity, what the mesh would need (`need` when it is known, 0 when only
+// that it passes the limit is) and what set it (the program's capacity source), then a fatal
+// stop (the model is not written back). `noun` is what is counted ("points", "elements");
+// `room` what holds them ("the 10000 the program holds" when empty).
+[[noreturn]] void capacity_stop(std::string_view what, int32_t limit, std::string_view noun = {},
+                                int64_t need = 0, std::string_view room = {});
+// What the capacity refusals name as setting the mesh's size ("the grid 200 x 200 over
+// contours 1..3"), and what they advise.
+void set_capacity_source(std::string source, std::string advice);
 // A data refusal: the line on the console and in the log, then a fatal stop.
 [[noreturn]] void data_stop(std::string_view line);
 
@@ -123,15 +135,44 @@ void require_contours(int32_t nct);
 // The curves of contours 1..nct, in mesh units or in the model's (curves outside the tables
 // are left out: the programs refuse them before they mesh).
 felib::PlaneRegion contour_region(int32_t nct, bool mesh_units);
+// Whether the points a and b (mesh units) both lie on curve c, to the rounding of single
+// precision at an extent near 1; their parameters there in ua and ub.
+bool ends_on_curve(const felib::RegionCurve& c, double ax, double ay, double bx, double by,
+                   double& ua, double& ub);
 // Puts the mid-side point mid[3(t - 1) + k - 1] of every side that lies along a curve of the
 // region (a side of one triangle only, both corners on the curve) on that curve, at the middle
 // of its corners' parameters, instead of on the chord. When `along` is given, along[p - 1] is
 // set for every point so placed (it must hold n values).
 void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, float* x, float* y,
                            const felib::PlaneRegion& region, std::vector<char>* along = nullptr);
+// The grid a contour mesher laid, in model units, for the advice on a region it does not mesh
+// well.
+struct MeshGrid {
+    double step = 0;            // the larger of its spacings
+    float key_w = 0, key_h = 0; // the key points' extents
+    int32_t ngx = 0, ngy = 0;
+};
 // The end-of-mesh check over the model's elements ne0 + 1..NE against the region (in model
 // units): a mesh that does not tile it is a data stop naming the fault and then `advice`, so
-// the model is left as it was given.
-void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::string_view advice);
+// the model is left as it was given. With a grid, the elements must also keep the meshers'
+// shape (felib::check_plane_mesh_quality), and the advice is the grid's (grid_advice).
+void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::string_view advice,
+                        const MeshGrid* grid = nullptr);
+
+// Inner points (no segment's end) whose height over a boundary segment of one of their
+// triangles is below a fifth of the segment: onto the segment's curve, splitting the segment,
+// where their foot lies near its middle; dropped nearer its ends. The region (in mesh units) is
+// then covered again. Returns the number of points moved or dropped.
+int32_t clear_boundary(PlaneMesh& m, const felib::PlaneRegion& region);
+// Diagonal swaps toward the Delaunay choice: a side of two triangles that is no boundary
+// segment becomes the other diagonal of their quadrilateral where that is convex and the
+// fourth point lies inside the circle of the other three. Triangles keep their places in the
+// list and all circle counter-clockwise afterwards. Returns the number of swaps.
+int32_t swap_toward_delaunay(PlaneMesh& m);
+// clear_boundary, then swap_toward_delaunay, with a line in the log.
+void improve_shape(PlaneMesh& m, const felib::PlaneRegion& region);
+// Advice for a region the grid does not mesh well: the region's narrowest part (model units)
+// against the grid's step, and the grid that puts a point across it.
+std::string grid_advice(const felib::PlaneRegion& region, const MeshGrid& grid);
 
 } // namespace korvid::tools

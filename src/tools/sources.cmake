@@ -4,6 +4,7 @@ list(APPEND TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mesh_boundary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_clip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_conform.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mesh_quality.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_cleanup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_refine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/voskam.cpp

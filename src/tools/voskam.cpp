@@ -5,6 +5,7 @@
 #include "tools/contour_mesh.hpp"
 #include "tools/programs.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace korvid::tools {
@@ -46,6 +47,10 @@ void mesh_contours() {
         data_stop(fio::listed(" ERROR: number of contours", it.nct, " outside 1..10"));
 
     require_contours(it.nct);
+    set_capacity_source("the grid " + std::to_string(it.ngx) + " x " + std::to_string(it.ngy) +
+                            " over contours 1.." + std::to_string(it.nct) +
+                            (it.nref > 0 ? ", refined " + std::to_string(it.nref) + " times" : ""),
+                        "use a coarser grid or fewer refinements, or mesh the region in parts");
 
     PlaneMesh m;
     frame_key_points();
@@ -61,18 +66,21 @@ void mesh_contours() {
     // wherever the triangulation crossed the boundary: the region is covered exactly here.
     conform_to_boundary(m);
     CTMESM(m, it.wbnd, std::abs(it.nsmo));
-    CTSORT(m);
     const felib::PlaneRegion region = contour_region(it.nct, true);
+    improve_shape(m, region);
+    CTSORT(m);
     for (int32_t r = 1; r <= it.nref; ++r) refine(m, &region);
     if (it.nref > 0 && it.nsmo < 0) CTSMOOT(m, m.nb, it.wbnd, std::abs(it.nsmo));
+    if (it.nref > 0) (void)swap_toward_delaunay(m);
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     MIDNOD(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), m.n, kMeshPoints);
     side_points_on_curves(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), region);
     const int32_t ne0 = NE;
     store_mesh(m, mid, it.nne, it.nin);
-    check_new_elements(ne0, contour_region(it.nct, false),
-                       "; mesh it finer (more grid points) or change the contours");
+    const MeshGrid grid{double(std::max(box.hx, box.hy)) * mesh_unit(), box.key_w * mesh_unit(),
+                        box.key_h * mesh_unit(), it.ngx, it.ngy};
+    check_new_elements(ne0, contour_region(it.nct, false), "", &grid);
     write_model_back();
 }
 

@@ -16,19 +16,25 @@ using namespace core;
 
 namespace {
 
-// The convex hull of the nodes, counter-clockwise, without the nodes on its sides: the region
-// a triangulation of the nodes covers. Empty when the nodes lie on one line.
-felib::PlaneRegion hull_region(const std::vector<int32_t>& nodes) {
-    std::vector<std::pair<double, double>> p;
-    for (int32_t n : nodes) p.push_back({XND(n), YND(n)});
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end()), p.end());
-    felib::PlaneRegion r;
-    if (p.size() < 3) return r;
-    std::vector<std::pair<double, double>> h(2 * p.size());
+// The corners of the convex hull of the points 1..n of the mesh, counter-clockwise, without
+// the points on its sides: the region a triangulation of them covers. Fewer than three when
+// the points lie on one line.
+std::vector<int32_t> hull_corners(const PlaneMesh& m) {
+    std::vector<int32_t> p(size_t(m.n));
+    for (int32_t i = 0; i < m.n; ++i) p[size_t(i)] = i + 1;
+    const auto less = [&](int32_t a, int32_t b) {
+        return m.px(a) < m.px(b) || (m.px(a) == m.px(b) && m.py(a) < m.py(b));
+    };
+    const auto same = [&](int32_t a, int32_t b) {
+        return m.px(a) == m.px(b) && m.py(a) == m.py(b);
+    };
+    std::stable_sort(p.begin(), p.end(), less);
+    p.erase(std::unique(p.begin(), p.end(), same), p.end());
+    if (p.size() < 3) return {};
+    std::vector<int32_t> h(2 * p.size());
     size_t k = 0;
-    const auto turn = [&](const auto& a, const auto& b, const auto& c) {
-        return felib::orientation(a.first, a.second, b.first, b.second, c.first, c.second);
+    const auto turn = [&](int32_t a, int32_t b, int32_t c) {
+        return felib::orientation(m.px(a), m.py(a), m.px(b), m.py(b), m.px(c), m.py(c));
     };
     for (size_t i = 0; i < p.size(); ++i) {
         while (k >= 2 && turn(h[k - 2], h[k - 1], p[i]) <= 0) --k;
@@ -39,12 +45,20 @@ felib::PlaneRegion hull_region(const std::vector<int32_t>& nodes) {
         h[k++] = p[i];
     }
     h.resize(k - 1);
+    return h.size() < 3 ? std::vector<int32_t>{} : h;
+}
+
+// The hull as a region of straight curves, in model units.
+felib::PlaneRegion hull_region(const PlaneMesh& m, const std::vector<int32_t>& h) {
+    felib::PlaneRegion r;
     if (h.size() < 3) return r;
     std::vector<felib::RegionCurve> cs;
+    const double u = mesh_unit();
     for (size_t i = 0; i < h.size(); ++i) {
         felib::RegionCurve c;
-        c.x[0] = h[i].first, c.y[0] = h[i].second;
-        c.x[1] = h[(i + 1) % h.size()].first, c.y[1] = h[(i + 1) % h.size()].second;
+        const int32_t a = h[i], b = h[(i + 1) % h.size()];
+        c.x[0] = m.px(a) * u, c.y[0] = m.py(a) * u;
+        c.x[1] = m.px(b) * u, c.y[1] = m.py(b) * u;
         cs.push_back(c);
     }
     r.contours.push_back(std::move(cs));
@@ -60,7 +74,10 @@ void mesh_node_range() {
     if (step == 0) data_stop(" ERROR: node step 0");
     const int32_t k = (last - first + step) / step;
     const int32_t count = k > 0 ? k : 0;
-    if (count > kMeshPoints) capacity_stop("POINTS", kMeshPoints);
+    set_capacity_source("nodes " + std::to_string(first) + " to " + std::to_string(last) +
+                            " in steps of " + std::to_string(step),
+                        "connect the nodes in parts");
+    if (count > kMeshPoints) capacity_stop("POINTS", kMeshPoints, "points", count);
     for (int32_t i = 1; i <= count; ++i) {
         const int32_t n = first + (i - 1) * step;
         if (n < 1 || n > ND()) data_stop(fio::listed(" ERROR: node", n, " outside 1..", ND()));
@@ -81,22 +98,30 @@ void mesh_node_range() {
         for (int32_t a = 0; a < 2; ++a)
             lo[a] = std::min(lo[a], c[a]), hi[a] = std::max(hi[a], c[a]);
     }
-    std::vector<int32_t> listed_nodes(static_cast<size_t>(count));
-    for (int32_t i = 1; i <= count; ++i) listed_nodes[size_t(i - 1)] = first + (i - 1) * step;
-    const felib::PlaneRegion hull = hull_region(listed_nodes);
-    // An empty choice (last below first) makes nothing, as before; nodes that bound no area
-    // would make flat triangles or none.
-    if (count > 0 && hull.contours.empty())
-        data_stop(" ERROR: nodes " + std::to_string(first) + " to " + std::to_string(last) +
-                  " lie on one line (or in fewer than three places): no triangle can be made of "
-                  "them; add nodes off the line");
     set_mesh_unit_for(std::max(hi[0] - lo[0], hi[1] - lo[1]));
     for (int32_t i = 1; i <= count; ++i) {
         node[size_t(i - 1)] = first + (i - 1) * step;
         m.add_point(XND(node[size_t(i - 1)]) / mesh_unit(), YND(node[size_t(i - 1)]) / mesh_unit(),
                     kGridMark);
     }
+    const std::vector<int32_t> corners = hull_corners(m);
+    // An empty choice (last below first) makes nothing, as before; nodes that bound no area
+    // would make flat triangles or none.
+    if (count > 0 && corners.empty())
+        data_stop(" ERROR: nodes " + std::to_string(first) + " to " + std::to_string(last) +
+                  " lie on one line (or in fewer than three places): no triangle can be made of "
+                  "them; add nodes off the line");
+    const felib::PlaneRegion hull = hull_region(m, corners);
     triangulate_points(m, control);
+    if (!corners.empty()) {
+        // The front leaves gaps and overlaps where nodes lie on the hull's sides or the set is
+        // slender: the hull is covered exactly, keeping the front's sound triangles, and the
+        // diagonals swapped toward the Delaunay choice.
+        for (size_t i = 0; i < corners.size(); ++i)
+            m.add_segment(corners[i], corners[(i + 1) % corners.size()], 1);
+        conform_to_boundary(m);
+        (void)swap_toward_delaunay(m);
+    }
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     if (m.nt >= 1) MIDNOD(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), m.n, kMeshPoints);

@@ -140,6 +140,16 @@ TEST_F(MeshPrograms, RefusalsLeaveTheModelFileAsItWas) {
         {"ZENTIK", "MND", {1, 3, 0, 3, 0, 0.5f}, 3, " ERROR: node step 0"},
         {"ZENTIK", "MND", {1, 4, 1, 3, 0, 0.5f}, 3, " ERROR: node"},
         {"ZENTIK", "MND", {1, 3, 1, 6, 0, 0.5f}, 39998, " MAX.NODE="},
+        // A capacity refusal names the capacity, the mesh's own size and what asked for it.
+        {"VOSKAM", "MRG", {1, 6, 6, 3, 0, 0, 4, 1, 0.5f}, 0,
+         " ERROR: nothing meshed: the mesh of the grid 6 x 6 over contours 1..1, refined 4 times "
+         "needs "},
+        {"VOSKAM", "MRG", {1, 300, 300, 3, 0, 0, 0, 1, 0.5f}, 0,
+         " ERROR: nothing meshed: the mesh of the grid 300 x 300 over contours 1..1 needs 1196 "
+         "boundary segments, more than the 1000 the program holds"},
+        {"ZENTIK", "MND", {1, 3, 1, 6, 0, 0.5f}, 39998,
+         " ERROR: nothing meshed: the mesh of nodes 1 to 3 in steps of 1 needs 3 nodes, more than "
+         "the 2 the model has room for (39998 of its 40000 are taken)"},
     };
     for (const Case& c : cases) {
         core::clear_area();

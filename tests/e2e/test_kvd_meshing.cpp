@@ -463,9 +463,10 @@ TEST_F(KvdMeshing, MeshPastTheNodeCapacitySaysSo) {
     const int status = kvd("BIG BIG.CMD");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text("kvd.log");
     for (const char* where : {"kvd.log", "BIG.DBG"})
-        EXPECT_TRUE(has(where, " Nothing meshed: the mesh would pass the capacity of the model "
-                               "( 40000 nodes, 40000 elements, 160000 element nodes) (line 6 of "
-                               "BIG.CMD)"))
+        EXPECT_TRUE(has(where, " Nothing meshed: the mesh of surface 1 in 200 x 200 divisions of "
+                               "4-node elements needs 40401 nodes, 40000 elements and 160000 "
+                               "element nodes, more than the model's 40000 nodes (0 taken) allow; "
+                               "mesh it with fewer divisions or in parts (line 6 of BIG.CMD)"))
             << text(where);
     EXPECT_EQ(shown("BIG.DBG", "ND"), 21 * 21) << "only the mesh that fits";
     EXPECT_EQ(shown("BIG.DBG", "NE"), 20 * 20);

@@ -275,6 +275,185 @@ inline Region holed_region(Rng& rng) {
     }
 }
 
+// ---- regions of equipment ------------------------------------------------------------------
+//
+// Sections an engineer draws, of extent about 2 about the origin, with holes, fins, slots and
+// gaps sized from `step` (the grid's step the region is meant for): a perforated plate, a
+// flange, a finned tube, a heat sink, a baffled tank, a nozzle, an annular gap, an impeller.
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// A disc of n arcs, counter-clockwise from angle a0.
+inline Contour disc(double cx, double cy, double r, int n, double a0 = 0) {
+    Contour c;
+    for (int i = 0; i < n; ++i) {
+        const double a = a0 + kTwoPi * i / n, b = a0 + kTwoPi * (i + 1) / n, m = (a + b) / 2;
+        c.push_back({{cx + r * std::cos(a), cy + r * std::sin(a)},
+                     {cx + r * std::cos(b), cy + r * std::sin(b)},
+                     {cx + r * std::cos(m), cy + r * std::sin(m)},
+                     true});
+    }
+    return c;
+}
+
+// Corners at the given radii and angles about the origin, counter-clockwise.
+inline std::vector<Pt> polar(const std::vector<std::array<double, 2>>& ra) {
+    std::vector<Pt> p;
+    for (const auto& q : ra) p.push_back({q[0] * std::cos(q[1]), q[0] * std::sin(q[1])});
+    return p;
+}
+
+// An outline with n radial fins of width w from radius r0 out to r1 (straight sides).
+inline std::vector<Pt> finned_outline(int n, double r0, double r1, double w) {
+    std::vector<std::array<double, 2>> ra;
+    for (int i = 0; i < n; ++i) {
+        const double a = kTwoPi * i / n, h0 = std::asin(w / 2 / r0), h1 = std::asin(w / 2 / r1);
+        ra.push_back({r0, a - h0}), ra.push_back({r1, a - h1});
+        ra.push_back({r1, a + h1}), ra.push_back({r0, a + h0});
+    }
+    return polar(ra);
+}
+
+inline Region equipment_region(Rng& rng, double step, std::string& kind) {
+    const double w = step * rng.uniform(0.7, 3.0); // the width of the region's thin parts
+    switch (rng.range(0, 7)) {
+    case 0: { // a perforated plate: a disc with holes on a square pitch
+        kind = "perforated plate";
+        Region r{kind, {disc(0, 0, 1, 4, rng.uniform(0, 1))}};
+        const double hole = rng.uniform(0.05, 0.15), pitch = 2 * hole + w;
+        for (int i = -3; i <= 3 && r.contours.size() < 10; ++i)
+            for (int j = -3; j <= 3 && r.contours.size() < 10; ++j)
+                if (std::hypot(i * pitch, j * pitch) + hole + w < 1)
+                    r.contours.push_back(disc(i * pitch, j * pitch, hole, rng.range(2, 4)));
+        return r;
+    }
+    case 1: { // a flange: an annulus with bolt holes between its rims
+        kind = "flange";
+        const double bore = rng.uniform(0.3, 0.5), hole = std::min(0.12, (1 - bore - 2 * w) / 2);
+        Region r{kind, {disc(0, 0, 1, 4), disc(0, 0, bore, rng.range(2, 4))}};
+        const double pc = (1 + bore) / 2;
+        const int n = std::min(8, int((kTwoPi * pc) / (2 * hole + w)));
+        for (int i = 0; i < n && hole > 0.02; ++i)
+            r.contours.push_back(
+                disc(pc * std::cos(kTwoPi * i / n), pc * std::sin(kTwoPi * i / n), hole, 2));
+        return r;
+    }
+    case 2: { // a finned tube: fins out from the wall, the bore a hole
+        kind = "finned tube";
+        const int n = rng.range(6, 12);
+        Region r{kind, {polygon(finned_outline(n, 0.5, 1, std::min(w, 1.5 / n)))}};
+        r.contours.push_back(disc(0, 0, 0.5 - rng.uniform(0.1, 0.2), rng.range(2, 4)));
+        return r;
+    }
+    case 3: { // a heat sink: a base with thin fins on it
+        kind = "heat sink";
+        const double fin = std::min(std::max(0.5 * w, step * 0.7), 0.3);
+        const double gap = std::min(w * rng.uniform(1, 2), 0.5);
+        const int n = std::max(2, std::min(11, int(2 / (fin + gap))));
+        const double width = n * fin + (n - 1) * gap, base = rng.uniform(0.2, 0.5);
+        std::vector<Pt> o = {{-width / 2, -1}, {width / 2, -1}};
+        for (int i = n - 1; i >= 0; --i) {
+            const double x0 = -width / 2 + i * (fin + gap);
+            if (i < n - 1) o.push_back({x0 + fin, -1 + base});
+            o.push_back({x0 + fin, 1}), o.push_back({x0, 1});
+            if (i > 0) o.push_back({x0, -1 + base});
+        }
+        return {kind, {polygon(o)}};
+    }
+    case 4: { // a baffled tank: baffles from the walls into the fluid, as slots of width w
+        kind = "baffled tank";
+        const int n = rng.range(1, 4);
+        const double slot = std::min(w, 1.0 / (n + 1));
+        std::vector<Pt> o = {{-1, -1}, {1, -1}};
+        // Baffles from the right wall, then from the left, alternating heights.
+        std::vector<double> ys;
+        for (int i = 0; i < n; ++i) ys.push_back(-1 + 2.0 * (i + 1) / (n + 1));
+        for (int i = 0; i < n; i += 2) {
+            o.push_back({1, ys[size_t(i)] - slot / 2}),
+                o.push_back({-0.3, ys[size_t(i)] - slot / 2});
+            o.push_back({-0.3, ys[size_t(i)] + slot / 2}),
+                o.push_back({1, ys[size_t(i)] + slot / 2});
+        }
+        o.push_back({1, 1}), o.push_back({-1, 1});
+        for (int i = n - 1; i >= 0; --i)
+            if (i % 2 == 1) {
+                o.push_back({-1, ys[size_t(i)] + slot / 2}),
+                    o.push_back({0.3, ys[size_t(i)] + slot / 2});
+                o.push_back({0.3, ys[size_t(i)] - slot / 2}),
+                    o.push_back({-1, ys[size_t(i)] - slot / 2});
+            }
+        return {kind, {polygon(o)}};
+    }
+    case 5: { // a nozzle: inlet, converging arc, throat of height about w, diverging cone
+        kind = "nozzle";
+        const double throat = std::max(w, 2 * step) / 2, in = 0.5, out = rng.uniform(0.25, 0.45);
+        Contour c;
+        const Pt a{-1, -in}, b{0, -throat}, d{1, -out}, e{1, out}, f{0, throat}, g{-1, in};
+        c.push_back({a, b, {-0.5, -(in + throat) / 2 + 0.05}, true});
+        c.push_back({b, d, {}, false});
+        c.push_back({d, e, {}, false});
+        c.push_back({e, f, {}, false});
+        c.push_back({f, g, {-0.5, (in + throat) / 2 - 0.05}, true});
+        c.push_back({g, a, {}, false});
+        return {kind, {c}};
+    }
+    case 6: { // an annular gap, perhaps off centre
+        kind = "annular gap";
+        const double gap = std::max(w, 1.2 * step), off = rng.chance(0.5) ? 0 : gap * 0.3;
+        return {kind, {disc(0, 0, 1, 4), disc(off, 0, 1 - gap - off, rng.range(3, 4), 0.3)}};
+    }
+    default: { // an impeller: a star of blades about a hub, the shaft a hole
+        kind = "impeller";
+        const int n = rng.range(3, 8);
+        std::vector<std::array<double, 2>> ra;
+        const double blade = std::min(std::max(w, step), 0.4 * std::sin(3.14159 / n));
+        for (int i = 0; i < n; ++i) {
+            const double a = kTwoPi * i / n, h = std::asin(std::min(0.9, blade / 2 / 0.35));
+            ra.push_back({0.35, a - h}), ra.push_back({1, a - blade / 2}),
+                ra.push_back({1, a + blade / 2}), ra.push_back({0.35, a + h});
+        }
+        return {kind, {polygon(polar(ra)), disc(0, 0, 0.15, 3)}};
+    }
+    }
+}
+
+// The narrowest part of a region, found apart from the programs: the least distance between
+// points of two curves that share no end (sampled finely).
+inline double narrowest(const Region& r) {
+    std::vector<const Curve*> cs;
+    for (const Contour& c : r.contours)
+        for (const Curve& k : c) cs.push_back(&k);
+    const auto same = [](const Pt& a, const Pt& b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1]) <=
+               1e-9 * (1 + std::fabs(a[0]) + std::fabs(a[1]));
+    };
+    double best = INFINITY;
+    for (size_t i = 0; i < cs.size(); ++i)
+        for (size_t j = i + 1; j < cs.size(); ++j) {
+            const Curve &a = *cs[i], &b = *cs[j];
+            if (same(a.a, b.a) || same(a.a, b.b) || same(a.b, b.a) || same(a.b, b.b)) continue;
+            for (int k = 0; k <= 64; ++k) {
+                const Pt p = a.at(k / 64.0);
+                for (int l = 0; l <= 64; ++l) {
+                    const Pt q = b.at(l / 64.0);
+                    best = std::min(best, std::hypot(p[0] - q[0], p[1] - q[1]));
+                }
+            }
+        }
+    // A hole is as narrow as its box's smaller side.
+    for (size_t h = 1; h < r.contours.size(); ++h) {
+        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (const Curve& c : r.contours[h])
+            for (int k = 0; k <= 64; ++k) {
+                const Pt p = c.at(k / 64.0);
+                x0 = std::min(x0, p[0]), x1 = std::max(x1, p[0]);
+                y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
+            }
+        best = std::min({best, x1 - x0, y1 - y0});
+    }
+    return best;
+}
+
 // Turned by `angle`, scaled by `scale` and shifted by (sx, sy) times the scale; contours
 // reversed at random, so that both directions occur.
 inline void place(Region& r, Rng& rng, double angle, double scale, double sx, double sy) {
@@ -483,6 +662,8 @@ struct MeshReport {
     double contour_length = 0; // of the contours' curves
     double linear_error = 0;   // largest difference of the solved field, relative to its range
     int32_t interior = 0;      // nodes solved for
+    double smallest = 180, largest = 0; // corner angles of the elements, in degrees
+    bool refused = false;               // the program stopped (why holds what it said)
     void fail(const std::string& w) {
         if (ok) why = w;
         ok = false;
@@ -638,6 +819,19 @@ inline MeshReport check_region_mesh(int32_t first, int32_t nct, bool halved = tr
         }
     }
     rep.elements = int32_t(corners.size());
+    // The elements' angles from their sides (law of cosines, in double).
+    for (const auto& t : corners)
+        for (int k = 0; k < 3; ++k) {
+            const Pt p = node_at(t[size_t(k)]), q = node_at(t[size_t((k + 1) % 3)]),
+                     o = node_at(t[size_t((k + 2) % 3)]);
+            const double a = std::hypot(q[0] - p[0], q[1] - p[1]),
+                         b = std::hypot(o[0] - p[0], o[1] - p[1]),
+                         c = std::hypot(q[0] - o[0], q[1] - o[1]);
+            const double deg =
+                std::acos(std::clamp((a * a + b * b - c * c) / (2 * a * b), -1.0, 1.0)) *
+                57.29577951308232;
+            rep.smallest = std::min(rep.smallest, deg), rep.largest = std::max(rep.largest, deg);
+        }
     if (corners.empty()) {
         rep.fail("no elements");
         return rep;

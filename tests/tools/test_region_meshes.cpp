@@ -5,6 +5,7 @@
 #include "../own_folder.hpp"
 #include "../read_model_file.hpp"
 #include "core/model_file.hpp"
+#include "felib/mesh_check.hpp"
 #include "felib/mesh_curves_surfaces.hpp"
 #include "region_meshes.hpp"
 #include "tool_fixture.hpp"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
 #include <sstream>
 
 namespace korvid::tools {
@@ -49,11 +53,25 @@ MeshReport mesh_and_check(const Region& region, const Run& run, const std::strin
     if (code != 0) {
         r.fail("exit " + std::to_string(code) + ": " +
                said.substr(said.size() > 400 ? said.size() - 400 : 0));
+        r.refused = true;
         return r;
     }
     r = check_region_mesh(1, nct);
     if (!r.ok) r.why = what + ", " + run.describe() + ": " + r.why;
     return r;
+}
+
+// The step of the run's grid over the region's key points (ends and middles of its curves).
+double grid_step(const Region& region, const regions::Run& run) {
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const Contour& c : region.contours)
+        for (const Curve& v : c)
+            for (const Pt& p : {v.a, v.b, v.m}) {
+                if (&p == &v.m && !v.arc) continue;
+                x0 = std::min(x0, p[0]), x1 = std::max(x1, p[0]);
+                y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
+            }
+    return std::max((x1 - x0) / (run.ngx - 1), (y1 - y0) / (run.ngy - 1));
 }
 
 // The largest area difference seen, relative to the region, for the closing figures.
@@ -155,12 +173,14 @@ TEST_P(GeneratedRegions, EveryContourMeshCoversItsRegion) {
         place_at_random(region, rng);
         const std::string what = std::string(f.name) + " region " + std::to_string(k);
         for (const char* program : {"VOSKAM", "GRELTAN"}) {
-            const MeshReport r = mesh_and_check(region, random_run(rng, program), what);
+            const regions::Run run = random_run(rng, program);
+            const MeshReport r = mesh_and_check(region, run, what);
             ++runs;
-            // A grid too coarse for an arc, where a mid-side point on it would turn a thin
-            // element over, is refused by the program's own check with that reason.
+            // A region with a part narrower than two of the grid's steps may be refused by the
+            // program's own checks (an element turned over or too flat), naming that part;
+            // other refusals of that kind are rare.
             if (!r.ok && r.why.find(" ERROR: nothing meshed: element") != std::string::npos) {
-                ++refused;
+                if (narrowest(region) >= 2 * grid_step(region, run)) ++refused;
                 continue;
             }
             EXPECT_TRUE(r.ok) << r.why;
@@ -177,6 +197,99 @@ INSTANTIATE_TEST_SUITE_P(Families, GeneratedRegions,
                          [](const ::testing::TestParamInfo<Family>& i) {
                              return std::string(i.param.name);
                          });
+
+// A unit disc of four 3-point arcs: grid points fall close inside the arcs at most grids, and
+// the mesh made of them held triangles of a few hundredths of a degree.
+TEST(DiscOfArcs, MeshesOfShapeAtEveryGrid) {
+    test::OwnFolder folder("regions");
+    const Region disc_region{"disc", {disc(0, 0, 1, 4)}};
+    for (const char* program : {"GRELTAN", "VOSKAM"})
+        for (int32_t nne : {3, 6}) {
+            double least = 180;
+            for (int32_t g = 10; g <= 30; ++g) {
+                const regions::Run run{program, g, g, nne, -2, g <= 14 ? 1 : 0};
+                const MeshReport r = mesh_and_check(disc_region, run, "disc");
+                ASSERT_TRUE(r.ok) << run.describe() << ": " << r.why;
+                EXPECT_GE(r.smallest, felib::kLeastAngle) << run.describe();
+                least = std::min(least, r.smallest);
+            }
+            std::printf("%s %d-node: smallest angle %.3g degrees\n", program, nne, least);
+        }
+}
+
+// ---- regions of equipment ------------------------------------------------------------------
+
+// Plates with holes, flanges, finned tubes, heat sinks, baffled tanks, nozzles, annular gaps
+// and impellers whose thin parts are near the grid's step, at scales 1E-4 to 1E4, turned and
+// with contours reversed, by both contour meshers at 3 and 6 nodes: a mesh made is whole and
+// of shape (no angle below the meshers' least or above their most); a region refused is
+// refused for a reason it names, and never when its narrowest part is three of the grid's steps.
+// EQUIPMENT_SEEDS in the environment runs that many regions instead (a campaign by hand).
+TEST(EquipmentRegions, MeshedWellOrRefusedForTheirNarrowestPart) {
+    test::OwnFolder folder("regions");
+    const char* seeds = std::getenv("EQUIPMENT_SEEDS");
+    const int32_t count = seeds ? std::atoi(seeds) : 24;
+    Rng rng(61);
+    // Per mesher and node count: the angles of the meshes made, the runs, the refusals and
+    // the refusals of regions whose narrowest part is three steps or more.
+    struct Tally {
+        double smallest = 180, largest = 0;
+        int32_t runs = 0, refused = 0, resolvable = 0;
+    };
+    std::map<std::string, Tally> tally;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t g = rng.range(10, 36);
+        std::string kind;
+        Region region = equipment_region(rng, 2.0 / (g - 1), kind);
+        const double turn = rng.chance(0.3) ? 0.0 : rng.uniform(0, kTwoPi);
+        const double scale = std::pow(10.0, rng.uniform(-4, 4));
+        place(region, rng, turn, scale, rng.uniform(-2, 2), rng.uniform(-2, 2));
+        if (rng.chance(0.5)) // curves of a contour in another order
+            for (Contour& c : region.contours)
+                std::rotate(c.begin(), c.begin() + long(c.size() / 2), c.end());
+        const double step = grid_step(region, regions::Run{"VOSKAM", g, g, 3});
+        const double narrow = narrowest(region);
+        for (const char* program : {"VOSKAM", "GRELTAN"})
+            for (int32_t nne : {3, 6}) {
+                regions::Run run{program, g, g, nne};
+                if (run.voskam()) {
+                    run.nsmo = rng.range(-2, 3);
+                    run.nref = g <= 16 && rng.chance(0.3) ? 1 : 0;
+                }
+                const std::string what = kind + " " + std::to_string(k) + " (narrowest " +
+                                         std::to_string(narrow / step) + " steps)";
+                const MeshReport r = mesh_and_check(region, run, what);
+                Tally& t = tally[std::string(program) + " " + std::to_string(nne) + "-node"];
+                ++t.runs;
+                if (std::getenv("EQUIPMENT_KEEP") && !r.ok) {
+                    const std::string to = std::string(std::getenv("EQUIPMENT_KEEP")) + "/" +
+                                           std::to_string(k) + run.program + std::to_string(nne);
+                    std::system(
+                        ("mkdir -p " + to + " && cp '$KALVEN.BIN' '$MOBREX.OUT' " + to).c_str());
+                }
+                if (r.refused) {
+                    ++t.refused;
+                    t.resolvable += narrow >= 3 * step;
+                    const bool reason = r.why.find(" ERROR: nothing meshed:") != std::string::npos;
+                    EXPECT_TRUE(reason) << what << ", " << run.describe() << ": " << r.why;
+                    const bool capacity = r.why.find(" MAX.") != std::string::npos;
+                    EXPECT_TRUE(capacity || narrow < 3 * step)
+                        << what << ", " << run.describe() << ": refused: " << r.why;
+                    continue;
+                }
+                EXPECT_TRUE(r.ok) << what << ", " << run.describe() << ": " << r.why;
+                if (!r.ok) continue;
+                EXPECT_GE(r.smallest, felib::kLeastAngle * 0.999) << what << ", " << run.describe();
+                EXPECT_LE(r.largest, felib::kMostAngle * 1.001) << what << ", " << run.describe();
+                t.smallest = std::min(t.smallest, r.smallest);
+                t.largest = std::max(t.largest, r.largest);
+            }
+    }
+    for (const auto& [mesher, t] : tally)
+        std::printf("%s: %d runs, %d refused (%d with the narrowest part 3 steps or more); "
+                    "angles from %.3g to %.4g degrees\n",
+                    mesher.c_str(), t.runs, t.refused, t.resolvable, t.smallest, t.largest);
+}
 
 // The surface generator on quadrilaterals and triangles, with straight or curved sides.
 TEST(GeneratedSurfaces, EverySurfaceMeshCoversItsSurface) {
@@ -300,6 +413,115 @@ TEST(NodeSets, GridsOfAnyShapeAndSizeTriangulateAlike) {
                 EXPECT_TRUE(tris == first) << what << ": other triangles than at size 1";
         }
     }
+}
+
+// Node sets of every shape a user reads in: convex polygons with many nodes along their sides,
+// slender ellipses of boundary and inner nodes (1:20 and flatter), jittered grids, L-shaped
+// sets with nodes on their sides, runs of nodes near one line, at sizes 1E-4 to 1E4 and turned.
+// ZENTIK connects every node, the triangles tile the set's convex hull and pass the patch test;
+// a set on one line is refused by name.
+TEST(NodeSets, EverySetThatHasATriangulationIsTriangulated) {
+    test::OwnFolder folder("regions");
+    Rng rng(62);
+    for (int32_t k = 0; k < 40; ++k) {
+        std::vector<Pt> p;
+        const int kind = k % 5;
+        if (kind == 0) { // a convex polygon, 3 to 12 nodes on each side, some inside
+            const int sides = rng.range(3, 7);
+            std::vector<Pt> c;
+            for (int i = 0; i < sides; ++i) {
+                const double a = kTwoPi * (i + rng.uniform(0.1, 0.4)) / sides;
+                c.push_back({std::cos(a), std::sin(a)});
+            }
+            for (int i = 0; i < sides; ++i) {
+                const Pt a = c[size_t(i)], b = c[size_t((i + 1) % sides)];
+                const int n = rng.range(3, 12);
+                for (int j = 0; j < n; ++j)
+                    p.push_back({a[0] + (b[0] - a[0]) * j / n, a[1] + (b[1] - a[1]) * j / n});
+            }
+            for (int i = rng.range(0, 40); i > 0; --i)
+                p.push_back({rng.uniform(-0.4, 0.4), rng.uniform(-0.4, 0.4)});
+        } else if (kind == 1) { // a slender ellipse: its outline and rows inside
+            const double ratio = rng.uniform(20, 60);
+            const int n = rng.range(30, 90);
+            for (int i = 0; i < n; ++i)
+                p.push_back({std::cos(kTwoPi * i / n), std::sin(kTwoPi * i / n) / ratio});
+            for (int i = 1; i < n / 3; ++i) p.push_back({-0.9 + 1.8 * i / (n / 3), 0});
+        } else if (kind == 2) { // a jittered grid
+            const int n = rng.range(3, 15), m = rng.range(3, 15);
+            for (int i = 0; i <= n; ++i)
+                for (int j = 0; j <= m; ++j)
+                    p.push_back({i + rng.uniform(-0.3, 0.3) * (i > 0 && i < n),
+                                 j + rng.uniform(-0.3, 0.3) * (j > 0 && j < m)});
+        } else if (kind == 3) { // an L of nodes, its sides and a grid inside
+            const int n = rng.range(4, 12);
+            for (int i = 0; i <= 2 * n; ++i)
+                for (int j = 0; j <= 2 * n; ++j)
+                    if (i <= n || j <= n) p.push_back({double(i), double(j)});
+        } else { // runs of nodes near one line, and a few off it
+            const int n = rng.range(10, 60);
+            // Offsets of a hundredth or less: a 6-node triangle much flatter than that cannot
+            // hold its mid-side nodes in single precision.
+            for (int i = 0; i < n; ++i)
+                p.push_back({double(i), (rng.chance(0.5) ? 1 : -1) * 1e-2 * rng.uniform(0.3, 1)});
+            for (int i = rng.range(1, 4); i > 0; --i)
+                p.push_back({rng.uniform(0, n), rng.uniform(0.5, 3)});
+        }
+        std::shuffle(p.begin(), p.end(), std::mt19937(uint32_t(k)));
+        const double scale = std::pow(10.0, rng.uniform(-4, 4)), a = rng.uniform(0, kTwoPi);
+        core::clear_area();
+        for (const Pt& q : p)
+            testing::add_node(float(scale * (std::cos(a) * q[0] - std::sin(a) * q[1])),
+                              float(scale * (std::sin(a) * q[0] + std::cos(a) * q[1])));
+        const int32_t nodes = core::ND;
+        const int32_t nne = rng.chance(0.5) ? 3 : 6;
+        command("MND", {1, double(nodes), 1, double(nne), 0, rng.range(0, 4) * 0.5});
+        std::string said;
+        const std::string what = "set " + std::to_string(k) + " of kind " + std::to_string(kind) +
+                                 " (" + std::to_string(nodes) + " nodes, " + std::to_string(nne) +
+                                 "-node)";
+        ASSERT_EQ(run_on_model(MAIN_ZENTIK, said), 0) << what << ": " << said;
+        // The hull of the nodes as stored, without the nodes on its sides, as the region.
+        std::vector<std::pair<double, double>> h, s;
+        for (int32_t n = 1; n <= nodes; ++n) s.push_back({core::XND(n), core::YND(n)});
+        std::sort(s.begin(), s.end());
+        s.erase(std::unique(s.begin(), s.end()), s.end());
+        const auto turn = [](const auto& o, const auto& b, const auto& c) {
+            return felib::orientation(o.first, o.second, b.first, b.second, c.first, c.second);
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            const size_t base = h.size();
+            for (size_t i = 0; i < s.size(); ++i) {
+                const auto& q = pass == 0 ? s[i] : s[s.size() - 1 - i];
+                while (h.size() >= base + 2 && turn(h[h.size() - 2], h.back(), q) <= 0)
+                    h.pop_back();
+                h.push_back(q);
+            }
+            h.pop_back();
+        }
+        core::NPT = core::NCR = int32_t(h.size()), core::NCONT = 1,
+        core::NCONTC(1) = int32_t(h.size());
+        for (size_t q = 0; q < h.size(); ++q) {
+            const int32_t i = int32_t(q) + 1;
+            core::XPT(i) = float(h[q].first), core::YPT(i) = float(h[q].second);
+            core::ICR(1, i) = i, core::ICR(2, i) = i % int32_t(h.size()) + 1;
+            core::NCRP(i) = 2, core::ICRCT(i, 1) = i;
+        }
+        const MeshReport r = check_region_mesh(1, 1);
+        EXPECT_TRUE(r.ok) << what << ": " << r.why;
+        std::set<int32_t> used;
+        for (const auto& t : zentik_triangles(1)) used.insert(t.begin(), t.end());
+        int32_t corners = 0;
+        for (int32_t n = 1; n <= nodes; ++n) corners += used.count(n) ? 1 : 0;
+        EXPECT_EQ(corners, int32_t(s.size())) << what << ": nodes left out";
+    }
+    // Nodes on one line have no triangulation.
+    core::clear_area();
+    for (int i = 0; i < 9; ++i) testing::add_node(float(i), float(2 * i));
+    command("MND", {1, 9, 1, 3, 0, 1});
+    std::string said;
+    EXPECT_NE(run_on_model(MAIN_ZENTIK, said), 0);
+    EXPECT_NE(said.find("lie on one line"), std::string::npos) << said;
 }
 
 // The square of side 5 meshed by the surface generator into 5 x 5 quadrilaterals, then its 36
