@@ -180,7 +180,10 @@ template <typename Real> FrontStatus FrontEngine<Real>::fail(FrontStatus s, floa
     g_info.updates = updates_;
     g_info.front_capacity = cap_;
     g_info.store_needed = 0;
+    g_info.coefficient_bytes = int32_t(sizeof(Real));
+    g_info.store_bound.clear();
     if (s == kFrontStoreFull) {
+        g_info.store_bound = store_.bound();
         // The equations still to come take about what those eliminated took each.
         const int64_t at = store_.refused_at();
         g_info.store_needed =

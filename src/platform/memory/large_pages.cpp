@@ -83,6 +83,16 @@ void* acquire_zone(std::size_t bytes) {
     return reinterpret_cast<void*>(z);
 }
 
+void* grow_zone(void* p, std::size_t bytes, std::size_t new_bytes) {
+    if (!p) return acquire_zone(new_bytes);
+    const std::size_t len = zone_length(bytes), new_len = zone_length(new_bytes);
+    if (new_len <= len) return p;
+    void* m = mremap(p, len, new_len, MREMAP_MAYMOVE);
+    if (m == MAP_FAILED) return nullptr;
+    prefer_large_pages(m, new_len);
+    return m;
+}
+
 void release_zone(void* p, std::size_t bytes) {
     if (!p) return;
     const std::size_t len = zone_length(bytes);
