@@ -160,6 +160,7 @@ bool FrontStore::write(int32_t n, const void* w) {
     }
     if (n < 0 || !fits(int64_t(z.IFILL) + n + 1)) {
         refused_at_ = int64_t(z.IFILL) + n + 1;
+        held_at_refusal_ = capacity_ > 0 ? capacity_ : std::min(capacity(), z.words);
         detail::console_error(fio::listed(texts_.full, int32_t(capacity())));
         return false;
     }

@@ -59,8 +59,10 @@ class FrontStore {
     int64_t capacity() const;
     // What bounds that: the bound set, or what bounds the memory a run may take.
     std::string bound() const;
-    // After a refusal: the words the last record needed.
+    // After a refusal: the words the last record needed, and the words the store could hold
+    // then (its bound, or the zone it could not grow).
     int64_t refused_at() const { return refused_at_; }
+    int64_t held_at_refusal() const { return held_at_refusal_; }
 
   private:
     bool fits(int64_t last) const; // the zone made to hold word `last`, within the bound
@@ -69,6 +71,7 @@ class FrontStore {
     std::FILE* file_ = nullptr;
     int64_t file_words_ = 0;
     mutable int64_t refused_at_ = 0;
+    mutable int64_t held_at_refusal_ = 0;
 };
 
 // The store of FMFRON (as large as memory allows, English texts) and its four operations by

@@ -73,7 +73,11 @@ void* acquire_zone(std::size_t bytes) {
     }
     void* m =
         mmap(nullptr, len + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) return nullptr;
+    if (m == MAP_FAILED) {
+        // Under a limit with no room for the alignment's slack, a zone that is not aligned.
+        m = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return m == MAP_FAILED ? nullptr : m;
+    }
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(m);
     const std::uintptr_t z = (a + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
     if (z > a) munmap(m, z - a);
