@@ -134,8 +134,11 @@ double memory_bytes_free() { return memory::memory_room().bytes; }
 int64_t FrontStore::capacity() const {
     if (capacity_ > 0) return capacity_;
     const FrontZone& z = g_front_zone;
-    // The zone grows without a copy; a tenth of the room is left to the rest of the run.
-    const double more = 0.9 * memory_bytes_free() / 4;
+    // The zone grows without a copy. The rest of the run needs room too once the store is full
+    // (the refinement's vectors, the results), more the larger the model: that much is left,
+    // so that a model too large is refused by the store, saying what it needs.
+    const double reserve = 16.0 * 1048576.0 + double(z.words) * 4 / 8;
+    const double more = std::max(0.0, memory_bytes_free() - reserve) / 4;
     return std::min<int64_t>(kMostZoneWords, z.words + int64_t(std::min(more, 1e18)));
 }
 

@@ -772,7 +772,7 @@ bool keep_pool_threads() {
         QThreadPool* pool = QThreadPool::globalInstance();
         pool->setExpiryTimeout(-1);
         pool->setStackSize(512 * 1024);
-        const int want = std::clamp(pool->maxThreadCount(), 1, 4);
+        const int want = std::clamp(pool->maxThreadCount(), 1, 8);
         // Each waits until all have started, so each has a thread of its own.
         static QSemaphore started, go;
         for (int i = 0; i < want; ++i)
