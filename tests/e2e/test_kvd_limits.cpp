@@ -303,3 +303,42 @@ TEST_F(Limits, AModelLoopPastItsEquationsIsRefusedAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A transient whose histories will take hundreds of megabytes says their size before its first
+// step (or, on a disk without that room, is refused with it); the run is stopped as soon as it
+// has said it.
+TEST_F(Limits, ALongTransientSaysTheSizeOfItsHistoriesFirst) {
+    put("run.cmd", square(3, "SOLVE 0,1000000,0.001,0,0,0,1,0,0,0,0"));
+    const pid_t pid = start("P", "run.cmd", "");
+    const std::string will = " The histories of 1000000 steps will take";
+    const std::string would = " ERROR: the histories of 1000000 steps would take";
+    int status = 0;
+    bool ended = false;
+    for (int look = 0; look < 12000 && !holds("err.log", will) && !holds("err.log", would);
+         ++look) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
+        ::usleep(10000);
+    }
+    if (!ended) {
+        ::kill(pid, SIGTERM);
+        status = wait_end(pid);
+    }
+    const std::string err = text("err.log");
+    ASSERT_TRUE(holds("err.log", will) || holds("err.log", would)) << err;
+    const std::regex size(R"(steps w(?:ill|ould) take +([\d.]+) MB \(P\.OUT +([\d.]+) MB, P\.TEP +([\d.]+) MB\))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(err, m, size)) << err;
+    // The parts add up to the whole, and the whole is what a million steps of this mesh take:
+    // at least its 16 node records and 9 element records of 18 characters each a step.
+    EXPECT_NEAR(std::stod(m[2]) + std::stod(m[3]), std::stod(m[1]), 0.2);
+    EXPECT_GT(std::stod(m[1]), 1e6 * (16 + 9) * 18 / 1e6);
+    EXPECT_TRUE(holds("P.DBG", will) || holds("P.DBG", would)) << text("P.DBG");
+    EXPECT_TRUE(WIFEXITED(status)) << err;
+}
+
+} // namespace
