@@ -3,9 +3,11 @@
 
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/memory/memory_room.hpp"
 #include "platform/process/process.hpp"
 
 #include <csignal>
+#include <new>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -69,7 +71,15 @@ bool output_failed() { return g_failed; }
 int run_analysis_program(int argc, char** argv, int (*job)()) {
     process::set_arguments(argc, argv);
     std::signal(SIGXFSZ, SIG_IGN);
-    int code = job();
+    int code;
+    try {
+        code = job();
+    } catch (const std::bad_alloc&) {
+        // Memory the job cannot have stops it by name; its outputs keep what they held.
+        code = failed_run(memory::out_of_memory_line(process::program_name()) +
+                              " Its files keep what they held.",
+                          core::kExitOutOfMemory);
+    }
     const std::set<int> left = g_open;
     for (int unit : left) {
         if (code == core::kExitWritten) {

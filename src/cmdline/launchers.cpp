@@ -10,6 +10,7 @@
 #include "core/model_file.hpp"
 #include "core/model_words_ialg.hpp"
 #include "core/model_words_ralg.hpp"
+#include "platform/memory/memory_room.hpp"
 #include "core/run_status.hpp"
 #include "core/unit_numbers.hpp"
 #include "platform/fio/file_lookup.hpp"
@@ -20,8 +21,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <vector>
 
@@ -231,7 +234,30 @@ void counted_failure(std::string_view text) {
     std::fflush(stderr);
 }
 
+bool exchange_once(const Exchange& x);
+
+// Memory kvd cannot have for the exchange (the model's file, the reading of the program's
+// lines) fails the run by name, as a program that ends on it does; the model stays as it was.
 bool exchange(const Exchange& x) {
+    std::string why;
+    try {
+        return exchange_once(x);
+    } catch (const std::bad_alloc&) {
+        why = memory::out_of_memory_line("kvd");
+    } catch (const std::system_error& e) {
+        if (e.code() != std::errc::resource_unavailable_try_again &&
+            e.code() != std::errc::not_enough_memory)
+            throw;
+        why = " ERROR: kvd cannot run " + shown(x.program) + " (" + e.what() + "); " +
+              memory::megabytes(memory::memory_room().bytes) + " of memory to be had (" +
+              memory::memory_room().bound + ")";
+    }
+    failed_run(why);
+    report(kMsgError, " " + shown(x.program) + " did not run; the model is kept as it was.");
+    return false;
+}
+
+bool exchange_once(const Exchange& x) {
     // The folder's exchange files are this run's from before the model is written until the run
     // ends: another run in the folder would otherwise write its own model in between.
     if (const std::string refused = process::hold_folder(); !refused.empty()) {
@@ -322,11 +348,18 @@ bool exchange(const Exchange& x) {
     return true;
 }
 
+// What stopped a program that ended on Esc: the key, or the stop signal that came to kvd and
+// was passed on to it (the program's own status word cannot tell the two apart).
+std::string interrupted_by() {
+    const int sig = process::stop_signal();
+    return sig != 0 ? "Interrupted by " + process::signal_name(sig) + "." : "Interrupted by Esc.";
+}
+
 // The status messages of the tool programs; status 0 shows nothing.
 void judge_tool_run(std::string_view read_error) {
     const int32_t status = ENDC;
     if (status == kEsc) {
-        report(kMsgError, "Interrupted by Esc.");
+        report(kMsgError, interrupted_by());
     } else if (status == kReadError) {
         ++g_failed_runs;
         report(kMsgError, read_error);
@@ -489,7 +522,7 @@ void KALVEN() {
     }
     const int32_t status = ENDC;
     if (status == kEsc) {
-        report(kMsgInfo, "Interrupted by Esc.");
+        report(kMsgInfo, interrupted_by());
     } else if (status == kReadError) {
         ++g_failed_runs;
         report(kMsgInfo, "Error in reading data from $KALVEN.BIN.");

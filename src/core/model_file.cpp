@@ -7,6 +7,7 @@
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
 #include "platform/memory/large_pages.hpp"
+#include "platform/memory/memory_room.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -344,7 +345,8 @@ struct Staging {
     explicit Staging(int64_t words)
         : bytes(size_t(words) * sizeof(Word)),
           words(static_cast<Word*>(memory::acquire_zone(bytes))) {
-        if (!words) throw std::bad_alloc();
+        // The member, not the parameter of the same name: a map that failed is no zone.
+        if (!this->words) throw std::bad_alloc();
     }
     ~Staging() { memory::release_zone(words, bytes); }
     Staging(const Staging&) = delete;
@@ -486,10 +488,16 @@ void READBIN(std::FILE* f, int32_t& error, std::string* why) {
             *why = "the file holds a model of " + std::to_string(head[1].i) + " words, not " +
                    std::to_string(kAreaWords);
         return;
-    } else if (head[0].i == kFormWhole) {
-        p = read_whole(f);
-    } else if (head[0].i == kFormCompact || head[0].i == kFormCompactMesh) {
-        p = read_compact(f, head[0].i);
+    } else if (head[0].i == kFormWhole || head[0].i == kFormCompact ||
+               head[0].i == kFormCompactMesh) {
+        // The room the words are read into may be more than the process can have: the file is
+        // then refused, the model kept, as for any file that cannot be read.
+        try {
+            p = head[0].i == kFormWhole ? read_whole(f) : read_compact(f, head[0].i);
+        } catch (const std::bad_alloc&) {
+            p = "the room to read it into cannot be had: " +
+                memory::need_against_room(double(kAreaWords) * sizeof(Word), memory::memory_room());
+        }
     } else {
         p = "unknown form " + std::to_string(head[0].i) + " in the file's header";
     }

@@ -16,9 +16,12 @@ inline constexpr int32_t kStatusNotRun = 99999;
 // write-back). Any other code is a failed run, after which the model file is as it was given
 // and the program's message is on its standard error: the tool programs end with 1 when the
 // model file could not be read and 2 when their job stopped on an error; the solver programs
-// end every failed run with 1. kvd tells only 0 from the others.
+// end a failed run with 1, and with 2 where a file they write could not be written. kvd tells
+// only 0 from the others.
 inline constexpr int kExitWritten = 0, kExitNotRead = 1, kExitFatal = 2;
-inline constexpr int kExitSolverFailed = 1;
+inline constexpr int kExitSolverFailed = 1, kExitNotWritten = 2;
+// Every program that cannot have the memory its job needs ends by name with 1.
+inline constexpr int kExitOutOfMemory = 1;
 
 // kvd stores an item's INTEGER form as its REAL value rounded, and 0 beyond +-1.0E6: an INTEGER
 // item word outside that range comes from a damaged model file, and no count, loop or

@@ -1,4 +1,5 @@
 #include "felib/frontal.hpp"
+#include "platform/memory/memory_room.hpp"
 
 #include "felib/frontal_engine.hpp"
 #include "felib/frontal_store.hpp"
@@ -130,7 +131,7 @@ std::string front_failure_advice(FrontStatus status) {
                                                 : std::string();
             return " Front of " + std::to_string(i.front_capacity + 1) +
                    " equations needed, memory holds " + std::to_string(i.front_capacity) + best +
-                   ": free memory, or coarsen the mesh.";
+                   ": " + memory::memory_room().bound + "; free memory, or coarsen the mesh.";
         }
         return " Front capacity of 500 equations reached: number the elements across the narrow"
                " side, or coarsen.";
@@ -145,10 +146,21 @@ std::string front_failure_advice(FrontStatus status) {
         return " An equation has no coefficients: check the material data of its elements.";
     case kFrontStoreFull: {
         const FrontInfo i = last_front_info();
-        return " Store of about " + std::to_string(i.store_needed) +
-               " words needed, memory holds " + std::to_string(i.store_capacity) +
-               ": free memory (" + std::to_string(int64_t(memory_bytes_free() / 1048576.0)) +
-               " MB free now), or coarsen the mesh.";
+        const auto mb = [](int64_t words) { return memory::megabytes(double(words) * 4.0); };
+        std::string line = " Store of about " + std::to_string(i.store_needed) + " words (" +
+                           mb(i.store_needed) + ") needed, memory holds " +
+                           std::to_string(i.store_capacity) + " (" + mb(i.store_capacity) +
+                           "): " + i.store_bound + ".";
+        // An equation's record holds its front's positions (a word each) and its coefficients:
+        // two words each in the double solve, one in the single one, which so stores about two
+        // thirds as much and refines its answer to the same accuracy where its factors allow.
+        const int64_t single = i.store_needed / 3 * 2;
+        if (i.coefficient_bytes == 8 && single <= i.store_capacity)
+            return line + " SOLVE would fit: its store takes about two thirds of that (" +
+                   mb(single) + ").";
+        if (i.store_bound.rfind("free memory", 0) == 0)
+            return line + " Free memory, or coarsen the mesh.";
+        return line + " Raise that bound, or coarsen the mesh.";
     }
     default:
         return {};

@@ -180,11 +180,21 @@ template <typename Real> FrontStatus FrontEngine<Real>::fail(FrontStatus s, floa
     g_info.updates = updates_;
     g_info.front_capacity = cap_;
     g_info.store_needed = 0;
+    g_info.coefficient_bytes = int32_t(sizeof(Real));
+    g_info.store_bound.clear();
     if (s == kFrontStoreFull) {
+        g_info.store_bound = store_.bound();
         // The equations still to come take about what those eliminated took each.
+        // The equations still to come take about what those eliminated took each; refused
+        // before there are enough of them to tell, a record of the order's front each (its
+        // positions and its coefficients).
         const int64_t at = store_.refused_at();
-        g_info.store_needed =
-            nelim_ > 0 && g_info.unknowns > nelim_ ? at / nelim_ * g_info.unknowns : at;
+        const int64_t words_per = kWordsPerReal(std::is_same_v<Real, double>) + 1;
+        const int64_t by_front = int64_t(g_info.unknowns) * (words_per * g_info.best_front + 5);
+        g_info.store_needed = std::max(
+            at, nelim_ >= 16 && g_info.unknowns > nelim_ ? at / nelim_ * g_info.unknowns
+                                                         : std::max(at, by_front));
+        g_info.store_capacity = store_.held_at_refusal();
     }
     return s;
 }

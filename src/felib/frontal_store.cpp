@@ -3,12 +3,12 @@
 #include "felib/frontal_text.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/memory/large_pages.hpp"
+#include "platform/memory/memory_room.hpp"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -24,27 +24,34 @@ constexpr int64_t kFirstZoneWords = 16'000'000;
 // IFILL and the length words are 4-byte integers.
 constexpr int64_t kMostZoneWords = int64_t(INT32_MAX) - 64;
 
+bool zone_at(int64_t n) {
+    FrontZone& z = g_front_zone;
+    auto* ia = static_cast<int32_t*>(
+        memory::grow_zone(z.IA, size_t(z.words + 1) * 4, size_t(n + 1) * 4));
+    if (!ia) return false;
+    z.IA = ia;
+    z.words = n;
+    return true;
+}
+
+// The zone doubles as it fills, so that a large model grows it a handful of times; where the
+// memory a run may take has no room for the double, it grows to an eighth beyond the word asked,
+// and then to that word alone. It grows in place or is moved without a copy: the old and the
+// new zone are never both held.
 bool zone_to(int64_t words) {
     FrontZone& z = g_front_zone;
     if (words <= z.words) return true;
     if (words > kMostZoneWords) return false;
     int64_t n = std::max<int64_t>(kFirstZoneWords, z.words);
     while (n < words) n = std::min<int64_t>(n * 2, kMostZoneWords);
-    const size_t bytes = size_t(n + 1) * 4;
-    auto* ia = static_cast<int32_t*>(memory::acquire_zone(bytes));
-    if (!ia) return false;
-    memory::prefer_large_pages(ia, bytes);
-    if (z.IA) {
-        std::memcpy(ia, z.IA, size_t(std::max(z.IFILL, 0) + 1) * 4);
-        memory::release_zone(z.IA, size_t(z.words + 1) * 4);
-    }
-    z.IA = ia;
-    z.words = n;
-    return true;
+    for (const int64_t want : {n, std::min<int64_t>(words + words / 8, n), words})
+        if (want >= words && zone_at(want)) return true;
+    return false;
 }
 
+// The zone is made at the first record stored: a program that never solves (kvd, the tools)
+// keeps its address space for the rest, which a limit of it would otherwise be short of.
 const bool g_zone_ready = [] {
-    zone_to(kFirstZoneWords);
     g_front_zone.IFILL = 1;
     return true;
 }();
@@ -122,24 +129,23 @@ bool FrontStore::open() {
     return true;
 }
 
-double memory_bytes_free() {
-    std::ifstream in("/proc/meminfo");
-    std::string key;
-    double kb = 0;
-    while (in >> key >> kb) {
-        if (key == "MemAvailable:") return kb * 1024.0;
-        in.ignore(256, '\n');
-    }
-    const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-    return pages > 0 && size > 0 ? double(pages) * double(size) : 0.0;
-}
+double memory_bytes_free() { return memory::memory_room().bytes; }
 
 int64_t FrontStore::capacity() const {
     if (capacity_ > 0) return capacity_;
     const FrontZone& z = g_front_zone;
-    // Memory for the zone to double into while it still holds what it has.
-    const double more = std::max(0.0, 0.8 * memory_bytes_free() - double(z.words) * 4) / 4;
+    // The zone grows without a copy. The rest of the run needs room too once the store is full
+    // (the refinement's vectors, the results), more the larger the model: that much is left,
+    // so that a model too large is refused by the store, saying what it needs.
+    const double reserve = 16.0 * 1048576.0 + double(z.words) * 4 / 8;
+    const double more = std::max(0.0, memory_bytes_free() - reserve) / 4;
     return std::min<int64_t>(kMostZoneWords, z.words + int64_t(std::min(more, 1e18)));
+}
+
+std::string FrontStore::bound() const {
+    if (capacity_ > 0)
+        return "KORVID_FRONT_STORE_WORDS=" + std::to_string(capacity_) + " bounds the store";
+    return memory::memory_room().bound;
 }
 
 bool FrontStore::fits(int64_t last) const {
@@ -157,6 +163,7 @@ bool FrontStore::write(int32_t n, const void* w) {
     }
     if (n < 0 || !fits(int64_t(z.IFILL) + n + 1)) {
         refused_at_ = int64_t(z.IFILL) + n + 1;
+        held_at_refusal_ = capacity_ > 0 ? capacity_ : std::min(capacity(), z.words);
         detail::console_error(fio::listed(texts_.full, int32_t(capacity())));
         return false;
     }

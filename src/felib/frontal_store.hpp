@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace korvid::felib {
 
@@ -23,7 +24,8 @@ struct FrontZone {
 };
 extern FrontZone g_front_zone;
 
-// Bytes of memory the system can give without swapping (what it has free and in its caches).
+// Bytes of memory a run may still take: the least of the machine's free memory (what it has
+// free and in its caches), the process's limits and its control group's.
 double memory_bytes_free();
 
 // Puts a sequential work file, opened by the caller for binary update (e.g. "w+b"), on a unit
@@ -55,8 +57,12 @@ class FrontStore {
     int32_t* room(int32_t n) const;
     // The words it may hold: its own bound, or what the zone holds and memory can still give.
     int64_t capacity() const;
-    // After a refusal: the words the last record needed.
+    // What bounds that: the bound set, or what bounds the memory a run may take.
+    std::string bound() const;
+    // After a refusal: the words the last record needed, and the words the store could hold
+    // then (its bound, or the zone it could not grow).
     int64_t refused_at() const { return refused_at_; }
+    int64_t held_at_refusal() const { return held_at_refusal_; }
 
   private:
     bool fits(int64_t last) const; // the zone made to hold word `last`, within the bound
@@ -65,6 +71,7 @@ class FrontStore {
     std::FILE* file_ = nullptr;
     int64_t file_words_ = 0;
     mutable int64_t refused_at_ = 0;
+    mutable int64_t held_at_refusal_ = 0;
 };
 
 // The store of FMFRON (as large as memory allows, English texts) and its four operations by

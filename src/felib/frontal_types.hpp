@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 namespace korvid::felib {
@@ -85,6 +86,8 @@ struct FrontInfo {
     int32_t own_front = 0;      // and the elements' own order
     int32_t unknowns = 0;       // free DOFs of the elements taken part
     int64_t store_needed = 0;   // after a refused store: about the words the solve needs
+    int32_t coefficient_bytes = 4; // bytes of one stored coefficient: 8 for the double solve
+    std::string store_bound;       // after a refused store: what bounds its capacity
 };
 FrontInfo last_front_info();
 

@@ -24,16 +24,43 @@ using core::units::kListing;
 constexpr float kHuge = 1.0e10f;
 
 int32_t NERR = 0; // state values reset during the current run
+// NERR beyond every bound the runner stops at: the run ends at its next look.
+constexpr int32_t kRunRefused = 1000;
+// The equations the model declares, as the run started: code that writes past its arrays may
+// overwrite the count itself, which the refusal then puts back.
+int32_t g_declared = 0;
+
+// A run whose code reaches past the arrays its model declares (a loop beyond its NEQ
+// equations) or leaves it more equations than the tables hold would go on with every row
+// failing again: it stops at once, said once, with the declared count.
+void refuse_run(std::string_view why) {
+    if (NERR >= kRunRefused) return;
+    NERR = kRunRefused;
+    NEQ = g_declared;
+    const std::string line = fio::fmt("(' ERROR: the model ',A,' at time',E10.3,'; it declares "
+                                      "NEQ=',I4,': the run stops.')",
+                                      why, core::TIME(), g_declared);
+    (void)fio::write_line(kConsole, line);
+    core::report_fault(line);
+}
 
 // Runs count code words of the code area from word first (1-based) through the interpreter.
 void run_code(int32_t first, int32_t count) {
     static int32_t code[kCodeAreaWords];
+    if (NERR >= kRunRefused) return;
     first = std::clamp(first, 1, kCodeAreaWords + 1);
     count = std::clamp(count, 0, kCodeAreaWords - first + 1);
     // A copy, so that nothing the code assigns can change the code while it runs.
     for (int32_t k = 0; k < count; ++k) code[k] = CodeArea(first + k);
     float result = 0.0f;
+    const int32_t declared = NEQ();
     core::TINQ(code, count, core::TFUW, result, kListing);
+    if (const int32_t status = core::EvalStatus[1]; status != 0 && (-status) % 10000 == -core::kErrIndex)
+        refuse_run("code reached past its arrays (TINE: Index out of range)");
+    else if (NEQ() != declared && (NEQ() > kMaxEquations || NEQ() < 0))
+        refuse_run(fio::fmt("(' code set NEQ to',I11,', beyond the',I4,' equations there is "
+                            "room for')",
+                            int32_t(NEQ()), kMaxEquations));
 }
 
 // Column c at time t into value (unchanged past the last row), by the element library's CVAL.
@@ -158,6 +185,9 @@ bool method_usable(int32_t meth) {
 }
 
 void RPNINI() {
+    // Each start of the model is a run of its own: a refusal of the last one is behind it.
+    if (NERR >= kRunRefused) NERR = 0;
+    g_declared = NEQ();
     core::TIME = 0.0f;
     for (int32_t i = 1; i <= inputs(); ++i) column_value(VINP(i), 0.0f, XV(i));
     for (int32_t j = 1; j <= outputs(); ++j) column_value(VOUT(j), 0.0f, YV(j));
@@ -183,7 +213,9 @@ void RPNMOD(float T, int32_t FLAG) {
 void RUNGE(float& T, float H, int32_t FLAG) {
     const int32_t n = NEQ();
     if (n > kMaxEquations) {
-        (void)fio::write_line(kConsole, "Too many equations");
+        // Every later step would find the same: the run ends here.
+        if (NERR < kRunRefused) (void)fio::write_line(kConsole, "Too many equations");
+        NERR = kRunRefused;
         return;
     }
     const bool euler = METH() == 0;
@@ -238,9 +270,11 @@ void SAVEOUT(int32_t IROW, float T) {
 namespace {
 void run_rows(int32_t KIND) {
     if (!fits_tables()) return;
+    NERR = 0;
+    g_declared = NEQ();
     const float EPS = METH() < 0 ? std::pow(10.0f, float(METH())) : 0.0f;
     RPNINI();
-    if (!clamp_parameters()) return;
+    if (NERR >= kRunRefused || !clamp_parameters()) return;
     if (KIND == 1)
         for (int32_t i = 1; i <= equations(); ++i) CM(i) = 0.0f;
     const int32_t NSUB = std::max(1, std::abs(METH()));
@@ -251,6 +285,7 @@ void run_rows(int32_t KIND) {
     for (int32_t r = 1; r <= steps; ++r) {
         const float TR = T;
         RPNMOD(T, KIND);
+        if (NERR >= kRunRefused) return;
         SAVEOUT(r, T);
         if (DT == 0.0f) {
             // A single row has no interval to repeat.
@@ -279,8 +314,9 @@ void run_rows(int32_t KIND) {
 void RUMODL(int32_t KIND) {
     NERR = 0;
     run_rows(KIND);
-    // Concentrations past 1E10 make no response: a warning in the account, wherever it runs.
-    if (NERR > 0)
+    // Concentrations past 1E10 make no response: a warning in the account, wherever it runs. A
+    // run refused for its code has said so already.
+    if (NERR > 0 && NERR < kRunRefused)
         core::report_warning(std::string(" WARNING: ") + (METH() == 0 ? "EULER" : "RUNGE") +
                              " calculated concentrations >1E10: the model's response is not "
                              "valid; a shorter step (DT, or more substeps in METHOD) may hold it");

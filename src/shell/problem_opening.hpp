@@ -23,6 +23,12 @@ void set_problem_name(std::string_view name);
 // write; a read-only mount); empty when they can.
 std::string unwritable_problem_files(std::string_view problem);
 
+// Takes the current folder for this run (process::hold_folder) before anything of it is written
+// there: a second run in the folder, of this problem or another, waits for the first to end
+// and says so on its console. False when the folder is refused (said on the console and on
+// standard error): nothing may run then.
+bool take_problem_folder();
+
 // Problem opening, at start and after every NEW: model and dictionary reset, units closed,
 // listing file <problem>.DBG with its date line, graphics set-ups, session file <problem>.SES
 // (an existing one is replayed on [Y], otherwise kept as <problem>.SES.BAK before it is

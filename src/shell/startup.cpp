@@ -441,7 +441,6 @@ void start_up(LoopState& s) {
     fio::write_fmt(fio::kConsole, "(' SCREEN RESOLUTION',I8,'x',I8)", scr.pixel_width,
                    scr.pixel_height);
     copy_screen_preset(scr.pixel_height);
-    delete_solver_journal();
 
     s.last_entity = 1;
     s.first_field_default = 1;
@@ -477,6 +476,25 @@ void start_up(LoopState& s) {
     if (s.info.menu_enabled) loop_services().KVDENU(0);
 }
 
+bool take_problem_folder() {
+    // A run that waits for the folder says so where its console is read (and in its listing
+    // once it has one); the run it waits for is named by its problem.
+    process::set_folder_holder("problem " + ProblemName.trimmed());
+    process::set_folder_notice([](std::string_view line) {
+        fio::write_line(cmdline::kConsoleUnit, line);
+        if (fio::is_open(cmdline::kListingUnit)) fio::write_line(cmdline::kListingUnit, line);
+        fio::flush_all();
+        std::fflush(stdout);
+    });
+    const std::string refused = process::hold_folder();
+    if (refused.empty()) return true;
+    fio::write_line(cmdline::kConsoleUnit, refused);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", refused.c_str());
+    std::fflush(stderr);
+    return false;
+}
+
 bool open_problem(LoopState& s) {
     cmdline::INIT();
     reset_dictionary();
@@ -490,15 +508,7 @@ bool open_problem(LoopState& s) {
 
     const std::string problem = ProblemName.trimmed();
     const fio::DateTime now = fio::now();
-    // A run that waits for the folder says so where its console is read; the run it waits for
-    // is named by its problem.
-    process::set_folder_holder("problem " + problem);
-    process::set_folder_notice([](std::string_view line) {
-        fio::write_line(cmdline::kConsoleUnit, line);
-        fio::write_line(cmdline::kListingUnit, line);
-        fio::flush_all();
-        std::fflush(stdout);
-    });
+    if (!take_problem_folder()) return false;
     // Without its listing and its session file nothing a run does would be kept or said where
     // it is read afterwards: nothing runs.
     if (const std::string why = unwritable_problem_files(problem); !why.empty()) {
@@ -535,6 +545,10 @@ int32_t MAIN_KORVID() {
     set_screen_size(kScreen);
     connect_shell();
     start_up(s);
+    // Two runs in one folder take turns from their start: the solver's journal, the listing,
+    // the session file and its backup are another run's until this one has the folder.
+    if (!take_problem_folder()) return 1;
+    delete_solver_journal();
     if (!open_problem(s)) return 1;
     return main_loop(s);
 }

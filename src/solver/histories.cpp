@@ -95,6 +95,9 @@ HistorySize history_bytes(int64_t steps, bool fresh) {
     return h;
 }
 
+// From this size on, the size the histories will take is said before the run.
+constexpr uint64_t kSaidHistoryBytes = 100'000'000;
+
 } // namespace
 
 void refuse_histories_beyond_disk(bool fresh) {
@@ -106,9 +109,17 @@ void refuse_histories_beyond_disk(bool fresh) {
             if (const auto size = std::filesystem::file_size(name, ec); !ec) *bytes += size;
     }
     const std::filesystem::space_info disk = std::filesystem::space(".", ec);
-    if (ec || h.out + h.tep <= disk.available) return;
     const auto mb = [](uint64_t b) { return fio::fmt("(F12.1)", float(double(b) / 1.0e6)); };
-    fatal_stop(" ERROR: the histories of " + std::to_string(STEP()) + " steps would take" +
+    // A run whose histories take the room of many files says so before its first step: the
+    // user can still stop it and run fewer steps, or keep fewer of them.
+    if (h.out + h.tep >= kSaidHistoryBytes && (ec || h.out + h.tep <= disk.available))
+        report_line(" The histories of " + std::to_string(STEP()) + " steps will take" +
+                    mb(h.out + h.tep) + " MB (" + problem + ".OUT" + mb(h.out) + " MB, " +
+                    problem + ".TEP" + mb(h.tep) + " MB)" +
+                    (ec ? std::string() : "; the disk has" + mb(disk.available) + " MB free") +
+                    ".");
+    if (ec || h.out + h.tep <= disk.available) return;
+    write_stop(" ERROR: the histories of " + std::to_string(STEP()) + " steps would take" +
                mb(h.out + h.tep) + " MB (" + problem + ".OUT" + mb(h.out) + " MB, " + problem +
                ".TEP" + mb(h.tep) + " MB); the disk has" + mb(disk.available) +
                " MB free. Run fewer steps at a time, or free the disk.");
@@ -124,13 +135,13 @@ void open_history(int unit, const std::string& name, bool fresh, std::string_vie
     } else {
         st = fio::open_text(unit, name, fio::Status::Extend);
     }
-    if (!st.ok()) fatal_stop(" ERROR: " + st.message);
+    if (!st.ok()) write_stop(" ERROR: " + st.message);
 }
 
 void check_histories() {
     for (int unit : {kOutUnit, kTepUnit}) {
         if (!fio::has_failed(unit)) continue;
-        fatal_stop(" ERROR: cannot write " + fio::unit_name(unit) + "; it keeps what it held");
+        write_stop(" ERROR: cannot write " + fio::unit_name(unit) + "; it keeps what it held");
     }
 }
 

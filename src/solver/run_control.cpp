@@ -1,6 +1,8 @@
 // The model file of a solver run, journalled records and the stop on a fatal error.
 #include "solver/run_control.hpp"
 
+#include "platform/process/run_guard.hpp"
+
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
@@ -238,6 +240,9 @@ void refuse_time_settings(float start, float step) {
 }
 
 ModelFile read_model_file(int32_t& error) {
+    // Every solver's run starts here: from now on a stop signal ends it after its time step,
+    // as a key does, however early it comes (before the first look at the keys, too).
+    process::take_stop_signals();
     error = 0;
     if (!fio::open_binary(kModelBin, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
         to_standard_error(" ERROR: $KALVEN.BIN cannot be opened");
@@ -261,17 +266,30 @@ ModelFile read_model_file(int32_t& error) {
 void write_model_file() {
     fio::IoStatus st = fio::open_binary(kModelBin, kModelFile, fio::Status::Rewrite);
     if (st.ok() && !core::WRITEBIN(kModelBin, 0)) st = fio::close_unit(kModelBin);
-    if (!st.ok()) fatal_stop(" ERROR: " + st.message);
+    if (!st.ok()) write_stop(" ERROR: " + st.message);
     for (int u : {kOutUnit, kTepUnit})
-        if (st = fio::close_unit(u); !st.ok()) fatal_stop(" ERROR: " + st.message);
-    if (st = fio::close_unit(kModelBin); !st.ok()) fatal_stop(" ERROR: " + st.message);
+        if (st = fio::close_unit(u); !st.ok()) write_stop(" ERROR: " + st.message);
+    if (st = fio::close_unit(kModelBin); !st.ok()) write_stop(" ERROR: " + st.message);
 }
 
 void close_run_units() {
     for (int u : {kOutUnit, kTepUnit, kLogUnit, kModelBin, kBoxUnit}) (void)fio::close_unit(u);
 }
 
+namespace {
+[[noreturn]] void stop_run(std::string_view message, StopNote where, int code);
+} // namespace
+
 void fatal_stop(std::string_view message, StopNote where) {
+    stop_run(message, where, core::kExitSolverFailed);
+}
+
+void write_stop(std::string_view message) {
+    stop_run(message, StopNote::Both, core::kExitNotWritten);
+}
+
+namespace {
+void stop_run(std::string_view message, StopNote where, int code) {
     if (where == StopNote::Both || where == StopNote::Console)
         fio::write_line(fio::kConsole, message);
     if (where == StopNote::Both || where == StopNote::Log) fio::write_line(kLogUnit, message);
@@ -282,7 +300,8 @@ void fatal_stop(std::string_view message, StopNote where) {
     // held before the run.
     fio::drop_whole_files();
     close_run_units();
-    std::exit(core::kExitSolverFailed);
+    std::exit(code);
 }
+} // namespace
 
 } // namespace korvid::solver

@@ -36,6 +36,10 @@ enum class StopNote { Both, Log, Console, None };
 // nor a stale success reach it; the result histories keep what they held before the run.
 // Exit code 1.
 [[noreturn]] void fatal_stop(std::string_view message, StopNote where = StopNote::Both);
+// The same stop where a file the run writes cannot be written (a history, the model file, the
+// disk too small for the histories): exit code 2, as every program ends on a file it cannot
+// write.
+[[noreturn]] void write_stop(std::string_view message);
 
 // Tests install a hook that throws: fatal_stop writes its message and then calls it. A hook
 // that returns lets the stop go on.

@@ -2,6 +2,8 @@
 // and run steps that KALVEND and KALVENP share.
 #include "solver/solver_main.hpp"
 
+#include "platform/memory/memory_room.hpp"
+
 #include "core/box_file.hpp"
 #include "core/catalogue.hpp"
 #include "core/element_access.hpp"
@@ -454,9 +456,24 @@ void keep_freed_memory() {
     (void)mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
+int run_kalven();
+
 } // namespace
 
+// Memory that cannot be had (an element's matrices, the front's arrays) stops the run by name:
+// the model file and the histories keep what they held.
 int KALVEN() {
+    try {
+        return run_kalven();
+    } catch (const std::bad_alloc&) {
+        fatal_stop(memory::out_of_memory_line("KALVEN") +
+                   " $KALVEN.BIN and the histories keep what they held.");
+    }
+}
+
+namespace {
+
+int run_kalven() {
     keep_freed_memory();
     // A stop signal ends the run after its time step, as a key does.
     process::take_stop_signals();
@@ -513,5 +530,7 @@ int KALVEN() {
     close_run_units();
     return kExitWritten;
 }
+
+} // namespace
 
 } // namespace korvid::solver

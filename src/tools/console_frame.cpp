@@ -5,12 +5,14 @@
 #include "core/run_status.hpp"
 #include "felib/expression_services.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/memory/memory_room.hpp"
 #include "platform/process/process.hpp"
 #include "structural/services.hpp"
 #include "tools/programs.hpp"
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,14 @@ int run_job(const std::function<void()>& job) {
         else if (const fio::IoStatus st = commit_logs(); !st.ok())
             to_standard_error(" ERROR: " + st.message);
         fio::drop_whole_files();
+    } catch (const std::bad_alloc&) {
+        // Memory the job cannot have stops it by name; nothing of it takes a file's place.
+        to_standard_error(memory::out_of_memory_line(process::program_name()) +
+                          " The model and the logs keep what they held.");
+        g_logs.clear();
+        fio::drop_whole_files();
+        fio::close_all_files();
+        return core::kExitOutOfMemory;
     }
     fio::flush_all();
     if (const fio::IoStatus st = commit_logs(); !st.ok()) {

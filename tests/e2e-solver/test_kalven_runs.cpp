@@ -318,7 +318,7 @@ TEST_F(KalvenRun, HistoriesBeyondTheFreeDiskAreRefusedWithTheirSize) {
     for (int32_t n = 4; n <= int32_t(nodes); ++n) node(n, float(n), 1);
     write_model();
     const std::string before = slurp("$KALVEN.BIN");
-    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(run(), 2); // a file the run writes that cannot be written
     const std::string said = slurp("errors.txt");
     EXPECT_NE(said.find(" ERROR: the histories of 1000000 steps would take"), std::string::npos)
         << said;

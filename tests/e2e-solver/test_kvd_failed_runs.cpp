@@ -214,7 +214,7 @@ TEST_F(FailedRuns, FullDiskKeepsOldFiles) {
     EXPECT_EQ(kvd("PLATE", plate("MSF 1,8,4,1,1,3,0") + "SOLVE 0,40,0,0,0,0,1\n", 200), 1)
         << text("kvd.log");
     EXPECT_TRUE(text("PLATE.OUT") == history) << "the old history is cut or changed";
-    EXPECT_TRUE(contains("PLATE.DBG", " ERROR: KALVEN.EXE stopped with exit code 1"))
+    EXPECT_TRUE(contains("PLATE.DBG", " ERROR: KALVEN.EXE stopped with exit code 2"))
         << text("PLATE.DBG");
     EXPECT_TRUE(contains("PLATE.DBG", "; it keeps what it held")) << text("PLATE.DBG");
     EXPECT_TRUE(hidden_files().empty());

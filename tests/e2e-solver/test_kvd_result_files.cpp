@@ -60,7 +60,7 @@ TEST_F(ResultFiles, ReadOnlyFilesAreRefusedNotReplaced) {
                   std::string::npos)
             << name << "\n"
             << dbg;
-        EXPECT_TRUE(has_line("PLATE.DBG", " ERROR: KALVEN.EXE stopped with exit code 1; the "
+        EXPECT_TRUE(has_line("PLATE.DBG", " ERROR: KALVEN.EXE stopped with exit code 2; the "
                                           "model is kept as it was before the run."))
             << name;
         EXPECT_TRUE(contains("snap/10.txt", "(the file is read-only)")) << name;
@@ -133,7 +133,7 @@ TEST_F(ResultFiles, RejectedRunLeavesTheHistoriesAsTheyWere) {
     const std::string line =
         "cd '" + dir_.string() + "' && trap '' XFSZ && " + limit + real + " > alone.log 2>&1";
     const int rc = std::system(line.c_str());
-    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc << "\n" << text("alone.log");
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << rc << "\n" << text("alone.log");
     EXPECT_TRUE(contains("alone.log", "$KALVEN.BIN: File too large")) << text("alone.log");
     EXPECT_TRUE(text("$KALVEN.BIN") == model);
     EXPECT_TRUE(text("PLATE.OUT") == out);

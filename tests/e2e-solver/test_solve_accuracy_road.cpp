@@ -234,7 +234,9 @@ TEST_F(SolveAccuracy, CapacityFailuresSayWhatToDo) {
                                                                               << text(where);
         EXPECT_FALSE(contains(where, "rel.pivot")) << where;
         EXPECT_TRUE(contains(where, " Store of about ")) << where;
-        EXPECT_TRUE(contains(where, " words needed, memory holds 10000000: free memory ("))
+        // The console window wraps the line after its bound.
+        EXPECT_TRUE(contains(where, " needed, memory holds 10000000 (38 MB): "
+                                    "KORVID_FRONT_STORE_WORDS=10000000 bounds"))
             << where;
         EXPECT_TRUE(has_line(where, "    FLOW ERROR: FMFRON(0) found no solution (status 6), the "
                                     "run stops."))

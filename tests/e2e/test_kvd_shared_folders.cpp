@@ -143,7 +143,8 @@ TEST_F(SharedFolders, EightBatchesInFoldersOfTheirOwnNeverWait) {
 }
 
 // The folder held by a run of problem HOLDER: a batch asked not to wait is refused by that name
-// with exit status 1 and stops there; one that waits says so and runs when the folder is let go.
+// with exit status 1 before it writes anything; one that waits says so and runs when the folder
+// is let go.
 TEST_F(SharedFolders, ARunAskedNotToWaitIsRefusedByNameAndOneThatWaitsSaysSo) {
     const int lock = take_lock("HOLDER");
     put("FA.CMD", fin_batch(80, 0.25));
@@ -152,13 +153,9 @@ TEST_F(SharedFolders, ARunAskedNotToWaitIsRefusedByNameAndOneThatWaitsSaysSo) {
                                 " is in use by the run of problem HOLDER (process " +
                                 std::to_string(::getpid()) +
                                 "); this run does not wait for it (KORVID_NO_WAIT is set)";
-    for (const char* where : {"err.log", "FA.DBG"})
-        EXPECT_TRUE(holds(where, refusal)) << where << "\n" << text(where);
-    EXPECT_TRUE(holds("err.log", " STOPPED: the folder is another run's; FA.CMD stops after its "
-                                 "line 12."))
-        << text("err.log");
-    EXPECT_TRUE(lines_with("FA.DBG", " U =").empty()) << "the batch ran on";
-    EXPECT_FALSE(exists("$KALVEN.BIN"));
+    EXPECT_TRUE(holds("err.log", refusal)) << text("err.log");
+    // Refused at its start: nothing of it is written in the folder, no line of it runs.
+    for (const char* made : {"FA.DBG", "FA.SES", "$KALVEN.BIN"}) EXPECT_FALSE(exists(made)) << made;
 
     // The same batch without the variable waits for the folder.
     fs::remove(dir_ / "FA.DBG");

@@ -183,7 +183,11 @@ TEST_F(Signals, ARunStoppedByASignalKeepsEveryStepItMade) {
         const int made = std::stoi(m[2]);
         EXPECT_GE(made, at);
         EXPECT_TRUE(std::regex_search(listing, said)) << listing;
-        EXPECT_TRUE(holds("P.DBG", "Interrupted by Esc.")) << listing;
+        // kvd names the signal it passed on; a solver stopped alone looks to kvd like Esc.
+        EXPECT_TRUE(holds("P.DBG", target == Target::Solver ? "Interrupted by Esc."
+                                                            : "Interrupted by " + std::string(m[1]) +
+                                                                  "."))
+            << listing;
         // Every step made is in both histories, whole: the nodal values of the start and of
         // each step, the element values of each step, each block with all its rows.
         double last_out = 0, last_tep = 0;
@@ -216,8 +220,8 @@ TEST_F(Signals, ARunStoppedByASignalKeepsEveryStepItMade) {
     }
 }
 
-// Two signals: the second ends kvd at once (and with it the solver); what kvd and the solver
-// had written stays whole.
+// Two signals: the second, another one, ends kvd at once (and with it the solver), saying so;
+// what kvd and the solver had written stays whole.
 TEST_F(Signals, ASecondSignalEndsKvdAtOnceItsFilesWhole) {
     put("run.cmd", transient(6, 0.01));
     const pid_t kvd = start("P", "run.cmd");
@@ -227,6 +231,9 @@ TEST_F(Signals, ASecondSignalEndsKvdAtOnceItsFilesWhole) {
     const int status = wait_end(kvd);
     ASSERT_TRUE(WIFSIGNALED(status)) << text("err.log");
     EXPECT_TRUE(WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGINT);
+    // Even ended at once, it says so.
+    EXPECT_TRUE(holds("err.log", "ends it at once; the files it writes whole keep what they held."))
+        << text("err.log");
     for (const char* f : {"P.DBG", "P.SES"}) EXPECT_TRUE(whole_lines(f)) << f;
     for (const char* f : {"P.OUT", "P.TEP"}) EXPECT_TRUE(!exists(f) || whole_lines(f)) << f;
 }
@@ -253,7 +260,7 @@ TEST_F(Signals, TypedSessionEndsAfterTheProgramItRanStops) {
     const std::string listing = text("P.DBG");
     ASSERT_TRUE(std::regex_search(listing, m, said)) << listing;
     EXPECT_EQ(blocks("P.OUT"), std::stoi(m[1]) + 1);
-    EXPECT_TRUE(holds("P.DBG", "Interrupted by Esc.")) << listing;
+    EXPECT_TRUE(holds("P.DBG", "Interrupted by SIGTERM.")) << listing;
     EXPECT_FALSE(holds("P.DBG", " TIME = ")) << "a typed line ran after the stop";
 }
 

@@ -836,8 +836,11 @@ TEST(FrontalStore, GrowsWithTheModel) {
     EXPECT_GT(info.store_needed, 10'000'000);
     EXPECT_LT(std::abs(double(info.store_needed) / double(words) - 1), 0.1);
     const std::string advice = front_failure_advice(kFrontStoreFull);
-    EXPECT_NE(advice.find("Store of about " + std::to_string(info.store_needed) +
-                          " words needed, memory holds 10000000"),
+    EXPECT_NE(advice.find("Store of about " + std::to_string(info.store_needed) + " words ("),
+              std::string::npos)
+        << advice;
+    EXPECT_NE(advice.find(" needed, memory holds 10000000 (38 MB): KORVID_FRONT_STORE_WORDS="
+                          "10000000 bounds the store."),
               std::string::npos)
         << advice;
 }

@@ -73,7 +73,11 @@ void* acquire_zone(std::size_t bytes) {
     }
     void* m =
         mmap(nullptr, len + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) return nullptr;
+    if (m == MAP_FAILED) {
+        // Under a limit with no room for the alignment's slack, a zone that is not aligned.
+        m = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return m == MAP_FAILED ? nullptr : m;
+    }
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(m);
     const std::uintptr_t z = (a + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
     if (z > a) munmap(m, z - a);
@@ -81,6 +85,16 @@ void* acquire_zone(std::size_t bytes) {
     if (end > z + len) munmap(reinterpret_cast<void*>(z + len), end - (z + len));
     prefer_large_pages(reinterpret_cast<void*>(z), len);
     return reinterpret_cast<void*>(z);
+}
+
+void* grow_zone(void* p, std::size_t bytes, std::size_t new_bytes) {
+    if (!p) return acquire_zone(new_bytes);
+    const std::size_t len = zone_length(bytes), new_len = zone_length(new_bytes);
+    if (new_len <= len) return p;
+    void* m = mremap(p, len, new_len, MREMAP_MAYMOVE);
+    if (m == MAP_FAILED) return nullptr;
+    prefer_large_pages(m, new_len);
+    return m;
 }
 
 void release_zone(void* p, std::size_t bytes) {

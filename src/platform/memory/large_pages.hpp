@@ -24,4 +24,10 @@ void zero_range(void* p, std::size_t bytes);
 void* acquire_zone(std::size_t bytes);
 void release_zone(void* p, std::size_t bytes);
 
+// A zone of acquire_zone made longer in place or moved by the system without a copy, so that
+// growing it never needs the old and the new zone at once: the new pointer (the words it held
+// kept, the new ones zero), or nullptr when the system cannot give the room, the old zone then
+// as it was.
+void* grow_zone(void* p, std::size_t bytes, std::size_t new_bytes);
+
 } // namespace korvid::memory

@@ -2,6 +2,7 @@
 
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/memory/memory_room.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <dirent.h>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -209,9 +212,81 @@ struct LineQueue {
     bool ended = false; // both of the child's outputs are closed
 };
 
-// Reads both outputs of a child until both end, on a thread of its own: each is passed through
-// to ours as it comes, the end of the standard error is kept and the standard output is cut
-// into whole lines for the starter. The child never waits for the starter's use of its lines.
+// Reads both outputs of a child until both end: each is passed through to ours as it comes, the
+// end of the standard error is kept and the standard output is cut into whole lines for the
+// starter. On a thread of its own the child never waits for the starter's use of its lines;
+// where no thread can be had, the starter reads them itself between its looks for keys.
+class OutputReader {
+  public:
+    OutputReader(int out_fd, int err_fd, std::string& err_tail, LineQueue& queue)
+        : fds_{{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}},
+          open_(int(out_fd >= 0) + int(err_fd >= 0)), err_tail_(err_tail), queue_(queue),
+          buf_(1 << 16) {}
+
+    // Waits up to timeout_ms (-1: until something comes) and takes what came; false once both
+    // outputs have ended (the queue is then told so).
+    bool step(int timeout_ms) {
+        if (open_ <= 0) return false;
+        // A negative descriptor (an output that is not ours to read) is left out by poll.
+        const int ready = ::poll(fds_, 2, timeout_ms);
+        if (ready < 0 && errno != EINTR) open_ = 0;
+        for (int i = 0; ready > 0 && i < 2; ++i) {
+            if (fds_[i].fd < 0 || fds_[i].revents == 0) continue;
+            const ssize_t n = ::read(fds_[i].fd, buf_.data(), buf_.size());
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n <= 0) {
+                fds_[i].fd = -1;
+                --open_;
+                continue;
+            }
+            if (i == 1) {
+                (void)pass_on(STDERR_FILENO, buf_.data(), size_t(n));
+                keep_tail(err_tail_, buf_.data(), size_t(n));
+                continue;
+            }
+            take_output(size_t(n));
+        }
+        if (open_ > 0) return true;
+        cut_tail(err_tail_);
+        std::lock_guard lock(queue_.mu);
+        if (!partial_.empty()) queue_.lines.push_back(std::move(partial_)); // the last, unended
+        queue_.ended = true;
+        queue_.ready.notify_one();
+        return false;
+    }
+
+  private:
+    void take_output(size_t n) {
+        passing_ = passing_ && pass_on(STDOUT_FILENO, buf_.data(), n);
+        std::vector<std::string> whole;
+        for (size_t k = 0; k < n; ++k) {
+            const char c = buf_[k];
+            // A carriage return that does not end the line starts it again, as on a terminal
+            // (a progress count written over itself).
+            if (carriage_return_ && c != '\n') partial_.clear();
+            carriage_return_ = c == '\r';
+            if (carriage_return_) continue;
+            if (c == '\n' || partial_.size() >= kLongestLine) {
+                whole.push_back(std::move(partial_));
+                partial_.clear();
+            }
+            if (c != '\n') partial_ += c;
+        }
+        if (whole.empty()) return;
+        std::lock_guard lock(queue_.mu);
+        for (std::string& l : whole) queue_.lines.push_back(std::move(l));
+        queue_.ready.notify_one();
+    }
+
+    pollfd fds_[2];
+    int open_;
+    std::string& err_tail_;
+    LineQueue& queue_;
+    std::vector<char> buf_;
+    std::string partial_;
+    bool passing_ = true, carriage_return_ = false;
+};
+
 void read_outputs(int out_fd, int err_fd, std::string& err_tail, LineQueue& queue) {
     // Our standard output may be a pipe whose reader has gone: the write then fails on this
     // thread alone instead of ending the starter, and the program's lines still come.
@@ -219,57 +294,9 @@ void read_outputs(int out_fd, int err_fd, std::string& err_tail, LineQueue& queu
     sigemptyset(&pipe_signal);
     sigaddset(&pipe_signal, SIGPIPE);
     ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-    bool passing = true, carriage_return = false;
-    // A negative descriptor (an output that is not ours to read) is left out by poll.
-    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    int open = int(out_fd >= 0) + int(err_fd >= 0);
-    std::string partial;
-    std::vector<char> buf(1 << 16);
-    while (open > 0) {
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            const ssize_t n = ::read(fds[i].fd, buf.data(), buf.size());
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (n <= 0) {
-                fds[i].fd = -1;
-                --open;
-                continue;
-            }
-            if (i == 1) {
-                (void)pass_on(STDERR_FILENO, buf.data(), size_t(n));
-                keep_tail(err_tail, buf.data(), size_t(n));
-                continue;
-            }
-            passing = passing && pass_on(STDOUT_FILENO, buf.data(), size_t(n));
-            std::vector<std::string> whole;
-            for (ssize_t k = 0; k < n; ++k) {
-                const char c = buf[size_t(k)];
-                // A carriage return that does not end the line starts it again, as on a
-                // terminal (a progress count written over itself).
-                if (carriage_return && c != '\n') partial.clear();
-                carriage_return = c == '\r';
-                if (carriage_return) continue;
-                if (c == '\n' || partial.size() >= kLongestLine) {
-                    whole.push_back(std::move(partial));
-                    partial.clear();
-                }
-                if (c != '\n') partial += c;
-            }
-            if (whole.empty()) continue;
-            std::lock_guard lock(queue.mu);
-            for (std::string& l : whole) queue.lines.push_back(std::move(l));
-            queue.ready.notify_one();
-        }
+    OutputReader reader(out_fd, err_fd, err_tail, queue);
+    while (reader.step(-1)) {
     }
-    cut_tail(err_tail);
-    std::lock_guard lock(queue.mu);
-    if (!partial.empty()) queue.lines.push_back(std::move(partial)); // the last, unended line
-    queue.ended = true;
-    queue.ready.notify_one();
 }
 
 // The keys passed on to a started program: a pipe whose read end the program inherits (named
@@ -358,16 +385,19 @@ std::vector<std::string> child_environment(int key_fd) {
 }
 
 // Hands the queued lines to `shown` as they come, until the child's outputs have ended, and
-// passes the keys on meanwhile, and a stop signal that came to us.
-void show_lines(LineQueue& queue, const OutputLines& shown, KeyPipe& keys, pid_t child) {
+// passes the keys on meanwhile, and a stop signal that came to us. With `reader`, no thread reads
+// the outputs: each look reads them first.
+void show_lines(LineQueue& queue, const OutputLines& shown, KeyPipe& keys, pid_t child,
+                OutputReader* reader = nullptr) {
     bool stop_passed = false;
     for (;;) {
+        if (reader) (void)reader->step(int(kKeyLook.count()));
         std::vector<std::string> batch;
         bool ended;
         {
             std::unique_lock lock(queue.mu);
             const auto ready = [&] { return !queue.lines.empty() || queue.ended; };
-            queue.ready.wait_for(lock, kKeyLook, ready);
+            if (!reader) queue.ready.wait_for(lock, kKeyLook, ready);
             batch.swap(queue.lines);
             ended = queue.ended;
         }
@@ -509,14 +539,27 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
     end.started = got == 0; // the pipe closed on a successful exec, unwritten
     if (waiting_loop) {
         LineQueue queue;
-        std::thread reader(read_outputs, output[0], errors[0], std::ref(end.errors),
-                           std::ref(queue));
+        std::thread reader;
+        try {
+            reader = std::thread(read_outputs, output[0], errors[0], std::ref(end.errors),
+                                 std::ref(queue));
+        } catch (const std::system_error&) {
+            // No thread can be had (a limit of memory or of processes): the program runs all
+            // the same, its outputs read here between the looks for keys.
+        }
         // The reader is joined however the hand-over ends.
         struct Join {
             std::thread& t;
-            ~Join() { t.join(); }
+            ~Join() {
+                if (t.joinable()) t.join();
+            }
         } join{reader};
-        show_lines(queue, shown, keys, pid);
+        if (reader.joinable()) {
+            show_lines(queue, shown, keys, pid);
+        } else {
+            OutputReader here(output[0], errors[0], end.errors, queue);
+            show_lines(queue, shown, keys, pid, &here);
+        }
     } else if (keep_errors) {
         drain_errors(errors[0], end.errors);
     }
@@ -624,8 +667,60 @@ void beep(int frequency, int duration_ms) {
     (void)duration_ms;
 }
 
+namespace {
+
+// A program whose memory runs out where nothing of its own catches it (a failed new, a thread
+// that cannot be had) ends by name with what there was, exit 1, instead of an abort: the files
+// it writes whole were not put in place, so they keep what they held.
+[[noreturn]] void on_terminate() {
+    bool memory_short = false, no_thread = false;
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            memory_short = true;
+        } catch (const std::system_error& err) {
+            no_thread = err.code() == std::errc::resource_unavailable_try_again;
+        } catch (...) {
+        }
+    }
+    if (!memory_short && !no_thread) std::abort();
+    // The line with what there is needs memory itself: where none is left, a plain one.
+    std::string line;
+    try {
+        line = no_thread ? " ERROR: " + program_name() + " cannot start a thread; " +
+                               memory::megabytes(memory::memory_room().bytes) +
+                               " of memory to be had (" + memory::memory_room().bound + ")"
+                         : memory::out_of_memory_line(program_name());
+        line += "\n";
+    } catch (...) {
+        line.clear();
+    }
+    if (line.empty()) {
+        static const char kPlain[] = " ERROR: the program cannot have the memory it needs.\n";
+        (void)pass_on(STDERR_FILENO, kPlain, sizeof kPlain - 1);
+    } else {
+        (void)pass_on(STDERR_FILENO, line.data(), line.size());
+    }
+    // What the units hold behind (a session file, a listing) goes out at its last whole line.
+    try {
+        fio::flush_all();
+    } catch (...) {
+    }
+    std::_Exit(1);
+}
+
+} // namespace
+
+std::string program_name() {
+    return g_args.empty() ? std::string("the program")
+                          : std::filesystem::path(g_args.front()).filename().string();
+}
+
 void set_arguments(int argc, char** argv) {
     g_args.assign(argv, argv + argc);
+    std::set_terminate(on_terminate);
+    memory::fit_to_limits();
     install_stops();
 }
 

@@ -78,5 +78,7 @@ void beep(int frequency, int duration_ms);
 void set_arguments(int argc, char** argv);
 int argument_count();        // without the program name
 std::string argument(int i); // 1-based; "" when there is no such argument
+// The program's own name (the file name it was started by), "the program" when not known.
+std::string program_name();
 
 } // namespace korvid::process

@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
@@ -33,18 +36,55 @@ constexpr int kPassedOnMark = 0x4B56444F;
 volatile sig_atomic_t g_takes_stops = 0;
 volatile sig_atomic_t g_program_runs = 0;
 
-// Only async-signal-safe calls: getppid, sigaction, raise and plain stores. The first signal
-// of a program that looks at its keys is kept for its next look; a later one ends the program
-// at once, unless it is its starter passing on a stop that reached this program already (a
-// signal to the whole process group reaches both).
+// The same signal delivered again within this time of the first is the same stop: a wrapper that
+// sends it to the program and to its process group (timeout, a scheduler) gives two at once.
+// Another signal, or the same one later, is a second request: it ends the program at once.
+constexpr int64_t kSameStopNs = 1'000'000'000;
+std::atomic<int64_t> g_stop_at{0}; // when the first stop came (CLOCK_MONOTONIC, ns)
+static_assert(std::atomic<int64_t>::is_always_lock_free);
+
+int64_t monotonic_ns() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Appends text to the line at `at` (async-signal-safe).
+size_t put(char* line, size_t at, size_t room, const char* text) {
+    while (*text && at + 1 < room) line[at++] = *text++;
+    return at;
+}
+
+// The line a stop that ends the program at once leaves on standard error.
+void say_ended_at_once(int sig) {
+    char line[200];
+    size_t n = put(line, 0, sizeof line, " ");
+    n = put(line, n, sizeof line, program_invocation_short_name);
+    n = put(line, n, sizeof line, ": a second ");
+    n = put(line, n, sizeof line,
+            sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP"
+                                                                                   : "signal");
+    n = put(line, n, sizeof line,
+            " ends it at once; the files it writes whole keep what they held.\n");
+    (void)!::write(STDERR_FILENO, line, n);
+}
+
+// Only async-signal-safe calls: getppid, clock_gettime, write, sigaction, raise and plain
+// stores. The first signal of a program that looks at its keys is kept for its next look, and
+// so is the same signal coming again at once; any other ends the program at once, unless it is
+// its starter passing on a stop that reached this program already (a signal to the whole process
+// group reaches both).
 void on_stop_signal(int sig, siginfo_t* info, void*) {
     const bool passed_on = info && info->si_code == SI_QUEUE &&
                            info->si_value.sival_int == kPassedOnMark && info->si_pid == ::getppid();
     if (passed_on && g_stop != 0) return;
     if ((g_takes_stops == 1 || (g_takes_stops == 2 && g_program_runs != 0)) && g_stop == 0) {
+        g_stop_at = monotonic_ns();
         g_stop = sig;
         return;
     }
+    if (g_stop == sig && monotonic_ns() - g_stop_at.load() < kSameStopNs) return;
+    if (g_stop != 0) say_ended_at_once(sig);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -141,7 +181,20 @@ std::string hold_folder() {
     int fd = -1;
     for (;;) {
         fd = ::open(kFolderLock, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        // A lock file another user's run made is ours to read, not to write: a lock holds on a
+        // descriptor open for reading all the same.
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(kFolderLock, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) {
+            const int why = errno;
+            struct stat st {};
+            if (::lstat(kFolderLock, &st) == 0) {
+                // There, and neither written nor read by this run: no turn can be taken with the
+                // run that holds it.
+                f.refused = true;
+                return " ERROR: the lock file " + here + "/" + kFolderLock + " cannot be opened (" +
+                       std::strerror(why) + "): this run cannot take its turn in the folder";
+            }
             // No lock can be made where no exchange file can be written either: nothing to hold.
             f.held = true;
             f.path = here;

@@ -44,7 +44,9 @@ void set_folder_notice(std::function<void(std::string_view line)> notice);
 // (one that got it already, sent to the whole process group, takes it once), and stop_signal()
 // names the signal. This holds for a program that looks at its keys (it has called poll_key,
 // or took the signals with take_stop_signals); any other ends at once, as does every program on
-// a second signal (files written whole keep what they held). set_arguments installs this.
+// a second signal (files written whole keep what they held; it says so on standard error). The
+// same signal coming again within a second (a wrapper sending it to the program and to its
+// process group) is the first stop still: it changes nothing. set_arguments installs this.
 // take false: the program never takes them (the signals keep their default action whatever
 // looks at keys).
 void take_stop_signals(bool take = true);

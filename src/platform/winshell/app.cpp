@@ -1,6 +1,8 @@
 // The program entry and the GUI thread's side: frame, child-window widgets, repaints, menu bar.
 #include "platform/winshell/shell_state.hpp"
 
+#include "platform/memory/memory_room.hpp"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -16,7 +18,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -758,6 +762,34 @@ void beep(int, int) {
     post_to_gui([] { QApplication::beep(); });
 }
 
+// Qt hands the parts of a large image conversion or fill to its thread pool and waits for them:
+// a pool thread that cannot be started (a limit of memory) leaves its part undone and the
+// program waiting for good. The pool's threads are started once, here, and kept; the pool never
+// starts another, so its work always has the threads that did start. False when none could.
+namespace {
+bool keep_pool_threads() {
+    static const bool kept = [] {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        pool->setExpiryTimeout(-1);
+        pool->setStackSize(512 * 1024);
+        const int want = std::clamp(pool->maxThreadCount(), 1, 8);
+        // Each waits until all have started, so each has a thread of its own.
+        static QSemaphore started, go;
+        for (int i = 0; i < want; ++i)
+            pool->start([] {
+                started.release();
+                go.acquire();
+            });
+        int have = want;
+        if (!started.tryAcquire(want, 2000)) have = started.available();
+        go.release(want);
+        pool->setMaxThreadCount(std::max(have, 1));
+        return have > 0;
+    }();
+    return kept;
+}
+} // namespace
+
 int run(int argc, char** argv, std::function<int()> program_main) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -802,6 +834,14 @@ int run(int argc, char** argv, std::function<int()> program_main) {
     if (!headless || scripted || gui().test_interactive) wake();
 
     const std::string snapshots = qEnvironmentVariable("KORVID_SNAPSHOTS").toStdString();
+    if (!keep_pool_threads()) {
+        const memory::Room room = memory::memory_room();
+        std::fprintf(stderr,
+                     " ERROR: kvd cannot start the threads it draws with; %s of memory to be had "
+                     "(%s). Nothing ran.\n",
+                     memory::megabytes(room.bytes).c_str(), room.bound.c_str());
+        return 1;
+    }
     int result = 0;
     std::atomic<bool> program_done{false};
     const int generation = gui().generation.load();
@@ -811,18 +851,29 @@ int run(int argc, char** argv, std::function<int()> program_main) {
             result = program_main();
         } catch (const ProgramStop& s) {
             result = s.code;
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "%s\n", memory::out_of_memory_line("kvd").c_str());
+            result = 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "The program ended on an error: %s\n", e.what());
             result = 1;
         }
-        if (!snapshots.empty() && !save_snapshots(snapshots))
-            std::fprintf(stderr, "KORVID_SNAPSHOTS: cannot save the windows into %s\n",
-                         snapshots.c_str());
+        try {
+            if (!snapshots.empty() && !save_snapshots(snapshots))
+                std::fprintf(stderr, "KORVID_SNAPSHOTS: cannot save the windows into %s\n",
+                             snapshots.c_str());
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "KORVID_SNAPSHOTS: no memory to save the windows\n");
+        }
         program_done = true;
-        // Only this run may end: a quit left queued would end the next run at its start.
-        post_to_gui([generation] {
-            if (gui().generation.load() == generation) QCoreApplication::quit();
-        });
+        // Only this run may end: a quit left queued would end the next run at its start. Where
+        // no memory is left to queue it, the GUI's own look for the end quits.
+        try {
+            post_to_gui([generation] {
+                if (gui().generation.load() == generation) QCoreApplication::quit();
+            });
+        } catch (const std::bad_alloc&) {
+        }
     });
     // The queued quit can be consumed by a dialog's own event loop that is ending at the same
     // moment; the GUI then also looks for the program's end itself, so a run always returns.

@@ -11,7 +11,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -251,4 +253,59 @@ TEST_F(ChildEnd, AProgramStartsWithNoSignalHeldAndItsStarterKeepsItsOwn) {
     if (after.sa_handler == ours.sa_handler) raise(SIGUSR2);
     EXPECT_EQ(caught, 1);
     sigaction(SIGUSR2, &before, nullptr);
+}
+
+// Where no thread can be had to read a program's lines (a limit of address space that leaves no
+// room for a thread's stack), the program runs all the same: its lines come whole and in order,
+// its error lines are kept, and its end is told.
+TEST_F(ChildEnd, LinesComeWhereNoThreadCanBeHad) {
+    script("talks", "i=1\nwhile [ $i -le 300 ]; do echo \" line $i\"; i=$((i+1)); done\n"
+                    "echo ' said on error' >&2\nexit 3");
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(p[0]);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, STDOUT_FILENO);
+        ::dup2(devnull, STDERR_FILENO);
+        // Room for a few small maps beyond what is mapped now, none for a thread's stack.
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        long kb = 0;
+        while (status >> key && key != "VmSize:") status.ignore(4096, '\n');
+        status >> kb;
+        std::vector<std::string> got;
+        got.reserve(400);
+        bool thread_refused = false;
+        {
+            rlimit r{rlim_t(kb + 1024) * 1024, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_AS, &r);
+            try {
+                std::thread t([] {});
+                t.join();
+            } catch (const std::system_error&) {
+                thread_refused = true;
+            }
+        }
+        const process::ChildEnd end =
+            process::run_child("./talks", "", [&](const std::vector<std::string>& lines) {
+                for (const std::string& l : lines) got.push_back(l);
+            });
+        bool in_order = got.size() == 300;
+        for (size_t i = 0; in_order && i < got.size(); ++i)
+            in_order = got[i] == " line " + std::to_string(i + 1);
+        const char verdict[] = {thread_refused ? 'T' : 't', in_order ? 'L' : 'l',
+                                end.exited && end.code == 3 ? 'E' : 'e',
+                                end.errors.find("said on error") != std::string::npos ? 'S' : 's'};
+        (void)!::write(p[1], verdict, sizeof verdict);
+        ::_exit(0);
+    }
+    ::close(p[1]);
+    char v[4] = {};
+    EXPECT_EQ(::read(p[0], v, 4), 4);
+    ::close(p[0]);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(std::string(v, 4), "TLES") << "T: no thread could be had; L: the lines whole and in "
+                                            "order; E: its end; S: its error line";
 }

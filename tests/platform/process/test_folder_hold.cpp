@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <sys/wait.h>
@@ -130,4 +131,49 @@ TEST_F(FolderHold, ProgramsStartedUnderTheHoldWorkUnderIt) {
     // A second hold in this process (another program started) is the same hold.
     ::setenv(process::kNoWaitVariable, "1", 1);
     EXPECT_EQ(process::hold_folder(), "");
+}
+
+// A lock file another user's run made (mode 0644, not this user's to write) is locked through a
+// descriptor open for reading: that run's hold keeps this run out, and once it has ended this
+// run takes the folder. One this run can neither write nor read refuses it by name. This run is
+// another user where the test may change user (root); else the file is made read-only.
+TEST_F(FolderHold, ALockFileOfAnotherUserHoldsAcrossUsers) {
+    const bool root = ::geteuid() == 0;
+    const uid_t other_user = 65534;
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    // hold_folder in a child, as the other user where it can be; 'h' held, 'r' refused (with
+    // the refusal containing `why`).
+    const auto hold_as_other = [&](const char* why) {
+        int p[2];
+        EXPECT_EQ(::pipe(p), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (root && (::setgid(other_user) != 0 || ::setuid(other_user) != 0)) ::_exit(2);
+            ::setenv(process::kNoWaitVariable, "1", 1);
+            const std::string r = process::hold_folder();
+            const char c = r.empty() ? 'h' : r.find(why) != std::string::npos ? 'r' : '?';
+            (void)!::write(p[1], &c, 1);
+            ::_exit(0);
+        }
+        ::close(p[1]);
+        char c = 0;
+        (void)!::read(p[0], &c, 1);
+        ::close(p[0]);
+        ::waitpid(pid, nullptr, 0);
+        return c;
+    };
+    if (!root) {
+        std::ofstream(dir_ / process::kFolderLock) << "";
+        std::filesystem::permissions(dir_ / process::kFolderLock, std::filesystem::perms(0444));
+    }
+    const pid_t theirs = holder(dir_, "problem FA");
+    EXPECT_EQ(hold_as_other("is in use by the run of problem FA"), 'r');
+    end(theirs);
+    EXPECT_EQ(hold_as_other(""), 'h');
+    if (root) {
+        std::ofstream(dir_ / process::kFolderLock) << "problem FA (process 1)\n";
+        ASSERT_EQ(::chown((dir_ / process::kFolderLock).c_str(), 0, 0), 0);
+        std::filesystem::permissions(dir_ / process::kFolderLock, std::filesystem::perms(0600));
+        EXPECT_EQ(hold_as_other("cannot be opened (Permission denied)"), 'r');
+    }
 }
