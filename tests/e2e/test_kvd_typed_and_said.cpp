@@ -1,5 +1,6 @@
-// Items typed on the line used by the commands that choose in a dialog, the electric power of
-// line conductors against Ohm's law, and a start-up warning said where a batch says things.
+// Items typed on the line used by the commands that choose in a dialog, panel edits said not to
+// be in the session, the electric power of line conductors against Ohm's law, and a start-up
+// warning said where a batch says things.
 #include "kvd_folder.hpp"
 
 #include <cmath>
@@ -38,6 +39,26 @@ TEST_F(TypedAndSaid, RomAndFUseTheTypedItems) {
     // The dialog took the typed first data row 3 (its own proposal is 2); C.CMD ran from it.
     EXPECT_NE(listing.find(" NT =   2\n C2(1) =   3\n A =   8\n"), std::string::npos) << listing;
     EXPECT_TRUE(holds("T.SES", "REOMAT LOG.CSV,1,2,3,1,1,2,2,3,3")) << text("T.SES");
+}
+
+// The pipe panel of EIDENT 6 edits values that no command line records: the identification
+// says so once, in the listing, however many picks it edits.
+TEST_F(TypedAndSaid, PanelEditsAreSaidNotToBeInTheSession) {
+    put("P.CMD", "ANALYS 1\nEGROUP 1,1\nRCONST 1,1,0.02\nPT 1,0,0\nPT 2,1,0\nCR2PT 1,1,2\n"
+                 "MCR 1,1,1,2,0,1,1\n");
+    // The element's middle in the model window as the run lays it out.
+    const std::string pick = "click 20 401 491\n";
+    ASSERT_EQ(kvd("P", "key ENTER\nline F P.CMD,0\nline EIDENT 6\n" + pick +
+                           "dialog 1610=0.05; 1164=0.002; press 1\n" + pick +
+                           "dialog 1164=0.003; press 1\nline DISP RA(1)\n"),
+              0)
+        << text("kvd.log");
+    EXPECT_EQ(lines_with("P.DBG", " NOTE: values edited in an element panel are stored in the "
+                                  "model, not in the session file")
+                  .size(),
+              1u)
+        << text("P.DBG");
+    EXPECT_TRUE(holds("P.DBG", " RA(1) = 0.3000E-02")) << text("P.DBG");
 }
 
 // Two line conductors in series across 12 V: the electric power is the Joule heat of both,
