@@ -90,11 +90,8 @@ std::string date_time(const fio::DateTime& t) {
            two(t.hour) + ":" + two(t.minute);
 }
 
-// PATH.CFG names where the programs are: its line is put in front of each program's name (a
-// backslash is a separator). A line that names a folder is that folder, with or without its
-// last separator; else it is joined as it is, and the folder it ends in must be there. A
-// folder that is not there is said, and the programs are looked for there all the same: a
-// program of another installation must not run in their place.
+// A start-up warning waits for the listing: said before it opens, a batch's listing and
+// console would not have it.
 std::string g_install_path_warning;
 
 void say_install_path_warning() {
@@ -102,6 +99,11 @@ void say_install_path_warning() {
     core::report_warning(std::exchange(g_install_path_warning, {}));
 }
 
+// PATH.CFG names where the programs are: its line is put in front of each program's name (a
+// backslash is a separator). A line that names a folder is that folder, with or without its
+// last separator; else it is joined as it is, and the folder it ends in must be there. A
+// folder that is not there is said, and the programs are looked for there all the same: a
+// program of another installation must not run in their place.
 void read_install_path() {
     g_install_path_warning.clear();
     InstallPath.set("");

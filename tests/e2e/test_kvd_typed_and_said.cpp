@@ -70,8 +70,7 @@ TEST_F(TypedAndSaid, LineConductorsInSeriesGiveOhmsPower) {
     ASSERT_EQ(kvd("R R.CMD"), 0) << text("kvd.log") << text("R.DBG");
     const double area = 3.14159 * 0.01 * 0.01;
     const double r1 = 1 / (50 * area), r2 = 2 / (50 * area);
-    EXPECT_NEAR(value("R.DBG", "POWERE"), 144 / (r1 + r2), 1e-3 * 144 / (r1 + r2))
-        << text("R.DBG");
+    EXPECT_NEAR(value("R.DBG", "POWERE"), 144 / (r1 + r2), 1e-3 * 144 / (r1 + r2)) << text("R.DBG");
 }
 
 // A PATH.CFG naming a folder that is not there is said in the batch's listing and on its
