@@ -149,6 +149,15 @@ void RFF1(rd::Dialog& d, int, rd::Event) {
 
 void DIAFIL(int32_t& status) {
     status = -1;
+    // The command file and the step mode typed on the line need no dialog; a name typed alone
+    // is filled into it.
+    const int32_t typed = core::ItemCount;
+    const std::string typed_name =
+        typed >= 1 ? trim_right_copy(core::ItemText.view(1)) : std::string();
+    if (typed >= 2 && !typed_name.empty()) {
+        status = 0;
+        return;
+    }
     rd::Dialog d;
     if (!open_dialog(d, kCommandFileDialog)) return;
     d.set_item_count(kTypeBox, int(kFileTypes.size()));
@@ -161,11 +170,15 @@ void DIAFIL(int32_t& status) {
     FILLFILE(d, kInitialFill, rd::Event::SelectionChanged);
     d.on(kList, rd::Event::SelectionChanged, RFF);
     d.set_checked(kStepBox, true);
+    if (!typed_name.empty()) {
+        d.set_text(kList, typed_name);
+        RFF(d, kList, rd::Event::SelectionChanged);
+    }
     const int result = run_dialog(d);
     const bool step = d.checked(kStepBox);
     if (result == rd::kOk && take_name(d, kList, 1)) {
         status = 0;
-        core::ItemInt(1) = step ? 1 : 0;
+        core::ItemInt(2) = step ? 1 : 0;
     }
     d.release();
 }

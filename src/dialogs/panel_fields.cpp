@@ -2,6 +2,7 @@
 #include "dialogs/panel_fields.hpp"
 
 #include "calculators/dialog_layout.hpp"
+#include "core/command_faults.hpp"
 #include "platform/fio/units.hpp"
 
 #include <algorithm>
@@ -93,5 +94,12 @@ bool open_panel(rd::Dialog& d, int resource, const char* symbol) {
     (void)fio::write_list(fio::kConsole, std::string("ERROR DIALOG ") + symbol + " NOT FOUND");
     return false;
 }
+
+const char* const kEditsNotKept =
+    " NOTE: values edited in an element panel are stored in the model, not in the session file: "
+    "a replay of the session does not repeat them; WRITEB keeps the model with them, READB reads "
+    "it back";
+
+void say_edits_not_kept() { core::report_note(kEditsNotKept); }
 
 } // namespace korvid::dialogs::panel

@@ -65,6 +65,21 @@ template <class V> void read_back(const rd::Dialog& d, std::span<const Field<V>>
     }
 }
 
+// Whether the user changed the text of an edit field from the one it was filled with.
+template <class V> bool edited(const rd::Dialog& d, std::span<const Field<V>> fields, const V& v) {
+    for (const Field<V>& f : fields) {
+        if (f.item.kind != FieldKind::Edit) continue;
+        if (f.i && d.text(f.item.id) != shown_int(v.*(f.i), f.format)) return true;
+        if (f.r && d.text(f.item.id) != shown_real(v.*(f.r), f.format)) return true;
+    }
+    return false;
+}
+
+// What a panel stores goes into the model only: no command line is recorded for it, so a replay
+// of the session does not repeat it. Said once per command line (one identification), on the
+// console, in the listing and in the message window, with how to keep the values.
+void say_edits_not_kept();
+
 template <class V> std::vector<Item> items(std::span<const Field<V>> fields) {
     std::vector<Item> out;
     for (const Field<V>& f : fields) out.push_back(f.item);
@@ -97,9 +112,11 @@ void run_panel(int32_t& status, V& v, int resource, const char* symbol,
     prepare(d);
     const bool ok = run_dialog(d) == rd::kOk;
     if (ok || read_on_any_close) {
+        const bool changed = edited<V>(d, fields, v);
         read_back<V>(d, fields, v);
         read_more(d);
         status = 0;
+        if (changed) say_edits_not_kept();
     } else {
         status = -1;
     }

@@ -6,10 +6,12 @@
 
 #include "core/model_area.hpp"
 #include "executor/file_names.hpp"
+#include "platform/fio/file_lookup.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
 #include "shell/help_windows.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -154,8 +156,45 @@ void register_import_dialog() {
 
 } // namespace rtd_detail
 
+namespace {
+
+// The items typed on the REOMAT line: the file, the header row, the first data row, the count
+// n of columns and n pairs (the file's column, the MOP column). All of them make the dialog
+// needless; some of them are filled into it.
+bool every_item_typed() {
+    const int32_t typed = core::ItemCount;
+    if (typed < 4 || trim_right_copy(core::ItemText.view(1)).empty()) return false;
+    return typed >= 4 + 2 * std::max(core::ItemInt(4), 0);
+}
+
+void fill_typed(rd::Dialog& d) {
+    const int32_t typed = core::ItemCount;
+    if (typed < 1) return;
+    const std::string name = trim_right_copy(core::ItemText.view(1));
+    if (name.empty()) return;
+    d.set_text(kFileList, name);
+    // The preview proposes the rows from the file's own lines; a name that is no file is left
+    // for the user to mend.
+    if (fio::find_in_current(name) || fio::find_existing(name))
+        RRR(d, kFileList, rd::Event::SelectionChanged);
+    if (typed >= 2) d.set_text(kHeaderRow, I(3, core::ItemInt(2)));
+    if (typed >= 3) d.set_text(kFirstRow, I(3, core::ItemInt(3)));
+    if (typed < 4) return;
+    for (int k = 0; k < 10; ++k) d.set_text(kColumnBox + k, "0");
+    for (int32_t j = 1; j <= std::min(core::ItemInt(4), 10) && 2 * j + 4 <= typed; ++j) {
+        const int32_t mop = core::ItemInt(2 * j + 4);
+        if (mop >= 1 && mop <= 10) d.set_text(kColumnBox + mop - 1, I(2, core::ItemInt(2 * j + 3)));
+    }
+}
+
+} // namespace
+
 void DREOMAT(int32_t& status) {
     status = -1;
+    if (every_item_typed()) {
+        status = 0;
+        return;
+    }
     rd::Dialog d;
     if (!open_dialog(d, kResource)) return;
     d.set_item_count(kFileType, 4);
@@ -167,6 +206,7 @@ void DREOMAT(int32_t& status) {
     d.set_text(kHeaderRow, "0");
     for (int k = 0; k < 10; ++k) d.set_text(kColumnBox + k, "0");
     d.on(kFileList, rd::Event::SelectionChanged, RRR);
+    fill_typed(d);
     if (run_dialog(d) == rd::kOk) {
         const std::string name = trim_right_copy(padded(d.text(kFileList), 200));
         if (!name.empty()) {

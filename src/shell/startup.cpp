@@ -54,6 +54,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace korvid::shell {
@@ -89,12 +90,22 @@ std::string date_time(const fio::DateTime& t) {
            two(t.hour) + ":" + two(t.minute);
 }
 
+// A start-up warning waits for the listing: said before it opens, a batch's listing and
+// console would not have it.
+std::string g_install_path_warning;
+
+void say_install_path_warning() {
+    if (g_install_path_warning.empty()) return;
+    core::report_warning(std::exchange(g_install_path_warning, {}));
+}
+
 // PATH.CFG names where the programs are: its line is put in front of each program's name (a
 // backslash is a separator). A line that names a folder is that folder, with or without its
 // last separator; else it is joined as it is, and the folder it ends in must be there. A
 // folder that is not there is said, and the programs are looked for there all the same: a
 // program of another installation must not run in their place.
 void read_install_path() {
+    g_install_path_warning.clear();
     InstallPath.set("");
     const auto path = fio::find_in_current("PATH.CFG");
     if (!path) return;
@@ -110,12 +121,9 @@ void read_install_path() {
     if (fs::is_directory(prefix, ec) && prefix.back() != '/') prefix += '/';
     const std::string folder = prefix.substr(0, prefix.find_last_of('/') + 1);
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
-        const std::string line = " ERROR: PATH.CFG names the folder " + given +
+        // Said once the listing is open, where a batch says its other warnings.
+        g_install_path_warning = " ERROR: PATH.CFG names the folder " + given +
                                  ", which is not there: the programs cannot be started from it";
-        fio::write_line(fio::kConsole, line);
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
     }
     cmdline::set_install_prefix(prefix);
 }
@@ -518,12 +526,14 @@ bool open_problem(LoopState& s) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
+        say_install_path_warning();
         return false;
     }
     if (!fio::open_text(cmdline::kListingUnit, problem + ".DBG", fio::Status::Replace).ok())
         fio::write_line(cmdline::kConsoleUnit,
                         " ERROR: the listing file " + problem + ".DBG cannot be opened");
     fio::write_line(cmdline::kListingUnit, " Opening " + problem + date_time(now));
+    say_install_path_warning();
 
     define_graphics_setups();
     for (int32_t view : {1, 2}) loop_services().GRAPUT(view, -0.05f, 1.05f, -0.05f, 1.05f);

@@ -3,6 +3,7 @@
 #include "dialog_fixture.hpp"
 
 #include "calculators/calc_exchange.hpp"
+#include "core/command_faults.hpp"
 
 using namespace dialog_test;
 
@@ -151,4 +152,34 @@ TEST(PanelResources, MissingResourceMessages) {
     std::fflush(stdout);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               " ERROR DIALOG IDD_PIPE3D NOT FOUND\n ERROR DIALOG NOT FOUND\n");
+}
+
+// A panel's edits reach the model and no command line: the user is told once per command line,
+// where a batch says things, how to keep them. A panel closed unchanged or cancelled says nothing.
+TEST_F(PanelTest, EditedValuesAreSaidNotToBeInTheSession) {
+    korvid::core::set_faults_to_standard_error(true);
+    const auto said = [&](const std::vector<std::string>& scripts) {
+        korvid::core::detail::forget_said();
+        dlg::PipeValues v;
+        v.DD = 0.02f;
+        v.RA = 1E-4f;
+        int32_t status = 99;
+        ::testing::internal::CaptureStderr();
+        for (const std::string& script : scripts)
+            run(script, dlg::kPipePanel, [&] { dlg::DIAPIPE(status, v); }, {});
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        size_t n = 0;
+        for (size_t at = err.find("not in the session file"); at != std::string::npos;
+             at = err.find("not in the session file", at + 1))
+            ++n;
+        return std::pair{n, v};
+    };
+    const auto [twice, edited] =
+        said({"dialog 1610=0.05; 1164=0.002; press 1\n", "dialog 1610=0.06; press 1\n"});
+    EXPECT_EQ(twice, 1u);
+    EXPECT_FLOAT_EQ(edited.DD, 0.06f);
+    EXPECT_FLOAT_EQ(edited.RA, 0.002f);
+    EXPECT_EQ(said({"press 1\n"}).first, 0u);
+    EXPECT_EQ(said({"dialog 1610=0.05; esc\n"}).first, 0u);
+    korvid::core::set_faults_to_standard_error(false);
 }

@@ -89,7 +89,7 @@ TEST_F(PanelTest, CommandChooserStartsWithModelsAndSwitchesByType) {
     std::vector<std::string> pictures;
     dlg::set_picture_routine([&](std::string_view n) { pictures.emplace_back(n); });
     int32_t status = 99;
-    core::ItemInt(1) = 7;
+    core::ItemInt(2) = 7;
     const Shown s = run("dialog select 1268=2; select 1948=1; select 1268=1; check 1316=0; "
                         "press 1\n",
                         dlg::kCommandFileDialog, [&] { dlg::DIAFIL(status); },
@@ -99,7 +99,7 @@ TEST_F(PanelTest, CommandChooserStartsWithModelsAndSwitchesByType) {
     ASSERT_EQ(s.items.at(kList).size(), 2u);    // the session files of both folders: the one
     EXPECT_EQ(s.items.at(kList)[0], "old.ses"); // here, and TEST.SES, the open session file
     EXPECT_EQ(core::ItemText.trimmed(1), "old.ses");
-    EXPECT_EQ(core::ItemInt(1), 0);
+    EXPECT_EQ(core::ItemInt(2), 0); // the step mode is item 2
     // run.geo first announced its picture; old.ses names none.
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0], "$MODEL.BMP");
@@ -125,6 +125,6 @@ TEST_F(PanelTest, CommandChooserPreviewRules) {
     EXPECT_EQ(pictures[2], "$NORESP.BMP");  // "$" in column 40
     EXPECT_EQ(s.text_of(1265).size(), 50u); // lines cut to 50
     EXPECT_EQ(s.text_of(1315).substr(0, 7), "line 49");
-    EXPECT_EQ(core::ItemInt(1), 1); // "Step by step" left ticked
+    EXPECT_EQ(core::ItemInt(2), 1); // "Step by step" left ticked
     EXPECT_EQ(core::ItemText.trimmed(1), "b.geo");
 }
