@@ -271,16 +271,17 @@ class WorkArea final : public QMdiArea {
     }
 
     void keep_in_view() {
+        for (QMdiSubWindow* sub : subWindowList()) keep_in_view(sub);
+    }
+    void keep_in_view(QMdiSubWindow* sub) {
         const QSize area = viewport()->size();
-        if (area.width() < 40 || area.height() < 40) return;
-        for (QMdiSubWindow* sub : subWindowList()) {
-            if (sub->isMaximized() || sub->isMinimized()) continue;
-            const QRect g = sub->geometry();
-            if (QRect(QPoint(0, 0), area).contains(g)) continue;
-            const int x = std::max(0, std::min(g.x(), area.width() - g.width())),
-                      y = std::max(0, std::min(g.y(), area.height() - g.height()));
-            if (x != g.x() || y != g.y()) sub->move(x, y);
-        }
+        if (area.width() < 40 || area.height() < 40 || !isVisible()) return;
+        if (sub->isMaximized() || sub->isMinimized()) return;
+        const QRect g = sub->geometry();
+        if (QRect(QPoint(0, 0), area).contains(g)) return;
+        const int x = std::max(0, std::min(g.x(), area.width() - g.width())),
+                  y = std::max(0, std::min(g.y(), area.height() - g.height()));
+        if (x != g.x() || y != g.y()) sub->move(x, y);
     }
 
   protected:
@@ -368,6 +369,8 @@ void apply_geometry(QMdiSubWindow* sub, Canvas* canvas, const Window& w) {
     sub->move(at);
     sub->resize(area + QSize(m.left() + m.right(), m.top() + m.bottom()));
     laying_out = false;
+    // A layout made for a larger screen than the frame has: the window comes into view.
+    if (auto* work = dynamic_cast<WorkArea*>(gui().mdi)) work->keep_in_view(sub);
 }
 
 void fit_canvas(QMdiSubWindow* sub, Canvas* canvas, bool on) {
@@ -545,6 +548,8 @@ void add_sub(const std::shared_ptr<Window>& w) {
     sub->show();
 }
 
+void maximise(QMainWindow* frame);
+
 // Makes the frame, its menu bar and the widgets of the windows open now, in the order they
 // were opened, with the focused one in front (GUI thread; once a run). Where nobody watches, a
 // run goes without them until something looks: they cost more than a short batch itself, and
@@ -557,6 +562,10 @@ void wake() {
     gui().mdi = new WorkArea;
     frame->setCentralWidget(gui().mdi);
     frame->resize(1280, 1000);
+    // Never larger than the screen it is seen on: a frame reaching past the screen's edge hides
+    // the windows laid out there (the console of a 1280 x 1024 layout on an 800 x 600 screen).
+    if (QScreen* screen = frame->screen(); screen && gui().seen)
+        frame->resize(frame->size().boundedTo(screen->availableGeometry().size()));
     // A frame no screen shows is laid out but never painted: what reads a window's picture
     // reads its raster, and a dialog, a window of its own, still paints itself.
     if (!gui().seen) frame->setUpdatesEnabled(false);
@@ -578,7 +587,15 @@ void wake() {
         gui().mdi->setActiveSubWindow(sub);
         canvas->setFocus();
     }
-    if (gui().maximized) frame->showMaximized();
+    if (gui().maximized) maximise(frame);
+}
+
+// Maximises the frame. Without a window manager a maximise request does nothing: the frame
+// takes the screen's room itself.
+void maximise(QMainWindow* frame) {
+    if (QScreen* screen = frame->screen(); screen && gui().seen)
+        frame->setGeometry(screen->availableGeometry());
+    frame->showMaximized();
 }
 
 // Runs fn on the GUI thread and waits for it, after waking the GUI: fn looks at the widgets.
@@ -645,6 +662,7 @@ void gui_focus(uint64_t serial) {
         auto [sub, canvas] = find_sub(serial);
         if (!sub || !gui().mdi) return;
         gui().mdi->setActiveSubWindow(sub);
+        sub->raise(); // the window the keys go to is in front, also when it was active already
         canvas->setFocus();
     });
 }
@@ -654,7 +672,7 @@ void gui_maximize() {
     gui().maximized = true;
     if (!gui_awake()) return;
     post_to_gui([] {
-        if (gui().frame) gui().frame->showMaximized();
+        if (gui().frame) maximise(gui().frame);
     });
 }
 
