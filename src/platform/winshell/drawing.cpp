@@ -503,8 +503,15 @@ bool hold_polyline(Window& w, const PointD* pts, int n) {
 void line_from_position(Window& w, double px, double py) {
     const double x1 = w.pos.x, y1 = w.pos.y;
     w.pos = {px, py};
-    const PointD ends[2] = {{x1, y1}, {px, py}};
-    record_line(w, ends, 2);
+    if (w.style != 0 && !far_away(x1) && !far_away(y1) && !far_away(px) && !far_away(py)) {
+        const QPointF o = w.viewport.topLeft();
+        const QPointF ends[2] = {o + QPointF(round_px(x1), round_px(y1)),
+                                 o + QPointF(round_px(px), round_px(py))};
+        w.pic.polyline(ends, 2, to_qrgb(w.fg.rgb), w.style, w.viewport);
+    } else {
+        const PointD ends[2] = {{x1, y1}, {px, py}};
+        record_line(w, ends, 2);
+    }
     if (!may_hold(w, 1)) {
         settle_text(w);
         segment(w, x1, y1, px, py);

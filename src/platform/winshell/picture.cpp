@@ -85,6 +85,21 @@ Picture::Op& Picture::push(Kind kind, QRgb colour, uint16_t style, const QRect& 
 
 void Picture::polyline(const QPointF* pts, int n, QRgb colour, uint16_t style, const QRect& clip) {
     if (broken_ || n < 1 || style == 0) return;
+    // Solid single lines in a row (a mesh drawn side by side) are one run: an op each would
+    // cost more than the line.
+    if (n == 2 && style == 0xFFFF) {
+        const QRgb c = colour | 0xff000000u;
+        if (ops_.empty() || ops_.back().kind != Kind::Segments || ops_.back().colour != c ||
+            ops_.back().clip != clip) {
+            Op& op = push(Kind::Segments, colour, style, clip);
+            op.at = uint32_t(points_.size());
+        }
+        points_.insert(points_.end(), pts, pts + 2);
+        ops_.back().n += 2;
+        weight_ += 2 * sizeof(QPointF);
+        added();
+        return;
+    }
     Op& op = push(Kind::Polyline, colour, style, clip);
     op.at = uint32_t(points_.size());
     op.n = uint32_t(n);
@@ -391,6 +406,18 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
     for (const Op& op : ops_) {
         const QRect clip = m.area(op.clip);
         switch (op.kind) {
+        case Kind::Segments: {
+            static thread_local std::vector<QLineF> lines;
+            lines.clear();
+            for (uint32_t i = 0; i + 1 < op.n; i += 2)
+                lines.emplace_back(m.centre(points_[op.at + i]), m.centre(points_[op.at + i + 1]));
+            QPainter& q = paint();
+            q.setClipRect(clip);
+            q.setPen(style_pen(QColor(op.colour), 0xFFFF));
+            q.setBrush(Qt::NoBrush);
+            q.drawLines(lines.data(), int(lines.size()));
+            break;
+        }
         case Kind::Polyline:
         case Kind::Polygon: {
             poly.resize(qsizetype(op.n));

@@ -31,6 +31,7 @@ class Picture {
   public:
     enum class Kind : uint8_t {
         Polyline, // points: a line through them
+        Segments, // points: pairs, a line each (solid lines drawn one after another)
         Polygon,  // points: filled (fill) or outlined
         Box,      // rect: filled or outlined rectangle, pixels x1..x2 inclusive
         Ellipse,  // rect: inside the box
