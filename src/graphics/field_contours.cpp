@@ -36,6 +36,9 @@ int32_t node_at(const int32_t* IUE, int64_t entry) {
     return k >= 1 && k <= core::kMaxNodes ? int32_t(k) : 0;
 }
 
+// The colour of a colour value, for the layer that colours a triangle again at another size.
+uint32_t shade_rgb(int32_t code) { return uint32_t(GMFRGB(code)); }
+
 } // namespace
 
 void sort3(float* key, float* a, float* b) {
@@ -104,6 +107,13 @@ void GMFCTR(const float* V3, const float* X3, const float* Y3, float VMIN, float
                     D;
     const float B = ((y[2] - y[0]) * u[1] + (y[1] - y[2]) * u[0] + (y[0] - y[1]) * u[2]) / D;
     const float C = ((x[0] - x[2]) * u[1] + (x[2] - x[1]) * u[0] + (x[1] - x[0]) * u[2]) / D;
+    // The pixels below are this triangle's at the frame's pixels; at other sizes it is
+    // coloured again from its corners.
+    ws::PointD corners[3];
+    for (int i = 0; i < 3; ++i)
+        corners[i] = {(x[i] - g.FXMIN) * (g.IFX2 - g.IFX1) / (g.FXMAX - g.FXMIN),
+                      (y[i] - g.FYMIN) * (g.IFY2 - g.IFY1) / (g.FYMAX - g.FYMIN) + g.IFY1 - g.IFY2};
+    ws::begin_shade(corners, u, VMIN, VMAX, IC1, IC2, shade_rgb);
     // Pixels outside the frame (the active viewport) cannot show: the walk is limited to it,
     // the edges' slopes are not.
     const int64_t cx1 = std::max(px[0], int64_t(std::min(g.IFX1, g.IFX2)));
@@ -129,6 +139,7 @@ void GMFCTR(const float* V3, const float* X3, const float* Y3, float VMIN, float
             ws::set_pixel_rgb(int(ix - g.IFX1), int(iy - g.IFY2), ws::Rgb(GMFRGB(c)));
         }
     }
+    ws::end_shade();
 }
 
 void GMFCTI(const float* V3, const float* X3, const float* Y3, const float* CL, int32_t NL,
@@ -164,8 +175,9 @@ std::string key_text(float v) {
 
 namespace {
 
-// Gap between the parts of a key row, and the least width of its colour mark, pixels.
-constexpr int kKeyGap = 4, kKeyMark = 12;
+// Gap between the parts of a key row, and the least width of its colour mark, pixels; a key's
+// colour mark shows at least this many pixels each way.
+constexpr int kKeyGap = 4, kKeyMark = 12, kLeastMark = 10;
 
 // Width of the widest key text of the levels in the current font, pixels.
 int key_text_width(const float* CV) {
@@ -173,6 +185,10 @@ int key_text_width(const float* CV) {
     for (int i = 0; i < 10; ++i) w = std::max(w, ws::text_extent(key_text(CV[i])));
     return w;
 }
+
+// Room of the key's texts at the picture's own pixels: a quarter more than the widest, so
+// that the picture can be drawn down to four fifths of its size with every label whole.
+int key_text_room(const float* CV) { return key_text_width(CV) * 5 / 4; }
 
 } // namespace
 
@@ -216,28 +232,40 @@ void contour_legend(const float* CV, float XMAX, float YMIN, float YMAX, float V
                     int32_t IC1, int32_t IC2, int32_t ICOL, LegendLabel label) {
     const float XL = XMAX, XR = float(gstate().FXMAX);
     float XT = XL + 0.1f * (XR - XL), XM = (XL + XR) / 2;
-    const float H = (YMAX - YMIN) / 10;
+    float H = (YMAX - YMIN) / 10;
+    // A field much wider than high leaves rows lower than a line of the font: the rows take
+    // the room of the frame below the title box then, up to two lines each, from the field's
+    // bottom, or lower where they would reach the title box.
+    const int line = std::max(kLeastMark, ws::font_height() + 1);
+    float Y0 = YMIN;
+    if (const double per = std::abs(world_per_pixel_y()); per > 0 && std::abs(H) < line * per) {
+        const GraphicsState& g = gstate();
+        const double HB = (g.FYMAX - g.FYMIN) / 11, top = g.FYMAX - HB / 5 - HB - 2 * per;
+        const double room = top - g.FYMIN;
+        H = float(std::max(double(H), std::min(room / 10, 2 * line * per)));
+        Y0 = float(std::max(g.FYMIN, std::min(double(YMIN), top - 10.0 * H)));
+    }
     if (label == LegendLabel::Wide) {
         // The text from the row's left edge, the colour mark right of it.
         const double px = world_per_pixel_x();
         XT = float(XL + kKeyGap * px);
-        XM = std::max(XM, float(XT + (key_text_width(CV) + kKeyGap) * px));
+        XM = std::max(XM, float(XT + (key_text_room(CV) + kKeyGap) * px));
     }
-    const int step = legend_label_step(H, 10);
-    // Rows that share a label share their frame, so that no line runs through the label.
-    if (step > 1) GMFREC(XL, XR, YMIN, YMAX, ICOL);
-    float Y0 = YMIN;
+    // Every row has its box and its label. Where the window is too small for a label a row,
+    // the picture is drawn no smaller than its rows need (its window scrolls): a row as high as
+    // a line of the font, its label beside its box, the box at least kLeastMark pixels.
     for (int i = 0; i < 10; ++i) {
-        if (step == 1) {
-            GMFREC(XL, XR, Y0, Y0 + H, ICOL);
-        } else if (legend_row_labelled(i, 10, step) && i < 9) {
-            const float LX[2] = {XL, XR}, LY[2] = {Y0 + H, Y0 + H};
-            GMFPL(2, LX, LY, ICOL);
-        }
+        GMFREC(XL, XR, Y0, Y0 + H, ICOL);
         const float TV[3] = {CV[i], CV[i], CV[i]};
         const float TX[3] = {XR, XR, XM}, TY[3] = {Y0, Y0 + H, Y0 + H / 2};
         GMFCTR(TV, TX, TY, VMIN, VMAX, IC1, IC2);
-        if (legend_row_labelled(i, 10, step)) legend_label(CV[i], XT, Y0 + H - H * step, H * step, ICOL, label);
+        legend_label(CV[i], XT, Y0, H, ICOL, label);
+        const ws::Point lo = ws::view_coord_w(XT, Y0), mid = ws::view_coord_w(XM, Y0 + H),
+                        hi = ws::view_coord_w(XR, Y0 + H);
+        const std::string shown =
+            label == LegendLabel::Wide ? key_text(CV[i]) : legend_top_text(CV[i], label);
+        ws::keep_readable(lo.x, lo.y, mid.x, mid.y, ws::text_extent(shown) + kKeyGap, line);
+        ws::keep_readable(mid.x, lo.y, hi.x, hi.y, kLeastMark, kLeastMark);
         Y0 = Y0 + H;
     }
 }
@@ -263,7 +291,7 @@ bool open_field_picture(int32_t IFLAG, int32_t N, int32_t NE, float XMIN, float 
         // The field at one scale in x and y, with room for the key's texts on one line (the
         // set-up's font, as GMFCOM selects it, measures them).
         GMFCOM(N);
-        const int key = kKeyGap + key_text_width(CV) + kKeyGap +
+        const int key = kKeyGap + key_text_room(CV) + kKeyGap +
                         std::max(kKeyMark, ws::font_height()) + kKeyGap;
         equal_scale(N, XMIN, XMAX, YMIN, YMAX, key);
         GMFAXE(N, 7, 15);

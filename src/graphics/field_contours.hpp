@@ -43,8 +43,8 @@ void contour_levels(float VMIN, float VMAX, float* CV);
 int32_t colour_value(float v, float VMIN, float VMAX, int32_t IC1, int32_t IC2);
 
 // Colour code at the top of the field pictures' scale (GMFRGB): the ramp runs from black over
-// red into yellow and stops short of white, the colour of the window and of holes in a mesh.
-inline constexpr int32_t kFieldTopColour = 600;
+// red, yellow and white to a pale cyan at the top.
+inline constexpr int32_t kFieldTopColour = 800;
 
 // The 12-character exponent text of a level (" 0.12345E+02").
 std::string level_text(float v);

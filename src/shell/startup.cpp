@@ -446,8 +446,11 @@ void start_up(LoopState& s) {
     ENDC = 99999;
     fio::write_fmt(fio::kConsole, "(' COMMON BLOCK IN MEMORY LENGTH=',F10.3,' Mbytes')", 19.631f);
     const ScreenSize scr = screen_size();
-    fio::write_fmt(fio::kConsole, "(' SCREEN RESOLUTION',I8,'x',I8)", scr.pixel_width,
-                   scr.pixel_height);
+    // The resolution said is the screen's where one is seen; the windows keep the layout of
+    // the screen they are laid out for (the frame takes its place).
+    int seen_width = scr.pixel_width, seen_height = scr.pixel_height;
+    ws::screen_pixels(seen_width, seen_height);
+    fio::write_fmt(fio::kConsole, "(' SCREEN RESOLUTION',I8,'x',I8)", seen_width, seen_height);
     copy_screen_preset(scr.pixel_height);
 
     s.last_entity = 1;

@@ -25,7 +25,7 @@ TEST_F(ContourPlots, GraphOfTheFirstKindOverTheWholeModel) {
     EXPECT_EQ(trace, (std::vector<std::string>{
                          "GRANGE 1 2 2", "GMFSTW 2 0 21 5 12 'X-or axis' 'Y-or radius' 0 10 0 5",
                          "GMFECTR -1 2 ' DOF: TEMP min= 0.100E+01 max= 0.400E+01 time= 0.00E+00' "
-                         "55 0 10 0 5 1 4 1 600 0",
+                         "55 0 10 0 5 1 4 1 800 0",
                          "PLOTEL 1 0 0", "PLOTEL 2 0 0", "focus 21", "GMFSW 1"}));
     EXPECT_EQ(handler_state().HKEY, 1);
     EXPECT_EQ(WPY(3), 3.0f);
@@ -78,9 +78,9 @@ TEST_F(ContourPlots, PipeBandsAndTheColourBar) {
     run("GD1");
     EXPECT_EQ(trace, (std::vector<std::string>{
                          "GRANGE 1 5 10", "focus 21", "GMFSTW 2 1 21 3 12 'X [m]' 'Y [m]' 0 10 0 4",
-                         "GMFAXE 2 7 15", "GPIPE 1 3 0 1 2 1 3 0 600", "GPIPE 2 3 0 1 2 1 3 0 600",
-                         "GMFCTR 7.5 4 3 2.5 3.94 1 2.5 4 1 1 3 0 600",
-                         "GMFCTR 7.5 4 3 2.5 3.94 1 7.5 3.94 3 1 3 0 600",
+                         "GMFAXE 2 7 15", "GPIPE 1 3 0 1 2 1 3 0 800", "GPIPE 2 3 0 1 2 1 3 0 800",
+                         "GMFCTR 7.5 4 3 2.5 3.94 1 2.5 4 1 1 3 0 800",
+                         "GMFCTR 7.5 4 3 2.5 3.94 1 7.5 3.94 3 1 3 0 800",
                          "GMFTEXT 7.5 3.94 1 9 ' 3.00E+00'", "GMFTEXT 0 3.94 1 14 'TEMP  1.00E+00'",
                          "GMFSW 1"}));
     EXPECT_EQ(handler_state().HKEY, 1);
@@ -121,7 +121,7 @@ TEST_F(ContourPlots, ElementParametersAreAveragedOntoTheNodes) {
               (std::vector<std::string>{
                   "GRANGE 1 5 5", "GMFSTW 2 0 21 5 12 'X (or axis)' 'Y (or radius)' 0 10 0 5",
                   "GMFECTR -1 2 ' EPAR: " + name +
-                      " max= 0.30E+01 time= 0.00E+00' 44 0 10 0 5 1 3 1 600 0",
+                      " max= 0.30E+01 time= 0.00E+00' 44 0 10 0 5 1 3 1 800 0",
                   "GMFSW 1"}));
     EXPECT_EQ(listing->lines.back(), " " + name + " range: 0.10E+01 0.30E+01");
     answer({"25"});
@@ -176,7 +176,7 @@ TEST_F(ContourPlots, VelocityArrowsOfTheChosenValueSet) {
     EXPECT_EQ(trace, (std::vector<std::string>{
                          "GRANGE 1 2 2", "GMFSTW 2 0 21 5 12 'X' 'Y' 0 10 0 5",
                          "GMFVELO -1 2 'Vx,Vy  min= 0.000E+00 max= 0.500E+01 time= 0.00E+00' 51 "
-                         "0 10 0 5 0 5 300 600 0 1",
+                         "0 10 0 5 0 5 300 800 0 1",
                          "GMFSW 1"}));
     EXPECT_EQ(WPX(1), 3.0f);
     EXPECT_EQ(WPY(1), 4.0f);

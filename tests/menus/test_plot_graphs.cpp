@@ -106,7 +106,7 @@ TEST_F(FunctionGraphs, FunctionOverASurfaceAsContoursInTheModelPicture) {
     EXPECT_EQ(count("GMFCTI"), 1800u);
     EXPECT_EQ(named("GMFCTI")[0], "GMFCTI 1 10 10 0"); // levels 1..10
     const std::string fill = named("GMFCTR")[0];
-    EXPECT_EQ(fill.substr(fill.size() - 11), " 0 11 0 600");
+    EXPECT_EQ(fill.substr(fill.size() - 11), " 0 11 0 800");
     EXPECT_EQ(count("GMFSTW") + count("GMFSW"), 0u); // drawn in the set-up that is current
     EXPECT_EQ(listing->lines.back(), " FUNCTION(  7) MIN 0.15E+01 MAX 0.40E+02");
     trace.clear();

@@ -13,7 +13,7 @@ need xwininfo
 n=91
 while [ $n -lt 160 ]; do
   if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then
-    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >xvfb.log 2>&1 &
+    Xvfb :$n -screen 0 1600x1000x24 -nolisten tcp >xvfb.log 2>&1 &
     pid=$!
     i=0
     while [ $i -lt 100 ]; do

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -86,11 +87,12 @@ fs::path tempFolder() {
 // A program started in a folder of its own; ended (by its own process id) when the test ends.
 class Program {
   public:
-    Program(const fs::path& dir, const std::string& exe, const std::string& args) {
+    Program(const fs::path& dir, const std::string& exe, const std::string& args,
+            const std::string& env = "") {
         fs::create_directories(dir / "cfg");
         const std::string cmd = "cd '" + dir.string() + "' && (HOME='" + dir.string() +
-                                "' XDG_CONFIG_HOME='" + (dir / "cfg").string() +
-                                "' exec '" + exe + "' " + args + " > run.log 2>&1 & echo $!)";
+                                "' XDG_CONFIG_HOME='" + (dir / "cfg").string() + "' " + env +
+                                " exec '" + exe + "' " + args + " > run.log 2>&1 & echo $!)";
         pid_ = std::atoi(output(cmd).c_str());
     }
     ~Program() {
@@ -174,6 +176,22 @@ Box colourBox(const QImage& img, QRgb colour) {
     return b;
 }
 
+// kvd's frame at 1280 x 1000 with the start question answered and the lines typed at its
+// console; frame is its X window ("" when none came).
+void startKvd(const Program& k, const std::vector<std::string>& lines, std::string& frame) {
+    frame = k.window("^KORVID");
+    if (frame.empty()) return;
+    xdo("windowsize --sync " + frame + " 1280 1000");
+    xdo("windowfocus --sync " + frame);
+    pause(1000);
+    xdo("key Return");
+    for (const std::string& line : lines) {
+        xdo("type --delay 20 '" + line + "'");
+        xdo("key Return");
+        pause(700);
+    }
+}
+
 bool screenUsable() {
     return std::getenv("DISPLAY") && std::system("xwininfo -root >/dev/null 2>&1") == 0;
 }
@@ -244,8 +262,10 @@ TEST(RealDisplay, QuendelhelpShortcutsWorkInEveryEditor) {
     const Geometry g = geometryOf(keywords);
     EXPECT_GE(g.x, 0);
     EXPECT_GE(g.y, 0);
-    EXPECT_LE(g.x + g.width, 1280);
-    EXPECT_LE(g.y + g.height, 1024);
+    app();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE(g.x + g.width, screen.width());
+    EXPECT_LE(g.y + g.height, screen.height());
     xdo("windowfocus --sync " + keywords);
     xdo("type --delay 30 word");
     xdo("key ctrl+z");
@@ -272,26 +292,18 @@ TEST(RealDisplay, QuendelhelpShortcutsWorkInEveryEditor) {
 }
 
 // A contour picture of a 5:1 fin in kvd's status window, then the windows tiled in frames of
-// three sizes: each time the picture is drawn again to fill its window whole, at one scale.
+// two sizes: each time the picture is drawn again to fill its window whole, at one scale.
 TEST(RealDisplay, KvdPictureFollowsItsWindowsSize) {
     if (!screenUsable()) GTEST_SKIP() << "no X display";
     const fs::path dir = tempFolder();
     Program k(dir, KVD_PROGRAM, "FIN");
-    const std::string frame = k.window("^KORVID");
+    std::string frame;
+    startKvd(k, {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,5,0;", "PT 3,5,1;", "PT 4,0,1;",
+          "SF4PT 1,1,2,3,4;", "MSF 1,20,4,1,1,4,0;", "GRAPH 1,1,0,0,0,0,0,-1,1.3,0,X,Y;"}, frame);
     ASSERT_FALSE(frame.empty()) << slurp(dir / "run.log");
-    xdo("windowsize --sync " + frame + " 1280 1000");
-    xdo("windowfocus --sync " + frame);
-    pause(1000);
-    xdo("key Return");
-    for (const char* line :
-         {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,5,0;", "PT 3,5,1;", "PT 4,0,1;",
-          "SF4PT 1,1,2,3,4;", "MSF 1,20,4,1,1,4,0;", "GRAPH 1,1,0,0,0,0,0,-1,1,0,X,Y;"}) {
-        xdo(std::string("type --delay 20 '") + line + "'");
-        xdo("key Return");
-        pause(700);
-    }
-    // The field is 0 everywhere: the colour of the value 0 on the scale -1..1.
-    const QRgb zero = 0xff2c00;
+    // The field is 0 everywhere: the colour of the value 0 on the scale -1..1.3, code 348 (no
+    // level of the legend has it).
+    const QRgb zero = 0xff5c00;
     Box atFirst;
     ASSERT_TRUE(waitFor([&] {
         atFirst = colourBox(screenshot("fin-first-size"), zero);
@@ -328,7 +340,314 @@ TEST(RealDisplay, KvdPictureFollowsItsWindowsSize) {
     };
     Box big, small;
     tiled(1280, 1000, "fin-tiled-large", big);
-    tiled(800, 600, "fin-tiled-small", small);
+    // (A frame in which the graph window is smaller than its legend needs scrolls instead.)
+    tiled(1200, 950, "fin-tiled-small", small);
     EXPECT_LT(small.width(), big.width());
     EXPECT_TRUE(k.running()) << slurp(dir / "run.log");
+}
+
+namespace {
+
+// The colour of a colour code below 1024 by the colour scale's table: black to red, red to
+// yellow, yellow to white, white to cyan.
+QRgb scaleColour(int code) {
+    const int l = code & 255;
+    if (code < 256) return qRgb(code, 0, 0);
+    if (code < 512) return qRgb(255, l, 0);
+    if (code < 768) return qRgb(255, 255, l);
+    return qRgb(255 - l, 255, 255);
+}
+
+bool near(QRgb a, QRgb b, int by = 2) {
+    return std::abs(qRed(a) - qRed(b)) <= by && std::abs(qGreen(a) - qGreen(b)) <= by &&
+           std::abs(qBlue(a) - qBlue(b)) <= by;
+}
+
+Box nearBox(const QImage& img, QRgb colour, int by = 2, QRect in = QRect()) {
+    Box b;
+    in = in.isNull() ? img.rect() : in & img.rect();
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x)
+            if (near(img.pixel(x, y), colour, by)) {
+                b.x1 = std::min(b.x1, x), b.x2 = std::max(b.x2, x);
+                b.y1 = std::min(b.y1, y), b.y2 = std::max(b.y2, y);
+            }
+    return b;
+}
+
+bool black(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 120; }
+
+// Runs of black pixels along a row or a column between two places.
+int blackRuns(const QImage& img, bool row, int at, int from, int to) {
+    int runs = 0;
+    bool in = false;
+    for (int i = from; i <= to; ++i) {
+        const bool b = black(row ? img.pixel(i, at) : img.pixel(at, i));
+        if (b && !in) ++runs;
+        in = b;
+    }
+    return runs;
+}
+
+// Rows holding a black pixel inside a rectangle: the height of the text written there. Lines
+// across the rectangle (a frame's sides) are no text: rows black nearly all through are left
+// out, and the text is looked for right of the last column black all through.
+int textRows(const QImage& img, int x1, int y1, int x2, int y2) {
+    x1 = std::max(0, x1), y1 = std::max(0, y1);
+    x2 = std::min(img.width() - 1, x2), y2 = std::min(img.height() - 1, y2);
+    if (x2 < x1 || y2 < y1) return 0;
+    std::vector<bool> line(size_t(x2 - x1 + 1), false);
+    for (int x = x1; x <= x2; ++x) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y) n += black(img.pixel(x, y));
+        line[size_t(x - x1)] = 5 * n >= 4 * (y2 - y1 + 1);
+    }
+    // Only right of the last such line: what lies left of a box's edge is not its text.
+    for (int x = x2; x >= x1; --x)
+        if (line[size_t(x - x1)]) {
+            x1 = x + 1;
+            break;
+        }
+    int rows = 0;
+    for (int y = y1; y <= y2; ++y) {
+        int n = 0, all = 0;
+        for (int x = x1; x <= x2; ++x) {
+            if (line[size_t(x - x1)]) continue;
+            ++all;
+            n += black(img.pixel(x, y));
+        }
+        if (n > 0 && 5 * n < 4 * all) ++rows;
+    }
+    return rows;
+}
+
+// The console: its prompts (cyan ">") at the start of lines, one above another.
+bool consoleShows(const QImage& img, const Geometry& frame) {
+    const QRgb cyan = qRgb(0, 255, 255);
+    for (int x = frame.x; x < std::min(img.width(), frame.x + frame.width); ++x) {
+        int prompts = 0;
+        bool in = false;
+        for (int y = frame.y; y < std::min(img.height(), frame.y + frame.height); ++y) {
+            const bool c = (img.pixel(x, y) & 0xffffff) == (cyan & 0xffffff);
+            if (c && !in) ++prompts;
+            in = c;
+        }
+        if (prompts >= 2) return true;
+    }
+    return false;
+}
+
+// What the status window shows of a contour picture of a 30 x 10 plate with its mesh: the
+// plate's colour, its mesh lines, the ten legend boxes with their labels.
+struct Shown {
+    Box plate;
+    int columns = 0, rows = 0;
+    std::vector<Box> boxes; // found ones, by level
+    int labelHeight = 0;    // the labels' height (the median of the boxes': a tick mark may reach one)
+    bool labelsApart = true;
+};
+
+// The largest patch of a colour: its pixels reach each other across gaps of a pixel or two (the
+// mesh lines drawn over it).
+Box largestPatch(const QImage& img, QRgb colour) {
+    const int w = img.width(), h = img.height();
+    std::vector<char> seen(size_t(w) * size_t(h), 0);
+    const auto is = [&](int x, int y) { return (img.pixel(x, y) & 0xffffff) == (colour & 0xffffff); };
+    Box best;
+    long bestCount = 0;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[size_t(y0) * w + x0] || !is(x0, y0)) continue;
+            Box b;
+            long count = 0;
+            std::vector<QPoint> todo{{x0, y0}};
+            seen[size_t(y0) * w + x0] = 1;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                ++count;
+                b.x1 = std::min(b.x1, p.x()), b.x2 = std::max(b.x2, p.x());
+                b.y1 = std::min(b.y1, p.y()), b.y2 = std::max(b.y2, p.y());
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -3; dx <= 3; ++dx) {
+                        const int x = p.x() + dx, y = p.y() + dy;
+                        if (x < 0 || y < 0 || x >= w || y >= h || seen[size_t(y) * w + x] || !is(x, y))
+                            continue;
+                        seen[size_t(y) * w + x] = 1;
+                        todo.emplace_back(x, y);
+                    }
+            }
+            if (count > bestCount) bestCount = count, best = b;
+        }
+    return best;
+}
+
+Shown look(const QImage& img, QRgb plateColour, const std::vector<QRgb>& levels) {
+    Shown s;
+    s.plate = largestPatch(img, plateColour);
+    if (s.plate.empty()) return s;
+    // Along the rows and columns of pixels of the plate's middle: the most lines one crosses
+    // (one that runs along a mesh line crosses none).
+    for (int y = s.plate.y1 + s.plate.height() / 3; y <= s.plate.y2 - s.plate.height() / 3; ++y)
+        s.columns = std::max(s.columns, blackRuns(img, true, y, s.plate.x1 - 2, s.plate.x2 + 2));
+    for (int x = s.plate.x1 + s.plate.width() / 3; x <= s.plate.x2 - s.plate.width() / 3; ++x)
+        s.rows = std::max(s.rows, blackRuns(img, false, x, s.plate.y1 - 2, s.plate.y2 + 2));
+    // The legend: right of the plate, beside it.
+    const QRect legend(QPoint(s.plate.x2 + 1, s.plate.y1 - 3 * s.plate.height()),
+                       QPoint(s.plate.x2 + 400, s.plate.y2 + 3 * s.plate.height()));
+    for (QRgb c : levels) {
+        Box b = nearBox(img, c, 2, legend);
+        // Only the legend, right of the plate.
+        if (!b.empty() && b.x1 <= s.plate.x2) b = Box{};
+        s.boxes.push_back(b);
+    }
+    std::vector<std::pair<int, int>> labels;
+    std::vector<int> heights;
+    for (const Box& b : s.boxes) {
+        if (b.empty() || b.height() < 10) continue;
+        heights.push_back(textRows(img, s.plate.x2 + 3, b.y1 + 1, b.x1 - 2, b.y2 - 1));
+        labels.emplace_back(b.y1, b.y2);
+    }
+    if (!heights.empty()) {
+        std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+        s.labelHeight = heights[heights.size() / 2];
+    }
+    std::sort(labels.begin(), labels.end());
+    for (size_t i = 1; i < labels.size(); ++i)
+        if (labels[i].first < labels[i - 1].second - 2) s.labelsApart = false; // a shared edge
+    return s;
+}
+
+} // namespace
+
+// The contours of a 30 x 10 plate with its mesh, then the windows tiled in frames of three
+// sizes and the graph's window maximised: the picture is drawn for the pixels it has, every
+// mesh line there, ten legend boxes of at least 10 x 10 pixels each beside its label, the
+// labels at the font's own height at every size; the console stays on the screen and takes
+// keys; the resolution said at the start is the screen's.
+TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
+    if (!screenUsable()) GTEST_SKIP() << "no X display";
+    const fs::path dir = tempFolder();
+    const char* kvd = std::getenv("KORVID_REAL_DISPLAY_KVD");
+    Program k(dir, kvd ? kvd : KVD_PROGRAM, "PLATE", "KORVID_SNAPSHOTS=snap");
+    std::string frame;
+    startKvd(k, {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,30,0;", "PT 3,30,10;", "PT 4,0,10;",
+          "SF4PT 1,1,2,3,4;", "MSF 1,30,10,1,1,4,0;", "GRAPH 1,1,0,0,0,0,1,-1,1.3,0,X,Y;"}, frame);
+    ASSERT_FALSE(frame.empty()) << slurp(dir / "run.log");
+    // The field is 0 everywhere on the scale -1..1.3 of codes 1..800: code 348; the levels
+    // -1 + 0.23 i have the codes trunc(79.9 i + 1).
+    const QRgb plate = scaleColour(348);
+    std::vector<QRgb> levels;
+    for (int i = 1; i <= 10; ++i) levels.push_back(scaleColour(int(79.9 * i + 1.0001)));
+
+    ASSERT_TRUE(waitFor([&] { return !largestPatch(screenshot("plate-graph"), plate).empty(); }))
+        << slurp(dir / "run.log");
+
+    int labelHeight = 0;
+    int typed = 90;
+    auto settle = [&](const std::string& name) {
+        QImage img, last;
+        waitFor(
+            [&] {
+                pause(400);
+                img = screenshot(name);
+                const bool same = !last.isNull() && img == last;
+                last = img;
+                return same;
+            },
+            30);
+        return img;
+    };
+    for (const auto& [w, h] : {std::pair{1280, 1000}, {800, 600}, {400, 250}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        xdo("windowsize --sync " + frame + " " + std::to_string(w) + " " + std::to_string(h));
+        pause(500);
+        xdo("key alt+w");
+        pause(500);
+        xdo("key t");
+        const QImage img = settle("plate-tiled-" + size);
+        const Geometry f = geometryOf(frame);
+        EXPECT_TRUE(consoleShows(img, f)) << "no console on the screen";
+        const Shown s = look(img, plate, levels);
+        EXPECT_LE(s.plate.x2, f.x + f.width);
+        EXPECT_LE(s.plate.y2, f.y + f.height);
+        if (w == 1280) {
+            // Room enough for the whole picture at one scale: every line of the mesh (the
+            // frame of the plotted range may add one beside an edge).
+            EXPECT_GE(s.columns, 31);
+            EXPECT_LE(s.columns, 33);
+            EXPECT_GE(s.rows, 11);
+            EXPECT_LE(s.rows, 13);
+            for (const Box& b : s.boxes) {
+                EXPECT_FALSE(b.empty());
+                EXPECT_GE(b.width(), 10);
+                EXPECT_GE(b.height(), 10);
+            }
+            labelHeight = s.labelHeight;
+            EXPECT_GE(labelHeight, 6);
+        }
+        // The labels shown are at the font's own height; no two overlap.
+        if (s.labelHeight > 0) {
+            EXPECT_LE(std::abs(s.labelHeight - labelHeight), 1) << s.labelHeight;
+        }
+        EXPECT_TRUE(s.labelsApart);
+        // The console takes keys: the line typed is run (it reaches the session file).
+        const std::string pt = "PT " + std::to_string(++typed) + ",1,1;";
+        xdo("type --delay 20 '" + pt + "'");
+        xdo("key Return");
+        EXPECT_TRUE(waitFor([&] { return has(slurp(dir / "PLATE.SES"), pt.substr(0, 6)); }, 30))
+            << slurp(dir / "PLATE.SES");
+    }
+
+    // The graph's window maximised in the 800 x 600 frame: found by its title box (yellow),
+    // its title bar double-clicked.
+    xdo("windowsize --sync " + frame + " 800 600");
+    xdo("key alt+w");
+    pause(300);
+    xdo("key t");
+    QImage img = settle("plate-before-maximise");
+    const Box title = largestPatch(img, qRgb(255, 255, 0));
+    ASSERT_FALSE(title.empty());
+    int bar = -1;
+    const int x = (title.x1 + title.x2) / 2;
+    for (int y = title.y1 - 1; y > 0 && bar < 0; --y) {
+        const QRgb c = img.pixel(x, y);
+        const bool plain = (c & 0xffffff) == 0xffffff || black(c);
+        int same = 0;
+        for (int dx = -20; dx <= 20; ++dx)
+            same += img.pixel(std::clamp(x + dx, 0, img.width() - 1), y) == c;
+        if (!plain && same > 35) bar = y;
+    }
+    ASSERT_GT(bar, 0) << "no title bar above the graph";
+    xdo("mousemove " + std::to_string(x) + " " + std::to_string(bar) + " click --repeat 2 1");
+    img = settle("plate-maximised");
+    const Shown s = look(img, plate, levels);
+    EXPECT_GE(s.columns, 31);
+    EXPECT_LE(s.columns, 33);
+    EXPECT_GE(s.rows, 11);
+    EXPECT_LE(s.rows, 13);
+    for (const Box& b : s.boxes) {
+        EXPECT_FALSE(b.empty());
+        EXPECT_GE(b.width(), 10);
+        EXPECT_GE(b.height(), 10);
+    }
+    EXPECT_LE(std::abs(s.labelHeight - labelHeight), 1) << s.labelHeight;
+    EXPECT_TRUE(s.labelsApart);
+    EXPECT_GT(s.plate.width(), 300); // drawn larger, at one scale
+    EXPECT_NEAR(double(s.plate.width()) / s.plate.height(), 3.0, 0.3);
+
+    // The resolution said at the start is the screen's: seen in the first window's text
+    // saved as the program ends.
+    xdo("windowfocus --sync " + frame);
+    xdo("type --delay 20 'Q'");
+    xdo("key Return");
+    pause(500);
+    xdo("type --delay 20 'Y'");
+    EXPECT_TRUE(waitFor([&] { return !k.running(); }, 60));
+    app();
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    char said[64];
+    std::snprintf(said, sizeof said, " SCREEN RESOLUTION%8dx%8d", screen.width(), screen.height());
+    EXPECT_TRUE(has(slurp(dir / "snap/1.txt"), said)) << slurp(dir / "snap/1.txt");
 }

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QSemaphore>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -61,6 +63,7 @@ struct Gui {
     std::atomic<bool> menu_stale{false};
     // A screen could show the windows (not the offscreen or minimal platform of batch runs).
     std::atomic<bool> seen{false};
+    std::atomic<int> screen_width{0}, screen_height{0}; // of the screen seen, at the run's start
     std::atomic<int> generation{0};
     std::thread::id program_id;
     // Test hooks, set before run().
@@ -137,11 +140,14 @@ class Canvas final : public QWidget {
 
     void refresh() {
         QSize shown;
+        double least = 0;
         {
             std::lock_guard lk(state().mu);
             w_->repaint_posted.store(false);
             shown = w_->size;
-            picture_ = w_->world_set;
+            picture_ = w_->world_set || (!w_->pic.empty() && !w_->pic.broken());
+            least = w_->pic.broken() ? 0.0 : w_->pic.least_scale();
+            w_->shown = fitting() ? size() : QSize();
             cursor_ = w_->cursor
                           ? QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, 2, w_->cell_h)
                           : QRect();
@@ -149,6 +155,13 @@ class Canvas final : public QWidget {
         since_.start();
         picture_size_ = shown;
         if (!fitting() && size() != shown) setFixedSize(shown);
+        if (fitting()) {
+            // Smaller than its texts need, the picture is drawn at their size and scrolls.
+            const QSize least_size(int(std::ceil(shown.width() * least - 1e-9)),
+                                   int(std::ceil(shown.height() * least - 1e-9)));
+            const QSize at_least = least_size.expandedTo(QSize(1, 1));
+            if (minimumSize() != at_least) setMinimumSize(at_least);
+        }
         update();
     }
 
@@ -168,15 +181,22 @@ class Canvas final : public QWidget {
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         if (fitting()) {
-            const QRectF target = fitted();
-            std::lock_guard lk(state().mu);
-            settle_text(*w_);
-            p.fillRect(rect(), QColor::fromRgb(w_->raster.isNull() ? QRgb(0xff000000)
-                                                                    : w_->raster.pixel(0, 0)));
-            if (!w_->raster.isNull()) {
-                p.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < width());
-                p.drawImage(target, w_->raster);
+            {
+                std::lock_guard lk(state().mu);
+                settle_text(*w_);
+                // Drawn again from what the picture is made of, for these pixels, when it or
+                // the size changed since.
+                const uint64_t v = w_->pic.version();
+                if (w_->pic.broken() || drawn_.size() != size() || drawn_version_ != v) {
+                    drawn_ = picture_for(*w_, size(), &drawn_k_);
+                    drawn_version_ = v;
+                    const QSize pic = picture_size_.expandedTo(QSize(1, 1));
+                    drawn_off_ = QPointF(std::floor((drawn_.width() - pic.width() * drawn_k_) / 2),
+                                         std::floor((drawn_.height() - pic.height() * drawn_k_) / 2));
+                }
+                w_->shown = size();
             }
+            p.drawImage(e->rect().topLeft(), drawn_, e->rect());
             return;
         }
         {
@@ -204,22 +224,18 @@ class Canvas final : public QWidget {
     }
 
   private:
-    // The picture at the largest one scale that the widget holds whole, centred.
-    QRectF fitted() const {
-        const QSizeF pic = picture_size_.isEmpty() ? QSizeF(1, 1) : QSizeF(picture_size_);
-        const double k = std::min(width() / pic.width(), height() / pic.height());
-        const QSizeF at = pic * k;
-        return {QPointF((width() - at.width()) / 2, (height() - at.height()) / 2), at};
-    }
     // A point of the widget as a pixel of the picture.
     QPoint to_picture(QPointF at) const {
-        if (!fitting()) return at.toPoint();
-        const QRectF t = fitted();
-        const double k = t.width() / std::max(1, picture_size_.width());
-        return QPointF((at.x() - t.x()) / k, (at.y() - t.y()) / k).toPoint();
+        if (!fitting() || !(drawn_k_ > 0)) return at.toPoint();
+        return QPointF((at.x() - drawn_off_.x()) / drawn_k_, (at.y() - drawn_off_.y()) / drawn_k_)
+            .toPoint();
     }
 
     std::shared_ptr<Window> w_;
+    QImage drawn_; // the picture as last drawn for the widget's size
+    uint64_t drawn_version_ = 0;
+    double drawn_k_ = 0;
+    QPointF drawn_off_;
     bool fit_ = false, picture_ = false;
     QSize picture_size_;
     QRect cursor_;
@@ -243,6 +259,41 @@ class SubWindow final : public QMdiSubWindow {
         QMdiSubWindow::resizeEvent(e);
         if (!laying_out && canvas && e->oldSize().isValid() && e->oldSize() != e->size())
             fit_canvas(this, canvas, true);
+    }
+};
+
+// The frame's work area. Made smaller than the windows laid out in it (by the user, or by a
+// screen smaller than the layout), it moves each window that reaches out of it back in as far
+// as the window's size allows, its title bar first: no window, the console least of all, is
+// left where nobody can reach it. Scroll bars show what still lies out of view; a window keeps
+// its size (the program's layout of its picture and cells).
+class WorkArea final : public QMdiArea {
+  public:
+    WorkArea() {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+    void keep_in_view() {
+        for (QMdiSubWindow* sub : subWindowList()) keep_in_view(sub);
+    }
+    void keep_in_view(QMdiSubWindow* sub) {
+        const QSize area = viewport()->size();
+        if (area.width() < 40 || area.height() < 40 || !isVisible()) return;
+        if (sub->isMaximized() || sub->isMinimized()) return;
+        const QRect g = sub->geometry();
+        if (QRect(QPoint(0, 0), area).contains(g)) return;
+        const int x = std::max(0, std::min(g.x(), area.width() - g.width())),
+                  y = std::max(0, std::min(g.y(), area.height() - g.height()));
+        if (x != g.x() || y != g.y()) sub->move(x, y);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QMdiArea::resizeEvent(e);
+        const QSize was = e->oldSize();
+        if (was.isValid() && (e->size().width() < was.width() || e->size().height() < was.height()))
+            keep_in_view();
     }
 };
 
@@ -322,28 +373,28 @@ void apply_geometry(QMdiSubWindow* sub, Canvas* canvas, const Window& w) {
     sub->move(at);
     sub->resize(area + QSize(m.left() + m.right(), m.top() + m.bottom()));
     laying_out = false;
+    // A layout made for a larger screen than the frame has: the window comes into view.
+    if (auto* work = dynamic_cast<WorkArea*>(gui().mdi)) work->keep_in_view(sub);
 }
 
 void fit_canvas(QMdiSubWindow* sub, Canvas* canvas, bool on) {
     QScrollArea* scroll = scroll_of(sub);
     if (!scroll) return;
-    const Qt::ScrollBarPolicy bars = on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
-    scroll->setHorizontalScrollBarPolicy(bars);
-    scroll->setVerticalScrollBarPolicy(bars);
+    // A text window keeps its cells, and a picture is never drawn smaller than its texts
+    // need: scroll bars show what the window cannot.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     canvas->set_fit(on);
-    if (on && !canvas->fitting()) {
-        // A text window keeps its cells: scroll bars show what the window cannot.
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
     if (canvas->fitting() && !scroll->widgetResizable()) {
         canvas->setMinimumSize(1, 1);
         canvas->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         scroll->setWidgetResizable(true);
     } else if (!canvas->fitting() && scroll->widgetResizable()) {
         scroll->setWidgetResizable(false);
+        canvas->setMinimumSize(0, 0);
         canvas->setFixedSize(canvas->picture_size());
     }
+    canvas->refresh(); // the least size of a fitted picture
 }
 
 // The open windows in the order they were opened, with their units.
@@ -501,6 +552,8 @@ void add_sub(const std::shared_ptr<Window>& w) {
     sub->show();
 }
 
+void maximise(QMainWindow* frame);
+
 // Makes the frame, its menu bar and the widgets of the windows open now, in the order they
 // were opened, with the focused one in front (GUI thread; once a run). Where nobody watches, a
 // run goes without them until something looks: they cost more than a short batch itself, and
@@ -510,9 +563,13 @@ void wake() {
     if (!gui().running || gui().awake.exchange(true)) return;
     auto* frame = new Frame;
     frame->setWindowTitle(output_paused() ? "KORVID (paused)" : "KORVID");
-    gui().mdi = new QMdiArea;
+    gui().mdi = new WorkArea;
     frame->setCentralWidget(gui().mdi);
     frame->resize(1280, 1000);
+    // Never larger than the screen it is seen on: a frame reaching past the screen's edge hides
+    // the windows laid out there (the console of a 1280 x 1024 layout on an 800 x 600 screen).
+    if (QScreen* screen = frame->screen(); screen && gui().seen)
+        frame->resize(frame->size().boundedTo(screen->availableGeometry().size()));
     // A frame no screen shows is laid out but never painted: what reads a window's picture
     // reads its raster, and a dialog, a window of its own, still paints itself.
     if (!gui().seen) frame->setUpdatesEnabled(false);
@@ -534,7 +591,15 @@ void wake() {
         gui().mdi->setActiveSubWindow(sub);
         canvas->setFocus();
     }
-    if (gui().maximized) frame->showMaximized();
+    if (gui().maximized) maximise(frame);
+}
+
+// Maximises the frame. Without a window manager a maximise request does nothing: the frame
+// takes the screen's room itself.
+void maximise(QMainWindow* frame) {
+    if (QScreen* screen = frame->screen(); screen && gui().seen)
+        frame->setGeometry(screen->availableGeometry());
+    frame->showMaximized();
 }
 
 // Runs fn on the GUI thread and waits for it, after waking the GUI: fn looks at the widgets.
@@ -601,6 +666,7 @@ void gui_focus(uint64_t serial) {
         auto [sub, canvas] = find_sub(serial);
         if (!sub || !gui().mdi) return;
         gui().mdi->setActiveSubWindow(sub);
+        sub->raise(); // the window the keys go to is in front, also when it was active already
         canvas->setFocus();
     });
 }
@@ -610,7 +676,7 @@ void gui_maximize() {
     gui().maximized = true;
     if (!gui_awake()) return;
     post_to_gui([] {
-        if (gui().frame) gui().frame->showMaximized();
+        if (gui().frame) maximise(gui().frame);
     });
 }
 
@@ -746,6 +812,13 @@ void run_on_gui(const std::function<void()>& fn) {
     look_on_gui(fn);
 }
 
+bool screen_pixels(int& width, int& height) {
+    if (!gui().seen.load() || gui().screen_width.load() <= 0) return false;
+    width = gui().screen_width.load();
+    height = gui().screen_height.load();
+    return true;
+}
+
 bool on_program_thread() { return std::this_thread::get_id() == gui().program_id; }
 
 bool display_seen() {
@@ -826,6 +899,10 @@ int run(int argc, char** argv, std::function<int()> program_main) {
     }
     const bool headless = !display_seen();
     gui().seen = !headless;
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !headless) {
+        gui().screen_width = screen->geometry().width();
+        gui().screen_height = screen->geometry().height();
+    }
     input_reset(scripted, script, gui().test_interactive || !headless);
 
     gui().running = true;

@@ -57,10 +57,8 @@ PointD detail::world_point(const Window& w, int x, int y) {
     return p;
 }
 
-namespace {
-
 // Qt dash pattern for a 16-bit line style, read from bit 15 down, started at its first set bit.
-QPen style_pen(QColor c, uint16_t mask) {
+QPen detail::style_pen(QColor c, uint16_t mask) {
     QPen pen(c);
     pen.setWidth(1);
     pen.setCosmetic(true);
@@ -85,6 +83,8 @@ QPen style_pen(QColor c, uint16_t mask) {
     pen.setDashPattern(pattern);
     return pen;
 }
+
+namespace {
 
 void use_line_pen(Window& w) {
     if (w.pen_dirty || w.paint_mode != 1) {
@@ -147,6 +147,33 @@ bool far_side(const Window& w, double x1, double y1, double x2, double y2, QLine
     return true;
 }
 
+// Keeps a line through viewport pixels (unrounded) in the picture's list, in window pixels; a
+// side with an end far out goes clipped, as it is drawn.
+void record_line(Window& w, const PointD* px, int n) {
+    if (w.style == 0 || n < 1) return;
+    static thread_local std::vector<QPointF> pts;
+    pts.clear();
+    const QPointF o = w.viewport.topLeft();
+    const QRgb colour = to_qrgb(w.fg.rgb);
+    const auto flush = [&] {
+        if (pts.size() > 1) w.pic.polyline(pts.data(), int(pts.size()), colour, w.style, w.viewport);
+        pts.clear();
+    };
+    for (int i = 0; i < n; ++i) {
+        const bool far = far_away(px[i].x) || far_away(px[i].y);
+        if (i > 0 && (far || far_away(px[i - 1].x) || far_away(px[i - 1].y))) {
+            flush();
+            QLineF line;
+            if (far_side(w, px[i - 1].x, px[i - 1].y, px[i].x, px[i].y, line)) {
+                const QPointF side[2] = {line.p1(), line.p2()};
+                w.pic.polyline(side, 2, colour, w.style, w.viewport);
+            }
+        }
+        if (!far) pts.push_back(o + QPointF(round_px(px[i].x), round_px(px[i].y)));
+    }
+    flush();
+}
+
 // A segment between viewport pixels (unrounded).
 void segment(Window& w, double x1, double y1, double x2, double y2) {
     if (w.style == 0) return;
@@ -206,6 +233,11 @@ void draw_polygon(Window& w, bool fill, std::vector<PointD> pts) {
     const int ox = w.viewport.left(), oy = w.viewport.top();
     for (size_t i = 0; i < pts.size(); ++i)
         poly.setPoint(int(i), ox + round_px(pts[i].x), oy + round_px(pts[i].y));
+    {
+        QPolygonF kept(poly);
+        w.pic.polygon(kept.constData(), int(kept.size()), fill, to_qrgb(w.fg.rgb), w.style,
+                      w.viewport);
+    }
     if (fill) {
         use_fill(w);
         w.painter->drawPolygon(poly, Qt::OddEvenFill);
@@ -223,6 +255,15 @@ QRect box(int x1, int y1, int x2, int y2) {
 
 void draw_box(Window& w, bool fill, bool ellipse, QRect r) {
     r.translate(w.viewport.topLeft());
+    // A box filled over the whole of what was drawn inside it hides that for good.
+    // (Only a large one is looked for: a scheme draws thousands of small ones.)
+    if (fill && !ellipse) {
+        const QRect hidden = r.intersected(w.viewport);
+        if (2 * int64_t(hidden.width()) * hidden.height() >=
+            int64_t(w.viewport.width()) * w.viewport.height())
+            w.pic.forget_inside(hidden);
+    }
+    w.pic.box(r, fill, ellipse, to_qrgb(w.fg.rgb), w.style, w.viewport);
     if (fill) {
         use_fill(w);
         if (ellipse)
@@ -462,6 +503,15 @@ bool hold_polyline(Window& w, const PointD* pts, int n) {
 void line_from_position(Window& w, double px, double py) {
     const double x1 = w.pos.x, y1 = w.pos.y;
     w.pos = {px, py};
+    if (w.style != 0 && !far_away(x1) && !far_away(y1) && !far_away(px) && !far_away(py)) {
+        const QPointF o = w.viewport.topLeft();
+        const QPointF ends[2] = {o + QPointF(round_px(x1), round_px(y1)),
+                                 o + QPointF(round_px(px), round_px(py))};
+        w.pic.polyline(ends, 2, to_qrgb(w.fg.rgb), w.style, w.viewport);
+    } else {
+        const PointD ends[2] = {{x1, y1}, {px, py}};
+        record_line(w, ends, 2);
+    }
     if (!may_hold(w, 1)) {
         settle_text(w);
         segment(w, x1, y1, px, py);
@@ -631,7 +681,14 @@ void detail::draw_held_lines(Window& w) {
 namespace {
 
 void draw_polyline(Window& w, const PointD* pts, int n) {
-    if (n < 1 || hold_polyline(w, pts, n)) return;
+    if (n < 1) return;
+    if (n > 1 && w.style != 0) {
+        static thread_local std::vector<PointD> px;
+        px.resize(size_t(n));
+        for (int i = 0; i < n; ++i) to_px(w, pts[i].x, pts[i].y, px[size_t(i)].x, px[size_t(i)].y);
+        record_line(w, px.data(), n);
+    }
+    if (hold_polyline(w, pts, n)) return;
     settle_text(w);
     polyline_sides(
         w, pts, n,
@@ -740,6 +797,7 @@ void set_pixel(int x, int y) {
         const QPoint p = w.viewport.topLeft() + QPoint(x, y);
         if (!w.viewport.contains(p) || !w.raster.rect().contains(p)) return;
         reinterpret_cast<QRgb*>(w.raster.scanLine(p.y()))[p.x()] = to_qrgb(w.fg.rgb);
+        w.pic.pixel(p.x(), p.y(), to_qrgb(w.fg.rgb), w.viewport);
         request_repaint(w);
     });
 }
@@ -749,7 +807,42 @@ void set_pixel_rgb(int x, int y, Rgb c) {
         const QPoint p = w.viewport.topLeft() + QPoint(x, y);
         if (!w.viewport.contains(p) || !w.raster.rect().contains(p)) return;
         reinterpret_cast<QRgb*>(w.raster.scanLine(p.y()))[p.x()] = to_qrgb(c);
+        w.pic.pixel(p.x(), p.y(), to_qrgb(c), w.viewport);
         request_repaint(w);
+    });
+}
+
+void begin_shade(const PointD corners[3], const float values[3], float vmin, float vmax, int ic1,
+                 int ic2, uint32_t (*colour_of)(int32_t)) {
+    with_active_text([&](Window& w) {
+        Picture::Shade s;
+        for (int i = 0; i < 3; ++i) {
+            s.p[i] = QPointF(w.viewport.left() + corners[i].x, w.viewport.top() + corners[i].y);
+            s.v[i] = values[i];
+        }
+        s.vmin = vmin;
+        s.vmax = vmax;
+        s.ic1 = ic1;
+        s.ic2 = ic2;
+        s.colour_of = colour_of;
+        w.pic.shade(s, w.viewport);
+        w.pic.mute(true);
+    });
+}
+
+void end_shade() {
+    std::lock_guard lk(state().mu);
+    for (const auto& w : state().win)
+        if (w) w->pic.mute(false);
+}
+
+void keep_readable(double x1, double y1, double x2, double y2, double min_width,
+                   double min_height) {
+    with_active_text([&](Window& w) {
+        const QPointF o = w.viewport.topLeft();
+        w.pic.need(QRectF(o + QPointF(std::min(x1, x2), std::min(y1, y2)),
+                          o + QPointF(std::max(x1, x2), std::max(y1, y2))),
+                   min_width, min_height);
     });
 }
 

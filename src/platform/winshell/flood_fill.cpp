@@ -81,10 +81,15 @@ bool detail::fill_region(Window& w, int vx, int vy, QRgb boundary) {
             }
         }
     }
+    QRect filled;
     for (const Run& run : s.runs) {
         uint8_t* mark = marks + size_t(run.y) * stride;
         std::fill(mark + run.left, mark + run.right + 1, uint8_t(0));
+        filled |= QRect(run.left, run.y, run.right - run.left + 1, 1);
     }
+    // Drawn at another size the fill runs again from its seed there, kept inside the area it
+    // filled here: a boundary that closes only at these pixels cannot let it flood the picture.
+    w.pic.fill(QPoint(sx, sy), boundary, paint, filled, w.viewport);
     request_repaint(w);
     return true;
 }

@@ -233,7 +233,10 @@ void out_gtext(std::string_view text) {
     const int y = int(std::floor(std::clamp(w->pos.y, -1e6, 1e6) + 0.5));
     p.drawText(QPoint(w->viewport.left() + x, w->viewport.top() + y + fm.ascent()), s);
     record_graphic_text(*w, w->viewport.left() + x, w->viewport.top() + y, text);
-    w->pos.x = x + advance_in_current_font(fm, s, text);
+    const int advance = advance_in_current_font(fm, s, text);
+    w->pic.text(s, font, QPointF(w->viewport.left() + x, w->viewport.top() + y), advance,
+                fm.height(), to_qrgb(w->fg.rgb), w->viewport);
+    w->pos.x = x + advance;
     w->pos.y = y;
     w->pen_dirty = true;
     request_repaint(*w);

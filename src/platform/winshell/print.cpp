@@ -1,4 +1,4 @@
-// Printing a child window's raster with Qt's print module.
+// Printing a child window's picture (as its snapshots have it) with Qt's print module.
 #include "platform/winshell/print.hpp"
 
 #include "platform/winshell/shell_state.hpp"
@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace korvid::winshell {
@@ -33,8 +35,7 @@ Printed print_window(int unit, const std::string& pdf_path) {
         std::lock_guard lk(state().mu);
         Window* w = detail::window(unit);
         if (!w) return out;
-        detail::settle_text(*w);
-        picture = w->raster.copy();
+        picture = detail::window_picture(*w);
     }
     if (picture.isNull()) return out;
 

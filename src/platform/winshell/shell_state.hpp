@@ -1,11 +1,13 @@
 // Internal state of the window shell: the windows with their rasters and the current font.
 #pragma once
 
+#include "platform/winshell/picture.hpp"
 #include "platform/winshell/winshell.hpp"
 
 #include <QFont>
 #include <QImage>
 #include <QLine>
+#include <QPen>
 #include <QPainter>
 #include <QRect>
 
@@ -212,6 +214,13 @@ struct Window {
     // or its viewport was last cleared; a text drawn at the place of another replaces it.
     std::map<std::pair<int, int>, std::string> gtext; // by (y, x)
 
+    // What the picture is made of, for drawing it at sizes other than the raster's; and the
+    // size a user gave the window's widget (empty while the program's layout holds), for which
+    // snapshots draw it.
+    Picture pic;
+    QSize shown;
+    uint64_t next_block = 1; // identifies the pixel rectangles saved from this window
+
     std::atomic<bool> repaint_posted{false};
 
     int text_rows() const { return std::max(1, size.height() / std::max(1, cell_h)); }
@@ -269,6 +278,15 @@ template <class F> void with_active_text(F&& f) {
     std::lock_guard lk(state().mu);
     if (Window* w = active_window()) f(*w);
 }
+
+// The picture of a window drawn for a widget of the given size: at the largest one scale at
+// which it fits, but not below the picture's least scale (the image is then larger than size),
+// centred. k gets the scale. The window's raster, settled, where the list cannot draw it
+// (broken) - scaled to the size at one scale then.
+QImage picture_for(const Window& w, QSize size, double* k = nullptr);
+// The picture of a window as its snapshots and printouts have it: as its widget shows it where
+// the user sized the window, else at its own pixels (or the least size its texts need).
+QImage window_picture(Window& w);
 
 // Viewport pixel of the window -> world point through its world window.
 PointD world_point(const Window& w, int x, int y);

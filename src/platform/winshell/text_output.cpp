@@ -215,6 +215,14 @@ void draw_run(Window& w, QPainter& p, int row, const Window::TextRun& r) {
     p.fillRect(x, y, width, w.cell_h, QColor(to_qrgb(r.bk)));
     p.setPen(QColor(to_qrgb(r.fg)));
     p.drawText(QPoint(x, y + w.ascent), s);
+    // Only a window that shows a picture keeps its text for drawing it at other sizes: a text
+    // window keeps its cells.
+    if (w.world_set || !w.pic.empty()) {
+        const QRect cells(x, y, width, w.cell_h);
+        w.pic.forget_inside(cells);
+        w.pic.box(cells, true, false, to_qrgb(r.bk), 0xFFFF, w.raster.rect());
+        w.pic.text(s, w.text_font, QPointF(x, y), width, w.cell_h, to_qrgb(r.fg), w.raster.rect());
+    }
 }
 
 // Pause and Resume of the State menu: the program thread waits before its next text until
@@ -260,6 +268,8 @@ void settle_text(Window& w) {
     if (scrolls <= 0 && w.pending.empty()) return;
     QImage& img = w.raster;
     if (scrolls > 0) {
+        // A picture whose text scrolls is its raster from then on.
+        if (!w.pic.broken() && !w.pic.empty()) w.pic.break_off();
         // The scrolls since the last settle in one move; each brought in a row of its own
         // background at the bottom, the newest lowest.
         const int h = img.height(), step = std::min(w.cell_h, h);
@@ -354,10 +364,13 @@ void clear_screen(ClearArea area) {
         settle_text(*w);
         w->painter->fillRect(w->viewport, bk);
         forget_graphic_text(*w, w->viewport);
+        w->pic.forget_inside(w->viewport);
+        w->pic.box(w->viewport, true, false, to_qrgb(w->bk.rgb), 0xFFFF, w->viewport);
     } else {
         // Nothing of the text not yet drawn would stay in view.
         drop_text(*w);
         w->gtext.clear();
+        w->pic.clear(to_qrgb(w->bk.rgb));
         if (w->painter) {
             w->painter->setClipping(false);
             w->painter->fillRect(w->raster.rect(), bk);

@@ -42,6 +42,10 @@ bool on_program_thread();
 // headless runs): drawing that only shows progress can be spared elsewhere.
 bool display_seen();
 
+// The pixels of the screen the windows are shown on; false (nothing set) where no screen is
+// seen (the offscreen platform of headless runs).
+bool screen_pixels(int& width, int& height);
+
 // Runs fn on the GUI thread and waits for it (modal dialogs); runs it at once when called there.
 void run_on_gui(const std::function<void()>& fn);
 
@@ -212,6 +216,7 @@ Rgb get_pixel_rgb(int x, int y); // 0 outside the window
 struct PixelBlock {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels; // row by row, 0x00RRGGBB
+    uint64_t id = 0; // the rectangle saved (a picture drawn at another size puts back its own)
 };
 enum class PutAction { Copy, Xor, And, Or };
 PixelBlock get_image(int x1, int y1, int x2, int y2); // viewport pixels, corners included
@@ -235,8 +240,25 @@ bool measure_font(std::string_view descriptor, std::string_view text, int& heigh
 // transparent background; the position moves past the text.
 void out_gtext(std::string_view text);
 
-// Saves the unit's surface as PNG or BMP (by the name's extension; PNG otherwise).
+// A triangle of the active window coloured pixel by pixel by the value interpolated between
+// its corners (viewport pixels, unrounded), the colour of value v being
+// colour_of(trunc((v - vmin) * (ic2 - ic1) / (vmax - vmin) + ic1)): the pixels set between
+// begin_shade and end_shade are that triangle's on the raster, and where the picture is drawn
+// at another size the triangle is coloured again for the pixels there.
+void begin_shade(const PointD corners[3], const float values[3], float vmin, float vmax, int ic1,
+                 int ic2, uint32_t (*colour_of)(int32_t code));
+void end_shade();
+// What is drawn in the rectangle (viewport pixels) can be read only where it shows at least
+// min_width x min_height pixels: the picture is never drawn smaller than that (a window too
+// small for it scrolls).
+void keep_readable(double x1, double y1, double x2, double y2, double min_width,
+                   double min_height);
+
+// Saves the unit's surface as PNG or BMP (by the name's extension; PNG otherwise): its picture
+// as its window shows it where the user has sized the window, else at its own pixels.
 bool save_window_image(int unit, const std::string& path);
+// The same, the picture drawn for a window of width x height pixels (at one scale, centred).
+bool save_window_image(int unit, const std::string& path, int width, int height);
 // Saves every open window as <folder>/<unit>.png, and as <folder>/<unit>.txt its text log
 // followed by its graphics texts.
 bool save_snapshots(const std::string& folder);
