@@ -192,10 +192,21 @@ window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const 
 
 // The columns are independent: each machine vector of them takes the window on its own.
 template <int B, typename Real>
-inline __attribute__((always_inline)) uint32_t
-factors_body(Real* const* col, const int32_t* first, const int32_t* wps, int32_t nwin,
-             const Real* wpv, int64_t cap, const Real* wxpiv, Real pivmin, bool skip_small,
-             Real* const* x, Real* cf, Bits<Real>* skip) {
+inline __attribute__((always_inline)) uint32_t factors_body(const FactorsIn<Real>& in,
+                                                            const FactorsOut<Real>& out) {
+    // Held in locals, so that the stores of the factors cannot be taken to change them.
+    Real* const* const col = in.col;
+    const int32_t* const first = in.first;
+    const int32_t* const wps = in.wps;
+    const int32_t nwin = in.nwin;
+    const Real* const wpv = in.wpv;
+    const int64_t cap = in.cap;
+    const Real* const wxpiv = in.wxpiv;
+    const Real pivmin = in.pivmin;
+    const bool skip_small = in.skip_small;
+    Real* const* const x = out.x;
+    Real* const cf = out.cf;
+    Bits<Real>* const skip = out.skip;
     constexpr int K = kFactorColumns;
     using V = typename Vec<Real, B>::V;
     using M = typename Vec<Real, B>::M;
@@ -557,12 +568,8 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
         window_block_body<BYTES>(cols, len, pvs, cfs);                                             \
     }                                                                                              \
     template <typename Real>                                                                       \
-    ATTR uint32_t factors_##SUFFIX(Real* const* col, const int32_t* first, const int32_t* wps,     \
-                                   int32_t nwin, const Real* wpv, int64_t cap, const Real* wxpiv,  \
-                                   Real pivmin, bool skip_small, Real* const* x, Real* cf,         \
-                                   Bits<Real>* skip) {                                             \
-        return factors_body<BYTES>(col, first, wps, nwin, wpv, cap, wxpiv, pivmin, skip_small, x,  \
-                                   cf, skip);                                                      \
+    ATTR uint32_t factors_##SUFFIX(const FactorsIn<Real>& in, const FactorsOut<Real>& out) {       \
+        return factors_body<BYTES>(in, out);                                                       \
     }                                                                                              \
     template <typename Real>                                                                       \
     ATTR void sums_##SUFFIX(const Real* tl, int64_t ldt, const int32_t* order, int32_t nf,         \
