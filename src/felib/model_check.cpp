@@ -589,8 +589,7 @@ int32_t time_form_check(int32_t ne, int32_t IUERR) {
 // model has a grid, or does not convect by characteristics).
 int32_t box_grid_check(bool planes, int32_t IUERR) {
     if (!planes || HEPI() < 2 || (PHASEIT(3) < 1 && PHASEIT(4) < 1)) return 0;
-    const int32_t grid = BOXGRID.first;
-    if (geti(grid + 3) >= 1 && geti(grid + 7) >= 1) return 0;
+    if (BOXGRID(4) >= 1 && BOXGRID(8) >= 1) return 0; // the boxes along x and y
     (void)fio::write_fmt(IUERR,
                          "(' ERROR HEPI=',I2,' convects by characteristics, and the model has no',"
                          "' box grid to locate their feet')",
