@@ -82,7 +82,7 @@ PipeFlow PIPHYD(int32_t IE, const PipeEnds& in) {
     const float dx = X[1] - X[0], dy = Y[1] - Y[0], dz = Z[1] - Z[0];
     const float L = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (kind == kPUMP) {
-        PUMPCH(IE, T, P, IRC, IMP, IEG, K, G, RHO, Q);
+        PUMPCH(IE, in, out);
         // A pump moves the fluid through its own cross-section and dissipates nothing.
         const float a = pump_area(IRC, L);
         V = a > 0 ? Q / a : 0.0f;

@@ -25,9 +25,8 @@ struct PipeFlow {
 PipeFlow PIPHYD(int32_t IE, const PipeEnds& in);
 
 // The pump branch of PIPHYD: Q from the pressure rise by the pump's characteristic or its
-// user function; K = 0 and G = Q.
-void PUMPCH(int32_t IE, const float T[2], const float P[2], int32_t IRC, int32_t IMP, int32_t IEG,
-            float& K, float& G, float& RHO, float& Q);
+// user function; K = 0 and G = Q. Sets K, G, RHO and Q of out, and nothing else.
+void PUMPCH(int32_t IE, const PipeEnds& in, PipeFlow& out);
 
 // Element matrix of np identical two-node elements: the conductance K between the pressure
 // equations and the gravity and leakage flows; mass balance (times RHO) unless VOLFLOW is set.
