@@ -247,9 +247,9 @@ void HPIPE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     e.IRC = g.rc, e.IMP = g.mp, e.IEG = g.eg;
     const PipeFlow f = PIPHYD(IE, e);
     if (MODE == 0)
-        assemble_flow(1.0f, f.K, f.G, f.L1, f.L2, f.RHO, NEQE, ESTIF, ERHS);
+        assemble_flow(1.0f, f, NEQE, ESTIF, ERHS);
     else
-        store_flow_results(IE, g.kind, f.Q, f.REY, f.TAUW, f.V, f.PW, false);
+        store_flow_results(IE, g.kind, f, false);
 }
 
 } // namespace korvid::solver

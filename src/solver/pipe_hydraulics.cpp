@@ -283,16 +283,16 @@ void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     e.IRC = g.rc, e.IMP = g.mp, e.IEG = g.eg;
     const PipeFlow f = PIPHYD(IE, e);
     if (MODE == 0) {
-        assemble_flow(double(np), f.K, f.G, f.L1, f.L2, f.RHO, NEQE, ESTIF, ERHS);
+        assemble_flow(double(np), f, NEQE, ESTIF, ERHS);
         for (int32_t i = 0; i < 2; ++i)
             if (status[i] > 0) ERHS[i] = 0;
         return;
     }
-    store_flow_results(IE, g.kind, f.Q, f.REY, f.TAUW, f.V, f.PW, true);
+    store_flow_results(IE, g.kind, f, true);
 }
 
-void assemble_flow(double np, double K, double G, double L1, double L2, double RHO, int32_t NEQE,
-                   double* ESTIF, double* ERHS) {
+void assemble_flow(double np, const PipeFlow& f, int32_t NEQE, double* ESTIF, double* ERHS) {
+    const double K = f.K, G = f.G, L1 = f.L1, L2 = f.L2, RHO = f.RHO;
     const double rho = VOLFLOW == 0 ? RHO : 1.0;
     const double k = np * K * rho;
     const ElementMatrix S{ESTIF, NEQE};
@@ -302,11 +302,10 @@ void assemble_flow(double np, double K, double G, double L1, double L2, double R
     ERHS[1] = np * (G - L2) * rho;
 }
 
-void store_flow_results(int32_t ie, int32_t kind, float Q, float REY, float TAUW, float V, float PW,
-                        bool list_velocity) {
-    POWERF = POWERF + PW;
+void store_flow_results(int32_t ie, int32_t kind, const PipeFlow& f, bool list_velocity) {
+    POWERF = POWERF + f.PW;
     const int32_t q[4] = {kQEQ, kQERE, kQETAU, kQEVX};
-    const float v[4] = {Q, REY, TAUW, V};
+    const float v[4] = {f.Q, f.REY, f.TAUW, f.V};
     for (int32_t i = 0; i < 4; ++i) {
         const int32_t c = std::max(epacol(kind, q[i]), 1);
         if (i < 3 || list_velocity) list_column(kind, c);

@@ -29,14 +29,13 @@ PipeFlow PIPHYD(int32_t IE, const PipeEnds& in);
 void PUMPCH(int32_t IE, const PipeEnds& in, PipeFlow& out);
 
 // Element matrix of np identical two-node elements: the conductance K between the pressure
-// equations and the gravity and leakage flows; mass balance (times RHO) unless VOLFLOW is set.
-void assemble_flow(double np, double K, double G, double L1, double L2, double RHO, int32_t NEQE,
-                   double* ESTIF, double* ERHS);
-// Post-processing of a two-node flow element: POWERF += PW and the EQ, ERE, ETAU and EVX
-// columns of its kind (column 1 when the kind has none); the listed flags of the first three,
-// and of EVX when list_velocity.
-void store_flow_results(int32_t ie, int32_t kind, float Q, float REY, float TAUW, float V, float PW,
-                        bool list_velocity);
+// equations and the gravity and leakage flows G, L1, L2; mass balance (times RHO) unless
+// VOLFLOW is set.
+void assemble_flow(double np, const PipeFlow& f, int32_t NEQE, double* ESTIF, double* ERHS);
+// Post-processing of a two-node flow element: POWERF += PW and Q, REY, TAUW and V into the EQ,
+// ERE, ETAU and EVX columns of its kind (column 1 when the kind has none); the listed flags of the
+// first three, and of EVX when list_velocity.
+void store_flow_results(int32_t ie, int32_t kind, const PipeFlow& f, bool list_velocity);
 
 // Darcy friction factor of a rough pipe by Churchill's equation at Reynolds number re and
 // relative roughness rr; root is the final root's exponent (1/12).
