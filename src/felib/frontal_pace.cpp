@@ -94,6 +94,7 @@ void set_shared_from(int32_t columns) {
     g_shared_from.store(columns > 0 ? columns : kSharedColumns);
 }
 int64_t shared_flushes() { return g_shared.load(); }
+
 namespace {
 
 // The time a unit of a flush's work takes alone and shared under one thread setting, each a
