@@ -5,7 +5,7 @@
 #include "core/model_file.hpp"
 #include "felib/frontal.hpp"
 #include "felib/elimination_order.hpp"
-#include "felib/frontal_kernels.hpp"
+#include "felib/frontal_crew.hpp"
 
 #include <algorithm>
 #include <chrono>

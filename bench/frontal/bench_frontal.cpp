@@ -12,6 +12,7 @@
 #include "../whole_process.hpp"
 #include "felib/frontal.hpp"
 #include "felib/frontal_kernels.hpp"
+#include "felib/frontal_pace.hpp"
 #include "felib/frontal_text.hpp"
 
 #include <Eigen/SparseCholesky>

@@ -11,6 +11,7 @@
 #include "core/element_groups.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_ralg.hpp"
 #include "felib/point_location.hpp"
 #include "platform/fio/units.hpp"
 
@@ -28,7 +29,7 @@ constexpr int32_t kVx = 9, kVy = 10, kOmg = 13, kPs = 14, kPsx = 15, kPsy = 16;
 constexpr int32_t kWall = 10;
 constexpr int32_t kInletMarker = 43, kWallMarker = 45;
 
-float& pswall() { return RALG(25); }
+float& pswall() { return words::PSWALL(); }
 
 // The DOF of kind k at node n, set when the kind is active.
 void set_status(int32_t k, int32_t n, int32_t status) {
@@ -158,7 +159,7 @@ void inlet(std::string_view, int32_t) {
     b.yr = (b.ymax - b.ymin) / 2;
     b.xc = (b.xmax + b.xmin) / 2;
     b.xr = (b.xmax - b.xmin) / 2;
-    const float tol = RALG(10);
+    const float tol = words::TOL();
     if (std::fabs(b.xmax - b.xmin) > tol) {
         if (type == 4) type = 8;
         if (type == 6) type = 9;

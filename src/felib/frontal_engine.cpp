@@ -374,8 +374,9 @@ template <typename Real> void FrontEngine<Real>::flush() {
         }
         if (n < K && (p < nfront_ || n == 0)) continue;
         for (int32_t k = n; k < K; ++k) col[k] = col[0], x[k] = &dummy_x, first[k] = nwin_;
-        uint32_t full = k_->factors(col, first, wps_, nwin_, wpv_.data(), ld_, wxpiv_, pivmin_,
-                                    rules_.skip_small, x, cf, skip);
+        uint32_t full = k_->factors(
+            {col, first, wps_, nwin_, wpv_.data(), ld_, wxpiv_, pivmin_, rules_.skip_small},
+            {x, cf, skip});
         if (rec_ && rec_->kept_from >= 0 && base_ + nwin_ > rec_->kept_from)
             for (int32_t k = 0; k < n; ++k)
                 for (int32_t j = first[k]; j < nwin_; ++j)

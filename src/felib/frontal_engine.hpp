@@ -2,7 +2,7 @@
 // elimination into the store and the back-substitution, in single or double precision.
 #pragma once
 
-#include "felib/frontal_kernels.hpp"
+#include "felib/frontal_pace.hpp"
 #include "felib/frontal_types.hpp"
 
 #include <cstddef>

@@ -1,17 +1,11 @@
 #include "felib/frontal_kernels.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
-#include <sched.h>
-#include <thread>
 #include <utility>
-#include <vector>
 
 // The vector helpers are always inlined into the kernels of one instruction set, so their
 // by-value vector results never cross a call.
@@ -198,10 +192,21 @@ window_block_body(Real* const* cols, int32_t len, const Real* const* pvs, const 
 
 // The columns are independent: each machine vector of them takes the window on its own.
 template <int B, typename Real>
-inline __attribute__((always_inline)) uint32_t
-factors_body(Real* const* col, const int32_t* first, const int32_t* wps, int32_t nwin,
-             const Real* wpv, int64_t cap, const Real* wxpiv, Real pivmin, bool skip_small,
-             Real* const* x, Real* cf, Bits<Real>* skip) {
+inline __attribute__((always_inline)) uint32_t factors_body(const FactorsIn<Real>& in,
+                                                            const FactorsOut<Real>& out) {
+    // Held in locals, so that the stores of the factors cannot be taken to change them.
+    Real* const* const col = in.col;
+    const int32_t* const first = in.first;
+    const int32_t* const wps = in.wps;
+    const int32_t nwin = in.nwin;
+    const Real* const wpv = in.wpv;
+    const int64_t cap = in.cap;
+    const Real* const wxpiv = in.wxpiv;
+    const Real pivmin = in.pivmin;
+    const bool skip_small = in.skip_small;
+    Real* const* const x = out.x;
+    Real* const cf = out.cf;
+    Bits<Real>* const skip = out.skip;
     constexpr int K = kFactorColumns;
     using V = typename Vec<Real, B>::V;
     using M = typename Vec<Real, B>::M;
@@ -563,12 +568,8 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
         window_block_body<BYTES>(cols, len, pvs, cfs);                                             \
     }                                                                                              \
     template <typename Real>                                                                       \
-    ATTR uint32_t factors_##SUFFIX(Real* const* col, const int32_t* first, const int32_t* wps,     \
-                                   int32_t nwin, const Real* wpv, int64_t cap, const Real* wxpiv,  \
-                                   Real pivmin, bool skip_small, Real* const* x, Real* cf,         \
-                                   Bits<Real>* skip) {                                             \
-        return factors_body<BYTES>(col, first, wps, nwin, wpv, cap, wxpiv, pivmin, skip_small, x,  \
-                                   cf, skip);                                                      \
+    ATTR uint32_t factors_##SUFFIX(const FactorsIn<Real>& in, const FactorsOut<Real>& out) {       \
+        return factors_body<BYTES>(in, out);                                                       \
     }                                                                                              \
     template <typename Real>                                                                       \
     ATTR void sums_##SUFFIX(const Real* tl, int64_t ldt, const int32_t* order, int32_t nf,         \
@@ -630,301 +631,5 @@ template <typename Real> const FrontKernels<Real>& front_kernels() {
 
 template const FrontKernels<float>& front_kernels<float>();
 template const FrontKernels<double>& front_kernels<double>();
-
-// ---- the flush of a window, on one thread or several ----------------------------------------
-
-namespace {
-
-// A flush is shared only where the front is wide: below shared_from() columns or kSharedWork
-// (entries times eliminations) the columns cost less than handing them over and the cores the
-// threads hold; and a thread gets kThreadWork at least. The width is what was measured on a
-// 15-core machine with other work on it: sharing won at no front up to 277 equations, by more
-// than the spread of the times, so the flushes of narrower fronts stay on the calling thread.
-constexpr int32_t kSharedColumns = 288;
-constexpr int64_t kSharedWork = int64_t(1) << 16;
-constexpr int64_t kThreadWork = int64_t(1) << 14;
-
-int cores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-// One thread unless KORVID_THREADS asks for more (0: every core). A shared flush waits for
-// every thread that took a part of it, so on a machine whose cores are busy a thread put off
-// its core holds up the solve: more threads are for a machine that has the cores to spare.
-int threads_from_environment() {
-    const char* v = std::getenv("KORVID_THREADS");
-    if (!v || !*v) return 1;
-    const int n = std::atoi(v);
-    return n > 0 ? n : cores();
-}
-
-std::atomic<int>& thread_setting() {
-    static std::atomic<int> n{threads_from_environment()};
-    return n;
-}
-
-std::atomic<int64_t> g_shared{0};
-
-inline void relax() { __builtin_ia32_pause(); }
-
-// Worker threads that share the chunks of one job with the caller. The job's generation, chunk
-// count and next chunk live in one word, so that a worker that comes late to a job can never
-// take a chunk of the next one; the job's function stays in place until its last chunk is done.
-class Crew {
-  public:
-    static Crew& get() {
-        static Crew crew;
-        return crew;
-    }
-
-    // Runs fn(ctx, c) for c < chunks (at most kMostChunks), on the workers and the calling
-    // thread, and returns when all are done; at most `helpers` workers take part. The caller
-    // takes chunk 0 first and worker i chunk i, so that a thread keeps to the same part of the
-    // work from one job to the next while every thread is on its core; then each takes what
-    // is left.
-    void run(int helpers, int chunks, void (*fn)(void*, int), void* ctx) {
-        hire(helpers);
-        fn_ = fn;
-        ctx_ = ctx;
-        pending_.store(chunks, std::memory_order_relaxed);
-        const uint64_t gen = (claims_.load(std::memory_order_relaxed) >> 40) + 1;
-        claims_.store(gen << 40 | uint64_t(chunks) << 32, std::memory_order_release);
-        wake_.fetch_add(1, std::memory_order_release);
-        if (sleepers_.load(std::memory_order_acquire) > 0) wake_.notify_all();
-        work(0);
-        for (int spins = 0; pending_.load(std::memory_order_acquire) > 0; ++spins) {
-            if (spins < 4096)
-                relax();
-            else
-                std::this_thread::yield(); // a worker with a chunk was put off its core
-        }
-    }
-    static constexpr int kMostChunks = 32;
-
-  private:
-    Crew() = default;
-    ~Crew() {
-        stop_.store(true);
-        wake_.fetch_add(1);
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-
-    void hire(int helpers) {
-        while (int(threads_.size()) < helpers) {
-            const int own = int(threads_.size()) + 1;
-            threads_.emplace_back([this, own] { serve(own); });
-        }
-    }
-
-    // Takes and does chunks of the current job until none is left, chunk `own` first.
-    void work(int own) {
-        uint64_t v = claims_.load(std::memory_order_acquire);
-        for (;;) {
-            const uint32_t chunks = uint32_t(v >> 32 & 0xff);
-            const uint32_t all = chunks >= 32 ? ~0u : (1u << chunks) - 1;
-            const uint32_t open = all & ~uint32_t(v);
-            if (open == 0) return;
-            const uint32_t c = uint32_t(own) < chunks && (open >> own & 1)
-                                   ? uint32_t(own)
-                                   : uint32_t(std::countr_zero(open));
-            if (!claims_.compare_exchange_weak(v, v | (uint64_t(1) << c),
-                                               std::memory_order_acq_rel))
-                continue;
-            fn_(ctx_, int(c));
-            pending_.fetch_sub(1, std::memory_order_release);
-            v = claims_.load(std::memory_order_acquire);
-        }
-    }
-
-    // A worker waits for jobs: on its core for a while, since the flushes of a solve follow
-    // each other closely, then asleep until the next job.
-    void serve(int own) {
-        uint32_t seen = wake_.load(std::memory_order_acquire);
-        for (;;) {
-            uint32_t now = wake_.load(std::memory_order_acquire);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-            for (int spins = 0; now == seen; ++spins) {
-                relax();
-                if ((spins & 255) == 255 && std::chrono::steady_clock::now() > until) {
-                    sleepers_.fetch_add(1, std::memory_order_acq_rel);
-                    if (wake_.load(std::memory_order_acquire) == seen) wake_.wait(seen);
-                    sleepers_.fetch_sub(1, std::memory_order_acq_rel);
-                }
-                now = wake_.load(std::memory_order_acquire);
-            }
-            seen = now;
-            if (stop_.load()) return;
-            work(own);
-        }
-    }
-
-    std::vector<std::thread> threads_;
-    std::atomic<uint64_t> claims_{0}; // generation << 40 | chunks << 32 | chunks taken, a bit each
-    std::atomic<uint32_t> wake_{0};
-    std::atomic<int> sleepers_{0}, pending_{0};
-    std::atomic<bool> stop_{false};
-    void (*fn_)(void*, int) = nullptr;
-    void* ctx_ = nullptr;
-};
-
-// Columns a..b-1 of a flush, those that take the whole window kBlockColumns at a time.
-template <typename Real>
-void update_range(const ColumnWork<Real>* work, const int32_t* index, int32_t a, int32_t b,
-                  int32_t len, const int32_t* wps, int32_t nwin) {
-    const FrontKernels<Real>& k = front_kernels<Real>();
-    const auto clear = [&](const ColumnWork<Real>& w) {
-        if (w.first == 0 && nwin == kWindow) { // the common case, unrolled
-            Real* c = w.col;
-#pragma GCC unroll 32
-            for (int32_t j = 0; j < kWindow; ++j) c[wps[j]] = 0;
-            return;
-        }
-        for (int32_t j = w.first; j < nwin; ++j) w.col[wps[j]] = 0;
-    };
-    Real* bcol[kBlockColumns];
-    const Real* bcf[kBlockColumns];
-    const ColumnWork<Real>* block[kBlockColumns];
-    int nb = 0;
-    for (int32_t i = a; i < b; ++i) {
-        const ColumnWork<Real>& w = work[index ? index[i] : i];
-        if (w.n == kWindow) { // the whole window: the same pivot rows as every such column
-            block[nb] = &w;
-            bcol[nb] = w.col;
-            bcf[nb] = w.cf;
-            if (++nb == kBlockColumns) {
-                k.window_block(bcol, len, w.pv, bcf);
-                for (const ColumnWork<Real>* c : block) clear(*c);
-                nb = 0;
-            }
-            continue;
-        }
-        if (w.n > 0) k.steps[w.n](w.col, len, w.pv, w.cf, 1);
-        clear(w);
-    }
-    for (int i = 0; i < nb; ++i) {
-        k.steps[kWindow](bcol[i], len, block[i]->pv, bcf[i], 1);
-        clear(*block[i]);
-    }
-}
-
-// Each chunk of a shared flush is a range of slots, the same from one flush to the next while
-// the front keeps its width, so that a thread finds its columns in its own cache.
-template <typename Real> struct Shared {
-    const ColumnWork<Real>* work;
-    const int32_t* index; // the work by chunk
-    const int32_t* from;  // chunk c: index[from[c]] .. index[from[c + 1] - 1]
-    int32_t len, nwin;
-    const int32_t* wps;
-    static void chunk(void* p, int c) {
-        const Shared& s = *static_cast<const Shared*>(p);
-        update_range(s.work, s.index, s.from[c], s.from[c + 1], s.len, s.wps, s.nwin);
-    }
-};
-
-} // namespace
-
-// KORVID_FRONT_SHARE_FROM sets the width for a whole program, so that a run of a solver can
-// take the shared path on a front narrower than the measured one.
-static int32_t shared_from_environment() {
-    const char* v = std::getenv("KORVID_FRONT_SHARE_FROM");
-    const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? int32_t(n) : kSharedColumns;
-}
-static std::atomic<int32_t> g_shared_from{shared_from_environment()};
-int32_t shared_from() { return g_shared_from.load(std::memory_order_relaxed); }
-void set_shared_from(int32_t columns) {
-    g_shared_from.store(columns > 0 ? columns : kSharedColumns);
-}
-int front_threads() { return thread_setting().load(std::memory_order_relaxed); }
-void set_front_threads(int n) { thread_setting().store(n > 0 ? n : cores()); }
-int64_t shared_flushes() { return g_shared.load(); }
-
-namespace {
-
-// The time a unit of a flush's work takes alone and shared under one thread setting, each a
-// running mean. The way that loses is tried again after a number of flushes that doubles each
-// time it loses again.
-struct Pace {
-    double alone = 0, shared = 0; // 0: not yet timed
-    int64_t threads = 0;
-    int32_t since = 0, every = 32;
-    bool last = false;
-    bool share(int64_t setting) {
-        if (setting != threads) *this = Pace{}, threads = setting;
-        if (alone == 0) return false;
-        if (shared == 0) return true;
-        const bool faster = shared < alone;
-        if (++since < every) return faster;
-        since = 0;
-        return !faster;
-    }
-    void note(bool was_shared, double t) {
-        double& m = was_shared ? shared : alone;
-        m = m == 0 ? t : m + (t - m) / 8;
-        const bool faster = shared < alone;
-        if (alone != 0 && shared != 0 && since == 0 && was_shared != faster)
-            every = std::min(every * 2, 4096); // the probe lost again
-        else if (faster != last)
-            every = 32;
-        last = faster;
-    }
-};
-
-} // namespace
-
-template <typename Real>
-void share_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
-                   int32_t nwin, int64_t most);
-
-template <typename Real>
-void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
-                    int32_t nwin) {
-    int64_t total = 0;
-    for (int32_t i = 0; i < count; ++i) total += int64_t(work[i].n) * len;
-    const int64_t most = std::min<int64_t>({front_threads(), total / kThreadWork, count / 2});
-    if (count < shared_from() || total < kSharedWork || most < 2)
-        return update_range(work, nullptr, 0, count, len, wps, nwin);
-    // Whether sharing wins depends on the cores the machine has free now: the flushes that
-    // could be shared are timed, alone and shared, and are shared while that is the faster,
-    // the other way tried again now and then. The bits are the same either way.
-    thread_local Pace pace;
-    const bool share = pace.share(front_threads());
-    const auto t0 = std::chrono::steady_clock::now();
-    if (share)
-        share_columns(work, count, len, wps, nwin, most);
-    else
-        update_range(work, nullptr, 0, count, len, wps, nwin);
-    pace.note(share, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                         double(total));
-}
-
-template <typename Real>
-void share_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
-                   int32_t nwin, int64_t most) {
-    const int32_t chunks = int32_t(std::min<int64_t>(most, Crew::kMostChunks));
-    // The columns by the slot range they fall in, in their order within one.
-    thread_local std::vector<int32_t> index, from;
-    index.resize(size_t(count));
-    from.assign(size_t(chunks) + 1, 0);
-    const auto chunk_of = [&](const ColumnWork<Real>& w) {
-        return int32_t(int64_t(w.slot) * chunks / len);
-    };
-    for (int32_t i = 0; i < count; ++i) ++from[size_t(chunk_of(work[i])) + 1];
-    for (int32_t c = 0; c < chunks; ++c) from[size_t(c) + 1] += from[size_t(c)];
-    thread_local std::vector<int32_t> next;
-    next.assign(from.begin(), from.end() - 1);
-    for (int32_t i = 0; i < count; ++i) index[size_t(next[size_t(chunk_of(work[i]))]++)] = i;
-    Shared<Real> s{work, index.data(), from.data(), len, nwin, wps};
-    g_shared.fetch_add(1, std::memory_order_relaxed);
-    Crew::get().run(chunks - 1, chunks, &Shared<Real>::chunk, &s);
-}
-
-template void update_columns<float>(const ColumnWork<float>*, int32_t, int32_t, const int32_t*,
-                                    int32_t);
-template void update_columns<double>(const ColumnWork<double>*, int32_t, int32_t, const int32_t*,
-                                     int32_t);
 
 } // namespace korvid::felib::detail

@@ -23,6 +23,28 @@ inline constexpr int kLaneBlock = 16;
 // Eliminations a lagging column may miss (the window).
 inline constexpr int kWindow = 8;
 
+// What the factors of a window's columns are found from: column k takes elimination j when
+// j >= first[k] and its factor is not small (skip_small: below pivmin in magnitude); its factor
+// is its entry in pivot row wps[j] less the earlier factors times the pivot rows' entries
+// there (pivot row j at wpv + j*cap), subtracted in order.
+template <typename Real> struct FactorsIn {
+    Real* const* col;
+    const int32_t* first;
+    const int32_t* wps;
+    int32_t nwin;
+    const Real* wpv;
+    int64_t cap;
+    const Real* wxpiv;
+    Real pivmin;
+    bool skip_small;
+};
+// Where they go: the columns' right-hand sides *x[k], updated, and the factors and skip words.
+template <typename Real> struct FactorsOut {
+    Real* const* x;
+    Real* cf;
+    Bits<Real>* skip;
+};
+
 template <typename Real> struct FrontKernels {
     // Applies n = 1..kWindow eliminations to one column of len entries in order:
     // col[r] -= cf[k * stride] * pv[k][r] for k = 0..n-1.
@@ -41,16 +63,11 @@ template <typename Real> struct FrontKernels {
     // cols[c][r] -= cf[c][k] * pv[k][r] for k = 0..kWindow-1 in order.
     void (*window_block)(Real* const* cols, int32_t len, const Real* const* pv,
                          const Real* const* cf);
-    // The factors of kFactorColumns columns at once for the window eliminations j < nwin: column
-    // k takes elimination j when j >= first[k] and its factor is not small (skip_small: below
-    // pivmin in magnitude); its factor is its entry in pivot row wps[j] less the earlier factors
-    // times the pivot rows' entries there (pivot row j at wpv + j*cap), subtracted in order, and
-    // its right-hand side *x[k] loses factor times wxpiv[j]. cf[j*K + k] is the factor and
-    // skip[j*K + k] all ones where column k does not take elimination j (K = kFactorColumns).
-    // Returns the columns that take every elimination j < nwin, one bit each.
-    uint32_t (*factors)(Real* const* col, const int32_t* first, const int32_t* wps, int32_t nwin,
-                        const Real* wpv, int64_t cap, const Real* wxpiv, Real pivmin,
-                        bool skip_small, Real* const* x, Real* cf, Bits<Real>* skip);
+    // The factors of kFactorColumns columns at once for the window eliminations j < nwin (see
+    // FactorsIn); cf[j*K + k] is the factor and skip[j*K + k] all ones where column k does not
+    // take elimination j (K = kFactorColumns), and each right-hand side *x[k] loses factor times
+    // wxpiv[j]. Returns the columns that take every elimination j < nwin, one bit each.
+    uint32_t (*factors)(const FactorsIn<Real>& in, const FactorsOut<Real>& out);
     // One stored equation of the back-substitution: every DOF of lf[0..nf-1] (signed, 1-based)
     // checked to lie below maxdof + 1, then xw[g-1] of lf[q] takes s + xw[g-1], where s = 0 less
     // pr[r] * xw[|lf[r]| - 1] for r < nf but q, one after another in that order (scratch: nf + 16
@@ -68,39 +85,6 @@ template <typename Real> struct FrontKernels {
     // out[p] = in[idx[p]] for p < n, moving the bits of each Real.
     void (*gather)(Bits<Real>* out, const Bits<Real>* in, const int32_t* idx, int32_t n);
 };
-
-// One column's share of a window's flush: the eliminations it takes, in their order (n of them,
-// pivot rows pv and factors cf), after which its entries in the pivot rows of the window's
-// eliminations from `first` on are cleared.
-template <typename Real> struct ColumnWork {
-    Real* col;
-    int32_t slot; // where col lies in the front, 0 .. len - 1
-    int32_t first;
-    int32_t n;
-    const Real* const* pv; // the window's pivot rows for a column that takes them all, else own
-    const Real* own[kWindow];
-    Real cf[kWindow];
-};
-
-// Does the work of a flush on its columns of len entries; wps holds the pivot slots of the
-// window's nwin eliminations. Each column gets exactly the arithmetic of steps[n], whichever
-// thread takes it, so that the bits do not depend on the number of threads; several threads
-// share the columns where there is work enough to pay for them.
-template <typename Real>
-void update_columns(const ColumnWork<Real>* work, int32_t count, int32_t len, const int32_t* wps,
-                    int32_t nwin);
-
-// The threads the front's dense work may use, the calling one included: from KORVID_THREADS
-// when the first solve starts (unset: 1; 0: every core the program may run on), or as set
-// (0: every core).
-int front_threads();
-void set_front_threads(int n);
-// Flushes shared between threads since the program started.
-int64_t shared_flushes();
-// The columns a flush has from which it may be shared (0: as measured for the machines the
-// solvers run on); tests lower it to share the flushes of small fronts.
-int32_t shared_from();
-void set_shared_from(int32_t columns);
 
 // The instruction sets the kernels are built for. The solvers take the best one the processor
 // runs; tests may choose another to compare them.

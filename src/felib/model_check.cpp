@@ -5,6 +5,7 @@
 #include "core/element_dofs.hpp"
 #include "core/element_groups.hpp"
 #include "core/model_words_ialg.hpp"
+#include "core/model_words_ralg.hpp"
 #include "felib/gauss.hpp"
 #include "platform/fio/units.hpp"
 
@@ -18,7 +19,18 @@
 namespace korvid::felib {
 
 using namespace core;
+using core::words::BUOY;
+using core::words::CONV;
+using core::words::GX;
+using core::words::GY;
+using core::words::GZ;
+using core::words::HEPI;
+using core::words::NDELAYW;
+using core::words::OHMI;
 using core::words::PHASEIT;
+using core::words::RUPW;
+using core::words::UPW;
+using core::words::VOLFLOW;
 
 namespace {
 
@@ -34,10 +46,8 @@ constexpr int32_t kMpEX = 5, kMpBETA = 8, kMpDN = 9;
 // Reaction coefficients of the concentrations CN, CD, CA (phases 4 to 6); each phase's sink
 // function follows its source function in the E-group.
 constexpr int32_t kMpReaction[3] = {11, 14, 17};
-// Run settings.
-constexpr int32_t kMass = 1, kConv = 2, kBuoy = 3, kOhmi = 4, kUpw = 5, kThreshold = 7;
-constexpr int32_t kHepi = 9, kPhase = 10, kVolflow = 11;
-constexpr int32_t kGx = 1, kGy = 2, kRupw = 5, kRelfakt = 7, kGz = 30;
+// The mass-matrix switch, the first run setting, has no name of its own.
+constexpr int32_t kMass = 1;
 
 enum Kind : int32_t {
     kPipe2D = 1,
@@ -119,7 +129,7 @@ int32_t kind_check(int32_t k, int32_t nn, int32_t ie, int32_t r, int32_t IUERR) 
 // be held by nothing (before: "An equation has no coefficients" from the solver). Returns the
 // error code, 25 (0 when the element passes).
 int32_t stress_form_check(int32_t k, int32_t g, int32_t nn, int32_t ie, int32_t IUERR) {
-    if (k != kPlane2D || IALG(27) < 1) return 0;
+    if (k != kPlane2D || PHASEIT(7) < 1) return 0;
     // The element computes plane stress or plane strain of a body of unit thickness: an
     // axisymmetric body, or a switch it does not know, would get the plane answer, or none.
     if (const int32_t axis = EGTAB(g, kEgAxis); axis != 0) {
@@ -176,7 +186,7 @@ int32_t time_check(int32_t IUERR) {
 // constraint, and the solver stops on a singular system. Any time step gives the same velocities
 // (the pressure scales with 1/DT). Returns the error code, 26 (0 when the element passes).
 int32_t continuity_check(int32_t k, int32_t g, int32_t nn, int32_t ie, int32_t IUERR) {
-    if (k != kFlow2D || EGTAB(g, kEgType) != 3 || nn != 6 || IALG(22) < 1) return 0;
+    if (k != kFlow2D || EGTAB(g, kEgType) != 3 || nn != 6 || PHASEIT(2) < 1) return 0;
     if (!is_solve(Keyword.view()) || ItemReal(3) != 0.0f) return 0;
     (void)fio::write_fmt(IUERR,
                          "(' ERROR DT=0 leaves TYPE=3 (MIKE) 6-node E',I6,' no continuity; use',"
@@ -200,7 +210,7 @@ int32_t material_check(int32_t m, int32_t IUERR) {
     int32_t code = 0;
     for (const Rule& rule : kRules) {
         if (!(MPTAB(m, rule.property) <= 0.0f && IALG(rule.phase) > 0)) continue;
-        if (rule.code == 113 && IALG(kHepi) > 1) continue;
+        if (rule.code == 113 && HEPI() > 1) continue;
         (void)fio::write_fmt(IUERR, "(' ERROR parameter in MPROP group',I3,A)", m, rule.suffix);
         code = rule.code;
     }
@@ -340,15 +350,15 @@ bool holds_itself(int32_t ie, int32_t phase) {
     case 1: // the conduction of the potential alone
         return !plane;
     case 3: // conduction and convection of THER
-        if (!plane || IALG(kPhase) != 0 || IALG(kHepi) >= 2) return true;
+        if (!plane || PHASE() != 0 || HEPI() >= 2) return true;
         if (EGTAB(g, kEgTrans) == 1 || EGTAB(g, kEgHsink) != 0) return true;
         return axis == 0 ? RCTAB(r, kRcALPHA) != 0.0f : axis != 1;
     case 4:
     case 5:
     case 6: { // diffusion and convection of CONC2D
-        if (!plane || IALG(kHepi) >= 2 || EGTAB(g, kEgTrans) == 1) return true;
+        if (!plane || HEPI() >= 2 || EGTAB(g, kEgTrans) == 1) return true;
         const int32_t sink = EGTAB(g, kEgCnSrc + 2 * (phase - 4) + 1);
-        return IALG(kOhmi) != 0 && (MPTAB(m, kMpReaction[phase - 4]) != 0.0f || sink != 0);
+        return OHMI() != 0 && (MPTAB(m, kMpReaction[phase - 4]) != 0.0f || sink != 0);
     }
     case 7: // plane elasticity
         return k != kPlane2D;
@@ -482,7 +492,7 @@ int32_t status_function_check(int32_t ne, int32_t IUERR) {
 // of their own: counted as network elements they made every pipe end look shared. Returns the
 // error code, 32 (0 when every end is).
 int32_t outlet_check(int32_t ne, int32_t IUERR) {
-    if (IALG(kHepi) != 1) return 0;
+    if (HEPI() != 1) return 0;
     const int32_t counted = NELEQ; // EDOF counts; the check leaves the model as it was
     // Sized to the model's nodes, grown to any node an element names beyond.
     std::vector<int32_t> ends(model_nodes()), by(ends.size());
@@ -578,13 +588,12 @@ int32_t time_form_check(int32_t ne, int32_t IUERR) {
 // without one no foot is found and nothing is convected. Returns the error code, 35 (0 when the
 // model has a grid, or does not convect by characteristics).
 int32_t box_grid_check(bool planes, int32_t IUERR) {
-    if (!planes || IALG(kHepi) < 2 || (IALG(23) < 1 && IALG(24) < 1)) return 0;
-    const int32_t grid = BOXGRID.first;
-    if (geti(grid + 3) >= 1 && geti(grid + 7) >= 1) return 0;
+    if (!planes || HEPI() < 2 || (PHASEIT(3) < 1 && PHASEIT(4) < 1)) return 0;
+    if (BOXGRID(4) >= 1 && BOXGRID(8) >= 1) return 0; // the boxes along x and y
     (void)fio::write_fmt(IUERR,
                          "(' ERROR HEPI=',I2,' convects by characteristics, and the model has no',"
                          "' box grid to locate their feet')",
-                         IALG(kHepi));
+                         HEPI());
     (void)fio::write_line(IUERR, "  make the grid with BOX before the solve, or set HEPI=0");
     return 35;
 }
@@ -604,34 +613,34 @@ void count_element(Counters& c, int32_t g, int32_t k, int32_t nn) {
 }
 
 void write_switches(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
-    const int32_t hepi = IALG(kHepi);
+    const int32_t hepi = HEPI();
     auto line = [IUREP](const std::string& s) { (void)fio::write_line(IUREP, s); };
     line(IALG(kMass) != 0 ? " Mass matrix enabled" : " Mass matrix disabled");
-    line(IALG(kConv) > 0 ? " Convection enabled (CONV>0)" : " Convection disabled (CONV=0)");
+    line(CONV() > 0 ? " Convection enabled (CONV>0)" : " Convection disabled (CONV=0)");
     // The plane flow formulations take the buoyancy of the Boussinesq force from BETA and the
     // gravity, whatever BUOY says (BUOY switches it for the pipes): with BUOY=0 the line says
     // "disabled" while buoyancy drives the flow.
-    if (flow && !pipes && c.flow_buoyancy && IALG(kBuoy) == 0)
+    if (flow && !pipes && c.flow_buoyancy && BUOY() == 0)
         line(fio::fmt("(' Natural convection (BETA) enabled Gx=',F6.2,' Gy=',F6.2,' Gz=',F6.2)",
-                      RALG(kGx), RALG(kGy), RALG(kGz)));
+                      GX(), GY(), GZ()));
     else if (flow || pipes) {
-        if (IALG(kBuoy) != 0)
+        if (BUOY() != 0)
             line(fio::fmt("(' Natural convection (BUOY=',I1,') enabled Gx=',F6.2,' Gy=',F6.2,"
                           "' Gz=',F6.2)",
-                          IALG(kBuoy), RALG(kGx), RALG(kGy), RALG(kGz)));
+                          BUOY(), GX(), GY(), GZ()));
         else
             line(" Natural convection (BUOY=0) disabled");
     }
-    line(std::string(IALG(kOhmi) > 0 ? " Sources enabled (OHMI>0) HEAT="
+    line(std::string(OHMI() > 0 ? " Sources enabled (OHMI>0) HEAT="
                                      : " Sources disabled (OHMI=0) HEAT=") +
          fio::fmt("(I5,' Cn=',I4,' Cd=',I4,' Ca=',I4)", c.heat, c.cn, c.cd, c.ca));
-    line(IALG(kUpw) != 0 ? fio::fmt("(' Upwind enabled Correct=',F8.2)", RALG(kRupw))
+    line(UPW() != 0 ? fio::fmt("(' Upwind enabled Correct=',F8.2)", RUPW())
                          : std::string(" Upwind disabled (UPW=0)"));
     if (pipes) {
         std::string s = hepi == 1   ? " Enthalpy balancig for PIPEs"
                         : hepi == 2 ? " Method of characteristics for PIPEs"
                                     : " Standard MWR for PIPEs";
-        s += IALG(kVolflow) == 0 ? " (mass flowrate balancing in nodes)"
+        s += VOLFLOW() == 0 ? " (mass flowrate balancing in nodes)"
                                  : " (volumetric flow balancing in nodes)";
         line(s);
     } else if (hepi >= 2) {
@@ -642,10 +651,10 @@ void write_switches(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
 
 void write_report(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
     auto line = [IUREP](const std::string& s) { (void)fio::write_line(IUREP, s); };
-    (void)fio::write_fmt(IUREP, "(' Elimination treshold=',I2,' RELFAKT=',F5.2)", IALG(kThreshold),
-                         RALG(kRelfakt));
-    if (IALG(kThreshold) <= 1) line(" PLEASE INCREASE THE ELIMINATION TRESHOLD!!!");
-    if (IALG(kConv) != 0 || IALG(kBuoy) != 0) write_switches(c, pipes, flow, IUREP);
+    (void)fio::write_fmt(IUREP, "(' Elimination treshold=',I2,' RELFAKT=',F5.2)", NDELAYW(),
+                         RELFAKT());
+    if (NDELAYW() <= 1) line(" PLEASE INCREASE THE ELIMINATION TRESHOLD!!!");
+    if (CONV() != 0 || BUOY() != 0) write_switches(c, pipes, flow, IUREP);
 
     std::string ops = " Operats: ";
     for (int32_t p = 1; p <= 7; ++p) ops += fio::fmt("(A4,I2,',')", phase_name(p), PHASEIT(p));
@@ -663,7 +672,7 @@ void write_report(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
         line(fio::fmt("(' Elements calculated as transient',I8)", c.trans));
 
     if (c.plane_or_flow) {
-        if (c.kind[kFlow2D][0] > 0 && IALG(22) > 0)
+        if (c.kind[kFlow2D][0] > 0 && PHASEIT(2) > 0)
             for (int32_t f = 1; f <= kFormulations; ++f)
                 if (c.formulation[f] > 0)
                     line(fio::fmt("(' Method ',A,I6,2X,A)", method_name(f), c.formulation[f],
@@ -754,7 +763,7 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         if (k == kHexc && (EGTAB(g, kEgType) == 11 || EGTAB(g, kEgType) == 12)) ++c.exchangers;
         if (k == kPlane2D || k == kFlow2D) c.plane_or_flow = true;
         if ((k == kFlow2D || k == kFlow3D) && (MPTAB(m, kMpBETA) != 0.0f || MPFUN(m, kMpBETA) != 0) &&
-            (RALG(kGx) != 0.0f || RALG(kGy) != 0.0f || RALG(kGz) != 0.0f))
+            (GX() != 0.0f || GY() != 0.0f || GZ() != 0.0f))
             c.flow_buoyancy = true;
         if (IERR == 0 && !again) IERR = material_check(m, IUERR);
         if (IERR == 0 && !again) IERR = group_function_check(g, m, ie, IUERR);
@@ -766,8 +775,8 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
     // temperature takes the latent heat of the sharp melting point only in the elements the
     // front crosses: it misses or doubles it, and the front goes wrong however fine the mesh
     // and the steps. Only the enthalpy form (PHASE 1) solves melting and solidification.
-    const int32_t phase = IALG(kPhase);
-    if (IERR == 0 && c.plane_or_flow && IALG(23) > 0 && phase != 0 && phase != 1) {
+    const int32_t phase = PHASE();
+    if (IERR == 0 && c.plane_or_flow && PHASEIT(3) > 0 && phase != 0 && phase != 1) {
         (void)fio::write_fmt(
             IUERR,
             "(' ERROR PHASE=',I3,' misses the latent heat of a sharp melting point; use',"
@@ -806,10 +815,10 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
     const bool plane = c.kind[kPlane2D][0] > 0, flow = c.kind[kFlow2D][0] > 0;
     if (pipes) {
         IPIC = c.exchangers > 0 ? 1 : 2;
-        if (IALG(kHepi) > 1) IPIC = 3;
+        if (HEPI() > 1) IPIC = 3;
     }
     if (plane) IPIC = 4;
-    if (flow) IPIC = IALG(kHepi) > 1 ? 5 : 6;
+    if (flow) IPIC = HEPI() > 1 ? 5 : 6;
 
     write_report(c, pipes, flow, IUREP);
 }

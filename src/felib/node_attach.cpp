@@ -2,6 +2,8 @@
 #include "felib/node_attach.hpp"
 
 #include "core/model_area.hpp"
+#include "core/model_words_ralg.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/units.hpp"
 
 namespace korvid::felib {
@@ -38,14 +40,14 @@ void ATTACH(int32_t ICR, float DMAX) {
             if (d2 < WPY(j)) WPY(j) = d2, WPX(j) = t;
         }
     }
-    const float tol = RALG(10);
+    const float tol = words::TOL();
     for (int32_t j = 1; j <= nd; ++j) {
         if (!(tol * tol < WPY(j) && WPY(j) <= DMAX * DMAX)) continue;
         const float t = WPX(j);
         XND(j) = P[0][0] + A[0] * t + B[0] * t * t;
         YND(j) = P[0][1] + A[1] * t + B[1] * t * t;
         ZND(j) = P[0][2] + A[2] * t + B[2] * t * t;
-        fio::write_fmt(10, "(' Node ',I4,' attached')", j);
+        fio::write_fmt(units::kConsole, "(' Node ',I4,' attached')", j);
     }
 }
 

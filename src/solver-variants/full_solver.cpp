@@ -125,16 +125,16 @@ void choose_result_files(FullVariant v, int32_t mode) {
 }
 
 void range_lines(FullVariant v) {
-    if (RALG(32) <= RALG(33))
+    if (solver::DEMIN() <= solver::DEMAX())
         fio::write_fmt(kLogUnit,
                        is_double(v) ? "(' Axial dispersion De=',E10.3,'-min, ',E10.3,'-max')"
                                     : "(' Axial dispersion  De/D [',E10.3,',',E10.3,']')",
-                       RALG(32), RALG(33));
-    if (RALG(34) <= RALG(35))
+                       solver::DEMIN(), solver::DEMAX());
+    if (solver::PEMIN() <= solver::PEMAX())
         fio::write_fmt(kLogUnit,
                        is_double(v) ? "(' Peclet number Pe=',E10.3,'-min, ',E10.3,'-max')"
                                     : "(' Peclet number Pe [',E10.3,',',E10.3,']')",
-                       RALG(34), RALG(35));
+                       solver::PEMIN(), solver::PEMAX());
 }
 
 int run_full(FullVariant v) {
@@ -155,10 +155,10 @@ int run_full(FullVariant v) {
 
     const int32_t result_mode = solver::read_run_items();
     if (d) {
-        RALG(32) = 1.0E10f;
-        RALG(33) = -1.0E10f;
-        RALG(34) = 1.0E10f;
-        RALG(35) = -1.0E10f;
+        solver::DEMIN() = 1.0E10f;
+        solver::DEMAX() = -1.0E10f;
+        solver::PEMIN() = 1.0E10f;
+        solver::PEMAX() = -1.0E10f;
     }
 
     solver::log_run_start(d ? "KALVEND" : "KALVENP");

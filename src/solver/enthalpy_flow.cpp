@@ -241,12 +241,15 @@ void HPIPE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
         return;
     }
 
-    float K, G, L1, L2, RHO, V, RE, Q, TAUW, PW;
-    PIPHYD(IE, d.X, d.Y, d.Z, d.T, d.P, g.rc, g.mp, g.eg, K, G, L1, L2, RHO, V, RE, Q, TAUW, PW);
+    PipeEnds e{};
+    std::copy_n(d.X, 2, e.X), std::copy_n(d.Y, 2, e.Y), std::copy_n(d.Z, 2, e.Z);
+    std::copy_n(d.T, 2, e.T), std::copy_n(d.P, 2, e.P);
+    e.IRC = g.rc, e.IMP = g.mp, e.IEG = g.eg;
+    const PipeFlow f = PIPHYD(IE, e);
     if (MODE == 0)
-        assemble_flow(1.0f, K, G, L1, L2, RHO, NEQE, ESTIF, ERHS);
+        assemble_flow(1.0f, f, NEQE, ESTIF, ERHS);
     else
-        store_flow_results(IE, g.kind, Q, RE, TAUW, V, PW, false);
+        store_flow_results(IE, g.kind, f, false);
 }
 
 } // namespace korvid::solver

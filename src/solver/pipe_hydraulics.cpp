@@ -70,26 +70,29 @@ float churchill_friction(float re, float rr, float root) {
     return 8.0f * std::pow(std::pow(8.0f / re, 12.0f) + std::pow(a + b, -1.5f), root);
 }
 
-void PIPHYD(int32_t IE, const float X[2], const float Y[2], const float Z[2], const float T[2],
-            const float P[2], int32_t IRC, int32_t IMP, int32_t IEG, float& K, float& G, float& L1,
-            float& L2, float& RHO, float& V, float& REY, float& Q, float& TAUW, float& PW) {
+PipeFlow PIPHYD(int32_t IE, const PipeEnds& in) {
+    PipeFlow out{};
+    const float *X = in.X, *Y = in.Y, *Z = in.Z, *T = in.T, *P = in.P;
+    const int32_t IRC = in.IRC, IMP = in.IMP, IEG = in.IEG;
+    float &K = out.K, &G = out.G, &L1 = out.L1, &L2 = out.L2, &RHO = out.RHO, &V = out.V;
+    float &REY = out.REY, &Q = out.Q, &TAUW = out.TAUW, &PW = out.PW;
     const int32_t kind = egp(IEG, kEgENAME);
     METH = egp(IEG, kEgTYPE);
     L1 = L2 = TAUW = 0;
     const float dx = X[1] - X[0], dy = Y[1] - Y[0], dz = Z[1] - Z[0];
     const float L = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (kind == kPUMP) {
-        PUMPCH(IE, T, P, IRC, IMP, IEG, K, G, RHO, Q);
+        PUMPCH(IE, in, out);
         // A pump moves the fluid through its own cross-section and dissipates nothing.
         const float a = pump_area(IRC, L);
         V = a > 0 ? Q / a : 0.0f;
         REY = 0;
         PW = 0;
-        return;
+        return out;
     }
     if (kind != kPIPE2D && kind != kCSTR && kind != kVALVE) {
         K = G = RHO = V = REY = Q = PW = 0;
-        return;
+        return out;
     }
 
     if (!(L > 0)) {
@@ -244,6 +247,7 @@ void PIPHYD(int32_t IE, const float X[2], const float Y[2], const float Z[2], co
         L1 = (P[0] - pe) * kw;
         L2 = (P[1] - pe) * kw;
     }
+    return out;
 }
 
 void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
@@ -255,7 +259,8 @@ void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     }
     const Groups g = groups_of(IE);
     const int32_t np = std::max(1, egp(g.eg, kEgPIPES));
-    float X[2], Y[2], Z[2], T[2], P[2], cn = 0, cd = 0, ca = 0;
+    PipeEnds e{};
+    float *X = e.X, *Y = e.Y, *Z = e.Z, *T = e.T, *P = e.P, cn = 0, cd = 0, ca = 0;
     int32_t status[2];
     for (int32_t i = 0; i < 2; ++i) {
         const int32_t n = node_of(IE, i + 1);
@@ -275,19 +280,19 @@ void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     CN = cn / 2;
     CD = cd / 2;
     CA = ca / 2;
-    float K, G, L1, L2, RHO, V, REY, Q, TAUW, PW;
-    PIPHYD(IE, X, Y, Z, T, P, g.rc, g.mp, g.eg, K, G, L1, L2, RHO, V, REY, Q, TAUW, PW);
+    e.IRC = g.rc, e.IMP = g.mp, e.IEG = g.eg;
+    const PipeFlow f = PIPHYD(IE, e);
     if (MODE == 0) {
-        assemble_flow(double(np), K, G, L1, L2, RHO, NEQE, ESTIF, ERHS);
+        assemble_flow(double(np), f, NEQE, ESTIF, ERHS);
         for (int32_t i = 0; i < 2; ++i)
             if (status[i] > 0) ERHS[i] = 0;
         return;
     }
-    store_flow_results(IE, g.kind, Q, REY, TAUW, V, PW, true);
+    store_flow_results(IE, g.kind, f, true);
 }
 
-void assemble_flow(double np, double K, double G, double L1, double L2, double RHO, int32_t NEQE,
-                   double* ESTIF, double* ERHS) {
+void assemble_flow(double np, const PipeFlow& f, int32_t NEQE, double* ESTIF, double* ERHS) {
+    const double K = f.K, G = f.G, L1 = f.L1, L2 = f.L2, RHO = f.RHO;
     const double rho = VOLFLOW == 0 ? RHO : 1.0;
     const double k = np * K * rho;
     const ElementMatrix S{ESTIF, NEQE};
@@ -297,11 +302,10 @@ void assemble_flow(double np, double K, double G, double L1, double L2, double R
     ERHS[1] = np * (G - L2) * rho;
 }
 
-void store_flow_results(int32_t ie, int32_t kind, float Q, float REY, float TAUW, float V, float PW,
-                        bool list_velocity) {
-    POWERF = POWERF + PW;
+void store_flow_results(int32_t ie, int32_t kind, const PipeFlow& f, bool list_velocity) {
+    POWERF = POWERF + f.PW;
     const int32_t q[4] = {kQEQ, kQERE, kQETAU, kQEVX};
-    const float v[4] = {Q, REY, TAUW, V};
+    const float v[4] = {f.Q, f.REY, f.TAUW, f.V};
     for (int32_t i = 0; i < 4; ++i) {
         const int32_t c = std::max(epacol(kind, q[i]), 1);
         if (i < 3 || list_velocity) list_column(kind, c);

@@ -13,8 +13,10 @@ namespace korvid::solver {
 using namespace network;
 using core::CURFUN;
 
-void PUMPCH(int32_t IE, const float T[2], const float P[2], int32_t IRC, int32_t IMP, int32_t IEG,
-            float& K, float& G, float& RHO, float& Q) {
+void PUMPCH(int32_t IE, const PipeEnds& in, PipeFlow& out) {
+    const float *T = in.T, *P = in.P;
+    const int32_t IRC = in.IRC, IMP = in.IMP, IEG = in.IEG;
+    float &K = out.K, &G = out.G, &RHO = out.RHO, &Q = out.Q;
     TEMP = (T[0] + T[1]) / 2;
     RHO = mpv(IMP, kMpDENS);
     float dp = P[0] - P[1];

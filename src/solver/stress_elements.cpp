@@ -121,7 +121,7 @@ void frame_section(int32_t ie, bool pipe, Section& s, double& A, double& I) {
 void axial_loads(const Section& s, bool pipe, double A, double temp1, double temp2, double pres1,
                  double pres2, double& a1, double& a2) {
     a1 = a2 = 0.0;
-    if (IALG(23) >= 1) {
+    if (PHASEIT(3) >= 1) {
         a1 = -(temp1 - s.te) * s.alpha * A * s.E;
         a2 = (temp2 - s.te) * s.alpha * A * s.E;
     }
