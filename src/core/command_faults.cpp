@@ -88,9 +88,12 @@ void item_names_nothing(int32_t k, std::string_view what, std::string_view detai
     const std::string_view d(detail);
     const bool taken = d.find(" is taken") != std::string_view::npos ||
                        d.find(" are taken") != std::string_view::npos;
-    const bool outer = std::exchange(g_acted, g_acted || taken);
+    // The line runs as its rules allow: a warning, never a refusal that acted anyway.
+    if (taken) {
+        report_warning(text);
+        return;
+    }
     report_fault(text);
-    g_acted = outer;
 }
 
 void report_warning(std::string_view text) {
