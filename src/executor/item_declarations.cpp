@@ -103,6 +103,17 @@ constexpr ItemRule kRules[] = {
     {"TCPXY", 1, K::Column}, {"TCPXY", 2, K::Column},
     {"TCPXYM", 1, K::Column}, {"TCPXYM", 2, K::Column},
     {"GTF", 1, K::Column}, {"GTL", 1, K::Column},
+    {"NIDENT", 1, K::Choice, 0, 0, 0, "zone", "1-3"},
+    {"NIDENT", 2, K::Count, 1, kDofSlots, 0, "DOF kind"},
+    {"EIDENT", 1, K::Choice, 0, 0, 0, "choice", "1-6"},
+    {"NFPLOT", 1, K::Node}, {"NFPLOT", 2, K::Node},
+    {"NFPLOT", 4, K::Count, 1, kDofSlots, 0, "DOF kind"},
+    {"PFPLOT", 1, K::Choice, 0, 0, 0, "zone", "1-3"},
+    {"PFPLOT", 2, K::Count, 1, kDofSlots, 0, "DOF kind"},
+    {"PFPLOT", 3, K::Choice, 0, 0, 0, "size", "0-3"},
+    {"GFCR", 1, K::Curve}, {"GFCR", 2, K::Function},
+    {"GD3", 1, K::Surface}, {"GD3", 2, K::Function},
+    {"DETFUN", 1, K::Function},
     // (in a command file the body says it)
     {"PT", 1, K::Count, 1, kMaxPoints, kTypedOnly, "point", {}, "nothing is made"},
 };
