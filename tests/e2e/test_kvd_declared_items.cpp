@@ -206,6 +206,16 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
         out.push_back({"PARFIT 1," + std::to_string(-pick(1, 9)), "out of range"});
         out.push_back({"PARFIT 1,1," + number(1 + double(pick(1, 400)) / 100), "out of range"});
     }
+    // Every command of the executor whose first item is a value, given a name that is none.
+    for (int32_t b = 0; b < ex::kBodies; ++b) {
+        const auto body = ex::Body(b);
+        if ((ex::items_read_by_body(body) & 1) != 0 || body == ex::Body::IF ||
+            body == ex::Body::ELSEI)
+            continue;
+        for (int d = 0; d < draws; ++d)
+            out.push_back({std::string(ex::body_name(body)) + " " + name(), "no value, any command",
+                           false, false, true});
+    }
     // Every command before what it needs.
     for (const ex::Prerequisite& p : ex::prerequisites()) {
         std::string l(p.command);
@@ -266,7 +276,7 @@ class KvdCampaign : public KvdDeclared, public ::testing::WithParamInterface<int
 
 std::vector<Wrong> shard(int s) {
     std::mt19937 rng(5800 + s);
-    std::vector<Wrong> all = campaign(rng, 13), out;
+    std::vector<Wrong> all = campaign(rng, 14), out;
     std::map<std::string, int> command;
     for (Wrong& w : all) {
         const std::string key = w.line.substr(0, w.line.find(' '));
