@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace korvid::executor {
 
@@ -381,24 +383,39 @@ int32_t items_per_parameter(std::string_view command) {
     return command == "PARSET" ? 1 : command == "PARFIT" ? 3 : 0;
 }
 
-bool is_declared(std::string_view command) {
-    return std::any_of(std::begin(kRules), std::end(kRules),
-                       [&](const ItemRule& r) { return r.command == command; }) ||
-           std::any_of(std::begin(kNeeds), std::end(kNeeds),
-                       [&](const Prerequisite& p) { return p.command == command; }) ||
-           command == "TCFFT" || command == "PARFIT" ||
-           std::find(std::begin(kValuesOrTexts), std::end(kValuesOrTexts), command) !=
-               std::end(kValuesOrTexts) ||
-           std::find(std::begin(kNamedByBody), std::end(kNamedByBody), command) !=
-               std::end(kNamedByBody);
+namespace {
+
+// The declaration by command, made once: a command line asks for its rows at every pass of a
+// loop, and most commands have none.
+struct Declared {
+    std::vector<const ItemRule*> rules;
+    std::vector<const Prerequisite*> needs;
+};
+const std::unordered_map<std::string_view, Declared>& by_command() {
+    static const std::unordered_map<std::string_view, Declared> index = [] {
+        std::unordered_map<std::string_view, Declared> m;
+        for (const ItemRule& r : kRules) m[r.command].rules.push_back(&r);
+        for (const Prerequisite& p : kNeeds) m[p.command].needs.push_back(&p);
+        for (std::string_view c : {std::string_view("TCFFT"), std::string_view("PARFIT")}) m[c];
+        for (std::string_view c : kValuesOrTexts) m[c];
+        for (std::string_view c : kNamedByBody) m[c];
+        return m;
+    }();
+    return index;
 }
 
+} // namespace
+
+bool is_declared(std::string_view command) { return by_command().count(command) != 0; }
+
 bool refuse_declared(std::string_view command, bool typed) {
-    for (const Prerequisite& p : kNeeds)
-        if (p.command == command && !needs_met(p)) return true;
+    const auto found = by_command().find(command);
+    if (found == by_command().end()) return false;
+    for (const Prerequisite* p : found->second.needs)
+        if (!needs_met(*p)) return true;
     bool ok = true;
-    for (const ItemRule& r : kRules) {
-        if (r.command != command) continue;
+    for (const ItemRule* rule : found->second.rules) {
+        const ItemRule& r = *rule;
         const bool given = r.item <= items_given() && !(typed && typed_text(r.item).empty());
         if (!given && (typed || !(r.flags & kRequired))) continue;
         if ((r.flags & kTypedOnly) && !typed) continue;
