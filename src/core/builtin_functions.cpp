@@ -56,6 +56,15 @@ float not_linked(int32_t f) {
 
 // DOF() and EPA() find the element of a point through the boxing grid. Without it their value
 // is 0, which reads like a result: the reason goes where the user and a batch look.
+void say_unboxed(int32_t f) {
+    const float dx = getr(BOXGRID.word(3)), dy = getr(BOXGRID.word(7)), dz = getr(BOXGRID.word(11));
+    if (dx > 0.0f && dy > 0.0f && dz > 0.0f) return;
+    report_fault(std::string(" ERROR: ") + kFunctionNames[f] +
+                 "() needs the model boxed: run BOX first (box sizes" +
+                 fio::fmt("(' DX=',E10.3,' DY=',E10.3,' DZ=',E10.3)", dx, dy, dz) +
+                 "); its value is 0");
+}
+
 // A boxed model whose boxes give no element for the point (outside the mesh, in a hole): the
 // value is the lookup's, 0, and the point is said.
 void say_no_element(int32_t f, float x, float y, float z, int32_t element) {
@@ -65,15 +74,6 @@ void say_no_element(int32_t f, float x, float y, float z, int32_t element) {
     report_warning(std::string(" WARNING: ") + kFunctionNames[f] + "() has no value at the point" +
                    fio::fmt("(3(1X,ES11.4))", x, y, z) +
                    ": no element of the mesh holds it; its value is 0");
-}
-
-void say_unboxed(int32_t f) {
-    const float dx = getr(BOXGRID.word(3)), dy = getr(BOXGRID.word(7)), dz = getr(BOXGRID.word(11));
-    if (dx > 0.0f && dy > 0.0f && dz > 0.0f) return;
-    report_fault(std::string(" ERROR: ") + kFunctionNames[f] +
-                 "() needs the model boxed: run BOX first (box sizes" +
-                 fio::fmt("(' DX=',E10.3,' DY=',E10.3,' DZ=',E10.3)", dx, dy, dz) +
-                 "); its value is 0");
 }
 
 float erf_fit(float x) {

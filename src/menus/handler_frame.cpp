@@ -3,8 +3,8 @@
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
-#include "core/model_area.hpp"
 #include "cmdline/setup_file.hpp"
+#include "core/model_area.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
 #include "executor/plot_requests.hpp"
