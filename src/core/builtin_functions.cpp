@@ -65,6 +65,17 @@ void say_unboxed(int32_t f) {
                  "); its value is 0");
 }
 
+// A boxed model whose boxes give no element for the point (outside the mesh, in a hole): the
+// value is the lookup's, 0, and the point is said.
+void say_no_element(int32_t f, float x, float y, float z, int32_t element) {
+    if (element > 0) return;
+    const float dx = getr(BOXGRID.word(3)), dy = getr(BOXGRID.word(7)), dz = getr(BOXGRID.word(11));
+    if (!(dx > 0.0f && dy > 0.0f && dz > 0.0f)) return;
+    report_warning(std::string(" WARNING: ") + kFunctionNames[f] + "() has no value at the point" +
+                   fio::fmt("(3(1X,ES11.4))", x, y, z) +
+                   ": no element of the mesh holds it; its value is 0");
+}
+
 float erf_fit(float x) {
     float z = std::fabs(x);
     float t = 1.0f / (1.0f + 0.5f * z);
@@ -219,6 +230,7 @@ float TFUW(int32_t f, const float* args, int32_t n) {
         if (without_value(f, g_box_failure) || without_value(f, g_solve_failure)) return 0.0f;
         s.DOFINT(k, set, a[2], a[3], a[4], element, v);
         say_unboxed(f);
+        say_no_element(f, a[2], a[3], a[4], element);
         return v;
     }
     case 13:
@@ -227,6 +239,7 @@ float TFUW(int32_t f, const float* args, int32_t n) {
         if (without_value(f, g_box_failure)) return 0.0f;
         s.EPAINT(k, a[1], a[2], a[3], element, v);
         say_unboxed(f);
+        say_no_element(f, a[1], a[2], a[3], element);
         return v;
     case 14:
         if (k < 1 || k > 10) return 0.0f;

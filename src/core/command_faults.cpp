@@ -27,8 +27,6 @@ constexpr size_t kShownExpression = 60;
 PlaceSource g_place = nullptr;
 bool g_stderr = false;
 int32_t g_faults = 0, g_warnings = 0, g_programs = 0, g_refusals = 0, g_program_failures = 0;
-// Set while the fault said is of an item taken as another one (see refusals_said).
-bool g_acted = false;
 std::set<std::string> g_said; // texts said during the current command line
 
 // The text has not been said yet during the current command line.
@@ -72,7 +70,7 @@ void set_faults_to_standard_error(bool on) { g_stderr = on; }
 
 void report_fault(std::string_view text, std::string_view after_place) {
     ++g_faults;
-    if (!g_acted) ++g_refusals;
+    ++g_refusals;
     if (!first_said(text)) return;
     say(kMsgError, text, after_place);
 }
@@ -88,9 +86,12 @@ void item_names_nothing(int32_t k, std::string_view what, std::string_view detai
     const std::string_view d(detail);
     const bool taken = d.find(" is taken") != std::string_view::npos ||
                        d.find(" are taken") != std::string_view::npos;
-    const bool outer = std::exchange(g_acted, g_acted || taken);
+    // The line runs as its rules allow: a warning, never a refusal that acted anyway.
+    if (taken) {
+        report_warning(text);
+        return;
+    }
     report_fault(text);
-    g_acted = outer;
 }
 
 void report_warning(std::string_view text) {

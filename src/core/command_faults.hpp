@@ -95,9 +95,9 @@ int32_t programs_failed();
 
 // The faults said in this session.
 int32_t fault_count();
-// The faults said in this session after which the command did not act: all but those of an item
-// the command took another entity in place of, as its rules say (" ...; point 4 is taken"). A
-// line that said one did not run, and the session file does not keep it.
+// The faults said in this session after which the command did not act (an item the command
+// takes another entity in place of, as its rules say — " ...; point 4 is taken" — is a warning,
+// not a fault). A line that said one did not run, and the session file does not keep it.
 int32_t refusals_said();
 
 // Lines that a program kvd started wrote as warnings (see program_warning_lines): counted with

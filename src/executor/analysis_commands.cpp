@@ -94,9 +94,12 @@ void actset(std::string_view, int32_t) {
 // A number above the table writes no group: the last group is no stand-in for another one,
 // whose parameters it would lose.
 void egroup_body(std::string_view, int32_t) {
-    IEGACT = std::min(kMaxEGroups, item_int(1));
-    ProposedKind = item_int(2);
-    const int32_t g = IEGACT, k = ProposedKind;
+    const int32_t g = std::min(kMaxEGroups, item_int(1)), k = item_int(2);
+    // A refused line leaves the current group and kind as they were.
+    if (element_kind(k) && g >= 1 && item_int(1) <= kMaxEGroups) {
+        IEGACT = g;
+        ProposedKind = k;
+    }
     if (!element_kind(k) || g < 1) {
         fio::write_line(kConsoleUnit, " ERROR in element group parameter");
         names_group(1, item_int(1), kMaxEGroups, "E-group");

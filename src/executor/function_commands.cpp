@@ -171,8 +171,14 @@ void intgsf(std::string_view, int32_t) {
 }
 
 void intgel(std::string_view, int32_t) {
-    if (geometry::names_in_range(1, item_int(1), 1, kDofSlots, "DOF kind") && LPU(item_int(1)) < 0)
-        core::item_names_nothing(1, "DOF kind of the analysis", "use command ANALYSIS");
+    // A DOF kind that names nothing integrates nothing: no integral is said or kept.
+    if (!geometry::names_in_range(1, item_int(1), 1, kDofSlots, "DOF kind", "nothing is computed"))
+        return;
+    if (LPU(item_int(1)) < 0) {
+        core::item_names_nothing(1, "DOF kind of the analysis",
+                                 "use command ANALYSIS; nothing is computed");
+        return;
+    }
     float result = INTEGRAL;
     // The integral's own refusals, said where a batch is read, with what the model has; the
     // integral is then 0.

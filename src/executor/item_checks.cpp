@@ -10,6 +10,7 @@
 #include "executor/file_names.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/item_counts.hpp"
+#include "executor/item_declarations.hpp"
 #include "executor/line_faults.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
@@ -47,13 +48,14 @@ int32_t items_given() { return std::clamp<int32_t>(ItemCount, 0, kMaxItems); }
 
 // ---- what a command needs first ---------------------------------------------------------
 
-// Values of nodes (conditions, initial values) need the nodes; what is computed over the
-// elements (a detector's view) needs the elements too.
-bool has_mesh(bool elements, std::string_view done_instead) {
-    if (ND > 0 && (!elements || NE > 0)) return true;
-    const std::string has = ND <= 0 ? "no nodes" : "no elements";
-    report_fault(" " + keyword() + ": the model has " + has +
-                 ": mesh it first (MCR, MSF, MVL, E or READ); " + std::string(done_instead));
+// A control line acts on its label or condition: without one it would jump nowhere or skip
+// every later line.
+bool control_line_has_items() {
+    if (items_given() >= 1 && !item_text(1).empty()) return true;
+    const std::string_view key = Keyword.view();
+    const bool condition = key.substr(0, 3) == "#IF" || key.substr(0, 6) == "#ELSEI";
+    report_fault(" " + keyword() + ": the line names no " +
+                     std::string(condition ? "condition" : "label") + "; nothing is done");
     return false;
 }
 
@@ -195,8 +197,13 @@ std::string_view keyword_as_compared() {
 // Items the command does not use are left as they are, and said once for the line.
 void say_items_ignored(Body body) {
     const ItemsUsed* count = items_used_by(body, keyword_as_compared());
-    if (count == nullptr) return;
-    const int32_t used = count->used(item_int(count->counting), kMaxItems), given = items_given();
+    const int32_t per = items_per_parameter(body_name(body));
+    if (count == nullptr && per == 0) return;
+    // The parameters of the compartment model tell the items of the commands that set them.
+    const int32_t parameters = std::clamp<int32_t>(rtd::NP, 0, rtd::kMaxParameters);
+    if (count == nullptr && parameters == 0) return;
+    const int32_t used = count ? count->used(item_int(count->counting), kMaxItems) : per * parameters,
+                  given = items_given();
     if (used < 0 || given <= used) return;
     const std::string from = std::to_string(used + 1), to = std::to_string(given);
     report_warning(
@@ -215,15 +222,6 @@ bool refuse_before_body(Body body) {
         break;
     case Body::MOP:
         ok = file_to_read(1);
-        break;
-    case Body::NFCR:
-    case Body::NFCT:
-    case Body::NFSF:
-    case Body::INITIA:
-        ok = has_mesh(false, "nothing is set");
-        break;
-    case Body::DETDOF:
-        ok = has_mesh(true, "no program is started");
         break;
     case Body::CTN:
         ok = names_nodes(3, pair_count(), 2, "nothing is loaded");
@@ -264,12 +262,6 @@ bool refuse_before_body(Body body) {
         ok = geometry::names_in_range(1, item_int(1), 1, kMaxVolumes, "volume", "nothing is made") &
              name_each({2, 3}, surfaces(), "surface", "nothing is made");
         break;
-    case Body::INTGCR:
-        ok = name_each({1}, curves(), "curve", "");
-        break;
-    case Body::INTGSF:
-        ok = name_each({1}, surfaces(), "surface", "");
-        break;
     case Body::WRITE:
         // The problem takes its new name only from a line that writes.
         ok = geometry::names_in_range(1, item_int(1), 1, 7, "file kind", "nothing is written");
@@ -277,12 +269,37 @@ bool refuse_before_body(Body body) {
     case Body::TCFR:
         ok = expression_reads(3);
         break;
+    case Body::GOTO:
+    case Body::LABEL:
+    case Body::LOOP:
+    case Body::IF:
+    case Body::ELSEI:
+        ok = control_line_has_items();
+        break;
     default:
         break;
     }
-    if (!ok || refuse_items_naming_nothing(body)) return true;
+    // The declared items and needs of every command (and of a keyword of its own, where the
+    // keywords of one body take different items).
+    ok = !refuse_declared(declared_name(body)) && ok;
+    if (ok) {
+        const std::string own(trim_right(keyword_as_compared()));
+        if (own != declared_name(body) && is_declared(own)) ok = !refuse_declared(own);
+    }
+    if (!ok) return true;
     say_items_ignored(body);
     return false;
+}
+
+bool refuse_typed_items(std::string_view group) {
+    const KeywordEntry* e = find_keyword(Keyword.view());
+    const std::string_view name = e ? declared_name(e->body) : group;
+    // A file to read is looked for before anything asks for more.
+    if (e && e->body == Body::MOP && items_given() >= 1 && !file_to_read(1)) return true;
+    if (e && e->body == Body::OPEN && items_given() >= 2 && !open_line()) return true;
+    if (refuse_declared(name, true)) return true;
+    const std::string own(e ? trim_right(e->literal) : std::string_view());
+    return e && own != name && is_declared(own) && refuse_declared(own, true);
 }
 
 } // namespace korvid::executor

@@ -13,4 +13,10 @@ namespace korvid::executor {
 // has been said) and the line must not run. A line that passes has its unused items said.
 bool refuse_before_body(Body body);
 
+// A line typed at kvd's prompt, checked before its command draws, picks or asks for what was
+// left out: the items typed (only those) against the declaration of its command (the
+// executor's keyword, else `group`, the first form of its group of kvd's loop) and what the
+// command needs first. True when one failed: it has been said, and the person types again.
+bool refuse_typed_items(std::string_view group);
+
 } // namespace korvid::executor

@@ -39,6 +39,8 @@ constexpr std::array kCounts = {
     told(B::E, 1, 1, 1), fixed(B::MVL, 11), fixed(B::PPT, 3), fixed(B::MCR, 7),
     fixed(B::MCR2, 10), fixed(B::MCR4, 4), fixed(B::ATTACH, 2), fixed(B::NMERGS, 6),
     fixed(B::ERMOD, 6), fixed(B::ERMEL, 4), fixed(B::ERMSF, 4),
+    // groups and their constants
+    fixed(B::ACTSET, 2), fixed(B::RCROSS, 3),
     // conditions, initial values, loads
     fixed(B::NFCR, 6), fixed(B::NFCT, 4), fixed(B::NFSF, 11), fixed(B::NF, 4),
     fixed(B::NFPT, 4), fixed(B::INITIA, 2), fixed(B::MOFE, 2),
@@ -52,7 +54,7 @@ constexpr std::array kCounts = {
     fixed(B::RMODEL, 1), fixed(B::METHOD, 4), fixed(B::CONVOL, 4),
     told(B::PARDEF, 1, 1, 1), fixed(B::CRITER, 1),
     // columns of the MOP
-    fixed(B::TCLEAR, 2), fixed(B::TCSUB, 3), fixed(B::TMAX, 1), fixed(B::TCINT, 2),
+    fixed(B::TCLEAR, 2), fixed(B::COPYTO, 2), fixed(B::TCSUB, 3), fixed(B::TMAX, 1), fixed(B::TCINT, 2),
     fixed(B::IDMSER, 3), fixed(B::PASERI, 6), fixed(B::TRCOR, 5), fixed(B::TCRND, 4),
     fixed(B::TCDEC, 3), fixed(B::TCLIP, 1), fixed(B::TCZERI, 2), fixed(B::TCYSHF, "TCOSHF", 4),
     fixed(B::TCEND, 2), fixed(B::SCALE, 6),

@@ -8,6 +8,7 @@
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
 #include "executor/geometric_model.hpp"
+#include "executor/item_declarations.hpp"
 #include "rtd/mop.hpp"
 
 #include <algorithm>
@@ -228,48 +229,15 @@ bool refuse_unread_items(Body body) {
 }
 
 uint64_t items_naming_columns(Body body) {
-    switch (body) {
-    case Body::MOMENT:
-    case Body::FMOM:
-    case Body::IDMSER:
-    case Body::PASERI:
-    case Body::TCLIP:
-    case Body::TCZERI:
-    case Body::TCSET:
-    case Body::TCINP:
-        return item(1);
-    case Body::COPYTO:
-    case Body::NORM:
-    case Body::SMOOTH:
-    case Body::TCINT:
-    case Body::TAIL:
-    case Body::TCBGR:
-    case Body::TRCOR:
-    case Body::TCRND:
-    case Body::TCDEC:
-    case Body::TCYSHF:
-        return item(1) | item(2);
-    case Body::TCSUB:
-    case Body::TCJOIN:
-        return item(1) | item(2) | item(3);
-    case Body::TCFFT:
-        return item(2) | item(3);
-    default:
-        return 0;
-    }
+    uint64_t columns = 0;
+    for (const ItemRule& r : item_rules())
+        if (r.command == body_name(body) && r.kind == ItemKind::Column && (r.flags & kRequired))
+            columns |= item(r.item);
+    return columns;
 }
 
-bool refuse_items_naming_nothing(Body body) {
-    const uint64_t columns = items_naming_columns(body);
-    if (columns == 0) return false;
-    bool named = true;
-    for (int32_t k = 1; k <= kMaxItems; ++k)
-        if (columns & item(k))
-            named = geometry::names_in_range(k, ItemInt(k), 1, rtd::kMopColumns, "column",
-                                             "nothing is done") &&
-                    named;
-    return !named;
-}
+// The columns are declared with the command's other items (see item_declarations.hpp).
+bool refuse_items_naming_nothing(Body) { return false; }
 
 uint64_t items_read_by_body(Body body) {
     switch (body) {

@@ -93,6 +93,9 @@ class KeptLines final : public fio::TextSink {
 
 // Items 1-4 (start time, steps, time step, append mode) reach the solver inside the model file.
 void solve(std::string_view, int32_t) {
+    // The iteration counts are the model's only once the check lets the solve run.
+    int32_t counts_before[7];
+    for (int32_t i = 5; i <= 11; ++i) counts_before[i - 5] = IALG(16 + i);
     for (int32_t i = 5; i <= 11; ++i) IALG(16 + i) = I(i);
     int32_t error = 0, picture = 0;
     // The check's errors go to the console, and to the listing beside its report, where a
@@ -111,6 +114,7 @@ void solve(std::string_view, int32_t) {
     request_plot("OBR", picture);
     const std::string keyword(cmdline::trim_right(Keyword.view()));
     if (error != 0) {
+        for (int32_t i = 5; i <= 11; ++i) IALG(16 + i) = counts_before[i - 5];
         // The list-directed form of the refusal: one blank before it. No program started.
         core::report_fault(" Unable execute KALVEN due to error identified by CHECK routine");
         cmdline::count_refused_run();

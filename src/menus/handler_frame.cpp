@@ -3,7 +3,10 @@
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
+#include "cmdline/setup_file.hpp"
 #include "core/model_area.hpp"
+#include "executor/keyword_table.hpp"
+#include "executor/line_faults.hpp"
 #include "executor/plot_requests.hpp"
 #include "menus/handler_state.hpp"
 #include "platform/fio/units.hpp"
@@ -170,6 +173,12 @@ int32_t first_default(const PromptedCommand& c, const HandlerMemory& m) {
 }
 
 void run_prompted(const PromptedCommand& c, HandlerMemory& m) {
+    // A prompt whose answers no command would take is not asked: the word is said at once.
+    const std::string_view command = c.journal();
+    if (executor::find_keyword(command) == nullptr && cmdline::find_external_command(command) == 0) {
+        executor::refuse_unread_line(command);
+        return;
+    }
     for (const Hint& h : c.hints)
         if (hint_holds(h)) frame_services().message(4, h.text);
     if (c.no_prompt) {

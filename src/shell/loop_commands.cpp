@@ -9,6 +9,7 @@
 #include "cmdline/setup_file.hpp"
 #include "core/command_faults.hpp"
 #include "core/model_area.hpp"
+#include "executor/item_checks.hpp"
 #include "executor/line_faults.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
@@ -121,11 +122,18 @@ void locate_variable() {
 // replay sets the same value without asking.
 PassEnd set_variable() {
     const std::string name = item(1);
+    const size_t b = name.find_first_not_of(' ');
+    // A line that names no variable sets nothing, as in a command file.
+    if (b == std::string::npos) {
+        report_fault(" " + keyword() + ": the line names no variable; nothing is set");
+        return PassEnd::NextPass;
+    }
     fio::write_text(cmdline::kConsoleUnit, " Specify value " + name + "=      ");
     int32_t p = 1, t = 0;
     cmdline::LOVARI(cmdline::CurrentCode.code, cmdline::CurrentCode.length, p, t);
     if (t <= 0 || !valid_word(p)) {
         fio::write_line(cmdline::kConsoleUnit, "");
+        item_names_nothing(1, "variable", "nothing is set");
         return PassEnd::NextPass;
     }
     std::array<char, 20> answer;
@@ -247,6 +255,8 @@ PassEnd loop_action(const DispatchGroup& g, LoopState& s) {
 // A handler's keyword. Until its handler exists, the typed line is recorded and executed as
 // typed, and the console says so the first time.
 void handler_road(const DispatchGroup& g, LoopState& s) {
+    // What was typed is checked before the command draws, picks or asks for more.
+    if (!g.forms.empty() && executor::refuse_typed_items(g.forms.front())) return;
     if (run_handler(g, s.work_flag)) return;
     static std::set<int32_t> told;
     const bool first = told.insert(g.id).second;

@@ -124,8 +124,10 @@ TEST_F(CommandFiles, BlankLinesCommentsAndErrors) {
     executor::set_body(executor::Body::SOLVE, nullptr);
     EXPECT_EQ(run("SOLVE 1\nPT 2\n"), Lines{"PT 2"});
     EXPECT_TRUE(console->has(" SOLVE  not defined"));
-    // Control lines without their condition or label: the condition is 0, the label blank.
-    EXPECT_EQ(run("#IF ;\nPT 2\n#ENDIF\n#LABEL\n#LOOP\nPT 1\n"), Lines{"PT 1"});
+    // Control lines without their condition or label are refused: they skip and jump nowhere.
+    EXPECT_EQ(run("#IF ;\nPT 2\n#ENDIF\n#LABEL\n#LOOP\nPT 1\n"), (Lines{"PT 2", "PT 1"}));
+    EXPECT_TRUE(console->has(" #IF: the line names no condition; nothing is done"));
+    EXPECT_TRUE(console->has(" #LABEL: the line names no label; nothing is done"));
     // Labels of more than 4 characters are reported, never confused with a shorter one.
     EXPECT_EQ(run("#LOOP LOOP1 3\nPT 1\n#LABEL LOOP1\n"), Lines{"PT 1"});
     EXPECT_TRUE(console->has(" MISSING LABEL LOOP1"));

@@ -121,6 +121,10 @@ TEST_F(DofAtPoints, EveryNodeOfTheRingHasItsValue) {
     ASSERT_EQ(kvd("RING", ring.str() + check), 0) << text("kvd.log");
     EXPECT_EQ(shown("RING.DBG", "N"), 0.0);
     EXPECT_EQ(shown("RING.DBG", "H"), 0.0);
+    // The point in the hole is said with its coordinates.
+    EXPECT_TRUE(contains("RING.DBG", " WARNING: DOF() has no value at the point  3.0000E-02  "
+                                     "3.0000E-02  0.0000E+00: no element of the mesh holds it"))
+        << text("RING.DBG");
 }
 
 using FinRoad = KvdRoad;

@@ -168,7 +168,7 @@ TEST_F(Batch, EachLineThatDidNotDoWhatItSaysIsSaidCountedAndFailsTheBatch) {
              place(at),
          0, kShowModel, kSquareShown, ""},
         {"INTGEL beyond the last element",
-         "INTGEL 1,3,1,NE+1,1\n",
+         "INTGEL 1,0,1,NE+1,1\n",
          1,
          " INTGEL ERROR - WRONG INDEX OF ELEMENT: items 3 and 4 (1, 5); the model has elements "
          "1 to 4" +

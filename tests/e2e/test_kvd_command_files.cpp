@@ -22,13 +22,11 @@ using namespace korvid::e2e;
 
 // A batch that loops, branches, jumps, builds a model and stops at a "Q*" line, and the values
 // it must give: N = 5 passes, S = 1 + 4 + 9 + 16 + 25 = 55, K = 2 (50 < S <= 100), five nodes.
-// Control lines without their condition or label are no fault.
 const std::string kBatch = "C* loops, branches and a jump\n"
                            "N:=0\nS:=0\n"
                            "#LOOP SUM 5\nN:=N+1\nS:=S+N**2\nND N,S/10\n#LABEL SUM\n"
                            "#IF S>100\nK:=1\n#ELSEIF S>50\nK:=2\n#ELSE\nK:=3\n#ENDIF\n"
                            "#GOTO END\nK:=99\n#LABEL END\n"
-                           "#IF ;\n#ENDIF\n#LABEL\n#LOOP\n"
                            "\n"
                            "DISP N,S,K,ND\n"
                            "Q* the rest is not read\nK:=77\n";
@@ -53,7 +51,7 @@ TEST_F(Kvd, SessionFileOfABatchRunsAgainToTheSameValues) {
                                 "C* loops, branches and a jump\nN:=0\nS:=0\nC* #LOOP SUM 5\n" +
                                 pass + pass + pass + pass + pass +
                                 "C* #IF S>100\nC* #ELSEIF S>50\nK:=2\nC* #ELSE\nC* #ENDIF\n"
-                                "C* #GOTO END\nC* #IF ;\nC* #ENDIF\nC* #LABEL\nC* #LOOP\n"
+                                "C* #GOTO END\n"
                                 "C*\nDISP N,S,K,ND\nC* Q* the rest is not read\nC* K:=77\n";
     ASSERT_EQ(text("P.SES"), journal);
 

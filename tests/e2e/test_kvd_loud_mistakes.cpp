@@ -95,11 +95,12 @@ TEST_F(Kvd, ItemsThatNameNothingAreSaidWithTheirLineAndFailTheBatch) {
     }
 }
 
-// Where the command keeps doing what it always did, it now says so: a point beyond the model
-// is the last point, an analysis kind beyond 4 is FLUENT (CN its only DOF kind).
+// Where the command keeps doing what it always did, it now says so as a warning (the line
+// runs, and the batch does not fail on it): a point beyond the model is the last point, an
+// analysis kind beyond 4 is FLUENT (CN its only DOF kind).
 TEST_F(Kvd, ItemsTakenInsteadOfWhatTheyNameAreSaid) {
     put("run.cmd", kSquare + "SF4PT 2,1,2,3,99\nANALYS 7\nI:=LPU(1)\nDISP I,NSF\n");
-    EXPECT_EQ(exit_status(kvd("P run.cmd")), 1) << text("kvd.log");
+    EXPECT_EQ(exit_status(kvd("P run.cmd")), 0) << text("kvd.log");
     const std::vector<std::string> listing = lines("P.DBG");
     EXPECT_TRUE(holds(listing, " SF4PT: item 5 (99) names no point; the model has points 1 to 4: "
                                "point 4 is taken (line 9 of run.cmd)"))

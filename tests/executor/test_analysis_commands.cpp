@@ -83,11 +83,11 @@ TEST_F(GroupCommands, ElementGroups) {
     for (int32_t j = 2; j <= NEGK(k); ++j) EXPECT_EQ(EGTAB(2, LEGK(k, j)), j + 1) << j;
     EXPECT_EQ(console->lines.back(), text(" E-group has been defined for elements ", kind_name(k)));
     // A group above the table names no group: it is said, and no group is written (the last
-    // group is no stand-in for it); the active group is stored before the check.
+    // group is no stand-in for it); the active group stays as it was.
     const Ints before = {NEG(), EGTAB(7, 1), EGTAB(8, 1)};
     run({text("EG 20,", k)});
     EXPECT_EQ((Ints{NEG(), EGTAB(7, 1), EGTAB(8, 1)}), before);
-    EXPECT_EQ(IEGACT(), 8);
+    EXPECT_EQ(IEGACT(), 2);
     EXPECT_EQ(console->lines.back(),
               " EG: item 1 (20) names no E-group; E-groups are 1 to 8: nothing is defined");
     // A kind that uses its name only.
@@ -97,14 +97,14 @@ TEST_F(GroupCommands, ElementGroups) {
         EXPECT_EQ(EGTAB(3, 1), k1);
         EXPECT_EQ((Ints{EGTAB(3, 2), EGTAB(3, 3)}), old);
     }
-    // A kind outside 1..19: the message and the item said, with the active group and kind
-    // already stored.
+    // A kind outside 1..19: the message and the item said; the active group and kind stay.
     const int32_t groups = NEG();
+    const Ints active = {IEGACT(), ProposedKind()};
     run({"EGROUP 3,20,1"});
     EXPECT_EQ(last_lines(2), (Lines{" ERROR in element group parameter",
                                     " EGROUP: item 2 (20) names no element kind; element kinds "
                                     "are 1 to 19: nothing is defined"}));
-    EXPECT_EQ((Ints{IEGACT(), ProposedKind(), NEG()}), (Ints{3, 20, groups}));
+    EXPECT_EQ((Ints{IEGACT(), ProposedKind(), NEG()}), (Ints{active[0], active[1], groups}));
     run({"EGROUP 0,1"});
     EXPECT_EQ(last_lines(2), (Lines{" ERROR in element group parameter",
                                     " EGROUP: item 1 (0) names no E-group; E-groups are 1 to 8: "

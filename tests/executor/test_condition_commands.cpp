@@ -146,7 +146,7 @@ TEST_F(Conditions, InitiaFromAFunctionAndFromTheFixedValues) {
     EXPECT_EQ(initial(1, 3), 30.0f) << "function -2 of TEMP 5 times the input value 3";
     run("INI 1,0");
     EXPECT_EQ((std::vector<float>{initial(1, 1), initial(1, 2)}), (std::vector<float>{0, 20}));
-    for (const char* line : {"INITIA 1,106", "INITIA 1,-11", "INITIA 0,1", "INITIA 31,1"}) {
+    for (const char* line : {"INITIA 1,106", "INITIA 1,-11", "INITIA 0,4", "INITIA 31,4"}) {
         TIME = 7.0f;
         run(line);
         EXPECT_EQ(TIME(), 7.0f) << line;

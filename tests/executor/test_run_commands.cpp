@@ -69,12 +69,14 @@ TEST_F(RunCommands, SolveRefusedByTheCheckStartsNothing) {
     bar();
     IEGE(1) = 9; // no such group
     MenuMode = 3;
+    // The refused line leaves the iteration counts of the phases as they were.
+    for (int32_t p = 1; p <= 7; ++p) IALG(20 + p) = 10 + p;
     for (const char* line : {"SOLVE 0,1,1,0,1,2,3,4,5,6,7", "DSOLVE 0,1,1,0,1,2,3,4,5,6,7"}) {
         console->lines.clear();
         exec(line);
         EXPECT_EQ(console->lines.back(),
                   " Unable execute KALVEN due to error identified by CHECK routine");
-        for (int32_t p = 1; p <= 7; ++p) EXPECT_EQ(IALG(20 + p), p) << line;
+        for (int32_t p = 1; p <= 7; ++p) EXPECT_EQ(IALG(20 + p), 10 + p) << line;
     }
     EXPECT_FALSE(exists("ran.txt"));
     EXPECT_EQ(MenuMode(), 3);
@@ -111,7 +113,10 @@ TEST_F(RunCommands, TclearZeroesColumnsWithinTheRows) {
     EXPECT_EQ(MOP(4, 2), 7.0f) << "only rows 1..NTC";
     EXPECT_EQ(MOP(1, 3), 7.0f);
     EXPECT_EQ(QTC(2), 3);
-    exec("TCLEAR -5,99"); // columns beyond the matrix are passed over
+    // Columns beyond the matrix name nothing: the line is refused and clears nothing.
+    exec("TCLEAR -5,99");
+    EXPECT_EQ(MOP(3, 3), 7.0f);
+    exec("TCLEAR 1,10");
     for (int32_t c = 1; c <= 10; ++c) EXPECT_EQ(MOP(3, c), 0.0f);
     EXPECT_EQ(NTC(), 3);
 }
@@ -153,12 +158,11 @@ TEST_F(RunCommands, TrussSearchKeepsTheBestTrial) {
     EXPECT_NE(listing->lines[0].find("Trial:"), std::string::npos);
     EXPECT_EQ(listing->lines[1].substr(0, 22), " Trial:      1 Energy=");
     EXPECT_TRUE(plotted("DEFPLOT 2 3"));
-    // No trial still draws.
+    // No trial is no search: the line is refused and draws nothing.
     plots().clear();
     listing->lines.clear();
     exec("TRUSS 0,0.1");
-    EXPECT_TRUE(listing->lines.empty());
-    EXPECT_TRUE(plotted("DEFPLOT 2 3"));
+    EXPECT_FALSE(plotted("DEFPLOT 2 3"));
 }
 
 TEST_F(RunCommands, BoxRunsTheBoxingProgramAndListsTheGrid) {

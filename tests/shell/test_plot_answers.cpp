@@ -129,7 +129,7 @@ const std::vector<Case> kCases = {
     {{"ERMEL 1,2,1,1"}, {"PLOTEL"}},
     {{"SCALE 0,10,0,1,T,C"}, {"GMFSTW", "GRAPUT", "GMFAXE", "PLOTAL"}},
     {{"DETDEF 1,0.5,0.5,0,1,0,0,0.1,0,0,0"}, {"DETPLO"}},
-    {{"TRUSS 0,0"}, {"DEFPLOT"}},
+    {{"TRUSS 1,0"}, {"DEFPLOT"}},
     {{"TSTEP 10,1", "TCYSHF 1,3,1"}, {"GMFSWC", "GMFPL"}},
     {{"READ 6,M.DAT"}, {"GRANGE"}},
     {{"OPEN 7,M.DAT", "CLOSE 7"}, {"SHOWBEG", "SHOWUNIT"}},
