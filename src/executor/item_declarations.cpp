@@ -77,7 +77,7 @@ constexpr ItemRule kRules[] = {
     {"SMOOTH", 1, K::Column, 1, 10, kRequired}, {"SMOOTH", 2, K::Column, 1, 10, kRequired},
     {"TCINT", 1, K::Column, 1, 10, kRequired}, {"TCINT", 2, K::Column, 1, 10, kRequired},
     {"TAIL", 1, K::Column, 1, 10, kRequired}, {"TAIL", 2, K::Column, 1, 10, kRequired},
-    {"TAIL", 3, K::Choice, 0, 0, 0, "tail kind", "1-3"},
+    {"TAIL", 3, K::Choice, 0, 0, 0, "tail kind", "-3--1 1-3"},
     {"TCBGR", 1, K::Column, 1, 10, kRequired}, {"TCBGR", 2, K::Column, 1, 10, kRequired},
     {"TRCOR", 1, K::Column, 1, 10, kRequired}, {"TRCOR", 2, K::Column, 1, 10, kRequired},
     {"TCRND", 1, K::Column, 1, 10, kRequired}, {"TCRND", 2, K::Column, 1, 10, kRequired},
