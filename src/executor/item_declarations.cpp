@@ -58,6 +58,7 @@ constexpr ItemRule kRules[] = {
     // runs
     // (the boxing program refuses a ratio that makes no box or too many)
     {"BOX", 1, K::Value, 0, kAny, kAboveLo, "box size ratio"},
+    {"DETDEF", 8, K::Value, 0, kAny, kAboveLo, "aperture diameter"},
     {"TSTEP", 1, K::Count, 1, 2147483647.0, 0, "number of time steps"},
     {"TSTEP", 2, K::Value, 0, kAny, 0, "time step"},
     {"TRUSS", 1, K::Count, 1, 2147483647.0, 0, "number of random trials"},
