@@ -134,6 +134,12 @@ void RGTFL(int32_t& status, int32_t mode) {
         s += (t[i + 1] - t[i]) * (c[i] + c[i + 1]) * 0.5f;
         w[i + 1] = s;
     }
+    // A response without positive area has no distribution to scale and no intensity: an axis of
+    // no height, or the few rows a negative area lets through, would be drawn from nothing.
+    if (!(s > 0.0f)) {
+        (void)fio::write_line(kConsoleUnit, " Zero area of TC");
+        return;
+    }
     winshell::set_active(kModelWindow);
     if (mode == 0) {
         const std::string label = "F" + fio::fmt("(I2)", ic);
@@ -150,11 +156,7 @@ void RGTFL(int32_t& status, int32_t mode) {
                 hi = std::max(hi, w[i]);
                 last = i + 1;
             }
-        // A response without positive area has no intensity to show.
-        if (last == 0) {
-            fio::write_line(kConsoleUnit, " Zero area of TC");
-            return;
-        }
+        if (last == 0) return; // not reached: row 1's integral is 0, below 0.999 of a positive area
         const std::string label = "Lambda" + fio::fmt("(I2)", ic);
         graphics::GMFSTW(2, 1, graph_unit(), 0, 0, "t", label, 0, 1, 0, 1, t[0], t[rows - 1], lo,
                          hi);

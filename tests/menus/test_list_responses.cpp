@@ -144,11 +144,16 @@ TEST_F(ResponseCommands, IntegralAndIntensityOfAResponse) {
     EXPECT_EQ((std::vector<float>{WPY(1), WPY(2), WPY(3)}), (std::vector<float>{0, 1, 2}));
     in_window_shell([&] { run("GTL"); });
     EXPECT_EQ((std::vector<float>{WPY(1), WPY(2), WPY(3)}), (std::vector<float>{0, 2, 2}));
-    // No area: no intensity to draw.
-    MOP(2, 2) = 0;
-    answer({"2"});
-    in_window_shell([&] { run("GTL"); });
-    EXPECT_TRUE(console->has(" Zero area of TC"));
+    // No area, or a negative one (a column of -1): nothing to scale or draw, for either graph.
+    for (const float v : {0.0f, -1.0f})
+        for (const char* graph : {"GTL", "GTF"}) {
+            SCOPED_TRACE(std::string(graph) + " of a column of " + std::to_string(v));
+            console->lines.clear();
+            MOP(1, 2) = MOP(2, 2) = MOP(3, 2) = v;
+            answer({"2"});
+            in_window_shell([&] { run(graph); });
+            EXPECT_TRUE(console->has(" Zero area of TC"));
+        }
 }
 
 } // namespace
