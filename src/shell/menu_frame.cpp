@@ -19,6 +19,13 @@ void MENSET() {
     core::ItemCount = 0;
     core::SemicolonPos = 0;
     ws::set_focus(cmdline::kConsoleUnit);
+    // The prompt and what was typed after it stay as they were, and the interrupt has its line.
+    const int was = ws::active();
+    ws::set_active(cmdline::kConsoleUnit);
+    int row = 0, col = 0;
+    ws::text_position(row, col);
+    if (col > 1) ws::out_text("\n");
+    if (was != 0 && was != cmdline::kConsoleUnit) ws::set_active(was);
     ws::set_text_color(13);
     (void)fio::write_line(cmdline::kConsoleUnit, " > MENU interrupt");
     ws::set_text_color(15);

@@ -109,7 +109,9 @@ TEST_F(MainLoop, MenuCommandWhileTheEditorWaitsRunsOnTheProgramThreadAndTheLineR
         kvd("key ENTER\nkey a\nkey b\nmenu Test/Run\nline REM after\nline Q\nkey y\n");
     EXPECT_TRUE(g_menu.ran);
     EXPECT_TRUE(g_menu.on_program_thread);
-    EXPECT_TRUE(has_line(console, " >ab > MENU interrupt"));
+    // The half-typed line stays shown; the interrupt has a line of its own.
+    EXPECT_TRUE(has_line(console, " >ab"));
+    EXPECT_TRUE(has_line(console, " > MENU interrupt"));
     EXPECT_TRUE(has_line(console, " a small action"));
     EXPECT_TRUE(has_line(console, " commands resumed>REM after"));
     // The menu bar was built, set for the menu mode, and busy only while the command ran.
@@ -129,7 +131,8 @@ TEST_F(MainLoop, MenuCommandWhileTheEditorWaitsRunsOnTheProgramThreadAndTheLineR
     const std::vector<std::string> k_console =
         kvd("key k\nkey a\nmenu Test/Run\nkey ENTER\nline REM again\nline Q\nkey y\n");
     EXPECT_TRUE(g_menu.ran);
-    EXPECT_TRUE(has_line(k_console, " >a > MENU interrupt"));
+    EXPECT_TRUE(has_line(k_console, " >a"));
+    EXPECT_TRUE(has_line(k_console, " > MENU interrupt"));
     EXPECT_TRUE(has_line(k_console, " Press Enter to resume command line"));
     EXPECT_TRUE(has_line(k_console, " commands resumed>REM again"));
 }
