@@ -4,6 +4,7 @@
 // it to kvd and to its group, as `timeout` does) is one orderly stop; two runs of one problem
 // name started together in one folder take turns, each run's files whole and its own; a
 // compartment model whose loop runs past its equations is refused at once.
+#include "../address_sanitizer.hpp"
 #include "kvd_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,8 @@ double mb_at(const std::string& text, size_t at) {
 // figure of what there is stays within it (and below what is needed); never by a signal. A
 // batch whose file began running writes its account line.
 TEST_F(Limits, EveryMemoryLimitEndsInASolveOrATrueRefusal) {
+    if (korvid::test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room under an address-space limit";
     std::mt19937 rng(6201);
     int solved = 0, refused = 0;
     for (int trial = 0; trial < 8; ++trial) {

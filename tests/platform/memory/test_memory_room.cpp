@@ -1,6 +1,7 @@
 // The memory a run may take is the least of the machine's free memory, the process's limits
 // and its control groups': each bound, set in a child process or in a made group tree, wins
 // where it is the least, and is named.
+#include "../../address_sanitizer.hpp"
 #include "platform/memory/large_pages.hpp"
 #include "platform/memory/memory_room.hpp"
 
@@ -49,6 +50,8 @@ template <class Body> std::string in_child(int resource, rlim_t bytes, Body body
 }
 
 TEST(MemoryRoom, AProcessLimitBoundsTheRoomAndIsNamed) {
+    if (korvid::test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room under an address-space limit";
     std::mt19937 rng(62);
     for (int trial = 0; trial < 4; ++trial) {
         const bool data = trial % 2 == 1;
@@ -72,6 +75,8 @@ TEST(MemoryRoom, AProcessLimitBoundsTheRoomAndIsNamed) {
 // A zone grown under a limit keeps its words, and a zone beyond the limit is refused, the old
 // one as it was.
 TEST(MemoryRoom, AZoneGrowsWithoutACopyWithinTheLimit) {
+    if (korvid::test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room under an address-space limit";
     const std::string said = in_child(RLIMIT_AS, rlim_t(600) << 20, [] {
         const size_t small = size_t(100) << 20, big = size_t(400) << 20;
         auto* z = static_cast<int32_t*>(acquire_zone(small));
