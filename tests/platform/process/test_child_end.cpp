@@ -1,5 +1,6 @@
 // How a started program ended (exit code, signal, its own error lines), that it never outlives
 // the program that started it, and its console lines handed to its starter as they come.
+#include "../../address_sanitizer.hpp"
 #include "platform/process/process.hpp"
 
 #include "../fio/temp_folder.hpp"
@@ -259,6 +260,8 @@ TEST_F(ChildEnd, AProgramStartsWithNoSignalHeldAndItsStarterKeepsItsOwn) {
 // room for a thread's stack), the program runs all the same: its lines come whole and in order,
 // its error lines are kept, and its end is told.
 TEST_F(ChildEnd, LinesComeWhereNoThreadCanBeHad) {
+    if (korvid::test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room under an address-space limit";
     script("talks", "i=1\nwhile [ $i -le 300 ]; do echo \" line $i\"; i=$((i+1)); done\n"
                     "echo ' said on error' >&2\nexit 3");
     int p[2];
