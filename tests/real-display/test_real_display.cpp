@@ -3,6 +3,7 @@
 // window manager's sizes and the pictures on the screen are those a person meets.
 #include "help-authoring/project/project_file.hpp"
 #include "help-authoring/project/project_model.hpp"
+#include "x_tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,21 +40,8 @@ QGuiApplication& app() {
     return *a;
 }
 
-std::string output(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        ::pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-void xdo(const std::string& args) {
-    const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-}
+using korvid::test::xtools::output;
+using korvid::test::xtools::xdo;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -447,6 +435,20 @@ struct Shown {
     bool labelsApart = true;
 };
 
+// The whole picture at one scale: every line of the 30 x 10 mesh (the frame of the plotted range
+// may add one beside an edge) and every legend box at least 10 x 10 pixels.
+void expect_whole(const Shown& s) {
+    EXPECT_GE(s.columns, 31);
+    EXPECT_LE(s.columns, 33);
+    EXPECT_GE(s.rows, 11);
+    EXPECT_LE(s.rows, 13);
+    for (const Box& b : s.boxes) {
+        EXPECT_FALSE(b.empty());
+        EXPECT_GE(b.width(), 10);
+        EXPECT_GE(b.height(), 10);
+    }
+}
+
 // The largest patch of a colour: its pixels reach each other across gaps of a pixel or two (the
 // mesh lines drawn over it).
 Box largestPatch(const QImage& img, QRgb colour) {
@@ -575,15 +577,7 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
         if (w == 1280) {
             // Room enough for the whole picture at one scale: every line of the mesh (the
             // frame of the plotted range may add one beside an edge).
-            EXPECT_GE(s.columns, 31);
-            EXPECT_LE(s.columns, 33);
-            EXPECT_GE(s.rows, 11);
-            EXPECT_LE(s.rows, 13);
-            for (const Box& b : s.boxes) {
-                EXPECT_FALSE(b.empty());
-                EXPECT_GE(b.width(), 10);
-                EXPECT_GE(b.height(), 10);
-            }
+            expect_whole(s);
             labelHeight = s.labelHeight;
             EXPECT_GE(labelHeight, 6);
         }
@@ -623,15 +617,7 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
     xdo("mousemove " + std::to_string(x) + " " + std::to_string(bar) + " click --repeat 2 1");
     img = settle("plate-maximised");
     const Shown s = look(img, plate, levels);
-    EXPECT_GE(s.columns, 31);
-    EXPECT_LE(s.columns, 33);
-    EXPECT_GE(s.rows, 11);
-    EXPECT_LE(s.rows, 13);
-    for (const Box& b : s.boxes) {
-        EXPECT_FALSE(b.empty());
-        EXPECT_GE(b.width(), 10);
-        EXPECT_GE(b.height(), 10);
-    }
+    expect_whole(s);
     EXPECT_LE(std::abs(s.labelHeight - labelHeight), 1) << s.labelHeight;
     EXPECT_TRUE(s.labelsApart);
     EXPECT_GT(s.plate.width(), 300); // drawn larger, at one scale

@@ -2,6 +2,7 @@
 // through XTest): the sizes the window system is told, and what keys do where the focus is.
 #include "help-authoring/project/project_file.hpp"
 #include "help-authoring/project/project_model.hpp"
+#include "x_tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        ::pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-void keys(const std::string& args) {
-    const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-}
+const auto& run = korvid::test::xtools::output;
+const auto& keys = korvid::test::xtools::xdo;
 
 // Polls `done` up to `seconds`: a loaded machine is slow, and nothing is judged by the time.
 bool within(int seconds, const std::function<bool()>& done) {
