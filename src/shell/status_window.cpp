@@ -81,11 +81,11 @@ Structure model_structure(std::string& line) {
                        std::end(kFieldKinds);
     const bool line_model = s.kind == 1;
     if (line_model && field) {
-        std::string name(core::analysis_name(core::AnalysisKind));
-        name.erase(name.find_last_not_of(' ') + 1);
+        // The analysis kind's own name (PIPE) would call the plane model a pipeline: the line
+        // names only the elements the model is made of.
         std::string element(core::kind_name(kind));
         element.erase(element.find_last_not_of(' ') + 1);
-        line = " " + name + ": Structure of DOF (" + element + " elements)";
+        line = " Structure of DOF (" + element + " elements)";
         s.line = line;
     }
     s.kind = kind;

@@ -89,7 +89,7 @@ TEST_F(ShellModel, StatusWindowTellsTheModelsOwnElementKind) {
         rows = ws::window_text(kStatusWindow);
     });
     ASSERT_GE(rows.size(), 8u);
-    EXPECT_EQ(rows[1], at(2, " PIPE: Structure of DOF (PLANE2D elements)"));
+    EXPECT_EQ(rows[1], at(2, " Structure of DOF (PLANE2D elements)"));
     EXPECT_EQ(rows[6], at(2, " Element PLANE2D  parameters:"));
     core::EGTAB(1, 1) = 1; // a pipe network: the analysis kind's own lines
     run_shell([&] {
