@@ -98,6 +98,7 @@ TEST(KeywordTable, BodiesFollowTheTableOrder) {
         }
     }
     EXPECT_EQ(next, kBodies);
+    EXPECT_EQ(keyword_entries().size(), size_t(kKeywordEntries));
     // A row of separate entries gives each its own body; a shared row one body.
     EXPECT_NE(find_keyword("METHOD")->body, find_keyword("PARLAB")->body);
     EXPECT_EQ(body_description(Body::PARLAB), "compartment model and parameters");
