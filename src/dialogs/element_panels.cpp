@@ -43,6 +43,8 @@ template <class V> void add_fluid(std::vector<Field<V>>& f, const char* caption)
     f.push_back(field<V>(1793, FK::Edit, "Lambda [W/m/K]=", "(F8.1)", &V::heat_conductivity));
 }
 
+} // namespace
+
 const std::vector<Field<PumpCentrifugalValues>>& centrifugal_fields() {
     using V = PumpCentrifugalValues;
     using panel::field;
@@ -148,6 +150,8 @@ const std::vector<Field<PipeValues>>& pipe_fields() {
     }();
     return f;
 }
+
+namespace {
 
 std::string e10(float v) { return fio::fmt("(E10.3)", v); }
 std::string f50(float v) { return fio::fmt("(F5.0)", v); }

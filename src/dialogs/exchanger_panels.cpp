@@ -28,6 +28,8 @@ void add_exchanger_ids(std::vector<Field<V>>& t, std::array<int, 3> ids, std::ar
     t.push_back(field<V>(nodes[3], FK::Static, "", "(I4)", &V::node4));
 }
 
+} // namespace
+
 const std::vector<Field<ChevronValues>>& chevron_fields() {
     using V = ChevronValues;
     static const std::vector<Field<V>> f = [] {
@@ -95,6 +97,8 @@ const std::vector<Field<ShellTubeValues>>& shell_tube_fields() {
     return f;
 }
 
+namespace {
+
 // One stream of the double-pipe exchanger: its controls and its members.
 struct StreamControls {
     int mprop, node_a, node_b, pipe, dens, visc, cp, kx, dd, area, perim, alpha, heat, dudy, flow,
@@ -134,6 +138,8 @@ void add_stream(std::vector<Field<DoublePipeValues>>& t, const char* caption,
     t.push_back(field<V>(c.efoul, FK::Static, "Fouling [m]=", "(F8.5)", m.efoul));
     t.push_back(field<V>(c.eqz, FK::Static, "Thermal boundary layer [m]=", "(F8.5)", m.eqz));
 }
+
+} // namespace
 
 const std::vector<Field<DoublePipeValues>>& double_pipe_fields() {
     using V = DoublePipeValues;
@@ -190,8 +196,6 @@ const std::vector<Field<StirredTankValues>>& stirred_tank_fields() {
     }();
     return f;
 }
-
-} // namespace
 
 void DCHEV(int32_t& status, ChevronValues& v) {
     panel::run_panel<ChevronValues>(

@@ -21,9 +21,7 @@ CurveLinks defaults() {
     };
     l.NIDENT = [](int32_t& N, int32_t& KEYSTATE) { N = 0, KEYSTATE = 2; };
     l.EIDENT = [](int32_t& N, int32_t& KEYSTATE) { N = 0, KEYSTATE = 2; };
-    l.GMFECTR = [](int32_t, int32_t, std::string_view, int32_t, const float*, const float*,
-                   const float*, int32_t, float, float, float, float, float, float, int32_t,
-                   int32_t, int32_t) {};
+    l.GMFECTR = [](const FieldPicture&, const float*, const float*, const float*, int32_t) {};
     l.GMFRCTR = [](int32_t, std::string_view, int32_t, const float*, int32_t, int32_t, float, float,
                    float, float, float, float, int32_t, int32_t, int32_t) {};
     l.GPIPE = [](int32_t, int32_t, int32_t, int32_t, int32_t, float, float, int32_t, int32_t) {};

@@ -2,6 +2,8 @@
 // hooks so that this family links and runs on its own; kvd assigns the real routines at start.
 #pragma once
 
+#include "graphics/field_picture.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -28,12 +30,10 @@ struct CurveLinks {
     std::function<void(int32_t& N, int32_t& KEYSTATE)> NIDENT;
     std::function<void(int32_t& N, int32_t& KEYSTATE)> EIDENT;
 
-    // Contours of nodal values V(1..ND) over the model's element mesh (GMFECTR, arguments as
-    // named there; the connectivity is the model's own).
-    std::function<void(int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH,
-                       const float* X, const float* Y, const float* V, int32_t NE, float XMIN,
-                       float XMAX, float YMIN, float YMAX, float VMIN, float VMAX, int32_t IC1,
-                       int32_t IC2, int32_t ICOL)>
+    // Contours of nodal values V(1..ND) at the nodes X, Y over the elements 1..NE of the model's
+    // element mesh (GMFECTR; the connectivity is the model's own).
+    std::function<void(const FieldPicture& p, const float* X, const float* Y, const float* V,
+                       int32_t NE)>
         GMFECTR;
     // Colour contours of an NX x NY grid (GMFRCTR).
     std::function<void(int32_t N, std::string_view TITLE, int32_t NCH, const float* V, int32_t NX,

@@ -4,6 +4,7 @@
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
+#include "graphics/panel_arguments.hpp"
 #include "graphics/picking_links.hpp"
 
 #include <algorithm>
@@ -16,61 +17,55 @@ using namespace korvid::core;
 
 namespace {
 
-// Panel arguments by position: args[k] is argument k (k = 2..count; the status is argument 1).
-class Args {
-  public:
-    explicit Args(int32_t count) : w_(size_t(count) + 1) {}
-    void i(int32_t k, int32_t v) { w_[size_t(k)].i = v; }
-    void r(int32_t k, float v) { w_[size_t(k)].r = v; }
-    int32_t i(int32_t k) const { return w_[size_t(k)].i; }
-    float r(int32_t k) const { return w_[size_t(k)].r; }
-    std::span<Word> span() { return w_; }
-
-  private:
-    std::vector<Word> w_;
-};
-
-// Runs a panel; an unset one behaves as its dialog missing: the exchanger panels report -1,
-// the others leave the status as it was.
-void run(const PanelHook& hook, int32_t& STATUS, Args& a, bool minus_one_when_missing) {
+// Opens a panel on the values v through its arguments (args[k] is argument k, the status
+// argument 1) and takes every argument back into v. An unset panel behaves as its dialog
+// missing: the exchanger panels report -1, the others leave the status as it was; v then keeps
+// what it held.
+template <class V>
+void run(const PanelHook& hook, const PanelArguments<V>& t, int32_t& STATUS, V& v,
+         bool minus_one_when_missing) {
+    std::vector<Word> args(size_t(t.count) + 1);
+    hand_over(t, v, args);
     if (hook) {
-        hook(STATUS, a.span());
+        hook(STATUS, args);
     } else if (minus_one_when_missing) {
         STATUS = -1;
     }
+    take_over(t, std::span<const Word>(args), v);
 }
 
-// Arguments 2..4 and the connected nodes, as every exchanger panel gets them.
-void exchanger_head(const PickedElement& e, Args& a) {
-    a.i(2, e.IE);
-    a.i(3, e.IEG);
-    a.i(4, e.IRC);
-    a.i(5, e.eg(kEgGAUSS));
-    a.i(6, e.eg(kEgAXIS));
-    for (int32_t k = 0; k < 4; ++k) a.i(7 + k, e.N[k]);
+// The element, its groups and the connected nodes, as every exchanger panel gets them.
+void exchanger_ids(const PickedElement& e, ExchangerIds& v) {
+    v.element = e.IE;
+    v.egroup = e.IEG;
+    v.rcgroup = e.IRC;
+    v.node1 = e.N[0];
+    v.node2 = e.N[1];
+    v.node3 = e.N[2];
+    v.node4 = e.N[3];
 }
 
-// Arguments 2..7 of the tank, pump and pipe panels: element, its groups, its two nodes.
-void group_head(const PickedElement& e, Args& a) {
-    a.i(2, e.IE);
-    a.i(3, e.IEG);
-    a.i(4, e.IRC);
-    a.i(5, e.IMP);
-    a.i(6, e.N[0]);
-    a.i(7, e.N[1]);
+// The element, its groups and its two nodes, as the tank, pump and pipe panels get them.
+void group_ids(const PickedElement& e, PanelIds& v) {
+    v.element = e.IE;
+    v.egroup = e.IEG;
+    v.rcgroup = e.IRC;
+    v.mpgroup = e.IMP;
+    v.node1 = e.N[0];
+    v.node2 = e.N[1];
 }
 
-void fluid_in(const PickedElement& e, Args& a, int32_t first) {
-    a.r(first, e.mp(kMpDENS));
-    a.r(first + 1, e.mp(kMpVISC));
-    a.r(first + 2, e.mp(kMpCP));
-    a.r(first + 3, e.mp(kMpKX));
+void fluid_in(const PickedElement& e, PanelFluid& v) {
+    v.density = e.mp(kMpDENS);
+    v.viscosity = e.mp(kMpVISC);
+    v.heat_capacity = e.mp(kMpCP);
+    v.heat_conductivity = e.mp(kMpKX);
 }
-void fluid_out(const PickedElement& e, const Args& a, int32_t first) {
-    e.mp(kMpDENS) = a.r(first);
-    e.mp(kMpVISC) = a.r(first + 1);
-    e.mp(kMpCP) = a.r(first + 2);
-    e.mp(kMpKX) = a.r(first + 3);
+void fluid_out(const PickedElement& e, const PanelFluid& v) {
+    e.mp(kMpDENS) = v.density;
+    e.mp(kMpVISC) = v.viscosity;
+    e.mp(kMpCP) = v.heat_capacity;
+    e.mp(kMpKX) = v.heat_conductivity;
 }
 
 // Moves the element to real-constant group g and keeps NRC covering it.
@@ -79,57 +74,74 @@ void move_to_rc_group(int32_t IE, int32_t g) {
     NRC = std::min(kMaxRcGroups, std::max<int32_t>(NRC, g));
 }
 
+// A REAL member and the real constant it carries.
+template <class V> struct RcMember {
+    float V::*m;
+    int32_t p;
+};
+
 } // namespace
 
 void chevron_panel(const PickedElement& e, int32_t& STATUS) {
-    Args a(24);
-    exchanger_head(e, a);
-    a.i(11, e.eg(kEgHYDR));
-    const int32_t rc[] = {kRcPE, kRcAREA, kRcALPHA, kRcDD, kRcPERIM, kRcVOL, kRcHH};
-    for (int32_t k = 0; k < 7; ++k) a.r(12 + k, e.rc(rc[k]));
-    a.r(19, e.epar(11));
-    a.r(20, e.epar(12));
-    a.r(21, e.epar(9));
-    a.r(22, e.epar(10));
-    a.r(23, std::abs(e.P[0] - e.P[1]));
-    a.r(24, std::abs(e.P[2] - e.P[3]));
-    run(panel_links().DCHEV, STATUS, a, true);
+    using V = ChevronValues;
+    V v;
+    exchanger_ids(e, v);
+    v.gauss = e.eg(kEgGAUSS);
+    v.axis = e.eg(kEgAXIS);
+    v.HYDR = e.eg(kEgHYDR);
+    const RcMember<V> rc[] = {{&V::PE, kRcPE}, {&V::AREA, kRcAREA},   {&V::ALPHA, kRcALPHA},
+                              {&V::DD, kRcDD}, {&V::PERIM, kRcPERIM}, {&V::VOL, kRcVOL},
+                              {&V::HH, kRcHH}};
+    for (const auto& x : rc) v.*x.m = e.rc(x.p);
+    v.ep11 = e.epar(11);
+    v.ep12 = e.epar(12);
+    v.ep9 = e.epar(9);
+    v.ep10 = e.epar(10);
+    v.dp1 = std::abs(e.P[0] - e.P[1]);
+    v.dp2 = std::abs(e.P[2] - e.P[3]);
+    run(panel_links().DCHEV, kChevronArguments, STATUS, v, true);
     if (STATUS != 0) return;
-    e.eg(kEgHYDR) = a.i(11);
-    for (int32_t k = 0; k < 7; ++k) e.rc(rc[k]) = a.r(12 + k);
+    e.eg(kEgHYDR) = v.HYDR;
+    for (const auto& x : rc) e.rc(x.p) = v.*x.m;
 }
 
 void shell_tube_panel(const PickedElement& e, int32_t& STATUS) {
-    Args a(33);
-    exchanger_head(e, a);
-    const int32_t rc[] = {kRcDUDY, kRcHH,   kRcZETA, kRcJZ, kRcPERIM, kRcDD,
-                          kRcAREA, kRcPERM, kRcCEN,  kRcKN, kRcRA};
-    for (int32_t k = 0; k < 11; ++k) a.r(11 + k, e.rc(rc[k]));
-    a.i(22, e.eg(kEgSTRESS));
-    a.i(23, e.eg(kEgHYDR));
-    a.i(24, e.eg(kEgTRANS));
-    a.r(25, e.rc(kRcPE));
-    a.r(26, e.rc(kRcRA));
-    a.r(27, e.rc(kRcALPHA));
-    a.r(28, e.epar(11));
-    a.r(29, e.result(kEDuty));
-    a.r(30, e.epar(9));
-    a.r(31, e.epar(10));
-    a.r(32, std::abs(e.P[0] - e.P[1]));
-    a.r(33, std::abs(e.P[2] - e.P[3]));
-    run(panel_links().DSTUB, STATUS, a, true);
+    using V = ShellTubeValues;
+    V v;
+    exchanger_ids(e, v);
+    v.gauss = e.eg(kEgGAUSS);
+    v.axis = e.eg(kEgAXIS);
+    const RcMember<V> rc[] = {{&V::DUDY, kRcDUDY}, {&V::HH, kRcHH},        {&V::ZETA, kRcZETA},
+                              {&V::JZ, kRcJZ},     {&V::PERIM, kRcPERIM},  {&V::DD, kRcDD},
+                              {&V::AREA, kRcAREA}, {&V::PERM, kRcPERM},    {&V::CEN, kRcCEN},
+                              {&V::KN, kRcKN},     {&V::RA_spacing, kRcRA}};
+    for (const auto& x : rc) v.*x.m = e.rc(x.p);
+    v.STRESS = e.eg(kEgSTRESS);
+    v.HYDR = e.eg(kEgHYDR);
+    v.TRANS = e.eg(kEgTRANS);
+    v.PE = e.rc(kRcPE);
+    v.RA_roughness = e.rc(kRcRA);
+    v.ALPHA = e.rc(kRcALPHA);
+    v.ep11 = e.epar(11);
+    v.EPOWER = e.result(kEDuty);
+    v.ep9 = e.epar(9);
+    v.ep10 = e.epar(10);
+    v.dp1 = std::abs(e.P[0] - e.P[1]);
+    v.dp2 = std::abs(e.P[2] - e.P[3]);
+    run(panel_links().DSTUB, kShellTubeArguments, STATUS, v, true);
     if (STATUS != 0) return;
-    // Both RA fields are stored; the tube spacing (argument 21) is stored last and wins.
-    e.rc(kRcRA) = a.r(26);
-    for (int32_t k = 0; k < 11; ++k) e.rc(rc[k]) = a.r(11 + k);
-    e.eg(kEgSTRESS) = a.i(22);
-    e.eg(kEgHYDR) = a.i(23);
-    e.eg(kEgTRANS) = a.i(24);
-    e.rc(kRcPE) = a.r(25);
-    e.rc(kRcALPHA) = a.r(27);
+    // Both RA fields are stored; the tube spacing is stored last and wins.
+    e.rc(kRcRA) = v.RA_roughness;
+    for (const auto& x : rc) e.rc(x.p) = v.*x.m;
+    e.eg(kEgSTRESS) = v.STRESS;
+    e.eg(kEgHYDR) = v.HYDR;
+    e.eg(kEgTRANS) = v.TRANS;
+    e.rc(kRcPE) = v.PE;
+    e.rc(kRcALPHA) = v.ALPHA;
 }
 
 void double_pipe_panel(const PickedElement& e, int32_t& STATUS) {
+    using V = DoublePipeValues;
     // The two stream elements, stored as integers in the exchanger's parameter columns.
     const auto stream = [&](int32_t q) {
         const int32_t c = std::clamp(epar_column(e.kind, q), 1, 15);
@@ -140,159 +152,167 @@ void double_pipe_panel(const PickedElement& e, int32_t& STATUS) {
     const int32_t E[2] = {egroup_of(I[0]), egroup_of(I[1])};
     const int32_t R[2] = {rcgroup_of(I[0]), rcgroup_of(I[1])};
     const int32_t M[2] = {mpgroup_of(I[0]), mpgroup_of(I[1])};
-    Args a(44);
-    exchanger_head(e, a);
-    a.r(11, e.rc(kRcAREA));
-    a.r(12, e.rc(kRcALPHA));
+    // Each stream's members.
+    struct Stream {
+        int32_t V::*pipe;
+        float V::*dens, V::*visc, V::*cp, V::*kx, V::*dd, V::*area, V::*perim, V::*alpha;
+        int32_t V::*heat;
+        float V::*dudy, V::*etau, V::*efoul, V::*eqz;
+    };
+    const Stream S[2] = {
+        {&V::pipe1, &V::DENS1, &V::VISC1, &V::CP1, &V::KX1, &V::DD1, &V::AREA1, &V::PERIM1,
+         &V::ALPHA1, &V::HEAT1, &V::DUDY1, &V::ETAU1, &V::EFOUL1, &V::EQZ1},
+        {&V::pipe2, &V::DENS2, &V::VISC2, &V::CP2, &V::KX2, &V::DD2, &V::AREA2, &V::PERIM2,
+         &V::ALPHA2, &V::HEAT2, &V::DUDY2, &V::ETAU2, &V::EFOUL2, &V::EQZ2}};
+    V v;
+    exchanger_ids(e, v);
+    v.m1 = e.eg(kEgGAUSS);
+    v.m2 = e.eg(kEgAXIS);
+    v.AREA = e.rc(kRcAREA);
+    v.ALPHA = e.rc(kRcALPHA);
     for (int32_t s = 0; s < 2; ++s) {
-        a.i(13 + s, I[s]);
-        a.r(15 + s, MPTAB(M[s], kMpDENS));
-        a.r(17 + s, MPTAB(M[s], kMpVISC));
-        a.r(19 + s, MPTAB(M[s], kMpCP));
-        a.r(21 + s, MPTAB(M[s], kMpKX));
-        a.r(23 + s, RCTAB(R[s], kRcDD));
-        a.r(25 + s, RCTAB(R[s], kRcAREA));
-        a.r(27 + s, RCTAB(R[s], kRcPERIM));
-        a.r(29 + s, RCTAB(R[s], kRcALPHA));
-        a.i(31 + s, EGTAB(E[s], kEgHEAT));
-        a.r(33 + s, RCTAB(R[s], kRcDUDY));
-        a.r(35 + s, element_result(I[s], kETAU));
-        a.r(37 + s, element_result(I[s], kEFOUL));
-        a.r(39 + s, element_result(I[s], kEQZ));
+        const Stream& m = S[s];
+        v.*m.pipe = I[s];
+        v.*m.dens = MPTAB(M[s], kMpDENS);
+        v.*m.visc = MPTAB(M[s], kMpVISC);
+        v.*m.cp = MPTAB(M[s], kMpCP);
+        v.*m.kx = MPTAB(M[s], kMpKX);
+        v.*m.dd = RCTAB(R[s], kRcDD);
+        v.*m.area = RCTAB(R[s], kRcAREA);
+        v.*m.perim = RCTAB(R[s], kRcPERIM);
+        v.*m.alpha = RCTAB(R[s], kRcALPHA);
+        v.*m.heat = EGTAB(E[s], kEgHEAT);
+        v.*m.dudy = RCTAB(R[s], kRcDUDY);
+        v.*m.etau = element_result(I[s], kETAU);
+        v.*m.efoul = element_result(I[s], kEFOUL);
+        v.*m.eqz = element_result(I[s], kEQZ);
     }
-    a.r(41, e.epar(1));
-    a.r(42, e.epar(2));
-    a.r(43, e.epar(9));
-    a.r(44, e.epar(10));
-    run(panel_links().DEPIPE, STATUS, a, true);
+    v.power1 = e.epar(1);
+    v.power2 = e.epar(2);
+    v.EQ1 = e.epar(9);
+    v.EQ2 = e.epar(10);
+    run(panel_links().DEPIPE, kDoublePipeArguments, STATUS, v, true);
     if (STATUS != 0) return;
-    e.rc(kRcAREA) = a.r(11);
-    e.rc(kRcALPHA) = a.r(12);
+    e.rc(kRcAREA) = v.AREA;
+    e.rc(kRcALPHA) = v.ALPHA;
     for (int32_t s = 0; s < 2; ++s) { // the second stream last: it wins in a shared group
-        MPTAB(M[s], kMpDENS) = a.r(15 + s);
-        MPTAB(M[s], kMpVISC) = a.r(17 + s);
-        MPTAB(M[s], kMpCP) = a.r(19 + s);
-        MPTAB(M[s], kMpKX) = a.r(21 + s);
-        RCTAB(R[s], kRcDD) = a.r(23 + s);
-        RCTAB(R[s], kRcAREA) = a.r(25 + s);
-        RCTAB(R[s], kRcPERIM) = a.r(27 + s);
-        RCTAB(R[s], kRcALPHA) = a.r(29 + s);
-        EGTAB(E[s], kEgHEAT) = a.i(31 + s);
-        RCTAB(R[s], kRcDUDY) = a.r(33 + s);
+        const Stream& m = S[s];
+        MPTAB(M[s], kMpDENS) = v.*m.dens;
+        MPTAB(M[s], kMpVISC) = v.*m.visc;
+        MPTAB(M[s], kMpCP) = v.*m.cp;
+        MPTAB(M[s], kMpKX) = v.*m.kx;
+        RCTAB(R[s], kRcDD) = v.*m.dd;
+        RCTAB(R[s], kRcAREA) = v.*m.area;
+        RCTAB(R[s], kRcPERIM) = v.*m.perim;
+        RCTAB(R[s], kRcALPHA) = v.*m.alpha;
+        EGTAB(E[s], kEgHEAT) = v.*m.heat;
+        RCTAB(R[s], kRcDUDY) = v.*m.dudy;
     }
 }
 
 void cstr_panel(const PickedElement& e, int32_t& STATUS) {
-    Args a(18);
-    group_head(e, a);
-    a.r(8, e.rc(kRcDD));
-    a.r(9, e.rc(kRcAREA));
-    a.r(10, e.rc(kRcVOL));
-    a.r(11, e.result(kEQ));
-    a.r(12, e.P[0] - e.P[1]);
-    a.r(13, e.C);
-    a.r(14, e.Tflow);
-    fluid_in(e, a, 15);
-    run(panel_links().DIACSTR, STATUS, a, false);
+    StirredTankValues v;
+    group_ids(e, v);
+    v.DD = e.rc(kRcDD);
+    v.AREA = e.rc(kRcAREA);
+    v.VOL = e.rc(kRcVOL);
+    v.EQ = e.result(kEQ);
+    v.dp = e.P[0] - e.P[1];
+    v.CN = e.C;
+    v.T = e.Tflow;
+    fluid_in(e, v);
+    run(panel_links().DIACSTR, kStirredTankArguments, STATUS, v, false);
     if (STATUS != 0) return;
-    const int32_t g = a.i(4);
+    const int32_t g = v.rcgroup;
     if (e.IMP <= 0 || g <= 0 || g > kMaxRcGroups) return;
     move_to_rc_group(e.IE, g);
-    RCTAB(g, kRcDD) = a.r(8);
-    RCTAB(g, kRcAREA) = a.r(9);
-    RCTAB(g, kRcVOL) = a.r(10);
-    fluid_out(e, a, 15);
+    RCTAB(g, kRcDD) = v.DD;
+    RCTAB(g, kRcAREA) = v.AREA;
+    RCTAB(g, kRcVOL) = v.VOL;
+    fluid_out(e, v);
 }
 
 void centrifugal_pump_panel(const PickedElement& e, int32_t& STATUS) {
-    Args a(22);
-    group_head(e, a);
-    const int32_t rc[] = {kRcEPS, kRcDb, kRcR3, kRcR3 + 1, kRcR3 + 2, kRcR3 + 3, kRcR3 + 4};
-    for (int32_t k = 0; k < 7; ++k) a.r(8 + k, e.rc(rc[k]));
-    a.r(15, e.result(kEQ));
-    a.r(16, e.P[0]);
-    a.r(17, e.P[1]);
-    a.r(18, e.Tmean);
-    fluid_in(e, a, 19);
-    run(panel_links().DIAPUMC, STATUS, a, false);
+    using V = PumpCentrifugalValues;
+    V v;
+    group_ids(e, v);
+    const RcMember<V> rc[] = {{&V::a, kRcEPS},       {&V::b, kRcDb},     {&V::c, kRcR3},
+                              {&V::e, kRcR3 + 1},    {&V::f, kRcR3 + 2}, {&V::dpmin, kRcR3 + 3},
+                              {&V::dpmax, kRcR3 + 4}};
+    for (const auto& x : rc) v.*x.m = e.rc(x.p);
+    v.Q = e.result(kEQ);
+    v.p1 = e.P[0];
+    v.p2 = e.P[1];
+    v.T = e.Tmean;
+    fluid_in(e, v);
+    run(panel_links().DIAPUMC, kCentrifugalArguments, STATUS, v, false);
     // The coefficients are the model's own words: what the panel left in them stands.
-    for (int32_t k = 0; k < 7; ++k) e.rc(rc[k]) = a.r(8 + k);
+    for (const auto& x : rc) e.rc(x.p) = v.*x.m;
     if (STATUS != 0) return;
-    fluid_out(e, a, 19);
+    fluid_out(e, v);
 }
 
 void displacement_pump_panel(const PickedElement& e, int32_t& STATUS) {
-    Args a(18);
-    group_head(e, a);
-    a.i(8, e.eg(kEgHYDR));
-    a.r(9, e.rc(kRcDD));
-    a.r(10, e.rc(kRcVOL));
-    a.r(11, e.result(kEQ));
-    a.r(12, e.P[0]);
-    a.r(13, e.P[1]);
-    a.r(14, e.Tmean);
-    fluid_in(e, a, 15);
-    run(panel_links().DIAPUMD, STATUS, a, false);
+    PumpDisplacementValues v;
+    group_ids(e, v);
+    v.function = e.eg(kEgHYDR);
+    v.diameter = e.rc(kRcDD);
+    v.volume = e.rc(kRcVOL);
+    v.Q = e.result(kEQ);
+    v.p1 = e.P[0];
+    v.p2 = e.P[1];
+    v.T = e.Tmean;
+    fluid_in(e, v);
+    run(panel_links().DIAPUMD, kDisplacementArguments, STATUS, v, false);
     if (STATUS != 0) return;
-    e.eg(kEgHYDR) = a.i(8);
-    e.rc(kRcDD) = a.r(9);
-    e.rc(kRcVOL) = a.r(10);
-    fluid_out(e, a, 15);
+    e.eg(kEgHYDR) = v.function;
+    e.rc(kRcDD) = v.diameter;
+    e.rc(kRcVOL) = v.volume;
+    fluid_out(e, v);
 }
 
 void pipe_panel(const PickedElement& e, int32_t& STATUS) {
-    Args a(44);
-    group_head(e, a);
-    a.i(8, e.eg(kEgHEAT));
-    a.i(9, e.eg(kEgPipes));
-    a.r(10, e.rc(kRcDD));
-    a.r(11, e.result(kEQ));
-    a.r(12, e.result(kEQZ));
-    a.r(13, e.rc(kRcALPHA));
-    a.r(14, e.rc(kRcZETA));
-    a.r(15, e.Pmean);
-    a.r(16, e.Tmean);
-    a.r(17, e.result(kEWall));
-    a.r(18, e.rc(kRcTE));
-    a.r(19, e.result(kEVX));
-    a.r(20, e.result(kERE));
-    a.r(21, e.result(kETAU));
-    a.r(22, e.result(kEFOUL));
-    a.r(23, e.rc(kRcDUDY));
-    a.r(24, e.rc(kRcAREA));
-    a.r(25, e.rc(kRcPERIM));
-    a.r(26, e.rc(kRcHH));
-    a.r(27, e.rc(kRcRA));
-    fluid_in(e, a, 28);
-    a.r(32, e.mp(kMpWallExpansion));
-    a.r(33, e.mp(kMpEX));
-    a.r(34, e.mp(kMpMI));
-    a.r(35, e.rc(kRcPERM));
-    a.r(36, e.result(kENA));
-    a.r(37, e.result(kENB));
-    a.r(38, e.result(kEMA));
-    a.r(39, e.result(kEMB));
-    a.r(40, e.SIGMA);
-    a.r(41, e.result(kEMISE));
-    a.r(42, e.rc(kRcEPS));
-    a.r(43, e.rc(kRcDb));
-    a.i(44, e.kind);
-    run(panel_links().DIAPIPE, STATUS, a, false);
+    using V = PipeValues;
+    V v;
+    group_ids(e, v);
+    v.heat = e.eg(kEgHEAT);
+    v.parallel = e.eg(kEgPipes);
+    const RcMember<V> rc[] = {{&V::DD, kRcDD},       {&V::ALPHA, kRcALPHA}, {&V::ZETA, kRcZETA},
+                              {&V::TE, kRcTE},       {&V::DUDY, kRcDUDY},   {&V::AREA, kRcAREA},
+                              {&V::PERIM, kRcPERIM}, {&V::HH, kRcHH},       {&V::RA, kRcRA},
+                              {&V::PERM, kRcPERM},   {&V::EPS, kRcEPS},     {&V::Db, kRcDb}};
+    for (const auto& x : rc) v.*x.m = e.rc(x.p);
+    v.EQ = e.result(kEQ);
+    v.EQZ = e.result(kEQZ);
+    v.pressure = e.Pmean;
+    v.fluid_temperature = e.Tmean;
+    v.wall_temperature = e.result(kEWall);
+    v.EVX = e.result(kEVX);
+    v.ERE = e.result(kERE);
+    v.ETAU = e.result(kETAU);
+    v.EFOUL = e.result(kEFOUL);
+    fluid_in(e, v);
+    v.expansion = e.mp(kMpWallExpansion);
+    v.EX = e.mp(kMpEX);
+    v.MI = e.mp(kMpMI);
+    v.ENA = e.result(kENA);
+    v.ENB = e.result(kENB);
+    v.EMA = e.result(kEMA);
+    v.EMB = e.result(kEMB);
+    v.tangential_stress = e.SIGMA;
+    v.EMISE = e.result(kEMISE);
+    v.kind = e.kind;
+    run(panel_links().DIAPIPE, kPipeArguments, STATUS, v, false);
     if (STATUS != 0) return;
     int32_t g = e.IRC;
-    if (a.i(4) >= 1 && a.i(4) <= kMaxRcGroups) {
-        g = a.i(4);
+    if (v.rcgroup >= 1 && v.rcgroup <= kMaxRcGroups) {
+        g = v.rcgroup;
         move_to_rc_group(e.IE, g);
     }
-    e.eg(kEgHEAT) = a.i(8);
-    e.eg(kEgPipes) = a.i(9);
-    const struct {
-        int32_t arg, p;
-    } rc[] = {{10, kRcDD},   {13, kRcALPHA}, {14, kRcZETA},  {18, kRcTE},
-              {23, kRcDUDY}, {24, kRcAREA},  {25, kRcPERIM}, {26, kRcHH},
-              {27, kRcRA},   {35, kRcPERM},  {42, kRcEPS},   {43, kRcDb}};
-    for (const auto& x : rc) RCTAB(g, x.p) = a.r(x.arg);
-    fluid_out(e, a, 28);
+    e.eg(kEgHEAT) = v.heat;
+    e.eg(kEgPipes) = v.parallel;
+    for (const auto& x : rc) RCTAB(g, x.p) = v.*x.m;
+    fluid_out(e, v);
 }
 
 } // namespace korvid::graphics

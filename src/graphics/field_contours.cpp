@@ -359,18 +359,18 @@ void midpoint_corner_values(const float* v, float* corner) {
     corner[2] = v[0] + v[1] - v[2];
 }
 
-void GMFECTR(int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH, const float* X,
-             const float* Y, const float* V, const int32_t* IUE, const int32_t* LUE,
-             const int32_t* MUE, const int32_t* NEX, int32_t NE, float XMIN, float XMAX, float YMIN,
-             float YMAX, float VMIN, float VMAX, int32_t IC1, int32_t IC2, int32_t ICOL) {
+void GMFECTR(const FieldPicture& p, const ElementMesh& mesh, const float* V) {
+    const float XMIN = p.XMIN, XMAX = p.XMAX, YMIN = p.YMIN, YMAX = p.YMAX;
+    const float *X = mesh.X, *Y = mesh.Y;
+    const int32_t NE = mesh.NE;
     float CV[10];
-    if (!open_field_picture(IFLAG, N, NE, XMIN, XMAX, YMIN, YMAX, VMIN, VMAX, ICOL, CV)) return;
+    if (!open_field_picture(p.IFLAG, p.N, NE, XMIN, XMAX, YMIN, YMAX, p.VMIN, p.VMAX, p.ICOL, CV))
+        return;
     const float DX = (XMAX - XMIN) / 20, DY = (YMAX - YMIN) / 20;
     const float BX1 = XMIN - DX / 5, BX2 = XMAX + DX / 5, BY1 = YMIN - DY / 5, BY2 = YMAX + DY / 5;
     auto inside = [&](int32_t k) {
         return X[k - 1] >= BX1 && X[k - 1] <= BX2 && Y[k - 1] >= BY1 && Y[k - 1] <= BY2;
     };
-    const ElementMesh mesh{X, Y, IUE, LUE, MUE, NEX, NE};
     const int32_t ne = std::min(NE, core::kMaxElements);
     // Every colour is painted before any iso-line, so that no line is covered by a triangle.
     for (int pass = 0; pass < 2; ++pass)
@@ -390,12 +390,13 @@ void GMFECTR(int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH, cons
                     for (int j = 0; j < 3; ++j) v[j] = V[tr.node[j] - 1];
                 }
                 if (pass == 0)
-                    GMFCTR(v, tr.x, tr.y, VMIN, VMAX, IC1, IC2);
+                    GMFCTR(v, tr.x, tr.y, p.VMIN, p.VMAX, p.IC1, p.IC2);
                 else
-                    GMFCTI(v, tr.x, tr.y, CV, 10, ICOL);
+                    GMFCTI(v, tr.x, tr.y, CV, 10, p.ICOL);
             }
         }
-    close_field_picture(CV, TITLE, NCH, XMIN, XMAX, YMIN, YMAX, VMIN, VMAX, IC1, IC2, ICOL);
+    close_field_picture(CV, p.TITLE, p.NCH, XMIN, XMAX, YMIN, YMAX, p.VMIN, p.VMAX, p.IC1, p.IC2,
+                        p.ICOL);
 }
 
 } // namespace korvid::graphics

@@ -2,19 +2,26 @@
 // iso-lines, and the legend column and title box shared by the field pictures.
 #pragma once
 
+#include "graphics/field_picture.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace korvid::graphics {
 
-// Colour contours of the nodal field V over the elements 1..NE (arrays numbered from 1, passed
-// as pointers to their first entry), ten iso-lines, a legend column right of XMAX and a title
-// box of NCH characters; IFLAG odd draws the axes of set-up N first.
-void GMFECTR(int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH, const float* X,
-             const float* Y, const float* V, const int32_t* IUE, const int32_t* LUE,
-             const int32_t* MUE, const int32_t* NEX, int32_t NE, float XMIN, float XMAX, float YMIN,
-             float YMAX, float VMIN, float VMAX, int32_t IC1, int32_t IC2, int32_t ICOL);
+// The connectivity arrays of an element mesh as the contour routines take them (arrays
+// numbered from 1, passed as pointers to their first entry).
+struct ElementMesh {
+    const float *X, *Y;
+    const int32_t *IUE, *LUE, *MUE, *NEX;
+    int32_t NE;
+};
+
+// Colour contours of the nodal field V (numbered from 1, like the mesh) over the elements
+// 1..NE of the mesh, ten iso-lines, a legend column right of XMAX and a title box of NCH
+// characters; IFLAG odd draws the axes of set-up N first.
+void GMFECTR(const FieldPicture& p, const ElementMesh& mesh, const float* V);
 
 // Triangles of an element of N geometric nodes: NT and the local corners IT(3, 6), stored as
 // IT[3 * (t - 1) + (j - 1)]. Node counts other than 3, 4, 6 and 8 leave NT and IT unchanged.
@@ -87,13 +94,6 @@ void close_field_picture(const float* CV, std::string_view TITLE, int32_t NCH, f
                          int32_t IC2, int32_t ICOL);
 
 // ---- element triangles -------------------------------------------------------------------
-
-// The connectivity arrays of an element mesh as the contour routines take them.
-struct ElementMesh {
-    const float *X, *Y;
-    const int32_t *IUE, *LUE, *MUE, *NEX;
-    int32_t NE;
-};
 
 // The triangles of one element as the contour routines draw them. NT is 0 for an element with
 // fewer than three geometric nodes, a node count without a triangle table, or a node list or

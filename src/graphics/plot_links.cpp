@@ -48,11 +48,9 @@ void install_plot_links() {
     c.GMFSWC = GMFSWC;
     c.NIDENT = NIDENT;
     c.EIDENT = EIDENT;
-    c.GMFECTR = [](int32_t IFLAG, int32_t N, std::string_view TITLE, int32_t NCH, const float* X,
-                   const float* Y, const float* V, int32_t NE, float XMIN, float XMAX, float YMIN,
-                   float YMAX, float VMIN, float VMAX, int32_t IC1, int32_t IC2, int32_t ICOL) {
-        GMFECTR(IFLAG, N, TITLE, NCH, X, Y, V, &core::IUE(1), &core::LUE(1), &core::MUE(1),
-                &core::MUX(1), NE, XMIN, XMAX, YMIN, YMAX, VMIN, VMAX, IC1, IC2, ICOL);
+    c.GMFECTR = [](const FieldPicture& p, const float* X, const float* Y, const float* V,
+                   int32_t NE) {
+        GMFECTR(p, {X, Y, &core::IUE(1), &core::LUE(1), &core::MUE(1), &core::MUX(1), NE}, V);
     };
     c.GMFRCTR = GMFRCTR;
     c.GPIPE = GPIPE;

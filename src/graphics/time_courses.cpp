@@ -234,8 +234,20 @@ void GRATN(int32_t& IKEY) {
             const std::string title = " TIME:" + fio::fmt("(F9.0)", c.T) + " ";
             winshell::set_focus(kStatusWindow);
             if (structure > 1) {
-                links.GMFECTR(first, 2, title, 15, &XND(1), &YND(1), &WPX(1), ne, X1, X2, Y1, Y2,
-                              CMIN, CMAX, 1, kFieldTopColour, 0);
+                links.GMFECTR({.IFLAG = first,
+                               .N = 2,
+                               .TITLE = title,
+                               .NCH = 15,
+                               .XMIN = X1,
+                               .XMAX = X2,
+                               .YMIN = Y1,
+                               .YMAX = Y2,
+                               .VMIN = CMIN,
+                               .VMAX = CMAX,
+                               .IC1 = 1,
+                               .IC2 = kFieldTopColour,
+                               .ICOL = 0},
+                              &XND(1), &YND(1), &WPX(1), ne);
             } else {
                 if (first & 1) GMFAXE(2, 7, 15);
                 for (int32_t e = 1; e <= ne; ++e)

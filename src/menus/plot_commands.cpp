@@ -45,12 +45,11 @@ PlotRoutines defaults() {
         g::GMFAXE(n, mode, static_cast<int16_t>(colour));
     };
     r.GMFSWC = g::GMFSWC;
-    r.GMFECTR = [](int32_t kind, int32_t n, std::string_view title, int32_t nch, const float* v,
-                   float xmin, float xmax, float ymin, float ymax, float vmin, float vmax,
-                   int32_t c1, int32_t c2, int32_t colour) {
-        g::GMFECTR(kind, n, title, nch, &XND(1), &YND(1), v, &IUE(1), &LUE(1), &MUE(1), &MUX(1),
-                   std::clamp<int32_t>(NE, 0, kMaxElements), xmin, xmax, ymin, ymax, vmin, vmax, c1,
-                   c2, colour);
+    r.GMFECTR = [](const g::FieldPicture& p, const float* v) {
+        g::GMFECTR(p,
+                   {&XND(1), &YND(1), &IUE(1), &LUE(1), &MUE(1), &MUX(1),
+                    std::clamp<int32_t>(NE, 0, kMaxElements)},
+                   v);
     };
     r.GMFVELO = [](int32_t kind, int32_t n, std::string_view title, int32_t nch, const float* vx,
                    const float* vy, float xmin, float xmax, float ymin, float ymax, float vmin,

@@ -5,6 +5,7 @@
 
 #include "core/model_area.hpp"
 #include "core/model_words_ialg.hpp"
+#include "graphics/field_picture.hpp"
 
 #include <array>
 #include <cstdint>
@@ -53,10 +54,7 @@ struct PlotRoutines {
     std::function<void(int32_t n, int32_t view, float& xmin, float& xmax, float& ymin, float& ymax)>
         GMFSWC;
     // Filled contours of V over the model's elements (the mesh arrays are the model's).
-    std::function<void(int32_t kind, int32_t n, std::string_view title, int32_t nch, const float* v,
-                       float xmin, float xmax, float ymin, float ymax, float vmin, float vmax,
-                       int32_t c1, int32_t c2, int32_t colour)>
-        GMFECTR;
+    std::function<void(const graphics::FieldPicture& p, const float* v)> GMFECTR;
     std::function<void(int32_t kind, int32_t n, std::string_view title, int32_t nch,
                        const float* vx, const float* vy, float xmin, float xmax, float ymin,
                        float ymax, float vmin, float vmax, int32_t c1, int32_t c2, int32_t colour,

@@ -70,6 +70,25 @@ std::string range_text(float vmin, float vmax) {
     return fio::fmt("(' min=',E10.3,' max=',E10.3,' time=',E9.2)", vmin, vmax, TIME());
 }
 
+// A contour picture of the handlers in set-up 2: axes first, TITLE(1:NCH), the plot range w, the
+// whole colour scale.
+graphics::FieldPicture contour_picture(std::string_view title, int32_t nch,
+                                       const std::array<float, 4>& w, float vmin, float vmax) {
+    return {.IFLAG = -1,
+            .N = 2,
+            .TITLE = title,
+            .NCH = nch,
+            .XMIN = w[0],
+            .XMAX = w[1],
+            .YMIN = w[2],
+            .YMAX = w[3],
+            .VMIN = vmin,
+            .VMAX = vmax,
+            .IC1 = 1,
+            .IC2 = graphics::kFieldTopColour,
+            .ICOL = 0};
+}
+
 void outline_elements() {
     for (int32_t e = 1; e <= element_count(); ++e) plot_routines().PLOTEL(e, 0, 0);
 }
@@ -107,8 +126,7 @@ void RGD2(bool&) {
     PlotScratch& s = plot_scratch();
     s.GTEXT = range_text(vmin, vmax);
     const std::string title = " DOF: " + std::string(dof_name(k)) + s.GTEXT.substr(0, 45);
-    r.GMFECTR(-1, 2, title, 55, &WPY(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
-              graphics::kFieldTopColour, 0);
+    r.GMFECTR(contour_picture(title, 55, w, vmin, vmax), &WPY(1));
     if (mesh > 0) outline_elements();
     r.focus(kStatusWindow);
     r.GMFSW(1);
@@ -185,8 +203,7 @@ void RGE2(bool&) {
     PlotScratch& s = plot_scratch();
     s.GTEXT = fio::fmt("(' max=',E9.2,' time=',E9.2)", vmax, TIME());
     const std::string title = " EPAR: " + std::string(epar_name(p)) + s.GTEXT;
-    r.GMFECTR(-1, 2, title, 44, &WPY(1), w[0], w[1], w[2], w[3], vmin, vmax, 1,
-              graphics::kFieldTopColour, 0);
+    r.GMFECTR(contour_picture(title, 44, w, vmin, vmax), &WPY(1));
     r.GMFSW(1);
     fio::write_fmt(cmdline::kListingUnit, "(1X,A8,' range:',2E9.2)", epar_name(p), vmin, vmax);
 }

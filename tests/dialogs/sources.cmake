@@ -8,4 +8,5 @@ list(APPEND DIALOGS_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/test_group_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_element_panels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_exchanger_panels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_panel_tables.cpp
 )

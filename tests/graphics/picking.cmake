@@ -2,4 +2,4 @@
 # list(APPEND GRAPHICS_TEST_SOURCES ...)
 list(APPEND GRAPHICS_TEST_SOURCES test_locator.cpp test_picking.cpp test_curve_editing.cpp
      test_picture_switching.cpp test_identification.cpp test_element_panels.cpp
-     test_class_contours.cpp)
+     test_class_contours.cpp test_panel_arguments.cpp)

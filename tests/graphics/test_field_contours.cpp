@@ -133,8 +133,22 @@ TEST(FieldContours, PictureOfAMeshWithLegendAndTitle) {
         auto draw = [&](float vmin, float vmax) {
             open_unit(21, 700, 500);
             GMFSTW(2, 0, 21, 2, 12, "X", "Y", 0, 1, 0, 1, 0, 10, 0, 5);
-            GMFECTR(-1, 2, "T", 1, m.X.data(), m.Y.data(), v.data(), m.IUE.data(), m.LUE.data(),
-                    m.MUE.data(), m.NEX.data(), m.NE(), 0, 10, 0, 5, vmin, vmax, 1, 500, 0);
+            GMFECTR({.IFLAG = -1,
+                     .N = 2,
+                     .TITLE = "T",
+                     .NCH = 1,
+                     .XMIN = 0,
+                     .XMAX = 10,
+                     .YMIN = 0,
+                     .YMAX = 5,
+                     .VMIN = vmin,
+                     .VMAX = vmax,
+                     .IC1 = 1,
+                     .IC2 = 500,
+                     .ICOL = 0},
+                    {m.X.data(), m.Y.data(), m.IUE.data(), m.LUE.data(), m.MUE.data(), m.NEX.data(),
+                     m.NE()},
+                    v.data());
         };
         draw(0, 10);
         // The square in the colour of v = x (codes below 256 are their own RGB value).

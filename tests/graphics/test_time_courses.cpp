@@ -52,11 +52,10 @@ class TimeCourses : public CurvesTest {
         l.NIDENT = pick;
         l.EIDENT = pick;
         l.set_time_course_flag = [this](int32_t k, int32_t f) { flags[k] = f; };
-        l.GMFECTR = [this](int32_t IFLAG, int32_t, std::string_view title, int32_t NCH,
-                           const float*, const float*, const float* V, int32_t, float, float, float,
-                           float, float VMIN, float VMAX, int32_t, int32_t, int32_t) {
+        l.GMFECTR = [this](const FieldPicture& p, const float*, const float*, const float* V,
+                           int32_t) {
             snapshots.push_back(
-                {IFLAG, std::string(title.substr(0, size_t(NCH))), V[0], VMIN, VMAX});
+                {p.IFLAG, std::string(p.TITLE.substr(0, size_t(p.NCH))), V[0], p.VMIN, p.VMAX});
         };
         l.GPIPE = [this](int32_t IE, int32_t, int32_t, int32_t KDOF, int32_t ISET, float, float,
                          int32_t, int32_t) { pipes.push_back(IE * 1000 + KDOF * 10 + ISET); };

@@ -85,10 +85,9 @@ class PlotTest : public MenuTest {
         r.GMFSWC = [=](int32_t n, int32_t v, float&, float&, float&, float&) {
             log(call_text("GMFSWC", n, v));
         };
-        r.GMFECTR = [=](int32_t kind, int32_t n, std::string_view title, int32_t nch, const float*,
-                        float a, float b, float c, float d, float vmin, float vmax, int32_t c1,
-                        int32_t c2, int32_t col) {
-            log(call_text("GMFECTR", kind, n, title, nch, a, b, c, d, vmin, vmax, c1, c2, col));
+        r.GMFECTR = [=](const korvid::graphics::FieldPicture& p, const float*) {
+            log(call_text("GMFECTR", p.IFLAG, p.N, p.TITLE, p.NCH, p.XMIN, p.XMAX, p.YMIN, p.YMAX,
+                          p.VMIN, p.VMAX, p.IC1, p.IC2, p.ICOL));
         };
         r.GMFVELO = [=](int32_t kind, int32_t n, std::string_view title, int32_t nch, const float*,
                         const float*, float a, float b, float c, float d, float vmin, float vmax,
