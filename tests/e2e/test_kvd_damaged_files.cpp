@@ -57,7 +57,7 @@ TEST_F(KvdDamagedFiles, RefusedWithTheirLinesAndTheModelKept) {
          "line 3 of BAD.DAT: row 1: value NaN is not a finite number"},
         {"EMPTY.RES", "", "READ 11,EMPTY.RES,1,1", "EMPTY.RES ends after line 0"},
         {"HEAD.LOG", " t[s] C1\r", "ROM HEAD.LOG,1,2,2,1,1,2,2",
-         "ROM: HEAD.LOG holds no data line from line 2 on"},
+         "ERROR: HEAD.LOG holds no data line from line 2 on (it ends after line 1)"},
     };
     for (const auto& c : cases) {
         put(c.file, c.text);
