@@ -21,7 +21,8 @@ constexpr std::string_view kKept = "; the model is kept as it was.";
 
 bool blank(std::string_view line) { return line.find_first_not_of(" \t\f") == std::string::npos; }
 
-// The numbers of a free-form line: separated by blanks, tabs or commas.
+} // namespace
+
 std::vector<std::string_view> tokens_of(std::string_view line) {
     std::vector<std::string_view> out;
     size_t p = 0;
@@ -34,6 +35,8 @@ std::vector<std::string_view> tokens_of(std::string_view line) {
     }
     return out;
 }
+
+namespace {
 
 bool integer_text(std::string_view t) {
     size_t i = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
@@ -51,6 +54,44 @@ bool number_text(std::string_view t, double& v) {
     v = f;
     return true;
 }
+
+} // namespace
+
+bool fits(const Field& f, std::string_view t, const Reading& at, double& v, std::string& why) {
+    why.clear();
+    if (f.kind == Num::Int) {
+        int32_t i = 0;
+        if (!integer_text(t) || !fio::read_list(t, i).ok()) return false;
+        v = i;
+        // A count that must be one of the model's: the file is another model's.
+        if (f.lo && f.hi && f.lo(at) == f.hi(at) && v != double(f.lo(at))) {
+            why = std::string(f.name) + " " + std::string(t) + " is not the " +
+                  std::to_string(f.lo(at)) + " " + std::string(f.limit);
+            return false;
+        }
+        if (f.lo && v < double(f.lo(at))) {
+            why = std::string(f.name) + " " + std::string(t) + " is below " +
+                  std::to_string(f.lo(at));
+            return false;
+        }
+        if (f.hi && v > double(f.hi(at))) {
+            if (!f.max_name.empty()) file_io::capacity_message(f.max_name, int32_t(f.hi(at)));
+            why = std::string(f.name) + " " + std::string(t) + " is beyond the " +
+                  std::to_string(f.hi(at)) + " " + std::string(f.limit);
+            return false;
+        }
+        return true;
+    }
+    if (!number_text(t, v)) return false;
+    if (!std::isfinite(v)) {
+        why = std::string(f.name) + " " + std::string(t) +
+              " is not a finite number of single precision";
+        return false;
+    }
+    return true;
+}
+
+namespace {
 
 class Engine {
   public:
@@ -203,8 +244,8 @@ class Engine {
             int32_t st = 0;
             core::TAKERD(line, n, p, v, st);
             if (st <= 0) break;
-            if (form.strict_ends && st < n && line[size_t(st)] != ' ' && line[size_t(st)] != '\t' &&
-                line[size_t(st)] != ';')
+            if (form.strict_ends && st < n &&
+                std::string_view(" \t;,").find(line[size_t(st)]) == std::string_view::npos)
                 break;
             if (!std::isfinite(v)) finite = false;
             out.push_back(v);
@@ -306,30 +347,9 @@ class Engine {
         }
         const std::string_view t = tokens_[at_++];
         double v = 0.0;
-        if (f.kind == Num::Int) {
-            int32_t i = 0;
-            if (!integer_text(t) || !fio::read_list(t, i).ok()) return unreadable_here();
-            v = i;
-            // A count that must be one of the model's: the file is another model's.
-            if (f.lo && f.hi && f.lo(r_) == f.hi(r_) && v != double(f.lo(r_)))
-                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
-                                                 " is not the " + std::to_string(f.lo(r_)) + " " +
-                                                 std::string(f.limit));
-            if (f.lo && v < double(f.lo(r_)))
-                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
-                                                 " is below " + std::to_string(f.lo(r_)));
-            if (f.hi && v > double(f.hi(r_))) {
-                if (!f.max_name.empty()) file_io::capacity_message(f.max_name, int32_t(f.hi(r_)));
-                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
-                                                 " is beyond the " + std::to_string(f.hi(r_)) +
-                                                 " " + std::string(f.limit));
-            }
-        } else {
-            if (!number_text(t, v)) return unreadable_here();
-            if (!std::isfinite(v))
-                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
-                                                 " is not a finite number of single precision");
-        }
+        std::string why;
+        if (!fits(f, t, r_, v, why))
+            return why.empty() ? unreadable_here() : content(in_.number(), why);
         out.push_back(v);
         return true;
     }
@@ -476,7 +496,7 @@ std::span<const Declared> declared_layouts() {
         {"READ 2", &kElementsLayout},     {"READ 3", &kGroupsLayout},
         {"READ 4", &kEparLayout},         {"READ 5", &kGeometryLayout},
         {"READ 6", &kObservationsLayout}, {"READ 11", &kNodalValuesLayout},
-        {"READTS", &kNodalValuesLayout},
+        {"READTS", &kNodalValuesLayout},  {"READ 9", &kCosmosLayout},
     };
     return kDeclared;
 }

@@ -98,6 +98,7 @@ struct TableForm {
     // each comma separates two numbers (a spreadsheet's export, whose 0,0,0 row has no point).
     bool judged_comma = false;
     // A number ends at a blank, a separator or the line's end: 5A and 0.5.7 end the numbers.
+    // (A comma left in the line is a separator.)
     bool strict_ends = false;
     int32_t width = 256;            // characters of a line that are read
     bool beyond_passed_over = false; // data lines beyond max_rows are counted, not refused
@@ -172,6 +173,14 @@ struct Refusal {
 // ends with a non-zero status), naming the line, and false is returned: the caller must not
 // change the model. With `quiet` the refusal is only handed back there.
 bool read(int32_t unit, const Layout& layout, Reading& out, Refusal* quiet = nullptr);
+
+// Whether text t is a number of field f (v its value); when it is one that does not fit, why
+// says so ("node 99999 is beyond the 40000 nodes a model holds"), else why is empty. The check
+// of every number the engine reads, for readers whose records the engine cannot walk.
+bool fits(const Field& f, std::string_view t, const Reading& at, double& v, std::string& why);
+
+// The numbers of a free-form line: separated by blanks, tabs or commas.
+std::vector<std::string_view> tokens_of(std::string_view line);
 
 // Says a refusal as read() says it.
 void report(const Layout& layout, const Reading& at, const Refusal& r);
@@ -258,6 +267,6 @@ std::unique_ptr<TableLayout> read8_layout(std::span<const int32_t> items);
 
 // The layouts, beside their readers.
 extern const Layout kNodesLayout, kSimplifiedNodesLayout, kElementsLayout, kGroupsLayout,
-    kEparLayout, kGeometryLayout, kObservationsLayout, kNodalValuesLayout;
+    kEparLayout, kGeometryLayout, kObservationsLayout, kNodalValuesLayout, kCosmosLayout;
 
 } // namespace korvid::executor::layout

@@ -90,6 +90,7 @@ std::unique_ptr<layout::TableLayout> layout::read8_layout(std::span<const int32_
     TableForm form;
     form.numbers = form.needed = std::max({ix, iy, 1});
     form.separators = Separators::BlanksTabsSemicolons;
+    form.strict_ends = true;
     form.width = kTableLine;
     form.beyond_passed_over = true;
     return std::make_unique<TableLayout>(
