@@ -55,10 +55,11 @@ struct Section {
     Body body;
     std::string_view line;  // the line after the header, as a refusal names it
     int32_t items;          // the items that line must hold
+    std::string_view holds; // what they are
 };
 constexpr Section kSections[] = {
-    {"\\\\EXTER", Body::CommandAndPrompts, "the command line", 1},
-    {"\\\\MODEL", Body::OneEntry, "the model line of a name and a file", 2},
+    {"\\\\EXTER", Body::CommandAndPrompts, "command line", 1, "a name"},
+    {"\\\\MODEL", Body::OneEntry, "model line", 2, "a name and a file"},
 };
 
 const Section* section_of(const std::string& upper) {
@@ -108,9 +109,11 @@ std::string read_whole(std::vector<std::string>& lines) {
         const Section* s = section_of(upper_line(lines[k]));
         if (!s) continue;
         if (k + 1 == lines.size())
-            return at(k) + "opens a section that the file ends before " + std::string(s->line);
+            return at(k) + "opens a section, and the file ends before its " +
+                   std::string(s->line);
         if (item_count(upper_line(lines[k + 1])) < s->items)
-            return at(k + 1) + "is not " + std::string(s->line);
+            return at(k + 1) + "is no " + std::string(s->line) + ": it must hold " +
+                   std::string(s->holds);
         ++k;
         if (s->body != Body::CommandAndPrompts) continue;
         for (; k + 1 < lines.size() && prompt_line(lines[k + 1]); ++k) {

@@ -1,7 +1,8 @@
 // The layouts of the text files the model reads, declared as data, and the one engine that reads
 // a file whole against its layout or not at all. A reader declares its records (lines taken as
 // they are, lines of counts, tables whose row count is one of those counts or the rest of the
-// file), the numbers of each statement with their kinds and ranges (constants, the model's own
+// file, a table whose columns a command's items give, lines of a keyed file by the text at their
+// columns), the numbers of each statement with their kinds and ranges (constants, the model's own
 // counts, the file's counts), and then takes the values from a Reading that is complete: the
 // model is changed only after the whole file fitted.
 #pragma once
@@ -132,7 +133,6 @@ struct Record {
     std::span<const Key> keys;             // Keyed
 };
 
-struct Reading;
 struct Refusal;
 
 struct Layout {
