@@ -36,6 +36,54 @@ bool next_line(std::string& line) {
     return true;
 }
 
+std::string upper_line(const std::string& line) {
+    std::string u = line;
+    u.resize(kLineLength, ' ');
+    TUPC(kLineLength, u.data(), u.data());
+    return u;
+}
+
+// What the file holds, declared: its sections by their headers (the first seven characters of
+// an upper-cased line) and the lines each takes; every other line is a comment. An extra
+// command takes its command line (a name, and the program when it is not the name) and then its
+// prompt lines (a label before a colon that is not in column 1, and a REAL default: none is 0);
+// a model entry takes one line of two items, the model's name and its file. The check below and
+// the reader walk the file by these rows.
+enum class Body : uint8_t { CommandAndPrompts, OneEntry };
+struct Section {
+    std::string_view header;
+    Body body;
+    std::string_view line;  // the line after the header, as a refusal names it
+    int32_t items;          // the items that line must hold
+    std::string_view holds; // what they are
+};
+constexpr Section kSections[] = {
+    {"\\\\EXTER", Body::CommandAndPrompts, "command line", 1, "a name"},
+    {"\\\\MODEL", Body::OneEntry, "model line", 2, "a name and a file"},
+};
+
+const Section* section_of(const std::string& upper) {
+    for (const Section& s : kSections)
+        if (upper.compare(0, s.header.size(), s.header) == 0) return &s;
+    return nullptr;
+}
+
+bool prompt_line(const std::string& line) {
+    const size_t colon = line.find(':');
+    return colon != std::string::npos && colon != 0;
+}
+
+int32_t item_count(const std::string& upper) {
+    std::string item;
+    int32_t k = 0, n = 0;
+    while (n < 2) {
+        SELITE(upper, k, item, k);
+        if (k <= 0 || item.empty()) break;
+        ++n;
+    }
+    return n;
+}
+
 // The file's lines, or the reason it is not read, with its line.
 std::string read_whole(std::vector<std::string>& lines) {
     lines.clear();
@@ -46,38 +94,46 @@ std::string read_whole(std::vector<std::string>& lines) {
             lines.push_back(raw.substr(from, cr - from));
         if (from < raw.size() || from == 0) lines.push_back(raw.substr(from));
     }
+    const auto at = [](size_t k) {
+        return "line " + std::to_string(k + 1) + " of the setup file ";
+    };
     for (size_t k = 0; k < lines.size(); ++k) {
         const std::string& l = lines[k];
         const auto bad = std::find_if(l.begin(), l.end(), [](char c) {
             const auto u = static_cast<unsigned char>(c);
             return (u < 0x20 && c != '\t' && c != '\f') || u == 0x7f;
         });
-        const std::string at = "line " + std::to_string(k + 1) + " of the setup file ";
-        if (bad != l.end()) return at + "holds bytes that are no text";
-        // A prompt's default that is no finite number would be offered and run with.
-        const size_t colon = l.find(':');
-        if (colon == std::string::npos || colon == 0) continue;
-        const size_t from = l.find_first_not_of(' ', colon + 1);
-        if (from == std::string::npos) continue;
-        static const std::regex kNumber(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([EeDd][+-]?[0-9]+)?)");
-        if (!std::regex_match(l.substr(from, l.find(' ', from) - from), kNumber)) continue;
-        float value = 0.0f;
-        int32_t st = 0;
-        TAKERD(l, static_cast<int32_t>(l.size()), static_cast<int32_t>(colon) + 1, value, st);
-        if (st <= 0 || !std::isfinite(value))
-            return at + "gives a default that is no number of single precision";
+        if (bad != l.end()) return at(k) + "holds bytes that are no text";
+    }
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const Section* s = section_of(upper_line(lines[k]));
+        if (!s) continue;
+        if (k + 1 == lines.size())
+            return at(k) + "opens a section, and the file ends before its " +
+                   std::string(s->line);
+        if (item_count(upper_line(lines[k + 1])) < s->items)
+            return at(k + 1) + "is no " + std::string(s->line) + ": it must hold " +
+                   std::string(s->holds);
+        ++k;
+        if (s->body != Body::CommandAndPrompts) continue;
+        for (; k + 1 < lines.size() && prompt_line(lines[k + 1]); ++k) {
+            // A prompt's default that is no finite number would be offered and run with.
+            const std::string& l = lines[k + 1];
+            const size_t colon = l.find(':');
+            const size_t from = l.find_first_not_of(' ', colon + 1);
+            if (from == std::string::npos) continue;
+            static const std::regex kNumber(
+                R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([EeDd][+-]?[0-9]+)?)");
+            if (!std::regex_match(l.substr(from, l.find(' ', from) - from), kNumber)) continue;
+            float value = 0.0f;
+            int32_t st = 0;
+            TAKERD(l, static_cast<int32_t>(l.size()), static_cast<int32_t>(colon) + 1, value, st);
+            if (st <= 0 || !std::isfinite(value))
+                return at(k + 1) + "gives a default that is no number of single precision";
+        }
     }
     return {};
 }
-
-std::string upper_line(const std::string& line) {
-    std::string u = line;
-    u.resize(kLineLength, ' ');
-    TUPC(kLineLength, u.data(), u.data());
-    return u;
-}
-
-bool header(const std::string& upper, std::string_view h) { return upper.compare(0, 7, h) == 0; }
 
 // Items 1 and 2 of an upper-cased line, split as command lines are; item 2 is item 1 when the
 // line holds one item only (both blank when it holds none).
@@ -129,8 +185,8 @@ bool read_command(std::string& line, bool& warned) {
     int32_t prompts = 0;
     bool more = false;
     while ((more = next_line(line))) {
+        if (!prompt_line(line)) break;
         const size_t colon = line.find(':');
-        if (colon == std::string::npos || colon == 0) break;
         if (++prompts > kMaxPrompts) {
             if (prompts == kMaxPrompts + 1 && c > 0)
                 fio::write_list(fio::kConsole,
@@ -198,14 +254,14 @@ void CMD() {
         std::string line;
         bool have = next_line(line);
         while (have) {
-            const std::string upper = upper_line(line);
-            if (header(upper, "\\\\EXTER")) {
+            const Section* s = section_of(upper_line(line));
+            if (!s) {
+                have = next_line(line);
+            } else if (s->body == Body::CommandAndPrompts) {
                 have = read_command(line, commands_warned);
-            } else if (header(upper, "\\\\MODEL")) {
+            } else {
                 if ((have = next_line(line))) read_model(line, models_warned);
                 if (have) have = next_line(line);
-            } else {
-                have = next_line(line);
             }
         }
         fio::close_unit(kSetupUnit);

@@ -30,10 +30,6 @@ constexpr int32_t kColumns = 10, kTableLine = 256, kFirstHeaderKind = 10, kLastN
 // The matrix column (1..10) that number or word w of a line goes to, 0 for none.
 using ColumnMap = std::function<int32_t(int32_t w)>;
 
-void unable(int32_t point, const std::string& where) {
-    core::report_fault(fio::fmt("(' Unable read data, point:',I5)", point) + " (" + where + ")");
-}
-
 // Words taken from the header start new column kinds named after them: names 11..20 of the
 // kind list, the eleventh word on sharing the last one.
 void read_header(const std::string& line, const ColumnMap& column) {
@@ -55,159 +51,88 @@ void read_header(const std::string& line, const ColumnMap& column) {
     }
 }
 
-// How a data line's text becomes numbers: tabs and semicolons separate them where the reader
-// takes them (ROM); a comma is a decimal comma (0,5), except in a file whose data have decimal
-// points, where no comma can be one and each separates two numbers (0.5,1.25 and the 0,0,0 of
-// its first row: a spreadsheet's comma-separated export).
-void separate(std::string& line, bool tabs, bool points) {
-    if (tabs) LINETAB(line, int32_t(line.size()));
-    std::replace(line.begin(), line.end(), ',', points ? ' ' : '.');
+constexpr std::string_view kSeparatorsHint[2] = {
+    "Numbers are separated by blanks (tabs and semicolons: use ROM); a comma is a decimal comma, "
+    "or a separator in a file with decimal points",
+    "Numbers are separated by blanks, tabs or semicolons; a comma is a decimal comma, or a "
+    "separator in a file with decimal points"};
+
+// A table that ends or cannot be read before its data is said as the readers always said it.
+std::string unable_text(const layout::Reading& at, const layout::Refusal& r) {
+    const bool ends = r.why == layout::Refusal::Why::Ends;
+    return fio::fmt("(' Unable read data, point:',I5)", ends ? r.line + 1 : r.line) + " (" +
+           (ends ? at.file + " ends after line " + std::to_string(r.line)
+                 : "line " + std::to_string(r.line) + " of " + at.file + " cannot be read") +
+           ")";
 }
 
-// Up to kColumns numbers from the left of the line; a number must end at a blank, a separator
-// the reader does not take (which then ends the line) or the line's end: 0.5.7 is no number,
-// nor the 5 of 5A.
-int32_t take_numbers(const std::string& line, float* values, bool& finite) {
-    const int32_t n = int32_t(line.size());
-    int32_t p = 0, got = 0;
-    while (got < kColumns) {
-        float v = 0.0f;
-        int32_t st = 0;
-        TAKERD(line, n, p, v, st);
-        if (st <= 0) break;
-        if (st < n && line[size_t(st)] != ' ' && line[size_t(st)] != '\t' &&
-            line[size_t(st)] != ';')
-            break;
-        if (!std::isfinite(v)) finite = false;
-        values[got++] = v;
-        p = st;
-    }
-    return got;
+// The layout of a table whose data start at line IF, with its header at line IH, and whose
+// data lines must hold `needed` numbers; tabs and semicolons separate them where the reader
+// takes them (ROM).
+std::unique_ptr<layout::TableLayout> table_layout(int32_t IH, int32_t IF, int32_t needed,
+                                                  bool tabs) {
+    layout::TableForm form;
+    form.numbers = kColumns;
+    form.needed = needed;
+    form.separators =
+        tabs ? layout::Separators::BlanksTabsSemicolons : layout::Separators::Blanks;
+    form.judged_comma = true;
+    form.strict_ends = true;
+    form.width = kTableLine;
+    form.beyond_passed_over = true;
+    form.need = "numbers the columns asked for need";
+    form.hint = kSeparatorsHint[tabs ? 1 : 0];
+    auto l = std::make_unique<layout::TableLayout>(
+        "table", "Incompatible data for OBSERVATION MATRIX", IF, IH, form, kMaxObsRows);
+    l->said_as(unable_text);
+    return l;
 }
 
-bool blank_line(const std::string& line) {
-    return line.find_first_not_of(" \t\r") == std::string::npos;
+// The matrix column (1..10) that number w of a READ 7 line goes to, 0 for none.
+ColumnMap read7_columns(int32_t IA, int32_t IB, int32_t NC) {
+    return [=](int32_t w) { return w >= IA && w - IA < NC ? IB + (w - IA) : 0; };
+}
+// The last table column that goes to a matrix column is the last a line must hold.
+int32_t needed_of(const ColumnMap& column) {
+    int32_t needed = 0;
+    for (int32_t w = 1; w <= kColumns; ++w)
+        if (const int32_t c = column(w); c >= 1 && c <= kColumns) needed = w;
+    return needed;
 }
 
-// Rows of the table into the matrix; the number of rows read, or -1 after a failure. needed is
-// the count of numbers a line must yield for every column asked for; a data line that yields
-// fewer fails the whole read, said with its line numbers, and the matrix keeps what it held
-// (no column mixes two files). Blank lines are passed over.
-int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, bool tabs,
-                  int32_t needed, const char* keyword) {
-    std::string file(FileMask.view());
-    file.erase(file.find_last_not_of(std::string(" \0", 2)) + 1);
-    if (file.empty()) file = FileLines(IU).file();
-    const auto refused = [&](int32_t at, const std::string& what) {
-        core::report_fault(" " + std::string(keyword) + ": line " + std::to_string(at) + " of " +
-                           file + " " + what +
-                           ": the file is not read and the matrix keeps what it had.");
-        cmdline::unjournal_refused_line();
-        return -1;
-    };
-    layout::TextLines in(IU);
-    std::string line, header;
-    bool headed = false;
-    for (int32_t l = 1; l < IF; ++l) {
-        if (!in.next(line)) {
-            unable(l, in.failed() ? "line " + std::to_string(l) + " of " + file + " cannot be read"
-                                  : file + " ends after line " + std::to_string(l - 1));
-            return -1;
-        }
-        if (layout::binary_byte(line) != std::string::npos)
-            return refused(l, "holds bytes that are no text");
-        if (l == IH) {
-            if (line.size() > size_t(kTableLine)) line.resize(kTableLine);
-            header = line;
-            headed = true;
-        }
-    }
-    struct DataLine {
-        int32_t number;
-        std::string text;
-    };
-    std::vector<DataLine> data;
-    int32_t beyond = 0;
-    while (in.next(line)) {
-        if (layout::binary_byte(line) != std::string::npos)
-            return refused(in.number(), "holds bytes that are no text");
-        if (blank_line(line)) continue;
-        if (int32_t(data.size()) == kMaxObsRows) {
-            ++beyond;
-            continue;
-        }
-        if (line.size() > size_t(kTableLine)) line.resize(kTableLine);
-        data.push_back({in.number(), line});
-    }
-    if (in.failed()) {
-        unable(int32_t(data.size()) + 1,
-               "line " + std::to_string(in.number() + 1) + " of " + file + " cannot be read");
-        return -1;
-    }
-    // A file without data would leave a matrix of nothing in the place of the one there is.
-    if (data.empty()) {
-        core::report_fault(" " + std::string(keyword) + ": " + file +
-                           " holds no data line from line " + std::to_string(std::max(IF, 1)) +
-                           " on (it ends after line " + std::to_string(in.number()) +
-                           "): the file is not read and the matrix keeps what it had.");
+// Rows of the table into the matrix; the number of rows read, or -1 after a refusal: the file
+// is read whole against its layout first, and the matrix keeps what it held (no column mixes
+// two files).
+int32_t read_rows(int32_t IU, const ColumnMap& column, const layout::TableLayout& table,
+                  const char* keyword) {
+    layout::Reading r;
+    if (!layout::read(IU, table.layout(), r)) {
         cmdline::unjournal_refused_line();
         return -1;
     }
-    const bool points = std::any_of(data.begin(), data.end(), [](const DataLine& d) {
-        return d.text.find('.') != std::string::npos;
-    });
-    std::vector<std::array<float, kColumns>> rows;
-    std::vector<int32_t> short_lines;
-    int32_t fewest = kColumns;
-    for (DataLine& d : data) {
-        separate(d.text, tabs, points);
-        std::array<float, kColumns> v{};
-        bool finite = true;
-        const int32_t got = take_numbers(d.text, v.data(), finite);
-        if (!finite)
-            return refused(d.number, "holds a number that is not finite or is beyond single "
-                                     "precision");
-        if (got < needed) {
-            short_lines.push_back(d.number);
-            fewest = std::min(fewest, got);
-        }
-        rows.push_back(v);
-    }
-    if (!short_lines.empty()) {
-        std::string where;
-        for (size_t i = 0; i < std::min<size_t>(short_lines.size(), 5); ++i)
-            where += (i ? ", " : "") + std::to_string(short_lines[i]);
-        if (short_lines.size() > 5) where += ", ...";
-        core::report_fault(
-            " " + std::string(keyword) + ": " + std::to_string(short_lines.size()) + " of " +
-            std::to_string(rows.size()) + " data lines of " + file + " hold fewer than the " +
-            std::to_string(needed) + " numbers the columns asked for need (line" +
-            (short_lines.size() > 1 ? "s " : " ") + where + "; the fewest " +
-            std::to_string(fewest) + "): the file is not read and the matrix keeps what it had. " +
-            (tabs ? "Numbers are separated by blanks, tabs or semicolons"
-                  : "Numbers are separated by blanks (tabs and semicolons: use ROM)") +
-            "; a comma is a decimal comma, or a separator on a line with decimal points");
-        cmdline::unjournal_refused_line();
-        return -1;
-    }
-    if (beyond > 0)
+    const auto& rows = r.tables[0];
+    if (r.beyond > 0)
         core::report_warning(" WARNING " + std::string(keyword) + ": the matrix holds " +
                              std::to_string(kMaxObsRows) + " rows: the last " +
-                             std::to_string(beyond) + " data lines of " + file + " are not read");
+                             std::to_string(r.beyond) + " data lines of " + r.file +
+                             " are not read");
     // The names of a spreadsheet's header are separated as its numbers are.
+    std::string header = table.header(r);
+    if (header.size() > size_t(kTableLine)) header.resize(kTableLine);
     std::replace_if(
         header.begin(), header.end(), [](char c) { return c == ',' || c == ';' || c == '\t'; },
         ' ');
-    if (headed) read_header(header, column);
+    if (table.has_header()) read_header(header, column);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int32_t r = int32_t(i) + 1;
+        const int32_t row = int32_t(i) + 1;
         for (int32_t w = 1; w <= kColumns; ++w) {
             const int32_t col = column(w);
             if (col < 1 || col > kColumns) continue;
-            MOP(r, col) = rows[i][size_t(w - 1)];
-            if (r == 1) {
+            const auto& v = rows[i].values;
+            MOP(row, col) = size_t(w) <= v.size() ? float(v[size_t(w - 1)]) : 0.0f;
+            if (row == 1) {
                 ColumnHeader.set(FileMask.view(), col);
-                if (IH <= 0) QTC(col) = 3;
+                if (!table.has_header()) QTC(col) = 3;
             }
         }
     }
@@ -216,6 +141,22 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, int32_t IH, int32_t IF, b
 
 } // namespace
 
+std::unique_ptr<layout::TableLayout> layout::read7_layout(std::span<const int32_t> items) {
+    const auto at = [&](size_t k) { return k < items.size() ? items[k] : 0; };
+    return table_layout(at(3), at(4), needed_of(read7_columns(at(0), at(1), at(2))), false);
+}
+
+std::unique_ptr<layout::TableLayout> layout::rom_layout(std::span<const int32_t> items) {
+    const auto at = [&](size_t k) { return k < items.size() ? items[k] : 0; };
+    const int32_t count = std::clamp<int32_t>(at(2), 0, kColumns);
+    int32_t needed = 0;
+    for (int32_t m = 0; m < count; ++m) {
+        const int32_t lf = at(3 + 2 * size_t(m)), lm = at(4 + 2 * size_t(m));
+        if (lm >= 1 && lm <= kColumns && lf <= kColumns) needed = std::max(needed, lf);
+    }
+    return table_layout(at(0), at(1), needed, true);
+}
+
 void READCO(int32_t IU, int32_t IA, int32_t IB, int32_t NC, int32_t IH, int32_t IF) {
     if (IB > kColumns) {
         core::report_fault(fio::fmt("(' Unable read data, point:',I5)", 1) + " (column " +
@@ -223,19 +164,16 @@ void READCO(int32_t IU, int32_t IA, int32_t IB, int32_t NC, int32_t IH, int32_t 
                            " of the matrix)");
         return;
     }
-    const ColumnMap column = [=](int32_t w) { return w >= IA && w - IA < NC ? IB + (w - IA) : 0; };
-    // The last table column that goes to a matrix column is the last a line must hold.
-    int32_t needed = 0;
-    for (int32_t w = 1; w <= kColumns; ++w)
-        if (const int32_t c = column(w); c >= 1 && c <= kColumns) needed = w;
-    if (needed == 0) {
+    const ColumnMap column = read7_columns(IA, IB, NC);
+    if (needed_of(column) == 0) {
         core::report_fault(" READ 7: no column of the table goes to a column of the matrix "
                            "(first column " +
                            std::to_string(IA) + ", " + std::to_string(NC) +
                            " columns into column " + std::to_string(IB) + " on): nothing is read");
         return;
     }
-    const int32_t n = read_rows(IU, column, IH, IF, false, needed, "READ 7");
+    const int32_t items[] = {IA, IB, NC, IH, IF};
+    const int32_t n = read_rows(IU, column, *layout::read7_layout(items), "READ 7");
     if (n < 0) return;
     (void)fio::write_fmt(kConsole, "(' Reading',I4,' points into',I2,' curve done',$)", n, IB);
     NTC = std::max<int32_t>(NTC, n);
@@ -248,10 +186,9 @@ void REOMAT(int32_t IU, const int32_t* LF, const int32_t* LM, int32_t N, int32_t
             if (LF[m] == w) return LM[m];
         return 0;
     };
-    int32_t needed = 0;
-    for (int32_t m = 0; m < count; ++m)
-        if (LM[m] >= 1 && LM[m] <= kColumns && LF[m] <= kColumns) needed = std::max(needed, LF[m]);
-    const int32_t n = read_rows(IU, column, IH, IF, true, needed, "ROM");
+    std::vector<int32_t> items = {IH, IF, N};
+    for (int32_t m = 0; m < count; ++m) items.push_back(LF[m]), items.push_back(LM[m]);
+    const int32_t n = read_rows(IU, column, *layout::rom_layout(items), "ROM");
     if (n < 0) return;
     (void)fio::write_fmt(kConsole, "(' Reading',I4,' points done.')", n);
     NTC = std::max(1, n);

@@ -1,12 +1,15 @@
 // The reading engine of the declared file layouts.
 #include "executor/file_layout.hpp"
 
+#include "executor/file_names.hpp"
 #include "executor/file_records.hpp"
 
 #include "core/command_faults.hpp"
+#include "core/tokeniser.hpp"
 #include "platform/fio/read.hpp"
 #include "platform/fio/units.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,7 +21,8 @@ constexpr std::string_view kKept = "; the model is kept as it was.";
 
 bool blank(std::string_view line) { return line.find_first_not_of(" \t\f") == std::string::npos; }
 
-// The numbers of a free-form line: separated by blanks, tabs or commas.
+} // namespace
+
 std::vector<std::string_view> tokens_of(std::string_view line) {
     std::vector<std::string_view> out;
     size_t p = 0;
@@ -31,6 +35,8 @@ std::vector<std::string_view> tokens_of(std::string_view line) {
     }
     return out;
 }
+
+namespace {
 
 bool integer_text(std::string_view t) {
     size_t i = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
@@ -48,6 +54,44 @@ bool number_text(std::string_view t, double& v) {
     v = f;
     return true;
 }
+
+} // namespace
+
+bool fits(const Field& f, std::string_view t, const Reading& at, double& v, std::string& why) {
+    why.clear();
+    if (f.kind == Num::Int) {
+        int32_t i = 0;
+        if (!integer_text(t) || !fio::read_list(t, i).ok()) return false;
+        v = i;
+        // A count that must be one of the model's: the file is another model's.
+        if (f.lo && f.hi && f.lo(at) == f.hi(at) && v != double(f.lo(at))) {
+            why = std::string(f.name) + " " + std::string(t) + " is not the " +
+                  std::to_string(f.lo(at)) + " " + std::string(f.limit);
+            return false;
+        }
+        if (f.lo && v < double(f.lo(at))) {
+            why = std::string(f.name) + " " + std::string(t) + " is below " +
+                  std::to_string(f.lo(at));
+            return false;
+        }
+        if (f.hi && v > double(f.hi(at))) {
+            if (!f.max_name.empty()) file_io::capacity_message(f.max_name, int32_t(f.hi(at)));
+            why = std::string(f.name) + " " + std::string(t) + " is beyond the " +
+                  std::to_string(f.hi(at)) + " " + std::string(f.limit);
+            return false;
+        }
+        return true;
+    }
+    if (!number_text(t, v)) return false;
+    if (!std::isfinite(v)) {
+        why = std::string(f.name) + " " + std::string(t) +
+              " is not a finite number of single precision";
+        return false;
+    }
+    return true;
+}
+
+namespace {
 
 class Engine {
   public:
@@ -149,8 +193,130 @@ class Engine {
             }
             if (bad_) return false;
             return !in_.failed() || unreadable();
+        case Kind::Table:
+            return table(rec);
+        case Kind::Keyed:
+            return keyed(rec);
         }
         return false;
+    }
+
+    static std::string noun_of(std::string_view what) {
+        for (std::string_view article : {"a ", "an "})
+            if (what.starts_with(article)) what.remove_prefix(article.size());
+        return std::string(what);
+    }
+
+    // Lines of the kinds the keys name; the lines of no key are passed over.
+    bool keyed(const Record& rec) {
+        auto& table = r_.tables.emplace_back();
+        std::string line;
+        while (take(line)) {
+            int32_t key = -1;
+            for (size_t k = 0; k < rec.keys.size() && key < 0; ++k) {
+                const Key& kk = rec.keys[k];
+                if (line.size() >= kk.column + kk.text.size() &&
+                    std::string_view(line).substr(kk.column, kk.text.size()) == kk.text)
+                    key = int32_t(k);
+            }
+            if (key < 0) continue;
+            const Key& kk = rec.keys[size_t(key)];
+            what_ = kk.what;
+            r_.row = int32_t(table.size());
+            text_ = line.substr(kk.column + kk.text.size());
+            Reading::Row row;
+            row.key = key;
+            row.line = in_.number();
+            if (!statement(kk.statement, row.values, true)) return false;
+            table.push_back(std::move(row));
+        }
+        if (bad_) return false;
+        return !in_.failed() || unreadable();
+    }
+
+    // Up to form.numbers numbers from the left of a data line.
+    static int32_t table_numbers(const std::string& line, const TableForm& form,
+                                 std::vector<double>& out, bool& finite) {
+        const int32_t n = int32_t(line.size());
+        int32_t p = 0, got = 0;
+        while (got < form.numbers) {
+            float v = 0.0f;
+            int32_t st = 0;
+            core::TAKERD(line, n, p, v, st);
+            if (st <= 0) break;
+            if (form.strict_ends && st < n &&
+                std::string_view(" \t;,").find(line[size_t(st)]) == std::string_view::npos)
+                break;
+            if (!std::isfinite(v)) finite = false;
+            out.push_back(v);
+            ++got;
+            p = st;
+        }
+        return got;
+    }
+
+    // The data lines of a table: all of them taken first, since whether a comma is a decimal
+    // comma is judged over the whole file.
+    bool table(const Record& rec) {
+        const TableForm& form = *rec.table;
+        const int32_t first = in_.number() + 1;
+        struct Data {
+            int32_t line;
+            std::string text;
+        };
+        std::vector<Data> data;
+        std::string line;
+        while (take(line)) {
+            if (blank(line)) continue;
+            if (rec.max_rows > 0 && int32_t(data.size()) == rec.max_rows) {
+                if (form.beyond_passed_over) {
+                    ++r_.beyond;
+                    continue;
+                }
+                return content(in_.number(), "more data lines than the " +
+                                                 std::to_string(rec.max_rows) +
+                                                 " a table takes");
+            }
+            if (line.size() > size_t(form.width)) line.resize(size_t(form.width));
+            data.push_back({in_.number(), std::move(line)});
+        }
+        if (bad_) return false;
+        if (in_.failed()) return unreadable();
+        if (data.empty()) {
+            refusal = {Refusal::Why::NoRows, in_.number(),
+                       "data line from line " + std::to_string(first) + " on"};
+            return false;
+        }
+        const bool points =
+            form.judged_comma && std::any_of(data.begin(), data.end(), [](const Data& d) {
+                return d.text.find('.') != std::string::npos;
+            });
+        auto& table = r_.tables.emplace_back();
+        const std::string noun = noun_of(rec.what);
+        for (size_t k = 0; k < data.size(); ++k) {
+            std::string& t = data[k].text;
+            r_.row = int32_t(k);
+            row_label_ = noun + " " + std::to_string(k + 1) + ": ";
+            if (form.separators == Separators::BlanksTabsSemicolons)
+                LINETAB(t, int32_t(t.size()));
+            if (form.judged_comma) std::replace(t.begin(), t.end(), ',', points ? ' ' : '.');
+            Reading::Row row;
+            row.line = data[k].line;
+            bool finite = true;
+            const int32_t got = table_numbers(t, form, row.values, finite);
+            if (!finite)
+                return content(row.line,
+                               "a number that is not finite or is beyond single precision");
+            if (got < form.needed)
+                return content(row.line,
+                               "it holds " + std::to_string(got) + " number" +
+                                   (got == 1 ? "" : "s") + ", fewer than the " +
+                                   std::to_string(form.needed) + " " + std::string(form.need) +
+                                   (form.hint.empty() ? "" : ". " + std::string(form.hint)));
+            table.push_back(std::move(row));
+        }
+        row_label_.clear();
+        return true;
     }
 
     bool row(const Record& rec, int32_t k, std::vector<Reading::Row>& table) {
@@ -181,30 +347,9 @@ class Engine {
         }
         const std::string_view t = tokens_[at_++];
         double v = 0.0;
-        if (f.kind == Num::Int) {
-            int32_t i = 0;
-            if (!integer_text(t) || !fio::read_list(t, i).ok()) return unreadable_here();
-            v = i;
-            // A count that must be one of the model's: the file is another model's.
-            if (f.lo && f.hi && f.lo(r_) == f.hi(r_) && v != double(f.lo(r_)))
-                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
-                                                 " is not the " + std::to_string(f.lo(r_)) + " " +
-                                                 std::string(f.limit));
-            if (f.lo && v < double(f.lo(r_)))
-                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
-                                                 " is below " + std::to_string(f.lo(r_)));
-            if (f.hi && v > double(f.hi(r_))) {
-                if (!f.max_name.empty()) file_io::capacity_message(f.max_name, int32_t(f.hi(r_)));
-                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
-                                                 " is beyond the " + std::to_string(f.hi(r_)) +
-                                                 " " + std::string(f.limit));
-            }
-        } else {
-            if (!number_text(t, v)) return unreadable_here();
-            if (!std::isfinite(v))
-                return content(in_.number(), std::string(f.name) + " " + std::string(t) +
-                                                 " is not a finite number of single precision");
-        }
+        std::string why;
+        if (!fits(f, t, r_, v, why))
+            return why.empty() ? unreadable_here() : content(in_.number(), why);
         out.push_back(v);
         return true;
     }
@@ -213,11 +358,16 @@ class Engine {
         return false;
     }
 
-    bool statement(const Statement& s, std::vector<double>& out) {
+    // One statement; `given` takes it from text_, the part of the line already taken that holds
+    // it.
+    bool statement(const Statement& s, std::vector<double>& out, bool given = false) {
         tokens_.clear();
         at_ = 0;
         first_ = 0;
-        if (s.caption) {
+        if (given) {
+            tokens_ = tokens_of(text_);
+            first_ = in_.number();
+        } else if (s.caption) {
             // A line of counts stands alone: its numbers are all on it.
             if (!need(text_)) return false;
             tokens_ = tokens_of(text_);
@@ -234,6 +384,12 @@ class Engine {
         for (int64_t k = 0; k < n; ++k)
             for (const Field& f : s.items)
                 if (!number(f, s, out)) return false;
+        if (s.to_line_end) {
+            double v = 0.0;
+            while (at_ < tokens_.size() && number_text(tokens_[at_], v))
+                for (const Field& f : s.items)
+                    if (!number(f, s, out)) return false;
+        }
         if (at_ < tokens_.size()) {
             double v = 0.0;
             if (!s.caption || number_text(tokens_[at_], v))
@@ -311,6 +467,10 @@ bool read(int32_t unit, const Layout& layout, Reading& out, Refusal* quiet) {
 }
 
 void report(const Layout& layout, const Reading& at, const Refusal& r) {
+    if (layout.stop_text && (r.why == Refusal::Why::Ends || r.why == Refusal::Why::Unreadable)) {
+        core::report_fault(layout.stop_text(at, r));
+        return;
+    }
     std::string text(layout.format_message);
     switch (r.why) {
     case Refusal::Why::Ends:
@@ -322,6 +482,10 @@ void report(const Layout& layout, const Reading& at, const Refusal& r) {
     case Refusal::Why::Content:
         text = " ERROR: line " + std::to_string(r.line) + " of " + at.file + ": " + r.what;
         break;
+    case Refusal::Why::NoRows:
+        text = " ERROR: " + at.file + " holds no " + r.what + " (it ends after line " +
+               std::to_string(r.line) + ")";
+        break;
     }
     core::report_fault(text + std::string(kKept));
 }
@@ -332,9 +496,35 @@ std::span<const Declared> declared_layouts() {
         {"READ 2", &kElementsLayout},     {"READ 3", &kGroupsLayout},
         {"READ 4", &kEparLayout},         {"READ 5", &kGeometryLayout},
         {"READ 6", &kObservationsLayout}, {"READ 11", &kNodalValuesLayout},
-        {"READTS", &kNodalValuesLayout},
+        {"READTS", &kNodalValuesLayout},  {"READ 9", &kCosmosLayout},
     };
     return kDeclared;
+}
+
+std::span<const ItemBuilt> item_built_layouts() {
+    static const ItemBuilt kBuilt[] = {
+        {"ROM", rom_layout}, {"READ 7", read7_layout}, {"READ 8", read8_layout}};
+    return kBuilt;
+}
+
+TableLayout::TableLayout(std::string_view file_kind, std::string format_message,
+                         int32_t first_data_line, int32_t header_line, const TableForm& form,
+                         int32_t max_rows, std::string need)
+    : message_(std::move(format_message)), need_(std::move(need)), form_(form) {
+    if (!need_.empty()) form_.need = need_;
+    for (int32_t l = 1; l < first_data_line; ++l) {
+        if (l == header_line) header_index_ = l - 1;
+        records_.emplace_back(Kind::Line, l == header_line ? "the header" : "a line before the table");
+    }
+    records_.emplace_back(Kind::Table, "a row", std::span<const Statement>{}, -1, max_rows,
+                          std::string_view{}, &form_);
+    layout_ = Layout{file_kind, message_, records_};
+}
+
+std::string TableLayout::header(const Reading& r) const {
+    return header_index_ >= 0 && size_t(header_index_) < r.lines.size()
+               ? r.lines[size_t(header_index_)]
+               : std::string();
 }
 
 bool refuse(const Reading& at, int32_t line, std::string_view what) {

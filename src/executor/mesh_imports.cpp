@@ -1,192 +1,326 @@
 // READCOSM and READPATR.
 #include "executor/mesh_imports.hpp"
 
+#include "executor/file_layout.hpp"
 #include "executor/file_records.hpp"
 
 #include "core/command_faults.hpp"
 #include "core/model_area.hpp"
-#include "core/tokeniser.hpp"
+#include "platform/fio/read.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace korvid::executor {
 
 using namespace korvid::core;
 using namespace file_io;
+using layout::Field;
+using layout::Num;
 
 namespace {
 
-constexpr int32_t kCosmosLine = 256, kSolid = 17;
+constexpr int32_t kSolid = 17;
 
 // The current groups of the keyword file's element lines, kept between imports.
 int32_t g_egroup = 0, g_mpgroup = 0, g_rcgroup = 0;
 
-// The mesh as it was, for an import that is refused.
-WordSnapshot mesh_snapshot() {
-    WordSnapshot s;
-    s.add(NE.word, ND.word);
-    s.add(XND), s.add(YND), s.add(ZND);
-    s.add(IUE), s.add(LUE), s.add(MUE);
-    s.add(IEGE), s.add(IRCE), s.add(IMPE);
-    s.add(EGTAB);
-    return s;
-}
+constexpr Field kNodeLine[] = {{"node number", Num::Int, layout::constant<1>,
+                                layout::constant<kMaxNodes>, "nodes a model holds", "NODE"},
+                               {"x", Num::Real},
+                               {"y", Num::Real},
+                               {"z", Num::Real}};
+constexpr Field kElementNumber[] = {{"element number", Num::Int, layout::constant<1>,
+                                     layout::constant<kMaxElements>, "elements a model holds"}};
+constexpr Field kNode[] = {{"node", Num::Int, layout::constant<-kMaxNodes>,
+                            layout::constant<kMaxNodes>, "nodes a model holds", "NODE"}};
+constexpr Field kEGroup[] = {{"E-group", Num::Int, layout::constant<0>,
+                              layout::constant<kMaxEGroups>, "E-groups a model holds"}};
+constexpr Field kMpGroup[] = {{"MP-group", Num::Int, layout::constant<0>,
+                               layout::constant<kMaxMpGroups>, "MP-groups a model holds"}};
+constexpr Field kRcGroup[] = {{"RC-group", Num::Int, layout::constant<0>,
+                               layout::constant<kMaxRcGroups>, "RC-groups a model holds"}};
 
-// Checks an element about to follow element NE: its number and node count; false after the
-// refusal message.
-bool element_fits(int32_t e, int64_t nodes) {
-    if (e != NE + 1) {
-        // A refused import is a fault of its line: said in the listing, and it fails a batch.
-        report_fault(fio::listed(" ERROR: elements must be numbered 1, 2, 3, ...: element", e,
-                                 "follows", NE()) +
-                     ", nothing imported: number the file's elements in order");
-        return false;
-    }
-    if (nodes < 0 || nodes > kMaxNodesPerElement) {
-        capacity_message("NODES IN ELEMENT", kMaxNodesPerElement);
-        return false;
-    }
-    if (LUE(e) + nodes > kMaxConnectivity) {
-        capacity_message("CONNECTIVITY", kMaxConnectivity);
-        return false;
-    }
-    return true;
-}
+// The kinds of line of a keyword file, by the text at their fixed columns; the file's other
+// lines (comments, its other keywords) are passed over.
+enum CosmosKey : int32_t { kNodeKey, kElementKey, kGroupKey, kMatKey, kRealKey };
+constexpr layout::Key kCosmosKeys[] = {
+    {0, " N,", layout::captioned(kNodeLine), "a node line"},
+    {0, " E,", layout::line_list(kElementNumber, kNode), "an element line"},
+    {8, "GROUP", layout::captioned(kEGroup), "a GROUP line"},
+    {8, "MAT", layout::captioned(kMpGroup), "a MAT line"},
+    {8, "REAL", layout::captioned(kRcGroup), "a REAL line"},
+};
+constexpr layout::Record kCosmosRecords[] = {{layout::Kind::Keyed, "a line", {}, -1, 0, {},
+                                              nullptr, kCosmosKeys}};
 
-bool node_numbers_fit(const int32_t* nodes, int32_t n) {
-    for (int32_t k = 0; k < n; ++k)
-        if (std::llabs(int64_t(nodes[k])) > kMaxNodes) {
-            capacity_message("NODE", kMaxNodes);
-            return false;
+// The numbers of a neutral file's cards that the import takes, by packet.
+constexpr Field kHeader[] = {{"packet type", Num::Int}, {"packet identifier", Num::Int}};
+constexpr Field kPatranNode[] = {{"node number", Num::Int, layout::constant<1>,
+                                  layout::constant<kMaxNodes>, "nodes a model holds", "NODE"}};
+constexpr Field kPatranElement[] = {{"element number", Num::Int, layout::constant<1>,
+                                     layout::constant<kMaxElements>, "elements a model holds"}};
+constexpr Field kElementCard[] = {{"node count", Num::Int, layout::constant<0>,
+                                   layout::constant<kMaxNodesPerElement>,
+                                   "nodes an element holds", "NODES IN ELEMENT"},
+                                  {"configuration", Num::Int},
+                                  {"property", Num::Int}};
+
+struct Element {
+    int32_t number, line, eg, mp, rc;
+    std::vector<int32_t> nodes;
+};
+struct Node {
+    int32_t number;
+    float x, y, z;
+};
+
+// The elements follow one another from 1 and fit the connectivity; their nodes are nodes of the
+// file. False after the refusal.
+bool elements_fit(const layout::Reading& at, const std::vector<Element>& elements, int32_t nd) {
+    int32_t previous = 0;
+    int64_t entries = 0;
+    for (const Element& el : elements) {
+        if (el.number != previous + 1)
+            return layout::refuse(
+                at, el.line,
+                fio::listed("elements must be numbered 1, 2, 3, ...: element", el.number,
+                            "follows", previous)
+                        .substr(1) +
+                    ", nothing imported: number the file's elements in order");
+        if (el.nodes.size() > size_t(kMaxNodesPerElement)) {
+            capacity_message("NODES IN ELEMENT", kMaxNodesPerElement);
+            return layout::refuse(at, el.line,
+                                  "element " + std::to_string(el.number) + ": " +
+                                      std::to_string(el.nodes.size()) + " nodes are beyond the " +
+                                      std::to_string(kMaxNodesPerElement) +
+                                      " nodes an element holds");
         }
+        entries += int64_t(el.nodes.size());
+        if (entries > kMaxConnectivity) {
+            capacity_message("CONNECTIVITY", kMaxConnectivity);
+            return layout::refuse(at, el.line,
+                                  "element " + std::to_string(el.number) +
+                                      ": the connectivity is beyond the " +
+                                      std::to_string(kMaxConnectivity) + " entries a model holds");
+        }
+        for (int32_t n : el.nodes)
+            if (std::abs(n) > nd)
+                return layout::refuse(at, el.line,
+                                      "element " + std::to_string(el.number) + ": node " +
+                                          std::to_string(n) + " is beyond the " +
+                                          std::to_string(nd) + " nodes of the file");
+        previous = el.number;
+    }
     return true;
 }
 
-// Element e after element e-1 with its nodes and groups.
-void store_element(int32_t e, const int32_t* nodes, int32_t n, int32_t eg, int32_t mp, int32_t rc) {
-    NE = e;
-    MUE(e) = n;
-    for (int32_t k = 0; k < n; ++k) IUE(LUE(e) + k + 1) = nodes[k];
-    LUE(e + 1) = LUE(e) + n;
-    IEGE(e) = eg, IMPE(e) = mp, IRCE(e) = rc;
+// The staged mesh into the model: a new mesh of these nodes and elements.
+void commit(int32_t nd, const std::vector<Node>& nodes, const std::vector<Element>& elements) {
+    ND = nd, NE = 0;
+    LUE(1) = 0;
+    for (const Node& n : nodes) XND(n.number) = n.x, YND(n.number) = n.y, ZND(n.number) = n.z;
+    for (const Element& el : elements) {
+        const int32_t e = el.number, count = int32_t(el.nodes.size());
+        NE = e;
+        MUE(e) = count;
+        for (int32_t k = 0; k < count; ++k) IUE(LUE(e) + k + 1) = el.nodes[size_t(k)];
+        LUE(e + 1) = LUE(e) + count;
+        IEGE(e) = el.eg, IMPE(e) = el.mp, IRCE(e) = el.rc;
+    }
 }
 
-// text stands in the line from column `from` + 1 on.
-bool in_columns(std::string_view line, size_t from, std::string_view text) {
-    return line.size() >= from + text.size() && line.substr(from, text.size()) == text;
-}
-
-// The integer after column `after` of a group line; the group stays when there is none.
-void take_group(const std::string& line, int32_t after, int32_t& group) {
-    int32_t v = 0, st = 0;
-    TAKISD(line, int32_t(line.size()), after, v, st);
-    if (st > 0) group = v;
-}
-
-void nothing_imported() {
-    report_fault(" ERROR: no nodes or elements in the file, nothing imported");
+bool nothing(const layout::Reading& at, std::string_view what) {
+    report_fault(" ERROR: no " + std::string(what) + " in " + at.file + " (it ends after line " +
+                 std::to_string(at.last_line) + "), nothing imported; the model is kept as it was.");
+    return false;
 }
 
 } // namespace
 
-void READCOSM(int32_t IU) {
-    const WordSnapshot before = mesh_snapshot();
-    ND = 0, NE = 0;
-    LUE(1) = 0;
-    bool any = false;
-    std::string line;
-    while (fio::read_line(IU, line).ok()) {
-        if (line.size() > size_t(kCosmosLine)) line.resize(kCosmosLine);
-        const bool node = in_columns(line, 0, " N,"), element = in_columns(line, 0, " E,");
-        // The items are separated by commas.
-        std::replace(line.begin(), line.end(), ',', ' ');
-        const int32_t n = int32_t(line.size());
-        int32_t number = 0, st = 0;
-        if (node || element) {
-            TAKISD(line, n, 3, number, st);
-            if (st <= 0 || number < 1 || number > (node ? kMaxNodes : kMaxElements)) continue;
-            any = true;
-            if (node) {
-                ND = number;
-                float* xyz[3] = {&XND(number), &YND(number), &ZND(number)};
-                int32_t p = st;
-                for (float* c : xyz) {
-                    float v = 0.0f;
-                    if (p > 0) TAKERD(line, n, p, v, p);
-                    *c = p > 0 ? v : 0.0f;
-                }
-                continue;
-            }
-            int32_t nodes[kMaxNodesPerElement + 1], count = 0, p = st, v = 0;
-            for (;;) {
-                TAKISD(line, n, p, v, p);
-                if (p <= 0) break;
-                if (count > kMaxNodesPerElement) break;
-                nodes[count++] = v;
-            }
-            if (!element_fits(number, count) || !node_numbers_fit(nodes, count))
-                return before.restore();
-            store_element(number, nodes, count, g_egroup, g_mpgroup, g_rcgroup);
-        } else if (in_columns(line, 8, "GROUP")) {
-            take_group(line, 13, g_egroup);
-        } else if (in_columns(line, 8, "MAT")) {
-            take_group(line, 11, g_mpgroup);
-        } else if (in_columns(line, 8, "REAL")) {
-            take_group(line, 12, g_rcgroup);
-        }
-    }
-    if (!any) {
-        before.restore();
-        nothing_imported();
-    }
-}
+const layout::Layout layout::kCosmosLayout{"COSMOS mesh file", "Incompatible data for the mesh",
+                                           kCosmosRecords};
 
-void READPATR(int32_t IU) {
-    const WordSnapshot before = mesh_snapshot();
-    std::string card;
-    bool summary = false;
-    while (fio::read_line(IU, card).ok())
-        if (card.starts_with("26")) {
-            summary = true;
+void READCOSM(int32_t IU) {
+    layout::Reading r;
+    if (!layout::read(IU, layout::kCosmosLayout, r)) return;
+    int32_t eg = g_egroup, mp = g_mpgroup, rc = g_rcgroup, nd = 0;
+    std::vector<Node> nodes;
+    std::vector<Element> elements;
+    for (const auto& row : r.tables[0]) {
+        const auto& v = row.values;
+        switch (row.key) {
+        case kNodeKey:
+            nd = int32_t(v[0]);
+            nodes.push_back({nd, float(v[1]), float(v[2]), float(v[3])});
+            break;
+        case kElementKey:
+            elements.push_back({int32_t(v[0]), row.line, eg, mp, rc,
+                                std::vector<int32_t>(v.begin() + 1, v.end())});
+            break;
+        case kGroupKey:
+            eg = int32_t(v[0]);
+            break;
+        case kMatKey:
+            mp = int32_t(v[0]);
+            break;
+        case kRealKey:
+            rc = int32_t(v[0]);
+            break;
+        default:
             break;
         }
-    if (!summary) {
-        report_fault(" ERROR: no summary packet 26 in the neutral file, nothing imported");
+    }
+    if (nodes.empty() && elements.empty()) {
+        (void)nothing(r, "node or element lines");
         return;
     }
-    ND = 0, NE = 0;
-    LUE(1) = 0;
-    int32_t it = 0, id = 0;
+    if (!elements_fit(r, elements, nd)) return;
+    commit(nd, nodes, elements);
+    g_egroup = eg, g_mpgroup = mp, g_rcgroup = rc;
+}
+
+namespace {
+
+// The cards of a neutral file, read whole and numbered as the file's lines.
+class Cards {
+  public:
+    Cards(int32_t unit, layout::Reading& at) : in_(unit), at_(at) {}
+
+    // The next card; false (after the refusal) at the end of the file, on a card that cannot be
+    // read or that holds bytes no text holds.
+    bool next(std::string& card) {
+        if (!in_.next(card)) {
+            at_.last_line = in_.number();
+            if (in_.failed())
+                return layout::refuse(at_, in_.number() + 1, "the line cannot be read");
+            return layout::refuse(at_, in_.number(),
+                                  "the file ends here, before its end packet 99");
+        }
+        if (layout::binary_byte(card) != std::string::npos)
+            return layout::refuse(at_, in_.number(), "it holds bytes that are no text");
+        return true;
+    }
+    // The first card that starts so: 1, 0 at the end of the file, -1 after a refusal.
+    int32_t search(std::string_view start, std::string& card) {
+        while (in_.next(card)) {
+            if (layout::binary_byte(card) != std::string::npos)
+                return layout::refuse(at_, in_.number(), "it holds bytes that are no text") ? 1
+                                                                                           : -1;
+            if (card.starts_with(start)) return 1;
+        }
+        at_.last_line = in_.number();
+        if (in_.failed())
+            return layout::refuse(at_, in_.number() + 1, "the line cannot be read") ? 1 : -1;
+        return 0;
+    }
+    // The numbers of fields, from the free-form card(s) from here on.
+    bool numbers(std::span<const Field> fields, std::vector<double>& out, size_t count,
+                 std::string_view what) {
+        std::vector<std::string_view> tokens;
+        size_t at = 0;
+        for (size_t k = 0; k < count; ++k) {
+            while (at == tokens.size()) {
+                if (!next(text_)) return false;
+                tokens = layout::tokens_of(text_);
+                at = 0;
+            }
+            const Field& f = fields[std::min(k, fields.size() - 1)];
+            double v = 0.0;
+            std::string why;
+            if (!layout::fits(f, tokens[at++], at_, v, why))
+                return layout::refuse(at_, in_.number(),
+                                      std::string(what) + ": " +
+                                          (why.empty() ? "its " + std::string(f.name) +
+                                                             " is no number"
+                                                       : why));
+            out.push_back(v);
+        }
+        return true;
+    }
+    int32_t line() const { return in_.number(); }
+    // The cards after the packets the import takes are not read, but they must be text.
+    bool rest() {
+        std::string card;
+        while (in_.next(card))
+            if (layout::binary_byte(card) != std::string::npos)
+                return layout::refuse(at_, in_.number(), "it holds bytes that are no text");
+        if (in_.failed()) return layout::refuse(at_, in_.number() + 1, "the line cannot be read");
+        return true;
+    }
+
+  private:
+    layout::TextLines in_;
+    layout::Reading& at_;
+    std::string text_;
+};
+
+} // namespace
+
+void READPATR(int32_t IU) {
+    layout::Reading r;
+    r.file = FileLines(IU).file();
+    Cards cards(IU, r);
+    std::string card;
+    if (const int32_t found = cards.search("26", card); found <= 0) {
+        if (found == 0) (void)nothing(r, "summary packet 26");
+        return;
+    }
+    // The card after the summary's header is passed over.
+    if (!cards.next(card)) return;
+    std::vector<double> h;
     const auto header = [&] {
-        return fio::read_line(IU, card).ok() && fio::read_list(std::string_view(card), it, id).ok();
+        h.clear();
+        return cards.numbers(kHeader, h, 2, "a packet header");
     };
-    if (!fio::read_line(IU, card).ok() || !header()) return;
-    while (it == 1) {
-        if (id < 1 || id > kMaxNodes) return;
-        ND = id;
-        if (!fio::read_line(IU, card).ok() ||
-            !fio::read_fmt(std::string_view(card), "(3E16.9)", XND(id), YND(id), ZND(id)).ok())
-            return;
-        if (!fio::read_line(IU, card).ok()) return;
+    if (!header()) return;
+    std::vector<Node> nodes;
+    std::vector<Element> elements;
+    int32_t nd = 0;
+    while (h[0] == 1) {
+        double id = 0.0;
+        std::string why;
+        if (!layout::fits(kPatranNode[0], std::to_string(int64_t(h[1])), r, id, why))
+            return void(layout::refuse(r, cards.line(), why));
+        if (!cards.next(card)) return;
+        float xyz[3] = {};
+        if (!fio::read_fmt(std::string_view(card), "(3E16.9)", xyz[0], xyz[1], xyz[2]).ok())
+            return void(layout::refuse(r, cards.line(),
+                                       "node " + std::to_string(int64_t(id)) +
+                                           ": its coordinates cannot be read"));
+        for (float c : xyz)
+            if (!std::isfinite(c))
+                return void(layout::refuse(r, cards.line(),
+                                           "node " + std::to_string(int64_t(id)) +
+                                               ": a coordinate is not a finite number of "
+                                               "single precision"));
+        nd = int32_t(id);
+        nodes.push_back({nd, xyz[0], xyz[1], xyz[2]});
+        if (!cards.next(card)) return;
         if (!card.starts_with("1G")) break;
         if (!header()) return;
     }
-    (void)fio::write_fmt(kConsole, "(' X,Y,Z nodal coordinates read (',I6,' nodes)')", ND());
-    int32_t nn = 0, config = 0, property = 0;
-    int32_t nodes[kMaxNodesPerElement];
-    while (it == 2) {
-        if (id < 1 || id > kMaxElements) return;
-        if (!fio::read_line(IU, card).ok() ||
-            !fio::read_list(std::string_view(card), nn, config, property).ok())
-            return;
-        if (property != 2) break;
-        if (!element_fits(id, nn)) return before.restore();
-        if (!fio::read_list(IU, std::span<int32_t>(nodes, size_t(nn))).ok()) return;
-        if (!node_numbers_fit(nodes, nn)) return before.restore();
-        store_element(id, nodes, nn, 1, 1, 1);
+    while (h[0] == 2) {
+        double id = 0.0;
+        std::string why;
+        if (!layout::fits(kPatranElement[0], std::to_string(int64_t(h[1])), r, id, why))
+            return void(layout::refuse(r, cards.line(), why));
+        const std::string what = "element " + std::to_string(int64_t(id));
+        std::vector<double> c;
+        if (!cards.numbers(kElementCard, c, 3, what)) return;
+        if (c[2] != 2) break;
+        std::vector<double> v;
+        const int32_t first = cards.line() + 1;
+        if (!cards.numbers(kNode, v, size_t(c[0]), what)) return;
+        elements.push_back(
+            {int32_t(id), first, 1, 1, 1, std::vector<int32_t>(v.begin(), v.end())});
         if (!header()) return;
     }
+    if (!cards.rest() || !elements_fit(r, elements, nd)) return;
+    commit(nd, nodes, elements);
+    (void)fio::write_fmt(kConsole, "(' X,Y,Z nodal coordinates read (',I6,' nodes)')", ND());
     EGTAB(1, 1) = kSolid;
     (void)fio::write_fmt(kConsole, "(' Connectivity matrix read (',I6,' elements)')", NE());
 }

@@ -64,22 +64,6 @@ void fit_rows(const Point p[4], int32_t K) {
     }
 }
 
-// Number ix and number iy of a table line; false when one of them cannot be taken.
-bool table_pair(std::string& line, int32_t ix, int32_t iy, Point& pt) {
-    if (line.size() > size_t(kTableLine)) line.resize(kTableLine);
-    LINETAB(line, int32_t(line.size()));
-    int32_t p = 0, st = 0;
-    float v = 0.0f;
-    for (int32_t w = 1; w <= std::max(ix, iy); ++w) {
-        TAKERD(line, int32_t(line.size()), p, v, st);
-        if (st <= 0) return false;
-        p = st;
-        if (w == ix) pt.x = v;
-        if (w == iy) pt.y = v;
-    }
-    return true;
-}
-
 using layout::Field;
 using layout::Num;
 using layout::Reading;
@@ -99,6 +83,21 @@ constexpr layout::Record kRecords[] = {
 };
 
 } // namespace
+
+std::unique_ptr<layout::TableLayout> layout::read8_layout(std::span<const int32_t> items) {
+    const auto at = [&](size_t k) { return k < items.size() ? items[k] : 0; };
+    const int32_t ix = at(0), iy = at(1);
+    TableForm form;
+    form.numbers = form.needed = std::max({ix, iy, 1});
+    form.separators = Separators::BlanksTabsSemicolons;
+    form.strict_ends = true;
+    form.width = kTableLine;
+    form.beyond_passed_over = true;
+    return std::make_unique<TableLayout>(
+        "table", "Incompatible data for TC-curve", at(3), 0, form, kMaxTableRecords,
+        "numbers that x at position " + std::to_string(ix) + " and y at position " +
+            std::to_string(iy) + " need");
+}
 
 const layout::Layout layout::kObservationsLayout{
     "observation matrix file", "Incompatible data for OBSERVATION MATRIX", kRecords};
@@ -156,40 +155,18 @@ void READTC(int32_t IU, int32_t IX, int32_t IY, int32_t K, int32_t NSKIP) {
         return refuse_table();
     // The table is read whole before the column takes any of it: a line that cannot be read, a
     // number that is not finite, or a table without data leaves the column as it was.
-    const std::string file = FileLines(IU).file();
-    const auto refused = [&](const std::string& what) {
-        core::report_fault(" READ 8: " + what + ": the column keeps what it had.");
-    };
-    layout::TextLines in(IU);
-    std::string line;
-    std::vector<Point> table;
-    int32_t records = 0;
-    while (records < kMaxTableRecords && in.next(line)) {
-        ++records;
-        if (layout::binary_byte(line) != std::string::npos)
-            return refused("line " + std::to_string(in.number()) + " of " + file +
-                           " holds bytes that are no text");
-        if (records < NSKIP) continue;
-        Point pt;
-        if (!table_pair(line, IX, IY, pt)) {
-            // Blank lines after the table end it.
-            if (line.find_first_not_of(" \t") == std::string::npos) continue;
-            return refused("line " + std::to_string(in.number()) + " of " + file +
-                           " holds no numbers " + std::to_string(IX) + " and " +
-                           std::to_string(IY));
-        }
-        if (!std::isfinite(pt.x) || !std::isfinite(pt.y))
-            return refused("line " + std::to_string(in.number()) + " of " + file +
-                           " holds a number that is not finite or is beyond single precision");
-        table.push_back(pt);
-    }
-    if (in.failed())
-        return refused("line " + std::to_string(in.number() + 1) + " of " + file +
-                       " cannot be read");
-    if (table.empty())
-        return refused(file + " holds no data line from line " +
-                       std::to_string(std::max(NSKIP, 1)) + " on (it ends after line " +
-                       std::to_string(records) + ")");
+    const int32_t items[] = {IX, IY, K, NSKIP};
+    const auto table = layout::read8_layout(items);
+    layout::Reading r;
+    if (!layout::read(IU, table->layout(), r)) return;
+    if (r.beyond > 0)
+        core::report_warning(" WARNING READ 8: the last " + std::to_string(r.beyond) +
+                             " data lines of " + r.file + " are not read: a table takes " +
+                             std::to_string(kMaxTableRecords) + " lines");
+    std::vector<Point> points;
+    for (const auto& row : r.tables[0])
+        points.push_back({float(row.values[size_t(IX - 1)]), float(row.values[size_t(IY - 1)])});
+    const int32_t records = std::min(r.last_line, kMaxTableRecords);
 
     const int32_t n = NTC;
     int32_t lines = 0;
@@ -204,8 +181,8 @@ void READTC(int32_t IU, int32_t IX, int32_t IY, int32_t K, int32_t NSKIP) {
         // measurement.
         int32_t j = 1, counted = 0;
         float lower = std::min(0.0f, MOP(1, 1)), upper = MOP(2, 1), sum = 0.0f;
-        for (size_t k = 0; j < n && k < table.size(); ++k) {
-            const Point& pt = table[k];
+        for (size_t k = 0; j < n && k < points.size(); ++k) {
+            const Point& pt = points[k];
             ++lines;
             if (!(pt.x >= lower)) continue;
             const int32_t row = j;
@@ -228,7 +205,7 @@ void READTC(int32_t IU, int32_t IX, int32_t IY, int32_t K, int32_t NSKIP) {
                              "interpolation is activated')",
                              records);
         Point window[4];
-        for (const Point& pt : table) {
+        for (const Point& pt : points) {
             ++lines;
             std::copy(window + 1, window + 4, window);
             window[3] = pt;

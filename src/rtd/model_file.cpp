@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,29 @@ void read_parameter(int32_t i, const std::string& line,
 // run can take, and its arithmetic (the scheme's colour, the scan) would overflow.
 constexpr int32_t kMostCode = 1000000;
 
-// The key's value as written, with where it is; false when the line lacks the key.
+// The keys of the lines after the texts, with the kind and the range of their values: the
+// declaration the file is checked against before the model takes anything of it. A key that a
+// line does not hold, or whose value is no number, is 0 as the key readers take it.
+struct KeyRule {
+    const char* key;
+    bool integer;
+    int64_t lo, hi;     // integer: the range
+    const char* limit;  // what hi is
+};
+constexpr KeyRule kHeaderKeys[] = {
+    {"NPAR=", true, 0, kMaxParameters, "the tables hold"},
+    {"INP=", true, 0, kMaxPorts, "the tables hold"},
+    {"OUT=", true, 0, kMaxPorts, "the tables hold"},
+};
+constexpr KeyRule kParameterKeys[] = {
+    {"REGRES=", true, -kMostCode, kMostCode, "steps a run can take"},
+    {"MIN=", false, 0, 0, nullptr},
+    {"MAX=", false, 0, 0, nullptr},
+    {"RELFAKT=", false, 0, 0, nullptr},
+    {"DEFAULT=", false, 0, 0, nullptr},
+};
+
+// The key's value as written; false when the line lacks the key.
 bool key_text(std::string_view line, std::string_view key, std::string& text) {
     const size_t f = line.find(key);
     if (f == std::string_view::npos) return false;
@@ -237,58 +260,64 @@ bool key_text(std::string_view line, std::string_view key, std::string& text) {
     return true;
 }
 
-// The values of the lines after the texts that the tables cannot hold, checked before the model
-// takes anything of the file: the first one found, with its line (1 for the file's first), or
-// an empty text.
+// The first key of the line whose value does not fit its rule, said as "<what>KEY=value is ...",
+// or an empty text; the integers' values into `values`, in the rules' order (0 for none).
+std::string misfit(std::string_view line, std::span<const KeyRule> rules, const std::string& what,
+                   std::vector<int64_t>* values = nullptr) {
+    for (const KeyRule& r : rules) {
+        std::string text;
+        int64_t v = 0;
+        if (!key_text(line, r.key, text) || text.empty()) {
+            if (values) values->push_back(0);
+            continue;
+        }
+        const char* from = text.data() + (text.starts_with('+') ? 1 : 0);
+        const char* to = text.data() + text.size();
+        const std::string said = what + r.key + text;
+        if (r.integer) {
+            const auto got = std::from_chars(from, to, v);
+            if (got.ec == std::errc::result_out_of_range ||
+                (got.ec == std::errc() && (v < r.lo || v > r.hi)))
+                return said + (r.lo == -r.hi ? " is beyond the " + std::to_string(r.hi)
+                                             : " is outside " + std::to_string(r.lo) + ".." +
+                                                   std::to_string(r.hi)) +
+                       " " + r.limit;
+            if (got.ec != std::errc()) v = 0;
+        } else {
+            float f = 0.0f;
+            const auto got = std::from_chars(from, to, f);
+            if (got.ec == std::errc::result_out_of_range ||
+                (got.ec == std::errc() && !std::isfinite(f)))
+                return said + " is no finite number of single precision";
+        }
+        if (values) values->push_back(v);
+    }
+    return {};
+}
+
+// The lines after the texts checked against their keys: the first value that does not fit, with
+// its line (1 for the file's first), or an empty text.
 std::string out_of_range(const std::vector<std::string>& lines, size_t first,
                          const std::string& file) {
     if (first >= lines.size()) return {};
     const auto at = [&](size_t k, const std::string& what) {
         return "line " + std::to_string(k + 1) + " of model file " + file + ": " + what;
     };
-    std::string header = upper_ascii(lines[first]);
-    const struct {
-        const char* key;
-        int32_t most;
-    } counts[] = {{"NPAR=", kMaxParameters}, {"INP=", kMaxPorts}, {"OUT=", kMaxPorts}};
-    int32_t np = 0, ports = 0;
-    for (const auto& c : counts) {
-        const int32_t v = int_key(header, c.key);
-        if (v < 0 || v > c.most)
-            return at(first, std::string(c.key) + std::to_string(v) + " is outside 0.." +
-                                 std::to_string(c.most) + " the tables hold");
-        if (c.most == kMaxParameters)
-            np = v;
-        else
-            ports += v;
-    }
+    std::vector<int64_t> counts;
+    if (const std::string bad = misfit(upper_ascii(lines[first]), kHeaderKeys, "", &counts);
+        !bad.empty())
+        return at(first, bad);
+    const int64_t np = counts[0], ports = counts[1] + counts[2];
     size_t k = first + 1 + (ports > 0 ? 1 : 0);
-    for (int32_t i = 1; i <= np && k < lines.size(); ++i, ++k) {
+    for (int64_t i = 1; i <= np && k < lines.size(); ++i, ++k) {
         const std::string& line = lines[k];
         const size_t colon = line.find(':');
         const std::string rest =
             upper_ascii(colon == std::string::npos ? line : line.substr(colon + 1));
-        std::string text;
-        if (key_text(rest, "REGRES=", text)) {
-            const char* from = text.data() + (text.starts_with('+') ? 1 : 0);
-            int64_t code = 0;
-            const auto got = std::from_chars(from, text.data() + text.size(), code);
-            if (got.ec == std::errc::result_out_of_range ||
-                (got.ec == std::errc() && (code < -kMostCode || code > kMostCode)))
-                return at(k, "parameter " + std::to_string(i) + " REGRES=" + text +
-                                 " is beyond the " + std::to_string(kMostCode) +
-                                 " steps a run can take");
-        }
-        for (const char* key : {"MIN=", "MAX=", "RELFAKT=", "DEFAULT="}) {
-            if (!key_text(rest, key, text) || text.empty()) continue;
-            float v = 0.0f;
-            const char* from = text.data() + (text.starts_with('+') ? 1 : 0);
-            const auto got = std::from_chars(from, text.data() + text.size(), v);
-            if (got.ec == std::errc::result_out_of_range ||
-                (got.ec == std::errc() && !std::isfinite(v)))
-                return at(k, "parameter " + std::to_string(i) + " " + key + text +
-                                 " is no finite number of single precision");
-        }
+        if (const std::string bad =
+                misfit(rest, kParameterKeys, "parameter " + std::to_string(i) + " ");
+            !bad.empty())
+            return at(k, bad);
     }
     return {};
 }

@@ -56,6 +56,85 @@ TEST_F(SetupFile, LineEndsAndDamagedFilesReadWholeOrNotAtAll) {
     }
 }
 
+// The tables as they stand: what a refused file must leave.
+std::string tables() {
+    std::string t = std::to_string(NEXTCMD()) + "/" + std::to_string(NMOD());
+    for (int32_t c = 1; c <= std::min<int32_t>(NEXTCMD(), kMaxExternalCommands); ++c) {
+        t += "|" + std::string(external_key(c)) + std::string(external_program(c));
+        for (int32_t j = 1; j <= EXTITEMS(c); ++j)
+            t += std::string(prompt_label(c, j)) + std::to_string(prompt_default(c, j));
+    }
+    for (int32_t m = 1; m <= NMOD(); ++m)
+        t += "|" + std::string(MODKEY.view(m)) + std::string(MODNAME.view(m));
+    return t;
+}
+
+// A valid file damaged line by line: each damage is read whole or refused with its line, and a
+// refused one leaves the tables as the valid file made them; a cut after a header, bytes that
+// are no text and a default beyond single precision must be refused.
+TEST_F(SetupFile, EveryDamageIsReadWholeOrRefusedWithItsLine) {
+    const std::vector<std::string> good = {"site notes: 3 commands",
+                                           "\\\\EXTER",
+                                           "mycmd myprog",
+                                           "Size: 0.5",
+                                           "Count: 3",
+                                           "\\\\MODEL",
+                                           "tank1 tank.mdt",
+                                           "\\\\MODEL",
+                                           "cstr cstr.mdt"};
+    const auto join = [](const std::vector<std::string>& l) {
+        std::string t;
+        for (const auto& x : l) t += x + "\n";
+        return t;
+    };
+    put("$KORVID.CMD", join(good));
+    CMD();
+    const std::string kept = tables();
+    ASSERT_EQ(NMOD(), 2);
+    struct Damage {
+        std::string what, text;
+        bool refused;
+    };
+    std::vector<Damage> damages;
+    for (size_t k = 0; k < good.size(); ++k) {
+        const std::vector<std::string> before(good.begin(), good.begin() + long(k));
+        const bool header = good[k].starts_with("\\\\");
+        damages.push_back({"cut before line " + std::to_string(k + 1), join(before),
+                           k > 0 && good[k - 1].starts_with("\\\\")});
+        damages.push_back({"cut after line " + std::to_string(k + 1),
+                           join(before) + good[k] + "\n", header});
+        std::vector<std::string> b = good;
+        b[k].insert(b[k].size() / 2, std::string("\0\x01", 2));
+        damages.push_back({"binary bytes in line " + std::to_string(k + 1), join(b), true});
+        if (good[k].find(": ") != std::string::npos && header == false && k > 0) {
+            for (const char* bad : {"1E39", "-1E39", "9E99"}) {
+                b = good;
+                b[k] = b[k].substr(0, b[k].find(": ") + 2) + bad;
+                damages.push_back({std::string(bad) + " in line " + std::to_string(k + 1),
+                                   join(b), true});
+            }
+        }
+    }
+    std::vector<std::string> one = good;
+    one[6] = "tank1";
+    damages.push_back({"a model line without its file", join(one), true});
+    for (const Damage& d : damages) {
+        new_command_line();
+        const int32_t faults = core::fault_count();
+        put("$KORVID.CMD", join(good));
+        CMD();
+        put("$KORVID.CMD", d.text);
+        console->lines.clear();
+        CMD();
+        if (core::fault_count() > faults) {
+            EXPECT_EQ(tables(), kept) << d.what;
+            EXPECT_TRUE(console->has(" line ")) << d.what;
+        } else {
+            EXPECT_FALSE(d.refused) << d.what << ": read without a word";
+        }
+    }
+}
+
 TEST_F(SetupFile, SectionsPromptsAndModels) {
     put("$KORVID.CMD", "Extra commands and RTD models of this site\n"
                        "\\\\exter anything after column 7\n"

@@ -1,6 +1,7 @@
 // Damaged data files read in a batch, as a user meets them: the model's own written files edited
-// (a count of another model, a number that is not one), an empty file and a header-only log with
-// carriage-return line ends are refused with the file's line and the command's line, the batch
+// (a count of another model, a number that is not one), an empty file, a header-only log with
+// carriage-return line ends, tables and imported meshes with a number that is none or cut short
+// are refused with the file's line and the command's line, the batch
 // ends with status 1 and the model is as it was; the same nodes file with carriage-return line
 // ends reads as the file it is.
 #include "kvd_folder.hpp"
@@ -57,7 +58,15 @@ TEST_F(KvdDamagedFiles, RefusedWithTheirLinesAndTheModelKept) {
          "line 3 of BAD.DAT: row 1: value NaN is not a finite number"},
         {"EMPTY.RES", "", "READ 11,EMPTY.RES,1,1", "EMPTY.RES ends after line 0"},
         {"HEAD.LOG", " t[s] C1\r", "ROM HEAD.LOG,1,2,2,1,1,2,2",
-         "ROM: HEAD.LOG holds no data line from line 2 on"},
+         "ERROR: HEAD.LOG holds no data line from line 2 on (it ends after line 1)"},
+        {"NAN.TXT", "a log\n0 1\n0.5 NaN\n", "READ 7,NAN.TXT,1,1,2,0,2",
+         "line 3 of NAN.TXT: row 2: it holds 1 number, fewer than the 2"},
+        {"G.TXT", "0 1\n0.25 1.5\n0.5 2X\n", "READ 8,G.TXT,1,2,2,1",
+         "line 3 of G.TXT: row 3: it holds 1 number, fewer than the 2"},
+        {"BIG.MOD", " N, 1, 0, 0, 0\n N, 2, 1E39, 0, 0\n E, 1, 1, 2\n", "READ 9,BIG.MOD",
+         "line 2 of BIG.MOD: x 1E39 is not a finite number of single precision"},
+        {"CUT.NEU", "25       0\ntitle\n26       0\ndate\n 1       1       0\n", "READ 10,CUT.NEU",
+         "line 5 of CUT.NEU: the file ends here, before its end packet 99"},
     };
     for (const auto& c : cases) {
         put(c.file, c.text);

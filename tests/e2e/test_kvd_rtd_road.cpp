@@ -138,7 +138,8 @@ TEST_F(KvdRtdRoad, LinesWithoutWhatTheyNeedAreRefusedAndChangeNothing) {
         {"LINREG 1,1,0,4,0", " LINREG: item 3 (0) names no column"},
         {"NLR2 1,1,2,3,99,0", " NLR2: item 5 (99) names no column"},
         {"FOAM 0.1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,99,3,4", " FOAM: item 16 (99) names no column"},
-        {"ROM LOG.CSV,0,1,4,1,1,2,2,3,3,4,4", " ROM: 100 of 100 data lines of LOG.CSV hold fewer"},
+        {"ROM LOG.CSV,0,1,4,1,1,2,2,3,3,4,4",
+         " ERROR: line 1 of LOG.CSV: row 1: it holds 3 numbers, fewer than the 4"},
     };
     for (const auto& c : cases) {
         put("run.cmd", std::string("ROM LOG.CSV,0,1,3,1,1,2,2,3,3\nDISP NT,DT,STEP,C2(5),C7(5)\n") +

@@ -4,6 +4,7 @@
 #include "files_fixture.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/command_faults.hpp"
 
 using namespace korvid;
 using namespace korvid::core;
@@ -37,8 +38,8 @@ TEST_F(FilesColumns, DecimalCommasAndSeparators) {
     EXPECT_EQ(MOP(1, 1), 5.0f);
     EXPECT_EQ(MOP(2, 2), 7.0f);
     ASSERT_FALSE(console->lines.empty());
-    EXPECT_NE(console->lines[0].find(" hold fewer than the 2 numbers the columns asked for need "
-                                     "(line 2; the fewest 1)"),
+    EXPECT_NE(console->lines[0].find("line 2 of C.TXT: row 2: it holds 1 number, fewer than the 2 "
+                                     "numbers the columns asked for need"),
               std::string::npos)
         << console->lines[0];
 
@@ -76,6 +77,7 @@ TEST_F(FilesColumns, ALogThatCannotFillItsColumnsIsRefusedWhole) {
         read_text("GOOD.TXT", good, [&](int32_t u) { REOMAT(u, lf, lm, 3, 0, 1); });
         ASSERT_EQ(NTC(), 20);
         console->lines.clear();
+        new_command_line(); // a fault is said once for its line
         read_text("BAD.TXT", c.text, [&](int32_t u) { REOMAT(u, lf, lm, 3, 0, c.first); });
         EXPECT_EQ(NTC(), 20) << c.what;
         for (int i = 1; i <= 20; ++i) {
@@ -83,7 +85,9 @@ TEST_F(FilesColumns, ALogThatCannotFillItsColumnsIsRefusedWhole) {
             EXPECT_EQ(MOP(i, 2), 0.5f * float(i - 1)) << c.what;
         }
         ASSERT_FALSE(console->lines.empty()) << c.what;
-        EXPECT_NE(console->lines[0].find("the file is not read"), std::string::npos) << c.what;
+        EXPECT_NE(console->lines[0].find(" ERROR: line "), std::string::npos) << c.what;
+        EXPECT_NE(console->lines[0].find("the model is kept as it was"), std::string::npos)
+            << c.what;
     }
 }
 

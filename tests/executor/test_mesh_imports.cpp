@@ -3,6 +3,7 @@
 
 #include "files_fixture.hpp"
 
+#include "core/command_faults.hpp"
 #include "platform/fio/format.hpp"
 
 using namespace korvid;
@@ -51,7 +52,6 @@ TEST_F(FilesImports, CosmosKeywordFile) {
     read_text("M.MOD",
               " C* mesh of two quadrilaterals\n ACTSET,GROUP,1\n ACTSET,MAT,1\n ACTSET,REAL,1\n" +
                   kCosmosNodes +
-                  " N,  40001, 9, 9, 9\n"
                   " E,      1,      1,      2,      3,      4\n"
                   " ACTSET,GROUP,2\n ACTSET,REAL,3\n"
                   " E,      2,      2,      5,      6,      3\n",
@@ -70,23 +70,41 @@ TEST_F(FilesImports, CosmosKeywordFile) {
     EXPECT_EQ(element(1), (Ints{2, 1, 3, 3, 1, 2, 3}));
 }
 
+// A damaged keyword file is refused with its line, and the mesh stays as it was.
 TEST_F(FilesImports, CosmosRefusals) {
     std::string many = " E, 1";
     for (int32_t k = 1; k <= 21; ++k) many.append(", ").append(std::to_string(k));
     const struct {
-        std::string text, message;
+        std::string text, first, last;
     } cases[] = {
-        {kCosmosNodes + " E, 1, 1, 2, 3\n E, 3, 2, 3, 4\n",
-         fio::listed(" ERROR: elements must be numbered 1, 2, 3, ...: element", 3, "follows", 1) +
-             ", nothing imported: number the file's elements in order"},
-        {kCosmosNodes + many + "\n", fio::listed(" MAX.NODES IN ELEMENT=", 20)},
-        {kCosmosNodes + " E, 1, 1, 2, 40001\n", fio::listed(" MAX.NODE=", 40000)},
-        {" C* nothing here\n", " ERROR: no nodes or elements in the file, nothing imported"},
+        {kCosmosNodes + " E, 1, 1, 2, 3\n E, 3, 2, 3, 4\n", "",
+         " ERROR: line 8 of B.MOD: elements must be numbered 1, 2, 3, ...: element           3 "
+         "follows           1, nothing imported: number the file's elements in order"},
+        {kCosmosNodes + many + "\n", fio::listed(" MAX.NODES IN ELEMENT=", 20),
+         " ERROR: line 7 of B.MOD: element 1: 21 nodes are beyond the 20 nodes an element holds"},
+        {kCosmosNodes + " E, 1, 1, 2, 40001\n", fio::listed(" MAX.NODE=", 40000),
+         " ERROR: line 7 of B.MOD: node 40001 is beyond the 40000 nodes a model holds"},
+        {kCosmosNodes + " E, 1, 1, 2, 7\n", "",
+         " ERROR: line 7 of B.MOD: element 1: node 7 is beyond the 6 nodes of the file"},
+        {kCosmosNodes + " N,  40001, 9, 9, 9\n", fio::listed(" MAX.NODE=", 40000),
+         " ERROR: line 7 of B.MOD: node number 40001 is beyond the 40000 nodes a model holds"},
+        {" N, 1, 0.5, NaN, 0\n", "",
+         " ERROR: line 1 of B.MOD: y NaN is not a finite number of single precision"},
+        {" N, 1, 0.5, 1\n", "", " ERROR: line 1 of B.MOD: it holds no z"},
+        {" ACTSET,GROUP,99\n", "",
+         " ERROR: line 1 of B.MOD: E-group 99 is beyond the 8 E-groups a model holds"},
+        {" C* nothing here\n", "",
+         " ERROR: no node or element lines in B.MOD (it ends after line 1), nothing imported"},
     };
     for (const auto& c : cases) {
         console->lines.clear();
+        new_command_line();
         read_text("B.MOD", c.text, READCOSM);
-        EXPECT_EQ(console->lines, Lines{c.message});
+        ASSERT_FALSE(console->lines.empty()) << c.last;
+        if (!c.first.empty()) {
+            EXPECT_EQ(console->lines.front(), c.first);
+        }
+        EXPECT_EQ(console->lines.back(), c.last + "; the model is kept as it was.");
         unchanged();
     }
 }
@@ -133,18 +151,51 @@ TEST_F(FilesImports, PatranPropertyNotTwoEndsTheElements) {
 
 TEST_F(FilesImports, PatranWithoutSummaryOrCutShort) {
     read_text("S.NEU", patran(1, 2, false), READPATR);
-    EXPECT_EQ(console->lines,
-              Lines{" ERROR: no summary packet 26 in the neutral file, nothing imported"});
+    EXPECT_EQ(console->lines, Lines{" ERROR: no summary packet 26 in S.NEU (it ends after line "
+                                    "21), nothing imported; the model is kept as it was."});
     unchanged();
 
-    // The end of the file ends the import where it stands, silently.
+    // A file cut short is refused where it ends, and nothing of it is imported.
     console->lines.clear();
+    new_command_line();
     const std::string full = patran(1, 2);
     read_text("C.NEU", full.substr(0, full.find("1G") + 20), READPATR);
-    EXPECT_TRUE(console->lines.empty());
-    EXPECT_EQ(ND(), 1);
-    EXPECT_EQ(NE(), 0);
+    EXPECT_EQ(console->lines, Lines{" ERROR: line 7 of C.NEU: the file ends here, before its end "
+                                    "packet 99; the model is kept as it was."});
+    unchanged();
     EXPECT_EQ(EGTAB(1, 1), 14);
+}
+
+// A damaged neutral file is refused with its line, and nothing of it is imported.
+TEST_F(FilesImports, PatranDamageIsRefusedWithItsLine) {
+    const std::string full = patran(2, 2);
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        std::string t = full;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const struct {
+        std::string text, said;
+    } cases[] = {
+        {edited(" 0.100000000E+01", "             NaN"),
+         "line 9 of D.NEU: node 2: a coordinate is not a finite number of single precision"},
+        {edited(" 1       2", " 1   50000"),
+         "line 8 of D.NEU: node number 50000 is beyond the 40000 nodes a model holds"},
+        {edited("       2       3       4\n", "       2       3       9\n"),
+         "line 22 of D.NEU: element 1: node 9 is beyond the 5 nodes of the file"},
+        {edited("Two tetrahedra", std::string("Two\0tetrahedra", 14)),
+         "line 2 of D.NEU: it holds bytes that are no text"},
+        {edited("       4       0       2       0 0.0", "       X       0       2       0 0.0"),
+         "line 21 of D.NEU: element 1: its node count is no number"},
+    };
+    for (const auto& c : cases) {
+        console->lines.clear();
+        new_command_line();
+        read_text("D.NEU", c.text, READPATR);
+        ASSERT_FALSE(console->lines.empty()) << c.said;
+        EXPECT_EQ(console->lines.back(), " ERROR: " + c.said + "; the model is kept as it was.");
+        unchanged();
+    }
 }
 
 } // namespace

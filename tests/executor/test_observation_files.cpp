@@ -196,7 +196,8 @@ TEST_F(FilesObservation, TableRefusals) {
     MOP(1, 2) = 4.0f;
     read_text("T.TXT", "0 1\n1 x\n", [](int32_t u) { READTC(u, 1, 2, 2, 1); });
     EXPECT_EQ(console->lines.back(),
-              " READ 8: line 2 of T.TXT holds no numbers 1 and 2: the column keeps what it had.");
+              " ERROR: line 2 of T.TXT: row 2: it holds 1 number, fewer than the 2 numbers that x "
+              "at position 1 and y at position 2 need; the model is kept as it was.");
     EXPECT_EQ(MOP(1, 2), 4.0f);
 }
 

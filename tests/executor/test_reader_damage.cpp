@@ -2,6 +2,7 @@
 // reader's declared layout: every one is read whole or refused with its line, and a refused file
 // leaves every word of the model area as it was.
 #include "executor/cfd_import.hpp"
+#include "executor/column_readers.hpp"
 #include "executor/elements_file.hpp"
 #include "executor/epar_file.hpp"
 #include "executor/file_layout.hpp"
@@ -17,6 +18,8 @@
 #include "core/model_area.hpp"
 #include "platform/fio/format.hpp"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <set>
@@ -33,11 +36,52 @@ struct Reader {
     void (*write)(int32_t);
     void (*read)(int32_t);
     const char* file;
+    // What a reading gives back is what the writer writes (a reader that keeps rows the file
+    // does not give, or interpolates, is held only to its refusals).
+    bool round_trip = true;
+    // The reader counts the file's lines, blank ones too (READ 8 chooses its way by them).
+    bool counts_lines = false;
+    // Lines the writer cannot give back at the end of a file cut short (a keyword file's group
+    // switches before an element that is not there).
+    const char* trailing = nullptr;
 };
 
 void write_simplified(int32_t u);
 void write_nodal_values(int32_t u);
+void write_cosmos(int32_t u);
+void write_table(int32_t u);
+void write_titled_table(int32_t u);
+void write_curve(int32_t u);
+void write_patran(int32_t u);
 void read_nodal_values(int32_t u) { executor::READCONC(u, 1, 1); }
+
+// The tables of the readers whose layouts their items build, with the items each is given: ROM
+// with a header line and three columns, READ 7 with a title passed over, READ 8 of x and y.
+const int32_t kRomItems[] = {1, 2, 3, 1, 1, 2, 2, 3, 3};
+const int32_t kRead7Items[] = {1, 1, 3, 0, 2};
+const int32_t kRead8Items[] = {1, 2, 2, 1};
+void read_rom(int32_t u) {
+    const int32_t lf[] = {1, 2, 3};
+    executor::REOMAT(u, lf, lf, 3, kRomItems[0], kRomItems[1]);
+}
+void read7(int32_t u) {
+    const int32_t* i = kRead7Items;
+    executor::READCO(u, i[0], i[1], i[2], i[3], i[4]);
+}
+void read8(int32_t u) {
+    const int32_t* i = kRead8Items;
+    executor::READTC(u, i[0], i[1], i[2], i[3]);
+}
+const layout::Layout* built(std::unique_ptr<layout::TableLayout> (*build)(std::span<const int32_t>),
+                            std::span<const int32_t> items) {
+    static std::vector<std::unique_ptr<layout::TableLayout>> kept;
+    kept.push_back(build(items));
+    return &kept.back()->layout();
+}
+
+// A neutral file's packets are walked by the import itself; the generator knows its lines only.
+constexpr layout::Record kCards[] = {{layout::Kind::TextToEnd, "a card"}};
+const layout::Layout kPatranCards{"neutral file", "", kCards};
 
 const Reader kReaders[] = {
     {"READ 1", &layout::kNodesLayout, executor::WRNOD, executor::RENOD, "M.NOD"},
@@ -48,6 +92,12 @@ const Reader kReaders[] = {
     {"READ 5", &layout::kGeometryLayout, executor::WPCS, executor::RPCS, "M.PCS"},
     {"READ 6", &layout::kObservationsLayout, executor::WRDAT, executor::REDAT, "M.DAT"},
     {"READ 11", &layout::kNodalValuesLayout, write_nodal_values, read_nodal_values, "M.RES"},
+    {"READ 9", &layout::kCosmosLayout, write_cosmos, executor::READCOSM, "M.MOD", true, false,
+     "ACTS"},
+    {"ROM", built(layout::rom_layout, kRomItems), write_titled_table, read_rom, "M.LOG"},
+    {"READ 7", built(layout::read7_layout, kRead7Items), write_table, read7, "M.TXT", false},
+    {"READ 10", &kPatranCards, write_patran, executor::READPATR, "M.NEU"},
+    {"READ 8", built(layout::read8_layout, kRead8Items), write_curve, read8, "C.TXT", false, true},
 };
 
 // What a mutation must give: a refusal, or either a refusal or a reading that fits.
@@ -98,7 +148,10 @@ std::string replaced(const std::string& line, size_t at, size_t n, const std::st
 // takes its rows from) and lines of rows, walking the records with the counts the file holds.
 struct Shape {
     std::set<size_t> count_lines, row_lines, row_starts;
-    bool numbered = false; // rows start with their own number
+    std::set<size_t> open_lines; // rows whose numbers run to the line's end: one more or less fits
+    bool numbered = false;       // rows start with their own number
+    bool tables = false;         // rows of a table, which may take one line more
+    bool keyed = false;          // lines of no key are passed over
 };
 
 Shape shape_of(const layout::Layout& l, const Lines& text) {
@@ -140,6 +193,22 @@ Shape shape_of(const layout::Layout& l, const Lines& text) {
         case layout::Kind::TextToEnd:
             line = text.size();
             break;
+        case layout::Kind::Table:
+            s.tables = true;
+            for (; line < text.size(); ++line) {
+                s.row_lines.insert(line);
+                s.open_lines.insert(line); // a number more is a column not asked for
+            }
+            break;
+        case layout::Kind::Keyed:
+            s.keyed = true;
+            for (; line < text.size(); ++line)
+                for (const auto& key : r.keys)
+                    if (text[line].compare(key.column, key.text.size(), key.text) == 0) {
+                        s.row_lines.insert(line);
+                        if (key.statement.to_line_end) s.open_lines.insert(line);
+                    }
+            break;
         }
     }
     return s;
@@ -160,9 +229,11 @@ std::vector<Mutant> mutants(const layout::Layout& l, const std::string& whole) {
     out.push_back({"a blank line after the last", whole + "   \n", Expect::Same});
     out.push_back(
         {"binary bytes after the last line", whole + std::string("\0\n", 2), Expect::Refused});
-    const bool open_end = l.records.back().kind == layout::Kind::TextToEnd;
+    const bool open_end = l.records.back().kind == layout::Kind::TextToEnd || shape.keyed;
     out.push_back({"a line after the last", whole + "  1  2  3\n",
-                   open_end ? Expect::Same : Expect::Refused});
+                   open_end       ? Expect::Same
+                   : shape.tables ? Expect::Either
+                                  : Expect::Refused});
     for (size_t k = 0; k < text.size(); ++k) {
         const std::string at = " (line " + std::to_string(k + 1) + ")";
         out.push_back(
@@ -186,14 +257,15 @@ std::vector<Mutant> mutants(const layout::Layout& l, const std::string& whole) {
                                Expect::Refused});
         }
         if (!shape.row_lines.count(k)) continue;
-        out.push_back({"a number more" + at, with_line(k, text[k] + "  7"), Expect::Refused});
+        const Expect open = shape.open_lines.count(k) ? Expect::Either : Expect::Refused;
+        out.push_back({"a number more" + at, with_line(k, text[k] + "  7"), open});
         if (shape.numbered && shape.row_starts.count(k))
             out.push_back({"own number 50000" + at,
                            with_line(k, replaced(text[k], t[0].first, t[0].second.size(), "50000")),
                            Expect::Refused});
         if (t.size() > 1)
             out.push_back({"a number less" + at, with_line(k, text[k].substr(0, t.back().first)),
-                           Expect::Refused});
+                           shape.tables ? Expect::Refused : open});
         for (size_t i = 0; i < t.size(); ++i) {
             if (real_token(t[i].second)) {
                 for (const char* bad : {"NaN", "1E39", "-1E39", "Inf"})
@@ -205,8 +277,9 @@ std::vector<Mutant> mutants(const layout::Layout& l, const std::string& whole) {
                     {"garbage" + at,
                      with_line(k, replaced(text[k], t[i].first, t[i].second.size(), "0.1X3")),
                      Expect::Refused});
-            } else {
-                // An index beyond every capacity, where the declaration bounds one.
+            } else if (!shape.keyed || std::regex_match(t[i].second, std::regex("[0-9]+"))) {
+                // An index beyond every capacity, where the declaration bounds one (in a keyed
+                // file, not its key: a line of no key is passed over).
                 out.push_back(
                     {"index 50000 in place of number " + std::to_string(i + 1) + at,
                      with_line(k, replaced(text[k], t[i].first, t[i].second.size(), "50000")),
@@ -217,17 +290,26 @@ std::vector<Mutant> mutants(const layout::Layout& l, const std::string& whole) {
     return out;
 }
 
-// The words of each line of the text (line ends of any kind), without blank lines at its end.
-std::string normal(std::string text) {
+// The words of each line of the text (line ends of any kind), numbers as their values, without
+// blank lines at its end nor the lines that start with `trailing` there.
+std::string normal(std::string text, const char* trailing = nullptr) {
     for (size_t p; (p = text.find('\r')) != std::string::npos;)
         text.replace(p, p + 1 < text.size() && text[p + 1] == '\n' ? 2 : 1, "\n");
     Lines lines;
     for (const std::string& line : split(text)) {
         std::string words;
-        for (const auto& t : tokens(line)) words += (words.empty() ? "" : " ") + t.second;
+        for (const auto& t : tokens(line)) {
+            std::string w = t.second;
+            char* end = nullptr;
+            const double v = std::strtod(w.c_str(), &end);
+            if (!w.empty() && *end == '\0' && std::isfinite(v)) w = fio::fmt("(G14.6)", float(v));
+            words += (words.empty() ? "" : " ") + w;
+        }
         lines.push_back(words);
     }
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    while (!lines.empty() &&
+           (lines.back().empty() || (trailing && lines.back().starts_with(trailing))))
+        lines.pop_back();
     return join(lines);
 }
 
@@ -245,6 +327,60 @@ void write_simplified(int32_t u) {
     (void)fio::write_fmt(u, "(I6)", ND());
     for (int32_t i = 1; i <= ND; ++i)
         (void)fio::write_fmt(u, "(4E11.3)", XND(i), YND(i), ZND(i), V3(i));
+}
+
+// The mesh as a keyword file: nodes, then each element after its groups.
+void write_cosmos(int32_t u) {
+    for (int32_t i = 1; i <= ND; ++i)
+        (void)fio::write_line(u, fio::fmt("(' N,',I7,3E12.4)", i, XND(i), YND(i), ZND(i)));
+    for (int32_t e = 1; e <= NE; ++e) {
+        (void)fio::write_line(u, fio::fmt("(' ACTSET,GROUP,',I1)", IEGE(e)));
+        (void)fio::write_line(u, fio::fmt("(' ACTSET,MAT,',I1)", IMPE(e)));
+        (void)fio::write_line(u, fio::fmt("(' ACTSET,REAL,',I1)", IRCE(e)));
+        std::string line = fio::fmt("(' E,',I7)", e);
+        for (int32_t k = 1; k <= MUE(e); ++k) line += fio::fmt("(I7)", IUE(LUE(e) + k));
+        (void)fio::write_line(u, line);
+    }
+}
+
+// The first three columns of the observation matrix as a table.
+void write_rows(int32_t u) {
+    for (int32_t i = 1; i <= NTC; ++i)
+        (void)fio::write_fmt(u, "(3E12.4)", MOP(i, 1), MOP(i, 2), MOP(i, 3));
+}
+void write_titled_table(int32_t u) {
+    (void)fio::write_line(u, " time inlet outlet");
+    write_rows(u);
+}
+void write_table(int32_t u) {
+    (void)fio::write_line(u, " a log of the run");
+    write_rows(u);
+}
+// A curve of x and y, at the times of the matrix and between them.
+void write_curve(int32_t u) {
+    for (int32_t i = 1; i <= 2 * NTC; ++i)
+        (void)fio::write_fmt(u, "(2E12.4)", 0.25f * float(i - 1), 3.0f + 0.5f * float(i));
+}
+
+// The mesh as a neutral file: title, summary, node and element packets, the end packet.
+void write_patran(int32_t u) {
+    (void)fio::write_fmt(u, "(I2,8I8)", 25, 0, 0, 1, 0, 0, 0, 0, 0);
+    (void)fio::write_line(u, "the model's mesh");
+    (void)fio::write_fmt(u, "(I2,8I8)", 26, 0, 0, 1, ND(), NE(), 0, 0, 0);
+    (void)fio::write_line(u, "12-28-2026   12:00:00         3.0");
+    for (int32_t i = 1; i <= ND; ++i) {
+        (void)fio::write_fmt(u, "(I2,8I8)", 1, i, 0, 2, 0, 0, 0, 0, 0);
+        (void)fio::write_fmt(u, "(3E16.9)", XND(i), YND(i), ZND(i));
+        (void)fio::write_line(u, "1G       6       0       0  000000");
+    }
+    for (int32_t e = 1; e <= NE; ++e) {
+        (void)fio::write_fmt(u, "(I2,8I8)", 2, e, 5, 2, 0, 0, 0, 0, 0);
+        (void)fio::write_fmt(u, "(4I8,3E16.9)", MUE(e), 0, 2, 0, 0.0f, 0.0f, 0.0f);
+        std::string line;
+        for (int32_t k = 1; k <= MUE(e); ++k) line += fio::fmt("(I8)", IUE(LUE(e) + k));
+        (void)fio::write_line(u, line);
+    }
+    (void)fio::write_fmt(u, "(I2,8I8)", 99, 0, 0, 1, 0, 0, 0, 0, 0);
 }
 
 class ReaderDamage : public korvid::test::FilesTest {
@@ -329,6 +465,9 @@ TEST_F(ReaderDamage, EveryMutationIsReadWholeOrRefusedWithItsLine) {
             read_text(r.file, m.text, r.read);
             const bool refused = fault_count() > faults;
             const std::string label = std::string(r.name) + ", " + m.what;
+            const Expect expect = r.counts_lines && m.what.starts_with("a blank line")
+                                      ? Expect::Either
+                                      : m.expect;
             if (refused) {
                 EXPECT_TRUE(as_kept()) << label << ": refused, and yet the model changed";
                 const std::string said = console->lines.empty() ? "" : console->lines.back();
@@ -338,11 +477,14 @@ TEST_F(ReaderDamage, EveryMutationIsReadWholeOrRefusedWithItsLine) {
                     << label << ": " << said;
                 continue;
             }
-            EXPECT_NE(m.expect, Expect::Refused) << label << ": read without a word";
-            if (m.expect == Expect::Same) {
+            EXPECT_NE(expect, Expect::Refused) << label << ": read without a word";
+            if (expect == Expect::Same) {
                 EXPECT_TRUE(as_kept()) << label << ": read as another model";
+            } else if (!as_kept() && !r.round_trip) {
+                put_back();
             } else if (!as_kept()) {
-                EXPECT_EQ(normal(write_file("W.TMP", r.write)), normal(m.text))
+                EXPECT_EQ(normal(write_file("W.TMP", r.write), r.trailing),
+                          normal(m.text, r.trailing))
                     << label << ": read, but not as the file says";
                 put_back();
             }
@@ -378,9 +520,17 @@ TEST_F(ReaderDamage, EveryDeclaredLayoutIsDamaged) {
         EXPECT_FALSE(d.layout->format_message.empty()) << d.reader;
         EXPECT_TRUE(damaged.count(d.layout)) << d.reader << " is not damaged by the test";
     }
-    for (const char* kind :
-         {"READ 1", "READ 2", "READ 3", "READ 4", "READ 5", "READ 6", "READ 11", "READTS"})
-        EXPECT_TRUE(declared.count(kind)) << kind << " has no declared layout";
+    std::set<std::string> read;
+    for (const Reader& r : kReaders) read.insert(r.name);
+    for (const auto& b : layout::item_built_layouts())
+        EXPECT_TRUE(read.count(std::string(b.reader))) << b.reader << " is not damaged by the test";
+    for (const char* kind : {"READ 1", "READ 2", "READ 3", "READ 4", "READ 5", "READ 6", "READ 7",
+                             "READ 8", "READ 9", "READ 11", "READTS", "ROM"}) {
+        bool found = false;
+        for (const auto& d : layout::declared_layouts()) found = found || d.reader == kind;
+        for (const auto& b : layout::item_built_layouts()) found = found || b.reader == kind;
+        EXPECT_TRUE(found) << kind << " has no declared layout";
+    }
 }
 
 } // namespace
