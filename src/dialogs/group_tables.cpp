@@ -4,6 +4,7 @@
 #include "calculators/dialog_layout.hpp"
 #include "cmdline/command_items.hpp"
 #include "core/catalogue.hpp"
+#include "core/element_kinds.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "platform/fio/format.hpp"
@@ -73,7 +74,8 @@ namespace {
 
 using K = rd::ControlKind;
 
-constexpr int kKinds = 19, kFormulations = 13;
+using core::kElementKinds;
+constexpr int kFormulations = 13;
 constexpr std::array<int, kEglistRows> kRowLabel{1058, 1059, 1060, 1061, 1062, 1063, 1115, 1116};
 
 // A coded cell: the number, blanks and the name; undef after `fallback` when out of range.
@@ -84,7 +86,7 @@ std::string coded(int32_t v, int32_t bound, std::string_view name, const std::st
 }
 
 std::string kind_cell(int32_t v) {
-    return coded(v, kKinds, core::kind_name(v), fio::fmt("(I2)", v) + "  ");
+    return coded(v, kElementKinds, core::kind_name(v), fio::fmt("(I2)", v) + "  ");
 }
 std::string formulation_cell(int32_t v) {
     return coded(v, kFormulations, core::method_name(v), fio::fmt("(I2)", v) + "   ");
@@ -180,7 +182,7 @@ void register_group_tables() {
 }
 
 void WEGNAME(rd::Dialog& d, int control, rd::Event) {
-    rewrite_cell(d, control, kKinds, core::kind_name);
+    rewrite_cell(d, control, kElementKinds, core::kind_name);
 }
 
 void WEGROUP(rd::Dialog& d, int control, rd::Event) {

@@ -4,6 +4,7 @@
 #include "executor/file_records.hpp"
 
 #include "core/command_faults.hpp"
+#include "core/element_kinds.hpp"
 #include "core/model_area.hpp"
 #include "core/tokeniser.hpp"
 
@@ -17,7 +18,7 @@ using namespace file_io;
 
 namespace {
 
-constexpr int32_t kCosmosLine = 256, kSolid = 17;
+constexpr int32_t kCosmosLine = 256;
 
 // The current groups of the keyword file's element lines, kept between imports.
 int32_t g_egroup = 0, g_mpgroup = 0, g_rcgroup = 0;
@@ -187,7 +188,7 @@ void READPATR(int32_t IU) {
         store_element(id, nodes, nn, 1, 1, 1);
         if (!header()) return;
     }
-    EGTAB(1, 1) = kSolid;
+    EGTAB(1, 1) = kSOLID;
     (void)fio::write_fmt(kConsole, "(' Connectivity matrix read (',I6,' elements)')", NE());
 }
 

@@ -45,8 +45,8 @@ void exchanger_head(const PickedElement& e, Args& a) {
     a.i(2, e.IE);
     a.i(3, e.IEG);
     a.i(4, e.IRC);
-    a.i(5, e.eg(kEgGAUSS));
-    a.i(6, e.eg(kEgAXIS));
+    a.i(5, e.eg(kEgGauss));
+    a.i(6, e.eg(kEgAxis));
     for (int32_t k = 0; k < 4; ++k) a.i(7 + k, e.N[k]);
 }
 
@@ -84,7 +84,7 @@ void move_to_rc_group(int32_t IE, int32_t g) {
 void chevron_panel(const PickedElement& e, int32_t& STATUS) {
     Args a(24);
     exchanger_head(e, a);
-    a.i(11, e.eg(kEgHYDR));
+    a.i(11, e.eg(kEgHydr));
     const int32_t rc[] = {kRcPE, kRcAREA, kRcALPHA, kRcDD, kRcPERIM, kRcVOL, kRcHH};
     for (int32_t k = 0; k < 7; ++k) a.r(12 + k, e.rc(rc[k]));
     a.r(19, e.epar(11));
@@ -95,7 +95,7 @@ void chevron_panel(const PickedElement& e, int32_t& STATUS) {
     a.r(24, std::abs(e.P[2] - e.P[3]));
     run(panel_links().DCHEV, STATUS, a, true);
     if (STATUS != 0) return;
-    e.eg(kEgHYDR) = a.i(11);
+    e.eg(kEgHydr) = a.i(11);
     for (int32_t k = 0; k < 7; ++k) e.rc(rc[k]) = a.r(12 + k);
 }
 
@@ -105,9 +105,9 @@ void shell_tube_panel(const PickedElement& e, int32_t& STATUS) {
     const int32_t rc[] = {kRcDUDY, kRcHH,   kRcZETA, kRcJZ, kRcPERIM, kRcDD,
                           kRcAREA, kRcPERM, kRcCEN,  kRcKN, kRcRA};
     for (int32_t k = 0; k < 11; ++k) a.r(11 + k, e.rc(rc[k]));
-    a.i(22, e.eg(kEgSTRESS));
-    a.i(23, e.eg(kEgHYDR));
-    a.i(24, e.eg(kEgTRANS));
+    a.i(22, e.eg(kEgStress));
+    a.i(23, e.eg(kEgHydr));
+    a.i(24, e.eg(kEgTrans));
     a.r(25, e.rc(kRcPE));
     a.r(26, e.rc(kRcRA));
     a.r(27, e.rc(kRcALPHA));
@@ -122,9 +122,9 @@ void shell_tube_panel(const PickedElement& e, int32_t& STATUS) {
     // Both RA fields are stored; the tube spacing (argument 21) is stored last and wins.
     e.rc(kRcRA) = a.r(26);
     for (int32_t k = 0; k < 11; ++k) e.rc(rc[k]) = a.r(11 + k);
-    e.eg(kEgSTRESS) = a.i(22);
-    e.eg(kEgHYDR) = a.i(23);
-    e.eg(kEgTRANS) = a.i(24);
+    e.eg(kEgStress) = a.i(22);
+    e.eg(kEgHydr) = a.i(23);
+    e.eg(kEgTrans) = a.i(24);
     e.rc(kRcPE) = a.r(25);
     e.rc(kRcALPHA) = a.r(27);
 }
@@ -154,7 +154,7 @@ void double_pipe_panel(const PickedElement& e, int32_t& STATUS) {
         a.r(25 + s, RCTAB(R[s], kRcAREA));
         a.r(27 + s, RCTAB(R[s], kRcPERIM));
         a.r(29 + s, RCTAB(R[s], kRcALPHA));
-        a.i(31 + s, EGTAB(E[s], kEgHEAT));
+        a.i(31 + s, EGTAB(E[s], kEgHeat));
         a.r(33 + s, RCTAB(R[s], kRcDUDY));
         a.r(35 + s, element_result(I[s], kETAU));
         a.r(37 + s, element_result(I[s], kEFOUL));
@@ -177,7 +177,7 @@ void double_pipe_panel(const PickedElement& e, int32_t& STATUS) {
         RCTAB(R[s], kRcAREA) = a.r(25 + s);
         RCTAB(R[s], kRcPERIM) = a.r(27 + s);
         RCTAB(R[s], kRcALPHA) = a.r(29 + s);
-        EGTAB(E[s], kEgHEAT) = a.i(31 + s);
+        EGTAB(E[s], kEgHeat) = a.i(31 + s);
         RCTAB(R[s], kRcDUDY) = a.r(33 + s);
     }
 }
@@ -207,7 +207,7 @@ void cstr_panel(const PickedElement& e, int32_t& STATUS) {
 void centrifugal_pump_panel(const PickedElement& e, int32_t& STATUS) {
     Args a(22);
     group_head(e, a);
-    const int32_t rc[] = {kRcEPS, kRcDb, kRcR3, kRcR3 + 1, kRcR3 + 2, kRcR3 + 3, kRcR3 + 4};
+    const int32_t rc[] = {kRcEPS, kRcDB, kRcR3, kRcR3 + 1, kRcR3 + 2, kRcR3 + 3, kRcR3 + 4};
     for (int32_t k = 0; k < 7; ++k) a.r(8 + k, e.rc(rc[k]));
     a.r(15, e.result(kEQ));
     a.r(16, e.P[0]);
@@ -224,7 +224,7 @@ void centrifugal_pump_panel(const PickedElement& e, int32_t& STATUS) {
 void displacement_pump_panel(const PickedElement& e, int32_t& STATUS) {
     Args a(18);
     group_head(e, a);
-    a.i(8, e.eg(kEgHYDR));
+    a.i(8, e.eg(kEgHydr));
     a.r(9, e.rc(kRcDD));
     a.r(10, e.rc(kRcVOL));
     a.r(11, e.result(kEQ));
@@ -234,7 +234,7 @@ void displacement_pump_panel(const PickedElement& e, int32_t& STATUS) {
     fluid_in(e, a, 15);
     run(panel_links().DIAPUMD, STATUS, a, false);
     if (STATUS != 0) return;
-    e.eg(kEgHYDR) = a.i(8);
+    e.eg(kEgHydr) = a.i(8);
     e.rc(kRcDD) = a.r(9);
     e.rc(kRcVOL) = a.r(10);
     fluid_out(e, a, 15);
@@ -243,7 +243,7 @@ void displacement_pump_panel(const PickedElement& e, int32_t& STATUS) {
 void pipe_panel(const PickedElement& e, int32_t& STATUS) {
     Args a(44);
     group_head(e, a);
-    a.i(8, e.eg(kEgHEAT));
+    a.i(8, e.eg(kEgHeat));
     a.i(9, e.eg(kEgPipes));
     a.r(10, e.rc(kRcDD));
     a.r(11, e.result(kEQ));
@@ -264,7 +264,7 @@ void pipe_panel(const PickedElement& e, int32_t& STATUS) {
     a.r(26, e.rc(kRcHH));
     a.r(27, e.rc(kRcRA));
     fluid_in(e, a, 28);
-    a.r(32, e.mp(kMpWallExpansion));
+    a.r(32, e.mp(kMpALFA));
     a.r(33, e.mp(kMpEX));
     a.r(34, e.mp(kMpMI));
     a.r(35, e.rc(kRcPERM));
@@ -275,7 +275,7 @@ void pipe_panel(const PickedElement& e, int32_t& STATUS) {
     a.r(40, e.SIGMA);
     a.r(41, e.result(kEMISE));
     a.r(42, e.rc(kRcEPS));
-    a.r(43, e.rc(kRcDb));
+    a.r(43, e.rc(kRcDB));
     a.i(44, e.kind);
     run(panel_links().DIAPIPE, STATUS, a, false);
     if (STATUS != 0) return;
@@ -284,13 +284,13 @@ void pipe_panel(const PickedElement& e, int32_t& STATUS) {
         g = a.i(4);
         move_to_rc_group(e.IE, g);
     }
-    e.eg(kEgHEAT) = a.i(8);
+    e.eg(kEgHeat) = a.i(8);
     e.eg(kEgPipes) = a.i(9);
     const struct {
         int32_t arg, p;
     } rc[] = {{10, kRcDD},   {13, kRcALPHA}, {14, kRcZETA},  {18, kRcTE},
               {23, kRcDUDY}, {24, kRcAREA},  {25, kRcPERIM}, {26, kRcHH},
-              {27, kRcRA},   {35, kRcPERM},  {42, kRcEPS},   {43, kRcDb}};
+              {27, kRcRA},   {35, kRcPERM},  {42, kRcEPS},   {43, kRcDB}};
     for (const auto& x : rc) RCTAB(g, x.p) = a.r(x.arg);
     fluid_out(e, a, 28);
 }

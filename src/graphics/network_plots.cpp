@@ -2,6 +2,7 @@
 // tubes in a rotated view.
 #include "graphics/network_plots.hpp"
 
+#include "core/element_kinds.hpp"
 #include "core/model_area.hpp"
 #include "felib/transforms.hpp"
 #include "graphics/geometry_plots.hpp"
@@ -20,7 +21,7 @@ namespace korvid::graphics {
 
 namespace {
 
-constexpr int32_t kPipe2D = 1;
+using namespace core::element_kinds;
 constexpr int32_t kEqz = 5; // element parameter: thermal boundary layer
 
 int32_t g_seed = 0; // the dots of packed beds differ from element to element
@@ -192,7 +193,7 @@ void GPIPE(int32_t IE, int32_t ITHICK, int32_t ICOL, int32_t KDOF, int32_t ISET,
         }
     }
 
-    const int32_t col = std::clamp(core::KNEP(kPipe2D, kEqz), int32_t(1), int32_t(15));
+    const int32_t col = std::clamp(core::KNEP(kPIPE2D, kEqz), int32_t(1), int32_t(15));
     const float delta = core::EPAR(IE, col), rho = core::RCTAB(r, 2) / 2.0f;
     if (delta > 0 && delta <= rho && rho > 0) {
         const float step = delta / rho / 9.0f;

@@ -2,6 +2,7 @@
 #include "tools/detector_integration.hpp"
 
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 #include "core/user_functions.hpp"
 #include "felib/detector.hpp"
 #include "felib/gauss.hpp"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr float kAngle20 = 0.3141593f; // 2 pi / 20
 constexpr float kAngle60 = 0.1047198f; // 2 pi / 60
-constexpr int32_t kPipe = 1, kPipe3 = 2, kCstr = 7, kPlane = 12, kFlow = 13, kSolid = 17;
 
 // Geometric nodes of an element: coordinates and source values.
 struct Nodes {
@@ -229,11 +229,11 @@ void element_points(int32_t e, int32_t dof, SourcePoints& p) {
     if (!gather(e, dof, g)) return;
     const int32_t eg = egroup_of(e), rc = rcgroup_of(e);
     const int32_t kind = EGTAB(eg, kEgEname), axis = EGTAB(eg, kEgAxis);
-    if (kind == kPipe || kind == kPipe3 || kind == kCstr)
+    if (kind == kPIPE2D || kind == kPIPE3D || kind == kCSTR)
         line_points(kind, axis, rc, g, p);
-    else if (kind == kPlane || kind == kFlow)
+    else if (kind == kPLANE2D || kind == kFLOW2D)
         area_points(axis, rc, g, p);
-    else if (kind == kSolid)
+    else if (kind == kSOLID)
         solid_points(g, p);
 }
 
