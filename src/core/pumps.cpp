@@ -7,6 +7,7 @@
 #include "core/element_kinds.hpp"
 #include "core/group_columns.hpp"
 #include "core/messages.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/format.hpp"
 
@@ -287,7 +288,8 @@ void DEFPUM(int32_t g, int32_t r, int32_t category, float d, float q, float h) {
     if (pd == pmin)
         return refuse("Error in $PUMPS.TXT: design head H=Hmin of the selected pump. Repeat RCP.");
 
-    for (const std::string& line : pump_report_lines(sel, catalogue)) g_line_hook(9, line);
+    for (const std::string& line : pump_report_lines(sel, catalogue))
+        g_line_hook(units::kListing, line);
     if (NEG < g) NEG = g;
     if (NRC < r) NRC = r;
     EGTAB(g, kEgEname) = kPUMP;
@@ -314,7 +316,8 @@ void DEFPUM(int32_t g, int32_t r, int32_t category, float d, float q, float h) {
     RCTAB(r, kRcPmin) = pmin;
     RCTAB(r, kRcPmax) = pmax;
 
-    g_line_hook(10, pump_flow_line(quadratic(r, pmax), quadratic(r, pmin), quadratic(r, pd)));
+    g_line_hook(units::kConsole,
+                pump_flow_line(quadratic(r, pmax), quadratic(r, pmin), quadratic(r, pd)));
     PLOTCHAR(r, g);
     PictureFocus = 1;
 }

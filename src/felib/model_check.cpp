@@ -26,6 +26,7 @@ using core::words::GX;
 using core::words::GY;
 using core::words::GZ;
 using core::words::HEPI;
+using core::words::MassMatrix;
 using core::words::NDELAYW;
 using core::words::OHMI;
 using core::words::PHASEIT;
@@ -43,8 +44,6 @@ constexpr int32_t kEgFunctionFirst = kEgHydr, kEgFunctionLast = kEgCaSink;
 // Reaction coefficients of the concentrations CN, CD, CA (phases 4 to 6); each phase's sink
 // function follows its source function in the E-group.
 constexpr int32_t kMpReaction[3] = {kMpAN, kMpAD, kMpAA};
-// The mass-matrix switch, the first run setting, has no name of its own.
-constexpr int32_t kMass = 1;
 
 constexpr int32_t kFormulations = 13;
 
@@ -182,14 +181,14 @@ int32_t material_check(int32_t m, int32_t IUERR) {
         const char* suffix;
         int32_t code;
     };
-    static constexpr Rule kRules[] = {{kMpKAPPA, 21, " KAPPA (Electric)", 110},
-                                      {kMpVISC, 22, " VISC (Flow)", 111},
-                                      {kMpKX, 23, " KX (Thermal)", 112},
-                                      {kMpDN, 24, " DN (Concentration)", 113},
-                                      {kMpEX, 27, " EX (Stress anal.)", 114}};
+    static constexpr Rule kRules[] = {{kMpKAPPA, 1, " KAPPA (Electric)", 110},
+                                      {kMpVISC, 2, " VISC (Flow)", 111},
+                                      {kMpKX, 3, " KX (Thermal)", 112},
+                                      {kMpDN, 4, " DN (Concentration)", 113},
+                                      {kMpEX, 7, " EX (Stress anal.)", 114}};
     int32_t code = 0;
     for (const Rule& rule : kRules) {
-        if (!(MPTAB(m, rule.property) <= 0.0f && IALG(rule.phase) > 0)) continue;
+        if (!(MPTAB(m, rule.property) <= 0.0f && PHASEIT(rule.phase) > 0)) continue;
         if (rule.code == 113 && HEPI() > 1) continue;
         (void)fio::write_fmt(IUERR, "(' ERROR parameter in MPROP group',I3,A)", m, rule.suffix);
         code = rule.code;
@@ -595,7 +594,7 @@ void count_element(Counters& c, int32_t g, int32_t k, int32_t nn) {
 void write_switches(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
     const int32_t hepi = HEPI();
     auto line = [IUREP](const std::string& s) { (void)fio::write_line(IUREP, s); };
-    line(IALG(kMass) != 0 ? " Mass matrix enabled" : " Mass matrix disabled");
+    line(MassMatrix != 0 ? " Mass matrix enabled" : " Mass matrix disabled");
     line(CONV() > 0 ? " Convection enabled (CONV>0)" : " Convection disabled (CONV=0)");
     // The plane flow formulations take the buoyancy of the Boussinesq force from BETA and the
     // gravity, whatever BUOY says (BUOY switches it for the pipes): with BUOY=0 the line says
