@@ -51,9 +51,9 @@ void show_kind_row(rd::Dialog& d, int32_t k) {
 void show_row(rd::Dialog& d, const EditorRow& row, int32_t g, int32_t p) {
     const int32_t v = core::EGTAB(g, p);
     d.set_text(row.value, shown_int(v, "(I5)"));
-    if (p == 1 && v >= 1 && v <= kElementKinds)
+    if (p == core::kEgEname && v >= 1 && v <= kElementKinds)
         d.set_text(row.caption, "Code number for element " + std::string(core::kind_name(v)));
-    if (p == 6 && v >= 1 && v <= kMethods)
+    if (p == core::kEgType && v >= 1 && v <= kMethods)
         d.set_text(row.caption, "Code number for method " + std::string(core::method_name(v)));
 }
 

@@ -3,6 +3,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "core/catalogue.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "platform/fio/format.hpp"
@@ -19,7 +20,7 @@ std::vector<int32_t> groups_in_use(int32_t kind, int32_t (*group_of)(int32_t)) {
     const int32_t neg = std::clamp<int32_t>(core::NEG, 0, core::kMaxEGroups);
     for (int32_t e = 1; e <= ne; ++e) {
         const int32_t eg = core::IEGE(e);
-        if (eg < 1 || eg > neg || core::EGTAB(eg, 1) != kind) continue;
+        if (eg < 1 || eg > neg || core::EGTAB(eg, core::kEgEname) != kind) continue;
         const int32_t m = group_of(e);
         if (std::find(groups.begin(), groups.end(), m) != groups.end()) continue;
         if (int(groups.size()) < kMaxGroupsListed)

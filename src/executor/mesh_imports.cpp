@@ -5,6 +5,7 @@
 
 #include "core/command_faults.hpp"
 #include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "core/tokeniser.hpp"
 
@@ -188,7 +189,7 @@ void READPATR(int32_t IU) {
         store_element(id, nodes, nn, 1, 1, 1);
         if (!header()) return;
     }
-    EGTAB(1, 1) = kSOLID;
+    EGTAB(1, kEgEname) = kSOLID;
     (void)fio::write_fmt(kConsole, "(' Connectivity matrix read (',I6,' elements)')", NE());
 }
 

@@ -2,6 +2,7 @@
 #include "graphics/element_plots.hpp"
 
 #include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
 #include "graphics/geometry_plots.hpp"
@@ -94,7 +95,7 @@ bool element_outline(int32_t IE, ElementOutline& out) {
     if (IE < 1 || IE > core::kMaxElements) return false;
     const int32_t g = group(core::IEGE(IE), core::kMaxEGroups);
     const int32_t r = group(core::IRCE(IE), core::kMaxRcGroups);
-    const int32_t kind = core::EGTAB(g, 1);
+    const int32_t kind = core::EGTAB(g, core::kEgEname);
     const int32_t mue = core::MUE(IE);
     int32_t n = std::abs(mue) - core::MUX(IE);
     if (mue < 0) {
@@ -121,7 +122,7 @@ bool element_outline(int32_t IE, ElementOutline& out) {
     } else if (kind == kSPHERE) {
         const int32_t nd = element_node(IE, 1);
         if (!node_stored(nd)) return false;
-        const float rad = core::RCTAB(r, 2) / 2.0f;
+        const float rad = core::RCTAB(r, core::kRcDD) / 2.0f;
         float a = 0.0f;
         for (int i = 0; i < 20; ++i) {
             project(core::XND(nd) + rad * std::cos(a), core::YND(nd) + rad * std::sin(a),
@@ -168,7 +169,7 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
     // the eye's projection is in use, which can write to the listing for each node it projects.
     const int32_t g = group(core::IEGE(IE), core::kMaxEGroups);
     const int32_t r = group(core::IRCE(IE), core::kMaxRcGroups);
-    const int32_t kind = core::EGTAB(g, 1);
+    const int32_t kind = core::EGTAB(g, core::kEgEname);
     const bool centred = core::VIEWMODE != 0 || core::CURGRP(5) != 0 || kind == kCSTR ||
                          kind == kPUMP || kind == kVALVE;
     float xc = 0, yc = 0;
@@ -214,7 +215,7 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
         py[i] = Y[j];
     }
     if (kind >= 1 && kind <= kBEAM3D) {
-        const int32_t axis = core::EGTAB(g, 4);
+        const int32_t axis = core::EGTAB(g, core::kEgAxis);
         const bool front = core::VIEWMODE == 0 && core::VIEWANG(1) == 0.0f &&
                            core::VIEWANG(2) == 0.0f && core::VIEWANG(3) == 0.0f;
         if (front && axis == 0)
@@ -236,14 +237,14 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
     } else if (kind == kSHELLAX) {
         GMFMRKS(px[0], py[0], 40);
         GMFMRKS(px[1], py[1], 40);
-        GMFARROW(1, px, py, core::RCTAB(r, 3), 0);
+        GMFARROW(1, px, py, core::RCTAB(r, core::kRcPE), 0);
     } else if (kind == kHEXC) {
-        const int32_t type = core::EGTAB(g, 6);
+        const int32_t type = core::EGTAB(g, core::kEgType);
         if (plotwords::HEPI == 0) {
             GMFPLC(3, px, py, 0);
             GMFPLC(3, px + 1, py + 1, 0);
         } else if (type == 11) {
-            PLOTCHEV(px, py, core::EGTAB(g, 7));
+            PLOTCHEV(px, py, core::EGTAB(g, core::kEgHydr));
         } else if (type == 12) {
             GMFPLC(o.ns, X, Y, 15);
             PLOTSTUB(px, py);

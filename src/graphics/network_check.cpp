@@ -2,6 +2,7 @@
 // the flow summary of the network in the listing file.
 #include "graphics/network_check.hpp"
 #include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/unit_numbers.hpp"
 
 #include "core/model_area.hpp"
@@ -46,12 +47,12 @@ NetworkCheck network_check() {
     for (int32_t ie = 1; ie <= ne; ++ie) {
         int32_t g, r;
         groups(ie, g, r);
-        const int32_t kind = core::EGTAB(g, 1);
+        const int32_t kind = core::EGTAB(g, core::kEgEname);
         if (kind == kPUMP) {
-            vt += core::RCTAB(r, 8);
-            if (core::EGTAB(g, 6) > 0) {
-                const float q = epar(ie, kind, kEq), lo = core::RCTAB(r, 29),
-                            hi = core::RCTAB(r, 30);
+            vt += core::RCTAB(r, core::kRcVOL);
+            if (core::EGTAB(g, core::kEgType) > 0) {
+                const float q = epar(ie, kind, kEq), lo = core::RCTAB(r, core::kRcR8),
+                            hi = core::RCTAB(r, core::kRcR9);
                 NetworkCheck::Pump p{ie, r, g, {}};
                 if (q < lo)
                     p.warning =
@@ -62,7 +63,7 @@ NetworkCheck network_check() {
                 c.pumps.push_back(p);
             }
         } else if (kind == kCSTR) {
-            vt += core::RCTAB(r, 8);
+            vt += core::RCTAB(r, core::kRcVOL);
         } else if (kind == kPIPE2D) {
             const float q = epar(ie, kind, kEq);
             qmin = std::min(qmin, q);
@@ -76,7 +77,7 @@ NetworkCheck network_check() {
     for (int32_t ie = 1; ie <= ne; ++ie) {
         int32_t g, r;
         groups(ie, g, r);
-        if (core::EGTAB(g, 1) != kPIPE2D) continue;
+        if (core::EGTAB(g, core::kEgEname) != kPIPE2D) continue;
         const int32_t n1 = node(ie, 1), n2 = node(ie, 2);
         if (n1 < 1 || n2 < 1 || n1 > core::kMaxNodes || n2 > core::kMaxNodes) continue;
         NetworkCheck::Arrow a;
@@ -89,7 +90,8 @@ NetworkCheck network_check() {
         c.arrows.push_back(a);
         const float dx = core::XND(n2) - core::XND(n1), dy = core::YND(n2) - core::YND(n1),
                     dz = core::ZND(n2) - core::ZND(n1);
-        c.volume += std::abs(core::RCTAB(r, 6)) * std::sqrt(dx * dx + dy * dy + dz * dz);
+        c.volume +=
+            std::abs(core::RCTAB(r, core::kRcAREA)) * std::sqrt(dx * dx + dy * dy + dz * dz);
     }
     return c;
 }

@@ -3,6 +3,7 @@
 
 #include "core/element_groups.hpp"
 #include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/user_functions.hpp"
 #include "felib/detector.hpp"
 #include "felib/gauss.hpp"
@@ -74,7 +75,7 @@ void line_points(int32_t kind, int32_t axis, int32_t rc, const Nodes& g, SourceP
         }
     } else if (axis >= 2 && axis <= 4) {
         float a = 0, b = 0;
-        felib::RECTAB(RCTAB(rc, 2), RCTAB(rc, 6), a, b);
+        felib::RECTAB(RCTAB(rc, kRcDD), RCTAB(rc, kRcAREA), a, b);
         const float w = (L / 10) * (a / 12) * (b / 12);
         for (int32_t i = 1; i <= 10; ++i) {
             const float s = (float(i) - 0.5f) * L / 10;
@@ -129,7 +130,7 @@ void area_points(int32_t axis, int32_t rc, const Nodes& g, SourcePoints& p) {
                     ag[q] * yg[q] * kAngle20, fg[q]);
         }
     } else {
-        const float H = RCTAB(rc, 1);
+        const float H = RCTAB(rc, kRcHH);
         for (int32_t l = 1; l <= 20; ++l) {
             const float z = -H / 2 + (float(l) - 0.5f) * H / 20;
             for (int32_t q = 0; q < npts; ++q) add(p, xg[q], yg[q], z, ag[q] * H / 20, fg[q]);
