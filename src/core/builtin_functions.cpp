@@ -4,6 +4,7 @@
 
 #include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
+#include "core/group_columns.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
 #include "core/postfix_eval.hpp"
@@ -144,7 +145,7 @@ float element_parameter_position(int32_t k, int32_t e) {
     if (e < 1 || e > NE() || e > kMaxElements) return 1.0f;
     int32_t g = IEGE(e);
     if (g < 1 || g > kMaxEGroups) return 1.0f;
-    int32_t kind = EGTAB(g, 1);
+    int32_t kind = EGTAB(g, kEgEname);
     if (kind < 1 || kind > kElementKinds || k < 1 || k > kEparNames) return 1.0f;
     int32_t j = KNEP(kind, k);
     if (j < 1 || j > kEparColumns) return 1.0f;

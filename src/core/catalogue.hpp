@@ -2,6 +2,7 @@
 // caption lists, written by SETCOM at every model reset and read by lists, dialogs and files.
 #pragma once
 
+#include "core/element_kinds.hpp"
 #include "core/model_area.hpp"
 
 namespace korvid::core {
@@ -19,7 +20,6 @@ KORVID_VIEW(COLKNAM, TextArr<4907687, 8, 20>); // observation-column kinds 0..19
 KORVID_VIEW(TYPNAM, TextArr<4907727, 4, 13>);  // values 1..13 of the E-group parameter TYPE
 static_assert(TYPNAM.last == kCaptionLast && DOFNAM.first == kCaptionFirst);
 
-inline constexpr int32_t kElementKinds = 19;
 inline constexpr int32_t kEparColumns = 15;
 inline constexpr int32_t kEparNames = 28;
 

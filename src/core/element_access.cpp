@@ -2,6 +2,7 @@
 #include "core/element_access.hpp"
 
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +13,7 @@ namespace {
 
 // EPAR name numbers handed out by GETEPAR.
 constexpr int32_t kEparReynolds = 7, kEparQflow = 6, kEparVx = 24, kEparVy = 25;
-constexpr int32_t kEparNames = 28, kKinds = 19;
+constexpr int32_t kEparNames = 28;
 
 bool mesh_element(int32_t ie) { return ie >= 1 && ie <= NE && ie <= kMaxElements; }
 
@@ -28,7 +29,7 @@ template <typename F> void for_element_nodes(int32_t ie, F f) {
 }
 
 void epar_out(int32_t ie, int32_t kind, int32_t name, float& out) {
-    if (kind < 1 || kind > kKinds || name < 1 || name > kEparNames) return;
+    if (kind < 1 || kind > kElementKinds || name < 1 || name > kEparNames) return;
     const int32_t c = KNEP(kind, name);
     if (c >= 1 && c <= EPAR.cols) out = EPAR(ie, c);
 }

@@ -1,13 +1,9 @@
 // Parameter numbers of the group tables and safe lookups of an element's groups and DOF words.
 #pragma once
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 
 namespace korvid::core {
-
-// E-group parameters (EGTAB column), real constants (RCTAB) and material properties (MPTAB).
-inline constexpr int32_t kEgEname = 1, kEgTrans = 2, kEgGauss = 3, kEgAxis = 4, kEgType = 6;
-inline constexpr int32_t kRcHH = 1, kRcDD = 2, kRcPE = 3;
-inline constexpr int32_t kMpKX = 1, kMpCP = 2, kMpDENS = 3, kMpKAPPA = 4, kMpVISC = 7;
 
 // Run settings named by the dictionary that these routines read.
 

@@ -6,6 +6,7 @@
 namespace korvid::core::words {
 
 #define KORVID_IALG_WORDS(S, A)                                                                    \
+    S(MassMatrix, int32_t, 202) /* IALG(1): not 0, the mass matrix is formed */                    \
     S(CONV, int32_t, 203)                                                                          \
     S(BUOY, int32_t, 204)                                                                          \
     S(OHMI, int32_t, 205)                                                                          \

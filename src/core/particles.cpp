@@ -4,6 +4,7 @@
 
 #include "core/command_faults.hpp"
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 #include "core/messages.hpp"
 
 #include <cstdlib>
@@ -12,8 +13,6 @@
 namespace korvid::core {
 
 namespace {
-
-constexpr int32_t kCylinder = 19, kSphere = 18;
 
 bool refuse(const char* text) {
     report_fault(text);
@@ -117,13 +116,13 @@ void PARDEL(int32_t k) {
 }
 
 void PARTMOD2(float xp, float yp, float& visc, float& dens, float& cp, float& kx, float& kappa) {
-    if (const int32_t e = containing_particle(kCylinder, xp, yp, 0.0f, false))
+    if (const int32_t e = containing_particle(kCYLINDER, xp, yp, 0.0f, false))
         material(mpgroup_of(e), visc, dens, cp, kx, kappa);
 }
 
 void PARTMOD3(float xp, float yp, float zp, float& visc, float& dens, float& cp, float& kx,
               float& kappa) {
-    if (const int32_t e = containing_particle(kSphere, xp, yp, zp, true))
+    if (const int32_t e = containing_particle(kSPHERE, xp, yp, zp, true))
         material(mpgroup_of(e), visc, dens, cp, kx, kappa);
 }
 

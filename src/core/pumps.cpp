@@ -4,7 +4,10 @@
 
 #include "core/command_faults.hpp"
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/messages.hpp"
+#include "core/unit_numbers.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/format.hpp"
 
@@ -19,8 +22,12 @@ namespace korvid::core {
 namespace {
 
 constexpr const char* kDatabase = "$PUMPS.TXT";
-constexpr int32_t kPumpKind = 8, kEgCategory = 4;
-constexpr int32_t kRcC0 = 22, kRcE0 = 25, kRcPmin = 27, kRcPmax = 28, kRcQmin = 29, kRcQmax = 30;
+// A database pump keeps its category in AXIS and its characteristic in the last real constants:
+// the flow's quadratic in the pressure from C0, its straight line from E0, the pressure range
+// and the flow range.
+constexpr int32_t kEgCategory = kEgAxis;
+constexpr int32_t kRcC0 = kRcEPS, kRcE0 = kRcR4, kRcPmin = kRcR6, kRcPmax = kRcR7, kRcQmin = kRcR8,
+                  kRcQmax = kRcR9;
 
 // Fortran edit descriptors of the report and the plot texts.
 std::string fmt_i(int w, int32_t v) { return fio::fmt("(I" + std::to_string(w) + ")", v); }
@@ -281,10 +288,11 @@ void DEFPUM(int32_t g, int32_t r, int32_t category, float d, float q, float h) {
     if (pd == pmin)
         return refuse("Error in $PUMPS.TXT: design head H=Hmin of the selected pump. Repeat RCP.");
 
-    for (const std::string& line : pump_report_lines(sel, catalogue)) g_line_hook(9, line);
+    for (const std::string& line : pump_report_lines(sel, catalogue))
+        g_line_hook(units::kListing, line);
     if (NEG < g) NEG = g;
     if (NRC < r) NRC = r;
-    EGTAB(g, kEgEname) = kPumpKind;
+    EGTAB(g, kEgEname) = kPUMP;
     EGTAB(g, kEgCategory) = category;
     RCTAB(r, kRcDD) = d;
     RCTAB(r, kRcPE) = q;
@@ -308,7 +316,8 @@ void DEFPUM(int32_t g, int32_t r, int32_t category, float d, float q, float h) {
     RCTAB(r, kRcPmin) = pmin;
     RCTAB(r, kRcPmax) = pmax;
 
-    g_line_hook(10, pump_flow_line(quadratic(r, pmax), quadratic(r, pmin), quadratic(r, pd)));
+    g_line_hook(units::kConsole,
+                pump_flow_line(quadratic(r, pmax), quadratic(r, pmin), quadratic(r, pd)));
     PLOTCHAR(r, g);
     PictureFocus = 1;
 }

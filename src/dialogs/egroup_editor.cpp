@@ -1,6 +1,7 @@
 // DEGRO and RMEGR: the integer parameters of one element group for a chosen element kind.
 #include "calculators/dialog_layout.hpp"
 #include "core/catalogue.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/group_editor_common.hpp"
@@ -32,13 +33,13 @@ namespace {
 
 using namespace editor;
 
-constexpr int32_t kParameters = 20;
+using core::kEgColumns;
 constexpr int32_t kMethods = 13;
 
 GroupState eg;
 
 KindRows rows_of(int32_t k) {
-    return kind_rows(core::NEGK, core::LEGK, k, kParameters, kEgroupRows, 1, 1);
+    return kind_rows(core::NEGK, core::LEGK, k, kEgColumns, kEgroupRows, 1, 1);
 }
 
 // Row 1 shows the kind itself and is never enabled.
@@ -50,9 +51,9 @@ void show_kind_row(rd::Dialog& d, int32_t k) {
 void show_row(rd::Dialog& d, const EditorRow& row, int32_t g, int32_t p) {
     const int32_t v = core::EGTAB(g, p);
     d.set_text(row.value, shown_int(v, "(I5)"));
-    if (p == 1 && v >= 1 && v <= kKinds)
+    if (p == core::kEgEname && v >= 1 && v <= kElementKinds)
         d.set_text(row.caption, "Code number for element " + std::string(core::kind_name(v)));
-    if (p == 6 && v >= 1 && v <= kMethods)
+    if (p == core::kEgType && v >= 1 && v <= kMethods)
         d.set_text(row.caption, "Code number for method " + std::string(core::method_name(v)));
 }
 
@@ -71,7 +72,7 @@ const GroupTable kEgroupTable{
     .last_text = kEgLastText,
     .rows = kEgroupEditorRows,
     .max_groups = core::kMaxEGroups,
-    .capacity = kParameters,
+    .capacity = kEgColumns,
     .first_row = 1,
     .items_before = 1,
     .items_per_row = 1,

@@ -3,6 +3,7 @@
 
 #include "cmdline/command_items.hpp"
 #include "core/catalogue.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "platform/fio/format.hpp"
@@ -19,7 +20,7 @@ std::vector<int32_t> groups_in_use(int32_t kind, int32_t (*group_of)(int32_t)) {
     const int32_t neg = std::clamp<int32_t>(core::NEG, 0, core::kMaxEGroups);
     for (int32_t e = 1; e <= ne; ++e) {
         const int32_t eg = core::IEGE(e);
-        if (eg < 1 || eg > neg || core::EGTAB(eg, 1) != kind) continue;
+        if (eg < 1 || eg > neg || core::EGTAB(eg, core::kEgEname) != kind) continue;
         const int32_t m = group_of(e);
         if (std::find(groups.begin(), groups.end(), m) != groups.end()) continue;
         if (int(groups.size()) < kMaxGroupsListed)
@@ -44,8 +45,8 @@ std::string groups_text(std::string_view prefix, int32_t kind, std::string_view 
 }
 
 void fill_kinds(rd::Dialog& d, int list) {
-    d.set_item_count(list, kKinds);
-    for (int k = 1; k <= kKinds; ++k) {
+    d.set_item_count(list, kElementKinds);
+    for (int k = 1; k <= kElementKinds; ++k) {
         std::string name(core::kind_name(k));
         name.erase(name.find_last_not_of(' ') + 1);
         d.set_item(list, k, name);
@@ -152,7 +153,7 @@ void group_changed(const GroupTable& t, rd::Dialog& d) {
         free_int(text, st.group);
     const int32_t g = st.group;
     const int32_t k = selected_kind(d, t.kind_list);
-    if (g < 1 || g > t.max_groups || k < 1 || k > kKinds) return;
+    if (g < 1 || g > t.max_groups || k < 1 || k > kElementKinds) return;
     const KindRows kr = t.rows_of(k);
     for (size_t i = t.first_row; i < kr.params.size(); ++i) {
         const int32_t p = kr.params[i];
@@ -168,7 +169,7 @@ void kind_selected(const GroupTable& t, rd::Dialog& d) {
     GroupState& st = t.state;
     if (t.kind_cleared) t.kind_cleared();
     const int32_t k = selected_kind(d, t.kind_list);
-    if (k < 1 || k > kKinds) return;
+    if (k < 1 || k > kElementKinds) return;
     st.kind = k;
     const KindRows kr = t.rows_of(k);
     if (t.rows_chosen) t.rows_chosen(kr);
@@ -185,7 +186,7 @@ void confirm(const GroupTable& t, rd::Dialog& d, int32_t& status) {
     free_int(group_text, st.group);
     const int32_t g = st.group;
     const int32_t k = selected_kind(d, t.kind_list);
-    if (g < 1 || g > t.max_groups || k < 1 || k > kKinds) return;
+    if (g < 1 || g > t.max_groups || k < 1 || k > kElementKinds) return;
     const KindRows kr = t.rows_of(k);
     if (!kind_acceptable(kr, t.name)) return;
     set_item(2, core::kind_name(k));

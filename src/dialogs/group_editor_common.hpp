@@ -2,6 +2,7 @@
 // groups in use for a kind, the captions and the record line.
 #pragma once
 
+#include "core/element_kinds.hpp"
 #include "dialogs/group_editors.hpp"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace korvid::dialogs::editor {
 
 namespace rd = korvid::resdialogs;
 
-inline constexpr int kKinds = 19;
+using core::kElementKinds;
 inline constexpr int kMaxGroupsListed = 10;
 
 // The rows a kind shows: its parameter numbers in display order, at most `rows` of them.
@@ -32,7 +33,7 @@ template <class Counts, class Lists>
 KindRows kind_rows(Counts counts, Lists lists, int32_t kind, int32_t capacity, int rows,
                    int items_per_row, int items_before) {
     KindRows r;
-    if (kind < 1 || kind > kKinds) return r;
+    if (kind < 1 || kind > kElementKinds) return r;
     const int32_t count = counts(kind);
     const int32_t usable = std::min<int32_t>(std::max<int32_t>(count, 0), Lists::cols);
     r.complete = count >= 0 && count <= rows && count <= Lists::cols &&

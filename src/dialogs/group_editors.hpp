@@ -4,6 +4,7 @@
 // session file without running it.
 #pragma once
 
+#include "core/group_columns.hpp"
 #include "platform/resdialogs/resdialogs.hpp"
 
 #include <array>
@@ -34,8 +35,9 @@ extern const std::array<EditorRow, kMpropRows> kMpropEditorRows;
 
 // A material of the preset list: the values of properties 1..8, 18 and 20.
 inline constexpr int kPresetProperties = 10;
-inline constexpr std::array<int32_t, kPresetProperties> kPresetProperty{1, 2, 3, 4,  5,
-                                                                        6, 7, 8, 18, 20};
+inline constexpr std::array<int32_t, kPresetProperties> kPresetProperty{
+    core::kMpKX, core::kMpCP,   core::kMpDENS, core::kMpKAPPA, core::kMpEX,
+    core::kMpMI, core::kMpVISC, core::kMpBETA, core::kMpALFA,  core::kMpHM};
 struct MaterialPreset {
     const char* name;
     std::array<float, kPresetProperties> value;

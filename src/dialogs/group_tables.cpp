@@ -4,6 +4,8 @@
 #include "calculators/dialog_layout.hpp"
 #include "cmdline/command_items.hpp"
 #include "core/catalogue.hpp"
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "platform/fio/format.hpp"
@@ -17,63 +19,100 @@ namespace korvid::dialogs {
 const std::array<EglistColumn, kEglistColumns> kEglistColumnTable{{
     {"ELEMENT type",
      1001,
-     1,
+     core::kEgEname,
      CellKind::ElementKind,
      {1009, 1010, 1011, 1012, 1042, 1050, 1099, 1107}},
     {"TRANSient static",
      1002,
-     2,
+     core::kEgTrans,
      CellKind::Integer,
      {1013, 1014, 1015, 1016, 1043, 1051, 1100, 1108}},
-    {"GAUSS points", 1003, 3, CellKind::Integer, {1017, 1018, 1019, 1020, 1044, 1052, 1101, 1109}},
+    {"GAUSS points",
+     1003,
+     core::kEgGauss,
+     CellKind::Integer,
+     {1017, 1018, 1019, 1020, 1044, 1052, 1101, 1109}},
     {"AXIS cartes./cyl.",
      1004,
-     4,
+     core::kEgAxis,
      CellKind::Integer,
      {1021, 1022, 1023, 1024, 1045, 1053, 1102, 1110}},
-    {"STRESS strain", 1005, 5, CellKind::Integer, {1025, 1026, 1027, 1029, 1046, 1054, 1103, 1111}},
+    {"STRESS strain",
+     1005,
+     core::kEgStress,
+     CellKind::Integer,
+     {1025, 1026, 1027, 1029, 1046, 1054, 1103, 1111}},
     {"TYPE (method)",
      1008,
-     6,
+     core::kEgType,
      CellKind::Formulation,
      {1030, 1031, 1032, 1033, 1047, 1055, 1104, 1112}},
     {"HYDRaulic character.",
      1028,
-     7,
+     core::kEgHydr,
      CellKind::Integer,
      {1034, 1035, 1036, 1037, 1048, 1056, 1105, 1113}},
-    {"HEAT source", 1006, 8, CellKind::Integer, {1038, 1039, 1040, 1041, 1049, 1057, 1106, 1114}},
-    {"Heat SINK", 1007, 9, CellKind::Integer, {1066, 1067, 1068, 1069, 1070, 1071, 1117, 1118}},
-    {"CN SouRCe", 1072, 10, CellKind::Integer, {1073, 1074, 1075, 1076, 1077, 1078, 1119, 1120}},
-    {"CN SINK", 1079, 11, CellKind::Integer, {1080, 1081, 1082, 1083, 1084, 1085, 1121, 1122}},
+    {"HEAT source",
+     1006,
+     core::kEgHeat,
+     CellKind::Integer,
+     {1038, 1039, 1040, 1041, 1049, 1057, 1106, 1114}},
+    {"Heat SINK",
+     1007,
+     core::kEgHsink,
+     CellKind::Integer,
+     {1066, 1067, 1068, 1069, 1070, 1071, 1117, 1118}},
+    {"CN SouRCe",
+     1072,
+     core::kEgCnSrc,
+     CellKind::Integer,
+     {1073, 1074, 1075, 1076, 1077, 1078, 1119, 1120}},
+    {"CN SINK",
+     1079,
+     core::kEgCnSink,
+     CellKind::Integer,
+     {1080, 1081, 1082, 1083, 1084, 1085, 1121, 1122}},
     {"Number of parallel PIPEs",
      1086,
-     16,
+     core::kEgPipes,
      CellKind::Integer,
      {1087, 1088, 1089, 1090, 1091, 1092, 1123, 1124}},
 }};
 
 const std::array<MplistRow, kMplistRows> kMplistRowTable{{
-    {"KX [W/m/K]", 1042, 1, {1043, 1044, 1045, 1058}, {1046, 1047, 1048, 1059}},
-    {"CP [J/kg/K]", 1049, 2, {1050, 1051, 1052, 1060}, {1053, 1054, 1055, 1061}},
-    {"DENS [kg/m^3]", 1062, 3, {1063, 1089, 1107, 1125}, {1064, 1090, 1108, 1126}},
-    {"KAPPA [S/m]", 1065, 4, {1066, 1091, 1109, 1127}, {1067, 1092, 1110, 1128}},
-    {"VISCosity mi [Pa.s]", 1068, 7, {1069, 1093, 1111, 1129}, {1070, 1094, 1112, 1130}},
-    {"BETA ther.exp. [1/K]", 1071, 8, {1072, 1095, 1113, 1131}, {1073, 1096, 1114, 1132}},
-    {"diff.coef DN [m^2/s]", 1074, 9, {1075, 1097, 1115, 1133}, {1076, 1098, 1116, 1134}},
-    {"preexp.factor AN", 1080, 11, {1081, 1101, 1119, 1137}, {1082, 1102, 1120, 1138}},
-    {"reaction enthalpy HN", 1147, 10, {1145, 1148, 1150, 1152}, {1146, 1149, 1151, 1153}},
-    {"melting point [C]", 1156, 19, {1154, 1160, 1162, 1164}, {1155, 1161, 1163, 1165}},
-    {"enthalpy of melting", 1159, 20, {1157, 1166, 1168, 1170}, {1158, 1167, 1169, 1171}},
-    {"modulus elasticity EX", 1083, 5, {1084, 1103, 1121, 1139}, {1085, 1104, 1122, 1140}},
-    {"Poisson's const MI", 1086, 6, {1087, 1105, 1123, 1141}, {1088, 1106, 1124, 1142}},
+    {"KX [W/m/K]", 1042, core::kMpKX, {1043, 1044, 1045, 1058}, {1046, 1047, 1048, 1059}},
+    {"CP [J/kg/K]", 1049, core::kMpCP, {1050, 1051, 1052, 1060}, {1053, 1054, 1055, 1061}},
+    {"DENS [kg/m^3]", 1062, core::kMpDENS, {1063, 1089, 1107, 1125}, {1064, 1090, 1108, 1126}},
+    {"KAPPA [S/m]", 1065, core::kMpKAPPA, {1066, 1091, 1109, 1127}, {1067, 1092, 1110, 1128}},
+    {"VISCosity mi [Pa.s]",
+     1068,
+     core::kMpVISC,
+     {1069, 1093, 1111, 1129},
+     {1070, 1094, 1112, 1130}},
+    {"BETA ther.exp. [1/K]",
+     1071,
+     core::kMpBETA,
+     {1072, 1095, 1113, 1131},
+     {1073, 1096, 1114, 1132}},
+    {"diff.coef DN [m^2/s]", 1074, core::kMpDN, {1075, 1097, 1115, 1133}, {1076, 1098, 1116, 1134}},
+    {"preexp.factor AN", 1080, core::kMpAN, {1081, 1101, 1119, 1137}, {1082, 1102, 1120, 1138}},
+    {"reaction enthalpy HN", 1147, core::kMpHN, {1145, 1148, 1150, 1152}, {1146, 1149, 1151, 1153}},
+    {"melting point [C]", 1156, core::kMpTM, {1154, 1160, 1162, 1164}, {1155, 1161, 1163, 1165}},
+    {"enthalpy of melting", 1159, core::kMpHM, {1157, 1166, 1168, 1170}, {1158, 1167, 1169, 1171}},
+    {"modulus elasticity EX",
+     1083,
+     core::kMpEX,
+     {1084, 1103, 1121, 1139},
+     {1085, 1104, 1122, 1140}},
+    {"Poisson's const MI", 1086, core::kMpMI, {1087, 1105, 1123, 1141}, {1088, 1106, 1124, 1142}},
 }};
 
 namespace {
 
 using K = rd::ControlKind;
 
-constexpr int kKinds = 19, kFormulations = 13;
+using core::kElementKinds;
+constexpr int kFormulations = 13;
 constexpr std::array<int, kEglistRows> kRowLabel{1058, 1059, 1060, 1061, 1062, 1063, 1115, 1116};
 
 // A coded cell: the number, blanks and the name; undef after `fallback` when out of range.
@@ -84,7 +123,7 @@ std::string coded(int32_t v, int32_t bound, std::string_view name, const std::st
 }
 
 std::string kind_cell(int32_t v) {
-    return coded(v, kKinds, core::kind_name(v), fio::fmt("(I2)", v) + "  ");
+    return coded(v, kElementKinds, core::kind_name(v), fio::fmt("(I2)", v) + "  ");
 }
 std::string formulation_cell(int32_t v) {
     return coded(v, kFormulations, core::method_name(v), fio::fmt("(I2)", v) + "   ");
@@ -122,7 +161,7 @@ void register_eglist() {
         const int w = c.kind == CellKind::ElementKind   ? 62
                       : c.kind == CellKind::Formulation ? 50
                                                         : kIntegerColumn;
-        if (c.parameter == 7)
+        if (c.parameter == core::kEgHydr)
             l.group(rd::kNoId, "Index of user defined functions", x - 2, 28,
                     5 * (kIntegerColumn + 3) + 2, 160);
         l.add(K::Static, c.header_id, c.header, x, 40, w, 26);
@@ -180,7 +219,7 @@ void register_group_tables() {
 }
 
 void WEGNAME(rd::Dialog& d, int control, rd::Event) {
-    rewrite_cell(d, control, kKinds, core::kind_name);
+    rewrite_cell(d, control, kElementKinds, core::kind_name);
 }
 
 void WEGROUP(rd::Dialog& d, int control, rd::Event) {

@@ -1,6 +1,7 @@
 // DMPRO and RMPRO: one material-property group for a chosen element kind, with material presets.
 #include "calculators/dialog_layout.hpp"
 #include "core/catalogue.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/group_editor_common.hpp"
@@ -46,7 +47,7 @@ namespace {
 
 using namespace editor;
 
-constexpr int32_t kProperties = 26;
+using core::kMpColumns;
 constexpr int kWater = 4;
 
 // What the callback keeps between its calls and between openings.
@@ -54,7 +55,7 @@ GroupState mp;
 std::array<int, kPresetProperties> preset_row{}; // row of each preset property, 0 none
 
 KindRows rows_of(int32_t k) {
-    return kind_rows(core::NMPK, core::LMPK, k, kProperties, kMpropRows, 2, 2);
+    return kind_rows(core::NMPK, core::LMPK, k, kMpColumns, kMpropRows, 2, 2);
 }
 
 void show_row(rd::Dialog& d, const EditorRow& row, int32_t g, int32_t p) {
@@ -100,7 +101,7 @@ const GroupTable kMpropTable{
     .last_text = kMpLastText,
     .rows = kMpropEditorRows,
     .max_groups = core::kMaxMpGroups,
-    .capacity = kProperties,
+    .capacity = kMpColumns,
     .first_row = 0,
     .items_before = 2,
     .items_per_row = 2,

@@ -3,6 +3,7 @@
 #include "calculators/calc_exchange.hpp"
 #include "calculators/dialog_layout.hpp"
 #include "core/catalogue.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "dialogs/dialog_support.hpp"
 #include "dialogs/group_editor_common.hpp"
@@ -23,14 +24,14 @@ namespace {
 
 using namespace editor;
 
-constexpr int32_t kConstants = 30;
+using core::kRcColumns;
 constexpr int32_t kAlpha = 4, kZeta = 12;
 
 GroupState rc;
 int alpha_row = 0, zeta_row = 0; // rows of ALPHA and ZETA for the kind, 0 none
 
 KindRows rows_of(int32_t k) {
-    return kind_rows(core::NRCK, core::LRCK, k, kConstants, kRconstRows, 1, 2);
+    return kind_rows(core::NRCK, core::LRCK, k, kRcColumns, kRconstRows, 1, 2);
 }
 
 void show_row(rd::Dialog& d, const EditorRow& row, int32_t g, int32_t c) {
@@ -74,7 +75,7 @@ const GroupTable kRconstTable{
     .last_text = kRcLastText,
     .rows = kRconstEditorRows,
     .max_groups = core::kMaxRcGroups,
-    .capacity = kConstants,
+    .capacity = kRcColumns,
     .first_row = 0,
     .items_before = 2,
     .items_per_row = 1,

@@ -5,6 +5,8 @@
 #include "cmdline/model_reset.hpp"
 #include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/pumps.hpp"
 #include "core/text_utils.hpp"
 #include "executor/geometric_model.hpp"
@@ -25,15 +27,6 @@ using geometry::item_int;
 using geometry::item_real;
 
 namespace {
-
-constexpr int32_t kHeatExchanger = 11;
-// E-group parameters and real constants by their slot.
-// A shell-and-tube exchanger keeps its tube passes in a parameter of their own (17), not in
-// TRANS, which says whether the group is transient.
-constexpr int32_t ENAME = 1, GAUSS = 3, AXIS = 4, STRESS = 5, TYPE = 6, HYDR = 7, HEAT = 8,
-                  PASSES = 17;
-constexpr int32_t HH = 1, DD = 2, PE = 3, ALPHA = 4, TE = 5, AREA = 6, PERIM = 7, VOL = 8, RA = 9,
-                  DUDY = 10, JZ = 11, ZETA = 12, PERM = 13, KN = 14, CEN = 15;
 
 bool element_kind(int32_t k) { return k >= 1 && k <= kElementKinds; }
 bool egroup(int32_t g) { return g >= 1 && g <= kMaxEGroups; }
@@ -108,7 +101,7 @@ void egroup_body(std::string_view, int32_t) {
     }
     if (!names_group(1, item_int(1), kMaxEGroups, "E-group")) return;
     NEG = std::max<int32_t>(NEG, g);
-    EGTAB(g, ENAME) = k;
+    EGTAB(g, kEgEname) = k;
     for (int32_t j = 2; j <= used(NEGK(k), 20); ++j) {
         const int32_t s = LEGK(k, j);
         if (s >= 1 && s <= 20) EGTAB(g, s) = item_int(j + 1);
@@ -182,8 +175,8 @@ void rchex(std::string_view, int32_t) {
     names_group(1, item_int(1), kMaxRcGroups, "RC-group", std::max(g, 0));
     if (g < 1) return;
     NRC = std::max<int32_t>(NRC, g);
-    RCTAB(g, AREA) = item_real(2);
-    RCTAB(g, ALPHA) = item_real(3);
+    RCTAB(g, kRcAREA) = item_real(2);
+    RCTAB(g, kRcALPHA) = item_real(3);
 }
 
 void rcpump(std::string_view, int32_t) {
@@ -214,18 +207,21 @@ struct ExchangerForm {
     std::span<const SlotItem> parameters, constants;
 };
 
-constexpr SlotItem kChevronParameters[] = {{GAUSS, 3}, {AXIS, 4}, {HYDR, 5}};
-constexpr SlotItem kChevronConstants[] = {{HH, 6},    {DD, 7},     {PE, 8},  {ALPHA, 9},
-                                          {AREA, 10}, {PERIM, 11}, {VOL, 12}};
-constexpr SlotItem kStubParameters[] = {{GAUSS, 3}, {AXIS, 4}, {PASSES, 5}, {STRESS, 6}, {HYDR, 7}};
-constexpr SlotItem kStubConstants[] = {{DD, 8},    {HH, 9},  {PERM, 10}, {AREA, 11}, {PERIM, 12},
-                                       {ZETA, 13}, {KN, 14}, {CEN, 15},  {DUDY, 16}, {JZ, 17},
-                                       {PE, 18},   {RA, 19}, {TE, 20},   {ALPHA, 21}};
-constexpr SlotItem kHairpinParameters[] = {{GAUSS, 3}, {AXIS, 4},   {HYDR, 5},
-                                           {PASSES, 6}, {STRESS, 7}, {HEAT, 8}};
+constexpr SlotItem kChevronParameters[] = {{kEgGauss, 3}, {kEgAxis, 4}, {kEgHydr, 5}};
+constexpr SlotItem kChevronConstants[] = {{kRcHH, 6},    {kRcDD, 7},     {kRcPE, 8},  {kRcALPHA, 9},
+                                          {kRcAREA, 10}, {kRcPERIM, 11}, {kRcVOL, 12}};
+constexpr SlotItem kStubParameters[] = {
+    {kEgGauss, 3}, {kEgAxis, 4}, {kEgPasses, 5}, {kEgStress, 6}, {kEgHydr, 7}};
+constexpr SlotItem kStubConstants[] = {{kRcDD, 8},     {kRcHH, 9},    {kRcPERM, 10}, {kRcAREA, 11},
+                                       {kRcPERIM, 12}, {kRcZETA, 13}, {kRcKN, 14},   {kRcCEN, 15},
+                                       {kRcDUDY, 16},  {kRcJZ, 17},   {kRcPE, 18},   {kRcRA, 19},
+                                       {kRcTE, 20},    {kRcALPHA, 21}};
+constexpr SlotItem kHairpinParameters[] = {{kEgGauss, 3},  {kEgAxis, 4},   {kEgHydr, 5},
+                                           {kEgPasses, 6}, {kEgStress, 7}, {kEgHeat, 8}};
 constexpr SlotItem kHairpinConstants[] = {
-    {HH, 9},  {DD, 10},  {PE, 11},   {ALPHA, 12}, {AREA, 13}, {PERIM, 14}, {VOL, 15}, {ZETA, 16},
-    {KN, 17}, {CEN, 18}, {PERM, 19}, {RA, 20},    {TE, 21},   {DUDY, 22},  {JZ, 23}};
+    {kRcHH, 9},     {kRcDD, 10},  {kRcPE, 11},   {kRcALPHA, 12}, {kRcAREA, 13},
+    {kRcPERIM, 14}, {kRcVOL, 15}, {kRcZETA, 16}, {kRcKN, 17},    {kRcCEN, 18},
+    {kRcPERM, 19},  {kRcRA, 20},  {kRcTE, 21},   {kRcDUDY, 22},  {kRcJZ, 23}};
 
 constexpr ExchangerForm kChevron{11, kChevronParameters, kChevronConstants};
 constexpr ExchangerForm kStub{12, kStubParameters, kStubConstants};
@@ -242,8 +238,8 @@ void exchanger(const ExchangerForm& form, int32_t e, int32_t r, int32_t shift,
     IRCACT = r;
     NEG = std::max<int32_t>(NEG, e);
     NRC = std::max<int32_t>(NRC, r);
-    EGTAB(e, ENAME) = kHeatExchanger;
-    EGTAB(e, TYPE) = form.type;
+    EGTAB(e, kEgEname) = kHEXC;
+    EGTAB(e, kEgType) = form.type;
     for (const SlotItem& p : form.parameters) EGTAB(e, p.slot) = item_int(p.item + shift);
     for (const SlotItem& c : form.constants) RCTAB(r, c.slot) = item_real(c.item + shift);
 }
@@ -278,8 +274,8 @@ void rcross(std::string_view, int32_t) {
     if (!names_group(1, g, kMaxRcGroups, "RC-group")) return;
     const float a = item_real(2), b = item_real(3);
     if (!(a > 0.0f && b > 0.0f)) return;
-    RCTAB(g, DD) = 2.0f * a * b / (a + b);
-    RCTAB(g, AREA) = a <= b ? a * b : -(a * b);
+    RCTAB(g, kRcDD) = 2.0f * a * b / (a + b);
+    RCTAB(g, kRcAREA) = a <= b ? a * b : -(a * b);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "core/catalogue.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_ralg.hpp"
 
 #include "platform/fio/file_lookup.hpp"
 
@@ -20,10 +21,11 @@ namespace korvid::executor {
 
 using namespace korvid::core;
 using namespace file_io;
+using core::words::POWER;
 
 namespace {
 
-constexpr int32_t kPowerFirst = 39, kPhases = 7;
+constexpr int32_t kPhases = 7;
 using core::units::kDataFile;
 using core::units::kSecondDataFile;
 constexpr size_t kNameLength = 20;
@@ -122,7 +124,7 @@ void UNIFIL(std::string_view NAME, std::string_view PATTERN, int32_t N, float DT
         names += "      " + name;
     }
     float powers[kPhases];
-    for (int32_t p = 0; p < kPhases; ++p) powers[p] = RALG(kPowerFirst + p);
+    for (int32_t p = 0; p < kPhases; ++p) powers[p] = POWER(p + 1);
 
     const std::string pattern = trimmed(PATTERN).substr(0, kNameLength);
     int32_t used = 0;

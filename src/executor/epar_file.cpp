@@ -5,6 +5,7 @@
 #include "executor/file_records.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ constexpr std::string_view kEparFormat = "Incompatible format for E-PARAMETERs";
 int32_t kind_of(int32_t e) {
     const int32_t g = IEGE(e);
     if (g < 1 || g > kMaxEGroups) return 0;
-    const int32_t k = EGTAB(g, 1);
+    const int32_t k = EGTAB(g, kEgEname);
     return k >= 1 && k <= kElementKinds ? k : 0;
 }
 

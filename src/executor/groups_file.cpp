@@ -5,6 +5,7 @@
 #include "executor/file_records.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ using namespace file_io;
 namespace {
 
 constexpr std::string_view kGroupsFormat = "Incompatible format for GROUPs";
-constexpr int32_t kEgParameters = 20, kRcConstants = 30, kMpProperties = 26;
 
 // The first n characters of a caption, blank-padded.
 std::string caption(std::string_view text, size_t n) {
@@ -64,13 +64,13 @@ constexpr Field kFunction[] = {{"function number", Num::Int}};
 
 constexpr layout::Statement kCountLine[] = {layout::captioned(kCounts)};
 constexpr layout::Statement kEgLine[] = {
-    layout::counted(kEgNumber, layout::constant<kEgParameters>, kParameter)};
+    layout::counted(kEgNumber, layout::constant<kEgColumns>, kParameter)};
 constexpr layout::Statement kRcLine[] = {
-    layout::counted(kRcNumber, layout::constant<kRcConstants>, kReal)};
+    layout::counted(kRcNumber, layout::constant<kRcColumns>, kReal)};
 // An MP-group's properties, then on their own line its function numbers.
 constexpr layout::Statement kMpLines[] = {
-    layout::counted(kMpNumber, layout::constant<kMpProperties>, kReal),
-    layout::counted({}, layout::constant<kMpProperties>, kFunction)};
+    layout::counted(kMpNumber, layout::constant<kMpColumns>, kReal),
+    layout::counted({}, layout::constant<kMpColumns>, kFunction)};
 
 constexpr layout::Record kRecords[] = {
     {layout::Kind::Line, "the job name"},
@@ -104,39 +104,37 @@ void WREGROUP(int32_t IU) {
     (void)fio::write_fmt(IU, "(3I5,' (Number of E-groups, RConst, MP)')", NEG(), NRC(), NMP());
 
     head = " E-group  ";
-    for (int32_t j = 1; j <= kEgParameters; ++j) head.append(" ").append(caption(eg_caption(j), 4));
+    for (int32_t j = 1; j <= kEgColumns; ++j) head.append(" ").append(caption(eg_caption(j), 4));
     (void)fio::write_line(IU, "");
     (void)fio::write_line(IU, head);
-    int32_t ints[kRcConstants];
-    float reals[kRcConstants];
+    int32_t ints[kRcColumns];
+    float reals[kRcColumns];
     for (int32_t g = 1; g <= neg; ++g) {
-        for (int32_t j = 1; j <= kEgParameters; ++j) ints[j - 1] = EGTAB(g, j);
-        (void)fio::write_fmt(IU, "(I8,1X,20I5)", g, std::span<const int32_t>(ints, kEgParameters));
+        for (int32_t j = 1; j <= kEgColumns; ++j) ints[j - 1] = EGTAB(g, j);
+        (void)fio::write_fmt(IU, "(I8,1X,20I5)", g, std::span<const int32_t>(ints, kEgColumns));
     }
 
     head = " RC-group ";
-    for (int32_t j = 1; j <= kRcConstants; ++j)
+    for (int32_t j = 1; j <= kRcColumns; ++j)
         head.append("       ").append(caption(rc_caption(j), 4));
     (void)fio::write_line(IU, "");
     (void)fio::write_line(IU, head);
     for (int32_t r = 1; r <= nrc; ++r) {
-        for (int32_t j = 1; j <= kRcConstants; ++j) reals[j - 1] = RCTAB(r, j);
-        (void)fio::write_fmt(IU, "(I8,2X,30E11.3)", r, std::span<const float>(reals, kRcConstants));
+        for (int32_t j = 1; j <= kRcColumns; ++j) reals[j - 1] = RCTAB(r, j);
+        (void)fio::write_fmt(IU, "(I8,2X,30E11.3)", r, std::span<const float>(reals, kRcColumns));
     }
 
     head = " MP-group ";
-    for (int32_t j = 1; j <= kMpProperties; ++j)
-        head.append("   ").append(caption(mp_caption(j), 8));
+    for (int32_t j = 1; j <= kMpColumns; ++j) head.append("   ").append(caption(mp_caption(j), 8));
     (void)fio::write_line(IU, "");
     (void)fio::write_line(IU, head);
     for (int32_t m = 1; m <= nmp; ++m) {
-        for (int32_t j = 1; j <= kMpProperties; ++j) {
+        for (int32_t j = 1; j <= kMpColumns; ++j) {
             reals[j - 1] = MPTAB(m, j);
             ints[j - 1] = MPFUN(m, j);
         }
-        (void)fio::write_fmt(IU, "(I8,2X,26E11.3)", m,
-                             std::span<const float>(reals, kMpProperties));
-        (void)fio::write_fmt(IU, "(10X,26I11)", std::span<const int32_t>(ints, kMpProperties));
+        (void)fio::write_fmt(IU, "(I8,2X,26E11.3)", m, std::span<const float>(reals, kMpColumns));
+        (void)fio::write_fmt(IU, "(10X,26I11)", std::span<const int32_t>(ints, kMpColumns));
     }
     write_functions(IU);
     (void)fio::write_fmt(kConsole,
@@ -152,16 +150,16 @@ void REGROUP(int32_t IU) {
                   nmp = int32_t(r.counts[2]);
     NEG = neg, NRC = nrc, NMP = nmp;
     for (int32_t g = 1; g <= neg; ++g)
-        for (int32_t j = 1; j <= kEgParameters; ++j)
+        for (int32_t j = 1; j <= kEgColumns; ++j)
             EGTAB(g, j) = int32_t(r.tables[0][size_t(g - 1)].values[size_t(j)]);
     for (int32_t g = 1; g <= nrc; ++g)
-        for (int32_t j = 1; j <= kRcConstants; ++j)
+        for (int32_t j = 1; j <= kRcColumns; ++j)
             RCTAB(g, j) = float(r.tables[1][size_t(g - 1)].values[size_t(j)]);
     for (int32_t m = 1; m <= nmp; ++m) {
         const auto& v = r.tables[2][size_t(m - 1)].values;
-        for (int32_t j = 1; j <= kMpProperties; ++j) {
+        for (int32_t j = 1; j <= kMpColumns; ++j) {
             MPTAB(m, j) = float(v[size_t(j)]);
-            MPFUN(m, j) = int32_t(v[size_t(kMpProperties + j)]);
+            MPFUN(m, j) = int32_t(v[size_t(kMpColumns + j)]);
         }
     }
     (void)fio::write_fmt(kConsole, "(' Reading',I3,'-Eg,',I3,'-RC',I3,'-MP groups completed',$)",

@@ -18,7 +18,6 @@ using namespace core;
 
 namespace {
 
-constexpr int32_t kPipeKind = 1, kHexcKind = 11;
 constexpr int32_t kFirstPipeQuantity = 22, kSecondPipeQuantity = 23;
 constexpr int32_t kMaxPerCurve = 100;
 
@@ -60,10 +59,10 @@ int32_t append_element(const int32_t* nodes, int32_t n, int32_t eg, int32_t rc, 
 // HEXC for its E-group and the two pipe numbers in its integer parameter columns.
 void append_coupling(int32_t a, int32_t b, int32_t egx, int32_t rcx) {
     const int32_t nodes[4] = {node_of(a, 1), node_of(a, 2), node_of(b, 1), node_of(b, 2)};
-    EGTAB(egx, kEgEname) = kHexcKind;
+    EGTAB(egx, kEgEname) = kHEXC;
     const int32_t e = append_element(nodes, 4, egx, rcx, IMPACT);
-    const int32_t c1 = epar_column(kHexcKind, kFirstPipeQuantity);
-    const int32_t c2 = epar_column(kHexcKind, kSecondPipeQuantity);
+    const int32_t c1 = epar_column(kHEXC, kFirstPipeQuantity);
+    const int32_t c2 = epar_column(kHEXC, kSecondPipeQuantity);
     if (c1 >= 1) word_ref<int32_t>(EPAR.word(e, c1)) = a;
     if (c2 >= 1) word_ref<int32_t>(EPAR.word(e, c2)) = b;
 }
@@ -146,7 +145,7 @@ void FTMCR2(int32_t C1, int32_t C2, int32_t N, int32_t RC1, int32_t RC2, int32_t
             ZND(ND) = c.z[0] + f * (c.z[1] - c.z[0]) / float(N);
             if (i > 1) {
                 const int32_t nodes[2] = {ND - 2, ND};
-                EGTAB(EGP, kEgEname) = kPipeKind;
+                EGTAB(EGP, kEgEname) = kPIPE2D;
                 append_element(nodes, 2, EGP, rc[k], mp[k]);
             }
         }

@@ -5,6 +5,8 @@
 #include "executor/file_records.hpp"
 
 #include "core/command_faults.hpp"
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "platform/fio/read.hpp"
 
@@ -22,7 +24,6 @@ using layout::Num;
 
 namespace {
 
-constexpr int32_t kSolid = 17;
 
 // The current groups of the keyword file's element lines, kept between imports.
 int32_t g_egroup = 0, g_mpgroup = 0, g_rcgroup = 0;
@@ -321,7 +322,7 @@ void READPATR(int32_t IU) {
     if (!cards.rest() || !elements_fit(r, elements, nd)) return;
     commit(nd, nodes, elements);
     (void)fio::write_fmt(kConsole, "(' X,Y,Z nodal coordinates read (',I6,' nodes)')", ND());
-    EGTAB(1, 1) = kSolid;
+    EGTAB(1, kEgEname) = kSOLID;
     (void)fio::write_fmt(kConsole, "(' Connectivity matrix read (',I6,' elements)')", NE());
 }
 

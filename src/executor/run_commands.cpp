@@ -13,6 +13,7 @@
 #include "core/element_access.hpp"
 #include "core/model_area.hpp"
 #include "core/model_words_ialg.hpp"
+#include "core/model_words_ralg.hpp"
 #include "core/tokeniser.hpp"
 #include "felib/model_check.hpp"
 #include "platform/fio/units.hpp"
@@ -30,9 +31,27 @@
 namespace korvid::executor {
 
 using namespace korvid::core;
-using core::words::PHASEIT;
 using cmdline::kConsoleUnit;
 using cmdline::kListingUnit;
+using core::words::BL;
+using core::words::BOXRATIO;
+using core::words::BUOY;
+using core::words::GX;
+using core::words::GY;
+using core::words::GZ;
+using core::words::HEPI;
+using core::words::LAMBDA;
+using core::words::NDELAYW;
+using core::words::OHMI;
+using core::words::PHASEIT;
+using core::words::PIVOT;
+using core::words::ResidualTolerance;
+using core::words::RT;
+using core::words::RUPW;
+using core::words::TAUD;
+using core::words::THETA;
+using core::words::UPW;
+using core::words::VOLFLOW;
 
 namespace {
 
@@ -42,30 +61,30 @@ int32_t I(int32_t k) { return ItemInt(k); }
 float R(int32_t k) { return ItemReal(k); }
 
 void option(std::string_view, int32_t) {
-    RALG(1) = R(1);
-    RALG(2) = R(2);
-    RALG(30) = R(3);
-    IALG(4) = I(4);
+    GX = R(1);
+    GY = R(2);
+    GZ = R(3);
+    OHMI = I(4);
     if (R(5) > 0.0f) { // upwinding off keeps the factor for the next time it is on
-        IALG(5) = 1;
-        RALG(5) = R(5);
+        UPW = 1;
+        RUPW = R(5);
     } else {
-        IALG(5) = 0;
+        UPW = 0;
     }
-    IALG(6) = I(6);
-    IALG(9) = I(7);
-    IALG(7) = I(8);
-    RALG(6) = R(9);
-    RALG(7) = R(10);
-    RALG(9) = R(11);
-    RALG(24) = R(12);
-    RALG(31) = R(13);
-    RALG(38) = R(14);
-    IALG(3) = I(15);
-    IALG(10) = I(16);
-    IALG(11) = I(17);
-    RALG(11) = R(18);
-    RALG(15) = R(19);
+    RT = I(6);
+    HEPI = I(7);
+    NDELAYW = I(8);
+    PIVOT = R(9);
+    RELFAKT = R(10);
+    LAMBDA = R(11);
+    THETA = R(12);
+    TAUD = R(13);
+    BL = R(14);
+    BUOY = I(15);
+    PHASE = I(16);
+    VOLFLOW = I(17);
+    ResidualTolerance(1) = R(18); // temperature
+    ResidualTolerance(5) = R(19); // velocities
     for (int32_t p = 1; p <= 7; ++p) PHASEIT(p) = I(19 + p);
     int32_t error = 0, picture = 0;
     felib::CHECK(error, kListingUnit, kConsoleUnit, picture);
@@ -73,7 +92,7 @@ void option(std::string_view, int32_t) {
 }
 
 void accura(std::string_view, int32_t) {
-    for (int32_t i = 1; i <= 10; ++i) RALG(10 + i) = R(i);
+    for (int32_t i = 1; i <= 10; ++i) ResidualTolerance(i) = R(i);
 }
 
 // The lines written to a unit, kept to be written on elsewhere (a sink may not write to
@@ -95,8 +114,8 @@ class KeptLines final : public fio::TextSink {
 void solve(std::string_view, int32_t) {
     // The iteration counts are the model's only once the check lets the solve run.
     int32_t counts_before[7];
-    for (int32_t i = 5; i <= 11; ++i) counts_before[i - 5] = IALG(16 + i);
-    for (int32_t i = 5; i <= 11; ++i) IALG(16 + i) = I(i);
+    for (int32_t i = 5; i <= 11; ++i) counts_before[i - 5] = PHASEIT(i - 4);
+    for (int32_t i = 5; i <= 11; ++i) PHASEIT(i - 4) = I(i);
     int32_t error = 0, picture = 0;
     // The check's errors go to the console, and to the listing beside its report, where a
     // batch's user reads why the solve did not run. They are caught on a unit of their own: no
@@ -114,7 +133,7 @@ void solve(std::string_view, int32_t) {
     request_plot("OBR", picture);
     const std::string keyword(cmdline::trim_right(Keyword.view()));
     if (error != 0) {
-        for (int32_t i = 5; i <= 11; ++i) IALG(16 + i) = counts_before[i - 5];
+        for (int32_t i = 5; i <= 11; ++i) PHASEIT(i - 4) = counts_before[i - 5];
         // The list-directed form of the refusal: one blank before it. No program started.
         core::report_fault(" Unable execute KALVEN due to error identified by CHECK routine");
         cmdline::count_refused_run();
@@ -133,8 +152,8 @@ void solve(std::string_view, int32_t) {
 }
 
 void box(std::string_view, int32_t) {
-    RALG(22) = R(1);
-    (void)fio::write_fmt(kConsoleUnit, "(' BOX-RATIO=',F6.3)", RALG(22));
+    BOXRATIO = R(1);
+    (void)fio::write_fmt(kConsoleUnit, "(' BOX-RATIO=',F6.3)", BOXRATIO());
     const int32_t failed = cmdline::failed_runs();
     cmdline::BRAXEL();
     // A boxing interrupted by a key brings back a grid whose box file holds only the elements
@@ -143,7 +162,7 @@ void box(std::string_view, int32_t) {
     if (cmdline::failed_runs() == failed)
         core::set_box_failure(ENDC != 0 ? "the last BOX was interrupted" : "");
     MenuMode = 1;
-    (void)fio::write_fmt(kListingUnit, "(' BOXING RATIO',F6.3)", RALG(22));
+    (void)fio::write_fmt(kListingUnit, "(' BOXING RATIO',F6.3)", BOXRATIO());
     static const char* const kAxes[] = {"(' X:',I5,2E11.3)", "(' Y:',I5,2E11.3)",
                                         "(' Z:',I5,2E11.3)"};
     for (int32_t a = 0; a < 3; ++a) {

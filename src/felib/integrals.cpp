@@ -3,6 +3,7 @@
 #include "felib/integrals.hpp"
 
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 #include "core/messages.hpp"
 #include "core/user_functions.hpp"
 #include "felib/gauss.hpp"
@@ -19,8 +20,6 @@ namespace korvid::felib {
 using namespace core;
 
 namespace {
-
-constexpr int32_t kPlane2D = 12, kFlow2D = 13, kFlow3D = 14, kSolid = 17;
 
 // Coordinates of point p, its number clamped into the defined points.
 void point_xyz(int32_t p, float& x, float& y, float& z) {
@@ -84,7 +83,7 @@ float element_integral(const ElementNodes& e, int32_t kind, int32_t ifun) {
     float r[27], s[27], t[27], w[27];
     int32_t npts = 0;
     enum { None, Triangle, Quad, Hexa, Curve } form = None;
-    if (kind == kPlane2D || kind == kFlow2D) {
+    if (kind == kPLANE2D || kind == kFLOW2D) {
         if (e.n == 3 || e.n == 6) {
             TGAUS(7, npts, r, s, w);
             form = Triangle;
@@ -93,7 +92,7 @@ float element_integral(const ElementNodes& e, int32_t kind, int32_t ifun) {
             QGAUS(order, npts, r, s, w);
             form = Quad;
         }
-    } else if (kind == kFlow3D || kind == kSolid) {
+    } else if (kind == kFLOW3D || kind == kSOLID) {
         if (e.n == 8 || e.n == 20) {
             int32_t order = 3;
             float xg[4], wg[4];

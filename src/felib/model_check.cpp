@@ -4,6 +4,7 @@
 #include "core/catalogue.hpp"
 #include "core/element_dofs.hpp"
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 #include "core/model_words_ialg.hpp"
 #include "core/model_words_ralg.hpp"
 #include "felib/gauss.hpp"
@@ -25,6 +26,7 @@ using core::words::GX;
 using core::words::GY;
 using core::words::GZ;
 using core::words::HEPI;
+using core::words::MassMatrix;
 using core::words::NDELAYW;
 using core::words::OHMI;
 using core::words::PHASEIT;
@@ -37,35 +39,12 @@ namespace {
 // Entries 0..ND of a table by node number.
 size_t model_nodes() { return size_t(std::clamp(ND(), 0, kMaxNodes)) + 1; }
 
-// E-group parameters, real constants and material properties the check reads.
-constexpr int32_t kEgHydr = 7, kEgHeat = 8, kEgHsink = 9, kEgCnSrc = 10, kEgCdSrc = 12,
-                  kEgCaSrc = 14;
-constexpr int32_t kEgStress = 5, kEgFunctionFirst = 7, kEgFunctionLast = 15;
-constexpr int32_t kRcALPHA = 4, kRcAREA = 6;
-constexpr int32_t kMpEX = 5, kMpBETA = 8, kMpDN = 9;
+// The E-group's function numbers, from the hydraulic characteristic to the last sink.
+constexpr int32_t kEgFunctionFirst = kEgHydr, kEgFunctionLast = kEgCaSink;
 // Reaction coefficients of the concentrations CN, CD, CA (phases 4 to 6); each phase's sink
 // function follows its source function in the E-group.
-constexpr int32_t kMpReaction[3] = {11, 14, 17};
-// The mass-matrix switch, the first run setting, has no name of its own.
-constexpr int32_t kMass = 1;
+constexpr int32_t kMpReaction[3] = {kMpAN, kMpAD, kMpAA};
 
-enum Kind : int32_t {
-    kPipe2D = 1,
-    kPipe3D = 2,
-    kTruss2D = 3,
-    kTruss3D = 4,
-    kBeam2D = 5,
-    kBeam3D = 6,
-    kCstr = 7,
-    kPump = 8,
-    kValve = 9,
-    kShellAx = 10,
-    kHexc = 11,
-    kPlane2D = 12,
-    kFlow2D = 13,
-    kFlow3D = 14,
-    kSolid = 17
-};
 constexpr int32_t kFormulations = 13;
 
 constexpr const char* kFormulationNames[kFormulations] = {"UVP ", "UVPP", "MIKE", "PENS", "MIDE",
@@ -91,12 +70,12 @@ struct Counters {
 };
 
 bool is_pipe_like(int32_t k) {
-    return k == kPipe2D || k == kPipe3D || k == kCstr || k == kPump || k == kValve;
+    return k == kPIPE2D || k == kPIPE3D || k == kCSTR || k == kPUMP || k == kVALVE;
 }
 // The kinds whose two-node elements carry a network's flow from node to node.
 bool carries_flow(int32_t k) { return is_pipe_like(k); }
 bool is_line_structure(int32_t k) {
-    return k == kTruss2D || k == kTruss3D || k == kBeam2D || k == kBeam3D || k == kShellAx;
+    return k == kTRUSS2D || k == kTRUSS3D || k == kBEAM2D || k == kBEAM3D || k == kSHELLAX;
 }
 
 // Kind checks of step 5; returns the error code (0 when the element passes).
@@ -105,8 +84,8 @@ int32_t kind_check(int32_t k, int32_t nn, int32_t ie, int32_t r, int32_t IUERR) 
     int32_t code = 0;
     if (is_pipe_like(k) && nn != 2) suffix = " (PIPE,CSTR,PUMP)", code = 20;
     if (is_line_structure(k) && nn != 2) suffix = " (TRUSS,BEAM,SHELLAX)", code = 22;
-    if (k == kHexc && nn != 4) suffix = " (HEXC)", code = 21;
-    if ((k == kPlane2D || k == kFlow2D) && nn < 3) suffix = " (PLANE,FLOW2D)", code = 23;
+    if (k == kHEXC && nn != 4) suffix = " (HEXC)", code = 21;
+    if ((k == kPLANE2D || k == kFLOW2D) && nn < 3) suffix = " (PLANE,FLOW2D)", code = 23;
     if (code != 0) {
         (void)fio::write_fmt(IUERR, "(' ERROR number of nodes',I2,' in E',I6,A)", nn, ie, suffix);
         return code;
@@ -116,7 +95,7 @@ int32_t kind_check(int32_t k, int32_t nn, int32_t ie, int32_t r, int32_t IUERR) 
                              r);
         return 31;
     }
-    if (k == kHexc && (RCTAB(r, kRcALPHA) <= 0.0f || RCTAB(r, kRcAREA) <= 0.0f)) {
+    if (k == kHEXC && (RCTAB(r, kRcALPHA) <= 0.0f || RCTAB(r, kRcAREA) <= 0.0f)) {
         (void)fio::write_fmt(IUERR, "(' ERROR parameter in RCONS group',I3,' HEXC (area,alpha)')",
                              r);
         return 30;
@@ -129,7 +108,7 @@ int32_t kind_check(int32_t k, int32_t nn, int32_t ie, int32_t r, int32_t IUERR) 
 // be held by nothing (before: "An equation has no coefficients" from the solver). Returns the
 // error code, 25 (0 when the element passes).
 int32_t stress_form_check(int32_t k, int32_t g, int32_t nn, int32_t ie, int32_t IUERR) {
-    if (k != kPlane2D || PHASEIT(7) < 1) return 0;
+    if (k != kPLANE2D || PHASEIT(7) < 1) return 0;
     // The element computes plane stress or plane strain of a body of unit thickness: an
     // axisymmetric body, or a switch it does not know, would get the plane answer, or none.
     if (const int32_t axis = EGTAB(g, kEgAxis); axis != 0) {
@@ -186,7 +165,7 @@ int32_t time_check(int32_t IUERR) {
 // constraint, and the solver stops on a singular system. Any time step gives the same velocities
 // (the pressure scales with 1/DT). Returns the error code, 26 (0 when the element passes).
 int32_t continuity_check(int32_t k, int32_t g, int32_t nn, int32_t ie, int32_t IUERR) {
-    if (k != kFlow2D || EGTAB(g, kEgType) != 3 || nn != 6 || PHASEIT(2) < 1) return 0;
+    if (k != kFLOW2D || EGTAB(g, kEgType) != 3 || nn != 6 || PHASEIT(2) < 1) return 0;
     if (!is_solve(Keyword.view()) || ItemReal(3) != 0.0f) return 0;
     (void)fio::write_fmt(IUERR,
                          "(' ERROR DT=0 leaves TYPE=3 (MIKE) 6-node E',I6,' no continuity; use',"
@@ -202,14 +181,14 @@ int32_t material_check(int32_t m, int32_t IUERR) {
         const char* suffix;
         int32_t code;
     };
-    static constexpr Rule kRules[] = {{kMpKAPPA, 21, " KAPPA (Electric)", 110},
-                                      {kMpVISC, 22, " VISC (Flow)", 111},
-                                      {kMpKX, 23, " KX (Thermal)", 112},
-                                      {kMpDN, 24, " DN (Concentration)", 113},
-                                      {kMpEX, 27, " EX (Stress anal.)", 114}};
+    static constexpr Rule kRules[] = {{kMpKAPPA, 1, " KAPPA (Electric)", 110},
+                                      {kMpVISC, 2, " VISC (Flow)", 111},
+                                      {kMpKX, 3, " KX (Thermal)", 112},
+                                      {kMpDN, 4, " DN (Concentration)", 113},
+                                      {kMpEX, 7, " EX (Stress anal.)", 114}};
     int32_t code = 0;
     for (const Rule& rule : kRules) {
-        if (!(MPTAB(m, rule.property) <= 0.0f && IALG(rule.phase) > 0)) continue;
+        if (!(MPTAB(m, rule.property) <= 0.0f && PHASEIT(rule.phase) > 0)) continue;
         if (rule.code == 113 && HEPI() > 1) continue;
         (void)fio::write_fmt(IUERR, "(' ERROR parameter in MPROP group',I3,A)", m, rule.suffix);
         code = rule.code;
@@ -239,7 +218,7 @@ constexpr ExchangerCount kExchangerCounts[] = {
     {11, kEgHydr}, {12, kEgHydr}, {13, kEgHydr}, {13, kEgHeat}};
 
 bool holds_count(int32_t g, int32_t parameter) {
-    if (EGTAB(g, kEgEname) != kHexc) return false;
+    if (EGTAB(g, kEgEname) != kHEXC) return false;
     for (const ExchangerCount& c : kExchangerCounts)
         if (c.type == EGTAB(g, kEgType) && c.parameter == parameter) return true;
     return false;
@@ -277,7 +256,7 @@ int32_t group_function_check(int32_t g, int32_t m, int32_t ie, int32_t IUERR) {
 int32_t rule_points(int32_t k, int32_t nc, int32_t gauss) {
     float a[27], b[27], t[27], w[27], xg[4], wg[4];
     int32_t n = gauss, points = 0;
-    if (k == kPlane2D || k == kFlow2D) {
+    if (k == kPLANE2D || k == kFLOW2D) {
         if (nc == 3 || nc == 6)
             TGAUS(n, points, a, b, w);
         else if (nc == 4 || nc == 8 || nc == 9)
@@ -295,7 +274,7 @@ int32_t rule_points(int32_t k, int32_t nc, int32_t gauss) {
 // singular and the solution is wrong without any sign. An order below 1 leaves the choice to
 // the element. Returns the error code (0 when the rule suffices).
 int32_t gauss_check(int32_t k, int32_t g, int32_t ie, int32_t IUERR) {
-    const bool plane = k == kPlane2D || k == kFlow2D, solid = k == kSolid || k == kFlow3D;
+    const bool plane = k == kPLANE2D || k == kFLOW2D, solid = k == kSOLID || k == kFLOW3D;
     const int32_t gauss = EGTAB(g, kEgGauss);
     if ((!plane && !solid) || gauss < 1) return 0;
     const int32_t nc = std::abs(MUE(ie)) - MUX(ie);
@@ -344,7 +323,7 @@ bool holds_itself(int32_t ie, int32_t phase) {
     if (g < 1 || g > kMaxEGroups || r < 1 || r > kMaxRcGroups || m < 1 || m > kMaxMpGroups)
         return true;
     const int32_t k = EGTAB(g, kEgEname);
-    const bool plane = k == kPlane2D || k == kFlow2D;
+    const bool plane = k == kPLANE2D || k == kFLOW2D;
     const int32_t axis = EGTAB(g, kEgAxis);
     switch (phase) {
     case 1: // the conduction of the potential alone
@@ -361,7 +340,7 @@ bool holds_itself(int32_t ie, int32_t phase) {
         return OHMI() != 0 && (MPTAB(m, kMpReaction[phase - 4]) != 0.0f || sink != 0);
     }
     case 7: // plane elasticity
-        return k != kPlane2D;
+        return k != kPLANE2D;
     default:
         return true;
     }
@@ -615,7 +594,7 @@ void count_element(Counters& c, int32_t g, int32_t k, int32_t nn) {
 void write_switches(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
     const int32_t hepi = HEPI();
     auto line = [IUREP](const std::string& s) { (void)fio::write_line(IUREP, s); };
-    line(IALG(kMass) != 0 ? " Mass matrix enabled" : " Mass matrix disabled");
+    line(MassMatrix != 0 ? " Mass matrix enabled" : " Mass matrix disabled");
     line(CONV() > 0 ? " Convection enabled (CONV>0)" : " Convection disabled (CONV=0)");
     // The plane flow formulations take the buoyancy of the Boussinesq force from BETA and the
     // gravity, whatever BUOY says (BUOY switches it for the pipes): with BUOY=0 the line says
@@ -672,7 +651,7 @@ void write_report(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
         line(fio::fmt("(' Elements calculated as transient',I8)", c.trans));
 
     if (c.plane_or_flow) {
-        if (c.kind[kFlow2D][0] > 0 && PHASEIT(2) > 0)
+        if (c.kind[kFLOW2D][0] > 0 && PHASEIT(2) > 0)
             for (int32_t f = 1; f <= kFormulations; ++f)
                 if (c.formulation[f] > 0)
                     line(fio::fmt("(' Method ',A,I6,2X,A)", method_name(f), c.formulation[f],
@@ -760,16 +739,17 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         if (IERR == 0 && !again) IERR = stress_form_check(k, g, nn, ie, IUERR);
         if (IERR == 0 && !again) IERR = gauss_check(k, g, ie, IUERR);
         if (IERR == 0 && !again) IERR = continuity_check(k, g, nn, ie, IUERR);
-        if (k == kHexc && (EGTAB(g, kEgType) == 11 || EGTAB(g, kEgType) == 12)) ++c.exchangers;
-        if (k == kPlane2D || k == kFlow2D) c.plane_or_flow = true;
-        if ((k == kFlow2D || k == kFlow3D) && (MPTAB(m, kMpBETA) != 0.0f || MPFUN(m, kMpBETA) != 0) &&
+        if (k == kHEXC && (EGTAB(g, kEgType) == 11 || EGTAB(g, kEgType) == 12)) ++c.exchangers;
+        if (k == kPLANE2D || k == kFLOW2D) c.plane_or_flow = true;
+        if ((k == kFLOW2D || k == kFLOW3D) &&
+            (MPTAB(m, kMpBETA) != 0.0f || MPFUN(m, kMpBETA) != 0) &&
             (GX() != 0.0f || GY() != 0.0f || GZ() != 0.0f))
             c.flow_buoyancy = true;
         if (IERR == 0 && !again) IERR = material_check(m, IUERR);
         if (IERR == 0 && !again) IERR = group_function_check(g, m, ie, IUERR);
         if (IERR == 0) passed = like;
         const int32_t type = EGTAB(g, kEgType);
-        if (k == kFlow2D && type >= 1 && type <= kFormulations) ++c.formulation[type];
+        if (k == kFLOW2D && type >= 1 && type <= kFormulations) ++c.formulation[type];
     }
     // The apparent heat capacity that PHASE 2 to 5 estimate from the gradients of enthalpy and
     // temperature takes the latent heat of the sharp melting point only in the elements the
@@ -811,8 +791,8 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
     if (IERR == 0) IERR = box_grid_check(c.plane_or_flow, IUERR);
     if (IERR == 0) IERR = time_form_check(ne, IUERR);
 
-    const bool pipes = c.kind[kPipe2D][0] > 0 || c.kind[kHexc][0] > 0;
-    const bool plane = c.kind[kPlane2D][0] > 0, flow = c.kind[kFlow2D][0] > 0;
+    const bool pipes = c.kind[kPIPE2D][0] > 0 || c.kind[kHEXC][0] > 0;
+    const bool plane = c.kind[kPLANE2D][0] > 0, flow = c.kind[kFLOW2D][0] > 0;
     if (pipes) {
         IPIC = c.exchangers > 0 ? 1 : 2;
         if (HEPI() > 1) IPIC = 3;

@@ -3,6 +3,7 @@
 #include "core/unit_numbers.hpp"
 
 #include "core/element_groups.hpp"
+#include "core/group_columns.hpp"
 #include "platform/fio/units.hpp"
 
 #include <cmath>
@@ -14,7 +15,6 @@ using namespace core;
 namespace {
 
 using core::units::kListing;
-constexpr int32_t kRcVOL = 8;
 
 // Foot parameter of the point on the line P1 + T (P2 - P1); 0 when the points coincide.
 float foot_parameter(float DX, float DY, float DZ, float PX, float PY, float PZ) {

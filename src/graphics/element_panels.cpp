@@ -86,9 +86,9 @@ void chevron_panel(const PickedElement& e, int32_t& STATUS) {
     using V = ChevronValues;
     V v;
     exchanger_ids(e, v);
-    v.gauss = e.eg(kEgGAUSS);
-    v.axis = e.eg(kEgAXIS);
-    v.HYDR = e.eg(kEgHYDR);
+    v.gauss = e.eg(kEgGauss);
+    v.axis = e.eg(kEgAxis);
+    v.HYDR = e.eg(kEgHydr);
     const RcMember<V> rc[] = {{&V::PE, kRcPE}, {&V::AREA, kRcAREA},   {&V::ALPHA, kRcALPHA},
                               {&V::DD, kRcDD}, {&V::PERIM, kRcPERIM}, {&V::VOL, kRcVOL},
                               {&V::HH, kRcHH}};
@@ -101,7 +101,7 @@ void chevron_panel(const PickedElement& e, int32_t& STATUS) {
     v.dp2 = std::abs(e.P[2] - e.P[3]);
     run(panel_links().DCHEV, kChevronArguments, STATUS, v, true);
     if (STATUS != 0) return;
-    e.eg(kEgHYDR) = v.HYDR;
+    e.eg(kEgHydr) = v.HYDR;
     for (const auto& x : rc) e.rc(x.p) = v.*x.m;
 }
 
@@ -109,16 +109,16 @@ void shell_tube_panel(const PickedElement& e, int32_t& STATUS) {
     using V = ShellTubeValues;
     V v;
     exchanger_ids(e, v);
-    v.gauss = e.eg(kEgGAUSS);
-    v.axis = e.eg(kEgAXIS);
+    v.gauss = e.eg(kEgGauss);
+    v.axis = e.eg(kEgAxis);
     const RcMember<V> rc[] = {{&V::DUDY, kRcDUDY}, {&V::HH, kRcHH},        {&V::ZETA, kRcZETA},
                               {&V::JZ, kRcJZ},     {&V::PERIM, kRcPERIM},  {&V::DD, kRcDD},
                               {&V::AREA, kRcAREA}, {&V::PERM, kRcPERM},    {&V::CEN, kRcCEN},
                               {&V::KN, kRcKN},     {&V::RA_spacing, kRcRA}};
     for (const auto& x : rc) v.*x.m = e.rc(x.p);
-    v.STRESS = e.eg(kEgSTRESS);
-    v.HYDR = e.eg(kEgHYDR);
-    v.TRANS = e.eg(kEgTRANS);
+    v.STRESS = e.eg(kEgStress);
+    v.HYDR = e.eg(kEgHydr);
+    v.TRANS = e.eg(kEgTrans);
     v.PE = e.rc(kRcPE);
     v.RA_roughness = e.rc(kRcRA);
     v.ALPHA = e.rc(kRcALPHA);
@@ -133,9 +133,9 @@ void shell_tube_panel(const PickedElement& e, int32_t& STATUS) {
     // Both RA fields are stored; the tube spacing is stored last and wins.
     e.rc(kRcRA) = v.RA_roughness;
     for (const auto& x : rc) e.rc(x.p) = v.*x.m;
-    e.eg(kEgSTRESS) = v.STRESS;
-    e.eg(kEgHYDR) = v.HYDR;
-    e.eg(kEgTRANS) = v.TRANS;
+    e.eg(kEgStress) = v.STRESS;
+    e.eg(kEgHydr) = v.HYDR;
+    e.eg(kEgTrans) = v.TRANS;
     e.rc(kRcPE) = v.PE;
     e.rc(kRcALPHA) = v.ALPHA;
 }
@@ -166,8 +166,8 @@ void double_pipe_panel(const PickedElement& e, int32_t& STATUS) {
          &V::ALPHA2, &V::HEAT2, &V::DUDY2, &V::ETAU2, &V::EFOUL2, &V::EQZ2}};
     V v;
     exchanger_ids(e, v);
-    v.m1 = e.eg(kEgGAUSS);
-    v.m2 = e.eg(kEgAXIS);
+    v.m1 = e.eg(kEgGauss);
+    v.m2 = e.eg(kEgAxis);
     v.AREA = e.rc(kRcAREA);
     v.ALPHA = e.rc(kRcALPHA);
     for (int32_t s = 0; s < 2; ++s) {
@@ -181,7 +181,7 @@ void double_pipe_panel(const PickedElement& e, int32_t& STATUS) {
         v.*m.area = RCTAB(R[s], kRcAREA);
         v.*m.perim = RCTAB(R[s], kRcPERIM);
         v.*m.alpha = RCTAB(R[s], kRcALPHA);
-        v.*m.heat = EGTAB(E[s], kEgHEAT);
+        v.*m.heat = EGTAB(E[s], kEgHeat);
         v.*m.dudy = RCTAB(R[s], kRcDUDY);
         v.*m.etau = element_result(I[s], kETAU);
         v.*m.efoul = element_result(I[s], kEFOUL);
@@ -205,7 +205,7 @@ void double_pipe_panel(const PickedElement& e, int32_t& STATUS) {
         RCTAB(R[s], kRcAREA) = v.*m.area;
         RCTAB(R[s], kRcPERIM) = v.*m.perim;
         RCTAB(R[s], kRcALPHA) = v.*m.alpha;
-        EGTAB(E[s], kEgHEAT) = v.*m.heat;
+        EGTAB(E[s], kEgHeat) = v.*m.heat;
         RCTAB(R[s], kRcDUDY) = v.*m.dudy;
     }
 }
@@ -236,7 +236,7 @@ void centrifugal_pump_panel(const PickedElement& e, int32_t& STATUS) {
     using V = PumpCentrifugalValues;
     V v;
     group_ids(e, v);
-    const RcMember<V> rc[] = {{&V::a, kRcEPS},       {&V::b, kRcDb},     {&V::c, kRcR3},
+    const RcMember<V> rc[] = {{&V::a, kRcEPS},       {&V::b, kRcDB},     {&V::c, kRcR3},
                               {&V::e, kRcR3 + 1},    {&V::f, kRcR3 + 2}, {&V::dpmin, kRcR3 + 3},
                               {&V::dpmax, kRcR3 + 4}};
     for (const auto& x : rc) v.*x.m = e.rc(x.p);
@@ -255,7 +255,7 @@ void centrifugal_pump_panel(const PickedElement& e, int32_t& STATUS) {
 void displacement_pump_panel(const PickedElement& e, int32_t& STATUS) {
     PumpDisplacementValues v;
     group_ids(e, v);
-    v.function = e.eg(kEgHYDR);
+    v.function = e.eg(kEgHydr);
     v.diameter = e.rc(kRcDD);
     v.volume = e.rc(kRcVOL);
     v.Q = e.result(kEQ);
@@ -265,7 +265,7 @@ void displacement_pump_panel(const PickedElement& e, int32_t& STATUS) {
     fluid_in(e, v);
     run(panel_links().DIAPUMD, kDisplacementArguments, STATUS, v, false);
     if (STATUS != 0) return;
-    e.eg(kEgHYDR) = v.function;
+    e.eg(kEgHydr) = v.function;
     e.rc(kRcDD) = v.diameter;
     e.rc(kRcVOL) = v.volume;
     fluid_out(e, v);
@@ -275,12 +275,12 @@ void pipe_panel(const PickedElement& e, int32_t& STATUS) {
     using V = PipeValues;
     V v;
     group_ids(e, v);
-    v.heat = e.eg(kEgHEAT);
+    v.heat = e.eg(kEgHeat);
     v.parallel = e.eg(kEgPipes);
     const RcMember<V> rc[] = {{&V::DD, kRcDD},       {&V::ALPHA, kRcALPHA}, {&V::ZETA, kRcZETA},
                               {&V::TE, kRcTE},       {&V::DUDY, kRcDUDY},   {&V::AREA, kRcAREA},
                               {&V::PERIM, kRcPERIM}, {&V::HH, kRcHH},       {&V::RA, kRcRA},
-                              {&V::PERM, kRcPERM},   {&V::EPS, kRcEPS},     {&V::Db, kRcDb}};
+                              {&V::PERM, kRcPERM},   {&V::EPS, kRcEPS},     {&V::Db, kRcDB}};
     for (const auto& x : rc) v.*x.m = e.rc(x.p);
     v.EQ = e.result(kEQ);
     v.EQZ = e.result(kEQZ);
@@ -292,7 +292,7 @@ void pipe_panel(const PickedElement& e, int32_t& STATUS) {
     v.ETAU = e.result(kETAU);
     v.EFOUL = e.result(kEFOUL);
     fluid_in(e, v);
-    v.expansion = e.mp(kMpWallExpansion);
+    v.expansion = e.mp(kMpALFA);
     v.EX = e.mp(kMpEX);
     v.MI = e.mp(kMpMI);
     v.ENA = e.result(kENA);
@@ -309,7 +309,7 @@ void pipe_panel(const PickedElement& e, int32_t& STATUS) {
         g = v.rcgroup;
         move_to_rc_group(e.IE, g);
     }
-    e.eg(kEgHEAT) = v.heat;
+    e.eg(kEgHeat) = v.heat;
     e.eg(kEgPipes) = v.parallel;
     for (const auto& x : rc) RCTAB(g, x.p) = v.*x.m;
     fluid_out(e, v);

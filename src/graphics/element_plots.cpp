@@ -1,6 +1,8 @@
 // Element plots: outlines, network symbols, group fills and numbers, and the deformed mesh.
 #include "graphics/element_plots.hpp"
 
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "core/text_utils.hpp"
 #include "graphics/geometry_plots.hpp"
@@ -18,17 +20,7 @@ namespace korvid::graphics {
 
 namespace {
 
-enum Kind : int32_t {
-    kBeam3D = 6,
-    kCstr = 7,
-    kPump = 8,
-    kValve = 9,
-    kShellAx = 10,
-    kHexc = 11,
-    kFlow3D = 14,
-    kSolid = 17,
-    kSphere = 18,
-};
+using namespace core::element_kinds;
 
 // Node k of element ie as stored (absolute value); 0 when the entry lies outside the
 // connectivity table.
@@ -103,7 +95,7 @@ bool element_outline(int32_t IE, ElementOutline& out) {
     if (IE < 1 || IE > core::kMaxElements) return false;
     const int32_t g = group(core::IEGE(IE), core::kMaxEGroups);
     const int32_t r = group(core::IRCE(IE), core::kMaxRcGroups);
-    const int32_t kind = core::EGTAB(g, 1);
+    const int32_t kind = core::EGTAB(g, core::kEgEname);
     const int32_t mue = core::MUE(IE);
     int32_t n = std::abs(mue) - core::MUX(IE);
     if (mue < 0) {
@@ -119,7 +111,7 @@ bool element_outline(int32_t IE, ElementOutline& out) {
         return true;
     }
     out.n = n;
-    if (kind == kSolid || kind == kFlow3D) {
+    if (kind == kSOLID || kind == kFLOW3D) {
         const std::vector<int32_t>& seq = solid_sequence(n);
         for (size_t i = 0; i < seq.size(); ++i) {
             const int32_t nd = element_node(IE, seq[i]);
@@ -127,10 +119,10 @@ bool element_outline(int32_t IE, ElementOutline& out) {
             project_node(nd, out.x[i], out.y[i]);
         }
         out.ns = int32_t(seq.size());
-    } else if (kind == kSphere) {
+    } else if (kind == kSPHERE) {
         const int32_t nd = element_node(IE, 1);
         if (!node_stored(nd)) return false;
-        const float rad = core::RCTAB(r, 2) / 2.0f;
+        const float rad = core::RCTAB(r, core::kRcDD) / 2.0f;
         float a = 0.0f;
         for (int i = 0; i < 20; ++i) {
             project(core::XND(nd) + rad * std::cos(a), core::YND(nd) + rad * std::sin(a),
@@ -177,9 +169,9 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
     // the eye's projection is in use, which can write to the listing for each node it projects.
     const int32_t g = group(core::IEGE(IE), core::kMaxEGroups);
     const int32_t r = group(core::IRCE(IE), core::kMaxRcGroups);
-    const int32_t kind = core::EGTAB(g, 1);
-    const bool centred = core::VIEWMODE != 0 || core::CURGRP(5) != 0 || kind == kCstr ||
-                         kind == kPump || kind == kValve;
+    const int32_t kind = core::EGTAB(g, core::kEgEname);
+    const bool centred = core::VIEWMODE != 0 || core::CURGRP(5) != 0 || kind == kCSTR ||
+                         kind == kPUMP || kind == kVALVE;
     float xc = 0, yc = 0;
     for (int32_t k = 1; k <= n; ++k) {
         const int32_t nd = element_node(IE, k);
@@ -203,7 +195,7 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
                                      : 0;
     if (fill > 0) {
         const std::vector<winshell::PointD> area =
-            fill_area(o, core::MUE(IE) >= 0 && (kind == kSolid || kind == kFlow3D));
+            fill_area(o, core::MUE(IE) >= 0 && (kind == kSOLID || kind == kFLOW3D));
         if (!area.empty()) {
             const int saved = winshell::color();
             winshell::set_color(fill);
@@ -222,37 +214,37 @@ void PLOTEL(int32_t IE, int32_t ICOL, int32_t MODE) {
         px[i] = X[j];
         py[i] = Y[j];
     }
-    if (kind >= 1 && kind <= kBeam3D) {
-        const int32_t axis = core::EGTAB(g, 4);
+    if (kind >= 1 && kind <= kBEAM3D) {
+        const int32_t axis = core::EGTAB(g, core::kEgAxis);
         const bool front = core::VIEWMODE == 0 && core::VIEWANG(1) == 0.0f &&
                            core::VIEWANG(2) == 0.0f && core::VIEWANG(3) == 0.0f;
         if (front && axis == 0)
             GPIPE(IE, pipe_symbol_size(), 0, 12, 2, 0.0f, 0.0f, 0, 500);
         else if (axis > 0)
             GPIPE3(IE, axis, 0, 0);
-    } else if (kind == kCstr || kind == kPump || kind == kValve) {
+    } else if (kind == kCSTR || kind == kPUMP || kind == kVALVE) {
         float xmin, xmax, ymin, ymax;
         plot_range(1, xmin, xmax, ymin, ymax);
-        if (kind == kCstr) {
+        if (kind == kCSTR) {
             const float w0 = 0.35f * std::max(px[1] - px[0], py[1] - py[0]);
             PLOTMIX(xc, yc, std::max(w0, (xmax - xmin) / 40.0f),
                     std::max(w0, (ymax - ymin) / 30.0f));
-        } else if (kind == kPump) {
+        } else if (kind == kPUMP) {
             PLOTPUMP(xc, yc, (xmax - xmin) / 60.0f, (ymax - ymin) / 45.0f);
         } else {
             PLOTVALVE(xc, yc, (xmax - xmin) / 90.0f, (ymax - ymin) / 60.0f);
         }
-    } else if (kind == kShellAx) {
+    } else if (kind == kSHELLAX) {
         GMFMRKS(px[0], py[0], 40);
         GMFMRKS(px[1], py[1], 40);
-        GMFARROW(1, px, py, core::RCTAB(r, 3), 0);
-    } else if (kind == kHexc) {
-        const int32_t type = core::EGTAB(g, 6);
+        GMFARROW(1, px, py, core::RCTAB(r, core::kRcPE), 0);
+    } else if (kind == kHEXC) {
+        const int32_t type = core::EGTAB(g, core::kEgType);
         if (plotwords::HEPI == 0) {
             GMFPLC(3, px, py, 0);
             GMFPLC(3, px + 1, py + 1, 0);
         } else if (type == 11) {
-            PLOTCHEV(px, py, core::EGTAB(g, 7));
+            PLOTCHEV(px, py, core::EGTAB(g, core::kEgHydr));
         } else if (type == 12) {
             GMFPLC(o.ns, X, Y, 15);
             PLOTSTUB(px, py);

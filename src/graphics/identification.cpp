@@ -63,7 +63,7 @@ std::string function_text(int32_t FT) {
 Lines chevron_line(const PickedElement& e) {
     return rec("(A,I6.4,A,G10.3,A,G9.2/A,G10.3,A,F5.1,A,I2,A,G9.2,A,G9.2)", " E", e.IE,
                " CHEVRON plate heat exchanger AREA=", e.rc(kRcAREA), " Alpha=", e.rc(kRcALPHA),
-               " De=", e.rc(kRcDD), " Theta=", e.rc(kRcPE), " N_channels=", e.eg(kEgHYDR),
+               " De=", e.rc(kRcDD), " Theta=", e.rc(kRcPE), " N_channels=", e.eg(kEgHydr),
                " Q1=", e.epar(1), " Q2=", e.epar(2));
 }
 
@@ -93,11 +93,11 @@ Lines database_pump_line(const PickedElement& e) {
     return rec("(A,I8.4,A,G9.2,A,G10.3,A,G10.3/A,G10.3,A,F8.1,A,I3)", " E", e.IE,
                " PUMP Volume=", e.rc(kRcVOL), " Flowrate=", e.result(kEQ),
                " DP=", std::abs(e.P[0] - e.P[1]), " Concentration=", e.C, " Temperature=", e.Tflow,
-               " Selected from database as pump number", e.eg(kEgTYPE));
+               " Selected from database as pump number", e.eg(kEgType));
 }
 
 Lines function_pump_line(const PickedElement& e) {
-    const int32_t H = e.eg(kEgHYDR);
+    const int32_t H = e.eg(kEgHydr);
     const int32_t FT = function_entry(H);
     Lines l = rec("(A,I8.4,A,G9.2,A,G10.3,A,G10.3,A)", " E", e.IE, " PUMP Volume=", e.rc(kRcVOL),
                   " Flowrate=", e.result(kEQ), "[m^3/s] DP=", std::abs(e.P[0] - e.P[1]), "[Pa]");
@@ -146,25 +146,25 @@ struct KindReport {
 };
 
 bool always(const PickedElement&) { return true; }
-bool chevron(const PickedElement& e) { return e.eg(kEgTYPE) == 11; }
-bool shell_tube(const PickedElement& e) { return e.eg(kEgTYPE) == 12; }
-bool database_pump(const PickedElement& e) { return e.eg(kEgTYPE) > 0; }
-bool function_pump(const PickedElement& e) { return e.eg(kEgHYDR) >= -10 && e.eg(kEgHYDR) <= 50; }
+bool chevron(const PickedElement& e) { return e.eg(kEgType) == 11; }
+bool shell_tube(const PickedElement& e) { return e.eg(kEgType) == 12; }
+bool database_pump(const PickedElement& e) { return e.eg(kEgType) > 0; }
+bool function_pump(const PickedElement& e) { return e.eg(kEgHydr) >= -10 && e.eg(kEgHydr) <= 50; }
 void pipe_axis(const PickedElement& e) {
-    if (e.eg(kEgAXIS) > 0) call_GPIPE3(e.IE, e.eg(kEgAXIS), 12, 1);
+    if (e.eg(kEgAxis) > 0) call_GPIPE3(e.IE, e.eg(kEgAxis), 12, 1);
 }
 
 // clang-format off
 constexpr KindReport kKindReports[] = {
-    {kPipe2D, always,        "$EIDPIPE.BMP", true,  pipe_axis, pipe_line,          true,  pipe_panel},
-    {kPipe3D, always,        "$EIDPIPE.BMP", true,  pipe_axis, pipe_line,          true,  pipe_panel},
-    {kHexc,   chevron,       "$EIDCHEV.BMP", false, nullptr,   chevron_line,       true,  chevron_panel},
-    {kHexc,   shell_tube,    "$EIDSTUB.BMP", false, nullptr,   shell_tube_line,    true,  shell_tube_panel},
-    {kHexc,   always,        "$EIDHE.BMP",   false, nullptr,   double_pipe_line,   true,  double_pipe_panel},
-    {kCstr,   always,        "$EIDCSTR.BMP", true,  nullptr,   cstr_line,          false, cstr_panel},
-    {kPump,   database_pump, "",             false, nullptr,   database_pump_line, true,  centrifugal_pump_panel},
-    {kPump,   function_pump, "$EIDPUMP.BMP", false, nullptr,   function_pump_line, true,  displacement_pump_panel},
-    {kPump,   always,        "",             false, nullptr,   nullptr,            false, nullptr},
+    {kPIPE2D, always,        "$EIDPIPE.BMP", true,  pipe_axis, pipe_line,          true,  pipe_panel},
+    {kPIPE3D, always,        "$EIDPIPE.BMP", true,  pipe_axis, pipe_line,          true,  pipe_panel},
+    {kHEXC,   chevron,       "$EIDCHEV.BMP", false, nullptr,   chevron_line,       true,  chevron_panel},
+    {kHEXC,   shell_tube,    "$EIDSTUB.BMP", false, nullptr,   shell_tube_line,    true,  shell_tube_panel},
+    {kHEXC,   always,        "$EIDHE.BMP",   false, nullptr,   double_pipe_line,   true,  double_pipe_panel},
+    {kCSTR,   always,        "$EIDCSTR.BMP", true,  nullptr,   cstr_line,          false, cstr_panel},
+    {kPUMP,   database_pump, "",             false, nullptr,   database_pump_line, true,  centrifugal_pump_panel},
+    {kPUMP,   function_pump, "$EIDPUMP.BMP", false, nullptr,   function_pump_line, true,  displacement_pump_panel},
+    {kPUMP,   always,        "",             false, nullptr,   nullptr,            false, nullptr},
     {0,       always,        "",             false, nullptr,   other_line,         true,  nullptr},
 };
 // clang-format on
@@ -283,18 +283,18 @@ std::string parameter_list(const PickedElement& e, int32_t IMODE) {
 }
 
 void shell_tube_groups(const PickedElement& e, int32_t IMODE) {
-    if (e.kind != kHexc || e.eg(kEgTYPE) != 12) return;
+    if (e.kind != kHEXC || e.eg(kEgType) != 12) return;
     if (IMODE == 2)
         put(kInfo, rec("(A,I6.4,A,I6.4,A,I6.4,A,G9.2,A,G9.2/A,G9.2,A,G9.2,A,G9.2,A,G9.2,A,G9.2,A,"
                        "G9.2)",
-                       " E", e.IE, " SHELL AND TUBE heat exchanger Nt=", e.eg(kEgSTRESS),
-                       " Np=", e.eg(kEgHYDR), " d2=", e.rc(kRcDD), " Ltc=", e.rc(kRcALPHA),
+                       " E", e.IE, " SHELL AND TUBE heat exchanger Nt=", e.eg(kEgStress),
+                       " Np=", e.eg(kEgHydr), " d2=", e.rc(kRcDD), " Ltc=", e.rc(kRcALPHA),
                        " tp=", e.rc(kRcZETA), " Ds=", e.rc(kRcAREA), " D1=", e.rc(kRcPERIM),
                        " hp=", e.rc(kRcCEN), " angle=", e.rc(kRcPE), " tt=", e.rc(kRcRA)));
     else
         put(kInfo, rec("(A,I6.4,A,I2/A,I2)", " E", e.IE,
-                       " SHELL AND TUBE heat exchanger MPROP in shell =", e.eg(kEgGAUSS),
-                       " MPROP in tubes =", e.eg(kEgAXIS)));
+                       " SHELL AND TUBE heat exchanger MPROP in shell =", e.eg(kEgGauss),
+                       " MPROP in tubes =", e.eg(kEgAxis)));
 }
 
 // Short name of EPAR column c of the kind: characters 2 to 4 of its parameter's name.
@@ -304,7 +304,7 @@ std::string short_name(int32_t kind, int32_t c) {
 }
 
 void element_parameters(const PickedElement& e) {
-    if (e.kind == kHexc) {
+    if (e.kind == kHEXC) {
         const auto stream = [&](int32_t q) {
             const int32_t c = epar_column(e.kind, q);
             return c >= 1 && c <= kEparColumns ? word_ref<int32_t>(EPAR.word(e.IE, c))
@@ -431,7 +431,7 @@ void EIDINF(int32_t IMODE) {
         if (IE < 1 || IE > NE) continue;
         PickedElement e;
         if (!gather_element(IE, e)) return;
-        if (e.kind == kPump && e.eg(kEgTYPE) > 0)
+        if (e.kind == kPUMP && e.eg(kEgType) > 0)
             PLOTCHAR(e.IRC, e.IEG);
         else
             message(kMsgInfo, "Element identification. Use Right click to quit.");

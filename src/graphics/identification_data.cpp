@@ -3,6 +3,7 @@
 
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ bool gather_element(int32_t IE, PickedElement& e) {
     if (e.IMP <= 0 || e.IEG <= 0 || e.IRC <= 0) return false;
     // Group numbers beyond the tables would read other groups' words: treated alike.
     if (e.IMP > kMaxMpGroups || e.IEG > kMaxEGroups || e.IRC > kMaxRcGroups) return false;
-    e.kind = EGTAB(e.IEG, 1);
+    e.kind = EGTAB(e.IEG, kEgEname);
     if (e.kind <= 0 || e.kind > kElementKinds) return false;
     e.NUE = MUE(IE);
     for (int32_t k = 0; k < 4; ++k) e.N[k] = std::abs(iue_at(LUE(IE) + k + 1));

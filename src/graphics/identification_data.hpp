@@ -2,20 +2,16 @@
 // and the values formed from them, shared by the identification reports and the element panels.
 #pragma once
 
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
+
 #include <cstdint>
 
 namespace korvid::graphics {
 
 // Element kinds and group parameters the identification names.
-inline constexpr int32_t kPipe2D = 1, kPipe3D = 2, kCstr = 7, kPump = 8, kHexc = 11;
-inline constexpr int32_t kEgTRANS = 2, kEgGAUSS = 3, kEgAXIS = 4, kEgSTRESS = 5, kEgTYPE = 6,
-                         kEgHYDR = 7, kEgHEAT = 8, kEgPipes = 16;
-inline constexpr int32_t kRcHH = 1, kRcDD = 2, kRcPE = 3, kRcALPHA = 4, kRcTE = 5, kRcAREA = 6,
-                         kRcPERIM = 7, kRcVOL = 8, kRcRA = 9, kRcDUDY = 10, kRcJZ = 11,
-                         kRcZETA = 12, kRcPERM = 13, kRcKN = 14, kRcCEN = 15, kRcUE = 21,
-                         kRcEPS = 22, kRcDb = 23, kRcR3 = 24;
-inline constexpr int32_t kMpKX = 1, kMpCP = 2, kMpDENS = 3, kMpEX = 5, kMpMI = 6, kMpVISC = 7,
-                         kMpWallExpansion = 18;
+using namespace core::element_kinds;
+using namespace core::group_columns;
 // Element-parameter numbers.
 inline constexpr int32_t kENA = 1, kENB = 2, kEMA = 3, kEMB = 4, kEQZ = 5, kEQ = 6, kERE = 7,
                          kETAU = 8, kEFOUL = 9, kEMISE = 19, kEDuty = 20, kEStream1 = 22,

@@ -1,6 +1,8 @@
 // The results check after a solver run: pump operating points, flow arrows on the pipes and
 // the flow summary of the network in the listing file.
 #include "graphics/network_check.hpp"
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/unit_numbers.hpp"
 
 #include "core/model_area.hpp"
@@ -16,7 +18,7 @@ namespace korvid::graphics {
 
 namespace {
 
-constexpr int32_t kPipe2D = 1, kCstr = 7, kPump = 8;
+using namespace core::element_kinds;
 constexpr int32_t kEq = 6, kEre = 7; // element parameters: flow rate, Reynolds number
 using core::units::kListing;
 
@@ -45,12 +47,12 @@ NetworkCheck network_check() {
     for (int32_t ie = 1; ie <= ne; ++ie) {
         int32_t g, r;
         groups(ie, g, r);
-        const int32_t kind = core::EGTAB(g, 1);
-        if (kind == kPump) {
-            vt += core::RCTAB(r, 8);
-            if (core::EGTAB(g, 6) > 0) {
-                const float q = epar(ie, kind, kEq), lo = core::RCTAB(r, 29),
-                            hi = core::RCTAB(r, 30);
+        const int32_t kind = core::EGTAB(g, core::kEgEname);
+        if (kind == kPUMP) {
+            vt += core::RCTAB(r, core::kRcVOL);
+            if (core::EGTAB(g, core::kEgType) > 0) {
+                const float q = epar(ie, kind, kEq), lo = core::RCTAB(r, core::kRcR8),
+                            hi = core::RCTAB(r, core::kRcR9);
                 NetworkCheck::Pump p{ie, r, g, {}};
                 if (q < lo)
                     p.warning =
@@ -60,9 +62,9 @@ NetworkCheck network_check() {
                         fio::fmt("(' Calculated flowrate',E9.3,' >',E9.3,' (Qmax)')", q, hi);
                 c.pumps.push_back(p);
             }
-        } else if (kind == kCstr) {
-            vt += core::RCTAB(r, 8);
-        } else if (kind == kPipe2D) {
+        } else if (kind == kCSTR) {
+            vt += core::RCTAB(r, core::kRcVOL);
+        } else if (kind == kPIPE2D) {
             const float q = epar(ie, kind, kEq);
             qmin = std::min(qmin, q);
             qmax = std::max(qmax, q);
@@ -75,12 +77,12 @@ NetworkCheck network_check() {
     for (int32_t ie = 1; ie <= ne; ++ie) {
         int32_t g, r;
         groups(ie, g, r);
-        if (core::EGTAB(g, 1) != kPipe2D) continue;
+        if (core::EGTAB(g, core::kEgEname) != kPIPE2D) continue;
         const int32_t n1 = node(ie, 1), n2 = node(ie, 2);
         if (n1 < 1 || n2 < 1 || n1 > core::kMaxNodes || n2 > core::kMaxNodes) continue;
         NetworkCheck::Arrow a;
         a.element = ie;
-        const float q = epar(ie, kPipe2D, kEq), re = epar(ie, kPipe2D, kEre);
+        const float q = epar(ie, kPIPE2D, kEq), re = epar(ie, kPIPE2D, kEre);
         a.mode = std::abs(re) <= 2300.0f ? 0 : -1;
         project(core::XND(n1), core::YND(n1), core::ZND(n1), a.x[0], a.y[0]);
         project(core::XND(n2), core::YND(n2), core::ZND(n2), a.x[1], a.y[1]);
@@ -88,7 +90,8 @@ NetworkCheck network_check() {
         c.arrows.push_back(a);
         const float dx = core::XND(n2) - core::XND(n1), dy = core::YND(n2) - core::YND(n1),
                     dz = core::ZND(n2) - core::ZND(n1);
-        c.volume += std::abs(core::RCTAB(r, 6)) * std::sqrt(dx * dx + dy * dy + dz * dz);
+        c.volume +=
+            std::abs(core::RCTAB(r, core::kRcAREA)) * std::sqrt(dx * dx + dy * dy + dz * dz);
     }
     return c;
 }

@@ -2,6 +2,8 @@
 // tubes in a rotated view.
 #include "graphics/network_plots.hpp"
 
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "felib/transforms.hpp"
 #include "graphics/geometry_plots.hpp"
@@ -20,7 +22,7 @@ namespace korvid::graphics {
 
 namespace {
 
-constexpr int32_t kPipe2D = 1;
+using namespace core::element_kinds;
 constexpr int32_t kEqz = 5; // element parameter: thermal boundary layer
 
 int32_t g_seed = 0; // the dots of packed beds differ from element to element
@@ -161,12 +163,12 @@ void GPIPE(int32_t IE, int32_t ITHICK, int32_t ICOL, int32_t KDOF, int32_t ISET,
     }
     GMFPLC(6, X, Y, ICOL);
 
-    if (core::EGTAB(g, 16) > 1) {
+    if (core::EGTAB(g, core::kEgPipes) > 1) {
         GMFLINE(mid(X[0], X[1]), mid(Y[0], Y[1]), mid(X[4], X[5]), mid(Y[4], Y[5]), ICOL);
         GMFLINE(mid(X[2], X[1]), mid(Y[2], Y[1]), mid(X[4], X[3]), mid(Y[4], Y[3]), ICOL);
     }
 
-    if (const int64_t n = packed_bed_dots(b.length, core::RCTAB(r, 22)); n > 0) {
+    if (const int64_t n = packed_bed_dots(b.length, core::RCTAB(r, core::kRcEPS)); n > 0) {
         const float pax = mid(X[1], X[2]), pay = mid(Y[1], Y[2]);
         const float pbx = mid(X[3], X[4]), pby = mid(Y[3], Y[4]);
         const float pcx = mid(X[1], X[0]), pcy = mid(Y[1], Y[0]);
@@ -180,8 +182,8 @@ void GPIPE(int32_t IE, int32_t ITHICK, int32_t ICOL, int32_t KDOF, int32_t ISET,
         }
     }
 
-    const int32_t heat = core::EGTAB(g, 8);
-    const float dudy = core::RCTAB(r, 10);
+    const int32_t heat = core::EGTAB(g, core::kEgHeat);
+    const float dudy = core::RCTAB(r, core::kRcDUDY);
     if (heat != 0 || dudy != 0.0f) {
         const int64_t n = std::max<int64_t>(1, int64_t(std::trunc(80.0f * b.length)));
         for (int64_t i = 1; i <= n; ++i) {
@@ -192,8 +194,8 @@ void GPIPE(int32_t IE, int32_t ITHICK, int32_t ICOL, int32_t KDOF, int32_t ISET,
         }
     }
 
-    const int32_t col = std::clamp(core::KNEP(kPipe2D, kEqz), int32_t(1), int32_t(15));
-    const float delta = core::EPAR(IE, col), rho = core::RCTAB(r, 2) / 2.0f;
+    const int32_t col = std::clamp(core::KNEP(kPIPE2D, kEqz), int32_t(1), int32_t(15));
+    const float delta = core::EPAR(IE, col), rho = core::RCTAB(r, core::kRcDD) / 2.0f;
     if (delta > 0 && delta <= rho && rho > 0) {
         const float step = delta / rho / 9.0f;
         for (int m = 10; m >= 1; --m) {
@@ -210,7 +212,7 @@ void GPIPE(int32_t IE, int32_t ITHICK, int32_t ICOL, int32_t KDOF, int32_t ISET,
 void GPIPE3(int32_t IE, int32_t IAXIS, int32_t ICOL, int32_t IMODE) {
     if (!element_stored(IE) || IAXIS < 1 || IAXIS > 4) return;
     const int32_t r = group(core::IRCE(IE), core::kMaxRcGroups);
-    const float rho = core::RCTAB(r, 2) / 2.0f, area = core::RCTAB(r, 6);
+    const float rho = core::RCTAB(r, core::kRcDD) / 2.0f, area = core::RCTAB(r, core::kRcAREA);
     const int32_t n1 = end_node(IE, 1), n2 = end_node(IE, 2);
     if (n1 < 1 || n2 < 1 || n1 > core::kMaxNodes || n2 > core::kMaxNodes) return;
     const float XA[2] = {core::XND(n1), core::XND(n2)};
@@ -234,7 +236,7 @@ void GPIPE3(int32_t IE, int32_t IAXIS, int32_t ICOL, int32_t IMODE) {
         }
     } else {
         float a = 0.0f, b = 0.0f;
-        felib::RECTAB(core::RCTAB(r, 2), area, a, b);
+        felib::RECTAB(core::RCTAB(r, core::kRcDD), area, a, b);
         if (a == 0.0f && b == 0.0f) return; // no rectangle has this section
         n = 4;
         const float sa[4] = {-1, -1, 1, 1}, sb[4] = {1, -1, -1, 1};

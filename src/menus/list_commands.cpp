@@ -5,6 +5,7 @@
 
 #include "core/capacities.hpp"
 #include "core/catalogue.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "felib/integrals.hpp"
 #include "menus/handler_state.hpp"
@@ -144,9 +145,10 @@ void REGLIST(bool&) {
     if (!ask_range(kGroupList, r)) return;
     title_block("EGLIST", " EG S/T Gss x/r S/S Met f(p)  NAME");
     list_range(r, [](int32_t g) {
-        const int32_t k = std::max(EGTAB(g, 1), 1);
-        fio::write_fmt(kListingUnit, "(I3,':',I2,5I4,3X,A)", g, EGTAB(g, 2), EGTAB(g, 3),
-                       EGTAB(g, 4), EGTAB(g, 5), EGTAB(g, 6), EGTAB(g, 7), kind_name(k));
+        const int32_t k = std::max(EGTAB(g, kEgEname), 1);
+        fio::write_fmt(kListingUnit, "(I3,':',I2,5I4,3X,A)", g, EGTAB(g, kEgTrans),
+                       EGTAB(g, kEgGauss), EGTAB(g, kEgAxis), EGTAB(g, kEgStress),
+                       EGTAB(g, kEgType), EGTAB(g, kEgHydr), kind_name(k));
     });
 }
 
@@ -178,7 +180,7 @@ void REPLIST(bool&) {
     list_range(r, [p](int32_t e) {
         // An element without a valid group or kind has no column for any parameter.
         const int32_t g = IEGE(e);
-        const int32_t k = g >= 1 && g <= capacity::kEGroups ? EGTAB(g, 1) : 0;
+        const int32_t k = g >= 1 && g <= capacity::kEGroups ? EGTAB(g, kEgEname) : 0;
         const int32_t c = k >= 1 && k <= kElementKinds ? KNEP(k, p) : 0;
         if (c >= 1 && c <= kEparColumns)
             fio::write_fmt(kListingUnit, "(I6,':',ES10.3)", e, EPAR(e, c));

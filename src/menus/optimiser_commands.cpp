@@ -4,6 +4,8 @@
 #include "cmdline/command_files.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
+#include "core/model_words_ralg.hpp"
 #include "graphics/scheme.hpp"
 #include "graphics/setups.hpp"
 #include "menus/handler_state.hpp"
@@ -23,6 +25,9 @@ namespace korvid::menus {
 
 using namespace korvid::core;
 using namespace lists;
+using core::words::LambdaDown;
+using core::words::LambdaUp;
+using core::words::ScaleSwitch;
 
 namespace {
 
@@ -138,9 +143,9 @@ void run_fit(Method method, std::string_view key) {
     float s1 = 0, s2 = 0, s3 = 0, s4 = 0;
     switch (method) {
     case Method::Marquardt:
-        IALG(17) = ItemInt(3);
-        RALG(36) = ItemReal(4);
-        RALG(37) = ItemReal(5);
+        ScaleSwitch = ItemInt(3);
+        LambdaUp = ItemReal(4);
+        LambdaDown = ItemReal(5);
         break;
     case Method::Simplex:
         nstep = ItemInt(3);

@@ -4,6 +4,7 @@
 #include "menus/plot_commands.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/group_columns.hpp"
 #include "executor/element_values.hpp"
 #include "graphics/field_contours.hpp"
 #include "graphics/velocity_vectors.hpp"
@@ -46,7 +47,7 @@ void model_range(std::array<float, 4>& w, int32_t mx, int32_t my) {
 int32_t element_kind(int32_t e) {
     const int32_t g = IEGE(e);
     if (g < 1 || g > kMaxEGroups) return 0;
-    return EGTAB(g, 1);
+    return EGTAB(g, kEgEname);
 }
 
 // EPAR column of parameter p in element e; 0 when its kind lacks it.
@@ -236,7 +237,7 @@ void RGE1(bool&) {
     bool drawn = false;
     for (int32_t e = 1; e <= element_count(); ++e) {
         const int32_t rc = std::clamp<int32_t>(IRCE(e), 1, kMaxRcGroups);
-        const float hh = RCTAB(rc, 1);
+        const float hh = RCTAB(rc, kRcHH);
         const int32_t a = element_node(e, 1), b = element_node(e, 2);
         h.EntryIndex = b; // the node loop's index, left at the second end
         c = parameter_column(e, p);

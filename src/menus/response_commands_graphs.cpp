@@ -2,6 +2,7 @@
 // column added to the time-curve graph (TCPLOT), the integral distribution F(t) and the
 // intensity function Lambda(t) (GTF, GTL), and the log or semi-log graph dialog (GTD).
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
 #include "core/unit_numbers.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/markers.hpp"
@@ -24,6 +25,7 @@ namespace korvid::menus {
 
 using namespace korvid::core;
 using namespace lists;
+using core::words::GraphUnit;
 
 namespace {
 
@@ -32,7 +34,7 @@ using core::units::kModelWindow;
 int32_t g_xy_status = 0, g_tcp_status = 0, g_gtf_status = 0, g_gtl_status = 0;
 
 // GraphUnit: the child window of the graph set-up (model word 217).
-int32_t graph_unit() { return IALG(16); }
+int32_t graph_unit() { return GraphUnit; }
 
 // Set-up 1 current for the time-curve graph view in the MODEL window.
 void time_graph_view() {

@@ -3,6 +3,7 @@
 // the observation matrix shown as a table (TCLIST).
 #include "cmdline/command_files.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_ialg.hpp"
 #include "core/tokeniser.hpp"
 #include "core/unit_numbers.hpp"
 #include "graphics/axes.hpp"
@@ -22,6 +23,7 @@ namespace korvid::menus {
 
 using namespace korvid::core;
 using namespace lists;
+using core::words::GraphUnit;
 
 namespace {
 
@@ -44,7 +46,7 @@ void table(int32_t first, int32_t row, int32_t column, int32_t format) {
 void input_graph(int32_t ic, int32_t r0, int32_t rl, float ymin, float ymax) {
     winshell::set_focus(kStatusWindow);
     const std::string label = "Column " + fio::fmt("(I2)", ic);
-    graphics::GMFSTW(2, 1, IALG(16), 0, 0, "t-first column", label, 0, 1, 0, 1, MOP(r0, 1),
+    graphics::GMFSTW(2, 1, GraphUnit, 0, 0, "t-first column", label, 0, 1, 0, 1, MOP(r0, 1),
                      MOP(rl, 1), ymin, ymax);
     graphics::GMFAXE(2, 3, 15);
     graphics::GMFPL(rl - r0 + 1, &MOP(r0, 1), &MOP(r0, ic), 12);

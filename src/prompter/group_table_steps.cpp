@@ -2,6 +2,7 @@
 // field per parameter of the kind, offering the group's present values.
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
 #include "prompter/answer_conversion.hpp"
@@ -16,8 +17,6 @@ namespace korvid::prompter {
 using namespace korvid::core;
 
 namespace {
-
-constexpr int32_t kEgParams = 20, kRcParams = 30, kMpParams = 26;
 
 // The per-kind tables hold kinds 1 to 19: a larger or smaller number reads the nearest one.
 int32_t table_kind(int32_t kind) { return std::clamp(kind, 1, kElementKinds); }
@@ -152,11 +151,11 @@ StepEnd egroup_fields(int32_t&) {
     }
     const int32_t kind = table_kind(t.selectorValue);
     const int32_t g = std::clamp(round_half_up(t.field(1).value), 1, kMaxEGroups);
-    const int32_t P = std::clamp(NEGK(kind), 0, kEgParams);
+    const int32_t P = std::clamp(NEGK(kind), 0, kEgColumns);
     t.fieldCount = std::min(P + 1, kMaxFields);
     for (int32_t j = 2; j <= P && j + 1 <= kMaxFields; ++j) {
         const int32_t q = LEGK(kind, j), f = j + 1;
-        if (q < 1 || q > kEgParams) continue;
+        if (q < 1 || q > kEgColumns) continue;
         t.define(f, eg_caption(q), float(EGTAB(g, q)));
         set_picture(f, egroup_picture(q, kind));
     }
@@ -172,12 +171,12 @@ StepEnd rconst_fields(int32_t&) {
     }
     const int32_t kind = table_kind(t.selectorValue);
     const int32_t r = std::clamp(round_half_up(t.field(1).value), 1, kMaxRcGroups);
-    const int32_t C = std::clamp(NRCK(kind), 0, kRcParams);
+    const int32_t C = std::clamp(NRCK(kind), 0, kRcColumns);
     const bool pictured = kind == 1 || kind == 12 || kind == 13;
     t.fieldCount = std::min(C + 2, kMaxFields);
     for (int32_t j = 1; j <= C && j + 2 <= kMaxFields; ++j) {
         const int32_t c = LRCK(kind, j), f = j + 2;
-        if (c < 1 || c > kRcParams) continue;
+        if (c < 1 || c > kRcColumns) continue;
         float v = RCTAB(r, c);
         if (c == 2) v = std::max(v, 0.001f);
         t.define(f, rc_caption(c), v);
@@ -199,11 +198,11 @@ StepEnd mprop_fields(int32_t&) {
         hint(" Error material properties group");
         return StepEnd::EndCall;
     }
-    const int32_t M = std::clamp(NMPK(kind), 0, kMpParams);
+    const int32_t M = std::clamp(NMPK(kind), 0, kMpColumns);
     t.fieldCount = std::min(2 * M + 2, kMaxFields);
     for (int32_t j = 1; j <= M && 2 * j + 2 <= kMaxFields; ++j) {
         const int32_t p = LMPK(kind, j), f = 2 * j + 1;
-        if (p < 1 || p > kMpParams) continue;
+        if (p < 1 || p > kMpColumns) continue;
         const std::string_view caption = mp_caption(p);
         t.define(f, caption, MPTAB(m, p));
         if (const int32_t code = mprop_picture(p); code > 0) t.field(f).pictureCode = code;

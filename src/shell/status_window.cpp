@@ -3,6 +3,7 @@
 
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "graphics/setups.hpp"
 #include "platform/fio/units.hpp"
@@ -64,7 +65,7 @@ int32_t model_element_kind() {
     const int32_t groups = std::clamp<int32_t>(core::NEG, 0, core::kMaxEGroups);
     for (const int32_t g : {core::CURGRP(1), 1}) {
         if (g < 1 || g > groups) continue;
-        const int32_t kind = core::EGTAB(g, 1);
+        const int32_t kind = core::EGTAB(g, core::kEgEname);
         if (kind >= 1 && kind <= core::kElementKinds) return kind;
     }
     return 0;

@@ -4,6 +4,8 @@
 // edge pressures of the fixed nodes.
 #pragma once
 
+#include "core/group_columns.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -13,8 +15,7 @@ namespace korvid::solver_variants {
 inline constexpr int32_t kQFoul = 9, kQDiss = 10, kQLav = 11, kQII = 12, kQSxx = 16, kQSyy = 17,
                          kQSxy = 18, kQMise = 19;
 // Material properties and real constants by number.
-inline constexpr int32_t kMpKX = 1, kMpCP = 2, kMpVISC = 7, kMpBETA = 8, kMpDN = 9, kMpHM = 20;
-inline constexpr int32_t kRcHH = 1, kRcTE = 5;
+using namespace core::group_columns;
 // Mass of the layer per unit volume.
 inline constexpr float kLayerDensity = 1160.0f;
 

@@ -26,7 +26,7 @@ void assemble_temperature(const Element& e, const ElementSystem& sys) {
     find_transfer_edges(e.ie, n, list, edges);
 
     const int32_t axis = eg_param(e, core::kEgAxis), heat = eg_param(e, kEgHeat);
-    const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTe);
+    const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTE);
     double K[N9 * N9] = {}, C[N9 * N9] = {}, F[N9] = {};
     Rule rule;
     plane_rule(n, eg_param(e, core::kEgGauss), rule);

@@ -139,7 +139,7 @@ void bhexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, cons
     zero_element(NEQE, ESTIF, ERHS);
     const double L = distance(node_xyz(node_of(pipe[1], 1)), node_xyz(node_of(pipe[1], 2)));
     double f = G * L;
-    if (odd(egp(g.eg, kEgTRANS))) {
+    if (odd(egp(g.eg, kEgTrans))) {
         f *= core::DT;
         warn_split(IE, G, pipe);
     }
@@ -200,11 +200,11 @@ void BHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
     const double C = area * dens * cp;
     double k[2][2], m[2][2];
     dispersion_matrices(L, C, C * de, up, k, m);
-    steady_convection(egp(g.eg, kEgTRANS), C * epar_get(IE, g.kind, kQEQ) / area, k);
+    steady_convection(egp(g.eg, kEgTrans), C * epar_get(IE, g.kind, kQEQ) / area, k);
     const double load = (up * rcp(g.rc, kRcTE) + qj) * L / 2;
     const double f[2] = {load, load};
     const double told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
-    assemble_theta(k, m, f, egp(g.eg, kEgTRANS), told, NEQE, ESTIF, ERHS);
+    assemble_theta(k, m, f, egp(g.eg, kEgTrans), told, NEQE, ESTIF, ERHS);
 }
 
 void BRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
@@ -234,9 +234,9 @@ void BRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
         if (de <= 0) stop_journal(" BRTD: Zero dispersion coefficient");
         double k[2][2], m[2][2];
         dispersion_matrices(L, 1.0, de, kr, k, m);
-        steady_convection(egp(g.eg, kEgTRANS), Q / area, k);
+        steady_convection(egp(g.eg, kEgTrans), Q / area, k);
         const double f[2] = {0, 0};
-        assemble_theta(k, m, f, egp(g.eg, kEgTRANS), c3, NEQE, ESTIF, ERHS);
+        assemble_theta(k, m, f, egp(g.eg, kEgTrans), c3, NEQE, ESTIF, ERHS);
         return;
     }
     zero_element(NEQE, ESTIF, ERHS);
@@ -248,7 +248,7 @@ void BRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
     // A steady tank is its balance, (|Q| + kr VOL) c_out = |Q| c_in: a step of the time step
     // would leave it at its old value in a steady run without one (DT 0), and part way there
     // in one that solves once. Scaled by the volume, as the step's row is.
-    if (!odd(egp(g.eg, kEgTRANS)) && (Q != 0 || kr > 0)) {
+    if (!odd(egp(g.eg, kEgTrans)) && (Q != 0 || kr > 0)) {
         S(o, o) = (std::fabs(Q) + kr * vol) / vol;
         S(o, i) = -std::fabs(Q) / vol;
         return;

@@ -29,8 +29,8 @@ void HCHEV(int32_t IE, const float T[4], int32_t IRC, int32_t IEG, float R[2], f
         else
             stop_chevron(fio::listed(" HCHEV: Zero plate area in chevron", IE));
     }
-    if (egp(IEG, kEgHYDR) <= 0) stop_chevron(fio::listed(" HCHEV: Zero no.of channels in CHEVRON"));
-    const int32_t mp[2] = {egp(IEG, kEgGAUSS), egp(IEG, kEgAXIS)};
+    if (egp(IEG, kEgHydr) <= 0) stop_chevron(fio::listed(" HCHEV: Zero no.of channels in CHEVRON"));
+    const int32_t mp[2] = {egp(IEG, kEgGauss), egp(IEG, kEgAxis)};
     if (mp[0] <= 0 || mp[1] <= 0 || mp[0] > 5 || mp[1] > 5)
         stop_chevron(fio::listed(" HCHEV: Zero index of material properties in CHEVRON"));
     const float de = rcp(IRC, kRcDD);

@@ -17,7 +17,7 @@ constexpr int32_t N9 = 9;
 void contact_edges(const Element& e, const EdgeList& edges, const double* G,
                    const ElementSystem& sys) {
     const int32_t axis = eg_param(e, core::kEgAxis);
-    const double hh = rc_const(e, core::kRcHH), ue = rc_const(e, kRcUe);
+    const double hh = rc_const(e, core::kRcHH), ue = rc_const(e, kRcUE);
     const double d = fouling_thickness(e);
     for (int32_t k = 0; k < edges.count; ++k) {
         const int32_t* edge = edges.edge[k];
@@ -27,7 +27,7 @@ void contact_edges(const Element& e, const EdgeList& edges, const double* G,
             double g = edge_value(pt, edge, G);
             const double t = thickness(axis, edge_value(pt, edge, e.y), hh);
             if (RT > 0) {
-                const double kappaf = material(e, kMpKappaf);
+                const double kappaf = material(e, kMpKAPPAF);
                 if (kappaf <= 0.0 || g <= 0.0)
                     console_line(" ELEC: Zero parameters of fouling layer");
                 else

@@ -94,7 +94,7 @@ double exchanger_effectiveness(int32_t passes, double ntu, double r, bool counte
 
 void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS) {
     const Groups g = groups_of(IE);
-    const int32_t type = egp(g.eg, kEgTYPE);
+    const int32_t type = egp(g.eg, kEgType);
     int32_t node[4];
     double T[4];
     for (int32_t i = 0; i < 4; ++i) {
@@ -150,7 +150,7 @@ void hhexc_exchanger(int32_t MODE, int32_t IE, int32_t NEQE, double* ESTIF, doub
     // In a transient exchanger the pipes' equations are those of a time step, theta DT times
     // the steady ones with the storage: the exchange, which stores nothing, takes the same
     // weight, or it would pass 1/DT of its heat.
-    if (odd(egp(g.eg, kEgTRANS))) {
+    if (odd(egp(g.eg, kEgTrans))) {
         const double dt = core::DT, th = THETA;
         double T0[4];
         for (int32_t i = 0; i < 4; ++i) T0[i] = dofv(3, kDofTEMP, node[i]);

@@ -69,9 +69,9 @@ class ChevronLaw : public StreamLaw {
         const float plate = rcp(irc, kRcAREA), lp = rcp(irc, kRcVOL), w = rcp(irc, kRcPERIM);
         if (!(plate > 0 || (lp > 0 && w > 0)))
             stop_listed(" HPIPE: Zero cross section in element", ie);
-        const int32_t n = egp(ieg, kEgHYDR);
+        const int32_t n = egp(ieg, kEgHydr);
         if (n <= 0) stop_listed(" HPIPE: Zero no.of channels in CHEVRON", ie);
-        const int32_t m1 = egp(ieg, kEgGAUSS), m2 = egp(ieg, kEgAXIS);
+        const int32_t m1 = egp(ieg, kEgGauss), m2 = egp(ieg, kEgAxis);
         if (m1 <= 0 || m2 <= 0 || m1 > 5 || m2 > 5)
             stop_listed(" HPIPE: Zero index of material properties in CHEVRON", ie);
         n_ = float(n);
@@ -110,7 +110,7 @@ class ChevronLaw : public StreamLaw {
 class ShellTubeLaw : public StreamLaw {
   public:
     ShellTubeLaw(int32_t ie, int32_t irc, int32_t ieg, bool helical) : helical_(helical) {
-        const int32_t m1 = egp(ieg, kEgGAUSS), m2 = egp(ieg, kEgAXIS);
+        const int32_t m1 = egp(ieg, kEgGauss), m2 = egp(ieg, kEgAxis);
         if (m1 <= 0 || m2 <= 0 || m1 > 5 || m2 > 5)
             stop_listed(" HPIPE: Zero index of material properties in SHELTUBE", ie);
         theta_ = rcp(irc, kRcPE);
@@ -128,9 +128,9 @@ class ShellTubeLaw : public StreamLaw {
         rough_ = rcp(irc, kRcTE);
         tt_ = helical ? rcp(irc, kRcPERM) : rcp(irc, kRcRA);
         passes_ = tube_passes(ieg);
-        nb_ = egp(ieg, kEgHYDR);
+        nb_ = egp(ieg, kEgHydr);
         const float f1 = theta_ > 25 && theta_ <= 35 ? 0.866f : 1.0f;
-        nt_ = egp(ieg, kEgSTRESS);
+        nt_ = egp(ieg, kEgStress);
         if (nt_ <= 0) nt_ = int_part(kPi * (ds_ - d2_) * (ds_ - d2_) / (4 * tt_ * tt_ * f1));
         // Without passes or tubes the tube side has no cross-section.
         if (passes_ <= 0 || nt_ <= 0)
@@ -141,7 +141,7 @@ class ShellTubeLaw : public StreamLaw {
             dm_ = rcp(irc, kRcZETA);
             tube_length_ = rcp(irc, kRcRA);
             baffled_ = tube_length_ - rcp(irc, kRcVOL);
-            nss_ = egp(ieg, kEgHEAT);
+            nss_ = egp(ieg, kEgHeat);
             const bool close = (theta_ > 25 && theta_ <= 35) || (theta_ > 50 && theta_ <= 70);
             const float f2 = close ? 0.866f : 0.707f;
             const float y = (1 / f2 + 1) * (dm_ == 0 ? ds_ - d2_ : ds_ - dm_ - 2 * d2_);
@@ -192,7 +192,7 @@ void hpipe_exchanger(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, cons
                      const Nodes& d, StreamLaw& law) {
     zero_element(NEQE, ESTIF, ERHS);
     const ElementMatrix S{ESTIF, NEQE};
-    const int32_t mp[2] = {egp(g.eg, kEgGAUSS), egp(g.eg, kEgAXIS)};
+    const int32_t mp[2] = {egp(g.eg, kEgGauss), egp(g.eg, kEgAxis)};
     for (int32_t s = 0; s < 2; ++s) {
         const float dp = d.P[2 * s] - d.P[2 * s + 1];
         // The stream's density function sees the stream's own temperature.
@@ -222,12 +222,12 @@ void hpipe_exchanger(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, cons
 void HPIPE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (NNE != 2 && NNE != 4) return;
     const Groups g = groups_of(IE);
-    METH = egp(g.eg, kEgTYPE);
+    METH = egp(g.eg, kEgType);
     if (MODE < 0) return;
     const Nodes d = gather(IE, NNE);
 
     if (NNE == 4) {
-        const int32_t type = egp(g.eg, kEgTYPE);
+        const int32_t type = egp(g.eg, kEgType);
         if (type == 11) {
             ChevronLaw law(IE, g.rc, g.eg);
             hpipe_exchanger(IE, NEQE, ESTIF, ERHS, g, d, law);

@@ -37,7 +37,7 @@ namespace {
 void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, double* ERHS) {
     if (NNE != 2 && NNE != 4) return;
     const Groups g = groups_of(IE);
-    METH = egp(g.eg, kEgTYPE);
+    METH = egp(g.eg, kEgType);
     if (MODE < 0) return;
     if (NNE == 4) {
         hhexc_exchanger(MODE, IE, NEQE, ESTIF, ERHS);
@@ -64,8 +64,8 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
         const double e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
         const double dudy = rcp(g.rc, kRcDUDY);
         qs = kappa * (dudy * dudy + e * e);
-        if (const int32_t f = egp(g.eg, kEgHEAT); f != 0) qs += CURFUN(f);
-        if (const int32_t f = egp(g.eg, kEgHSINK); f != 0) qs += CURFUN(f);
+        if (const int32_t f = egp(g.eg, kEgHeat); f != 0) qs += CURFUN(f);
+        if (const int32_t f = egp(g.eg, kEgHsink); f != 0) qs += CURFUN(f);
     }
 
     if (MODE != 0) {
@@ -110,7 +110,7 @@ void HHEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
         return;
     }
     const double told[2] = {dofv(3, kDofTEMP, n1), dofv(3, kDofTEMP, n2)};
-    assemble_donor_cell(d, egp(g.eg, kEgTRANS), told, NEQE, ESTIF, ERHS);
+    assemble_donor_cell(d, egp(g.eg, kEgTrans), told, NEQE, ESTIF, ERHS);
 }
 
 void HRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF,
@@ -165,7 +165,7 @@ void HRTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double
     }
     const double told[2] = {std::max<double>(dofv(3, sp.dof, n1), 0.0),
                             std::max<double>(dofv(3, sp.dof, n2), 0.0)};
-    assemble_donor_cell(d, egp(g.eg, kEgTRANS), told, NEQE, ESTIF, ERHS);
+    assemble_donor_cell(d, egp(g.eg, kEgTrans), told, NEQE, ESTIF, ERHS);
 }
 
 } // namespace korvid::solver

@@ -23,10 +23,7 @@ inline constexpr int32_t kQFoul = 9, kQDiss = 10, kQII = 12, kQTx = 13, kQTy = 1
                          kQPower = 20, kQVx = 24, kQVy = 25;
 
 // E-group parameters, real constants and material properties by their numbers.
-inline constexpr int32_t kEgHeat = 8, kEgHsink = 9;
-inline constexpr int32_t kRcAlpha = 4, kRcTe = 5, kRcUe = 21;
-inline constexpr int32_t kMpBeta = 8, kMpTm = 19, kMpHm = 20, kMpKappaf = 21, kMpKxf = 22,
-                         kMpKy = 23;
+using namespace core::group_columns;
 
 // Run settings the element routines read or sum into.
 using core::words::CONV;

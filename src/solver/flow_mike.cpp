@@ -85,7 +85,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
         }
         const double dA = sh.det * rule.w[g];
         TEMP = dot(sh.N, T, nv);
-        const double beta = material(e, kMpBeta);
+        const double beta = material(e, kMpBETA);
         for (int32_t i = 0; i < nv; ++i) {
             for (int32_t j = 0; j < nv; ++j) A[i + 6 * j] += sh.N[i] * sh.N[j] * dA;
             for (int32_t k = 0; k < np; ++k) {

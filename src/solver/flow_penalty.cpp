@@ -40,7 +40,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
         const double x = dot(sh.N, e.x, n), y = dot(sh.N, e.y, n);
         const double up = dot(sh.N, u, n), vp = dot(sh.N, v, n);
         double rho = material(e, core::kMpDENS);
-        const double beta = material(e, kMpBeta);
+        const double beta = material(e, kMpBETA);
         double mu = core::MPTAB(e.mp, core::kMpVISC);
         if (visc_fn) {
             II = shear_invariant(dot(sh.Nx, u, n), dot(sh.Ny, u, n), dot(sh.Nx, v, n),

@@ -49,7 +49,7 @@ Props properties(const Element& e, const Nodes& nd, const Shape& sh, bool full) 
     p.mu = core::MPTAB(e.mp, core::kMpVISC);
     if (full) {
         p.rho = core::MPTAB(e.mp, core::kMpDENS);
-        p.beta = core::MPTAB(e.mp, kMpBeta);
+        p.beta = core::MPTAB(e.mp, kMpBETA);
     }
     const bool visc_fn = has_function(e, core::kMpVISC);
     if (visc_fn) {
@@ -59,11 +59,11 @@ Props properties(const Element& e, const Nodes& nd, const Shape& sh, bool full) 
         p.mu *= core::CURFUN(core::MPFUN(e.mp, core::kMpVISC));
     }
     if (!full) return p;
-    const bool dens_fn = has_function(e, core::kMpDENS), beta_fn = has_function(e, kMpBeta);
+    const bool dens_fn = has_function(e, core::kMpDENS), beta_fn = has_function(e, kMpBETA);
     // The density and expansion functions see the point's temperature too.
     if (!visc_fn && (dens_fn || beta_fn)) TEMP = dot(sh.N, nd.T, 3);
     if (dens_fn) p.rho *= core::CURFUN(core::MPFUN(e.mp, core::kMpDENS));
-    if (beta_fn) p.beta *= core::CURFUN(core::MPFUN(e.mp, kMpBeta));
+    if (beta_fn) p.beta *= core::CURFUN(core::MPFUN(e.mp, kMpBETA));
     double cp = 0.0, kx = 0.0, kappa = 0.0;
     particle_material(dot(sh.N, e.x, 3), dot(sh.N, e.y, 3), p.mu, p.rho, cp, kx, kappa);
     return p;

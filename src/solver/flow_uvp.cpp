@@ -135,7 +135,7 @@ void assemble(const Form& f, const Element& e, bool compressible, const ElementS
             CA = dot(sh.N, ca, nv);
         }
         double dens = material(e, core::kMpDENS);
-        const double beta = material(e, kMpBeta);
+        const double beta = material(e, kMpBETA);
         double visc = core::MPTAB(e.mp, core::kMpVISC);
         if (visc_fn) {
             II = shear_invariant(dot(sh.Nx, u, nv), dot(sh.Ny, u, nv), dot(sh.Nx, v, nv),

@@ -37,7 +37,7 @@ void assemble(const Element& e, bool care, const ElementSystem& sys) {
         TEMP = dot(sh.N, Tn, n);
         const double x = dot(sh.N, e.x, n), r = dot(sh.N, e.y, n);
         double rho = material(e, core::kMpDENS);
-        const double beta = material(e, kMpBeta);
+        const double beta = material(e, kMpBETA);
         double mu = material(e, core::kMpVISC);
         double cp = 0.0, kx = 0.0, kappa = 0.0;
         particle_material(x, r, mu, rho, cp, kx, kappa);

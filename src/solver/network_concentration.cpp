@@ -77,7 +77,7 @@ void RTD(int32_t A, int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double*
     t.ext = ce;
     t.h[0] = h[0];
     t.h[1] = h[1];
-    assemble_two_node(t, egp(g.eg, kEgTRANS), told, NEQE, ESTIF, ERHS);
+    assemble_two_node(t, egp(g.eg, kEgTrans), told, NEQE, ESTIF, ERHS);
 }
 
 } // namespace korvid::solver

@@ -33,15 +33,15 @@ Groups groups_of(int32_t ie) {
     g.eg = egroup_of(ie);
     g.rc = rcgroup_of(ie);
     g.mp = mpgroup_of(ie);
-    g.kind = EGTAB(g.eg, kEgENAME);
+    g.kind = EGTAB(g.eg, kEgEname);
     return g;
 }
 
 int32_t egp(int32_t g, int32_t p) { return EGTAB(group_or_first(g, kMaxEGroups), p); }
 
 int32_t tube_passes(int32_t g) {
-    const int32_t own = egp(g, kEgPASSES);
-    return own != 0 ? own : egp(g, kEgTRANS);
+    const int32_t own = egp(g, kEgPasses);
+    return own != 0 ? own : egp(g, kEgTrans);
 }
 float& rcp(int32_t g, int32_t p) { return RCTAB(group_or_first(g, kMaxRcGroups), p); }
 

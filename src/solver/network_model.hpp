@@ -1,8 +1,10 @@
 // What the pipe-network element routines read and write of the model: named run settings and
-// user-function variables, group parameter numbers, element result columns, node values, and
+// user-function variables, element result columns, node values, and
 // the journal lines and fatal stops of the network family.
 #pragma once
 
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "core/model_words_compartment.hpp"
 #include "core/model_words_dof_identification.hpp"
@@ -52,25 +54,11 @@ using core::words::TREF;
 using core::words::UPW;
 using core::words::VOLFLOW;
 
-// Element kinds.
-inline constexpr int32_t kPIPE2D = 1, kTRUSS2D = 3, kBEAM2D = 5, kCSTR = 7, kPUMP = 8, kVALVE = 9,
-                         kHEXC = 11;
+// Element kinds and the group tables' columns.
+using namespace core::element_kinds;
+using namespace core::group_columns;
 // DOF kinds.
 inline constexpr int32_t kDofTEMP = 1, kDofVOLT = 8, kDofPRES = 12, kDofCN = 21;
-
-// E-group parameters (EGTAB columns).
-inline constexpr int32_t kEgENAME = 1, kEgTRANS = 2, kEgGAUSS = 3, kEgAXIS = 4, kEgSTRESS = 5,
-                         kEgTYPE = 6, kEgHYDR = 7, kEgHEAT = 8, kEgHSINK = 9, kEgCNSRC = 10,
-                         kEgCNSINK = 11, kEgPIPES = 16, kEgPASSES = 17;
-// Real constants (RCTAB columns).
-inline constexpr int32_t kRcHH = 1, kRcDD = 2, kRcPE = 3, kRcALPHA = 4, kRcTE = 5, kRcAREA = 6,
-                         kRcPERIM = 7, kRcVOL = 8, kRcRA = 9, kRcDUDY = 10, kRcJZ = 11,
-                         kRcZETA = 12, kRcPERM = 13, kRcKN = 14, kRcCEN = 15, kRcEPS = 22,
-                         kRcDb = 23, kRcR3 = 24, kRcR4 = 25, kRcR5 = 26, kRcR6 = 27, kRcR7 = 28,
-                         kRcR8 = 29, kRcR9 = 30;
-// Material properties (MPTAB columns).
-inline constexpr int32_t kMpKX = 1, kMpCP = 2, kMpDENS = 3, kMpKAPPA = 4, kMpEX = 5, kMpVISC = 7,
-                         kMpBETA = 8;
 
 // Element result quantities (codes of EPACOL).
 inline constexpr int32_t kQEQZ = 5, kQEQ = 6, kQERE = 7, kQETAU = 8, kQEFOUL = 9, kQEPOWER = 20,

@@ -33,7 +33,7 @@ bool pipe_like(int32_t e) {
 }
 
 int32_t parallel_pipes(int32_t e) {
-    const int32_t np = EGTAB(egroup_of(e), kEgParallel);
+    const int32_t np = EGTAB(egroup_of(e), kEgPipes);
     return np < 1 ? 1 : np;
 }
 

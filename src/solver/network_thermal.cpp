@@ -77,7 +77,7 @@ void hexc_four_node(int32_t IE, int32_t NEQE, double* ESTIF, double* ERHS, const
             epar_at(IE, 11 + k) = t2;
         }
         double c = ka * lk;
-        if (odd(egp(g.eg, kEgTRANS))) c *= core::DT;
+        if (odd(egp(g.eg, kEgTrans))) c *= core::DT;
         const double pw[2] = {0.5 - w / lk, 0.5 + w / lk};
         const int32_t own = 2 * k, other = 2 - 2 * k;
         for (int32_t i = 1; i <= 2; ++i)
@@ -122,10 +122,10 @@ void HEXC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, do
         const double e = (dofv(3, kDofVOLT, n2) - dofv(3, kDofVOLT, n1)) / L;
         const double dudy = rcp(g.rc, kRcDUDY);
         q = kappa * (e * e + dudy * dudy);
-        if (const int32_t f = egp(g.eg, kEgHEAT); f != 0) q += CURFUN(f);
-        if (const int32_t f = egp(g.eg, kEgHSINK); f != 0) qs = CURFUN(f);
+        if (const int32_t f = egp(g.eg, kEgHeat); f != 0) q += CURFUN(f);
+        if (const int32_t f = egp(g.eg, kEgHsink); f != 0) qs = CURFUN(f);
     }
-    const int32_t trans = egp(g.eg, kEgTRANS);
+    const int32_t trans = egp(g.eg, kEgTrans);
     const double te = rcp(g.rc, kRcTE), alpha = rcp(g.rc, kRcALPHA);
 
     if (MODE != 0) {

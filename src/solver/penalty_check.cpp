@@ -2,6 +2,7 @@
 #include "solver/penalty_check.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/element_kinds.hpp"
 #include "platform/fio/format.hpp"
 #include "solver/field_support.hpp"
 #include "solver/plane_fields.hpp"
@@ -18,10 +19,11 @@
 namespace korvid::solver {
 
 using namespace fields;
+using namespace core::element_kinds;
 
 namespace {
 
-constexpr int32_t kFlow2D = 13, kFlow3D = 14, kPenaltyType = 4, kFlowPhase = 2;
+constexpr int32_t kPenaltyType = 4, kFlowPhase = 2;
 // A figure above this share of the scale is said.
 constexpr double kWarnShare = 0.1;
 
@@ -30,14 +32,14 @@ constexpr double kWarnShare = 0.1;
 int32_t penalty_nodes(int32_t ie) {
     const int32_t g = core::egroup_of(ie);
     const int32_t n = std::min<int32_t>(std::abs(core::MUE(ie)), kMaxNodes);
-    if (core::EGTAB(g, core::kEgEname) == kFlow3D) return (n == 4 || n == 8) ? n : 0;
-    if (core::EGTAB(g, core::kEgEname) != kFlow2D || core::EGTAB(g, core::kEgType) != kPenaltyType)
+    if (core::EGTAB(g, core::kEgEname) == kFLOW3D) return (n == 4 || n == 8) ? n : 0;
+    if (core::EGTAB(g, core::kEgEname) != kFLOW2D || core::EGTAB(g, core::kEgType) != kPenaltyType)
         return 0;
     if (core::EGTAB(g, core::kEgAxis) == 1) return 0; // the axisymmetric divergence: not judged
     return (n == 3 || n == 4 || n == 6 || n == 8) ? n : 0;
 }
 bool solid_element(int32_t ie) {
-    return core::EGTAB(core::egroup_of(ie), core::kEgEname) == kFlow3D;
+    return core::EGTAB(core::egroup_of(ie), core::kEgEname) == kFLOW3D;
 }
 
 int32_t elements() { return std::clamp<int32_t>(core::NE, 0, core::kMaxElements); }

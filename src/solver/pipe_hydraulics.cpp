@@ -76,8 +76,8 @@ PipeFlow PIPHYD(int32_t IE, const PipeEnds& in) {
     const int32_t IRC = in.IRC, IMP = in.IMP, IEG = in.IEG;
     float &K = out.K, &G = out.G, &L1 = out.L1, &L2 = out.L2, &RHO = out.RHO, &V = out.V;
     float &REY = out.REY, &Q = out.Q, &TAUW = out.TAUW, &PW = out.PW;
-    const int32_t kind = egp(IEG, kEgENAME);
-    METH = egp(IEG, kEgTYPE);
+    const int32_t kind = egp(IEG, kEgEname);
+    METH = egp(IEG, kEgType);
     L1 = L2 = TAUW = 0;
     const float dx = X[1] - X[0], dy = Y[1] - Y[0], dz = Z[1] - Z[0];
     const float L = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -188,7 +188,7 @@ PipeFlow PIPHYD(int32_t IE, const PipeEnds& in) {
     if (eps > 0.001f && eps <= 0.99f) {
         packed = true;
         adp = std::max(adp, 1.0f);
-        const float db = rcp(IRC, kRcDb);
+        const float db = rcp(IRC, kRcDB);
         const float w = eps / (1 - eps), w3 = w * w * w;
         const float m = db * db * db * adp * RHO;
         float re = m * w3 / (160 * mu * mu * L);
@@ -227,7 +227,7 @@ PipeFlow PIPHYD(int32_t IE, const PipeEnds& in) {
             }
         }
     }
-    if (const int32_t hydr = egp(IEG, kEgHYDR); hydr > 0) {
+    if (const int32_t hydr = egp(IEG, kEgHydr); hydr > 0) {
         DP = adp;
         RE = REY;
         DE = R;
@@ -258,7 +258,7 @@ void PIPE2(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, d
         return;
     }
     const Groups g = groups_of(IE);
-    const int32_t np = std::max(1, egp(g.eg, kEgPIPES));
+    const int32_t np = std::max(1, egp(g.eg, kEgPipes));
     PipeEnds e{};
     float *X = e.X, *Y = e.Y, *Z = e.Z, *T = e.T, *P = e.P, cn = 0, cd = 0, ca = 0;
     int32_t status[2];

@@ -24,7 +24,7 @@ void PUMPCH(int32_t IE, const PipeEnds& in, PipeFlow& out) {
         journal(fio::fmt("(10X,A)", "PUMP pressure drop too high, decreased."));
         dp /= 10;
     }
-    const int32_t type = egp(IEG, kEgTYPE), hydr = egp(IEG, kEgHYDR);
+    const int32_t type = egp(IEG, kEgType), hydr = egp(IEG, kEgHydr);
     if (type <= 0) {
         DP = dp;
         Q = CURFUN(hydr);
@@ -32,7 +32,7 @@ void PUMPCH(int32_t IE, const PipeEnds& in, PipeFlow& out) {
         G = Q;
         return;
     }
-    const float a = rcp(IRC, kRcEPS), b = rcp(IRC, kRcDb), c = rcp(IRC, kRcR3);
+    const float a = rcp(IRC, kRcEPS), b = rcp(IRC, kRcDB), c = rcp(IRC, kRcR3);
     const float e = rcp(IRC, kRcR4), f = rcp(IRC, kRcR5), dpmin = rcp(IRC, kRcR6);
     const float dpmax = rcp(IRC, kRcR7), qmin = rcp(IRC, kRcR8), qmax = rcp(IRC, kRcR9);
     journal(fio::fmt("(10X,'PUMP Qmin=',E10.3,' Qmax=',E10.3,'  dpmin=',E10.3,' dpmax=',E10.3,"

@@ -4,6 +4,7 @@
 #include "platform/process/run_guard.hpp"
 
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "core/run_status.hpp"
@@ -63,16 +64,15 @@ struct Reached {
 // triangle and the bilinear quadrilateral of formulation 1) lock, and only another form helps.
 enum class FlowRemedy { Lambda, Form, Other };
 FlowRemedy flow_remedy() {
-    constexpr int32_t kFlow2D = 13, kFlow3D = 14;
     bool locking = false;
     const int32_t ne = std::clamp<int32_t>(core::NE, 0, core::kMaxElements);
     for (int32_t e = 1; e <= ne; ++e) {
         const int32_t g = core::egroup_of(e);
         const int32_t kind = core::EGTAB(g, core::kEgEname), type = core::EGTAB(g, core::kEgType);
-        if (kind == kFlow3D || (kind == kFlow2D && (type == 2 || type == 4 || type == 5)))
+        if (kind == kFLOW3D || (kind == kFLOW2D && (type == 2 || type == 4 || type == 5)))
             return FlowRemedy::Lambda;
         const int32_t mue = core::MUE(e);
-        locking = locking || (kind == kFlow2D && type == 1 && (mue == 4 || mue == 5));
+        locking = locking || (kind == kFLOW2D && type == 1 && (mue == 4 || mue == 5));
     }
     return locking ? FlowRemedy::Form : FlowRemedy::Other;
 }

@@ -1,6 +1,8 @@
 // Named run settings of a solve and the DOF kinds and EPAR quantities the solver refers to.
 #pragma once
 
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "core/model_words_ialg.hpp"
 #include "core/model_words_point_values.hpp"
@@ -58,19 +60,14 @@ inline constexpr int32_t kTEMP = 1, kUX = 2, kUY = 3, kUZ = 4, kRX = 5, kRY = 6,
                          kCD = 22, kCA = 23, kHT = 24;
 
 // Element kinds.
-inline constexpr int32_t kPIPE2D = 1, kPIPE3D = 2, kTRUSS2D = 3, kTRUSS3D = 4, kBEAM2D = 5,
-                         kBEAM3D = 6, kCSTR = 7, kPUMP = 8, kVALVE = 9, kSHELLAX = 10, kHEXC = 11,
-                         kPLANE2D = 12, kFLOW2D = 13, kFLOW3D = 14, kUSER = 15, kMASS = 16,
-                         kSOLID = 17, kSPHERE = 18, kCYLINDER = 19;
+using namespace core::element_kinds;
 
 // EPAR quantity codes.
 inline constexpr int32_t kENA = 1, kENB = 2, kEMA = 3, kEMB = 4, kEQZ = 5, kEQ = 6, kERE = 7,
                          kETAU = 8, kESXX = 16, kESYY = 17, kESXY = 18, kEMISE = 19, kETMEAN = 21,
                          kE1PIPE = 22, kE2PIPE = 23, kEVX = 24, kENU = 28;
 
-// Material properties and real constants by column.
-inline constexpr int32_t kMpEX = 5, kMpMI = 6, kMpAlfa = 18, kMpTM = 19, kMpHM = 20;
-inline constexpr int32_t kRcTE = 5, kRcAREA = 6, kRcJZ = 11;
-inline constexpr int32_t kEgStress = 5, kEgParallel = 16;
+// Material properties, real constants and E-group parameters by column.
+using namespace core::group_columns;
 
 } // namespace korvid::solver

@@ -38,8 +38,8 @@ const char* const kM7 = "HSTUBE:NENI SPLNENA PODMINKA PRO VYPOCETNUSELTOVA CISLA
 
 // The two streams' material groups; a group that is not one of the table stops the run.
 void stream_groups(int32_t ieg, int32_t mp[2], const char* text) {
-    mp[0] = egp(ieg, kEgGAUSS);
-    mp[1] = egp(ieg, kEgAXIS);
+    mp[0] = egp(ieg, kEgGauss);
+    mp[1] = egp(ieg, kEgAxis);
     if (mp[0] <= 0 || mp[1] <= 0 || mp[0] > 5 || mp[1] > 5) {
         const std::string line = fio::listed(text);
         journal(line);
@@ -110,14 +110,14 @@ void HSTUBE(int32_t IE, const float T[4], int32_t IRC, int32_t IEG, float R[2], 
     const float sp = rcp(IRC, kRcKN), hp = rcp(IRC, kRcCEN), stp = rcp(IRC, kRcDUDY);
     const float sps = rcp(IRC, kRcJZ), theta = rcp(IRC, kRcPE), tt = rcp(IRC, kRcRA);
     NP = tube_passes(IEG);
-    const int32_t nb = egp(IEG, kEgHYDR);
+    const int32_t nb = egp(IEG, kEgHydr);
 
     const float f1 = theta > 25 && theta <= 35 ? 0.866f : 1.0f;
     const float db = ds - d2;
     const float gamma = 2 * ACOSD((hp - D1 / 2) / (db / 2));
     const int32_t nw =
         nearest_int((gamma * kPi / 180 - SIND(gamma)) * db * db / (8 * tt * tt * f1));
-    const int32_t nt = tube_count(egp(IEG, kEgSTRESS), ds, d2, tt, f1);
+    const int32_t nt = tube_count(egp(IEG, kEgStress), ds, d2, tt, f1);
     const float a = 2 * tt * SIND(theta) / d2, b = row_pitch(tt, theta) / d2;
     const float m = (theta > 25 && theta < 35) || (theta > 85 && theta <= 90) ? 1.0f : 2.0f;
     const float ae = (tp - sp) * (D1 - ds + m * db * (tt - d2) / (2 * tt * SIND(theta)));
@@ -190,11 +190,11 @@ void HSTH(int32_t IE, const float T[4], int32_t IRC, int32_t IEG, float R[2], fl
     const float ds = rcp(IRC, kRcAREA), D1 = rcp(IRC, kRcPERIM), sp = rcp(IRC, kRcKN);
     const float beta = rcp(IRC, kRcCEN), tt = rcp(IRC, kRcPERM), lt = rcp(IRC, kRcRA);
     const float dm = rcp(IRC, kRcZETA), lb = lt - rcp(IRC, kRcVOL);
-    const int32_t nss = egp(IEG, kEgHEAT);
+    const int32_t nss = egp(IEG, kEgHeat);
     NP = tube_passes(IEG);
 
     const float f1 = theta > 25 && theta <= 35 ? 0.866f : 1.0f;
-    const int32_t nt = tube_count(egp(IEG, kEgSTRESS), ds, d2, tt, f1);
+    const int32_t nt = tube_count(egp(IEG, kEgStress), ds, d2, tt, f1);
     const float h = kPi * D1 * TAND(beta);
     const float hf = h - sp / COSD(beta);
     const float f2 = (theta > 25 && theta <= 35) || (theta > 50 && theta <= 70) ? 0.866f : 0.707f;

@@ -34,7 +34,7 @@ void transfer_faces(const Element& e, const Rule& rule, const bool* flag, const 
                     double* K, double* F) {
     if (e.nne == 4) return;
     const int32_t nf = e.nne == 8 ? 4 : 8;
-    const double te = rc_const(e, kRcTe);
+    const double te = rc_const(e, kRcTE);
     for (const auto& face : kFaces) {
         bool transfer = true;
         for (int32_t m = 0; m < nf; ++m) transfer = transfer && flag[face[m] - 1];

@@ -77,7 +77,7 @@ struct Section {
 };
 Section section_data(int32_t ie) {
     const int32_t m = mpgroup_of(ie), r = rcgroup_of(ie);
-    return {MPTAB(m, kMpEX), MPTAB(m, kMpMI), MPTAB(m, kMpAlfa), RCTAB(r, kRcHH), RCTAB(r, kRcDD),
+    return {MPTAB(m, kMpEX), MPTAB(m, kMpMI), MPTAB(m, kMpALFA), RCTAB(r, kRcHH), RCTAB(r, kRcDD),
             RCTAB(r, kRcPE), RCTAB(r, kRcTE), RCTAB(r, kRcAREA), RCTAB(r, kRcJZ)};
 }
 

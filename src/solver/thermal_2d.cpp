@@ -110,7 +110,7 @@ void transfer_edge_loads(const Element& e, const EdgeList& edges, const double* 
                          const double* G, const double* Vp, const double* Tc, double* K,
                          double* F) {
     const int32_t axis = eg_param(e, core::kEgAxis);
-    const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTe), ue = rc_const(e, kRcUe);
+    const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTE), ue = rc_const(e, kRcUE);
     const double d = fouling_thickness(e);
     for (int32_t k = 0; k < edges.count; ++k) {
         const int32_t* edge = edges.edge[k];
@@ -124,8 +124,8 @@ void transfer_edge_loads(const Element& e, const EdgeList& edges, const double* 
             const double y = edge_value(pt, edge, e.y);
             double a_eff = a, te_eff = te;
             if (RT > 0) {
-                const double kappaf = material(e, kMpKappaf);
-                const double kxf = material(e, kMpKxf);
+                const double kappaf = material(e, kMpKAPPAF);
+                const double kxf = material(e, kMpKXF);
                 if (kxf <= 0.0 || kappaf <= 0.0 || a <= 0.0) {
                     console_line(" THER: Zero parameters of fouling layer");
                 } else {
@@ -174,8 +174,8 @@ void assemble(const Element& e, const ElementSystem& sys) {
 
     const int32_t axis = eg_param(e, core::kEgAxis);
     const int32_t heat = eg_param(e, kEgHeat), hsink = eg_param(e, kEgHsink);
-    const double hh = rc_const(e, core::kRcHH), alf = rc_const(e, kRcAlpha);
-    const double te = rc_const(e, kRcTe);
+    const double hh = rc_const(e, core::kRcHH), alf = rc_const(e, kRcALPHA);
+    const double te = rc_const(e, kRcTE);
     if (OHMI == 0 && axis == 0 && alf > 0 && te != 0) faces_towards_zero(e.ie, alf, te);
     double K[N9 * N9], C[N9 * N9], F[N9] = {};
     const int32_t gauss = eg_param(e, core::kEgGauss);
@@ -187,7 +187,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     // its last point leaves.
     bool words = core::NPARTE > 0 || (heat != 0 && !core::kept_function_fixed(heat)) ||
                  (hsink != 0 && !core::kept_function_fixed(hsink));
-    for (int32_t m : {core::kMpKX, kMpKy, core::kMpCP, core::kMpDENS, core::kMpKAPPA})
+    for (int32_t m : {core::kMpKX, kMpKY, core::kMpCP, core::kMpDENS, core::kMpKAPPA})
         words = words || has_function(e, m);
     // The integration points' data first, with the load; the matrices after, from what the
     // element kept where the data are those they came from.
@@ -207,7 +207,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
         p.up = form_dot(sh.N, u, n), p.vp = form_dot(sh.N, v, n);
         const double ex = form_dot(sh.Nx, Vp, n), ey = form_dot(sh.Ny, Vp, n);
         p.kx = material(e, core::kMpKX);
-        p.ky = material(e, kMpKy);
+        p.ky = material(e, kMpKY);
         if (p.ky <= 0.0) p.ky = p.kx;
         p.cp = material(e, core::kMpCP), p.dens = material(e, core::kMpDENS);
         double kappa = material(e, core::kMpKAPPA), visc = 0.0;

@@ -90,8 +90,8 @@ void assemble(const Element& e, const ElementSystem& sys) {
     find_transfer_edges(e.ie, n, list, edges);
 
     const int32_t axis = eg_param(e, core::kEgAxis), heat = eg_param(e, kEgHeat);
-    const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTe);
-    const double tm = core::MPTAB(e.mp, kMpTm);
+    const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTE);
+    const double tm = core::MPTAB(e.mp, kMpTM);
     double K[N9 * N9] = {}, Cv[N9 * N9] = {}, M[N9 * N9] = {}, F[N9] = {};
     double L = 0.0;
     Rule rule;
@@ -109,7 +109,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
         const double tx = dot(sh.Nx, Tc, n), ty = dot(sh.Ny, Tc, n);
         const double k = material(e, core::kMpKX), c = material(e, core::kMpCP);
         const double rho = material(e, core::kMpDENS), kappa = material(e, core::kMpKAPPA);
-        L = rho * material(e, kMpHm);
+        L = rho * material(e, kMpHM);
         double H[N9];
         for (int32_t i = 0; i < n; ++i) H[i] = enthalpy(Tc[i], tm, rho * c, L);
         const double hx = dot(sh.Nx, H, n), hy = dot(sh.Ny, H, n);
@@ -218,13 +218,13 @@ double temperature_of(double H, double tm, double rc, double L) {
 void settle_temperatures(const Element& e) {
     if (core::PHASE != 1 || eg_param(e, core::kEgTrans) != 1) return;
     const double saved = TEMP;
-    const double tm = core::MPTAB(e.mp, kMpTm);
+    const double tm = core::MPTAB(e.mp, kMpTM);
     for (int32_t i = 0; i < e.nne; ++i) {
         const int32_t n = e.node[i];
         if (status_code(kTemp, n) < 0 || core::dof_index(kHt, n) == 0) continue;
         TEMP = nodal(2, kTemp, n);
         const double rho = material(e, core::kMpDENS), c = material(e, core::kMpCP);
-        const double T = temperature_of(nodal(2, kHt, n), tm, rho * c, rho * material(e, kMpHm));
+        const double T = temperature_of(nodal(2, kHt, n), tm, rho * c, rho * material(e, kMpHM));
         set_nodal(2, kTemp, n, T);
         set_nodal(3, kTemp, n, T);
     }

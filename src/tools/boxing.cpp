@@ -3,6 +3,7 @@
 
 #include "core/box_file.hpp"
 #include "core/element_groups.hpp"
+#include "core/group_columns.hpp"
 #include "core/text_utils.hpp"
 #include "felib/box_values.hpp"
 #include "felib/point_in_element.hpp"
@@ -73,7 +74,7 @@ void BOXLINE(int32_t e, ElementShape& s) {
         a = b = s.radius = felib::RADEL(s.kind, L, s.rcgroup);
     } else {
         float p = 0, q = 0;
-        felib::RECTAB(RCTAB(s.rcgroup, 2), RCTAB(s.rcgroup, 6), p, q);
+        felib::RECTAB(RCTAB(s.rcgroup, kRcDD), RCTAB(s.rcgroup, kRcAREA), p, q);
         a = p / 2, b = q / 2;
     }
     const float u[4] = {-a, -a, a, a}, v[4] = {b, -b, -b, b};
@@ -85,7 +86,7 @@ void BOXLINE(int32_t e, ElementShape& s) {
 
 void BOXPRISM(int32_t e, ElementShape& s) {
     s.n = 0;
-    const float h = RCTAB(s.rcgroup, 1) / 2;
+    const float h = RCTAB(s.rcgroup, kRcHH) / 2;
     int32_t n = geometric_nodes(e);
     if (n == 6 || n == 7) n = 3;
     if (n == 8 || n == 9) n = 4;

@@ -2,6 +2,8 @@
 #include "tools/detector_integration.hpp"
 
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/user_functions.hpp"
 #include "felib/detector.hpp"
 #include "felib/gauss.hpp"
@@ -24,7 +26,6 @@ namespace {
 
 constexpr float kAngle20 = 0.3141593f; // 2 pi / 20
 constexpr float kAngle60 = 0.1047198f; // 2 pi / 60
-constexpr int32_t kPipe = 1, kPipe3 = 2, kCstr = 7, kPlane = 12, kFlow = 13, kSolid = 17;
 
 // Geometric nodes of an element: coordinates and source values.
 struct Nodes {
@@ -74,7 +75,7 @@ void line_points(int32_t kind, int32_t axis, int32_t rc, const Nodes& g, SourceP
         }
     } else if (axis >= 2 && axis <= 4) {
         float a = 0, b = 0;
-        felib::RECTAB(RCTAB(rc, 2), RCTAB(rc, 6), a, b);
+        felib::RECTAB(RCTAB(rc, kRcDD), RCTAB(rc, kRcAREA), a, b);
         const float w = (L / 10) * (a / 12) * (b / 12);
         for (int32_t i = 1; i <= 10; ++i) {
             const float s = (float(i) - 0.5f) * L / 10;
@@ -129,7 +130,7 @@ void area_points(int32_t axis, int32_t rc, const Nodes& g, SourcePoints& p) {
                     ag[q] * yg[q] * kAngle20, fg[q]);
         }
     } else {
-        const float H = RCTAB(rc, 1);
+        const float H = RCTAB(rc, kRcHH);
         for (int32_t l = 1; l <= 20; ++l) {
             const float z = -H / 2 + (float(l) - 0.5f) * H / 20;
             for (int32_t q = 0; q < npts; ++q) add(p, xg[q], yg[q], z, ag[q] * H / 20, fg[q]);
@@ -229,11 +230,11 @@ void element_points(int32_t e, int32_t dof, SourcePoints& p) {
     if (!gather(e, dof, g)) return;
     const int32_t eg = egroup_of(e), rc = rcgroup_of(e);
     const int32_t kind = EGTAB(eg, kEgEname), axis = EGTAB(eg, kEgAxis);
-    if (kind == kPipe || kind == kPipe3 || kind == kCstr)
+    if (kind == kPIPE2D || kind == kPIPE3D || kind == kCSTR)
         line_points(kind, axis, rc, g, p);
-    else if (kind == kPlane || kind == kFlow)
+    else if (kind == kPLANE2D || kind == kFLOW2D)
         area_points(axis, rc, g, p);
-    else if (kind == kSolid)
+    else if (kind == kSOLID)
         solid_points(g, p);
 }
 

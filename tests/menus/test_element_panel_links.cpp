@@ -328,8 +328,8 @@ TEST_F(ElementPanelLinks, IdentificationStoresWhatWasTyped) {
     pipe.IEG = 1;
     pipe.IRC = 2;
     pipe.IMP = 1;
-    pipe.kind = g::kPipe2D;
-    EGTAB(1, 1) = g::kPipe2D;
+    pipe.kind = g::kPIPE2D;
+    EGTAB(1, 1) = g::kPIPE2D;
     IRCE(1) = 2;
     NRC = 2;
     RCTAB(2, g::kRcDD) = 0.1f;
@@ -343,7 +343,7 @@ TEST_F(ElementPanelLinks, IdentificationStoresWhatWasTyped) {
     EXPECT_FLOAT_EQ(RCTAB(4, g::kRcRA), 0.002f);
     EXPECT_FLOAT_EQ(RCTAB(4, g::kRcDD), 0.1f); // the constants shown move with the element
     EXPECT_FLOAT_EQ(RCTAB(2, g::kRcRA), 0.001f);
-    EXPECT_EQ(EGTAB(1, g::kEgHEAT), 3);
+    EXPECT_EQ(EGTAB(1, g::kEgHeat), 3);
     EXPECT_FLOAT_EQ(MPTAB(1, g::kMpDENS), 1000.0f);
 
     g::PickedElement stub;
@@ -351,26 +351,26 @@ TEST_F(ElementPanelLinks, IdentificationStoresWhatWasTyped) {
     stub.IEG = 2;
     stub.IRC = 3;
     stub.IMP = 1;
-    stub.kind = g::kHexc;
-    EGTAB(2, 1) = g::kHexc;
-    EGTAB(2, g::kEgGAUSS) = 2;
+    stub.kind = g::kHEXC;
+    EGTAB(2, 1) = g::kHEXC;
+    EGTAB(2, g::kEgGauss) = 2;
     status = 99;
     run("dialog 1014=0.025; 1016=1E-5; 1011=40; 1628=9; esc\n", dlg::kShellTubePanel, {},
         [&] { g::shell_tube_panel(stub, status); });
     EXPECT_EQ(status, 0);
     EXPECT_FLOAT_EQ(RCTAB(3, g::kRcRA), 0.025f); // the tube spacing wins over the roughness
-    EXPECT_EQ(EGTAB(2, g::kEgSTRESS), 40);
-    EXPECT_EQ(EGTAB(2, g::kEgGAUSS), 2);
+    EXPECT_EQ(EGTAB(2, g::kEgStress), 40);
+    EXPECT_EQ(EGTAB(2, g::kEgGauss), 2);
 
     g::PickedElement pump = pipe;
-    pump.kind = g::kPump;
-    EGTAB(1, 1) = g::kPump;
+    pump.kind = g::kPUMP;
+    EGTAB(1, 1) = g::kPUMP;
     pump.IRC = 5;
     status = 99;
     run("dialog 1815=12; 1051=0.05; press 1\n", dlg::kPumpDisplacementPanel, {},
         [&] { g::displacement_pump_panel(pump, status); });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(EGTAB(1, g::kEgHYDR), 12);
+    EXPECT_EQ(EGTAB(1, g::kEgHydr), 12);
     EXPECT_FLOAT_EQ(RCTAB(5, g::kRcDD), 0.05f);
 }
 
@@ -390,8 +390,8 @@ TEST_F(ElementPanelLinks, AMoveToAnotherGroupIsRecordedAsItsCommand) {
     pipe.IEG = 1;
     pipe.IRC = 2;
     pipe.IMP = 3;
-    pipe.kind = g::kPipe2D;
-    EGTAB(1, 1) = g::kPipe2D;
+    pipe.kind = g::kPIPE2D;
+    EGTAB(1, 1) = g::kPIPE2D;
     IRCE(6) = 2;
     NRC = 2;
     int32_t status = 99;

@@ -156,7 +156,7 @@ class NetworkModel : public ::testing::Test {
 
     // E-group 1 of pipes with RC group 1 of diameter d and water.
     static void water_pipes(float d) {
-        eg(1, network::kEgENAME) = network::kPIPE2D;
+        eg(1, network::kEgEname) = network::kPIPE2D;
         rc(1, network::kRcDD) = d;
         water();
     }
@@ -195,9 +195,9 @@ class NetworkModel : public ::testing::Test {
     // ESTIF(TRANS = 1) - DT ESTIF(TRANS = 0) of a two-node element of E-group g with THETA = 1:
     // its capacity matrix.
     template <class F> Element capacity(F routine, int32_t e, int32_t g = 1) {
-        eg(g, network::kEgTRANS) = 0;
+        eg(g, network::kEgTrans) = 0;
         const Element k = call(routine, 0, e, 2);
-        eg(g, network::kEgTRANS) = 1;
+        eg(g, network::kEgTrans) = 1;
         Element c = call(routine, 0, e, 2);
         for (size_t i = 0; i < 4; ++i) c.K[i] -= DT * k.K[i];
         return c;

@@ -38,7 +38,7 @@ TEST_F(CharacteristicsElements, PipeRestsAtTheOutsideTemperature) {
         EXPECT_NEAR(m.k(i, 1) * 12 + m.k(i, 2) * 12, m.r(i), 1e-4f * m.r(i)) << i;
 
     // Transient: M + THETA DT K and M (old values) with THETA = 1.
-    eg(1, kEgTRANS) = 1;
+    eg(1, kEgTrans) = 1;
     val(3, kTemp, 1) = 30;
     const Element t = call(BHEXC, 0, e, 2);
     const float M = area * 1000 * 4180 * 2 / 6;
@@ -81,7 +81,7 @@ TEST_F(CharacteristicsElements, FourNodeExchangerSharesTheHeatByHalves) {
     const int32_t p1 = pipe(1), p2 = pipe(3, 1, 1, 1, 5);
     epar(p1, kPIPE2D, kQEQZ) = -0.001f; // by its magnitude
     epar(p2, kPIPE2D, kQEFOUL) = 0.0005f;
-    eg(2, kEgENAME) = kHEXC;
+    eg(2, kEgEname) = kHEXC;
     rc(2, kRcALPHA) = 500;
     rc(2, kRcAREA) = -0.2f;
     const int32_t x = element({1, 2, 3, 4}, 2, 2);
@@ -104,8 +104,8 @@ TEST_F(CharacteristicsElements, FourNodeExchangerSharesTheHeatByHalves) {
 }
 
 TEST_F(CharacteristicsElements, MixedTankStepsImplicitly) {
-    eg(2, kEgENAME) = kCSTR;
-    eg(2, kEgTRANS) = 1;
+    eg(2, kEgEname) = kCSTR;
+    eg(2, kEgTrans) = 1;
     rc(2, kRcDD) = 0.1f;
     rc(2, kRcVOL) = 0.02f;
     mp(1, 11) = 0.01f; // AN: first-order decay of CN
@@ -140,8 +140,8 @@ TEST_F(CharacteristicsElements, MixedTankStepsImplicitly) {
 // A steady tank gives the outlet of its balance, c_in / (1 + kr VOL / |Q|), whatever the time
 // step. Before, it took one step of DT: at DT 0 the outlet kept its old value (3 for 4.17).
 TEST_F(CharacteristicsElements, SteadyMixedTankGivesItsBalance) {
-    eg(2, kEgENAME) = kCSTR;
-    eg(2, kEgTRANS) = 0;
+    eg(2, kEgEname) = kCSTR;
+    eg(2, kEgTrans) = 0;
     rc(2, kRcDD) = 0.1f;
     rc(2, kRcVOL) = 0.02f;
     mp(1, 11) = 0.01f; // AN: first-order decay of CN
@@ -170,7 +170,7 @@ TEST_F(CharacteristicsElements, DispersingPipe) {
     EXPECT_NEAR(s.k(1, 1), 1e-3f / 2 + 0.2f * 2 / 4, 1e-6f);
     EXPECT_NEAR(s.k(1, 2), -1e-3f / 2 + 0.2f * 2 / 4, 1e-6f);
     EXPECT_EQ(s.r(1), 0.0f); // steady: no load
-    eg(1, kEgTRANS) = 1;
+    eg(1, kEgTrans) = 1;
     const Element t = call_conc(BRTD, 4, 0, e);
     EXPECT_NEAR(t.k(1, 1), 2.0f / 3 + s.k(1, 1), 1e-6f);
     EXPECT_NEAR(t.r(1), 2.0f / 3, 1e-6f);

@@ -83,12 +83,12 @@ TEST_F(Enthalpy, StorageSitsAtTheDownstreamNode) {
 
 TEST_F(Enthalpy, StirredTankTakesOneImplicitStep) {
     // H dT2/dt = W (T1 - T2) - G (T2 - TE) by one backward-Euler step of DT.
-    eg(2, kEgENAME) = kCSTR;
+    eg(2, kEgEname) = kCSTR;
     rc(2, kRcVOL) = 0.01f;
     rc(2, kRcALPHA) = 50;
     rc(2, kRcPERIM) = 0.3f;
     rc(2, kRcTE) = 15;
-    eg(2, kEgTRANS) = 1;
+    eg(2, kEgTrans) = 1;
     DT = 30;
     const int32_t e = element({node(0), node(1)}, 2, 2);
     epar(e, kCSTR, kQEQ) = 2e-5f;
@@ -110,7 +110,7 @@ TEST_F(Enthalpy, FoulingAndConcentrationVariants) {
     EXPECT_FLOAT_EQ(epar(e, kPIPE2D, kQETMEAN), 0.0f);
 
     // HRTD: a valve carries the concentration like a pipe; an outlet passes it on.
-    eg(2, kEgENAME) = kVALVE;
+    eg(2, kEgEname) = kVALVE;
     mp(1, 12) = 1e-9f; // DD, the diffusivity of CD
     const int32_t v = element({node(2), node(3)}, 2);
     epar(v, kVALVE, kQEQ) = 1e-5f;
@@ -119,7 +119,7 @@ TEST_F(Enthalpy, FoulingAndConcentrationVariants) {
     EXPECT_NEAR((m.r(2) - m.k(2, 1) * 1) / m.k(2, 2), 1.0, 1e-4);
 
     // A negative old concentration enters the transient right-hand side as 0.
-    eg(2, kEgTRANS) = 1;
+    eg(2, kEgTrans) = 1;
     const Element zero = call_conc(HRTD, 5, 0, v);
     val(3, kCd, 4) = -3;
     const Element neg = call_conc(HRTD, 5, 0, v);
@@ -165,11 +165,11 @@ class PlateExchanger : public Enthalpy {
     void SetUp() override {
         Enthalpy::SetUp();
         water(2);
-        eg(2, kEgENAME) = kHEXC;
-        eg(2, kEgTYPE) = 11;
-        eg(2, kEgGAUSS) = 1;
-        eg(2, kEgAXIS) = 2;
-        eg(2, kEgHYDR) = 10; // channels
+        eg(2, kEgEname) = kHEXC;
+        eg(2, kEgType) = 11;
+        eg(2, kEgGauss) = 1;
+        eg(2, kEgAxis) = 2;
+        eg(2, kEgHydr) = 10; // channels
         rc(2, kRcHH) = 0.0006f;
         rc(2, kRcDD) = 0.004f;
         rc(2, kRcPE) = 60;
@@ -233,19 +233,19 @@ TEST_F(PlateExchanger, StreamFlowsFromTheChevronFriction) {
     const Element vol = call(HPIPE, 0, x, 4);
     EXPECT_NEAR(m.k(1, 1) / vol.k(1, 1), 1000, 0.1);
 
-    eg(2, kEgHYDR) = 0;
+    eg(2, kEgHydr) = 0;
     EXPECT_EXIT(call(HPIPE, 0, x, 4), ::testing::ExitedWithCode(1),
                 "HPIPE: Zero no.of channels in CHEVRON");
 }
 
 TEST_F(PlateExchanger, OtherTypesAddNothingToTheFlowPhase) {
-    eg(2, kEgTYPE) = 0;
+    eg(2, kEgType) = 0;
     EPAR(x, 1) = 5;
     const Element m = call(HPIPE, 0, x, 4);
     for (size_t i = 0; i < 16; ++i) EXPECT_EQ(m.K[i], 0.0f);
     EXPECT_EQ(EPAR(x, 1), 5.0f);
     EXPECT_EQ(METH, 0);
-    eg(2, kEgTYPE) = 12;
+    eg(2, kEgType) = 12;
     rc(2, kRcPE) = 95;
     EXPECT_EXIT(call(HPIPE, 0, x, 4), ::testing::ExitedWithCode(1),
                 "PIPE2: ERROR INPUT - ANGEL OF TUBES LAYOUT");

@@ -94,10 +94,10 @@ class ExchangerStreams : public NetworkModel {
         mp(2, kMpCP) = 2000;
         mp(2, kMpDENS) = 850;
         mp(2, kMpVISC) = 0.02f;
-        eg(1, kEgGAUSS) = 1;
-        eg(1, kEgAXIS) = 2;
-        eg(1, kEgTRANS) = 2; // tube passes
-        eg(1, kEgHYDR) = 19; // baffles
+        eg(1, kEgGauss) = 1;
+        eg(1, kEgAxis) = 2;
+        eg(1, kEgTrans) = 2; // tube passes
+        eg(1, kEgHydr) = 19; // baffles
         // HH, DD, PE, ALPHA, TE, AREA, PERIM, VOL, RA, DUDY, JZ, ZETA, PERM, KN, CEN
         const float r[] = {0.002f,   0.025f,  30,     16,   0, 0.46f,  0.6f, 0,
                            0.03125f, 0.0004f, 0.002f, 0.2f, 4, 0.005f, 0.42f};
@@ -128,7 +128,7 @@ TEST_F(ExchangerStreams, SegmentalShellAndTubes) {
 TEST_F(ExchangerStreams, RangeMessagesGoWhereTheyBelong) {
     rc(1, kRcZETA) = 0.1f;  // baffle spacing below 0.2 D1
     rc(1, kRcDUDY) = 0.01f; // wide tube holes: leakage beyond the correlation
-    eg(1, kEgHYDR) = 2;     // too few rows crossed
+    eg(1, kEgHydr) = 2;     // too few rows crossed
     HSTUBE(1, T, 1, 1, R, W, A, KW, np);
     EXPECT_TRUE(journal_has("HSTUBE:NEJSOU SPLNEY PODMINKY PRO POUZITIVZTAHU PRO Y5"));
     EXPECT_TRUE(console_has("HSTUBE:NEJSOU SPLNENY PODMINKY PRO POUZITI VZTAHU PRO Y6"));
@@ -139,7 +139,7 @@ TEST_F(ExchangerStreams, RangeMessagesGoWhereTheyBelong) {
     EXPECT_EXIT(HSTUBE(1, T, 1, 1, R, W, A, KW, np), ::testing::ExitedWithCode(1),
                 "HSTUBE: ERROR INPUT - ANGLE OF TUBES LAYOUT");
     rc(1, kRcPE) = 30;
-    eg(1, kEgAXIS) = 0;
+    eg(1, kEgAxis) = 0;
     EXPECT_EXIT(HSTUBE(1, T, 1, 1, R, W, A, KW, np), ::testing::ExitedWithCode(1),
                 "STUB: Zero index of material properties in STUB");
 }
@@ -151,7 +151,7 @@ TEST_F(ExchangerStreams, HelicalShellAndTubes) {
     rc(1, kRcCEN) = 20;
     rc(1, kRcZETA) = 0;
     rc(1, kRcVOL) = 0.5f;
-    eg(1, kEgHEAT) = 1;
+    eg(1, kEgHeat) = 1;
     EPAR(1, 3) = 3000;
     HSTH(1, T, 1, 1, R, W, A, KW, np);
     EXPECT_TRUE(close(R[0], 0.0012710063520586902));
@@ -166,7 +166,7 @@ TEST_F(ExchangerStreams, HelicalShellAndTubes) {
 TEST_F(ExchangerStreams, ChevronPlate) {
     const float r[] = {0.0006f, 0.004f, 60, 16, 0, 0, 0.5f, 1.0f};
     for (int32_t p = 1; p <= 8; ++p) rc(1, p) = r[p - 1];
-    eg(1, kEgHYDR) = 10;
+    eg(1, kEgHydr) = 10;
     const float e[8] = {1e-4f, -2e-4f, 500, 1000, 0, 0, 0.5f, 0.4f};
     for (int32_t c = 1; c <= 8; ++c) EPAR(1, c) = e[c - 1];
     HCHEV(1, T, 1, 1, R, W, A, KW);

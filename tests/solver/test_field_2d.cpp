@@ -66,10 +66,10 @@ TEST_F(Field2D, RobinEdgeGivesSeriesResistance) {
         activate({kTemp, kVolt});
         egroup(PLANE2D);
         mp(core::kMpKX, 5.0f);
-        mp(kMpKxf, 2.0f);
-        mp(kMpKappaf, 1.0f);
+        mp(kMpKXF, 2.0f);
+        mp(kMpKAPPAF, 1.0f);
         rc(core::kRcHH, 1.0f);
-        rc(kRcTe, 20.0f);
+        rc(kRcTE, 20.0f);
         RT = c.rt;
         rectangle(Mesh::Q4, 4, 2, 2.0f, 1.0f);
         for (int32_t e = 1; e <= core::NE; ++e) core::EPAR(e, epar_col(PLANE2D, kQFoul)) = c.d;
@@ -210,7 +210,7 @@ TEST_F(Field2D, ElectricPotentialBetweenPlates) {
         egroup(PLANE2D);
         mp(core::kMpKAPPA, 2.0f);
         rc(core::kRcHH, 0.1f);
-        rc(kRcUe, 10.0f);
+        rc(kRcUE, 10.0f);
         rectangle(Mesh::Q4, 2, 4, 1.0f, 0.5f);
         for (int32_t i = 0; i <= lattice_nx(); i += 2) {
             fix(kVolt, lattice(i, 0), 0.0f);
@@ -410,7 +410,7 @@ class PhaseChange : public FieldModel {
         core::PHASE = phase;
         egroup(PLANE2D, 1, 2);
         for (int32_t p : {core::kMpKX, core::kMpCP, core::kMpDENS}) mp(p, 1.0f);
-        mp(kMpHm, hm);
+        mp(kMpHM, hm);
         rc(core::kRcHH, 1.0f);
         core::DT = 0.001f;
         rectangle(Mesh::Q4, 40, 1, 1.0f, 0.05f);
@@ -485,8 +485,8 @@ TEST_F(PhaseChange, EnthalpyRowsFollowTheStateOfTheNode) {
         egroup(PLANE2D, c.trans, 2);
         mp(core::kMpCP, 2.0f);
         mp(core::kMpDENS, 3.0f);
-        mp(kMpTm, 1.0f);
-        mp(kMpHm, 5.0f);
+        mp(kMpTM, 1.0f);
+        mp(kMpHM, 5.0f);
         rc(core::kRcHH, 1.0f);
         rectangle(Mesh::Q4, 1, 1, 1.0f, 1.0f);
         for (int32_t n = 1; n <= 4; ++n) {

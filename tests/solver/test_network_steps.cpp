@@ -42,7 +42,7 @@ class Network : public SolverFolderModel {
 
 TEST_F(Network, RecordsKeepFiveConnections) {
     group(2, kPIPE2D);
-    core::EGTAB(2, kEgParallel) = 3;
+    core::EGTAB(2, kEgPipes) = 3;
     node(1, 0, 0);
     for (int32_t i = 1; i <= 6; ++i) {
         node(i + 1, std::cos(float(i)), std::sin(float(i)));

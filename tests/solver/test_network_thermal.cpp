@@ -24,7 +24,7 @@ class NetworkThermal : public NetworkModel {
 };
 
 TEST_F(NetworkThermal, BarConductsWithoutWallExchange) {
-    eg(1, kEgENAME) = kTRUSS2D;
+    eg(1, kEgEname) = kTRUSS2D;
     mp(1, kMpKX) = 50;
     const int32_t e = pipe(2);
     const Element m = call(HEXC, 0, e, 2);
@@ -65,7 +65,7 @@ TEST_F(NetworkThermal, CapacityMatricesByKindAndDirection) {
     EXPECT_NEAR(c.k(2, 1), C * 2 / 6, 1e-5f * C);
 
     // A stirred tank keeps its whole capacity at the downstream node.
-    eg(2, kEgENAME) = kCSTR;
+    eg(2, kEgEname) = kCSTR;
     rc(2, kRcVOL) = 0.004f;
     const int32_t t = element({node(10), node(12)}, 2, 2);
     for (float q : {1e-6f, 0.0f, -1e-6f}) {
@@ -131,7 +131,7 @@ TEST_F(NetworkThermal, FoulingGrowsAndPowerSums) {
         {1, 5, 1, 0.001f, 0.001f + 100 * 2e-6f},
     };
     for (const Case& c : cases) {
-        eg(1, kEgTRANS) = c.trans;
+        eg(1, kEgTrans) = c.trans;
         RT = c.rt;
         epar(e, kPIPE2D, kQETAU) = c.tau;
         epar(e, kPIPE2D, kQEFOUL) = c.before;
@@ -151,7 +151,7 @@ TEST_F(NetworkThermal, FoulingGrowsAndPowerSums) {
 TEST_F(NetworkThermal, FourNodeExchangerCouplesTwoPipes) {
     rc(1, kRcAREA) = kA;
     const int32_t p1 = pipe(2), p2 = pipe(2, 1, 1, 1, 5);
-    eg(2, kEgENAME) = kHEXC;
+    eg(2, kEgEname) = kHEXC;
     rc(2, kRcALPHA) = 1000;
     rc(2, kRcAREA) = 0.5f;
     const int32_t x =
@@ -186,7 +186,7 @@ TEST_F(NetworkThermal, ConcentrationElementCoefficients) {
     const int32_t e = pipe(1);
     mp(1, 9) = 1e-9f; // DN
     mp(1, 11) = 0.5f; // AN, a first-order sink only with sources on
-    eg(1, kEgTRANS) = 1;
+    eg(1, kEgTrans) = 1;
     const Element off = call_conc(RTD, 4, 0, e);
     OHMI = 1;
     const Element on = call_conc(RTD, 4, 0, e);

@@ -67,13 +67,13 @@ TEST_F(PipeFlow, TurbulentPipeFollowsDarcyWeisbach) {
 }
 
 TEST_F(PipeFlow, ParallelPipesGravityAndLoadedNodes) {
-    eg(1, kEgPIPES) = 3;
+    eg(1, kEgPipes) = 3;
     BUOY = 1;
     GY = -9.81f;
     const int32_t e = pipe_with(1, 0.02f, 0, 0, 1); // node 2 one metre above node 1
-    eg(1, kEgPIPES) = 1;
+    eg(1, kEgPipes) = 1;
     const Element one = call(PIPE2, 0, e, 2);
-    eg(1, kEgPIPES) = 3;
+    eg(1, kEgPipes) = 3;
     status(kPres, node_of(e, 2)) = 5;
     const Element three = call(PIPE2, 0, e, 2);
     EXPECT_FLOAT_EQ(three.k(1, 1), 3 * one.k(1, 1));
@@ -95,7 +95,7 @@ TEST_F(PipeFlow, SectionsDerivedAndWrittenBack) {
     EXPECT_FLOAT_EQ(rc(1, kRcDD), 0.01f);
 
     // A stirred tank with a volume only: its area is VOL / L and is stored.
-    eg(2, kEgENAME) = kCSTR;
+    eg(2, kEgEname) = kCSTR;
     rc(2, kRcVOL) = 0.5f;
     const int32_t t = element({node(0), node(0, 0, 2)}, 2, 2);
     call(PIPE2, 0, t, 2);
@@ -104,7 +104,7 @@ TEST_F(PipeFlow, SectionsDerivedAndWrittenBack) {
 }
 
 TEST_F(PipeFlow, DataErrorsStopTheRun) {
-    eg(2, kEgENAME) = kCSTR;
+    eg(2, kEgEname) = kCSTR;
     const int32_t tank = element({node(0), node(1)}, 2, 2);
     EXPECT_EXIT(call(PIPE2, 0, tank, 2), ::testing::ExitedWithCode(1),
                 "PIPE2: Zero cross section in RCgroup +2");
@@ -120,7 +120,7 @@ TEST_F(PipeFlow, DataErrorsStopTheRun) {
 }
 
 TEST_F(PipeFlow, PackedBedOnlyWithinItsPorosityRange) {
-    rc(1, kRcDb) = 0.002f;
+    rc(1, kRcDB) = 0.002f;
     const int32_t e = pipe_with(1, 0.1f, 0.001f, 0);
     const double hp = 3.14159 * std::pow(0.05, 4) / (8 * 1e-3 * 1);
     for (float eps : {0.001f, 0.995f, 0.99f, 0.4f}) {
@@ -173,8 +173,8 @@ class Pump : public PipeFlow {
   protected:
     void SetUp() override {
         PipeFlow::SetUp();
-        eg(2, kEgENAME) = kPUMP;
-        eg(2, kEgTYPE) = 1;
+        eg(2, kEgEname) = kPUMP;
+        eg(2, kEgType) = 1;
         const float chr[9] = {0.015f, -5e-8f, -1e-13f, 0.012f, -1e-7f,
                               20000,  200000, 0.001f,  0.02f};
         for (int32_t i = 0; i < 9; ++i) rc(2, kRcEPS + i) = chr[i];
@@ -227,8 +227,8 @@ TEST_F(Pump, HyperbolaAndUnderRelaxationBelowQmin) {
 }
 
 TEST_F(Pump, UserFunctionAndScaledPressures) {
-    eg(2, kEgTYPE) = 0;
-    eg(2, kEgHYDR) = 3;
+    eg(2, kEgType) = 0;
+    eg(2, kEgHydr) = 3;
     table(3, 1, 0, {{0.0f, 0.007f}});
     rc(2, kRcHH) = 7;
     EXPECT_NEAR(flow(0, 5000), 0.007f, 1e-9f);
@@ -236,8 +236,8 @@ TEST_F(Pump, UserFunctionAndScaledPressures) {
     EXPECT_EQ(rc(2, kRcHH), 7.0f); // no head without a characteristic
     EXPECT_TRUE(journal->lines.empty());
 
-    eg(2, kEgTYPE) = 1;
-    eg(2, kEgHYDR) = 0;
+    eg(2, kEgType) = 1;
+    eg(2, kEgHydr) = 0;
     EXPECT_NEAR(flow(2e15f, 0), 0.012f, 1e-9f); // scaled to 2e14: still no rise
     int32_t scaled = 0;
     for (const auto& l : journal->lines)

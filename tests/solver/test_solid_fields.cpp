@@ -135,7 +135,7 @@ TEST_F(Solids, TransferFaceGivesSeriesResistance) {
         activate({kTemp});
         egroup(SOLID, 0, 2);
         mp(core::kMpKX, 5.0f);
-        rc(kRcTe, 20.0f);
+        rc(kRcTE, 20.0f);
         box(s, 1, 1, 4, 0.5f, 0.5f, 2.0f);
         for (int32_t n = 1; n <= core::ND; ++n) {
             if (core::ZND(n) == 0.0f) fix(kTemp, n, 100.0f);

@@ -104,7 +104,7 @@ TEST_F(StressElements, PlanePipeLoadsAndWallStresses) {
     RCTAB(1, kRcDD) = D;
     RCTAB(1, kRcTE) = 20.0;
     MPTAB(1, kMpMI) = nu;
-    MPTAB(1, kMpAlfa) = alpha;
+    MPTAB(1, kMpALFA) = alpha;
     group(1, kPIPE2D);
     node(1, 0, 0);
     node(2, 1, 0);
