@@ -8,6 +8,8 @@
 #include "prompter/definitions.hpp"
 #include "prompter/prompt_table.hpp"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace korvid::prompter {
@@ -51,12 +53,21 @@ StepEnd rcepum_fields(int32_t&) {
     return StepEnd::Continue;
 }
 
-// The sides A and B that give back the group's diameter and area.
+// The sides A and B that give back the group's diameter and area. A square's diameter and area
+// come back from the stored reals with the diameter's square a few units of the last place
+// above the area (0.2 by 0.2: DD 0.2 and AREA 0.04 in single precision); no rectangle has a
+// diameter whose square is above its area, so such a group is the square of that area.
 StepEnd rcross_sides(int32_t&) {
     PromptTable& t = prompt_table();
     const int32_t r = t.selectorValue;
     if (r > kMaxRcGroups) return StepEnd::Continue;
     hint(" Rewriting parameters of RCONST " + fio::fmt("(I2)", r));
+    const float D = RCTAB(r, kRcDD), S = std::fabs(RCTAB(r, kRcArea));
+    constexpr float kRounding = 8 * std::numeric_limits<float>::epsilon();
+    if (D > 0.0f && D * D > S && D * D <= S * (1 + kRounding)) {
+        t.field(2).value = t.field(3).value = std::sqrt(S);
+        return StepEnd::Continue;
+    }
     felib::RECTAB(RCTAB(r, kRcDD), RCTAB(r, kRcArea), t.field(2).value, t.field(3).value);
     return StepEnd::Continue;
 }
@@ -72,10 +83,10 @@ StepEnd rchex_values(int32_t&) {
 }
 
 const DependentSet kSteps[] = {
-    {"RCPUMP", rcpump_fields},
-    {"RCEPUM", rcepum_fields},
-    {"RCROSS", rcross_sides},
-    {"RCHEX", rchex_values},
+    {"RCPUMP", rcpump_fields, 6},
+    {"RCEPUM", rcepum_fields, 5},
+    {"RCROSS", rcross_sides, 3},
+    {"RCHEX", rchex_values, 3},
 };
 
 } // namespace
