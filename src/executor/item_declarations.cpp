@@ -128,6 +128,10 @@ constexpr ItemRule kRules[] = {
     {"RCHEV", 1, K::Count, 1, kMaxEGroups, kTypedOnly | kOwnRulesInFile, "E-group"},
     {"RCHEV", 2, K::Count, 1, kMaxRcGroups, kTypedOnly | kOwnRulesInFile, "RC-group"},
     {"RCEHEV", 1, K::Element, 0, 0, kTypedOnly},
+    {"RCSTUB", 1, K::Count, 1, kMaxEGroups, kTypedOnly | kOwnRulesInFile, "E-group"},
+    {"RCSTUB", 2, K::Count, 1, kMaxRcGroups, kTypedOnly | kOwnRulesInFile, "RC-group"},
+    {"RCSTH", 1, K::Count, 1, kMaxEGroups, kTypedOnly | kOwnRulesInFile, "E-group"},
+    {"RCSTH", 2, K::Count, 1, kMaxRcGroups, kTypedOnly | kOwnRulesInFile, "RC-group"},
 };
 
 constexpr Prerequisite kNeeds[] = {

@@ -19,6 +19,8 @@ using namespace korvid::core;
 namespace {
 
 constexpr int32_t kRcAlpha = 4, kRcArea = 6;
+// The pump's fields: kind, nozzle diameter, flow rate and discharge height.
+constexpr int32_t kPumpFields = 4;
 
 bool groups_in_range(int32_t g, int32_t r) {
     return g >= 1 && g <= kMaxEGroups && r >= 1 && r <= kMaxRcGroups;
@@ -29,7 +31,7 @@ void pump_fields(int32_t first, int32_t g, int32_t r, std::string_view kind_labe
     hint(" Rewriting parameters of EGROUP " + fio::fmt("(I2)", g) + " and RCONST" +
          fio::fmt("(I2)", r));
     PromptTable& t = prompt_table();
-    t.fieldCount = first + 3;
+    t.fieldCount = first + kPumpFields - 1;
     t.define(first, kind_label, float(EGTAB(g, kEgAxis)));
     t.define(first + 1, "Nozzle diameter [m]", RCTAB(r, kRcDD));
     t.define(first + 2, "Estimated flowrate [m^3/s]", RCTAB(r, kRcPE));
@@ -83,8 +85,8 @@ StepEnd rchex_values(int32_t&) {
 }
 
 const DependentSet kSteps[] = {
-    {"RCPUMP", rcpump_fields, 6},
-    {"RCEPUM", rcepum_fields, 5},
+    {"RCPUMP", rcpump_fields, 3 + kPumpFields - 1},
+    {"RCEPUM", rcepum_fields, 2 + kPumpFields - 1},
     {"RCROSS", rcross_sides, 3},
     {"RCHEX", rchex_values, 3},
 };
