@@ -13,8 +13,8 @@ namespace korvid::core::words {
     S(PIVOT, float, 257)                                                                           \
     S(SCL, float, 259) /* deformation scale of the deformed plot; 0 automatic */                   \
     S(LAMBDA, float, 260)                                                                          \
-    S(TOL, float, 261)                   /* geometric and merge tolerance of points and nodes */   \
-    A(ResidualTolerance, float, 262, 10) /* RALG(11..20), of the DOF kinds' residuals */           \
+    S(TOL, float, 261)      /* geometric and merge tolerance of points and nodes */                \
+    A(RESTOL, float, 262, 10) /* RALG(10 + k): residual tolerance of slot k (ACCURA) */            \
     S(BOXRATIO, float, 273) /* box size as a fraction of the smallest element extent */            \
     S(INTEGRAL, float, 274) /* result of the integral commands */                                  \
     S(THETA, float, 275)                                                                           \

@@ -119,6 +119,19 @@ constexpr ItemRule kRules[] = {
     {"DETFUN", 1, K::Function},
     // (in a command file the body says it)
     {"PT", 1, K::Count, 1, kMaxPoints, kTypedOnly, "point", {}, "nothing is made"},
+    // The groups and elements whose words a prompt offers: said before it offers any
+    {"RCPUMP", 1, K::Count, 1, kMaxEGroups, kTypedOnly | kOwnRulesInFile, "E-group"},
+    {"RCPUMP", 2, K::Count, 1, kMaxRcGroups, kTypedOnly | kOwnRulesInFile, "RC-group"},
+    {"RCEPUM", 1, K::Element, 0, 0, kTypedOnly},
+    {"RCROSS", 1, K::Count, 1, kMaxRcGroups, kTypedOnly | kOwnRulesInFile, "RC-group"},
+    {"RCHEX", 1, K::Count, 1, kMaxRcGroups, kTypedOnly | kOwnRulesInFile, "RC-group"},
+    {"RCHEV", 1, K::Count, 1, kMaxEGroups, kTypedOnly | kOwnRulesInFile, "E-group"},
+    {"RCHEV", 2, K::Count, 1, kMaxRcGroups, kTypedOnly | kOwnRulesInFile, "RC-group"},
+    {"RCEHEV", 1, K::Element, 0, 0, kTypedOnly},
+    {"RCSTUB", 1, K::Count, 1, kMaxEGroups, kTypedOnly | kOwnRulesInFile, "E-group"},
+    {"RCSTUB", 2, K::Count, 1, kMaxRcGroups, kTypedOnly | kOwnRulesInFile, "RC-group"},
+    {"RCSTH", 1, K::Count, 1, kMaxEGroups, kTypedOnly | kOwnRulesInFile, "E-group"},
+    {"RCSTH", 2, K::Count, 1, kMaxRcGroups, kTypedOnly | kOwnRulesInFile, "RC-group"},
 };
 
 constexpr Prerequisite kNeeds[] = {

@@ -32,6 +32,9 @@ inline constexpr uint8_t kZeroOk = 2;   // 0 stands for the command's default
 inline constexpr uint8_t kSigned = 4;   // an entity named by its number with either sign
 inline constexpr uint8_t kTypedOnly = 8; // checked at the prompt; in a file the body says it
 inline constexpr uint8_t kAboveLo = 16;  // a value above lo, not lo itself
+// Typed only; in a file the command's own rules hold, which take a group above the range as
+// the last one (said as a warning) or keep the active group that a refused line names.
+inline constexpr uint8_t kOwnRulesInFile = 32;
 
 struct ItemRule {
     std::string_view command; // the body's name, or the first form of a group of kvd's loop

@@ -45,7 +45,7 @@ using core::words::NDELAYW;
 using core::words::OHMI;
 using core::words::PHASEIT;
 using core::words::PIVOT;
-using core::words::ResidualTolerance;
+using core::words::RESTOL;
 using core::words::RT;
 using core::words::RUPW;
 using core::words::TAUD;
@@ -83,8 +83,8 @@ void option(std::string_view, int32_t) {
     BUOY = I(15);
     PHASE = I(16);
     VOLFLOW = I(17);
-    ResidualTolerance(1) = R(18); // temperature
-    ResidualTolerance(5) = R(19); // velocities
+    RESTOL(1) = R(18); // temperature
+    RESTOL(5) = R(19); // velocities
     for (int32_t p = 1; p <= 7; ++p) PHASEIT(p) = I(19 + p);
     int32_t error = 0, picture = 0;
     felib::CHECK(error, kListingUnit, kConsoleUnit, picture);
@@ -92,7 +92,7 @@ void option(std::string_view, int32_t) {
 }
 
 void accura(std::string_view, int32_t) {
-    for (int32_t i = 1; i <= 10; ++i) ResidualTolerance(i) = R(i);
+    for (int32_t i = 1; i <= 10; ++i) RESTOL(i) = R(i);
 }
 
 // The lines written to a unit, kept to be written on elsewhere (a sink may not write to

@@ -155,9 +155,19 @@ template <int Kind> StepEnd element_groups(int32_t&) {
     return StepEnd::Continue;
 }
 
+// The last field of a set installed from `first` on.
+constexpr int32_t last_of(std::span<const ExchangerField> set, int32_t first) {
+    return first + int32_t(set.size()) - 1;
+}
+
+// (No command of the executor takes RCESTU or RCESTH lines: they are never asked.)
 const DependentSet kSteps[] = {
-    {"RCHEV", named_groups<0>}, {"RCEHEV", element_groups<0>}, {"RCSTUB", named_groups<1>},
-    {"RCSTH", named_groups<2>}, {"RCESTU", element_groups<1>}, {"RCESTH", element_groups<2>},
+    {"RCHEV", named_groups<0>, last_of(kChevron, 3)},
+    {"RCEHEV", element_groups<0>, last_of(kChevron, 2)},
+    {"RCSTUB", named_groups<1>, last_of(kSegmental, 3)},
+    {"RCSTH", named_groups<2>, last_of(kHelical, 3)},
+    {"RCESTU", element_groups<1>},
+    {"RCESTH", element_groups<2>},
 };
 
 } // namespace

@@ -129,15 +129,32 @@ void field_loop(std::string_view cmd, int32_t& ISTAT) {
     t.interactive = SemicolonPos() == 0;
     int32_t k = std::max(ItemCount(), 0) + 1;
 
+    // The items typed on the line are the values of their fields: the selector and every step
+    // that reads an earlier field work for what the line names, not for the fields' defaults
+    // (RCPUMP 2,12 offered the active E-group's pump kind, to be stored into group 2).
+    for (int32_t i = 1; i < k && i <= kMaxFields; ++i) t.field(i).value = ItemReal(i);
+
+    // A line that typed the selector and some of the fields it chooses: the step fills the
+    // rest from what the line names, as it would have filled them all.
+    t.firstDependentField = std::clamp(t.firstDependentField, 2, kMaxFields);
+    if (step && k > t.firstDependentField && k <= fields_filled_past_selector(cmd)) {
+        t.currentField = t.firstDependentField;
+        t.selectorValue = round_half_up(t.field(t.firstDependentField - 1).value);
+        ISTAT = 0;
+        if (t.selectorValue > 0) {
+            const StepEnd end = step(ISTAT);
+            t.fieldCount = std::clamp(t.fieldCount, 0, kMaxFields);
+            if (end == StepEnd::EndCall) return;
+            if (end == StepEnd::EndAsking) k = t.fieldCount + 1;
+        }
+    }
+
     while (k <= t.fieldCount) {
         t.currentField = k;
         ISTAT = 0;
         t.firstDependentField = std::clamp(t.firstDependentField, 2, kMaxFields);
         const int32_t S = t.firstDependentField;
-        // A selector typed on the command line is the one the step works for: the field's
-        // default (RCROSS offers the last group) would fill the fields from another group.
-        t.selectorValue =
-            round_half_up(S - 1 <= ItemCount() ? ItemReal(S - 1) : t.field(S - 1).value);
+        t.selectorValue = round_half_up(t.field(S - 1).value);
         if (t.selectorValue > 0 && k == S && step) {
             const StepEnd end = step(ISTAT);
             t.fieldCount = std::clamp(t.fieldCount, 0, kMaxFields);

@@ -157,6 +157,14 @@ DependentStep dependent_step_of(std::string_view name) {
     return nullptr;
 }
 
+int32_t fields_filled_past_selector(std::string_view name) {
+    const std::string_view n = set_name(name);
+    if (override_of(n)) return 0;
+    for (const DependentSet& d : steps())
+        if (d.name == n) return d.filledUpTo;
+    return 0;
+}
+
 std::span<const PromptSet> built_definitions() { return definitions(); }
 std::span<const DependentSet> built_dependent_steps() { return steps(); }
 

@@ -49,9 +49,13 @@ struct PromptSet {
     const FieldTable* table = nullptr;
     Definition define = nullptr;
 };
+// `filledUpTo`: a step that fills its fields from the model words of what the selector names
+// (and of fields before it) fills them up to this field, and so also for a line that typed
+// some of them; 0 for a step that only runs when its first field is asked.
 struct DependentSet {
     std::string_view name;
     DependentStep step;
+    int32_t filledUpTo = 0;
 };
 
 // The 204 built-in prompt-set names, in their order of comparison.
@@ -67,6 +71,8 @@ int32_t find_prompt_set(std::string_view cmd);
 bool run_definition(std::string_view name, int32_t IKEY, DefinitionEnd& end);
 // The dependent-field step of a prompt set; nullptr when it has none (or none is built yet).
 DependentStep dependent_step_of(std::string_view name);
+// The last field its step fills for a line that typed past the step's first field (0: none).
+int32_t fields_filled_past_selector(std::string_view name);
 
 // The definitions and steps that exist, for the invariant tests.
 std::span<const PromptSet> built_definitions();

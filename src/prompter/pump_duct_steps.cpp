@@ -8,6 +8,8 @@
 #include "prompter/definitions.hpp"
 #include "prompter/prompt_table.hpp"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace korvid::prompter {
@@ -16,7 +18,8 @@ using namespace korvid::core;
 
 namespace {
 
-constexpr int32_t kRcAlpha = 4, kRcArea = 6;
+// The pump's fields: kind, nozzle diameter, flow rate and discharge height.
+constexpr int32_t kPumpFields = 4;
 
 bool groups_in_range(int32_t g, int32_t r) {
     return g >= 1 && g <= kMaxEGroups && r >= 1 && r <= kMaxRcGroups;
@@ -27,7 +30,7 @@ void pump_fields(int32_t first, int32_t g, int32_t r, std::string_view kind_labe
     hint(" Rewriting parameters of EGROUP " + fio::fmt("(I2)", g) + " and RCONST" +
          fio::fmt("(I2)", r));
     PromptTable& t = prompt_table();
-    t.fieldCount = first + 3;
+    t.fieldCount = first + kPumpFields - 1;
     t.define(first, kind_label, float(EGTAB(g, kEgAxis)));
     t.define(first + 1, "Nozzle diameter [m]", RCTAB(r, kRcDD));
     t.define(first + 2, "Estimated flowrate [m^3/s]", RCTAB(r, kRcPE));
@@ -51,13 +54,22 @@ StepEnd rcepum_fields(int32_t&) {
     return StepEnd::Continue;
 }
 
-// The sides A and B that give back the group's diameter and area.
+// The sides A and B that give back the group's diameter and area. A square's diameter and area
+// come back from the stored reals with the diameter's square a few units of the last place
+// above the area (0.2 by 0.2: DD 0.2 and AREA 0.04 in single precision); no rectangle has a
+// diameter whose square is above its area, so such a group is the square of that area.
 StepEnd rcross_sides(int32_t&) {
     PromptTable& t = prompt_table();
     const int32_t r = t.selectorValue;
     if (r > kMaxRcGroups) return StepEnd::Continue;
     hint(" Rewriting parameters of RCONST " + fio::fmt("(I2)", r));
-    felib::RECTAB(RCTAB(r, kRcDD), RCTAB(r, kRcArea), t.field(2).value, t.field(3).value);
+    const float D = RCTAB(r, kRcDD), S = std::fabs(RCTAB(r, kRcAREA));
+    constexpr float kRounding = 8 * std::numeric_limits<float>::epsilon();
+    if (D > 0.0f && D * D > S && D * D <= S * (1 + kRounding)) {
+        t.field(2).value = t.field(3).value = std::sqrt(S);
+        return StepEnd::Continue;
+    }
+    felib::RECTAB(RCTAB(r, kRcDD), RCTAB(r, kRcAREA), t.field(2).value, t.field(3).value);
     return StepEnd::Continue;
 }
 
@@ -66,16 +78,16 @@ StepEnd rchex_values(int32_t&) {
     PromptTable& t = prompt_table();
     const int32_t r = t.selectorValue;
     if (r > kMaxRcGroups) return StepEnd::Continue;
-    t.field(2).value = RCTAB(r, kRcArea);
-    t.field(3).value = RCTAB(r, kRcAlpha);
+    t.field(2).value = RCTAB(r, kRcAREA);
+    t.field(3).value = RCTAB(r, kRcALPHA);
     return StepEnd::Continue;
 }
 
 const DependentSet kSteps[] = {
-    {"RCPUMP", rcpump_fields},
-    {"RCEPUM", rcepum_fields},
-    {"RCROSS", rcross_sides},
-    {"RCHEX", rchex_values},
+    {"RCPUMP", rcpump_fields, 3 + kPumpFields - 1},
+    {"RCEPUM", rcepum_fields, 2 + kPumpFields - 1},
+    {"RCROSS", rcross_sides, 3},
+    {"RCHEX", rchex_values, 3},
 };
 
 } // namespace

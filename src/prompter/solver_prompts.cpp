@@ -1,6 +1,7 @@
 // Prompt sets of the solver options, the tolerances, solve, truss and the time axis.
 #include "core/model_area.hpp"
 #include "core/model_words_ialg.hpp"
+#include "core/model_words_ralg.hpp"
 #include "platform/fio/format.hpp"
 #include "prompter/compartment_prompts.hpp"
 #include "prompter/definitions.hpp"
@@ -8,24 +9,28 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <vector>
 
 namespace korvid::prompter {
 
 using namespace korvid::core;
-using core::words::PHASEIT;
+using namespace core::words;
 
 namespace {
 
-// Where a field's default lives: an element of the integer or of the real run settings.
+// Where a field's default lives: a word of the integer or of the real run settings.
 struct Setting {
     bool integer;
-    int32_t index;
+    int32_t word;
 };
-constexpr Setting I(int32_t k) { return {true, k}; }
-constexpr Setting R(int32_t k) { return {false, k}; }
+template <typename T, int32_t W> constexpr Setting S(core::Scalar<T, W>) {
+    return {std::is_same_v<T, int32_t>, W};
+}
+constexpr Setting I(int32_t word) { return {true, word}; }
+constexpr Setting R(int32_t word) { return {false, word}; }
 
-float setting_value(Setting s) { return s.integer ? float(IALG(s.index)) : RALG(s.index); }
+float setting_value(Setting s) { return s.integer ? float(geti(s.word)) : getr(s.word); }
 
 constexpr std::array<FieldDef, 27> kOption{{
     {"gx [m/s^2]"},
@@ -56,10 +61,15 @@ constexpr std::array<FieldDef, 27> kOption{{
     {"STAT iter.stress"},
     {"Function called at time step"},
 }};
-// The settings the OPTION fields offer, field 1 first; gz is element 30, not the one after gy.
+// The settings the OPTION fields offer, field 1 first (gz is not the word after gy).
+// clang-format off
 constexpr std::array<Setting, 27> kOptionSettings{
-    R(1), R(2),  R(30), I(4),  R(5),  I(6),  I(9),  I(7),  R(6),  R(7),  R(9),  R(24), R(31), R(38),
-    I(3), I(10), I(11), R(11), R(15), I(21), I(22), I(23), I(24), I(25), I(26), I(27), I(15)};
+    S(GX), S(GY), S(GZ), S(OHMI), S(RUPW), S(RT), S(HEPI), S(NDELAYW), S(PIVOT), S(RELFAKT),
+    S(LAMBDA), S(THETA), S(TAUD), S(BL), S(BUOY), S(PHASE), S(VOLFLOW),
+    R(RESTOL.word(1)), R(RESTOL.word(5)), // the residuals of temperature and velocities
+    I(PHASEIT.word(1)), I(PHASEIT.word(2)), I(PHASEIT.word(3)), I(PHASEIT.word(4)),
+    I(PHASEIT.word(5)), I(PHASEIT.word(6)), I(PHASEIT.word(7)), S(PHASEFUN)};
+// clang-format on
 
 constexpr std::array<FieldDef, 10> kAccura{{{"EPS temperature"},
                                             {"EPS displacement"},
@@ -104,7 +114,7 @@ DefinitionEnd option_hint(int32_t) {
 }
 
 void accura_defaults(int32_t) {
-    for (int32_t k = 1; k <= 10; ++k) prompt_table().field(k).value = RALG(k + 10);
+    for (int32_t k = 1; k <= 10; ++k) prompt_table().field(k).value = RESTOL(k);
 }
 DefinitionEnd accura_hint(int32_t) {
     hint(" Relative accuracy tested in iteration loops in each time step");

@@ -22,7 +22,7 @@ const std::string kKindsHeader = "src/core/element_kinds.hpp";
 const std::string kColumnsHeader = "src/core/group_columns.hpp";
 
 // Files whose copy is still to be replaced by the header's names (empty when none is left).
-const std::set<std::string> kCopiesLeft = {"src/prompter/pump_duct_steps.cpp"};
+const std::set<std::string> kCopiesLeft = {};
 
 std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

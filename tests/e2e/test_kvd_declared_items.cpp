@@ -138,7 +138,8 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
     };
     std::vector<Wrong> out;
     for (const ex::ItemRule& r : ex::item_rules()) {
-        const bool batch = executor_command(r.command);
+        // (where a file's line follows the command's own rules, only the typed line is refused)
+        const bool batch = executor_command(r.command) && !(r.flags & ex::kOwnRulesInFile);
         const auto add = [&](const std::string& text, const char* kind) {
             out.push_back({line_with(r.command, r.item, text), kind, false, true, batch});
         };

@@ -349,13 +349,18 @@ TEST_F(PromptSession, ADefaultChangedByItsLimitIsShownInExponentForm) {
         return DefinitionEnd::Prompt;
     };
     prompter::testing::override_prompt_set("RCSTUB", limited, nullptr);
-    run("key ENTER\n", [&] {
-        typed("RCSTUB 1,2,3,4,5,6,7,8");
+    // The limit reads the diameter the line gives, not the field's default.
+    run("key ENTER\nkey ENTER\n", [&] {
+        typed("RCSTUB 1,2,3,4,5,6,7,30");
         EXPECT_EQ(diap(1, "RCSTUB"), 0);
         EXPECT_EQ(ItemReal(9), 12.0f);
         EXPECT_EQ(item(9), "   12") << "stored in the integer form";
+        typed("RCSTUB 1,2,3,4,5,6,7,8");
+        EXPECT_EQ(diap(1, "RCSTUB"), 0);
+        EXPECT_FLOAT_EQ(ItemReal(9), 3.2f) << "0.4 of the typed diameter 8";
     });
     EXPECT_TRUE(console->has(" Tube thickness st [m] [ 0.120E+02] >"));
+    EXPECT_TRUE(console->has(" Tube thickness st [m] [ 0.320E+01] >"));
 }
 
 namespace {

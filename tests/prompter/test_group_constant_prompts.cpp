@@ -319,3 +319,108 @@ TEST_F(PromptSession, ATypedGroupIsTheOneWhoseWordsAreOffered) {
     EXPECT_TRUE(console->has(" Rewriting parameters of RCONST  1\n"));
     EXPECT_FALSE(console->has("RCONST  4"));
 }
+
+// Every item typed on the line is used: the groups it names are the ones whose words are
+// offered for the fields it leaves out, whether it stops before the selector, at it or past
+// it; a line that gives every item asks nothing and says nothing of a rewrite.
+TEST_F(PromptSession, TypedItemsChooseTheGroupsWhoseWordsAreOffered) {
+    struct Case {
+        const char* line;
+        const char* keys;
+        std::vector<std::pair<int32_t, float>> items; // item, value after the prompt
+        const char* said;                             // on the console ("" none)
+    };
+    // E-group 2 and RC group 12 hold a pump; the active groups 1 and 1 hold other words.
+    // Group 4 is a 0.2 by 0.2 duct as RCROSS stores it, group 2 one of 0.05 by 0.4.
+    const float side = 0.2f, a = 0.05f, b = 0.4f;
+    const Case cases[] = {
+        {"RCPUMP 2,12",
+         "key ENTER\nkey ENTER\nkey ENTER\nkey ENTER\n",
+         {{1, 2}, {2, 12}, {3, 5}, {4, 0.1f}, {5, 0.02f}, {6, 30}},
+         " Rewriting parameters of EGROUP  2 and RCONST12\n Pump 0-any,1-milk,2-waterworks,... [   "
+         "5] >"},
+        {"RCPUMP 2",
+         "line 12\nkey ENTER\nkey ENTER\nkey ENTER\nkey ENTER\n",
+         {{1, 2}, {2, 12}, {3, 5}, {4, 0.1f}, {6, 30}},
+         " Rewriting parameters of EGROUP  2 and RCONST12\n"},
+        {"RCPUMP 2,12,3",
+         "key ENTER\nkey ENTER\nkey ENTER\n",
+         {{3, 3}, {4, 0.1f}, {5, 0.02f}, {6, 30}},
+         " Rewriting parameters of EGROUP  2 and RCONST12\n Nozzle diameter [m] [ 0.100E+00] >"},
+        {"RCPUMP 2,12,3,0.2,0.01,4", "", {{3, 3}, {4, 0.2f}, {5, 0.01f}, {6, 4}}, ""},
+        {"RCROSS 4",
+         "key ENTER\nkey ENTER\n",
+         {{2, side}, {3, side}},
+         " Rewriting parameters of RCONST  4\n A-width [ 0.200E+00] >"},
+        {"RCROSS 2,0.1",
+         "key ENTER\n",
+         {{2, 0.1f}, {3, b}},
+         " Rewriting parameters of RCONST  2\n B-height [ 0.400E+00] >"},
+        {"RCROSS 4,0.3,0.1", "", {{2, 0.3f}, {3, 0.1f}}, ""},
+        {"RCHEX 3,0.5",
+         "key ENTER\n",
+         {{2, 0.5f}, {3, 250}},
+         " Heat transfer coefficient [ 250] >"},
+        {"RCEPUM 1,4",
+         "key ENTER\nkey ENTER\nkey ENTER\n",
+         {{2, 4}, {3, 0.1f}, {4, 0.02f}, {5, 30}},
+         " Rewriting parameters of EGROUP  2 and RCONST12\n Nozzle diameter [m] [ 0.100E+00] >"},
+        {"RCHEV 2,12,1", "line ;\n", {{3, 1}, {4, 5}}, " Stream 2 (material prop) [   5] >"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        run(c.keys, [&] {
+            core::EGTAB(1, 4) = 7;
+            core::EGTAB(2, 4) = 5;
+            core::RCTAB(1, 1) = 90.0f;
+            core::RCTAB(1, 2) = 0.9f;
+            core::RCTAB(1, 3) = 0.9f;
+            core::RCTAB(12, 1) = 30.0f;
+            core::RCTAB(12, 2) = 0.1f;
+            core::RCTAB(12, 3) = 0.02f;
+            core::RCTAB(4, 2) = 2.0f * side * side / (side + side);
+            core::RCTAB(4, 6) = side * side;
+            core::RCTAB(2, 2) = 2.0f * a * b / (a + b);
+            core::RCTAB(2, 6) = a * b;
+            core::RCTAB(3, 4) = 250.0f;
+            core::NE = 1;
+            core::IEGE(1) = 2;
+            core::IRCE(1) = 12;
+            typed(c.line);
+            EXPECT_EQ(
+                diap(1, std::string_view(c.line).substr(0, std::string_view(c.line).find(' '))), 0);
+            for (const auto& [k, v] : c.items) EXPECT_NEAR(ItemReal(k), v, 1e-6f) << "item " << k;
+        });
+        if (*c.said)
+            EXPECT_TRUE(console->has(c.said)) << console->text();
+        else
+            EXPECT_FALSE(console->has("Rewriting")) << console->text();
+        EXPECT_FALSE(console->has("RCONST 1\n")) << "the active group's words offered";
+    }
+}
+
+// A step that fills its fields from the groups a typed line names fills as many fields as it
+// declares, also for a line that typed past its first dependent field.
+TEST_F(PromptSession, StepsFillTheFieldsTheyDeclare) {
+    int32_t checked = 0;
+    for (const DependentSet& d : built_dependent_steps()) {
+        if (d.filledUpTo == 0) continue;
+        SCOPED_TRACE(std::string(d.name));
+        run("", [&] {
+            core::NE = 1;
+            core::IEGE(1) = 1;
+            core::IRCE(1) = 1;
+            typed(std::string(d.name) + " 1;");
+            EXPECT_EQ(diap(1, d.name), 0);
+            const int32_t selector_line = prompt_table().firstDependentField;
+            std::string line(d.name);
+            for (int32_t k = 1; k <= selector_line; ++k)
+                line += (k == 1 ? " " : ",") + std::string("1");
+            typed(line + ";");
+            EXPECT_EQ(diap(1, d.name), 0);
+            EXPECT_EQ(prompt_table().fieldCount, d.filledUpTo);
+        });
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
