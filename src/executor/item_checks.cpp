@@ -202,8 +202,10 @@ void say_items_ignored(Body body) {
     // The parameters of the compartment model tell the items of the commands that set them.
     const int32_t parameters = std::clamp<int32_t>(rtd::NP, 0, rtd::kMaxParameters);
     if (count == nullptr && parameters == 0) return;
-    const int32_t used = count ? count->used(item_int(count->counting), kMaxItems) : per * parameters,
-                  given = items_given();
+    const int32_t used = count ? count->used(item_int(count->counting), kMaxItems) : per * parameters;
+    // Empty items at the end give nothing (a typed line's closing ';' leaves one).
+    int32_t given = items_given();
+    while (given > used && item_text(given).empty()) --given;
     if (used < 0 || given <= used) return;
     const std::string from = std::to_string(used + 1), to = std::to_string(given);
     report_warning(
@@ -300,6 +302,25 @@ bool refuse_typed_items(std::string_view group) {
     if (refuse_declared(name, true)) return true;
     const std::string own(e ? trim_right(e->literal) : std::string_view());
     return e && own != name && is_declared(own) && refuse_declared(own, true);
+}
+
+bool refuse_prompted_items(std::string_view command) {
+    const KeywordEntry* e = find_keyword(command);
+    const std::string_view name = e ? declared_name(e->body) : command;
+    const std::string own(e ? trim_right(e->literal) : std::string_view());
+    // The messages name the command whose prompt was answered; the items are those the prompt
+    // filled in (every field it asked or defaulted has its text), beyond the count typed.
+    const std::string kept(Keyword.view());
+    const int32_t typed = ItemCount;
+    int32_t filled = kMaxItems;
+    while (filled > 0 && item_text(filled).empty()) --filled;
+    Keyword.set(std::string(command));
+    ItemCount = std::max(typed, filled);
+    const bool refused = refuse_declared(name, true) ||
+                         (e && own != name && is_declared(own) && refuse_declared(own, true));
+    Keyword.set(kept);
+    ItemCount = typed;
+    return refused;
 }
 
 } // namespace korvid::executor
