@@ -194,6 +194,15 @@ std::string_view keyword_as_compared() {
     return e == nullptr ? std::string_view() : e->literal;
 }
 
+// The items typed on kvd's prompt line, before its prompt filled in the rest: the line the
+// executor then runs under that keyword says only typed items beyond its count, not the fields
+// a prompt fills to the most a line of the command holds (CTN's twenty).
+struct TypedLine {
+    std::string keyword;
+    int32_t items = -1;
+};
+TypedLine g_typed;
+
 // Items the command does not use are left as they are, and said once for the line.
 void say_items_ignored(Body body) {
     const ItemsUsed* count = items_used_by(body, keyword_as_compared());
@@ -206,6 +215,8 @@ void say_items_ignored(Body body) {
     // Empty items at the end give nothing (a typed line's closing ';' leaves one).
     int32_t given = items_given();
     while (given > used && item_text(given).empty()) --given;
+    if (g_typed.items >= 0 && g_typed.keyword == keyword()) given = std::min(given, g_typed.items);
+    g_typed.items = -1;
     if (used < 0 || given <= used) return;
     const std::string from = std::to_string(used + 1), to = std::to_string(given);
     report_warning(
@@ -295,6 +306,8 @@ bool refuse_before_body(Body body) {
 
 bool refuse_typed_items(std::string_view group) {
     const KeywordEntry* e = find_keyword(Keyword.view());
+    g_typed = {keyword(), items_given()};
+    while (g_typed.items > 0 && item_text(g_typed.items).empty()) --g_typed.items;
     const std::string_view name = e ? declared_name(e->body) : group;
     // A file to read is looked for before anything asks for more.
     if (e && e->body == Body::MOP && items_given() >= 1 && !file_to_read(1)) return true;

@@ -435,8 +435,9 @@ class KvdBeyond : public KvdDeclared, public ::testing::WithParamInterface<int> 
 
 TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
     std::mt19937 rng(5858);
+    const std::string program = campaign_program();
     const int at = int(std::count(kModel.begin(), kModel.end(), '\n')) + 1;
-    int row = -1;
+    int row = -1, lines_run = 0, said_in_file = 0, said_typed = 0;
     for (const ex::ItemsUsed& c : ex::items_used_table()) {
         if (c.told_by_line() || !c.keyword.empty()) continue;
         // Files and names the line reads itself, and the programs a line starts, are left to
@@ -456,10 +457,13 @@ TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
                                  (extra == 1 ? "item " + from + " is"
                                              : "items " + from + " to " + to + " are") +
                                  " not used; ignored";
-        run(kModel + l + "\n", false, KVD_PROGRAM);
+        run(kModel + l + "\n", false, program);
         const std::vector<std::string> err = lines("err.log");
-        EXPECT_EQ(std::count(err.begin(), err.end(), said + " (line " + std::to_string(at) + " of run.cmd)"), 1)
-            << text("err.log");
+        const auto in_file =
+            std::count(err.begin(), err.end(), said + " (line " + std::to_string(at) + " of run.cmd)");
+        ++lines_run;
+        said_in_file += in_file == 1;
+        EXPECT_EQ(in_file, 1) << text("err.log");
         // The line ran: it is journalled, unless its body refused what the filled-in values
         // make (a circle about its start point), which it says.
         EXPECT_TRUE(text("P.SES").find("\n" + l + "\n") != std::string::npos || err.size() > 2)
@@ -467,14 +471,15 @@ TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
         // Typed: the line with its extra items, then the command alone, in a new problem.
         for (const auto& f : fs::directory_iterator(dir_))
             if (f.path().filename().string().rfind("P.", 0) == 0) fs::remove(f.path());
-        run(typed_script(kModel + l + "\nREM MARK\n" + name + "\nREM MARK\n"), true,
-            KVD_PROGRAM);
+        run(typed_script(kModel + l + "\nREM MARK\n" + name + "\nREM MARK\n"), true, program);
         const std::vector<std::string> listed = listing();
         const auto mark = std::find(listed.begin(), listed.end(), " MARK");
         ASSERT_NE(mark, listed.end()) << text("P.DBG");
         // (the prompt of PPT refuses a model without spheres before the command runs)
         const bool ran = c.body != ex::Body::PPT;
-        EXPECT_EQ(std::count(listed.begin(), mark, said), ran ? 1 : 0) << text("P.DBG");
+        const auto typed_said = std::count(listed.begin(), mark, said);
+        said_typed += typed_said == (ran ? 1 : 0);
+        EXPECT_EQ(typed_said, ran ? 1 : 0) << text("P.DBG");
         EXPECT_EQ(std::count_if(mark, listed.end(),
                                 [](const std::string& s) {
                                     return s.find(" not used; ignored") != std::string::npos;
@@ -483,6 +488,8 @@ TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
             << text("P.DBG");
         if (ran) EXPECT_NE(text("snap/10.txt").find(said), std::string::npos) << "not on the console";
     }
+    std::printf("batch one too many     %4d lines, %4d said once\n", lines_run, said_in_file);
+    std::printf("typed one too many     %4d lines, %4d said once\n", lines_run, said_typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, KvdBeyond, ::testing::Range(0, kShards));

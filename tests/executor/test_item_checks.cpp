@@ -178,6 +178,24 @@ TEST_F(ItemChecks, ATypedLineIsCheckedOnTheItemsTyped) {
     }
 }
 
+// A typed line's prompt fills a counted line to the most it holds: only the items typed beyond
+// the count are said when the line runs.
+TEST_F(ItemChecks, FieldsAPromptFilledInAreNoItemsTypedBeyondTheCount) {
+    EXPECT_FALSE(typed("CTN 1,1,3,2", "CTN").refused);
+    // (the line the prompt made: the remembered pairs after the one counted)
+    Said s = in_a_file("CTN 1,1,3,2,4,3,2,4");
+    EXPECT_FALSE(s.refused);
+    EXPECT_TRUE(s.lines.empty()) << s.lines.front();
+    EXPECT_FALSE(typed("CTN 1,1,3,2,4", "CTN").refused);
+    s = in_a_file("CTN 1,1,3,2,4,3,2,4");
+    ASSERT_EQ(s.lines.size(), 1u);
+    EXPECT_EQ(s.lines.front(), " CTN: item 5 is not used; ignored");
+    // A line of a command file after it is its own.
+    s = in_a_file("CTN 1,1,3,2,4,3,2,4");
+    ASSERT_EQ(s.lines.size(), 1u);
+    EXPECT_EQ(s.lines.front(), " CTN: items 5 to 8 are not used; ignored");
+}
+
 // The answers of a prompt are checked under the prompt's command, whatever line came before
 // (a menu pick asks every field).
 TEST_F(ItemChecks, ThePromptsAnswersAreCheckedAsTheItemsOfItsCommand) {
