@@ -304,10 +304,10 @@ bool refuse_before_body(Body body) {
     return false;
 }
 
-bool refuse_typed_items(std::string_view group) {
+namespace {
+
+bool typed_items_refused(std::string_view group) {
     const KeywordEntry* e = find_keyword(Keyword.view());
-    g_typed = {keyword(), items_given()};
-    while (g_typed.items > 0 && item_text(g_typed.items).empty()) --g_typed.items;
     const std::string_view name = e ? declared_name(e->body) : group;
     // A file to read is looked for before anything asks for more.
     if (e && e->body == Body::MOP && items_given() >= 1 && !file_to_read(1)) return true;
@@ -315,6 +315,17 @@ bool refuse_typed_items(std::string_view group) {
     if (refuse_declared(name, true)) return true;
     const std::string own(e ? trim_right(e->literal) : std::string_view());
     return e && own != name && is_declared(own) && refuse_declared(own, true);
+}
+
+} // namespace
+
+bool refuse_typed_items(std::string_view group) {
+    g_typed = {keyword(), items_given()};
+    while (g_typed.items > 0 && item_text(g_typed.items).empty()) --g_typed.items;
+    const bool refused = typed_items_refused(group);
+    // A refused line runs nothing that could take the count.
+    if (refused) g_typed.items = -1;
+    return refused;
 }
 
 bool refuse_prompted_items(std::string_view command) {
