@@ -194,6 +194,15 @@ std::string_view keyword_as_compared() {
     return e == nullptr ? std::string_view() : e->literal;
 }
 
+// The items typed on kvd's prompt line, before its prompt filled in the rest: the line the
+// executor then runs under that keyword says only typed items beyond its count, not the fields
+// a prompt fills to the most a line of the command holds (CTN's twenty).
+struct TypedLine {
+    std::string keyword;
+    int32_t items = -1;
+};
+TypedLine g_typed;
+
 // Items the command does not use are left as they are, and said once for the line.
 void say_items_ignored(Body body) {
     const ItemsUsed* count = items_used_by(body, keyword_as_compared());
@@ -202,8 +211,12 @@ void say_items_ignored(Body body) {
     // The parameters of the compartment model tell the items of the commands that set them.
     const int32_t parameters = std::clamp<int32_t>(rtd::NP, 0, rtd::kMaxParameters);
     if (count == nullptr && parameters == 0) return;
-    const int32_t used = count ? count->used(item_int(count->counting), kMaxItems) : per * parameters,
-                  given = items_given();
+    const int32_t used = count ? count->used(item_int(count->counting), kMaxItems) : per * parameters;
+    // Empty items at the end give nothing (a typed line's closing ';' leaves one).
+    int32_t given = items_given();
+    while (given > used && item_text(given).empty()) --given;
+    if (g_typed.items >= 0 && g_typed.keyword == keyword()) given = std::min(given, g_typed.items);
+    g_typed.items = -1;
     if (used < 0 || given <= used) return;
     const std::string from = std::to_string(used + 1), to = std::to_string(given);
     report_warning(
@@ -291,7 +304,9 @@ bool refuse_before_body(Body body) {
     return false;
 }
 
-bool refuse_typed_items(std::string_view group) {
+namespace {
+
+bool typed_items_refused(std::string_view group) {
     const KeywordEntry* e = find_keyword(Keyword.view());
     const std::string_view name = e ? declared_name(e->body) : group;
     // A file to read is looked for before anything asks for more.
@@ -300,6 +315,36 @@ bool refuse_typed_items(std::string_view group) {
     if (refuse_declared(name, true)) return true;
     const std::string own(e ? trim_right(e->literal) : std::string_view());
     return e && own != name && is_declared(own) && refuse_declared(own, true);
+}
+
+} // namespace
+
+bool refuse_typed_items(std::string_view group) {
+    g_typed = {keyword(), items_given()};
+    while (g_typed.items > 0 && item_text(g_typed.items).empty()) --g_typed.items;
+    const bool refused = typed_items_refused(group);
+    // A refused line runs nothing that could take the count.
+    if (refused) g_typed.items = -1;
+    return refused;
+}
+
+bool refuse_prompted_items(std::string_view command) {
+    const KeywordEntry* e = find_keyword(command);
+    const std::string_view name = e ? declared_name(e->body) : command;
+    const std::string own(e ? trim_right(e->literal) : std::string_view());
+    // The messages name the command whose prompt was answered; the items are those the prompt
+    // filled in (every field it asked or defaulted has its text), beyond the count typed.
+    const std::string kept(Keyword.view());
+    const int32_t typed = ItemCount;
+    int32_t filled = kMaxItems;
+    while (filled > 0 && item_text(filled).empty()) --filled;
+    Keyword.set(std::string(command));
+    ItemCount = std::max(typed, filled);
+    const bool refused = refuse_declared(name, true) ||
+                         (e && own != name && is_declared(own) && refuse_declared(own, true));
+    Keyword.set(kept);
+    ItemCount = typed;
+    return refused;
 }
 
 } // namespace korvid::executor

@@ -19,4 +19,10 @@ bool refuse_before_body(Body body);
 // command needs first. True when one failed: it has been said, and the person types again.
 bool refuse_typed_items(std::string_view group);
 
+// The answers a prompt just filled in for `command` (the prompt's name, a keyword of the
+// executor or the first form of a group of kvd's loop), checked as the items they are before
+// the command picks, draws or records anything: said with the command's name, true when one
+// failed. A menu pick's prompt is checked so too, whatever line was typed before.
+bool refuse_prompted_items(std::string_view command);
+
 } // namespace korvid::executor

@@ -433,10 +433,14 @@ bool refuse_declared(std::string_view command, bool typed) {
         const bool given = r.item <= items_given() && !(typed && typed_text(r.item).empty());
         if (!given && (typed || !(r.flags & kRequired))) continue;
         if ((r.flags & kTypedOnly) && !typed) continue;
-        // A number the command cannot do without, left out.
-        if (!given && (r.kind == K::Count || r.kind == K::Value || r.kind == K::Choice)) {
+        // An item the command cannot do without, left out.
+        if (!given) {
+            const std::string_view what = !r.what.empty()        ? r.what
+                                          : r.kind == K::Column   ? std::string_view("column")
+                                          : r.kind == K::Function ? std::string_view("function")
+                                                                  : entity_name(r.kind);
             report_fault(" " + keyword() + ": item " + std::to_string(r.item) + " (" +
-                         std::string(r.what) + ") is missing; nothing is done");
+                         std::string(what) + ") is missing; nothing is done");
             ok = false;
             continue;
         }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace korvid::executor {
 
@@ -64,11 +65,19 @@ bool groups_named(int32_t first) {
     } kGroups[] = {
         {kMaxEGroups, "E-group"}, {kMaxRcGroups, "RC-group"}, {kMaxMpGroups, "MP-group"}};
     bool named = true;
-    for (int32_t i = 0; i < 3; ++i)
-        if (ItemInt(first + i) > kGroups[i].capacity)
-            named = geometry::names_in_range(first + i, ItemInt(first + i), 1, kGroups[i].capacity,
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t k = first + i, cap = kGroups[i].capacity;
+        // (a number beyond an INTEGER's range is no group either)
+        if (ItemInt(k) > cap || ItemReal(k) > float(cap) || ItemReal(k) < -2147483648.0f)
+            named = geometry::names_in_range(k, ItemInt(k) > cap ? ItemInt(k) : cap + 1, 1, cap,
                                              kGroups[i].what, "no element is changed") &&
                     named;
+        else if (ItemInt(k) < 1) // group 1 is taken, as the command's rule says; said
+            core::item_names_nothing(k, kGroups[i].what,
+                                     std::string(kGroups[i].what) + "s are 1 to " +
+                                         std::to_string(cap) + ": " + kGroups[i].what +
+                                         " 1 is taken");
+    }
     return named;
 }
 

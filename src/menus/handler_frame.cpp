@@ -5,6 +5,7 @@
 #include "cmdline/command_items.hpp"
 #include "cmdline/setup_file.hpp"
 #include "core/model_area.hpp"
+#include "executor/item_checks.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
 #include "executor/plot_requests.hpp"
@@ -193,7 +194,10 @@ void run_prompted(const PromptedCommand& c, HandlerMemory& m) {
         (c.remember == Remember::AfterSuccess && m.ISTAT == 0))
         m.LAST = ItemInt(1);
     if (m.ISTAT != 0 && !c.record_always) return;
-    if (c.needs_positive_item1 && ItemInt(1) <= 0) return;
+    if (c.needs_positive_item1 && ItemInt(1) <= 0) {
+        (void)executor::refuse_prompted_items(c.prompt);
+        return;
+    }
     cmdline::WRITEL(c.journal());
     after_record(c);
 }

@@ -3,6 +3,7 @@
 // values found, so that a replay needs no mouse.
 #include "cmdline/command_files.hpp"
 #include "core/model_area.hpp"
+#include "executor/item_checks.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/labels.hpp"
 #include "graphics/markers.hpp"
@@ -38,7 +39,7 @@ int32_t g_status = 0;
 
 void run_shift(const ShiftCommand& cmd) {
     shell::loop_services().DIAP(-1, cmd.prompt, g_status);
-    if (g_status != 0) return;
+    if (g_status != 0 || executor::refuse_prompted_items(cmd.prompt)) return;
     const int32_t c = cmd.column_item > 0 ? ItemInt(cmd.column_item) : 0;
     if (cmd.column_item > 0 && !rtd::valid_column(c)) return;
     if (cmd.wants_mouse()) mouse_services().shift_mouse(cmd.mode);
@@ -80,7 +81,9 @@ void record_range(const RangeCommand& cmd, int32_t r1, int32_t r2) {
 
 void run_range(const RangeCommand& cmd) {
     shell::loop_services().DIAP(-1, cmd.prompt, g_status);
-    if (g_status != 0 || !rtd::valid_column(ItemInt(1))) return;
+    if (g_status != 0 || executor::refuse_prompted_items(cmd.prompt) ||
+        !rtd::valid_column(ItemInt(1)))
+        return;
     if (ItemCount() >= cmd.typed_items) {
         cmdline::WRITEL(cmd.prompt);
     } else {
@@ -187,7 +190,7 @@ void RTCDEV(bool&) {
 
 void RTAIL(bool&) {
     shell::loop_services().DIAP(-1, "TAIL", g_status);
-    if (g_status != 0) return;
+    if (g_status != 0 || executor::refuse_prompted_items("TAIL")) return;
     const int32_t s = ItemInt(1), t = ItemInt(2), m = ItemInt(3);
     if (s < 2 || s > 10 || t < 2 || t > 10) return;
     TailMemory& tm = g_tail;

@@ -6,6 +6,7 @@
 #include "core/model_words_ialg.hpp"
 #include "core/tokeniser.hpp"
 #include "core/unit_numbers.hpp"
+#include "executor/item_checks.hpp"
 #include "graphics/axes.hpp"
 #include "graphics/primitives.hpp"
 #include "graphics/setups.hpp"
@@ -64,7 +65,7 @@ void define_by_expression(std::string_view key, int32_t& status, bool range) {
 } // namespace
 
 void RTCINPUT(bool&) {
-    if (prompt(1, "TCINP", g_input_status) != 0) return;
+    if (prompt(1, "TCINP", g_input_status) != 0 || executor::refuse_prompted_items("TCINP")) return;
     const int32_t ic = ItemInt(1);
     int32_t ir = ItemInt(2);
     const int32_t r0 = ir;

@@ -108,6 +108,9 @@ struct Wrong {
     bool on_empty = false; // run after kEmpty rather than kModel
     bool typed = true;     // also typed at the prompt
     bool batch = true;     // also in a command file
+    // Typed with an item left out and no ';': the prompt asks for item `item`, answered so.
+    std::string answer = {};
+    int32_t item = 0;
 };
 
 // The line of the command with item k given as `text`, the items before it valid.
@@ -140,8 +143,10 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
     for (const ex::ItemRule& r : ex::item_rules()) {
         // (where a file's line follows the command's own rules, only the typed line is refused)
         const bool batch = executor_command(r.command) && !(r.flags & ex::kOwnRulesInFile);
+        std::string last; // the last wrong number made for the item
         const auto add = [&](const std::string& text, const char* kind) {
             out.push_back({line_with(r.command, r.item, text), kind, false, true, batch});
+            last = text;
         };
         for (int d = 0; d < draws; ++d) {
             switch (r.kind) {
@@ -183,6 +188,14 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
                 add(std::to_string(pick(count + 1, count + 900)), "names nothing");
                 break;
             }
+            }
+            // Typed without the item, the prompt asks for it: the answer is checked as the
+            // item would be.
+            if ((r.flags & ex::kRequired) && batch) {
+                std::string l(r.command);
+                for (int32_t j = 1; j < r.item; ++j)
+                    l += (j == 1 ? " " : ",") + valid_item(r.command, j);
+                out.push_back({l, "missing, asked", false, true, false, last, r.item});
             }
             // A name that is no value where a number is declared.
             add(name(), "wrong kind");
@@ -246,11 +259,14 @@ class KvdDeclared : public Kvd {
     }
     static std::string typed_script(const std::string& lines) {
         // The first key is the start window's.
+        // A line that begins with a tab is typed without the ';' that takes every field left
+        // out at its default: the prompt asks for them.
         std::string s = "key ENTER\n";
         size_t at = 0;
         while (at < lines.size()) {
             const size_t end = lines.find('\n', at);
-            s += "line " + lines.substr(at, end - at) + ";\n";
+            const std::string l = lines.substr(at, end - at);
+            s += l.rfind('\t', 0) == 0 ? "line " + l.substr(1) + "\n" : "line " + l + ";\n";
             at = end + 1;
         }
         return s + "line Q\nkey y\n";
@@ -342,7 +358,7 @@ TEST_P(KvdCampaign, WrongLinesTypedAtThePromptAreSaidAndChangeNothing) {
             if (!w.typed || w.on_empty != empty) continue;
             // Each wrong line is followed by a mark in the listing, so that what it said is
             // found between two marks.
-            lines += w.line + "\nREM MARK\n";
+            lines += (w.answer.empty() ? w.line : "\t" + w.line + "\n" + w.answer) + "\nREM MARK\n";
             typed.push_back(&w);
         }
         if (typed.empty()) continue;
@@ -364,16 +380,26 @@ TEST_P(KvdCampaign, WrongLinesTypedAtThePromptAreSaidAndChangeNothing) {
         for (size_t w = 0; w < typed.size(); ++w) {
             ++all_by_kind[typed[w]->kind];
             const std::vector<std::string>& s = between[w];
-            const bool said = std::any_of(s.begin(), s.end(), [](const std::string& t) {
+            const Wrong& wl = *typed[w];
+            const bool said = std::any_of(s.begin(), s.end(), [&](const std::string& t) {
+                // The answer to the prompt is said as the item it fills.
+                if (!wl.answer.empty())
+                    return t.find("item " + std::to_string(wl.item) + " (") != std::string::npos;
                 return t.find("ERROR") != std::string::npos || t.find(": item ") != std::string::npos ||
                        t.find(" names no ") != std::string::npos ||
                        t.find(": the model has") != std::string::npos ||
                        t.find(": the observation matrix has") != std::string::npos;
             });
             said_by_kind[typed[w]->kind] += said;
-            EXPECT_TRUE(said) << typed[w]->line;
-            EXPECT_EQ(session.find("\n" + typed[w]->line + "\n"), std::string::npos)
-                << typed[w]->line;
+            std::string what;
+            for (const std::string& t : s) what += "\n" + t;
+            EXPECT_TRUE(said) << wl.line << (wl.answer.empty() ? "" : " / " + wl.answer) << what;
+            // (a typed line is journalled with its ';', the answers of its prompt as its items)
+            const std::string journalled =
+                wl.answer.empty() ? wl.line
+                                  : wl.line + (wl.line.find(' ') == std::string::npos ? " " : ",") +
+                                        wl.answer;
+            EXPECT_EQ(session.find("\n" + journalled + ";\n"), std::string::npos) << journalled;
         }
         EXPECT_TRUE(model_words(text("P.BIN")) == model) << "the model changed";
     }
@@ -403,36 +429,70 @@ TEST(DeclaredItems, TheDeclarationAndTheKeywordTablesAgree) {
     }
 }
 
-// Items beyond those a counted command uses, drawn for each: the line runs and says them once.
-TEST_F(KvdDeclared, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
+// Items beyond those a counted command uses, drawn for each: the line runs and says them once,
+// in a command file (standard error) and typed (listing and console). Typed alone, the command
+// takes what its prompt fills in and says nothing of items ignored.
+class KvdBeyond : public KvdDeclared, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
     std::mt19937 rng(5858);
+    const std::string program = campaign_program();
     const int at = int(std::count(kModel.begin(), kModel.end(), '\n')) + 1;
+    int row = -1, lines_run = 0, said_in_file = 0, said_typed = 0;
     for (const ex::ItemsUsed& c : ex::items_used_table()) {
-        if (c.told_by_line() || c.fixed < 1 || !c.keyword.empty()) continue;
+        if (c.told_by_line() || !c.keyword.empty()) continue;
         // Files and names the line reads itself, and the programs a line starts, are left to
         // the tests of their commands.
         if (ex::items_read_by_body(c.body) != 0 || c.body == ex::Body::BOX ||
             c.body == ex::Body::TRUSS || c.body == ex::Body::RMODEL)
             continue;
+        const int extra = int(std::uniform_int_distribution<int>(1, 3)(rng));
+        if (++row % kShards != GetParam()) continue;
         const std::string name(ex::body_name(c.body));
         std::string l = name;
         for (int32_t j = 1; j <= c.fixed; ++j) l += (j == 1 ? " " : ",") + valid_item(name, j);
-        const int extra = int(std::uniform_int_distribution<int>(1, 3)(rng));
-        for (int j = 0; j < extra; ++j) l += ",7";
+        for (int j = 0; j < extra; ++j) l += (c.fixed == 0 && j == 0 ? " " : ",") + std::string("7");
         SCOPED_TRACE(l);
-        run(kModel + l + "\n", false, KVD_PROGRAM);
         const std::string from = std::to_string(c.fixed + 1), to = std::to_string(c.fixed + extra);
         const std::string said = " " + name + ": " +
                                  (extra == 1 ? "item " + from + " is"
                                              : "items " + from + " to " + to + " are") +
-                                 " not used; ignored (line " + std::to_string(at) + " of run.cmd)";
+                                 " not used; ignored";
+        run(kModel + l + "\n", false, program);
         const std::vector<std::string> err = lines("err.log");
-        EXPECT_EQ(std::count(err.begin(), err.end(), said), 1) << text("err.log");
+        const auto in_file =
+            std::count(err.begin(), err.end(), said + " (line " + std::to_string(at) + " of run.cmd)");
+        ++lines_run;
+        said_in_file += in_file == 1;
+        EXPECT_EQ(in_file, 1) << text("err.log");
         // The line ran: it is journalled, unless its body refused what the filled-in values
         // make (a circle about its start point), which it says.
         EXPECT_TRUE(text("P.SES").find("\n" + l + "\n") != std::string::npos || err.size() > 2)
             << text("err.log");
+        // Typed: the line with its extra items, then the command alone, in a new problem.
+        for (const auto& f : fs::directory_iterator(dir_))
+            if (f.path().filename().string().rfind("P.", 0) == 0) fs::remove(f.path());
+        run(typed_script(kModel + l + "\nREM MARK\n" + name + "\nREM MARK\n"), true, program);
+        const std::vector<std::string> listed = listing();
+        const auto mark = std::find(listed.begin(), listed.end(), " MARK");
+        ASSERT_NE(mark, listed.end()) << text("P.DBG");
+        // (the prompt of PPT refuses a model without spheres before the command runs)
+        const bool ran = c.body != ex::Body::PPT;
+        const auto typed_said = std::count(listed.begin(), mark, said);
+        said_typed += typed_said == (ran ? 1 : 0);
+        EXPECT_EQ(typed_said, ran ? 1 : 0) << text("P.DBG");
+        EXPECT_EQ(std::count_if(mark, listed.end(),
+                                [](const std::string& s) {
+                                    return s.find(" not used; ignored") != std::string::npos;
+                                }),
+                  0)
+            << text("P.DBG");
+        if (ran) EXPECT_NE(text("snap/10.txt").find(said), std::string::npos) << "not on the console";
     }
+    std::printf("batch one too many     %4d lines, %4d said once\n", lines_run, said_in_file);
+    std::printf("typed one too many     %4d lines, %4d said once\n", lines_run, said_typed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, KvdBeyond, ::testing::Range(0, kShards));
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "core/messages.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvid::test {
@@ -109,6 +110,16 @@ class MeshTest : public ShellTest {
         for (int32_t n : nodes) core::IUE(core::LUE(e) + j++) = n;
         core::MUE(e) = int32_t(nodes.size());
         return e;
+    }
+    // A unit square: points 1-4, curves 1-4 round it, surface 1, one element on 4 nodes.
+    static void unit_square() {
+        for (auto [x, y] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}}) {
+            point(x, y);
+            node(x, y);
+        }
+        for (int32_t p = 1; p <= 4; ++p) curve(p, p % 4 + 1);
+        surface({1, 2, 3, 4});
+        element({1, 2, 3, 4});
     }
     static std::vector<int32_t> nodes_of(int32_t e) {
         std::vector<int32_t> v;

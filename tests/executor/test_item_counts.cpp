@@ -23,13 +23,19 @@ namespace {
 using korvid::test::entry;
 using korvid::test::help_lines;
 
-// The numbers of the item lines under "Items, in order", in the order listed.
+// The numbers of the item lines under "Items, in order", in the order listed. The list ends
+// at the first line that is not indented as its items are: a table the entry goes on with (the
+// DOF kinds by number) numbers other things.
 std::vector<int32_t> listed_items(const std::vector<std::string>& lines) {
     const std::regex item(R"(^      (\d+) \S)");
     std::vector<int32_t> out;
     bool in = false;
     for (const std::string& l : lines) {
-        if (l.rfind("    Items, in order", 0) == 0) in = true;
+        if (l.rfind("    Items, in order", 0) == 0) {
+            in = true;
+            continue;
+        }
+        if (in && l.rfind("      ", 0) != 0) break;
         std::smatch m;
         if (in && std::regex_search(l, m, item)) out.push_back(std::stoi(m[1]));
     }
@@ -100,6 +106,25 @@ TEST(ItemCounts, EveryCountedCommandsItemsAreThoseItsHelpLists) {
         EXPECT_TRUE(rows.insert({c.body, c.keyword}).second) << "counted twice";
     }
     EXPECT_EQ(items_used_by(Body::GOTO, "#GOTO"), nullptr);
+}
+
+// Every keyword's items are counted, or its body says why its line has no count; never both
+// for one keyword, and a body says why once.
+TEST(ItemCounts, EveryCommandHasACountOrSaysWhyItsLineHasNone) {
+    for (const KeywordEntry& k : keyword_entries()) {
+        const std::string keyword = trimmed(k.literal);
+        SCOPED_TRACE(keyword);
+        const bool counted = items_used_by(k.body, keyword) != nullptr;
+        const bool open = items_open_for(k.body) != nullptr;
+        EXPECT_TRUE(counted || open) << "neither counted nor said why not";
+        // A body with an open row may count one keyword of its own.
+        if (counted && open) {
+            EXPECT_FALSE(items_used_by(k.body, keyword)->keyword.empty());
+        }
+    }
+    std::set<Body> open;
+    for (const ItemsOpen& o : items_open_table())
+        EXPECT_TRUE(open.insert(o.body).second) << body_name(o.body) << " said twice";
 }
 
 TEST(ItemCounts, ACountToldByTheLineCountsItsGroupsAndNoMoreThanALineHolds) {

@@ -16,14 +16,7 @@ class ItemLookups : public test::MeshTest {
     void SetUp() override {
         MeshTest::SetUp();
         executor::install_geometry_bodies();
-        // A unit square: points 1-4, curves 1-4 round it, surface 1, one element on 4 nodes.
-        for (auto [x, y] : {std::pair{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}}) {
-            point(x, y);
-            node(x, y);
-        }
-        for (int32_t p = 1; p <= 4; ++p) curve(p, p % 4 + 1);
-        surface({1, 2, 3, 4});
-        element({1, 2, 3, 4});
+        unit_square();
     }
     // What the commands could change.
     static std::vector<int32_t> model() {

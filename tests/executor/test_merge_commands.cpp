@@ -103,6 +103,9 @@ TEST_F(GroupChange, ErmelChangesOneElement) {
     EXPECT_EQ(groups(1), (std::vector<int32_t>{1, 1, 1}));
     EXPECT_EQ(listing->lines,
               (std::vector<std::string>{
+                  // (a group below 1 is group 1, and said)
+                  " ERMEL: item 3 (-2) names no RC-group; RC-groups are 1 to 15: RC-group 1 is "
+                  "taken",
                   " ERMEL: item 1 (3) names no element; the model has elements 1 to 2",
                   " ERMEL: item 1 (0) names no element; the model has elements 1 to 2"}));
 }

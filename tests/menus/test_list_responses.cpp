@@ -1,6 +1,7 @@
 // Response graphs, typed input, definition by an expression and the matrix table.
 #include "list_fixture.hpp"
 
+#include "core/command_faults.hpp"
 #include "graphics/plot_state.hpp"
 
 namespace korvid::menus::test {
@@ -59,11 +60,14 @@ TEST_F(ResponseCommands, InputEndsAtEscAndTakesEmptyLinesAsZero) {
     EXPECT_FLOAT_EQ(MOP(4, 2), 0.0f);
     EXPECT_EQ(tables.size(), 2u); // the second row's table, then Esc: no final table
 
-    // A column outside the matrix: no row asked, the table shown, nothing recorded.
+    // A column outside the matrix: said as the item it is, before any table or row; nothing
+    // recorded.
     tables.clear();
     answer({"11", "1"});
+    const int32_t faults = core::fault_count();
     run("INTC");
-    EXPECT_EQ(tables, (std::vector<std::vector<int32_t>>{{1, 0, 0, 1}}));
+    EXPECT_TRUE(tables.empty());
+    EXPECT_EQ(core::fault_count(), faults + 1);
     EXPECT_EQ(session->lines.size(), 1u);
 }
 
