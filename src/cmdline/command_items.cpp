@@ -489,6 +489,21 @@ std::string undefined_name(std::string_view text, size_t at) {
 
 std::string describe_failure(std::string_view text, int32_t status_word);
 
+// The name that text begins with, read with the blanks between its characters skipped (at most
+// the 8 characters a name holds); empty when it begins with no name.
+std::string name_read_without_blanks(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        if (c == ' ') continue;
+        const bool first = name.empty();
+        if (!(first ? std::isalpha(static_cast<unsigned char>(c)) || c == '$' : name_character(c)))
+            break;
+        if (name.size() == 8) break;
+        name += c;
+    }
+    return name;
+}
+
 } // namespace
 
 std::string translation_error() {
@@ -511,10 +526,19 @@ std::string untranslated_reason(std::string_view text) {
     if (EvalStatus[1] >= 0) {
         if (status >= int32_t(t.size())) return {};
         // Read without an error only up to a column: what follows is no statement.
-        size_t rest = std::min(size_t(std::max(status, 0)), t.size());
+        const size_t read = std::min(size_t(std::max(status, 0)), t.size());
+        size_t rest = read;
         while (rest < t.size() && t[rest] == ' ') ++rest;
-        return "at column " + std::to_string(rest + 1) + " [" + std::string(t.substr(rest, 12)) +
-               "] the translator expected nothing more";
+        std::string why = "at column " + std::to_string(rest + 1) + " [" +
+                          std::string(t.substr(rest, 12)) + "] the translator expected nothing more";
+        if (rest == read) return why;
+        why += ": a blank ends an expression";
+        // A name written with blanks is read as one name where a statement may begin.
+        if (const std::string joined = name_read_without_blanks(t.substr(rest));
+            joined.size() > 1 && t.substr(rest, joined.size()) != joined && find_name(joined) == 0)
+            why += ", and " + joined + ", as " + std::string(t.substr(rest, 12)) +
+                   " reads without its blanks, begins no statement";
+        return why;
     }
     if (std::string name = undefined_name(t, failed_at(t, EvalStatus[1])); !name.empty())
         return name;

@@ -319,7 +319,9 @@ struct Procedure {
         int32_t p, found, end;
         TAKCH_(view(), last, pos, ch, p);
         if (p == 0) return {4026};
-        TSID(view(), last, p - 1, {dict.names, size_t(dict.count) * size_t(dict.length)},
+        // The name is read with its blanks skipped, as the expression's names are: after C:=T,
+        // the text E M P is the name EMP, which begins no statement unless it is defined.
+        TSI(view(), last, p - 1, {dict.names, size_t(dict.count) * size_t(dict.length)},
              dict.count, dict.length, dict.length, found, end);
         if (found == 0) return {4026};
         return expression(true);
