@@ -436,6 +436,11 @@ std::string line_keyword(std::string_view line) {
 
 bool control_line(std::string_view line) { return control_keyword(line_keyword(line)); }
 
+bool keeps_no_items(std::string_view line, std::string_view key6) {
+    return line.substr(0, 3) != "TCF" && line.find('=') != std::string_view::npos &&
+           !control_keyword(key6);
+}
+
 std::string value_assignment(std::string_view name, int32_t word, int32_t kind) {
     std::string text(trim_right(name));
     text += ":=";
@@ -818,8 +823,7 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
     std::memcpy(split.keyword, item.data(), split.keyword_length);
     split.items = false;
     split.count = 0;
-    if (text.substr(0, 3) != "TCF" && filled.find('=') != std::string_view::npos &&
-        !control_keyword(Keyword.view())) {
+    if (keeps_no_items(filled, Keyword.view())) {
         split.known = true;
         return 0;
     }

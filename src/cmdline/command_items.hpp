@@ -183,6 +183,10 @@ bool control_keyword(std::string_view key6);
 std::string line_keyword(std::string_view line);
 // The line's keyword is a control keyword.
 bool control_line(std::string_view line);
+// A line (upper case, blank from its ';') with the keyword key6 that the split gives no items:
+// one that holds '=' is a statement, unless it is a column-function line (it begins with TCF)
+// or a control line ("#IF A>=1" keeps its condition).
+bool keeps_no_items(std::string_view line, std::string_view key6);
 
 // "NAME:=value" that sets model word `word` (kind 1 real, 2 integer) to the value it holds: the
 // value written so that the expression language reads back the same number.

@@ -1,5 +1,5 @@
 // Command lines on the road a user takes, through kvd: a name written with blanks in a statement
-// line.
+// line, and a prompt's answer that would turn the rebuilt command line into a statement.
 #include "../e2e/kvd_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -86,6 +86,36 @@ TEST_F(KvdLines, ANameWrittenWithBlanksIsOneNameAndALineThatStopsEarlyIsRefused)
     EXPECT_FALSE(holds("P.SES", "E M P")) << text("P.SES");
     EXPECT_TRUE(holds("kvd.log", " End of run.cmd: 16 lines run, 3 refused, 1 warning"))
         << text("kvd.log");
+}
+
+// A prompt's answer that holds '=' (A=2 for a diameter) would make the rebuilt line a statement
+// when it is split to run, and the command would run on no items at all ("item 1 () names no
+// RC-group" for the 1 typed). The line is refused naming the item that holds it, said in the
+// console and the listing, and nothing is recorded or defined.
+TEST_F(KvdLines, APromptAnswerThatHoldsAnEqualsSignIsRefusedByItsItem) {
+    const std::string before = "key ENTER\nline ANALYS 1\nline EGROUP 1,1;\n";
+    const std::string after = "line DISP DD(1),RA(1)\nline Q\nkey Y\n";
+    ASSERT_EQ(status("P", before + "line RCONST\nline 1\nline\nline A=2\nline 3;\n" + after), 0)
+        << text("kvd.log");
+    const std::string said = " ERROR: item 3 of RCONST (A=2) holds '=', which would make the line "
+                             "a statement without items; the command is neither recorded nor "
+                             "executed";
+    EXPECT_TRUE(holds("P.DBG", said)) << text("P.DBG");
+    EXPECT_TRUE(holds("snap/10.txt", " ERROR: item 3 of RCONST (A=2) holds '='"))
+        << text("snap/10.txt");
+    EXPECT_FALSE(holds("P.DBG", "names no RC-group")) << text("P.DBG");
+    EXPECT_TRUE(lines_with("P.SES", "RCONST").empty()) << text("P.SES");
+    EXPECT_EQ(shown("DD(1)"), "0.050000") << text("P.DBG"); // the E-group's defaults
+    EXPECT_EQ(shown("RA(1)"), "0.1000E-03") << text("P.DBG");
+    // The same answers with a number: the group is defined, the journal keeps the line. (The
+    // start question is not asked again: its answer is kept.)
+    ASSERT_EQ(status("P", before.substr(std::string("key ENTER\n").size()) +
+                              "line RCONST\nline 1\nline\nline 0.02\nline 3;\n" + after),
+              0)
+        << text("kvd.log");
+    EXPECT_EQ(lines_with("P.SES", "RCONST 1,PIPE2D,0.02,3").size(), 1u) << text("P.SES");
+    EXPECT_EQ(shown("DD(1)"), "0.020000") << text("P.DBG");
+    EXPECT_EQ(shown("RA(1)"), "3") << text("P.DBG");
 }
 
 } // namespace
