@@ -1,6 +1,9 @@
-// The command line: its split into a keyword and items, the evaluation of each item by the
-// expression engine, the canonical line that the journal holds, and the short number texts of
-// the dialogs. The items live in CommandItems of the model data area (model_area.hpp).
+// The command line: its split into a keyword and items (command_split.cpp), the evaluation of
+// each item and of a whole line by the expression engine (item_evaluation.cpp, with the
+// translations kept for names in kept_items.cpp), what a failed translation is said as
+// (item_diagnostics.cpp), the canonical line that the journal holds and the short number texts
+// of the dialogs (journal_line.cpp). The items live in CommandItems of the model data area
+// (model_area.hpp).
 #pragma once
 
 #include "core/postfix_eval.hpp"
@@ -137,8 +140,9 @@ inline int32_t item_texts_blank_from() { return detail::g_blank_from; }
 // value; what the line assigned before the error has been taken back.
 bool evaluation_failed();
 
-// Item k of the line PROCOM split last was not read as an expression (its translation failed:
-// a name that is not defined, a file name, a remark); true for items out of 1..46.
+// Item k of the line PROCOM split last was read as an expression. False when its translation
+// failed or stopped before the item's end (a name that is not defined, a file name, a remark)
+// without an error of its evaluation; true for an empty item and for items out of 1..46.
 bool item_translated(int32_t k);
 
 // What the last translation of an item or a line (PROITE, evaluate_line) failed on and where
