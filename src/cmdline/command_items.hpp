@@ -179,9 +179,32 @@ std::string canonical_line(std::string_view keyword);
 // "1.2300E+01" -> "1.23E+01", "2.5000E+00" -> "2.50"); values are not touched.
 void TPREDUC(int32_t first, int32_t last);
 
-// The keyword (6 characters, upper case, blank-padded) is one of the control keywords of
-// command files ("#GOTO", "#LABEL", "#LOOP", "#IF", "#ELSEI", "#ELSE", "#ENDIF").
+// The control keywords of command files, as the split takes a keyword (6 characters, upper
+// case, blank-padded): whether the line's first item is a condition, and whether a line of the
+// keyword that holds names and numbers only is quiet (its output held, see line_cache.hpp).
+struct ControlKeyword {
+    std::string_view key6;
+    bool condition = false;
+    bool quiet = false;
+};
+inline constexpr ControlKeyword kControlKeywords[] = {
+    {"#GOTO ", false, true}, {"#LABEL", false, true}, {"#LOOP ", false, true},
+    {"#IF   ", true, false}, {"#ELSEI", true, false}, {"#ELSE ", false, true},
+    {"#ENDIF", false, true},
+};
+// The control keyword that key6 is, or nullptr.
+constexpr const ControlKeyword* find_control_keyword(std::string_view key6) {
+    for (const ControlKeyword& c : kControlKeywords)
+        if (key6 == c.key6) return &c;
+    return nullptr;
+}
+// The keyword (6 characters, upper case, blank-padded) is one of the control keywords.
 bool control_keyword(std::string_view key6);
+// The keyword is that of a control line whose first item is a condition (#IF, #ELSEI).
+constexpr bool condition_keyword(std::string_view key6) {
+    const ControlKeyword* c = find_control_keyword(key6);
+    return c && c->condition;
+}
 // The line's keyword as the split takes it: its first item's first 6 characters, upper case,
 // blank-padded.
 std::string line_keyword(std::string_view line);

@@ -127,13 +127,7 @@ void SELITE(std::string_view line, int32_t p, std::string& item, int32_t& k) {
     if (k >= 0) item.assign(found);
 }
 
-bool control_keyword(std::string_view key6) {
-    static constexpr std::string_view kControl[] = {"#GOTO ", "#LABEL", "#LOOP ", "#IF   ",
-                                                    "#ELSEI", "#ELSE ", "#ENDIF"};
-    for (std::string_view c : kControl)
-        if (key6 == c) return true;
-    return false;
-}
+bool control_keyword(std::string_view key6) { return find_control_keyword(key6) != nullptr; }
 
 std::string line_keyword(std::string_view line) {
     std::string key;

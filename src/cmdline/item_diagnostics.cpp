@@ -6,6 +6,7 @@
 #include "core/dictionary.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/procedure_cache.hpp"
+#include "core/statement_words.hpp"
 #include "core/text_utils.hpp"
 
 #include <algorithm>
@@ -47,12 +48,7 @@ std::string undefined_name(std::string_view text, size_t at) {
     TUPC(static_cast<int32_t>(name.size()), name.data(), name.data());
     // The words of the statements are no names: where one stands wrong, the translator says
     // what it expected there.
-    static constexpr std::string_view kStatementWords[] = {
-        "INTEGER", "INT", "REAL", "WHILE", "WHIL", "DO",   "IF",  "THEN",
-        "BEGIN",   "END", "DON",  "DOFF",  "FOR",  "DISP", "RUN", "ELSE"};
-    if (std::find(std::begin(kStatementWords), std::end(kStatementWords), name) !=
-        std::end(kStatementWords))
-        return {};
+    if (statement_keyword(name)) return {};
     if (find_name(name) != 0) return {};
     while (end < text.size() && text[end] == ' ') ++end;
     if (end < text.size() && text[end] == '(') return "unknown function " + name;

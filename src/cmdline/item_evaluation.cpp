@@ -364,7 +364,7 @@ bool evaluate_kept_read(int32_t i, const char* text, int32_t& status, const Kept
 // characters; own tells the items that the command reads itself.
 int32_t items::evaluate_items(const char* line, const uint16_t* from, const uint16_t* length,
                               int32_t count, uint64_t own) {
-    const bool condition = Keyword.view() == "#IF   " || Keyword.view() == "#ELSEI";
+    const bool condition = condition_keyword(Keyword.view());
     // An item whose evaluation fails leaves the line without a value it needs: what the items
     // before it assigned is taken back and the line is refused (a control line goes on with
     // the value 0, the value of a condition that is not a number).
