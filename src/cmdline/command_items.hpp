@@ -12,6 +12,7 @@
 #include "core/unit_numbers.hpp"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -200,10 +201,12 @@ constexpr const ControlKeyword* find_control_keyword(std::string_view key6) {
 }
 // The keyword (6 characters, upper case, blank-padded) is one of the control keywords.
 bool control_keyword(std::string_view key6);
-// The keyword is that of a control line whose first item is a condition (#IF, #ELSEI).
+// The keyword is that of a control line whose first item is a condition (#IF, #ELSEI). Asked of
+// every line with items: it compares the conditions' keywords alone.
 constexpr bool condition_keyword(std::string_view key6) {
-    const ControlKeyword* c = find_control_keyword(key6);
-    return c && c->condition;
+    return [&]<size_t... k>(std::index_sequence<k...>) {
+        return ((kControlKeywords[k].condition && key6 == kControlKeywords[k].key6) || ...);
+    }(std::make_index_sequence<std::size(kControlKeywords)>());
 }
 // The line's keyword as the split takes it: its first item's first 6 characters, upper case,
 // blank-padded.

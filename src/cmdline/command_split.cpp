@@ -2,6 +2,7 @@
 // keyword (a control line, a statement that keeps no items).
 #include "cmdline/command_items.hpp"
 #include "cmdline/item_state.hpp"
+#include "cmdline/kept_items.hpp"
 
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"

@@ -2,6 +2,7 @@
 // first, the translation (or the one kept for the text), the run, and what a failure takes back.
 #include "cmdline/command_items.hpp"
 #include "cmdline/item_state.hpp"
+#include "cmdline/kept_items.hpp"
 
 #include "core/builtin_functions.hpp"
 #include "core/command_faults.hpp"
