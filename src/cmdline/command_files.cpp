@@ -464,6 +464,32 @@ void set_key_reader(KeyReader reader) { g_key_reader = reader ? reader : console
 int32_t read_key() { return g_key_reader(); }
 bool key_reader_installed() { return g_key_reader != console_key; }
 
+namespace {
+
+// An item that holds '=' (a prompt's answer A=2) would make the line a statement when it is split
+// again to run: its items would be lost, and the command would run on none. Such a line is
+// refused here, naming the item, and neither recorded nor run.
+bool refuse_items_lost(std::string_view line) {
+    std::string upper(line);
+    TUPC(static_cast<int32_t>(upper.size()), upper.data(), upper.data());
+    const std::string key6 = line_keyword(upper);
+    if (!keeps_no_items(upper, key6)) return false;
+    const std::string_view keyword = trim_right(key6);
+    for (int32_t k = 1; k <= kMaxItems; ++k) {
+        const std::string_view text = trim_right(ItemText.view(k));
+        if (text.find('=') == std::string_view::npos) continue;
+        const size_t lead = text.find_first_not_of(' ');
+        report_fault(" ERROR: item " + std::to_string(k) + " of " + std::string(keyword) + " (" +
+                     upper_ascii(text.substr(lead)) +
+                     ") holds '=', which would make the line a statement without items; the "
+                     "command is neither recorded nor executed");
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void WRITEL(std::string_view keyword) {
     settle_command_output();
     bool fits = true;
@@ -478,6 +504,7 @@ void WRITEL(std::string_view keyword) {
         return;
     }
     std::string line = std::string(keyword) + ' ' + items;
+    if (refuse_items_lost(line)) return;
     // A control line acts only inside a running command file, never here: the session file
     // keeps it as a comment, so that running the session file as a command file does not act
     // on it either. The record file, written to be run as a command file, keeps it as it is.

@@ -1,6 +1,9 @@
-// The command line: its split into a keyword and items, the evaluation of each item by the
-// expression engine, the canonical line that the journal holds, and the short number texts of
-// the dialogs. The items live in CommandItems of the model data area (model_area.hpp).
+// The command line: its split into a keyword and items (command_split.cpp), the evaluation of
+// each item and of a whole line by the expression engine (item_evaluation.cpp, with the
+// translations kept for names in kept_items.cpp), what a failed translation is said as
+// (item_diagnostics.cpp), the canonical line that the journal holds and the short number texts
+// of the dialogs (journal_line.cpp). The items live in CommandItems of the model data area
+// (model_area.hpp).
 #pragma once
 
 #include "core/postfix_eval.hpp"
@@ -9,6 +12,7 @@
 #include "core/unit_numbers.hpp"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -137,8 +141,9 @@ inline int32_t item_texts_blank_from() { return detail::g_blank_from; }
 // value; what the line assigned before the error has been taken back.
 bool evaluation_failed();
 
-// Item k of the line PROCOM split last was not read as an expression (its translation failed:
-// a name that is not defined, a file name, a remark); true for items out of 1..46.
+// Item k of the line PROCOM split last was read as an expression. False when its translation
+// failed or stopped before the item's end (a name that is not defined, a file name, a remark)
+// without an error of its evaluation; true for an empty item and for items out of 1..46.
 bool item_translated(int32_t k);
 
 // What the last translation of an item or a line (PROITE, evaluate_line) failed on and where
@@ -175,14 +180,43 @@ std::string canonical_line(std::string_view keyword);
 // "1.2300E+01" -> "1.23E+01", "2.5000E+00" -> "2.50"); values are not touched.
 void TPREDUC(int32_t first, int32_t last);
 
-// The keyword (6 characters, upper case, blank-padded) is one of the control keywords of
-// command files ("#GOTO", "#LABEL", "#LOOP", "#IF", "#ELSEI", "#ELSE", "#ENDIF").
+// The control keywords of command files, as the split takes a keyword (6 characters, upper
+// case, blank-padded): whether the line's first item is a condition, and whether a line of the
+// keyword that holds names and numbers only is quiet (its output held, see line_cache.hpp).
+struct ControlKeyword {
+    std::string_view key6;
+    bool condition = false;
+    bool quiet = false;
+};
+inline constexpr ControlKeyword kControlKeywords[] = {
+    {"#GOTO ", false, true}, {"#LABEL", false, true}, {"#LOOP ", false, true},
+    {"#IF   ", true, false}, {"#ELSEI", true, false}, {"#ELSE ", false, true},
+    {"#ENDIF", false, true},
+};
+// The control keyword that key6 is, or nullptr.
+constexpr const ControlKeyword* find_control_keyword(std::string_view key6) {
+    for (const ControlKeyword& c : kControlKeywords)
+        if (key6 == c.key6) return &c;
+    return nullptr;
+}
+// The keyword (6 characters, upper case, blank-padded) is one of the control keywords.
 bool control_keyword(std::string_view key6);
+// The keyword is that of a control line whose first item is a condition (#IF, #ELSEI). Asked of
+// every line with items: it compares the conditions' keywords alone.
+constexpr bool condition_keyword(std::string_view key6) {
+    return [&]<size_t... k>(std::index_sequence<k...>) {
+        return ((kControlKeywords[k].condition && key6 == kControlKeywords[k].key6) || ...);
+    }(std::make_index_sequence<std::size(kControlKeywords)>());
+}
 // The line's keyword as the split takes it: its first item's first 6 characters, upper case,
 // blank-padded.
 std::string line_keyword(std::string_view line);
 // The line's keyword is a control keyword.
 bool control_line(std::string_view line);
+// A line (upper case, blank from its ';') with the keyword key6 that the split gives no items:
+// one that holds '=' is a statement, unless it is a column-function line (it begins with TCF)
+// or a control line ("#IF A>=1" keeps its condition).
+bool keeps_no_items(std::string_view line, std::string_view key6);
 
 // "NAME:=value" that sets model word `word` (kind 1 real, 2 integer) to the value it holds: the
 // value written so that the expression language reads back the same number.

@@ -61,8 +61,7 @@ bool quiet_line(std::string_view t) {
         std::memcpy(key, t.data(), end);
         TUPC(6, key, key);
         const std::string_view k(key, 6);
-        if (k != "#LABEL" && k != "#GOTO " && k != "#LOOP " && k != "#ENDIF" && k != "#ELSE ")
-            return false;
+        if (const ControlKeyword* c = find_control_keyword(k); !c || !c->quiet) return false;
         for (const char c : t.substr(end))
             if (!name_char(c) && c != ' ' && c != ',' && c != '.' && c != '+' && c != '-')
                 return false;

@@ -1,5 +1,7 @@
-# Command line and command items.
-list(APPEND CMDLINE_SOURCES command_items.cpp)
+# Command line and command items: the split, the evaluation of items and lines, the translations
+# kept for names, what a failed translation is said as, and the line the journal keeps.
+list(APPEND CMDLINE_SOURCES command_split.cpp item_evaluation.cpp kept_items.cpp)
+list(APPEND CMDLINE_SOURCES item_diagnostics.cpp journal_line.cpp)
 # Session, record and command files.
 list(APPEND CMDLINE_SOURCES command_files.cpp)
 # Setup file.

@@ -5,6 +5,7 @@
 #include "core/expr_translate.hpp"
 #include "core/postfix_eval.hpp"
 #include "core/procedure_interp.hpp"
+#include "core/statement_words.hpp"
 #include "core/text_utils.hpp"
 #include "core/tokeniser.hpp"
 
@@ -43,17 +44,6 @@ enum Symbol : int8_t {
     kDimension = 23,
     kStatement = 24,
     kExpression = 25,
-};
-
-struct Keyword {
-    const char* full;
-    const char* brief; // short form tried when the full one fails
-};
-constexpr Keyword kKeywords[19] = {
-    {"", ""},     {"INTEGER", "INT"}, {"REAL", "REAL"}, {"WHILE", "WHIL"}, {"DO", "DO"},
-    {"IF", "IF"}, {"THEN", "THEN"},   {"BEGIN", "["},   {"END", "]"},      {"(", ""},
-    {")", ""},    {",", ""},          {"DON", ""},      {"DOFF", ""},      {"FOR", ""},
-    {"=", ""},    {"DISP", ""},       {"RUN", ""},      {"ELSE", ""},
 };
 
 struct Item {
@@ -171,10 +161,10 @@ struct Procedure {
 
     // A keyword at the position; the character after it is not examined, except after RUN.
     Outcome keyword(int symbol) {
-        const Keyword& k = kKeywords[symbol];
+        const StatementKeyword& k = kStatementKeywords[symbol];
         int32_t found = 0, end = 0;
-        for (const char* form : {k.full, k.brief}) {
-            int32_t n = static_cast<int32_t>(std::strlen(form));
+        for (const std::string_view form : {k.full, k.brief}) {
+            int32_t n = static_cast<int32_t>(form.size());
             if (n == 0) continue;
             TSS(view(), last, pos, form, 1, n, n, found, end);
             if (found) break;
@@ -319,7 +309,9 @@ struct Procedure {
         int32_t p, found, end;
         TAKCH_(view(), last, pos, ch, p);
         if (p == 0) return {4026};
-        TSID(view(), last, p - 1, {dict.names, size_t(dict.count) * size_t(dict.length)},
+        // The name is read with its blanks skipped, as the expression's names are: after C:=T,
+        // the text E M P is the name EMP, which begins no statement unless it is defined.
+        TSI(view(), last, p - 1, {dict.names, size_t(dict.count) * size_t(dict.length)},
              dict.count, dict.length, dict.length, found, end);
         if (found == 0) return {4026};
         return expression(true);

@@ -36,8 +36,8 @@ void TRANSQ(char* text, int32_t last, int32_t start, DictionaryWork& dict, int32
 
 // The statements of procedure code after its first that only name a value (one variable, no
 // operation) and whose value nothing reads (another statement or the end follows). On a
-// command line they do nothing: most often they are the rest of a name written with blanks
-// (C:=T E M P), for a blank ends an expression.
+// command line they do nothing: most often they are the rest of an expression written with a
+// blank (C:=T E), for a blank ends an expression.
 int32_t idle_statements(const int32_t* code, int32_t length);
 
 } // namespace korvid::core

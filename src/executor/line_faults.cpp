@@ -6,6 +6,7 @@
 #include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
 #include "core/model_area.hpp"
+#include "core/statement_words.hpp"
 #include "core/text_utils.hpp"
 #include "executor/geometric_model.hpp"
 #include "executor/item_declarations.hpp"
@@ -69,15 +70,6 @@ bool plain_name(std::string_view word) {
     return std::all_of(word.begin(), word.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '$' || c == '_';
     });
-}
-
-// The words that begin a statement of the expression language, as its translator tells them
-// (by their first letters).
-bool statement_word(std::string_view word) {
-    static constexpr std::string_view kStarts[] = {"IF",   "FOR", "WHIL",  "DISP", "DON",
-                                                   "DOFF", "RUN", "BEGIN", "INT",  "REAL"};
-    return std::any_of(std::begin(kStarts), std::end(kStarts),
-                       [&](std::string_view s) { return word.substr(0, s.size()) == s; });
 }
 
 // "A", "A or B", "A, B or C".
@@ -183,7 +175,7 @@ void refuse_unread_line(std::string_view line) {
     // A word of '#' is a control line misspelt: nothing else begins so.
     const bool control = word.size() > 1 && word[0] == '#' && plain_name(word.substr(1));
     const bool command = control || (plain_name(word) && name == word && find_name(word) == 0 &&
-                                     !statement_word(word));
+                                     !begins_statement(word));
     if (command) {
         const std::vector<std::string> near = nearest_keywords(word);
         report_fault(" ERROR: unknown command " + std::string(word),

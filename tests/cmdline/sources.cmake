@@ -16,3 +16,5 @@ list(APPEND CMDLINE_TEST_SOURCES test_item_rounding.cpp)
 list(APPEND CMDLINE_TEST_SOURCES test_line_cache_runs.cpp)
 # The line count of the console echo.
 list(APPEND CMDLINE_TEST_SOURCES test_echo_count.cpp)
+# The statement and control keywords against what reads them elsewhere.
+list(APPEND CMDLINE_TEST_SOURCES test_language_words.cpp)

@@ -52,17 +52,19 @@ class Procedure : public ::testing::Test {
     static int32_t code_of(int32_t status) { return (-status) % 10000; }
 };
 
-// A blank ends an expression: T E M P after an assignment is the statement T and three
-// statements that only name a value. Those are counted; a value a statement reads (a display, a
-// condition, a loop limit) or a lone expression is not.
+// A blank ends an expression: T Q after an assignment is the statement T and a statement that
+// only names a value. Those are counted; a value a statement reads (a display, a condition, a
+// loop limit) or a lone expression is not. A name written with blanks is read as one name where
+// a statement begins: E M P is EMP, which is no name, so X:=T E M P is the one statement X:=T.
 TEST_F(Procedure, IdleStatementsAreThoseThatOnlyNameAValueNothingReads) {
     const struct {
         const char* text;
         int32_t idle;
     } cases[] = {
-        {"X:=T E M P", 3}, {"X:=T Q", 1},           {"T", 0},          {"T+1", 0},
+        {"X:=T E M P", 0}, {"X:=T Q", 1},           {"T", 0},          {"T+1", 0},
         {"X:=1 Y:=2", 0},  {"DISP X,Y", 0},         {"DISP X Y", 1},   {"IF X THEN Y:=1", 0},
         {"X:=1 X+1", 0},   {"FOR I=1,3 DO DISP I", 0}, {"X:=1 ABS(X)", 0}, {"X:=1 VV(2)", 0},
+        {"X:=T E", 1},
     };
     run("REAL VV(3) X:=0");
     for (const auto& c : cases) {

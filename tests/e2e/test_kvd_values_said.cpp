@@ -144,10 +144,10 @@ TEST_F(ValuesSaid, APumpRequestThatFindsNoPumpIsSaidAndRefused) {
 }
 
 TEST_F(ValuesSaid, WordsALineLeavesUnusedAreSaidAndTheEchoAndLabelsAreWhole) {
-    put("run.cmd", "T:=7\nC:=T E M P\nDISP GAMMA(0.5)\nPT 1,0.125,0.25,0.375\n");
+    put("run.cmd", "T:=7\nC:=T E\nDISP GAMMA(0.5)\nPT 1,0.125,0.25,0.375\n");
     EXPECT_EQ(run("P run.cmd"), 0) << text("err.log"); // a warning leaves the status alone
-    EXPECT_TRUE(has("err.log", " WARNING: C:=T E M P: 3 words after the first statement name "
-                               "values that nothing uses; a blank ends an expression (line 2 of "
+    EXPECT_TRUE(has("err.log", " WARNING: C:=T E: 1 word after the first statement names a "
+                               "value that nothing uses; a blank ends an expression (line 2 of "
                                "run.cmd)"))
         << text("err.log");
     EXPECT_TRUE(has("P.DBG", " GAMMA(0.5) =    1.772454")) << text("P.DBG");
