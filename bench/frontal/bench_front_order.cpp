@@ -130,7 +130,7 @@ void elmat(int32_t mode, int32_t, int32_t, int32_t neqe, int32_t, double* estif,
 
 struct Figures {
     int status = 0;
-    int32_t front = 0;
+    int32_t front = 0, order_front = 0, own_front = 0; // listed; of the order taken; the own
     int64_t store = 0;
     double seconds = 0, error = 0;
 };
@@ -147,6 +147,8 @@ Figures solve(const Grid& g, FrontPrecision p) {
     f.status = int(st);
     f.front = last_front_info().max_front;
     f.store = last_front_info().store_words;
+    f.order_front = last_front_info().best_front;
+    f.own_front = last_front_info().own_front;
     for (int32_t nd = 0; nd < g.nn; ++nd)
         f.error =
             std::max(f.error, std::fabs(double(x[size_t(nd)]) - (1 - g.xs[size_t(nd)] / g.n)));
@@ -579,6 +581,14 @@ int main(int argc, char** argv) {
         std::printf("goal %s solves with SOLVE and DSOLVE: %s\n", m.what,
                     s.status == 0 && d.status == 0 && s.error < 1e-4 && d.error < 1e-4 ? "met"
                                                                                        : "NOT met");
+        // The square as generated is numbered across its side of n + 1 nodes: the order keeps
+        // that front; the listed one adds the fully summed equations the pivot rule lets wait
+        // (NDELAY, 15 here) before it eliminates.
+        if (m.dim == 2)
+            std::printf("goal %s as generated: the order's front the grid's own (%d across): %s "
+                        "(order %d, the elements' own %d; listed %d with the %d waiting)\n",
+                        m.what, m.n + 1, s.order_front <= m.n + 1 ? "met" : "NOT met",
+                        s.order_front, s.own_front, s.front, s.front - s.order_front);
     }
     strip_fronts();
     mesh_programs();
