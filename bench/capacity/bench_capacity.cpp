@@ -2,23 +2,27 @@
 // nodes, 40,000 elements, 160,000 element nodes), meshed and solved by SOLVE and DSOLVE through
 // `kvd P FILE.CMD` as a user runs it, each against its exact answer: wall and CPU time, the peak
 // memory of the largest process of the run, the error, and the largest front and store the
-// listing gives; FreeFEM beside the heat square on the same 40,000 nodes, one thread. A brick of
+// listing gives; FreeFEM beside each kind on about the same nodes (one thread), and each kind
+// again on a quarter of the nodes, for how the CPU time grows with the unknowns. A brick of
 // 30 x 30 x 30 cells is asked too: its 216,000 element nodes are past the capacity, and the line
 // says how kvd refuses it. Each figure is the median of the rounds (one by default: a round is
 // some minutes).
 #include "../whole_process.hpp"
 #include "capacity_models.hpp"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -120,18 +124,108 @@ struct Case {
     int n;
 };
 
-std::string freefem_heat(int n) {
-    return "int n = " + std::to_string(n) +
-           ";\n"
-           "mesh Th = square(n, n);\n"
-           "fespace Vh(Th, P1);\n"
-           "Vh u, v;\n"
-           "solve heat(u, v) = int2d(Th)(dx(u) * dx(v) + dy(u) * dy(v))\n"
-           "    + on(4, u = 0) + on(2, u = 100);\n"
-           "real e = 0;\n"
-           "Vh x0 = x;\n"
-           "for (int i = 0; i < Vh.ndof; ++i) e = max(e, abs(u[][i] - 100 * x0[][i]));\n"
-           "cout << \"E = \" << e << endl;\n";
+// The peer of each kind in FreeFEM on about the nodes of kvd's n cells a side, the same problem
+// and exact answer: P1 triangles for the 4-node square, P2 triangles for the quadratic kinds
+// (Taylor-Hood P2/P1 for the flow), P1 tetrahedra for the brick. Its cells a side, and the script,
+// which shows E, the largest difference from the exact answer, and N, its unknowns.
+int peer_cells(Kind k, int n) {
+    if (k == Kind::Heat8 || k == Kind::Stress8)
+        return int(std::lround((std::sqrt(double(nodes_of(k, n))) - 1) / 2));
+    return n;
+}
+
+std::string freefem_script(Kind k, int n) {
+    const std::string m = std::to_string(peer_cells(k, n));
+    const std::string show = "cout << \"E = \" << e << \" N = \" << ";
+    const std::string heat_error =
+        "real e = 0;\nVh x0 = x;\n"
+        "for (int i = 0; i < Vh.ndof; ++i) e = max(e, abs(u[][i] - 100 * x0[][i]));\n" +
+        show + "Vh.ndof << endl;\n";
+    switch (k) {
+    case Kind::Heat4:
+    case Kind::Heat8:
+        return "mesh Th = square(" + m + ", " + m + ");\nfespace Vh(Th, " +
+               (k == Kind::Heat4 ? "P1" : "P2") +
+               ");\n"
+               "Vh u, v;\n"
+               "solve heat(u, v) = int2d(Th)(dx(u) * dx(v) + dy(u) * dy(v))\n"
+               "    + on(4, u = 0) + on(2, u = 100);\n" +
+               heat_error;
+    case Kind::Flow6: // the pressure's small penalty fixes its constant, as the held node does
+        return "mesh Th = square(" + m + ", " + m +
+               ");\nfespace Uh(Th, P2);\nfespace Ph(Th, P1);\n"
+               "Uh u1, u2, v1, v2;\nPh p, q;\n"
+               "solve stokes([u1, u2, p], [v1, v2, q])\n"
+               "    = int2d(Th)(dx(u1) * dx(v1) + dy(u1) * dy(v1) + dx(u2) * dx(v2)\n"
+               "                + dy(u2) * dy(v2) - p * (dx(v1) + dy(v2)) - q * (dx(u1) + dy(u2))\n"
+               "                - 1e-10 * p * q)\n"
+               "    + on(1, 2, 3, 4, u1 = y, u2 = 0);\n"
+               "Uh y0 = y;\nreal e = 0;\n"
+               "for (int i = 0; i < Uh.ndof; ++i) e = max(e, abs(u1[][i] - y0[][i]));\n" +
+               show + "2 * Uh.ndof + Ph.ndof << endl;\n";
+    case Kind::Stress8: // held sideways along y = 0, which the exact answer satisfies
+        return "mesh Th = square(" + m + ", " + m +
+               ");\nfespace Vh(Th, P2);\n"
+               "Vh ux, uy, vx, vy;\n"
+               "real E = 2e5, nu = 0.25;\n"
+               "real mu = E / (2 * (1 + nu)), lambda = E * nu / (1 - nu * nu);\n"
+               "solve stretch([ux, uy], [vx, vy])\n"
+               "    = int2d(Th)(lambda * (dx(ux) + dy(uy)) * (dx(vx) + dy(vy))\n"
+               "                + 2 * mu * (dx(ux) * dx(vx) + dy(uy) * dy(vy))\n"
+               "                + mu * (dy(ux) + dx(uy)) * (dy(vx) + dx(vy)))\n"
+               "    + on(4, ux = 0) + on(2, ux = 0.001) + on(1, uy = 0);\n"
+               "Vh x0 = x, y0 = y;\nreal e = 0;\n"
+               "for (int i = 0; i < Vh.ndof; ++i)\n"
+               "    e = max(e, max(abs(ux[][i] - 0.001 * x0[][i]), abs(uy[][i] + 0.00025 * "
+               "y0[][i])));\n" +
+               show + "2 * Vh.ndof << endl;\n";
+    case Kind::Brick:
+        return "load \"msh3\"\nmesh3 Th = cube(" + m + ", " + m + ", " + m +
+               ");\nfespace Vh(Th, P1);\n"
+               "Vh u, v;\n"
+               "solve heat(u, v) = int3d(Th)(dx(u) * dx(v) + dy(u) * dy(v) + dz(u) * dz(v))\n"
+               "    + on(4, u = 0) + on(2, u = 100);\n" +
+               heat_error;
+    }
+    return "";
+}
+
+const char* peer_name(Kind k) {
+    switch (k) {
+    case Kind::Heat4:
+        return "P1";
+    case Kind::Flow6:
+        return "P2/P1";
+    case Kind::Brick:
+        return "P1 tetrahedra";
+    default:
+        return "P2";
+    }
+}
+
+// The unknowns the listing says the largest solve eliminated (0 when it says none).
+long unknowns_of(const std::string& listing) {
+    const std::string head = " Largest front of the solutions:";
+    const size_t at = listing.find(head);
+    long front = 0, of = 0;
+    if (at == std::string::npos ||
+        std::sscanf(listing.c_str() + at + head.size(), " %ld equations of %ld", &front, &of) != 2)
+        return 0;
+    return of;
+}
+
+// What one run of a kind measured, as the goal lines need it.
+struct Figures {
+    double cpu = 0, peak = 0;
+    long unknowns = 0;
+    bool right = false;
+};
+
+// The exponent p of cpu ~ N^p between a run and the run on a quarter of the nodes.
+double growth(const Figures& small, const Figures& big) {
+    if (small.cpu <= 0 || big.cpu <= 0 || small.unknowns <= 0 || big.unknowns <= small.unknowns)
+        return std::nan("");
+    return std::log(big.cpu / small.cpu) / std::log(double(big.unknowns) / double(small.unknowns));
 }
 
 } // namespace
@@ -142,32 +236,46 @@ int main(int argc, char** argv) {
     Setup setup;
     if (!set_up("capacity", setup)) return 1;
     const fs::path root = setup.root;
-    // The largest square or cube of each kind within 40,000 nodes and 160,000 element nodes.
-    const std::vector<Case> cases = {{Kind::Heat4, 199},   {Kind::Heat8, 114}, {Kind::Flow6, 99},
-                                     {Kind::Stress8, 114}, {Kind::Brick, 27},  {Kind::Brick, 30}};
+    // The largest square or cube of each kind within 40,000 nodes and 160,000 element nodes, and
+    // each again on half the cells a side.
+    const std::vector<Case> largest = {{Kind::Heat4, 199},
+                                       {Kind::Heat8, 114},
+                                       {Kind::Flow6, 99},
+                                       {Kind::Stress8, 114},
+                                       {Kind::Brick, 27}};
+    std::vector<Case> cases = largest;
+    cases.push_back({Kind::Brick, 30});
+    for (const Case& c : largest) cases.push_back({c.kind, (c.n + 1) / 2});
     std::printf("capacity: the largest model of each kind through kvd, median of %d round%s\n",
                 rounds, rounds > 1 ? "s" : "");
     std::printf("  %-28s %-7s %7s %8s %8s %9s %10s  %s\n", "model", "solve", "nodes", "wall s",
                 "cpu s", "peak MB", "error", "largest front, store");
     bool all_right = true;
+    // By kind, size and solve (0 SOLVE, 1 DSOLVE, 2 FreeFEM).
+    std::map<std::tuple<int, int, int>, Figures> got;
+    const auto measure = [&](const fs::path& folder, const std::vector<std::string>& argv,
+                             const std::string& script_name, const std::string& script, Run& last) {
+        std::vector<double> wall, cpu, peak;
+        for (int r = 0; r < rounds; ++r) {
+            clear_except(folder, {});
+            write_file(folder / script_name, script);
+            last = run_measured(folder, argv);
+            wall.push_back(last.wall);
+            cpu.push_back(last.cpu);
+            peak.push_back(last.peak_mb);
+        }
+        return std::array<double, 3>{median(wall), median(cpu), median(peak)};
+    };
     for (const Case& c : cases)
         for (const std::string solve : {"SOLVE", "DSOLVE"}) {
             const std::string problem = problem_name(c.kind);
             const fs::path folder = root / (problem + std::to_string(c.n) + solve);
             fs::create_directories(folder);
-            std::vector<double> wall, cpu, peak;
             Run last;
-            std::string listing, console;
-            for (int r = 0; r < rounds; ++r) {
-                clear_except(folder, {});
-                write_file(folder / "RUN.CMD", commands(c.kind, c.n, solve));
-                last = run_measured(folder, {setup.kvd, problem, "RUN.CMD"});
-                wall.push_back(last.wall);
-                cpu.push_back(last.cpu);
-                peak.push_back(last.peak_mb);
-                listing = slurp(folder / (problem + ".DBG"));
-                console = slurp(folder / "out.log");
-            }
+            const auto [wall, cpu, peak] = measure(folder, {setup.kvd, problem, "RUN.CMD"},
+                                                   "RUN.CMD", commands(c.kind, c.n, solve), last);
+            const std::string listing = slurp(folder / (problem + ".DBG"));
+            const std::string console = slurp(folder / "out.log");
             const std::string cells = c.kind == Kind::Brick
                                           ? std::to_string(c.n) + "^3"
                                           : std::to_string(c.n) + "x" + std::to_string(c.n);
@@ -181,36 +289,85 @@ int main(int argc, char** argv) {
                 continue;
             }
             all_right = all_right && right;
+            got[{int(c.kind), c.n, solve == "SOLVE" ? 0 : 1}] = {cpu, peak, unknowns_of(listing),
+                                                                 right};
             std::printf("  %-28s %-7s %7ld %8.2f %8.2f %9.0f %10.2e  %s%s\n", label.c_str(),
-                        solve.c_str(), nodes_of(c.kind, c.n), median(wall), median(cpu),
-                        median(peak), e, front_and_store(listing).c_str(),
+                        solve.c_str(), nodes_of(c.kind, c.n), wall, cpu, peak, e,
+                        front_and_store(listing).c_str(),
                         right ? "" : ("   FAILED: " + why_failed(listing, console)).c_str());
         }
     if (setup.freefem.empty()) {
-        std::printf("  FreeFEM: not installed (FreeFem++ not on PATH), its line is skipped\n");
+        std::printf("  FreeFEM: not installed (FreeFem++ not on PATH), its lines are skipped\n");
     } else {
-        const fs::path folder = root / "freefem";
-        fs::create_directories(folder);
-        write_file(folder / "heat.edp", freefem_heat(199));
-        std::vector<double> wall, cpu, peak;
-        Run last;
-        for (int r = 0; r < rounds; ++r) {
-            last = run_measured(folder, {setup.freefem, "-nw", "-ne", "-v", "0", "heat.edp"});
-            wall.push_back(last.wall);
-            cpu.push_back(last.cpu);
-            peak.push_back(last.peak_mb);
+        // Debian's FreeFEM keeps its plug-ins (the brick's 3-D meshes) where its own search does
+        // not look.
+        if (!std::getenv("FF_LOADPATH") && fs::exists("/usr/lib/freefem++/msh3.so"))
+            setenv("FF_LOADPATH", "/usr/lib/freefem++", 1);
+        for (const Case& c : cases) {
+            if (c.kind == Kind::Brick && c.n == 30) continue;
+            const fs::path folder =
+                root / ("freefem" + std::to_string(int(c.kind)) + "_" + std::to_string(c.n));
+            fs::create_directories(folder);
+            Run last;
+            const auto [wall, cpu, peak] =
+                measure(folder, {setup.freefem, "-nw", "-ne", "-v", "0", "peer.edp"}, "peer.edp",
+                        freefem_script(c.kind, c.n), last);
+            const std::string out = slurp(folder / "out.log");
+            const size_t at = out.find("E = "), nat = out.find(" N = ");
+            const double e = at == std::string::npos
+                                 ? std::nan("")
+                                 : std::strtod(out.c_str() + at + 4, nullptr) / field_scale(c.kind);
+            const long unknowns =
+                nat == std::string::npos ? 0 : std::strtol(out.c_str() + nat + 5, nullptr, 10);
+            const int m = peer_cells(c.kind, c.n);
+            const std::string label = std::string("FreeFEM ") + peer_name(c.kind) + " " +
+                                      std::to_string(m) +
+                                      (c.kind == Kind::Brick ? "^3" : "x" + std::to_string(m));
+            got[{int(c.kind), c.n, 2}] = {cpu, peak, unknowns, last.status == 0};
+            std::printf("  %-28s %-7s %7ld %8.2f %8.2f %9.0f %10.2e  %s\n", label.c_str(), "",
+                        unknowns, wall, cpu, peak, e,
+                        last.status == 0 ? "one thread, its unknowns" : "FAILED");
         }
-        const std::string out = slurp(folder / "out.log");
-        const size_t at = out.find("E = ");
-        const double e =
-            at == std::string::npos ? std::nan("") : std::strtod(out.c_str() + at + 4, nullptr);
-        std::printf("  %-28s %-7s %7d %8.2f %8.2f %9.0f %10.2e  %s\n", "FreeFEM heat P1 199x199",
-                    "", 40000, median(wall), median(cpu), median(peak), e / 100.0,
-                    last.status == 0 ? "one thread, same nodes" : "FAILED");
     }
     std::printf("  goal every model within the capacity solves, right to 1E-4, by SOLVE and "
                 "DSOLVE: %s\n",
                 all_right ? "met" : "NOT MET");
+    // Beside FreeFEM: the CPU time and the peak memory of each kind's largest model, and how
+    // the CPU time grows from a quarter of the unknowns (the front's own bound is N^1.5 in 2-D).
+    for (const Case& c : largest) {
+        const auto at = [&](int n, int way) -> const Figures* {
+            const auto it = got.find({int(c.kind), n, way});
+            return it == got.end() ? nullptr : &it->second;
+        };
+        const Figures *s = at(c.n, 0), *d = at(c.n, 1), *f = at(c.n, 2);
+        const Figures *s0 = at((c.n + 1) / 2, 0), *d0 = at((c.n + 1) / 2, 1),
+                      *f0 = at((c.n + 1) / 2, 2);
+        const char* kind = kind_name(c.kind);
+        if (s && d && f && f->right && f->cpu > 0 && f->peak > 0) {
+            const double rs = s->cpu / f->cpu, rd = d->cpu / f->cpu;
+            const double ms = s->peak / f->peak, md = d->peak / f->peak;
+            std::printf("  goal %s CPU within 1.0x FreeFEM's: %s (SOLVE %.2fx, DSOLVE %.2fx; "
+                        "%.2f, %.2f against %.2f s)\n",
+                        kind, std::max(rs, rd) <= 1.0 ? "met" : "NOT met", rs, rd, s->cpu, d->cpu,
+                        f->cpu);
+            std::printf("  goal %s peak memory within 1.5x FreeFEM's: %s (SOLVE %.2fx, DSOLVE "
+                        "%.2fx; %.0f, %.0f against %.0f MB)\n",
+                        kind, std::max(ms, md) <= 1.5 ? "met" : "NOT met", ms, md, s->peak, d->peak,
+                        f->peak);
+        }
+        if (s && d && s0 && d0) {
+            const double gs = growth(*s0, *s), gd = growth(*d0, *d);
+            const double gf = f && f0 ? growth(*f0, *f) : std::nan("");
+            if (c.kind == Kind::Brick) // a 3-D front grows faster: said, with no goal
+                std::printf("  growth of %s CPU with the unknowns: SOLVE N^%.2f, DSOLVE N^%.2f "
+                            "(FreeFEM N^%.2f)\n",
+                            kind, gs, gd, gf);
+            else
+                std::printf("  goal %s CPU grows with the unknowns within N^1.5: %s (SOLVE "
+                            "N^%.2f, DSOLVE N^%.2f; FreeFEM N^%.2f)\n",
+                            kind, std::max(gs, gd) <= 1.5 ? "met" : "NOT met", gs, gd, gf);
+        }
+    }
     std::error_code ec;
     fs::remove_all(root, ec);
     return 0;

@@ -1,6 +1,7 @@
 // bench-front-order: the frontal solve of models whose elements come in any order, and of the
 // largest models the node capacity allows, as SOLVE and DSOLVE solve them: the front, the store
-// and the time, and the error against the linear field between two held faces.
+// and the time, and the error against the linear field between two held faces. `--heat N` solves
+// one square of N x N cells alone and gives the rate of its eliminations, for profiling.
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "felib/frontal.hpp"
@@ -129,7 +130,7 @@ void elmat(int32_t mode, int32_t, int32_t, int32_t neqe, int32_t, double* estif,
 
 struct Figures {
     int status = 0;
-    int32_t front = 0;
+    int32_t front = 0, order_front = 0, own_front = 0; // listed; of the order taken; the own
     int64_t store = 0;
     double seconds = 0, error = 0;
 };
@@ -146,6 +147,8 @@ Figures solve(const Grid& g, FrontPrecision p) {
     f.status = int(st);
     f.front = last_front_info().max_front;
     f.store = last_front_info().store_words;
+    f.order_front = last_front_info().best_front;
+    f.own_front = last_front_info().own_front;
     for (int32_t nd = 0; nd < g.nn; ++nd)
         f.error =
             std::max(f.error, std::fabs(double(x[size_t(nd)]) - (1 - g.xs[size_t(nd)] / g.n)));
@@ -497,7 +500,45 @@ void strip_fronts() {
     }
 }
 
+// One grid of n x n 4-node cells solved by FMFRON (or FDFRON) `count` times on one thread:
+// the front (with the order's and the elements' own), the multiply-adds of its eliminations
+// and their rate over the best whole call; a road for a profiler (callgrind, perf) to the
+// elimination alone.
+void heat_rate(int n, bool dbl, int count) {
+    Grid h = make_grid(n, 2, 0);
+    g_grid = &h;
+    korvid::felib::detail::set_front_threads(1);
+    std::vector<int32_t> ipoint(size_t(h.ne)), nnode(size_t(h.ne), h.npe);
+    for (int32_t e = 0; e < h.ne; ++e) ipoint[size_t(e)] = h.npe * e;
+    double best = 1e300, error = 0;
+    for (int run = 0; run < count; ++run) {
+        std::vector<float> x = h.x0;
+        const auto t0 = std::chrono::steady_clock::now();
+        FMFRIN(1, edof, h.konec.data(), ipoint.data(), nnode.data(), h.ne, h.nn);
+        const FrontStatus st = (dbl ? FDFRON : FMFRON)(0, 1, edof, h.kode.data(), x.data(), h.ne,
+                                                       1e-12f, 15, 0, elmat, h.nn);
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (st != kFrontSolved) std::printf("  status %d\n", int(st));
+        for (int32_t nd = 0; nd < h.nn; ++nd)
+            error = std::max(error,
+                             std::fabs(double(x[size_t(nd)]) - (1 - h.xs[size_t(nd)] / h.n)));
+    }
+    const FrontInfo info = last_front_info();
+    std::printf("heat %d x %d 4-node, %s: front %d (the order's %d, the own order's %d), %d "
+                "eliminations, %.4g multiply-adds, best %.4f s = %.2f G a second, error %.1e\n",
+                n, n, dbl ? "FDFRON" : "FMFRON", info.max_front, info.best_front, info.own_front,
+                info.eliminated, double(info.updates), best, double(info.updates) / best * 1e-9,
+                error);
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--heat") { // --heat N [double] [count]
+        heat_rate(argc > 2 ? std::atoi(argv[2]) : 141,
+                  argc > 3 && std::string(argv[3]) == "double",
+                  argc > 4 ? std::max(1, std::atoi(argv[4])) : 5);
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == "--order") {
         strip_fronts();
         return 0;
@@ -540,6 +581,14 @@ int main(int argc, char** argv) {
         std::printf("goal %s solves with SOLVE and DSOLVE: %s\n", m.what,
                     s.status == 0 && d.status == 0 && s.error < 1e-4 && d.error < 1e-4 ? "met"
                                                                                        : "NOT met");
+        // The square as generated is numbered across its side of n + 1 nodes: the order keeps
+        // that front; the listed one adds the fully summed equations the pivot rule lets wait
+        // (NDELAY, 15 here) before it eliminates.
+        if (m.dim == 2)
+            std::printf("goal %s as generated: the order's front the grid's own (%d across): %s "
+                        "(order %d, the elements' own %d; listed %d with the %d waiting)\n",
+                        m.what, m.n + 1, s.order_front <= m.n + 1 ? "met" : "NOT met",
+                        s.order_front, s.own_front, s.front, s.front - s.order_front);
     }
     strip_fronts();
     mesh_programs();
