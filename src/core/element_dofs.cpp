@@ -2,6 +2,7 @@
 #include "core/element_dofs.hpp"
 
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -10,13 +11,10 @@ namespace korvid::core {
 
 namespace {
 
-// DOF kinds and element kinds by their codes.
+// DOF kinds by their codes.
 constexpr int32_t TEMP_ = 1, UX_ = 2, UY_ = 3, UZ_ = 4, RX_ = 5, RY_ = 6, RZ_ = 7, VOLT_ = 8,
                   VX_ = 9, VY_ = 10, VZ_ = 11, PRES_ = 12, OMG_ = 13, PS_ = 14, PSX_ = 15,
                   PSY_ = 16, CN_ = 21, CD_ = 22, CA_ = 23, HT_ = 24;
-constexpr int32_t PIPE2D = 1, PIPE3D = 2, TRUSS2D = 3, TRUSS3D = 4, BEAM2D = 5, BEAM3D = 6,
-                  CSTR = 7, PUMP = 8, VALVE = 9, SHELLAX = 10, HEXC = 11, PLANE2D = 12, FLOW2D = 13,
-                  FLOW3D = 14, USER = 15, SOLID = 17;
 
 using Kinds = std::initializer_list<int32_t>;
 
@@ -62,17 +60,17 @@ bool scalar_phase(Fill& f, int32_t phase, int32_t n) {
 
 void line_element(Fill& f, int32_t kind, int32_t phase) {
     const bool network =
-        kind == PIPE2D || kind == CSTR || kind == PUMP || kind == VALVE || kind == PIPE3D;
+        kind == kPIPE2D || kind == kCSTR || kind == kPUMP || kind == kVALVE || kind == kPIPE3D;
     if (phase == 7) {
         switch (kind) {
-        case PIPE3D:
-        case BEAM3D:
+        case kPIPE3D:
+        case kBEAM3D:
             f.nodes_range(1, 2, {UX_, UY_, UZ_, RX_, RY_, RZ_});
             break;
-        case TRUSS2D:
+        case kTRUSS2D:
             f.nodes_range(1, 2, {UX_, UY_});
             break;
-        case TRUSS3D:
+        case kTRUSS3D:
             f.nodes_range(1, 2, {UX_, UY_, UZ_});
             break;
         default:
@@ -81,7 +79,7 @@ void line_element(Fill& f, int32_t kind, int32_t phase) {
         }
         return;
     }
-    if (kind == SHELLAX) return;
+    if (kind == kSHELLAX) return;
     if (phase == 1)
         f.nodes_range(1, 2, {VOLT_});
     else if (phase == 3)
@@ -141,16 +139,16 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
     const int32_t type = EGTAB(group, kEgType);
 
     Fill f{nodes, ndofn, idof};
-    if (kind >= PIPE2D && kind <= SHELLAX) {
+    if (kind >= kPIPE2D && kind <= kSHELLAX) {
         nne = 2;
         line_element(f, kind, phase);
-    } else if (kind == HEXC) {
+    } else if (kind == kHEXC) {
         nne = 4;
         if (phase == 2 && type > 10)
             f.nodes_range(1, 4, {PRES_});
         else if (phase == 3)
             f.nodes_range(1, 4, {TEMP_});
-    } else if (kind == PLANE2D) {
+    } else if (kind == kPLANE2D) {
         nne = nc;
         if (phase == 3 && PHASE == 1)
             f.nodes_range(1, nc, {TEMP_, HT_});
@@ -158,7 +156,7 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
             f.nodes_range(1, nc, {UX_, UY_});
         else if (phase != 2)
             scalar_phase(f, phase, nc);
-    } else if (kind == FLOW2D) {
+    } else if (kind == kFLOW2D) {
         nne = (phase == 2 || phase == 7) ? stored : nc;
         if (phase == 2)
             flow2d_flow(f, type, nc, nne);
@@ -166,7 +164,7 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
             scalar_phase(f, phase, nc);
     } else {
         nne = stored;
-        if (kind == FLOW3D) {
+        if (kind == kFLOW3D) {
             // The flow element is a tetrahedron or a brick: its form is its node count, not
             // the group's TYPE (whose values 4 and 8 name plane formulations). A tetrahedron's
             // face nodes after its corners are not geometric: it presents its corners only.
@@ -175,14 +173,14 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
                 f.nodes_range(1, nne, {VX_, VY_, VZ_});
             else if (phase != 2)
                 scalar_phase(f, phase, nne);
-        } else if (kind == USER) {
+        } else if (kind == kUSER) {
             if (phase == 2)
                 f.nodes_range(1, nne, {PRES_});
             else if (phase == 7)
                 f.nodes_range(1, nne, {UX_, UY_});
             else
                 scalar_phase(f, phase, nne);
-        } else if (kind == SOLID) {
+        } else if (kind == kSOLID) {
             // The face nodes of a tetrahedron after its four corners are not geometric: the
             // element presents its corners only, as a plane element does.
             nne = nc;

@@ -24,8 +24,9 @@ namespace {
 
 using namespace editor;
 
+using core::kRcALPHA;
 using core::kRcColumns;
-constexpr int32_t kAlpha = 4, kZeta = 12;
+using core::kRcZETA;
 
 GroupState rc;
 int alpha_row = 0, zeta_row = 0; // rows of ALPHA and ZETA for the kind, 0 none
@@ -45,8 +46,8 @@ void store_row(const rd::Dialog& d, const EditorRow& row, int32_t g, int32_t c) 
 
 void find_calculated_rows(const KindRows& kr) {
     for (size_t i = 0; i < kr.params.size(); ++i) {
-        if (kr.params[i] == kAlpha) alpha_row = int(i) + 1;
-        if (kr.params[i] == kZeta) zeta_row = int(i) + 1;
+        if (kr.params[i] == kRcALPHA) alpha_row = int(i) + 1;
+        if (kr.params[i] == kRcZETA) zeta_row = int(i) + 1;
     }
 }
 

@@ -52,8 +52,7 @@ int32_t items_given() { return std::clamp<int32_t>(ItemCount, 0, kMaxItems); }
 // every later line.
 bool control_line_has_items() {
     if (items_given() >= 1 && !item_text(1).empty()) return true;
-    const std::string_view key = Keyword.view();
-    const bool condition = key.substr(0, 3) == "#IF" || key.substr(0, 6) == "#ELSEI";
+    const bool condition = cmdline::condition_keyword(Keyword.view());
     report_fault(" " + keyword() + ": the line names no " +
                      std::string(condition ? "condition" : "label") + "; nothing is done");
     return false;

@@ -157,14 +157,14 @@ constexpr std::string_view kValuesOrTexts[] = {
     "ELONEX", "SOLVE",
 };
 // Commands whose items name entities and groups that the body looks up where it finds them, and
-// says by the same rule when they name nothing (see geometric_model.hpp), and the control lines.
+// says by the same rule when they name nothing (see geometric_model.hpp); the control lines are
+// declared beside them from their own list.
 constexpr std::string_view kNamedByBody[] = {
-    "#GOTO", "#LABEL", "#LOOP", "#IF", "#ELSEI", "#ELSE", "#ENDIF", "ANALYS", "ACTSET", "PTCR2",
-    "CR2PT", "CR3PT", "CRNPT", "CTR", "CRN", "SF4PT", "SF8PT", "SF3PT", "SF6PT", "SFCR", "VL8PT",
-    "SFEXTR", "VLSF", "NDEL", "EDEL", "CRDEL", "SFDEL", "PTDEL", "EGROUP", "RCONST", "RCHEX",
-    "RCPUMP", "RCEPUM", "RCHEV", "RCEHEV", "RCSTUB", "RCSTH", "RCROSS", "CURDEF", "E", "MVL",
-    "MSF", "MCT", "PPT", "PARDEL", "MCR", "MCR4", "ATTACH", "ERMOD", "ERMEL", "ERMSF", "MOFE",
-    "LTN", "CTN", "LTE", "CTE", "DETDEF", "INLET",
+    "ANALYS", "ACTSET", "PTCR2", "CR2PT", "CR3PT", "CRNPT", "CTR", "CRN", "SF4PT", "SF8PT", "SF3PT",
+    "SF6PT", "SFCR", "VL8PT", "SFEXTR", "VLSF", "NDEL", "EDEL", "CRDEL", "SFDEL", "PTDEL", "EGROUP",
+    "RCONST", "RCHEX", "RCPUMP", "RCEPUM", "RCHEV", "RCEHEV", "RCSTUB", "RCSTH", "RCROSS", "CURDEF",
+    "E", "MVL", "MSF", "MCT", "PPT", "PARDEL", "MCR", "MCR4", "ATTACH", "ERMOD", "ERMEL", "ERMSF",
+    "MOFE", "LTN", "CTN", "LTE", "CTE", "DETDEF", "INLET",
 };
 // clang-format on
 
@@ -413,6 +413,7 @@ const std::unordered_map<std::string_view, Declared>& by_command() {
         for (std::string_view c : {std::string_view("TCFFT"), std::string_view("PARFIT")}) m[c];
         for (std::string_view c : kValuesOrTexts) m[c];
         for (std::string_view c : kNamedByBody) m[c];
+        for (const cmdline::ControlKeyword& c : cmdline::kControlKeywords) m[trim_right(c.key6)];
         return m;
     }();
     return index;

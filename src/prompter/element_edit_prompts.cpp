@@ -2,6 +2,7 @@
 // curves.
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 #include "core/model_area.hpp"
 #include "executor/geometric_model.hpp"
 #include "platform/fio/format.hpp"
@@ -18,8 +19,6 @@ namespace korvid::prompter {
 using namespace korvid::core;
 
 namespace {
-
-constexpr int32_t kHexcKind = 11;
 
 constexpr FieldDef node(std::string_view label) { return {label, PickNode}; }
 constexpr std::array<FieldDef, 9> kE{{{"Number of nodes"},
@@ -106,7 +105,7 @@ StepEnd element_nodes(int32_t&) {
     PromptTable& t = prompt_table();
     const int32_t n = t.selectorValue;
     t.fieldCount = std::min(n + 1, kMaxFields);
-    if (n == 4 && active_kind() == kHexcKind) t.field(2).pictureCode = 5;
+    if (n == 4 && active_kind() == kHEXC) t.field(2).pictureCode = 5;
     return StepEnd::Continue;
 }
 

@@ -1,5 +1,6 @@
 // Dependent fields of the plate and shell-and-tube heat-exchanger commands: the exchanger's
 // fields offering what its E-group and RC group hold now.
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "platform/fio/format.hpp"
 #include "prompter/answer_conversion.hpp"
@@ -23,70 +24,68 @@ struct ExchangerField {
     int8_t picture = 0;
 };
 
-// Parameter numbers of the E-group (GAUSS ... HEAT) and of the RC group (HH ... 15th).
-// The tube passes have a parameter of their own (17): TRANS says whether the group is transient.
-enum : int8_t { GAUSS = 3, AXIS = 4, STRESS = 5, HYDR = 7, HEAT = 8, PASSES = 17 };
-enum : int8_t { HH = 1, DD, PE, ALPHA, TE, AREA, PERIM, VOL, RA, DUDY, JZ, ZETA, PERM, C14, C15 };
+// The fields' E-group parameters and RC constants by their columns' names. The tube passes
+// have a parameter of their own: TRANS says whether the group is transient.
 
 constexpr ExchangerField kChevron[] = {
-    {"Stream 1 (material prop)", Eg, GAUSS},
-    {"Stream 2 (material prop)", Eg, AXIS},
-    {"No.of parallel channels", Eg, HYDR},
-    {"Plate thickness [m]", Rc, HH},
-    {"Hydraulic diameter De [m]", Rc, DD},
-    {"Chevron angle (deg)", Rc, PE},
-    {"Thermal cond.of plate [W/m/K]", Rc, ALPHA},
-    {"Heat transf.surface of plate", Rc, AREA},
-    {"Plate width [m]", Rc, PERIM},
-    {"Plate height [m]", Rc, VOL},
+    {"Stream 1 (material prop)", Eg, kEgGauss},
+    {"Stream 2 (material prop)", Eg, kEgAxis},
+    {"No.of parallel channels", Eg, kEgHydr},
+    {"Plate thickness [m]", Rc, kRcHH},
+    {"Hydraulic diameter De [m]", Rc, kRcDD},
+    {"Chevron angle (deg)", Rc, kRcPE},
+    {"Thermal cond.of plate [W/m/K]", Rc, kRcALPHA},
+    {"Heat transf.surface of plate", Rc, kRcAREA},
+    {"Plate width [m]", Rc, kRcPERIM},
+    {"Plate height [m]", Rc, kRcVOL},
 };
 
 // The segmental set; the picture of the wall roughness is 6 under RCSTUB only.
 constexpr ExchangerField kSegmental[] = {
-    {"Stream shell (material prop)", Eg, GAUSS},
-    {"Stream tubes (material prop)", Eg, AXIS},
-    {"No.of passes in tube section", Eg, PASSES, 9},
-    {"No.of tubes", Eg, STRESS, 10},
-    {"No.of baffles", Eg, HYDR, 11},
-    {"Tube outer diameter d2 [m]", Rc, DD, 12},
-    {"Tube thickness st [m]", Rc, HH, 13},
-    {"Tube length ltc [m]", Rc, PERM, 14},
-    {"Tube bundle diameter Ds [m]", Rc, AREA, 15},
-    {"Shell inner diamater D1 [m]", Rc, PERIM, 16},
-    {"Baffle distance tp [m]", Rc, ZETA, 17},
-    {"Baffle thickness sp [m]", Rc, C14, 18},
-    {"Baffle height hp [m]", Rc, C15, 19},
-    {"Clearance between tube and baffle stp [m]", Rc, DUDY},
-    {"Clearance between shell and baffle sps[m]", Rc, JZ},
-    {"Layout angle (30,45,60,90) [deg]", Rc, PE, 7},
-    {"Tubes spacing tt [m]", Rc, RA, 20},
-    {"Wall roughness (inner,tube) [m]", Rc, TE, 6},
-    {"Thermal cond.of tube [W/m/K]", Rc, ALPHA, 8},
+    {"Stream shell (material prop)", Eg, kEgGauss},
+    {"Stream tubes (material prop)", Eg, kEgAxis},
+    {"No.of passes in tube section", Eg, kEgPasses, 9},
+    {"No.of tubes", Eg, kEgStress, 10},
+    {"No.of baffles", Eg, kEgHydr, 11},
+    {"Tube outer diameter d2 [m]", Rc, kRcDD, 12},
+    {"Tube thickness st [m]", Rc, kRcHH, 13},
+    {"Tube length ltc [m]", Rc, kRcPERM, 14},
+    {"Tube bundle diameter Ds [m]", Rc, kRcAREA, 15},
+    {"Shell inner diamater D1 [m]", Rc, kRcPERIM, 16},
+    {"Baffle distance tp [m]", Rc, kRcZETA, 17},
+    {"Baffle thickness sp [m]", Rc, kRcKN, 18},
+    {"Baffle height hp [m]", Rc, kRcCEN, 19},
+    {"Clearance between tube and baffle stp [m]", Rc, kRcDUDY},
+    {"Clearance between shell and baffle sps[m]", Rc, kRcJZ},
+    {"Layout angle (30,45,60,90) [deg]", Rc, kRcPE, 7},
+    {"Tubes spacing tt [m]", Rc, kRcRA, 20},
+    {"Wall roughness (inner,tube) [m]", Rc, kRcTE, 6},
+    {"Thermal cond.of tube [W/m/K]", Rc, kRcALPHA, 8},
 };
 
 // The helical set; pictures go by field number (5 to 19 for both commands), set apart.
 constexpr ExchangerField kHelical[] = {
-    {"Stream 1 (material prop)", Eg, GAUSS},
-    {"Stream 2 (material prop)", Eg, AXIS},
-    {"No.of baffles", Eg, HYDR},
-    {"No.of paths in tube section", Eg, PASSES},
-    {"No.of tubes", Eg, STRESS},
-    {"No.of pairs of sealing bars", Eg, HEAT},
-    {"Tube thickness [m]", Rc, HH},
-    {"Tube outer diameter[m]", Rc, DD},
-    {"Layout angle (30,45,60,90) [deg]", Rc, PE},
-    {"Thermal cond.of tube [W/m/K]", Rc, ALPHA},
-    {"Tube bundle diameter [m]", Rc, AREA},
-    {"Shell inner diamater [m]", Rc, PERIM},
-    {"Tube length without baffle [m]", Rc, VOL},
-    {"Middle tube diameter [m]", Rc, ZETA},
-    {"Baffle thicknes [m]", Rc, C14},
-    {"Lead of helix angle (0-45)[deg]", Rc, C15},
-    {"Tubes distance [m]", Rc, PERM},
-    {"Tube length [m]", Rc, RA},
-    {"Wall roughness (inner,tube) [m]", Rc, TE},
-    {"Clearance between tube and baffle [m]", Rc, DUDY},
-    {"Clearance between shell and baffle [m]", Rc, JZ},
+    {"Stream 1 (material prop)", Eg, kEgGauss},
+    {"Stream 2 (material prop)", Eg, kEgAxis},
+    {"No.of baffles", Eg, kEgHydr},
+    {"No.of paths in tube section", Eg, kEgPasses},
+    {"No.of tubes", Eg, kEgStress},
+    {"No.of pairs of sealing bars", Eg, kEgHeat},
+    {"Tube thickness [m]", Rc, kRcHH},
+    {"Tube outer diameter[m]", Rc, kRcDD},
+    {"Layout angle (30,45,60,90) [deg]", Rc, kRcPE},
+    {"Thermal cond.of tube [W/m/K]", Rc, kRcALPHA},
+    {"Tube bundle diameter [m]", Rc, kRcAREA},
+    {"Shell inner diamater [m]", Rc, kRcPERIM},
+    {"Tube length without baffle [m]", Rc, kRcVOL},
+    {"Middle tube diameter [m]", Rc, kRcZETA},
+    {"Baffle thicknes [m]", Rc, kRcKN},
+    {"Lead of helix angle (0-45)[deg]", Rc, kRcCEN},
+    {"Tubes distance [m]", Rc, kRcPERM},
+    {"Tube length [m]", Rc, kRcRA},
+    {"Wall roughness (inner,tube) [m]", Rc, kRcTE},
+    {"Clearance between tube and baffle [m]", Rc, kRcDUDY},
+    {"Clearance between shell and baffle [m]", Rc, kRcJZ},
 };
 // Picture codes of fields 5 to 19 of the helical set.
 constexpr int32_t kHelicalPictures[15] = {9, 6, 0, 0, 0, 7, 6, 0, 0, 8, 6, 0, 0, 0, 10};

@@ -2,6 +2,8 @@
 // imports), the CFD journal exports, the setup-file reread and the particle points.
 #include "cmdline/command_items.hpp"
 #include "core/catalogue.hpp"
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "core/unit_numbers.hpp"
 #include "executor/geometric_model.hpp"
@@ -24,7 +26,6 @@ using namespace korvid::core;
 namespace {
 
 using core::units::kStatusWindow;
-constexpr int32_t kSphereKind = 18;
 constexpr int32_t kMessageGreen = 4;
 
 constexpr FieldDef kUnasked{""};
@@ -209,7 +210,7 @@ DefinitionEnd ppt_define(int32_t) {
     PromptTable& t = prompt_table();
     t.fieldCount = 3;
     const int32_t group = executor::IEGACT();
-    if (group < 1 || group > kMaxEGroups || EGTAB(group, 1) != kSphereKind) {
+    if (group < 1 || group > kMaxEGroups || EGTAB(group, kEgEname) != kSPHERE) {
         shell::HELPC(kMessageGreen, "Wrong element type (should be SPHERE)");
         return DefinitionEnd::Cancel;
     }

@@ -2,6 +2,7 @@
 // field per parameter of the kind, offering the group's present values.
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
 #include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "platform/fio/units.hpp"
@@ -41,61 +42,61 @@ template <class GroupOf> void propose_kind_used_by(int32_t n, GroupOf group_of) 
 
 int32_t egroup_picture(int32_t q, int32_t kind) {
     switch (q) {
-    case 2:
+    case kEgTrans:
         return 57;
-    case 3:
-        return kind >= 12 ? 3 : 0;
-    case 4:
+    case kEgGauss:
+        return kind >= kPLANE2D ? 3 : 0;
+    case kEgAxis:
         return 59;
-    case 5:
+    case kEgStress:
         return 58;
-    case 6:
-        return kind == 13 ? 1 : kind == 11 ? 2 : kind == 8 ? 4 : 0;
-    case 7:
+    case kEgType:
+        return kind == kFLOW2D ? 1 : kind == kHEXC ? 2 : kind == kPUMP ? 4 : 0;
+    case kEgHydr:
         return 55;
-    case 8:
+    case kEgHeat:
         return 51;
-    case 9:
+    case kEgHsink:
         return 52;
-    case 10:
+    case kEgCnSrc:
         return 53;
-    case 11:
+    case kEgCnSink:
         return 54;
     default:
         return 0;
     }
 }
 int32_t rconst_picture(int32_t c, int32_t kind) {
-    if (kind == 1) {
+    if (kind == kPIPE2D) {
         switch (c) {
-        case 2:
+        case kRcDD:
             return 61;
-        case 5:
+        case kRcTE:
             return 62;
-        case 6:
+        case kRcAREA:
             return 63;
-        case 7:
+        case kRcPERIM:
             return 64;
-        case 10:
+        case kRcDUDY:
             return 65;
-        case 12:
+        case kRcZETA:
             return 66;
-        case 13:
+        case kRcPERM:
             return 67;
-        case 14:
+        case kRcKN:
             return 68;
-        case 15:
+        case kRcCEN:
             return 69;
         default:
             return 0;
         }
     }
     switch (c) {
-    case 4:
+    case kRcALPHA:
         return 72;
-    case 5:
+    case kRcTE:
         return 70;
-    case 10:
+    case kRcDUDY:
         return 71;
     default:
         return 0;
@@ -103,31 +104,31 @@ int32_t rconst_picture(int32_t c, int32_t kind) {
 }
 int32_t mprop_picture(int32_t p) {
     switch (p) {
-    case 1:
+    case kMpKX:
         return 49;
-    case 2:
+    case kMpCP:
         return 48;
-    case 3:
+    case kMpDENS:
         return 50;
-    case 4:
+    case kMpKAPPA:
         return 39;
-    case 5:
+    case kMpEX:
         return 38;
-    case 7:
+    case kMpVISC:
         return 47;
-    case 8:
+    case kMpBETA:
         return 46;
-    case 9:
+    case kMpDN:
         return 41;
-    case 11:
+    case kMpAN:
         return 40;
-    case 19:
+    case kMpTM:
         return 42;
-    case 20:
+    case kMpHM:
         return 43;
-    case 21:
+    case kMpKAPPAF:
         return 44;
-    case 22:
+    case kMpKXF:
         return 45;
     default:
         return 0;
@@ -172,7 +173,7 @@ StepEnd rconst_fields(int32_t&) {
     const int32_t kind = table_kind(t.selectorValue);
     const int32_t r = std::clamp(round_half_up(t.field(1).value), 1, kMaxRcGroups);
     const int32_t C = std::clamp(NRCK(kind), 0, kRcColumns);
-    const bool pictured = kind == 1 || kind == 12 || kind == 13;
+    const bool pictured = kind == kPIPE2D || kind == kPLANE2D || kind == kFLOW2D;
     t.fieldCount = std::min(C + 2, kMaxFields);
     for (int32_t j = 1; j <= C && j + 2 <= kMaxFields; ++j) {
         const int32_t c = LRCK(kind, j), f = j + 2;

@@ -1,6 +1,6 @@
 // The element kinds and the group tables' columns have one home each. Their headers are read
 // as text and every source file is scanned for a constant that declares one of their names
-// again, under any spelling of it, with the same number.
+// again, under any spelling of it or under a name of its own, with the same number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,12 +46,16 @@ struct Definition {
     int line;
 };
 
-std::vector<Definition> definitions(const std::string& text) {
+// With any_name, a name that does not begin with k is read too (`HEXC = 11`, `GAUSS = 3`).
+std::vector<Definition> definitions(const std::string& text, bool any_name = false) {
     std::vector<Definition> out;
     int line = 1;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') ++line;
-        if (text[i] != 'k' || (i > 0 && word_char(text[i - 1]))) continue;
+        const bool starts = any_name ? std::isalpha(static_cast<unsigned char>(text[i])) ||
+                                           text[i] == '_'
+                                     : text[i] == 'k';
+        if (!starts || (i > 0 && word_char(text[i - 1]))) continue;
         size_t j = i + 1;
         while (j < text.size() && word_char(text[j])) ++j;
         const std::string name = text.substr(i, j - i);
@@ -130,6 +134,37 @@ TEST(KindsAndColumns, EachTableNamesItsColumnsOnceWithinItsWidth) {
     }
 }
 
+// A copy under a name of its own: a name that holds a kind's word (`kHexcKind = 11`,
+// `kPumpKind = 8`), or that is a column's word without its table's prefix (`GAUSS = 3`,
+// `kAlpha = 4`), given that kind's or column's number. Returns the header name it copies, or "".
+std::string renamed_copy(const Definition& d, const std::map<std::string, Declared>& names) {
+    std::string n = lower(d.name);
+    for (const auto& [low, x] : names) {
+        if (x.value != d.value || x.name.find("Columns") != std::string::npos ||
+            x.name == "kElementKinds")
+            continue;
+        if (x.header == kKindsHeader) {
+            if (n.find(low.substr(1)) != std::string::npos) return x.name;
+        } else {
+            const std::string word = low.substr(3);
+            if (n == word || n == "k" + word) return x.name;
+        }
+    }
+    return "";
+}
+
+std::vector<std::string> renamed_copies(const std::string& text, const std::string& where,
+                                        const std::map<std::string, Declared>& names) {
+    std::vector<std::string> out;
+    for (const Definition& d : definitions(text, true)) {
+        const std::string of = renamed_copy(d, names);
+        if (!of.empty())
+            out.push_back(where + ":" + std::to_string(d.line) + " " + d.name + " = " +
+                          std::to_string(d.value) + " (" + of + ")");
+    }
+    return out;
+}
+
 TEST(KindsAndColumns, NoOtherSourceDeclaresThemAgain) {
     const std::map<std::string, Declared> names = declared();
     ASSERT_GT(names.size(), 90u) << "the headers were not read";
@@ -140,7 +175,10 @@ TEST(KindsAndColumns, NoOtherSourceDeclaresThemAgain) {
         if (ext != ".cpp" && ext != ".hpp" && ext != ".h") continue;
         const std::string where = fs::relative(e.path(), kSource).generic_string();
         if (kCopiesLeft.count(where)) continue;
-        for (const Definition& d : definitions(read(e.path()))) {
+        const std::string text = read(e.path());
+        if (where != kKindsHeader && where != kColumnsHeader)
+            for (const std::string& c : renamed_copies(text, where, names)) copies.push_back(c);
+        for (const Definition& d : definitions(text)) {
             const auto it = names.find(lower(d.name));
             if (it == names.end() || where == it->second.header) continue;
             // The same name again, or another spelling of it for the same number.
@@ -170,6 +208,30 @@ TEST(KindsAndColumns, TheScanFindsACopyUnderAnotherSpelling) {
         const auto it = names.find(lower(x.name));
         ASSERT_NE(it, names.end()) << x.name;
         EXPECT_EQ(it->second.value, x.value) << x.name;
+    }
+}
+
+TEST(KindsAndColumns, TheScanFindsACopyUnderANameOfItsOwn) {
+    const std::map<std::string, Declared> names = declared();
+    struct Case {
+        std::string text;
+        std::vector<std::string> found; // the header names copied, in order
+    };
+    const Case cases[] = {
+        {"constexpr int32_t kHexcKind = 11;", {"kHEXC"}},
+        {"constexpr int32_t PIPE2D = 1, CSTR = 7, SOLID = 17;", {"kPIPE2D", "kCSTR", "kSOLID"}},
+        {"enum : int8_t { GAUSS = 3, PASSES = 17 };", {"kEgGauss", "kEgPasses"}},
+        {"constexpr int32_t kAlpha = 4, kZeta = 12;", {"kRcALPHA", "kRcZETA"}},
+        // Another number, or a word that only holds a column's word, is no copy.
+        {"constexpr int32_t kPumpFields = 4, kMaxPipeLinks = 5, kAreaSum = 6, HH = 2;", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> found;
+        for (const Definition& d : definitions(c.text, true)) {
+            const std::string of = renamed_copy(d, names);
+            if (!of.empty()) found.push_back(of);
+        }
+        EXPECT_EQ(found, c.found) << c.text;
     }
 }
 
