@@ -4,6 +4,11 @@
 #include "core/builtin_functions.hpp"
 #include "core/catalogue.hpp"
 #include "core/element_groups.hpp"
+#include "core/element_kinds.hpp"
+#include "core/group_columns.hpp"
+#include "core/model_words_column_comparison.hpp"
+#include "core/model_words_ialg.hpp"
+#include "core/model_words_ralg.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -27,29 +32,40 @@ struct AnalysisKindRow {
     int32_t nj;
 };
 constexpr AnalysisKindRow kAnalysisKinds[4] = {
-    {1, kPipe, 15}, {13, kUvp, 18}, {13, kPsi, 17}, {1, kFluent, 1}};
+    {kPIPE2D, kPipe, 15}, {kFLOW2D, kUvp, 18}, {kFLOW2D, kPsi, 17}, {kPIPE2D, kFluent, 1}};
 
 constexpr int32_t kColour = 13;
 
 void set_defaults() {
+    namespace w = core::words;
     MenuMode = 3;
-    for (int32_t w : {202, 203, 206, 213, 218, 223, 224}) seti(w, 1);
-    seti(204, 0);
-    seti(208, 15);
-    seti(209, 200);
-    seti(217, 21);
-    for (int32_t w : {256, 258, 275, 282, 289}) setr(w, 1.0f);
-    setr(257, 1.0e-12f);
-    setr(260, 1.0e7f);
-    setr(261, 2.0e-4f);
-    for (int32_t w = 262; w <= 271; ++w) setr(w, 1.0e-5f);
-    setr(273, 0.3f);
-    setr(287, 10.0f);
-    setr(288, 0.5f);
+    w::MassMatrix = 1;
+    w::CONV = 1;
+    w::UPW = 1;
+    w::FAST = 1;
+    w::ScaleSwitch = 1;
+    w::PHASEIT(2) = 1;
+    w::PHASEIT(3) = 1;
+    w::BUOY = 0;
+    w::NDELAYW = 15;
+    NINTG = 200;
+    w::GraphUnit = 21;
+    w::RUPW = 1.0f;
+    RELFAKT = 1.0f;
+    w::THETA = 1.0f;
+    w::TAUD = 1.0f;
+    w::BL = 1.0f;
+    w::PIVOT = 1.0e-12f;
+    w::LAMBDA = 1.0e7f;
+    w::TOL = 2.0e-4f;
+    for (int32_t k = 1; k <= 10; ++k) w::RESTOL(k) = 1.0e-5f;
+    w::BOXRATIO = 0.3f;
+    w::LambdaUp = 10.0f;
+    w::LambdaDown = 0.5f;
     NEG = 1;
     NRC = 1;
     NMP = 1;
-    seti(4896376, 2); // KCOMP
+    w::KCOMP = 2;
     for (int32_t j : {1, 2, 3, 6, 7, 8}) CURGRP(j) = 1;
     for (int32_t e = 1; e <= kMaxElements; ++e) {
         IEGE(e) = 1;
@@ -57,26 +73,26 @@ void set_defaults() {
         IMPE(e) = 1;
     }
     for (int32_t g = 1; g <= 3; ++g) {
-        RCTAB(g, 1) = 1.0f;    // HH
-        RCTAB(g, 2) = 0.05f;   // DD
-        RCTAB(g, 5) = 200.0f;  // TE
-        RCTAB(g, 9) = 1.0e-4f; // RA
-        RCTAB(g, 22) = 1.0f;
-        RCTAB(g, 23) = 1.0e-4f;
-        MPTAB(g, 1) = 0.6f;    // KX
-        MPTAB(g, 2) = 4200.0f; // CP
-        MPTAB(g, 3) = 998.0f;  // DENS
-        MPTAB(g, 4) = 0.04f;   // KAPPA
-        MPTAB(g, 5) = 2.1e11f; // EX
-        MPTAB(g, 6) = 0.28f;   // MI
-        MPTAB(g, 7) = 0.001f;  // VISC
-        MPTAB(g, 8) = 5.0e-4f; // BETA
-        MPTAB(g, 9) = 1.0e-9f; // DN
-        MPTAB(g, 12) = 1.0e-9f;
-        MPTAB(g, 15) = 1.0e-9f;
-        MPTAB(g, 18) = 1.2e-5f;
-        MPTAB(g, 19) = 100.0f; // TM
-        MPTAB(g, 20) = 2.4e6f; // HM
+        RCTAB(g, kRcHH) = 1.0f;
+        RCTAB(g, kRcDD) = 0.05f;
+        RCTAB(g, kRcTE) = 200.0f;
+        RCTAB(g, kRcRA) = 1.0e-4f;
+        RCTAB(g, kRcEPS) = 1.0f;
+        RCTAB(g, kRcDB) = 1.0e-4f;
+        MPTAB(g, kMpKX) = 0.6f;
+        MPTAB(g, kMpCP) = 4200.0f;
+        MPTAB(g, kMpDENS) = 998.0f;
+        MPTAB(g, kMpKAPPA) = 0.04f;
+        MPTAB(g, kMpEX) = 2.1e11f;
+        MPTAB(g, kMpMI) = 0.28f;
+        MPTAB(g, kMpVISC) = 0.001f;
+        MPTAB(g, kMpBETA) = 5.0e-4f;
+        MPTAB(g, kMpDN) = 1.0e-9f;
+        MPTAB(g, kMpDD) = 1.0e-9f;
+        MPTAB(g, kMpDA) = 1.0e-9f;
+        MPTAB(g, kMpALFA) = 1.2e-5f;
+        MPTAB(g, kMpTM) = 100.0f;
+        MPTAB(g, kMpHM) = 2.4e6f;
     }
 }
 
