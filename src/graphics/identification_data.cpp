@@ -21,7 +21,7 @@ float PickedElement::result(int32_t q) const { return element_result(IE, q); }
 
 float element_result(int32_t IE, int32_t q) {
     if (IE < 1 || IE > kMaxElements) return 0.0f;
-    const int32_t kind = EGTAB(egroup_of(IE), 1);
+    const int32_t kind = EGTAB(egroup_of(IE), kEgEname);
     int32_t c = kind >= 1 && kind <= kElementKinds ? KNEP(kind, q) : 1;
     if (c < 1 || c > kEparColumns) c = 1; // no such parameter reads as column 1
     return EPAR(IE, c);
