@@ -1,3 +1,4 @@
+#include "cmdline/command_items.hpp"
 #include "executor/keyword_table.hpp"
 #include "shell/dispatch_table.hpp"
 
@@ -221,4 +222,17 @@ TEST(DispatchTable, RecordedLoopCommandsReachTheExecutor) {
     // NEW records ANALYS; OPEN, OPTION and INIMOD record themselves; VALUE goes to the session.
     for (const char* k : {"ANALYS", "OPEN", "OPTION", "INIMOD", "VALUE"})
         EXPECT_NE(find_keyword(k), nullptr) << k;
+}
+
+// A typed control line is run by the same keywords as one in a command file: the loop's control
+// forms are the declared control keywords, each once.
+TEST(DispatchTable, TheLoopsControlLinesAreTheDeclaredControlKeywords) {
+    std::multiset<std::string> loop;
+    for (const DispatchGroup& g : dispatch_groups())
+        if (g.kind == ActionKind::Loop && g.loop == LoopAction::ControlLine)
+            for (std::string_view f : g.forms) loop.insert(std::string(f));
+    std::multiset<std::string> declared;
+    for (const korvid::cmdline::ControlKeyword& c : korvid::cmdline::kControlKeywords)
+        declared.insert(std::string(c.key6.substr(0, c.key6.find(' '))));
+    EXPECT_EQ(loop, declared);
 }
