@@ -79,6 +79,20 @@ bool nameless_files_usable() {
     return usable;
 }
 
+// Puts the complete new content, named `from`, in the place of `to`. Renaming over a file makes
+// the file system write out the new file's data before the rename returns (ext4 so guards a file
+// replaced without being synchronised): a handed-over file swaps the two names instead, which is
+// as atomic, and its old content goes with the temporary name.
+int put_in_place(const std::string& from, const std::string& to, bool swap) {
+#ifdef RENAME_EXCHANGE
+    if (swap && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        (void)::unlink(from.c_str());
+        return 0;
+    }
+#endif
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 // The files handed from one program to the next. Each such file is read by its reader at once
 // from the system's cache and rewritten at every exchange; waiting for the disk would only slow
 // the exchange, as the old content stays in place until the new is complete in any case.
@@ -239,7 +253,7 @@ IoStatus WholeFile::commit() {
     }
     if (std::fclose(f_) != 0 && e == 0) e = errno;
     f_ = nullptr;
-    if (e == 0 && ::rename(named.c_str(), path_.c_str()) != 0) e = errno;
+    if (e == 0) e = put_in_place(named, path_, !to_disk);
     if (e != 0) {
         if (!named.empty()) ::unlink(named.c_str());
         temp_.clear();
