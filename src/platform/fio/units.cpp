@@ -328,7 +328,10 @@ IoStatus open_file(int unit, std::string_view name, Status status, Access access
     }
     if (whole) {
         u->whole = std::make_unique<WholeFile>();
-        if (IoStatus st = u->whole->open(path, status == Status::Extend); !st.ok()) return st;
+        const WholeFile::Reach reach =
+            is_handed_over(path) ? WholeFile::Reach::HandedOver : WholeFile::Reach::Disk;
+        if (IoStatus st = u->whole->open(path, status == Status::Extend, reach); !st.ok())
+            return st;
         u->f = u->whole->stream();
     } else if (create) {
         u->f = std::fopen(path.c_str(), status == Status::New ? "w+bx" : "w+b");

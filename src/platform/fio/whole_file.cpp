@@ -3,11 +3,13 @@
 
 #include "platform/fio/file_lookup.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,7 +79,48 @@ bool nameless_files_usable() {
     return usable;
 }
 
+// Puts the complete new content, named `from`, in the place of `to`. Renaming over a file makes
+// the file system write out the new file's data before the rename returns (ext4 so guards a file
+// replaced without being synchronised): a handed-over file swaps the two names instead, which is
+// as atomic, and its old content goes with the temporary name.
+int put_in_place(const std::string& from, const std::string& to, bool swap) {
+#ifdef RENAME_EXCHANGE
+    if (swap && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        (void)::unlink(from.c_str());
+        return 0;
+    }
+#endif
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// The files handed from one program to the next. Each such file is read by its reader at once
+// from the system's cache and rewritten at every exchange; waiting for the disk would only slow
+// the exchange, as the old content stays in place until the new is complete in any case.
+constexpr std::string_view kHandedOver[] = {"$KALVEN.BIN"};
+
+// The descriptors of the files being handed over now, which send_to_disk leaves alone.
+std::mutex g_handed_mutex;
+std::vector<int> g_handed_fds;
+
+void set_handed(int fd, bool on) {
+    std::lock_guard lock(g_handed_mutex);
+    std::erase(g_handed_fds, fd);
+    if (on) g_handed_fds.push_back(fd);
+}
+
+bool is_handed(int fd) {
+    std::lock_guard lock(g_handed_mutex);
+    return std::find(g_handed_fds.begin(), g_handed_fds.end(), fd) != g_handed_fds.end();
+}
+
 } // namespace
+
+bool is_handed_over(std::string_view path) {
+    const std::string name = fs::path(path).filename().string();
+    for (std::string_view h : kHandedOver)
+        if (iequal_names(name, h)) return true;
+    return false;
+}
 
 WholeFile::WholeFile(WholeFile&& other) noexcept { *this = std::move(other); }
 
@@ -89,6 +132,7 @@ WholeFile& WholeFile::operator=(WholeFile&& other) noexcept {
         path_ = std::move(other.path_);
         temp_ = std::move(other.temp_);
         failed_errno_ = other.failed_errno_;
+        reach_ = other.reach_;
         unsent_ = other.unsent_;
         sent_ = other.sent_;
         other.f_ = nullptr;
@@ -99,9 +143,10 @@ WholeFile& WholeFile::operator=(WholeFile&& other) noexcept {
 
 WholeFile::~WholeFile() { discard(); }
 
-IoStatus WholeFile::open(const std::string& path, bool keep_old) {
+IoStatus WholeFile::open(const std::string& path, bool keep_old, Reach reach) {
     discard();
     failed_errno_ = 0;
+    reach_ = reach;
     unsent_ = 0;
     sent_ = 0;
     std::error_code ec;
@@ -158,12 +203,14 @@ IoStatus WholeFile::open(const std::string& path, bool keep_old) {
     buffer_.reset(new char[kBuffer]);
     (void)std::setvbuf(f_, buffer_.get(), _IOFBF, kBuffer);
     if (keep_old) std::fseek(f_, 0, SEEK_END);
+    if (reach_ == Reach::HandedOver) set_handed(fd, true);
     return {};
 }
 
 void send_to_disk(std::FILE* f, off_t& from) {
-    if (std::fflush(f) != 0) return; // the stream keeps the error for its writer
     const int fd = fileno(f);
+    if (fd >= 0 && is_handed(fd)) return;
+    if (std::fflush(f) != 0) return; // the stream keeps the error for its writer
     const off_t to = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_CUR);
     if (to <= from) return;
     (void)::sync_file_range(fd, from, to - from, SYNC_FILE_RANGE_WRITE);
@@ -185,7 +232,12 @@ IoStatus WholeFile::commit() {
     if (e == 0 && std::ferror(f_)) e = errno ? errno : EIO;
     if (e == 0 && std::fflush(f_) != 0) e = errno;
     const int fd = fileno(f_);
-    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    const bool to_disk = reach_ == Reach::Disk;
+    if (to_disk) {
+        if (e == 0 && ::fsync(fd) != 0) e = errno;
+    } else {
+        set_handed(fd, false);
+    }
     std::string named = temp_;
     if (e == 0 && named.empty()) { // give the nameless file a name beside its target
         const std::string proc = "/proc/self/fd/" + std::to_string(fd);
@@ -201,13 +253,14 @@ IoStatus WholeFile::commit() {
     }
     if (std::fclose(f_) != 0 && e == 0) e = errno;
     f_ = nullptr;
-    if (e == 0 && ::rename(named.c_str(), path_.c_str()) != 0) e = errno;
+    if (e == 0) e = put_in_place(named, path_, !to_disk);
     if (e != 0) {
         if (!named.empty()) ::unlink(named.c_str());
         temp_.clear();
         return failure(path_, e);
     }
     temp_.clear();
+    if (!to_disk) return {};
     // The new name itself reaches the disk with the folder.
     const int dir = ::open(folder_of(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -218,6 +271,7 @@ IoStatus WholeFile::commit() {
 }
 
 void WholeFile::discard() {
+    if (f_ && reach_ == Reach::HandedOver) set_handed(fileno(f_), false);
     if (f_) std::fclose(f_);
     f_ = nullptr;
     if (!temp_.empty()) ::unlink(temp_.c_str());

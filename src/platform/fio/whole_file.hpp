@@ -1,6 +1,8 @@
 // Files written whole: the new content goes to a temporary file in the same folder, which takes
 // the file's place only once everything was written and reached the disk. A write that fails, a
-// program that stops or is killed half-way, leaves the file exactly as it was.
+// program that stops or is killed half-way, leaves the file exactly as it was. A file handed from
+// one program to the next takes its place the same way but is not waited for on the disk: its
+// reader gets it whole from the system at once, and no user keeps it.
 #pragma once
 #include "platform/fio/io_status.hpp"
 
@@ -22,10 +24,13 @@ class WholeFile {
     WholeFile& operator=(WholeFile&& other) noexcept;
     ~WholeFile(); // discards what was not committed
 
+    enum class Reach { Disk, HandedOver };
+
     // Starts the new content of `path` (created when missing). keep_old: the new content
     // begins as a copy of the old and the stream stands at its end. The stream is open for
-    // reading and writing.
-    [[nodiscard]] IoStatus open(const std::string& path, bool keep_old);
+    // reading and writing. HandedOver: commit puts the content in place without waiting for
+    // the disk, and nothing written is sent on its way before (see send_to_disk).
+    [[nodiscard]] IoStatus open(const std::string& path, bool keep_old, Reach reach = Reach::Disk);
 
     std::FILE* stream() const { return f_; }
     bool is_open() const { return f_ != nullptr; }
@@ -57,14 +62,20 @@ class WholeFile {
     std::string path_;               // the file the content is for (symbolic links followed)
     std::string temp_;               // the named temporary file, empty for a nameless one
     int failed_errno_ = 0;
+    Reach reach_ = Reach::Disk;
     size_t unsent_ = 0; // bytes written since what was written was last sent
     off_t sent_ = 0;    // the file's bytes before this have been sent to the disk
 };
 
 // Starts the disk's writing of a regular file's bytes from `from` to where the stream stands,
-// which it flushes, without waiting for it; `from` moves there. Nothing for other streams: the
-// bytes reach the disk in any case when the file is synchronised.
+// which it flushes, without waiting for it; `from` moves there. Nothing for other streams (the
+// bytes reach the disk in any case when the file is synchronised), nor for the stream of a file
+// being handed over.
 void send_to_disk(std::FILE* f, off_t& from);
+
+// Whether `path` names a file that one program writes for another to read at once (see
+// WholeFile::Reach): the model exchanged with the programs kvd starts.
+bool is_handed_over(std::string_view path);
 
 // Files that a program we start may replace, kept as they are now, so that they can be put back
 // when its run is rejected. A kept file is held by a second, hidden name beside it (a hard link,

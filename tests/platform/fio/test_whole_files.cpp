@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -91,19 +92,55 @@ TEST_F(WholeFiles, OldContentStaysUntilTheNewIsComplete) {
     EXPECT_EQ(slurp("NEW.BIN").size(), 8u);
 }
 
+// The model handed to a started program is not waited for on the disk, yet takes its place as
+// whole as any other file: a writer killed half-way leaves the old one.
 TEST_F(WholeFiles, WriterKilledHalfWayLeavesTheOldFile) {
-    put("MODEL.BIN", "the model as it was");
-    const int code = in_child([] {
-        if (!fio::open_binary(3, "MODEL.BIN", fio::Status::Rewrite).ok()) return 1;
-        std::vector<int32_t> words(100000, 5);
-        (void)fio::write_words(3, std::span<const int32_t>(words));
-        fio::flush(3);
-        raise(SIGKILL);
-        return 0;
-    });
-    EXPECT_EQ(code, -1);
-    EXPECT_EQ(slurp("MODEL.BIN"), "the model as it was");
-    EXPECT_EQ(names(), std::vector<std::string>{"MODEL.BIN"});
+    for (const char* name : {"MODEL.BIN", "$KALVEN.BIN"}) {
+        put(name, "the model as it was");
+        const int code = in_child([name] {
+            if (!fio::open_binary(3, name, fio::Status::Rewrite).ok()) return 1;
+            std::vector<int32_t> words(100000, 5);
+            (void)fio::write_words(3, std::span<const int32_t>(words));
+            fio::flush(3);
+            raise(SIGKILL);
+            return 0;
+        });
+        EXPECT_EQ(code, -1) << name;
+        EXPECT_EQ(slurp(name), "the model as it was") << name;
+        EXPECT_EQ(names(), std::vector<std::string>{name}) << name;
+        fs::remove(name);
+    }
+}
+
+TEST_F(WholeFiles, HandedOverModelArrivesWholeForItsReader) {
+    EXPECT_TRUE(fio::is_handed_over("$kalven.bin"));
+    EXPECT_TRUE(fio::is_handed_over("./sub/$KALVEN.BIN"));
+    EXPECT_FALSE(fio::is_handed_over("$KALVEN.OUT"));
+    EXPECT_FALSE(fio::is_handed_over("HEAT.BIN"));
+    // Megabytes through a stream that sends what it wrote on its way every so often, and
+    // through the unit: what the reader opens after the close is the whole new content.
+    put("$KALVEN.BIN", "old");
+    fio::WholeFile w;
+    ASSERT_TRUE(w.open("$KALVEN.BIN", false, fio::WholeFile::Reach::HandedOver).ok());
+    const std::string block(size_t(1) << 20, 'm');
+    off_t sent = 0;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), w.stream()), block.size());
+        w.wrote(block.size());
+        fio::send_to_disk(w.stream(), sent);
+    }
+    EXPECT_EQ(slurp("$KALVEN.BIN"), "old");
+    ASSERT_TRUE(w.commit().ok());
+    EXPECT_EQ(fs::file_size("$KALVEN.BIN"), 5 * block.size());
+    std::vector<int32_t> words(300000);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = int32_t(i);
+    ASSERT_TRUE(fio::open_binary(3, "$kalven.bin", fio::Status::Rewrite).ok());
+    ASSERT_TRUE(fio::write_words(3, std::span<const int32_t>(words)).ok());
+    ASSERT_TRUE(fio::close_unit(3).ok());
+    const std::string back = slurp("$KALVEN.BIN");
+    ASSERT_EQ(back.size(), words.size() * sizeof(int32_t));
+    EXPECT_EQ(std::memcmp(back.data(), words.data(), back.size()), 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"$KALVEN.BIN"});
 }
 
 // A file-size limit stands in for a full disk: writes beyond it fail with EFBIG.
