@@ -28,7 +28,10 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile sig_atomic_t g_stop = 0;
+// Atomic, not only sig_atomic_t: two stop signals sent at once may be handled on two threads at
+// the same moment, and only one of them may be the first.
+std::atomic<int> g_stop{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 // The value that marks a stop signal a starter passes on to the program it runs.
 constexpr int kPassedOnMark = 0x4B56444F;
 // 1: the program takes the stop signals; 2: only while a program it started runs; 0: not yet
@@ -78,10 +81,15 @@ void on_stop_signal(int sig, siginfo_t* info, void*) {
     const bool passed_on = info && info->si_code == SI_QUEUE &&
                            info->si_value.sival_int == kPassedOnMark && info->si_pid == ::getppid();
     if (passed_on && g_stop != 0) return;
-    if ((g_takes_stops == 1 || (g_takes_stops == 2 && g_program_runs != 0)) && g_stop == 0) {
-        g_stop_at = monotonic_ns();
-        g_stop = sig;
-        return;
+    if (g_takes_stops == 1 || (g_takes_stops == 2 && g_program_runs != 0)) {
+        int none = 0;
+        if (g_stop.compare_exchange_strong(none, sig)) {
+            g_stop_at = monotonic_ns();
+            return;
+        }
+        // The first stop is being taken on another thread: its time is there in a moment.
+        while (g_stop_at.load() == 0) {
+        }
     }
     if (g_stop == sig && monotonic_ns() - g_stop_at.load() < kSameStopNs) return;
     if (g_stop != 0) say_ended_at_once(sig);
