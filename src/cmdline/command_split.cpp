@@ -175,7 +175,10 @@ uint64_t items_read_by(std::string_view keyword) {
 // run on no items, or prompt for them as if none were typed. The item that holds it is said; k
 // is the position after the keyword.
 bool refuse_equals_item(std::string_view text, int32_t k) {
-    if (k <= 0 || !g_command_keyword || !g_command_keyword(Keyword.view())) return false;
+    // An assignment ("X:=X+1", a loop's line run by the thousand) has its '=' in its first word.
+    if (k <= 0 || text.find('=', size_t(k)) == std::string_view::npos || !g_command_keyword ||
+        !g_command_keyword(Keyword.view()))
+        return false;
     std::string_view item;
     for (int32_t n = 1; k > 0; ++n) {
         select_item(text, k, item, k);
