@@ -479,10 +479,7 @@ bool refuse_items_lost(std::string_view line) {
         const std::string_view text = trim_right(ItemText.view(k));
         if (text.find('=') == std::string_view::npos) continue;
         const size_t lead = text.find_first_not_of(' ');
-        report_fault(" ERROR: item " + std::to_string(k) + " of " + std::string(keyword) + " (" +
-                     upper_ascii(text.substr(lead)) +
-                     ") holds '=', which would make the line a statement without items; the "
-                     "command is neither recorded nor executed");
+        report_fault(equals_item_fault(keyword, k, upper_ascii(text.substr(lead))));
         return true;
     }
     return false;
@@ -505,6 +502,7 @@ void WRITEL(std::string_view keyword) {
     }
     std::string line = std::string(keyword) + ' ' + items;
     if (refuse_items_lost(line)) return;
+    say_items_dropped(keyword);
     // A control line acts only inside a running command file, never here: the session file
     // keeps it as a comment, so that running the session file as a command file does not act
     // on it either. The record file, written to be run as a command file, keeps it as it is.

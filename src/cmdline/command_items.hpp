@@ -59,8 +59,8 @@ extern ProcedureCode CurrentCode;
 // blanks what follows the first ';', sets Keyword (a blank line keeps the previous one),
 // SemicolonPos, ItemCount and each item's text and values. A line that holds '=' gets no items
 // unless it begins with "TCF" or is a control line ("#IF A>=1" keeps its condition).
-// Returns 0, or -1 when the line holds more than 46 items or an item longer than 80
-// characters: it is then refused whole with a counted fault, before any item is evaluated
+// Returns 0, or -1 when the line holds more than 46 items, an item longer than 80
+// characters, or an item that holds '=' after a command's keyword (see set_command_keyword_test): it is then refused whole with a counted fault, before any item is evaluated
 // (ItemCount 0), and the caller must not run it. -1 also when the evaluation of an item failed
 // (the engine's error is said as a fault of the line): what the items assigned is taken back,
 // and the caller must not run the line either; a control line still runs, with the value 0.
@@ -91,6 +91,15 @@ int32_t PROCOM(char* line, const LineSplit& split);
 // there is no fault of the line. The executor installs its keyword table's.
 using ItemsReadByCommand = uint64_t (*)(std::string_view keyword6);
 void set_items_read_by_command(ItemsReadByCommand items);
+
+// Whether a keyword (6 characters) begins a command line: the executor installs its keyword
+// table's, with the main loop's commands and the setup file's extra commands. A line of such a
+// keyword whose item holds '=' is refused by PROCOM (-1): split as a statement it would run the
+// command on no items at all. Without a test no line is refused so.
+using CommandKeywordTest = bool (*)(std::string_view keyword6);
+void set_command_keyword_test(CommandKeywordTest test);
+// The fault said for item k (its text) of the command of keyword that holds '='.
+std::string equals_item_fault(std::string_view keyword, int32_t k, std::string_view text);
 
 // Next item of line after position p (0 = from the start). k: the separator's position (> 0),
 // 0 when the item ran to the line's end, -1 when no item is left (item then unchanged). A comma
@@ -173,6 +182,10 @@ void CITEM(char* name);
 // by commas, at most 200 characters, ended by ';' unless all 46 items are there and fit. fits
 // (when given) turns false when a non-blank item found no room.
 std::string canonical_items(bool* fits = nullptr);
+// The journal's line keeps the items up to the first empty one: those after it that hold text
+// are said as dropped (a warning naming each and the line that is kept), so that what was typed
+// does not vanish without a word. keyword as WRITEL is given it.
+void say_items_dropped(std::string_view keyword);
 // keyword exactly as given (trailing blanks kept), one blank, the items without trailing blanks.
 std::string canonical_line(std::string_view keyword);
 

@@ -36,6 +36,7 @@ constexpr int32_t kMaxParenCommas = 10;
 constexpr uint64_t kBlanks8 = 0x2020202020202020ull; // eight blanks read as one word
 
 ItemsReadByCommand g_items_read = nullptr;
+CommandKeywordTest g_command_keyword = nullptr;
 
 // Blanks the item texts of a line (46 x 80 characters) in wide stores: a fill of a known size
 // becomes a string instruction that stores a word at a time.
@@ -169,7 +170,36 @@ uint64_t items_read_by(std::string_view keyword) {
     return g_items_read ? g_items_read(keyword) : 0;
 }
 
+// A line that the split takes for a statement although its first word is a command's keyword
+// and the '=' stands in an item ("RCONST 1,PIPE2D,A=2"): run as it splits, the command would
+// run on no items, or prompt for them as if none were typed. The item that holds it is said; k
+// is the position after the keyword.
+bool refuse_equals_item(std::string_view text, int32_t k) {
+    // An assignment ("X:=X+1", a loop's line run by the thousand) has its '=' in its first word.
+    if (k <= 0 || text.find('=', size_t(k)) == std::string_view::npos || !g_command_keyword ||
+        !g_command_keyword(Keyword.view()))
+        return false;
+    std::string_view item;
+    for (int32_t n = 1; k > 0; ++n) {
+        select_item(text, k, item, k);
+        if (k < 0) break;
+        if (item.find('=') == std::string_view::npos) continue;
+        report_fault(equals_item_fault(trim_right(Keyword.view()), n, trim_right(item)));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::string equals_item_fault(std::string_view keyword, int32_t k, std::string_view text) {
+    return " ERROR: item " + std::to_string(k) + " of " + std::string(keyword) + " (" +
+           std::string(text) +
+           ") holds '=', which would make the line a statement without items; the command is "
+           "neither recorded nor executed";
+}
+
+void set_command_keyword_test(CommandKeywordTest test) { g_command_keyword = test; }
 
 int32_t PROCOM(char* line, int32_t length) {
     LineSplit split;
@@ -201,6 +231,7 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
     split.items = false;
     split.count = 0;
     if (keeps_no_items(filled, Keyword.view())) {
+        if (refuse_equals_item(text, k)) return -1;
         split.known = true;
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "cmdline/command_items.hpp"
 #include "cmdline/item_state.hpp"
 
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 
 #include <algorithm>
@@ -21,6 +22,14 @@ std::string item_text(int32_t i) {
     std::string t(ItemText.view(i));
     std::replace(t.begin(), t.end(), '\0', ' ');
     return t;
+}
+
+// Item text i as the journal joins it: left-adjusted, without trailing blanks.
+std::string joined_text(int32_t i) {
+    const std::string text = item_text(i);
+    const std::string_view t = text;
+    const size_t lead = t.find_first_not_of(' ');
+    return lead == std::string_view::npos ? std::string() : std::string(trim_right(t.substr(lead)));
 }
 
 } // namespace
@@ -49,10 +58,7 @@ std::string canonical_items(bool* fits) {
     bool stopped = false;
     if (fits) *fits = true;
     for (int32_t i = 1; i <= kMaxItems; ++i) {
-        const std::string text = item_text(i);
-        std::string_view t = text;
-        const size_t lead = t.find_first_not_of(' ');
-        t = lead == std::string_view::npos ? std::string_view() : trim_right(t.substr(lead));
+        const std::string t = joined_text(i);
         const int32_t l = static_cast<int32_t>(t.size());
         if (l == 0 || p + l > kLineLength) {
             if (fits) *fits = l == 0;
@@ -68,6 +74,35 @@ std::string canonical_items(bool* fits) {
         if (p <= kLineLength) line[size_t(p - 1)] = ';';
     }
     return std::string(trim_right(line));
+}
+
+void say_items_dropped(std::string_view keyword) {
+    constexpr int32_t kNamed = 6; // the dropped items named; the rest are counted
+    int32_t empty = 0;
+    int32_t count = 0;
+    std::string named;
+    for (int32_t i = 1; i <= kMaxItems; ++i) {
+        const std::string t = joined_text(i);
+        if (t.empty()) {
+            if (empty == 0) empty = i;
+            continue;
+        }
+        if (empty == 0) continue;
+        if (++count <= kNamed)
+            named += (count > 1 ? ", " : "") + std::to_string(i) + " (" + t + ")";
+    }
+    if (count == 0) return;
+    std::string text = " WARNING: item " + std::to_string(empty) + " of " +
+                       std::string(trim_right(keyword)) +
+                       " is empty: the line is recorded and run as " + std::string(keyword) +
+                       ' ' + canonical_items() + ", without ";
+    if (count == 1) {
+        text += "item " + named + " after it";
+    } else {
+        text += "the " + std::to_string(count) + " items after it: " + named;
+        if (count > kNamed) text += " and " + std::to_string(count - kNamed) + " more";
+    }
+    report_warning(text);
 }
 
 std::string canonical_line(std::string_view keyword) {

@@ -138,6 +138,11 @@ constexpr uint64_t items_from(int32_t k) { return ~uint64_t(0) << (k - 1); }
 
 void set_more_keywords(std::span<const std::string_view> forms) { g_more = forms; }
 
+bool more_keyword(std::string_view keyword6) {
+    return std::any_of(g_more.begin(), g_more.end(),
+                       [&](std::string_view f) { return keyword_equal(keyword6, f); });
+}
+
 std::vector<std::string> nearest_keywords(std::string_view keyword) {
     const std::string key = upper_ascii(trim_right(keyword.substr(0, 6)));
     if (key.empty()) return {};

@@ -16,6 +16,8 @@ namespace korvid::executor {
 // The keywords a line may begin with besides the executor's own: the main loop's commands. The
 // forms are upper case, at most 6 characters; the span must stay valid.
 void set_more_keywords(std::span<const std::string_view> forms);
+// The keyword (6 characters) is one of those forms.
+bool more_keyword(std::string_view keyword6);
 
 // The known keywords nearest in spelling to keyword (a letter changed, left out, added, or two
 // neighbours swapped; two such slips for words of four letters or more), those of the fewest

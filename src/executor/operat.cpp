@@ -360,6 +360,10 @@ void install_executor() {
         const KeywordEntry* e = find_keyword(keyword);
         return e ? items_read_by_body(e->body) : 0;
     });
+    cmdline::set_command_keyword_test([](std::string_view keyword6) {
+        return find_keyword(keyword6) != nullptr ||
+               cmdline::find_external_command(keyword6) != 0 || more_keyword(keyword6);
+    });
     set_place_source(cmdline::command_file_place);
     set_body(Body::GOTO, control_goto);
     set_body(Body::LABEL, control_label);
