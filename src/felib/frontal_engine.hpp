@@ -205,23 +205,22 @@ struct FrontRecord {
     void order_steps();
 };
 
-// The elements of a record, given again in their order: an element the record does not hold
-// takes no part. The solve that replays them must start from the X the recorded one started
-// from.
-class RecordSource final : public ElementSource {
+// The elements a FormedSource assembled, given again in the elimination's order, as an
+// elimination that recorded them saw them: the equations another elimination of theirs takes
+// from the elements as formed, with no copy of their matrices. The solve that eliminates them
+// must start from the X the first one started from.
+class AssembledSource final : public ElementSource {
   public:
-    explicit RecordSource(const FrontRecord& rec) : rec_(rec) {}
+    explicit AssembledSource(const FormedSource& formed) : els_(formed.assembled()) {}
     FrontStatus equations(int32_t ie, ElementEqs& e) override;
     bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
                         double* erhs) override;
-    int32_t count(int32_t) override { return int32_t(rec_.element_of.size()); }
-    int32_t element_at(int32_t k) override { return rec_.element_of[size_t(k - 1)]; }
+    int32_t count(int32_t) override { return int32_t(els_.size()); }
+    int32_t element_at(int32_t k) override { return els_[size_t(k - 1)].ie; }
 
   private:
-    const FrontRecord& rec_;
-    size_t next_ = 0;  // the next recorded element
-    size_t eq_ = 0;    // its first equation
-    size_t entry_ = 0; // its first ESTIF entry
+    std::vector<FormedSource::View> els_;
+    size_t next_ = 0; // the next element
 };
 
 template <typename Real> class FrontEngine {

@@ -78,24 +78,25 @@ void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, cons
     }
 }
 
-FrontStatus RecordSource::equations(int32_t ie, ElementEqs& e) {
-    e.active = next_ < rec_.element_of.size() && rec_.element_of[next_] == ie;
+FrontStatus AssembledSource::equations(int32_t ie, ElementEqs& e) {
+    e.active = next_ < els_.size() && els_[next_].ie == ie;
     if (!e.active) return kFrontSolved;
-    e.neq = rec_.neq[next_];
+    const FormedSource::View& v = els_[next_];
+    e.neq = v.neq;
     e.nne = 0;
     for (int32_t i = 0; i < e.neq; ++i) {
-        e.leqe[i] = rec_.leqe[eq_ + size_t(i)];
-        e.prescribed[i] = rec_.fixed[eq_ + size_t(i)] != 0;
+        e.leqe[i] = v.leqe[i];
+        e.prescribed[i] = v.fixed[i] != 0;
     }
     return kFrontSolved;
 }
 
-bool RecordSource::element_matrix(int32_t, int32_t, ElementEqs& e, double* estif, double* erhs) {
+bool AssembledSource::element_matrix(int32_t, int32_t, ElementEqs& e, double* estif,
+                                     double* erhs) {
+    const FormedSource::View& v = els_[next_];
     const size_t n = size_t(e.neq);
-    std::copy_n(&rec_.estif[entry_], n * n, estif);
-    std::copy_n(&rec_.erhs[eq_], n, erhs);
-    entry_ += n * n;
-    eq_ += n;
+    std::copy_n(v.estif, n * n, estif);
+    std::copy_n(v.erhs, n, erhs);
     ++next_;
     return true;
 }

@@ -45,9 +45,9 @@ template <typename T> void grow(T& m, T v) {
     if (!(v <= m)) m = v;
 }
 
-FrontRecord& record(int which) {
-    static FrontRecord r[2];
-    return r[which];
+FrontRecord& record() {
+    static FrontRecord r;
+    return r;
 }
 
 // The residual b - A x of the recorded equations by global DOF (r[g]) over the solved DOFs, and
@@ -166,12 +166,23 @@ enum class Refined { Converged, Slow, Stalled, Failed };
 // Acc. A correction is the estimate of the error of the xd it corrects; one that does not
 // shrink is not taken. Slow: the corrections shrink too slowly to reach the target within the
 // steps allowed; `give_up_when_slow` ends the refinement as soon as that shows.
+// The corrections of the refinements with factors of precision Real, by global DOF, kept from
+// one to the next.
+template <typename Real> struct Corrections {
+    std::vector<Real> y;
+    std::vector<double> dy;
+};
+template <typename Real> Corrections<Real>& corrections() {
+    static Corrections<Real> c;
+    return c;
+}
+
 template <typename Acc, typename Solver>
 Refined refine(Solver& engine, const FrontRecord& rec, const float* x, std::vector<double>& xd,
                Residual<Acc>& res, FrontAccuracy& acc, bool give_up_when_slow) {
     using Real = typename SolverReal<Solver>::type;
-    static std::vector<Real> y;
-    static std::vector<double> dy;
+    std::vector<Real>& y = corrections<Real>().y;
+    std::vector<double>& dy = corrections<Real>().dy;
     double previous = kInfinite;
     for (int32_t step = 0; step < kMaxSteps; ++step) {
         if (res.r_max == 0) {
@@ -338,6 +349,16 @@ template <typename Real> class KeptFactors {
     std::vector<int64_t> before; // eliminations before each recorded element
 
     int32_t dof_bound() const { return bound_; }
+
+    // Nothing kept: the copies of the store's records go with their memory, which is as much
+    // as the store holds.
+    void release() {
+        valid = false;
+        for (auto* v : {&row_at_, &lf_, &step_at_, &target_}) std::vector<int32_t>().swap(*v);
+        std::vector<Real>().swap(pr_);
+        std::vector<Real>().swap(factor_);
+        std::vector<int64_t>().swap(before);
+    }
 
     // Copies elimination records out of the store (nelim of them, filling words words of the
     // zone) and the factors of rec (every elimination's, ordered by elimination, in their order
@@ -525,8 +546,8 @@ template <typename Real> KeptFactors<Real>& kept() {
 }
 
 void forget_kept() {
-    kept<float>().valid = false;
-    kept<double>().valid = false;
+    kept<float>().release();
+    kept<double>().release();
 }
 
 // Bitwise equality of the solved values of two answers.
@@ -768,7 +789,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
                            int32_t ndof, FrontAccuracy& acc) {
     acc = FrontAccuracy{};
     static std::vector<double> xd;
-    FrontRecord& rec = record(0);
+    FrontRecord& rec = record();
     detail::EdofSource edofs(a, edof, elmat, kode, ndof);
     static detail::FormedSource src;
     if (FrontStatus s = src.form(edofs, ne, x)) {
@@ -842,28 +863,36 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         } else {
             forget_kept();
             g_pace.repeated = false;
-            // The same equations again, from the X they started from, in double precision.
-            for (const auto& [g, x0] : rec.start) x[g - 1] = x0;
-            FrontRecord& again = record(1);
-            again.clear();
-            detail::RecordSource replay(rec);
+            // The same equations again, from the X they started from, in double precision. Of
+            // the first elimination only the values it started from and its answer (in xd) are
+            // needed: its record goes before the second is made, which takes the equations from
+            // the elements as formed and so holds them once (the store's zone it reuses).
+            const double single_residual = res.relative();
+            res = Residual<double>{};
+            corrections<float>() = Corrections<float>{};
+            std::vector<std::pair<int32_t, float>> start;
+            start.swap(rec.start);
+            rec = FrontRecord{};
+            for (const auto& [g, x0] : start) x[g - 1] = x0;
+            detail::AssembledSource replay(src);
             auto& dengine = detail::current_engine<double>();
-            dengine.keep(&again);
+            dengine.keep(&rec);
             const FrontStatus st = dengine.solve(0, replay, x, ne, pivmin, ndelay, 0);
             dengine.keep(nullptr);
             acc.eliminated_again = true;
             if (st != kFrontSolved) {
                 // Equations that neither precision can solve (no unique solution): the answer
                 // is the single-precision one, and it has no digits owed.
-                acc.residual = res.relative();
+                acc.residual = single_residual;
                 acc.bound = kInfinite;
-                round_into(rec, xd, x);
+                for (const auto& entry : start)
+                    x[entry.first - 1] = float(xd[size_t(entry.first - 1)]);
                 acc.owed = false;
                 acc.sensitive = true;
                 return kFrontSolved;
             }
             acc.steps = 0;
-            finish_double(dengine, dengine.unrounded(), again, x, xd, acc);
+            finish_double(dengine, dengine.unrounded(), rec, x, xd, acc);
         }
     }
     acc.owed = acc.bound < 1;
