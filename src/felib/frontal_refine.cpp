@@ -57,8 +57,15 @@ FrontRecord& record() {
 // unit of the last place for the best answer that a precision can hold, however the equations
 // are scaled. The terms are those of the first answer: a refinement changes them by no more than
 // its error.
+// The sums are kept for the solved DOFs alone (a model may number many more DOFs than it
+// solves): at[g] is the entry of DOF g, the last entry that of every DOF not solved.
 template <typename Acc> struct Residual {
+    std::vector<int32_t> at;
     std::vector<Acc> r, t;
+    Acc& r_of(int32_t g) { return r[size_t(at[size_t(g)])]; }
+    Acc& t_of(int32_t g) { return t[size_t(at[size_t(g)])]; }
+    Acc r_of(int32_t g) const { return r[size_t(at[size_t(g)])]; }
+    Acc t_of(int32_t g) const { return t[size_t(at[size_t(g)])]; }
     double r_max = 0, t_max = 0;
     double relative() const { return t_max > 0 ? r_max / t_max : r_max; }
 };
@@ -73,7 +80,7 @@ element_residual(int32_t n, const double* k, const double* f, const double* v, c
         Acc ri = Acc(f[i]);
         if (!terms) {
             for (int32_t j = 0; j < n; ++j) ri -= Acc(k[i + size_t(n) * j]) * Acc(v[j]);
-            res.r[size_t(g[i])] += ri;
+            res.r_of(g[i]) += ri;
             continue;
         }
         // Each product once for both sums, each sum in its own order.
@@ -83,17 +90,17 @@ element_residual(int32_t n, const double* k, const double* f, const double* v, c
             ri -= t;
             ti += t < 0 ? -t : t;
         }
-        res.r[size_t(g[i])] += ri;
-        res.t[size_t(g[i])] += ti;
+        res.r_of(g[i]) += ri;
+        res.t_of(g[i]) += ti;
     }
 }
 
 template <typename Acc>
 void compute(const FrontRecord& rec, const std::vector<double>& xd, const float* x,
              Residual<Acc>& res, bool terms) {
-    for (const auto& [g, x0] : rec.start) res.r[size_t(g)] = Acc(x0);
+    for (const auto& [g, x0] : rec.start) res.r_of(g) = Acc(x0);
     if (terms)
-        for (const auto& [g, x0] : rec.start) res.t[size_t(g)] = Acc(std::fabs(x0));
+        for (const auto& [g, x0] : rec.start) res.t_of(g) = Acc(std::fabs(x0));
     const int32_t* d = rec.leqe.data();
     const char* fixed = rec.fixed.data();
     const double* k = rec.estif.data();
@@ -116,10 +123,10 @@ void compute(const FrontRecord& rec, const std::vector<double>& xd, const float*
         f += n;
     }
     Acc r_max = 0, t_max = 0;
-    for (const auto& entry : rec.start) grow(r_max, res.r[size_t(entry.first)]);
+    for (const auto& entry : rec.start) grow(r_max, res.r_of(entry.first));
     res.r_max = double(r_max);
     if (!terms) return;
-    for (const auto& entry : rec.start) grow(t_max, res.t[size_t(entry.first)]);
+    for (const auto& entry : rec.start) grow(t_max, res.t_of(entry.first));
     res.t_max = double(t_max);
 }
 
@@ -144,7 +151,7 @@ bool correction(Solver& engine, const FrontRecord& rec, const Residual<Acc>& res
     // Powers of two, which scale without rounding.
     const double down = std::ldexp(1.0, -exponent), up = std::ldexp(1.0, exponent);
     for (const auto& entry : rec.start)
-        y[size_t(entry.first - 1)] = Real(double(res.r[size_t(entry.first)]) * down);
+        y[size_t(entry.first - 1)] = Real(double(res.r_of(entry.first)) * down);
     if (!engine.resolve(y.data(), rec)) return false;
     for (const auto& entry : rec.start) {
         const size_t i = size_t(entry.first - 1);
@@ -223,10 +230,14 @@ Refined refine(Solver& engine, const FrontRecord& rec, const float* x, std::vect
     return Refined::Slow;
 }
 
-template <typename Acc> void size_residual(Residual<Acc>& res, size_t bound) {
-    if (res.r.size() < bound + 1) {
-        res.r.resize(bound + 1);
-        res.t.resize(bound + 1);
+template <typename Acc>
+void size_residual(Residual<Acc>& res, const FrontRecord& rec, size_t bound) {
+    const size_t n = rec.start.size();
+    res.at.assign(bound + 1, int32_t(n));
+    for (size_t i = 0; i < n; ++i) res.at[size_t(rec.start[i].first)] = int32_t(i);
+    if (res.r.size() < n + 1) {
+        res.r.resize(n + 1);
+        res.t.resize(n + 1);
     }
 }
 
@@ -246,14 +257,15 @@ constexpr double kElementRounding = 4;
 template <typename Acc, typename Solver>
 double element_rounding(Solver& engine, const FrontRecord& rec, const std::vector<double>& xd,
                         const Residual<Acc>& res) {
-    static std::vector<double> y;
+    // The corrections' own array: a refinement is done with it by then.
+    std::vector<double>& y = corrections<double>().y;
     if (y.size() < size_t(engine.dof_bound())) y.resize(size_t(engine.dof_bound()));
     uint32_t h = 2463534242u; // a fixed xorshift sequence: the same signs on every run
     for (const auto& entry : rec.start) {
         h ^= h << 13;
         h ^= h >> 17;
         h ^= h << 5;
-        const double d = kElementRounding * kDoubleRoundoff * double(res.t[size_t(entry.first)]);
+        const double d = kElementRounding * kDoubleRoundoff * double(res.t_of(entry.first));
         y[size_t(entry.first - 1)] = (h & 1) ? d : -d;
     }
     if (!engine.resolve(y.data(), rec)) return kInfinite;
@@ -277,7 +289,7 @@ void finish_double(Solver& engine, const std::vector<double>& solved, FrontRecor
     for (const auto& entry : rec.start)
         xd[size_t(entry.first - 1)] = solved[size_t(entry.first - 1)];
     static Residual<long double> res;
-    size_residual(res, bound);
+    size_residual(res, rec, bound);
     compute(rec, xd, x, res, true);
     const double initial = acc.initial_error;
     acc.initial_error = 0;
@@ -763,7 +775,7 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, const detail::FormedSou
         for (const auto& entry_ : rec.start)
             xd[size_t(entry_.first - 1)] = double(w[size_t(entry_.first - 1)]);
         static Residual<double> res;
-        size_residual(res, bound);
+        size_residual(res, rec, bound);
         compute(rec, xd, x, res, true);
         if (refine(kf, rec, x, xd, res, acc, true) != Refined::Converged) {
             // An elimination would be eliminated again in double precision: done from the start,
@@ -853,7 +865,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         for (const auto& entry : rec.start)
             xd[size_t(entry.first - 1)] = double(x[entry.first - 1]);
         static Residual<double> res;
-        size_residual(res, bound);
+        size_residual(res, rec, bound);
         compute(rec, xd, x, res, true);
         const Refined how = refine(engine, rec, x, xd, res, acc, true);
         if (how == Refined::Converged) {
