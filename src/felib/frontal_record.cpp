@@ -13,6 +13,7 @@ void FrontRecord::clear() {
     neq.clear();
     leqe.clear();
     fixed.clear();
+    matrices.reset();
     estif.clear();
     erhs.clear();
     start.clear();
@@ -51,7 +52,6 @@ void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, cons
         neq.reserve(t.elements);
         leqe.reserve(t.equations);
         fixed.reserve(t.equations);
-        estif.reserve(t.entries);
         erhs.reserve(t.equations);
         start.reserve(t.unknowns);
         pivots.reserve(t.unknowns);
@@ -60,7 +60,6 @@ void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, cons
     neq.push_back(n);
     leqe.insert(leqe.end(), e.leqe, e.leqe + n);
     fixed.insert(fixed.end(), e.prescribed, e.prescribed + n);
-    estif.insert(estif.end(), k, k + size_t(n) * size_t(n));
     erhs.insert(erhs.end(), f, f + n);
     if (kept_from >= 0) return;
     // Symmetric to the rounding of the elimination's own arithmetic, on its largest diagonal.
@@ -76,6 +75,12 @@ void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, cons
                 break;
             }
     }
+}
+
+void FrontRecord::hold(const FormedSource& formed) {
+    matrices = formed.matrices();
+    estif.clear();
+    for (const FormedSource::View& v : formed.assembled()) estif.push_back(v.estif);
 }
 
 FrontStatus AssembledSource::equations(int32_t ie, ElementEqs& e) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <immintrin.h>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -103,9 +104,10 @@ void compute(const FrontRecord& rec, const std::vector<double>& xd, const float*
         for (const auto& [g, x0] : rec.start) res.t_of(g) = Acc(std::fabs(x0));
     const int32_t* d = rec.leqe.data();
     const char* fixed = rec.fixed.data();
-    const double* k = rec.estif.data();
     const double* f = rec.erhs.data();
-    for (int32_t n : rec.neq) {
+    for (size_t m = 0; m < rec.neq.size(); ++m) {
+        const int32_t n = rec.neq[m];
+        const double* k = rec.estif[m];
         double v[kMaxElementEquations];
         int32_t g[kMaxElementEquations];
         for (int32_t j = 0; j < n; ++j) {
@@ -119,7 +121,6 @@ void compute(const FrontRecord& rec, const std::vector<double>& xd, const float*
             element_residual<Acc>(n, k, f, v, g, fixed, res, terms);
         d += n;
         fixed += n;
-        k += size_t(n) * size_t(n);
         f += n;
     }
     Acc r_max = 0, t_max = 0;
@@ -462,9 +463,9 @@ template <typename Real> class KeptFactors {
         int32_t k = 0;
         const int32_t* d = rec.leqe.data();
         const char* fixed = rec.fixed.data();
-        const double* es = rec.estif.data();
         double erhs[kMaxElementEquations];
         for (size_t m = 0; m < rec.neq.size(); ++m) {
+            const double* es = rec.estif[m];
             for (; k < before[m]; ++k) eliminate(k, rec, w.data());
             const int32_t n = rec.neq[m];
             for (int32_t i = 0; i < n; ++i)
@@ -481,7 +482,6 @@ template <typename Real> class KeptFactors {
             }
             d += n;
             fixed += n;
-            es += size_t(n) * size_t(n);
         }
         for (; k < nelim; ++k) eliminate(k, rec, w.data());
         for (k = nelim; k-- > 0;) {
@@ -596,24 +596,30 @@ struct Pace {
 // same, element by element.
 struct Repeat {
     std::vector<int32_t> ie, neq;
-    std::vector<double> estif;
-    size_t m = 0, entry = 0;
+    std::shared_ptr<const std::vector<double>> matrices;
+    std::vector<const double*> estif;
+    size_t m = 0;
     bool same = true;
     void start(FrontRecord& last) {
         ie.swap(last.element_of);
         neq.swap(last.neq);
+        matrices.swap(last.matrices);
         estif.swap(last.estif);
-        m = entry = 0;
+        m = 0;
         same = true;
     }
     void next(int32_t element, int32_t n, const double* k) {
         const size_t nn = size_t(n) * size_t(n);
-        same = same && m < ie.size() && ie[m] == element && neq[m] == n &&
-               std::memcmp(k, &estif[entry], nn * sizeof(double)) == 0;
+        same = same && m < ie.size() && m < estif.size() && ie[m] == element && neq[m] == n &&
+               std::memcmp(k, estif[m], nn * sizeof(double)) == 0;
         ++m;
-        entry += nn;
     }
     bool all() const { return same && m == ie.size(); }
+    // Compared: the last solve's matrices go.
+    void done() {
+        matrices.reset();
+        estif.clear();
+    }
 };
 
 Repeat& repeat() {
@@ -651,7 +657,7 @@ class CountingSource final : public detail::ElementSource {
 // unsymmetric element on leaves it, and the engine's answer as the elimination gave it.
 template <typename Real>
 FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& rec,
-                              detail::ElementSource& src, float* x, int32_t ne, float pivmin,
+                              detail::FormedSource& src, float* x, int32_t ne, float pivmin,
                               int32_t ndelay, bool quiet, bool capture) {
     KeptFactors<Real>& kf = kept<Real>();
     kf.before.clear();
@@ -666,13 +672,14 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
         st = engine.solve(0, counting, x, ne, pivmin, ndelay, 0);
     }
     engine.keep(nullptr);
+    rec.hold(src);
     if (!capture) return st;
     // Where the factors a solve keeps start: at the first element that is not symmetric.
     int64_t from = -1;
     {
         static FrontRecord probe;
         detail::ElementEqs e;
-        size_t eq = 0, entry = 0;
+        size_t eq = 0;
         for (size_t m = 0; m < rec.neq.size() && from < 0; ++m) {
             e.neq = rec.neq[m];
             for (int32_t i = 0; i < e.neq; ++i) {
@@ -681,10 +688,9 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
             }
             probe.clear();
             probe.symmetric_to = rec.symmetric_to;
-            probe.element(rec.element_of[m], e, &rec.estif[entry], &rec.erhs[eq], kf.before[m]);
+            probe.element(rec.element_of[m], e, rec.estif[m], &rec.erhs[eq], kf.before[m]);
             from = probe.kept_from;
             eq += size_t(e.neq);
-            entry += size_t(e.neq) * size_t(e.neq);
         }
     }
     if (st != kFrontSolved) {
@@ -748,7 +754,6 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, const detail::FormedSou
     static std::vector<Real> w;
     static std::vector<double> erhs_new;
     erhs_new.resize(rec.erhs.size());
-    size_t entry = 0;
     const bool same = kf.replay(rec, x, false, w, [&](size_t m, size_t eq, double* erhs) {
         const detail::FormedSource::View& f = els[m];
         if (f.ie != rec.element_of[m] || f.neq != rec.neq[m]) return false;
@@ -759,11 +764,11 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, const detail::FormedSou
         std::copy_n(f.erhs, f.neq, erhs);
         std::copy_n(f.erhs, f.neq, &erhs_new[eq]);
         const size_t nn = size_t(f.neq) * size_t(f.neq);
-        if (std::memcmp(f.estif, &rec.estif[entry], nn * sizeof(double)) != 0) return false;
-        entry += nn;
-        return true;
+        return std::memcmp(f.estif, rec.estif[m], nn * sizeof(double)) == 0;
     });
     if (!same) return false;
+    // The same matrices to the bit: the record takes the new elements' and lets the old go.
+    rec.hold(formed);
     // The equations are those kept: the answer is solved from them.
     rec.erhs.swap(erhs_new);
     for (auto& [g, v] : rec.start) v = x[g - 1];
@@ -822,6 +827,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         const FrontStatus st =
             eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, false, capture);
         g_pace.repeated = st == kFrontSolved && repeat().all();
+        repeat().done();
         if (st != kFrontSolved) {
             forget_kept();
             return st;
@@ -835,6 +841,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         // where that fails too.
         FrontStatus st = eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, true, capture);
         g_pace.repeated = st == kFrontSolved && repeat().all();
+        repeat().done();
         if (st != kFrontSolved) forget_kept();
         kept<float>().asked = {a, ne, ndelay, ndof, pivmin, kode};
         // (A pivot refused with no fully summed equation to choose from is the front's
@@ -845,6 +852,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             dengine.keep(&rec);
             const FrontStatus again = dengine.solve(0, src, x, ne, pivmin, ndelay, 0);
             dengine.keep(nullptr);
+            rec.hold(src);
             if (again != kFrontSolved) return again;
             acc.eliminated_again = true;
             acc.initial_error = std::numeric_limits<double>::infinity();
@@ -891,6 +899,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             dengine.keep(&rec);
             const FrontStatus st = dengine.solve(0, replay, x, ne, pivmin, ndelay, 0);
             dengine.keep(nullptr);
+            rec.hold(src);
             acc.eliminated_again = true;
             if (st != kFrontSolved) {
                 // Equations that neither precision can solve (no unique solution): the answer
