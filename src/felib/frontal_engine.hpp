@@ -256,6 +256,9 @@ template <typename Real> class FrontEngine {
     bool resolve(Real* y, const FrontRecord& rec);
     int32_t dof_bound() const { return int32_t(pos_.size()); }
     int32_t capacity() const { return cap_; }
+    // Between solves: the memory the last one filled goes back (the front's pages, the tables by
+    // DOF, what a resolve reads), and no resolve of it can follow.
+    void give_back();
 
   private:
     FrontStatus fail(FrontStatus s, float* x);

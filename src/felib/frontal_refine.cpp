@@ -890,6 +890,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             const double single_residual = res.relative();
             res = Residual<double>{};
             corrections<float>() = Corrections<float>{};
+            engine.give_back();
             std::vector<std::pair<int32_t, float>> start;
             start.swap(rec.start);
             rec = FrontRecord{};
