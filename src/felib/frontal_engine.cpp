@@ -585,6 +585,18 @@ template <typename Real> void FrontEngine<Real>::reset() {
     touched_.clear();
 }
 
+template <typename Real> void FrontEngine<Real>::give_back() {
+    reset();
+    memory::zero_range(ag_, 2 * size_t(ld_) * size_t(cap_) * sizeof(Real));
+    std::vector<int32_t>(1, 0).swap(pos_);
+    std::vector<Real>().swap(xd_);
+    std::vector<char>().swap(loaded_);
+    std::vector<int32_t>().swap(touched_);
+    std::vector<std::pair<int32_t, float>>().swap(journal_);
+    std::vector<int64_t>().swap(offsets_);
+    xw_ = nullptr;
+}
+
 template <typename Real>
 FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x, int32_t ne,
                                      float pivmin_f, int32_t ndelay, int32_t nunit) {

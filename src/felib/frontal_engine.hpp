@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -122,7 +123,7 @@ class FormedSource final : public ElementSource {
         if (size_t(k) + kAhead <= seq_.size()) {
             const size_t m = size_t(seq_[size_t(k) + kAhead - 1]);
             if (const int32_t n = neq_[m]; n > 0) {
-                const double* a = estif_.data() + k0_[m];
+                const double* a = estif_->data() + k0_[m];
                 __builtin_prefetch(a);
                 if (n * n > 8) __builtin_prefetch(a + 8);
                 __builtin_prefetch(leqe_.data() + eq0_[m]);
@@ -141,6 +142,9 @@ class FormedSource final : public ElementSource {
         const double* erhs;
     };
     std::vector<View> assembled() const;
+    // Where the element matrices lie: a record of the solve may hold on to them, and the next
+    // form() then puts the next solve's elsewhere.
+    const std::shared_ptr<std::vector<double>>& matrices() const { return estif_; }
     int32_t own_front() const { return own_front_; }
     int32_t front() const { return front_; }
     int32_t unknowns() const { return unknowns_; }
@@ -154,16 +158,17 @@ class FormedSource final : public ElementSource {
     std::vector<int32_t> leqe_;
     std::vector<char> fixed_;
     std::vector<int32_t> nne_;
-    std::vector<double> estif_, erhs_;
+    std::shared_ptr<std::vector<double>> estif_;
+    std::vector<double> erhs_;
     std::vector<int32_t> seq_; // the formed elements in elimination order
     size_t cur_ = 0;
     int32_t own_front_ = 0, front_ = 0, unknowns_ = 0;
 };
 
 // What the last FormedSource::form gave the elimination: its assembled elements, their
-// equations and ESTIF entries, and the unknowns; a record of that solve is sized by them.
+// equations and the unknowns; a record of that solve is sized by them.
 struct FormedTotals {
-    size_t elements = 0, equations = 0, entries = 0, unknowns = 0;
+    size_t elements = 0, equations = 0, unknowns = 0;
 };
 const FormedTotals& last_formed_totals();
 
@@ -180,7 +185,10 @@ struct FrontRecord {
     std::vector<int32_t> neq;        // its equations
     std::vector<int32_t> leqe;       // their signed global DOFs as the solver numbered them
     std::vector<char> fixed;         // and whether each is prescribed
-    std::vector<double> estif;       // each element's ESTIF, column after column
+    // Each element's ESTIF, column after column, where the formed elements hold it: a record
+    // shares them rather than keeping a copy (see hold).
+    std::shared_ptr<const std::vector<double>> matrices;
+    std::vector<const double*> estif;
     std::vector<double> erhs;        // each element's ERHS as it returned
     std::vector<std::pair<int32_t, float>> start; // X(g) of each solved DOF as it entered
     std::vector<double> pivots;                   // of each elimination, in order
@@ -198,30 +206,31 @@ struct FrontRecord {
     std::vector<double> exact;
     std::vector<int32_t> first_step; // steps of elimination k: first_step[k] .. [k+1] - 1
     void clear();
-    // Keeps element ie's equations; `eliminated` eliminations were done before it.
+    // Shares the matrices of the elements formed, whose elimination the record keeps.
+    void hold(const FormedSource& formed);
+    // Keeps element ie's equations (its matrix is the formed element's: see hold); `eliminated` eliminations were done before it.
     void element(int32_t ie, const ElementEqs& e, const double* estif, const double* erhs,
                  int64_t eliminated);
     // Orders the steps by elimination, keeping their order within one.
     void order_steps();
 };
 
-// The elements of a record, given again in their order: an element the record does not hold
-// takes no part. The solve that replays them must start from the X the recorded one started
-// from.
-class RecordSource final : public ElementSource {
+// The elements a FormedSource assembled, given again in the elimination's order, as an
+// elimination that recorded them saw them: the equations another elimination of theirs takes
+// from the elements as formed, with no copy of their matrices. The solve that eliminates them
+// must start from the X the first one started from.
+class AssembledSource final : public ElementSource {
   public:
-    explicit RecordSource(const FrontRecord& rec) : rec_(rec) {}
+    explicit AssembledSource(const FormedSource& formed) : els_(formed.assembled()) {}
     FrontStatus equations(int32_t ie, ElementEqs& e) override;
     bool element_matrix(int32_t mode, int32_t ie, ElementEqs& e, double* estif,
                         double* erhs) override;
-    int32_t count(int32_t) override { return int32_t(rec_.element_of.size()); }
-    int32_t element_at(int32_t k) override { return rec_.element_of[size_t(k - 1)]; }
+    int32_t count(int32_t) override { return int32_t(els_.size()); }
+    int32_t element_at(int32_t k) override { return els_[size_t(k - 1)].ie; }
 
   private:
-    const FrontRecord& rec_;
-    size_t next_ = 0;  // the next recorded element
-    size_t eq_ = 0;    // its first equation
-    size_t entry_ = 0; // its first ESTIF entry
+    std::vector<FormedSource::View> els_;
+    size_t next_ = 0; // the next element
 };
 
 template <typename Real> class FrontEngine {
@@ -247,6 +256,9 @@ template <typename Real> class FrontEngine {
     bool resolve(Real* y, const FrontRecord& rec);
     int32_t dof_bound() const { return int32_t(pos_.size()); }
     int32_t capacity() const { return cap_; }
+    // Between solves: the memory the last one filled goes back (the front's pages, the tables by
+    // DOF, what a resolve reads), and no resolve of it can follow.
+    void give_back();
 
   private:
     FrontStatus fail(FrontStatus s, float* x);

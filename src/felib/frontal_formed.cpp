@@ -24,7 +24,12 @@ FrontStatus FormedSource::form(ElementSource& src, int32_t ne, const float* x) {
     leqe_.clear();
     fixed_.clear();
     nne_.clear();
-    estif_.clear();
+    // The matrices a record of the last solve holds stay as they are for it.
+    if (!estif_ || estif_.use_count() > 1)
+        estif_ = std::make_shared<std::vector<double>>();
+    else
+        estif_->clear();
+    std::vector<double>& mats = *estif_;
     erhs_.clear();
     seq_.clear();
     cur_ = 0;
@@ -46,7 +51,7 @@ FrontStatus FormedSource::form(ElementSource& src, int32_t ne, const float* x) {
         if (FrontStatus s = src.equations(ie, e)) return s;
         ie_.push_back(ie);
         eq0_.push_back(int64_t(leqe_.size()));
-        k0_.push_back(int64_t(estif_.size()));
+        k0_.push_back(int64_t(mats.size()));
         nne_.push_back(e.nne);
         if (!e.active) {
             state_.push_back(0);
@@ -61,14 +66,14 @@ FrontStatus FormedSource::form(ElementSource& src, int32_t ne, const float* x) {
             leqe_.reserve(elements * n);
             fixed_.reserve(elements * n);
             erhs_.reserve(elements * n);
-            estif_.reserve(elements * n * n);
+            mats.reserve(elements * n * n);
             sized = true;
         }
         state_.push_back(assembled ? 2 : 1);
         neq_.push_back(e.neq);
         leqe_.insert(leqe_.end(), e.leqe, e.leqe + e.neq);
         for (int32_t i = 0; i < e.neq; ++i) fixed_.push_back(e.prescribed[i] ? 1 : 0);
-        estif_.insert(estif_.end(), estif, estif + size_t(e.neq) * size_t(e.neq));
+        mats.insert(mats.end(), estif, estif + size_t(e.neq) * size_t(e.neq));
         erhs_.insert(erhs_.end(), erhs, erhs + e.neq);
     }
 
@@ -119,7 +124,6 @@ FrontStatus FormedSource::form(ElementSource& src, int32_t ne, const float* x) {
         const size_t n = size_t(neq_[m]);
         ++g_totals.elements;
         g_totals.equations += n;
-        g_totals.entries += n * n;
     }
     g_totals.unknowns = size_t(unknowns_);
     note_order(*this);
@@ -142,7 +146,7 @@ FrontStatus FormedSource::equations(int32_t ie, ElementEqs& e) {
 bool FormedSource::element_matrix(int32_t, int32_t, ElementEqs& e, double* estif, double* erhs) {
     const size_t m = cur_;
     const size_t n = size_t(e.neq);
-    std::copy_n(&estif_[size_t(k0_[m])], n * n, estif);
+    std::copy_n(estif_->data() + k0_[m], n * n, estif);
     std::copy_n(&erhs_[size_t(eq0_[m])], n, erhs);
     return state_[m] == 2;
 }
@@ -153,7 +157,7 @@ std::vector<FormedSource::View> FormedSource::assembled() const {
         if (state_[size_t(m)] != 2) continue;
         const size_t q = size_t(m);
         v.push_back({ie_[q], neq_[q], leqe_.data() + eq0_[q], fixed_.data() + eq0_[q],
-                     estif_.data() + k0_[q], erhs_.data() + eq0_[q]});
+                     estif_->data() + k0_[q], erhs_.data() + eq0_[q]});
     }
     return v;
 }

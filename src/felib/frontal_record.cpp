@@ -13,6 +13,7 @@ void FrontRecord::clear() {
     neq.clear();
     leqe.clear();
     fixed.clear();
+    matrices.reset();
     estif.clear();
     erhs.clear();
     start.clear();
@@ -51,7 +52,6 @@ void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, cons
         neq.reserve(t.elements);
         leqe.reserve(t.equations);
         fixed.reserve(t.equations);
-        estif.reserve(t.entries);
         erhs.reserve(t.equations);
         start.reserve(t.unknowns);
         pivots.reserve(t.unknowns);
@@ -60,7 +60,6 @@ void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, cons
     neq.push_back(n);
     leqe.insert(leqe.end(), e.leqe, e.leqe + n);
     fixed.insert(fixed.end(), e.prescribed, e.prescribed + n);
-    estif.insert(estif.end(), k, k + size_t(n) * size_t(n));
     erhs.insert(erhs.end(), f, f + n);
     if (kept_from >= 0) return;
     // Symmetric to the rounding of the elimination's own arithmetic, on its largest diagonal.
@@ -78,24 +77,31 @@ void FrontRecord::element(int32_t ie, const ElementEqs& e, const double* k, cons
     }
 }
 
-FrontStatus RecordSource::equations(int32_t ie, ElementEqs& e) {
-    e.active = next_ < rec_.element_of.size() && rec_.element_of[next_] == ie;
+void FrontRecord::hold(const FormedSource& formed) {
+    matrices = formed.matrices();
+    estif.clear();
+    for (const FormedSource::View& v : formed.assembled()) estif.push_back(v.estif);
+}
+
+FrontStatus AssembledSource::equations(int32_t ie, ElementEqs& e) {
+    e.active = next_ < els_.size() && els_[next_].ie == ie;
     if (!e.active) return kFrontSolved;
-    e.neq = rec_.neq[next_];
+    const FormedSource::View& v = els_[next_];
+    e.neq = v.neq;
     e.nne = 0;
     for (int32_t i = 0; i < e.neq; ++i) {
-        e.leqe[i] = rec_.leqe[eq_ + size_t(i)];
-        e.prescribed[i] = rec_.fixed[eq_ + size_t(i)] != 0;
+        e.leqe[i] = v.leqe[i];
+        e.prescribed[i] = v.fixed[i] != 0;
     }
     return kFrontSolved;
 }
 
-bool RecordSource::element_matrix(int32_t, int32_t, ElementEqs& e, double* estif, double* erhs) {
+bool AssembledSource::element_matrix(int32_t, int32_t, ElementEqs& e, double* estif,
+                                     double* erhs) {
+    const FormedSource::View& v = els_[next_];
     const size_t n = size_t(e.neq);
-    std::copy_n(&rec_.estif[entry_], n * n, estif);
-    std::copy_n(&rec_.erhs[eq_], n, erhs);
-    entry_ += n * n;
-    eq_ += n;
+    std::copy_n(v.estif, n * n, estif);
+    std::copy_n(v.erhs, n, erhs);
     ++next_;
     return true;
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <immintrin.h>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -45,9 +46,9 @@ template <typename T> void grow(T& m, T v) {
     if (!(v <= m)) m = v;
 }
 
-FrontRecord& record(int which) {
-    static FrontRecord r[2];
-    return r[which];
+FrontRecord& record() {
+    static FrontRecord r;
+    return r;
 }
 
 // The residual b - A x of the recorded equations by global DOF (r[g]) over the solved DOFs, and
@@ -57,8 +58,15 @@ FrontRecord& record(int which) {
 // unit of the last place for the best answer that a precision can hold, however the equations
 // are scaled. The terms are those of the first answer: a refinement changes them by no more than
 // its error.
+// The sums are kept for the solved DOFs alone (a model may number many more DOFs than it
+// solves): at[g] is the entry of DOF g, the last entry that of every DOF not solved.
 template <typename Acc> struct Residual {
+    std::vector<int32_t> at;
     std::vector<Acc> r, t;
+    Acc& r_of(int32_t g) { return r[size_t(at[size_t(g)])]; }
+    Acc& t_of(int32_t g) { return t[size_t(at[size_t(g)])]; }
+    Acc r_of(int32_t g) const { return r[size_t(at[size_t(g)])]; }
+    Acc t_of(int32_t g) const { return t[size_t(at[size_t(g)])]; }
     double r_max = 0, t_max = 0;
     double relative() const { return t_max > 0 ? r_max / t_max : r_max; }
 };
@@ -73,7 +81,7 @@ element_residual(int32_t n, const double* k, const double* f, const double* v, c
         Acc ri = Acc(f[i]);
         if (!terms) {
             for (int32_t j = 0; j < n; ++j) ri -= Acc(k[i + size_t(n) * j]) * Acc(v[j]);
-            res.r[size_t(g[i])] += ri;
+            res.r_of(g[i]) += ri;
             continue;
         }
         // Each product once for both sums, each sum in its own order.
@@ -83,22 +91,23 @@ element_residual(int32_t n, const double* k, const double* f, const double* v, c
             ri -= t;
             ti += t < 0 ? -t : t;
         }
-        res.r[size_t(g[i])] += ri;
-        res.t[size_t(g[i])] += ti;
+        res.r_of(g[i]) += ri;
+        res.t_of(g[i]) += ti;
     }
 }
 
 template <typename Acc>
 void compute(const FrontRecord& rec, const std::vector<double>& xd, const float* x,
              Residual<Acc>& res, bool terms) {
-    for (const auto& [g, x0] : rec.start) res.r[size_t(g)] = Acc(x0);
+    for (const auto& [g, x0] : rec.start) res.r_of(g) = Acc(x0);
     if (terms)
-        for (const auto& [g, x0] : rec.start) res.t[size_t(g)] = Acc(std::fabs(x0));
+        for (const auto& [g, x0] : rec.start) res.t_of(g) = Acc(std::fabs(x0));
     const int32_t* d = rec.leqe.data();
     const char* fixed = rec.fixed.data();
-    const double* k = rec.estif.data();
     const double* f = rec.erhs.data();
-    for (int32_t n : rec.neq) {
+    for (size_t m = 0; m < rec.neq.size(); ++m) {
+        const int32_t n = rec.neq[m];
+        const double* k = rec.estif[m];
         double v[kMaxElementEquations];
         int32_t g[kMaxElementEquations];
         for (int32_t j = 0; j < n; ++j) {
@@ -112,14 +121,13 @@ void compute(const FrontRecord& rec, const std::vector<double>& xd, const float*
             element_residual<Acc>(n, k, f, v, g, fixed, res, terms);
         d += n;
         fixed += n;
-        k += size_t(n) * size_t(n);
         f += n;
     }
     Acc r_max = 0, t_max = 0;
-    for (const auto& entry : rec.start) grow(r_max, res.r[size_t(entry.first)]);
+    for (const auto& entry : rec.start) grow(r_max, res.r_of(entry.first));
     res.r_max = double(r_max);
     if (!terms) return;
-    for (const auto& entry : rec.start) grow(t_max, res.t[size_t(entry.first)]);
+    for (const auto& entry : rec.start) grow(t_max, res.t_of(entry.first));
     res.t_max = double(t_max);
 }
 
@@ -144,7 +152,7 @@ bool correction(Solver& engine, const FrontRecord& rec, const Residual<Acc>& res
     // Powers of two, which scale without rounding.
     const double down = std::ldexp(1.0, -exponent), up = std::ldexp(1.0, exponent);
     for (const auto& entry : rec.start)
-        y[size_t(entry.first - 1)] = Real(double(res.r[size_t(entry.first)]) * down);
+        y[size_t(entry.first - 1)] = Real(double(res.r_of(entry.first)) * down);
     if (!engine.resolve(y.data(), rec)) return false;
     for (const auto& entry : rec.start) {
         const size_t i = size_t(entry.first - 1);
@@ -166,12 +174,23 @@ enum class Refined { Converged, Slow, Stalled, Failed };
 // Acc. A correction is the estimate of the error of the xd it corrects; one that does not
 // shrink is not taken. Slow: the corrections shrink too slowly to reach the target within the
 // steps allowed; `give_up_when_slow` ends the refinement as soon as that shows.
+// The corrections of the refinements with factors of precision Real, by global DOF, kept from
+// one to the next.
+template <typename Real> struct Corrections {
+    std::vector<Real> y;
+    std::vector<double> dy;
+};
+template <typename Real> Corrections<Real>& corrections() {
+    static Corrections<Real> c;
+    return c;
+}
+
 template <typename Acc, typename Solver>
 Refined refine(Solver& engine, const FrontRecord& rec, const float* x, std::vector<double>& xd,
                Residual<Acc>& res, FrontAccuracy& acc, bool give_up_when_slow) {
     using Real = typename SolverReal<Solver>::type;
-    static std::vector<Real> y;
-    static std::vector<double> dy;
+    std::vector<Real>& y = corrections<Real>().y;
+    std::vector<double>& dy = corrections<Real>().dy;
     double previous = kInfinite;
     for (int32_t step = 0; step < kMaxSteps; ++step) {
         if (res.r_max == 0) {
@@ -212,10 +231,14 @@ Refined refine(Solver& engine, const FrontRecord& rec, const float* x, std::vect
     return Refined::Slow;
 }
 
-template <typename Acc> void size_residual(Residual<Acc>& res, size_t bound) {
-    if (res.r.size() < bound + 1) {
-        res.r.resize(bound + 1);
-        res.t.resize(bound + 1);
+template <typename Acc>
+void size_residual(Residual<Acc>& res, const FrontRecord& rec, size_t bound) {
+    const size_t n = rec.start.size();
+    res.at.assign(bound + 1, int32_t(n));
+    for (size_t i = 0; i < n; ++i) res.at[size_t(rec.start[i].first)] = int32_t(i);
+    if (res.r.size() < n + 1) {
+        res.r.resize(n + 1);
+        res.t.resize(n + 1);
     }
 }
 
@@ -235,14 +258,15 @@ constexpr double kElementRounding = 4;
 template <typename Acc, typename Solver>
 double element_rounding(Solver& engine, const FrontRecord& rec, const std::vector<double>& xd,
                         const Residual<Acc>& res) {
-    static std::vector<double> y;
+    // The corrections' own array: a refinement is done with it by then.
+    std::vector<double>& y = corrections<double>().y;
     if (y.size() < size_t(engine.dof_bound())) y.resize(size_t(engine.dof_bound()));
     uint32_t h = 2463534242u; // a fixed xorshift sequence: the same signs on every run
     for (const auto& entry : rec.start) {
         h ^= h << 13;
         h ^= h >> 17;
         h ^= h << 5;
-        const double d = kElementRounding * kDoubleRoundoff * double(res.t[size_t(entry.first)]);
+        const double d = kElementRounding * kDoubleRoundoff * double(res.t_of(entry.first));
         y[size_t(entry.first - 1)] = (h & 1) ? d : -d;
     }
     if (!engine.resolve(y.data(), rec)) return kInfinite;
@@ -266,7 +290,7 @@ void finish_double(Solver& engine, const std::vector<double>& solved, FrontRecor
     for (const auto& entry : rec.start)
         xd[size_t(entry.first - 1)] = solved[size_t(entry.first - 1)];
     static Residual<long double> res;
-    size_residual(res, bound);
+    size_residual(res, rec, bound);
     compute(rec, xd, x, res, true);
     const double initial = acc.initial_error;
     acc.initial_error = 0;
@@ -338,6 +362,16 @@ template <typename Real> class KeptFactors {
     std::vector<int64_t> before; // eliminations before each recorded element
 
     int32_t dof_bound() const { return bound_; }
+
+    // Nothing kept: the copies of the store's records go with their memory, which is as much
+    // as the store holds.
+    void release() {
+        valid = false;
+        for (auto* v : {&row_at_, &lf_, &step_at_, &target_}) std::vector<int32_t>().swap(*v);
+        std::vector<Real>().swap(pr_);
+        std::vector<Real>().swap(factor_);
+        std::vector<int64_t>().swap(before);
+    }
 
     // Copies elimination records out of the store (nelim of them, filling words words of the
     // zone) and the factors of rec (every elimination's, ordered by elimination, in their order
@@ -429,9 +463,9 @@ template <typename Real> class KeptFactors {
         int32_t k = 0;
         const int32_t* d = rec.leqe.data();
         const char* fixed = rec.fixed.data();
-        const double* es = rec.estif.data();
         double erhs[kMaxElementEquations];
         for (size_t m = 0; m < rec.neq.size(); ++m) {
+            const double* es = rec.estif[m];
             for (; k < before[m]; ++k) eliminate(k, rec, w.data());
             const int32_t n = rec.neq[m];
             for (int32_t i = 0; i < n; ++i)
@@ -448,7 +482,6 @@ template <typename Real> class KeptFactors {
             }
             d += n;
             fixed += n;
-            es += size_t(n) * size_t(n);
         }
         for (; k < nelim; ++k) eliminate(k, rec, w.data());
         for (k = nelim; k-- > 0;) {
@@ -525,8 +558,8 @@ template <typename Real> KeptFactors<Real>& kept() {
 }
 
 void forget_kept() {
-    kept<float>().valid = false;
-    kept<double>().valid = false;
+    kept<float>().release();
+    kept<double>().release();
 }
 
 // Bitwise equality of the solved values of two answers.
@@ -563,24 +596,30 @@ struct Pace {
 // same, element by element.
 struct Repeat {
     std::vector<int32_t> ie, neq;
-    std::vector<double> estif;
-    size_t m = 0, entry = 0;
+    std::shared_ptr<const std::vector<double>> matrices;
+    std::vector<const double*> estif;
+    size_t m = 0;
     bool same = true;
     void start(FrontRecord& last) {
         ie.swap(last.element_of);
         neq.swap(last.neq);
+        matrices.swap(last.matrices);
         estif.swap(last.estif);
-        m = entry = 0;
+        m = 0;
         same = true;
     }
     void next(int32_t element, int32_t n, const double* k) {
         const size_t nn = size_t(n) * size_t(n);
-        same = same && m < ie.size() && ie[m] == element && neq[m] == n &&
-               std::memcmp(k, &estif[entry], nn * sizeof(double)) == 0;
+        same = same && m < ie.size() && m < estif.size() && ie[m] == element && neq[m] == n &&
+               std::memcmp(k, estif[m], nn * sizeof(double)) == 0;
         ++m;
-        entry += nn;
     }
     bool all() const { return same && m == ie.size(); }
+    // Compared: the last solve's matrices go.
+    void done() {
+        matrices.reset();
+        estif.clear();
+    }
 };
 
 Repeat& repeat() {
@@ -618,7 +657,7 @@ class CountingSource final : public detail::ElementSource {
 // unsymmetric element on leaves it, and the engine's answer as the elimination gave it.
 template <typename Real>
 FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& rec,
-                              detail::ElementSource& src, float* x, int32_t ne, float pivmin,
+                              detail::FormedSource& src, float* x, int32_t ne, float pivmin,
                               int32_t ndelay, bool quiet, bool capture) {
     KeptFactors<Real>& kf = kept<Real>();
     kf.before.clear();
@@ -633,13 +672,14 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
         st = engine.solve(0, counting, x, ne, pivmin, ndelay, 0);
     }
     engine.keep(nullptr);
+    rec.hold(src);
     if (!capture) return st;
     // Where the factors a solve keeps start: at the first element that is not symmetric.
     int64_t from = -1;
     {
         static FrontRecord probe;
         detail::ElementEqs e;
-        size_t eq = 0, entry = 0;
+        size_t eq = 0;
         for (size_t m = 0; m < rec.neq.size() && from < 0; ++m) {
             e.neq = rec.neq[m];
             for (int32_t i = 0; i < e.neq; ++i) {
@@ -648,10 +688,9 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
             }
             probe.clear();
             probe.symmetric_to = rec.symmetric_to;
-            probe.element(rec.element_of[m], e, &rec.estif[entry], &rec.erhs[eq], kf.before[m]);
+            probe.element(rec.element_of[m], e, rec.estif[m], &rec.erhs[eq], kf.before[m]);
             from = probe.kept_from;
             eq += size_t(e.neq);
-            entry += size_t(e.neq) * size_t(e.neq);
         }
     }
     if (st != kFrontSolved) {
@@ -715,7 +754,6 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, const detail::FormedSou
     static std::vector<Real> w;
     static std::vector<double> erhs_new;
     erhs_new.resize(rec.erhs.size());
-    size_t entry = 0;
     const bool same = kf.replay(rec, x, false, w, [&](size_t m, size_t eq, double* erhs) {
         const detail::FormedSource::View& f = els[m];
         if (f.ie != rec.element_of[m] || f.neq != rec.neq[m]) return false;
@@ -726,11 +764,11 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, const detail::FormedSou
         std::copy_n(f.erhs, f.neq, erhs);
         std::copy_n(f.erhs, f.neq, &erhs_new[eq]);
         const size_t nn = size_t(f.neq) * size_t(f.neq);
-        if (std::memcmp(f.estif, &rec.estif[entry], nn * sizeof(double)) != 0) return false;
-        entry += nn;
-        return true;
+        return std::memcmp(f.estif, rec.estif[m], nn * sizeof(double)) == 0;
     });
     if (!same) return false;
+    // The same matrices to the bit: the record takes the new elements' and lets the old go.
+    rec.hold(formed);
     // The equations are those kept: the answer is solved from them.
     rec.erhs.swap(erhs_new);
     for (auto& [g, v] : rec.start) v = x[g - 1];
@@ -742,7 +780,7 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, const detail::FormedSou
         for (const auto& entry_ : rec.start)
             xd[size_t(entry_.first - 1)] = double(w[size_t(entry_.first - 1)]);
         static Residual<double> res;
-        size_residual(res, bound);
+        size_residual(res, rec, bound);
         compute(rec, xd, x, res, true);
         if (refine(kf, rec, x, xd, res, acc, true) != Refined::Converged) {
             // An elimination would be eliminated again in double precision: done from the start,
@@ -768,7 +806,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
                            int32_t ndof, FrontAccuracy& acc) {
     acc = FrontAccuracy{};
     static std::vector<double> xd;
-    FrontRecord& rec = record(0);
+    FrontRecord& rec = record();
     detail::EdofSource edofs(a, edof, elmat, kode, ndof);
     static detail::FormedSource src;
     if (FrontStatus s = src.form(edofs, ne, x)) {
@@ -789,6 +827,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         const FrontStatus st =
             eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, false, capture);
         g_pace.repeated = st == kFrontSolved && repeat().all();
+        repeat().done();
         if (st != kFrontSolved) {
             forget_kept();
             return st;
@@ -802,6 +841,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         // where that fails too.
         FrontStatus st = eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, true, capture);
         g_pace.repeated = st == kFrontSolved && repeat().all();
+        repeat().done();
         if (st != kFrontSolved) forget_kept();
         kept<float>().asked = {a, ne, ndelay, ndof, pivmin, kode};
         // (A pivot refused with no fully summed equation to choose from is the front's
@@ -812,6 +852,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             dengine.keep(&rec);
             const FrontStatus again = dengine.solve(0, src, x, ne, pivmin, ndelay, 0);
             dengine.keep(nullptr);
+            rec.hold(src);
             if (again != kFrontSolved) return again;
             acc.eliminated_again = true;
             acc.initial_error = std::numeric_limits<double>::infinity();
@@ -832,7 +873,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         for (const auto& entry : rec.start)
             xd[size_t(entry.first - 1)] = double(x[entry.first - 1]);
         static Residual<double> res;
-        size_residual(res, bound);
+        size_residual(res, rec, bound);
         compute(rec, xd, x, res, true);
         const Refined how = refine(engine, rec, x, xd, res, acc, true);
         if (how == Refined::Converged) {
@@ -842,28 +883,38 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         } else {
             forget_kept();
             g_pace.repeated = false;
-            // The same equations again, from the X they started from, in double precision.
-            for (const auto& [g, x0] : rec.start) x[g - 1] = x0;
-            FrontRecord& again = record(1);
-            again.clear();
-            detail::RecordSource replay(rec);
+            // The same equations again, from the X they started from, in double precision. Of
+            // the first elimination only the values it started from and its answer (in xd) are
+            // needed: its record goes before the second is made, which takes the equations from
+            // the elements as formed and so holds them once (the store's zone it reuses).
+            const double single_residual = res.relative();
+            res = Residual<double>{};
+            corrections<float>() = Corrections<float>{};
+            engine.give_back();
+            std::vector<std::pair<int32_t, float>> start;
+            start.swap(rec.start);
+            rec = FrontRecord{};
+            for (const auto& [g, x0] : start) x[g - 1] = x0;
+            detail::AssembledSource replay(src);
             auto& dengine = detail::current_engine<double>();
-            dengine.keep(&again);
+            dengine.keep(&rec);
             const FrontStatus st = dengine.solve(0, replay, x, ne, pivmin, ndelay, 0);
             dengine.keep(nullptr);
+            rec.hold(src);
             acc.eliminated_again = true;
             if (st != kFrontSolved) {
                 // Equations that neither precision can solve (no unique solution): the answer
                 // is the single-precision one, and it has no digits owed.
-                acc.residual = res.relative();
+                acc.residual = single_residual;
                 acc.bound = kInfinite;
-                round_into(rec, xd, x);
+                for (const auto& entry : start)
+                    x[entry.first - 1] = float(xd[size_t(entry.first - 1)]);
                 acc.owed = false;
                 acc.sensitive = true;
                 return kFrontSolved;
             }
             acc.steps = 0;
-            finish_double(dengine, dengine.unrounded(), again, x, xd, acc);
+            finish_double(dengine, dengine.unrounded(), rec, x, xd, acc);
         }
     }
     acc.owed = acc.bound < 1;
