@@ -96,6 +96,28 @@ TEST_F(KvdFileRows, TablesAndNeutralFilesAreReadAsTheirFormatsSay) {
         << text("kvd.log");
 }
 
+// A compartment-model file read as its keys declare it: a tab before a value is a blank, a
+// value with a decimal comma or a count beyond its table refuses the file, and a built-in name
+// the model declares again is said.
+TEST_F(KvdFileRows, ACompartmentModelFileIsReadAsItsKeysDeclare) {
+    const std::string head = "$TANKS.BMP  one tank\n\\\\INI\nREAL K,TAUX\nTAUX:=1\n\\\\MOD\n"
+                             "DCM(1):=(XV(1)-CM(1))/TAUX\nYV(1):=CM(1)\n\\\\PAR\n";
+    put("FILES/TAB.MDT", head + "IDENUM=101 METHOD=4 NEQ=1 NPAR=1 INP=1 OUT=1\nX1=2 Y1=3\n"
+                                "Time:TAUX DEFAULT=\t4 MIN=0.1 MAX=10 RELFAKT=1 REGRES=2\n");
+    put("FILES/COMMA.MDT", head + "IDENUM=101 METHOD=4 NEQ=1 NPAR=1 INP=1 OUT=1\nX1=2 Y1=3\n"
+                                  "Time:TAUX DEFAULT=1,000 MIN=0.1 MAX=10 RELFAKT=1 REGRES=2\n");
+    put("FILES/BIG.MDT", head + "IDENUM=101 METHOD=4 NEQ=99999 NPAR=0 INP=1 OUT=1\nX1=2 Y1=3\n");
+    put("$KORVID.CMD", "\\\\MODEL\nRTAB TAB.MDT\n\\\\MODEL\nRCOM COMMA.MDT\n\\\\MODEL\nRBIG BIG.MDT\n");
+    put("run.cmd", "RM RTAB\nRM RCOM\nRM RBIG\n");
+    const int rc = kvd("T run.cmd");
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1) << text("kvd.log");
+    EXPECT_FALSE(holds("kvd.log", "TAB.MDT: ")) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", "TAB.MDT declares K, a built-in name, again")) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", "line 11 of model file COMMA.MDT: parameter 1 DEFAULT=1,000 is "
+                                 "no number the file's keys take"));
+    EXPECT_TRUE(holds("kvd.log", "line 9 of model file BIG.MDT: NEQ=99999 is outside 0..200"));
+}
+
 TEST_F(KvdFileRows, AFileThatMayNotBeReadIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     put("LOCKED.LOG", "0 1\n1 2\n");
