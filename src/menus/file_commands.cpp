@@ -37,6 +37,8 @@ std::string take_file_name() {
     name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
     if (name.size() > 20) name.resize(20);
     handler_state().CommandFileName = name;
+    // The next file-name prompt offers it.
+    if (!name.empty()) StartFile.set(name);
     return name;
 }
 
@@ -63,7 +65,8 @@ bool open_command_file(int32_t unit, std::string& name) {
 
 void run_batch() {
     std::string name = take_file_name();
-    StepMode = ItemInt(2);
+    // A line without item 2 asks for no steps: item 2 of the line before it is no answer.
+    StepMode = ItemCount >= 2 ? ItemInt(2) : 0;
     if (open_command_file(kBatch, name)) cmdline::COMFIL(kBatch, cmdline::kSessionUnit, true);
     StepMode = 0;
     fio::close_unit(kBatch);
@@ -72,7 +75,8 @@ void run_batch() {
 void start_macro() {
     std::string name = take_file_name();
     if (!open_command_file(kMacro, name)) return;
-    StepMode = ItemInt(2);
+    // A line without item 2 asks for no steps: item 2 of the line before it is no answer.
+    StepMode = ItemCount >= 2 ? ItemInt(2) : 0;
     shell::SHOWBEG(kMacro);
     MacroActive = kTrue;
 }

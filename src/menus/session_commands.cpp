@@ -113,6 +113,8 @@ void RSAVE(bool&) {
         name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
         if (name.size() > 20) name.resize(20);
         handler_state().CommandFileName = name;
+        // The next file-name prompt offers it.
+        if (!name.empty()) StartFile.set(name);
         fio::close_unit(kCopyUnit);
         fio::flush_all();
         cmdline::KeptCopy kept;

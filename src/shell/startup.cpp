@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -440,12 +441,22 @@ std::string unwritable_problem_files(std::string_view problem) {
 }
 
 std::string refused_problem_name(std::string_view name) {
-    const std::string_view plain = cmdline::trim_right(name);
+    std::string_view plain = cmdline::trim_right(name);
+    plain.remove_prefix(std::min(plain.size(), plain.find_first_not_of(' ')));
     const bool control = std::any_of(plain.begin(), plain.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 32; });
-    if (plain.find_first_of("/\\") == std::string_view::npos && !control) return {};
-    return " ERROR: " + std::string(plain) +
-           " is not a plain problem name: a problem's files stay in the current folder";
+    if (plain.find_first_of("/\\") != std::string_view::npos || control)
+        return " ERROR: " + std::string(plain) +
+               " is not a plain problem name: a problem's files stay in the current folder";
+    // The name is the start of the problem's file names and of the lines that name it: a blank,
+    // a comma or a quote would make files no command line can name (YDISP A,.DBG).
+    const auto odd = std::find_if(plain.begin(), plain.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 128 && !std::isalnum(u) && c != '_' && c != '-' && c != '$';
+    });
+    if (odd == plain.end()) return {};
+    return " ERROR: " + std::string(plain) + " is not a problem name: it holds '" +
+           std::string(1, *odd) + "'; a problem's name is made of letters, digits, _, - and $";
 }
 
 LoopState& loop_state() {
@@ -548,7 +559,13 @@ void start_up(LoopState& s) {
     s.start_file_length = static_cast<int32_t>(arg2.size());
     if (s.start_file_length <= 0) StartFile.set("DEFAULT");
     if (arg1.empty()) ask_problem_name();
-    if (ProblemName.trimmed().empty()) ProblemName.set("TEST");
+    if (ProblemName.trimmed().empty()) {
+        ProblemName.set("TEST");
+        // Said, so that a key pressed by mistake does not open another problem unseen.
+        fio::write_line(cmdline::kConsoleUnit,
+                        " No problem name was given: the problem TEST is opened (TEST.DBG, "
+                        "TEST.SES)");
+    }
 
     if (!shell_flags().NoKeyboardThread) PEEKSTART(cmdline::kConsoleUnit);
     if (s.info.menu_enabled) loop_services().KVDENU(0);

@@ -135,3 +135,40 @@ TEST_F(KvdFileRoads, UndoAndSaveKeepWhatTheyReplace) {
 }
 
 } // namespace
+
+namespace {
+
+// The problem's name names its files: Esc at the name prompt opens TEST and says so; NEW given
+// a name no file of a problem should carry is refused, and the problem stays open.
+TEST_F(KvdFileRoads, AProblemNameIsSaidAndMadeOfNameCharacters) {
+    ASSERT_EQ(status("", "key f\nkey ESC\nline NEW\nline YDISP A,\nline A:=1\nline Q\nkey y\n"), 0)
+        << text("kvd.log");
+    EXPECT_TRUE(holds("snap/10.txt", " No problem name was given: the problem TEST is opened"))
+        << text("snap/10.txt");
+    EXPECT_TRUE(holds("snap/10.txt", " ERROR: YDISP A, is not a problem name: it holds ' '"))
+        << text("snap/10.txt");
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("YDISP"), std::string::npos)
+            << e.path().filename();
+    EXPECT_TRUE(holds("TEST.SES", "A:=1")) << text("TEST.SES");
+}
+
+} // namespace
+
+namespace {
+
+// The file-name prompt offers the last file named; a macro named on a line of one item runs
+// without steps, whatever item 2 of the line before it held.
+TEST_F(KvdFileRoads, FileNamePromptsOfferTheLastNameAndAMacroTakesOnlyItsOwnItems) {
+    put("LOOP.CMD", "A:=2\nB:=3\n");
+    ASSERT_EQ(status("P", "key f\nline A:=1\nline SAVE SV1.TXT\nline SAVE\nline\n"
+                          "line TSTEP 5,1\nline MACRO LOOP.CMD\nline C:=4\nline Q\nkey y\n"),
+              0)
+        << text("kvd.log");
+    EXPECT_TRUE(holds("snap/10.txt", " File name (max.12 characters) [SV1.TXT] >"))
+        << text("snap/10.txt");
+    EXPECT_FALSE(exists("DEFAULT"));
+    EXPECT_EQ(work("P.SES"), "A:=1\nTSTEP 5,1;\nA:=2\nB:=3\nC:=4\n") << text("P.SES");
+}
+
+} // namespace
