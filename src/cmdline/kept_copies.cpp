@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,45 @@ KeptCopy keep_copy(const std::string& path, std::span<const std::string> replaci
 
 KeptCopy keep_lines(const std::string& path, std::span<const std::string> replacing) {
     return keep(path, replacing, {}, false, lines_of);
+}
+
+KeptCopy keep_bytes(const std::string& path, std::span<const std::string> in_use) {
+    const auto bytes = [](const std::string& p, std::string& out) {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return false;
+        out.assign(std::istreambuf_iterator<char>(in), {});
+        return !in.bad();
+    };
+    KeptCopy out;
+    std::string held;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return out;
+    if (!bytes(path, held)) {
+        out.error = bare(path) + " cannot be read: " + std::strerror(errno);
+        return out;
+    }
+    for (int32_t n = 1; n <= kGenerations; ++n) {
+        const std::string g = generation(path, n);
+        if (fs::exists(g, ec)) {
+            std::string other;
+            if (bytes(g, other) && other == held) return {true, bare(g), {}};
+            continue;
+        }
+        if (std::any_of(in_use.begin(), in_use.end(),
+                        [&](const std::string& u) { return same_file(g, u); }))
+            continue;
+        const std::string part = g + ".part";
+        fs::copy_file(path, part, fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::rename(part, g, ec);
+        if (ec) {
+            fs::remove(part, ec);
+            out.error = "the copy " + bare(g) + " cannot be written";
+            return out;
+        }
+        return {true, bare(g), {}};
+    }
+    out.error = bare(path) + " has " + std::to_string(kGenerations) + " copies already";
+    return out;
 }
 
 namespace {

@@ -670,6 +670,106 @@ TEST_F(ReaderDamage, GeneratedReadingsOfEveryWrittenLayoutGoRoundWhole) {
     }
 }
 
+// The fields of the numbers of one record's row (or count line), in order, as the declaration
+// gives them for these values.
+std::vector<const layout::Field*> fields_of(std::span<const layout::Statement> statements,
+                                            const std::vector<double>& v, const layout::Reading& r) {
+    std::vector<const layout::Field*> out;
+    for (const auto& s : statements) {
+        const size_t base = out.size();
+        for (const auto& f : s.fields) out.push_back(&f);
+        int64_t n = 0;
+        if (s.length_field >= 0 && base + size_t(s.length_field) < v.size())
+            n = int64_t(std::fabs(v[base + size_t(s.length_field)]));
+        else if (s.length)
+            n = s.length(r);
+        for (int64_t g = 0; g < n; ++g)
+            for (const auto& f : s.items) out.push_back(&f);
+    }
+    return out;
+}
+
+// A number that a descriptor Iw writes in its width.
+bool fits_width(std::string_view d, int64_t v) {
+    const size_t at = d.find('I');
+    if (at == std::string_view::npos) return false;
+    return int64_t(std::to_string(v).size()) <= std::atoi(std::string(d.substr(at + 1)).c_str());
+}
+
+// Every integer a layout declares a range for, written one beyond either end of its range (as
+// the bounds of the model and the file give it there), refuses the file with its line: files
+// generated from each written layout's declaration.
+TEST_F(ReaderDamage, EveryNumberBeyondItsDeclaredRangeIsRefusedByItsLine) {
+    const std::set<const layout::Layout*> written = {
+        &layout::kNodesLayout,   &layout::kSimplifiedNodesLayout, &layout::kElementsLayout,
+        &layout::kGroupsLayout,  &layout::kEparLayout,            &layout::kGeometryLayout,
+        &layout::kObservationsLayout};
+    int32_t campaign = 0;
+    for (const auto& d : layout::declared_layouts()) {
+        if (!written.count(d.layout)) continue;
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            const layout::Reading r = Generated(seed).of(*d.layout);
+            // Each value of each table and count line in turn.
+            struct Place {
+                int32_t table; // -1: the counts
+                size_t row, value;
+                const layout::Field* field;
+            };
+            std::vector<Place> places;
+            size_t table = 0, count = 0;
+            for (const auto& rec : d.layout->records) {
+                if (rec.kind == layout::Kind::Counts) {
+                    std::vector<double> v(r.counts.begin() + long(count), r.counts.end());
+                    const auto f = fields_of(rec.statements, v, r);
+                    for (size_t i = 0; i < f.size(); ++i) places.push_back({-1, 0, count + i, f[i]});
+                    count += f.size();
+                } else if (rec.kind == layout::Kind::Rows || rec.kind == layout::Kind::RowsToEnd) {
+                    for (size_t k = 0; k < r.tables[table].size(); ++k) {
+                        layout::Reading at = r;
+                        at.row = int32_t(k);
+                        const auto f = fields_of(rec.statements, r.tables[table][k].values, at);
+                        for (size_t i = 0; i < f.size(); ++i)
+                            places.push_back({int32_t(table), k, i, f[i]});
+                    }
+                    ++table;
+                }
+            }
+            for (const Place& p : places) {
+                const layout::Field& f = *p.field;
+                if (f.kind != layout::Num::Int || f.write.empty()) continue;
+                layout::Reading at = r;
+                at.row = int32_t(p.row);
+                for (const bool above : {false, true}) {
+                    const layout::Bound b = above ? f.hi : f.lo;
+                    if (!b) continue;
+                    const int64_t bound = b(at);
+                    int64_t v = above ? bound + 1 : bound - 1;
+                    // A signed field holds the bounds' negatives too: below it is 0.
+                    if (f.sign == layout::Sign::Signed && !above) v = 0;
+                    if (!fits_width(f.write, v)) continue;
+                    layout::Reading bad = r;
+                    if (p.table >= 0) bad.tables[size_t(p.table)][p.row].values[p.value] = double(v);
+                    else bad.counts[p.value] = v;
+                    const std::string text = write_file("B.TXT", [&](int32_t u) {
+                        (void)layout::write(u, *d.layout, bad);
+                    });
+                    layout::Reading back;
+                    layout::Refusal why;
+                    bool read = true;
+                    read_text("B.TXT", text, [&](int32_t u) {
+                        read = layout::read(u, *d.layout, back, &why);
+                    });
+                    ++campaign;
+                    EXPECT_FALSE(read) << d.reader << ": " << f.name << " " << v
+                                       << " read without a word\n" << text;
+                    EXPECT_GT(why.line, 0) << d.reader << ": " << f.name << " " << v;
+                }
+            }
+        }
+    }
+    EXPECT_GT(campaign, 100);
+}
+
 // The mesh imports (READ 9, READ 10) take no declared layout: an empty file, garbage or bytes
 // that are no text import nothing, said as a fault, and leave the model as it was.
 TEST_F(ReaderDamage, MeshImportsOfNothingAreFaults) {
