@@ -50,6 +50,18 @@ bool writable(const std::string& path) {
 
 std::string bare(const std::string& path) { return fs::path(path).filename().string(); }
 
+// The file copied to generation g: written beside and put in place whole, so that a failed copy
+// leaves the old one.
+KeptCopy copied(const std::string& path, const std::string& g) {
+    std::error_code ec;
+    const std::string part = g + ".part";
+    fs::copy_file(path, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(part, g, ec);
+    if (!ec) return {true, bare(g), {}};
+    fs::remove(part, ec);
+    return {false, {}, "the copy " + bare(g) + " cannot be written"};
+}
+
 } // namespace
 
 std::vector<std::string> work_of(std::span<const std::string> lines) {
@@ -137,15 +149,7 @@ KeptCopy keep_bytes(const std::string& path, std::span<const std::string> in_use
         if (std::any_of(in_use.begin(), in_use.end(),
                         [&](const std::string& u) { return same_file(g, u); }))
             continue;
-        const std::string part = g + ".part";
-        fs::copy_file(path, part, fs::copy_options::overwrite_existing, ec);
-        if (!ec) fs::rename(part, g, ec);
-        if (ec) {
-            fs::remove(part, ec);
-            out.error = "the copy " + bare(g) + " cannot be written";
-            return out;
-        }
-        return {true, bare(g), {}};
+        return copied(path, g);
     }
     out.error = bare(path) + " has " + std::to_string(kGenerations) + " copies already";
     return out;
@@ -181,16 +185,7 @@ KeptCopy keep(const std::string& path, std::span<const std::string> replacing,
             // A copy with work the file lacks is another session's: it stays.
             if (!got || !holds_work_of(work, held)) continue;
         }
-        // Written beside and put in place whole, so a failed copy leaves the old one.
-        const std::string part = g + ".part";
-        fs::copy_file(path, part, fs::copy_options::overwrite_existing, ec);
-        if (!ec) fs::rename(part, g, ec);
-        if (ec) {
-            fs::remove(part, ec);
-            out.error = "the copy " + bare(g) + " cannot be written";
-            return out;
-        }
-        return {true, bare(g), {}};
+        return copied(path, g);
     }
     out.error = bare(path) + " has " + std::to_string(kGenerations) +
                 " copies that each hold work of their own";
