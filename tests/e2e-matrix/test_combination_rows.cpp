@@ -1,0 +1,96 @@
+// Element kinds met with options that no earlier case combined, each against a solution known
+// apart: a closed form, or the same problem's limit as a parameter grows.
+#include "../e2e-solver/kvd_road.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace korvid::e2e {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+using CombinationRows = KvdRoad;
+
+// The example's command file with its E-group line replaced.
+std::string example_with(const std::string& name, const std::string& from, const std::string& to) {
+    std::ifstream in(std::string(KORVID_SOURCE_DIR) + "/examples/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string t = s.str();
+    const size_t at = t.find(from);
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+    return t;
+}
+
+double neumann_lambda(double stefan) {
+    double lo = 0, hi = 3;
+    for (int i = 0; i < 100; ++i) {
+        const double mid = (lo + hi) / 2;
+        (mid * std::exp(mid * mid) * std::erf(mid) < stefan / std::sqrt(kPi) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+// The enthalpy form of phase change on flow elements as on plane ones: the melting slab of the
+// example against Neumann's solution, and a steady slab held at 1 and 0 whose exact answer is
+// T = 1 - x with HT = T below the melting point 0.5 and T + 1 above it. Before, a FLOW2D element
+// got one DOF a node in the thermal phase while the element filled two: T = 0 everywhere.
+TEST_F(CombinationRows, PhaseChangeOnFlowElementsIsThatOfPlaneElements) {
+    const double lambda = neumann_lambda(1), t = 0.25;
+    auto liquid = [&](double x) { return 1 - std::erf(x / (2 * std::sqrt(t))) / std::erf(lambda); };
+    for (const char* kind : {"12", "13"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(WEXITSTATUS(run("PC", example_with("phase_change.cmd", "EGROUP 1,12,",
+                                                      std::string("EGROUP 1,") + kind + ","))),
+                  0)
+            << text("kvd.log");
+        EXPECT_NEAR(value("T"), liquid(0.25), 0.01) << text("PC.DBG");
+        EXPECT_NEAR(value("U"), liquid(0.5), 0.01);
+        EXPECT_NEAR(value("S"), 2 * lambda * std::sqrt(t), 0.005);
+
+        const std::string slab =
+            "ANALYS 2\nEGROUP 1," + std::string(kind) +
+            ",0,2\nKX(1):=1\nCP(1):=1\nDENS(1):=1\nTM(1):=0.5\nHM(1):=1\nPHASE:=1\nPT 1,0,0\n"
+            "PT 2,1,0\nPT 3,1,0.1\nPT 4,0,0.1\nSF4PT 1,1,2,3,4\nMSF 1,10,1,1,1,4,0\n"
+            "NFCR 4,1,-1,1,1,1\nNFCR 2,1,-1,0,0,0\nSOLVE 0,1,0,0,0,0,20\nE:=0\nF:=0\nI:=0\n"
+            "#LOOP NOD ND\nI:=I+1\nE:=MAX(E,ABS(V2(LPU(TEMP)+I)-(1-XND(I))))\nG:=1-XND(I)\n"
+            "#IF G>0.5\nG:=G+1\n#ENDIF\nF:=MAX(F,ABS(V2(LPU(HT)+I)-G))\n#LABEL NOD\nDISP E,F\n";
+        ASSERT_EQ(WEXITSTATUS(run("SL", slab)), 0) << text("kvd.log");
+        EXPECT_LT(value("E"), 1e-6) << text("SL.DBG");
+        EXPECT_LT(value("F"), 1e-6) << text("SL.DBG");
+    }
+}
+
+// Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
+// elements: the inflow's parabola 2 (1 - r^2) is held downstream to within the penalty's
+// compression, which falls as 1/LAMBDA once it is small (and leaves the axis slower, not faster,
+// before). Before, the radial rows took a term lambda N du/dx / r
+// that is no multiple of the divergence: -3,594 at LAMBDA 1E2, 2.0006 only at 1E6.
+TEST_F(CombinationRows, AxisymmetricPenaltyFlowHoldsPoiseuillesProfile) {
+    double previous = 0;
+    for (const char* lambda : {"1E2", "1E4", "1E5", "1E6"}) {
+        SCOPED_TRACE(lambda);
+        const std::string pipe =
+            "ANALYS 2\nEGROUP 1,13,0,2,1,4\nVISC(1):=1\nDENS(1):=0\nPT 1,0,0\nPT 2,4,0\n"
+            "PT 3,4,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,16,8,1,1,8,0\nNFCR 4,9,-1,1,1,1\n"
+            "NFCR 4,10,-1,0,0,0\nNFCR 1,10,-1,0,0,0\nNFCR 3,9,-1,0,0,0\nNFCR 3,10,-1,0,0,0\n"
+            "I:=0\n#LOOP INL ND\nI:=I+1\n#IF XND(I)<1E-4\nV1(LPU(9)+I):=2*(1-YND(I)*YND(I))\n"
+            "#ENDIF\n#LABEL INL\nLAMBDA:=" +
+            std::string(lambda) + "\nSOLVE 0,1,0,0,0,1,0\n" + show_node_value("U", 9, 3, 0, 0, 1);
+        ASSERT_EQ(WEXITSTATUS(run("AX", pipe)), 0) << text("kvd.log");
+        const double error = 2 - value("U");
+        EXPECT_GT(error, 0);
+        EXPECT_LT(error, 1);
+        if (previous > 0 && previous < 0.1) {
+            EXPECT_NEAR(previous / error, 10, 1) << "the error falls as 1/LAMBDA";
+        }
+        previous = error;
+    }
+    EXPECT_LT(previous, 2e-4);
+}
+
+} // namespace
+} // namespace korvid::e2e
