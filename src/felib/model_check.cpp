@@ -751,17 +751,15 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         const int32_t type = EGTAB(g, kEgType);
         if (k == kFLOW2D && type >= 1 && type <= kFormulations) ++c.formulation[type];
     }
-    // The apparent heat capacity that PHASE 2 to 5 estimate from the gradients of enthalpy and
-    // temperature takes the latent heat of the sharp melting point only in the elements the
-    // front crosses: it misses or doubles it, and the front goes wrong however fine the mesh
-    // and the steps. Only the enthalpy form (PHASE 1) solves melting and solidification.
+    // PHASE names the method of phase change: 0 none, 1 the enthalpy form, 2 to 5 the
+    // estimates of the apparent heat capacity. Any other value would be solved as one of them
+    // without a word.
     const int32_t phase = PHASE();
-    if (IERR == 0 && c.plane_or_flow && PHASEIT(3) > 0 && phase != 0 && phase != 1) {
-        (void)fio::write_fmt(
-            IUERR,
-            "(' ERROR PHASE=',I3,' misses the latent heat of a sharp melting point; use',"
-            "' PHASE=1')",
-            phase);
+    if (IERR == 0 && c.plane_or_flow && PHASEIT(3) > 0 && (phase < 0 || phase > 5)) {
+        (void)fio::write_fmt(IUERR, "(' ERROR PHASE=',I3,' names no method of phase change')",
+                             phase);
+        (void)fio::write_line(IUERR, "  give 0 (none), 1 (enthalpy) or 2 to 5 (apparent heat"
+                                     " capacity)");
         IERR = 40;
     }
     if (IERR == 0) IERR = time_check(IUERR);

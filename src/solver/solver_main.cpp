@@ -211,12 +211,55 @@ int32_t read_run_items() {
     return result_mode;
 }
 
+namespace {
+
+// The apparent heat capacity (PHASE 2 to 5) takes the latent heat only where the melting point
+// crosses an element, estimated from the gradients there: it may miss it, or take it twice.
+// The share the latent heat has of the enthalpy between the lowest and the highest temperature
+// the run starts from or holds bounds what it can cost the heat stored, and the front with it.
+void warn_apparent_capacity() {
+    if (PHASEIT(3) < 1 || PHASE < 2 || PHASE > 5) return;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int32_t n = 1; n <= node_count(); ++n)
+        if (const int32_t i = dof_index(kTEMP, n)) {
+            for (float t : {V3(i), V1(i)})
+                if (std::isfinite(t) && (t == V3(i) || IPU(i) < 0)) {
+                    lo = std::min(lo, double(t));
+                    hi = std::max(hi, double(t));
+                }
+        }
+    double share = 0;
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const int32_t g = IEGE(e);
+        if (g < 1 || g > kMaxEGroups) continue;
+        if (const int32_t kind = EGTAB(g, kEgEname); kind != kPLANE2D && kind != kFLOW2D) continue;
+        const int32_t m = mpgroup_of(e);
+        const double latent = double(MPTAB(m, kMpDENS)) * MPTAB(m, kMpHM);
+        if (!(std::fabs(latent) > 0) && MPFUN(m, kMpHM) == 0) continue;
+        const double sensible = double(MPTAB(m, kMpDENS)) * MPTAB(m, kMpCP) * (hi > lo ? hi - lo : 0);
+        // A latent heat that follows a function has no share to tell: it is all there is.
+        const double s = MPFUN(m, kMpHM) != 0 || !(std::fabs(sensible) > 0)
+                             ? 1.0
+                             : std::fabs(latent) / (std::fabs(latent) + std::fabs(sensible));
+        share = std::max(share, s);
+    }
+    if (!(share > 0)) return;
+    report_line(fio::fmt("(' WARNING ',A,': PHASE=',I2,' estimates the latent heat from the "
+                         "gradients; it is',F6.3,' of the enthalpy over the temperatures given')",
+                         PHNAME(3), PHASE(), float(share)));
+    report_line("    The heat stored, and the front with it, may be off by up to about that "
+                "share; PHASE=1 takes the latent heat whole.");
+}
+
+} // namespace
+
 void log_run_start(std::string_view program) {
     fio::write_line(kLogUnit, "");
     fio::write_fmt(kLogUnit, "(' ',A,' STARTS',A,' TIME STEPS')", program, whole(STEP(), 4));
     fio::write_line(kLogUnit, " " + std::string(50, '='));
     int32_t ierr = 0, kmeth = 0;
     felib::CHECK(ierr, kLogUnit, kLogUnit, kmeth);
+    warn_apparent_capacity();
 }
 
 void begin_time_step(int32_t s) {

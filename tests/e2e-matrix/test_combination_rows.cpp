@@ -14,12 +14,16 @@ constexpr double kPi = 3.14159265358979;
 
 using CombinationRows = KvdRoad;
 
-// The example's command file with its E-group line replaced.
+// An example's command file (or a text that holds one, several lines) with the first `from`
+// replaced by `to`.
 std::string example_with(const std::string& name, const std::string& from, const std::string& to) {
-    std::ifstream in(std::string(KORVID_SOURCE_DIR) + "/examples/" + name);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string t = s.str();
+    std::string t = name;
+    if (name.find('\n') == std::string::npos) {
+        std::ifstream in(std::string(KORVID_SOURCE_DIR) + "/examples/" + name);
+        std::stringstream s;
+        s << in.rdbuf();
+        t = s.str();
+    }
     const size_t at = t.find(from);
     if (at != std::string::npos) t.replace(at, from.size(), to);
     return t;
@@ -62,6 +66,34 @@ TEST_F(CombinationRows, PhaseChangeOnFlowElementsIsThatOfPlaneElements) {
         EXPECT_LT(value("E"), 1e-6) << text("SL.DBG");
         EXPECT_LT(value("F"), 1e-6) << text("SL.DBG");
     }
+}
+
+// The apparent heat capacity (PHASE 2 to 5) is solved, not refused. Without latent heat each
+// estimate is the heat capacity, and the melting slab of the example is the heated slab of plain
+// conduction: its image series at x = 0.25 and 0.5 after 0.25 s. With latent heat the run says
+// what share of the enthalpy the estimate may miss, a figure above the error it makes there.
+TEST_F(CombinationRows, ApparentHeatCapacityIsSolvedAndItsLatentHeatSaid) {
+    auto conduction = [](double x) {
+        return std::erfc(x / (2 * std::sqrt(0.25))) + std::erfc((2 - x) / (2 * std::sqrt(0.25)));
+    };
+    const std::string latent = "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0";
+    const std::string none = "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    const std::string warning = " WARNING THER: PHASE= 2 estimates the latent heat from the "
+                                "gradients; it is 0.500 of the enthalpy over the temperatures given";
+    for (const char* phase : {"0", "2", "3", "4", "5"}) {
+        SCOPED_TRACE(phase);
+        const std::string file = example_with("phase_change.cmd", "PHASE:=1",
+                                              std::string("PHASE:=") + phase);
+        ASSERT_EQ(WEXITSTATUS(run("PC", example_with(file, latent, none))), 0) << text("kvd.log");
+        EXPECT_NEAR(value("T"), conduction(0.25), 0.005) << text("PC.DBG");
+        EXPECT_NEAR(value("U"), conduction(0.5), 0.005);
+        EXPECT_FALSE(contains("PC.DBG", "WARNING"));
+    }
+    const double lambda = neumann_lambda(1);
+    const double melt = 1 - std::erf(0.25 / (2 * std::sqrt(0.25))) / std::erf(lambda);
+    ASSERT_EQ(WEXITSTATUS(run("PC", example_with("phase_change.cmd", "PHASE:=1", "PHASE:=2"))), 0);
+    EXPECT_TRUE(has_line("PC.DBG", warning)) << text("PC.DBG");
+    EXPECT_LT(std::fabs(value("T") - melt), 0.5);
 }
 
 // Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
