@@ -130,6 +130,7 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
             BPHASE();
         }
         const float run_time = f.timed([&f] { f.front(0); });
+        refuse_non_finite_solution(k);
         COPYREL(2, 4);
         if (nit == 1) {
             journal_fmt("(4X,A,1X,A,'(0;',I5,' elements) without accuracy check. RUN time=',F7.2)",
@@ -152,6 +153,7 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
     COPY(2, 3);
     POWER(k) = 0.0f;
     f.front(1);
+    refuse_non_finite_results(k);
     journal_fmt("(4X,A,1X,A,'(1;',I5,') postprocessing. POWER=',E10.3)", ph, f.solver, NELEQ(),
                 POWER(k));
 
@@ -262,7 +264,54 @@ void log_run_start(std::string_view program) {
     warn_apparent_capacity();
 }
 
+namespace {
+int32_t g_step = 0;
+
+[[noreturn]] void stop_non_finite(std::string_view ph, const std::string& what, float value) {
+    const std::string shown = std::isnan(value) ? "NaN" : value > 0 ? "+Inf" : "-Inf";
+    report_line(fio::fmt("(4X,A,' ERROR: ',A,' is ',A,' in time step',I6,', not a finite number "
+                         "of single precision')",
+                         ph, what, shown, g_step));
+    fatal_stop("    Values beyond 3.4E+38 come from the data (material, sources, loads, held "
+               "values): the run stops, and the histories and $KALVEN.BIN keep what they held.");
+}
+} // namespace
+
+void set_current_step(int32_t s) { g_step = s; }
+
+void refuse_non_finite_solution(int32_t k) {
+    const PhaseDofs p = phase_dofs(k);
+    const std::string_view ph = PHNAME(k);
+    for (int32_t j = 0; j < p.count; ++j) {
+        if (dof_index(p.kind[j], 1) == 0) continue;
+        for (int32_t n = 1; n <= node_count(); ++n)
+            if (const int32_t i = dof_index(p.kind[j], n); i != 0 && !std::isfinite(V2(i)))
+                stop_non_finite(ph,
+                                std::string(DOFNAME(p.kind[j])) + " of node " + std::to_string(n),
+                                V2(i));
+    }
+}
+
+void refuse_non_finite_results(int32_t k) {
+    const std::string_view ph = PHNAME(k);
+    if (!std::isfinite(POWER(k))) stop_non_finite(ph, "the phase's power", POWER(k));
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const int32_t g = IEGE(e);
+        if (g < 1 || g > kMaxEGroups) continue;
+        const int32_t kind = EGTAB(g, kEgEname);
+        if (kind < 1 || kind > kElementKinds) continue;
+        const int32_t columns = std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
+        for (int32_t c = 1; c <= columns; ++c)
+            if (!std::isfinite(EPAR(e, c)))
+                stop_non_finite(ph,
+                                std::string(epar_column_name(kind, c)) + " of element " +
+                                    std::to_string(e),
+                                EPAR(e, c));
+    }
+}
+
 void begin_time_step(int32_t s) {
+    g_step = s;
     TIME = TIME + DT;
     journal("");
     journal_fmt("(' BEGIN TIME STEP=',A,' TIME CALCULATED=',E10.3)", whole(s, 4), TIME());

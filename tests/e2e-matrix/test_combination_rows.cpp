@@ -3,6 +3,7 @@
 #include "../e2e-solver/kvd_road.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -94,6 +95,28 @@ TEST_F(CombinationRows, ApparentHeatCapacityIsSolvedAndItsLatentHeatSaid) {
     ASSERT_EQ(WEXITSTATUS(run("PC", example_with("phase_change.cmd", "PHASE:=1", "PHASE:=2"))), 0);
     EXPECT_TRUE(has_line("PC.DBG", warning)) << text("PC.DBG");
     EXPECT_LT(std::fabs(value("T") - melt), 0.5);
+}
+
+// A field beyond single precision (a source of 1E30 in a conductivity of 1E-20) is no answer:
+// the run fails naming the phase, the DOF kind, the node and the step, and no history holds a
+// value of it. Before: NaN at every free node of the .OUT, "0 failed", exit 0.
+TEST_F(CombinationRows, AFieldBeyondSinglePrecisionFailsTheRun) {
+    for (const char* solve : {"SOLVE", "DSOLVE"}) {
+        SCOPED_TRACE(solve);
+        std::filesystem::remove(path("NF.OUT"));
+        const std::string model = "ANALYS 1\nEGROUP 1,12,0,2,0,0,1\nKX(1):=1E-20\nCP(1):=1\n"
+                                  "DENS(1):=1\nFUNDEF 1,1E30\nOHMI:=1\nPT 1,0,0\nPT 2,1,0\n"
+                                  "PT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,4,4,1,1,4,0\n"
+                                  "NFCR 1,1,-1,0,0,0\n" +
+                                  std::string(solve) + " 0,1,0,0,0,0,1\n";
+        EXPECT_EQ(WEXITSTATUS(run("NF", model)), 1) << text("kvd.log");
+        // NaN in single precision, +Inf once the double answer is rounded.
+        EXPECT_TRUE(contains("NF.DBG", "    THER ERROR: TEMP of node 6 is ")) << text("NF.DBG");
+        EXPECT_TRUE(contains("NF.DBG", " in time step     1, not a finite number of single "
+                                       "precision"));
+        EXPECT_TRUE(contains("NF.DBG", "1 failed")) << text("NF.DBG");
+        EXPECT_FALSE(contains("NF.OUT", "NaN"));
+    }
 }
 
 // Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
