@@ -55,6 +55,15 @@ float elapsed(double from, double to) {
     return float(d);
 }
 
+// The EPAR columns element e's kind uses (0 for an element of no known group or kind).
+int32_t result_columns(int32_t e, int32_t& kind) {
+    const int32_t g = IEGE(e);
+    if (g < 1 || g > kMaxEGroups) return 0;
+    kind = EGTAB(g, kEgEname);
+    if (kind < 1 || kind > kElementKinds) return 0;
+    return std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
+}
+
 // One pass of the frontal solver over phase k. A solve that fails leaves no solution: the run
 // cannot go on from it, and nothing of it may reach the model file as a result. The answer of
 // mode 0 is measured against the double-precision element equations and refined, or
@@ -190,11 +199,8 @@ void clear_element_parameters(int32_t shown, bool keep_pipe_numbers) {
     for (int32_t kind = 1; kind <= kElementKinds; ++kind)
         for (int32_t c = 1; c <= kEparColumns; ++c) KEPF(kind, c) = 0;
     for (int32_t e = 1; e <= element_count(); ++e) {
-        const int32_t g = IEGE(e);
-        if (g < 1 || g > kMaxEGroups) continue;
-        const int32_t kind = EGTAB(g, kEgEname);
-        if (kind < 1 || kind > kElementKinds) continue;
-        const int32_t columns = std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
+        int32_t kind = 0;
+        const int32_t columns = result_columns(e, kind);
         for (int32_t c = 1; c <= columns; ++c) {
             const int32_t q = KEPN(kind, c);
             if (keep_pipe_numbers && (q == kE1PIPE || q == kE2PIPE)) continue;
@@ -296,11 +302,8 @@ void refuse_non_finite_results(int32_t k) {
     const std::string_view ph = PHNAME(k);
     if (!std::isfinite(POWER(k))) stop_non_finite(ph, "the phase's power", POWER(k));
     for (int32_t e = 1; e <= element_count(); ++e) {
-        const int32_t g = IEGE(e);
-        if (g < 1 || g > kMaxEGroups) continue;
-        const int32_t kind = EGTAB(g, kEgEname);
-        if (kind < 1 || kind > kElementKinds) continue;
-        const int32_t columns = std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
+        int32_t kind = 0;
+        const int32_t columns = result_columns(e, kind);
         for (int32_t c = 1; c <= columns; ++c)
             if (!std::isfinite(EPAR(e, c)))
                 stop_non_finite(ph,
