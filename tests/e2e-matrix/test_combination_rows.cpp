@@ -119,6 +119,29 @@ TEST_F(CombinationRows, AFieldBeyondSinglePrecisionFailsTheRun) {
     }
 }
 
+// An element numbered clockwise has the area of one numbered the other way: a bar of two
+// squares under a unit load at x = 2 (E 2E5, unit thickness; in heat k = 1 and a unit flux),
+// whose second square, or two triangles, run clockwise, has u = 1E-5 and T = 2 at the load as the
+// exact solution. Before, that square's stiffness entered negated: u = 0 with lost digits, T = 0.
+TEST_F(CombinationRows, AnElementNumberedClockwiseCountsAsTheOtherWay) {
+    const std::string nodes = "ND 0,0\nND 1,0\nND 2,0\nND 0,1\nND 1,1\nND 2,1\nE 4,1,2,5,4\n";
+    const std::string stress = "ANALYS 1\nEGROUP 1,12,0,2,0,0\nMPROP 1,12,0,0,0,0,0,0,0,0,2E5,0,"
+                               "0.25,0\n";
+    const std::string stress_bc = "NF 1,2,-1,0\nNF 4,2,-1,0\nNF 1,3,-1,0\nNF 3,2,1,0.5\n"
+                                  "NF 6,2,1,0.5\nSOLVE 0,1,0,0,0,0,0,0,0,0,1\nU:=V2(LPU(UX)+6)\n"
+                                  "DISP U\n";
+    const std::string heat = "ANALYS 1\nEGROUP 1,12,0,2\nKX(1):=1\nCP(1):=1\nDENS(1):=1\n";
+    const std::string heat_bc = "NF 1,1,-1,0\nNF 4,1,-1,0\nNF 3,1,1,0.5\nNF 6,1,1,0.5\n"
+                                "SOLVE 0,1,0,0,0,0,1\nU:=V2(LPU(TEMP)+6)\nDISP U\n";
+    for (const char* second : {"E 4,2,3,6,5\n", "E 4,2,5,6,3\n", "E 3,2,5,3\nE 3,3,5,6\n"}) {
+        SCOPED_TRACE(second);
+        ASSERT_EQ(WEXITSTATUS(run("CW", stress + nodes + second + stress_bc)), 0) << text("kvd.log");
+        EXPECT_NEAR(value("U"), 1e-5, 1e-10) << text("CW.DBG");
+        ASSERT_EQ(WEXITSTATUS(run("CW", heat + nodes + second + heat_bc)), 0) << text("kvd.log");
+        EXPECT_NEAR(value("U"), 2, 1e-5) << text("CW.DBG");
+    }
+}
+
 // Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
 // elements: the inflow's parabola 2 (1 - r^2) is held downstream to within the penalty's
 // compression, which falls as 1/LAMBDA once it is small (and leaves the axis slower, not faster,
