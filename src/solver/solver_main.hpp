@@ -100,6 +100,10 @@ class StepSettling {
 void refuse_non_finite_solution(int32_t k);
 void refuse_non_finite_results(int32_t k);
 void set_current_step(int32_t s);
+// From now on a user function that cannot be evaluated (a root of a negative number) stops the
+// run, naming the function, the element and the use of it, or the node whose loads it gives:
+// its value would be taken as 1.
+void take_function_failures();
 
 // The run settings of the model's items: TIME, STEP and DT (refused when they cannot run) and
 // the iteration counts of phases 1 to 5. Returns the result mode.

@@ -142,6 +142,42 @@ TEST_F(CombinationRows, AnElementNumberedClockwiseCountsAsTheOtherWay) {
     }
 }
 
+// The pump network of the example. Iterations that run out while their changes fall are said
+// with the rest of their way, a figure above the error of the pressure they leave. A pump driven
+// without under-relaxation past its curve swings the pressures: the run fails naming the field
+// and its last change. A pump function out of its domain fails the run naming the function and
+// the element (before: the function's error value 1.0 taken as the flow, 5.1E10 Pa, exit 0).
+TEST_F(CombinationRows, PumpIterationsThatDoNotSettleFailTheRun) {
+    const std::string figure = "    Their changes fall: the fields may be off by up to about";
+    ASSERT_EQ(WEXITSTATUS(run("NW", example_with("pipe_network.cmd", "", ""))), 0);
+    const double settled = value("P");
+    for (const char* its : {"5", "8", "12"}) {
+        SCOPED_TRACE(its);
+        ASSERT_EQ(WEXITSTATUS(run("NW", example_with("pipe_network.cmd", "SOLVE 0,1,0,0,0,100",
+                                                     std::string("SOLVE 0,1,0,0,0,") + its))),
+                  0);
+        const std::string listing = text("NW.DBG");
+        const size_t at = listing.find(figure);
+        ASSERT_NE(at, std::string::npos) << listing;
+        const double bound = std::stod(listing.substr(at + figure.size()));
+        EXPECT_LE(std::fabs(value("P") - settled) / settled, bound);
+    }
+    const std::string steep = example_with(
+        example_with("pipe_network.cmd", "RELFAKT:=0.5", "RELFAKT:=1"),
+        "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))", "FUNDEF 1,SQR(MAX(0,(2E4+DP)/1.25E9))");
+    EXPECT_EQ(WEXITSTATUS(run("NW", steep)), 1);
+    EXPECT_TRUE(contains("NW.DBG", "    FLOW ERROR: the iterations do not settle in 100: PRES "
+                                   "changed by"))
+        << text("NW.DBG");
+    const std::string root = example_with("pipe_network.cmd", "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))",
+                                          "FUNDEF 1,SQR((-2E4-DP)/1.25E9)");
+    EXPECT_EQ(WEXITSTATUS(run("NW", root)), 1);
+    EXPECT_TRUE(has_line("NW.DBG", "    FLOW ERROR: function   1 cannot be evaluated for element 1 "
+                                   "(HYDR of E-group 2) in time step     1: TINE: Square root of "
+                                   "negative number"))
+        << text("NW.DBG");
+}
+
 // Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
 // elements: the inflow's parabola 2 (1 - r^2) is held downstream to within the penalty's
 // compression, which falls as 1/LAMBDA once it is small (and leaves the axis slower, not faster,
