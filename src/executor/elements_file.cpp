@@ -25,22 +25,27 @@ void completed(int32_t count) {
 
 using layout::Field;
 using layout::Num;
+// An element's nodes are the model's: the nodes file is read before the elements file.
+int64_t model_nodes(const layout::Reading&) { return std::clamp<int32_t>(ND, 0, kMaxNodes); }
+
 constexpr Field kCount[] = {{"element count", Num::Int, layout::constant<0>,
                              layout::constant<kMaxElements>, "elements a model holds", "ELEMENTS"}};
-// A node count stored negative marks the element; its magnitude is the count.
+// A node count stored negative marks the element; its magnitude is the count. Group numbers
+// name the groups of their table.
 constexpr Field kElement[] = {{"element number", Num::Int, layout::constant<1>,
                                layout::constant<kMaxElements>, "elements a model holds"},
-                              {"E-group", Num::Int, layout::constant<0>,
+                              {"E-group", Num::Int, layout::constant<1>,
                                layout::constant<kMaxEGroups>, "E-groups a model holds"},
-                              {"MP-group", Num::Int, layout::constant<0>,
+                              {"MP-group", Num::Int, layout::constant<1>,
                                layout::constant<kMaxMpGroups>, "MP-groups a model holds"},
-                              {"RC-group", Num::Int, layout::constant<0>,
+                              {"RC-group", Num::Int, layout::constant<1>,
                                layout::constant<kMaxRcGroups>, "RC-groups a model holds"},
                               {"node count", Num::Int, layout::constant<-kMaxNodesPerElement>,
                                layout::constant<kMaxNodesPerElement>, "nodes an element holds",
                                "NODES IN ELEMENT"}};
-constexpr Field kNode[] = {{"node", Num::Int, layout::constant<-kMaxNodes>,
-                            layout::constant<kMaxNodes>, "nodes a model holds", "NODE"}};
+constexpr Field kNode[] = {{"node", Num::Int, layout::constant<1>, model_nodes,
+                            "nodes of the model (read its nodes file first)", {},
+                            layout::Sign::Signed}};
 
 constexpr layout::Statement kCountLine[] = {layout::captioned(kCount)};
 constexpr layout::Statement kElementLine[] = {layout::listed(kElement, 4, kNode)};

@@ -21,6 +21,22 @@ constexpr std::string_view kKept = "; the model is kept as it was.";
 
 bool blank(std::string_view line) { return line.find_first_not_of(" \t\f") == std::string::npos; }
 
+// Whether a data line is a comma-separated one: a word of it (between blanks, tabs and
+// semicolons) holds a point and a comma, or two commas.
+bool comma_separated(std::string_view line) {
+    size_t p = 0;
+    constexpr std::string_view kBetween = " \t\f;";
+    while ((p = line.find_first_not_of(kBetween, p)) != std::string_view::npos) {
+        size_t e = line.find_first_of(kBetween, p);
+        if (e == std::string_view::npos) e = line.size();
+        const std::string_view word = line.substr(p, e - p);
+        const auto commas = std::count(word.begin(), word.end(), ',');
+        if (commas > 1 || (commas == 1 && word.find('.') != std::string_view::npos)) return true;
+        p = e;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<std::string_view> tokens_of(std::string_view line) {
@@ -68,6 +84,21 @@ bool fits(const Field& f, std::string_view t, const Reading& at, double& v, std:
             why = std::string(f.name) + " " + std::string(t) + " is not the " +
                   std::to_string(f.lo(at)) + " " + std::string(f.limit);
             return false;
+        }
+        if (f.sign == Sign::Signed && v < 0) {
+            // -n is node n marked; its magnitude holds to the bounds.
+            if (f.hi && -v > double(f.hi(at))) {
+                why = std::string(f.name) + " " + std::string(t) + " (" + std::string(t.substr(1)) +
+                      " marked) is beyond the " + std::to_string(f.hi(at)) + " " +
+                      std::string(f.limit);
+                return false;
+            }
+            if (f.lo && -v < double(f.lo(at))) {
+                why = std::string(f.name) + " " + std::string(t) + " is below " +
+                      std::to_string(f.lo(at));
+                return false;
+            }
+            return true;
         }
         if (f.lo && v < double(f.lo(at))) {
             why = std::string(f.name) + " " + std::string(t) + " is below " +
@@ -235,8 +266,9 @@ class Engine {
     }
 
     // Up to form.numbers numbers from the left of a data line.
+    // rest: whether the line holds more than blanks and separators after the numbers taken.
     static int32_t table_numbers(const std::string& line, const TableForm& form,
-                                 std::vector<double>& out, bool& finite) {
+                                 std::vector<double>& out, bool& finite, bool& rest) {
         const int32_t n = int32_t(line.size());
         int32_t p = 0, got = 0;
         while (got < form.numbers) {
@@ -252,6 +284,12 @@ class Engine {
             ++got;
             p = st;
         }
+        // A tab ends the numbers of a line whose separators are blanks, as the scanner takes
+        // them; what follows it is not asked for.
+        const size_t end = form.separators == Separators::Blanks ? line.find('\t', size_t(p))
+                                                                  : std::string::npos;
+        const size_t more = line.find_first_not_of(" \f;,", size_t(p));
+        rest = more != std::string::npos && more < end && line[more] != '\t';
         return got;
     }
 
@@ -289,10 +327,11 @@ class Engine {
         }
         const bool points =
             form.judged_comma && std::any_of(data.begin(), data.end(), [](const Data& d) {
-                return d.text.find('.') != std::string::npos;
+                return comma_separated(d.text);
             });
         auto& table = r_.tables.emplace_back();
         const std::string noun = noun_of(rec.what);
+        std::string first_fewer;
         for (size_t k = 0; k < data.size(); ++k) {
             std::string& t = data[k].text;
             r_.row = int32_t(k);
@@ -302,20 +341,31 @@ class Engine {
             if (form.judged_comma) std::replace(t.begin(), t.end(), ',', points ? ' ' : '.');
             Reading::Row row;
             row.line = data[k].line;
-            bool finite = true;
-            const int32_t got = table_numbers(t, form, row.values, finite);
+            bool finite = true, rest = false;
+            const int32_t got = table_numbers(t, form, row.values, finite, rest);
             if (!finite)
                 return content(row.line,
                                "a number that is not finite or is beyond single precision");
-            if (got < form.needed)
-                return content(row.line,
-                               "it holds " + std::to_string(got) + " number" +
-                                   (got == 1 ? "" : "s") + ", fewer than the " +
-                                   std::to_string(form.needed) + " " + std::string(form.need) +
-                                   (form.hint.empty() ? "" : ". " + std::string(form.hint)));
+            const std::string fewer =
+                "it holds " + std::to_string(got) + " number" + (got == 1 ? "" : "s") +
+                ", fewer than the " + std::to_string(form.needed) + " " + std::string(form.need) +
+                (form.hint.empty() ? "" : ". " + std::string(form.hint));
+            if (got < form.needed && form.short_filled && got > 0 && !rest) {
+                if (r_.short_lines++ == 0) {
+                    r_.first_short = row.line;
+                    first_fewer = row_label_ + fewer;
+                }
+            } else if (got < form.needed) {
+                return content(row.line, fewer);
+            }
             table.push_back(std::move(row));
         }
         row_label_.clear();
+        // A column that no line holds is not in the table: the items ask for another table.
+        if (r_.short_lines == int32_t(table.size())) {
+            refusal = {Refusal::Why::Content, r_.first_short, first_fewer};
+            return false;
+        }
         return true;
     }
 

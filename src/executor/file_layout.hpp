@@ -27,16 +27,21 @@ using Bound = int64_t (*)(const Reading&);
 template <int64_t V> int64_t constant(const Reading&) { return V; }
 
 // One number of a statement. An INTEGER must lie in lo..hi (no bound: any 32-bit value); a REAL
-// must be a finite number of single precision.
+// must be a finite number of single precision. A signed field holds lo..hi or its negative
+// (a node of an element, which the solver's prefront marks negative), never 0.
+enum class Sign : uint8_t { Plain, Signed };
 struct Field {
     constexpr Field(std::string_view name_, Num kind_, Bound lo_ = nullptr, Bound hi_ = nullptr,
-                    std::string_view limit_ = {}, std::string_view max_name_ = {})
-        : name(name_), kind(kind_), lo(lo_), hi(hi_), limit(limit_), max_name(max_name_) {}
+                    std::string_view limit_ = {}, std::string_view max_name_ = {},
+                    Sign sign_ = Sign::Plain)
+        : name(name_), kind(kind_), lo(lo_), hi(hi_), limit(limit_), max_name(max_name_),
+          sign(sign_) {}
     std::string_view name; // as a refusal names it: "node count"
     Num kind;
     Bound lo, hi;
     std::string_view limit;    // what hi is: "nodes a model holds"
     std::string_view max_name; // a capacity said first as " MAX.<name>=" on the console
+    Sign sign;
 };
 
 // The numbers read as one free-form statement: fixed fields, then a list of groups of `items`
@@ -95,9 +100,14 @@ struct TableForm {
     int32_t numbers = 0; // numbers taken from the left of a line, at most
     int32_t needed = 0;  // numbers a data line must hold
     Separators separators = Separators::Blanks;
-    // A comma is a decimal comma (0,5), unless the file's data have decimal points anywhere, where
-    // each comma separates two numbers (a spreadsheet's export, whose 0,0,0 row has no point).
+    // A comma is a decimal comma (0,5), unless the file is comma-separated: some word of its
+    // data (a run of characters between blanks, tabs or semicolons) holds a point and a comma,
+    // or two commas (a spreadsheet's export: 0.5,1.25 and its 0,0,0 row). Then every comma
+    // separates two numbers.
     bool judged_comma = false;
+    // A data line with at least one number but fewer than `needed` fills the columns it has;
+    // the Reading counts such lines (short, first_short), and their rows hold fewer values.
+    bool short_filled = false;
     // A number ends at a blank, a separator or the line's end: 5A and 0.5.7 end the numbers.
     // (A comma left in the line is a separator.)
     bool strict_ends = false;
@@ -157,6 +167,7 @@ struct Reading {
     int32_t row = 0;                      // 0-based row being read, for Bounds
     int32_t last_line = 0;
     int32_t beyond = 0; // Table: data lines passed over beyond its rows
+    int32_t short_lines = 0, first_short = 0; // Table: lines with fewer numbers than needed
     std::string file; // the file's name without its folder
 };
 

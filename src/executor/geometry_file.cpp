@@ -5,6 +5,7 @@
 #include "executor/file_records.hpp"
 
 #include "cmdline/command_files.hpp"
+#include "core/command_faults.hpp"
 #include "core/model_area.hpp"
 
 #include <algorithm>
@@ -174,14 +175,33 @@ void store_standard(const Reading& r) {
     (void)fio::write_fmt(kConsole, "(' Reading geometry completed',$)");
 }
 
-// The free-form lists offered when the layout is not the standard one.
-void read_free_form(int32_t IU) {
+// A key as the console says it.
+std::string key_name(int32_t key) {
+    if (key == 27 || key == 227) return "Esc";
+    if (key == 13 || key == 213) return "Enter";
+    if (key > 32 && key < 127) return std::string(1, char(key));
+    return std::to_string(key);
+}
+
+// The free-form lists offered when the layout is not the standard one; why: where the standard
+// layout is not met, as the refusal says it.
+void read_free_form(int32_t IU, const std::string& why) {
     format_message("Incompatible format for Point_Curve_Surfaces");
     console_line(" Data are not in the standard PCS format. It is possible");
     console_line("    1-read points in free format: ipt x y z (one line for each point)");
     console_line("    2-read lines (CR) in free format: icr ipt1 ipt2");
     console_line(" Any other number quits the operation. Please, specify number 0,1, or 2...");
     const int32_t key = cmdline::read_key();
+    // The answer is said where the question stands, so that a listing shows what was chosen.
+    const bool chosen = key == '1' || key == '2';
+    console_line(chosen ? " " + std::string(1, char(key)) + " taken"
+                        : " No list chosen (key " + key_name(key) + ")");
+    if (!chosen) {
+        core::report_fault(" ERROR: " + FileLines(IU).file() + " is not read: " + why +
+                           ", and neither free-form list (1 or 2) was chosen; the model is kept "
+                           "as it was.");
+        return;
+    }
     if (key == '1') {
         (void)fio::write_fmt(kConsole, "(' Reading points from unit',I3)", IU);
         (void)fio::rewind(IU);
@@ -235,7 +255,12 @@ void RPCS(int32_t IU) {
     layout::Reading r;
     // An empty file is no list of any kind.
     if (!standard && n > 0)
-        read_free_form(IU);
+        read_free_form(IU, n < kHeadingLine
+                               ? "it ends after line " + std::to_string(n) +
+                                     ", before the point heading of the standard PCS format"
+                               : "line " + std::to_string(n) +
+                                     " is not the point heading ( Index) of the standard PCS "
+                                     "format");
     else if (layout::read(IU, layout::kGeometryLayout, r))
         store_standard(r);
     (void)fio::rewind(IU);

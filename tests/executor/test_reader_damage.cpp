@@ -460,10 +460,11 @@ TEST_F(ReaderDamage, EveryMutationIsReadWholeOrRefusedWithItsLine) {
         keep();
         for (const Mutant& m : mutants(*r.layout, whole)) {
             new_command_line();
-            const int32_t faults = fault_count();
+            const int32_t faults = fault_count(), warnings = warning_count();
             console->lines.clear();
             read_text(r.file, m.text, r.read);
             const bool refused = fault_count() > faults;
+            const bool warned = warning_count() > warnings;
             const std::string label = std::string(r.name) + ", " + m.what;
             const Expect expect = r.counts_lines && m.what.starts_with("a blank line")
                                       ? Expect::Either
@@ -475,6 +476,18 @@ TEST_F(ReaderDamage, EveryMutationIsReadWholeOrRefusedWithItsLine) {
                             said.find(" Line ") != std::string::npos ||
                             said.find(" ends after line ") != std::string::npos)
                     << label << ": " << said;
+                continue;
+            }
+            // Read as the file's reader reads such a file, and said, with the line: a table line
+            // with fewer numbers fills the columns it has.
+            if (warned) {
+                EXPECT_NE(expect, Expect::Same) << label << ": read with a warning";
+                bool with_line = false;
+                for (const std::string& said : console->lines)
+                    with_line = with_line || (said.find("WARNING") != std::string::npos &&
+                                              said.find("line ") != std::string::npos);
+                EXPECT_TRUE(with_line) << label << ": warned without the line";
+                put_back();
                 continue;
             }
             EXPECT_NE(expect, Expect::Refused) << label << ": read without a word";
