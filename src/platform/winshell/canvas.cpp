@@ -96,8 +96,8 @@ void Canvas::refresh() {
         // A picture is drawn again for the window's size; a window whose text scrolled is its
         // raster, text in cells of the font's own size, which scrolls in a smaller window
         // rather than be scaled (its rows would run into each other).
-        const bool text = w_->log.size() > 0 || w_->log_top > 0;
-        picture_ = w_->pic.broken() ? w_->world_set && !text : w_->world_set || !w_->pic.empty();
+        picture_ = w_->pic.broken() ? w_->world_set && !w_->text_scrolled
+                                    : w_->world_set || !w_->pic.empty();
         least = w_->pic.broken() ? 0.0 : w_->pic.least_scale();
         w_->shown = fitting() ? size() : QSize();
         cursor_ = w_->cursor ? QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, 2, w_->cell_h)
