@@ -373,38 +373,33 @@ template <typename Real> class KeptFactors {
         std::vector<int64_t>().swap(before);
     }
 
-    // Copies elimination records out of the store (nelim of them, filling words words of the
-    // zone) and the factors of rec (every elimination's, ordered by elimination, in their order
-    // within one); false when the records are not as the elimination writes them. Each copy
-    // takes the room it needs and no more.
-    bool capture(const FrontRecord& rec, int64_t words, int32_t nelim, int32_t bound) {
-        const int32_t wpr = int32_t(sizeof(Real) / sizeof(int32_t));
-        const int32_t* IA = g_front_zone.IA;
+    // Copies the elimination records out of the store (nelim of them) and the factors of rec
+    // (every elimination's, ordered by elimination, in their order within one); false when
+    // the records are not as the elimination writes them. Each copy takes the room it needs and
+    // no more.
+    bool capture(const FrontRecord& rec, int32_t nelim, int32_t bound) {
         bound_ = bound;
         row_at_.assign(1, 0);
         row_at_.reserve(size_t(nelim) + 1);
-        int64_t f = 1;
+        EliminationWalk walk;
         for (int32_t k = 0; k < nelim; ++k) {
-            const int32_t nf = f + 2 <= words ? IA[f + 1] : 0;
-            const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
-            if (nf < 1 || next > words || IA[f + 2] != 2 || IA[f + 3 + nf] != nf + 1 ||
-                IA[next] != nf * wpr + 1 || IA[f + 3 + nf - 1] >= 0 ||
+            if (!(k == 0 ? walk.first() : walk.next())) return false;
+            const int32_t nf = walk.nf();
+            if (walk.head_words() != 1 || walk.lfront()[nf - 1] >= 0 ||
                 row_at_.back() > std::numeric_limits<int32_t>::max() - nf)
                 return false;
             row_at_.push_back(row_at_.back() + nf);
-            f = next;
         }
+        if (nelim > 0 && walk.next()) return false;
         std::vector<int32_t>().swap(lf_);
         std::vector<Real>().swap(pr_);
         lf_.resize(size_t(row_at_.back()));
         pr_.resize(size_t(row_at_.back()));
-        f = 1;
         for (int32_t k = 0; k < nelim; ++k) {
-            const int32_t nf = IA[f + 1], at = row_at_[size_t(k)];
-            for (int32_t r = 0; r < nf; ++r)
-                lf_[size_t(at + r)] = (IA[f + 3 + r] < 0 ? -IA[f + 3 + r] : IA[f + 3 + r]) - 1;
-            std::memcpy(pr_.data() + size_t(at), &IA[f + 4 + nf], size_t(nf) * sizeof(Real));
-            f += 4 + int64_t(nf) * (1 + wpr);
+            if (!(k == 0 ? walk.first() : walk.next())) return false;
+            const int32_t nf = walk.nf(), at = row_at_[size_t(k)];
+            std::memcpy(lf_.data() + size_t(at), walk.index(), size_t(nf) * sizeof(int32_t));
+            std::memcpy(pr_.data() + size_t(at), walk.row(), size_t(nf) * sizeof(Real));
         }
         // The factors by elimination, as the record's order_steps would put them.
         if (std::is_same_v<Real, double> && rec.exact.size() != rec.steps.size()) return false;
@@ -698,8 +693,7 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
         return st;
     }
     kf.valid = kf.before.size() == rec.neq.size() &&
-               kf.capture(rec, last_front_info().store_words, int32_t(rec.pivots.size()),
-                          engine.dof_bound());
+               kf.capture(rec, int32_t(rec.pivots.size()), engine.dof_bound());
     // The factors the refinement uses: those of the elimination from `from` on.
     size_t n = 0;
     for (size_t i = 0; i < rec.steps.size(); ++i) {
