@@ -649,14 +649,16 @@ class CountingSource final : public detail::ElementSource {
 // An elimination of mode 0 into rec, which keeps every factor; then what the next solve of
 // the same element matrices needs kept, where the answer it would give is checked to be the
 // elimination's own. rec is left as a solve that keeps factors only from its first
-// unsymmetric element on leaves it, and the engine's answer as the elimination gave it.
+// unsymmetric element on leaves it, and the engine's answer as the elimination gave it. The
+// elements come from `elements` where given (the formed ones as assembled), else from src.
 template <typename Real>
 FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& rec,
                               detail::FormedSource& src, float* x, int32_t ne, float pivmin,
-                              int32_t ndelay, bool quiet, bool capture) {
+                              int32_t ndelay, bool quiet, bool capture,
+                              detail::ElementSource* elements = nullptr) {
     KeptFactors<Real>& kf = kept<Real>();
     kf.before.clear();
-    CountingSource counting(src, rec, kf.before);
+    CountingSource counting(elements ? *elements : src, rec, kf.before);
     if (capture) rec.kept_from = 0;
     engine.keep(&rec);
     FrontStatus st;
@@ -793,6 +795,53 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, const detail::FormedSou
     return true;
 }
 
+// The solves of this run whose single-precision factors could not be refined, by what they
+// were asked (a phase each, at most a few), with what single precision's first correction
+// showed (infinite: it found no pivot) and whether the elimination in double precision took
+// the elements as assembled.
+struct Doubled {
+    SolveAsked asked;
+    uint64_t shape; // of its equations: see shape_of
+    double error;
+    bool assembled;
+};
+// The equations' shape: each assembled element's number and its signed, prescribed or free DOFs,
+// in the elimination's order. Alike in two solves, the two eliminate the same unknowns in the
+// same order.
+uint64_t shape_of(const detail::FormedSource& formed) {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (const detail::FormedSource::View& v : formed.assembled()) {
+        mix(uint64_t(uint32_t(v.ie)));
+        for (int32_t i = 0; i < v.neq; ++i)
+            mix(uint64_t(uint32_t(v.leqe[i])) << 1 | uint64_t(v.fixed[i] != 0));
+    }
+    return h;
+}
+std::vector<Doubled>& doubled_solves() {
+    static std::vector<Doubled> d;
+    return d;
+}
+const Doubled* doubled_before(const SolveAsked& asked, uint64_t shape) {
+    static const bool allowed = [] {
+        const char* v = std::getenv("KORVID_FRONT_REUSE");
+        return !(v && std::string(v) == "0");
+    }();
+    if (!allowed) return nullptr;
+    for (const Doubled& d : doubled_solves())
+        if (d.asked == asked && d.shape == shape) return &d;
+    return nullptr;
+}
+void forget_doubled(const SolveAsked& asked) {
+    std::erase_if(doubled_solves(), [&](const Doubled& d) { return d.asked == asked; });
+}
+void remember_doubled(const SolveAsked& asked, uint64_t shape, double error, bool assembled) {
+    forget_doubled(asked);
+    std::vector<Doubled>& d = doubled_solves();
+    if (d.size() == 8) d.erase(d.begin());
+    d.push_back({asked, shape, error, assembled});
+}
+
 } // namespace
 
 FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, const int32_t* kode,
@@ -807,28 +856,55 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         forget_kept();
         return s;
     }
+    const SolveAsked asked{a, ne, ndelay, ndof, pivmin, kode};
+    // A single-precision solve asked as one whose factors could not be refined is eliminated in
+    // double precision from the start, as that one was in the end.
+    const uint64_t shape = precision == FrontPrecision::Single ? shape_of(src) : 0;
+    const Doubled* doubled =
+        precision == FrontPrecision::Single ? doubled_before(asked, shape) : nullptr;
+    bool in_double = precision == FrontPrecision::Double || doubled;
+    if (doubled) {
+        acc.eliminated_again = true;
+        acc.initial_error = doubled->error;
+        acc.double_from_start = true;
+    }
     // The element matrices of the last elimination, unchanged, need only their right-hand side.
-    if (precision == FrontPrecision::Double
+    if (in_double
             ? solve_kept(kept<double>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc)
             : solve_kept(kept<float>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc))
         return kFrontSolved;
-    const bool capture = g_pace.capture({a, ne, ndelay, ndof, pivmin, kode});
+    const bool capture = g_pace.capture(asked);
     forget_kept();
     repeat().start(rec);
     rec.clear();
-    if (precision == FrontPrecision::Double) {
+    if (in_double) {
         auto& engine = detail::current_engine<double>();
-        const FrontStatus st =
-            eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, false, capture);
+        // The elements as assembled where the solve that decided it took them so.
+        detail::AssembledSource assembled(src);
+        const FrontStatus st = eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay,
+                                                 doubled != nullptr, capture,
+                                                 doubled && doubled->assembled ? &assembled
+                                                                               : nullptr);
         g_pace.repeated = st == kFrontSolved && repeat().all();
         repeat().done();
-        if (st != kFrontSolved) {
+        if (st != kFrontSolved && doubled) {
+            // Not these equations, after all (X is as it was): they take the road of any
+            // single-precision solve.
+            forget_doubled(asked);
+            forget_kept();
+            acc = FrontAccuracy{};
+            repeat().start(rec);
+            rec.clear();
+            in_double = false;
+        } else if (st != kFrontSolved) {
             forget_kept();
             return st;
+        } else {
+            kept<double>().asked = asked;
+            finish_double(engine, engine.unrounded(), rec, x, xd, acc);
         }
-        kept<double>().asked = {a, ne, ndelay, ndof, pivmin, kode};
-        finish_double(engine, engine.unrounded(), rec, x, xd, acc);
-    } else {
+    }
+    if (!in_double) {
         auto& engine = detail::current_engine<float>();
         // A pivot that single precision cannot find, or an equation whose coefficients it
         // cancels to nothing, may be there in double precision: the failure is said only
@@ -837,7 +913,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         g_pace.repeated = st == kFrontSolved && repeat().all();
         repeat().done();
         if (st != kFrontSolved) forget_kept();
-        kept<float>().asked = {a, ne, ndelay, ndof, pivmin, kode};
+        kept<float>().asked = asked;
         // (A pivot refused with no fully summed equation to choose from is the front's
         // capacity, which double precision does not change.)
         if ((st == kFrontPivot && last_front_info().candidates > 0) || st == kFrontZeroLine) {
@@ -853,6 +929,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             finish_double(dengine, dengine.unrounded(), rec, x, xd, acc);
             acc.owed = acc.bound < 1;
             acc.sensitive = !(acc.bound <= kSensitive);
+            remember_doubled(asked, shape, acc.initial_error, false);
             return kFrontSolved;
         }
         if (st != kFrontSolved) {
@@ -909,6 +986,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             }
             acc.steps = 0;
             finish_double(dengine, dengine.unrounded(), rec, x, xd, acc);
+            remember_doubled(asked, shape, acc.initial_error, true);
         }
     }
     acc.owed = acc.bound < 1;
