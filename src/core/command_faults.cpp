@@ -134,20 +134,10 @@ void report_evaluation_fault(std::string_view text) {
 }
 
 void report_run_failure(std::string_view text) {
-    // The console and the listing show it among the program's own lines, where they place it;
-    // standard error, read apart from them, gets the line of the file.
-    message(kMsgError, text);
-    if (fio::is_open(kConsole)) (void)fio::write_line(kConsole, text);
-    if (fio::is_open(kListing)) (void)fio::write_line(kListing, text);
-    if (g_stderr) {
-        std::string line(text);
-        if (g_place) {
-            if (const std::string place = g_place(); !place.empty()) line += " (" + place + ")";
-        }
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
-    }
+    // Said among the program's own lines, with the line of the file that started it wherever it
+    // is read: a batch's console and listing are read as often as its standard error. Never
+    // counted here, and said every time: each run is its own.
+    say(kMsgError, text, {});
 }
 
 void count_program_start() { ++g_programs; }

@@ -227,6 +227,18 @@ TEST_F(Batch, EachLineThatDidNotDoWhatItSaysIsSaidCountedAndFailsTheBatch) {
     }
 }
 
+// A program a RUN statement names that cannot start fails the batch, and each place a batch is
+// read (console, listing, standard error) says the line of the file that named it.
+TEST_F(Batch, ARunThatCannotStartIsSaidWithItsLineEverywhere) {
+    put("run.cmd", "A:=1\nRUN NOSUCHPROG\nDISP A\n");
+    EXPECT_EQ(run("P run.cmd"), 1) << text("err.log");
+    said_everywhere(" ERROR: RUN NOSUCHPROG could not be started" + place(2));
+    EXPECT_TRUE(holds(lines("P.DBG"),
+                      " End of run.cmd: 3 lines run, 0 refused, 0 warnings, 0 programs started, "
+                      "1 failed"))
+        << text("P.DBG");
+}
+
 // kvd's own command line: an argument beyond the command file is refused before anything is
 // made; a problem name of more than 8 characters is cut, and the console says so once.
 TEST_F(Batch, TheCommandLineIsTakenAsGivenOrRefused) {
