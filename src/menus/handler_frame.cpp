@@ -198,6 +198,7 @@ void run_prompted(const PromptedCommand& c, HandlerMemory& m) {
         (void)executor::refuse_prompted_items(c.prompt);
         return;
     }
+    if (c.journal_items && !c.journal_items()) return;
     cmdline::WRITEL(c.journal());
     after_record(c);
 }

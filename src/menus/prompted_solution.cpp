@@ -1,5 +1,6 @@
 // Prompted commands for groups and real constants, user functions, integrals and detectors,
 // result and model files, the analysis, the solvers and the structural models.
+#include "menus/element_exchanger_items.hpp"
 #include "menus/prompted_rows.hpp"
 
 namespace korvid::menus {
@@ -23,10 +24,11 @@ constexpr PromptedCommand kCommands[] = {
     Row("RRCHEV", "RCHEV"),
     Row("RRCEHEV", "RCEHEV", Last, NE),
     Row("RRCSTUB", "RCSTUB"),
-    Row("RRCESTU", "RCESTU", Last, NE),
+    // The exchanger of an existing element is recorded as the line of its groups.
+    Row("RRCESTU", "RCESTU", Last, NE).journal("RCSTUB").items_for_journal(segmental_items_of_element),
     // Prompt and journal keyword both keep the trailing blank.
     Row("RRCSTH", "RCSTH "),
-    Row("RRCESTH", "RCESTH", Last, NE),
+    Row("RRCESTH", "RCESTH", Last, NE).journal("RCSTH ").items_for_journal(helical_items_of_element),
     Row("RRCROSS", "RCROSS", Last, NRC),
 
     // User functions, integrals and detectors
