@@ -19,10 +19,11 @@ const std::string kModel =
     "ND 0,0\nND 1,0\nE 2,1,2\n"
     "RCSTH 3,13,1,2,3,4,5,6,0.001,0.02,45,15,0.4,0.5,2.5,0.45,0.01,20,0.03,3,0.0001,0.001,"
     "0.002\nE 2,1,2\n";
-const std::string kShow = "DISP HYDR(2),STRESS(2),DD(12),ZETA(12),HEAT(3),STRESS(3),DD(13),ZETA(13)";
+const std::string kShow =
+    "DISP HYDR(2),STRESS(2),DD(12),ZETA(12),HEAT(3),STRESS(3),DD(13),ZETA(13)";
 const std::vector<std::string> kShown = {
-    " HYDR(2) =   5",  " STRESS(2) =  60", " DD(12) =    0.020000", " ZETA(12) =    0.600000",
-    " HEAT(3) =   9",  " STRESS(3) =   5", " DD(13) =    0.020000", " ZETA(13) =    0.450000"};
+    " HYDR(2) =   5", " STRESS(2) =  60", " DD(12) =    0.020000", " ZETA(12) =    0.600000",
+    " HEAT(3) =   9", " STRESS(3) =   5", " DD(13) =    0.020000", " ZETA(13) =    0.450000"};
 
 std::string keys(int enters) {
     std::string s;
