@@ -209,4 +209,22 @@ TEST_F(KvdHelp, ANameWithoutAPageIsSaidWithTheNearestNames) {
     EXPECT_NE(page.find(" END-SEARCH. Press any key to continue..."), std::string::npos) << page;
 }
 
+// What the help says of the element stresses holds where they are read: GE2 of a stress says
+// in its listing line that it shows the elements' means averaged at the nodes, and EPLIST's
+// heading calls it the element's mean stress.
+TEST_F(KvdHelp, TheContoursAndTheListOfAStressSayItIsTheElementsMean) {
+    put("S.CMD", "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\n"
+                 "SF4PT 1,1,2,3,4\nMSF 1,2,2,1,1,4,0\n");
+    std::filesystem::remove_all(dir_ / "H.SES");
+    ASSERT_EQ(kvd("H", "key ENTER\nline F S.CMD,0\nline GE2 ESXX,0,0,0,0\nline EPLIST 1,4,1,ESXX\n"
+                       "line Q\nkey Y\n"),
+              0)
+        << text("kvd.log");
+    const std::string listing = text("H.DBG");
+    for (const char* said :
+         {" ESXX is the mean of each element, averaged at the nodes of the elements around them",
+          "the element's mean stress"})
+        EXPECT_NE(listing.find(said), std::string::npos) << said << "\n" << listing;
+}
+
 } // namespace
