@@ -1,7 +1,8 @@
-// The shell-and-tube exchanger of an existing element, typed as RCESTU or RCESTH at kvd's
-// prompt: the prompt offers the words of the element's groups, the answers are stored there, and
-// the session file keeps the RCSTUB or RCSTH line of those groups, which gives the same model
-// again when the session runs as a command file.
+// The exchangers at kvd's prompt. The shell-and-tube exchanger of an existing element, typed as
+// RCESTU or RCESTH: the prompt offers the words of the element's groups, the answers are stored
+// there, and the session file keeps the RCSTUB or RCSTH line of those groups, which gives the
+// same model again when the session runs as a command file. A group answered at the prompt that
+// the model has no room for changes no group.
 #include "kvd_folder.hpp"
 
 #include <string>
@@ -72,6 +73,41 @@ TEST_F(ElementExchangers, TheElementsGroupsAreOfferedStoredAndJournalled) {
     for (const std::string& l : lines("Q.DBG"))
         if (l.find(") =") != std::string::npos) again.push_back(l);
     EXPECT_EQ(again, kShown) << text("Q.DBG");
+}
+
+// E-group 9 or RC group 16 answered at the prompt: the line is refused as a typed one is, and
+// the groups the prompt would have written into keep their words.
+TEST_F(ElementExchangers, AGroupAnsweredOutOfRangeChangesNoGroup) {
+    put("S.CMD", kModel + "RCHEV 8,3,1,2,3,0.1,0.2,30,15,1,0.5,1\n");
+    const struct {
+        const char* keyword;
+        const char* answers;
+        const char* said;
+    } cases[] = {
+        {"RCHEV", "line 9\nline 3\n",
+         " RCHEV: item 1 (9) names no E-group; E-groups are 1 to 8: nothing is done"},
+        {"RCSTUB", "line 9\nline 12\n",
+         " RCSTUB: item 1 (9) names no E-group; E-groups are 1 to 8: nothing is done"},
+        {"RCSTH", "line 3\nline 16\n",
+         " RCSTH: item 2 (16) names no RC-group; RC-groups are 1 to 15: nothing is done"},
+    };
+    const std::string show = "DISP GAUSS(8),HH(3),DD(3),HYDR(2),DD(12),HEAT(3),DD(13)";
+    std::string script = "key ENTER\nline F S.CMD,0\n";
+    for (const auto& c : cases) script += std::string("line ") + c.keyword + "\n" + c.answers;
+    ASSERT_EQ(kvd("P", script + "line " + show + "\nline Q\nkey Y\n"), 0) << text("kvd.log");
+    const std::string listing = text("P.DBG"), session = text("P.SES");
+    for (const auto& c : cases) {
+        EXPECT_NE(listing.find(c.said), std::string::npos) << c.said << "\n" << listing;
+        EXPECT_EQ(session.find(std::string("\n") + c.keyword + " 9"), std::string::npos);
+    }
+    std::vector<std::string> shown;
+    for (const std::string& l : lines("P.DBG"))
+        if (l.find(") =") != std::string::npos) shown.push_back(l);
+    EXPECT_EQ(shown, (std::vector<std::string>{" GAUSS(8) =   1", " HH(3) =    0.100000",
+                                               " DD(3) =    0.200000", " HYDR(2) =   5",
+                                               " DD(12) =    0.020000", " HEAT(3) =   6",
+                                               " DD(13) =    0.020000"}))
+        << listing;
 }
 
 } // namespace
