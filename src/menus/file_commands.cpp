@@ -63,10 +63,12 @@ bool open_command_file(int32_t unit, std::string& name) {
     return executor::open_input(unit, name);
 }
 
-void run_batch() {
+// step_asked: the prompt asked for the step mode, so item 2 holds its answer even where the line
+// had fewer items.
+void run_batch(bool step_asked) {
     std::string name = take_file_name();
     // A line without item 2 asks for no steps: item 2 of the line before it is no answer.
-    StepMode = ItemCount >= 2 ? ItemInt(2) : 0;
+    StepMode = step_asked || ItemCount >= 2 ? ItemInt(2) : 0;
     if (open_command_file(kBatch, name)) cmdline::COMFIL(kBatch, cmdline::kSessionUnit, true);
     StepMode = 0;
     fio::close_unit(kBatch);
@@ -124,12 +126,12 @@ void macro_note() {
 
 void RFI(bool&) {
     fio::write_line(kConsoleUnit, kBatchNote);
-    if (chosen_in_dialog()) run_batch();
+    if (chosen_in_dialog()) run_batch(false);
 }
 
 void RFILE(bool&) {
     fio::write_line(kConsoleUnit, kBatchNote);
-    if (prompted("FILESTEP")) run_batch();
+    if (prompted("FILESTEP")) run_batch(true);
 }
 
 void RMAC(bool&) {
