@@ -31,16 +31,16 @@ namespace {
 
 // Item values; the parameter commands address items beyond the 46 of a line for long tables,
 // and those read as absent.
-int32_t I(int32_t k) { return ItemInt.in_range(k) ? ItemInt(k) : 0; }
-float R(int32_t k) { return ItemReal.in_range(k) ? ItemReal(k) : 0.0f; }
-std::string_view text(int32_t k) { return ItemText.view(k); }
+int32_t I(int32_t k) { return item_whole(k); }
+float R(int32_t k) { return item_value(k); }
+std::string_view text(int32_t k) { return item_text(k); }
 
 // Entries of the parameter table in use, within its capacity.
 int32_t parameters() { return std::clamp<int32_t>(NP, 0, kMaxParameters); }
 
 void rmodel(std::string_view, int32_t) {
     char key[4];
-    TUPC(4, ItemText.ptr(1), key);
+    TUPC(4, item_text(1).data(), key);
     const int32_t entries = std::clamp<int32_t>(NMOD, 0, MODKEY.count);
     bool named = false, read = false;
     std::string keys;
@@ -171,7 +171,7 @@ void pardef(std::string_view, int32_t) {
     for (int32_t i = 1; i <= NP; ++i) {
         ParamName.set(text(i + 1).substr(0, size_t(ParamName.len)), i);
         char item[cmdline::kItemLength];
-        std::memcpy(item, ItemText.ptr(i + 1), sizeof item);
+        std::memcpy(item, item_text(i + 1).data(), sizeof item);
         int32_t code[cmdline::kCodeCapacity], length = 0, status = 0, word = 0, kind = 0;
         cmdline::TRAN(item, cmdline::kItemLength, 0, code, cmdline::kCodeCapacity, length, status);
         cmdline::LOVARI(code, length, word, kind);

@@ -10,10 +10,10 @@
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "core/procedure_interp.hpp"
+#include "executor/checked_items.hpp"
 #include "executor/files_bodies.hpp"
 #include "executor/geometry_bodies.hpp"
 #include "executor/item_checks.hpp"
-#include "executor/item_counts.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
 #include "executor/mesh_bodies.hpp"
@@ -214,7 +214,7 @@ bool checks_inert(const KeywordEntry& e) {
     case Body::LABEL:
     case Body::ELSE:
     case Body::ENDIF:
-        return items_naming_columns(e.body) == 0 && items_used_by(e.body, e.literal) == nullptr;
+        return true;
     default:
         return false;
     }
@@ -241,7 +241,12 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
             if (known) known->checks_inert = checks_inert(*e);
         }
         const int32_t refusals = refusals_said();
-        if (!run_body(e->body, std::string_view(line, cmdline::kLineLength), unit)) not_defined();
+        {
+            // The body reads its items through the readers that know its record.
+            const RunningRecord running(record_of(e->body, e->literal));
+            if (!run_body(e->body, std::string_view(line, cmdline::kLineLength), unit))
+                not_defined();
+        }
         // A line its body refused did not run: a replay of the session file must not run it.
         if (refusals_said() > refusals) cmdline::unjournal_refused_line();
         return;
@@ -358,7 +363,7 @@ void install_executor() {
     cmdline::set_line_executor(OPERAT, true);
     cmdline::set_items_read_by_command([](std::string_view keyword) -> uint64_t {
         const KeywordEntry* e = find_keyword(keyword);
-        return e ? items_read_by_body(e->body) : 0;
+        return e ? items_read_by_body(e->body, e->literal) : 0;
     });
     cmdline::set_command_keyword_test([](std::string_view keyword6) {
         return find_keyword(keyword6) != nullptr ||

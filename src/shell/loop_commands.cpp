@@ -256,7 +256,7 @@ PassEnd loop_action(const DispatchGroup& g, LoopState& s) {
 // typed, and the console says so the first time.
 void handler_road(const DispatchGroup& g, LoopState& s) {
     // What was typed is checked before the command draws, picks or asks for more.
-    if (!g.forms.empty() && executor::refuse_typed_items(g.forms.front())) return;
+    if (!g.forms.empty() && executor::refuse_typed_items(g.forms)) return;
     if (run_handler(g, s.work_flag)) return;
     static std::set<int32_t> told;
     const bool first = told.insert(g.id).second;
