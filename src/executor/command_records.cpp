@@ -166,7 +166,7 @@ constexpr ItemSpec kIntgel[] = {of(1, K::Dof, kByName), of(2, K::Function, kZero
 constexpr ItemSpec kEpipe[] = {above0(1, "measured outer R"), above0(2, "initial inner ri"),
                                above0(3, "initial outer ro"), above0(4, "axial stretch"),
                                given(5),
-                               {6, 0, K::Choice, 0, 0, 0, "inflation model", "1-3",
+                               {6, 0, K::Choice, 0, 0, kRequired, "inflation model", "1-3",
                                 "NOT DEFINED MODEL for inflation EPIPE"}};
 constexpr ItemSpec kEpipeFung[] = {given(7, 11), wholes(12, 12, "integration intervals")};
 constexpr ItemSpec kEpipeHolzapfel[] = {given(7, 9), real(10, 0, 1, "(SIN beta)**2"),
@@ -179,7 +179,7 @@ constexpr ItemSpec kEpiper[] = {above0(1, "measured outer R"), given(2),
                                 above0(3, "initial inner ri"), above0(4, "initial outer ro"),
                                 above0(5, "axial stretch after load"),
                                 above0(6, "axial stretch before load"), given(7),
-                                {8, 0, K::Choice, 0, 0, 0, "torsion model", "1 3-5",
+                                {8, 0, K::Choice, 0, 0, kRequired, "torsion model", "1 3-5",
                                  "NOT DEFINED MODEL for torsion EPIPER"}};
 constexpr ItemSpec kEpiperGent4[] = {given(9, 10), above0(11, "Jf (anisotropic)"),
                                      real(12, 0, 1, "(SIN beta)**2"),
@@ -196,7 +196,7 @@ constexpr ItemVariant kEpiperModels[] = {{8, "1", {}, 8},
 // The types as the command's prompt and help number them: 1-3 Fung, 4-5 Holzapfel, 7-8 Gent;
 // the uniaxial forms (2, 3, 5, 8) solve the transversal stretch themselves.
 constexpr ItemSpec kElonex[] = {above0(1, "axial stretch"), given(2), given(3, 5),
-                                {6, 0, K::Choice, 0, 0, 0, "tension model", "1-5 7-8",
+                                {6, 0, K::Choice, 0, 0, kRequired, "tension model", "1-5 7-8",
                                  "NOT DEFINED MODEL for ELONEX"}};
 constexpr ItemSpec kElonexFung[] = {above0(2, "transversal stretch"), given(7, 11)};
 constexpr ItemSpec kElonexFung1[] = {above0(2, "transversal stretch"), given(7, 11),

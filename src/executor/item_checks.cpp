@@ -108,8 +108,13 @@ bool refuse_typed_items(std::span<const std::string_view> forms) {
     g_typed = {keyword(), items_given()};
     while (g_typed.items > 0 && typed_item(g_typed.items).empty()) --g_typed.items;
     const KeywordEntry* e = find_keyword(Keyword.view());
-    const bool of_body =
-        e != nullptr && std::find(forms.begin(), forms.end(), body_name(e->body)) != forms.end();
+    const auto named = [&](std::string_view form) {
+        return std::find(forms.begin(), forms.end(), form) != forms.end();
+    };
+    // (a keyword with a record of its own, TCREG of the regressions, is its group's first form)
+    const CommandRecord* own = e != nullptr ? record_of(e->body, e->literal) : nullptr;
+    const bool of_body = e != nullptr && (named(body_name(e->body)) ||
+                                          (own != nullptr && !own->keyword.empty() && named(own->keyword)));
     const CommandRecord* r = of_body ? record_of(e->body, e->literal)
                              : forms.empty() ? nullptr
                                              : loop_record(forms.front());

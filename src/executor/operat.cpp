@@ -136,9 +136,9 @@ void run_external(int32_t c) {
     }
     if (prompt_line || prompt_command()) {
         // A command of the main loop or of a handler: it prompts, and a file does not answer.
-        // The file goes on, as it always has; the line is said where a batch is read.
-        report_warning(" " + std::string(cmdline::trim_right(Keyword.view())) +
-                       " works at the prompt, not in a command file");
+        // The file goes on; the line did nothing, which is a fault of the file's line.
+        report_fault(" " + std::string(cmdline::trim_right(Keyword.view())) +
+                     " works at the prompt, not in a command file; nothing is done");
         cmdline::unjournal_refused_line();
         return;
     }
@@ -172,7 +172,17 @@ void fall_through(char* line, LineFacts* facts) {
             cmdline::evaluate_line(line, cmdline::kLineLength, status);
         const std::string_view head(line, 2);
         if (head == "Q*" || head == "I*" || head == "R*") return;
-        if (status >= 0) return;
+        if (status >= 0) {
+            // A number alone sets nothing: said, and not kept in the session file.
+            if (cmdline::value_alone(std::string_view(line, cmdline::kLineLength))) {
+                cmdline::settle_command_output();
+                const std::string text(cmdline::trim_right(std::string_view(line, cmdline::kLineLength)));
+                report_warning(" " + text + " is a value alone: it sets nothing and is not "
+                               "recorded (a variable is set by NAME:=" + text + ")");
+                cmdline::unjournal_refused_line();
+            }
+            return;
+        }
     } else {
         cmdline::settle_command_output();
     }

@@ -308,6 +308,12 @@ PassEnd no_match(LoopState& s) {
     cmdline::evaluate_line(line, cmdline::kLineLength, status);
     const std::string text(cmdline::trim_right(std::string_view(line, cmdline::kLineLength)));
     const std::string_view head(line, 2);
+    // A number typed alone is no command and sets nothing: said, and not recorded.
+    if (status >= 0 && cmdline::value_alone(text)) {
+        report_warning(" " + text + " is a value alone: it sets nothing and is not recorded "
+                       "(a variable is set by NAME:=" + text + ")");
+        return PassEnd::NextPass;
+    }
     if (head == "R*" || head == "I*" || head == "Q*" || head == "C*" || status >= 0) {
         journal_line(text);
         return PassEnd::NextPass;

@@ -58,6 +58,14 @@ std::string model_words(std::string bin) {
     return bin;
 }
 
+// The first word of the model that differs (-1: none).
+long first_change(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return 0;
+    for (size_t w = 0; 4 * w + 4 <= a.size(); ++w)
+        if (a.compare(4 * w, 4, b, 4 * w, 4) != 0) return long(w) + 1;
+    return -1;
+}
+
 std::string number(double v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.9g", v);
@@ -129,6 +137,30 @@ std::string valid_value(const ex::ItemSpec* s) {
     }
 }
 
+// Every item a record declares in a line, with the spec: its items, its variants' and the first
+// entry of its list.
+std::vector<std::pair<int32_t, const ex::ItemSpec*>> declared(const ex::CommandRecord& r) {
+    std::vector<std::pair<int32_t, const ex::ItemSpec*>> out;
+    const auto add = [&](const ex::ItemSpec& s, int32_t shift) {
+        for (int32_t k = s.item; k <= s.last_item(); ++k) out.emplace_back(k + shift, &s);
+    };
+    for (const ex::ItemSpec& s : r.items) add(s, 0);
+    // The variant the valid line selects (a surface of the model has 4 points).
+    for (const ex::ItemVariant& v : r.variants) {
+        const ex::ItemSpec* selector = nullptr;
+        for (const ex::ItemSpec& i : r.items)
+            if (v.selector == i.item) selector = &i;
+        const int value = v.selector < 0 ? 4 : std::stoi(valid_value(selector));
+        if (!in_choices(value, v.values)) continue;
+        for (const ex::ItemSpec& s : v.items) add(s, 0);
+        break;
+    }
+    if (r.list && r.list->counted_by > 0)
+        for (const ex::ItemSpec& s : r.list->entry) add(s, r.list->from - 1);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
 // The items before item k valid, as the record declares them for the line made so far.
 std::string line_with(const ex::CommandRecord& r, int32_t k, const std::string& text) {
     std::string l = name_of(r);
@@ -138,9 +170,8 @@ std::string line_with(const ex::CommandRecord& r, int32_t k, const std::string& 
         // their valid values pick the first variant and one entry.
         for (const ex::ItemSpec& i : r.items)
             if (j >= i.item && j <= i.last_item()) s = &i;
-        for (const ex::ItemVariant& v : r.variants)
-            for (const ex::ItemSpec& i : v.items)
-                if (j >= i.item && j <= i.last_item() && s == nullptr) s = &i;
+        for (const auto& [item, spec] : declared(r))
+            if (item == j && s == nullptr) s = spec;
         if (s == nullptr && r.list && j >= r.list->from)
             for (const ex::ItemSpec& i : r.list->entry)
                 if ((j - r.list->from) % r.list->per + 1 == i.item) s = &i;
@@ -160,22 +191,6 @@ struct Wrong {
     int32_t item = 0;
     std::string before = {}; // a refused line run just before it (both are wrong)
 };
-
-// Every item a record declares in a line, with the spec: its items, its variants' and the first
-// entry of its list.
-std::vector<std::pair<int32_t, const ex::ItemSpec*>> declared(const ex::CommandRecord& r) {
-    std::vector<std::pair<int32_t, const ex::ItemSpec*>> out;
-    const auto add = [&](const ex::ItemSpec& s, int32_t shift) {
-        for (int32_t k = s.item; k <= s.last_item(); ++k) out.emplace_back(k + shift, &s);
-    };
-    for (const ex::ItemSpec& s : r.items) add(s, 0);
-    if (!r.variants.empty())
-        for (const ex::ItemSpec& s : r.variants.front().items) add(s, 0);
-    if (r.list && r.list->counted_by > 0)
-        for (const ex::ItemSpec& s : r.list->entry) add(s, r.list->from - 1);
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return out;
-}
 
 // The wrong lines of every record, `draws` random ones of each kind per item.
 std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
@@ -301,9 +316,9 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
     out.push_back({"COPYTO\t2,77", "tab", 0, true, true});
     // A line that uses what a refused line would have made.
     for (const auto& [refused, uses] :
-         {std::pair{"SF4PT 2,1,2.5,3,4", "MSF 2,2,2,1,1,4,0"}, {"SF4PT 2,1,2,3,4,9", "INTGSF 2,1"},
+         {std::pair{"SF4PT 2,1,2.5,3,4", "MSF 2,2,2,1,1,4,0"}, {"SF4PT 2,1,2,3,2147483648", "INTGSF 2,1"},
           {"PT 5,0.5\xc3\xa9,0", "NFPT 5,1,-1,5"}, {"CR2PT 5,1,2.5", "INTGCR 5,1"},
-          {"CR2PT 5,1,3;2", "MCR 5,2,1,2,0,5,1"}, {"FUNDEF 7,X+", "INTGCR 1,7"},
+          {"CR2PT 5,1,3;2", "MCR 5,2,1,2,0,5,1"}, {"SFCR 3,1,2.5", "MSF 3,2,2,1,1,4,0"},
           {"CTR 2,1,9", "NFCT 2,1,-1,5"}}) {
         out.push_back({uses, "uses a refused line's", 0, true, true, {}, 0, refused});
     }
@@ -431,7 +446,7 @@ TEST_P(KvdCampaign, WrongLinesInACommandFileAreRefusedAndChangeNothing) {
         }
         EXPECT_NE(account().find(" " + std::to_string(lines) + " refused, "), std::string::npos)
             << account();
-        EXPECT_TRUE(model_words(text("P.BIN")) == model) << "the model changed";
+        EXPECT_EQ(first_change(model_words(text("P.BIN")), model), -1) << "the model changed\n" << file;
     }
     for (const auto& [kind, n] : all_by_kind)
         std::printf("batch %-22s %4d wrong lines, %4d said\n", kind.c_str(), n, said_by_kind[kind]);
