@@ -125,9 +125,8 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status);
 // A line whose evaluation failed (status negative, evaluation_failed()) keeps nothing it
 // assigned before the error.
 void evaluate_line(char* line, int32_t n, int32_t& status);
-// A statement line longer than an item's 80 characters (up to its ';') is refused by both forms
-// of evaluate_line with a counted fault (status -1, evaluation_failed()), before it is read.
-// A line that is a number alone ("5"): it assigns nothing, and is said rather than recorded.
+// A statement line is read whole, up to the line's 200 characters (an item of a command holds
+// 80). A line that is a number alone ("5"): it assigns nothing, and is said rather than recorded.
 bool value_alone(std::string_view text);
 // What evaluate_line finds in a line before it translates it, kept by a caller that runs the
 // same text again (a command file's loop): the first evaluation fills it, the next take it. It

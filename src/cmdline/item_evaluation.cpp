@@ -474,42 +474,11 @@ namespace {
 
 } // namespace
 
-namespace {
-
-// A statement holds at most an item's 80 characters, as the items of a command do: one longer
-// would run cut where the translator stops reading, or whole where a command's item would be
-// refused. Said as a fault of the line, which assigns nothing.
-bool statement_too_long(const char* line, int32_t n) {
-    std::string_view text(line, size_t(std::max(n, 0)));
-    if (const size_t semi = text.find(';'); semi != std::string_view::npos) text = text.substr(0, semi);
-    text = trim_right(text);
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos || text.size() - first <= size_t(kItemLength)) return false;
-    const std::string_view head = text.substr(first, 2);
-    if (head == "C*" || head == "R*" || head == "I*" || head == "Q*") return false;
-    report_fault(" ERROR: the statement " + std::string(text.substr(first, 16)) + "... has " +
-                 std::to_string(text.size() - first) + " characters; a statement holds at most " +
-                 std::to_string(kItemLength) +
-                 ", as an item does (write it as two lines). The line is not executed.");
-    g_evaluation_failed = true;
-    return true;
-}
-
-} // namespace
-
 void evaluate_line(char* line, int32_t n, int32_t& status) {
-    if (statement_too_long(line, n)) {
-        status = -1;
-        return;
-    }
     evaluate_whole_line(line, n, status, nullptr);
 }
 
 void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
-    if (statement_too_long(line, n)) {
-        status = -1;
-        return;
-    }
     if (!evaluate_kept_line(line, n, status, facts)) evaluate_whole_line(line, n, status, &facts);
 }
 

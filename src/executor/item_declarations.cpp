@@ -176,7 +176,11 @@ std::string as_column_formula(const std::string& text) {
 bool expression_reads(const ItemSpec& s, int32_t k) {
     std::string text = typed_text(k);
     if (text.empty()) return true; // the body says an empty one
-    if (s.what == "column formula") text = as_column_formula(text);
+    if (s.what == "column formula") {
+        // What it sets is said before how it reads.
+        if (!column_formula(k)) return false;
+        text = as_column_formula(text);
+    }
     const std::string why = cmdline::untranslated_reason(text);
     if (!why.empty()) {
         std::string up = text;
@@ -185,7 +189,7 @@ bool expression_reads(const ItemSpec& s, int32_t k) {
                      ") does not read: " + why + "; the line is not executed");
         return false;
     }
-    return s.what != "column formula" || column_formula(k);
+    return true;
 }
 
 bool out_of(const ItemSpec& s, int32_t k, const std::string& range) {

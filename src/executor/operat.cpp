@@ -136,9 +136,13 @@ void run_external(int32_t c) {
     }
     if (prompt_line || prompt_command()) {
         // A command of the main loop or of a handler: it prompts, and a file does not answer.
-        // The file goes on; the line did nothing, which is a fault of the file's line.
-        report_fault(" " + std::string(cmdline::trim_right(Keyword.view())) +
-                     " works at the prompt, not in a command file; nothing is done");
+        // The file goes on; the line did nothing, which is a fault of the file's line (a
+        // remark, which only writes its text, is said as a note of the file).
+        const std::string key(cmdline::trim_right(Keyword.view()));
+        if (key == "REM")
+            report_warning(" REM works at the prompt, not in a command file");
+        else
+            report_fault(" " + key + " works at the prompt, not in a command file; nothing is done");
         cmdline::unjournal_refused_line();
         return;
     }
@@ -292,7 +296,9 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
         known && std::string_view(line, cmdline::kLineLength).find("TCF") == std::string_view::npos;
     cmdline::LineSplit split;
     const int32_t refused = cmdline::PROCOM(line, kLineLength, split);
-    const KeywordEntry* entry = find_keyword(Keyword.view());
+    // A statement ("INTEGRAL:=0") is no command, whatever its first six characters spell.
+    const KeywordEntry* entry =
+        cmdline::split_as_statement() ? nullptr : find_keyword(Keyword.view());
     if (plain && split.known) known->keep(line, g_tcmodify, split, entry);
     // A refused line has not run: the session file does not keep it either.
     if (refused < 0) {

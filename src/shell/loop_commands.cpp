@@ -350,7 +350,9 @@ PassEnd no_match(LoopState& s) {
 } // namespace
 
 PassEnd dispatch_line(LoopState& s) {
-    const DispatchGroup* g = find_dispatch_group(Keyword.view());
+    // A statement ("RCONST=5") is no command, whatever its first six characters spell.
+    const DispatchGroup* g =
+        cmdline::split_as_statement() ? nullptr : find_dispatch_group(Keyword.view());
     if (g == nullptr) return no_match(s);
     if (g->kind == ActionKind::Loop) return loop_action(*g, s);
     handler_road(*g, s);

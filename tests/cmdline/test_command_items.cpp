@@ -1,6 +1,5 @@
 #include "shell_fixture.hpp"
 
-#include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
 #include "core/expr_translate.hpp"
 #include "core/postfix_eval.hpp"
@@ -228,25 +227,14 @@ TEST_F(CommandItems, TextItemsStayAsTyped) {
 }
 
 TEST_F(CommandItems, ALineIsTranslatedWholeAndAFailureSaysWhatAndWhere) {
-    // 80 characters, as many as an item holds, are read whole.
+    // 86 characters, the last term beyond the 80 of an item.
     std::string l = line200("E:=0.000000001+0.000000001+0.000000001+0.000000001+0.000000001+"
-                            "0.0000001+1");
+                            "0.000000001+0.0000001+1");
     int32_t status = 0;
     evaluate_line(l.data(), kLineLength, status);
-    EXPECT_GE(status, 74);
+    EXPECT_GE(status, 86);
     EXPECT_EQ(translation_error(), "");
-    EXPECT_FLOAT_EQ(getr(NameTable.def_value(find_name("E"))), 1.0f + 1.05e-7f);
-    // 86 characters: more than an item holds, refused whole before anything is read.
-    l = line200("E:=0.000000001+0.000000001+0.000000001+0.000000001+0.000000001+0.000000001+"
-                "0.0000001+1");
-    const int32_t faults = core::fault_count();
-    evaluate_line(l.data(), kLineLength, status);
-    EXPECT_LT(status, 0);
-    EXPECT_TRUE(evaluation_failed());
-    EXPECT_EQ(core::fault_count(), faults + 1);
-    EXPECT_TRUE(console->has(" ERROR: the statement E:=0.000000001+0... has 86 characters; a "
-                             "statement holds at most 80, as an item does"));
-    EXPECT_FLOAT_EQ(getr(NameTable.def_value(find_name("E"))), 1.0f + 1.05e-7f);
+    EXPECT_FLOAT_EQ(getr(NameTable.def_value(find_name("E"))), 1.0f + 1.06e-7f);
 
     const std::pair<const char*, const char*> cases[] = {
         {"FOR I=1,3 DO IF I>1 THEN X:=X+I",
