@@ -184,20 +184,12 @@ void pardef(std::string_view, int32_t) {
 }
 
 void compar(std::string_view, int32_t) {
-    // A table that names no pair or a column outside the matrix would be taken by the
-    // optimisers and compare nothing: the line is refused and the table stays as it was.
-    const int32_t pairs = I(1);
-    if (pairs < 1 || pairs > kPairs) {
-        core::item_names_nothing(1, "pair count", "1 to 5 pairs are compared; nothing is done");
-        cmdline::unjournal_refused_line();
-        return;
-    }
-    for (int32_t k = 1; k <= pairs; ++k)
-        if (!column_item(3 * k + 1, I(3 * k + 1)) || !column_item(3 * k + 2, I(3 * k + 2)) ||
-            !column_item(3 * k + 3, I(3 * k + 3), 0, kMopColumns))
-            return;
-    int32_t items[18];
-    for (int32_t k = 1; k <= 18; ++k) items[k - 1] = I(k);
+    // The pair count and the columns are the record's to check: a table that names no pair or
+    // a column outside the matrix never reaches here. The items of the pairs not counted are
+    // not read (0).
+    const int32_t pairs = std::clamp(I(1), 1, kPairs);
+    int32_t items[18] = {};
+    for (int32_t k = 1; k <= 3 + 3 * pairs; ++k) items[k - 1] = I(k);
     compar_command(items);
 }
 

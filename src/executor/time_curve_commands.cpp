@@ -32,6 +32,8 @@ namespace {
 
 int32_t I(int32_t k) { return item_whole(k); }
 float R(int32_t k) { return item_value(k); }
+// A value to the nearest whole number, halves up, as an item's INTEGER value is.
+int32_t nearest(float v) { return int32_t(std::floor(v + 0.5f)); }
 
 bool valid(int32_t c) { return valid_column(c); }
 float& t(int32_t i) { return MOP(i, 1); }
@@ -131,7 +133,8 @@ void idmser(std::string_view, int32_t) {
     const ColumnPlot p = idmser_command(I(1), R(2), R(3));
     if (p.column == 0) return;
     draw(p);
-    rtd::plot_scheme(0, 0, 0, I(2), I(2), R(2));
+    // The scheme draws whole tanks: the number of mixers to the nearest.
+    rtd::plot_scheme(0, 0, 0, nearest(R(2)), nearest(R(2)), R(2));
 }
 
 void paseri(std::string_view, int32_t) {
@@ -146,7 +149,7 @@ void paseri(std::string_view, int32_t) {
     const ColumnPlot p = paseri_command(I(1), R(2), R(3), R(4), R(5), R(6));
     if (p.column == 0) return;
     draw(p);
-    rtd::plot_scheme(0, 1, 0, I(2), I(3), R(5));
+    rtd::plot_scheme(0, 1, 0, nearest(R(2)), nearest(R(3)), R(5));
 }
 
 void smooth(std::string_view, int32_t) { draw(smooth_command(I(1), I(2), I(3), I(4), I(5))); }
