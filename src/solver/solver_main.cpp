@@ -518,6 +518,52 @@ PhaseDofs phase_dofs(int32_t k) {
     return p;
 }
 
+namespace {
+
+// Whether a status code of a DOF names a function, which may read any field.
+bool status_function(int32_t code) { return code != 0 && code != 1 && code != -1 && code <= 20; }
+
+// Whether a phase solved earlier in a step reads what a phase solved after it gives: through a
+// function (a property, a source, a characteristic or a status may read any field), buoyancy,
+// or the exchangers' hydraulics, which take the temperatures. Where none does, one steady step
+// solves each phase from final fields: the phases have settled in it.
+bool reads_later_phases() {
+    if (PHASEFUN != 0) return true;
+    int32_t last = 0; // the last phase the run solves
+    for (int32_t k = 1; k <= 7; ++k)
+        if (PHASEIT(k) >= 1) last = k;
+    const int32_t counted = NELEQ; // EDOF counts
+    int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
+    int32_t idof[kEdofNodes * kEdofPerNode];
+    bool reads = false;
+    for (int32_t k = 1; k < last && !reads; ++k) {
+        if (PHASEIT(k) < 1) continue;
+        for (int32_t e = 1; e <= element_count() && !reads; ++e) {
+            EDOF(e, k, nne, nodes, iact, ndofn, idof);
+            if (iact <= 0) continue;
+            const int32_t g = egroup_of(e), m = mpgroup_of(e);
+            const int32_t kind = EGTAB(g, kEgEname);
+            for (int32_t p = 1; p <= 26 && !reads; ++p) reads = MPFUN(m, p) != 0;
+            for (int32_t s = kEgHydr; s <= kEgCaSink && !reads; ++s) reads = EGTAB(g, s) != 0;
+            if (k == 2) {
+                const bool buoyant = (MPTAB(m, kMpBETA) != 0.0f || MPFUN(m, kMpBETA) != 0) &&
+                                     (GX != 0.0f || GY != 0.0f || core::words::GZ != 0.0f);
+                reads = reads || ((kind == kFLOW2D || kind == kFLOW3D) && buoyant) ||
+                        (kind != kFLOW2D && kind != kFLOW3D && BUOY != 0) || kind == kHEXC;
+            }
+            for (int32_t i = 0; i < std::min(nne, kEdofNodes) && !reads; ++i)
+                for (int32_t d = 0; d < std::min(ndofn[i], kEdofPerNode) && !reads; ++d) {
+                    const int32_t w = idof[i + kEdofNodes * d];
+                    reads = IPU.in_range(w) && status_function(IPU(w));
+                }
+        }
+    }
+    NELEQ = counted;
+    return reads;
+}
+
+} // namespace
+
 void StepSettling::start() {
     kinds_.clear(), slots_.clear();
     int32_t phases = 0;
@@ -533,7 +579,8 @@ void StepSettling::start() {
         const int32_t g = IEGE(e);
         transient = g >= 1 && g <= kMaxEGroups && EGTAB(g, kEgTrans) % 2 != 0;
     }
-    watched_ = phases >= 2 && !kinds_.empty() && (DT() == 0.0f || !transient);
+    watched_ = phases >= 2 && !kinds_.empty() && (DT() == 0.0f || !transient) &&
+               reads_later_phases();
     last_.assign(kinds_.size(), 0.0), previous_.assign(kinds_.size(), -1.0);
     whole_.assign(kinds_.size(), false);
     steps_ = 0;

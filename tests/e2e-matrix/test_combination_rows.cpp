@@ -178,6 +178,24 @@ TEST_F(CombinationRows, PumpIterationsThatDoNotSettleFailTheRun) {
         << text("NW.DBG");
 }
 
+// A pipe driven by 1000 Pa, water entering at 90: its flow reads no temperature, so one steady
+// step solves the flow and then the heat from final fields, and two steps give the same answer.
+// Before: "the phases have not settled" after one step.
+TEST_F(CombinationRows, PhasesThatReadNoLaterPhaseSettleInOneStep) {
+    const std::string pipe = "ANALYS 1\nEGROUP 1,1\nRCONST 1,1,0.02,1E-5\nMPROP 1,1,0.6,0,4200,0,"
+                             "998,0,0,0,2.1E11,0,0.28,0,0.001,0\nPT 1,0,0\nPT 2,10,0\n"
+                             "CR2PT 1,1,2\nMCR 1,10,1,2,1\nNFPT 1,12,-1,1000\nNFPT 2,12,-1,0\n"
+                             "NFPT 1,1,-1,90\n";
+    const std::string show = "P:=V2(LPU(PRES)+6)\nT:=V2(LPU(TEMP)+11)\nDISP P,T\n";
+    ASSERT_EQ(WEXITSTATUS(run("HP", pipe + "SOLVE 0,2,0,0,0,30,5\n" + show)), 0);
+    const double p = value("P"), t = value("T");
+    ASSERT_EQ(WEXITSTATUS(run("HP", pipe + "SOLVE 0,1,0,0,0,30,5\n" + show)), 0);
+    EXPECT_FALSE(contains("HP.DBG", "WARNING")) << text("HP.DBG");
+    EXPECT_NEAR(value("P"), 500, 1e-3);
+    EXPECT_EQ(value("P"), p);
+    EXPECT_EQ(value("T"), t);
+}
+
 // Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
 // elements: the inflow's parabola 2 (1 - r^2) is held downstream to within the penalty's
 // compression, which falls as 1/LAMBDA once it is small (and leaves the axis slower, not faster,
