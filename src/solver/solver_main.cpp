@@ -579,8 +579,12 @@ void StepSettling::start() {
         const int32_t g = IEGE(e);
         transient = g >= 1 && g <= kMaxEGroups && EGTAB(g, kEgTrans) % 2 != 0;
     }
+    // A phase solved once a step without a check of its accuracy takes the steps for its
+    // iterations: the steps must settle it as well.
+    bool unchecked = false;
+    for (int32_t k = 1; k <= 7; ++k) unchecked = unchecked || PHASEIT(k) == 1;
     watched_ = phases >= 2 && !kinds_.empty() && (DT() == 0.0f || !transient) &&
-               reads_later_phases();
+               (unchecked || reads_later_phases());
     last_.assign(kinds_.size(), 0.0), previous_.assign(kinds_.size(), -1.0);
     whole_.assign(kinds_.size(), false);
     steps_ = 0;
@@ -625,7 +629,12 @@ void StepSettling::finish() const {
     int32_t falling = 0, over = 0;
     for (size_t j = 0; j < kinds_.size(); ++j) {
         const double tol = RALG(slots_[j]);
-        if (!(last_[j] > tol)) continue;
+        // A change within the tolerance shows a settled field where an earlier change gives
+        // the rate it falls by, or where it is single precision's rounding: the change of a
+        // second step after one that started from zero shows no rate, and the field may be
+        // farther from settled than it.
+        constexpr double kRounding = 64 * 1.1920929e-7;
+        if (!(last_[j] > tol) && (previous_[j] > 0 || !(last_[j] > kRounding))) continue;
         ++over;
         changes += fio::fmt("(1X,A,' by',E10.3,' (tolerance',E10.3,')')", DOFNAME(kinds_[j]),
                             float(last_[j]), float(tol));
