@@ -336,6 +336,27 @@ void warn_apparent_capacity() {
                 "share; PHASE=1 takes the latent heat whole.");
 }
 
+// The plane elasticity element is a body of unit thickness: a thickness its RC group gives
+// (HH) changes nothing of its stiffness, and its loads are per unit thickness. Said once, with
+// the first such group.
+void warn_unused_thickness() {
+    if (PHASEIT(7) < 1) return;
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const int32_t g = IEGE(e);
+        if (g < 1 || g > kMaxEGroups || EGTAB(g, kEgEname) != kPLANE2D) continue;
+        const int32_t r = rcgroup_of(e);
+        if (const float hh = RCTAB(r, kRcHH); hh != 1.0f) {
+            report_line(fio::fmt("(' WARNING ',A,': the plane elasticity element takes a unit "
+                                 "thickness: HH=',E10.3,' of RC group',I3,' (element',I6,') is "
+                                 "not used')",
+                                 PHNAME(7), hh, r, e));
+            report_line("    Its loads and reactions are per unit thickness; multiply them by HH "
+                        "for the body's.");
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void log_run_start(std::string_view program) {
@@ -345,6 +366,7 @@ void log_run_start(std::string_view program) {
     int32_t ierr = 0, kmeth = 0;
     felib::CHECK(ierr, kLogUnit, kLogUnit, kmeth);
     warn_apparent_capacity();
+    warn_unused_thickness();
 }
 
 namespace {

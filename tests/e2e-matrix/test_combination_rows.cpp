@@ -196,6 +196,22 @@ TEST_F(CombinationRows, PhasesThatReadNoLaterPhaseSettleInOneStep) {
     EXPECT_EQ(value("T"), t);
 }
 
+// The plane elasticity element is a body of unit thickness: a thickness given by RCONST changes
+// nothing and is said unused, with what its loads mean. Before: ignored without a word.
+TEST_F(CombinationRows, AThicknessThePlaneStressElementDoesNotUseIsSaid) {
+    const std::string model = "ANALYS 1\nEGROUP 1,12,0,2,0,0\nMPROP 1,12,0,0,0,0,0,0,0,0,2E5,0,"
+                              "0.25,0\nRCONST 1,12,0.05\nND 0,0\nND 1,0\nND 2,0\nND 0,1\n"
+                              "ND 1,1\nND 2,1\nE 4,1,2,5,4\nE 4,2,3,6,5\nNF 1,2,-1,0\n"
+                              "NF 4,2,-1,0\nNF 1,3,-1,0\nNF 3,2,1,0.5\nNF 6,2,1,0.5\n"
+                              "SOLVE 0,1,0,0,0,0,0,0,0,0,1\nU:=V2(LPU(UX)+6)\nDISP U\n";
+    ASSERT_EQ(WEXITSTATUS(run("TH", model)), 0) << text("kvd.log");
+    EXPECT_NEAR(value("U"), 1e-5, 1e-10);
+    EXPECT_TRUE(has_line("TH.DBG", " WARNING STAT: the plane elasticity element takes a unit "
+                                   "thickness: HH= 0.500E-01 of RC group  1 (element     1) is "
+                                   "not used"))
+        << text("TH.DBG");
+}
+
 // Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
 // elements: the inflow's parabola 2 (1 - r^2) is held downstream to within the penalty's
 // compression, which falls as 1/LAMBDA once it is small (and leaves the axis slower, not faster,
