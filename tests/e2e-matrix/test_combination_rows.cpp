@@ -212,6 +212,25 @@ TEST_F(CombinationRows, AThicknessThePlaneStressElementDoesNotUseIsSaid) {
         << text("TH.DBG");
 }
 
+// A unit square held at 100 on its left side, its right side convecting (ALPHA 10, TE 0, k 1)
+// and its lower right corner held at the exact value there: T = 100 (1 - 10 x / 11), which every
+// form holds exactly when the right side convects up to the held corner. Before, the side next
+// to the held node carried no transfer: 6.1 to 10.7 off (36.97 for 18.25 on NAFEMS T4).
+TEST_F(CombinationRows, AConvectingSideConvectsUpToAHeldCorner) {
+    for (const char* form : {"3", "4", "6", "8"}) {
+        SCOPED_TRACE(form);
+        const std::string model =
+            "ANALYS 1\nEGROUP 1,12,0,0\nKX(1):=1\nCP(1):=1\nDENS(1):=1\nTE(1):=0\n"
+            "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,4,4,1,1," +
+            std::string(form) +
+            ",0\nNFCR 4,1,-1,100,100,100\nNFCR 2,1,21,10,10,10\nNFPT 2,1,-1,9.090909\n"
+            "SOLVE 0,1,0,0,0,0,1\nE:=0\nI:=0\n#LOOP NOD ND\nI:=I+1\n"
+            "E:=MAX(E,ABS(V2(LPU(TEMP)+I)-100*(1-10*XND(I)/11)))\n#LABEL NOD\nDISP E\n";
+        ASSERT_EQ(WEXITSTATUS(run("T4", model)), 0) << text("kvd.log");
+        EXPECT_LT(value("E"), 1e-4) << text("T4.DBG");
+    }
+}
+
 // Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
 // elements: the inflow's parabola 2 (1 - r^2) is held downstream to within the penalty's
 // compression, which falls as 1/LAMBDA once it is small (and leaves the axis slower, not faster,
