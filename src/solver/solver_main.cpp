@@ -336,6 +336,35 @@ void warn_apparent_capacity() {
                 "share; PHASE=1 takes the latent heat whole.");
 }
 
+// Convection by characteristics (HEPI 2 or more) moves the old values of TEMP and CN along the
+// flow over a time step: a steady group gets no time step to move them, and CD and CA are never
+// moved. Where the run asks for convection (CONV) and gets none, it is said, once a phase.
+void warn_characteristics() {
+    if (HEPI < 2 || CONV == 0) return;
+    for (int32_t k = 3; k <= 6; ++k) {
+        if (PHASEIT(k) < 1) continue;
+        int32_t steady = 0, plane = 0;
+        for (int32_t e = 1; e <= element_count() && steady == 0; ++e) {
+            const int32_t g = IEGE(e);
+            if (g < 1 || g > kMaxEGroups) continue;
+            if (const int32_t kind = EGTAB(g, kEgEname); kind != kPLANE2D && kind != kFLOW2D)
+                continue;
+            if (plane == 0) plane = e;
+            if (EGTAB(g, kEgTrans) != 1 || DT == 0.0f) steady = e;
+        }
+        if (plane == 0) continue;
+        if (k >= 5)
+            report_line(fio::fmt("(' WARNING ',A,': HEPI=',I2,' convects by characteristics TEMP "
+                                 "and CN only: ',A,' has diffusion and no convection')",
+                                 PHNAME(k), HEPI(), DOFNAME(k == 5 ? kCD : kCA)));
+        else if (steady != 0)
+            report_line(fio::fmt("(' WARNING ',A,': HEPI=',I2,' convects by characteristics over "
+                                 "a time step: steady element',I6,' (E-group',I2,') has no "
+                                 "convection')",
+                                 PHNAME(k), HEPI(), steady, IEGE(steady)));
+    }
+}
+
 // The plane elasticity element is a body of unit thickness: a thickness its RC group gives
 // (HH) changes nothing of its stiffness, and its loads are per unit thickness. Said once, with
 // the first such group.
@@ -367,6 +396,7 @@ void log_run_start(std::string_view program) {
     felib::CHECK(ierr, kLogUnit, kLogUnit, kmeth);
     warn_apparent_capacity();
     warn_unused_thickness();
+    warn_characteristics();
 }
 
 namespace {
