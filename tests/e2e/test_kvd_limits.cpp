@@ -276,9 +276,9 @@ TEST_F(Limits, TwoRunsOfOneProblemInOneFolderTakeTurns) {
     }
 }
 
-// A compartment model whose loop runs past the equations it declares (NEQ=50, a loop to 1000 or
-// to the largest integer) is refused by name at once: one line says so, the batch fails, and
-// the run writes no more than a few lines.
+// A compartment model whose loop runs past the equations it declares (NEQ=50, a loop to 1000)
+// is refused by name at once, and one to the largest integer, which could never end, before its
+// first pass: one line says so, the batch fails, and the run writes no more than a few lines.
 TEST_F(Limits, AModelLoopPastItsEquationsIsRefusedAtOnce) {
     std::ifstream shipped(KORVID_SOURCE_DIR "/data/FILES/TANKS.MDT", std::ios::binary);
     const std::string tanks((std::istreambuf_iterator<char>(shipped)),
@@ -299,7 +299,12 @@ TEST_F(Limits, AModelLoopPastItsEquationsIsRefusedAtOnce) {
         ASSERT_TRUE(WIFEXITED(status)) << text("err.log");
         EXPECT_EQ(WEXITSTATUS(status), 1) << text("err.log");
         const std::string err = text("err.log");
-        EXPECT_NE(err.find("it declares NEQ=  50: the run stops."), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string(bound) == "1000"
+                               ? "it declares NEQ=  50: the run stops."
+                               : " TINQ: FOR from 2 to  2.147484E+09: an INTEGER counter cannot "
+                                 "pass 2147483647, the loop would never end"),
+                  std::string::npos)
+            << err;
         EXPECT_LT(lines("out.log").size(), 400u) << "the run wrote on";
         EXPECT_LT(lines("T.DBG").size(), 400u) << "the listing grew on";
     }
