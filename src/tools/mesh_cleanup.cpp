@@ -301,8 +301,9 @@ void CTSMOOT(PlaneMesh& m, int32_t fixed, float wbnd, int32_t sweeps) {
         for (int32_t i = fixed + 1; i <= m.n; ++i) {
             float mx, my;
             const auto& row = rows[size_t(i - 1)];
-            // Points that refinement put on the boundary stay on it.
-            if (m.mark[size_t(i - 1)] == kBoundaryMark) continue;
+            // Points that refinement put on the boundary stay on it, and so do those it put on
+            // the sides of a sharp corner's fan, whose triangles keep the corner's shape.
+            if (m.mark[size_t(i - 1)] == kBoundaryMark || in_fan(m, m.px(i), m.py(i), 0)) continue;
             if (row.size() <= 5 || !neighbour_mean(m, row, fixed, wbnd, mx, my)) continue;
             move_keeping_turns(m, at[size_t(i)], i, 0.4f * m.x[size_t(i - 1)] + 0.6f * mx,
                                0.4f * m.y[size_t(i - 1)] + 0.6f * my);
