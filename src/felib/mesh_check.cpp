@@ -339,9 +339,23 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
                                      "coordinates, single precision at %.6g from the origin; "
                                      "mesh coarser, or move the model nearer the origin",
                                      size / ulp, big);
+            const int32_t kind = el.count == 9 ? 8 : el.count;
+            // Corners on one line but for a few units of their last place (three nodes of a
+            // convex hull nearly in line): the rounding of the side nodes turns the element.
+            {
+                const int32_t a = el.node[0] - 1, b = el.node[1] - 1, c = el.node[2] - 1;
+                const double twice = std::fabs((double(x[b]) - x[a]) * (double(y[c]) - y[a]) -
+                                               (double(x[c]) - x[a]) * (double(y[b]) - y[a]));
+                const double height = size > 0 ? twice / size : 0;
+                if ((kind == 6 || kind == 8) && height < 1000 * ulp)
+                    return said + format(": its corners, nodes %.0f, %.0f and %.0f, lie on one "
+                                         "line but for %.3g units of the last place of their "
+                                         "coordinates, too thin for single precision to hold "
+                                         "its side nodes",
+                                         a + 1, b + 1, c + 1, height / ulp);
+            }
             // A side node nearer an end of its side than a quarter of it folds a quadratic
             // element (a steep grading of few divisions puts it there).
-            const int32_t kind = el.count == 9 ? 8 : el.count;
             if (kind == 6 || kind == 8) {
                 const int32_t corners = kind == 6 ? 3 : 4;
                 for (int32_t k = 0; k < corners; ++k) {

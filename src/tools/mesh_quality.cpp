@@ -181,6 +181,8 @@ int32_t clear_boundary(PlaneMesh& m, const felib::PlaneRegion& region) {
         }
         DELEN(m, tri_flag, point_flag);
         m.renumber_boundary(to);
+        // A point moved onto an arc can bring its chords across those of a curve a gap away.
+        if (moved > 0) split_crossing_chords(m, curves_of(region));
         (void)fio::write_fmt(kLogUnit,
                              "(' Points near the boundary: moved onto it',I6,', dropped',I6)",
                              moved, dropped);

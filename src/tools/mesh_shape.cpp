@@ -26,7 +26,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kArcPieceTurn = kPi / 6;
 // What the added points aim at: a margin inside the meshers' bounds, which the mid-side points
 // on curves and the smoothing may take a little of.
-constexpr double kAimLeast = 20.0, kAimMost = 140.0;
+constexpr double kAimLeast = 15.0, kAimMost = 140.0;
 // Boundary segments are not split below this share of the grid's step.
 constexpr double kShortestSplit = 1.0 / 16;
 
@@ -86,8 +86,9 @@ bool same_triangle(std::array<int32_t, 3> a, std::array<int32_t, 3> b) {
 
 } // namespace
 
-ContourCurves contour_curve_list(int32_t nct) {
-    const felib::PlaneRegion r = contour_region(nct, true);
+ContourCurves contour_curve_list(int32_t nct) { return curves_of(contour_region(nct, true)); }
+
+ContourCurves curves_of(const felib::PlaneRegion& r) {
     ContourCurves cc;
     for (size_t c = 0; c < r.contours.size(); ++c)
         for (const felib::RegionCurve& k : r.contours[c])
@@ -199,6 +200,7 @@ bool curves_cross(const felib::RegionCurve& a, const felib::RegionCurve& b) {
 }
 
 void split_crossing_chords(PlaneMesh& m, const ContourCurves& cc) {
+    int32_t total = 0;
     const auto curves_meet = [&](int32_t i, double a0, double a1, int32_t j, double b0,
                                  double b1) {
         return pieces_cross(cc.curve[size_t(i)], a0, a1, cc.curve[size_t(j)], b0, b1);
@@ -230,9 +232,12 @@ void split_crossing_chords(PlaneMesh& m, const ContourCurves& cc) {
             (void)split_segment(m, s, cc, (u0 + u1) / 2);
             ++made;
         }
+        total += made;
         if (made == 0) break;
     }
-    m.nb = m.n;
+    if (total > 0)
+        (void)fio::write_fmt(kLogUnit, "(' Chords split where they crossed across a gap:',I6)",
+                             total);
 }
 
 namespace {
@@ -434,8 +439,30 @@ bool in_fan(const PlaneMesh& m, double x, double y, double margin) {
 int32_t refine_shape(PlaneMesh& m, const ContourCurves& cc, double step, int32_t room) {
     int32_t added = 0;
     const double shortest = kShortestSplit * step;
-    for (int32_t round = 0; round < 16; ++round) {
+    // Points added where the mesh is too coarse for its boundary feed on themselves next to a
+    // feature the grid does not resolve: they stop at as many again as the mesh had.
+    const int32_t limit = std::max(64, m.n);
+    for (int32_t round = 0; round < 16 && added < limit; ++round) {
         (void)swap_toward_delaunay(m);
+        // The points in cells of a step, for the room a new point wants.
+        std::unordered_map<uint64_t, std::vector<int32_t>> cells;
+        const auto cell_of = [&](double x, double y) {
+            return (uint64_t(uint32_t(int32_t(std::floor(x / step)))) << 32) |
+                   uint32_t(int32_t(std::floor(y / step)));
+        };
+        for (int32_t p = 1; p <= m.n; ++p) cells[cell_of(m.px(p), m.py(p))].push_back(p);
+        const auto near_point = [&](double x, double y, double r) {
+            const int32_t reach = int32_t(std::ceil(r / step));
+            const int32_t cx = int32_t(std::floor(x / step)), cy = int32_t(std::floor(y / step));
+            for (int32_t i = cx - reach; i <= cx + reach; ++i)
+                for (int32_t j = cy - reach; j <= cy + reach; ++j) {
+                    const auto it = cells.find((uint64_t(uint32_t(i)) << 32) | uint32_t(j));
+                    if (it == cells.end()) continue;
+                    for (int32_t p : it->second)
+                        if (dist(m.px(p), m.py(p), x, y) < r) return true;
+                }
+            return false;
+        };
         std::unordered_map<uint64_t, int32_t> segment;
         for (int32_t s = 0; s < m.nseg; ++s)
             segment[side_key(m.seg[size_t(2 * s)], m.seg[size_t(2 * s + 1)])] = s;
@@ -510,7 +537,7 @@ int32_t refine_shape(PlaneMesh& m, const ContourCurves& cc, double step, int32_t
                 room = std::min(room, dist(m.px(v[k]), m.py(v[k]), m.px(v[(k + 1) % 3]),
                                            m.py(v[(k + 1) % 3])) /
                                           3);
-            bool crowded = false;
+            bool crowded = near_point(x, y, room);
             for (size_t i = 0; i < points.size() && !crowded; ++i)
                 crowded = dist(points[i][0], points[i][1], x, y) < std::max(room, spacing[i]);
             if (!crowded) points.push_back({x, y}), spacing.push_back(room);
@@ -530,6 +557,8 @@ int32_t refine_shape(PlaneMesh& m, const ContourCurves& cc, double step, int32_t
         }
         if (made == 0) break;
         added += made;
+        // A point put on an arc can bring its chords across those of a curve a gap away.
+        split_crossing_chords(m, cc);
         conform_to_boundary(m);
     }
     (void)swap_toward_delaunay(m);

@@ -214,6 +214,8 @@ struct ContourCurves {
     size_t size() const { return curve.size(); }
 };
 ContourCurves contour_curve_list(int32_t nct);
+// The curves of a region, flattened in its contours' order.
+ContourCurves curves_of(const felib::PlaneRegion& r);
 // The distance below which two ends of curves are one place, in mesh units: the model's TOL,
 // held between a millionth and a thousandth of the extent of 1 and below a hundredth of the
 // grid's step; 0 when TOL is 0.

@@ -7,8 +7,11 @@
 #include "tool_fixture.hpp"
 #include "tools/programs.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korvid::tools::regions {
 
@@ -43,7 +46,7 @@ inline MeshReport mesh_and_check(const Region& region, const Run& run, const std
     MeshReport r;
     if (code != 0) {
         r.fail("exit " + std::to_string(code) + ": " +
-               said.substr(said.size() > 400 ? said.size() - 400 : 0));
+               said.substr(said.size() > 1500 ? said.size() - 1500 : 0));
         r.refused = true;
         return r;
     }
@@ -63,6 +66,37 @@ inline double grid_step(const Region& region, const Run& run) {
                 y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
             }
     return std::max((x1 - x0) / (run.ngx - 1), (y1 - y0) / (run.ngy - 1));
+}
+
+// The convex hull of the given nodes as stored, without the nodes on its sides, as the model's
+// contour 1 of straight curves: the region a triangulation of the nodes covers. The number of
+// places the nodes stand at.
+inline int32_t put_hull_as_region(const std::vector<int32_t>& nodes) {
+    std::vector<std::pair<double, double>> h, s;
+    for (int32_t n : nodes) s.push_back({core::XND(n), core::YND(n)});
+    std::sort(s.begin(), s.end());
+    s.erase(std::unique(s.begin(), s.end()), s.end());
+    const auto turn = [](const auto& o, const auto& b, const auto& c) {
+        return felib::orientation(o.first, o.second, b.first, b.second, c.first, c.second);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t base = h.size();
+        for (size_t i = 0; i < s.size(); ++i) {
+            const auto& q = pass == 0 ? s[i] : s[s.size() - 1 - i];
+            while (h.size() >= base + 2 && turn(h[h.size() - 2], h.back(), q) <= 0) h.pop_back();
+            h.push_back(q);
+        }
+        h.pop_back();
+    }
+    core::NPT = core::NCR = int32_t(h.size()), core::NCONT = 1;
+    core::NCONTC(1) = int32_t(h.size());
+    for (size_t q = 0; q < h.size(); ++q) {
+        const int32_t i = int32_t(q) + 1;
+        core::XPT(i) = float(h[q].first), core::YPT(i) = float(h[q].second);
+        core::ICR(1, i) = i, core::ICR(2, i) = i % int32_t(h.size()) + 1;
+        core::NCRP(i) = 2, core::ICRCT(i, 1) = i;
+    }
+    return int32_t(s.size());
 }
 
 } // namespace korvid::tools::regions

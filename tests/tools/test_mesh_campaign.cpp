@@ -45,37 +45,71 @@ struct Tally {
     std::map<std::string, int32_t> refused;
 };
 
-TEST(MeshCampaign, RegionsOfEveryKindAtEverySize) {
+// One region of the campaign: its kind, grid, size and turn from its own seed.
+struct Case {
+    std::string kind;
+    Region region;
+    int32_t mct_grid, mrg_grid;
+    double scale;
+    bool shared;
+};
+
+Case make_case(int32_t k) {
+    Rng rng(77 + 1000003 * uint64_t(k));
+    Case c;
+    c.kind = region_kinds()[size_t(k) % region_kinds().size()];
+    c.mct_grid = rng.range(12, 71), c.mrg_grid = rng.range(10, 36);
+    const double step = 2.0 / (std::min(c.mct_grid, c.mrg_grid) - 1);
+    c.region = kind_region(c.kind, rng, step * rng.uniform(0.7, 5.0));
+    c.scale = std::pow(10.0, rng.uniform(-6, 6));
+    place(c.region, rng, rng.chance(0.3) ? 0.0 : rng.uniform(0, kTwoPi), c.scale,
+          rng.uniform(-2, 2), rng.uniform(-2, 2));
+    c.shared = rng.chance(0.5);
+    return c;
+}
+
+// The runs of a case: MCT, MRG 3- and 6-node, MRG smoothed (and refined on small grids).
+std::vector<regions::Run> runs_of(const Case& c, int32_t k) {
+    regions::Run mct{"GRELTAN", c.mct_grid, c.mct_grid, k % 2 == 0 ? 3 : 6};
+    regions::Run mrg3{"VOSKAM", c.mrg_grid, c.mrg_grid, 3}, mrg6{"VOSKAM", c.mrg_grid, c.mrg_grid, 6};
+    regions::Run smooth{"VOSKAM", c.mrg_grid, c.mrg_grid, 3, k % 3 == 0 ? -3 : 3,
+                        c.mrg_grid <= 20 ? 1 : 0};
+    return {mct, mrg3, mrg6, smooth};
+}
+
+// A region of a kind with a corner sharper than the meshers' least angle.
+bool sharp(const std::string& kind) { return kind == "corner 1"; }
+
+// Regions k = shard, shard + shards, ... of count: each run meshes its region whole, with no
+// angle above the meshers' most and none below their least but at a sharp corner, which is
+// said with a warning; or it is refused for the region's narrowest part, named with its width
+// and place, where that part is narrower than three of the grid's steps. MND's triangulation of
+// the nodes of a mesh covers their hull, or is refused for a sliver single precision cannot
+// hold. CAMPAIGN_REGIONS sets the count (96), CAMPAIGN_ONLY runs one region and keeps its files
+// in /tmp, CAMPAIGN_LOUD says every run.
+constexpr int32_t kShards = 4;
+class MeshCampaign : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(MeshCampaign, RegionsOfEveryKindAtEverySize) {
     test::OwnFolder folder("campaign");
     const char* env = std::getenv("CAMPAIGN_REGIONS");
-    const int32_t count = env ? std::atoi(env) : 24;
+    const int32_t count = env ? std::atoi(env) : 96;
     const bool loud = std::getenv("CAMPAIGN_LOUD") != nullptr;
-    Rng rng(77);
+    const char* only = std::getenv("CAMPAIGN_ONLY");
     std::map<std::string, Tally> tally;
-    for (int32_t k = 0; k < count; ++k) {
-        const std::string kind = region_kinds()[size_t(k) % region_kinds().size()];
-        const int32_t g = rng.range(12, 71);
-        const double step = 2.0 / (g - 1);
-        Region region = kind_region(kind, rng, step * rng.uniform(0.7, 5.0));
-        const double scale = std::pow(10.0, rng.uniform(-6, 6));
-        place(region, rng, rng.chance(0.3) ? 0.0 : rng.uniform(0, kTwoPi), scale,
-              rng.uniform(-2, 2), rng.uniform(-2, 2));
-        const bool shared = rng.chance(0.5);
-        const double narrow = narrowest(region);
-        const char* only = std::getenv("CAMPAIGN_ONLY");
-        if (only && std::atoi(only) != k) {
-            for (int i = 0; i < 2; ++i) (void)rng.chance(0.5); // the runs' own draws
-            continue;
-        }
-        for (int variant = 0; variant < 4; ++variant) {
-            regions::Run run{variant == 0 ? "GRELTAN" : "VOSKAM", g, g, variant == 2 ? 6 : 3};
-            if (variant == 0 && rng.chance(0.5)) run.nne = 6;
-            if (variant == 3) run.nsmo = rng.chance(0.5) ? 3 : -3, run.nref = g <= 24 ? 1 : 0;
-            const double st = grid_step(region, run);
-            const std::string what = kind + " " + std::to_string(k) + " at " +
-                                     std::to_string(scale) + (shared ? "" : " (own points)") +
-                                     ", narrowest " + std::to_string(narrow / st) + " steps";
-            const MeshReport r = mesh_and_check(region, run, what, shared);
+    for (int32_t k = GetParam(); k < count; k += kShards) {
+        if (only && std::atoi(only) != k) continue;
+        const Case c = make_case(k);
+        const double narrow = narrowest(c.region);
+        int32_t variant = 0;
+        for (const regions::Run& run : runs_of(c, k)) {
+            const double st = grid_step(c.region, run);
+            const std::string what = c.kind + " " + std::to_string(k) + " at " +
+                                     std::to_string(c.scale) + (c.shared ? "" : " (own points)") +
+                                     ", narrowest " + std::to_string(narrow / st) + " steps, " +
+                                     run.describe();
+            std::string said;
+            const MeshReport r = mesh_and_check(c.region, run, what, c.shared, &said);
             if (only) {
                 const std::string to = "/tmp/campaign-" + std::to_string(k) + "-" +
                                        std::to_string(variant);
@@ -83,17 +117,21 @@ TEST(MeshCampaign, RegionsOfEveryKindAtEverySize) {
                              " 2>/dev/null")
                                 .c_str());
             }
+            ++variant;
             const std::string mesher = std::string(run.voskam() ? "MRG" : "MCT") + " " +
                                        std::to_string(run.nne) + "-node" +
-                                       (run.nref > 0 ? " refined" : "");
+                                       (run.nref > 0 ? " refined" : "") +
+                                       (sharp(c.kind) ? " (1 degree corners)" : "");
             Tally& t = tally[mesher];
             ++t.runs;
             if (r.refused) {
                 const std::string why = reason_of(r.why);
                 ++t.refused[why];
-                if (loud)
-                    std::printf("REFUSED %s, %s: %s\n", what.c_str(), run.describe().c_str(),
-                                error_line(r.why).c_str());
+                if (loud) std::printf("REFUSED %s: %s\n", what.c_str(), error_line(r.why).c_str());
+                EXPECT_TRUE(why == "capacity" || (why == "narrow part" && narrow < 3 * st &&
+                                                  r.why.find(" wide ") != std::string::npos &&
+                                                  r.why.find(" near (") != std::string::npos))
+                    << what << ": " << error_line(r.why);
                 continue;
             }
             if (!r.ok) {
@@ -102,9 +140,41 @@ TEST(MeshCampaign, RegionsOfEveryKindAtEverySize) {
                 continue;
             }
             ++t.meshed;
-            if (loud) std::printf("MESHED %s, %s: %.3g..%.4g\n", what.c_str(), run.describe().c_str(), r.smallest, r.largest);
+            if (loud) std::printf("MESHED %s: %.3g..%.4g\n", what.c_str(), r.smallest, r.largest);
             t.smallest = std::min(t.smallest, r.smallest);
             t.largest = std::max(t.largest, r.largest);
+            EXPECT_LE(r.largest, felib::kMostAngle) << what;
+            if (sharp(c.kind)) {
+                EXPECT_GE(r.smallest, 0.5) << what;
+                EXPECT_NE(said.find(" WARNING: the corner of contour"), std::string::npos) << what;
+            } else {
+                EXPECT_GE(r.smallest, felib::kLeastAngle) << what;
+            }
+            // MND on the nodes of the 3-node mesh: at most 600 of them, in steps.
+            if (variant != 2) continue;
+            const int32_t nodes = core::ND, step = std::max(1, (nodes + 599) / 600);
+            std::vector<int32_t> chosen;
+            for (int32_t n = 1; n <= nodes; n += step) chosen.push_back(n);
+            core::NE = 0;
+            command("MND", {1, double(nodes), double(step), double(k % 2 == 0 ? 6 : 3), 0, 1});
+            Tally& z = tally["MND"];
+            ++z.runs;
+            if (run_on_model(MAIN_ZENTIK, said) != 0) {
+                // Nodes of a hull nearly in line make a sliver whose side nodes single
+                // precision cannot hold: said so.
+                const bool sliver = said.find("too thin for single precision") != std::string::npos;
+                ++z.refused[sliver ? "sliver" : reason_of(said)];
+                EXPECT_TRUE(sliver) << what << ", MND: " << error_line(said);
+                continue;
+            }
+            const int32_t places = put_hull_as_region(chosen);
+            const MeshReport h = check_region_mesh(1, 1);
+            EXPECT_TRUE(h.ok) << what << ", MND of " << chosen.size() << " nodes (" << places
+                              << " places): " << h.why;
+            if (!h.ok) continue;
+            ++z.meshed;
+            z.smallest = std::min(z.smallest, h.smallest);
+            z.largest = std::max(z.largest, h.largest);
         }
     }
     for (const auto& [mesher, t] : tally) {
@@ -112,6 +182,77 @@ TEST(MeshCampaign, RegionsOfEveryKindAtEverySize) {
                     t.runs, t.meshed, t.smallest, t.largest);
         for (const auto& [why, n] : t.refused) std::printf(" %s %d", why.c_str(), n);
         std::printf("\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, MeshCampaign, ::testing::Range(0, kShards));
+
+// A unit disc of four arcs whose ends are key points of their own at the same places: MCT
+// meshes it at every grid from 12 to 50 as it does with shared points, and MRG at 45 x 45.
+TEST(MeshRows, DiscOfArcsClosedByItsGeometry) {
+    test::OwnFolder folder("rows");
+    const Region d{"disc", {disc(0, 0, 1, 4)}};
+    double least = 180, most = 0;
+    for (int32_t g = 12; g <= 50; ++g) {
+        const MeshReport r = mesh_and_check(d, {"GRELTAN", g, g, g % 2 ? 3 : 6}, "disc", false);
+        ASSERT_TRUE(r.ok) << "MCT at " << g << ": " << r.why;
+        least = std::min(least, r.smallest), most = std::max(most, r.largest);
+    }
+    EXPECT_GE(least, felib::kLeastAngle);
+    EXPECT_LE(most, felib::kMostAngle);
+    std::printf("MCT on the disc of own points, grids 12 to 50: angles %.3g to %.4g degrees\n",
+                least, most);
+    const MeshReport r = mesh_and_check(d, {"VOSKAM", 45, 45, 3}, "disc", false);
+    ASSERT_TRUE(r.ok) << r.why;
+    EXPECT_GE(r.smallest, felib::kLeastAngle);
+    EXPECT_LE(r.largest, felib::kMostAngle);
+    std::printf("MRG 3-node at 45 x 45: angles %.3g to %.4g degrees\n", r.smallest, r.largest);
+}
+
+// An annulus whose gap is a thousandth of its radius cannot be resolved by any grid the
+// programs hold: refused at every grid and size for its narrow part, with its width and place,
+// and never as contours that cross; a spiral channel four grid steps wide is meshed.
+TEST(MeshRows, NarrowPartsSaidTrulyAndChannelsMeshed) {
+    test::OwnFolder folder("rows");
+    for (double size : {1.0, 1e-6, 1e6})
+        for (const regions::Run& run :
+             {regions::Run{"GRELTAN", 20, 20, 3}, regions::Run{"GRELTAN", 40, 40, 3},
+              regions::Run{"GRELTAN", 64, 64, 6}, regions::Run{"GRELTAN", 71, 71, 3},
+              regions::Run{"VOSKAM", 20, 20, 3}}) {
+            Region gap{"gap", {disc(0, 0, size, 4), disc(0, 0, 0.999 * size, 4)}};
+            const MeshReport r = mesh_and_check(gap, run, "gap");
+            ASSERT_TRUE(r.refused) << run.describe() << " at " << size;
+            EXPECT_NE(r.why.find(" ERROR: nothing meshed:"), std::string::npos) << r.why;
+            EXPECT_NE(r.why.find("wide between contour 1 and contour 2 near ("),
+                      std::string::npos)
+                << run.describe() << " at " << size << ": " << r.why;
+            EXPECT_EQ(r.why.find("crosses"), std::string::npos) << r.why;
+        }
+    Rng rng(396);
+    for (int32_t g : {40, 71}) {
+        const double step = 2.0 / (g - 1);
+        const Region spiral = kind_region("spiral", rng, 3.96 * step);
+        for (int32_t nne : {3, 6}) {
+            const MeshReport r = mesh_and_check(spiral, {"GRELTAN", g, g, nne}, "spiral");
+            EXPECT_TRUE(r.ok) << "MCT " << g << " " << nne << "-node: " << r.why;
+        }
+    }
+}
+
+// A plate ending in a blade of 1 degree: both meshers mesh it, the blade's corner one
+// triangle of that angle, said with a warning.
+TEST(MeshRows, SharpCornerMeshedWithAWarning) {
+    test::OwnFolder folder("rows");
+    Rng rng(1);
+    const Region blade = kind_region("corner 1", rng, 0);
+    for (const regions::Run& run :
+         {regions::Run{"GRELTAN", 30, 30, 3}, regions::Run{"VOSKAM", 30, 30, 6}}) {
+        std::string said;
+        const MeshReport r = mesh_and_check(blade, run, "blade", true, &said);
+        ASSERT_TRUE(r.ok) << run.describe() << ": " << r.why;
+        EXPECT_NEAR(r.smallest, 1.0, 0.05) << run.describe();
+        EXPECT_LE(r.largest, felib::kMostAngle) << run.describe();
+        EXPECT_NE(said.find(" WARNING: the corner of contour 1 at"), std::string::npos) << said;
     }
 }
 

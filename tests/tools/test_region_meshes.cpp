@@ -450,39 +450,16 @@ TEST(NodeSets, EverySetThatHasATriangulationIsTriangulated) {
                                  " (" + std::to_string(nodes) + " nodes, " + std::to_string(nne) +
                                  "-node)";
         ASSERT_EQ(run_on_model(MAIN_ZENTIK, said), 0) << what << ": " << said;
-        // The hull of the nodes as stored, without the nodes on its sides, as the region.
-        std::vector<std::pair<double, double>> h, s;
-        for (int32_t n = 1; n <= nodes; ++n) s.push_back({core::XND(n), core::YND(n)});
-        std::sort(s.begin(), s.end());
-        s.erase(std::unique(s.begin(), s.end()), s.end());
-        const auto turn = [](const auto& o, const auto& b, const auto& c) {
-            return felib::orientation(o.first, o.second, b.first, b.second, c.first, c.second);
-        };
-        for (int pass = 0; pass < 2; ++pass) {
-            const size_t base = h.size();
-            for (size_t i = 0; i < s.size(); ++i) {
-                const auto& q = pass == 0 ? s[i] : s[s.size() - 1 - i];
-                while (h.size() >= base + 2 && turn(h[h.size() - 2], h.back(), q) <= 0)
-                    h.pop_back();
-                h.push_back(q);
-            }
-            h.pop_back();
-        }
-        core::NPT = core::NCR = int32_t(h.size()), core::NCONT = 1,
-        core::NCONTC(1) = int32_t(h.size());
-        for (size_t q = 0; q < h.size(); ++q) {
-            const int32_t i = int32_t(q) + 1;
-            core::XPT(i) = float(h[q].first), core::YPT(i) = float(h[q].second);
-            core::ICR(1, i) = i, core::ICR(2, i) = i % int32_t(h.size()) + 1;
-            core::NCRP(i) = 2, core::ICRCT(i, 1) = i;
-        }
+        std::vector<int32_t> chosen;
+        for (int32_t n = 1; n <= nodes; ++n) chosen.push_back(n);
+        const int32_t places = put_hull_as_region(chosen);
         const MeshReport r = check_region_mesh(1, 1);
         EXPECT_TRUE(r.ok) << what << ": " << r.why;
         std::set<int32_t> used;
         for (const auto& t : zentik_triangles(1)) used.insert(t.begin(), t.end());
         int32_t corners = 0;
         for (int32_t n = 1; n <= nodes; ++n) corners += used.count(n) ? 1 : 0;
-        EXPECT_EQ(corners, int32_t(s.size())) << what << ": nodes left out";
+        EXPECT_EQ(corners, places) << what << ": nodes left out";
     }
     // Nodes on one line have no triangulation.
     core::clear_area();
