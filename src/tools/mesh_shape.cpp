@@ -26,7 +26,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kArcPieceTurn = kPi / 6;
 // What the added points aim at: a margin inside the meshers' bounds, which the mid-side points
 // on curves and the smoothing may take a little of.
-constexpr double kAimLeast = 15.0, kAimMost = 140.0;
+constexpr double kAimLeast = 15.0, kAimMost = 135.0;
 // Boundary segments are not split below this share of the grid's step.
 constexpr double kShortestSplit = 1.0 / 16;
 
@@ -96,11 +96,7 @@ ContourCurves curves_of(const felib::PlaneRegion& r) {
     return cc;
 }
 
-float same_place_distance(double step) {
-    const float tol = TOL / mesh_unit();
-    if (!(tol > 0.0f)) return 0.0f;
-    return std::min({std::max(tol, 1.0e-6f), 1.0e-3f, float(0.01 * step)});
-}
+
 
 int32_t split_segment(PlaneMesh& m, int32_t s, const ContourCurves& cc, double u) {
     const int32_t a = m.seg[size_t(2 * s)], b = m.seg[size_t(2 * s + 1)];
@@ -116,16 +112,18 @@ int32_t split_segment(PlaneMesh& m, int32_t s, const ContourCurves& cc, double u
 }
 
 void contour_boundary(PlaneMesh& m, const ContourCurves& cc, double step) {
-    const float same = same_place_distance(step);
+    const float same = same_place_distance();
     std::vector<int32_t> ends; // the points at curves' ends so far
     const auto end_point = [&](double x, double y) {
         for (int32_t p : ends)
-            if (std::fabs(x - m.px(p)) <= same && std::fabs(y - m.py(p)) <= same) return p;
+            if (std::fabs(x - m.px(p)) < same && std::fabs(y - m.py(p)) < same) return p;
         const int32_t p = m.add_point(float(x), float(y), kBoundaryMark);
         ends.push_back(p);
         return p;
     };
     for (size_t i = 0; i < cc.size(); ++i) {
+        // Ends join within a contour only.
+        if (i > 0 && cc.contour[i] != cc.contour[i - 1]) ends.clear();
         const felib::RegionCurve& c = cc.curve[i];
         const double len = curve_length(c, 0, 1);
         int32_t n = std::max<int32_t>(1, int32_t(std::lround(len / step)));

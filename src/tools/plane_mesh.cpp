@@ -271,10 +271,30 @@ void require_contours(int32_t nct) {
     }
 }
 
+float same_place_distance() {
+    const float tol = TOL / mesh_unit();
+    if (!(tol > 0.0f)) return 0.0f;
+    return std::min(std::max(tol, 1.0e-6f), 1.0e-4f);
+}
+
 felib::PlaneRegion contour_region(int32_t nct, bool mesh_units) {
     felib::PlaneRegion r;
+    // The ends of a contour's curves at one place are that place: the first of them, in contour
+    // order, as the boundary points take it. Contours never share a place: a hole a gap narrower
+    // than the tolerance inside the outline is a region too narrow to mesh, not one contour.
+    const double same = double(same_place_distance()) * (mesh_units ? 1.0 : mesh_unit());
+    std::vector<std::array<double, 2>> ends;
+    const auto snap = [&](double& x, double& y) {
+        for (const auto& e : ends)
+            if (std::fabs(x - e[0]) < same && std::fabs(y - e[1]) < same) {
+                x = e[0], y = e[1];
+                return;
+            }
+        ends.push_back({x, y});
+    };
     for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c) {
         std::vector<felib::RegionCurve> cs;
+        ends.clear();
         for (int32_t j = 1; j <= std::clamp(NCONTC(c), 0, 50); ++j) {
             const int32_t k = ICRCT(j, c);
             if (k < 1 || k > kMaxCurves) continue;
@@ -289,7 +309,9 @@ felib::PlaneRegion contour_region(int32_t nct, bool mesh_units) {
                     rc.y[i] = mesh_units ? key_y(p) : YPT(p);
                 }
             }
-            if (known) cs.push_back(rc);
+            if (!known) continue;
+            if (same > 0) snap(rc.x[0], rc.y[0]), snap(rc.x[1], rc.y[1]);
+            cs.push_back(rc);
         }
         r.contours.push_back(std::move(cs));
     }

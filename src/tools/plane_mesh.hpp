@@ -216,10 +216,13 @@ struct ContourCurves {
 ContourCurves contour_curve_list(int32_t nct);
 // The curves of a region, flattened in its contours' order.
 ContourCurves curves_of(const felib::PlaneRegion& r);
-// The distance below which two ends of curves are one place, in mesh units: the model's TOL,
-// held between a millionth and a thousandth of the extent of 1 and below a hundredth of the
-// grid's step; 0 when TOL is 0.
-float same_place_distance(double step);
+// The distance below which two ends of curves are one place, in mesh units: the model's TOL
+// (2E-4 unless the user sets it), held between a millionth and a ten-thousandth of the extent
+// of 1,
+// so that it scales with the region: TOL as a length would join the points of a small region
+// and be finer than single precision on a large one. 0 when TOL is 0: only ends at one place
+// to the last digit are one then.
+float same_place_distance();
 // Splits segment s at its curve's parameter u (the chord's middle when its curve is not known)
 // with a new boundary point there; returns the point.
 int32_t split_segment(PlaneMesh& m, int32_t s, const ContourCurves& cc, double u);

@@ -87,7 +87,7 @@ bool sharp(const std::string& kind) { return kind == "corner 1"; }
 // the nodes of a mesh covers their hull, or is refused for a sliver single precision cannot
 // hold. CAMPAIGN_REGIONS sets the count (96), CAMPAIGN_ONLY runs one region and keeps its files
 // in /tmp, CAMPAIGN_LOUD says every run.
-constexpr int32_t kShards = 4;
+constexpr int32_t kShards = 8;
 class MeshCampaign : public ::testing::TestWithParam<int32_t> {};
 
 TEST_P(MeshCampaign, RegionsOfEveryKindAtEverySize) {
@@ -207,6 +207,43 @@ TEST(MeshRows, DiscOfArcsClosedByItsGeometry) {
     EXPECT_GE(r.smallest, felib::kLeastAngle);
     EXPECT_LE(r.largest, felib::kMostAngle);
     std::printf("MRG 3-node at 45 x 45: angles %.3g to %.4g degrees\n", r.smallest, r.largest);
+}
+
+// A disc whose four arcs end at places of their own, each a little off the next arc's start:
+// within the model's tolerance TOL (2E-4) the contour is closed and meshed by both meshers; TOL
+// scales with the region, held between a millionth and a ten-thousandth of its size (a region
+// far smaller than TOL is not one point); beyond that, refused as not closed there.
+TEST(MeshRows, ContoursClosedWithinTheTolerance) {
+    test::OwnFolder folder("rows");
+    const struct {
+        double size, off; // the ends moved by up to 4 off of the size
+        bool closed;
+    } cases[] = {{1, 1e-7, true},     {1, 1e-5, true},     {1, 1e-4, false},
+                 {1e-6, 1e-5, true},  {1e-6, 1e-3, false}, {1e6, 1e-8, true},
+                 {1e6, 1e-5, false}};
+    for (const auto& c : cases) {
+        Region d{"disc", {disc(0, 0, c.size, 4)}};
+        for (size_t i = 0; i < d.contours[0].size(); ++i)
+            d.contours[0][i].b[0] += c.off * c.size * double(i + 1);
+        for (const char* p : {"GRELTAN", "VOSKAM"}) {
+            core::clear_area();
+            put_into_model(d, false);
+            put_command({p, 20, 20, 3}, 1);
+            std::string said;
+            const int code =
+                run_on_model(std::string(p) == "VOSKAM" ? MAIN_MOBREX : MAIN_GRELTAN, said);
+            const std::string what = std::string(p) + " at size " + std::to_string(c.size) +
+                                     ", ends " + std::to_string(c.off) + " apart: ";
+            if (c.closed) {
+                EXPECT_EQ(code, 0) << what << error_line(said);
+                EXPECT_GT(core::NE, 0) << what;
+            } else {
+                EXPECT_NE(code, 0) << what;
+                EXPECT_NE(said.find(" ERROR: contour  1 is not closed at"), std::string::npos)
+                    << what << error_line(said);
+            }
+        }
+    }
 }
 
 // An annulus whose gap is a thousandth of its radius cannot be resolved by any grid the
