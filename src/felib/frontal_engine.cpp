@@ -116,7 +116,10 @@ template <typename Real> bool FrontEngine<Real>::grow() {
     const int64_t want = int64_t(cap_) + cap_ / 2;
     const int64_t ld = round_up(want, 16) + 16;
     const double bytes = 2.0 * double(ld) * double(want) * sizeof(Real);
-    if (want > (int64_t(1) << 20) || bytes > 0.5 * memory_bytes_free()) return false;
+    // What a refusal says: the front it needed, in bytes, and the memory there was.
+    front_bytes_needed_ = bytes;
+    front_bytes_room_ = memory_bytes_free();
+    if (want > (int64_t(1) << 20) || bytes > 0.5 * front_bytes_room_) return false;
     flush();
     Real* ag = static_cast<Real*>(memory::acquire_zone(size_t(bytes)));
     if (!ag) return false;
@@ -183,21 +186,32 @@ template <typename Real> FrontStatus FrontEngine<Real>::fail(FrontStatus s, floa
     g_info.updates = updates_;
     g_info.front_capacity = cap_;
     g_info.store_needed = 0;
+    g_info.store_bytes_needed = g_info.store_bytes_room = 0;
     g_info.coefficient_bytes = int32_t(sizeof(Real));
     g_info.store_bound.clear();
+    g_info.front_grows = rules_.grows;
+    g_info.front_bytes_needed = s == kFrontFull ? front_bytes_needed_ : 0;
+    g_info.front_bytes_room = s == kFrontFull ? front_bytes_room_ : 0;
     if (s == kFrontStoreFull) {
         g_info.store_bound = store_.bound();
-        // The equations still to come take about what those eliminated took each.
         // The equations still to come take about what those eliminated took each; refused
         // before there are enough of them to tell, a record of the order's front each (its
         // positions and its coefficients).
         const int64_t at = store_.refused_at();
         const int64_t words_per = kWordsPerReal(std::is_same_v<Real, double>) + 1;
         const int64_t by_front = int64_t(g_info.unknowns) * (words_per * g_info.best_front + 5);
-        g_info.store_needed = std::max(
-            at, nelim_ >= 16 && g_info.unknowns > nelim_ ? at / nelim_ * g_info.unknowns
-                                                         : std::max(at, by_front));
+        const bool measured = nelim_ >= 16 && g_info.unknowns > nelim_;
+        g_info.store_needed =
+            std::max(at, measured ? at / nelim_ * g_info.unknowns : std::max(at, by_front));
         g_info.store_capacity = store_.held_at_refusal();
+        // In memory the zone holds each equation's coefficients and the few changes of its DOF
+        // numbers: the bytes a word of the records took there, or, before there are enough of
+        // them to tell, its coefficients' share of the record.
+        const double per_word = measured && store_.bytes_at_refusal() > 0
+                                    ? store_.bytes_at_refusal() / double(std::max<int64_t>(at, 1))
+                                    : 4.0 * double(words_per - 1) / double(words_per);
+        g_info.store_bytes_needed = double(g_info.store_needed) * per_word;
+        g_info.store_bytes_room = store_.room_at_refusal();
     }
     return s;
 }

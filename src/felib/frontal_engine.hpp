@@ -357,6 +357,7 @@ template <typename Real> class FrontEngine {
     std::vector<char> loaded_;
     std::vector<int32_t> touched_;
     FrontRecord* rec_ = nullptr;
+    double front_bytes_needed_ = 0, front_bytes_room_ = 0; // of the last growth asked
     uint64_t solved_ = 0; // the zone's generation after a complete solve in memory, else 0
     EliminationWalk walk_;
 };

@@ -409,12 +409,10 @@ bool FrontStore::fits(int64_t words, int64_t last) const {
 }
 
 void FrontStore::refuse(int64_t words) const {
-    const FrontZone& z = g_front_zone;
     refused_at_ = words;
     held_at_refusal_ = capacity_ > 0 ? capacity_ : std::min<int64_t>(capacity(), words - 1);
     bytes_at_refusal_ = double(g_z.end) * 4.0;
-    room_at_refusal_ = double(zone_room_words()) * 4.0;
-    (void)z;
+    room_at_refusal_ = capacity_ > 0 ? 0.0 : double(zone_room_words()) * 4.0;
     detail::console_error(fio::listed(texts_.full, int32_t(capacity())));
 }
 
