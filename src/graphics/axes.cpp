@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstring>
+#include <limits>
 
 namespace korvid::graphics {
 
@@ -207,12 +207,31 @@ void GMFAXE(int32_t N, int32_t MODE, int16_t ICOL) {
     ws::set_color(0);
 
     const bool xlog = M4 == 0 || M4 == 1, ylog = M4 == 0 || M4 == 2;
+    const int line = ws::font_height();
     for (bool x : {true, false}) {
         if (x ? xlog : ylog) (x ? g.XSTEP : g.YSTEP) = 1.0f; // one decade
         for (const AxisMark& m : axis_marks(x, MODE)) {
             ws::move_to_w(m.x1, m.y1);
             if (m.label) {
+                // A scale label keeps to its axis at every size: an x label hangs from the
+                // frame's bottom, centred on its own place; a y label ends where it ends now,
+                // short of the frame's left side. Where the picture is drawn smaller and two
+                // labels, or a label and a caption, would cross, the label gives way.
+                const ws::Point at = ws::view_coord_w(m.x1, m.y1);
+                const int width = ws::text_extent(m.text);
+                if (x) {
+                    const ws::Point bottom = ws::view_coord_w(m.x1, g.VYMIN);
+                    ws::keep_readable(at.x, at.y, at.x + width, std::max(bottom.y, at.y + line), 0,
+                                      0);
+                } else {
+                    const ws::Point left = ws::view_coord_w(g.VXMIN, m.y1),
+                                    frame = ws::view_coord_w(g.FXMIN, m.y1);
+                    ws::keep_readable(std::min(left.x, at.x) - width, at.y, frame.x, at.y + line, 0,
+                                      0);
+                }
+                ws::set_labels_give_way(true);
                 ws::out_gtext(m.text);
+                ws::set_labels_give_way(false);
             } else {
                 ws::set_line_style(m.dotted ? kDotted : kSolid);
                 ws::line_to_w(m.x2, m.y2);
@@ -223,10 +242,30 @@ void GMFAXE(int32_t N, int32_t MODE, int16_t ICOL) {
     ws::set_line_style(kSolid);
     const double K = xlog ? 4 : 5;
     GMFMRK(float(g.VXMAX - (K + 0.4) * g.LABW), float(g.VYMIN + 0.75 * g.CHARH), 29);
+    // The captions keep to the corners they stand in: the x caption to the bottom right, the
+    // y caption to the top left, above the frame.
+    {
+        const ws::Point at = ws::view_coord_w(float(g.VXMAX - K * g.LABW),
+                                              float(g.VYMIN + 1.3 * g.CHARH)),
+                        corner = ws::view_coord_w(g.VXMAX, g.VYMIN);
+        // Nearer the corner than the far sides of its area: it keeps its gaps to the corner.
+        const int right = std::max(corner.x, at.x + 1), bottom = std::max(corner.y, at.y + line);
+        ws::keep_readable(2 * at.x - right, 2 * at.y - bottom, right, bottom, 0, 0);
+    }
     GMFTEXT(float(g.VXMAX - K * g.LABW), float(g.VYMIN + 1.3 * g.CHARH), 0, g.LXCAP,
             std::string_view(g.XCAP, 16));
     if (!xlog) GMFSC_(g.XPOW);
     GMFMRK(float(g.FXMIN + 0.2 * g.LABW), float(g.VYMAX - 0.65 * g.CHARH), 28);
+    {
+        // From the top of the set-up down to the frame, from just left of the caption on: it
+        // keeps to the top left.
+        const ws::Point at = ws::view_coord_w(float(g.FXMIN + 0.8 * g.LABW),
+                                              float(g.VYMAX - 0.3 * g.CHARH)),
+                        top = ws::view_coord_w(g.VXMIN, g.VYMAX),
+                        frame = ws::view_coord_w(g.FXMAX, g.FYMAX);
+        ws::keep_readable(at.x - 1, std::min(top.y, at.y), std::max(frame.x, at.x + 2),
+                          std::max(frame.y, at.y + 2 * line), 0, 0);
+    }
     GMFTEXT(float(g.FXMIN + 0.8 * g.LABW), float(g.VYMAX - 0.3 * g.CHARH), 0, g.LYCAP,
             std::string_view(g.YCAP, 16));
     if (!ylog) GMFSC_(g.YPOW);

@@ -217,14 +217,17 @@ bool legend_row_labelled(int i, int rows, int step) {
 }
 
 void legend_label(float v, float XT, float Y0, float H, int32_t ICOL, LegendLabel label) {
+    // The label hangs from a pixel below the row's top line, so that the line never runs
+    // through its first row of pixels, at this size or drawn larger.
+    const float top = Y0 + H - float(std::abs(world_per_pixel_y()));
     if (label == LegendLabel::Wide) {
         // The whole number on one line: a mantissa over its exponent reads as two numbers.
         const std::string t = key_text(v);
-        GMFTEXT(XT, Y0 + H, ICOL, int32_t(t.size()), t);
+        GMFTEXT(XT, top, ICOL, int32_t(t.size()), t);
         return;
     }
-    const std::string t = level_text(v), top = legend_top_text(v, label);
-    GMFTEXT(XT, Y0 + H, ICOL, int32_t(top.size()), top);
+    const std::string t = level_text(v), mantissa = legend_top_text(v, label);
+    GMFTEXT(XT, top, ICOL, int32_t(mantissa.size()), mantissa);
     if (H >= gstate().CHARH) GMFTEXT(XT, Y0 + H / 2, ICOL, 4, t.substr(8, 4));
 }
 
@@ -291,8 +294,8 @@ bool open_field_picture(int32_t IFLAG, int32_t N, int32_t NE, float XMIN, float 
         // The field at one scale in x and y, with room for the key's texts on one line (the
         // set-up's font, as GMFCOM selects it, measures them).
         GMFCOM(N);
-        const int key = kKeyGap + key_text_room(CV) + kKeyGap +
-                        std::max(kKeyMark, ws::font_height()) + kKeyGap;
+        const int key =
+            kKeyGap + key_text_room(CV) + kKeyGap + std::max(kKeyMark, ws::font_height()) + kKeyGap;
         equal_scale(N, XMIN, XMAX, YMIN, YMAX, key);
         GMFAXE(N, 7, 15);
     }

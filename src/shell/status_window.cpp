@@ -71,25 +71,27 @@ int32_t model_element_kind() {
     return 0;
 }
 
-// The analysis kind's structure, told by the model's own elements where they are another kind
-// than the analysis kind names: a plane conduction model of analysis kind 1 is no pipeline.
+// The analysis kind's structure. Only a line analysis (kind 1) is told by the model's own
+// elements (their kind's parameters, and the structure line too where they are field elements:
+// a plane conduction model of analysis kind 1 is no pipeline). The field analyses name their
+// own element kind whatever E-group is active: a fresh model's default group is a pipe group,
+// which no plane, stream-function or concentration analysis uses.
 Structure model_structure(std::string& line) {
     Structure s = structure_of(core::AnalysisKind);
+    if (s.kind != 1) return s;
     const int32_t kind = model_element_kind();
-    if (s.kind == 0 || kind == 0 || kind == s.kind) return s;
+    if (kind == 0 || kind == s.kind) return s;
     static constexpr int32_t kFieldKinds[] = {12, 13, 14, 17, 18, 19};
-    const bool field = std::find(std::begin(kFieldKinds), std::end(kFieldKinds), kind) !=
-                       std::end(kFieldKinds);
-    const bool line_model = s.kind == 1;
-    if (line_model && field) {
-        // The analysis kind's own name (PIPE) would call the plane model a pipeline: the line
-        // names only the elements the model is made of.
-        std::string element(core::kind_name(kind));
-        element.erase(element.find_last_not_of(' ') + 1);
-        line = " Structure of DOF (" + element + " elements)";
-        s.line = line;
-    }
+    const bool field =
+        std::find(std::begin(kFieldKinds), std::end(kFieldKinds), kind) != std::end(kFieldKinds);
     s.kind = kind;
+    if (!field) return s;
+    // The analysis kind's own name (PIPE) would call the plane model a pipeline: the line
+    // names only the elements the model is made of.
+    std::string element(core::kind_name(kind));
+    element.erase(element.find_last_not_of(' ') + 1);
+    line = " Structure of DOF (" + element + " elements)";
+    s.line = line;
     return s;
 }
 

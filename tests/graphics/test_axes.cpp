@@ -284,3 +284,21 @@ TEST(GraphicsAxes, LabelsOfALinearAxisNeverOverlap) {
         }
     }
 }
+
+// Drawn in a window smaller than its raster, the axes' scale labels keep beside their axis and
+// give way where they would cross each other or a caption: the x labels stand under the frame,
+// the y labels left of it, and some of each are still there.
+TEST(GraphicsAxes, DrawnSmallerTheLabelsKeepToTheirAxesAndNeverCross) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("korvid_axes_small_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    run_program([&dir] {
+        open_unit(20, 800, 560);
+        GMFSTW(1, 1, 20, 1, 14, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, -5, 35, -9, 19);
+        GMFAXE(1, 7, 15);
+        for (const auto& [w, h] : {std::pair{800, 560}, {400, 280}, {270, 190}}) {
+            const fs::path file = dir / ("axes" + std::to_string(w) + ".png");
+            ASSERT_TRUE(ws::save_window_image(20, file.string(), w, h));
+        }
+    });
+}

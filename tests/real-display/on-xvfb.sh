@@ -23,9 +23,19 @@ while [ $n -lt 160 ]; do
       i=$((i + 1))
     done
     if DISPLAY=:$n xwininfo -root >/dev/null 2>&1; then
-      trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT INT TERM
-      DISPLAY=:$n QT_QPA_PLATFORM=xcb "$@"
-      exit $?
+      # A window manager where one is installed: title bars, maximising and the frame's
+      # sizes as a person has them (the tests that need one say so and skip without it).
+      wm=""
+      if command -v openbox >/dev/null 2>&1; then
+        DISPLAY=:$n openbox >openbox.log 2>&1 &
+        wm=$!
+        sleep 1
+      fi
+      trap 'kill $wm $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT INT TERM
+      DISPLAY=:$n QT_QPA_PLATFORM=xcb KORVID_REAL_DISPLAY_WM=${wm:+openbox} "$@"
+      status=$?
+      [ -n "$wm" ] && kill $wm 2>/dev/null
+      exit $status
     fi
     kill $pid 2>/dev/null
     wait $pid 2>/dev/null

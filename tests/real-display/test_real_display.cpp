@@ -164,12 +164,21 @@ Box colourBox(const QImage& img, QRgb colour) {
     return b;
 }
 
+// The frame sized as a window manager sizes it: out of its maximised state first, where one
+// maximised it.
+void sizeFrame(const std::string& frame, int width, int height) {
+    (void)std::system(
+        ("wmctrl -i -r " + frame + " -b remove,maximized_vert,maximized_horz >/dev/null 2>&1")
+            .c_str());
+    xdo("windowsize --sync " + frame + " " + std::to_string(width) + " " + std::to_string(height));
+}
+
 // kvd's frame at 1280 x 1000 with the start question answered and the lines typed at its
 // console; frame is its X window ("" when none came).
 void startKvd(const Program& k, const std::vector<std::string>& lines, std::string& frame) {
     frame = k.window("^KORVID");
     if (frame.empty()) return;
-    xdo("windowsize --sync " + frame + " 1280 1000");
+    sizeFrame(frame, 1280, 1000);
     xdo("windowfocus --sync " + frame);
     pause(1000);
     xdo("key Return");
@@ -286,8 +295,10 @@ TEST(RealDisplay, KvdPictureFollowsItsWindowsSize) {
     const fs::path dir = tempFolder();
     Program k(dir, KVD_PROGRAM, "FIN");
     std::string frame;
-    startKvd(k, {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,5,0;", "PT 3,5,1;", "PT 4,0,1;",
-          "SF4PT 1,1,2,3,4;", "MSF 1,20,4,1,1,4,0;", "GRAPH 1,1,0,0,0,0,0,-1,1.3,0,X,Y;"}, frame);
+    startKvd(k,
+             {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,5,0;", "PT 3,5,1;", "PT 4,0,1;",
+              "SF4PT 1,1,2,3,4;", "MSF 1,20,4,1,1,4,0;", "GRAPH 1,1,0,0,0,0,0,-1,1.3,0,X,Y;"},
+             frame);
     ASSERT_FALSE(frame.empty()) << slurp(dir / "run.log");
     // The field is 0 everywhere: the colour of the value 0 on the scale -1..1.3, code 348 (no
     // level of the legend has it).
@@ -302,8 +313,7 @@ TEST(RealDisplay, KvdPictureFollowsItsWindowsSize) {
 
     // Window > Tile in a frame of a given size: the fin drawn again, whole inside the frame.
     auto tiled = [&](int width, int height, const std::string& name, Box& box) {
-        xdo("windowsize --sync " + frame + " " + std::to_string(width) + " " +
-            std::to_string(height));
+        sizeFrame(frame, width, height);
         pause(500);
         xdo("key alt+w");
         pause(500);
@@ -431,7 +441,7 @@ struct Shown {
     Box plate;
     int columns = 0, rows = 0;
     std::vector<Box> boxes; // found ones, by level
-    int labelHeight = 0;    // the labels' height (the median of the boxes': a tick mark may reach one)
+    int labelHeight = 0; // the labels' height (the median of the boxes': a tick mark may reach one)
     bool labelsApart = true;
 };
 
@@ -454,7 +464,9 @@ void expect_whole(const Shown& s) {
 Box largestPatch(const QImage& img, QRgb colour) {
     const int w = img.width(), h = img.height();
     std::vector<char> seen(size_t(w) * size_t(h), 0);
-    const auto is = [&](int x, int y) { return (img.pixel(x, y) & 0xffffff) == (colour & 0xffffff); };
+    const auto is = [&](int x, int y) {
+        return (img.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    };
     Box best;
     long bestCount = 0;
     for (int y0 = 0; y0 < h; ++y0)
@@ -473,7 +485,8 @@ Box largestPatch(const QImage& img, QRgb colour) {
                 for (int dy = -3; dy <= 3; ++dy)
                     for (int dx = -3; dx <= 3; ++dx) {
                         const int x = p.x() + dx, y = p.y() + dy;
-                        if (x < 0 || y < 0 || x >= w || y >= h || seen[size_t(y) * w + x] || !is(x, y))
+                        if (x < 0 || y < 0 || x >= w || y >= h || seen[size_t(y) * w + x] ||
+                            !is(x, y))
                             continue;
                         seen[size_t(y) * w + x] = 1;
                         todo.emplace_back(x, y);
@@ -533,8 +546,10 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
     const char* kvd = std::getenv("KORVID_REAL_DISPLAY_KVD");
     Program k(dir, kvd ? kvd : KVD_PROGRAM, "PLATE", "KORVID_SNAPSHOTS=snap");
     std::string frame;
-    startKvd(k, {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,30,0;", "PT 3,30,10;", "PT 4,0,10;",
-          "SF4PT 1,1,2,3,4;", "MSF 1,30,10,1,1,4,0;", "GRAPH 1,1,0,0,0,0,1,-1,1.3,0,X,Y;"}, frame);
+    startKvd(k,
+             {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,30,0;", "PT 3,30,10;", "PT 4,0,10;",
+              "SF4PT 1,1,2,3,4;", "MSF 1,30,10,1,1,4,0;", "GRAPH 1,1,0,0,0,0,1,-1,1.3,0,X,Y;"},
+             frame);
     ASSERT_FALSE(frame.empty()) << slurp(dir / "run.log");
     // The field is 0 everywhere on the scale -1..1.3 of codes 1..800: code 348; the levels
     // -1 + 0.23 i have the codes trunc(79.9 i + 1).
@@ -563,7 +578,7 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
     for (const auto& [w, h] : {std::pair{1280, 1000}, {800, 600}, {400, 250}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         SCOPED_TRACE(size);
-        xdo("windowsize --sync " + frame + " " + std::to_string(w) + " " + std::to_string(h));
+        sizeFrame(frame, w, h);
         pause(500);
         xdo("key alt+w");
         pause(500);
@@ -596,7 +611,7 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
 
     // The graph's window maximised in the 800 x 600 frame: found by its title box (yellow),
     // its title bar double-clicked.
-    xdo("windowsize --sync " + frame + " 800 600");
+    sizeFrame(frame, 800, 600);
     xdo("key alt+w");
     pause(300);
     xdo("key t");
@@ -636,4 +651,166 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
     char said[64];
     std::snprintf(said, sizeof said, " SCREEN RESOLUTION%8dx%8d", screen.width(), screen.height());
     EXPECT_TRUE(has(slurp(dir / "snap/1.txt"), said)) << slurp(dir / "snap/1.txt");
+}
+
+namespace {
+
+// The title bar above a window's yellow title box (the contour picture's): a row of one colour
+// that is neither the picture's white nor black. -1 where none is found.
+int titleBarAbove(const QImage& img, const Box& title) {
+    const int x = (title.x1 + title.x2) / 2;
+    for (int y = title.y1 - 1; y > 0; --y) {
+        const QRgb c = img.pixel(x, y);
+        const bool plain = (c & 0xffffff) == 0xffffff || black(c);
+        int same = 0;
+        for (int dx = -20; dx <= 20; ++dx)
+            same += img.pixel(std::clamp(x + dx, 0, img.width() - 1), y) == c;
+        if (!plain && same > 35) return y;
+    }
+    return -1;
+}
+
+QImage settled(const std::string& name) {
+    QImage img, last;
+    waitFor(
+        [&] {
+            pause(400);
+            img = screenshot(name);
+            const bool same = !last.isNull() && img == last;
+            last = img;
+            return same;
+        },
+        30);
+    return img;
+}
+
+} // namespace
+
+// The status window maximised by its title bar before any Tile, then the frame sized by the
+// window manager to three sizes with the windows tiled and cascaded there: the picture fills
+// the maximised window at the first sizing already, and after every window command the line
+// typed reaches the prompt and the session file, the process alive throughout. The screenshots
+// of each size stay beside the test.
+TEST(RealDisplay, KvdTakesEverySizingAndGivesTheKeysBackAfterEachWindowCommand) {
+    if (!screenUsable()) GTEST_SKIP() << "no X display";
+    if (!std::getenv("KORVID_REAL_DISPLAY_WM") || !*std::getenv("KORVID_REAL_DISPLAY_WM"))
+        GTEST_SKIP() << "no window manager (openbox) on the display";
+    const fs::path dir = tempFolder();
+    Program k(dir, KVD_PROGRAM, "PLATE");
+    std::string frame;
+    startKvd(k,
+             {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,30,0;", "PT 3,30,10;", "PT 4,0,10;",
+              "SF4PT 1,1,2,3,4;", "MSF 1,30,10,1,1,4,0;", "GRAPH 1,1,0,0,0,0,1,-1,1.3,0,X,Y;"},
+             frame);
+    ASSERT_FALSE(frame.empty()) << slurp(dir / "run.log");
+    const QRgb plate = scaleColour(348);
+    QImage img;
+    ASSERT_TRUE(waitFor([&] {
+        return !largestPatch(img = screenshot("kvd-first"), plate).empty();
+    })) << slurp(dir / "run.log");
+    const Box before = largestPatch(img, plate);
+    const Box title = largestPatch(img, qRgb(255, 255, 0));
+    ASSERT_FALSE(title.empty());
+    const int bar = titleBarAbove(img, title);
+    ASSERT_GT(bar, 0) << "no title bar above the status picture";
+    const int x = (title.x1 + title.x2) / 2;
+    xdo("mousemove " + std::to_string(x) + " " + std::to_string(bar) + " click --repeat 2 1");
+    img = settled("kvd-status-maximised-first");
+    const Box after = largestPatch(img, plate);
+    // Drawn again for the maximised window's pixels: far larger, at one scale (30 x 10).
+    EXPECT_GT(after.width(), 2 * before.width());
+    EXPECT_NEAR(double(after.width()) / after.height(), 3.0, 0.3);
+    xdo("mousemove " + std::to_string(x) + " " + std::to_string(bar) + " click --repeat 2 1");
+
+    int typed = 90;
+    const auto typeLine = [&](const std::string& after) {
+        const std::string pt = "PT " + std::to_string(++typed) + ",1,1;";
+        xdo("type --delay 20 '" + pt + "'");
+        xdo("key Return");
+        EXPECT_TRUE(waitFor([&] { return has(slurp(dir / "PLATE.SES"), pt.substr(0, 6)); }, 30))
+            << "the line typed after " << after << " never reached the session file";
+        EXPECT_TRUE(k.running()) << after << "\n" << slurp(dir / "run.log");
+    };
+    for (const auto& [w, h] : {std::pair{1600, 1000}, {800, 600}, {400, 250}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        sizeFrame(frame, w, h);
+        pause(500);
+        xdo("key alt+w");
+        pause(400);
+        xdo("key t");
+        settled("kvd-tiled-" + size);
+        typeLine("Tile at " + size);
+        xdo("key alt+w");
+        pause(400);
+        xdo("key c");
+        settled("kvd-cascaded-" + size);
+        typeLine("Cascade at " + size);
+        // The console in front, its prompt's row on the screen: a cyan prompt below the frame's
+        // menu bar.
+        const Geometry f = geometryOf(frame);
+        const QImage shown = screenshot("kvd-console-" + size);
+        if (w >= 800) EXPECT_TRUE(consoleShows(shown, f)) << "no console on the screen";
+    }
+    EXPECT_TRUE(k.running()) << slurp(dir / "run.log");
+}
+
+// A project of 10,000 pages opens, its window sized by the window manager before and after;
+// the editor's popup items that run the event loop inside their command (Jump To Page, Add To
+// Keywords, Show Links To This Page) each leave the program alive, and a save after them
+// writes every page.
+TEST(RealDisplay, QuendelhelpATenThousandPageProjectOpensAndItsPopupItemsLeaveItAlive) {
+    if (!screenUsable()) GTEST_SKIP() << "no X display";
+    const fs::path dir = tempFolder();
+    korvid::quendel::HelpProject p;
+    p.helpFileTitle = "Large";
+    constexpr int kPages = 10000;
+    for (int i = 1; i < kPages; ++i) p.createPage();
+    for (int i = 0; i < kPages; ++i) {
+        char next[8];
+        std::snprintf(next, sizeof next, "%04d", (i + 1) % kPages + 1);
+        p.pages[size_t(i)].header = "Page " + std::to_string(i + 1);
+        p.pages[size_t(i)].text = std::string("QDX_contents") + next +
+                                  " is the next page.\r\n<jump=QDX_contents" + next +
+                                  ">next</jump>\r\n";
+    }
+    std::vector<std::string> events;
+    p.addExistingPages(events);
+    std::string err;
+    const fs::path file = dir / "large.qdz";
+    ASSERT_TRUE(korvid::quendel::writeProjectFile(p, file.string(), err)) << err;
+
+    Program q(dir, QUENDELHELP_PROGRAM, "'" + file.string() + "'");
+    // Opened whole: its title names the file once its pages are laid out.
+    const std::string main = q.window("large.qdz", 180);
+    ASSERT_FALSE(main.empty()) << slurp(dir / "run.log");
+    const auto alive = [&] { return q.running() && !q.window("^Quendel", 5).empty(); };
+    xdo("windowsize --sync " + main + " 900 700");
+    xdo("windowfocus --sync " + main);
+    pause(800);
+    screenshot("quendelhelp-10000-pages");
+    // Each item through its key in the popup, the caret's topic id selected first.
+    for (const char* item : {"e", "d", "l"}) {
+        xdo("mousemove --window " + main + " 450 420 click 1");
+        xdo("key ctrl+Home");
+        for (int i = 0; i < 16; ++i) xdo("key shift+Right");
+        xdo("key F10");
+        pause(500);
+        xdo(std::string("key ") + item);
+        pause(1500);
+        screenshot(std::string("quendelhelp-10000-after-") + item);
+        xdo("key Escape");
+        EXPECT_TRUE(alive()) << "the popup's item '" << item << "' ended the program\n"
+                             << slurp(dir / "run.log");
+        xdo("windowfocus --sync " + main);
+    }
+    xdo("windowsize --sync " + main + " 700 520");
+    const auto written = fs::last_write_time(file);
+    xdo("key F2");
+    EXPECT_TRUE(waitFor(
+        [&] { return fs::last_write_time(file) != written && has(slurp(file), "Page 10000"); },
+        120))
+        << slurp(dir / "run.log");
+    screenshot("quendelhelp-10000-saved");
+    EXPECT_TRUE(alive()) << slurp(dir / "run.log");
 }

@@ -101,6 +101,34 @@ TEST_F(ShellModel, StatusWindowTellsTheModelsOwnElementKind) {
     EXPECT_EQ(rows[6], at(2, " Element PIPE2D   parameters:"));
 }
 
+// The field analyses show their own element kind's parameters, whatever the active E-group
+// (a fresh model's default group is a pipe group).
+TEST_F(ShellModel, StatusWindowOfAFieldAnalysisNamesItsOwnElementKind) {
+    core::MenuMode = 1;
+    core::NEG = 1;
+    core::EGTAB(1, 1) = 1; // PIPE2D
+    const struct {
+        int32_t analysis, kind;
+        const char* line;
+    } cases[] = {{2, 12, " UVP: Structure of DOF (2D, primitive variabs)"},
+                 {3, 13, " PSI: Structure of DOF (2D, stream funct.)"},
+                 {4, 17, " FLUENT: only one DOF (CN-concentration)"}};
+    for (const auto& c : cases) {
+        core::AnalysisKind = c.analysis;
+        std::vector<std::string> rows;
+        run_shell([&] {
+            open_kvd_windows();
+            INFO21(20);
+            rows = ws::window_text(kStatusWindow);
+        });
+        ASSERT_GE(rows.size(), 8u);
+        EXPECT_EQ(rows[1], at(2, c.line));
+        EXPECT_EQ(rows[6],
+                  at(2, " Element " + std::string(core::kind_name(c.kind)) + " parameters:"));
+        EXPECT_EQ(trimmed(rows[7].substr(0, 8)), trimmed(core::epar_name(core::KEPN(c.kind, 1))));
+    }
+}
+
 TEST_F(ShellModel, StatusWindowOfRtdWorkAndTheModelList) {
     core::MenuMode = 2;
     core::NMOD = 30;

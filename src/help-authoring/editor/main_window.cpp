@@ -96,10 +96,11 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
     lay->setContentsMargins(0, 0, 0, 0);
     buildSnippetBar(central);
     lay->addWidget(snippetBar_);
-    pageC_ = new QTabWidget(central);
+    pageC_ = new PageControl(central);
     pageC_->setObjectName("PageC");
     pageTabs_ = new PageTabs(pageC_, central);
     lay->addWidget(pageTabs_);
+    lay->addWidget(pageC_->tabBar());
     lay->addWidget(makeHitListPanel(hitList_, pageC_, central));
     connectHitList();
     panel1_ = central;
@@ -144,8 +145,7 @@ MainWindow::MainWindow(ProgramState& st, const WindowPlace& place, const ViewOpt
         a->setChecked(flags[i]);
         toggleView(i);
     }
-    pageC_->tabBar()->setExpanding(false);
-    connect(pageC_, &QTabWidget::currentChanged, this, [this](int i) { pageChanged(i); });
+    connect(pageC_, &QStackedWidget::currentChanged, this, [this](int i) { pageChanged(i); });
     setGeometry(place.left, place.top, place.width, place.height);
     if (!place.sized) fitToolbars();
     if (place.maximized) setWindowState(Qt::WindowMaximized);
@@ -272,16 +272,25 @@ void MainWindow::rebuildFromModel() {
     // more than the build and grew with the square of the pages); everything the build reads
     // is in the model.
     const int sheets = pagesLaidOut() ? p.pageCount() : 0;
+    // Hidden while the tabs are added: a shown page control lays all its tabs out again at
+    // each one added.
+    const bool shown = !pageC_->isHidden();
+    if (shown && sheets > 1) pageC_->hide();
+    const QIcon popupIcon(popupTabMarker());
+    pageC_->setAdding(true);
     for (int i = 0; i < sheets; ++i) {
         QWidget* w = editors_.makeSheet(i);
         pageC_->addTab(w, QString("Pg %1").arg(i + 1));
-        if (p.pages[size_t(i)].popup) pageC_->setTabIcon(i, QIcon(popupTabMarker()));
+        if (p.pages[size_t(i)].popup) pageC_->setTabIcon(i, popupIcon);
     }
+    pageC_->setAdding(false);
+    if (shown) pageC_->show();
     if (pageTabs_) pageTabs_->rebuild();
     if (editHelpFileTitle_) editHelpFileTitle_->setText(toQ(p.helpFileTitle));
     tools_.updateColourButtons();
     if (sheets > 0) {
         pageC_->setCurrentIndex(p.activePage);
+        fillSheet(p.activePage);
         if (QPlainTextEdit* e = pageMemo(p.activePage)) {
             QTextCursor c = e->textCursor();
             const int start = editorPosition(e, p.selStart);
@@ -307,6 +316,8 @@ std::string MainWindow::unencodableTexts() const {
     };
     check(editHelpFileTitle_->text(), "The help file title");
     for (int i = 0; i < pageC_->count(); ++i) {
+        // A sheet not made yet shows the model's texts, read from a file that held them.
+        if (!PageEditors::filled(pageC_->widget(i))) continue;
         const std::string page = "Page " + std::to_string(i + 1);
         if (QLineEdit* t = pageTitle(i)) check(t->text(), page + ", header");
         if (QLineEdit* k = pageKeywords(i)) check(k->text(), page + ", keywords");
@@ -327,13 +338,19 @@ void MainWindow::pullEditors() {
     }
 }
 
+// A page's controls asked for are made then, when its sheet has none yet.
+QWidget* MainWindow::madeSheet(int i) const {
+    const_cast<MainWindow*>(this)->fillSheet(i);
+    return pageC_->widget(i);
+}
+
 QPlainTextEdit* MainWindow::pageMemo(int i) const {
-    QWidget* w = pageC_->widget(i);
+    QWidget* w = madeSheet(i);
     return w ? w->findChild<QPlainTextEdit*>() : nullptr;
 }
 
 QLineEdit* MainWindow::pageTitle(int i) const {
-    QWidget* w = pageC_->widget(i);
+    QWidget* w = madeSheet(i);
     if (!w) return nullptr;
     for (QLineEdit* e : w->findChildren<QLineEdit*>())
         if (e->objectName().contains("EditPageTitle")) return e;
@@ -341,14 +358,25 @@ QLineEdit* MainWindow::pageTitle(int i) const {
 }
 
 QLineEdit* MainWindow::pageKeywords(int i) const {
-    QWidget* w = pageC_->widget(i);
+    QWidget* w = madeSheet(i);
     if (!w) return nullptr;
     for (QLineEdit* e : w->findChildren<QLineEdit*>())
         if (e->objectName().contains("EditKeywords")) return e;
     return nullptr;
 }
 
+void MainWindow::fillSheet(int i) {
+    QWidget* sheet = pageC_->widget(i);
+    if (!sheet || PageEditors::filled(sheet)) return;
+    // Its boxes and editor take the page's texts: no edit of the page.
+    const bool was = rebuilding_;
+    rebuilding_ = true;
+    editors_.fillSheet(sheet, i);
+    rebuilding_ = was;
+}
+
 void MainWindow::pageChanged(int index) {
+    fillSheet(index);
     if (rebuilding_ || index < 0) return;
     st_.project.activePage = index;
     if (st_.allWindowsCreated) {

@@ -4,6 +4,7 @@
 #include "help-authoring/build/occurrence_lists.hpp"
 #include "help-authoring/editor/page_editors.hpp"
 #include "help-authoring/editor/page_jumper.hpp"
+#include "help-authoring/editor/page_tabs.hpp"
 #include "help-authoring/editor/window_commands.hpp"
 #include "help-authoring/editor/window_port.hpp"
 #include "help-authoring/editor/window_tools.hpp"
@@ -72,7 +73,7 @@ class MainWindow : public QMainWindow, public WindowPort {
     void updateRecentMenu();
 
     QWidget* hostWindow() override { return this; }
-    QTabWidget* pageControl() const override { return pageC_; }
+    PageControl* pageControl() const override { return pageC_; }
     QPlainTextEdit* pageMemo(int i) const override;
     QLineEdit* pageTitle(int i) const override;
     QLineEdit* pageKeywords(int i) const override;
@@ -107,6 +108,9 @@ class MainWindow : public QMainWindow, public WindowPort {
     QToolButton* toolButton(QWidget* panel, const char* name, const QString& hint,
                             std::function<void()> run);
     void pageChanged(int index);
+    // Gives the sheet of page `i` its boxes and editor when it has none yet.
+    void fillSheet(int i);
+    QWidget* madeSheet(int i) const;
     void gotoEndPage(bool lastPage);
     // The interface lock: toolbars, page control and the top-level menus.
     void setInterfaceEnabled(bool on);
@@ -158,7 +162,7 @@ class MainWindow : public QMainWindow, public WindowPort {
     ViewOptions view_;
     std::vector<MenuRow> rows_;
     std::vector<QAction*> actions_;
-    QTabWidget* pageC_ = nullptr;
+    PageControl* pageC_ = nullptr;
     QLineEdit* editHelpFileTitle_ = nullptr;
     QComboBox* cboxCompression_ = nullptr;
     QLabel* panels_[4] = {};

@@ -621,7 +621,7 @@ void MainWindow::toggleView(int which) {
         view_.singleLineTabs = on;
         // One row: the page control's own bar; else the tabs wrap into rows of their own.
         pageC_->setUsesScrollButtons(on);
-        pageC_->tabBar()->setVisible(on);
+        pageC_->showBar(on);
         if (pageTabs_) pageTabs_->setVisible(!on);
         break;
     default:

@@ -1,6 +1,7 @@
 // The main window around its page editors: editor keys and buttons, the program options they
 // show, the window's own keys, the Page Jumper and the places of the windows at shut-down.
 #include "help-authoring/editor/main_window.hpp"
+#include "help-authoring/windows/page_control.hpp"
 
 #include "help-authoring/editor/page_editor.hpp"
 #include "help-authoring/project/help_text.hpp"

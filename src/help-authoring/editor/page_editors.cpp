@@ -1,5 +1,6 @@
 // The pages' editors: their sheets, their look and the Program Options command.
 #include "help-authoring/editor/page_editors.hpp"
+#include "help-authoring/windows/page_control.hpp"
 
 #include "help-authoring/editor/page_editor.hpp"
 #include "help-authoring/editor/page_jumper.hpp"
@@ -119,11 +120,18 @@ void PageEditors::takeOptions() {
 }
 
 QWidget* PageEditors::makeSheet(int i) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QString("TabSheet%1").arg(i + 1));
+    return sheet;
+}
+
+bool PageEditors::filled(const QWidget* sheet) { return sheet && sheet->layout(); }
+
+void PageEditors::fillSheet(QWidget* sheet, int i) {
+    if (filled(sheet) || i < 0 || i >= st_.project.pageCount()) return;
     QWidget* window = w_.hostWindow();
     const Page& pg = st_.project.pages[size_t(i)];
     const int n = i + 1;
-    auto* sheet = new QWidget;
-    sheet->setObjectName(QString("TabSheet%1").arg(n));
     auto* v = new QVBoxLayout(sheet);
     v->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QWidget(sheet);
@@ -168,6 +176,8 @@ QWidget* PageEditors::makeSheet(int i) {
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A new page colours with both lists exactly when "Formatting codes" is ticked.
     memo->keywordColouring = memo->spanColouring = highlight_.enabled;
+    // After the Program Options' OK every editor colours keywords, those made since too.
+    if (keywordColouringOn_) memo->keywordColouring = true;
     // Coloured as the text arrives, so that no late re-colouring follows the page's loading.
     new MarkupHighlighter(memo, highlight_, st_.programOptions);
     memo->setPlainText(editorText(pg.text));
@@ -176,7 +186,7 @@ QWidget* PageEditors::makeSheet(int i) {
     memo->viewport()->installEventFilter(new EditorMouse(memo, this, window));
     memo->setContextMenuPolicy(Qt::PreventContextMenu);
     v->addWidget(memo, 1);
-    QTabWidget* pages = w_.pageControl();
+    PageControl* pages = w_.pageControl();
     QObject::connect(header, &QLineEdit::textChanged, window,
                      [this, pages, sheet, header](const QString& t) {
                          if (w_.rebuilding()) return;
@@ -212,7 +222,9 @@ QWidget* PageEditors::makeSheet(int i) {
             if (st_.eventList.size() > 300) st_.writeEventLog();
         }
     });
-    return sheet;
+    // Filled while shown: its controls show at once, so that the editor can take the focus.
+    if (sheet->isVisible())
+        for (QWidget* c : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) c->show();
 }
 
 void PageEditors::applySettings(QPlainTextEdit* e) {
@@ -254,9 +266,11 @@ void PageEditors::programOptionsCommand() {
     // OK has stored the options; the page editors take them now.
     takeOptions();
     highlight_ = setMarkupHighlighting(st_.ini);
-    QTabWidget* pages = w_.pageControl();
+    PageControl* pages = w_.pageControl();
+    // The sheets not made yet take the options when they are made.
+    keywordColouringOn_ = true;
     for (int i = 0; i < pages->count(); ++i)
-        if (QPlainTextEdit* e = w_.pageMemo(i)) {
+        if (QPlainTextEdit* e = filled(pages->widget(i)) ? w_.pageMemo(i) : nullptr) {
             applySettings(e);
             // The new lists with keyword colouring on; start-stop colouring stays as it was.
             if (auto* pe = dynamic_cast<PageEditor*>(e)) pe->keywordColouring = true;
@@ -271,9 +285,10 @@ bool PageEditors::showProgramOptionsOn(OptionsTab tab) {
     const bool ok = linkDialogRunner()(*w) == QDialog::Accepted;
     if (ok) {
         takeOptions();
-        QTabWidget* pages = w_.pageControl();
+        PageControl* pages = w_.pageControl();
         for (int i = 0; i < pages->count(); ++i)
-            if (QPlainTextEdit* e = w_.pageMemo(i)) applySettings(e);
+            if (filled(pages->widget(i)))
+                if (QPlainTextEdit* e = w_.pageMemo(i)) applySettings(e);
     }
     return ok;
 }

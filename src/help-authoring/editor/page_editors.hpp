@@ -31,9 +31,14 @@ class PageEditors {
     std::function<bool(QPlainTextEdit*, QMouseEvent*)> mouseUp;
     std::function<void()> doubleClick;
 
-    // The sheet of page `i` for the page control: its header and keywords boxes (whose labels
-    // send their clicks to the main window's filter) over its editor; edits go into the model.
+    // The sheet of page `i` for the page control, empty until fillSheet gives it its header
+    // and keywords boxes (whose labels send their clicks to the main window's filter) over its
+    // editor; edits go into the model. A sheet is filled when it is first shown: a project of
+    // thousands of pages opens in the time its reading takes, with editors for the pages looked
+    // at.
     QWidget* makeSheet(int i);
+    void fillSheet(QWidget* sheet, int i);
+    static bool filled(const QWidget* sheet);
     // The program options that a page editor shows (font, colours, margin, tabs, marks).
     void applySettings(QPlainTextEdit* e);
     const QFont& font() const { return font_; }
@@ -58,6 +63,7 @@ class PageEditors {
     HighlightLists highlight_;
     int32_t fontColour_ = 0, background_ = 16777215;
     ProgramOptionsWindow* form6_ = nullptr;
+    bool keywordColouringOn_ = false;
 };
 
 } // namespace korvid::quendel

@@ -1,5 +1,6 @@
 // The Page Jumper: a list of the pages laid over the active page's editor.
 #include "help-authoring/editor/page_jumper.hpp"
+#include "help-authoring/windows/page_control.hpp"
 
 #include "help-authoring/build/occurrence_lists.hpp"
 #include "help-authoring/editor/window_port.hpp"
@@ -78,7 +79,7 @@ void PageJumper::toggle() {
     if (st_.project.pages.empty()) return;
     st_.event("Page Jumper invoked");
     if (list_->isVisible()) return close();
-    QTabWidget* pages = w_.pageControl();
+    PageControl* pages = w_.pageControl();
     QWidget* sheet = pages->currentWidget();
     QPlainTextEdit* e = w_.activeMemo();
     if (!sheet || !e) return;
@@ -102,7 +103,7 @@ void PageJumper::close() {
     list_->setParent(window);
     list_->hide();
     const int i = list_->currentRow();
-    QTabWidget* pages = w_.pageControl();
+    PageControl* pages = w_.pageControl();
     if (!st_.project.pages.empty() && i >= 0 && i < pages->count() && i == pages->currentIndex())
         if (QPlainTextEdit* e = w_.pageMemo(i)) e->setFocus();
 }
@@ -116,7 +117,7 @@ bool PageJumper::escape() {
 
 void PageJumper::choose(bool leftButton) {
     if (st_.project.pages.empty()) return;
-    QTabWidget* pages = w_.pageControl();
+    PageControl* pages = w_.pageControl();
     if (leftButton) {
         const int i = list_->currentRow();
         st_.event("Page Jumper used to go to page #" + std::to_string(i + 1));

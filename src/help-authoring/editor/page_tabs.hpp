@@ -1,12 +1,15 @@
 // The pages' tabs in as many rows as they need (the page control's own bar keeps one row).
 #pragma once
 
+#include "help-authoring/windows/page_control.hpp"
 #include <QLayout>
+
+class QScrollArea;
+
 #include <QWidget>
 
 #include <vector>
 
-class QTabWidget;
 class QToolButton;
 
 namespace korvid::quendel {
@@ -41,15 +44,22 @@ class FlowLayout : public QLayout {
     bool even_;
 };
 
+// The tabs in rows. A project of a few hundred pages has a button per tab; a larger one has its
+// captions drawn in rows by one widget, a few rows high with a scroll bar: ten thousand
+// buttons would take the window many seconds to lay out at every change.
 class PageTabs : public QWidget {
   public:
-    PageTabs(QTabWidget* tabs, QWidget* parent);
+    PageTabs(PageControl* tabs, QWidget* parent);
     // One button per tab, with the tab's caption; the current one pressed.
     void rebuild();
+    static constexpr int kMostButtons = 400;
 
   private:
-    QTabWidget* tabs_;
+    PageControl* tabs_;
+    QWidget* buttons_;
     FlowLayout* flow_;
+    QScrollArea* scroll_;
+    class TabRows* rows_;
 };
 
 } // namespace korvid::quendel

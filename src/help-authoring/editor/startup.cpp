@@ -385,6 +385,15 @@ int runQuendel(int argc, char** argv) {
         st.removeObsoleteRecentProjects();
         w.updateRecentMenu();
     }
+    // The start's own loading leaves the project unchanged, but for an older project's topic
+    // ids renumbered on the user's Yes: that is an edit, which a close must offer to save.
+    bool renumbered = false;
+    const auto ask = st.ui.askRenumberTopicIds;
+    if (ask)
+        st.ui.askRenumberTopicIds = [&] {
+            ask();
+            renumbered = renumbered || st.project.projectModified;
+        };
     w.createWindows([&] {
         // The Page Organizer's start: the snippets, then the start-up project.
         if (!st.batchMode()) {
@@ -394,8 +403,10 @@ int runQuendel(int argc, char** argv) {
         chooseStartupProject(st, args);
     });
     w.rebuildFromModel();
+    st.ui.askRenumberTopicIds = ask;
     st.project.projectModified = false;
     st.status(3, "");
+    if (renumbered) st.setModified(true);
     st.allWindowsCreated = true;
     const int batch = comfileFileFromCommandLine(st, w);
     int rc = batch;

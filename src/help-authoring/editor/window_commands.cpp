@@ -3,6 +3,8 @@
 #include "help-authoring/editor/window_port.hpp"
 #include "help-authoring/editor/window_tools.hpp"
 #include "help-authoring/project/program_help.hpp"
+#include "help-authoring/windows/menu_commands.hpp"
+#include "help-authoring/windows/page_control.hpp"
 #include "help-authoring/windows/window_text.hpp"
 
 #include "help-authoring/build/help_build.hpp"
@@ -84,15 +86,15 @@ class AboutWindow : public QDialog {
             auto* m = new QMenu(this);
             m->setObjectName("mnuPopup");
             m->setAttribute(Qt::WA_DeleteOnClose);
-            m->addAction("Copy &E-mail Address", this, [this] {
+            addMenuCommand(m, "Copy &E-mail Address", this, [this] {
                 QApplication::clipboard()->setText("quendel@korvid.example");
                 st_.status(0, " Copied E-mail addess");
             });
-            m->addAction("Copy Home Page &Address", this, [this] {
+            addMenuCommand(m, "Copy Home Page &Address", this, [this] {
                 QApplication::clipboard()->setText("https://korvid.example/quendel");
                 st_.status(0, " Copied home page addess");
             });
-            m->addAction("E&xit", QKeySequence(Qt::Key_Escape), this, [this] { accept(); });
+            addMenuCommand(m, "E&xit", QKeySequence(Qt::Key_Escape), this, [this] { accept(); });
             m->popup(label->mapToGlobal(at));
         });
     }
@@ -239,63 +241,67 @@ QMenu* WindowCommands::editorPopup(QPlainTextEdit* e) {
             selectRange(e, editorPosition(e, start), editorPosition(e, start + len));
     }
     const bool sel = e->textCursor().hasSelection();
-    if (!jump.empty()) m->addAction(toQ(jump), w_.hostWindow(), [this, jump] { jumpToPage(jump); });
+    if (!jump.empty())
+        addMenuCommand(m, toQ(jump), w_.hostWindow(), [this, jump] { jumpToPage(jump); });
     if (!bitmapUnderCaret_.empty()) {
-        m->addAction(toQ("Show Bitm&ap: " + bitmapUnderCaret_), w_.hostWindow(),
-                     [this] { showBitmapUnderCaret(false); });
-        m->addAction(toQ("&Edit Bitmap: " + bitmapUnderCaret_), w_.hostWindow(),
-                     [this] { showBitmapUnderCaret(true); });
+        addMenuCommand(m, toQ("Show Bitm&ap: " + bitmapUnderCaret_), w_.hostWindow(),
+                       [this] { showBitmapUnderCaret(false); });
+        addMenuCommand(m, toQ("&Edit Bitmap: " + bitmapUnderCaret_), w_.hostWindow(),
+                       [this] { showBitmapUnderCaret(true); });
     }
     if (sel)
-        m->addAction("A&dd To Keywords ", w_.hostWindow(), [this] { addSelectionToKeywords(); });
+        addMenuCommand(m, "A&dd To Keywords ", w_.hostWindow(),
+                       [this] { addSelectionToKeywords(); });
     if (tools_.hasLastSnippet())
-        m->addAction("&Repeat Snippet", w_.hostWindow(), [this] { tools_.repeatSnippet(); });
+        addMenuCommand(m, "&Repeat Snippet", w_.hostWindow(), [this] { tools_.repeatSnippet(); });
     if (sel) {
         QMenu* add = m->addMenu("Add Sni&ppet To This Button...");
         for (int n = 1; n <= 6; ++n) {
             const QString caption = tools_.snippetButtons[n - 1]
                                         ? tools_.snippetButtons[n - 1]->text()
                                         : QString("&%1: Snippets").arg(n);
-            add->addAction(caption, w_.hostWindow(),
+            addMenuCommand(add, caption, w_.hostWindow(),
                            [this, n] { tools_.addSnippetFromSelection(n); });
         }
-        m->addAction("&Convert To Hex Codes", w_.hostWindow(), [this] { hexCodes(false); });
+        addMenuCommand(m, "&Convert To Hex Codes", w_.hostWindow(), [this] { hexCodes(false); });
         m->addSeparator();
     }
-    m->addAction("&Bold", w_.hostWindow(), [this] { wrapSelection("<b>", "</b>"); });
-    m->addAction("&Italic", w_.hostWindow(), [this] { wrapSelection("<i>", "</i>"); });
-    m->addAction("&Underline", w_.hostWindow(), [this] { wrapSelection("<u>", "</u>"); });
-    m->addAction("Remove &Formatting", w_.hostWindow(), [this] { removeFormattingCmd(); });
+    addMenuCommand(m, "&Bold", w_.hostWindow(), [this] { wrapSelection("<b>", "</b>"); });
+    addMenuCommand(m, "&Italic", w_.hostWindow(), [this] { wrapSelection("<i>", "</i>"); });
+    addMenuCommand(m, "&Underline", w_.hostWindow(), [this] { wrapSelection("<u>", "</u>"); });
+    addMenuCommand(m, "Remove &Formatting", w_.hostWindow(), [this] { removeFormattingCmd(); });
     m->addSeparator();
-    m->addAction("&Save", w_.hostWindow(), [this] { mnuFileSaveClick(st_); });
+    addMenuCommand(m, "&Save", w_.hostWindow(), [this] { mnuFileSaveClick(st_); });
     m->addSeparator();
-    m->addAction("Insert &Target...", w_.hostWindow(), [this] { insertTarget(); });
+    addMenuCommand(m, "Insert &Target...", w_.hostWindow(), [this] { insertTarget(); });
     const bool popup =
         st_.project.pages[size_t(std::max(0, w_.pageControl()->currentIndex()))].popup;
-    m->addAction(popup ? "&Make Normal Page" : "&Make Popup Page", w_.hostWindow(),
-                 [this] { mnuFormatMakePopupPageClick(st_); });
-    m->addAction("Show &Links To This Page", w_.hostWindow(), [this] {
+    addMenuCommand(m, popup ? "&Make Normal Page" : "&Make Popup Page", w_.hostWindow(),
+                   [this] { mnuFormatMakePopupPageClick(st_); });
+    addMenuCommand(m, "Show &Links To This Page", w_.hostWindow(), [this] {
         w_.pullEditors();
         w_.hitList().linksToPageCommand(false);
     });
     if (sel)
-        m->addAction("Sho&w Links To This Target", w_.hostWindow(), [this] {
+        addMenuCommand(m, "Sho&w Links To This Target", w_.hostWindow(), [this] {
             w_.pullEditors();
             w_.hitList().linksToTargetCommand(false);
         });
     m->addSeparator();
-    QAction* set = m->addAction("Set Bookmark &Here", w_.hostWindow(), [this] { setBookmark(); });
+    QAction* set =
+        addMenuCommand(m, "Set Bookmark &Here", w_.hostWindow(), [this] { setBookmark(); });
     set->setEnabled(w_.hostWindow()->focusWidget() == e);
     int bookmarked = -1;
     for (int i = 0; i < st_.project.pageCount(); ++i)
         if (bookmarkUid_ && st_.project.pages[size_t(i)].uid == bookmarkUid_) bookmarked = i;
     QAction* go =
-        m->addAction(bookmarked >= 0 ? QString("&Go To Bookmark (page %1)").arg(bookmarked + 1)
-                                     : QString("&Go To Bookmark"),
-                     w_.hostWindow(), [this] { goToBookmark(); });
+        addMenuCommand(m,
+                       bookmarked >= 0 ? QString("&Go To Bookmark (page %1)").arg(bookmarked + 1)
+                                       : QString("&Go To Bookmark"),
+                       w_.hostWindow(), [this] { goToBookmark(); });
     go->setEnabled(bookmarked >= 0);
     m->addSeparator();
-    m->addAction("E&xit", w_.hostWindow(), [this] { w_.hostWindow()->close(); });
+    addMenuCommand(m, "E&xit", w_.hostWindow(), [this] { w_.hostWindow()->close(); });
     return m;
 }
 
@@ -651,11 +657,11 @@ QMenu* WindowCommands::statusPopup() {
     auto* m = new QMenu(w_.hostWindow());
     m->setAttribute(Qt::WA_DeleteOnClose);
     const bool pages = !st_.project.pages.empty();
-    QAction* id = m->addAction("Copy &Topic ID", w_.hostWindow(), [this] {
+    QAction* id = addMenuCommand(m, "Copy &Topic ID", w_.hostWindow(), [this] {
         if (!w_.statusPanel(1)->text().isEmpty())
             QApplication::clipboard()->setText(w_.statusPanel(1)->text());
     });
-    QAction* cn = m->addAction("Copy Page &Constant Name", w_.hostWindow(), [this] {
+    QAction* cn = addMenuCommand(m, "Copy Page &Constant Name", w_.hostWindow(), [this] {
         if (st_.project.pages.empty()) return;
         const std::string& name =
             st_.project.pages[size_t(std::max(0, w_.pageControl()->currentIndex()))].constantName;
@@ -820,14 +826,16 @@ void WindowCommands::formatPopup(QToolButton* b, bool align) {
     m->setAttribute(Qt::WA_DeleteOnClose);
     if (align) {
         m->setObjectName("textAlignPopup");
-        m->addAction("Align &Left", w_.hostWindow(), [this] { wrapSelection("<l>", "</l>"); });
-        m->addAction("Align &Center", w_.hostWindow(), [this] { wrapSelection("<c>", "</c>"); });
-        m->addAction("Align &Right", w_.hostWindow(), [this] { wrapSelection("<r>", "</r>"); });
+        addMenuCommand(m, "Align &Left", w_.hostWindow(), [this] { wrapSelection("<l>", "</l>"); });
+        addMenuCommand(m, "Align &Center", w_.hostWindow(),
+                       [this] { wrapSelection("<c>", "</c>"); });
+        addMenuCommand(m, "Align &Right", w_.hostWindow(),
+                       [this] { wrapSelection("<r>", "</r>"); });
     } else {
         m->setObjectName("textFormatPopup");
-        m->addAction("&Bold", w_.hostWindow(), [this] { wrapSelection("<b>", "</b>"); });
-        m->addAction("&Italic", w_.hostWindow(), [this] { wrapSelection("<i>", "</i>"); });
-        m->addAction("&Underline", w_.hostWindow(), [this] { wrapSelection("<u>", "</u>"); });
+        addMenuCommand(m, "&Bold", w_.hostWindow(), [this] { wrapSelection("<b>", "</b>"); });
+        addMenuCommand(m, "&Italic", w_.hostWindow(), [this] { wrapSelection("<i>", "</i>"); });
+        addMenuCommand(m, "&Underline", w_.hostWindow(), [this] { wrapSelection("<u>", "</u>"); });
     }
     m->popup(b->mapToGlobal(QPoint(0, b->height())));
 }

@@ -4,6 +4,7 @@
 #include "help-authoring/editor/page_editors.hpp"
 #include "help-authoring/editor/page_jumper.hpp"
 #include "help-authoring/editor/window_port.hpp"
+#include "help-authoring/windows/menu_commands.hpp"
 
 #include "help-authoring/build/bitmap_reports.hpp"
 #include "help-authoring/build/help_file_utilities.hpp"
@@ -190,8 +191,7 @@ void WindowTools::showSnippetMenu(int button) {
     menu->setObjectName("mnuSnippets");
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (size_t i = 0; i < list.size(); ++i) {
-        QAction* a = menu->addAction(toQ(list[i].snippetName));
-        QObject::connect(a, &QAction::triggered, w_.hostWindow(), [this, button, i] {
+        addMenuCommand(menu, toQ(list[i].snippetName), w_.hostWindow(), [this, button, i] {
             if (st_.project.pages.empty()) return;
             const auto& l = st_.snippets.lists[button - 1];
             if (i >= l.size()) return;

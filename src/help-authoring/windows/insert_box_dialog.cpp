@@ -1,5 +1,6 @@
 // The Insert Box window and the Tools menu command that opens it.
 #include "help-authoring/windows/insert_box_dialog.hpp"
+#include "help-authoring/windows/page_control.hpp"
 
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/program_help.hpp"

@@ -1,5 +1,6 @@
 // The Insert image dialog, its reference text, the copy into the project folder and its command.
 #include "help-authoring/windows/insert_image_dialog.hpp"
+#include "help-authoring/windows/page_control.hpp"
 
 #include "help-authoring/build/help_file_utilities.hpp"
 #include "help-authoring/project/help_text.hpp"

@@ -1,5 +1,6 @@
 // The Keyword Editor: a page's keywords one a line, written back as a sorted semicolon list.
 #include "help-authoring/windows/keyword_editor.hpp"
+#include "help-authoring/windows/page_control.hpp"
 
 #include "help-authoring/project/program_help.hpp"
 #include "help-authoring/project/program_state.hpp"
@@ -325,8 +326,9 @@ void KeywordEditor::searchPages(bool forward) {
                       : "(Keyword Editor) Searching previous pages for keyword");
     for (int i = forward ? a + 1 : a - 1; forward ? i < pageCount() : i >= 0;
          i += forward ? 1 : -1) {
-        QLineEdit* kw = w_->pageKeywords(i);
-        if (!kw || !pageHasKeyword(fromQ(kw->text()), word, whole_->isChecked())) continue;
+        // The model holds every page's keywords; a page not shown yet has no keywords box.
+        if (!pageHasKeyword(st_.project.pages[size_t(i)].keywords, word, whole_->isChecked()))
+            continue;
         returnKeywordsToPage();
         w_->pageControl()->setCurrentIndex(i);
         st_.processMessages();

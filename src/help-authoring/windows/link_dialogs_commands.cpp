@@ -1,5 +1,6 @@
 // The Tools menu commands that fill the link dialogs from the pages and open them.
 #include "help-authoring/windows/link_dialogs_windows.hpp"
+#include "help-authoring/windows/page_control.hpp"
 
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/program_state.hpp"

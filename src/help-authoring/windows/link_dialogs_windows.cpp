@@ -1,5 +1,6 @@
 // The link dialogs: Make KLink, Execute macro / URL link, popup link, page jump, target jump.
 #include "help-authoring/windows/link_dialogs_windows.hpp"
+#include "help-authoring/windows/page_control.hpp"
 
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/program_help.hpp"

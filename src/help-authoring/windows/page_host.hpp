@@ -7,19 +7,19 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QTabWidget;
 class QWidget;
 
 namespace korvid::quendel {
 
 class HitList;
+class PageControl;
 
 class PageHost {
   public:
     // The window the dialogs are made on (their parent).
     virtual QWidget* hostWindow() = 0;
     // The page control: one tab per page, in the pages' order.
-    virtual QTabWidget* pageControl() const = 0;
+    virtual PageControl* pageControl() const = 0;
     // The text editor, header box and keywords box of page `i` (null when there is no such page).
     virtual QPlainTextEdit* pageMemo(int i) const = 0;
     virtual QLineEdit* pageTitle(int i) const = 0;

@@ -297,7 +297,9 @@ void SnippetsWindow::visSnippets(int button) {
     memo1_->clear();
     memo2_->clear();
     for (int n = 0; n < 6; ++n) tb_[n]->setChecked(n == button - 1);
-    caption_->setText(toQ(st_.snippets.captions[button - 1]));
+    // A button that no snippet file named is "Snippets", as its button says.
+    const std::string& caption = st_.snippets.captions[button - 1];
+    caption_->setText(caption.empty() ? QString("Snippets") : toQ(caption));
     for (const TSnippet& s : list(button)) lbox_->addItem(toQ(s.snippetName));
     if (lbox_->count() > 0) lbox_->setCurrentRow(0);
     filling_ = false;

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 #include <map>
@@ -86,15 +88,23 @@ void Canvas::schedule() {
 void Canvas::refresh() {
     QSize shown;
     double least = 0;
+    QRect row;
     {
         std::lock_guard lk(state().mu);
         w_->repaint_posted.store(false);
         shown = w_->size;
-        picture_ = w_->world_set || (!w_->pic.empty() && !w_->pic.broken());
+        // A picture is drawn again for the window's size; a window whose text scrolled is its
+        // raster, text in cells of the font's own size, which scrolls in a smaller window
+        // rather than be scaled (its rows would run into each other).
+        picture_ = w_->pic.broken() ? w_->world_set && !w_->text_scrolled
+                                    : w_->world_set || !w_->pic.empty();
         least = w_->pic.broken() ? 0.0 : w_->pic.least_scale();
         w_->shown = fitting() ? size() : QSize();
         cursor_ = w_->cursor ? QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, 2, w_->cell_h)
                              : QRect();
+        row = QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, w_->cell_w, w_->cell_h);
+        // Only what writes text has a text row to keep in view.
+        if (w_->log.size() == 0) row = QRect();
     }
     since_.start();
     picture_size_ = shown;
@@ -106,7 +116,23 @@ void Canvas::refresh() {
         const QSize at_least = least_size.expandedTo(QSize(1, 1));
         if (minimumSize() != at_least) setMinimumSize(at_least);
     }
+    const bool moved = row != text_row_;
+    text_row_ = row;
+    if (moved) keep_text_row_in_view(false);
     update();
+}
+
+void Canvas::keep_text_row_in_view(bool force) {
+    if (fitting() || text_row_.isNull()) return;
+    auto* scroll =
+        parentWidget() ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget()) : nullptr;
+    if (!scroll) return;
+    const QSize port = scroll->viewport()->size();
+    if (!force && port.height() >= height() && port.width() >= width()) return;
+    // The whole row, its bottom edge included, and the start of the line.
+    const int half = (text_row_.height() + 1) / 2;
+    scroll->ensureVisible(text_row_.x(), text_row_.y() + half, 0, half + 1);
+    if (text_row_.x() < port.width()) scroll->horizontalScrollBar()->setValue(0);
 }
 
 void Canvas::set_fit(bool on) {
@@ -158,8 +184,10 @@ void Canvas::mouseMoveEvent(QMouseEvent* e) {
         push_move(unit(), p.x(), p.y(), keystate_of(e->buttons(), e->modifiers()));
 }
 
-void Canvas::keyPressEvent(QKeyEvent* e) {
-    std::string b = key_event_bytes(e->key(), e->text());
+void Canvas::keyPressEvent(QKeyEvent* e) { push_key_event(*e); }
+
+void push_key_event(const QKeyEvent& e) {
+    std::string b = key_event_bytes(e.key(), e.text());
     if (!b.empty()) push_key_bytes(b);
 }
 

@@ -28,6 +28,9 @@ class Canvas final : public QWidget {
     // scale, with no scroll bars; the program's own layout of the window ends that.
     void set_fit(bool on);
     bool fitting() const { return fit_ && picture_; }
+    // A text window smaller than its cells scrolls so that the row the text goes on next (the
+    // prompt's) shows whole; at once where forced (a new size), else when that row moved.
+    void keep_text_row_in_view(bool force);
     QSize picture_size() const { return picture_size_; }
 
   protected:
@@ -48,6 +51,7 @@ class Canvas final : public QWidget {
     bool fit_ = false, picture_ = false;
     QSize picture_size_;
     QRect cursor_;
+    QRect text_row_; // the row the text goes on next, widget pixels
     QTimer timer_;
     QElapsedTimer since_;
 };

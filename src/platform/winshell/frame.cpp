@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,13 +35,18 @@ void fit_canvas(QMdiSubWindow* sub, Canvas* canvas, bool on);
 class SubWindow final : public QMdiSubWindow {
   public:
     Canvas* canvas = nullptr;
+    QSize laid; // the size the program's layout gave it
 
   protected:
     void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    // Any size but the layout's is the user's (the title bar, a border, maximise, tile,
+    // cascade), the first one too: a window laid out before it was shown gets its first resize
+    // event only then, without a size before it.
     void resizeEvent(QResizeEvent* e) override {
         QMdiSubWindow::resizeEvent(e);
-        if (!laying_out && canvas && e->oldSize().isValid() && e->oldSize() != e->size())
-            fit_canvas(this, canvas, true);
+        if (!laying_out && canvas && e->size() != laid) fit_canvas(this, canvas, true);
+        // Once the scroll area inside has taken the new size.
+        if (canvas) QTimer::singleShot(0, canvas, [c = canvas] { c->keep_text_row_in_view(true); });
     }
 };
 
@@ -81,6 +87,16 @@ class WorkArea final : public QMdiArea {
 
 class Frame final : public QMainWindow {
   protected:
+    // A key that reached the frame, none of the windows having taken it (the keyboard left on
+    // the work area or a title bar by a move of the windows), is the program's all the same.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->modifiers() & Qt::AltModifier) {
+            QMainWindow::keyPressEvent(e);
+            return;
+        }
+        push_key_event(*e);
+        focus_program_window();
+    }
     void closeEvent(QCloseEvent* e) override {
         input_closing(); // every wait ends; the program sees its input exhausted and ends
         set_output_paused(false);
@@ -148,6 +164,7 @@ void apply_geometry(QMdiSubWindow* sub, Canvas* canvas, const Window& w) {
     if (sub->isMaximized()) sub->showNormal();
     sub->move(at);
     sub->resize(area + QSize(m.left() + m.right(), m.top() + m.bottom()));
+    if (auto* own = dynamic_cast<SubWindow*>(sub)) own->laid = sub->size();
     laying_out = false;
     // A layout made for a larger screen than the frame has: the window comes into view.
     if (auto* work = dynamic_cast<WorkArea*>(gui().mdi)) work->keep_in_view(sub);
@@ -307,6 +324,43 @@ void gui_focus(uint64_t serial) {
         sub->raise(); // the window the keys go to is in front, also when it was active already
         canvas->setFocus();
     });
+}
+
+void focus_program_window() {
+    uint64_t serial = 0;
+    {
+        std::lock_guard lk(state().mu);
+        if (const Window* f = window(state().focus)) serial = f->serial;
+    }
+    auto [sub, canvas] = find_sub(serial);
+    if (!sub || !gui().mdi) return;
+    gui().mdi->setActiveSubWindow(sub);
+    sub->raise();
+    canvas->setFocus();
+}
+
+void cascade_windows() {
+    QMdiArea* mdi = gui().mdi;
+    if (!mdi) return;
+    std::vector<QMdiSubWindow*> subs;
+    for (const auto& entry : open_windows())
+        if (entry.second->isVisible() && !entry.second->isMinimized()) subs.push_back(entry.second);
+    if (subs.empty()) return;
+    const QSize area = mdi->viewport()->size();
+    const int n = int(subs.size());
+    // A title bar's height apart, or closer where that would leave the windows less than half
+    // the area.
+    int step = std::max(8, subs.front()->contentsMargins().top());
+    if (n > 1)
+        step = std::min(step, std::max(2, std::min(area.width(), area.height()) / (2 * (n - 1))));
+    const QSize size(std::max(area.width() / 2, area.width() - step * (n - 1)),
+                     std::max(area.height() / 2, area.height() - step * (n - 1)));
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* sub = subs[size_t(i)];
+        if (sub->isMaximized()) sub->showNormal();
+        sub->setGeometry(QRect(QPoint(i * step, i * step), size));
+        sub->raise();
+    }
 }
 
 void gui_maximize() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QMainWindow;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -65,6 +66,16 @@ std::vector<std::pair<int, QMdiSubWindow*>> open_windows();
 
 // Makes the frame and the widgets of the windows open now (once a run).
 void wake();
+
+// The window the program gives the keys to (its focus) takes the keyboard again, in front: after
+// a window command of the menus (tile, cascade, the window list), whose menu and window moves
+// leave the keys elsewhere. GUI thread.
+void focus_program_window();
+// A key event as the program reads it, from whichever widget of the frame it reached.
+void push_key_event(const QKeyEvent& e);
+// Lays the windows out overlapping from the top-left corner of the work area, each a title
+// bar's height below and right of the one before, all of one size that reaches the far corner.
+void cascade_windows();
 
 void rebuild_menu_bar();
 void bring_menus_up_to_date();

@@ -43,6 +43,13 @@ void fill_window_list(QMenu* menu, QAction* marker) {
             if (!gui().mdi || !gui().mdi->subWindowList().contains(sub)) return;
             sub->showNormal();
             gui().mdi->setActiveSubWindow(sub);
+            // The keys stay the program's, the window picked in front of the others.
+            const auto front = [sub] {
+                focus_program_window();
+                if (gui().mdi && gui().mdi->subWindowList().contains(sub)) sub->raise();
+            };
+            front();
+            post_to_gui(front);
         });
         menu->insertAction(before, a);
     }

@@ -142,7 +142,7 @@ void Picture::pixel(int x, int y, QRgb colour, const QRect& clip) {
 }
 
 void Picture::text(const QString& s, const QFont& font, QPointF at, int width, int height,
-                   QRgb colour, const QRect& clip) {
+                   QRgb colour, const QRect& clip, bool gives_way) {
     if (broken_ || s.isEmpty()) return;
     colour |= 0xff000000u;
     // A text written on from where the last one ended is one line with it (a label built of
@@ -150,7 +150,7 @@ void Picture::text(const QString& s, const QFont& font, QPointF at, int width, i
     if (!ops_.empty() && ops_.back().kind == Kind::Text && ops_.back().colour == colour &&
         ops_.back().clip == clip) {
         Text& last = texts_[ops_.back().at];
-        if (last.font == font && last.at.y() == at.y() &&
+        if (last.font == font && last.at.y() == at.y() && last.gives_way == gives_way &&
             std::abs(last.at.x() + last.width - at.x()) < 0.5) {
             last.text += s;
             last.width += width;
@@ -161,7 +161,7 @@ void Picture::text(const QString& s, const QFont& font, QPointF at, int width, i
     }
     Op& op = push(Kind::Text, colour, 0xFFFF, clip);
     op.at = uint32_t(texts_.size());
-    texts_.push_back({s, font, at, width, height});
+    texts_.push_back({s, font, at, width, height, gives_way});
     weight_ += sizeof(Text) + size_t(s.size()) * 2;
     added();
 }
@@ -341,8 +341,8 @@ void shade_image(QImage& img, const Picture::Shade& s, const Mapping& m, QRect c
                 l[i] = ((b.x() - a.x()) * (y - a.y()) - (x - a.x()) * (b.y() - a.y())) / area2;
             }
             if (l[0] < -eps[0] || l[1] < -eps[1] || l[2] < -eps[2]) continue;
-            const float v = std::clamp(float(l[0] * s.v[0] + l[1] * s.v[1] + l[2] * s.v[2]), vlo,
-                                       vhi);
+            const float v =
+                std::clamp(float(l[0] * s.v[0] + l[1] * s.v[1] + l[2] * s.v[2]), vlo, vhi);
             const float c = (v - s.vmin) * scale + float(s.ic1);
             const int32_t code = std::isfinite(c) ? int32_t(std::clamp(c, -1e9f, 1e9f)) : s.ic1;
             const Rgb rgb = s.colour_of(code);
@@ -365,16 +365,31 @@ QPointF text_place(const Picture::Text& t, const std::vector<Picture::Need>& nee
             area = n.area;
             break;
         }
+    // Drawn larger, a text keeps its gap, at the new scale, to the nearer edge of its area (a
+    // title written at the left edge of its box stays there, a key's label under its row's
+    // line stays under it), and one as far from both edges stays centred: the part of the room
+    // it stood at would move a text that nearly fills its box to the middle. Drawn smaller, it
+    // takes the same part of the room.
     const auto place = [](double v, double w1, double w2, double lo, double hi, double klo,
                           double khi, double plain) {
         const double room1 = hi - lo - w1, room2 = khi - klo - w2;
-        if (!(room1 > 0) || !(room2 > 0) || v < lo - 0.5 || v > hi - w1 + 0.5) return plain;
-        return klo + std::clamp((v - lo) / room1, 0.0, 1.0) * room2;
+        // A text whose area is its own box (a scale label under its tick) stays centred on it.
+        if (std::abs(room1) <= 0.5 && std::abs(v - lo) <= 0.5) return (klo + khi - w2) / 2;
+        if (v < lo - 0.5 || v > hi + 0.5) return plain;
+        const double before = std::max(0.0, v - lo), after = std::max(0.0, hi - w1 - v);
+        // No room left for it: it keeps to the edge it is nearer (a scale label to its axis),
+        // reaching out past the other.
+        if (!(room1 > 0) || !(room2 > 0)) return before <= after ? klo : khi - w2;
+        const double scale = (khi - klo) / (hi - lo);
+        if (scale < 1) return klo + std::clamp((v - lo) / room1, 0.0, 1.0) * room2;
+        if (std::abs(before - after) <= 1.0) return klo + room2 / 2;
+        if (before < after) return klo + std::min(room2, before * scale);
+        return klo + std::max(0.0, room2 - after * scale);
     };
-    const double x = place(t.at.x(), t.width, width, area.left(), area.right(),
-                           m.x(area.left()), m.x(area.right()), m.x(t.at.x()));
-    const double y = place(t.at.y(), t.height, height, area.top(), area.bottom(),
-                           m.y(area.top()), m.y(area.bottom()), m.y(t.at.y()));
+    const double x = place(t.at.x(), t.width, width, area.left(), area.right(), m.x(area.left()),
+                           m.x(area.right()), m.x(t.at.x()));
+    const double y = place(t.at.y(), t.height, height, area.top(), area.bottom(), m.y(area.top()),
+                           m.y(area.bottom()), m.y(t.at.y()));
     return {std::round(x), std::round(y)};
 }
 
@@ -401,6 +416,39 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
         QPainter bg(&target);
         bg.fillRect(m.area(QRect(QPoint(0, 0), picture.expandedTo(QSize(1, 1)))),
                     QColor(background_));
+    }
+    const auto font_of = [text_scale](const Text& t) {
+        QFont font = t.font;
+        if (text_scale != 1.0) {
+            if (font.pixelSize() > 0)
+                font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * text_scale))));
+            else
+                font.setPointSizeF(std::max(1.0, font.pointSizeF() * text_scale));
+        }
+        return font;
+    };
+    // Drawn smaller than the raster, texts come closer while keeping their size: a label that
+    // gives way is left out where its box would cross the box of another text (the others' first,
+    // then the labels in the order drawn).
+    std::vector<char> dropped(texts_.size(), 0);
+    if (k < 1) {
+        std::vector<QRectF> kept;
+        for (const bool labels : {false, true})
+            for (const Op& op : ops_) {
+                if (op.kind != Kind::Text || texts_[op.at].gives_way != labels) continue;
+                const Text& t = texts_[op.at];
+                const QFontMetrics fm(font_of(t));
+                const int w = fm.horizontalAdvance(t.text), h = fm.height();
+                const QPointF at = text_place(t, needs_, op.clip, m, w, h);
+                // The ink, less the line's spacing above and below.
+                const QRectF box(at.x(), at.y() + 1, w, std::max(1, h - 2));
+                if (labels && std::any_of(kept.begin(), kept.end(),
+                                          [&](const QRectF& o) { return o.intersects(box); })) {
+                    dropped[op.at] = 1;
+                    continue;
+                }
+                kept.push_back(box);
+            }
     }
     QPolygonF poly;
     for (const Op& op : ops_) {
@@ -462,9 +510,17 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
             } else {
                 q.setPen(style_pen(QColor(op.colour), op.style));
                 q.setBrush(Qt::NoBrush);
-                if (op.kind == Kind::Box)
-                    q.drawRect(r.adjusted(0, 0, -1, -1));
-                else
+                if (op.kind == Kind::Box) {
+                    // The sides through the middle of the pixels they stand on, as lines are
+                    // drawn: boxes that share a side on the raster (a key's rows) share one
+                    // line at every scale, not two a pixel or two apart.
+                    const QPointF a = m.centre(QPointF(op.rect.left(), op.rect.top())),
+                                  b = m.centre(QPointF(op.rect.right(), op.rect.bottom()));
+                    const int x1 = int(std::lround(a.x())), y1 = int(std::lround(a.y()));
+                    const int x2 = std::max(x1, int(std::lround(b.x()))),
+                              y2 = std::max(y1, int(std::lround(b.y())));
+                    q.drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
+                } else
                     q.drawEllipse(r.adjusted(0, 0, -1, -1));
             }
             break;
@@ -479,20 +535,16 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
             break;
         }
         case Kind::Text: {
+            if (dropped[op.at]) break;
             const Text& t = texts_[op.at];
-            QFont font = t.font;
-            if (text_scale != 1.0) {
-                if (font.pixelSize() > 0)
-                    font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * text_scale))));
-                else
-                    font.setPointSizeF(std::max(1.0, font.pointSizeF() * text_scale));
-            }
+            const QFont font = font_of(t);
             QPainter& q = paint();
             q.setClipRect(clip);
             q.setFont(font);
             q.setPen(QColor(op.colour));
             const QFontMetrics fm(font);
-            const QPointF at = text_place(t, needs_, op.clip, m, fm.horizontalAdvance(t.text), fm.height());
+            const QPointF at =
+                text_place(t, needs_, op.clip, m, fm.horizontalAdvance(t.text), fm.height());
             q.drawText(at + QPointF(0, fm.ascent()), t.text);
             break;
         }
@@ -506,8 +558,7 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
         case Kind::Fill: {
             pixels();
             const QRect filled = m.area(op.rect).adjusted(-1, -1, 1, 1) & clip;
-            fill_image(target, filled, m.centre(points_[op.at]).toPoint(), op.boundary,
-                       op.colour);
+            fill_image(target, filled, m.centre(points_[op.at]).toPoint(), op.boundary, op.colour);
             break;
         }
         case Kind::Shade:

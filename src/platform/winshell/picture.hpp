@@ -60,6 +60,7 @@ class Picture {
         QFont font;
         QPointF at; // upper-left corner, window pixels
         int width = 0, height = 0;
+        bool gives_way = false; // left out where, drawn smaller, it would cross another text
     };
     struct Dot {
         int x, y;
@@ -98,8 +99,8 @@ class Picture {
     void box(const QRect& r, bool fill, bool ellipse, QRgb colour, uint16_t style,
              const QRect& clip);
     void pixel(int x, int y, QRgb colour, const QRect& clip);
-    void text(const QString& s, const QFont& font, QPointF at, int width, int height,
-              QRgb colour, const QRect& clip);
+    void text(const QString& s, const QFont& font, QPointF at, int width, int height, QRgb colour,
+              const QRect& clip, bool gives_way = false);
     void image(const QImage& img, QPoint at, const QRect& clip);
     void fill(QPoint seed, QRgb boundary, QRgb colour, const QRect& filled, const QRect& clip);
     void shade(const Shade& s, const QRect& clip);

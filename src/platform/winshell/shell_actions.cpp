@@ -85,10 +85,15 @@ void gui_shell_action(ShellAction action) {
         post_to_gui(rebuild_menu_bar);
         break;
     case ShellAction::Cascade:
-        if (mdi) mdi->cascadeSubWindows();
+        if (mdi) cascade_windows();
+        focus_program_window();
+        // Again once the menu that called this has given the keyboard back where it was.
+        post_to_gui(focus_program_window);
         break;
     case ShellAction::Tile:
         if (mdi) mdi->tileSubWindows();
+        focus_program_window();
+        post_to_gui(focus_program_window);
         break;
     case ShellAction::WindowList:
         break;

@@ -179,6 +179,7 @@ struct Window {
     std::string pending_chars;
     std::vector<Rgb> scroll_fills;
     int settled_top = 0;
+    bool text_scrolled = false; // the text scrolled since the window was last cleared whole
     bool fixed_cells = true; // a fixed-pitch face whose advance is the cell width
     bool font_ready = false; // text_font, ascent and fixed_cells are those of cfg
 
@@ -246,6 +247,7 @@ struct State {
     QFont gfont;
     bool gfont_set = false;  // a font has been chosen
     bool gfont_made = false; // gfont is the chosen one
+    bool labels_give_way = false;
 };
 
 State& state();

@@ -268,6 +268,7 @@ void settle_text(Window& w) {
     if (scrolls <= 0 && w.pending.empty()) return;
     QImage& img = w.raster;
     if (scrolls > 0) {
+        w.text_scrolled = true;
         // A picture whose text scrolls is its raster from then on.
         if (!w.pic.broken() && !w.pic.empty()) w.pic.break_off();
         // The scrolls since the last settle in one move; each brought in a row of its own
@@ -369,6 +370,7 @@ void clear_screen(ClearArea area) {
     } else {
         // Nothing of the text not yet drawn would stay in view.
         drop_text(*w);
+        w->text_scrolled = false;
         w->gtext.clear();
         w->pic.clear(to_qrgb(w->bk.rgb));
         if (w->painter) {

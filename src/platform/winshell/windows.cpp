@@ -60,6 +60,7 @@ void make_raster(Window& w) {
     w.blank = w.bk.rgb;
     w.viewport = QRect(QPoint(0, 0), w.size);
     w.gtext.clear();
+    w.text_scrolled = false;
     w.pic.clear(to_qrgb(w.blank));
     w.world_set = false;
     w.pos = {0, 0};

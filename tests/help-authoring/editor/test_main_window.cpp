@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -164,7 +165,7 @@ TEST_F(WindowTest, MenuTableReachesTheBuiltCommands) {
 }
 
 TEST_F(WindowTest, TabsShowThePagesAndEditsReachTheModel) {
-    QTabWidget* tabs = w->pageControl();
+    auto* tabs = w->pageControl();
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), "Pg 1");
     EXPECT_EQ(w->pageTitle(0)->text(), "Intro");
@@ -299,12 +300,19 @@ TEST_F(WindowTest, EditorPopupJumpsAndAddsKeywords) {
     for (QAction* a : m->actions())
         if (a->text() == "A&dd To Keywords ") add = a;
     ASSERT_NE(add, nullptr);
+    // A popup's command runs once the menu is closed and gone: the commands that run the event
+    // loop (these two pause and repaint) never find their menu deleted under them.
+    QPointer<QMenu> menu(m);
     add->trigger();
-    EXPECT_EQ(st.project.pages[0].keywords, "QDX_contents0002");
+    EXPECT_NE(st.project.pages[0].keywords, "QDX_contents0002") << "ran inside the menu's event";
     m->actions().first()->trigger();
+    m->close(); // deleted on closing, as the click that picked the item leaves it
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());
+    QApplication::processEvents();
+    EXPECT_EQ(st.project.pages[0].keywords, "QDX_contents0002");
     EXPECT_EQ(w->pageControl()->currentIndex(), 1);
     EXPECT_EQ(w->statusPanel(0)->text().toStdString(), " Jumped from page 1 to page 2");
-    delete m;
 }
 
 TEST_F(WindowTest, InsertCommands) {
@@ -356,8 +364,9 @@ TEST_F(WindowTest, ColourButtonsInsertTags) {
     EXPECT_EQ(b3->toolTip().toStdString().substr(0, 5), " (3) ");
     QMenu* m = w->statusPopup();
     m->actions().first()->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), w->statusPanel(1)->text());
     delete m;
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text(), w->statusPanel(1)->text());
 }
 
 // At the default size of a first start every text colour button stands whole in the window; a
@@ -600,7 +609,7 @@ TEST_F(WindowTest, ABitmapListEndingWithAbortOpensTheProgramOptionsOnApps) {
 }
 
 TEST_F(WindowTest, APopupPageIsMarkedByAPictureOnItsTab) {
-    QTabWidget* tabs = w->pageControl();
+    auto* tabs = w->pageControl();
     EXPECT_EQ(tabs->tabText(1), "Pg 2");
     EXPECT_FALSE(tabs->tabIcon(1).isNull());
     EXPECT_TRUE(tabs->tabIcon(0).isNull());
