@@ -93,11 +93,13 @@ void Canvas::refresh() {
         std::lock_guard lk(state().mu);
         w_->repaint_posted.store(false);
         shown = w_->size;
-        // A picture is drawn again for the window's size; a window whose text scrolled is its
-        // raster, text in cells of the font's own size, which scrolls in a smaller window
-        // rather than be scaled (its rows would run into each other).
-        picture_ = w_->pic.broken() ? w_->world_set && !w_->text_scrolled
-                                    : w_->world_set || !w_->pic.empty();
+        // A picture is drawn again for the window's size; a window of text keeps its raster,
+        // text in cells of the font's own size, which scrolls in a smaller window rather than
+        // be scaled (its rows would run into each other).
+        // A page of text (in the window's cells or drawn as graphics text: a listing, a list of
+        // lines) is laid out for the window's pixels too.
+        const bool cells = w_->text_scrolled || !w_->pic.drawn();
+        picture_ = !cells && (w_->pic.broken() ? w_->world_set : w_->world_set || !w_->pic.empty());
         least = w_->pic.broken() ? 0.0 : w_->pic.least_scale();
         w_->shown = fitting() ? size() : QSize();
         cursor_ = w_->cursor ? QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, 2, w_->cell_h)
