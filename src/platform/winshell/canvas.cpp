@@ -124,6 +124,44 @@ void Canvas::refresh() {
     update();
 }
 
+void Canvas::take_room() {
+    if (!fit_ || fitting()) return;
+    auto* scroll =
+        parentWidget() ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget()) : nullptr;
+    if (!scroll) return;
+    const QSize port = scroll->viewport()->size();
+    {
+        std::lock_guard lk(state().mu);
+        Window& w = *w_;
+        const QSize to(std::max(w.size.width(), port.width() / w.cell_w * w.cell_w),
+                       std::max(w.size.height(), port.height() / w.cell_h * w.cell_h));
+        if (to == w.size) return;
+        settle_text(w);
+        if (w.raster.isNull() || !w.painter) return;
+        // The new cells in the colour of the newest row's start, where the text goes on.
+        const QRgb fill = w.raster.pixel(0, w.raster.height() - 1);
+        QImage bigger = zone_image(to.width(), to.height());
+        bigger.fill(fill);
+        {
+            QPainter p(&bigger);
+            p.drawImage(0, 0, w.raster);
+        }
+        const bool whole = w.viewport == QRect(QPoint(0, 0), w.size);
+        w.painter->end();
+        w.raster = std::move(bigger);
+        w.size = to;
+        if (whole) w.viewport = QRect(QPoint(0, 0), to);
+        w.painter = std::make_unique<QPainter>(&w.raster);
+        w.painter->setRenderHint(QPainter::Antialiasing, false);
+        w.painter->setRenderHint(QPainter::TextAntialiasing, false);
+        w.painter->setClipRect(w.viewport);
+        w.pen_dirty = true;
+        w.pic.break_off(); // the raster stands for the page from now on
+    }
+    refresh();
+    keep_text_row_in_view(true);
+}
+
 void Canvas::keep_text_row_in_view(bool force) {
     if (fitting() || text_row_.isNull()) return;
     auto* scroll =
