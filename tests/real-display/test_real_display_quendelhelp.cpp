@@ -243,3 +243,60 @@ TEST(RealDisplayQuendelhelp, DialogPlacesHoldFromSessionToSessionAndTheJumpListW
         EXPECT_EQ(places[i].y, places[0].y) << "session " << i;
     }
 }
+
+// An older project whose topic ids the start renumbers on the user's Yes: the project is
+// changed, so closing the window asks whether to save it rather than end and lose the work.
+TEST(RealDisplayQuendelhelp, TopicIdsRenumberedAtTheStartAreAChangeToSave) {
+    if (!displayUsable()) GTEST_SKIP() << "no X display";
+    std::string tmpl = (fs::temp_directory_path() / "realdisplayqhXXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "cfg");
+    // Version 0.4.00: the settings, the logo's place, one page (its kind, header, keywords), its
+    // text of one line naming a topic id of the old form.
+    const char* lines[] = {"##v##00.4.00",
+                           "Old help",
+                           "16777215",
+                           "0",
+                           "12845056",
+                           "16777215",
+                           "Tahoma",
+                           "Arial",
+                           "1",
+                           "0",
+                           "0",
+                           "Contents",
+                           "logo.bmp",
+                           "2",
+                           "1",
+                           "0",
+                           "0",
+                           "Head",
+                           "Keys",
+                           "0",
+                           "See QDX_contents7 here"};
+    std::string text;
+    for (const char* l : lines) text += std::string(l) + "\r\n";
+    const fs::path file = dir / "old.qdz";
+    std::ofstream(file, std::ios::binary) << text;
+
+    Quendelhelp q(dir, file);
+    const std::string question = q.window("Topic IDs");
+    ASSERT_FALSE(question.empty()) << q.log();
+    keys("windowfocus --sync " + question);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    keys("key alt+y");
+    ASSERT_TRUE(within(20, [&] { return q.window("Topic IDs", 1).empty(); })) << q.log();
+    const std::string main = q.window("old.qdz");
+    ASSERT_FALSE(main.empty()) << q.log();
+    keys("windowfocus --sync " + main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    keys("key alt+F4");
+    const std::string save = q.window("Save changes", 20);
+    EXPECT_FALSE(save.empty()) << "closed without asking to save the renumbered project";
+    if (!save.empty()) {
+        keys("windowfocus --sync " + save);
+        keys("key alt+n");
+    }
+    EXPECT_TRUE(within(30, [&] { return q.window("old.qdz", 1).empty(); })) << q.log();
+}
