@@ -6,7 +6,8 @@
 // again on a quarter of the nodes, for how the CPU time grows with the unknowns. A brick of
 // 30 x 30 x 30 cells is asked too: its 216,000 element nodes are past the capacity, and the line
 // says how kvd refuses it. Each figure is the median of the rounds (one by default: a round is
-// some minutes).
+// some minutes). `--keep DIR` runs in DIR and leaves every run's folder there (to compare two
+// builds' files byte for byte); `--only WORD` runs the models whose problem name holds WORD.
 #include "../whole_process.hpp"
 #include "capacity_models.hpp"
 
@@ -231,10 +232,27 @@ double growth(const Figures& small, const Figures& big) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int rounds = argc > 1 ? std::atoi(argv[1]) : 1;
+    int rounds = 1;
+    std::string keep, only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--keep" && i + 1 < argc)
+            keep = argv[++i];
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else
+            rounds = std::atoi(argv[i]);
+    }
     if (rounds < 1) rounds = 1;
     Setup setup;
     if (!set_up("capacity", setup)) return 1;
+    if (!keep.empty()) {
+        std::error_code ec;
+        fs::remove_all(setup.root, ec);
+        fs::create_directories(keep);
+        setup.root = fs::absolute(keep);
+        setenv("XDG_RUNTIME_DIR", setup.root.c_str(), 1);
+    }
     const fs::path root = setup.root;
     // The largest square or cube of each kind within 40,000 nodes and 160,000 element nodes, and
     // each again on half the cells a side.
@@ -246,6 +264,10 @@ int main(int argc, char** argv) {
     std::vector<Case> cases = largest;
     cases.push_back({Kind::Brick, 30});
     for (const Case& c : largest) cases.push_back({c.kind, (c.n + 1) / 2});
+    if (!only.empty())
+        std::erase_if(cases, [&](const Case& c) {
+            return std::string(problem_name(c.kind)).find(only) == std::string::npos;
+        });
     std::printf("capacity: the largest model of each kind through kvd, median of %d round%s\n",
                 rounds, rounds > 1 ? "s" : "");
     std::printf("  %-28s %-7s %7s %8s %8s %9s %10s  %s\n", "model", "solve", "nodes", "wall s",
@@ -368,7 +390,9 @@ int main(int argc, char** argv) {
                             kind, std::max(gs, gd) <= 1.5 ? "met" : "NOT met", gs, gd, gf);
         }
     }
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    if (keep.empty()) {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
     return 0;
 }

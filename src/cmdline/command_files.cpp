@@ -175,6 +175,7 @@ struct RunPlace {
     uint64_t kept_serial = 0; // counts the lines kept taken up, so that each has its own number
     // The lines handed back last, which the line that runs may still be read from.
     std::shared_ptr<const fio::KeptLines> handed = {};
+    bool at_end = false; // the run read its file to the end
 };
 
 // The next line of the run's file (a view into text or into the lines kept); false at the end.
@@ -380,7 +381,7 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         records.stop("before its first line");
         return;
     }
-    while (next_line_counted(place, text, read)) {
+    while (next_line_counted(place, text, read) || (place.at_end = true, false)) {
         const int32_t number = ++place.line;
         // Where in the lines kept it was read from (serial 0: from the unit).
         const uint64_t kept_serial = place.kept ? place.kept_serial : 0;
@@ -407,7 +408,10 @@ void run_lines(int32_t unit, int32_t echo_unit, bool scan, RunPlace& place) {
         if (scan && line[0] == 'Q' && line[1] == '*') {
             hand_back(place);
             settle_command_output();
-            if (place.journal) journal_rest_as_comments(unit, echo_unit, whole);
+            if (place.journal) {
+                journal_rest_as_comments(unit, echo_unit, whole);
+                place.at_end = true;
+            }
             break;
         }
         const LineText facts =
@@ -549,9 +553,12 @@ void COMFIL(int32_t unit, int32_t echo_unit, bool scan) {
     const bool typed = std::exchange(g_typed_journalled, false);
     run_lines(unit, echo_unit, scan, g_runs.back());
     g_typed_journalled = typed && echo_unit != kSessionUnit;
+    // A run read to its end stands before the end again; one stopped after a line stands after
+    // it, so that a journal cut there keeps the line that ran.
+    const bool at_end = g_runs.back().at_end;
     g_runs.pop_back();
     BatchRunning = kFalse;
-    fio::backspace(unit);
+    if (at_end) fio::backspace(unit);
     StepMode = 0;
     --g_depth;
     if (nested) outer.restore();

@@ -19,6 +19,7 @@
 #include "platform/process/process.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -222,7 +223,14 @@ struct Exchange {
     // A program that ended well without writing the model back has failed; else it has left the
     // model as it was, and that is said but not counted.
     bool must_write_back = true;
+    // Gets the stop signal that stopped the program (after its step, or at once), 0 when none.
+    int* stopped_by = nullptr;
 };
+
+// The stop signal that stopped the program run last, 0 when none did.
+int g_program_stop = 0;
+
+bool is_stop_signal(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
 
 // Says a failed run's line where the listing and standard error keep it, and counts it.
 void counted_failure(std::string_view text) {
@@ -300,9 +308,21 @@ bool exchange_once(const Exchange& x) {
         return false;
     }
     if (!x.read_note.empty()) console(x.read_note);
-    if (!end.ok()) {
-        failed_run(" ERROR: " + shown(x.program) + " " + how_it_ended(end) +
-                   "; the model is kept as it was before the run.");
+    // A program a stop signal stopped after a step wrote its files: its model comes back, and its
+    // run, which did not end, counts failed. One that a signal ended at once wrote nothing back
+    // but the histories of the steps it made.
+    const bool stopped_after_step = end.exited && stop_of_exit_code(end.code) != 0;
+    g_program_stop = stopped_after_step ? stop_of_exit_code(end.code)
+                     : !end.exited && is_stop_signal(end.signal) ? end.signal
+                                                                 : 0;
+    if (x.stopped_by) *x.stopped_by = g_program_stop;
+    if (!end.ok() && !stopped_after_step) {
+        failed_run(" ERROR: " + shown(x.program) + " " +
+                   (g_program_stop != 0
+                        ? "was ended at once by " + process::signal_name(g_program_stop) +
+                              "; the histories hold the steps it made, the model"
+                        : how_it_ended(end) + "; the model") +
+                   " is kept as it was before the run.");
         program_errors(end.errors);
         return false;
     }
@@ -345,13 +365,17 @@ bool exchange_once(const Exchange& x) {
         return false;
     }
     if (x.said) *x.said = end.errors;
+    if (stopped_after_step)
+        failed_run(" ERROR: " + shown(x.program) + " was stopped by " +
+                   process::signal_name(g_program_stop) +
+                   " before its run ended; the model and the histories hold the steps it made.");
     return true;
 }
 
 // What stopped a program that ended on Esc: the key, or the stop signal that came to kvd and
 // was passed on to it (the program's own status word cannot tell the two apart).
 std::string interrupted_by() {
-    const int sig = process::stop_signal();
+    const int sig = process::stop_signal() != 0 ? process::stop_signal() : g_program_stop;
     return sig != 0 ? "Interrupted by " + process::signal_name(sig) + "." : "Interrupted by Esc.";
 }
 
@@ -509,10 +533,16 @@ void KALVEN() {
     // A solver that ended well says on its standard error how accurate its answers are.
     std::string said;
     x.said = &said;
+    int stopped = 0;
+    x.stopped_by = &stopped;
     const bool back = exchange(x);
     MenuMode = 1;
     if (!back) {
-        if (const fio::IoStatus st = histories.put_back(); !st.ok())
+        // A solver that a signal ended at once put the histories of its steps in place: a stop,
+        // however it came, keeps every step made.
+        if (stopped != 0)
+            histories.release();
+        else if (const fio::IoStatus st = histories.put_back(); !st.ok())
             report(kMsgError, " ERROR: " + st.message);
         return;
     }

@@ -11,3 +11,5 @@ list(APPEND CMDLINE_SOURCES model_reset.cpp)
 list(APPEND CMDLINE_SOURCES launchers.cpp)
 # The line cache of command files.
 list(APPEND CMDLINE_SOURCES line_cache.cpp)
+# The copies kept of a user's command file before a road replaces it.
+list(APPEND CMDLINE_SOURCES kept_copies.cpp)

@@ -230,6 +230,7 @@ float TFUW(int32_t f, const float* args, int32_t n) {
         if (!s.DOFINT) return not_linked(f);
         if (without_value(f, g_box_failure) || without_value(f, g_solve_failure)) return 0.0f;
         s.DOFINT(k, set, a[2], a[3], a[4], element, v);
+        if (s.BOXFAULT && without_value(f, s.BOXFAULT())) return 0.0f;
         say_unboxed(f);
         say_no_element(f, a[2], a[3], a[4], element);
         return v;
@@ -239,6 +240,7 @@ float TFUW(int32_t f, const float* args, int32_t n) {
         if (!s.EPAINT) return not_linked(f);
         if (without_value(f, g_box_failure)) return 0.0f;
         s.EPAINT(k, a[1], a[2], a[3], element, v);
+        if (s.BOXFAULT && without_value(f, s.BOXFAULT())) return 0.0f;
         say_unboxed(f);
         say_no_element(f, a[1], a[2], a[3], element);
         return v;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace korvid::core {
@@ -16,6 +17,9 @@ struct ModelServices {
                    float& value) = nullptr;
     // Element parameter at a point.
     void (*EPAINT)(int32_t k, float x, float y, float z, int32_t& element, float& value) = nullptr;
+    // After DOFINT or EPAINT: what is wrong with the box file when it could not give the point's
+    // box (empty: nothing).
+    std::string (*BOXFAULT)() = nullptr;
     // Response of detector k (1..10).
     void (*DETCOL)(int32_t k, float n, float a3, float a4, float a5, float a6,
                    float& value) = nullptr;

@@ -26,6 +26,7 @@ constexpr size_t kShownExpression = 60;
 
 PlaceSource g_place = nullptr;
 bool g_stderr = false;
+bool g_failure_counted = false; // count_program_failure ran; report_run_failure says it
 int32_t g_faults = 0, g_warnings = 0, g_programs = 0, g_refusals = 0, g_program_failures = 0;
 std::set<std::string> g_said; // texts said during the current command line
 
@@ -134,8 +135,14 @@ void report_evaluation_fault(std::string_view text) {
 }
 
 void report_run_failure(std::string_view text) {
-    // The console and the listing show it among the program's own lines, where they place it;
-    // standard error, read apart from them, gets the line of the file.
+    // A failure just counted is the run of the line itself: where it is read, it is said with
+    // the line of the file, as a fault is. Other lines (what the model check found before a
+    // solver could start) stand among the program's own lines as written, and standard error,
+    // read apart from them, gets the line of the file.
+    if (std::exchange(g_failure_counted, false)) {
+        say(kMsgError, text, {});
+        return;
+    }
     message(kMsgError, text);
     if (fio::is_open(kConsole)) (void)fio::write_line(kConsole, text);
     if (fio::is_open(kListing)) (void)fio::write_line(kListing, text);
@@ -154,7 +161,10 @@ void count_program_start() { ++g_programs; }
 
 int32_t programs_started() { return g_programs; }
 
-void count_program_failure() { ++g_program_failures; }
+void count_program_failure() {
+    ++g_program_failures;
+    g_failure_counted = true;
+}
 
 int32_t programs_failed() { return g_program_failures; }
 

@@ -82,7 +82,9 @@ class EvaluationScope {
 
 // A program run (a solver, a tool, an analysis program) that failed or was refused: said in the
 // message window, on the console and in the listing as the text stands, and on standard error
-// with the line of the file; counted by the caller among the failed runs, not here.
+// with the line of the file; counted by the caller among the failed runs, not here. A failure
+// the caller has just counted (count_program_failure) is said with the line of the file in
+// every place, as a fault is.
 void report_run_failure(std::string_view text);
 
 // A command hands the model to a program: counted for the account at the end of a batch.

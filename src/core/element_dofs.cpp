@@ -158,8 +158,12 @@ void EDOF(int32_t ie, int32_t phase, int32_t& nne, int32_t nodes[kEdofNodes], in
             scalar_phase(f, phase, nc);
     } else if (kind == kFLOW2D) {
         nne = (phase == 2 || phase == 7) ? stored : nc;
+        // Outside the flow phase a flow element is a plane field element: the enthalpy form of
+        // phase change fills two rows a node for it as for PLANE2D.
         if (phase == 2)
             flow2d_flow(f, type, nc, nne);
+        else if (phase == 3 && PHASE == 1)
+            f.nodes_range(1, nc, {TEMP_, HT_});
         else if (phase != 7)
             scalar_phase(f, phase, nc);
     } else {

@@ -123,6 +123,14 @@ inline bool fits_real(double v) {
 
 inline bool in_area(int32_t w) { return static_cast<uint32_t>(w) - 1u < uint32_t(kAreaWords); }
 
+} // namespace
+
+const char* evaluation_error_text(int32_t status) {
+    return error_text(status <= -10000 ? -(-status % 10000) : status);
+}
+
+namespace {
+
 [[gnu::cold, gnu::noinline]] void report(int32_t err, int32_t index) {
     report_evaluation_fault(error_text(err));
     EvalStatus[1] = err - 10000 * index;

@@ -89,6 +89,8 @@ inline void note_assignment(int32_t word, int32_t old_bits) {
 // code - 10000 * (index of the code word) and result keeps its value; assignments made before
 // stay.
 void TINE(const int32_t* code, int32_t length, FunctionRoutine functions, float& result);
+// The evaluator's message (" TINE: Square root of negative number") of an EvalStatus(1) word.
+const char* evaluation_error_text(int32_t status);
 // Where the decoded steps of an expression were found last, kept by a caller that evaluates the
 // same code again and again among others (the lines of a loop): the steps are looked for there
 // first. It is only a hint: whatever it holds, the result is TINE's. source (with generation):

@@ -16,9 +16,18 @@ inline constexpr int32_t kStatusNotRun = 99999;
 // write-back). Any other code is a failed run, after which the model file is as it was given
 // and the program's message is on its standard error: the tool programs end with 1 when the
 // model file could not be read and 2 when their job stopped on an error; the solver programs
-// end a failed run with 1, and with 2 where a file they write could not be written. kvd tells
-// only 0 from the others.
+// end a failed run with 1, and with 2 where a file they write could not be written. A solver
+// that a stop signal stopped after a step ends with 128 + the signal, as a shell tells a program
+// that signal ended, once the model and the histories of the steps it made are written: kvd
+// reads that model back and counts the run failed. kvd tells 0 and those from the others.
 inline constexpr int kExitWritten = 0, kExitNotRead = 1, kExitFatal = 2;
+inline constexpr int kExitStopBase = 128;
+// The stop signal (SIGHUP 1, SIGINT 2, SIGTERM 15) a program's exit code says stopped it after a
+// step, its files written; 0 for any other code.
+inline constexpr int stop_of_exit_code(int code) {
+    const int sig = code - kExitStopBase;
+    return sig == 1 || sig == 2 || sig == 15 ? sig : 0;
+}
 inline constexpr int kExitSolverFailed = 1, kExitNotWritten = 2;
 // Every program that cannot have the memory its job needs ends by name with 1.
 inline constexpr int kExitOutOfMemory = 1;

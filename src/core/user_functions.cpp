@@ -47,22 +47,38 @@ float table_value(int32_t t) {
 
 } // namespace
 
+namespace {
+FunctionFailure g_failure = nullptr;
+int32_t g_loading_node = 0;
+} // namespace
+
+void set_function_failure_hook(FunctionFailure hook) { g_failure = hook; }
+int32_t loading_node() { return g_loading_node; }
+
 float CURFUN(int32_t f) {
     float value = 1.0f;
+    bool failed = false;
     if (f >= -10 && f <= 50) {
         int32_t p = IFUN(f);
         if (p >= 1 && p <= NFUN() && p <= kMaxPrograms) {
             int32_t len = std::clamp(LFUN(p), 0, kProgramWords);
             float r = 1.0f;
-            if (run_code(FUNCODE.word(1, p), len, r)) value = r;
+            if (run_code(FUNCODE.word(1, p), len, r))
+                value = r;
+            else
+                failed = true;
         } else if (p < 0 && -p <= NTAB() && -p <= kMaxTables) {
             value = table_value(-p);
         }
     } else if (std::abs(f) >= 101 && std::abs(f) <= 105) {
         int32_t len = std::clamp(INIPROGLEN(), 0, kIniProgramLast - kIniProgramFirst + 1);
         float r = 1.0f;
-        if (run_code(kIniProgramFirst, len, r)) value = YV(std::abs(f) - 100);
+        if (run_code(kIniProgramFirst, len, r))
+            value = YV(std::abs(f) - 100);
+        else
+            failed = true;
     }
+    if (failed && g_failure) g_failure(f, EvalStatus[1]);
     return value;
 }
 
@@ -70,6 +86,7 @@ void LOADIN() {
     const int32_t nd = std::clamp(ND(), 0, kMaxNodes);
     const int32_t nphase = std::clamp(NJPHASE(), 0, kMaxActiveDof);
     for (int32_t n = 1; n <= nd; ++n) {
+        g_loading_node = n;
         setr(2, XND(n));
         setr(3, YND(n));
         setr(4, ZND(n));
@@ -94,6 +111,7 @@ void LOADIN() {
             }
         }
     }
+    g_loading_node = 0;
 }
 
 } // namespace korvid::core

@@ -19,6 +19,14 @@ inline constexpr int32_t kIniProgramLast = 4813172;
 // compartment model after its initial-value program; 1.0 for anything undefined or on error.
 float CURFUN(int32_t f);
 
+// Called when the program of user function f fails (status: its EvalStatus(1) word), before
+// CURFUN gives 1.0 for it; a solver, which cannot take that value for an answer, stops there.
+// Null (the default): nothing more than the evaluator's own message.
+using FunctionFailure = void (*)(int32_t f, int32_t status);
+void set_function_failure_hook(FunctionFailure hook);
+// The node whose loads and held values LOADIN evaluates now; 0 outside LOADIN.
+int32_t loading_node();
+
 // Boundary and load values of every node for the current time: sets XX, YY, ZZ and the DOF
 // variables of the node, then for each DOF of the current phase list by its status code F:
 // F <= 10 V2 := CURFUN(F) * V1; 10 < F <= 20 V1 := CURFUN(F), V2 := 0; 20 < F <= 50 V2 := 0.

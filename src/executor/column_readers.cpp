@@ -53,9 +53,9 @@ void read_header(const std::string& line, const ColumnMap& column) {
 
 constexpr std::string_view kSeparatorsHint[2] = {
     "Numbers are separated by blanks (tabs and semicolons: use ROM); a comma is a decimal comma, "
-    "or a separator in a file with decimal points",
+    "or a separator in a comma-separated file",
     "Numbers are separated by blanks, tabs or semicolons; a comma is a decimal comma, or a "
-    "separator in a file with decimal points"};
+    "separator in a comma-separated file"};
 
 // A table that ends or cannot be read before its data is said as the readers always said it.
 std::string unable_text(const layout::Reading& at, const layout::Refusal& r) {
@@ -77,6 +77,7 @@ std::unique_ptr<layout::TableLayout> table_layout(int32_t IH, int32_t IF, int32_
     form.separators =
         tabs ? layout::Separators::BlanksTabsSemicolons : layout::Separators::Blanks;
     form.judged_comma = true;
+    form.short_filled = true;
     form.strict_ends = true;
     form.width = kTableLine;
     form.beyond_passed_over = true;
@@ -123,13 +124,25 @@ int32_t read_rows(int32_t IU, const ColumnMap& column, const layout::TableLayout
         header.begin(), header.end(), [](char c) { return c == ',' || c == ';' || c == '\t'; },
         ' ');
     if (table.has_header()) read_header(header, column);
+    // A line with fewer numbers fills the columns it has; its other columns keep their values.
+    if (r.short_lines > 0)
+        core::report_warning(
+            " WARNING " + std::string(keyword) + ": " +
+            (r.short_lines == 1 ? "line " + std::to_string(r.first_short) + " of " + r.file +
+                                      " holds"
+                                : std::to_string(r.short_lines) + " data lines of " + r.file +
+                                      " (the first line " + std::to_string(r.first_short) +
+                                      ") hold") +
+            " fewer numbers than the columns asked for: the other columns of " +
+            (r.short_lines == 1 ? "its row" : "their rows") + " keep what they held");
     for (size_t i = 0; i < rows.size(); ++i) {
         const int32_t row = int32_t(i) + 1;
         for (int32_t w = 1; w <= kColumns; ++w) {
             const int32_t col = column(w);
             if (col < 1 || col > kColumns) continue;
             const auto& v = rows[i].values;
-            MOP(row, col) = size_t(w) <= v.size() ? float(v[size_t(w - 1)]) : 0.0f;
+            if (size_t(w) > v.size()) continue;
+            MOP(row, col) = float(v[size_t(w - 1)]);
             if (row == 1) {
                 ColumnHeader.set(FileMask.view(), col);
                 if (!table.has_header()) QTC(col) = 3;

@@ -6,6 +6,7 @@
 
 #include "core/command_faults.hpp"
 #include "core/tokeniser.hpp"
+#include "platform/fio/format.hpp"
 #include "platform/fio/read.hpp"
 #include "platform/fio/units.hpp"
 
@@ -20,6 +21,22 @@ namespace {
 constexpr std::string_view kKept = "; the model is kept as it was.";
 
 bool blank(std::string_view line) { return line.find_first_not_of(" \t\f") == std::string::npos; }
+
+// Whether a data line is a comma-separated one: a word of it (between blanks, tabs and
+// semicolons) holds a point and a comma, or two commas.
+bool comma_separated(std::string_view line) {
+    size_t p = 0;
+    constexpr std::string_view kBetween = " \t\f;";
+    while ((p = line.find_first_not_of(kBetween, p)) != std::string_view::npos) {
+        size_t e = line.find_first_of(kBetween, p);
+        if (e == std::string_view::npos) e = line.size();
+        const std::string_view word = line.substr(p, e - p);
+        const auto commas = std::count(word.begin(), word.end(), ',');
+        if (commas > 1 || (commas == 1 && word.find('.') != std::string_view::npos)) return true;
+        p = e;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -68,6 +85,21 @@ bool fits(const Field& f, std::string_view t, const Reading& at, double& v, std:
             why = std::string(f.name) + " " + std::string(t) + " is not the " +
                   std::to_string(f.lo(at)) + " " + std::string(f.limit);
             return false;
+        }
+        if (f.sign == Sign::Signed && v < 0) {
+            // -n is node n marked; its magnitude holds to the bounds.
+            if (f.hi && -v > double(f.hi(at))) {
+                why = std::string(f.name) + " " + std::string(t) + " (" + std::string(t.substr(1)) +
+                      " marked) is beyond the " + std::to_string(f.hi(at)) + " " +
+                      std::string(f.limit);
+                return false;
+            }
+            if (f.lo && -v < double(f.lo(at))) {
+                why = std::string(f.name) + " " + std::string(t) + " is below " +
+                      std::to_string(f.lo(at));
+                return false;
+            }
+            return true;
         }
         if (f.lo && v < double(f.lo(at))) {
             why = std::string(f.name) + " " + std::string(t) + " is below " +
@@ -235,8 +267,9 @@ class Engine {
     }
 
     // Up to form.numbers numbers from the left of a data line.
+    // rest: whether the line holds more than blanks and separators after the numbers taken.
     static int32_t table_numbers(const std::string& line, const TableForm& form,
-                                 std::vector<double>& out, bool& finite) {
+                                 std::vector<double>& out, bool& finite, bool& rest) {
         const int32_t n = int32_t(line.size());
         int32_t p = 0, got = 0;
         while (got < form.numbers) {
@@ -252,6 +285,12 @@ class Engine {
             ++got;
             p = st;
         }
+        // A tab ends the numbers of a line whose separators are blanks, as the scanner takes
+        // them; what follows it is not asked for.
+        const size_t end = form.separators == Separators::Blanks ? line.find('\t', size_t(p))
+                                                                  : std::string::npos;
+        const size_t more = line.find_first_not_of(" \f;,", size_t(p));
+        rest = more != std::string::npos && more < end && line[more] != '\t';
         return got;
     }
 
@@ -289,10 +328,11 @@ class Engine {
         }
         const bool points =
             form.judged_comma && std::any_of(data.begin(), data.end(), [](const Data& d) {
-                return d.text.find('.') != std::string::npos;
+                return comma_separated(d.text);
             });
         auto& table = r_.tables.emplace_back();
         const std::string noun = noun_of(rec.what);
+        std::string first_fewer;
         for (size_t k = 0; k < data.size(); ++k) {
             std::string& t = data[k].text;
             r_.row = int32_t(k);
@@ -302,20 +342,31 @@ class Engine {
             if (form.judged_comma) std::replace(t.begin(), t.end(), ',', points ? ' ' : '.');
             Reading::Row row;
             row.line = data[k].line;
-            bool finite = true;
-            const int32_t got = table_numbers(t, form, row.values, finite);
+            bool finite = true, rest = false;
+            const int32_t got = table_numbers(t, form, row.values, finite, rest);
             if (!finite)
                 return content(row.line,
                                "a number that is not finite or is beyond single precision");
-            if (got < form.needed)
-                return content(row.line,
-                               "it holds " + std::to_string(got) + " number" +
-                                   (got == 1 ? "" : "s") + ", fewer than the " +
-                                   std::to_string(form.needed) + " " + std::string(form.need) +
-                                   (form.hint.empty() ? "" : ". " + std::string(form.hint)));
+            const std::string fewer =
+                "it holds " + std::to_string(got) + " number" + (got == 1 ? "" : "s") +
+                ", fewer than the " + std::to_string(form.needed) + " " + std::string(form.need) +
+                (form.hint.empty() ? "" : ". " + std::string(form.hint));
+            if (got < form.needed && form.short_filled && got > 0 && !rest) {
+                if (r_.short_lines++ == 0) {
+                    r_.first_short = row.line;
+                    first_fewer = row_label_ + fewer;
+                }
+            } else if (got < form.needed) {
+                return content(row.line, fewer);
+            }
             table.push_back(std::move(row));
         }
         row_label_.clear();
+        // A column that no line holds is not in the table: the items ask for another table.
+        if (r_.short_lines == int32_t(table.size())) {
+            refusal = {Refusal::Why::Content, r_.first_short, first_fewer};
+            return false;
+        }
         return true;
     }
 
@@ -455,6 +506,112 @@ size_t binary_byte(std::string_view line) {
     return std::string_view::npos;
 }
 
+namespace {
+
+// The writing of a Reading: one format a statement, put together from its declaration.
+class Writer {
+  public:
+    Writer(int32_t unit, const Reading& in) : unit_(unit), in_(in) {}
+
+    void record(const Record& rec) {
+        switch (rec.kind) {
+        case Kind::Line:
+            line(next_line());
+            return;
+        case Kind::TextToEnd:
+            while (line_ < in_.lines.size()) line(next_line());
+            return;
+        case Kind::Counts: {
+            std::vector<double> v(in_.counts.begin() + long(count_), in_.counts.end());
+            count_ += statement(rec.statements[0], v, 0);
+            return;
+        }
+        case Kind::Rows:
+        case Kind::RowsToEnd:
+            if (table_ < in_.tables.size()) {
+                const auto& rows = in_.tables[table_++];
+                for (size_t k = 0; k < rows.size(); ++k) {
+                    row_.row = int32_t(k);
+                    size_t at = 0;
+                    for (const Statement& st : rec.statements)
+                        at += statement(st, rows[k].values, at);
+                }
+            }
+            return;
+        case Kind::Table:
+        case Kind::Keyed:
+            return; // read only
+        }
+    }
+
+    fio::IoStatus status() const { return status_; }
+
+  private:
+    std::string next_line() { return line_ < in_.lines.size() ? in_.lines[line_++] : std::string(); }
+    void line(std::string_view text) {
+        if (const fio::IoStatus st = fio::write_line(unit_, text); !st.ok() && status_.ok())
+            status_ = st;
+    }
+
+    static void add(std::string& fmt, std::string_view part) {
+        if (part.empty()) return;
+        if (fmt.size() > 1) fmt += ',';
+        fmt += part;
+    }
+    // An argument as its descriptor takes it: an integer for I, a real for the others.
+    static fio::Arg arg(std::string_view descriptor, double v) {
+        const size_t at = descriptor.find_first_of("IEFGDAL");
+        if (at != std::string_view::npos && descriptor[at] == 'I') return fio::Arg(int32_t(v));
+        return fio::Arg(float(v));
+    }
+
+    // Writes the statement from values[at...]; how many values it took.
+    size_t statement(const Statement& s, const std::vector<double>& values, size_t at) {
+        std::string fmt = "(";
+        args_.clear();
+        add(fmt, s.head);
+        size_t k = at;
+        const auto take = [&](std::string_view descriptor) {
+            add(fmt, descriptor);
+            args_.push_back(arg(descriptor, k < values.size() ? values[k] : 0.0));
+            ++k;
+        };
+        for (const Field& f : s.fields) take(f.write);
+        int64_t n = 0;
+        if (s.length_field >= 0)
+            n = std::llabs(int64_t(values.at(at + size_t(s.length_field))));
+        else if (s.length)
+            n = s.length(row_);
+        else if (s.to_line_end)
+            n = int64_t(values.size() - std::min(values.size(), k)) /
+                std::max<int64_t>(1, int64_t(s.items.size()));
+        add(fmt, s.gap);
+        for (int64_t g = 0; g < n; ++g)
+            for (const Field& f : s.items) take(s.item_format ? s.item_format(row_, g) : f.write);
+        add(fmt, s.tail);
+        fmt += ')';
+        if (const fio::IoStatus st = fio::write_args(unit_, fio::cached_format(fmt), args_);
+            !st.ok() && status_.ok())
+            status_ = st;
+        return k - at;
+    }
+
+    int32_t unit_;
+    const Reading& in_;
+    Reading row_; // the row being written, for the bounds that give a list's length
+    size_t line_ = 0, count_ = 0, table_ = 0;
+    std::vector<fio::Arg> args_;
+    fio::IoStatus status_;
+};
+
+} // namespace
+
+fio::IoStatus write(int32_t unit, const Layout& layout, const Reading& in) {
+    Writer w(unit, in);
+    for (const Record& rec : layout.records) w.record(rec);
+    return w.status();
+}
+
 bool read(int32_t unit, const Layout& layout, Reading& out, Refusal* quiet) {
     out.file = file_io::FileLines(unit).file();
     Engine e(unit, layout, out);
@@ -488,23 +645,6 @@ void report(const Layout& layout, const Reading& at, const Refusal& r) {
         break;
     }
     core::report_fault(text + std::string(kKept));
-}
-
-std::span<const Declared> declared_layouts() {
-    static const Declared kDeclared[] = {
-        {"READ 1", &kNodesLayout},        {"READ 1", &kSimplifiedNodesLayout},
-        {"READ 2", &kElementsLayout},     {"READ 3", &kGroupsLayout},
-        {"READ 4", &kEparLayout},         {"READ 5", &kGeometryLayout},
-        {"READ 6", &kObservationsLayout}, {"READ 11", &kNodalValuesLayout},
-        {"READTS", &kNodalValuesLayout},  {"READ 9", &kCosmosLayout},
-    };
-    return kDeclared;
-}
-
-std::span<const ItemBuilt> item_built_layouts() {
-    static const ItemBuilt kBuilt[] = {
-        {"ROM", rom_layout}, {"READ 7", read7_layout}, {"READ 8", read8_layout}};
-    return kBuilt;
 }
 
 TableLayout::TableLayout(std::string_view file_kind, std::string format_message,

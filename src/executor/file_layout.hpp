@@ -7,6 +7,8 @@
 // model is changed only after the whole file fitted.
 #pragma once
 
+#include "platform/fio/io_status.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -27,17 +29,33 @@ using Bound = int64_t (*)(const Reading&);
 template <int64_t V> int64_t constant(const Reading&) { return V; }
 
 // One number of a statement. An INTEGER must lie in lo..hi (no bound: any 32-bit value); a REAL
-// must be a finite number of single precision.
+// must be a finite number of single precision. A signed field holds lo..hi or its negative
+// (a node of an element, which the solver's prefront marks negative), never 0.
+enum class Sign : uint8_t { Plain, Signed };
 struct Field {
     constexpr Field(std::string_view name_, Num kind_, Bound lo_ = nullptr, Bound hi_ = nullptr,
-                    std::string_view limit_ = {}, std::string_view max_name_ = {})
-        : name(name_), kind(kind_), lo(lo_), hi(hi_), limit(limit_), max_name(max_name_) {}
+                    std::string_view limit_ = {}, std::string_view max_name_ = {},
+                    Sign sign_ = Sign::Plain)
+        : name(name_), kind(kind_), lo(lo_), hi(hi_), limit(limit_), max_name(max_name_),
+          sign(sign_) {}
+    // The same field written with the edit descriptor fmt ("I6", "E11.3").
+    constexpr Field as(std::string_view fmt) const {
+        Field f = *this;
+        f.write = fmt;
+        return f;
+    }
     std::string_view name; // as a refusal names it: "node count"
     Num kind;
     Bound lo, hi;
     std::string_view limit;    // what hi is: "nodes a model holds"
     std::string_view max_name; // a capacity said first as " MAX.<name>=" on the console
+    Sign sign;
+    std::string_view write = {}; // how the writer writes it: an edit descriptor
 };
+
+// The edit descriptor of item group k of a row (a list whose items are INTEGER in some slots and
+// REAL in others, as the element's kind gives them).
+using ItemFormat = std::string_view (*)(const Reading&, int64_t k);
 
 // The numbers read as one free-form statement: fixed fields, then a list of groups of `items`
 // whose count is the magnitude of one of the fields, or computed. A statement starts on a new line
@@ -50,6 +68,18 @@ struct Statement {
     std::span<const Field> items; // one group of the list
     bool caption;
     bool to_line_end = false; // the list runs to the last number of the line
+    // How the writer lays the statement out, as parts of one format: before the fields, between
+    // them and the list, after the list (text the line ends with, a caption: "' (Number of
+    // elements)'"); the items' descriptors when they differ from their fields'.
+    std::string_view head = {}, gap = {}, tail = {};
+    ItemFormat item_format = nullptr;
+    // The same statement written so.
+    constexpr Statement laid_out(std::string_view head_, std::string_view gap_,
+                                 std::string_view tail_, ItemFormat items_ = nullptr) const {
+        Statement s = *this;
+        s.head = head_, s.gap = gap_, s.tail = tail_, s.item_format = items_;
+        return s;
+    }
 };
 // Fixed numbers.
 constexpr Statement numbers(std::span<const Field> fields) {
@@ -95,9 +125,14 @@ struct TableForm {
     int32_t numbers = 0; // numbers taken from the left of a line, at most
     int32_t needed = 0;  // numbers a data line must hold
     Separators separators = Separators::Blanks;
-    // A comma is a decimal comma (0,5), unless the file's data have decimal points anywhere, where
-    // each comma separates two numbers (a spreadsheet's export, whose 0,0,0 row has no point).
+    // A comma is a decimal comma (0,5), unless the file is comma-separated: some word of its
+    // data (a run of characters between blanks, tabs or semicolons) holds a point and a comma,
+    // or two commas (a spreadsheet's export: 0.5,1.25 and its 0,0,0 row). Then every comma
+    // separates two numbers.
     bool judged_comma = false;
+    // A data line with at least one number but fewer than `needed` fills the columns it has;
+    // the Reading counts such lines (short, first_short), and their rows hold fewer values.
+    bool short_filled = false;
     // A number ends at a blank, a separator or the line's end: 5A and 0.5.7 end the numbers.
     // (A comma left in the line is a separator.)
     bool strict_ends = false;
@@ -157,6 +192,7 @@ struct Reading {
     int32_t row = 0;                      // 0-based row being read, for Bounds
     int32_t last_line = 0;
     int32_t beyond = 0; // Table: data lines passed over beyond its rows
+    int32_t short_lines = 0, first_short = 0; // Table: lines with fewer numbers than needed
     std::string file; // the file's name without its folder
 };
 
@@ -167,6 +203,13 @@ struct Refusal {
     int32_t line = 0;
     std::string what; // Content: what the line holds; NoRows: what the file does not hold
 };
+
+// Writes a Reading as the layout lays it out, the other direction of read(): the Line records
+// (and TextToEnd, the lines left) from `lines` in order, the Counts from `counts`, the rows of
+// Rows and RowsToEnd from `tables`. Every record kind but Table and Keyed can be written. A
+// writer builds the Reading from the model and calls this; a file it writes reads back as the
+// same Reading, its reals as their descriptors round them.
+fio::IoStatus write(int32_t unit, const Layout& layout, const Reading& in);
 
 // Reads the whole file on the unit (from where it stands) against the layout. On a mismatch the
 // file is refused as a fault of the command (console, listing, message window, counted: a batch

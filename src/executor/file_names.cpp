@@ -9,8 +9,13 @@
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
 
+#include "core/unit_numbers.hpp"
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 namespace korvid::executor {
 
@@ -40,10 +45,33 @@ std::string field20(const std::string& name) {
     return f;
 }
 
-// A file that is open on some unit is closed there, so that no file is on two units.
-void release(std::string_view path) {
+// A file that is open on some unit is closed there, so that no file is on two units; but a file
+// kvd keeps on a unit of its own (the session file, the listing, the command file that runs, a
+// macro, the record file) is never taken from it: closing it would end the journal or the run
+// without a word. False, said as a fault of the line, for such a file.
+bool release(std::string_view path, int32_t IU) {
     const fio::FileInquiry q = fio::inquire(path);
-    if (q.opened) (void)fio::close_unit(q.unit);
+    if (!q.opened || q.unit == IU) return true;
+    const std::string_view kept = unit_kept_by_kvd(q.unit);
+    if (!kept.empty() && q.unit != core::units::kDataFile) {
+        const size_t cut = q.path.find_last_of('/');
+        core::report_fault(" ERROR: " +
+                           (cut == std::string::npos ? q.path : q.path.substr(cut + 1)) +
+                           " is " + std::string(kept) + ", open on unit " +
+                           std::to_string(q.unit) + ": it is not opened on unit " +
+                           std::to_string(IU) + " (the file stays as it is)");
+        return false;
+    }
+    (void)fio::close_unit(q.unit);
+    return true;
+}
+
+// Why an existing file cannot be opened here (it is a folder, it may not be read), or empty.
+std::string unopenable(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "it is a folder, not a file";
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return {};
 }
 
 // The name without leading blanks, cut to its 20-character field, without trailing blanks.
@@ -57,29 +85,50 @@ std::string working_name(const std::string& NAME) {
 
 bool has_folder(std::string_view name) { return name.find_first_of("\\/") != std::string::npos; }
 
-// Steps of FOPEN before the user is asked: true when IU is open.
-bool open_named(int32_t IU, const std::string& name) {
-    if (name.empty()) return false;
+// Steps of FOPEN before the user is asked: 1 when IU is open, 0 when the user may choose
+// another file, -1 when the file named is refused (said as a fault).
+int32_t open_named(int32_t IU, const std::string& name) {
+    if (name.empty()) return 0;
+    // A folder of that name, or a file that may not be read, is said: choosing another file in
+    // its place would go on with a file the line does not name.
+    std::error_code ec;
+    const std::string native = fio::native_path(name);
+    if (std::filesystem::is_directory(native, ec)) {
+        core::report_fault(" ERROR: " + name + " is not opened: it is a folder, not a file");
+        return -1;
+    }
     if (const std::optional<std::string> here = fio::find_in_current(name)) {
-        release(*here);
+        if (!release(*here, IU)) return -1;
+        if (const std::string why = unopenable(*here); !why.empty()) {
+            core::report_fault(" ERROR: " + name + " is not opened: " + why);
+            return -1;
+        }
     } else if (!has_folder(name)) {
         // Not in the current folder: its FILES folder (and the one installed with the
         // programs, read-only data), where the file is used as it is.
         if (const std::optional<std::string> there = fio::find_existing(name)) {
-            release(*there);
+            if (!release(*there, IU)) return -1;
+            if (const std::string why = unopenable(*there); !why.empty()) {
+                core::report_fault(" ERROR: " + name + " is not opened: " + why);
+                return -1;
+            }
             if (!fio::open_text(IU, *there, fio::Status::Unknown).ok() &&
                 !fio::open_text(IU, *there, fio::Status::Old, fio::Access::ReadOnly).ok())
-                return false;
+                return 0;
             (void)fio::write_fmt(file_io::kConsole,
                                  "(' Opening ',A,' (directory /FILES) on unit',I3)", field20(name),
                                  IU);
-            return true;
+            return 1;
         }
     }
-    if (!fio::open_text(IU, name, fio::Status::Unknown).ok()) return false;
+    // A file that may be read but not written is read as it is.
+    if (!fio::open_text(IU, name, fio::Status::Unknown).ok() &&
+        !(fio::find_in_current(name) &&
+          fio::open_text(IU, name, fio::Status::Old, fio::Access::ReadOnly).ok()))
+        return 0;
     (void)fio::write_fmt(file_io::kConsole, "(' Opening file ',A,' on unit',I3)", field20(name),
                          IU);
-    return true;
+    return 1;
 }
 
 } // namespace
@@ -89,12 +138,24 @@ void set_file_chooser(FileChooser chooser) { g_chooser = chooser ? chooser : typ
 void FOPEN(int32_t IU, std::string& NAME) {
     const std::string name = working_name(NAME);
     (void)fio::close_unit(IU);
-    if (open_named(IU, name)) return;
+    const int32_t opened = open_named(IU, name);
+    if (opened > 0) return;
     (void)fio::close_unit(IU);
+    if (opened < 0) return;
     std::string chosen;
-    if (!g_chooser(chosen)) return;
-    if (const std::optional<std::string> found = fio::find_existing(chosen)) release(*found);
-    if (!fio::open_text(IU, chosen, fio::Status::Unknown).ok()) return;
+    if (!g_chooser(chosen)) {
+        // Nothing is open on IU: the line did nothing, and says so.
+        core::report_fault(" ERROR: " + (name.empty() ? std::string("no file") : name) +
+                           " cannot be opened, and no other file is chosen: nothing is opened");
+        return;
+    }
+    if (const std::optional<std::string> found = fio::find_existing(chosen);
+        found && !release(*found, IU))
+        return;
+    if (!fio::open_text(IU, chosen, fio::Status::Unknown).ok()) {
+        core::report_fault(" ERROR: " + chosen + " cannot be opened: nothing is opened");
+        return;
+    }
     const std::string full = fio::unit_name(IU);
     const size_t cut = full.find_last_of("/\\");
     NAME = cut == std::string::npos ? full : full.substr(cut + 1);
@@ -115,6 +176,10 @@ bool open_input(int32_t IU, const std::string& NAME, bool announce) {
         // Said with the files looked for, so that a name typed without its extension shows.
         std::error_code ec;
         const std::filesystem::path file(fio::native_path(name));
+        if (std::filesystem::is_directory(file, ec)) {
+            core::report_fault(" ERROR: " + name + " is not read: it is a folder, not a file");
+            return false;
+        }
         std::string looked = std::filesystem::absolute(file, ec).string();
         if (!has_folder(name))
             looked += ", " + (std::filesystem::absolute("FILES", ec) / file).string() + ", " +
@@ -123,7 +188,7 @@ bool open_input(int32_t IU, const std::string& NAME, bool announce) {
                            "; looked for " + looked);
         return false;
     }
-    release(*found);
+    if (!release(*found, IU)) return false;
     const fio::IoStatus st = fio::open_text(IU, *found, fio::Status::Old, fio::Access::ReadOnly);
     if (!st.ok()) {
         (void)fio::close_unit(IU);

@@ -35,13 +35,15 @@ constexpr Field kNodeLine[] = {{"node number", Num::Int, layout::constant<1>,
                                {"z", Num::Real}};
 constexpr Field kElementNumber[] = {{"element number", Num::Int, layout::constant<1>,
                                      layout::constant<kMaxElements>, "elements a model holds"}};
-constexpr Field kNode[] = {{"node", Num::Int, layout::constant<-kMaxNodes>,
-                            layout::constant<kMaxNodes>, "nodes a model holds", "NODE"}};
-constexpr Field kEGroup[] = {{"E-group", Num::Int, layout::constant<0>,
+// An element's node, perhaps marked negative; that it is a node of the file is checked once
+// the file's nodes are known.
+constexpr Field kNode[] = {{"node", Num::Int, layout::constant<1>, layout::constant<kMaxNodes>,
+                            "nodes a model holds", "NODE", layout::Sign::Signed}};
+constexpr Field kEGroup[] = {{"E-group", Num::Int, layout::constant<1>,
                               layout::constant<kMaxEGroups>, "E-groups a model holds"}};
-constexpr Field kMpGroup[] = {{"MP-group", Num::Int, layout::constant<0>,
+constexpr Field kMpGroup[] = {{"MP-group", Num::Int, layout::constant<1>,
                                layout::constant<kMaxMpGroups>, "MP-groups a model holds"}};
-constexpr Field kRcGroup[] = {{"RC-group", Num::Int, layout::constant<0>,
+constexpr Field kRcGroup[] = {{"RC-group", Num::Int, layout::constant<1>,
                                layout::constant<kMaxRcGroups>, "RC-groups a model holds"}};
 
 // The kinds of line of a keyword file, by the text at their fixed columns; the file's other
@@ -74,9 +76,35 @@ struct Element {
     std::vector<int32_t> nodes;
 };
 struct Node {
-    int32_t number;
+    int32_t number, line;
     float x, y, z;
 };
+
+// The file's nodes are nodes 1..n, each given once: a node given twice or left out would keep
+// another mesh's coordinates. n, the highest, after it; false after the refusal.
+bool nodes_fit(const layout::Reading& at, const std::vector<Node>& nodes, int32_t& n) {
+    n = 0;
+    for (const Node& node : nodes) n = std::max(n, node.number);
+    std::vector<int32_t> line(size_t(n) + 1, 0);
+    for (const Node& node : nodes) {
+        int32_t& first = line[size_t(node.number)];
+        if (first != 0)
+            return layout::refuse(at, node.line,
+                                  "node " + std::to_string(node.number) +
+                                      " is given again (first on line " + std::to_string(first) +
+                                      "), nothing imported");
+        first = node.line;
+    }
+    for (int32_t k = 1; k <= n; ++k)
+        if (line[size_t(k)] == 0)
+            return layout::refuse(at, nodes.back().line,
+                                  "node " + std::to_string(k) + " is not given, and the file's " +
+                                      "nodes go to " + std::to_string(n) + ", nothing imported");
+    return true;
+}
+
+// The groups an element line takes from the lines before it.
+bool groups_fit(const layout::Reading& at, const Element& el);
 
 // The elements follow one another from 1 and fit the connectivity; their nodes are nodes of the
 // file. False after the refusal.
@@ -107,6 +135,7 @@ bool elements_fit(const layout::Reading& at, const std::vector<Element>& element
                                       ": the connectivity is beyond the " +
                                       std::to_string(kMaxConnectivity) + " entries a model holds");
         }
+        if (!groups_fit(at, el)) return false;
         for (int32_t n : el.nodes)
             if (std::abs(n) > nd)
                 return layout::refuse(at, el.line,
@@ -115,6 +144,21 @@ bool elements_fit(const layout::Reading& at, const std::vector<Element>& element
                                           std::to_string(nd) + " nodes of the file");
         previous = el.number;
     }
+    return true;
+}
+
+bool groups_fit(const layout::Reading& at, const Element& el) {
+    const struct {
+        int32_t group;
+        const char* what;
+    } groups[] = {{el.eg, "E-group (a GROUP line)"},
+                  {el.mp, "MP-group (a MAT line)"},
+                  {el.rc, "RC-group (a REAL line)"}};
+    for (const auto& g : groups)
+        if (g.group < 1)
+            return layout::refuse(at, el.line,
+                                  "element " + std::to_string(el.number) + " has no " + g.what +
+                                      " before it, nothing imported");
     return true;
 }
 
@@ -144,6 +188,10 @@ bool nothing(const layout::Reading& at, std::string_view what) {
 const layout::Layout layout::kCosmosLayout{"COSMOS mesh file", "Incompatible data for the mesh",
                                            kCosmosRecords};
 
+void testing::set_cosmos_groups(int32_t eg, int32_t mp, int32_t rc) {
+    g_egroup = eg, g_mpgroup = mp, g_rcgroup = rc;
+}
+
 void READCOSM(int32_t IU) {
     layout::Reading r;
     if (!layout::read(IU, layout::kCosmosLayout, r)) return;
@@ -154,8 +202,7 @@ void READCOSM(int32_t IU) {
         const auto& v = row.values;
         switch (row.key) {
         case kNodeKey:
-            nd = int32_t(v[0]);
-            nodes.push_back({nd, float(v[1]), float(v[2]), float(v[3])});
+            nodes.push_back({int32_t(v[0]), row.line, float(v[1]), float(v[2]), float(v[3])});
             break;
         case kElementKey:
             elements.push_back({int32_t(v[0]), row.line, eg, mp, rc,
@@ -178,7 +225,7 @@ void READCOSM(int32_t IU) {
         (void)nothing(r, "node or element lines");
         return;
     }
-    if (!elements_fit(r, elements, nd)) return;
+    if (!nodes_fit(r, nodes, nd) || !elements_fit(r, elements, nd)) return;
     commit(nd, nodes, elements);
     g_egroup = eg, g_mpgroup = mp, g_rcgroup = rc;
 }
@@ -242,12 +289,18 @@ class Cards {
         return true;
     }
     int32_t line() const { return in_.number(); }
-    // The cards after the packets the import takes are not read, but they must be text.
-    bool rest() {
+    // The cards after the packets the import takes are not read, but they must be text; the
+    // headers of node and element packets among them are counted.
+    bool rest(int32_t& node_packets, int32_t& element_packets) {
         std::string card;
-        while (in_.next(card))
+        node_packets = element_packets = 0;
+        while (in_.next(card)) {
             if (layout::binary_byte(card) != std::string::npos)
                 return layout::refuse(at_, in_.number(), "it holds bytes that are no text");
+            const auto t = layout::tokens_of(card);
+            if (t.size() == 9 && card.size() >= 2 && card[0] == ' ' && (t[0] == "1" || t[0] == "2"))
+                ++(t[0] == "1" ? node_packets : element_packets);
+        }
         if (in_.failed()) return layout::refuse(at_, in_.number() + 1, "the line cannot be read");
         return true;
     }
@@ -280,6 +333,8 @@ void READPATR(int32_t IU) {
     std::vector<Node> nodes;
     std::vector<Element> elements;
     int32_t nd = 0;
+    // Where a section ended before the file's packets of its kind did, as the format lets it.
+    std::string ended;
     while (h[0] == 1) {
         double id = 0.0;
         std::string why;
@@ -297,10 +352,14 @@ void READPATR(int32_t IU) {
                                            "node " + std::to_string(int64_t(id)) +
                                                ": a coordinate is not a finite number of "
                                                "single precision"));
-        nd = int32_t(id);
-        nodes.push_back({nd, xyz[0], xyz[1], xyz[2]});
+        nodes.push_back({int32_t(id), cards.line() - 1, xyz[0], xyz[1], xyz[2]});
         if (!cards.next(card)) return;
-        if (!card.starts_with("1G")) break;
+        if (!card.starts_with("1G")) {
+            ended = "the nodes end at line " + std::to_string(cards.line()) +
+                    " (the second card of node " + std::to_string(int64_t(id)) +
+                    " does not start with 1G)";
+            break;
+        }
         if (!header()) return;
     }
     while (h[0] == 2) {
@@ -311,7 +370,11 @@ void READPATR(int32_t IU) {
         const std::string what = "element " + std::to_string(int64_t(id));
         std::vector<double> c;
         if (!cards.numbers(kElementCard, c, 3, what)) return;
-        if (c[2] != 2) break;
+        if (c[2] != 2) {
+            ended = "the elements end at line " + std::to_string(cards.line()) + " (" + what +
+                    " has the property word " + std::to_string(int64_t(c[2])) + ", not 2)";
+            break;
+        }
         std::vector<double> v;
         const int32_t first = cards.line() + 1;
         if (!cards.numbers(kNode, v, size_t(c[0]), what)) return;
@@ -319,11 +382,22 @@ void READPATR(int32_t IU) {
             {int32_t(id), first, 1, 1, 1, std::vector<int32_t>(v.begin(), v.end())});
         if (!header()) return;
     }
-    if (!cards.rest() || !elements_fit(r, elements, nd)) return;
+    int32_t node_packets = 0, element_packets = 0;
+    if (!cards.rest(node_packets, element_packets) || !nodes_fit(r, nodes, nd) ||
+        !elements_fit(r, elements, nd))
+        return;
     commit(nd, nodes, elements);
     (void)fio::write_fmt(kConsole, "(' X,Y,Z nodal coordinates read (',I6,' nodes)')", ND());
     EGTAB(1, kEgEname) = kSOLID;
     (void)fio::write_fmt(kConsole, "(' Connectivity matrix read (',I6,' elements)')", NE());
+    // A section that ends early leaves the packets after it unread: said, with what they were.
+    // (An element section that ends leaves the element that ended it out too.)
+    if (h[0] == 2) ++element_packets;
+    if (!ended.empty() && node_packets + element_packets > 0)
+        core::report_warning(" WARNING READ 10: " + ended + " of " + r.file + ": " +
+                             std::to_string(node_packets) + " node and " +
+                             std::to_string(element_packets) +
+                             " element packets from there on are not imported");
 }
 
 } // namespace korvid::executor

@@ -16,7 +16,15 @@ void READCOSM(int32_t IU);
 void READPATR(int32_t IU);
 
 // Both refuse, leaving the mesh as it was, elements out of order, more than 20 nodes in an
-// element, a connectivity beyond 160,000 entries, node numbers beyond 40,000 and a file with
-// nothing to import.
+// element, a connectivity beyond 160,000 entries, node numbers beyond 40,000, a node given twice
+// or left out below the highest, an element naming a node the file does not give, an element
+// without its groups, and a file with nothing to import. A PATRAN section that ends before the
+// file's packets of its kind (as the format lets it) is read up to there, and what was left out
+// is said as a warning.
+
+namespace testing {
+// The current groups of the keyword files, as a run's earlier imports would have left them.
+void set_cosmos_groups(int32_t eg, int32_t mp, int32_t rc);
+} // namespace testing
 
 } // namespace korvid::executor

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <string>
 
 namespace korvid::felib {
 
@@ -35,95 +37,60 @@ int32_t box_index(float p, float lo, float size, int32_t count) {
 }
 
 BoxLookup g_last = BoxLookup::Unboxed;
+std::string g_fault; // what is wrong with the box file, after a lookup that found it damaged
 
-bool area_kind(int32_t e) {
-    const int32_t g = IEGE(e) >= 1 && IEGE(e) <= kMaxEGroups ? IEGE(e) : 1;
-    const int32_t k = EGTAB(g, kEgEname);
-    return (k == 12 || k == 13) && EGTAB(g, kEgAxis) != 1;
+// Records the box file holds; -1 when its size cannot be had.
+int64_t file_records() {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(kBoxFile, ec);
+    return ec ? -1 : int64_t(bytes / kBoxRecordBytes);
 }
 
-// The outline of a plane element in the x-y plane: its nodes around it, corners and the
-// midside nodes between them; 0 points for other forms.
-int32_t outline(int32_t e, float* x, float* y) {
-    static constexpr int32_t kTri6[6] = {1, 4, 2, 5, 3, 6}, kQuad8[8] = {1, 5, 2, 6, 3, 7, 4, 8};
-    const int32_t n = std::abs(MUE(e)) - std::abs(MUX(e));
-    const int32_t* order = nullptr;
-    int32_t count = 0;
-    static constexpr int32_t kPlain[4] = {1, 2, 3, 4};
-    if (n == 3 || n == 4) order = kPlain, count = n;
-    if (n == 6 || n == 7) order = kTri6, count = 6;
-    if (n == 8 || n == 9) order = kQuad8, count = 8;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t nd = std::abs(iue_at(std::abs(LUE(e)) + order[i]));
-        if (nd < 1 || nd > kMaxNodes) return 0;
-        x[i] = XND(nd), y[i] = YND(nd);
+// The box file cannot give record r of the grid, or gives a word no element of the model has:
+// what is wrong with the file, for the caller to say instead of "no element holds the point".
+void box_file_damaged(int64_t r, int64_t word, bool read) {
+    const int64_t nx = BOXGRID(4), ny = BOXGRID(8), nz = BOXGRID(12);
+    const int64_t records = file_records();
+    g_last = BoxLookup::Unreadable;
+    if (read) {
+        g_fault = fio::fmt("('$BRAXEL.BIN is damaged: box',I11,' names element',I11,', and the "
+                           "model has',I7,'; run BOX again')",
+                           r, word, NE());
+    } else if (records >= 0 && records < nx * ny * nz) {
+        g_fault = fio::fmt("('$BRAXEL.BIN is damaged: it holds',I11,' boxes of the',I11,' of its "
+                           "grid (',I6,' x',I6,' x',I6,'); run BOX again')",
+                           records, nx * ny * nz, nx, ny, nz);
+    } else {
+        g_fault = fio::fmt("('$BRAXEL.BIN cannot be read at box',I11,' of its grid; run BOX "
+                           "again')",
+                           r);
     }
-    return count;
 }
 
-// Distance in the x-y plane from the point to the outline of plane element e, 0 inside it;
-// infinite for an element without one.
-double outline_distance(int32_t e, double px, double py) {
-    float x[8], y[8];
-    const int32_t n = area_kind(e) ? outline(e, x, y) : 0;
-    if (n < 3) return std::numeric_limits<double>::infinity();
-    bool inside = false;
-    double d2 = std::numeric_limits<double>::infinity();
-    for (int32_t i = 0, j = n - 1; i < n; j = i++) {
-        const double xi = x[i], yi = y[i], xj = x[j], yj = y[j];
-        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) inside = !inside;
-        const double ex = xj - xi, ey = yj - yi, len2 = ex * ex + ey * ey;
-        double t = len2 > 0 ? ((px - xi) * ex + (py - yi) * ey) / len2 : 0;
-        t = std::clamp(t, 0.0, 1.0);
-        const double dx = xi + t * ex - px, dy = yi + t * ey - py;
-        d2 = std::min(d2, dx * dx + dy * dy);
-    }
-    return inside ? 0.0 : std::sqrt(d2);
-}
-
-// Element number of box (i, j, k) of the grid; 0 outside the grid or where it cannot be read.
+// Element number of box (i, j, k) of the grid; 0 outside the grid, -1 where the file cannot
+// give it (g_fault says why).
 int32_t box_record(int64_t i, int64_t j, int64_t k) {
     const int64_t nx = BOXGRID(4), ny = BOXGRID(8), nz = BOXGRID(12);
     if (i < 1 || j < 1 || k < 1 || i > nx || j > ny || k > nz) return 0;
     const int64_t r = ((k - 1) * ny + (j - 1)) * nx + i;
     if (r > std::numeric_limits<int32_t>::max()) return 0;
     int32_t word = 0;
-    if (!fio::read_record(kBoxUnit, int32_t(r), std::span<int32_t>(&word, 1)).ok()) return 0;
-    return word >= 1 && word <= NE() && word <= kMaxElements ? word : 0;
-}
-
-// A point in a box whose centre lies in no element: the plane element of the boxes around it
-// whose outline the point lies on or in, within 1E-4 of the mesh's extent in x and y (the
-// grid's span less its margins): rounding, and the chords of curved sides, leave points of the
-// model's boundary a little outside its elements. Boxes are at most a third of the smallest
-// element across, so the element that holds a point holds the centre of a box next to the
-// point's. 0 when none does.
-int32_t element_near(float XP, float YP, const int32_t (&idx)[3]) {
-    double extent = 0;
-    for (int32_t a = 0; a < 2; ++a) {
-        const double span = double(grid_real(4 * a + 2)) - double(grid_real(4 * a + 1));
-        if (span < 1.0e9) extent = std::max(extent, span / 1.002);
+    if (!fio::read_record(kBoxUnit, int32_t(r), std::span<int32_t>(&word, 1)).ok()) {
+        box_file_damaged(r, 0, false);
+        return -1;
     }
-    const double tol = 1e-4 * extent;
-    int32_t best = 0;
-    double best_d = tol;
-    for (int32_t dk = -1; dk <= 1; ++dk)
-        for (int32_t dj = -1; dj <= 1; ++dj)
-            for (int32_t di = -1; di <= 1; ++di) {
-                const int32_t e = box_record(idx[0] + di, idx[1] + dj, idx[2] + dk);
-                if (e == 0 || e == best) continue;
-                const double d = outline_distance(e, XP, YP);
-                if (d <= best_d && (best == 0 || d < best_d)) best = e, best_d = d;
-            }
-    return best;
+    if (word < 0 || word > NE() || word > kMaxElements) {
+        box_file_damaged(r, word, true);
+        return -1;
+    }
+    return word;
 }
 
-// The element of the box that holds the point; false when there is none to use. Where `near`
-// is asked, a point in a box whose centre lies outside the mesh is looked for in the elements of
-// the boxes around it.
-bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL, bool near) {
-    IEL = 0;
+// The box of the point: false when there is none to use (boxing not done, said; the point
+// outside the grid; the file damaged, g_fault), else its indices.
+bool point_box(BoxMessages& who, float XP, float YP, float ZP, int32_t (&idx)[3]) {
     g_last = BoxLookup::Unboxed;
+    g_fault.clear();
     const float dx = grid_real(3), dy = grid_real(7), dz = grid_real(11);
     // A grid without a box along an axis was never built either: its records cannot be found.
     const bool no_boxes = BOXGRID(4) < 1 || BOXGRID(8) < 1 || BOXGRID(12) < 1;
@@ -137,14 +104,11 @@ bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL, b
     }
     g_last = BoxLookup::Outside;
     const float p[3] = {XP, YP, ZP};
-    int32_t idx[3];
     for (int32_t a = 0; a < 3; ++a) {
         const float lo = grid_real(4 * a + 1), hi = grid_real(4 * a + 2);
         if (!(p[a] >= lo && p[a] <= hi)) return false;
         idx[a] = box_index(p[a], lo, grid_real(4 * a + 3), BOXGRID(4 * a + 4));
     }
-    const int64_t nx = BOXGRID(4), ny = BOXGRID(8);
-    const int64_t r = ((int64_t(idx[2]) - 1) * ny + (idx[1] - 1)) * nx + idx[0];
     if (&who == &g_dofint && !fio::is_open(kBoxUnit)) {
         if (who.missing_file < kMessageLimit) {
             ++who.missing_file;
@@ -152,23 +116,23 @@ bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL, b
         }
         (void)open_box_file(kBoxUnit);
     }
+    return true;
+}
+
+// The element of the point's box, as the box file gives it (DOFINV: the element whose box
+// centre the point shares); false when there is none to use.
+bool box_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL) {
+    IEL = 0;
+    int32_t idx[3];
+    if (!point_box(who, XP, YP, ZP, idx)) return false;
     // A grid whose counts do not match its file gives records that cannot be read.
-    g_last = BoxLookup::Unreadable;
-    if (r < 1 || r > std::numeric_limits<int32_t>::max()) return false;
-    int32_t word = 0;
-    if (!fio::read_record(kBoxUnit, int32_t(r), std::span<int32_t>(&word, 1)).ok()) return false;
+    const int32_t word = box_record(idx[0], idx[1], idx[2]);
+    if (word < 0) return false;
     IEL = word;
     g_last = BoxLookup::Holds;
-    if (IEL == 0 && near) {
-        IEL = element_near(XP, YP, idx);
-        g_last = BoxLookup::Near;
-    }
-    if (IEL < 1 || IEL > NE() || IEL > kMaxElements) {
-        g_last = IEL == 0 ? BoxLookup::NoElement : BoxLookup::Unreadable;
+    if (IEL == 0) {
+        g_last = BoxLookup::NoElement;
         message(kMsgError, " DOF not defined, use command ANALYS");
-        if (IEL == 0)
-            message(kMsgError,
-                    fio::fmt("(' No element holds the point',3(1X,ES11.4))", XP, YP, ZP));
         return false;
     }
     return true;
@@ -238,82 +202,166 @@ void inverse_distance(const Element& e, int32_t ndof, const int32_t* kinds, int3
 void DOFINV(int32_t NDOF, const int32_t* IDOF, int32_t ISET, float XP, float YP, float ZP,
             int32_t& IEL, float* VAL) {
     for (int32_t q = 0; q < NDOF; ++q) VAL[q] = 0.0f;
-    if (!box_element(g_dofinv, XP, YP, ZP, IEL, false)) return;
+    if (!box_element(g_dofinv, XP, YP, ZP, IEL)) return;
     inverse_distance(Element(IEL), NDOF, IDOF, ISET, XP, YP, ZP, VAL);
 }
 
 namespace {
 
-// The value of kind k of set `set` at the point by element ie's own shape functions over its
-// geometric nodes, the ones before the nodes it carries inside (a pressure node, a centre), and
-// how far outside the element the point lies in its local coordinates; false for a form without
-// them (VAL and `outside` then as they were).
-bool own_value(int32_t ie, int32_t set, int32_t k, float XP, float YP, float ZP, float& VAL,
-               double& outside) {
-    const Element e(ie);
-    const int32_t ng = std::abs(MUE(ie)) - std::abs(MUX(ie));
-    // The midpoint-triangle form (MUE -4) is no triangle of its first three nodes.
-    if (MUE(ie) < 0 || e.n != std::abs(MUE(ie)) || ng < 3 || ng > e.n) return false;
+// Element ie's geometric nodes (those before the nodes it carries inside: a pressure node, a
+// centre) as its own map takes them, and whether it is a volume; false for a form without such
+// a map (a line, the midpoint-triangle form MUE -4, a wedge).
+struct OwnMap {
+    int32_t ng = 0;
+    bool solid = false;
     double x[kMaxNodesPerElement], y[kMaxNodesPerElement], z[kMaxNodesPerElement];
-    double w[kMaxNodesPerElement];
+};
+bool own_map(const Element& e, int32_t ie, OwnMap& m) {
+    const int32_t ng = std::abs(MUE(ie)) - std::abs(MUX(ie));
+    if (MUE(ie) < 0 || e.n != std::abs(MUE(ie)) || ng < 3 || ng > e.n) return false;
     bool flat = true;
     for (int32_t j = 0; j < ng; ++j) {
-        x[j] = e.x[j], y[j] = e.y[j], z[j] = e.z[j];
+        m.x[j] = e.x[j], m.y[j] = e.y[j], m.z[j] = e.z[j];
         flat = flat && e.z[j] == e.z[0];
     }
     // A plane element lies in one z; an element of the same count that does not is a volume.
-    if (!shape_at_point(!flat, ng, x, y, z, XP, YP, ZP, w, &outside)) return false;
-    double v = 0;
-    for (int32_t j = 0; j < ng; ++j) v += w[j] * node_value(set, k, e.node[j]);
-    VAL = float(v);
+    m.ng = ng, m.solid = !flat;
+    const bool plane = ng == 3 || ng == 4 || ng == 6 || ng == 8 || ng == 9;
+    const bool volume = ng == 4 || ng == 8 || ng == 20;
+    return m.solid ? volume : plane;
+}
+
+// The point in the plane of an element's map: an axisymmetric element's section holds (x, r).
+void section_point(int32_t ie, float XP, float YP, float ZP, double& x, double& y) {
+    const int32_t g = IEGE(ie) >= 1 && IEGE(ie) <= kMaxEGroups ? IEGE(ie) : 1;
+    x = XP, y = YP;
+    if (EGTAB(g, kEgAxis) == 1 && ZP != 0.0f) y = std::hypot(double(YP), double(ZP));
+}
+
+// A point lies in an element when its own map reaches it within this of the element's local
+// coordinates, whatever the element's or the boxes' size: a point stored on a side (rounded to
+// single precision) is in the element, one farther out is not.
+constexpr double kInside = 1e-5;
+
+// How far outside element ie the point lies in its local coordinates (0 inside), its shape
+// functions there in w; infinite where its map does not reach the point or it has none.
+double outside_of(int32_t ie, float XP, float YP, float ZP, double* w) {
+    const Element e(ie);
+    OwnMap m;
+    if (!own_map(e, ie, m)) return HUGE_VAL;
+    double x = XP, y = YP;
+    if (!m.solid) section_point(ie, XP, YP, ZP, x, y);
+    double outside = 0;
+    if (!shape_at_point(m.solid, m.ng, m.x, m.y, m.z, x, y, ZP, w, &outside)) return HUGE_VAL;
+    return outside;
+}
+
+// Whether the point can lie in element ie: within its nodes' box widened by half its size, which
+// holds its curved sides.
+bool near_element(int32_t ie, float XP, float YP, float ZP) {
+    const Element e(ie);
+    if (e.n == 0) return false;
+    const float* c[3] = {e.x, e.y, e.z};
+    double xy[3] = {XP, YP, ZP};
+    section_point(ie, XP, YP, ZP, xy[0], xy[1]);
+    bool plane = true;
+    for (int32_t j = 1; j < e.n; ++j) plane = plane && e.z[j] == e.z[0];
+    for (int32_t a = 0; a < (plane ? 2 : 3); ++a) {
+        const auto [lo, hi] = std::minmax_element(c[a], c[a] + e.n);
+        const double slack = 0.5 * (double(*hi) - double(*lo)) + 1e-6 * std::fabs(double(*hi));
+        if (xy[a] < *lo - slack || xy[a] > *hi + slack) return false;
+    }
     return true;
 }
 
-// The elements of the boxes around the point's box, without repeats.
-int32_t elements_around(float XP, float YP, float ZP, int32_t (&out)[27]) {
-    const float p[3] = {XP, YP, ZP};
+// The element that holds the point, found by inverting the elements' own maps: those of the
+// point's box and the boxes around it first, then, where none of them holds it, every element of
+// the mesh (a box's centre may lie in an element other than the point's, or in none, near a
+// curved side, and the grid, sized by the elements' corners, may not reach its curved sides).
+// 0 when no element holds the point. `box` is the element of the point's own box, idx its
+// indices (null: the point lies outside the grid).
+int32_t element_holding(int32_t box, const int32_t (*idx)[3], float XP, float YP, float ZP) {
+    double w[kMaxNodesPerElement];
+    int32_t best = 0;
+    double best_off = kInside;
+    auto consider = [&](int32_t ie) {
+        if (ie < 1 || ie == best) return;
+        const double off = outside_of(ie, XP, YP, ZP, w);
+        if (off <= best_off && (best == 0 || off < best_off)) best = ie, best_off = off;
+    };
+    if (idx) {
+        consider(box);
+        if (best != 0 && best_off == 0) return best;
+        for (int32_t dk = -1; dk <= 1; ++dk)
+            for (int32_t dj = -1; dj <= 1; ++dj)
+                for (int32_t di = -1; di <= 1; ++di) {
+                    const int32_t e = box_record((*idx)[0] + di, (*idx)[1] + dj, (*idx)[2] + dk);
+                    if (e > 0) consider(e);
+                }
+        if (best != 0) return best;
+    }
+    const int32_t ne = std::min(NE(), kMaxElements);
+    for (int32_t ie = 1; ie <= ne; ++ie)
+        if (near_element(ie, XP, YP, ZP)) consider(ie);
+    return best;
+}
+
+// The element of the point for DOFINT and EPAINT: the element whose own map holds it; where the
+// box's element has no such map (a pipe, a wedge), the box's element. false when there is none
+// to use: boxing not done, the file damaged, or no element holding the point (said, with it).
+bool located_element(BoxMessages& who, float XP, float YP, float ZP, int32_t& IEL) {
+    IEL = 0;
     int32_t idx[3];
-    for (int32_t a = 0; a < 3; ++a)
-        idx[a] = box_index(p[a], grid_real(4 * a + 1), grid_real(4 * a + 3), BOXGRID(4 * a + 4));
-    int32_t n = 0;
-    for (int32_t dk = -1; dk <= 1; ++dk)
-        for (int32_t dj = -1; dj <= 1; ++dj)
-            for (int32_t di = -1; di <= 1; ++di) {
-                const int32_t e = box_record(idx[0] + di, idx[1] + dj, idx[2] + dk);
-                if (e != 0 && std::find(out, out + n, e) == out + n) out[n++] = e;
+    const bool in_grid = point_box(who, XP, YP, ZP, idx);
+    if (!in_grid && g_last != BoxLookup::Outside) return false;
+    int32_t box = 0;
+    if (in_grid) {
+        box = box_record(idx[0], idx[1], idx[2]);
+        if (box < 0) return false;
+        if (box > 0) {
+            OwnMap m;
+            if (!own_map(Element(box), box, m)) {
+                IEL = box;
+                g_last = BoxLookup::Holds;
+                return true;
             }
-    return n;
+        }
+    }
+    IEL = element_holding(box, in_grid ? &idx : nullptr, XP, YP, ZP);
+    if (!g_fault.empty()) return IEL = 0, false;
+    if (IEL != 0) {
+        g_last = IEL == box ? BoxLookup::Holds : BoxLookup::Near;
+        return true;
+    }
+    g_last = BoxLookup::NoElement;
+    message(kMsgError, fio::fmt("(' No element holds the point',3(1X,ES11.4))", XP, YP, ZP));
+    return false;
 }
 
 } // namespace
 
+std::string box_fault() { return g_fault; }
+
 void DOFINT(int32_t IDOF, int32_t ISET, float XP, float YP, float ZP, int32_t& IEL, float& VAL) {
     VAL = 0.0f;
-    if (!box_element(g_dofint, XP, YP, ZP, IEL, true)) return;
+    if (!located_element(g_dofint, XP, YP, ZP, IEL)) return;
     if (!active(ISET, IDOF)) return;
-    // The element that holds the point interpolates it: the box's element holds its box's
-    // centre, and a point of the box near its edge may lie in a neighbour of it; where none
-    // holds it (a point a little outside the mesh), the nearest one's continuation.
-    double outside = 0;
-    if (own_value(IEL, ISET, IDOF, XP, YP, ZP, VAL, outside) && outside <= 1e-6) return;
-    bool found = outside > 0; // the box's element has a value, the point outside it
-    if (!found) outside = HUGE_VAL;
-    int32_t around[27];
-    const int32_t n = elements_around(XP, YP, ZP, around);
-    for (int32_t i = 0; i < n && outside > 1e-6; ++i) {
-        float v = 0;
-        double off = 0;
-        if (around[i] != IEL && own_value(around[i], ISET, IDOF, XP, YP, ZP, v, off) &&
-            off < outside)
-            VAL = v, outside = off, IEL = around[i], found = true;
+    // The element that holds the point interpolates it by its own shape functions.
+    double w[kMaxNodesPerElement];
+    if (outside_of(IEL, XP, YP, ZP, w) <= kInside) {
+        const Element e(IEL);
+        double v = 0;
+        for (int32_t j = 0; j < std::abs(MUE(IEL)) - std::abs(MUX(IEL)); ++j)
+            v += w[j] * node_value(ISET, IDOF, e.node[j]);
+        VAL = float(v);
+        return;
     }
-    if (found) return;
     inverse_distance(Element(IEL), 1, &IDOF, ISET, XP, YP, ZP, &VAL);
 }
 
 void EPAINT(int32_t IQ, float XP, float YP, float ZP, int32_t& IEL, float& VAL) {
     VAL = 0.0f;
-    if (!box_element(g_epaint, XP, YP, ZP, IEL, true)) return;
+    if (!located_element(g_epaint, XP, YP, ZP, IEL)) return;
     const int32_t g = IEGE(IEL);
     if (g < 1 || g > kMaxEGroups) return;
     const int32_t c = epar_column(EGTAB(g, kEgEname), IQ);

@@ -15,6 +15,7 @@ void install_expression_services() {
     s.CVAL = CVAL;
     s.DOFINT = DOFINT;
     s.EPAINT = EPAINT;
+    s.BOXFAULT = box_fault;
     s.DETCOL = DETCOL_function;
     s.ATILEN = ATILEN_function;
     s.ATRLEN = ATRLEN;

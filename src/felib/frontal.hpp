@@ -59,6 +59,10 @@ struct FrontAccuracy {
     bool sensitive = false;        // its bound is over 1 %
     bool kept = false;             // solved with the factors of the last elimination, whose
                                    // element matrices and equations were the same to the bit
+    bool double_from_start = false; // eliminated in double precision from the start, as the
+                                    // solve before it asked alike was in the end
+                                    // (eliminated_again holds too, and initial_error is that
+                                    // solve's single precision's error)
 };
 
 enum class FrontPrecision { Single, Double };

@@ -524,24 +524,20 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     std::memset(prow, 0, size_t(nl16) * sizeof(Real));
 
     // The records: the front size (and the pivot's position), LFRONT from its list by
-    // position, and PIVROW gathered by position, in the zone itself when the store is in memory.
+    // position, and PIVROW gathered by position into the room the store gives it.
     ++nelim_;
     updates_ += int64_t(nf - 1) * (nf - 1);
     int32_t head[2] = {nf, L + 1};
     const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
-    bool stored =
-        store_.write(rules_.pivot_to_last ? 1 : 2, head) && store_.write(nf, lpos_.data());
-    if (stored) {
-        int32_t* room = store_.room(nf * wpr);
-        // A double row is built in the zone only where the zone's word is aligned for it.
-        if (reinterpret_cast<uintptr_t>(room) % alignof(Real) != 0) room = nullptr;
-        Real* pr = room ? reinterpret_cast<Real*>(room) : pivrow_.data();
+    Real* pr = static_cast<Real*>(
+        store_.elimination(rules_.pivot_to_last ? 1 : 2, head, nf, lpos_.data(), wpr));
+    if (pr) {
         k_->gather(reinterpret_cast<Bits<Real>*>(pr), reinterpret_cast<const Bits<Real>*>(pv),
                    order_.data(), nf);
         pr[L] = 1;
-        stored = store_.write(nf * wpr, pr);
     }
-    if (!stored) return g_front_zone.IUNIT > 0 ? kFrontStoreFailed : kFrontStoreFull;
+    if (!pr || !store_.commit())
+        return g_front_zone.IUNIT > 0 ? kFrontStoreFailed : kFrontStoreFull;
 
     pos_[size_t(g)] = 0;
     lslot_[size_t(ps)] = 0;
@@ -580,7 +576,7 @@ template <typename Real> void FrontEngine<Real>::reset() {
     updates_ = 0;
     base_ = 0;
     nwin_ = 0;
-    end_fill_ = 0;
+    solved_ = 0;
     journal_.clear();
     touched_.clear();
 }
@@ -593,7 +589,6 @@ template <typename Real> void FrontEngine<Real>::give_back() {
     std::vector<char>().swap(loaded_);
     std::vector<int32_t>().swap(touched_);
     std::vector<std::pair<int32_t, float>>().swap(journal_);
-    std::vector<int64_t>().swap(offsets_);
     xw_ = nullptr;
 }
 
@@ -679,12 +674,8 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
     g_info.updates = updates_;
     g_info.front_capacity = cap_;
     if (mode != 0) return kFrontSolved;
-    end_fill_ = g_front_zone.IFILL;
-    indexed_ = false;
-    if (FrontStatus s = back_substitute()) {
-        end_fill_ = 0;
-        return fail(s, x);
-    }
+    if (FrontStatus s = back_substitute()) return fail(s, x);
+    solved_ = g_front_zone.IUNIT > 0 ? 0 : zone_generation();
     if constexpr (kDouble) {
         for (int32_t g : touched_) {
             x[g - 1] = float(xd_[size_t(g - 1)]);

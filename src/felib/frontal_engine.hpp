@@ -3,6 +3,7 @@
 #pragma once
 
 #include "felib/frontal_pace.hpp"
+#include "felib/frontal_store.hpp"
 #include "felib/frontal_types.hpp"
 
 #include <cstddef>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace korvid::felib {
-
-class FrontStore;
 
 namespace detail {
 
@@ -342,8 +341,8 @@ template <typename Real> class FrontEngine {
     std::vector<Real> cf_, sums_;
     std::vector<ColumnWork<Real>> work_; // the columns' share of a flush
     std::vector<Bits<Real>> keep_;
-    std::vector<int32_t> lfront_; // the LFRONT and PIVROW records read back from a file, and
-    std::vector<Real> pivrow_;    // PIVROW built where the zone has no room for it
+    std::vector<int32_t> lfront_; // the LFRONT and PIVROW records read back from a file
+    std::vector<Real> pivrow_;
     std::vector<Real> terms_;     // the products of one back-substitution step
     std::vector<int32_t> loce_;
     std::vector<int32_t> pos_; // slot + 1 of each global DOF in the front, else 0
@@ -354,9 +353,8 @@ template <typename Real> class FrontEngine {
     std::vector<char> loaded_;
     std::vector<int32_t> touched_;
     FrontRecord* rec_ = nullptr;
-    int64_t end_fill_ = 0;         // the zone's fill pointer after a complete solve, else 0
-    bool indexed_ = false;         // its LFRONT records hold indexes of X (see resolve)
-    std::vector<int64_t> offsets_; // where each elimination's records start in the zone
+    uint64_t solved_ = 0; // the zone's generation after a complete solve in memory, else 0
+    EliminationWalk walk_;
 };
 
 // Says what the elimination order of the next solve reaches, for its listing and its limits.

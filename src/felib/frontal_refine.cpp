@@ -373,38 +373,33 @@ template <typename Real> class KeptFactors {
         std::vector<int64_t>().swap(before);
     }
 
-    // Copies elimination records out of the store (nelim of them, filling words words of the
-    // zone) and the factors of rec (every elimination's, ordered by elimination, in their order
-    // within one); false when the records are not as the elimination writes them. Each copy
-    // takes the room it needs and no more.
-    bool capture(const FrontRecord& rec, int64_t words, int32_t nelim, int32_t bound) {
-        const int32_t wpr = int32_t(sizeof(Real) / sizeof(int32_t));
-        const int32_t* IA = g_front_zone.IA;
+    // Copies the elimination records out of the store (nelim of them) and the factors of rec
+    // (every elimination's, ordered by elimination, in their order within one); false when
+    // the records are not as the elimination writes them. Each copy takes the room it needs and
+    // no more.
+    bool capture(const FrontRecord& rec, int32_t nelim, int32_t bound) {
         bound_ = bound;
         row_at_.assign(1, 0);
         row_at_.reserve(size_t(nelim) + 1);
-        int64_t f = 1;
+        EliminationWalk walk;
         for (int32_t k = 0; k < nelim; ++k) {
-            const int32_t nf = f + 2 <= words ? IA[f + 1] : 0;
-            const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
-            if (nf < 1 || next > words || IA[f + 2] != 2 || IA[f + 3 + nf] != nf + 1 ||
-                IA[next] != nf * wpr + 1 || IA[f + 3 + nf - 1] >= 0 ||
+            if (!(k == 0 ? walk.first() : walk.next())) return false;
+            const int32_t nf = walk.nf();
+            if (walk.head_words() != 1 || walk.lfront()[nf - 1] >= 0 ||
                 row_at_.back() > std::numeric_limits<int32_t>::max() - nf)
                 return false;
             row_at_.push_back(row_at_.back() + nf);
-            f = next;
         }
+        if (nelim > 0 && walk.next()) return false;
         std::vector<int32_t>().swap(lf_);
         std::vector<Real>().swap(pr_);
         lf_.resize(size_t(row_at_.back()));
         pr_.resize(size_t(row_at_.back()));
-        f = 1;
         for (int32_t k = 0; k < nelim; ++k) {
-            const int32_t nf = IA[f + 1], at = row_at_[size_t(k)];
-            for (int32_t r = 0; r < nf; ++r)
-                lf_[size_t(at + r)] = (IA[f + 3 + r] < 0 ? -IA[f + 3 + r] : IA[f + 3 + r]) - 1;
-            std::memcpy(pr_.data() + size_t(at), &IA[f + 4 + nf], size_t(nf) * sizeof(Real));
-            f += 4 + int64_t(nf) * (1 + wpr);
+            if (!(k == 0 ? walk.first() : walk.next())) return false;
+            const int32_t nf = walk.nf(), at = row_at_[size_t(k)];
+            std::memcpy(lf_.data() + size_t(at), walk.index(), size_t(nf) * sizeof(int32_t));
+            std::memcpy(pr_.data() + size_t(at), walk.row(), size_t(nf) * sizeof(Real));
         }
         // The factors by elimination, as the record's order_steps would put them.
         if (std::is_same_v<Real, double> && rec.exact.size() != rec.steps.size()) return false;
@@ -654,14 +649,16 @@ class CountingSource final : public detail::ElementSource {
 // An elimination of mode 0 into rec, which keeps every factor; then what the next solve of
 // the same element matrices needs kept, where the answer it would give is checked to be the
 // elimination's own. rec is left as a solve that keeps factors only from its first
-// unsymmetric element on leaves it, and the engine's answer as the elimination gave it.
+// unsymmetric element on leaves it, and the engine's answer as the elimination gave it. The
+// elements come from `elements` where given (the formed ones as assembled), else from src.
 template <typename Real>
 FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& rec,
                               detail::FormedSource& src, float* x, int32_t ne, float pivmin,
-                              int32_t ndelay, bool quiet, bool capture) {
+                              int32_t ndelay, bool quiet, bool capture,
+                              detail::ElementSource* elements = nullptr) {
     KeptFactors<Real>& kf = kept<Real>();
     kf.before.clear();
-    CountingSource counting(src, rec, kf.before);
+    CountingSource counting(elements ? *elements : src, rec, kf.before);
     if (capture) rec.kept_from = 0;
     engine.keep(&rec);
     FrontStatus st;
@@ -698,8 +695,7 @@ FrontStatus eliminate_keeping(detail::FrontEngine<Real>& engine, FrontRecord& re
         return st;
     }
     kf.valid = kf.before.size() == rec.neq.size() &&
-               kf.capture(rec, last_front_info().store_words, int32_t(rec.pivots.size()),
-                          engine.dof_bound());
+               kf.capture(rec, int32_t(rec.pivots.size()), engine.dof_bound());
     // The factors the refinement uses: those of the elimination from `from` on.
     size_t n = 0;
     for (size_t i = 0; i < rec.steps.size(); ++i) {
@@ -799,6 +795,53 @@ bool solve_kept(KeptFactors<Real>& kf, FrontRecord& rec, const detail::FormedSou
     return true;
 }
 
+// The solves of this run whose single-precision factors could not be refined, by what they
+// were asked (a phase each, at most a few), with what single precision's first correction
+// showed (infinite: it found no pivot) and whether the elimination in double precision took
+// the elements as assembled.
+struct Doubled {
+    SolveAsked asked;
+    uint64_t shape; // of its equations: see shape_of
+    double error;
+    bool assembled;
+};
+// The equations' shape: each assembled element's number and its signed, prescribed or free DOFs,
+// in the elimination's order. Alike in two solves, the two eliminate the same unknowns in the
+// same order.
+uint64_t shape_of(const detail::FormedSource& formed) {
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (const detail::FormedSource::View& v : formed.assembled()) {
+        mix(uint64_t(uint32_t(v.ie)));
+        for (int32_t i = 0; i < v.neq; ++i)
+            mix(uint64_t(uint32_t(v.leqe[i])) << 1 | uint64_t(v.fixed[i] != 0));
+    }
+    return h;
+}
+std::vector<Doubled>& doubled_solves() {
+    static std::vector<Doubled> d;
+    return d;
+}
+const Doubled* doubled_before(const SolveAsked& asked, uint64_t shape) {
+    static const bool allowed = [] {
+        const char* v = std::getenv("KORVID_FRONT_REUSE");
+        return !(v && std::string(v) == "0");
+    }();
+    if (!allowed) return nullptr;
+    for (const Doubled& d : doubled_solves())
+        if (d.asked == asked && d.shape == shape) return &d;
+    return nullptr;
+}
+void forget_doubled(const SolveAsked& asked) {
+    std::erase_if(doubled_solves(), [&](const Doubled& d) { return d.asked == asked; });
+}
+void remember_doubled(const SolveAsked& asked, uint64_t shape, double error, bool assembled) {
+    forget_doubled(asked);
+    std::vector<Doubled>& d = doubled_solves();
+    if (d.size() == 8) d.erase(d.begin());
+    d.push_back({asked, shape, error, assembled});
+}
+
 } // namespace
 
 FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, const int32_t* kode,
@@ -813,28 +856,55 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         forget_kept();
         return s;
     }
+    const SolveAsked asked{a, ne, ndelay, ndof, pivmin, kode};
+    // A single-precision solve asked as one whose factors could not be refined is eliminated in
+    // double precision from the start, as that one was in the end.
+    const uint64_t shape = precision == FrontPrecision::Single ? shape_of(src) : 0;
+    const Doubled* doubled =
+        precision == FrontPrecision::Single ? doubled_before(asked, shape) : nullptr;
+    bool in_double = precision == FrontPrecision::Double || doubled;
+    if (doubled) {
+        acc.eliminated_again = true;
+        acc.initial_error = doubled->error;
+        acc.double_from_start = true;
+    }
     // The element matrices of the last elimination, unchanged, need only their right-hand side.
-    if (precision == FrontPrecision::Double
+    if (in_double
             ? solve_kept(kept<double>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc)
             : solve_kept(kept<float>(), rec, src, a, kode, x, ne, pivmin, ndelay, ndof, xd, acc))
         return kFrontSolved;
-    const bool capture = g_pace.capture({a, ne, ndelay, ndof, pivmin, kode});
+    const bool capture = g_pace.capture(asked);
     forget_kept();
     repeat().start(rec);
     rec.clear();
-    if (precision == FrontPrecision::Double) {
+    if (in_double) {
         auto& engine = detail::current_engine<double>();
-        const FrontStatus st =
-            eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay, false, capture);
+        // The elements as assembled where the solve that decided it took them so.
+        detail::AssembledSource assembled(src);
+        const FrontStatus st = eliminate_keeping(engine, rec, src, x, ne, pivmin, ndelay,
+                                                 doubled != nullptr, capture,
+                                                 doubled && doubled->assembled ? &assembled
+                                                                               : nullptr);
         g_pace.repeated = st == kFrontSolved && repeat().all();
         repeat().done();
-        if (st != kFrontSolved) {
+        if (st != kFrontSolved && doubled) {
+            // Not these equations, after all (X is as it was): they take the road of any
+            // single-precision solve.
+            forget_doubled(asked);
+            forget_kept();
+            acc = FrontAccuracy{};
+            repeat().start(rec);
+            rec.clear();
+            in_double = false;
+        } else if (st != kFrontSolved) {
             forget_kept();
             return st;
+        } else {
+            kept<double>().asked = asked;
+            finish_double(engine, engine.unrounded(), rec, x, xd, acc);
         }
-        kept<double>().asked = {a, ne, ndelay, ndof, pivmin, kode};
-        finish_double(engine, engine.unrounded(), rec, x, xd, acc);
-    } else {
+    }
+    if (!in_double) {
         auto& engine = detail::current_engine<float>();
         // A pivot that single precision cannot find, or an equation whose coefficients it
         // cancels to nothing, may be there in double precision: the failure is said only
@@ -843,7 +913,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
         g_pace.repeated = st == kFrontSolved && repeat().all();
         repeat().done();
         if (st != kFrontSolved) forget_kept();
-        kept<float>().asked = {a, ne, ndelay, ndof, pivmin, kode};
+        kept<float>().asked = asked;
         // (A pivot refused with no fully summed equation to choose from is the front's
         // capacity, which double precision does not change.)
         if ((st == kFrontPivot && last_front_info().candidates > 0) || st == kFrontZeroLine) {
@@ -859,6 +929,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             finish_double(dengine, dengine.unrounded(), rec, x, xd, acc);
             acc.owed = acc.bound < 1;
             acc.sensitive = !(acc.bound <= kSensitive);
+            remember_doubled(asked, shape, acc.initial_error, false);
             return kFrontSolved;
         }
         if (st != kFrontSolved) {
@@ -915,6 +986,7 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             }
             acc.steps = 0;
             finish_double(dengine, dengine.unrounded(), rec, x, xd, acc);
+            remember_doubled(asked, shape, acc.initial_error, true);
         }
     }
     acc.owed = acc.bound < 1;

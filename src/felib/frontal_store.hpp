@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace korvid::felib {
 
@@ -12,10 +13,14 @@ namespace korvid::felib {
 inline constexpr int32_t kFrontZoneWords = 10'000'000;
 
 // The shared block: the unit word, the zone IA(1..words) (IA(i) is IA[i]; word 0 unused) and
-// the fill pointer, the last zone word in use (1 when empty). A record of N words occupies
-// IA(IFILL+1..IFILL+N) and is followed by a length word N+1. The zone grows as the eliminated
-// equations need, as far as memory allows: its pages cost nothing until a solve fills them.
-// A pointer into it holds until the next record is stored.
+// the fill pointer. IFILL counts the words the records take as the store lays them out on the
+// page: a record of N words followed by its length word N+1, IFILL on the last word in use, 1
+// when the store is empty. Every bound and every figure of the store is told in those words.
+// The zone itself holds them more tightly: an eliminated equation's three records (its front's
+// size, the front's DOF numbers and the pivot row) are kept as one entry, the DOF numbers as
+// the few changes from the equation stored before, the pivot row as it is. The zone grows as
+// the eliminated equations need, as far as memory allows: its pages cost nothing until a solve
+// fills them. A pointer into it holds until the next record is stored.
 struct FrontZone {
     int32_t IUNIT = 0;
     int32_t* IA = nullptr;
@@ -51,28 +56,80 @@ class FrontStore {
     bool write(int32_t n, const void* w); // FEFWR$: append n words as one record
     bool read(int32_t n, void* w);        // FEFRE$: the next record forward into w
     bool back(int32_t k);                 // FEFBC$: back up over k records
-    int64_t words_used() const;           // zone words or file words written since open()
-    // Room in the zone for the next record of n words, which the caller fills and then appends
-    // with write(n, room) without a copy; nullptr on a file or where write would refuse.
-    int32_t* room(int32_t n) const;
+    int64_t words_used() const;           // words written since open(), IFILL in the zone
+
+    // The three records of one eliminated equation: the head (its front's size nf and, in
+    // head_words 2, the pivot's position), the front's nf DOF numbers and its pivot row of nf
+    // Reals of real_words words each. elimination() gives the room where the caller puts the
+    // row (aligned for the Real), which commit() then stores with the other two; the numbers
+    // are taken at elimination(). nullptr, after its message, where the store refuses them.
+    void* elimination(int32_t head_words, const int32_t* head, int32_t nf, const int32_t* lfront,
+                      int32_t real_words);
+    bool commit();
+    // At the start of the records, as after backing up over every one of them.
+    void to_start();
+
     // The words it may hold: its own bound, or what the zone holds and memory can still give.
     int64_t capacity() const;
     // What bounds that: the bound set, or what bounds the memory a run may take.
     std::string bound() const;
     // After a refusal: the words the last record needed, and the words the store could hold
-    // then (its bound, or the zone it could not grow).
+    // then (its bound, or the zone it could not grow); and the bytes of memory the zone used
+    // for the words it held, and could still have taken, then.
     int64_t refused_at() const { return refused_at_; }
     int64_t held_at_refusal() const { return held_at_refusal_; }
+    double bytes_at_refusal() const { return bytes_at_refusal_; }
+    double room_at_refusal() const { return room_at_refusal_; }
 
   private:
-    bool fits(int64_t last) const; // the zone made to hold word `last`, within the bound
+    // The zone's entries made to reach word `last`, and the words of the records to reach
+    // `words`, within the bound.
+    bool fits(int64_t words, int64_t last) const;
+    void refuse(int64_t words) const;
     int64_t capacity_;
     StoreTexts texts_;
     std::FILE* file_ = nullptr;
     int64_t file_words_ = 0;
     mutable int64_t refused_at_ = 0;
     mutable int64_t held_at_refusal_ = 0;
+    mutable double bytes_at_refusal_ = 0, room_at_refusal_ = 0;
 };
+
+// The eliminated equations the zone holds, walked oldest first or newest first, each with its
+// front's DOF numbers given whole: signed as stored, and as indexes of X (|g| - 1). The walk is
+// of the zone as the last solve left it; false where it holds anything else (a record that is
+// no eliminated equation, or entries that do not fit together).
+class EliminationWalk {
+  public:
+    bool first();
+    bool last();
+    bool next(); // false after the last
+    bool back(); // false before the first
+    int32_t nf() const { return nf_; }
+    int32_t head(int32_t i) const { return head_[i]; }
+    int32_t head_words() const { return hw_; }
+    const int32_t* lfront() const { return lf_.data(); }
+    const int32_t* index() const { return ix_.data(); }
+    const void* row() const { return row_; }
+    // Where the entry lies and how long it is, for fetching the ones beside it.
+    const int32_t* at() const;
+    int64_t words() const { return len_; }
+
+  private:
+    bool load(int64_t start);
+    int64_t start_ = 0, len_ = 0;
+    int32_t nf_ = 0, hw_ = 0;
+    int32_t head_[2] = {0, 0};
+    const void* row_ = nullptr;
+    const int32_t* delta_ = nullptr;
+    std::vector<int32_t> lf_, ix_;
+};
+
+// The zone's state: changed by every open() and write; a walk of a solve's records is valid
+// while it is the same.
+uint64_t zone_generation();
+// The zone's bytes in use, in its own tight form.
+double zone_bytes_used();
 
 // The store of FMFRON (as large as memory allows, English texts) and its four operations by
 // name.

@@ -33,8 +33,8 @@ bool FrontEngine<Real>::solve_back(int32_t nf, int32_t q, const int32_t* lf, con
     return false;
 }
 
-// Back-substitution over the store, newest equation first. In the memory zone the triples are
-// read where they lie, stepping back over each by its length words; at the end the store
+// Back-substitution over the store, newest equation first. In the memory zone the equations are
+// walked where they lie, each with its front's DOF numbers given whole; at the end the store
 // stands at its start, as after backing up over every record.
 template <typename Real> FrontStatus FrontEngine<Real>::back_substitute() {
     const int32_t head_words = rules_.pivot_to_last ? 1 : 2;
@@ -44,40 +44,27 @@ template <typename Real> FrontStatus FrontEngine<Real>::back_substitute() {
     };
     FrontZone& z = g_front_zone;
     if (z.IUNIT <= 0) {
-        const int32_t* IA = z.IA;
-        int64_t f = z.IFILL;
+        if (nelim_ == 0) return kFrontSolved;
+        EliminationWalk& w = walk_;
+        if (!w.last()) return records_mismatch();
         for (int32_t k = nelim_; k > 0; --k) {
-            // f is the length word after the PIVROW record, f3 the one after LFRONT, f2 the one
-            // after the head and f1 the end of the triple before.
-            if (f < 1 || f > z.words) return records_mismatch();
-            const int64_t f3 = f - IA[f];
-            if (f3 < 1 || f3 >= f) return records_mismatch();
-            const int64_t f2 = f3 - IA[f3];
-            if (f2 < 1 || f2 >= f3 || IA[f2] != head_words + 1) return records_mismatch();
-            const int64_t f1 = f2 - IA[f2];
-            const int32_t nf = IA[f1 + 1];
-            const int32_t q = rules_.pivot_to_last ? nf - 1 : IA[f1 + 2] - 1;
-            if (f1 < 1 || bad_head(nf, q) || IA[f3] != nf + 1 || IA[f] != nf * wpr + 1)
-                return records_mismatch();
-            // The triples lie back to back with similar sizes: fetch the one kAhead back
+            if (k < nelim_ && !w.back()) return records_mismatch();
+            const int32_t nf = w.nf();
+            const int32_t q = rules_.pivot_to_last ? nf - 1 : w.head(1) - 1;
+            if (w.head_words() != head_words || bad_head(nf, q)) return records_mismatch();
+            // The equations lie back to back with similar sizes: fetch the one a few back
             // while this one is solved.
             constexpr int64_t kAhead = 3;
-            const int64_t t = f - f1;
-            for (int64_t w = std::max<int64_t>(f1 - kAhead * t, 1); w < f1 - (kAhead - 1) * t;
-                 w += 16)
-                __builtin_prefetch(&IA[w]);
-            // A double row that starts on an odd word is read from a copy: it may be used in
-            // place only where the zone's word is aligned for it.
-            const int32_t* words = &IA[f3 + 1];
-            const Real* row = pivrow_.data();
-            if (reinterpret_cast<uintptr_t>(words) % alignof(Real) == 0)
-                row = reinterpret_cast<const Real*>(words);
-            else
-                std::memcpy(pivrow_.data(), words, size_t(nf) * sizeof(Real));
-            if (!solve_back(nf, q, &IA[f2 + 1], row)) return kFrontStoreFailed;
-            f = f1;
+            const int32_t* at = w.at();
+            const int64_t t = w.words();
+            if (at - kAhead * t > z.IA)
+                for (const int32_t* p = at - kAhead * t; p < at - (kAhead - 1) * t; p += 16)
+                    __builtin_prefetch(p);
+            if (!solve_back(nf, q, w.lfront(), static_cast<const Real*>(w.row())))
+                return kFrontStoreFailed;
         }
-        z.IFILL = int32_t(f);
+        if (w.back()) return records_mismatch();
+        store_.to_start();
         return kFrontSolved;
     }
     for (int32_t k = nelim_; k > 0; --k) {
@@ -96,45 +83,20 @@ template <typename Real> FrontStatus FrontEngine<Real>::back_substitute() {
 // Forward over the store: each stored pivot row solves its pivot's value and reduces the other
 // equations of its front, by the row's entries times the pivot (the factors of a symmetric
 // matrix) or by the kept factors; then back over it. The records are those the solve's own
-// back-substitution has checked entry by entry; only their frame is checked again. The sums
-// of the way back are split four ways: a correction need not repeat the solve's rounding.
+// back-substitution has checked entry by entry. The sums of the way back are split four ways: a
+// correction need not repeat the solve's rounding.
 template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRecord& rec) {
-    FrontZone& z = g_front_zone;
-    const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
-    if (z.IUNIT > 0 || end_fill_ < 1 || !rules_.pivot_to_last ||
-        rec.pivots.size() != size_t(nelim_) || rec.first_step.size() != size_t(nelim_) + 1)
+    if (g_front_zone.IUNIT > 0 || solved_ == 0 || solved_ != zone_generation() ||
+        !rules_.pivot_to_last || rec.pivots.size() != size_t(nelim_) ||
+        rec.first_step.size() != size_t(nelim_) + 1)
         return false;
-    int32_t* IA = z.IA;
-    offsets_.resize(size_t(nelim_));
-    // A pivot row of doubles lies in the zone's 4-byte words, not always on an 8-byte boundary:
-    // it is read through a copy. Single-precision rows are read where they lie.
-    std::vector<Real> aligned(std::is_same_v<Real, double> ? size_t(cap_) : 0);
-    const auto row_at = [&](int64_t at, int32_t nf) -> const Real* {
-        if constexpr (std::is_same_v<Real, double>) {
-            std::memcpy(aligned.data(), &IA[at], size_t(nf) * sizeof(Real));
-            return aligned.data();
-        } else {
-            (void)nf;
-            return reinterpret_cast<const Real*>(&IA[at]);
-        }
-    };
-    // The back-substitution is done with the LFRONT records: the first resolve turns their signed
-    // DOF numbers into the indexes of X, which every later one reads as they are.
-    const bool signed_dofs = !indexed_;
-    int64_t f = 1;
+    if (nelim_ == 0) return true;
+    EliminationWalk& w = walk_;
     for (int32_t k = 0; k < nelim_; ++k) {
-        const int32_t nf = f + 2 <= end_fill_ ? IA[f + 1] : 0;
-        const int64_t next = f + 4 + int64_t(nf) * (1 + wpr);
-        if (nf < 1 || nf > cap_ || next > end_fill_ || IA[f + 2] != 2 || IA[f + 3 + nf] != nf + 1 ||
-            IA[next] != nf * wpr + 1) {
-            end_fill_ = 0; // records half turned into indexes serve no resolve
-            return records_mismatch(), false;
-        }
-        offsets_[size_t(k)] = f;
-        int32_t* lf = &IA[f + 3];
-        if (signed_dofs)
-            for (int32_t r = 0; r < nf; ++r) lf[r] = mag(lf[r]) - 1;
-        const Real* pr = row_at(f + 4 + nf, nf);
+        if (!(k == 0 ? w.first() : w.next())) return records_mismatch(), false;
+        const int32_t nf = w.nf();
+        const int32_t* lf = w.index();
+        const Real* pr = static_cast<const Real*>(w.row());
         Real& yg = y[lf[nf - 1]];
         const Real t = yg;
         yg = t / Real(rec.pivots[size_t(k)]);
@@ -150,19 +112,17 @@ template <typename Real> bool FrontEngine<Real>::resolve(Real* y, const FrontRec
                     y[st.target - 1] -= st.factor * yg;
             }
         }
-        f = next;
     }
-    indexed_ = true;
     for (int32_t k = nelim_; k-- > 0;) {
-        const int64_t o = offsets_[size_t(k)];
+        if (k < nelim_ - 1 && !w.back()) return records_mismatch(), false;
         // The records lie back to back: fetch the ones a few back while this one is solved.
-        if (k >= 4) {
-            const int64_t from = offsets_[size_t(k - 4)], to = offsets_[size_t(k - 3)];
-            for (int64_t w = from; w < to; w += 16) __builtin_prefetch(&IA[w]);
-        }
-        const int32_t nf = IA[o + 1];
-        const int32_t* lf = &IA[o + 3];
-        const Real* pr = row_at(o + 4 + nf, nf);
+        const int32_t* at = w.at();
+        const int64_t t = w.words();
+        if (at - 4 * t > g_front_zone.IA)
+            for (const int32_t* p = at - 4 * t; p < at - 3 * t; p += 16) __builtin_prefetch(p);
+        const int32_t nf = w.nf();
+        const int32_t* lf = w.index();
+        const Real* pr = static_cast<const Real*>(w.row());
         Real s[4] = {0, 0, 0, 0};
         k_->back_dot(y, lf, pr, nf - 1, s);
         Real& yg = y[lf[nf - 1]];

@@ -227,22 +227,29 @@ bool holds_count(int32_t g, int32_t parameter) {
 // A function number that names nothing makes its value 1 wherever it is used: the property,
 // source or characteristic is taken as it stands, with no word. The functions of the element's
 // material group and E-group must be defined. Returns the error code, 34 (0 when they are).
-int32_t group_function_check(int32_t g, int32_t m, int32_t ie, int32_t IUERR) {
+// The first of the functions of material group m and E-group g that `pick` takes, as its use
+// ("KX of MPROP group 1", "HYDR of E-group 2") with its number in f; empty when it takes none.
+template <class Pick> std::string group_function(int32_t g, int32_t m, Pick pick, int32_t& f) {
     static constexpr const char* kProperty[26] = {
         "KX", "CP",  "DENS", "KAPPA", "EX", "MI", "VISC",   "BETA", "DN", "HN", "AN", "DD", "HD",
         "AD", "DA",  "HA",   "AA",    "",   "TM", "HM",     "KAPPAF", "KXF", "KY", "KZ", "EY", "EZ"};
     static constexpr const char* kEgFunction[kEgFunctionLast - kEgFunctionFirst + 1] = {
         "HYDR", "HEAT", "HSINK", "CNSRC", "CNSINK", "CDSRC", "CDSINK", "CASRC", "CASINK"};
-    std::string what;
-    int32_t f = 0;
-    for (int32_t p = 1; p <= 26 && what.empty(); ++p)
-        if (f = MPFUN(m, p); f != 0 && !function_defined(f))
-            what = (p == 18 ? std::string("property 18") : std::string(kProperty[p - 1])) +
+    for (int32_t p = 1; p <= 26; ++p)
+        if (f = MPFUN(m, p); f != 0 && pick(f))
+            return (p == 18 ? std::string("property 18") : std::string(kProperty[p - 1])) +
                    fio::fmt("(' of MPROP group',I2)", m);
-    for (int32_t s = kEgFunctionFirst; s <= kEgFunctionLast && what.empty(); ++s)
-        if (f = EGTAB(g, s); f != 0 && !holds_count(g, s) && !function_defined(f))
-            what = std::string(kEgFunction[s - kEgFunctionFirst]) +
+    for (int32_t s = kEgFunctionFirst; s <= kEgFunctionLast; ++s)
+        if (f = EGTAB(g, s); f != 0 && !holds_count(g, s) && pick(f))
+            return std::string(kEgFunction[s - kEgFunctionFirst]) +
                    fio::fmt("(' of E-group',I2)", g);
+    return {};
+}
+
+int32_t group_function_check(int32_t g, int32_t m, int32_t ie, int32_t IUERR) {
+    int32_t f = 0;
+    const std::string what =
+        group_function(g, m, [](int32_t n) { return !function_defined(n); }, f);
     if (what.empty()) return 0;
     (void)fio::write_fmt(IUERR, "(' ERROR E',I6,': ',A,' names function',I8,', which is not defined')",
                          ie, what, f);
@@ -699,6 +706,14 @@ void write_report(const Counters& c, bool pipes, bool flow, int32_t IUREP) {
 
 } // namespace
 
+std::string function_use(int32_t ie, int32_t f) {
+    if (ie < 1 || ie > std::clamp(NE(), 0, kMaxElements)) return {};
+    const int32_t g = IEGE(ie), m = IMPE(ie);
+    if (g < 1 || g > kMaxEGroups || m < 1 || m > kMaxMpGroups) return {};
+    int32_t found = 0;
+    return group_function(g, m, [f](int32_t n) { return n == f; }, found);
+}
+
 void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
     for (int32_t f = 1; f <= kFormulations; ++f) TYPNAM.set(kFormulationNames[f - 1], f);
     (void)fio::write_fmt(IUREP, "(/,1X,30('-'),'CHECK SOLVE')");
@@ -751,17 +766,15 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         const int32_t type = EGTAB(g, kEgType);
         if (k == kFLOW2D && type >= 1 && type <= kFormulations) ++c.formulation[type];
     }
-    // The apparent heat capacity that PHASE 2 to 5 estimate from the gradients of enthalpy and
-    // temperature takes the latent heat of the sharp melting point only in the elements the
-    // front crosses: it misses or doubles it, and the front goes wrong however fine the mesh
-    // and the steps. Only the enthalpy form (PHASE 1) solves melting and solidification.
+    // PHASE names the method of phase change: 0 none, 1 the enthalpy form, 2 to 5 the
+    // estimates of the apparent heat capacity. Any other value would be solved as one of them
+    // without a word.
     const int32_t phase = PHASE();
-    if (IERR == 0 && c.plane_or_flow && PHASEIT(3) > 0 && phase != 0 && phase != 1) {
-        (void)fio::write_fmt(
-            IUERR,
-            "(' ERROR PHASE=',I3,' misses the latent heat of a sharp melting point; use',"
-            "' PHASE=1')",
-            phase);
+    if (IERR == 0 && c.plane_or_flow && PHASEIT(3) > 0 && (phase < 0 || phase > 5)) {
+        (void)fio::write_fmt(IUERR, "(' ERROR PHASE=',I3,' names no method of phase change')",
+                             phase);
+        (void)fio::write_line(IUERR, "  give 0 (none), 1 (enthalpy) or 2 to 5 (apparent heat"
+                                     " capacity)");
         IERR = 40;
     }
     if (IERR == 0) IERR = time_check(IUERR);

@@ -1,6 +1,7 @@
 // Check of the finite-element model before a solution, with its report.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace korvid::felib {
 
@@ -27,5 +28,9 @@ namespace korvid::felib {
 // none of these kinds. Only reads the model, apart from the names of the flow formulations,
 // which it writes at every call.
 void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC);
+
+// What of element ie's groups names function f, as the check names it ("HYDR of E-group 2",
+// "KX of MPROP group 1"); empty when none of them does.
+std::string function_use(int32_t ie, int32_t f);
 
 } // namespace korvid::felib

@@ -5,6 +5,7 @@
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
+#include "cmdline/kept_copies.hpp"
 #include "core/model_area.hpp"
 #include "executor/file_names.hpp"
 #include "menus/handler_frame.hpp"
@@ -12,7 +13,6 @@
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
 #include "shell/help_windows.hpp"
-#include "shell/keyboard.hpp"
 #include "shell/loop_services.hpp"
 
 #include <algorithm>
@@ -37,6 +37,8 @@ std::string take_file_name() {
     name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
     if (name.size() > 20) name.resize(20);
     handler_state().CommandFileName = name;
+    // The next file-name prompt offers it.
+    if (!name.empty()) StartFile.set(name);
     return name;
 }
 
@@ -61,9 +63,12 @@ bool open_command_file(int32_t unit, std::string& name) {
     return executor::open_input(unit, name);
 }
 
-void run_batch() {
+// step_asked: the prompt asked for the step mode, so item 2 holds its answer even where the line
+// had fewer items.
+void run_batch(bool step_asked) {
     std::string name = take_file_name();
-    StepMode = ItemInt(2);
+    // A line without item 2 asks for no steps: item 2 of the line before it is no answer.
+    StepMode = step_asked || ItemCount >= 2 ? ItemInt(2) : 0;
     if (open_command_file(kBatch, name)) cmdline::COMFIL(kBatch, cmdline::kSessionUnit, true);
     StepMode = 0;
     fio::close_unit(kBatch);
@@ -72,28 +77,27 @@ void run_batch() {
 void start_macro() {
     std::string name = take_file_name();
     if (!open_command_file(kMacro, name)) return;
-    StepMode = ItemInt(2);
+    // A line without item 2 asks for no steps: item 2 of the line before it is no answer.
+    StepMode = ItemCount >= 2 ? ItemInt(2) : 0;
     shell::SHOWBEG(kMacro);
     MacroActive = kTrue;
 }
 
-// A file of the user's that the record file would write over: asked at the prompt, refused while
-// a command file runs (no one is there to answer).
+// A file of the user's that the record file writes over keeps its work in a copy first (no
+// question: one would take the key typed next); a file that cannot be kept is not written over.
 bool may_replace(const std::string& name) {
-    if (!fio::find_in_current(name) && !fio::find_existing(name)) return true;
-    if (cmdline::command_file_running() || BatchRunning != kFalse) {
-        fio::write_line(kConsoleUnit,
-                        " File " + name + " exists; a command file does not write over it");
+    const auto there = fio::find_in_current(name);
+    if (!there) return true;
+    const cmdline::KeptCopy copy = cmdline::keep_lines(*there);
+    if (!copy.error.empty()) {
+        fio::write_line(kConsoleUnit, " File " + name + " cannot be kept (" + copy.error +
+                                          "); nothing is recorded");
         return false;
     }
-    fio::write_line(kConsoleUnit,
-                    " File " + name + " exists. If you want to write over it press [Y].");
-    char c = 0;
-    int32_t key = 0;
-    shell::GCU(c, 1, key);
-    if (c == 'Y' || c == 'y') return true;
-    fio::write_line(kConsoleUnit, " File " + name + " is kept; nothing is recorded");
-    return false;
+    if (copy.kept)
+        fio::write_line(kConsoleUnit, " File " + name + " exists: what it held is kept in " +
+                                          copy.name + "; the records replace it");
+    return true;
 }
 
 bool prompted(std::string_view definition) {
@@ -122,12 +126,12 @@ void macro_note() {
 
 void RFI(bool&) {
     fio::write_line(kConsoleUnit, kBatchNote);
-    if (chosen_in_dialog()) run_batch();
+    if (chosen_in_dialog()) run_batch(false);
 }
 
 void RFILE(bool&) {
     fio::write_line(kConsoleUnit, kBatchNote);
-    if (prompted("FILESTEP")) run_batch();
+    if (prompted("FILESTEP")) run_batch(true);
 }
 
 void RMAC(bool&) {

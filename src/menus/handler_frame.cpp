@@ -176,7 +176,8 @@ int32_t first_default(const PromptedCommand& c, const HandlerMemory& m) {
 void run_prompted(const PromptedCommand& c, HandlerMemory& m) {
     // A prompt whose answers no command would take is not asked: the word is said at once.
     const std::string_view command = c.journal();
-    if (executor::find_keyword(command) == nullptr && cmdline::find_external_command(command) == 0) {
+    if (executor::find_keyword(command) == nullptr &&
+        cmdline::find_external_command(command) == 0) {
         executor::refuse_unread_line(command);
         return;
     }
@@ -198,6 +199,10 @@ void run_prompted(const PromptedCommand& c, HandlerMemory& m) {
         (void)executor::refuse_prompted_items(c.prompt);
         return;
     }
+    // A group an answer names that the model has no room for is refused as a typed one is,
+    // before the line could store the prompt's fields into another group.
+    if (c.checks_answers && executor::refuse_prompted_items(c.prompt)) return;
+    if (c.journal_items && !c.journal_items()) return;
     cmdline::WRITEL(c.journal());
     after_record(c);
 }

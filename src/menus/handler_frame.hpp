@@ -78,6 +78,9 @@ struct PromptedCommand {
     bool no_prompt = false;            // records the keyword with the items as they stand
     bool record_always = false;        // records whatever the prompt reported
     bool needs_positive_item1 = false; // records only when item 1 is above 0
+    bool checks_answers = false;       // the answers are checked as a typed line's items are
+    // Makes the journal keyword's items of those the prompt left; false (said) records nothing.
+    bool (*journal_items)() = nullptr;
     std::string_view journal() const { return record.empty() ? prompt : record; }
 };
 

@@ -8,6 +8,7 @@
 #include "core/group_columns.hpp"
 #include "core/model_area.hpp"
 #include "felib/integrals.hpp"
+#include "menus/element_means.hpp"
 #include "menus/handler_state.hpp"
 #include "menus/list_commands_support.hpp"
 
@@ -176,7 +177,10 @@ void REPLIST(bool&) {
         nothing_listed("the parameter index must be 1 to " + std::to_string(kEparNames));
         return;
     }
-    title_block("EPLIST", fio::fmt("(' EL',5X,A8)", epar_name(p)), false);
+    title_block("EPLIST",
+                fio::fmt("(' EL',5X,A8)", epar_name(p)) +
+                    (element_mean_stress(p).empty() ? "" : " the element's mean stress"),
+                false);
     list_range(r, [p](int32_t e) {
         // An element without a valid group or kind has no column for any parameter.
         const int32_t g = IEGE(e);

@@ -8,6 +8,7 @@
 #include "executor/element_values.hpp"
 #include "graphics/field_contours.hpp"
 #include "graphics/velocity_vectors.hpp"
+#include "menus/element_means.hpp"
 #include "menus/handler_state.hpp"
 #include "platform/fio/format.hpp"
 #include "platform/fio/units.hpp"
@@ -203,10 +204,19 @@ void RGE2(bool&) {
              w[3]);
     PlotScratch& s = plot_scratch();
     s.GTEXT = fio::fmt("(' max=',E9.2,' time=',E9.2)", vmax, TIME());
-    const std::string title = " EPAR: " + std::string(epar_name(p)) + s.GTEXT;
-    r.GMFECTR(contour_picture(title, 44, w, vmin, vmax), &WPY(1));
+    // A stress is each element's mean, averaged at the nodes: the title and the listing say so.
+    const std::string_view stress = element_mean_stress(p);
+    const std::string title =
+        " EPAR: " +
+        (stress.empty() ? std::string(epar_name(p)) : std::string(stress) + " element means") +
+        s.GTEXT;
+    r.GMFECTR(contour_picture(title, int32_t(title.size()), w, vmin, vmax), &WPY(1));
     r.GMFSW(1);
     fio::write_fmt(cmdline::kListingUnit, "(1X,A8,' range:',2E9.2)", epar_name(p), vmin, vmax);
+    if (!stress.empty())
+        fio::write_line(cmdline::kListingUnit, " " + std::string(stress) +
+                                                   " is the mean of each element, averaged at "
+                                                   "the nodes of the elements around them");
 }
 
 void RGE1(bool&) {

@@ -66,6 +66,16 @@ struct Row {
         r.c.needs_positive_item1 = true;
         return r;
     }
+    constexpr Row answers_checked() const {
+        Row r = *this;
+        r.c.checks_answers = true;
+        return r;
+    }
+    constexpr Row items_for_journal(bool (*make)()) const {
+        Row r = *this;
+        r.c.journal_items = make;
+        return r;
+    }
     constexpr operator PromptedCommand() const { return c; }
 };
 

@@ -1,5 +1,6 @@
 // Prompted commands for groups and real constants, user functions, integrals and detectors,
 // result and model files, the analysis, the solvers and the structural models.
+#include "menus/element_exchanger_items.hpp"
 #include "menus/prompted_rows.hpp"
 
 namespace korvid::menus {
@@ -17,17 +18,18 @@ constexpr PromptedCommand kCommands[] = {
     Row("RMP", "MPROP", NextCapped, NMP, 5),
     Row("REG", "EGROUP", NextCapped, NEG, 8),
     Row("RRC", "RCONST", NextCapped, NRC, 15),
-    Row("RRCPUMP", "RCPUMP"),
-    Row("RRCEPUM", "RCEPUM", Constant, None, 1),
-    Row("RRCHEX", "RCHEX", NextCapped, NRC, 15),
-    Row("RRCHEV", "RCHEV"),
-    Row("RRCEHEV", "RCEHEV", Last, NE),
-    Row("RRCSTUB", "RCSTUB"),
-    Row("RRCESTU", "RCESTU", Last, NE),
+    Row("RRCPUMP", "RCPUMP").answers_checked(),
+    Row("RRCEPUM", "RCEPUM", Constant, None, 1).answers_checked(),
+    Row("RRCHEX", "RCHEX", NextCapped, NRC, 15).answers_checked(),
+    Row("RRCHEV", "RCHEV").answers_checked(),
+    Row("RRCEHEV", "RCEHEV", Last, NE).answers_checked(),
+    Row("RRCSTUB", "RCSTUB").answers_checked(),
+    // The exchanger of an existing element is recorded as the line of its groups.
+    Row("RRCESTU", "RCESTU", Last, NE).journal("RCSTUB").items_for_journal(segmental_items_of_element),
     // Prompt and journal keyword both keep the trailing blank.
-    Row("RRCSTH", "RCSTH "),
-    Row("RRCESTH", "RCESTH", Last, NE),
-    Row("RRCROSS", "RCROSS", Last, NRC),
+    Row("RRCSTH", "RCSTH ").answers_checked(),
+    Row("RRCESTH", "RCESTH", Last, NE).journal("RCSTH ").items_for_journal(helical_items_of_element),
+    Row("RRCROSS", "RCROSS", Last, NRC).answers_checked(),
 
     // User functions, integrals and detectors
     Row("RFUNDEF", "FUNDEF"),

@@ -20,3 +20,4 @@ list(APPEND MENUS_SOURCES
 list(APPEND MENUS_SOURCES element_panel_links.cpp)
 # The frame's graphics services.
 list(APPEND MENUS_SOURCES menu_services.cpp)
+list(APPEND MENUS_SOURCES element_exchanger_items.cpp)

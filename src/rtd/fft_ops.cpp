@@ -29,6 +29,8 @@ int32_t harmonic(int32_t i, int32_t n) { return i <= n / 2 + 1 ? i - 1 : i - 1 -
 
 void set_spectrum_display(SpectrumDisplay display) { g_display = display; }
 
+float last_normalised_mean_time() { return g_tmy - g_tmx; }
+
 void FREQ(float* data, int32_t n, float level) {
     const int32_t n2 = n / 2;
     const float kf = float(n2) * (1.0f - level) + 1.0f;
@@ -121,7 +123,7 @@ void FFTDC(int32_t kind, int32_t ntc, int32_t nmax, float dt, float* x, float* y
         alpha = lambda * lambda * (q * q * q * q);
         float dtn = dt;
         RSUNOR(0, ntc, dt, dtn, x, x, y, y, g_tmx, g_tmy);
-        tm = g_tmy - g_tmx;
+        tm = last_normalised_mean_time();
         (void)fio::write_fmt(kConsole, "(' Deconvolution. Normalizing X,Y, Tmean=',1PE10.3)", tm);
     }
     for (int32_t i = 0; i < n; ++i) {

@@ -25,6 +25,9 @@ void set_spectrum_display(SpectrumDisplay display);
 void FFTDC(int32_t kind, int32_t ntc, int32_t nmax, float dt, float* x, float* y, float* result,
            float& level, int32_t nrows, float* a, float* b, float* c, float lambda, float& tm,
            int32_t tanks);
+// The mean-time difference of the last successful normalisation of a deconvolution (0 before
+// the first): what a deconvolution whose normalisation fails takes.
+float last_normalised_mean_time();
 // Spectrum of the unit-area density of n tanks in series with mean time tm, at entry i of a
 // transform of length N.
 void FRMOD(float* m, int32_t i, int32_t nn, float dt, int32_t n, float tm);

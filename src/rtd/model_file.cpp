@@ -14,7 +14,9 @@
 #include "rtd/compartment_model.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -61,6 +63,8 @@ bool read_records(const std::string& name, std::vector<std::string>& lines) {
         return false;
     std::string line;
     while (fio::read_line(kDataFile, line).ok()) {
+        // A tab separates as a blank does (the key readers pass over blanks only).
+        std::replace(line.begin(), line.end(), '\t', ' ');
         if (line.size() > size_t(kRecordLength)) line.resize(kRecordLength);
         line.erase(line.find_last_not_of(' ') + 1);
         lines.push_back(line);
@@ -229,8 +233,10 @@ void read_parameter(int32_t i, const std::string& line,
 constexpr int32_t kMostCode = 1000000;
 
 // The keys of the lines after the texts, with the kind and the range of their values: the
-// declaration the file is checked against before the model takes anything of it. A key that a
-// line does not hold, or whose value is no number, is 0 as the key readers take it.
+// declaration the file is checked against before the model takes anything of it. A key stands
+// once in its line; its value is one number, which only blanks, commas, semicolons, a comment
+// in braces and the line's next key may follow. A key that a line does not hold is 0 as the key
+// readers take it.
 struct KeyRule {
     const char* key;
     bool integer;
@@ -241,6 +247,9 @@ constexpr KeyRule kHeaderKeys[] = {
     {"NPAR=", true, 0, kMaxParameters, "the tables hold"},
     {"INP=", true, 0, kMaxPorts, "the tables hold"},
     {"OUT=", true, 0, kMaxPorts, "the tables hold"},
+    {"NEQ=", true, 0, kMaxEquations, "equations a model holds"},
+    {"IDENUM=", true, INT32_MIN, INT32_MAX, "32 bits hold"},
+    {"METHOD=", true, INT32_MIN, INT32_MAX, "32 bits hold"},
 };
 constexpr KeyRule kParameterKeys[] = {
     {"REGRES=", true, -kMostCode, kMostCode, "steps a run can take"},
@@ -249,43 +258,96 @@ constexpr KeyRule kParameterKeys[] = {
     {"RELFAKT=", false, 0, 0, nullptr},
     {"DEFAULT=", false, 0, 0, nullptr},
 };
+constexpr KeyRule kColumnKeys[] = {
+    {"X1=", true, INT32_MIN, INT32_MAX, "32 bits hold"}, {"X2=", true, INT32_MIN, INT32_MAX, "32 bits hold"},
+    {"X3=", true, INT32_MIN, INT32_MAX, "32 bits hold"}, {"X4=", true, INT32_MIN, INT32_MAX, "32 bits hold"},
+    {"X5=", true, INT32_MIN, INT32_MAX, "32 bits hold"}, {"Y1=", true, INT32_MIN, INT32_MAX, "32 bits hold"},
+    {"Y2=", true, INT32_MIN, INT32_MAX, "32 bits hold"}, {"Y3=", true, INT32_MIN, INT32_MAX, "32 bits hold"},
+    {"Y4=", true, INT32_MIN, INT32_MAX, "32 bits hold"}, {"Y5=", true, INT32_MIN, INT32_MAX, "32 bits hold"},
+};
 
-// The key's value as written; false when the line lacks the key.
-bool key_text(std::string_view line, std::string_view key, std::string& text) {
-    const size_t f = line.find(key);
-    if (f == std::string_view::npos) return false;
-    const size_t from = f + key.size();
-    const size_t to = line.find_first_of(" \t,", from);
-    text = std::string(line.substr(from, to == std::string_view::npos ? line.npos : to - from));
-    return true;
+// Past blanks, commas, semicolons and comments in braces, from p on.
+size_t past_separators(std::string_view line, size_t p, bool commas) {
+    while (p < line.size()) {
+        const char c = line[p];
+        if (c == ' ' || (commas && (c == ',' || c == ';'))) {
+            ++p;
+        } else if (c == '{') {
+            const size_t e = line.find('}', p);
+            p = e == std::string_view::npos ? line.size() : e + 1;
+        } else {
+            break;
+        }
+    }
+    return p;
 }
 
-// The first key of the line whose value does not fit its rule, said as "<what>KEY=value is ...",
-// or an empty text; the integers' values into `values`, in the rules' order (0 for none).
+// The length of the number text at p as the number reader takes it (sign, digits, a point, an
+// exponent), 0 when none stands there.
+size_t number_length(std::string_view line, size_t p) {
+    size_t q = p, digits = 0;
+    if (q < line.size() && (line[q] == '+' || line[q] == '-')) ++q;
+    while (q < line.size() && std::isdigit(static_cast<unsigned char>(line[q]))) ++q, ++digits;
+    if (q < line.size() && line[q] == '.')
+        for (++q; q < line.size() && std::isdigit(static_cast<unsigned char>(line[q])); ++q)
+            ++digits;
+    if (digits == 0) return 0;
+    if (q < line.size() && (line[q] == 'E' || line[q] == 'D')) {
+        size_t e = q + 1;
+        if (e < line.size() && (line[e] == '+' || line[e] == '-')) ++e;
+        const size_t from = e;
+        while (e < line.size() && std::isdigit(static_cast<unsigned char>(line[e]))) ++e;
+        if (e > from) q = e;
+    }
+    return q - p;
+}
+
+bool starts_a_key(std::string_view line, size_t p, std::span<const KeyRule> rules) {
+    return std::any_of(rules.begin(), rules.end(),
+                       [&](const KeyRule& r) { return line.substr(p).starts_with(r.key); });
+}
+
+// The first key of the line that does not fit its rule, said as "<what>KEY=value is ...", or
+// an empty text; the integers' values into `values`, in the rules' order (0 for none).
 std::string misfit(std::string_view line, std::span<const KeyRule> rules, const std::string& what,
                    std::vector<int64_t>* values = nullptr) {
     for (const KeyRule& r : rules) {
-        std::string text;
-        int64_t v = 0;
-        if (!key_text(line, r.key, text) || text.empty()) {
+        const size_t f = line.find(r.key);
+        if (f == std::string_view::npos) {
             if (values) values->push_back(0);
             continue;
         }
-        const char* from = text.data() + (text.starts_with('+') ? 1 : 0);
-        const char* to = text.data() + text.size();
+        if (line.find(r.key, f + 1) != std::string_view::npos)
+            return what + r.key + " stands twice in the line: which value is meant is not known";
+        const size_t from = past_separators(line, f + std::strlen(r.key), false);
+        const size_t n = number_length(line, from);
+        const std::string text(line.substr(from, n));
+        const size_t after = past_separators(line, from + n, true);
+        if (after < line.size() && !starts_a_key(line, after, rules)) {
+            const size_t end = line.find(' ', from);
+            return what + r.key + std::string(line.substr(from, end == std::string_view::npos
+                                                                  ? std::string_view::npos
+                                                                  : end - from)) +
+                   " is no number the file's keys take (a decimal comma is written as a point)";
+        }
+        int64_t v = 0;
         const std::string said = what + r.key + text;
-        if (r.integer) {
-            const auto got = std::from_chars(from, to, v);
-            if (got.ec == std::errc::result_out_of_range ||
-                (got.ec == std::errc() && (v < r.lo || v > r.hi)))
+        if (n > 0 && r.integer) {
+            const char* b = text.data() + (text.starts_with('+') ? 1 : 0);
+            const auto got = std::from_chars(b, text.data() + text.size(), v);
+            if (got.ptr != text.data() + text.size())
+                return said + " is no whole number";
+            if (got.ec == std::errc::result_out_of_range || v < r.lo || v > r.hi)
                 return said + (r.lo == -r.hi ? " is beyond the " + std::to_string(r.hi)
                                              : " is outside " + std::to_string(r.lo) + ".." +
                                                    std::to_string(r.hi)) +
                        " " + r.limit;
-            if (got.ec != std::errc()) v = 0;
-        } else {
+        } else if (n > 0) {
+            std::string t = text;
+            std::replace(t.begin(), t.end(), 'D', 'E');
             float f = 0.0f;
-            const auto got = std::from_chars(from, to, f);
+            const char* b = t.data() + (t.starts_with('+') ? 1 : 0);
+            const auto got = std::from_chars(b, t.data() + t.size(), f);
             if (got.ec == std::errc::result_out_of_range ||
                 (got.ec == std::errc() && !std::isfinite(f)))
                 return said + " is no finite number of single precision";
@@ -293,6 +355,10 @@ std::string misfit(std::string_view line, std::span<const KeyRule> rules, const 
         if (values) values->push_back(v);
     }
     return {};
+}
+
+bool section_line(const std::string& line) {
+    return line.size() >= 2 && line[0] == '\\' && line[1] == '\\';
 }
 
 // The lines after the texts checked against their keys: the first value that does not fit, with
@@ -303,12 +369,23 @@ std::string out_of_range(const std::vector<std::string>& lines, size_t first,
     const auto at = [&](size_t k, const std::string& what) {
         return "line " + std::to_string(k + 1) + " of model file " + file + ": " + what;
     };
+    // A fourth section line stands where the header is: the file has a section more than the
+    // description, INI and MOD, and its header would be read as nothing.
+    if (section_line(lines[first]))
+        return at(first, "a section line (" + lines[first] +
+                             ") stands where the header (IDENUM=, METHOD=, NEQ=, NPAR=, INP=, "
+                             "OUT=) is: the file has more sections than description, INI and MOD");
     std::vector<int64_t> counts;
     if (const std::string bad = misfit(upper_ascii(lines[first]), kHeaderKeys, "", &counts);
         !bad.empty())
         return at(first, bad);
     const int64_t np = counts[0], ports = counts[1] + counts[2];
-    size_t k = first + 1 + (ports > 0 ? 1 : 0);
+    size_t k = first + 1;
+    if (ports > 0 && k < lines.size()) {
+        if (const std::string bad = misfit(upper_ascii(lines[k]), kColumnKeys, ""); !bad.empty())
+            return at(k, bad);
+        ++k;
+    }
     for (int64_t i = 1; i <= np && k < lines.size(); ++i, ++k) {
         const std::string& line = lines[k];
         const size_t colon = line.find(':');
@@ -320,6 +397,17 @@ std::string out_of_range(const std::vector<std::string>& lines, size_t first,
             return at(k, bad);
     }
     return {};
+}
+
+// The built-in names the model's texts declare again, said as a warning: the texts read their
+// own variable of that name (0 at the start of every run, whatever the built-in holds), which is
+// rarely what was meant.
+void warn_redeclared(const std::vector<std::string>& names, const std::string& file) {
+    for (const std::string& n : names) {
+        core::report_warning(" WARNING RM: model file " + file + " declares " + n +
+                             ", a built-in name, again: its texts read a variable of their own "
+                             "named " + n + ", not the built-in one");
+    }
 }
 
 } // namespace
@@ -356,6 +444,15 @@ bool READMOD(int32_t IMOD) {
         core::report_fault(" RM: " + bad + "; the model is not read");
         return false;
     }
+    // A model without equations is no model: a run of it would give a flat curve in silence.
+    if (s.end[3] <= s.start[3]) {
+        if (s.table.size() == 1) core::message(core::kMsgError, "Empty model definition file");
+        core::message(core::kMsgError, "Model section is missing");
+        core::report_fault(" RM: model file " + file +
+                           " has no MOD section (the text between the second and the third "
+                           "section line); the model is not read");
+        return false;
+    }
     ActiveModel = IMOD;
     std::memcpy(core::ModelText.ptr(), s.text.data(), s.text.size());
     LineCount = static_cast<int32_t>(s.table.size());
@@ -366,15 +463,10 @@ bool READMOD(int32_t IMOD) {
     core::DictionaryWork dict{d.VARNAM, d.VARWRK, core::kNameLength, d.NBUILT, core::kMaxNames};
     int32_t used = kModelVarUsed;
     INIPROGLEN = translate_section("INI", s, 2, dict, used, 1);
-    std::vector<std::string> redeclared;
-    if (s.end[3] > s.start[3]) {
-        MODLEN = translate_section("MOD", s, 3, dict, used, INIPROGLEN() + 1);
-        redeclared = redeclared_builtins(d);
-        core::commit_model_translation(dict.count);
-    } else {
-        core::message(core::kMsgError, "Model section is missing");
-        MODLEN = 0;
-    }
+    MODLEN = translate_section("MOD", s, 3, dict, used, INIPROGLEN() + 1);
+    const std::vector<std::string> redeclared = redeclared_builtins(d);
+    core::commit_model_translation(dict.count);
+    warn_redeclared(redeclared, file);
 
     size_t next = s.lines_used;
     auto next_line = [&](std::string& line) {

@@ -371,6 +371,29 @@ void all_cut_said(float level, int32_t length, int32_t result) {
                       " cuts every frequency component of the " + std::to_string(length) +
                       " of the transform: TC " + std::to_string(result) + " is 0");
 }
+// The deconvolution normalises stimulus and response to unit area and takes their mean times.
+// A curve without a positive area or first moment has neither: the deconvolution goes on with
+// the curves as they are and the model's spectrum where the stimulus has none, and says which
+// mean time the model then takes.
+void unnormalised_said(int32_t x, int32_t y, int32_t n, int32_t tanks) {
+    for (const int32_t c : {x, y}) {
+        float m[2];
+        RU03MO(mop_column(c), n, core::DT(), 2, m);
+        const bool no_area = !(m[0] > 0.0f);
+        if (!no_area && m[1] > 0.0f) continue;
+        const float tm = last_normalised_mean_time();
+        core::report_warning(
+            " WARNING" + keyword_said() + ": the " + (no_area ? "area" : "first moment") +
+            " of TC " + std::to_string(c) + " is " + e103(no_area ? m[0] : m[1]) + ": TC " +
+            std::to_string(x) + " and TC " + std::to_string(y) +
+            " are deconvolved as they are, not normalised; the model of " +
+            std::to_string(tanks >= 1 ? tanks : 2) + " tanks takes the mean time " +
+            e103(tm > 0.0f ? tm : 1.0f) + (tm > 0.0f ? " of the last normalisation" : "") +
+            ", and where the spectrum of TC " + std::to_string(x) +
+            " is 0 the result's is the model's");
+        return;
+    }
+}
 } // namespace
 
 void tcfft_command(int32_t kind, int32_t x, int32_t y, int32_t result, float level, int32_t tanks,
@@ -401,22 +424,7 @@ void tcfft_command(int32_t kind, int32_t x, int32_t y, int32_t result, float lev
         return;
     }
     if (kind < 1 || kind > 3 || result < 2 || result > 10) return;
-    if (kind == 1) {
-        // The deconvolution normalises stimulus and response to unit area and takes their mean
-        // times: a curve without a positive area or first moment has neither.
-        float mx[2], my[2];
-        RU03MO(mop_column(x), n, core::DT(), 2, mx);
-        RU03MO(mop_column(y), n, core::DT(), 2, my);
-        for (const auto& [c, m] : {std::pair{x, mx}, std::pair{y, my}}) {
-            if (area_refused(c, m[0])) return;
-            if (!(m[1] > 0.0f)) {
-                (void)refuse_line(keyword_said() + ": the first moment of TC " + std::to_string(c) +
-                                  " is " + e103(m[1]) +
-                                  ": no mean time to deconvolve with; nothing is done");
-                return;
-            }
-        }
-    }
+    if (kind == 1) unnormalised_said(x, y, n, tanks);
     FFTDC(kind, n, kFftCapacity, core::DT(), mop_column(x), mop_column(y), mop_column(result),
           level, n, g_fa, g_fb, g_fc, weight, g_fft_tm, tanks);
     if (shown) all_cut_said(level, length, result);

@@ -164,6 +164,8 @@ Source typed_line(LoopState& s) {
 Source next_line(LoopState& s) {
     if (MacroActive != kFalse) return macro_line(s);
     if (s.start_file_length > 0) {
+        // Refused at the problem's opening (a session file that could not be kept).
+        if (s.start_file_unopened) return Source::Stop;
         StepMode = 0;
         loop_services().FOPEN(kBatch, s.start_file);
         if (!fio::is_open(kBatch)) {

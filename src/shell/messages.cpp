@@ -6,6 +6,7 @@
 #include "shell/shell_flags.hpp"
 
 #include "core/messages.hpp"
+#include "core/spelling.hpp"
 #include "core/text_utils.hpp"
 #include "graphics/child_windows.hpp"
 #include "platform/fio/units.hpp"
@@ -17,6 +18,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace korvid::shell {
 
@@ -234,55 +238,129 @@ bool holds_words(std::string_view line, std::string_view query) {
     return true;
 }
 
-// Pages of source lines, each opened by a line that holds the key (HELP: the key as a part of
-// the line; SEARCH: every word of it, whole); false when Esc ended it.
-bool search_pages(std::string_view key, int32_t k, bool words) {
-    const std::string_view pattern = key.substr(0, size_t(k));
-    std::string header(kLineLength, ' ');
+// The help text as the search reads it: each line's first 100 characters, with its number in
+// its topic (counted from the line after the topic's FILE: line) and that FILE: line.
+struct HelpLine {
+    std::string text;
+    int32_t in_topic = 0;
+    size_t topic = 0; // index of the topic's FILE: line; npos before the first
+};
+
+std::vector<HelpLine> read_help_text() {
+    std::vector<HelpLine> out;
     std::string line;
-    int32_t lines = 0, infile = 0, page_end = kSearchLimit;
-    bool showing = false;
-    while (lines <= kSearchLimit) {
-        if (!fio::read_line(kHelpFile, line).ok()) break;
-        line = padded(line, kLineLength);
-        ++lines;
-        ++infile;
-        // The key is upper case and the help text is prose: a text is found in any case.
-        std::string upper = line;
-        core::TUPC(int32_t(upper.size()), upper.data(), upper.data());
-        const bool found = words ? holds_words(upper, pattern) : index_of(upper, pattern) > 0;
-        if (found && page_end > lines + kPageLines) {
-            page_end = lines + kPageLines;
-            showing = true;
-            ws::set_focus(kSearchWindow);
-            ws::clear_screen();
-            ws::set_text_position(1, 1);
-            ws::set_bk_color(1);
+    int32_t in_topic = 0;
+    size_t topic = std::string::npos;
+    while (int32_t(out.size()) < kSearchLimit && fio::read_line(kHelpFile, line).ok()) {
+        HelpLine h{padded(line, kLineLength), ++in_topic, topic};
+        if (h.text.compare(1, 5, "FILE:") == 0) {
+            topic = out.size();
+            in_topic = 0;
+        }
+        out.push_back(std::move(h));
+    }
+    return out;
+}
+
+// The names an entry's head line gives it: its words that begin with an apostrophe, before the
+// title; none for a line that is no head (heads begin with an apostrophe).
+std::vector<std::string> head_names(const std::string& line) {
+    std::vector<std::string> names;
+    if (line.empty() || line[0] != '\'') return names;
+    const std::string head = line.substr(0, line.find(" - "));
+    for (size_t at = head.find('\''); at != std::string::npos; at = head.find('\'', at + 1)) {
+        const size_t end = std::min(head.find_first_of(" '", at + 1), head.size());
+        if (end > at + 1) names.push_back(core::upper_ascii(head.substr(at + 1, end - at - 1)));
+    }
+    return names;
+}
+
+// Whether a line of the help text holds the key (HELP: the key as a part of the line; SEARCH:
+// every word of it, whole). The key is upper case and the help text is prose: a text is found
+// in any case.
+bool holds_key(const std::string& line, std::string_view pattern, bool words) {
+    std::string upper = line;
+    core::TUPC(int32_t(upper.size()), upper.data(), upper.data());
+    return words ? holds_words(upper, pattern) : index_of(upper, pattern) > 0;
+}
+
+// Pages of the help text, each opened by a line that holds the key and showing it with the
+// lines after it, kPageLines in all. Only between two pages does the search wait for a key: the
+// last page goes straight on to the end line. False when Esc ended it; found says whether any
+// line held the key.
+bool search_pages(const std::vector<HelpLine>& help, std::string_view key, int32_t k, bool words,
+                  bool& found) {
+    const std::string_view pattern = key.substr(0, size_t(k));
+    std::vector<size_t> starts;
+    for (size_t i = 0, covered = 0; i < help.size(); ++i)
+        if ((starts.empty() || i > covered) && holds_key(help[i].text, pattern, words)) {
+            starts.push_back(i);
+            covered = i + size_t(kPageLines);
+        }
+    found = !starts.empty();
+    for (size_t p = 0; p < starts.size(); ++p) {
+        const size_t first = starts[p], end = std::min(help.size(), first + kPageLines + 1);
+        const size_t topic = help[first].topic;
+        const std::string header =
+            topic == std::string::npos ? std::string(kLineLength, ' ') : help[topic].text;
+        ws::set_focus(kSearchWindow);
+        ws::clear_screen();
+        ws::set_text_position(1, 1);
+        ws::set_bk_color(1);
+        (void)fio::write_line(kSearchWindow,
+                              " Word " + std::string(key) +
+                                  " has been found in the source file: " + sub(header, 7, 18));
+        ws::set_bk_color(0);
+        for (size_t i = first; i < end; ++i)
             (void)fio::write_line(kSearchWindow,
-                                  " Word " + std::string(key) +
-                                      " has been found in the source file: " + sub(header, 7, 18));
-            ws::set_bk_color(0);
-        }
-        if (showing)
-            (void)fio::write_line(kSearchWindow, fio::fmt("(I8)", infile) + ":" +
-                                                     std::string(cmdline::trim_right(line)));
-        if (lines >= page_end) {
-            ws::set_text_color(11);
-            (void)fio::write_line(kSearchWindow, " Press any key to continue or Esc...");
-            ws::set_text_color(15);
-            char c = 0;
-            int32_t code = 0;
-            graphics::GC(c, code);
-            if (code == kEsc) return false;
-            page_end = kSearchLimit;
-            showing = false;
-        }
-        if (line.compare(1, 5, "FILE:") == 0) {
-            header = line;
-            infile = 0;
-        }
+                                  fio::fmt("(I8)", help[i].in_topic) + ":" +
+                                      std::string(cmdline::trim_right(help[i].text)));
+        if (p + 1 == starts.size()) break;
+        ws::set_text_color(11);
+        (void)fio::write_line(kSearchWindow, " Press any key to continue or Esc...");
+        ws::set_text_color(15);
+        char c = 0;
+        int32_t code = 0;
+        graphics::GC(c, code);
+        if (code == kEsc) return false;
     }
     return true;
+}
+
+// The names the help's entries go by.
+std::vector<std::string> help_names(const std::vector<HelpLine>& help) {
+    std::vector<std::string> names;
+    for (const HelpLine& h : help)
+        for (std::string& n : head_names(h.text)) names.push_back(std::move(n));
+    return names;
+}
+
+// A name that no entry goes by, said with the names spelt nearest to it (those that begin with
+// it first), so that the page meant can be asked for.
+void no_page_said(const std::vector<HelpLine>& help, std::string_view typed) {
+    const std::string name = core::upper_ascii(typed);
+    std::vector<std::pair<size_t, std::string>> near;
+    const size_t most = name.size() >= 4 ? 2 : 1;
+    for (std::string& n : help_names(help)) {
+        const size_t slips = n.rfind(name, 0) == 0 ? 0 : core::spelling_slips(name, n);
+        if (slips > most) continue;
+        if (std::none_of(near.begin(), near.end(), [&](const auto& e) { return e.second == n; }))
+            near.emplace_back(slips, std::move(n));
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    constexpr size_t kNamed = 8;
+    std::string said = " No help page is named " + name;
+    if (near.empty()) {
+        said += "; HELP alone lists the topics, SEARCH text finds a text in them.";
+    } else {
+        said += ". Nearest names:";
+        for (size_t i = 0; i < std::min(near.size(), kNamed); ++i)
+            said += (i ? ", " : " ") + near[i].second;
+        said += " (HELP name shows its page)";
+    }
+    ws::set_focus(kSearchWindow);
+    (void)fio::write_line(kSearchWindow, said);
 }
 
 void source_search(int32_t code, std::string_view text) {
@@ -292,6 +370,7 @@ void source_search(int32_t code, std::string_view text) {
         not_installed("$KORVID.TXT");
         return;
     }
+    const std::vector<HelpLine> help = read_help_text();
     // HELP without an item shows the help text's list of topics; SEARCH without one searches
     // nothing.
     const std::string_view typed = cmdline::trim_right(text);
@@ -303,7 +382,9 @@ void source_search(int32_t code, std::string_view text) {
     if (k > 0) {
         core::TUPC(k, key.data(), key.data());
         open_search_window();
-        search_pages(key, k, code == 3);
+        bool found = true;
+        if (search_pages(help, key, k, code == 3, found) && !found && code == 2 && !typed.empty())
+            no_page_said(help, item);
     } else if (!ws::window_open(kSearchWindow)) {
         open_search_window();
     }

@@ -3,6 +3,7 @@
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
+#include "cmdline/kept_copies.hpp"
 #include "cmdline/launchers.hpp"
 #include "cmdline/model_reset.hpp"
 #include "cmdline/setup_file.hpp"
@@ -46,11 +47,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -267,8 +270,56 @@ void ask_problem_name() {
     }
 }
 
-// The session file: replayed as an old problem on [Y]; otherwise its old content is kept in
-// <problem>.SES.BAK before the new session writes over it.
+// The lines of a text file, for what a replay leaves of it.
+std::vector<std::string> file_lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+    return lines;
+}
+
+// The command file of this run, as a path (empty when there is none).
+std::string start_file_path(const LoopState& s) {
+    if (s.start_file_length <= 0) return {};
+    const auto found = fio::find_existing(s.start_file);
+    return found ? *found : std::string();
+}
+
+// A replay that stopped before the session's end (a stop signal, a file that could not be
+// written) leaves the lines after the last one run out of the journal, which goes on from
+// there: the whole session is kept first, and where it stopped is said.
+void keep_rest_of_replay(const std::string& path, const std::vector<std::string>& lines,
+                         const std::string& name) {
+    int32_t rest = 0;
+    std::string line;
+    while (fio::read_line(cmdline::kSessionUnit, line).ok()) ++rest;
+    if (rest == 0) return;
+    const size_t run = lines.size() - std::min(lines.size(), size_t(rest));
+    const std::vector<std::string> kept(lines.begin(), lines.begin() + long(run));
+    const cmdline::KeptCopy copy = cmdline::keep_copy(path, kept);
+    const std::string said =
+        " The replay of " + name + " stopped after its line " + std::to_string(run) + " of " +
+        std::to_string(lines.size()) + ": " +
+        (copy.kept ? "the whole session is kept in " + copy.name
+                   : copy.error.empty() ? std::string("the lines after it hold no command")
+                                        : "the whole session cannot be kept (" + copy.error +
+                                              "): nothing is written over it");
+    fio::write_line(cmdline::kConsoleUnit, said);
+    fio::write_line(cmdline::kListingUnit, said);
+    if (!copy.kept && !copy.error.empty()) {
+        // Its lines after the stop stay in it: the next line goes after them.
+        fio::close_unit(cmdline::kSessionUnit);
+        (void)fio::open_text(cmdline::kSessionUnit, name, fio::Status::Append);
+        return;
+    }
+    (void)fio::rewind(cmdline::kSessionUnit);
+    for (size_t k = 0; k < run; ++k) (void)fio::read_line(cmdline::kSessionUnit, line);
+}
+
+// The session file: replayed as an old problem on [Y]; otherwise its work is kept in a copy
+// (<problem>.SES.BAK, or the next copy when that one holds work of its own) before the new
+// session writes over it. A command file of this run that is the session file runs from such a
+// copy, and no copy is written over the command file that runs.
 void open_session(LoopState& s, const std::string& problem) {
     const std::string name = problem + ".SES";
     const std::string padded = name + std::string(name.size() < 20 ? 20 - name.size() : 0, ' ');
@@ -292,23 +343,40 @@ void open_session(LoopState& s, const std::string& problem) {
     else
         GCU(c, 1, key);
     if (c == 'Y' || c == 'y') {
+        const std::vector<std::string> lines = file_lines(*old);
         cmdline::COMFIL(cmdline::kSessionUnit, cmdline::kSessionUnit, false);
+        keep_rest_of_replay(*old, lines, name);
         return;
     }
-    const std::string backup = fio::path_for_new(name + ".BAK");
-    std::error_code ec;
-    fs::copy_file(*old, backup, fs::copy_options::overwrite_existing, ec);
-    if (!ec) {
-        fio::write_line(cmdline::kConsoleUnit, " The old session is kept in " + backup);
+    const std::string start = start_file_path(s);
+    const bool runs_session = !start.empty() && cmdline::same_file(start, *old);
+    const std::string in_use[] = {start};
+    const cmdline::KeptCopy copy = cmdline::keep_copy(*old, {}, in_use, runs_session);
+    if (copy.kept) {
+        fio::write_line(cmdline::kConsoleUnit, " The old session is kept in " + copy.name);
+        if (runs_session) {
+            fio::write_line(cmdline::kConsoleUnit, " The command file " + s.start_file +
+                                                       " is the session file: it runs from " +
+                                                       copy.name);
+            s.start_file = copy.name;
+        }
         return;
     }
+    if (copy.error.empty()) return; // no command line in it: nothing to keep
     // Nothing is written over what could not be kept: the new session goes after it.
-    fio::write_line(cmdline::kConsoleUnit, " The old session cannot be kept in " + backup +
-                                               "; the new session is appended to it");
+    fio::write_line(cmdline::kConsoleUnit, " The old session cannot be kept (" + copy.error +
+                                               "); the new session is appended to it");
     fio::close_unit(cmdline::kSessionUnit);
     if (!fio::open_text(cmdline::kSessionUnit, name, fio::Status::Append).ok())
         fio::write_line(cmdline::kConsoleUnit,
                         " ERROR: the session file " + name + " cannot be opened");
+    // A command file that is the session file would read the lines it journals.
+    if (runs_session) {
+        fio::write_line(cmdline::kConsoleUnit, " ERROR: the command file " + s.start_file +
+                                                   " is the session file, which cannot be kept: "
+                                                   "it is not run");
+        s.start_file_unopened = true;
+    }
 }
 
 // A line of a command file whose keyword only the prompt knows: the executor says so and the
@@ -373,12 +441,22 @@ std::string unwritable_problem_files(std::string_view problem) {
 }
 
 std::string refused_problem_name(std::string_view name) {
-    const std::string_view plain = cmdline::trim_right(name);
+    std::string_view plain = cmdline::trim_right(name);
+    plain.remove_prefix(std::min(plain.size(), plain.find_first_not_of(' ')));
     const bool control = std::any_of(plain.begin(), plain.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 32; });
-    if (plain.find_first_of("/\\") == std::string_view::npos && !control) return {};
-    return " ERROR: " + std::string(plain) +
-           " is not a plain problem name: a problem's files stay in the current folder";
+    if (plain.find_first_of("/\\") != std::string_view::npos || control)
+        return " ERROR: " + std::string(plain) +
+               " is not a plain problem name: a problem's files stay in the current folder";
+    // The name is the start of the problem's file names and of the lines that name it: a blank,
+    // a comma or a quote would make files no command line can name (YDISP A,.DBG).
+    const auto odd = std::find_if(plain.begin(), plain.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 128 && !std::isalnum(u) && c != '_' && c != '-' && c != '$';
+    });
+    if (odd == plain.end()) return {};
+    return " ERROR: " + std::string(plain) + " is not a problem name: it holds '" +
+           std::string(1, *odd) + "'; a problem's name is made of letters, digits, _, - and $";
 }
 
 LoopState& loop_state() {
@@ -481,7 +559,13 @@ void start_up(LoopState& s) {
     s.start_file_length = static_cast<int32_t>(arg2.size());
     if (s.start_file_length <= 0) StartFile.set("DEFAULT");
     if (arg1.empty()) ask_problem_name();
-    if (ProblemName.trimmed().empty()) ProblemName.set("TEST");
+    if (ProblemName.trimmed().empty()) {
+        ProblemName.set("TEST");
+        // Said, so that a key pressed by mistake does not open another problem unseen.
+        fio::write_line(cmdline::kConsoleUnit,
+                        " No problem name was given: the problem TEST is opened (TEST.DBG, "
+                        "TEST.SES)");
+    }
 
     if (!shell_flags().NoKeyboardThread) PEEKSTART(cmdline::kConsoleUnit);
     if (s.info.menu_enabled) loop_services().KVDENU(0);

@@ -2,6 +2,7 @@
 #include "solver-variants/full_dispatchers.hpp"
 
 #include "core/element_groups.hpp"
+#include "solver/dispatcher.hpp"
 #include "solver/element_registry.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
@@ -33,6 +34,7 @@ void call_routine(const RoutineChoice& r, int32_t MODE, int32_t IE, int32_t K, i
                            " is not part of this program (element " + std::to_string(IE) +
                            ", phase " + std::to_string(K) + ")");
     };
+    const solver::ElementInWork in_work(IE);
     switch (r.form) {
     case CallForm::None:
         // The solver assembles what the arrays hold: nothing of the previous element may stay.

@@ -77,6 +77,7 @@ void step(const LayerProgram& p, int32_t n) {
     journal_fmt("(' BEGIN TIME STEP=',A,' TIME CALCULATED=',E10.3)", solver::whole(n, 4),
                 TIME());
     journal(" " + std::string(50, '-'));
+    solver::set_current_step(n);
     p.begin_step(n);
 
     pressure_list();
@@ -89,9 +90,11 @@ void step(const LayerProgram& p, int32_t n) {
         LOADIN();
         p.after_loadin();
         front(p, 0);
+        solver::refuse_non_finite_solution(kFlowPhase);
         COPY(2, 3);
     }
     front(p, 1);
+    solver::refuse_non_finite_results(kFlowPhase);
     journal_fmt("(4X,A,' FMFRON(1;',I5,') postprocessing. POWER=',E10.3)", PHNAME(kFlowPhase),
                 NELEQ(), solver::POWERF());
     p.move_nodes();

@@ -139,7 +139,7 @@ void pressure_element(int32_t MODE, int32_t NEQE, int32_t NNE, const PressureNod
     for (int32_t k = 0; k < npts; ++k) {
         double N[9] = {}, Nx[9] = {}, Ny[9] = {}, D = 0.0;
         felib::FDFT(NNE, x, y, r[k], s[k], N, Nx, Ny, D);
-        const double f = w[k] * D;
+        const double f = w[k] * std::fabs(D); // a clockwise element's area is positive too
         if (MODE == 0) {
             for (int32_t i = 0; i < NNE; ++i) {
                 ERHS[i] += f * S * N[i];

@@ -3,6 +3,7 @@
 
 #include "core/element_groups.hpp"
 #include "solver-variants/layer_support.hpp"
+#include "solver/dispatcher.hpp"
 #include "solver/run_settings.hpp"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ void PRESEL(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, 
 void ELMATI(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, double* ESTIF,
             double* ERHS) {
     (void)A;
+    const solver::ElementInWork in_work(IE);
     PRESEL(MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }
 

@@ -4,6 +4,7 @@
 #include "core/element_groups.hpp"
 #include "platform/fio/units.hpp"
 #include "solver-variants/layer_support.hpp"
+#include "solver/dispatcher.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
 
@@ -61,6 +62,7 @@ void PRESSURE(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF
 void ELMATW(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, double* ESTIF,
             double* ERHS) {
     (void)A;
+    const solver::ElementInWork in_work(IE);
     PRESSURE(MODE, IE, NEQE, NNE, ESTIF, ERHS);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/process/process.hpp"
 #include "platform/process/run_guard.hpp"
 #include "solver/run_control.hpp"
+#include "solver/solver_main.hpp"
 
 #include <string>
 
@@ -16,6 +17,7 @@ bool begin_run() {
     int32_t error = 0;
     if (solver::read_model_file(error) == solver::ModelFile::Read) {
         core::ENDC = 0;
+        solver::take_function_failures();
         return true;
     }
     solver::close_run_units();

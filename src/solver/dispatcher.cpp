@@ -39,7 +39,13 @@ void zero_contribution(int32_t NEQE, double* ESTIF, double* ERHS) {
                std::to_string(A) + ")");
 }
 
+int32_t g_element_in_work = 0;
+
 } // namespace
+
+int32_t element_in_work() { return g_element_in_work; }
+ElementInWork::ElementInWork(int32_t ie) : outer_(g_element_in_work) { g_element_in_work = ie; }
+ElementInWork::~ElementInWork() { g_element_in_work = outer_; }
 
 RoutineChoice element_routine(int32_t phase, int32_t kind, int32_t type) {
     if (kind == kUSER) return {CallForm::User, "USEREL"};
@@ -94,6 +100,7 @@ void ELMAT(int32_t MODE, int32_t IE, int32_t A, int32_t NEQE, int32_t NNE, doubl
     const int32_t g = core::egroup_of(IE);
     const RoutineChoice r =
         element_routine(A, core::EGTAB(g, core::kEgEname), core::EGTAB(g, core::kEgType));
+    const ElementInWork in_work(IE);
     switch (r.form) {
     case CallForm::None:
         // The solver assembles whatever the arrays hold: an element without a routine must not

@@ -18,6 +18,20 @@ struct RoutineChoice {
 // its E-group (FLOW2D in phase 2). Reads HEPI and PHASE.
 RoutineChoice element_routine(int32_t phase, int32_t kind, int32_t type);
 
+// The element whose routine runs now (0 between elements), for what a failure within it names.
+// Each dispatcher holds an ElementInWork while it calls the element's routine.
+int32_t element_in_work();
+class ElementInWork {
+  public:
+    explicit ElementInWork(int32_t ie);
+    ~ElementInWork();
+    ElementInWork(const ElementInWork&) = delete;
+    ElementInWork& operator=(const ElementInWork&) = delete;
+
+  private:
+    int32_t outer_;
+};
+
 // Called by FMFRON once per element active in phase A. A pair without a routine contributes a
 // zero matrix and right-hand side in mode 0; a routine named by the table but not linked into
 // the program stops the run with a message naming it.

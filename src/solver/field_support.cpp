@@ -10,6 +10,7 @@
 #include "felib/shape_solid.hpp"
 #include "platform/fio/units.hpp"
 
+#include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -146,12 +147,17 @@ void plane_rule(int32_t nne, int32_t gauss, Rule& rule) {
         quad_rule(gauss, rule);
 }
 
+// An element numbered clockwise, or a left-handed brick, has a Jacobian of negative sign: its
+// shapes' gradients are right as they come, and its area or volume is the Jacobian's magnitude.
+// Weighed by the signed one, its matrices entered the system negated (a plane-stress mesh with
+// one such quadrilateral moved its load point the wrong way, in heat a zero pivot).
 void plane_shape(int32_t nne, const double* x, const double* y, double r, double s, Shape& sh) {
     sh = Shape{};
     if (triangle_form(nne))
         felib::FDFT(nne, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
     else
         felib::FDFQ(nne, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
+    sh.det = std::fabs(sh.det);
 }
 
 void plane_shape_rows(int32_t nne, const double* x, const double* y, double r, double s,
@@ -166,6 +172,7 @@ void plane_shape_rows(int32_t nne, const double* x, const double* y, double r, d
         felib::FDFT(nne, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
     else
         felib::FDFQ(nne, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
+    sh.det = std::fabs(sh.det);
 }
 
 void solid_rule(int32_t nne, int32_t gauss, Rule& rule) {
@@ -186,6 +193,7 @@ void solid_shape(int32_t nne, const double* x, const double* y, const double* z,
         felib::FDTETRA(4, x, y, z, r, s, t, sh.N, sh.Nx, sh.Ny, sh.Nz, sh.det);
     else
         felib::FDFVL(nne, x, y, z, r, s, t, sh.N, sh.Nx, sh.Ny, sh.Nz, sh.det);
+    sh.det = std::fabs(sh.det);
 }
 
 void ElementSystem::clear() const {

@@ -64,11 +64,15 @@ void assemble(const Element& e, const ElementSystem& sys) {
                 double k11, k22, k12, k21;
                 b.MM[ij] += rho * sh.N[i] * sh.N[j] * dA;
                 if (axis == 1) {
-                    // The penalty on the axisymmetric divergence du/dx + dv/dy + v/y.
+                    // The penalty on the axisymmetric divergence du/dx + dv/dy + v/y: each
+                    // row weighs it by the derivative of its own test function, as the
+                    // gradient of the pressure it stands for. A term lambda N_i du/dx / y in
+                    // the radial row is no multiple of the divergence: it pulled the flow by
+                    // lambda times the axial gradient, whatever LAMBDA.
                     k11 = C + mu * (yy - sh.N[i] * sh.Ny[j] / y) + (lambda + mu) * xx;
                     k22 = C + (lambda + mu) * (yy + sh.N[j] * sh.Ny[i] / y) + mu * xx;
                     k12 = lambda * sh.Nx[i] * (sh.Ny[j] + sh.N[j] / y);
-                    k21 = lambda * (sh.Ny[i] + sh.N[i] / y) * sh.Nx[j];
+                    k21 = lambda * sh.Ny[i] * sh.Nx[j];
                 } else {
                     // The penalty on du/dx + dv/dy couples VX_i with VY_j by dN_i/dx dN_j/dy
                     // (and VY_i with VX_j by the transpose); averaging the two adds a

@@ -7,6 +7,8 @@
 #include "solver/field_elements.hpp"
 #include "solver/field_support.hpp"
 
+#include <cmath>
+
 namespace korvid::solver {
 
 using namespace fields;
@@ -30,10 +32,12 @@ struct Cubic {
 };
 void cubic(const Element& e, double l1, double l2, Cubic& c) {
     felib::FDF3(e.x, e.y, l1, l2, c.N, c.Nx, c.Ny, c.Nxx, c.Nyy, c.Nxy, c.area);
+    c.area = std::fabs(c.area); // a clockwise element's area, as plane_shape gives it
 }
 void linear(const Element& e, double l1, double l2, Shape& sh) {
     sh = Shape{};
     felib::FDFT(3, e.x, e.y, l1, l2, sh.N, sh.Nx, sh.Ny, sh.det);
+    sh.det = std::fabs(sh.det);
 }
 
 struct Nodes {

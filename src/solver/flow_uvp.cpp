@@ -9,6 +9,7 @@
 #include "solver/field_support.hpp"
 #include "solver/upwinding.hpp"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace korvid::solver {
@@ -72,6 +73,7 @@ void velocity_shape(const Form& f, const double* x, const double* y, double r, d
         felib::FDFT(f.vshape, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
     else
         felib::FDFQ(f.vshape, x, y, r, s, sh.N, sh.Nx, sh.Ny, sh.det);
+    sh.det = std::fabs(sh.det); // a clockwise element's area, as plane_shape gives it
 }
 
 void pressure_shape(const Form& f, const Element& e, double r, double s, double* P) {

@@ -5,7 +5,11 @@
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
 
+#include "platform/fio/whole_file.hpp"
+#include "platform/process/run_guard.hpp"
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -98,6 +102,29 @@ HistorySize history_bytes(int64_t steps, bool fresh) {
 // From this size on, the size the histories will take is said before the run.
 constexpr uint64_t kSaidHistoryBytes = 100'000'000;
 
+// The steps whose blocks both histories hold whole, and the checks of the histories since they
+// were opened.
+std::atomic<int32_t> g_whole_steps{0};
+int32_t g_checks = 0;
+
+// A signal that ends the run at once puts the histories in place as they stood after the last
+// step they hold whole (in the signal handler: async-signal-safe calls only).
+size_t histories_at_once(char* note, size_t room) {
+    if (fio::place_whole_at_once() == 0) return 0;
+    char digits[12];
+    size_t nd = 0;
+    for (uint32_t v = uint32_t(std::max<int32_t>(g_whole_steps.load(), 0)); nd == 0 || v > 0;
+         v /= 10)
+        digits[nd++] = char('0' + v % 10);
+    const char head[] = ", its histories the ";
+    const char tail[] = " steps it made";
+    size_t n = 0;
+    for (const char* p = head; *p && n < room; ++p) note[n++] = *p;
+    while (nd > 0 && n < room) note[n++] = digits[--nd];
+    for (const char* p = tail; *p && n < room; ++p) note[n++] = *p;
+    return n;
+}
+
 } // namespace
 
 void refuse_histories_beyond_disk(bool fresh) {
@@ -126,6 +153,11 @@ void refuse_histories_beyond_disk(bool fresh) {
 }
 
 void open_history(int unit, const std::string& name, bool fresh, std::string_view caption) {
+    if (unit == kOutUnit) {
+        g_checks = 0;
+        g_whole_steps = 0;
+        process::set_at_once_routine(histories_at_once);
+    }
     fio::IoStatus st;
     if (fresh) {
         (void)fio::close_unit(unit);
@@ -143,6 +175,14 @@ void check_histories() {
         if (!fio::has_failed(unit)) continue;
         write_stop(" ERROR: cannot write " + fio::unit_name(unit) + "; it keeps what it held");
     }
+    // The first check follows the heads, each later one a step: both histories hold that step
+    // whole now, and a run a signal ends at once keeps them so. Until a step is made the old
+    // histories stay. Where one cannot be marked, neither is put in place: one without the other
+    // would hold steps the other has not.
+    if (++g_checks < 2) return;
+    g_whole_steps = g_checks - 1;
+    if (!fio::mark_whole(kOutUnit) || !fio::mark_whole(kTepUnit))
+        process::set_at_once_routine(nullptr);
 }
 
 void open_histories(int32_t result_mode) {

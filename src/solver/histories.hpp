@@ -10,13 +10,17 @@ namespace korvid::solver {
 
 // The histories are written whole: a run writes them into temporary files that take their
 // place when the run ends; a run that stops on an error or is killed leaves them as they were.
-// An appending run starts from their old content.
+// An appending run starts from their old content. A run that a second stop signal ends at once
+// puts them in place as they stood after the last step they hold whole.
 
 // Opens one history on its unit: new (announced on the console with the caption after the
-// name) or continued from the old file. A history that cannot be opened stops the run.
+// name) or continued from the old file. A history that cannot be opened stops the run. The
+// .OUT history (unit 3) is opened first: it starts the count of the steps they hold.
 void open_history(int unit, const std::string& name, bool fresh, std::string_view caption);
 
 // Stops the run (fatal_stop) when a write to a history failed: it then keeps what it held.
+// Called once both are open and headed, and after each step's blocks: from the second call on,
+// both hold one more step whole.
 void check_histories();
 
 // A run whose histories would take more than the disk has free would fill it and fail at some

@@ -241,8 +241,10 @@ void refuse_time_settings(float start, float step) {
 
 ModelFile read_model_file(int32_t& error) {
     // Every solver's run starts here: from now on a stop signal ends it after its time step,
-    // as a key does, however early it comes (before the first look at the keys, too).
+    // as a key does, however early it comes (before the first look at the keys, too). Where it
+    // stopped is in its log as well: its standard error may lead to a starter that is gone.
     process::take_stop_signals();
+    process::set_stop_report([](std::string_view line) { fio::write_line(kLogUnit, line); });
     error = 0;
     if (!fio::open_binary(kModelBin, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
         to_standard_error(" ERROR: $KALVEN.BIN cannot be opened");
@@ -270,6 +272,12 @@ void write_model_file() {
     for (int u : {kOutUnit, kTepUnit})
         if (st = fio::close_unit(u); !st.ok()) write_stop(" ERROR: " + st.message);
     if (st = fio::close_unit(kModelBin); !st.ok()) write_stop(" ERROR: " + st.message);
+    // A run a signal stopped did not end: its files hold the steps it made, and its status says
+    // so as a shell's would (kvd counts it failed), though it ended in order.
+    if (const int sig = process::stop_signal(); sig != 0) {
+        close_run_units();
+        std::exit(core::kExitStopBase + sig);
+    }
 }
 
 void close_run_units() {

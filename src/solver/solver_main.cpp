@@ -9,6 +9,7 @@
 #include "core/element_access.hpp"
 #include "core/element_dofs.hpp"
 #include "core/run_status.hpp"
+#include "core/postfix_eval.hpp"
 #include "core/user_functions.hpp"
 #include "felib/frontal.hpp"
 #include "felib/model_check.hpp"
@@ -36,6 +37,9 @@ using namespace core;
 
 namespace {
 
+// The time step and the phase being solved, for what a failure within them names.
+int32_t g_step = 0, g_phase = 0;
+
 void set_phase_list(const PhaseDofs& p) {
     NJPHASE = p.count;
     for (int32_t j = 1; j <= p.count; ++j) JPHASE(j) = p.kind[j - 1];
@@ -53,6 +57,15 @@ float elapsed(double from, double to) {
     double d = to - from;
     if (d < 0) d += 86400.0;
     return float(d);
+}
+
+// The EPAR columns element e's kind uses (0 for an element of no known group or kind).
+int32_t result_columns(int32_t e, int32_t& kind) {
+    const int32_t g = IEGE(e);
+    if (g < 1 || g > kMaxEGroups) return 0;
+    kind = EGTAB(g, kEgEname);
+    if (kind < 1 || kind > kElementKinds) return 0;
+    return std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
 }
 
 // One pass of the frontal solver over phase k. A solve that fails leaves no solution: the run
@@ -91,6 +104,68 @@ std::string residual_record(std::string_view ph, const PhaseDofs& p, const Phase
     return values;
 }
 
+// The relative changes of a phase's fields over its iterations, judged when the iterations ran
+// out before the fields came within their tolerances. A field whose changes fall steadily is
+// on its way: the rest of its way, r/(1 - r) of the last change for changes that fall by r,
+// bounds how far its values are, and the run goes on with a warning that says so. A field whose
+// change grew, or did not fall steadily, has no answer the iterations point to (a pump driven
+// past its curve, pressures that swing): the run stops, naming it.
+class IterationWatch {
+  public:
+    explicit IterationWatch(const PhaseDofs& p) : p_(p), changes_(size_t(p.count)) {}
+    void record() {
+        for (int32_t j = 0; j < p_.count; ++j)
+            changes_[size_t(j)].push_back({DEV(p_.kind[j]), MEAN(p_.kind[j])});
+    }
+    // After iterations that ran out: stops the run, or returns the bound of the fields' error.
+    double judge(std::string_view ph, int32_t nit) const {
+        // Changes of a few units of single precision's rounding of the fields of their kind
+        // (the velocities together: a flow with no VY has a VY of the VX's rounding, whose
+        // changes are all of it) are the rounding's: no sign that the iteration goes astray.
+        constexpr double kRounding = 64 * 1.1920929e-7;
+        std::string astray;
+        double bound = 0;
+        for (int32_t j = 0; j < p_.count; ++j) {
+            const std::vector<Change>& c = changes_[size_t(j)];
+            const size_t n = c.size();
+            const double tol = RALG(p_.tol_slot[j]);
+            if (n < 2 || !(c[n - 1].relative > tol)) continue;
+            double scale = 0;
+            for (int32_t i = 0; i < p_.count; ++i)
+                if (p_.tol_slot[i] == p_.tol_slot[j] && !changes_[size_t(i)].empty())
+                    scale = std::max(scale, double(changes_[size_t(i)].back().mean));
+            if (!(double(c[n - 1].relative) * c[n - 1].mean > kRounding * scale)) continue;
+            const double last = c[n - 1].relative, before = c[n - 2].relative;
+            const bool falling = last < before && (n < 3 || before < c[n - 3].relative);
+            if (falling) {
+                const double r = last / before;
+                bound = std::max(bound, last * r / (1 - r));
+                continue;
+            }
+            astray += fio::fmt("(1X,A,' changed by',E10.3,' in the last, ',A,' (',E10.3,' the one "
+                               "before)')",
+                               DOFNAME(p_.kind[j]), float(last),
+                               last > before ? "which grew" : "which did not fall steadily",
+                               float(before));
+        }
+        if (astray.empty()) return bound;
+        report_line(fio::fmt("(4X,A,' ERROR: the iterations do not settle in',A,':',A)", ph,
+                             whole(nit, 4), astray));
+        fatal_stop(fio::fmt("('    The values are the last iteration''s, not an answer: the run "
+                            "stops, and the histories and $KALVEN.BIN keep what they held. "
+                            "Under-relaxation (RELFAKT, now',F5.2,') or more iterations may "
+                            "settle them.')",
+                            RELFAKT()));
+    }
+
+  private:
+    struct Change {
+        float relative, mean; // the field's change relative to it, and its mean magnitude
+    };
+    const PhaseDofs& p_;
+    std::vector<std::vector<Change>> changes_;
+};
+
 } // namespace
 
 void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan& plan) {
@@ -99,6 +174,7 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
         (void)CURFUN(PHASEFUN);
     }
     const PhaseDofs& p = f.dofs;
+    g_phase = k;
     set_phase_list(p);
     const std::string_view ph = PHNAME(k);
     std::vector<std::string> names;
@@ -110,6 +186,7 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
 
     const bool convective = k == 3 || k == 4;
     std::string last_residuals; // of the last iteration, when it did not converge
+    IterationWatch watch(p);
     for (int32_t it = 1; it <= nit; ++it) {
         LOADIN();
         if (it == 1 && convective && plan.bpipe) {
@@ -130,7 +207,9 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
             BPHASE();
         }
         const float run_time = f.timed([&f] { f.front(0); });
+        refuse_non_finite_solution(k);
         COPYREL(2, 4);
+        watch.record();
         if (nit == 1) {
             journal_fmt("(4X,A,1X,A,'(0;',I5,' elements) without accuracy check. RUN time=',F7.2)",
                         ph, f.solver, NELEQ(), run_time);
@@ -148,10 +227,18 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
             journal_fmt("(4X,A,1X,A,'(2;',I5,') flow postprocessing')", ph, f.solver, NELEQ());
         }
     }
-    if (!last_residuals.empty()) iterations_ran_out(ph, nit, last_residuals);
+    if (!last_residuals.empty()) {
+        const double bound = watch.judge(ph, nit);
+        iterations_ran_out(ph, nit, last_residuals);
+        if (bound > 0)
+            report_line(fio::fmt("('    Their changes fall: the fields may be off by up to about',"
+                                 "E10.3,' of their size; more iterations bring them in.')",
+                                 float(bound)));
+    }
     COPY(2, 3);
     POWER(k) = 0.0f;
     f.front(1);
+    refuse_non_finite_results(k);
     journal_fmt("(4X,A,1X,A,'(1;',I5,') postprocessing. POWER=',E10.3)", ph, f.solver, NELEQ(),
                 POWER(k));
 
@@ -165,6 +252,7 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
                         niter);
         }
     }
+    g_phase = 0;
 }
 
 void run_phase(int32_t k, int32_t nit, const RunPlan& plan) {
@@ -188,11 +276,8 @@ void clear_element_parameters(int32_t shown, bool keep_pipe_numbers) {
     for (int32_t kind = 1; kind <= kElementKinds; ++kind)
         for (int32_t c = 1; c <= kEparColumns; ++c) KEPF(kind, c) = 0;
     for (int32_t e = 1; e <= element_count(); ++e) {
-        const int32_t g = IEGE(e);
-        if (g < 1 || g > kMaxEGroups) continue;
-        const int32_t kind = EGTAB(g, kEgEname);
-        if (kind < 1 || kind > kElementKinds) continue;
-        const int32_t columns = std::clamp<int32_t>(NEPK(kind), 0, kEparColumns);
+        int32_t kind = 0;
+        const int32_t columns = result_columns(e, kind);
         for (int32_t c = 1; c <= columns; ++c) {
             const int32_t q = KEPN(kind, c);
             if (keep_pipe_numbers && (q == kE1PIPE || q == kE2PIPE)) continue;
@@ -211,15 +296,121 @@ int32_t read_run_items() {
     return result_mode;
 }
 
+namespace {
+
+// The apparent heat capacity (PHASE 2 to 5) takes the latent heat only where the melting point
+// crosses an element, estimated from the gradients there: it may miss it, or take it twice.
+// The share the latent heat has of the enthalpy between the lowest and the highest temperature
+// the run starts from or holds bounds what it can cost the heat stored, and the front with it.
+void warn_apparent_capacity() {
+    if (PHASEIT(3) < 1 || PHASE < 2 || PHASE > 5) return;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int32_t n = 1; n <= node_count(); ++n)
+        if (const int32_t i = dof_index(kTEMP, n)) {
+            for (float t : {V3(i), V1(i)})
+                if (std::isfinite(t) && (t == V3(i) || IPU(i) < 0)) {
+                    lo = std::min(lo, double(t));
+                    hi = std::max(hi, double(t));
+                }
+        }
+    double share = 0;
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const int32_t g = IEGE(e);
+        if (g < 1 || g > kMaxEGroups) continue;
+        if (const int32_t kind = EGTAB(g, kEgEname); kind != kPLANE2D && kind != kFLOW2D) continue;
+        const int32_t m = mpgroup_of(e);
+        const double latent = double(MPTAB(m, kMpDENS)) * MPTAB(m, kMpHM);
+        if (!(std::fabs(latent) > 0) && MPFUN(m, kMpHM) == 0) continue;
+        const double sensible = double(MPTAB(m, kMpDENS)) * MPTAB(m, kMpCP) * (hi > lo ? hi - lo : 0);
+        // A latent heat that follows a function has no share to tell: it is all there is.
+        const double s = MPFUN(m, kMpHM) != 0 || !(std::fabs(sensible) > 0)
+                             ? 1.0
+                             : std::fabs(latent) / (std::fabs(latent) + std::fabs(sensible));
+        share = std::max(share, s);
+    }
+    if (!(share > 0)) return;
+    report_line(fio::fmt("(' WARNING ',A,': PHASE=',I2,' estimates the latent heat from the "
+                         "gradients; it is',F6.3,' of the enthalpy over the temperatures given')",
+                         PHNAME(3), PHASE(), float(share)));
+    report_line("    The heat stored, and the front with it, may be off by up to about that "
+                "share; PHASE=1 takes the latent heat whole.");
+}
+
+} // namespace
+
 void log_run_start(std::string_view program) {
     fio::write_line(kLogUnit, "");
     fio::write_fmt(kLogUnit, "(' ',A,' STARTS',A,' TIME STEPS')", program, whole(STEP(), 4));
     fio::write_line(kLogUnit, " " + std::string(50, '='));
     int32_t ierr = 0, kmeth = 0;
     felib::CHECK(ierr, kLogUnit, kLogUnit, kmeth);
+    warn_apparent_capacity();
+}
+
+namespace {
+
+// A user function that cannot be evaluated gives 1.0, which a solver would take for the value:
+// the run stops, naming the function, what uses it and where it was evaluated.
+void function_failed(int32_t f, int32_t status) {
+    const std::string ph = g_phase > 0 ? std::string(PHNAME(g_phase)) + " " : std::string();
+    std::string where;
+    if (const int32_t ie = element_in_work(); ie != 0) {
+        const std::string use = felib::function_use(ie, f);
+        where = " for element " + std::to_string(ie) + (use.empty() ? "" : " (" + use + ")");
+    } else if (const int32_t n = loading_node(); n != 0) {
+        where = " for the loads and held values of node " + std::to_string(n);
+    }
+    report_line(fio::fmt("(4X,A,'ERROR: function',I4,' cannot be evaluated',A,' in time step',I6,"
+                         "':',A)",
+                         ph, f, where, g_step, std::string(core::evaluation_error_text(status))));
+    fatal_stop("    Its value would be taken as 1: the run stops, and the histories and "
+               "$KALVEN.BIN keep what they held.");
+}
+
+[[noreturn]] void stop_non_finite(std::string_view ph, const std::string& what, float value) {
+    const std::string shown = std::isnan(value) ? "NaN" : value > 0 ? "+Inf" : "-Inf";
+    report_line(fio::fmt("(4X,A,' ERROR: ',A,' is ',A,' in time step',I6,', not a finite number "
+                         "of single precision')",
+                         ph, what, shown, g_step));
+    fatal_stop("    Values beyond 3.4E+38 come from the data (material, sources, loads, held "
+               "values): the run stops, and the histories and $KALVEN.BIN keep what they held.");
+}
+} // namespace
+
+void set_current_step(int32_t s) { g_step = s; }
+
+void take_function_failures() { core::set_function_failure_hook(function_failed); }
+
+void refuse_non_finite_solution(int32_t k) {
+    const PhaseDofs p = phase_dofs(k);
+    const std::string_view ph = PHNAME(k);
+    for (int32_t j = 0; j < p.count; ++j) {
+        if (dof_index(p.kind[j], 1) == 0) continue;
+        for (int32_t n = 1; n <= node_count(); ++n)
+            if (const int32_t i = dof_index(p.kind[j], n); i != 0 && !std::isfinite(V2(i)))
+                stop_non_finite(ph,
+                                std::string(DOFNAME(p.kind[j])) + " of node " + std::to_string(n),
+                                V2(i));
+    }
+}
+
+void refuse_non_finite_results(int32_t k) {
+    const std::string_view ph = PHNAME(k);
+    if (!std::isfinite(POWER(k))) stop_non_finite(ph, "the phase's power", POWER(k));
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        int32_t kind = 0;
+        const int32_t columns = result_columns(e, kind);
+        for (int32_t c = 1; c <= columns; ++c)
+            if (!std::isfinite(EPAR(e, c)))
+                stop_non_finite(ph,
+                                std::string(epar_column_name(kind, c)) + " of element " +
+                                    std::to_string(e),
+                                EPAR(e, c));
+    }
 }
 
 void begin_time_step(int32_t s) {
+    g_step = s;
     TIME = TIME + DT;
     journal("");
     journal_fmt("(' BEGIN TIME STEP=',A,' TIME CALCULATED=',E10.3)", whole(s, 4), TIME());
@@ -477,6 +668,7 @@ int run_kalven() {
     keep_freed_memory();
     // A stop signal ends the run after its time step, as a key does.
     process::take_stop_signals();
+    take_function_failures();
     ENDC = kEndcStarted;
     int32_t error = 0;
     if (read_model_file(error) != ModelFile::Read) {

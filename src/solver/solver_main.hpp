@@ -91,6 +91,20 @@ class StepSettling {
     int32_t steps_ = 0;
 };
 
+// A solution or a result that is not a finite number of single precision cannot be
+// an answer: the run stops (fatal_stop), before anything of it reaches a history or the model,
+// naming the phase, the DOF kind and the node (the element for a result) and the time step.
+// `solved` checks the phase's DOF kinds in V2 at every node, `results` the phase's power and
+// the elements' result columns after its post-processing. begin_time_step (or
+// set_current_step, in a program with a step loop of its own) tells them the step.
+void refuse_non_finite_solution(int32_t k);
+void refuse_non_finite_results(int32_t k);
+void set_current_step(int32_t s);
+// From now on a user function that cannot be evaluated (a root of a negative number) stops the
+// run, naming the function, the element and the use of it, or the node whose loads it gives:
+// its value would be taken as 1.
+void take_function_failures();
+
 // The run settings of the model's items: TIME, STEP and DT (refused when they cannot run) and
 // the iteration counts of phases 1 to 5. Returns the result mode.
 int32_t read_run_items();

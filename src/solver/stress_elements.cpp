@@ -490,7 +490,7 @@ void ELAS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, 
         b[0][0] = (Y[1] - Y[2]) / det, c[0][0] = (X[2] - X[1]) / det;
         b[0][1] = (Y[2] - Y[0]) / det, c[0][1] = (X[0] - X[2]) / det;
         b[0][2] = (Y[0] - Y[1]) / det, c[0][2] = (X[1] - X[0]) / det;
-        wt[0] = det / 2.0;
+        wt[0] = std::fabs(det) / 2.0; // numbered clockwise, its area is still positive
         points = 1;
     } else if (NNE == 4 || NNE == 8) {
         double shf[9];
@@ -498,7 +498,7 @@ void ELAS2D(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, 
             for (double eta : {-kGauss2, kGauss2}) {
                 double det = 0.0;
                 felib::FDFQ(NNE, X, Y, xi, eta, shf, b[points], c[points], det);
-                wt[points++] = det;
+                wt[points++] = std::fabs(det);
             }
     }
 

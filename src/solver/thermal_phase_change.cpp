@@ -35,7 +35,9 @@ double apparent_capacity(int32_t phase, double rc, double hx, double hy, double 
         // A direction without a temperature gradient tells nothing of dH/dT.
         if (tx == 0.0) return std::fabs(hy / ty);
         if (ty == 0.0) return std::fabs(hx / tx);
-        if (phase == 3) return std::sqrt((hx / tx) * (hx / tx) + (hy / ty) * (hy / ty));
+        // The root mean square of the two directions' estimates: without latent heat each is
+        // rc, and so is it (their root sum of squares would make it 1.41 rc).
+        if (phase == 3) return std::sqrt(0.5 * ((hx / tx) * (hx / tx) + (hy / ty) * (hy / ty)));
         return 0.5 * std::fabs(hx / tx + hy / ty);
     case 5:
         return (hx * tx + hy * ty) / (tx * tx + ty * ty);

@@ -171,6 +171,17 @@ int32_t BOXINEL(const ElementShape& s, float x, float y, float z) {
             felib::EINSP(8, s.x, s.y, s.z, x, y, z, in);
         return in;
     }
+    // A plane element of no thickness (HH 0) is a flat prism that holds no point: it holds the
+    // points of its section, whatever their z (the grid of a flat model has one box along z).
+    if (area_kind(s.kind) && s.n >= 6 && !(s.zmax > s.zmin)) {
+        const int32_t corners = s.n / 2;
+        if (corners == 3) {
+            felib::EINS2D3(s.x, s.y, x, y, in);
+            return in != 0 ? 1 : 0;
+        }
+        if (corners == 4) felib::EINS2D4(s.x, s.y, x, y, in);
+        return in;
+    }
     if (s.n > 0) felib::EINSP(s.n, s.x, s.y, s.z, x, y, z, in);
     return in;
 }
@@ -179,6 +190,7 @@ namespace {
 
 struct Axis {
     float lo = 1.0e10f, hi = -1.0e10f, ext = 1.0e10f, size = 0;
+    bool extent = false;  // an element has an extent along the axis
     double count = 0;     // as sized, before it is known to be a count that fits
     int32_t thinnest = 0; // the element of the smallest extent
 };
@@ -264,8 +276,16 @@ int64_t enter_elements(std::vector<int32_t>& boxes) {
     const float dx = box_size(1), dy = box_size(2), dz = box_size(3);
     int64_t written = 0, tested = 0;
     ElementShape s;
+    // A line element of no width holds the box centres within half a box's diagonal of its axis:
+    // at every station along it the nearest centre.
+    const float width = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
     for (int32_t e = 1; e <= NE; ++e) {
         BOXELEM(e, s);
+        if (line_kind(s.kind) && s.axis == 0 && s.n == 8 && !(s.radius > 0)) {
+            s.radius = width;
+            s.xmin -= width, s.xmax += width, s.ymin -= width, s.ymax += width;
+            s.zmin -= width, s.zmax += width;
+        }
         int32_t i0, i1, j0, j1, k0, k1;
         index_range(s.xmin, s.xmax, box_lo(1), dx, nx, i0, i1);
         index_range(s.ymin, s.ymax, box_lo(2), dy, ny, j0, j1);
@@ -304,11 +324,29 @@ void build_boxes() {
         const float lo[3] = {s.xmin, s.ymin, s.zmin}, hi[3] = {s.xmax, s.ymax, s.zmax};
         for (int32_t a = 0; a < 3; ++a) {
             ax[a].lo = std::min(ax[a].lo, lo[a]), ax[a].hi = std::max(ax[a].hi, hi[a]);
+            // A line element of no width (a pump or valve without a volume) sizes no box across
+            // it: the other elements' widths do, and it is entered with a width of its own.
+            const bool no_width = line_kind(s.kind) && !(s.radius > 0) && s.axis <= 1;
+            if (no_width && !(hi[a] - lo[a] > 0)) continue;
+            ax[a].extent = ax[a].extent || hi[a] - lo[a] > 0;
             if (hi[a] - lo[a] < ax[a].ext) ax[a].ext = hi[a] - lo[a], ax[a].thinnest = e;
         }
     }
     if (sized == 0) refuse(" ERROR: no box was made: the model has no element to size the boxes");
+    bool spans[3];
+    for (int32_t a = 0; a < 3; ++a) spans[a] = ax[a].lo < ax[a].hi;
     for (Axis& a : ax) size_axis(a, BOXRATIO);
+    // An axis along which the model spans but no element has an extent (parallel lines of no
+    // width): its boxes are as fine as the finest of the other axes.
+    float finest = 0;
+    for (const Axis& a : ax)
+        if (a.extent && a.size > 0 && a.count >= 1 && (finest == 0 || a.size < finest))
+            finest = a.size;
+    for (int32_t a = 0; a < 3; ++a)
+        if (!ax[a].extent && spans[a] && finest > 0) {
+            ax[a].size = finest;
+            ax[a].count = std::trunc(double((ax[a].hi - ax[a].lo) / finest));
+        }
     // Coordinates beyond the range of REAL numbers (or not numbers) size no grid at all.
     for (int32_t a = 0; a < 3; ++a)
         if (!std::isfinite(ax[a].count) || !std::isfinite(ax[a].lo) || !std::isfinite(ax[a].hi))

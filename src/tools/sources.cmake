@@ -11,7 +11,6 @@ list(APPEND TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/greltan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zentik.cpp
   ${CMAKE_CURRENT_LIST_DIR}/boxing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/compartment_calls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/telvar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detector_integration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detector_programs.cpp

@@ -1,8 +1,9 @@
 // TELVAR: initialisation or one integration of the compartment model, chosen by the keyword.
 #include "platform/fio/units.hpp"
-#include "tools/compartment_calls.hpp"
 #include "tools/console_frame.hpp"
 #include "tools/programs.hpp"
+
+#include "rtd/compartment_model.hpp"
 
 namespace korvid::tools {
 
@@ -28,14 +29,10 @@ void run_compartment_model() {
         // Opened only for an action: a keyword without one leaves an earlier log as it was.
         open_log(kTelvarLog, "$TELVAR.OUT");
         (void)fio::write_line(kTelvarLog, a.line);
-        const bool ran = a.kind < 0 ? compartment_init() : compartment_run(a.kind);
-        if (!ran) {
-            // Writing the model back unchanged would tell kvd that the model ran.
-            (void)fio::write_line(kTelvarLog, " ERROR: compartment-model routines not available");
-            (void)fio::write_line(fio::kConsole,
-                                  " ERROR: compartment-model routines not available");
-            fatal_stop();
-        }
+        if (a.kind < 0)
+            rtd::RPNINI();
+        else
+            rtd::RUMODL(a.kind);
         break;
     }
     (void)key_pressed();

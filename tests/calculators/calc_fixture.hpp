@@ -23,10 +23,11 @@ namespace rd = korvid::resdialogs;
 namespace ws = korvid::winshell;
 
 // What a dialog showed when its run ended: control texts (trailing blanks removed), enabled
-// states, and the result of the opening routine's status argument.
+// states, the texts its boxes cut off, and the result of the opening routine's status argument.
 struct Shown {
     std::map<int, std::string> text;
     std::map<int, bool> enabled;
+    std::vector<std::string> clipped;
     int32_t status = 99;
     std::string text_of(int id) const {
         auto it = text.find(id);
@@ -63,6 +64,7 @@ inline Shown run_calculator(std::string_view script, int resource,
             shown.text[id] = trimmed(d.text(id));
             shown.enabled[id] = d.enabled(id);
         }
+        shown.clipped = d.clipped_texts();
         if (!png.empty()) d.save_image(png);
     });
     ws::testing::set_script(script);

@@ -431,7 +431,7 @@ struct Sweep {
 
 // Every calculator with typed inputs, each input at 0, below 0, tiny and huge, the others as
 // the base answers leave them: a result field shows a number, a message or NOT DEFINED, never
-// something that is not a number.
+// something that is not a number, and shows it whole in its box.
 TEST_F(CalcDialog, EveryCalculatorShowsNumbersOrSaysSoAtExtremeInputs) {
     const Sweep sweeps[] = {
         {150,
@@ -452,16 +452,21 @@ TEST_F(CalcDialog, EveryCalculatorShowsNumbersOrSaysSoAtExtremeInputs) {
          {1880},
          {1881, 1879}},
         {176, calc::DGAS, "select 1913=air; 1911=20", {1911}, {1907, 1908, 1909, 1910}},
+        {178,
+         calc::DELEMIX,
+         "select 1919=starch+water; 1923=20; 1924=30",
+         {1923, 1924},
+         {1921, 1922, 1925}},
         {174,
          calc::DGLY,
          "select 1886=GLYCERIN+WATER; 1887=50; 1888=20",
          {1887, 1888},
-         {1891, 1892}},
+         {1891, 1892, 1893, 1894}},
         {167,
          calc::DTHERMO,
          "select 1865=water; 1866=20",
          {1866},
-         {1859, 1860, 1861, 1862, 1863, 1864}},
+         {1859, 1860, 1861, 1862, 1863, 1864, 1874}},
     };
     for (const Sweep& s : sweeps)
         for (const int input : s.inputs)
@@ -474,5 +479,6 @@ TEST_F(CalcDialog, EveryCalculatorShowsNumbersOrSaysSoAtExtremeInputs) {
                     for (const char* bad : {"nan", "NaN", "inf", "Inf", "INF"})
                         EXPECT_EQ(t.find(bad), std::string::npos) << script << ": " << id;
                 }
+                EXPECT_TRUE(r.clipped.empty()) << script << ": " << r.clipped.front();
             }
 }

@@ -18,3 +18,4 @@ list(APPEND CMDLINE_TEST_SOURCES test_line_cache_runs.cpp)
 list(APPEND CMDLINE_TEST_SOURCES test_echo_count.cpp)
 # The statement and control keywords against what reads them elsewhere.
 list(APPEND CMDLINE_TEST_SOURCES test_language_words.cpp)
+list(APPEND CMDLINE_TEST_SOURCES test_kept_copies.cpp)

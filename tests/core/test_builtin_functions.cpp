@@ -144,6 +144,16 @@ TEST(BuiltinFunctions, CallsIntoOtherLibrariesGoThroughHooks) {
     EXPECT_FLOAT_EQ(call(12, {1, 2, 0, 0, 0}), 1.5f);
     EXPECT_FLOAT_EQ(call(12, {1, 2, 0, 0, 0}), 1.5f);
     EXPECT_EQ(HookLog::element_in, 77); // the element found is handed to the next call
+    // A box file the lookup found damaged: the value is 0, and the file is blamed.
+    s.BOXFAULT = [] { return std::string("$BRAXEL.BIN is damaged: it holds 4 boxes"); };
+    const size_t said = MessageLog::lines().size();
+    EXPECT_EQ(call(12, {1, 2, 0, 0, 0}), 0.0f);
+    ASSERT_EQ(MessageLog::lines().size(), said + 1);
+    EXPECT_NE(MessageLog::lines().back().find(" ERROR: DOF() has no value: $BRAXEL.BIN is "
+                                              "damaged: it holds 4 boxes; its value is 0"),
+              std::string::npos)
+        << MessageLog::lines().back();
+    s.BOXFAULT = nullptr;
 
     EXPECT_FLOAT_EQ(call(21, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 100.0f);
     EXPECT_FLOAT_EQ(getr(291), 4.25f); // POWERF

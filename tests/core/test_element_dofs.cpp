@@ -126,7 +126,7 @@ const Case kCases[] = {
     {"FLOW2D Q4, PSOM", 13, 9, 4, 0, 2, 0, 4, 8, "OMG PS;OMG PS;OMG PS;OMG PS"},
     {"FLOW2D 5 nodes, CARE", 13, 10, 5, 0, 2, 0, 5, 0, ""},
     {"FLOW2D heat-exchanger type", 13, 11, 3, 0, 2, 0, 3, 0, ""},
-    {"FLOW2D thermal ignores enthalpy", 13, 1, 4, 1, 3, 1, 3, 3, "TEMP;TEMP;TEMP"},
+    {"FLOW2D thermal with enthalpy", 13, 1, 4, 1, 3, 1, 3, 6, "TEMP HT;TEMP HT;TEMP HT"},
     {"FLOW2D stress", 13, 1, 4, 1, 7, 0, 4, 0, ""},
     // Volume and other elements present all their nodes.
     {"FLOW3D hexahedron, PENS", 14, 4, 8, 0, 2, 0, 8, 24,

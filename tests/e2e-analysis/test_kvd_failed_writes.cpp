@@ -182,7 +182,8 @@ TEST_F(KvdFailedWrites, AFileReadOnlyInPartLeavesTheModelAndFailsTheBatch) {
     std::vector<Case> cases;
     for (size_t cut : {nodes.size() / 2, nodes.size() - 20, size_t(120)})
         cases.push_back({"CUT.NOD", nodes.substr(0, cut), "Incompatible format for NODEs."});
-    // Element 7's fourth node becomes 99999.
+    // Element 7's fourth node becomes 99999 (the finer mesh's elements name nodes the coarse
+    // model has not: the first of them refuses the file).
     std::vector<std::string> rows;
     for (size_t a = 0, b; a < elements.size(); a = b + 1) {
         b = elements.find('\n', a);
@@ -194,8 +195,8 @@ TEST_F(KvdFailedWrites, AFileReadOnlyInPartLeavesTheModelAndFailsTheBatch) {
     std::string bad;
     for (const std::string& r : rows) bad += r + "\n";
     cases.push_back({"BAD.ELE", bad,
-                     " ERROR: line 10 of BAD.ELE: element 7: node 99999 is beyond the 40000 nodes "
-                     "a model holds; the model is kept as it was."});
+                     " ERROR: line 7 of BAD.ELE: element 4: node 10 is beyond the 9 nodes of the "
+                     "model (read its nodes file first); the model is kept as it was."});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " of " + std::to_string(c.text.size()) + " bytes");
         fresh();

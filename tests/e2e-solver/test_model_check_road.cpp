@@ -1,6 +1,6 @@
 // Solves kvd refuses before the run, with a message that says why: a model that would compute
 // nothing, an integration rule too coarse for its elements, element forms a phase does not take,
-// a phase-change method that cannot solve melting, and steady equations that nothing holds. A batch
+// a phase-change method that does not exist, and steady equations that nothing holds. A batch
 // whose solve was refused ends with a non-zero exit status.
 #include "kvd_road.hpp"
 
@@ -71,10 +71,11 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
              "MSF 1,2,2,1,1,6,0\nNFCR 4,2,-1,0,0,0\nNFCR 4,3,-1,0,0,0\n"
              "SOLVE 0,1,0,0,0,0,0,0,0,0,1\n",
          " ERROR 6-node triangle E     1 adds nothing to the stress phase"},
-        {"apparent heat capacity",
+        {"a phase-change method that does not exist",
          "ANALYS 2\nEGROUP 1,12\nTRANS(1):=1\n" + kSquare +
-             "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,110,110,110\nPHASE:=2\nSOLVE 0,1,1,0,0,0,5\n",
-         " ERROR PHASE=  2 misses the latent heat of a sharp melting point; use PHASE=1"},
+             "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,110,110,110\nPHASE:=6\nSOLVE 0,1,1,0,0,0,5\n",
+         " ERROR PHASE=  6 names no method of phase change",
+         "  give 0 (none), 1 (enthalpy) or 2 to 5 (apparent heat capacity)"},
         // Before: the plane answer, and "Elements calculated in XR-Cylindr." in the listing.
         {"an axisymmetric body in the stress phase",
          stress + "AXIS(1):=1\nSOLVE 0,1,0,0,0,0,0,0,0,0,1\n",

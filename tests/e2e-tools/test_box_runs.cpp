@@ -2,6 +2,8 @@
 // count told before the run, refusals that keep the model and the old box file, and keys.
 #include "tool_run.hpp"
 
+#include "core/box_file.hpp"
+
 #include <cmath>
 #include <cstring>
 
@@ -104,14 +106,6 @@ TEST_F(BoxRuns, GridsThatCannotServeAreRefusedAndKeepTheFiles) {
         {"boxes larger than the model", [] { two_by_two(1.0e6f); },
          " ERROR: no box was made: boxes of"},
         {"no element", [] { command("BOX", {0.3f}); }, " ERROR: no box was made: the model has no"},
-        {"a line without a diameter",
-         [] {
-             two_by_two(0.3f);
-             egroup(2, 1, 0);
-             element_in(2, 2, {1, 2});
-         },
-         " ERROR: no box was made: element     5 has no extent along Y, so its boxes would have "
-         "none"},
         {"a node at 1E20", [] { two_by_two(0.3f), core::XND(5) = 1.0e20f; },
          " ERROR: too many boxes NX,NY,NZ="},
         {"a node at 1E38", [] { two_by_two(0.3f), core::XND(5) = 1.0e38f, core::YND(5) = -1; },
@@ -135,6 +129,28 @@ TEST_F(BoxRuns, GridsThatCannotServeAreRefusedAndKeepTheFiles) {
         EXPECT_TRUE(has("console.txt", c.message)) << c.what << "\n" << text("console.txt");
         EXPECT_TRUE(has("errors.txt", c.message)) << c.what << "\n" << text("errors.txt");
     }
+}
+
+// A line element of no width in a model that has widths (a pipe without a diameter in a plate)
+// sizes no box across it and is entered with a width of its own, half a box's diagonal: the boxes
+// along it are its. Before: " no box was made: element 5 has no extent along Y".
+TEST_F(BoxRuns, ALineWithoutAWidthIsBoxedWithOneOfItsOwn) {
+    core::clear_area();
+    two_by_two(0.3f);
+    egroup(2, 1, 0);
+    element_in(2, 2, {1, 2});
+    write_model();
+    ASSERT_EQ(run("BRAXEL"), 0) << text("console.txt");
+    const std::string box = text("$BRAXEL.BIN");
+    int32_t lines = 0, plate = 0;
+    for (size_t at = 0; at + 4 <= box.size(); at += core::kBoxRecordBytes) {
+        int32_t e = 0;
+        std::memcpy(&e, box.data() + at, 4);
+        lines += e == 5;
+        plate += e >= 1 && e <= 4;
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_GT(plate, lines);
 }
 
 // The count of boxes is on the console before they are entered.

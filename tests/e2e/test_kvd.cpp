@@ -321,11 +321,13 @@ TEST_F(Kvd, StartWithoutArgumentsKeepsTheUsersFiles) {
     EXPECT_EQ(console[0], " KORVID requires 1280x1024 screen resolution. Use SETWIN to change "
                           "position of windows.");
     EXPECT_EQ(console[2], " PROBLEM (MAX.8 CHARACTERS)>");
-    EXPECT_EQ(console[3], " Session file TEST.SES             exists. If you want to OPEN it as "
+    EXPECT_EQ(console[3], " No problem name was given: the problem TEST is opened (TEST.DBG, "
+                          "TEST.SES)");
+    EXPECT_EQ(console[4], " Session file TEST.SES             exists. If you want to OPEN it as "
                           "an old problem press [Y].");
-    EXPECT_EQ(console[4], " The old session is kept in TEST.SES.BAK");
-    EXPECT_EQ(console[6], " Close old TEST.SES and open a new session file");
-    EXPECT_EQ(console[7], " File name (without extension, max.8 char.) [TEST] >");
+    EXPECT_EQ(console[5], " The old session is kept in TEST.SES.BAK");
+    EXPECT_EQ(console[7], " Close old TEST.SES and open a new session file");
+    EXPECT_EQ(console[8], " File name (without extension, max.8 char.) [TEST] >");
 
     put("FILES/$KVDWIN.CFG", "# saved by SETWIN\n");
     ASSERT_EQ(kvd("ABCDEFGHIJ", "key ENTER\nline NEW P2\nkey ESC\nline Q\nkey y\n"), 0);

@@ -227,6 +227,18 @@ TEST_F(Batch, EachLineThatDidNotDoWhatItSaysIsSaidCountedAndFailsTheBatch) {
     }
 }
 
+// A program a RUN statement names that cannot start fails the batch, and each place a batch is
+// read (console, listing, standard error) says the line of the file that named it.
+TEST_F(Batch, ARunThatCannotStartIsSaidWithItsLineEverywhere) {
+    put("run.cmd", "A:=1\nRUN NOSUCHPROG\nDISP A\n");
+    EXPECT_EQ(run("P run.cmd"), 1) << text("err.log");
+    said_everywhere(" ERROR: RUN NOSUCHPROG could not be started" + place(2));
+    EXPECT_TRUE(holds(lines("P.DBG"),
+                      " End of run.cmd: 3 lines run, 0 refused, 0 warnings, 0 programs started, "
+                      "1 failed"))
+        << text("P.DBG");
+}
+
 // kvd's own command line: an argument beyond the command file is refused before anything is
 // made; a problem name of more than 8 characters is cut, and the console says so once.
 TEST_F(Batch, TheCommandLineIsTakenAsGivenOrRefused) {
@@ -482,8 +494,8 @@ TEST_F(Batch, DofSaysWhyItHasNoValueAfterARefusedSolveOrAnInterruptedBox) {
 // after its step, and the model it writes back is that step's answer at the time it reached:
 // DOF() gives it without a word. A solver that stops on its own error (a store too small for
 // the model, here bounded by KORVID_FRONT_STORE_WORDS to 10,000,000 words as on a machine with
-// that little memory) brings nothing back, and DOF() says that the last run failed. The square is held
-// at 0 on x = 0 and at 100 on x = 1, solved, then held at 200 on x = 1 before the run: the
+// that little memory) brings nothing back, and DOF() says that the last run failed. The square is
+// held at 0 on x = 0 and at 100 on x = 1, solved, then held at 200 on x = 1 before the run: the
 // field 200 x is exact on four-node elements, so the middle holds 100 once this model is
 // solved, and the 50 of the model before it when its values are stale.
 TEST_F(Batch, DofAfterASolveTheSolverEndedEarlyGivesWhatTheModelHolds) {
@@ -529,14 +541,13 @@ TEST_F(Batch, DofAfterASolveTheSolverEndedEarlyGivesWhatTheModelHolds) {
         if (*c.key) typed += std::string("key ") + c.key + "\n";
         typed += "line V:=DOF(1,3,0.5,0.5,0)\nline DISP V,TIME\n";
         put("input.txt", typed);
-        EXPECT_EQ(run("B < /dev/null",
-                      std::string("KORVID_INPUT=input.txt") +
-                          (c.status ? " KORVID_FRONT_STORE_WORDS=10000000" : "")),
+        EXPECT_EQ(run("B < /dev/null", std::string("KORVID_INPUT=input.txt") +
+                                           (c.status ? " KORVID_FRONT_STORE_WORDS=10000000" : "")),
                   c.status)
             << text("err.log");
         EXPECT_TRUE(holds(lines("B.DBG"), c.listing)) << text("B.DBG");
-        const std::string said = std::string(" ERROR: DOF() has no value: ") + c.why +
-                                 "; its value is 0";
+        const std::string said =
+            std::string(" ERROR: DOF() has no value: ") + c.why + "; its value is 0";
         if (*c.why) {
             EXPECT_TRUE(holds(lines("B.DBG"), said)) << text("B.DBG");
             EXPECT_TRUE(holds(lines("err.log"), said)) << text("err.log");

@@ -200,3 +200,38 @@ TEST_F(KvdGuide, TheTracerSectionRunsAsItShowsAndFitsTheTanksTheLogWasMadeOf) {
 }
 
 } // namespace
+
+// The README's first run, typed from the source folder as it stands: the batch ends with exit
+// status 0, the account line the README shows closes its standard error, and the plate's
+// temperatures are the exact T = 100 x.
+TEST_F(KvdGuide, TheReadmeFirstRunEndsAsTheReadmeShows) {
+    const std::vector<std::pair<std::string, std::string>> readme = blocks(kSource / "README.md");
+    std::string shell, account;
+    for (const auto& [info, text] : readme) {
+        if (info == "sh" && shell.empty()) shell = text;
+        if (info == "stderr" && account.empty()) account = text;
+    }
+    ASSERT_FALSE(shell.empty());
+    ASSERT_FALSE(account.empty());
+    // A source folder of the reader's: the shipped examples and the programs where a build puts them.
+    fs::create_directories(dir_ / "src" / "build");
+    fs::create_directory_symlink(kSource / "examples", dir_ / "src" / "examples");
+    fs::create_directory_symlink(fs::path(KVD_PROGRAM).parent_path(), dir_ / "src" / "build" / "bin");
+    fs::create_directories(dir_ / "home");
+    put("src/first.sh", shell);
+    const std::string cmd = "cd '" + (dir_ / "src").string() +
+                            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME='" +
+                            (dir_ / "home").string() + "' sh first.sh > first.out 2> first.err";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << text("src/first.err");
+    EXPECT_EQ(text("src/first.out"), "exit status 0\n") << text("src/first.err");
+    const std::string err = text("src/first.err");
+    ASSERT_GE(err.size(), account.size());
+    EXPECT_EQ(err.substr(err.size() - account.size()), account) << err;
+
+    ASSERT_TRUE(korvid::test::read_model_file((dir_ / "src" / "plate" / "$KALVEN.BIN").string()));
+    const int32_t base = korvid::core::LPU(1);
+    ASSERT_GE(base, 0);
+    ASSERT_EQ(korvid::core::ND, 45);
+    for (int32_t n = 1; n <= korvid::core::ND; ++n)
+        EXPECT_NEAR(korvid::core::V2(base + n), 100 * korvid::core::XND(n), 1e-4) << n;
+}

@@ -73,6 +73,12 @@ TEST_F(KvdHelp, HelpAndSearchShowTheirPageFromTheTopOfTheWindow) {
         {"HELP #ELSEIF", "'#ELSEIF   - further condition of a conditional block"},
         {"HELP SOLVE", "'SOLVE  'THERMA"},
         {"SEARCH hole", "HOLE"},
+        // every element kind has its page, and so have the functions of a point
+        {"HELP PIPE2D", "'PIPE2D   - element kind 1"},
+        {"HELP PUMP", "'PUMP     - element kind 8"},
+        {"HELP CYLINDER", "'CYLINDER - element kind 19"},
+        {"HELP EPA", "'EPA   - an element parameter at a point"},
+        {"SEARCH DP", "DP (THE PRESSURE DIFFERENCE"},
     };
     const std::regex numbered(R"(^ {0,7}\d+:(.*)$)");
     for (const auto& c : cases) {
@@ -164,6 +170,61 @@ TEST_F(KvdHelp, TheHeatedPlateOfTheHelpReachesTheExactTemperature) {
     EXPECT_NEAR(std::stod(x[0].substr(9)), 0.5, 1e-6);
     EXPECT_NEAR(std::stod(t[0].substr(4)), 0.25, 1e-5);
     EXPECT_LT(std::stod(e[0].substr(4)), 1e-5);
+}
+
+} // namespace
+
+namespace {
+
+// A name that no help page goes by is said with the names spelt nearest to it; a search whose
+// last page is shown waits for one key only, at its end line.
+TEST_F(KvdHelp, ANameWithoutAPageIsSaidWithTheNearestNames) {
+    const struct {
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"HELP WOM", " No help page is named WOM. Nearest names: ROM, MOM (HELP name shows "
+                     "its page)"},
+        {"HELP PIPE2E", " No help page is named PIPE2E. Nearest names: PIPE2D, PIPE, PIPE3D"},
+        {"HELP QQQQQQQ", " No help page is named QQQQQQQ; HELP alone lists the topics, SEARCH "
+                         "text finds a text in them."},
+    };
+    // The window wraps a long line where it ends: compared without the blanks and breaks.
+    const auto unwrapped = [](std::string t) {
+        std::erase_if(t, [](char ch) { return ch == ' ' || ch == '\n'; });
+        return t;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::filesystem::remove_all(dir_ / "H.SES");
+        ASSERT_EQ(kvd("H", std::string("key ENTER\nline ") + c.typed + "\n"), 0) << text("kvd.log");
+        const std::string all = text("snap/39.txt");
+        EXPECT_NE(unwrapped(all).find(unwrapped(c.said)), std::string::npos) << all;
+    }
+    // One page: shown, then the end line, with no pause between them.
+    std::filesystem::remove_all(dir_ / "H.SES");
+    ASSERT_EQ(kvd("H", "key ENTER\nline SEARCH octahedral\n"), 0) << text("kvd.log");
+    const std::string page = text("snap/39.txt");
+    EXPECT_EQ(page.find("Press any key to continue or Esc"), std::string::npos) << page;
+    EXPECT_NE(page.find(" END-SEARCH. Press any key to continue..."), std::string::npos) << page;
+}
+
+// What the help says of the element stresses holds where they are read: GE2 of a stress says
+// in its listing line that it shows the elements' means averaged at the nodes, and EPLIST's
+// heading calls it the element's mean stress.
+TEST_F(KvdHelp, TheContoursAndTheListOfAStressSayItIsTheElementsMean) {
+    put("S.CMD", "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\n"
+                 "SF4PT 1,1,2,3,4\nMSF 1,2,2,1,1,4,0\n");
+    std::filesystem::remove_all(dir_ / "H.SES");
+    ASSERT_EQ(kvd("H", "key ENTER\nline F S.CMD,0\nline GE2 ESXX,0,0,0,0\nline EPLIST 1,4,1,ESXX\n"
+                       "line Q\nkey Y\n"),
+              0)
+        << text("kvd.log");
+    const std::string listing = text("H.DBG");
+    for (const char* said :
+         {" ESXX is the mean of each element, averaged at the nodes of the elements around them",
+          "the element's mean stress"})
+        EXPECT_NE(listing.find(said), std::string::npos) << said << "\n" << listing;
 }
 
 } // namespace

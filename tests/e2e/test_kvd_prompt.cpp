@@ -122,8 +122,8 @@ TEST_F(Kvd, OpenAndRecordLeaveTheUsersAndKvdsFilesAlone) {
     put("MODEL.CMD", "C* my model\n");
     ASSERT_EQ(kvd("T", "key ENTER\nline OPEN 1,NOTES.TXT\nline OPEN 9,NOTES.TXT\n"
                        "line OPEN 40,NOTES.TXT\nline A:=1\n"
-                       "line RECORD MODEL.CMD\nkey n\nline B:=2\nline ENDREC\n"
-                       "line RECORD MODEL.CMD\nkey y\nline C:=3\nline ENDREC\n"),
+                       "line RECORD MODEL.CMD\nline PT 5,1,0.5\nline ENDREC\n"
+                       "line RECORD MODEL.CMD\nline C:=3\nline ENDREC\n"),
               0)
         << text("kvd.log");
     EXPECT_EQ(lines_with("T.DBG", " This unit cannot be opened as a batch").size(), 3u)
@@ -134,15 +134,18 @@ TEST_F(Kvd, OpenAndRecordLeaveTheUsersAndKvdsFilesAlone) {
          {" This unit cannot be opened as a batch: it holds the session file",
           " This unit cannot be opened as a batch: it holds the listing file",
           " This unit cannot be opened as a batch: it holds the message window",
-          " File MODEL.CMD is kept; nothing is recorded", " There are no records"})
+          " File MODEL.CMD exists: what it held is kept in MODEL.CMD.BAK; the records replace it",
+          " File MODEL.CMD exists: what it held is kept in MODEL.CMD.BAK2; the records replace "
+          "it"})
         EXPECT_EQ(std::count(console.begin(), console.end(), refusal), 1) << refusal;
-    EXPECT_EQ(std::count(console.begin(), console.end(),
-                         " File MODEL.CMD exists. If you want to write over it press [Y]."),
-              2);
-    // The journal goes on after the refused OPENs; the record file holds what followed the
-    // second RECORD.
+    // The journal goes on after the refused OPENs; RECORD asks nothing, so the line typed after
+    // it is the line run; the record file holds what followed the second RECORD, and each file
+    // it replaced is kept.
     EXPECT_NE(text("T.SES").find("A:=1\n"), std::string::npos);
+    EXPECT_NE(text("T.SES").find("PT 5,1,0.5"), std::string::npos) << text("T.SES");
     EXPECT_EQ(text("MODEL.CMD"), "C:=3\n");
+    EXPECT_EQ(text("MODEL.CMD.BAK"), "C* my model\n");
+    EXPECT_NE(text("MODEL.CMD.BAK2").find("PT 5,1,0.5"), std::string::npos);
 }
 
 } // namespace

@@ -127,7 +127,6 @@ TEST_F(KvdRtdRoad, LinesWithoutWhatTheyNeedAreRefusedAndChangeNothing) {
         {"MOMENT 7", " MOMENT: zero area of TC 7 (M0= 0.000E+00)"},
         {"NORM 7,8,0", " NORM: zero area of TC 7"},
         {"FMOM 7,1", " FMOM: zero area of TC 7"},
-        {"TCFFT 1,7,2,8,0.5,4,0.001", " TCFFT: zero area of TC 7"},
         {"IDMSER 6,3,0", " IDMSER: Zero mean time (item 3); TC 6 is left as it was"},
         {"PASERI 10,3,0,0.4,1,20", " PASERI: Zero mean time or model parameters N1,N2"},
         {"INPUT 1,2", " INPUT: no RTD model has been activated"},
@@ -161,6 +160,32 @@ TEST_F(KvdRtdRoad, LinesWithoutWhatTheyNeedAreRefusedAndChangeNothing) {
         }
         EXPECT_EQ(before, after) << c.line;
         EXPECT_EQ(before.size(), 5u) << c.line;
+    }
+}
+
+// A deconvolution by a stimulus of zero area cannot normalise: it goes on with the curves as they
+// are, said as a warning with the mean time its model takes. Where the stimulus has no spectrum
+// the result is the model's: the density of 4 tanks in series with mean time 1 (none was
+// normalised before), 4^4 t^3 exp(-4t) / 3!, here against that closed form.
+TEST_F(KvdRtdRoad, ADeconvolutionByAZeroAreaStimulusGoesOnWithTheModel) {
+    std::string csv;
+    for (int i = 0; i < 256; ++i) csv += std::to_string(0.1 * i) + ",1.0,0.0\n";
+    put("LOG.CSV", csv);
+    put("run.cmd", "ROM LOG.CSV,0,1,3,1,1,2,2,3,3\nTCFFT 1,3,2,4,0,4,0.001\n"
+                   "DISP C4(6),C4(8),C4(11),C4(21)\n");
+    ASSERT_EQ(kvd("R run.cmd"), 0) << text("kvd.log");
+    const std::string said = " WARNING TCFFT: the area of TC 3 is  0.000E+00: TC 3 and TC 2 are "
+                             "deconvolved as they are, not normalised; the model of 4 tanks takes "
+                             "the mean time  0.100E+01, and where the spectrum of TC 3 is 0 the "
+                             "result's is the model's (line 2 of run.cmd)";
+    EXPECT_TRUE(holds("R.DBG", said)) << text("R.DBG");
+    EXPECT_TRUE(holds("kvd.log", said)) << text("kvd.log");
+    EXPECT_TRUE(holds("R.SES", "TCFFT 1,3,2,4,0,4,0.001")) << text("R.SES");
+    const std::vector<std::string> listing = lines("R.DBG");
+    for (const auto& [row, t] : {std::pair{6, 0.5}, {8, 0.7}, {11, 1.0}, {21, 2.0}}) {
+        const double density = 256.0 / 6.0 * t * t * t * std::exp(-4.0 * t);
+        EXPECT_NEAR(shown(listing, "C4(" + std::to_string(row) + ")"), density, 0.005 * density)
+            << t;
     }
 }
 

@@ -1,9 +1,11 @@
 // A batch stopped by SIGINT, SIGTERM or SIGHUP keeps what it made: sent to kvd, to its process
 // group or to the solver alone while a generated transient runs, the solver ends the step it is
 // on and writes its histories whole with every step it made, says where it stopped on standard
-// error and in the listing, and kvd writes its account and ends with 128 + the signal (a run
-// whose solver alone was stopped goes on, as after Esc). A second signal ends kvd at once, its
-// files still whole.
+// error and in the listing, and kvd writes its account, the stopped run counted failed, and ends
+// with 128 + the signal (a batch whose solver alone was stopped goes on, and ends with 1). A
+// second signal ends kvd at once, and its solver with it, their files still whole; kvd killed
+// outright leaves its solver to end its step and put its files in place, the folder held by it
+// until then.
 #include "kvd_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -46,12 +49,20 @@ constexpr int kSolveLine = 12;
 
 enum class Target { Kvd, Group, Solver };
 
+// While it lives, the programs of a kvd that was killed become this process's: their process
+// group keeps a parent in the session, so the system does not wake a solver held still (it does
+// so, with SIGHUP, for a group left without one).
+struct Orphans {
+    Orphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~Orphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+};
+
 class Signals : public KvdFolder {
   protected:
     // kvd started on the batch in a process group of its own; its pid (and the group's).
     // Without a command file kvd takes the typed lines of `script` (KORVID_INPUT).
     pid_t start(const std::string& problem, const std::string& file,
-                const std::string& script = "") {
+                const std::string& script = "", int set_aside = 0) {
         if (!script.empty()) put("input.txt", script);
         fs::create_directories(dir_ / "home");
         const pid_t pid = ::fork();
@@ -60,6 +71,7 @@ class Signals : public KvdFolder {
             // As a terminal's user starts it, whatever our own starter set aside (a job in the
             // background ignores SIGINT, one under nohup SIGHUP).
             for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+            if (set_aside != 0) std::signal(set_aside, SIG_IGN);
             if (::chdir(dir_.c_str()) != 0) ::_exit(126);
             const int out = ::open("out.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = ::open("err.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -142,6 +154,52 @@ class Signals : public KvdFolder {
         return n;
     }
 
+    // Holds a process still (SIGSTOP) until it is seen stopped: what happens meanwhile around it
+    // happens while it is in the middle of its step.
+    static bool freeze(pid_t pid) {
+        ::kill(pid, SIGSTOP);
+        for (int look = 0; look < 3000; ++look) {
+            std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            std::getline(in, line);
+            const size_t close = line.rfind(')');
+            if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T')
+                return true;
+            ::usleep(1000);
+        }
+        return false;
+    }
+
+    // Waits for a process that was kvd's to end (ours to reap, see Orphans).
+    static bool gone(pid_t pid) {
+        for (int look = 0; look < 30000; ++look) {
+            if (::waitpid(pid, nullptr, WNOHANG) == pid || ::kill(pid, 0) != 0) return true;
+            ::usleep(1000);
+        }
+        return false;
+    }
+
+    // A second run in the folder that does not wait for it: its exit status.
+    int second_run() {
+        put("second.cmd", "DISP 1\n");
+        return WEXITSTATUS(kvd_no_wait("Q second.cmd"));
+    }
+    int kvd_no_wait(const std::string& args) {
+        const std::string cmd = "cd '" + dir_.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "
+                                "HOME=home KORVID_NO_WAIT=1 '" KVD_PROGRAM "' " +
+                                args + " > second.log 2>&1";
+        return std::system(cmd.c_str());
+    }
+
+    // The histories hold `made` steps, each whole, of a mesh of n x n elements.
+    void holds_steps(int made, int n) const {
+        EXPECT_EQ(blocks("P.OUT"), made + 1);
+        EXPECT_EQ(blocks("P.TEP"), made);
+        EXPECT_EQ(lines("P.TEP").size(), size_t(1 + made * (2 + n * n)));
+        for (const char* f : {"P.OUT", "P.TEP"}) EXPECT_TRUE(whole_lines(f)) << f;
+    }
+
     int status_ = 0;
     bool ended_ = false;
 };
@@ -183,11 +241,13 @@ TEST_F(Signals, ARunStoppedByASignalKeepsEveryStepItMade) {
         const int made = std::stoi(m[2]);
         EXPECT_GE(made, at);
         EXPECT_TRUE(std::regex_search(listing, said)) << listing;
-        // kvd names the signal it passed on; a solver stopped alone looks to kvd like Esc.
-        EXPECT_TRUE(holds("P.DBG", target == Target::Solver ? "Interrupted by Esc."
-                                                            : "Interrupted by " + std::string(m[1]) +
-                                                                  "."))
-            << listing;
+        // kvd names the signal that stopped the solver, which counts as failed.
+        EXPECT_TRUE(holds("P.DBG", "Interrupted by " + std::string(m[1]) + ".")) << listing;
+        EXPECT_TRUE(holds("err.log", std::string(dsolve ? " ERROR: KALVEND.EXE" : " ERROR: KALVEN.EXE") +
+                                         " was stopped by " + std::string(m[1]) +
+                                         " before its run ended; the model and the histories "
+                                         "hold the steps it made. (line 12 of run.cmd)"))
+            << err;
         // Every step made is in both histories, whole: the nodal values of the start and of
         // each step, the element values of each step, each block with all its rows.
         double last_out = 0, last_tep = 0;
@@ -199,8 +259,8 @@ TEST_F(Signals, ARunStoppedByASignalKeepsEveryStepItMade) {
         EXPECT_EQ((lines("P.OUT").size() - 1) % size_t(made + 1), 0u);
         for (const char* f : {"P.OUT", "P.TEP", "P.DBG", "P.SES"}) EXPECT_TRUE(whole_lines(f)) << f;
         if (target == Target::Solver) {
-            // kvd was not stopped: the batch went on to its end, as after Esc.
-            EXPECT_EQ(WEXITSTATUS(status), 0) << err;
+            // kvd was not stopped: the batch went on to its end, its run failed.
+            EXPECT_EQ(WEXITSTATUS(status), 1) << err;
             EXPECT_TRUE(holds("P.DBG", " TIME = ")) << listing;
         } else {
             EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << err;
@@ -211,10 +271,10 @@ TEST_F(Signals, ARunStoppedByASignalKeepsEveryStepItMade) {
             EXPECT_TRUE(holds("P.DBG", stop)) << listing;
             EXPECT_FALSE(holds("P.DBG", " TIME = ")) << "the line after the stop ran";
         }
-        EXPECT_TRUE(holds("err.log", " End of run.cmd: " + std::to_string(kSolveLine) +
+        EXPECT_TRUE(holds("err.log", " End of run.cmd: " +
+                                         std::to_string(kSolveLine + (target == Target::Solver)) +
                                          " lines run, 0 refused, 0 warnings, 1 program started, "
-                                         "0 failed") ||
-                    target == Target::Solver)
+                                         "1 failed"))
             << err;
         if (HasFailure()) return;
     }
@@ -262,6 +322,89 @@ TEST_F(Signals, TypedSessionEndsAfterTheProgramItRanStops) {
     EXPECT_EQ(blocks("P.OUT"), std::stoi(m[1]) + 1);
     EXPECT_TRUE(holds("P.DBG", "Interrupted by SIGTERM.")) << listing;
     EXPECT_FALSE(holds("P.DBG", " TIME = ")) << "a typed line ran after the stop";
+}
+
+// kvd killed outright in the middle of a step (after a SIGTERM, as a scheduler's stop does, or
+// without one): its solver ends the step, puts its histories in place with every step it made,
+// says so in its log, and holds the folder until then, so that the next run cannot meet it in
+// the exchange files. The solver is held still while kvd dies, so that its step is surely not
+// over before kvd is gone.
+TEST_F(Signals, KvdKilledLeavesItsSolverToEndItsStepAndHoldTheFolderUntilThen) {
+    constexpr int n = 4;
+    const Orphans orphans;
+    for (const bool asked_first : {true, false}) {
+        SCOPED_TRACE(asked_first ? "SIGTERM, then SIGKILL" : "SIGKILL alone");
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        ended_ = false;
+        // The double-precision solver, whose histories are its own, in the second round.
+        put("run.cmd", transient(n, 0.01, asked_first ? "SOLVE" : "DSOLVE"));
+        const pid_t kvd = start("P", "run.cmd");
+        ASSERT_TRUE(reached(kvd, 3)) << text("out.log") << text("err.log");
+        const pid_t solver = child_of(kvd);
+        ASSERT_GT(solver, 0);
+        ASSERT_TRUE(freeze(solver));
+        if (asked_first) {
+            ::kill(kvd, SIGTERM);
+            ::usleep(200000);
+        }
+        ::kill(kvd, SIGKILL);
+        const int status = wait_end(kvd);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(second_run(), 1) << text("second.log");
+        EXPECT_TRUE(holds("second.log", " is in use by the run of problem P")) << text("second.log");
+        ::kill(solver, SIGCONT);
+        ASSERT_TRUE(gone(solver));
+        // (A SIGTERM passed on and the word of kvd's end wait together while the solver is held:
+        // either may come first.)
+        const std::regex said(std::string(asked_first ? " KALVEN" : " KALVEND") +
+                              " stopped (by SIGTERM )?after time step (\\d+) of " +
+                              std::to_string(kSteps) +
+                              "[:;] kvd \\(process \\d+\\), which started it, has ended: its "
+                              "histories hold (\\d+) steps\\.");
+        std::smatch m;
+        const std::string log = text("$KALVEN.OUT");
+        ASSERT_TRUE(std::regex_search(log, m, said)) << log;
+        const int made = std::stoi(m[2]);
+        EXPECT_GE(made, 3);
+        holds_steps(made, n);
+        EXPECT_EQ(second_run(), 0) << text("second.log");
+        if (HasFailure()) return;
+    }
+}
+
+// A stop signal kvd's starter set aside (SIGINT of a job started in the background) starts no
+// stop, but ends the run at once when it comes while a stop is under way, and says so: kvd ends,
+// and its solver with it, the histories in place with the steps it had made whole.
+TEST_F(Signals, ASetAsideSignalEndsAStoppingRunAtOnce) {
+    constexpr int n = 4;
+    const Orphans orphans;
+    put("run.cmd", transient(n, 0.01));
+    const pid_t kvd = start("P", "run.cmd", "", SIGINT);
+    ASSERT_TRUE(reached(kvd, 3)) << text("out.log") << text("err.log");
+    const pid_t solver = child_of(kvd);
+    ASSERT_GT(solver, 0);
+    // Alone, it is as its starter wants: nothing happens.
+    ::kill(kvd, SIGINT);
+    ::usleep(100000);
+    ASSERT_EQ(::waitpid(kvd, &status_, WNOHANG), 0) << text("err.log");
+    ASSERT_TRUE(freeze(solver));
+    ::kill(kvd, SIGTERM);
+    ::usleep(100000);
+    ::kill(kvd, SIGINT);
+    const int status = wait_end(kvd);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << text("err.log");
+    EXPECT_TRUE(holds("err.log", " kvd: a second SIGINT ends it at once; the files it writes "
+                                 "whole keep what they held."))
+        << text("err.log");
+    ::kill(solver, SIGCONT);
+    ASSERT_TRUE(gone(solver));
+    // Ended at once: no line of its end in its log, the histories as its last whole step left
+    // them.
+    EXPECT_FALSE(holds("$KALVEN.OUT", "KALVEN ends")) << text("$KALVEN.OUT");
+    const int made = blocks("P.TEP");
+    EXPECT_GE(made, 2);
+    holds_steps(made, n);
+    for (const char* f : {"P.DBG", "P.SES"}) EXPECT_TRUE(whole_lines(f)) << f;
 }
 
 } // namespace

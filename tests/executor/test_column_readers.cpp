@@ -30,29 +30,39 @@ TEST_F(FilesColumns, DecimalCommasAndSeparators) {
     EXPECT_EQ(MOP(2, 4), 3.0f);
 
     // READCO separates numbers as the number scanner does: a tab ends the line, which then
-    // holds fewer numbers than asked for; the file is refused and the matrix keeps its values.
+    // holds fewer numbers than asked for; its row fills the columns it has, the others keep
+    // their values, and the warning says which lines.
     MOP(1, 1) = 5.0f;
     MOP(2, 2) = 7.0f;
     console->lines.clear();
+    const int32_t warnings = core::warning_count();
     read_text("C.TXT", "0 0\n2\t3\n", [](int32_t u) { READCO(u, 1, 1, 2, 0, 1); });
-    EXPECT_EQ(MOP(1, 1), 5.0f);
+    EXPECT_EQ(MOP(1, 1), 0.0f);
+    EXPECT_EQ(MOP(2, 1), 2.0f);
     EXPECT_EQ(MOP(2, 2), 7.0f);
-    ASSERT_FALSE(console->lines.empty());
-    EXPECT_NE(console->lines[0].find("line 2 of C.TXT: row 2: it holds 1 number, fewer than the 2 "
-                                     "numbers the columns asked for need"),
-              std::string::npos)
-        << console->lines[0];
+    EXPECT_EQ(core::warning_count(), warnings + 1);
+    EXPECT_TRUE(console->has(" WARNING READ 7: line 2 of C.TXT holds fewer numbers than the "
+                             "columns asked for: the other columns of its row keep what they "
+                             "held"));
 
-    // A line with decimal points takes its commas as separators (a comma-separated export);
-    // blank lines are passed over.
+    // A comma-separated export (a word with a point and a comma, or two commas) takes its commas
+    // as separators; blank lines are passed over.
     const int32_t lf3[] = {1, 2, 3}, lm3[] = {1, 2, 3};
-    read_text("E.CSV", "0.0,0.3503,-0.6522\n\n1.5,2,3e-2\n",
+    read_text("E.CSV", "0.0,0.3503,-0.6522\n\n1.5,2,3e-2\n0,0,0\n",
               [&](int32_t u) { REOMAT(u, lf3, lm3, 3, 0, 1); });
-    EXPECT_EQ(NTC(), 2);
+    EXPECT_EQ(NTC(), 3);
     EXPECT_EQ(MOP(1, 2), 0.3503f);
     EXPECT_EQ(MOP(1, 3), -0.6522f);
     EXPECT_EQ(MOP(2, 1), 1.5f);
     EXPECT_EQ(MOP(2, 3), 0.03f);
+    EXPECT_EQ(MOP(3, 2), 0.0f);
+    // Decimal points and decimal commas in one file that is not comma-separated: every comma is
+    // a point.
+    read_text("M.TXT", "1.0 0,25 3\n2.0 0,5 4\n", [&](int32_t u) { REOMAT(u, lf3, lm3, 3, 0, 1); });
+    EXPECT_EQ(NTC(), 2);
+    EXPECT_EQ(MOP(1, 2), 0.25f);
+    EXPECT_EQ(MOP(1, 3), 3.0f);
+    EXPECT_EQ(MOP(2, 2), 0.5f);
 }
 
 // Logs that cannot fill the columns asked for, read after a file that did: every one is refused
@@ -69,7 +79,7 @@ TEST_F(FilesColumns, ALogThatCannotFillItsColumnsIsRefusedWhole) {
     };
     const Case cases[] = {
         {"a header line read as data", "time;inlet;outlet\n1;2;3\n", 1},
-        {"a column missing", "1 2 3\n4 5\n", 1},
+        {"a line without a number", "1 2 3\nx\n", 1},
         {"two decimal points in a word", "0.1.2 3 4\n", 1},
         {"a unit glued to a number", "1 2s 3\n", 1},
     };

@@ -3,7 +3,10 @@
 
 #include "files_fixture.hpp"
 
+#include "core/command_faults.hpp"
+
 #include <filesystem>
+#include <unistd.h>
 
 using namespace korvid;
 using korvid::executor::FILINUM;
@@ -86,28 +89,68 @@ TEST_F(FilesFopen, AFileIsNeverOnTwoUnits) {
 }
 
 TEST_F(FilesFopen, FailedOpenLetsTheUserChoose) {
-    std::filesystem::create_directory("ADIR");
     put("sub/PICKED.NOD", "picked\n");
     executor::set_file_chooser([](std::string& n) {
         n = "sub\\PICKED.NOD";
         return true;
     });
-    std::string name = "ADIR";
+    // A name in a folder that is not there cannot be made.
+    std::string name = "NOFOLDER\\X.NOD";
     FOPEN(3, name);
     EXPECT_EQ(name, "PICKED.NOD");
     EXPECT_EQ(first_line(3), "picked");
     EXPECT_TRUE(console->has(" Opening file PICKED.NOD"));
 
-    // The default asks on the console; no answer leaves the unit closed.
+    // The default asks on the console; no answer leaves the unit closed, said as a fault.
     executor::set_file_chooser(nullptr);
     console->input = {"sub/picked.nod"};
-    name = "ADIR";
+    name = "NOFOLDER\\X.NOD";
     FOPEN(4, name);
     EXPECT_EQ(name, "PICKED.NOD");
-    name = "ADIR";
+    name = "NOFOLDER\\X.NOD";
+    const int32_t faults = core::fault_count();
     FOPEN(5, name);
     EXPECT_FALSE(fio::is_open(5));
-    EXPECT_EQ(name, "ADIR");
+    EXPECT_EQ(name, "NOFOLDER\\X.NOD");
+    EXPECT_EQ(core::fault_count(), faults + 1);
+}
+
+// A folder, a file that may not be read and a file kvd keeps on a unit of its own are refused
+// by name, no other file chosen in their place and the unit that keeps the file left alone.
+TEST_F(FilesFopen, FilesThatCannotBeOpenedAreSaid) {
+    std::filesystem::create_directory("ADIR");
+    put("LOCKED.TXT", "x\n");
+    std::filesystem::permissions("LOCKED.TXT", std::filesystem::perms::none);
+    put("P.SES", "C* a session\n");
+    ASSERT_TRUE(fio::open_text(1, "P.SES", fio::Status::Old).ok());
+    bool asked = false;
+    static bool* g_asked = nullptr;
+    g_asked = &asked;
+    executor::set_file_chooser([](std::string&) { return *g_asked = true; });
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        const char* said;
+    } cases[] = {{"ADIR", " ERROR: ADIR is not opened: it is a folder, not a file"},
+                 {"LOCKED.TXT", " ERROR: LOCKED.TXT is not opened: Permission denied"},
+                 {"P.SES", " ERROR: P.SES is the session file, open on unit 1: it is not opened "
+                           "on unit 3 (the file stays as it is)"}};
+    for (const Case& c : cases) {
+        if (root && std::string(c.name) == "LOCKED.TXT") continue;
+        std::string name = c.name;
+        const int32_t faults = core::fault_count();
+        FOPEN(3, name);
+        EXPECT_FALSE(fio::is_open(3)) << c.name;
+        EXPECT_EQ(core::fault_count(), faults + 1) << c.name;
+        EXPECT_TRUE(console->has(c.said)) << c.name;
+        EXPECT_FALSE(executor::open_input(3, c.name)) << c.name;
+    }
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(fio::is_open(1));
+    EXPECT_TRUE(fio::write_line(1, "C* still the journal").ok());
+    fio::close_unit(1);
+    std::filesystem::permissions("LOCKED.TXT", std::filesystem::perms::owner_all);
+    executor::set_file_chooser(nullptr);
 }
 
 using FilesNames = korvid::test::FilesTest;

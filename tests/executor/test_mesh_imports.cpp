@@ -74,9 +74,19 @@ TEST_F(FilesImports, CosmosKeywordFile) {
 TEST_F(FilesImports, CosmosRefusals) {
     std::string many = " E, 1";
     for (int32_t k = 1; k <= 21; ++k) many.append(", ").append(std::to_string(k));
+    const std::string groups = " ACTSET,GROUP,1\n ACTSET,MAT,1\n ACTSET,REAL,1\n";
+    const std::string two = " N, 2, 1, 0, 0\n";
     const struct {
         std::string text, first, last;
     } cases[] = {
+        // Nodes 1..n each given once, and an element's groups given before it.
+        {" N, 1, 0, 0, 0\n" + two + two, "",
+         " ERROR: line 3 of B.MOD: node 2 is given again (first on line 2), nothing imported"},
+        {" N, 1, 0, 0, 0\n N, 3, 0, 0, 0\n", "",
+         " ERROR: line 2 of B.MOD: node 2 is not given, and the file's nodes go to 3, nothing "
+         "imported"},
+        {kCosmosNodes + " E, 1, 1, 2, 0\n", "", " ERROR: line 7 of B.MOD: node 0 is below 1"},
+        {groups + " ACTSET,GROUP,0\n", "", " ERROR: line 4 of B.MOD: E-group 0 is below 1"},
         {kCosmosNodes + " E, 1, 1, 2, 3\n E, 3, 2, 3, 4\n", "",
          " ERROR: line 8 of B.MOD: elements must be numbered 1, 2, 3, ...: element           3 "
          "follows           1, nothing imported: number the file's elements in order"},
@@ -99,6 +109,7 @@ TEST_F(FilesImports, CosmosRefusals) {
     for (const auto& c : cases) {
         console->lines.clear();
         new_command_line();
+        executor::testing::set_cosmos_groups(1, 1, 1);
         read_text("B.MOD", c.text, READCOSM);
         ASSERT_FALSE(console->lines.empty()) << c.last;
         if (!c.first.empty()) {
@@ -107,6 +118,16 @@ TEST_F(FilesImports, CosmosRefusals) {
         EXPECT_EQ(console->lines.back(), c.last + "; the model is kept as it was.");
         unchanged();
     }
+    // The first import of a run has no groups before a GROUP, MAT or REAL line gives them.
+    console->lines.clear();
+    new_command_line();
+    executor::testing::set_cosmos_groups(0, 0, 0);
+    read_text("B.MOD", kCosmosNodes + " ACTSET,GROUP,2\n E, 1, 1, 2, 3\n", READCOSM);
+    ASSERT_FALSE(console->lines.empty());
+    EXPECT_EQ(console->lines.back(), " ERROR: line 8 of B.MOD: element 1 has no MP-group (a MAT "
+                                     "line) before it, nothing imported; the model is kept as it "
+                                     "was.");
+    unchanged();
 }
 
 // A PATRAN neutral file: title, summary, four nodes and n tetrahedra of property `property`.
@@ -146,7 +167,25 @@ TEST_F(FilesImports, PatranPropertyNotTwoEndsTheElements) {
     read_text("P.NEU", patran(3, 1), READPATR);
     EXPECT_EQ(NE(), 2);
     EXPECT_EQ(EGTAB(1, 1), 17);
-    EXPECT_EQ(console->lines.back(), " Connectivity matrix read (     2 elements)");
+    ASSERT_GE(console->lines.size(), 2u);
+    EXPECT_EQ(console->lines[console->lines.size() - 2],
+              " Connectivity matrix read (     2 elements)");
+    // What the section's early end leaves out is said.
+    EXPECT_EQ(console->lines.back(), " WARNING READ 10: the elements end at line 27 (element 3 "
+                                     "has the property word 1, not 2) of P.NEU: 0 node and 1 "
+                                     "element packets from there on are not imported");
+
+    // A node whose second card is not 1G ends the nodes: the packets after it are said.
+    console->lines.clear();
+    std::string text = patran(2, 2);
+    const size_t third = text.find("1G", text.find("1G", text.find("1G") + 1) + 1);
+    text.replace(third, 2, "2G");
+    read_text("N.NEU", text, READPATR);
+    EXPECT_EQ(ND(), 3);
+    EXPECT_EQ(NE(), 0);
+    EXPECT_EQ(console->lines.back(), " WARNING READ 10: the nodes end at line 13 (the second card "
+                                     "of node 3 does not start with 1G) of N.NEU: 2 node and 2 "
+                                     "element packets from there on are not imported");
 }
 
 TEST_F(FilesImports, PatranWithoutSummaryOrCutShort) {

@@ -202,6 +202,7 @@ class FilesElements : public korvid::test::FilesTest {
         add(brick, 2, 1, 15);
         add({7, 8, 9}, 1, 1, 1);
         MUE(3) = -3;
+        ND = 120;
     }
     static void add(std::vector<int32_t> nodes, int32_t eg, int32_t mp, int32_t rc) {
         const int32_t e = NE + 1;
@@ -298,19 +299,40 @@ TEST_F(FilesElements, BeyondTheCapacitiesTheFileIsRefusedWhole) {
          " ERROR: line 5 of B.ELE: element 2: node count 21 is beyond the 20 nodes an element "
          "holds" +
              kept},
-        {" X\n 2\n heading\n 1 1 1 1 2 5 6\n 2 1 1 1 2 7 40001\n", fio::listed(" MAX.NODE=", 40000),
-         " ERROR: line 5 of B.ELE: element 2: node 40001 is beyond the 40000 nodes a model holds" +
-             kept},
         {big, fio::listed(" MAX.CONNECTIVITY=", 160000),
          " ERROR: line 8004 of B.ELE: the node lists pass the 160000 entries a model holds" + kept},
+        // The nodes are the model's, the groups those of their tables.
+        {" X\n 2\n heading\n 1 1 1 1 2 5 6\n 2 1 1 1 2 7 121\n", "",
+         " ERROR: line 5 of B.ELE: element 2: node 121 is beyond the 120 nodes of the model (read "
+         "its nodes file first)" +
+             kept},
+        {" X\n 2\n heading\n 1 1 1 1 2 5 6\n 2 1 1 1 2 7 -121\n", "",
+         " ERROR: line 5 of B.ELE: element 2: node -121 (121 marked) is beyond the 120 nodes of "
+         "the model (read its nodes file first)" +
+             kept},
+        {" X\n 1\n heading\n 1 1 1 1 2 0 6\n", "",
+         " ERROR: line 4 of B.ELE: element 1: node 0 is below 1" + kept},
+        {" X\n 1\n heading\n 1 0 1 1 2 5 6\n", "",
+         " ERROR: line 4 of B.ELE: element 1: E-group 0 is below 1" + kept},
+        {" X\n 1\n heading\n 1 9 1 1 2 5 6\n", "",
+         " ERROR: line 4 of B.ELE: element 1: E-group 9 is beyond the 8 E-groups a model holds" +
+             kept},
+        {" X\n 1\n heading\n 1 1 6 1 2 5 6\n", "",
+         " ERROR: line 4 of B.ELE: element 1: MP-group 6 is beyond the 5 MP-groups a model holds" +
+             kept},
+        {" X\n 1\n heading\n 1 1 1 16 2 5 6\n", "",
+         " ERROR: line 4 of B.ELE: element 1: RC-group 16 is beyond the 15 RC-groups a model "
+         "holds" +
+             kept},
     };
     for (const auto& c : cases) {
         console->lines.clear();
         core::new_command_line();
         read_text("B.ELE", c.text, RELE);
-        ASSERT_EQ(console->lines.size(), 2u);
-        EXPECT_EQ(console->lines[0], c.message);
-        EXPECT_EQ(console->lines[1], c.refusal);
+        const size_t said = c.message.empty() ? 1u : 2u;
+        ASSERT_EQ(console->lines.size(), said) << c.refusal;
+        if (said == 2) EXPECT_EQ(console->lines[0], c.message);
+        EXPECT_EQ(console->lines.back(), c.refusal);
         EXPECT_EQ(NE(), 3);
         EXPECT_EQ(element(2), before);
         EXPECT_EQ(IUE(1), 1);

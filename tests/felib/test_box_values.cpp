@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 using namespace korvid;
@@ -78,8 +79,8 @@ TEST_F(BoxValues, DofAtPoints) {
         {3, 1, 0, kVx, 3, 2, (20 + 40 + 50 + 60) / 4.0f},
         {3, 1, 0, kUx, 3, 2, 0},   // inactive kind: 0, element found
         {3, 1, 0, kTemp, 2, 2, 0}, // the results are all 0 here
-        {5, 1, 0, kTemp, 3, 0, 0}, // outside the grid
-        {3, 1, 1.5f, kTemp, 3, 0, 0},
+        {5, 1, 0, kTemp, 3, 0, 0}, // outside the grid, and every element: said
+        {3, 1, 1.5f, kTemp, 3, 2, temp(3, 1)}, // beyond the grid's z: z plays no part
     };
     MessageLog messages;
     for (const Case& c : cases) {
@@ -89,7 +90,8 @@ TEST_F(BoxValues, DofAtPoints) {
         EXPECT_EQ(iel, c.iel) << c.x << "," << c.y << "," << c.z;
         EXPECT_NEAR(v, c.value, 1e-5f) << c.x << "," << c.y << "," << c.z;
     }
-    EXPECT_TRUE(messages.lines().empty());
+    EXPECT_EQ(messages.lines().size(), 1u);
+    EXPECT_EQ(message_count(" No element holds the point  5.0000E+00  1.0000E+00  0.0000E+00"), 1);
 
     // The square's own bilinear functions read its linear field exactly anywhere in it, and a
     // z offset plays no part in a flat element (inverse-distance weighting gave 8.5037 for 7.5
@@ -104,30 +106,30 @@ TEST_F(BoxValues, DofAtPoints) {
         EXPECT_NEAR(v, temp(x, y), 2e-5f) << x << "," << y;
     }
 
-    // A box without an element.
+    // A box without an element, and no element holding the point.
     DOFINT(kTemp, 3, 1.5f, 1.5f, 0, iel, v);
     EXPECT_EQ(iel, 0);
     EXPECT_EQ(v, 0.0f);
-    EXPECT_EQ(message_count(" DOF not defined, use command ANALYS"), 1);
+    EXPECT_EQ(message_count(" No element holds the point  1.5000E+00  1.5000E+00  0.0000E+00"), 1);
 }
 
 // A point on the model's boundary whose box centre lies outside the mesh (box (2,2), beyond the
-// triangle's long side x + y = 2): DOF() and EPA() find the element around it within 1E-4 of
-// the mesh's extent (4 here), and say that no element holds a point farther out. Before: 0 with
-// " DOF not defined, use command ANALYS" for every such point.
-TEST_F(BoxValues, PointsOnTheBoundaryAreFoundWithinATolerance) {
+// triangle's long side x + y = 2): DOF() and EPA() find the element whose own map holds it, to
+// 1E-5 of its local coordinates whatever the boxes' size, and say that no element holds a point
+// farther out. Before: 0 with " DOF not defined, use command ANALYS" for every such point, and
+// points 2.8E-4 outside taken by a tolerance of the mesh's extent.
+TEST_F(BoxValues, PointsOnTheBoundaryAreFoundByTheElementsOwnMap) {
     struct Case {
         float x, y;
         int32_t iel;
         BoxLookup how;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 1, BoxLookup::Near},            // on the triangle's long side
-        {1.0001f, 1.0001f, 1, BoxLookup::Near},      // 1.4E-4 outside it
-        {1.0002f, 1.0002f, 1, BoxLookup::Near},      // 2.8E-4 outside: within 1E-4 of 4
-        {1.0003f, 1.0003f, 0, BoxLookup::NoElement}, // 4.2E-4 outside: beyond it
-        {1.5f, 1.5f, 0, BoxLookup::NoElement},       // well outside
-        {1.2f, 0.8f, 1, BoxLookup::Holds},           // on the side, in a box of the triangle
+        {1.0f, 1.0f, 1, BoxLookup::Near},              // on the triangle's long side
+        {1.000004f, 1.000004f, 1, BoxLookup::Near},    // 4E-6 of its local coordinates out
+        {1.0001f, 1.0001f, 0, BoxLookup::NoElement},   // 1E-4 of them out: beyond it
+        {1.5f, 1.5f, 0, BoxLookup::NoElement},         // well outside
+        {1.2f, 0.8f, 1, BoxLookup::Holds},             // on the side, in a box of the triangle
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
@@ -144,7 +146,7 @@ TEST_F(BoxValues, PointsOnTheBoundaryAreFoundWithinATolerance) {
             EXPECT_EQ(v, 0.0f);
             EXPECT_EQ(message_count(" No element holds the point  " +
                                     std::string(c.x == 1.5f ? "1.5000E+00  1.5000E+00"
-                                                            : "1.0003E+00  1.0003E+00") +
+                                                            : "1.0001E+00  1.0001E+00") +
                                     "  0.0000E+00"),
                       1);
         }
@@ -153,6 +155,31 @@ TEST_F(BoxValues, PointsOnTheBoundaryAreFoundWithinATolerance) {
         EPAINT(q, c.x, c.y, 0, iel, v);
         EXPECT_EQ(iel, c.iel);
     }
+}
+
+// A box file damaged after BOX wrote it: cut short, or a box naming an element the model does
+// not have. The lookup says what is wrong with the file, not with the mesh.
+TEST_F(BoxValues, ADamagedBoxFileIsSaidByWhatIsWrongWithIt) {
+    int32_t iel = -7;
+    float v = -7;
+    const int32_t beyond = 77;
+    ASSERT_TRUE(fio::write_record(kBoxUnit, 3, std::span(&beyond, 1)).ok());
+    DOFINT(kTemp, 3, 2.5f, 0.5f, 0, iel, v);
+    EXPECT_EQ(iel, 0);
+    EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(last_box_lookup(), BoxLookup::Unreadable);
+    EXPECT_EQ(box_fault(), "$BRAXEL.BIN is damaged: box          3 names element         77, "
+                           "and the model has      2; run BOX again");
+    ASSERT_TRUE(fio::close_unit(kBoxUnit).ok());
+    std::filesystem::resize_file(kBoxFile, 4 * kBoxRecordBytes);
+    ASSERT_TRUE(open_box_file(kBoxUnit).ok());
+    EPAINT(1, 3.5f, 1.5f, 0, iel, v);
+    EXPECT_EQ(iel, 0);
+    EXPECT_EQ(box_fault(), "$BRAXEL.BIN is damaged: it holds          4 boxes of the          8 "
+                           "of its grid (     4 x     2 x     1); run BOX again");
+    DOFINT(kTemp, 3, 0.5f, 0.25f, 0, iel, v); // box 1, still there
+    EXPECT_EQ(iel, 1);
+    EXPECT_TRUE(box_fault().empty());
 }
 
 TEST_F(BoxValues, SeveralKindsAndElementParameters) {

@@ -694,9 +694,22 @@ TEST(FrontalRefine, EquationsBeyondSinglePrecisionAreEliminatedAgainInDouble) {
         FrontAccuracy acc;
         ASSERT_EQ(run_measured(p, x, acc), kFrontSolved);
         EXPECT_TRUE(acc.eliminated_again);
+        EXPECT_FALSE(acc.double_from_start);
         EXPECT_TRUE(acc.owed);
         EXPECT_FALSE(acc.sensitive) << acc.bound;
         EXPECT_LT(rel_error(x, reference), p.ndof <= 1000 ? 6.1e-8 : 1.2e-7);
+        // The same equations solved again, as the steps of a run: eliminated in double
+        // precision from the start, then from the factors kept, the same answer every time.
+        for (int again = 1; again <= 3; ++again) {
+            SCOPED_TRACE(again);
+            std::vector<float> y = p.x0;
+            FrontAccuracy acc2;
+            ASSERT_EQ(run_measured(p, y, acc2), kFrontSolved);
+            EXPECT_TRUE(acc2.double_from_start && acc2.eliminated_again);
+            EXPECT_EQ(acc2.initial_error, acc.initial_error);
+            EXPECT_EQ(acc2.kept, again == 3);
+            EXPECT_EQ(std::memcmp(y.data(), x.data(), x.size() * sizeof(float)), 0);
+        }
     }
 }
 

@@ -123,6 +123,28 @@ TEST_F(ModelLists, GroupsElementsAndParameters) {
     listing->lines.clear();
     run("EPLIST");
     EXPECT_TRUE(listing->lines.empty());
+
+    // A stress of a plane element is its mean over the element, and its heading says so; the
+    // other parameters' headings name them alone.
+    EGTAB(1, 1) = 12;
+    int32_t other = 0;
+    for (int32_t n = 1; n <= kEparNames && other == 0; ++n)
+        if (KNEP(12, n) >= 1 && epar_name(n).substr(0, 2) != "ES" &&
+            epar_name(n).substr(0, 5) != "EMISE")
+            other = n;
+    for (const char* name : {"ESXX", "EMISE", ""}) {
+        int32_t q = other;
+        for (int32_t n = 1; n <= kEparNames && *name; ++n)
+            if (epar_name(n).substr(0, std::string_view(name).size()) == name) q = n;
+        ASSERT_GT(q, 0) << name;
+        listing->lines.clear();
+        answer({"1", "1", "1", std::to_string(q)});
+        run("EPLIST");
+        ASSERT_EQ(listing->lines.size(), 3u) << epar_name(q);
+        EXPECT_EQ(listing->lines[1].find("the element's mean stress") != std::string::npos,
+                  *name != '\0')
+            << listing->lines[1];
+    }
 }
 
 TEST_F(ModelLists, NodesWithValuesAndCoincidences) {

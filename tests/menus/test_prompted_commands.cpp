@@ -131,18 +131,12 @@ TEST_F(PromptedCommands, DefaultsFromCountsCapsMouseEntryAndConstants) {
     NE = 12;
     for (const Case& c : {Case{"NF", 45}, Case{"ATTACH", 2}, Case{"MPROP", 5}, Case{"EGROUP", 8},
                           Case{"RCONST", 15}, Case{"RCHEX", 15},
-                          Case{"RCROSS", 15}, Case{"TRUSS", 1000}, Case{"E", 4}, Case{"TCLEAR", 2},
+                          Case{"RCROSS", 15}, Case{"RCESTU", 12}, Case{"RCESTH", 12},
+                          Case{"TRUSS", 1000}, Case{"E", 4}, Case{"TCLEAR", 2},
                           Case{"MOMENT", -1}, Case{"TCRND", -1}}) {
         run(c.keyword);
         EXPECT_EQ(last_default(), c.expected) << c.keyword;
     }
-    // A prompt whose answers no command takes is not asked: the word is said at once.
-    const int32_t asked = last_default();
-    run("RCESTU");
-    EXPECT_EQ(last_default(), asked);
-    EXPECT_TRUE(std::any_of(console->lines.begin(), console->lines.end(), [](const std::string& l) {
-        return l.rfind(" ERROR: unknown command RCESTU", 0) == 0;
-    }));
     NMP = 2;
     run("MPROP");
     EXPECT_EQ(last_default(), 3);

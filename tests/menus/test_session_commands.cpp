@@ -132,10 +132,12 @@ TEST_F(SessionCommands, CancelledChoicesChangeNothing) {
 
 TEST_F(SessionCommands, MacroIsHandedToTheMainLoop) {
     put("RUN.MAC", "PT 1;\n");
-    answer({"RUN.MAC", "1"});
+    // The macro's prompt asks for its file alone: an item 2 left by an earlier line asks no steps.
+    core::ItemInt(2) = 1;
+    answer({"RUN.MAC"});
     in_window_shell([&] { run("MACRO"); });
     EXPECT_EQ(MacroActive(), kTrue);
-    EXPECT_EQ(StepMode(), 1);
+    EXPECT_EQ(StepMode(), 0);
     EXPECT_TRUE(fio::is_open(4));
     EXPECT_TRUE(calls().executed.empty());
     fio::close_unit(4);

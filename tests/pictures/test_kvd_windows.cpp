@@ -80,14 +80,15 @@ TEST_F(KvdWindows, AMessageOfTheFileMenuStandsOnItsOwnLine) {
 }
 
 // The Help menu asks for the keyword on the console and shows its entry; the line typed before
-// goes on below. A topic opens the help text at the topic.
+// goes on below. A topic opens the help text at the topic. Each shows one page, which the key
+// of its end line closes.
 TEST_F(KvdWindows, TheHelpMenuAsksAndTheTypedLineGoesOn) {
     ASSERT_EQ(kvd("T",
                   "key ENTER\nkey B\nmenu Help/HELP-help text on a command keyword\n"
-                  "line NFCR\nkey ESC\nkey x\nline :=7\n"
+                  "line NFCR\nkey ESC\nline :=7\n"
                   "menu Help/MESH-meshing curves, surfaces, volumes and regions; merging nodes\n"
                   "key ESC\n"
-                  "key x\nline DISP B\nline Q\nkey y\n"),
+                  "line DISP B\nline Q\nkey y\n"),
               0)
         << text("kvd.log");
     const std::vector<std::string> console = lines("snap/10.txt");
@@ -101,9 +102,10 @@ TEST_F(KvdWindows, TheHelpMenuAsksAndTheTypedLineGoesOn) {
 }
 
 // Esc at a help page ends the pages; the end line then takes one more key, which closes the
-// help and is not the first key of the next command line.
+// help and is not the first key of the next command line. HELP SOLVE has more than one page
+// (SOLVED and SOLVEP are forms of other commands).
 TEST_F(KvdWindows, TheKeyThatClosesTheHelpIsNotTyped) {
-    ASSERT_EQ(kvd("T", "key ENTER\nline HELP NFCR\nkey ESC\nkey x\nline EGROUP 1,12,1,2,0;\n"
+    ASSERT_EQ(kvd("T", "key ENTER\nline HELP SOLVE\nkey ESC\nkey x\nline EGROUP 1,12,1,2,0;\n"
                        "line Q\nkey y\n"),
               0)
         << text("kvd.log");

@@ -92,6 +92,12 @@ TEST_F(Model, TerminatorTextAndCaseDoNotChangeWhatIsRead) {
     EXPECT_TRUE(test::messages().empty());
 }
 
+std::string no_mod_refusal(const char* file) {
+    return std::string(" RM: model file ") + file +
+           ".MDT has no MOD section (the text between the second and the third section line); the "
+           "model is not read";
+}
+
 TEST_F(Model, FaultyFilesGetTheirMessages) {
     const struct {
         const char* name;
@@ -101,14 +107,10 @@ TEST_F(Model, FaultyFilesGetTheirMessages) {
         {"MOD syntax",
          "D\n\\\\\nA:=1\n\\\\\nB:=2 %% C:=3\n\\\\PAR\nNPAR=0\n",
          {"Syntax error in MOD section"}},
-        {"no MOD", "D\n\\\\\nA:=1\n\\\\\n\\\\PAR\nNPAR=0\n", {"Model section is missing"}},
-        {"empty file",
-         "",
-         {"Syntax error in INI section", "Model section is missing",
-          "Empty model definition file"}},
-        {"description only",
-         "just text\n",
-         {"Syntax error in INI section", "Model section is missing"}},
+        // A model without a MOD section is refused: a run of it would be a flat curve.
+        {"no MOD", "D\n\\\\\nA:=1\n\\\\\n\\\\PAR\nNPAR=0\n", {"Model section is missing", no_mod_refusal("F2")}},
+        {"empty file", "", {"Empty model definition file", "Model section is missing", no_mod_refusal("F3")}},
+        {"description only", "just text\n", {"Model section is missing", no_mod_refusal("F4")}},
     };
     char file[] = "F0.MDT";
     for (const auto& c : cases) {
@@ -138,7 +140,7 @@ TEST_F(Model, SyntaxErrorIsListedAndLeftInLowerCase) {
     } counts[] = {
         {"D\n\\\\\nA:=1\n\\\\\nDCM(1):=(1+\n\\\\PAR\nNPAR=0\n",
          " MOD section error. Code length=   0. Correctly translated only  11 of  11 characters."},
-        {"just text\n",
+        {"D\n\\\\\n\\\\\nB:=2\n\\\\PAR\nNPAR=0\n",
          " INI section error. Code length=   0. Correctly translated only   0 of   0 "
          "characters."},
     };
@@ -316,6 +318,73 @@ TEST_F(Model, RegressionCodesBeyondTheirRangeRefuseTheFile) {
         EXPECT_EQ(core::fault_count(), faults + (c.read == 0 ? 1 : 0)) << c.written;
         EXPECT_EQ(REGR(1), c.read == 0 ? 77 : c.read) << c.written;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The lines after the texts are read as their keys declare them: a tab is a blank, a value is
+// one number and a key stands once, a count holds to its table, and no section line stands where
+// the header is. A file that does not fit is refused with its line, the model read before kept.
+TEST_F(Model, KeysAreReadWholeOrTheFileIsRefused) {
+    const auto edited = [](const char* from, const char* to) {
+        std::string t(kOneTank);
+        t.replace(t.find(from), std::strlen(from), to);
+        return t;
+    };
+    const struct {
+        std::string text;
+        const char* said; // empty: read
+    } cases[] = {
+        {edited("DEFAULT=2", "DEFAULT=\t4"), ""},
+        {edited("DEFAULT=2", "DEFAULT= {four} 4"), ""},
+        {edited("MIN=0.1 MAX=10", "MIN=0.1,MAX=10"), ""},
+        {edited("DEFAULT=2", "DEFAULT=1,000"),
+         "line 9 of model file M.MDT: parameter 1 DEFAULT=1,000 is no number the file's keys "
+         "take (a decimal comma is written as a point)"},
+        {edited("NEQ=1", "NEQ=99999"),
+         "line 7 of model file M.MDT: NEQ=99999 is outside 0..200 equations a model holds"},
+        {edited("NPAR=2", "NPAR=2 NEQ=3"),
+         "line 7 of model file M.MDT: NEQ= stands twice in the line"},
+        {edited("\\\\PAR\n", "\\\\MOD\n\\\\PAR\n"),
+         "line 7 of model file M.MDT: a section line (\\\\PAR) stands where the header"},
+        {edited("X1=3", "X1=3X"), "line 8 of model file M.MDT: X1=3X is no number"},
+    };
+    for (const auto& c : cases) {
+        read_model(kOneTank);
+        PMAX(1) = 77.0f;
+        const int32_t faults = core::fault_count();
+        core::new_command_line();
+        test::messages().clear();
+        read_model(c.text);
+        if (*c.said == 0) {
+            EXPECT_EQ(core::fault_count(), faults) << c.text;
+            EXPECT_EQ(PMAX(1), 10.0f) << c.text;
+            continue;
+        }
+        EXPECT_EQ(core::fault_count(), faults + 1) << c.text;
+        EXPECT_EQ(PMAX(1), 77.0f) << c.text;
+        bool said = false;
+        for (const std::string& m : test::messages()) said = said || m.find(c.said) != m.npos;
+        EXPECT_TRUE(said) << c.said;
+    }
+    // The tab before the default is passed over: the bound variable takes 4.
+    read_model(edited("DEFAULT=2", "DEFAULT=\t4"));
+    EXPECT_EQ(core::getr(PLOC(1)), 4.0f);
+}
+
+// A built-in name the texts declare again is said: the texts read their own variable.
+TEST_F(Model, ABuiltInNameDeclaredAgainIsSaid) {
+    const int32_t warnings = core::warning_count();
+    std::string text(kOneTank);
+    text.replace(text.find("REAL TAUX TAUX:=K"), 17, "REAL K,TAUX TAUX:=1");
+    read_model(text);
+    EXPECT_EQ(core::warning_count(), warnings + 1);
+    bool said = false;
+    for (const std::string& m : test::messages())
+        said = said || m.find("M.MDT declares K, a built-in name, again") != m.npos;
+    EXPECT_TRUE(said);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // line fits a row of the search window after its line number, every entry has a title, its
 // items are numbered from 1, and the forms it says a command file takes are exactly those the
 // executor's keyword table runs.
+#include "core/catalogue.hpp"
+#include "core/element_kinds.hpp"
+#include "core/model_area.hpp"
+#include "core/text_utils.hpp"
 #include "executor/keyword_table.hpp"
 #include "shell/dispatch_table.hpp"
 #include "shipped_files.hpp"
@@ -72,6 +76,22 @@ const ex::KeywordEntry* executor_entry(const std::string& form) {
     return ex::find_keyword(std::string_view(form).substr(0, 6));
 }
 
+// The element kinds' names (PIPE2D ... CYLINDER), by kind number.
+std::vector<std::string> kind_names() {
+    korvid::core::clear_area();
+    korvid::core::SETCOM();
+    std::vector<std::string> names;
+    for (int32_t k = 1; k <= korvid::core::kElementKinds; ++k)
+        names.emplace_back(korvid::core::trim_right(korvid::core::kind_name(k)));
+    return names;
+}
+
+// The page of an element kind: an entry whose head names the kind first.
+bool element_page(const Entry& e) {
+    const std::vector<std::string> kinds = kind_names();
+    return std::find(kinds.begin(), kinds.end(), e.forms.front()) != kinds.end();
+}
+
 } // namespace
 
 // A search page is the header, the line that holds the key and the 55 lines after it, and the
@@ -124,6 +144,7 @@ TEST(HelpText, CommandFileFormsAreThoseTheExecutorRuns) {
     std::map<std::string, int> listed; // executor keyword (trimmed) -> entries listing it
     int commands = 0;
     for (const Entry& e : entries(shipped_lines("$KORVID.TXT"))) {
+        if (element_page(e)) continue; // HEXC and PIPE are also forms of SOLVE: their page
         bool command = false;
         for (const std::string& f : e.forms)
             command = command || prompt_forms.count(f) || executor_entry(f);
@@ -181,6 +202,51 @@ TEST(HelpText, TheElementStressesSayWhatEmiseIs) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(body, m, std::regex("SQR\\(2\\)/3 = (0\\.\\d+)"))) << body;
     const std::string shown = m[1];
-    EXPECT_NEAR(std::stod(shown), std::sqrt(2.0) / 3, 0.5 * std::pow(10.0, 2.0 - double(shown.size())))
+    EXPECT_NEAR(std::stod(shown), std::sqrt(2.0) / 3,
+                0.5 * std::pow(10.0, 2.0 - double(shown.size())))
         << shown;
+}
+
+// HELP finds a page by an apostrophe and the name anywhere in the help text. Every form a
+// command is typed in at the prompt or run in a command file, and every element kind, has a
+// page whose head holds it that way; an element kind's page says which kind it is.
+TEST(HelpText, EveryCommandFormAndEveryElementKindHasAPage) {
+    const std::vector<std::string> help = shipped_lines("$KORVID.TXT");
+    std::set<std::string> heads;
+    for (const Entry& e : entries(help))
+        for (const std::string& f : e.forms) heads.insert(f);
+    const auto found = [&](const std::string& form) {
+        const std::string key = "'" + form;
+        return std::any_of(help.begin(), help.end(), [&](const std::string& l) {
+            return !l.empty() && l[0] == '\'' && l.find(key) != std::string::npos;
+        });
+    };
+    for (const korvid::shell::DispatchGroup& g : korvid::shell::dispatch_groups())
+        for (std::string_view f : g.forms) EXPECT_TRUE(found(std::string(f))) << f;
+    for (const ex::KeywordEntry& k : ex::keyword_entries())
+        EXPECT_TRUE(found(std::string(korvid::core::trim_right(k.literal)))) << k.literal;
+    const std::vector<std::string> kinds = kind_names();
+    const std::vector<Entry> all = entries(help);
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const auto page = std::find_if(all.begin(), all.end(),
+                                       [&](const Entry& e) { return e.forms.front() == kinds[k]; });
+        ASSERT_NE(page, all.end()) << "no page for the element kind " << kinds[k];
+        EXPECT_EQ(page->title.rfind("element kind " + std::to_string(k + 1) + ":", 0), 0u)
+            << page->title;
+        EXPECT_GE(page->body.size(), 2u) << kinds[k];
+    }
+}
+
+// The pump's page says how DP is signed, so that a characteristic written from it gives a
+// flow from node 1 to node 2 for a pressure that rises that way.
+TEST(HelpText, ThePumpPageSaysDpIsNegativeAcrossAWorkingPump) {
+    const std::vector<Entry> all = entries(shipped_lines("$KORVID.TXT"));
+    const auto page = std::find_if(all.begin(), all.end(),
+                                   [](const Entry& e) { return e.forms.front() == "PUMP"; });
+    ASSERT_NE(page, all.end());
+    std::string body;
+    for (const std::string& l : page->body) body += l + "\n";
+    for (const char* said :
+         {"DP = p1 - p2", "negative across a working pump", "FUNDEF 1,0.01*(1+DP/2E5)"})
+        EXPECT_NE(body.find(said), std::string::npos) << said << "\n" << body;
 }

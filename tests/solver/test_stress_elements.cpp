@@ -385,12 +385,12 @@ TEST_F(StressElements, PlaneElasticityEdgeCases) {
     const std::vector<double> plane_stress = stiffness(ELAS2D, ccw, 6, 3);
     core::EGTAB(1, kEgStress) = 1;
     EXPECT_EQ(stiffness(ELAS2D, ccw, 6, 3), plane_stress);
-    // Clockwise nodes: the stiffness changes its sign.
+    // Clockwise nodes: the same stiffness, its DOFs in the other order.
     const std::vector<double> k_cw = stiffness(ELAS2D, cw, 6, 3);
     const int32_t perm[6] = {0, 1, 4, 5, 2, 3}; // DOFs of (1, 3, 2) in (1, 2, 3) order
     for (int32_t i = 0; i < 6; ++i)
         for (int32_t j = 0; j < 6; ++j)
-            EXPECT_NEAR(k_cw[size_t(i + 6 * j)], -plane_stress[size_t(perm[i] + 6 * perm[j])],
+            EXPECT_NEAR(k_cw[size_t(i + 6 * j)], plane_stress[size_t(perm[i] + 6 * perm[j])],
                         1e-6 * kE);
     // Neither stress nor strain, or a six-node triangle: nothing assembled.
     for (auto [stress, nne] : {std::pair{2, 3}, std::pair{0, 6}}) {

@@ -38,7 +38,8 @@ void register_conductivity_dialogs() {
         l.labelled_edit(138, 7, 70, "Temperature [C]=", 1923, 60);
         l.labelled_edit(138, 21, 70, "Mass fraction [%]=", 1924, 60);
         l.group(rd::kNoId, "Results", 135, 38, 200, 76);
-        l.labelled_value(140, 50, 105, "T-range [C]:", 1922, 85);
+        // (wide enough for the not-defined line as well as the range)
+        l.labelled_value(140, 50, 70, "T-range [C]:", 1922, 120);
         l.labelled_value(140, 64, 105, "Range [%]:", 1925, 85);
         l.labelled_value(140, 78, 105, "Electric conductivity [S/m]=", 1921, 85);
         l.button(1920, "PLOT", 140, 94, 40);

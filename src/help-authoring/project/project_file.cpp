@@ -249,6 +249,29 @@ std::string endOfFilePlace(const HelpProject& project) {
 
 } // namespace
 
+namespace {
+
+// Why the marker of page i + 2 (index i + 1) is not found after line `first` (0-based index):
+// the text of page i + 1 runs to the end of the file. A line that looks like a marker is named.
+std::string missingMarker(const std::vector<std::string>& lines, size_t first, int i,
+                          int numOfPages) {
+    std::string said = "The marker of page " + std::to_string(i + 2) + " (" +
+                       pageMarkerLine(i + 1) + ") is not in the file: NumOfPages " +
+                       std::to_string(numOfPages) + " gives " + std::to_string(numOfPages + 1) +
+                       " pages, and the text of page " + std::to_string(i + 1) +
+                       " runs to the end of the file (line " + std::to_string(lines.size()) + ")";
+    for (size_t k = first; k < lines.size(); ++k)
+        if (startsWith(lines[k], "-----") && lines[k].find("QDX") != std::string::npos &&
+            lines[k].find("page") != std::string::npos) {
+            said += "; line " + std::to_string(k + 1) + " (" + lines[k] + ") looks like a damaged "
+                    "marker";
+            break;
+        }
+    return said + ": the file is cut or damaged.";
+}
+
+} // namespace
+
 bool writeProjectFile(const HelpProject& project, const std::string& path, std::string& error) {
     // A text line equal to the next page's marker would end the page when the file is read
     // and shift every later text: such a project is not written.
@@ -295,10 +318,17 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         const std::vector<std::string> lines = projectLines(bytes);
         size_t at = 1; // line 1 is passed over
         KeyedLines settings;
-        while (at < lines.size()) {
+        bool separated = false;
+        while (at < lines.size() && !separated) {
             settings.add(lines[at++]);
-            if (settings.lines.back() == kFirstSeparator) break;
+            separated = settings.lines.back() == kFirstSeparator;
         }
+        // A file without its separators is cut or damaged: the pages it would give are not
+        // the project's.
+        if (!separated)
+            throw ReadFail("The file ends after line " + std::to_string(lines.size()) +
+                           " without the line that ends the project settings (" +
+                           kFirstSeparator + "): it is cut or damaged.");
         ProjectOptions& o = p.options;
         // A number the file holds, held to its range.
         auto number = [&](const std::string& key) {
@@ -371,10 +401,21 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         if (numOfPages < 0 || numOfPages > 1000000) throw ReadFail("NumOfPages out of range");
 
         KeyedLines pageSettings;
-        while (at < lines.size()) {
+        separated = false;
+        while (at < lines.size() && !separated) {
             pageSettings.add(lines[at++]);
-            if (pageSettings.lines.back() == kSecondSeparator) break;
+            separated = pageSettings.lines.back() == kSecondSeparator;
         }
+        if (!separated)
+            throw ReadFail("The file ends after line " + std::to_string(lines.size()) +
+                           " without the line that ends the page settings (" + kSecondSeparator +
+                           "): it is cut or damaged.");
+        // Five settings a page: more are pages the count leaves out.
+        if (const size_t given = (pageSettings.lines.size() - 1) / 5;
+            given > size_t(numOfPages) + 1)
+            throw ReadFail("NumOfPages " + std::to_string(numOfPages) + " gives " +
+                           std::to_string(numOfPages + 1) + " pages, and the page settings are " +
+                           "those of " + std::to_string(given) + " pages: the file is damaged.");
         events.push_back("Number of pages in file is " + std::to_string(numOfPages + 1));
         for (int i = 0; i <= int(numOfPages); ++i) {
             if (progress) progress(i, int(numOfPages));
@@ -400,13 +441,26 @@ ReadOutcome readProjectFile(HelpProject& p, const std::string& path, const IniFi
         if (progress) progress(-1, int(numOfPages));
         std::string l;
         readLine(l); // marker of page 0
+        if (l != pageMarkerLine(0))
+            throw ReadFail("Line " + std::to_string(at) + " is not the marker of the first page (" +
+                           pageMarkerLine(0) + "): the file is damaged.");
         for (int i = 0; i <= int(numOfPages); ++i) {
             const std::string next = pageMarkerLine(i + 1);
+            const size_t first = at;
             std::string text;
             do {
                 readLine(l);
                 if (l != next) text += l + lineBreak;
             } while (l != next && at < lines.size());
+            // Every page's marker is in the file, and none beyond the count: a file cut short,
+            // or a marker damaged, would give one page the text of many and the rest none.
+            if (i < int(numOfPages) && l != next)
+                throw ReadFail(missingMarker(lines, first, i, int(numOfPages)));
+            if (i == int(numOfPages) && l == next)
+                throw ReadFail("Line " + std::to_string(at) + " is the marker of page " +
+                               std::to_string(i + 2) + ", and NumOfPages " +
+                               std::to_string(numOfPages) + " gives " +
+                               std::to_string(numOfPages + 1) + " pages: the file is damaged.");
             p.pages[size_t(i)].text = text;
         }
         // What follows a Ctrl+Z was never read: the file is not the project as read, and that

@@ -456,6 +456,15 @@ bool has_failed(int unit) {
     return u && u->write_failed;
 }
 
+bool mark_whole(int unit) {
+    Lock lock(g_mutex);
+    Unit* u = find_unit(unit);
+    if (!u || !u->whole || !u->f || u->write_failed) return false;
+    spill_open_line(*u);
+    flush_checked(*u);
+    return !u->write_failed && u->whole->mark_whole();
+}
+
 bool is_open(int unit) {
     Lock lock(g_mutex);
     return find_unit(unit) != nullptr;

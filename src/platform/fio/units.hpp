@@ -198,6 +198,11 @@ void set_write_failure_hook(WriteFailureHook hook);
 // again, so that it holds no half line and no gap.
 bool has_failed(int unit);
 
+// A file written whole whose content, as it stands now, is whole (see WholeFile::mark_whole):
+// a signal that ends the program at once puts that much of it in place (place_whole_at_once).
+// False for a unit that is no such file, or failed.
+bool mark_whole(int unit);
+
 // The number of failed writes reported so far in this process (through the hook).
 int failed_writes();
 

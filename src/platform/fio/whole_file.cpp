@@ -113,7 +113,53 @@ bool is_handed(int fd) {
     return std::find(g_handed_fds.begin(), g_handed_fds.end(), fd) != g_handed_fds.end();
 }
 
+// The files marked whole, as a signal handler reads them: names made before, plain stores. A
+// slot is armed only while its descriptor is the file's.
+struct WholeSlot {
+    std::atomic<bool> armed{false};
+    std::atomic<off_t> whole{0};
+    int fd = -1;
+    char target[4096] = "";
+    char temp[4096] = "";  // the file's own temporary name, or the name a nameless one gets
+    char proc[40] = "";    // /proc/self/fd/N of a nameless file; empty for a named one
+};
+constexpr int kWholeSlots = 8;
+WholeSlot g_whole_slots[kWholeSlots];
+std::mutex g_slots_mutex;
+static_assert(std::atomic<off_t>::is_always_lock_free);
+
+void disarm(int& slot) {
+    if (slot < 0) return;
+    g_whole_slots[slot].armed = false;
+    std::lock_guard lock(g_slots_mutex);
+    g_whole_slots[slot].fd = -1;
+    slot = -1;
+}
+
+bool copy_name(char* to, size_t room, const std::string& from) {
+    if (from.size() + 1 > room) return false;
+    std::memcpy(to, from.c_str(), from.size() + 1);
+    return true;
+}
+
 } // namespace
+
+int place_whole_at_once() {
+    int placed = 0;
+    for (WholeSlot& s : g_whole_slots) {
+        if (!s.armed.load()) continue;
+        s.armed = false;
+        if (::ftruncate(s.fd, s.whole.load()) != 0) continue;
+        if (s.proc[0] &&
+            ::linkat(AT_FDCWD, s.proc, AT_FDCWD, s.temp, AT_SYMLINK_FOLLOW) != 0)
+            continue;
+        if (::rename(s.temp, s.target) == 0)
+            ++placed;
+        else if (s.proc[0])
+            (void)::unlink(s.temp);
+    }
+    return placed;
+}
 
 bool is_handed_over(std::string_view path) {
     const std::string name = fs::path(path).filename().string();
@@ -135,6 +181,8 @@ WholeFile& WholeFile::operator=(WholeFile&& other) noexcept {
         reach_ = other.reach_;
         unsent_ = other.unsent_;
         sent_ = other.sent_;
+        whole_slot_ = other.whole_slot_;
+        other.whole_slot_ = -1;
         other.f_ = nullptr;
         other.temp_.clear();
     }
@@ -227,6 +275,7 @@ void WholeFile::mark_failed(int error_number) {
 }
 
 IoStatus WholeFile::commit() {
+    disarm(whole_slot_);
     if (!f_) return IoStatus::error(kIoNotOpen, "nothing to write for " + path_);
     int e = failed_errno_;
     if (e == 0 && std::ferror(f_)) e = errno ? errno : EIO;
@@ -270,7 +319,37 @@ IoStatus WholeFile::commit() {
     return {};
 }
 
+bool WholeFile::mark_whole() {
+    if (!f_ || failed_errno_ != 0 || std::ferror(f_) || std::fflush(f_) != 0) {
+        disarm(whole_slot_);
+        return false;
+    }
+    const int fd = fileno(f_);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    const off_t at = st.st_size;
+    if (whole_slot_ < 0) {
+        std::lock_guard lock(g_slots_mutex);
+        for (int k = 0; k < kWholeSlots && whole_slot_ < 0; ++k) {
+            WholeSlot& s = g_whole_slots[k];
+            if (s.fd >= 0) continue;
+            const std::string proc = temp_.empty() ? "/proc/self/fd/" + std::to_string(fd) : "";
+            if (!copy_name(s.target, sizeof s.target, path_) ||
+                !copy_name(s.temp, sizeof s.temp, temp_.empty() ? temporary_name(path_) : temp_) ||
+                !copy_name(s.proc, sizeof s.proc, proc))
+                return false;
+            s.fd = fd;
+            whole_slot_ = k;
+        }
+        if (whole_slot_ < 0) return false;
+    }
+    g_whole_slots[whole_slot_].whole = at;
+    g_whole_slots[whole_slot_].armed = true;
+    return true;
+}
+
 void WholeFile::discard() {
+    disarm(whole_slot_);
     if (f_ && reach_ == Reach::HandedOver) set_handed(fileno(f_), false);
     if (f_) std::fclose(f_);
     f_ = nullptr;

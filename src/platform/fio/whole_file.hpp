@@ -46,6 +46,11 @@ class WholeFile {
     // Marks the content as unusable (a write reported an error the stream may not remember).
     void mark_failed(int error_number);
 
+    // The content as it stands now is whole (a time step's records are all in it): a signal
+    // that ends the program at once puts this much of it in the file's place
+    // (place_whole_at_once). False when the content can no longer be so kept (a failed write).
+    bool mark_whole();
+
     // Counts bytes just written to the stream: every few megabytes what was written goes on its
     // way to the disk while the program goes on, and commit waits for the rest only.
     void wrote(size_t bytes) {
@@ -65,7 +70,13 @@ class WholeFile {
     Reach reach_ = Reach::Disk;
     size_t unsent_ = 0; // bytes written since what was written was last sent
     off_t sent_ = 0;    // the file's bytes before this have been sent to the disk
+    int whole_slot_ = -1; // its place among the files place_whole_at_once puts in place
 };
+
+// Puts every file whose content was marked whole (WholeFile::mark_whole) in its place, cut at
+// the last mark, and says how many it placed. Only async-signal-safe calls: it is for the
+// handler of a signal that ends the program at once, which then ends.
+int place_whole_at_once();
 
 // Starts the disk's writing of a regular file's bytes from `from` to where the stream stands,
 // which it flushes, without waiting for it; `from` moves there. Nothing for other streams (the

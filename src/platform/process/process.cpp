@@ -372,15 +372,19 @@ class KeyPipe {
 // The environment of a started program: ours, with the descriptor of its own keys when it has
 // one; a descriptor named by our own starter is ours alone and is not passed further.
 // The hold of the folder is passed on the same way: a program started under it works under it.
-std::vector<std::string> child_environment(int key_fd) {
+std::vector<std::string> child_environment(int key_fd, int hold_fd) {
     const std::string prefix = std::string(kKeyVariable) + "=";
     const std::string held = std::string(held_folder_variable()) + "=";
+    const std::string lock = std::string(held_lock_variable()) + "=";
     std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e)
-        if (std::string_view(*e).rfind(prefix, 0) != 0 && std::string_view(*e).rfind(held, 0) != 0)
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view v(*e);
+        if (v.rfind(prefix, 0) != 0 && v.rfind(held, 0) != 0 && v.rfind(lock, 0) != 0)
             env.emplace_back(*e);
+    }
     if (key_fd >= 0) env.push_back(prefix + std::to_string(key_fd));
     if (std::string entry = held_folder_entry(); !entry.empty()) env.push_back(std::move(entry));
+    if (hold_fd >= 0) env.push_back(lock + std::to_string(hold_fd));
     return env;
 }
 
@@ -417,23 +421,27 @@ struct ChildStart {
     char* const* argv;
     char* const* envp;
     int errors, output, keys, exec_status; // write ends and the key pipe's read end, or -1
+    int hold;            // the folder's lock, kept open in the program (-1: not passed)
+    int starter_gone;    // the signal the program gets when its starter ends
     pid_t parent;
 };
 
 // The child's side of start_child: only async-signal-safe calls until exec.
 int child_main(void* arg) {
     const ChildStart& c = *static_cast<const ChildStart*>(arg);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::prctl(PR_SET_PDEATHSIG, c.starter_gone);
     if (::getppid() != c.parent) ::_exit(127); // the starter is already gone
     for (int sig = 1; sig < NSIG; ++sig) {
         struct sigaction sa {};
         if (::sigaction(sig, nullptr, &sa) != 0 || sa.sa_handler == SIG_DFL ||
             sa.sa_handler == SIG_IGN)
             continue;
-        sa.sa_handler = SIG_DFL;
+        // A stop signal our own starter set aside stays set aside for the program too.
+        sa.sa_handler = set_aside(sig) ? SIG_IGN : SIG_DFL;
         sa.sa_flags = 0;
         (void)::sigaction(sig, &sa, nullptr);
     }
+    if (c.hold >= 0) ::fcntl(c.hold, F_SETFD, 0); // the folder stays held while it runs
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -466,8 +474,11 @@ pid_t start_child(const ChildStart& c) {
 
 // Starts file with args and waits. The child is bound to this process: when the starting
 // process dies (even by SIGKILL) the kernel kills the child, so no program outlives kvd.
+// A program of the run (pass_hold) works under the run's hold of the folder, which it keeps
+// until it ends, and ends its step when its starter ends; any other ends with its starter.
 ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, bool keep_errors,
-                        const OutputLines& shown = nullptr, const KeyFeed& feed = {}) {
+                        const OutputLines& shown = nullptr, const KeyFeed& feed = {},
+                        bool pass_hold = false) {
     ChildEnd end;
     // Every program started here works under the run's hold of the folder.
     if (end.refused = hold_folder(); !end.refused.empty()) return end;
@@ -484,7 +495,8 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
     // Keys that wait already are in the pipe before the program can first look.
     keys.pass();
     const int key_fd = keys.read_end();
-    std::vector<std::string> env = child_environment(keys.active() ? key_fd : -1);
+    const int hold = pass_hold ? held_lock() : -1;
+    std::vector<std::string> env = child_environment(keys.active() ? key_fd : -1, hold);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -520,8 +532,11 @@ ChildEnd spawn_and_wait(const std::string& file, std::vector<std::string> args, 
                            .output = output[1],
                            .keys = key_fd,
                            .exec_status = exec_status[1],
+                           .hold = hold,
+                           .starter_gone = pass_hold ? kStarterGoneSignal : SIGKILL,
                            .parent = parent};
     const pid_t pid = start_child(start);
+    if (pid > 0) running_child(pid);
     for (int* write_end : {&errors[1], &output[1]}) // the child's ends: ours must not keep them
         if (*write_end >= 0) ::close(*write_end), *write_end = -1;
     ::close(exec_status[1]);
@@ -589,7 +604,8 @@ ChildEnd start_located(const std::string& path, const std::string& command_line,
     if (file.empty()) return {};
     std::vector<std::string> args{file};
     for (auto& a : split_arguments(command_line)) args.push_back(a);
-    return spawn_and_wait(file, std::move(args), keep_errors, shown, keys);
+    // The programs run_child starts (those that keep their errors) are the run's own.
+    return spawn_and_wait(file, std::move(args), keep_errors, shown, keys, keep_errors);
 }
 
 // The descriptor of the keys our starter passes on to us (run_child), or -1: only a pipe is
@@ -722,6 +738,7 @@ void set_arguments(int argc, char** argv) {
     std::set_terminate(on_terminate);
     memory::fit_to_limits();
     install_stops();
+    keep_starters_lock();
 }
 
 int argument_count() { return g_args.empty() ? 0 : static_cast<int>(g_args.size()) - 1; }

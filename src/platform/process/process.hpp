@@ -43,8 +43,11 @@ struct KeyFeed {
     std::function<void(const std::string& bytes)> untaken;
 };
 
-// run_program, telling how the program ended. Its standard error still reaches ours as it
-// comes, and its last lines are kept in the result. With `shown`, its standard output is read
+// run_program, telling how the program ended, for a program of the run (a solver, a tool): it
+// works under the run's hold of the folder and keeps it while it runs, and when the starting
+// program ends first (killed included) it is told so (run_guard.hpp): it ends its step, puts its
+// files in place and ends, the folder held until then. Its standard error still reaches ours as
+// it comes, and its last lines are kept in the result. With `shown`, its standard output is read
 // on a thread of its own as it comes (the program never waits for the reader), passed on to
 // ours as before, and handed to `shown` on the calling thread in batches of whole lines while
 // the program runs. Its standard input stays ours: a key typed there still reaches it. With

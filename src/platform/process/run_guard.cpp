@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -32,12 +33,34 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // the same moment, and only one of them may be the first.
 std::atomic<int> g_stop{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-// The value that marks a stop signal a starter passes on to the program it runs.
+// The values that mark a stop signal a starter passes on to the program it runs: the stop itself,
+// or the end at once of a starter that got a second stop.
 constexpr int kPassedOnMark = 0x4B56444F;
+constexpr int kAtOnceMark = 0x4B56445F;
 // 1: the program takes the stop signals; 2: only while a program it started runs; 0: not yet
 // (its first look at its keys makes it take them); -1: never.
 volatile sig_atomic_t g_takes_stops = 0;
 volatile sig_atomic_t g_program_runs = 0;
+// The program this one runs now (0: none), which an end at once takes with it.
+std::atomic<pid_t> g_child{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+// The process that started this one, as it was at the start; and whether it is gone (its
+// signal that it ended came: a program started here is told so by SIGHUP).
+pid_t g_starter = 0;
+volatile sig_atomic_t g_starter_gone = 0;
+volatile sig_atomic_t g_told_of_starter = 0; // a program of this layer's start: it is told
+volatile sig_atomic_t g_stopped_by_starters_end = 0;
+// The stop signals our starter set aside (a job in the background ignores SIGINT, one under
+// nohup SIGHUP): they start no stop, but one that comes while a stop is under way ends the
+// program at once, as any second signal does.
+volatile sig_atomic_t g_set_aside[NSIG] = {};
+// What the program does, in the handler, before an end at once (only async-signal-safe calls).
+std::atomic<AtOnceRoutine> g_at_once{nullptr};
+static_assert(std::atomic<AtOnceRoutine>::is_always_lock_free);
+// The starter's name, read at the start: a program whose starter ended names it.
+char g_starter_name[32] = "";
+// Where a stop is told besides standard error (a solver's log).
+void (*g_stop_report)(std::string_view line) = nullptr;
 
 // The same signal delivered again within this time of the first is the same stop: a wrapper that
 // sends it to the program and to its process group (timeout, a scheduler) gives two at once.
@@ -58,41 +81,87 @@ size_t put(char* line, size_t at, size_t room, const char* text) {
     return at;
 }
 
-// The line a stop that ends the program at once leaves on standard error.
-void say_ended_at_once(int sig) {
-    char line[200];
+const char* short_signal_name(int sig) {
+    return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP"
+                                                                                 : "signal";
+}
+
+// The line a stop that ends the program at once leaves on standard error, after the program's
+// own routine for it has run and said what it kept.
+void say_ended_at_once(int sig, bool asked_by_starter, const char* kept) {
+    char line[400];
     size_t n = put(line, 0, sizeof line, " ");
     n = put(line, n, sizeof line, program_invocation_short_name);
-    n = put(line, n, sizeof line, ": a second ");
+    n = put(line, n, sizeof line, asked_by_starter ? ": its starter's second " : ": a second ");
+    n = put(line, n, sizeof line, short_signal_name(sig));
     n = put(line, n, sizeof line,
-            sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP"
-                                                                                   : "signal");
-    n = put(line, n, sizeof line,
-            " ends it at once; the files it writes whole keep what they held.\n");
+            " ends it at once; the files it writes whole keep what they held");
+    n = put(line, n, sizeof line, kept);
+    n = put(line, n, sizeof line, ".\n");
     (void)!::write(STDERR_FILENO, line, n);
 }
 
-// Only async-signal-safe calls: getppid, clock_gettime, write, sigaction, raise and plain
-// stores. The first signal of a program that looks at its keys is kept for its next look, and
-// so is the same signal coming again at once; any other ends the program at once, unless it is
-// its starter passing on a stop that reached this program already (a signal to the whole process
-// group reaches both).
+// Only async-signal-safe calls: getppid, clock_gettime, write, sigaction, sigqueue, raise, the
+// program's own routine for an end at once, and plain stores. The first signal of a program that
+// looks at its keys is kept for its next look, and so is the same signal coming again at once;
+// any other ends the program at once, unless it is its starter passing on a stop that reached
+// this program already (a signal to the whole process group reaches both), or the starter's end
+// (a program started here is told by SIGHUP): that is a stop when none came yet, and never a
+// second one. An end at once takes the program this one runs with it, at once too.
 void on_stop_signal(int sig, siginfo_t* info, void*) {
-    const bool passed_on = info && info->si_code == SI_QUEUE &&
-                           info->si_value.sival_int == kPassedOnMark && info->si_pid == ::getppid();
-    if (passed_on && g_stop != 0) return;
-    if (g_takes_stops == 1 || (g_takes_stops == 2 && g_program_runs != 0)) {
-        int none = 0;
-        if (g_stop.compare_exchange_strong(none, sig)) {
-            g_stop_at = monotonic_ns();
+    const bool from_starter = info && g_starter > 1 && info->si_pid == g_starter;
+    const bool queued = from_starter && info->si_code == SI_QUEUE;
+    const bool passed_on = queued && info->si_value.sival_int == kPassedOnMark;
+    const bool at_once = queued && info->si_value.sival_int == kAtOnceMark;
+    // The system's word that the starter ended comes as a plain signal from its process; a
+    // SIGHUP once it is gone is of its end too (the group it left, with this program held
+    // still in it, is woken by one).
+    const bool starter_ended =
+        sig == SIGHUP && g_told_of_starter &&
+        ((from_starter && info->si_code == SI_USER) || (g_starter > 1 && ::getppid() != g_starter));
+    const bool takes = g_takes_stops == 1 || (g_takes_stops == 2 && g_program_runs != 0);
+    if (starter_ended) {
+        // Nobody reads what the program would go on to make: it ends its step, as on a stop,
+        // whatever its starter set aside. One that takes no stops ends now.
+        g_starter_gone = 1;
+        if (g_stop != 0) return;
+        if (takes) {
+            int none = 0;
+            if (g_stop.compare_exchange_strong(none, sig)) {
+                g_stopped_by_starters_end = 1;
+                g_stop_at = monotonic_ns();
+            }
             return;
         }
-        // The first stop is being taken on another thread: its time is there in a moment.
-        while (g_stop_at.load() == 0) {
+        if (g_set_aside[sig]) return;
+    } else if (!at_once) {
+        if (passed_on && g_stop != 0) return;
+        if (g_set_aside[sig] && g_stop == 0) return;
+        if (takes) {
+            int none = 0;
+            if (g_stop.compare_exchange_strong(none, sig)) {
+                g_stop_at = monotonic_ns();
+                return;
+            }
+            // The first stop is being taken on another thread: its time is there in a moment.
+            while (g_stop_at.load() == 0) {
+            }
+        }
+        if (g_stop == sig && monotonic_ns() - g_stop_at.load() < kSameStopNs) return;
+    }
+    char kept[200] = "";
+    if (const AtOnceRoutine routine = g_at_once.load()) {
+        const size_t n = routine(kept, sizeof kept - 1);
+        kept[n < sizeof kept ? n : sizeof kept - 1] = '\0';
+    }
+    if (g_stop != 0 || at_once) {
+        say_ended_at_once(sig, at_once, kept);
+        if (const pid_t child = g_child.load(); child > 0) {
+            sigval mark{};
+            mark.sival_int = kAtOnceMark;
+            (void)::sigqueue(child, sig, mark);
         }
     }
-    if (g_stop == sig && monotonic_ns() - g_stop_at.load() < kSameStopNs) return;
-    if (g_stop != 0) say_ended_at_once(sig);
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -101,14 +170,26 @@ void on_stop_signal(int sig, siginfo_t* info, void*) {
     ::raise(sig);
 }
 
+// A console that is gone (its reader ended) fails the writes to it, and the program goes on:
+// a solver whose starter was killed still ends its step and puts its files in place.
+void on_broken_pipe(int) {}
+
 void install_stop_signals() {
     static std::once_flag once;
     std::call_once(once, [] {
+        g_starter = ::getppid();
+        int told = 0;
+        g_told_of_starter = ::prctl(PR_GET_PDEATHSIG, &told) == 0 && told == kStarterGoneSignal;
+        if (std::FILE* comm =
+                std::fopen(("/proc/" + std::to_string(g_starter) + "/comm").c_str(), "r")) {
+            if (std::fgets(g_starter_name, sizeof g_starter_name, comm))
+                g_starter_name[std::strcspn(g_starter_name, "\n")] = '\0';
+            std::fclose(comm);
+        }
         for (int s : kStopSignals) {
             struct sigaction old {};
             if (::sigaction(s, nullptr, &old) != 0) continue;
-            // A signal its starter set aside (nohup, a job started in the background) stays so.
-            if (old.sa_handler == SIG_IGN) continue;
+            g_set_aside[s] = old.sa_handler == SIG_IGN;
             struct sigaction act {};
             act.sa_sigaction = on_stop_signal;
             sigemptyset(&act.sa_mask);
@@ -116,12 +197,20 @@ void install_stop_signals() {
             act.sa_flags = SA_RESTART | SA_SIGINFO;
             ::sigaction(s, &act, nullptr);
         }
+        struct sigaction pipe {};
+        if (::sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL) {
+            pipe.sa_handler = on_broken_pipe;
+            sigemptyset(&pipe.sa_mask);
+            pipe.sa_flags = SA_RESTART;
+            ::sigaction(SIGPIPE, &pipe, nullptr);
+        }
     });
 }
 
 // ---- the folder ----
 
 constexpr std::string_view kHeldVariable = "KORVID_FOLDER_HELD";
+constexpr std::string_view kLockVariable = "KORVID_FOLDER_LOCK_FD";
 // How often a run that waits for the folder looks again.
 constexpr int kWaitLookMs = 40;
 
@@ -297,11 +386,44 @@ std::string held_folder_entry() {
 
 std::string_view held_folder_variable() { return kHeldVariable; }
 
+int held_lock() {
+    Folder& f = folder();
+    std::lock_guard lock(f.mu);
+    return f.held && f.path == current_folder() ? f.fd : -1;
+}
+
+std::string_view held_lock_variable() { return kLockVariable; }
+
+void keep_starters_lock() {
+    const char* v = std::getenv(std::string(kLockVariable).c_str());
+    if (!v || !*v) return;
+    char* end = nullptr;
+    const long fd = std::strtol(v, &end, 10);
+    struct stat st {};
+    if (!end || *end != '\0' || fd < 3 || fd > INT32_MAX || ::fstat(int(fd), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return;
+    ::fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+}
+
 void take_stop_signals(bool take) { g_takes_stops = take ? 1 : -1; }
 
 void take_stop_signals_while_programs_run() { g_takes_stops = 2; }
 
-void program_runs(bool runs) { g_program_runs = runs ? 1 : 0; }
+void program_runs(bool runs) {
+    g_program_runs = runs ? 1 : 0;
+    if (!runs) g_child = 0;
+}
+
+void running_child(pid_t child) { g_child = child; }
+
+bool set_aside(int signal) { return signal > 0 && signal < NSIG && g_set_aside[signal] != 0; }
+
+bool starter_gone() { return g_starter_gone != 0; }
+
+void set_at_once_routine(AtOnceRoutine routine) { g_at_once = routine; }
+
+void set_stop_report(void (*report)(std::string_view line)) { g_stop_report = report; }
 
 void take_stop_signals_at_key_test() {
     if (g_takes_stops == 0) g_takes_stops = 1;
@@ -341,10 +463,22 @@ void pass_stop_on(pid_t child) {
 void report_stop(std::string_view program, int32_t step, int32_t steps) {
     const int sig = g_stop;
     if (sig == 0) return;
-    std::fprintf(stderr,
-                 " %.*s stopped by %s after time step %d of %d: its histories hold %d steps.\n",
-                 int(program.size()), program.data(), signal_name(sig).c_str(), int(step),
-                 int(steps), int(step));
+    std::string line = " " + std::string(program);
+    const std::string starter = std::string(g_starter_name[0] ? g_starter_name : "the program") +
+                                " (process " + std::to_string(g_starter) +
+                                "), which started it, has ended";
+    const std::string after =
+        " after time step " + std::to_string(step) + " of " + std::to_string(steps);
+    if (g_stopped_by_starters_end != 0)
+        line += " stopped" + after + ": " + starter;
+    else if (g_starter_gone != 0)
+        line += " stopped by " + signal_name(sig) + after + "; " + starter;
+    else
+        line += " stopped by " + signal_name(sig) + after;
+    line += ": its histories hold " + std::to_string(step) + " steps.";
+    // Standard error may be a pipe to a starter that is gone: the program's own log has it too.
+    if (g_stop_report) g_stop_report(line);
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }
 

@@ -156,17 +156,49 @@ TEST_F(ProjectFileTest, BadNumbersAndShortFilesFail) {
     EXPECT_EQ(q.pageCount(), 2);
 }
 
-TEST_F(ProjectFileTest, FewerTextsThanPagesAndCtrlZ) {
+// A project whose pages the file does not give whole, as its page count says them, is not read
+// whole: the reading says where, and the project is marked as not read whole (Save goes to
+// Save As, a batch compiles nothing).
+TEST_F(ProjectFileTest, DamagedPageTextsAreNotReadWhole) {
     HelpProject p;
-    p.createPage();
-    p.createPage();
+    for (int k = 0; k < 3; ++k) p.createPage();
     p.pages[0].text = "a\r\nb";
-    std::string text = projectFileText(p);
-    text = text.substr(0, text.find(pageMarkerLine(1)));
-    HelpProject q = readBack(text + "\x1a" + "junk");
-    EXPECT_EQ(q.pages[0].text, "a\r\nb\r\n");
-    EXPECT_EQ(q.pages[1].text, "\r\n");
-    EXPECT_EQ(q.pages[2].text, "\r\n");
+    p.pages[2].text = "c";
+    const std::string text = projectFileText(p);
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        std::string t = text;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const struct {
+        const char* what;
+        std::string text, said;
+    } cases[] = {
+        {"cut before page 2", text.substr(0, text.find(pageMarkerLine(1))),
+         "The marker of page 2 (" + pageMarkerLine(1) + ") is not in the file: NumOfPages 3 gives "
+         "4 pages"},
+        {"cut with a Ctrl+Z", text.substr(0, text.find(pageMarkerLine(1))) + "\x1a" + "junk",
+         "Ctrl+Z"},
+        {"a marker damaged", edited(pageMarkerLine(2), "----- QDX ---- page 2 --- "),
+         "looks like a damaged marker"},
+        {"a page more than the count", edited("NumOfPages=3", "NumOfPages=2"), "gives 3 pages"},
+        {"no second separator", edited(kSecondSeparator, "-- damaged --"),
+         "without the line that ends the page settings"},
+        {"no first marker", edited(pageMarkerLine(0), "page 0"),
+         "is not the marker of the first page"},
+    };
+    for (const auto& c : cases) {
+        ReadOutcome r;
+        readBack(c.text, &r);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_NE(r.error.find(c.said), std::string::npos) << c.what << ": " << r.error;
+    }
+    // A marker-like line of other spacing inside a page is text, the file being whole.
+    p.pages[1].text = "----- QDX ---- page 2 --- ";
+    ReadOutcome r;
+    HelpProject q = readBack(projectFileText(p), &r);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(q.pages[1].text, "----- QDX ---- page 2 --- \r\n");
 }
 
 TEST_F(ProjectFileTest, MissingColoursComeFromTheSettingsFile) {

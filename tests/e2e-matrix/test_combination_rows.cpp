@@ -1,0 +1,210 @@
+// Element kinds met with options that no earlier case combined, each against a solution known
+// apart: a closed form, or the same problem's limit as a parameter grows.
+#include "../e2e-solver/kvd_road.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace korvid::e2e {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+using CombinationRows = KvdRoad;
+
+// An example's command file (or a text that holds one, several lines) with the first `from`
+// replaced by `to`.
+std::string example_with(const std::string& name, const std::string& from, const std::string& to) {
+    std::string t = name;
+    if (name.find('\n') == std::string::npos) {
+        std::ifstream in(std::string(KORVID_SOURCE_DIR) + "/examples/" + name);
+        std::stringstream s;
+        s << in.rdbuf();
+        t = s.str();
+    }
+    const size_t at = t.find(from);
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+    return t;
+}
+
+double neumann_lambda(double stefan) {
+    double lo = 0, hi = 3;
+    for (int i = 0; i < 100; ++i) {
+        const double mid = (lo + hi) / 2;
+        (mid * std::exp(mid * mid) * std::erf(mid) < stefan / std::sqrt(kPi) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+// The enthalpy form of phase change on flow elements as on plane ones: the melting slab of the
+// example against Neumann's solution, and a steady slab held at 1 and 0 whose exact answer is
+// T = 1 - x with HT = T below the melting point 0.5 and T + 1 above it. Before, a FLOW2D element
+// got one DOF a node in the thermal phase while the element filled two: T = 0 everywhere.
+TEST_F(CombinationRows, PhaseChangeOnFlowElementsIsThatOfPlaneElements) {
+    const double lambda = neumann_lambda(1), t = 0.25;
+    auto liquid = [&](double x) { return 1 - std::erf(x / (2 * std::sqrt(t))) / std::erf(lambda); };
+    for (const char* kind : {"12", "13"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(WEXITSTATUS(run("PC", example_with("phase_change.cmd", "EGROUP 1,12,",
+                                                      std::string("EGROUP 1,") + kind + ","))),
+                  0)
+            << text("kvd.log");
+        EXPECT_NEAR(value("T"), liquid(0.25), 0.01) << text("PC.DBG");
+        EXPECT_NEAR(value("U"), liquid(0.5), 0.01);
+        EXPECT_NEAR(value("S"), 2 * lambda * std::sqrt(t), 0.005);
+
+        const std::string slab =
+            "ANALYS 2\nEGROUP 1," + std::string(kind) +
+            ",0,2\nKX(1):=1\nCP(1):=1\nDENS(1):=1\nTM(1):=0.5\nHM(1):=1\nPHASE:=1\nPT 1,0,0\n"
+            "PT 2,1,0\nPT 3,1,0.1\nPT 4,0,0.1\nSF4PT 1,1,2,3,4\nMSF 1,10,1,1,1,4,0\n"
+            "NFCR 4,1,-1,1,1,1\nNFCR 2,1,-1,0,0,0\nSOLVE 0,1,0,0,0,0,20\nE:=0\nF:=0\nI:=0\n"
+            "#LOOP NOD ND\nI:=I+1\nE:=MAX(E,ABS(V2(LPU(TEMP)+I)-(1-XND(I))))\nG:=1-XND(I)\n"
+            "#IF G>0.5\nG:=G+1\n#ENDIF\nF:=MAX(F,ABS(V2(LPU(HT)+I)-G))\n#LABEL NOD\nDISP E,F\n";
+        ASSERT_EQ(WEXITSTATUS(run("SL", slab)), 0) << text("kvd.log");
+        EXPECT_LT(value("E"), 1e-6) << text("SL.DBG");
+        EXPECT_LT(value("F"), 1e-6) << text("SL.DBG");
+    }
+}
+
+// The apparent heat capacity (PHASE 2 to 5) is solved, not refused. Without latent heat each
+// estimate is the heat capacity, and the melting slab of the example is the heated slab of plain
+// conduction: its image series at x = 0.25 and 0.5 after 0.25 s. With latent heat the run says
+// what share of the enthalpy the estimate may miss, a figure above the error it makes there.
+TEST_F(CombinationRows, ApparentHeatCapacityIsSolvedAndItsLatentHeatSaid) {
+    auto conduction = [](double x) {
+        return std::erfc(x / (2 * std::sqrt(0.25))) + std::erfc((2 - x) / (2 * std::sqrt(0.25)));
+    };
+    const std::string latent = "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,1,0";
+    const std::string none = "MPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    const std::string warning = " WARNING THER: PHASE= 2 estimates the latent heat from the "
+                                "gradients; it is 0.500 of the enthalpy over the temperatures given";
+    for (const char* phase : {"0", "2", "3", "4", "5"}) {
+        SCOPED_TRACE(phase);
+        const std::string file = example_with("phase_change.cmd", "PHASE:=1",
+                                              std::string("PHASE:=") + phase);
+        ASSERT_EQ(WEXITSTATUS(run("PC", example_with(file, latent, none))), 0) << text("kvd.log");
+        EXPECT_NEAR(value("T"), conduction(0.25), 0.005) << text("PC.DBG");
+        EXPECT_NEAR(value("U"), conduction(0.5), 0.005);
+        EXPECT_FALSE(contains("PC.DBG", "WARNING"));
+    }
+    const double lambda = neumann_lambda(1);
+    const double melt = 1 - std::erf(0.25 / (2 * std::sqrt(0.25))) / std::erf(lambda);
+    ASSERT_EQ(WEXITSTATUS(run("PC", example_with("phase_change.cmd", "PHASE:=1", "PHASE:=2"))), 0);
+    EXPECT_TRUE(has_line("PC.DBG", warning)) << text("PC.DBG");
+    EXPECT_LT(std::fabs(value("T") - melt), 0.5);
+}
+
+// A field beyond single precision (a source of 1E30 in a conductivity of 1E-20) is no answer:
+// the run fails naming the phase, the DOF kind, the node and the step, and no history holds a
+// value of it. Before: NaN at every free node of the .OUT, "0 failed", exit 0.
+TEST_F(CombinationRows, AFieldBeyondSinglePrecisionFailsTheRun) {
+    for (const char* solve : {"SOLVE", "DSOLVE"}) {
+        SCOPED_TRACE(solve);
+        std::filesystem::remove(path("NF.OUT"));
+        const std::string model = "ANALYS 1\nEGROUP 1,12,0,2,0,0,1\nKX(1):=1E-20\nCP(1):=1\n"
+                                  "DENS(1):=1\nFUNDEF 1,1E30\nOHMI:=1\nPT 1,0,0\nPT 2,1,0\n"
+                                  "PT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,4,4,1,1,4,0\n"
+                                  "NFCR 1,1,-1,0,0,0\n" +
+                                  std::string(solve) + " 0,1,0,0,0,0,1\n";
+        EXPECT_EQ(WEXITSTATUS(run("NF", model)), 1) << text("kvd.log");
+        // NaN in single precision, +Inf once the double answer is rounded.
+        EXPECT_TRUE(contains("NF.DBG", "    THER ERROR: TEMP of node 6 is ")) << text("NF.DBG");
+        EXPECT_TRUE(contains("NF.DBG", " in time step     1, not a finite number of single "
+                                       "precision"));
+        EXPECT_TRUE(contains("NF.DBG", "1 failed")) << text("NF.DBG");
+        EXPECT_FALSE(contains("NF.OUT", "NaN"));
+    }
+}
+
+// An element numbered clockwise has the area of one numbered the other way: a bar of two
+// squares under a unit load at x = 2 (E 2E5, unit thickness; in heat k = 1 and a unit flux),
+// whose second square, or two triangles, run clockwise, has u = 1E-5 and T = 2 at the load as the
+// exact solution. Before, that square's stiffness entered negated: u = 0 with lost digits, T = 0.
+TEST_F(CombinationRows, AnElementNumberedClockwiseCountsAsTheOtherWay) {
+    const std::string nodes = "ND 0,0\nND 1,0\nND 2,0\nND 0,1\nND 1,1\nND 2,1\nE 4,1,2,5,4\n";
+    const std::string stress = "ANALYS 1\nEGROUP 1,12,0,2,0,0\nMPROP 1,12,0,0,0,0,0,0,0,0,2E5,0,"
+                               "0.25,0\n";
+    const std::string stress_bc = "NF 1,2,-1,0\nNF 4,2,-1,0\nNF 1,3,-1,0\nNF 3,2,1,0.5\n"
+                                  "NF 6,2,1,0.5\nSOLVE 0,1,0,0,0,0,0,0,0,0,1\nU:=V2(LPU(UX)+6)\n"
+                                  "DISP U\n";
+    const std::string heat = "ANALYS 1\nEGROUP 1,12,0,2\nKX(1):=1\nCP(1):=1\nDENS(1):=1\n";
+    const std::string heat_bc = "NF 1,1,-1,0\nNF 4,1,-1,0\nNF 3,1,1,0.5\nNF 6,1,1,0.5\n"
+                                "SOLVE 0,1,0,0,0,0,1\nU:=V2(LPU(TEMP)+6)\nDISP U\n";
+    for (const char* second : {"E 4,2,3,6,5\n", "E 4,2,5,6,3\n", "E 3,2,5,3\nE 3,3,5,6\n"}) {
+        SCOPED_TRACE(second);
+        ASSERT_EQ(WEXITSTATUS(run("CW", stress + nodes + second + stress_bc)), 0) << text("kvd.log");
+        EXPECT_NEAR(value("U"), 1e-5, 1e-10) << text("CW.DBG");
+        ASSERT_EQ(WEXITSTATUS(run("CW", heat + nodes + second + heat_bc)), 0) << text("kvd.log");
+        EXPECT_NEAR(value("U"), 2, 1e-5) << text("CW.DBG");
+    }
+}
+
+// The pump network of the example. Iterations that run out while their changes fall are said
+// with the rest of their way, a figure above the error of the pressure they leave. A pump driven
+// without under-relaxation past its curve swings the pressures: the run fails naming the field
+// and its last change. A pump function out of its domain fails the run naming the function and
+// the element (before: the function's error value 1.0 taken as the flow, 5.1E10 Pa, exit 0).
+TEST_F(CombinationRows, PumpIterationsThatDoNotSettleFailTheRun) {
+    const std::string figure = "    Their changes fall: the fields may be off by up to about";
+    ASSERT_EQ(WEXITSTATUS(run("NW", example_with("pipe_network.cmd", "", ""))), 0);
+    const double settled = value("P");
+    for (const char* its : {"5", "8", "12"}) {
+        SCOPED_TRACE(its);
+        ASSERT_EQ(WEXITSTATUS(run("NW", example_with("pipe_network.cmd", "SOLVE 0,1,0,0,0,100",
+                                                     std::string("SOLVE 0,1,0,0,0,") + its))),
+                  0);
+        const std::string listing = text("NW.DBG");
+        const size_t at = listing.find(figure);
+        ASSERT_NE(at, std::string::npos) << listing;
+        const double bound = std::stod(listing.substr(at + figure.size()));
+        EXPECT_LE(std::fabs(value("P") - settled) / settled, bound);
+    }
+    const std::string steep = example_with(
+        example_with("pipe_network.cmd", "RELFAKT:=0.5", "RELFAKT:=1"),
+        "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))", "FUNDEF 1,SQR(MAX(0,(2E4+DP)/1.25E9))");
+    EXPECT_EQ(WEXITSTATUS(run("NW", steep)), 1);
+    EXPECT_TRUE(contains("NW.DBG", "    FLOW ERROR: the iterations do not settle in 100: PRES "
+                                   "changed by"))
+        << text("NW.DBG");
+    const std::string root = example_with("pipe_network.cmd", "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))",
+                                          "FUNDEF 1,SQR((-2E4-DP)/1.25E9)");
+    EXPECT_EQ(WEXITSTATUS(run("NW", root)), 1);
+    EXPECT_TRUE(has_line("NW.DBG", "    FLOW ERROR: function   1 cannot be evaluated for element 1 "
+                                   "(HYDR of E-group 2) in time step     1: TINE: Square root of "
+                                   "negative number"))
+        << text("NW.DBG");
+}
+
+// Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
+// elements: the inflow's parabola 2 (1 - r^2) is held downstream to within the penalty's
+// compression, which falls as 1/LAMBDA once it is small (and leaves the axis slower, not faster,
+// before). Before, the radial rows took a term lambda N du/dx / r
+// that is no multiple of the divergence: -3,594 at LAMBDA 1E2, 2.0006 only at 1E6.
+TEST_F(CombinationRows, AxisymmetricPenaltyFlowHoldsPoiseuillesProfile) {
+    double previous = 0;
+    for (const char* lambda : {"1E2", "1E4", "1E5", "1E6"}) {
+        SCOPED_TRACE(lambda);
+        const std::string pipe =
+            "ANALYS 2\nEGROUP 1,13,0,2,1,4\nVISC(1):=1\nDENS(1):=0\nPT 1,0,0\nPT 2,4,0\n"
+            "PT 3,4,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,16,8,1,1,8,0\nNFCR 4,9,-1,1,1,1\n"
+            "NFCR 4,10,-1,0,0,0\nNFCR 1,10,-1,0,0,0\nNFCR 3,9,-1,0,0,0\nNFCR 3,10,-1,0,0,0\n"
+            "I:=0\n#LOOP INL ND\nI:=I+1\n#IF XND(I)<1E-4\nV1(LPU(9)+I):=2*(1-YND(I)*YND(I))\n"
+            "#ENDIF\n#LABEL INL\nLAMBDA:=" +
+            std::string(lambda) + "\nSOLVE 0,1,0,0,0,1,0\n" + show_node_value("U", 9, 3, 0, 0, 1);
+        ASSERT_EQ(WEXITSTATUS(run("AX", pipe)), 0) << text("kvd.log");
+        const double error = 2 - value("U");
+        EXPECT_GT(error, 0);
+        EXPECT_LT(error, 1);
+        if (previous > 0 && previous < 0.1) {
+            EXPECT_NEAR(previous / error, 10, 1) << "the error falls as 1/LAMBDA";
+        }
+        previous = error;
+    }
+    EXPECT_LT(previous, 2e-4);
+}
+
+} // namespace
+} // namespace korvid::e2e

@@ -1,0 +1,174 @@
+// The roads that replace or cut a user's file keep what it held: the start question answered
+// other than Y, again and again; NEW; a batch run twice in a folder holding a typed session; a
+// command file that is the session file or its copy; a read-only copy; a replay stopped
+// half-way by a file-size limit; UNDO; SAVE over another file and while RECORD runs; RECORD over
+// a file. The copies are <file>.BAK, .BAK2, ...: none is written over while it holds work no
+// other file holds.
+#include "kvd_folder.hpp"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KvdFileRoads : public korvid::e2e::KvdFolder {
+  protected:
+    static constexpr const char* kDay = "C* the day's work\nA:=5\nB:=A*2\n";
+    // The work of a session file: its lines that are not comments.
+    std::string work(const std::string& name) const {
+        std::string w;
+        for (const std::string& l : lines(name))
+            if (!l.starts_with("C*")) w += l + "\n";
+        return w;
+    }
+    int status(const std::string& args, const std::string& script = "") {
+        const int rc = kvd(args, script);
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+};
+
+// The start question answered N, Enter and Esc, and NEW twice: the typed session's work stays in
+// P.SES.BAK through them all.
+TEST_F(KvdFileRoads, TheStartQuestionAndNewKeepTheSession) {
+    put("P.SES", kDay);
+    for (const char* answer : {"n", "ENTER", "ESC"}) {
+        ASSERT_EQ(status("P", std::string("key f\nkey ") + answer + "\nline Q\nkey y\n"), 0)
+            << text("kvd.log");
+        EXPECT_EQ(work("P.SES.BAK"), "A:=5\nB:=A*2\n") << answer;
+    }
+    ASSERT_EQ(status("P", "key f\nkey n\nline NEW\nline P\nline 1\nkey n\nline NEW\nline P\nline "
+                          "1\nkey n\nline Q\nkey y\n"),
+              0)
+        << text("kvd.log");
+    EXPECT_EQ(work("P.SES.BAK"), "A:=5\nB:=A*2\n") << text("snap/10.txt");
+}
+
+// A batch run twice in a folder holding a typed session: the session is in one copy, the first
+// batch's in the next.
+TEST_F(KvdFileRoads, ABatchRunTwiceKeepsTheTypedSession) {
+    put("P.SES", kDay);
+    put("run.cmd", "X:=1\n");
+    for (int run = 0; run < 3; ++run) ASSERT_EQ(status("P run.cmd"), 0) << text("kvd.log");
+    EXPECT_EQ(work("P.SES.BAK"), "A:=5\nB:=A*2\n");
+    EXPECT_EQ(work("P.SES.BAK2"), "X:=1\n");
+    EXPECT_FALSE(exists("P.SES.BAK3"));
+    EXPECT_EQ(work("P.SES"), "X:=1\n");
+}
+
+// The copy named as the command file runs as it was; the session file named so runs from a
+// copy of itself, whole.
+TEST_F(KvdFileRoads, ACommandFileThatIsTheSessionOrItsCopyRunsWhole) {
+    put("P.SES", "C* new work\nX:=1\n");
+    put("P.SES.BAK", kDay);
+    ASSERT_EQ(status("P P.SES.BAK"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " End of P.SES.BAK: 3 lines run")) << text("kvd.log");
+    EXPECT_EQ(work("P.SES.BAK"), "A:=5\nB:=A*2\n");
+    EXPECT_EQ(work("P.SES.BAK2"), "X:=1\n");
+    EXPECT_EQ(work("P.SES"), "A:=5\nB:=A*2\n");
+
+    ASSERT_EQ(status("P P.SES"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " The command file P.SES is the session file: it runs from "
+                                 "P.SES.BAK"))
+        << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " End of P.SES.BAK: 4 lines run")) << text("kvd.log");
+    EXPECT_EQ(work("P.SES"), "A:=5\nB:=A*2\n");
+}
+
+// A read-only copy keeps what it held, and its mode: the next copy takes the session.
+TEST_F(KvdFileRoads, AReadOnlyCopyIsLeftAlone) {
+    put("P.SES", "C* today\nY:=2\n");
+    put("P.SES.BAK", kDay);
+    fs::permissions(dir_ / "P.SES.BAK", fs::perms::owner_read | fs::perms::group_read);
+    ASSERT_EQ(status("P", "key f\nkey n\nline Q\nkey y\n"), 0) << text("kvd.log");
+    EXPECT_EQ(text("P.SES.BAK"), kDay);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / "P.SES.BAK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0440u);
+    EXPECT_EQ(work("P.SES.BAK2"), "Y:=2\n");
+    fs::permissions(dir_ / "P.SES.BAK", fs::perms::owner_all);
+}
+
+// A replay that a file-size limit stops half-way: the whole session is kept in a copy, and the
+// session file goes on after the last line that ran (the line the stop names).
+TEST_F(KvdFileRoads, AReplayStoppedHalfWayLosesNoLine) {
+    std::string session = "C* a long session\n";
+    for (int k = 0; k < 3000; ++k) session += "DISP " + std::to_string(100000 + k) + "\n";
+    put("P.SES", session);
+    put("input.txt", "key f\nkey y\nline Q\nkey y\n");
+    // 80 blocks of 512 bytes: the copy of the session fits, the listing of its DISP lines not.
+    const std::string cmd = "cd '" + dir_.string() +
+                            "' && trap '' XFSZ; ulimit -f 80 && env -u DISPLAY -u WAYLAND_DISPLAY "
+                            "QT_QPA_PLATFORM=offscreen HOME=home KORVID_INPUT=input.txt '" KVD_PROGRAM
+                            "' P > /dev/null 2> err.log";
+    fs::create_directories(dir_ / "home");
+    (void)std::system(("sh -c \"" + cmd + "\"").c_str());
+    const std::string err = text("err.log");
+    const std::string said = "P.SES stops after its line ";
+    const size_t at = err.find(said);
+    ASSERT_NE(at, std::string::npos) << err;
+    const size_t ran = std::stoul(err.substr(at + said.size()));
+    EXPECT_EQ(lines("P.SES.BAK").size(), 3001u) << err;
+    const std::vector<std::string> journal = lines("P.SES");
+    ASSERT_EQ(journal.size(), ran + 1) << err;
+    EXPECT_EQ(journal[ran - 1], "DISP " + std::to_string(100000 + ran - 2));
+    EXPECT_TRUE(journal[ran].starts_with("C* Opening P"));
+}
+
+// UNDO keeps the lines it cuts; SAVE keeps the file it writes over and, while RECORD runs,
+// leaves the record file recording.
+TEST_F(KvdFileRoads, UndoAndSaveKeepWhatTheyReplace) {
+    put("Q.SES", "C* another problem\nX:=9\n");
+    ASSERT_EQ(status("P", "key f\nline A:=1\nline B:=2\nline C:=3\nline UNDO 2\nline SAVE Q.SES\n"
+                          "line RECORD R.CMD\nline D:=4\nline SAVE Q2.SES\nline E:=5\n"
+                          "line ENDREC\nline Q\nkey y\n"),
+              0)
+        << text("kvd.log");
+    EXPECT_EQ(work("P.SES.BAK"), "A:=1\nB:=2\nC:=3\n");
+    EXPECT_EQ(work("P.SES"), "A:=1\nD:=4\nE:=5\n");
+    EXPECT_EQ(text("Q.SES.BAK"), "C* another problem\nX:=9\n");
+    EXPECT_EQ(work("Q.SES"), "A:=1\n");
+    EXPECT_EQ(text("R.CMD"), "D:=4\nE:=5\n");
+    EXPECT_TRUE(holds("snap/10.txt", " Recording [E:=5] into file R.CMD")) << text("snap/10.txt");
+}
+
+} // namespace
+
+namespace {
+
+// The problem's name names its files: Esc at the name prompt opens TEST and says so; NEW given
+// a name no file of a problem should carry is refused, and the problem stays open.
+TEST_F(KvdFileRoads, AProblemNameIsSaidAndMadeOfNameCharacters) {
+    ASSERT_EQ(status("", "key f\nkey ESC\nline NEW\nline YDISP A,\nline A:=1\nline Q\nkey y\n"), 0)
+        << text("kvd.log");
+    EXPECT_TRUE(holds("snap/10.txt", " No problem name was given: the problem TEST is opened"))
+        << text("snap/10.txt");
+    EXPECT_TRUE(holds("snap/10.txt", " ERROR: YDISP A, is not a problem name: it holds ' '"))
+        << text("snap/10.txt");
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("YDISP"), std::string::npos)
+            << e.path().filename();
+    EXPECT_TRUE(holds("TEST.SES", "A:=1")) << text("TEST.SES");
+}
+
+} // namespace
+
+namespace {
+
+// The file-name prompt offers the last file named; a macro named on a line of one item runs
+// without steps, whatever item 2 of the line before it held.
+TEST_F(KvdFileRoads, FileNamePromptsOfferTheLastNameAndAMacroTakesOnlyItsOwnItems) {
+    put("LOOP.CMD", "A:=2\nB:=3\n");
+    ASSERT_EQ(status("P", "key f\nline A:=1\nline SAVE SV1.TXT\nline SAVE\nline\n"
+                          "line TSTEP 5,1\nline MACRO LOOP.CMD\nline C:=4\nline Q\nkey y\n"),
+              0)
+        << text("kvd.log");
+    EXPECT_TRUE(holds("snap/10.txt", " File name (max.12 characters) [SV1.TXT] >"))
+        << text("snap/10.txt");
+    EXPECT_FALSE(exists("DEFAULT"));
+    EXPECT_EQ(work("P.SES"), "A:=1\nTSTEP 5,1;\nA:=2\nB:=3\nC:=4\n") << text("P.SES");
+}
+
+} // namespace
