@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -292,6 +290,50 @@ TEST(GraphicsAxes, LabelsOfALinearAxisNeverOverlap) {
     }
 }
 
+namespace {
+
+// An uncompressed BMP of 24 or 32 bits a pixel, as the window library saves one.
+struct Bitmap {
+    int w = 0, h = 0, bytes = 3;
+    size_t stride = 0;
+    std::string data;
+    bool top_down = false;
+    int width() const { return w; }
+    int height() const { return h; }
+    int grey(int x, int y) const {
+        const size_t row = size_t(top_down ? y : h - 1 - y);
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + row * stride +
+                        size_t(x) * size_t(bytes);
+        return (p[0] + p[1] + p[2]) / 3;
+    }
+};
+
+Bitmap read_bitmap(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bitmap b;
+    if (all.size() < 54 || all.compare(0, 2, "BM") != 0) return b;
+    const auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(all[at + size_t(i)]);
+        return v;
+    };
+    const uint32_t offset = u32(10);
+    const int32_t width = int32_t(u32(18)), height = int32_t(u32(22));
+    const int bits = uint8_t(all[28]) | uint8_t(all[29]) << 8;
+    if (bits != 24 && bits != 32) return b;
+    b.bytes = bits / 8;
+    b.w = width;
+    b.h = std::abs(height);
+    b.top_down = height < 0;
+    b.stride = (size_t(width) * size_t(b.bytes) + 3) / 4 * 4;
+    if (all.size() < offset + b.stride * size_t(b.h)) return Bitmap{};
+    b.data = all.substr(offset);
+    return b;
+}
+
+} // namespace
+
 // Drawn in a window smaller than its raster, the axes' scale labels keep beside their axis and
 // give way where they would cross each other or a caption: the x labels stand under the frame,
 // the y labels left of it, and some of each are still there.
@@ -307,11 +349,11 @@ TEST(GraphicsAxes, DrawnSmallerTheLabelsKeepToTheirAxesAndNeverCross) {
         show_model_range(-5, 35, -9, 19, "X", "Y"); // the model's axes drawn anew over the first
         for (const auto& [w, h] : {std::pair{800, 560}, {400, 280}, {270, 190}}) {
             SCOPED_TRACE(w);
-            const fs::path file = dir / ("axes" + std::to_string(w) + ".png");
+            const fs::path file = dir / ("axes" + std::to_string(w) + ".bmp");
             ASSERT_TRUE(ws::save_window_image(20, file.string(), w, h));
-            const QImage img(QString::fromStdString(file.string()));
-            ASSERT_FALSE(img.isNull());
-            const auto dark = [&](int x, int y) { return qGray(img.pixel(x, y)) < 100; };
+            const Bitmap img = read_bitmap(file);
+            ASSERT_GT(img.width(), 0);
+            const auto dark = [&](int x, int y) { return img.grey(x, y) < 100; };
             // The frame's left side: the column darkest in the left third.
             int side = 0, most = -1;
             for (int x = 0; x < img.width() / 3; ++x) {

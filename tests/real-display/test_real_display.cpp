@@ -791,7 +791,8 @@ TEST(RealDisplay, QuendelhelpATenThousandPageProjectOpensAndItsPopupItemsLeaveIt
     screenshot("quendelhelp-10000-pages");
     // Each item through its key in the popup, the caret's topic id selected first.
     for (const char* item : {"e", "d", "l"}) {
-        xdo("mousemove --window " + main + " 450 420 click 1");
+        // Into the page's text, below its header and keywords.
+        xdo("mousemove --window " + main + " 450 600 click 1");
         xdo("key ctrl+Home");
         for (int i = 0; i < 16; ++i) xdo("key shift+Right");
         xdo("key F10");
@@ -811,6 +812,9 @@ TEST(RealDisplay, QuendelhelpATenThousandPageProjectOpensAndItsPopupItemsLeaveIt
         [&] { return fs::last_write_time(file) != written && has(slurp(file), "Page 10000"); },
         120))
         << slurp(dir / "run.log");
+    // The items did their work: the topic id under the caret went into the page's keywords.
+    EXPECT_TRUE(has(slurp(file), "pageKeywords(0).Text=QDX_contents0002\r\n") ||
+                has(slurp(file), "pageKeywords(1).Text=QDX_contents0003\r\n"));
     screenshot("quendelhelp-10000-saved");
     EXPECT_TRUE(alive()) << slurp(dir / "run.log");
 }
