@@ -229,9 +229,9 @@ void GMFAXE(int32_t N, int32_t MODE, int16_t ICOL) {
                     ws::keep_readable(std::min(left.x, at.x) - width, at.y, frame.x, at.y + line, 0,
                                       0);
                 }
-                ws::set_labels_give_way(true);
+                ws::set_text_role(ws::TextRole::Label);
                 ws::out_gtext(m.text);
-                ws::set_labels_give_way(false);
+                ws::set_text_role(ws::TextRole::Plain);
             } else {
                 ws::set_line_style(m.dotted ? kDotted : kSolid);
                 ws::line_to_w(m.x2, m.y2);
@@ -241,20 +241,27 @@ void GMFAXE(int32_t N, int32_t MODE, int16_t ICOL) {
 
     ws::set_line_style(kSolid);
     const double K = xlog ? 4 : 5;
+    ws::set_text_role(ws::TextRole::Caption); // the arrow beside it is the caption's
     GMFMRK(float(g.VXMAX - (K + 0.4) * g.LABW), float(g.VYMIN + 0.75 * g.CHARH), 29);
-    // The captions keep to the corners they stand in: the x caption to the bottom right, the
-    // y caption to the top left, above the frame.
+    // The captions keep to the corners they stand in: the x caption to the bottom right, under
+    // the frame, the y caption to the top left, above it. Drawn so small that the room between
+    // the frame and the set-up's edge is lower than a caption's line, the caption is left out
+    // rather than written over the frame's line.
     {
         const ws::Point at = ws::view_coord_w(float(g.VXMAX - K * g.LABW),
                                               float(g.VYMIN + 1.3 * g.CHARH)),
-                        corner = ws::view_coord_w(g.VXMAX, g.VYMIN);
+                        corner = ws::view_coord_w(g.VXMAX, g.VYMIN),
+                        frame = ws::view_coord_w(g.FXMAX, g.FYMIN);
         // Nearer the corner than the far sides of its area: it keeps its gaps to the corner.
         const int right = std::max(corner.x, at.x + 1), bottom = std::max(corner.y, at.y + line);
-        ws::keep_readable(2 * at.x - right, 2 * at.y - bottom, right, bottom, 0, 0);
+        const int top = std::min(at.y, std::max(2 * at.y - bottom, frame.y + 1));
+        ws::keep_readable(2 * at.x - right, top, right, bottom, 0, 0);
     }
     GMFTEXT(float(g.VXMAX - K * g.LABW), float(g.VYMIN + 1.3 * g.CHARH), 0, g.LXCAP,
             std::string_view(g.XCAP, 16));
     if (!xlog) GMFSC_(g.XPOW);
+    ws::set_text_role(ws::TextRole::Plain); // the x caption ends, the y caption begins
+    ws::set_text_role(ws::TextRole::Caption);
     GMFMRK(float(g.FXMIN + 0.2 * g.LABW), float(g.VYMAX - 0.65 * g.CHARH), 28);
     {
         // From the top of the set-up down to the frame, from just left of the caption on: it
@@ -263,12 +270,15 @@ void GMFAXE(int32_t N, int32_t MODE, int16_t ICOL) {
                                               float(g.VYMAX - 0.3 * g.CHARH)),
                         top = ws::view_coord_w(g.VXMIN, g.VYMAX),
                         frame = ws::view_coord_w(g.FXMAX, g.FYMAX);
-        ws::keep_readable(at.x - 1, std::min(top.y, at.y), std::max(frame.x, at.x + 2),
-                          std::max(frame.y, at.y + 2 * line), 0, 0);
+        // Down to the frame's line where the caption stands above it.
+        const int bottom = frame.y > at.y ? frame.y - 1 : at.y + 2 * line;
+        ws::keep_readable(at.x - 1, std::min(top.y, at.y), std::max(frame.x, at.x + 2), bottom, 0,
+                          0);
     }
     GMFTEXT(float(g.FXMIN + 0.8 * g.LABW), float(g.VYMAX - 0.3 * g.CHARH), 0, g.LYCAP,
             std::string_view(g.YCAP, 16));
     if (!ylog) GMFSC_(g.YPOW);
+    ws::set_text_role(ws::TextRole::Plain);
     ws::rectangle_w(false, g.FXMIN, g.FYMIN, g.FXMAX, g.FYMAX);
 
     ws::set_viewport(g.IFX1, g.IFY2, g.IFX2, g.IFY1);

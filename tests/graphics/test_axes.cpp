@@ -372,9 +372,63 @@ TEST(GraphicsAxes, DrawnSmallerTheLabelsKeepToTheirAxesAndNeverCross) {
                 in = any;
                 inSide += side + 1 < img.width() && dark(side + 1, y);
             }
-            EXPECT_GE(bands, 4) << "the y labels are gone";
+            // (Drawn so small, the labels of two digits have no room left of the frame: they
+            // are left out rather than cut by the window's edge.)
+            EXPECT_GE(bands, 3) << "the y labels are gone";
             EXPECT_LT(inSide, img.height() / 4) << "labels run over the frame's side";
         }
     });
+    fs::remove_all(dir);
+}
+
+// The model's axes drawn in windows from their own size down to a small tile, with their
+// captions and with blank ones: what the captions add (their ink, their arrows) never lies on
+// the frame's top or bottom line or a pixel beside it. At the raster's own size the y caption
+// stands above the frame; in the smallest window, where it has no room there, it is left out.
+TEST(GraphicsAxes, CaptionsNeverCrossTheFramesLines) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("korvid_axes_captions_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::pair<int, int> sizes[] = {{780, 580}, {530, 310}, {400, 280}, {270, 180}};
+    run_program([&] {
+        open_unit(20, 780, 580);
+        for (const bool blank : {false, true}) {
+            if (blank)
+                show_model_range(-5, 35, -9, 19, " ", " ");
+            else
+                show_model_range(-5, 35, -9, 19);
+            for (const auto& [w, h] : sizes)
+                ASSERT_TRUE(ws::save_window_image(
+                    20, (dir / (std::to_string(w) + (blank ? "b.bmp" : ".bmp"))).string(), w, h));
+        }
+    });
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(w);
+        const Bitmap with = read_bitmap(dir / (std::to_string(w) + ".bmp")),
+                     without = read_bitmap(dir / (std::to_string(w) + "b.bmp"));
+        ASSERT_GT(with.width(), 0);
+        ASSERT_EQ(with.width(), without.width());
+        const auto dark = [&](int x, int y) { return without.grey(x, y) < 100; };
+        // The frame's lines: the rows dark over most of the width, the first and the last.
+        std::vector<int> lines;
+        for (int y = 0; y < without.height(); ++y) {
+            int n = 0;
+            for (int x = 0; x < without.width(); ++x) n += dark(x, y);
+            if (2 * n > without.width()) lines.push_back(y);
+        }
+        ASSERT_GE(lines.size(), 2u);
+        int onLines = 0, above = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.grey(x, y) == without.grey(x, y)) continue;
+                for (const int line : {lines.front(), lines.back()})
+                    onLines += std::abs(y - line) <= 1;
+                above += y < lines.front() - 1;
+            }
+        EXPECT_EQ(onLines, 0) << "a caption over the frame's line";
+        if (w == 780) EXPECT_GT(above, 40) << "no y caption above the frame";
+        if (w == 270) EXPECT_EQ(above, 0) << "a y caption where it has no room";
+    }
     fs::remove_all(dir);
 }

@@ -235,16 +235,19 @@ void out_gtext(std::string_view text) {
     record_graphic_text(*w, w->viewport.left() + x, w->viewport.top() + y, text);
     const int advance = advance_in_current_font(fm, s, text);
     w->pic.text(s, font, QPointF(w->viewport.left() + x, w->viewport.top() + y), advance,
-                fm.height(), to_qrgb(w->fg.rgb), w->viewport, state().labels_give_way);
+                fm.height(), to_qrgb(w->fg.rgb), w->viewport, state().text_role);
     w->pos.x = x + advance;
     w->pos.y = y;
     w->pen_dirty = true;
     request_repaint(*w);
 }
 
-void set_labels_give_way(bool on) {
+void set_text_role(TextRole role) {
     std::lock_guard lk(state().mu);
-    state().labels_give_way = on;
+    const bool caption = role == TextRole::Caption;
+    if (caption != (state().text_role == TextRole::Caption))
+        if (Window* w = active_window()) w->pic.begin_caption(caption);
+    state().text_role = role;
 }
 
 } // namespace korvid::winshell

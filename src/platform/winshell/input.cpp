@@ -2,6 +2,7 @@
 #include "platform/winshell/input_script.hpp"
 #include "platform/winshell/shell_state.hpp"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -33,12 +34,22 @@ struct Input {
     bool in_pick = false;
     std::string program_keys;  // taken for a running program since it started
     int program_keys_line = 0; // the script line of the first of them
+    // What the program thread waits for now: what a person sees as the prompt, a question,
+    // a pick of the mouse, or nothing (it works).
+    std::atomic<InputWait> waiting{InputWait::None};
 };
 
 Input& in() {
     static Input s;
     return s;
 }
+
+// The wait of the program thread, for as long as it lasts.
+struct Waiting {
+    explicit Waiting(InputWait w) : was(in().waiting.exchange(w)) {}
+    ~Waiting() { in().waiting = was; }
+    InputWait was;
+};
 
 void warn(const ScriptEvent& ev, const char* what) {
     std::fprintf(stderr, "KORVID_INPUT line %d: %s\n", ev.line, what);
@@ -228,6 +239,8 @@ bool input_wants_moves() {
     return s.mouse_mask & kMouseMove;
 }
 
+InputWait input_wait() { return in().waiting.load(); }
+
 } // namespace detail
 
 void set_wait_hook(std::function<void()> hook) { wait_hook() = std::move(hook); }
@@ -239,6 +252,7 @@ void detail::before_wait() {
 int read_char() {
     before_wait();
     std::unique_lock lk(in().mu);
+    const Waiting waiting(InputWait::Key);
     MenuCallback cb;
     bool checked = false;
     return next_byte(lk, false, cb, checked);
@@ -253,6 +267,7 @@ bool peek_char() {
 Key read_key() {
     before_wait();
     std::unique_lock lk(in().mu);
+    const Waiting waiting(InputWait::Key);
     MenuCallback cb;
     bool checked = false;
     auto next = [&] { return next_byte(lk, false, cb, checked); };
@@ -266,10 +281,14 @@ Key read_key_or_menu() {
     std::unique_lock lk(in().mu);
     MenuCallback cb;
     bool checked = false;
-    int first = next_byte(lk, !in().in_pick, cb, checked);
-    if (first >= 0) {
-        auto next = [&] { return next_byte(lk, false, cb, checked); };
-        return decode(first, next);
+    int first;
+    {
+        const Waiting waiting(in().in_pick ? InputWait::Key : InputWait::Prompt);
+        first = next_byte(lk, !in().in_pick, cb, checked);
+        if (first >= 0) {
+            auto next = [&] { return next_byte(lk, false, cb, checked); };
+            return decode(first, next);
+        }
     }
     in().in_pick = true;
     lk.unlock();
@@ -319,6 +338,7 @@ MouseEvent wait_mouse(int mask) {
         return finish_mouse(unit, 0, 0, 2, true);
     }
     s.mouse_mask = mask;
+    const Waiting waiting(InputWait::Mouse);
     for (;;) {
         while (!s.mouse.empty()) {
             RealMouse m = s.mouse.front();

@@ -70,6 +70,12 @@ void Picture::forget_inside(const QRect& area) {
     ++version_;
 }
 
+void Picture::forget_needs_inside(const QRect& area) {
+    if (needs_.empty()) return;
+    const QRectF a = QRectF(area).adjusted(-0.5, -0.5, 0.5, 0.5);
+    std::erase_if(needs_, [&](const Need& n) { return a.contains(n.area); });
+}
+
 void Picture::added() {
     ++version_;
     if (weight_ > kMostWeight) break_off();
@@ -83,6 +89,7 @@ Picture::Op& Picture::push(Kind kind, QRgb colour, uint16_t style, const QRect& 
     op.colour = colour | 0xff000000u;
     op.style = style;
     op.clip = clip;
+    op.caption = caption_;
     ops_.push_back(op);
     weight_ += sizeof(Op);
     return ops_.back();
@@ -147,7 +154,7 @@ void Picture::pixel(int x, int y, QRgb colour, const QRect& clip) {
 }
 
 void Picture::text(const QString& s, const QFont& font, QPointF at, int width, int height,
-                   QRgb colour, const QRect& clip, bool gives_way) {
+                   QRgb colour, const QRect& clip, TextRole role) {
     if (broken_ || s.isEmpty()) return;
     colour |= 0xff000000u;
     // A text written on from where the last one ended is one line with it (a label built of
@@ -155,7 +162,7 @@ void Picture::text(const QString& s, const QFont& font, QPointF at, int width, i
     if (!ops_.empty() && ops_.back().kind == Kind::Text && ops_.back().colour == colour &&
         ops_.back().clip == clip) {
         Text& last = texts_[ops_.back().at];
-        if (last.font == font && last.at.y() == at.y() && last.gives_way == gives_way &&
+        if (last.font == font && last.at.y() == at.y() && last.role == role &&
             std::abs(last.at.x() + last.width - at.x()) < 0.5) {
             last.text += s;
             last.width += width;
@@ -166,7 +173,7 @@ void Picture::text(const QString& s, const QFont& font, QPointF at, int width, i
     }
     Op& op = push(Kind::Text, colour, 0xFFFF, clip);
     op.at = uint32_t(texts_.size());
-    texts_.push_back({s, font, at, width, height, gives_way});
+    texts_.push_back({s, font, at, width, height, role});
     weight_ += sizeof(Text) + size_t(s.size()) * 2;
     added();
 }
@@ -356,8 +363,24 @@ void shade_image(QImage& img, const Picture::Shade& s, const Mapping& m, QRect c
     }
 }
 
+// The box a line of text takes at a place (its upper-left corner), its blanks at either end
+// left out: the line's height less its spacing above and below, or (tight) the pixels its
+// glyphs ink.
+QRectF ink_box(const QFontMetrics& fm, const QString& text, QPointF at, bool tight = false) {
+    qsizetype first = 0, end = text.size();
+    while (first < end && text[first] == u' ') ++first;
+    while (end > first && text[end - 1] == u' ') --end;
+    const int lead = fm.horizontalAdvance(text.left(first));
+    const QString inked = text.mid(first, end - first);
+    if (tight && !inked.isEmpty())
+        return QRectF(fm.tightBoundingRect(inked)).translated(at + QPointF(lead, fm.ascent()));
+    const int w = std::max(1, fm.horizontalAdvance(inked));
+    return QRectF(at.x() + lead, at.y() + 1, w, std::max(1, fm.height() - 2));
+}
+
 QPointF text_place(const Picture::Text& t, const std::vector<Picture::Need>& needs_,
-                   const QRect& clip, const Mapping& m, int width, int height) {
+                   const QRect& clip, const Mapping& m, int width, int height,
+                   QRectF* drawn_area = nullptr) {
     // The area the text stands in: the one whose room it needs, else the viewport it was
     // drawn in. Where the free room of the area along an axis is at the text's own size, the
     // text takes the same part of the room at the new scale: at its left edge it stays at the
@@ -391,6 +414,9 @@ QPointF text_place(const Picture::Text& t, const std::vector<Picture::Need>& nee
         if (before < after) return klo + std::min(room2, before * scale);
         return klo + std::max(0.0, room2 - after * scale);
     };
+    if (drawn_area)
+        *drawn_area = QRectF(QPointF(m.x(area.left()), m.y(area.top())),
+                             QPointF(m.x(area.right()), m.y(area.bottom())));
     const double x = place(t.at.x(), t.width, width, area.left(), area.right(), m.x(area.left()),
                            m.x(area.right()), m.x(t.at.x()));
     const double y = place(t.at.y(), t.height, height, area.top(), area.bottom(), m.y(area.top()),
@@ -401,7 +427,7 @@ QPointF text_place(const Picture::Text& t, const std::vector<Picture::Need>& nee
 } // namespace
 
 void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, QSize picture,
-                   QRgb margin) const {
+                   QRgb margin, std::vector<std::pair<QRect, TextRole>>* boxes) const {
     const Mapping m{k, offset};
     target.fill(margin | 0xff000000u);
     std::map<uint64_t, QImage> saved;
@@ -434,57 +460,86 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
     };
     // Drawn smaller than the raster, texts come closer while keeping their size: a label that
     // gives way is left out where its box would cross the box of another text (the others' first,
-    // then the labels in the order drawn).
+    // then the labels in the order drawn) or reach out of the window, where it would show cut (a
+    // "-6" as a "6"); a caption is left out where its box reaches out of its area (over the
+    // frame's line beside it) or out of the window.
     std::vector<char> dropped(texts_.size(), 0);
-    if (k < 1) {
-        // A text drawn again at its place (axes drawn anew over the old) stands for the ones
-        // before it, which what was painted since covers.
-        // So does a text that a filled box painted over since (the bands of axes drawn anew).
-        std::vector<char> again(texts_.size(), 0);
-        {
-            std::map<std::pair<std::pair<double, double>, QString>, uint32_t> last;
-            std::vector<uint32_t> shown;
-            for (const Op& op : ops_) {
-                if (op.kind == Kind::Box && op.fill) {
-                    const QRectF over = QRectF(op.rect.intersected(op.clip)).adjusted(-1, -1, 1, 1);
-                    std::erase_if(shown, [&](uint32_t i) {
-                        const Text& t = texts_[i];
-                        const bool covered = over.contains(QRectF(t.at, QSizeF(t.width, t.height)));
-                        if (covered) again[i] = 1;
-                        return covered;
-                    });
-                }
-                if (op.kind != Kind::Text) continue;
-                const Text& t = texts_[op.at];
-                shown.push_back(op.at);
-                auto [it, fresh] = last.try_emplace({{t.at.x(), t.at.y()}, t.text}, op.at);
-                if (!fresh) {
-                    again[it->second] = 1;
-                    it->second = op.at;
-                }
+    // A text drawn again at its place (axes drawn anew over the old) stands for the ones
+    // before it, which what was painted since covers.
+    // So does a text that a filled box painted over since (the bands of axes drawn anew).
+    std::vector<char> again(texts_.size(), 0);
+    if (k < 1 || boxes) {
+        std::map<std::pair<std::pair<double, double>, QString>, uint32_t> last;
+        std::vector<uint32_t> shown;
+        for (const Op& op : ops_) {
+            if (op.kind == Kind::Box && op.fill) {
+                const QRectF over = QRectF(op.rect.intersected(op.clip)).adjusted(-1, -1, 1, 1);
+                std::erase_if(shown, [&](uint32_t i) {
+                    const Text& t = texts_[i];
+                    const bool covered = over.contains(QRectF(t.at, QSizeF(t.width, t.height)));
+                    if (covered) again[i] = 1;
+                    return covered;
+                });
+            }
+            if (op.kind != Kind::Text) continue;
+            const Text& t = texts_[op.at];
+            shown.push_back(op.at);
+            auto [it, fresh] = last.try_emplace({{t.at.x(), t.at.y()}, t.text}, op.at);
+            if (!fresh) {
+                again[it->second] = 1;
+                it->second = op.at;
             }
         }
+    }
+    // The marks of a caption (an arrow beside it) move with it.
+    std::vector<std::pair<uint32_t, QPointF>> moved;
+    if (k < 1) {
         std::vector<QRectF> kept;
         for (const bool labels : {false, true})
             for (const Op& op : ops_) {
-                if (op.kind != Kind::Text || texts_[op.at].gives_way != labels) continue;
-                if (again[op.at]) continue;
+                if (op.kind != Kind::Text || (texts_[op.at].role == TextRole::Label) != labels)
+                    continue;
+                if (again[op.at]) {
+                    dropped[op.at] = 1;
+                    continue;
+                }
                 const Text& t = texts_[op.at];
                 const QFontMetrics fm(font_of(t));
                 const int w = fm.horizontalAdvance(t.text), h = fm.height();
-                const QPointF at = text_place(t, needs_, op.clip, m, w, h);
-                // The ink, less the line's spacing above and below.
-                const QRectF box(at.x(), at.y() + 1, w, std::max(1, h - 2));
-                if (labels && std::any_of(kept.begin(), kept.end(),
-                                          [&](const QRectF& o) { return o.intersects(box); })) {
+                QRectF area;
+                const QPointF at = text_place(t, needs_, op.clip, m, w, h, &area);
+                const QRectF box = ink_box(fm, t.text, at), ink = ink_box(fm, t.text, at, true);
+                const QRectF window = QRectF(m.area(op.clip)).adjusted(-0.5, -0.5, 0.5, 0.5);
+                const bool out = t.role != TextRole::Plain && !window.contains(ink);
+                const bool crosses =
+                    labels && std::any_of(kept.begin(), kept.end(),
+                                          [&](const QRectF& o) { return o.intersects(box); });
+                // Across, a caption's area only says which corner it keeps to.
+                const bool beyond =
+                    t.role == TextRole::Caption &&
+                    (ink.top() < area.top() - 0.5 || ink.bottom() > area.bottom() + 0.5);
+                if (out || crosses || beyond) {
                     dropped[op.at] = 1;
                     continue;
                 }
                 kept.push_back(box);
+                if (op.caption)
+                    moved.emplace_back(op.caption, at - QPointF(m.x(t.at.x()), m.y(t.at.y())));
             }
     }
+    // A caption left out takes the marks drawn with it.
+    std::vector<uint32_t> gone;
+    for (const Op& op : ops_)
+        if (op.kind == Kind::Text && op.caption && dropped[op.at]) gone.push_back(op.caption);
     QPolygonF poly;
     for (const Op& op : ops_) {
+        if (op.caption && std::find(gone.begin(), gone.end(), op.caption) != gone.end()) continue;
+        QPointF shift;
+        if (op.caption && op.kind != Kind::Text)
+            for (const auto& [caption, by] : moved)
+                if (caption == op.caption) shift = by;
+        if (p.isActive() && p.transform().isTranslating()) p.resetTransform();
+        if (!shift.isNull()) paint().translate(shift);
         const QRect clip = m.area(op.clip);
         switch (op.kind) {
         case Kind::Segments: {
@@ -579,6 +634,8 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
             const QPointF at =
                 text_place(t, needs_, op.clip, m, fm.horizontalAdvance(t.text), fm.height());
             q.drawText(at + QPointF(0, fm.ascent()), t.text);
+            if (boxes && !again[op.at])
+                boxes->emplace_back(ink_box(fm, t.text, at, true).toAlignedRect() & clip, t.role);
             break;
         }
         case Kind::Image: {

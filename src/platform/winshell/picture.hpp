@@ -54,13 +54,14 @@ class Picture {
         QRect rect;
         uint32_t at = 0, n = 0; // range of points / dots / index of a text, image, shade
         uint64_t id = 0;
+        uint32_t caption = 0; // the caption it belongs to (drawn with it or left out with it)
     };
     struct Text {
         QString text;
         QFont font;
         QPointF at; // upper-left corner, window pixels
         int width = 0, height = 0;
-        bool gives_way = false; // left out where, drawn smaller, it would cross another text
+        TextRole role = TextRole::Plain; // how it keeps its room where drawn smaller
     };
     struct Dot {
         int x, y;
@@ -94,6 +95,9 @@ class Picture {
     void clear(QRgb background);
     // What was drawn wholly inside the area is forgotten (the area is painted over next).
     void forget_inside(const QRect& area);
+    // The needs wholly inside the area are forgotten (a box is filled over it: the axes drawn
+    // anew over the old lay their texts out afresh).
+    void forget_needs_inside(const QRect& area);
     void break_off();
 
     void polyline(const QPointF* pts, int n, QRgb colour, uint16_t style, const QRect& clip);
@@ -103,7 +107,7 @@ class Picture {
              const QRect& clip);
     void pixel(int x, int y, QRgb colour, const QRect& clip);
     void text(const QString& s, const QFont& font, QPointF at, int width, int height, QRgb colour,
-              const QRect& clip, bool gives_way = false);
+              const QRect& clip, TextRole role = TextRole::Plain);
     void image(const QImage& img, QPoint at, const QRect& clip);
     void fill(QPoint seed, QRgb boundary, QRgb colour, const QRect& filled, const QRect& clip);
     void shade(const Shade& s, const QRect& clip);
@@ -112,6 +116,9 @@ class Picture {
     void need(const QRectF& area, double width, double height);
     // While muted, pixels are drawn on the raster only (the shade that stands for them is kept).
     void mute(bool on) { muted_ = on; }
+    // What is drawn from now on belongs to one caption, its text and the marks beside it: they
+    // are left out together (see TextRole::Caption); false ends it.
+    void begin_caption(bool on) { caption_ = on ? ++captions_ : 0; }
     bool muted() const { return muted_; }
 
     // The least scale at which its needs are met and no two texts that stand apart on the
@@ -122,8 +129,9 @@ class Picture {
     // text_scale times their own size, on an image the painter p paints (the replay reads and
     // writes its pixels for fills and saved rectangles).
     // Around the picture of `picture` pixels the target is the margin colour.
+    // Where `boxes` is given, it gets the ink box of each text drawn (target pixels) and its role.
     void draw(QImage& target, double k, QPointF offset, double text_scale, QSize picture,
-              QRgb margin) const;
+              QRgb margin, std::vector<std::pair<QRect, TextRole>>* boxes = nullptr) const;
 
   private:
     void added();
@@ -141,6 +149,7 @@ class Picture {
     bool broken_ = false;
     bool muted_ = false;
     bool drawn_ = false;
+    uint32_t caption_ = 0, captions_ = 0;
     uint64_t version_ = 1;
 };
 

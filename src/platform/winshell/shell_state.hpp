@@ -247,7 +247,7 @@ struct State {
     QFont gfont;
     bool gfont_set = false;  // a font has been chosen
     bool gfont_made = false; // gfont is the chosen one
-    bool labels_give_way = false;
+    TextRole text_role = TextRole::Plain;
 };
 
 State& state();
@@ -340,6 +340,10 @@ void push_move(int unit, int x, int y, int keystate);
 void push_pick(uint64_t item_id);
 void input_closing();
 bool input_wants_moves();
+// What the program thread waits for (any thread): the command prompt (a key or a menu pick),
+// a key (a question, a key pressed to go on), a click, or nothing.
+enum class InputWait { None, Prompt, Key, Mouse };
+InputWait input_wait();
 void input_reset(bool scripted, const std::string& script_text, bool interactive);
 // The program thread is about to wait for the user: the wait hook runs.
 void before_wait();

@@ -239,10 +239,13 @@ bool measure_font(std::string_view descriptor, std::string_view text, int& heigh
 // Draws text with its upper-left corner at the graphics position in the current colour on a
 // transparent background; the position moves past the text.
 void out_gtext(std::string_view text);
-// Texts drawn while on are labels that give way (an axis's scale labels): where the picture is
-// drawn smaller than its raster and such a label would cross another text, it is left out
-// rather than printed over it.
-void set_labels_give_way(bool on);
+// What the texts drawn from now on are to the picture's layout where it is drawn smaller than
+// its raster. Plain texts keep their places. A label (an axis's scale labels) gives way: it is
+// left out rather than printed over another text, or cut by the window's edge. A caption (an
+// axis's caption) keeps inside the area kept readable for it: where that area is drawn too
+// small for it, it is left out rather than printed over the lines beside it.
+enum class TextRole : uint8_t { Plain, Label, Caption };
+void set_text_role(TextRole role);
 
 // A triangle of the active window coloured pixel by pixel by the value interpolated between
 // its corners (viewport pixels, unrounded), the colour of value v being
