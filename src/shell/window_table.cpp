@@ -30,7 +30,9 @@ class WindowSink final : public fio::TextSink {
         std::array<char, 200> buffer;
         int32_t status = 0;
         GMFEDLC(window_, buffer, status);
-        if (status == -1 && winshell::input_exhausted()) return false;
+        // Esc ends the read as the end of a file would: a question asked in the window (a
+        // number to give) is left with nothing read, rather than asked again line after line.
+        if (status == -1) return false;
         const std::string_view typed(buffer.data(), buffer.size());
         line = std::string(typed.substr(0, typed.find_last_not_of(' ') + 1));
         return true;

@@ -112,3 +112,13 @@ TEST_F(KvdKeys, EscTypedWhileABoxRunsStopsItAfterItsElementAndTheOtherKeysReachK
 }
 
 } // namespace
+
+// A number asked for in the console (the word of VARKVD, from its menu item) is left unread on
+// Esc: the command ends there, and the line typed next is kvd's again.
+TEST_F(KvdKeys, EscAtANumberAskedInTheConsoleEndsTheQuestion) {
+    ASSERT_EQ(session("Q", "menu Functions/VARKVD-value of selected variable in KORVID database\n"
+                           "key ESC\nline PT 7,1,2;\nline Q\nkey Y\n"),
+              0)
+        << text("kvd.log");
+    EXPECT_TRUE(holds(lines("Q.SES"), "PT 7,1,2;")) << text("Q.SES");
+}

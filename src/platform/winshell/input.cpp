@@ -31,12 +31,14 @@ struct Input {
     std::deque<RealMouse> mouse;
     std::deque<uint64_t> picks;
     int mouse_mask = 0; // the mask of a mouse wait in progress, else 0
+    bool mouse_cancelled = false; // Esc pressed during that wait
     bool in_pick = false;
     std::string program_keys;  // taken for a running program since it started
     int program_keys_line = 0; // the script line of the first of them
     // What the program thread waits for now: what a person sees as the prompt, a question,
     // a pick of the mouse, or nothing (it works).
     std::atomic<InputWait> waiting{InputWait::None};
+    std::atomic<uint64_t> prompts{0}; // waits at the prompt begun
 };
 
 Input& in() {
@@ -46,7 +48,9 @@ Input& in() {
 
 // The wait of the program thread, for as long as it lasts.
 struct Waiting {
-    explicit Waiting(InputWait w) : was(in().waiting.exchange(w)) {}
+    explicit Waiting(InputWait w) : was(in().waiting.exchange(w)) {
+        if (w == InputWait::Prompt) ++in().prompts;
+    }
     ~Waiting() { in().waiting = was; }
     InputWait was;
 };
@@ -196,6 +200,13 @@ void push_key_bytes(const std::string& bytes) {
     Input& s = in();
     std::lock_guard lk(s.mu);
     if (s.scripted) return;
+    // Esc while the program waits for a click cancels the wait, as a right click ends a pick:
+    // the keys are not the wait's, and a person given the mouse to pick with may well want out.
+    if (s.mouse_mask != 0 && bytes == "\x1b") {
+        s.mouse_cancelled = true;
+        s.cv.notify_all();
+        return;
+    }
     for (char c : bytes) s.keys.push_back(static_cast<unsigned char>(c));
     s.cv.notify_all();
 }
@@ -239,7 +250,10 @@ bool input_wants_moves() {
     return s.mouse_mask & kMouseMove;
 }
 
-InputWait input_wait() { return in().waiting.load(); }
+InputWait input_wait(uint64_t* prompts) {
+    if (prompts) *prompts = in().prompts.load();
+    return in().waiting.load();
+}
 
 } // namespace detail
 
@@ -338,8 +352,10 @@ MouseEvent wait_mouse(int mask) {
         return finish_mouse(unit, 0, 0, 2, true);
     }
     s.mouse_mask = mask;
+    s.mouse_cancelled = false;
     const Waiting waiting(InputWait::Mouse);
     for (;;) {
+        if (s.mouse_cancelled) break;
         while (!s.mouse.empty()) {
             RealMouse m = s.mouse.front();
             s.mouse.pop_front();
@@ -353,6 +369,7 @@ MouseEvent wait_mouse(int mask) {
         s.cv.wait(lk);
     }
     s.mouse_mask = 0;
+    s.mouse_cancelled = false;
     lk.unlock();
     return finish_mouse(unit, 0, 0, 2, true);
 }

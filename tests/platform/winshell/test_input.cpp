@@ -295,6 +295,26 @@ TEST(WinshellGuiEvents, KeysClicksAndPicksFromWidgetsReachTheProgramThread) {
         EXPECT_FALSE(e.cancelled);
         EXPECT_EQ(e.keystate, 1 + 8);
         EXPECT_NEAR(e.wx, 100 * 100 / 199.0, 1e-9);
+
+        // Esc ends a wait for the left button as a cancelled pick; other keys typed meanwhile
+        // wait for the key read after it.
+        done = false;
+        std::thread typist([&] {
+            ws::testing::post_key_event(20, Qt::Key_Q, 0, "q");
+            for (int i = 0; i < 100 && !done; ++i) {
+                ws::testing::post_key_event(20, Qt::Key_Escape, 0, "\x1b");
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            while (!done) { // Esc did nothing: a click ends the wait, and the test says so
+                ws::testing::post_click(20, 150, 100, 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        e = ws::wait_mouse(ws::kLeftDown);
+        done = true;
+        typist.join();
+        EXPECT_TRUE(e.cancelled);
+        EXPECT_EQ(ws::read_key().code, 'q');
         return 0;
     });
     EXPECT_NE(pick_thread, std::this_thread::get_id()); // this is the GUI thread
