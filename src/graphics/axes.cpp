@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <limits>
 
 namespace korvid::graphics {
@@ -208,11 +210,35 @@ void GMFAXE(int32_t N, int32_t MODE, int16_t ICOL) {
 
     const bool xlog = M4 == 0 || M4 == 1, ylog = M4 == 0 || M4 == 2;
     const int line = ws::font_height();
+    // The x labels' inked boxes: a y label that would cross one (the lowest y label against the
+    // first x label, at the frame's corner) is left out, so that no "-1" and "-5" run into a
+    // "-15" there.
+    struct Inked {
+        int x1, y1, x2, y2;
+    };
+    std::vector<Inked> xLabels;
+    const auto inked = [&](const ws::Point& at, const std::string& text) {
+        const size_t first = text.find_first_not_of(' ');
+        const size_t last = text.find_last_not_of(' ');
+        if (first == std::string::npos) return Inked{at.x, at.y, at.x, at.y};
+        const int lead = first ? ws::text_extent(text.substr(0, first)) : 0;
+        const int w = ws::text_extent(text.substr(first, last - first + 1));
+        return Inked{at.x + lead, at.y + 1, at.x + lead + w, at.y + line - 1};
+    };
     for (bool x : {true, false}) {
         if (x ? xlog : ylog) (x ? g.XSTEP : g.YSTEP) = 1.0f; // one decade
         for (const AxisMark& m : axis_marks(x, MODE)) {
             ws::move_to_w(m.x1, m.y1);
             if (m.label) {
+                const Inked box = inked(ws::view_coord_w(m.x1, m.y1), m.text);
+                if (x) {
+                    xLabels.push_back(box);
+                } else if (std::any_of(xLabels.begin(), xLabels.end(), [&](const Inked& o) {
+                               return box.x1 < o.x2 && o.x1 < box.x2 && box.y1 < o.y2 &&
+                                      o.y1 < box.y2;
+                           })) {
+                    continue;
+                }
                 // A scale label keeps to its axis at every size: an x label hangs from the
                 // frame's bottom, centred on its own place; a y label ends where it ends now,
                 // short of the frame's left side. Where the picture is drawn smaller and two

@@ -262,7 +262,7 @@ void draw_box(Window& w, bool fill, bool ellipse, QRect r) {
         if (2 * int64_t(hidden.width()) * hidden.height() >=
             int64_t(w.viewport.width()) * w.viewport.height())
             w.pic.forget_inside(hidden);
-        w.pic.forget_needs_inside(r.intersected(w.viewport));
+        w.pic.forget_needs_inside(r.intersected(w.viewport), w.viewport);
     }
     w.pic.box(r, fill, ellipse, to_qrgb(w.fg.rgb), w.style, w.viewport);
     if (fill) {

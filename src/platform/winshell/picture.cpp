@@ -66,14 +66,34 @@ void Picture::forget_inside(const QRect& area) {
     std::erase_if(ops_, [&](const Op& op) {
         return op.kind != Kind::Save && op.kind != Kind::Restore && area.contains(extent(op));
     });
-    std::erase_if(needs_, [&](const Need& n) { return QRectF(area).contains(n.area); });
+    erase_needs([&](const Need& n) { return QRectF(area).contains(n.area); });
     ++version_;
 }
 
-void Picture::forget_needs_inside(const QRect& area) {
+template <class Gone> void Picture::erase_needs(Gone gone) {
+    // The texts keep counting the needs declared before them.
+    std::vector<uint32_t> kept_before(needs_.size() + 1, 0);
+    std::vector<Need> kept;
+    for (size_t i = 0; i < needs_.size(); ++i) {
+        kept_before[i] = uint32_t(kept.size());
+        if (!gone(needs_[i])) kept.push_back(needs_[i]);
+    }
+    kept_before[needs_.size()] = uint32_t(kept.size());
+    if (kept.size() == needs_.size()) return;
+    for (Text& t : texts_)
+        t.needs_before = kept_before[std::min<size_t>(t.needs_before, needs_.size())];
+    needs_ = std::move(kept);
+}
+
+void Picture::forget_needs_inside(const QRect& area, const QRect& viewport) {
     if (needs_.empty()) return;
     const QRectF a = QRectF(area).adjusted(-0.5, -0.5, 0.5, 0.5);
-    std::erase_if(needs_, [&](const Need& n) { return a.contains(n.area); });
+    const QRectF v = QRectF(viewport).adjusted(-0.5, -0.5, 0.5, 0.5);
+    // What of a need lies in the viewport (a label's area may reach past its edge).
+    erase_needs([&](const Need& n) {
+        const QRectF in = n.area & v;
+        return in.isEmpty() ? a.contains(n.area) : a.contains(in);
+    });
 }
 
 void Picture::added() {
@@ -173,7 +193,7 @@ void Picture::text(const QString& s, const QFont& font, QPointF at, int width, i
     }
     Op& op = push(Kind::Text, colour, 0xFFFF, clip);
     op.at = uint32_t(texts_.size());
-    texts_.push_back({s, font, at, width, height, role});
+    texts_.push_back({s, font, at, width, height, role, uint32_t(needs_.size())});
     weight_ += sizeof(Text) + size_t(s.size()) * 2;
     added();
 }
@@ -386,13 +406,20 @@ QPointF text_place(const Picture::Text& t, const std::vector<Picture::Need>& nee
     // text takes the same part of the room at the new scale: at its left edge it stays at the
     // left edge, at the right it ends at the right, centred it stays centred - a label at a
     // window's border stays inside it, a label in a key's row stays in the row.
+    // The need declared for it is the last one before it that holds its corner (a scale
+    // label's, declared just before it, not the one of the label above, whose line it may
+    // reach into); a text whose need comes after it (a key's label) takes the first after.
     const QRectF own(t.at, QSizeF(t.width, t.height));
     QRectF area = QRectF(clip.left(), clip.top(), clip.width(), clip.height());
-    for (const Picture::Need& n : needs_)
-        if (n.area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(own.topLeft())) {
-            area = n.area;
-            break;
-        }
+    const auto holds = [&](const Picture::Need& n) {
+        return n.area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(own.topLeft());
+    };
+    const size_t before = std::min<size_t>(t.needs_before, needs_.size());
+    bool found = false;
+    for (size_t i = before; i-- > 0 && !found;)
+        if (holds(needs_[i])) area = needs_[i].area, found = true;
+    for (size_t i = before; i < needs_.size() && !found; ++i)
+        if (holds(needs_[i])) area = needs_[i].area, found = true;
     // Drawn larger, a text keeps its gap, at the new scale, to the nearer edge of its area (a
     // title written at the left edge of its box stays there, a key's label under its row's
     // line stays under it), and one as far from both edges stays centred: the part of the room
@@ -467,8 +494,10 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
     // A text drawn again at its place (axes drawn anew over the old) stands for the ones
     // before it, which what was painted since covers.
     // So does a text that a filled box painted over since (the bands of axes drawn anew).
+    // At any scale they are left out: what covered them on the raster is drawn at the new
+    // scale, and they at their own size and place, which it may no longer cover.
     std::vector<char> again(texts_.size(), 0);
-    if (k < 1 || boxes) {
+    {
         std::map<std::pair<std::pair<double, double>, QString>, uint32_t> last;
         std::vector<uint32_t> shown;
         for (const Op& op : ops_) {
@@ -491,6 +520,8 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
             }
         }
     }
+    for (size_t i = 0; i < again.size(); ++i)
+        if (again[i]) dropped[i] = 1;
     // The marks of a caption (an arrow beside it) move with it.
     std::vector<std::pair<uint32_t, QPointF>> moved;
     if (k < 1) {
@@ -499,10 +530,7 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
             for (const Op& op : ops_) {
                 if (op.kind != Kind::Text || (texts_[op.at].role == TextRole::Label) != labels)
                     continue;
-                if (again[op.at]) {
-                    dropped[op.at] = 1;
-                    continue;
-                }
+                if (again[op.at]) continue;
                 const Text& t = texts_[op.at];
                 const QFontMetrics fm(font_of(t));
                 const int w = fm.horizontalAdvance(t.text), h = fm.height();
@@ -634,7 +662,7 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
             const QPointF at =
                 text_place(t, needs_, op.clip, m, fm.horizontalAdvance(t.text), fm.height());
             q.drawText(at + QPointF(0, fm.ascent()), t.text);
-            if (boxes && !again[op.at])
+            if (boxes)
                 boxes->emplace_back(ink_box(fm, t.text, at, true).toAlignedRect() & clip, t.role);
             break;
         }

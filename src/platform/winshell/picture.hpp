@@ -62,6 +62,7 @@ class Picture {
         QPointF at; // upper-left corner, window pixels
         int width = 0, height = 0;
         TextRole role = TextRole::Plain; // how it keeps its room where drawn smaller
+        uint32_t needs_before = 0;       // the needs declared before it
     };
     struct Dot {
         int x, y;
@@ -95,9 +96,9 @@ class Picture {
     void clear(QRgb background);
     // What was drawn wholly inside the area is forgotten (the area is painted over next).
     void forget_inside(const QRect& area);
-    // The needs wholly inside the area are forgotten (a box is filled over it: the axes drawn
-    // anew over the old lay their texts out afresh).
-    void forget_needs_inside(const QRect& area);
+    // The needs whose part in the viewport lies inside the area are forgotten (a box is filled
+    // over it: the axes drawn anew over the old lay their texts out afresh).
+    void forget_needs_inside(const QRect& area, const QRect& viewport);
     void break_off();
 
     void polyline(const QPointF* pts, int n, QRgb colour, uint16_t style, const QRect& clip);
@@ -135,6 +136,7 @@ class Picture {
 
   private:
     void added();
+    template <class Gone> void erase_needs(Gone gone);
     Op& push(Kind kind, QRgb colour, uint16_t style, const QRect& clip);
 
     std::vector<Op> ops_;
