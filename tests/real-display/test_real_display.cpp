@@ -40,6 +40,7 @@ QGuiApplication& app() {
     return *a;
 }
 
+using korvid::test::xtools::contents;
 using korvid::test::xtools::output;
 using korvid::test::xtools::xdo;
 
@@ -53,13 +54,6 @@ bool waitFor(const std::function<bool()>& done, int seconds = 60) {
         pause(100);
     }
     return done();
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 bool has(const std::string& text, const std::string& what) {
@@ -108,7 +102,7 @@ class Program {
 
   private:
     bool zombie() const {
-        const std::string stat = slurp("/proc/" + std::to_string(pid_) + "/stat");
+        const std::string stat = contents("/proc/" + std::to_string(pid_) + "/stat");
         const size_t close = stat.rfind(')');
         return close == std::string::npos || (close + 2 < stat.size() && stat[close + 2] == 'Z');
     }
@@ -195,7 +189,7 @@ bool screenUsable() {
 
 // Polls the project file until it holds (or lacks) a text after a save.
 bool savedWith(const fs::path& file, const std::string& text, bool present) {
-    return waitFor([&] { return has(slurp(file), text) == present; }, 30);
+    return waitFor([&] { return has(contents(file), text) == present; }, 30);
 }
 
 } // namespace
@@ -219,7 +213,7 @@ TEST(RealDisplay, QuendelhelpShortcutsWorkInEveryEditor) {
 
     Program q(dir, QUENDELHELP_PROGRAM, "'" + file.string() + "'");
     const std::string main = q.window("^Quendel");
-    ASSERT_FALSE(main.empty()) << slurp(dir / "run.log");
+    ASSERT_FALSE(main.empty()) << contents(dir / "run.log");
     xdo("windowfocus --sync " + main);
     pause(500);
     const auto refusal = [&] { return q.window("^ Quendel$", 2); };
@@ -285,7 +279,7 @@ TEST(RealDisplay, QuendelhelpShortcutsWorkInEveryEditor) {
         << "no menu came up";
     screenshot("quendelhelp-edit-menu");
     xdo("key Escape");
-    EXPECT_TRUE(q.running()) << slurp(dir / "run.log");
+    EXPECT_TRUE(q.running()) << contents(dir / "run.log");
 }
 
 // A contour picture of a 5:1 fin in kvd's status window, then the windows tiled in frames of
@@ -299,7 +293,7 @@ TEST(RealDisplay, KvdPictureFollowsItsWindowsSize) {
              {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,5,0;", "PT 3,5,1;", "PT 4,0,1;",
               "SF4PT 1,1,2,3,4;", "MSF 1,20,4,1,1,4,0;", "GRAPH 1,1,0,0,0,0,0,-1,1.3,0,X,Y;"},
              frame);
-    ASSERT_FALSE(frame.empty()) << slurp(dir / "run.log");
+    ASSERT_FALSE(frame.empty()) << contents(dir / "run.log");
     // The field is 0 everywhere: the colour of the value 0 on the scale -1..1.3, code 348 (no
     // level of the legend has it).
     const QRgb zero = 0xff5c00;
@@ -307,7 +301,7 @@ TEST(RealDisplay, KvdPictureFollowsItsWindowsSize) {
     ASSERT_TRUE(waitFor([&] {
         atFirst = colourBox(screenshot("fin-first-size"), zero);
         return !atFirst.empty();
-    })) << slurp(dir / "run.log");
+    })) << contents(dir / "run.log");
     const double aspect = double(atFirst.width()) / atFirst.height();
     EXPECT_GT(aspect, 3.5); // 5:1 less the frame's lines
 
@@ -341,7 +335,7 @@ TEST(RealDisplay, KvdPictureFollowsItsWindowsSize) {
     // (A frame in which the graph window is smaller than its legend needs scrolls instead.)
     tiled(1200, 950, "fin-tiled-small", small);
     EXPECT_LT(small.width(), big.width());
-    EXPECT_TRUE(k.running()) << slurp(dir / "run.log");
+    EXPECT_TRUE(k.running()) << contents(dir / "run.log");
 }
 
 namespace {
@@ -550,7 +544,7 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
              {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,30,0;", "PT 3,30,10;", "PT 4,0,10;",
               "SF4PT 1,1,2,3,4;", "MSF 1,30,10,1,1,4,0;", "GRAPH 1,1,0,0,0,0,1,-1,1.3,0,X,Y;"},
              frame);
-    ASSERT_FALSE(frame.empty()) << slurp(dir / "run.log");
+    ASSERT_FALSE(frame.empty()) << contents(dir / "run.log");
     // The field is 0 everywhere on the scale -1..1.3 of codes 1..800: code 348; the levels
     // -1 + 0.23 i have the codes trunc(79.9 i + 1).
     const QRgb plate = scaleColour(348);
@@ -558,7 +552,7 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
     for (int i = 1; i <= 10; ++i) levels.push_back(scaleColour(int(79.9 * i + 1.0001)));
 
     ASSERT_TRUE(waitFor([&] { return !largestPatch(screenshot("plate-graph"), plate).empty(); }))
-        << slurp(dir / "run.log");
+        << contents(dir / "run.log");
 
     int labelHeight = 0;
     int typed = 90;
@@ -605,8 +599,8 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
         const std::string pt = "PT " + std::to_string(++typed) + ",1,1;";
         xdo("type --delay 20 '" + pt + "'");
         xdo("key Return");
-        EXPECT_TRUE(waitFor([&] { return has(slurp(dir / "PLATE.SES"), pt.substr(0, 6)); }, 30))
-            << slurp(dir / "PLATE.SES");
+        EXPECT_TRUE(waitFor([&] { return has(contents(dir / "PLATE.SES"), pt.substr(0, 6)); }, 30))
+            << contents(dir / "PLATE.SES");
     }
 
     // The graph's window maximised in the 800 x 600 frame: found by its title box (yellow),
@@ -650,7 +644,7 @@ TEST(RealDisplay, KvdGraphIsDrawnForTheWindowsPixels) {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     char said[64];
     std::snprintf(said, sizeof said, " SCREEN RESOLUTION%8dx%8d", screen.width(), screen.height());
-    EXPECT_TRUE(has(slurp(dir / "snap/1.txt"), said)) << slurp(dir / "snap/1.txt");
+    EXPECT_TRUE(has(contents(dir / "snap/1.txt"), said)) << contents(dir / "snap/1.txt");
 }
 
 namespace {
@@ -702,12 +696,12 @@ TEST(RealDisplay, KvdTakesEverySizingAndGivesTheKeysBackAfterEachWindowCommand) 
              {"ANALYS 1;", "EGROUP 1,12;", "PT 1,0,0;", "PT 2,30,0;", "PT 3,30,10;", "PT 4,0,10;",
               "SF4PT 1,1,2,3,4;", "MSF 1,30,10,1,1,4,0;", "GRAPH 1,1,0,0,0,0,1,-1,1.3,0,X,Y;"},
              frame);
-    ASSERT_FALSE(frame.empty()) << slurp(dir / "run.log");
+    ASSERT_FALSE(frame.empty()) << contents(dir / "run.log");
     const QRgb plate = scaleColour(348);
     QImage img;
     ASSERT_TRUE(waitFor([&] {
         return !largestPatch(img = screenshot("kvd-first"), plate).empty();
-    })) << slurp(dir / "run.log");
+    })) << contents(dir / "run.log");
     const Box before = largestPatch(img, plate);
     const Box title = largestPatch(img, qRgb(255, 255, 0));
     ASSERT_FALSE(title.empty());
@@ -727,9 +721,9 @@ TEST(RealDisplay, KvdTakesEverySizingAndGivesTheKeysBackAfterEachWindowCommand) 
         const std::string pt = "PT " + std::to_string(++typed) + ",1,1;";
         xdo("type --delay 20 '" + pt + "'");
         xdo("key Return");
-        EXPECT_TRUE(waitFor([&] { return has(slurp(dir / "PLATE.SES"), pt.substr(0, 6)); }, 30))
+        EXPECT_TRUE(waitFor([&] { return has(contents(dir / "PLATE.SES"), pt.substr(0, 6)); }, 30))
             << "the line typed after " << after << " never reached the session file";
-        EXPECT_TRUE(k.running()) << after << "\n" << slurp(dir / "run.log");
+        EXPECT_TRUE(k.running()) << after << "\n" << contents(dir / "run.log");
     };
     for (const auto& [w, h] : {std::pair{1600, 1000}, {800, 600}, {400, 250}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
@@ -750,9 +744,11 @@ TEST(RealDisplay, KvdTakesEverySizingAndGivesTheKeysBackAfterEachWindowCommand) 
         // menu bar.
         const Geometry f = geometryOf(frame);
         const QImage shown = screenshot("kvd-console-" + size);
-        if (w >= 800) EXPECT_TRUE(consoleShows(shown, f)) << "no console on the screen";
+        if (w >= 800) {
+            EXPECT_TRUE(consoleShows(shown, f)) << "no console on the screen";
+        }
     }
-    EXPECT_TRUE(k.running()) << slurp(dir / "run.log");
+    EXPECT_TRUE(k.running()) << contents(dir / "run.log");
 }
 
 // A project of 10,000 pages opens, its window sized by the window manager before and after;
@@ -782,7 +778,7 @@ TEST(RealDisplay, QuendelhelpATenThousandPageProjectOpensAndItsPopupItemsLeaveIt
     Program q(dir, QUENDELHELP_PROGRAM, "'" + file.string() + "'");
     // Opened whole: its title names the file once its pages are laid out.
     const std::string main = q.window("large.qdz", 180);
-    ASSERT_FALSE(main.empty()) << slurp(dir / "run.log");
+    ASSERT_FALSE(main.empty()) << contents(dir / "run.log");
     const auto alive = [&] { return q.running() && !q.window("^Quendel", 5).empty(); };
     // The title names the file as its reading starts; the pages are in once the progress
     // window of the reading has gone.
@@ -806,19 +802,19 @@ TEST(RealDisplay, QuendelhelpATenThousandPageProjectOpensAndItsPopupItemsLeaveIt
         screenshot(std::string("quendelhelp-10000-after-") + item);
         xdo("key Escape");
         EXPECT_TRUE(alive()) << "the popup's item '" << item << "' ended the program\n"
-                             << slurp(dir / "run.log");
+                             << contents(dir / "run.log");
         xdo("windowfocus --sync " + main);
     }
     xdo("windowsize --sync " + main + " 700 520");
     const auto written = fs::last_write_time(file);
     xdo("key F2");
     EXPECT_TRUE(waitFor(
-        [&] { return fs::last_write_time(file) != written && has(slurp(file), "Page 10000"); },
+        [&] { return fs::last_write_time(file) != written && has(contents(file), "Page 10000"); },
         120))
-        << slurp(dir / "run.log");
+        << contents(dir / "run.log");
     // The items did their work: the jump went to page 2, whose jump's topic id went into its
     // keywords.
-    EXPECT_TRUE(has(slurp(file), "pageKeywords(1).Text=QDX_contents0003\r\n"));
+    EXPECT_TRUE(has(contents(file), "pageKeywords(1).Text=QDX_contents0003\r\n"));
     screenshot("quendelhelp-10000-saved");
-    EXPECT_TRUE(alive()) << slurp(dir / "run.log");
+    EXPECT_TRUE(alive()) << contents(dir / "run.log");
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using korvid::test::xtools::contents;
 
 namespace {
 
@@ -33,13 +34,6 @@ bool within(int seconds, const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return done();
-}
-
-std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // quendelhelp on a project, in a folder of its own; ended by its process id at the end.

@@ -175,6 +175,11 @@ void Canvas::keep_text_row_in_view(bool force) {
     if (text_row_.x() < port.width()) scroll->horizontalScrollBar()->setValue(0);
 }
 
+int Canvas::cell_height() const {
+    std::lock_guard lk(state().mu);
+    return w_->cell_h;
+}
+
 void Canvas::set_fit(bool on) {
     if (fit_ == on) return;
     fit_ = on;
@@ -191,7 +196,8 @@ void Canvas::paintEvent(QPaintEvent* e) {
             // the size changed since.
             const uint64_t v = w_->pic.version();
             if (w_->pic.broken() || drawn_.size() != size() || drawn_version_ != v) {
-                drawn_ = picture_for(*w_, size(), &drawn_k_);
+                drawn_texts_.clear();
+                drawn_ = picture_for(*w_, size(), &drawn_k_, &drawn_texts_);
                 drawn_version_ = v;
                 const QSize pic = picture_size_.expandedTo(QSize(1, 1));
                 drawn_off_ = QPointF(std::floor((drawn_.width() - pic.width() * drawn_k_) / 2),

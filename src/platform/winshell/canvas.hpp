@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace korvid::winshell::detail {
 
@@ -28,6 +30,8 @@ class Canvas final : public QWidget {
     // scale, with no scroll bars; the program's own layout of the window ends that.
     void set_fit(bool on);
     bool fitting() const { return fit_ && picture_; }
+    // What the window shows is a picture (drawn, not only text in its cells).
+    bool is_picture() const { return picture_; }
     // A text window smaller than its cells scrolls so that the row the text goes on next (the
     // prompt's) shows whole; at once where forced (a new size), else when that row moved.
     void keep_text_row_in_view(bool force);
@@ -35,6 +39,9 @@ class Canvas final : public QWidget {
     // window's edges in whole cells, the text kept where it is (GUI thread).
     void take_room();
     QSize picture_size() const { return picture_size_; }
+    // The texts of the picture as last drawn for the widget (widget pixels), with their roles.
+    const std::vector<std::pair<QRect, TextRole>>& drawn_texts() const { return drawn_texts_; }
+    int cell_height() const;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -48,6 +55,7 @@ class Canvas final : public QWidget {
 
     std::shared_ptr<Window> w_;
     QImage drawn_; // the picture as last drawn for the widget's size
+    std::vector<std::pair<QRect, TextRole>> drawn_texts_;
     uint64_t drawn_version_ = 0;
     double drawn_k_ = 0;
     QPointF drawn_off_;

@@ -2,6 +2,7 @@
 // asks, kept in view, and the window views tests read.
 #include "platform/winshell/canvas.hpp"
 #include "platform/winshell/gui.hpp"
+#include "platform/winshell/places_report.hpp"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -293,6 +294,7 @@ void wake() {
         canvas->setFocus();
     }
     if (gui().maximized) maximise(frame);
+    report_places_when_asked();
 }
 
 void gui_window_opened(const std::shared_ptr<Window>& w) {

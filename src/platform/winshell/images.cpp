@@ -109,7 +109,8 @@ bool save_image(const QImage& image, const std::string& path) {
 
 namespace detail {
 
-QImage picture_for(const Window& w, QSize size, double* scale) {
+QImage picture_for(const Window& w, QSize size, double* scale,
+                   std::vector<std::pair<QRect, TextRole>>* texts) {
     const QSize pic = w.size.isEmpty() ? QSize(1, 1) : w.size;
     size = size.expandedTo(QSize(1, 1));
     double k = std::min(double(size.width()) / pic.width(), double(size.height()) / pic.height());
@@ -136,7 +137,8 @@ QImage picture_for(const Window& w, QSize size, double* scale) {
     QImage out(drawn, QImage::Format_RGB32);
     const QPointF off(std::floor((drawn.width() - pic.width() * k) / 2),
                       std::floor((drawn.height() - pic.height() * k) / 2));
-    w.pic.draw(out, k, off, 1.0, pic, w.raster.isNull() ? to_qrgb(w.blank) : w.raster.pixel(0, 0));
+    w.pic.draw(out, k, off, 1.0, pic, w.raster.isNull() ? to_qrgb(w.blank) : w.raster.pixel(0, 0),
+               texts);
     return out;
 }
 

@@ -285,7 +285,9 @@ template <class F> void with_active_text(F&& f) {
 // which it fits, but not below the picture's least scale (the image is then larger than size),
 // centred. k gets the scale. The window's raster, settled, where the list cannot draw it
 // (broken) - scaled to the size at one scale then.
-QImage picture_for(const Window& w, QSize size, double* k = nullptr);
+// Where texts is given, it gets the ink boxes of the texts drawn, with their roles.
+QImage picture_for(const Window& w, QSize size, double* k = nullptr,
+                   std::vector<std::pair<QRect, TextRole>>* texts = nullptr);
 // The picture of a window as its snapshots and printouts have it: as its widget shows it where
 // the user sized the window, else at its own pixels (or the least size its texts need).
 QImage window_picture(Window& w);
@@ -341,9 +343,10 @@ void push_pick(uint64_t item_id);
 void input_closing();
 bool input_wants_moves();
 // What the program thread waits for (any thread): the command prompt (a key or a menu pick),
-// a key (a question, a key pressed to go on), a click, or nothing.
+// a key (a question, a key pressed to go on), a click, or nothing; prompts gets how many waits
+// at the prompt have begun.
 enum class InputWait { None, Prompt, Key, Mouse };
-InputWait input_wait();
+InputWait input_wait(uint64_t* prompts = nullptr);
 void input_reset(bool scripted, const std::string& script_text, bool interactive);
 // The program thread is about to wait for the user: the wait hook runs.
 void before_wait();

@@ -1,0 +1,530 @@
+// Every item of kvd's menu bar picked once on a real display, as a person picks it: the menu's
+// title clicked, the item reached with the arrow keys and taken with Enter, what it opens
+// closed again (Esc for a question or a dialog, a right click for a pick by the mouse). The
+// frame is sized by the window manager before each pick and after it, and then the screen is
+// measured: every picture fills its window, the rows of a text window stand one font height
+// apart, no label or caption of a picture crosses another text or leaves its picture, the
+// process lives, and a line typed at the prompt reaches the session file.
+#include "menus/library_menus.hpp"
+#include "menus/menu_layout.hpp"
+#include "places.hpp"
+#include "x_tools.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using korvid::test::xtools::contents;
+using korvid::test::xtools::output;
+using korvid::test::xtools::xdo;
+namespace pl = korvid::test::places;
+
+namespace {
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool until(int ms, const std::function<bool()>& done) {
+    for (int waited = 0; waited < ms; waited += 40) {
+        if (done()) return true;
+        pause_ms(40);
+    }
+    return done();
+}
+
+QGuiApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_real_display_sweep";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* a = new QGuiApplication(argc, argv);
+    return *a;
+}
+
+QImage grab() {
+    app();
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+bool displayUsable() {
+    return std::getenv("DISPLAY") && std::system("xwininfo -root >/dev/null 2>&1") == 0 &&
+           std::getenv("KORVID_REAL_DISPLAY_WM") && *std::getenv("KORVID_REAL_DISPLAY_WM");
+}
+
+// kvd in a folder of its own, its places kept in places.txt there.
+class Kvd {
+  public:
+    explicit Kvd(const fs::path& dir) : dir_(dir) {
+        fs::create_directories(dir / "cfg");
+        const std::string cmd = "cd '" + dir.string() + "' && (HOME='" + dir.string() +
+                                "' XDG_CONFIG_HOME='" + (dir / "cfg").string() +
+                                "' EDITOR=true KORVID_PLACES='" + (dir / "places.txt").string() +
+                                "' exec '" + KVD_PROGRAM + "' PLATE > run.log 2>&1 & echo $!)";
+        pid_ = std::atoi(output(cmd).c_str());
+    }
+    ~Kvd() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        until(10000, [this] { return !running(); });
+        if (running()) ::kill(pid_, SIGKILL);
+    }
+    bool running() const {
+        const std::string stat = contents("/proc/" + std::to_string(pid_) + "/stat");
+        const size_t close = stat.rfind(')');
+        return pid_ > 0 && ::kill(pid_, 0) == 0 && close != std::string::npos &&
+               !(close + 2 < stat.size() && stat[close + 2] == 'Z');
+    }
+    pl::Places places() const { return pl::read_places((dir_ / "places.txt").string()); }
+    std::string placesText() const { return contents(dir_ / "places.txt"); }
+    std::string log() const { return contents(dir_ / "run.log"); }
+    std::string session() const { return contents(dir_ / "PLATE.SES"); }
+    std::string frame() const {
+        return output("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
+                      " --name '^KORVID' 2>/dev/null | head -1");
+    }
+
+  private:
+    fs::path dir_;
+    int pid_ = 0;
+};
+
+// The frame sized by the window manager (out of its maximised state first).
+void sizeFrame(const std::string& frame, int w, int h) {
+    (void)std::system(
+        ("wmctrl -i -r " + frame + " -b remove,maximized_vert,maximized_horz >/dev/null 2>&1")
+            .c_str());
+    xdo("windowsize --sync " + frame + " " + std::to_string(w) + " " + std::to_string(h));
+}
+
+void clickAt(const QRect& r, int button = 1) {
+    xdo("mousemove " + std::to_string(r.center().x()) + " " + std::to_string(r.center().y()) +
+        " click " + std::to_string(button));
+}
+
+// What the sweep finds wrong on the screen, for one item: empty when all holds.
+struct Look {
+    std::vector<std::string> faults;
+    std::vector<QRect> spots; // where to look closer
+    void add(const std::string& f) { faults.push_back(f); }
+};
+
+// The pixels of the screen measured against what the places say is there.
+void measure(const QImage& img, const pl::Places& p, Look& look) {
+    const pl::Top* main = p.main();
+    if (!main) {
+        look.add("no main window");
+        return;
+    }
+    const QRect screen = img.rect() & main->rect & p.area;
+    for (size_t i = 0; i < p.subs.size(); ++i) {
+        const pl::Sub& s = p.subs[i];
+        const std::string name = "window " + std::to_string(s.unit) + " (" + s.title + ")";
+        for (const QRect& part : pl::shown_parts(p, i, screen)) {
+            // Filled: no pixel of the viewport's own colour more than a text cell and a scroll
+            // bar's room from its right and bottom edges (a text window grows in whole cells).
+            // (In runs of a dozen pixels at least: a picture may hold the colour itself.)
+            int blank = 0;
+            for (int y = part.top(); y <= part.bottom() - 24; ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+                int run = 0;
+                for (int x = part.left(); x <= part.right() - 24 + 1; ++x) {
+                    const bool b = x <= part.right() - 24 && (row[x] & 0xffffff) == s.blank;
+                    if (b) {
+                        ++run;
+                        continue;
+                    }
+                    if (run >= 12) blank += run;
+                    run = 0;
+                }
+            }
+            if (blank > 32)
+                look.add(name + ": " + std::to_string(blank) + " pixels not drawn in its window");
+            // The rows of a window of text, apart: the changes of colour along each row, summed
+            // by the row's place in a pitch, leave some place of every pitch all but clear (the
+            // spacing between two rows of text), for a pitch of most of a cell at least (a
+            // listing keeps its rows a little closer than its font's cells). Rows drawn over
+            // each other (at half the font's pitch) leave no pitch so.
+            if (s.picture || s.cell <= 0 || part.height() < 4 * s.cell || part.width() < 40)
+                continue;
+            std::vector<long> changes;
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+                long n = 0;
+                for (int x = part.left() + 1; x <= part.right(); ++x)
+                    n += (row[x] & 0xffffff) != (row[x - 1] & 0xffffff);
+                changes.push_back(n);
+            }
+            bool apart = false;
+            for (int pitch = (3 * s.cell + 4) / 5; pitch <= 2 * s.cell && !apart; ++pitch) {
+                std::vector<long> by(size_t(pitch), 0);
+                for (size_t r = 0; r < changes.size(); ++r) by[r % size_t(pitch)] += changes[r];
+                const long most = *std::max_element(by.begin(), by.end()),
+                           least = *std::min_element(by.begin(), by.end());
+                apart = most < 40 || 8 * least <= most;
+            }
+            if (!apart)
+                look.add(name + ": its rows of text run into each other (no pitch of " +
+                         std::to_string((3 * s.cell + 4) / 5) + " to " +
+                         std::to_string(2 * s.cell) + " pixels leaves a row clear)");
+        }
+    }
+    // Labels and captions: within their picture, crossing no other text; those on the screen
+    // show ink.
+    for (size_t i = 0; i < p.texts.size(); ++i) {
+        const pl::Text& t = p.texts[i];
+        if (t.role == "plain") continue;
+        const pl::Sub* s = p.sub(t.unit);
+        const std::string name = "window " + std::to_string(t.unit) + ": a " + t.role;
+        if (s && !s->canvas.contains(t.rect)) look.add(name + " out of its picture");
+        const auto box = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                   std::to_string(r.width()) + "x" + std::to_string(r.height());
+        };
+        for (size_t j = 0; j < p.texts.size(); ++j)
+            if (j != i && p.texts[j].unit == t.unit && p.texts[j].rect.intersects(t.rect) &&
+                (j > i || p.texts[j].role == "plain"))
+            {
+                look.add(name + " at " + box(t.rect) + " crosses a " + p.texts[j].role + " at " +
+                         box(p.texts[j].rect));
+                look.spots.push_back(t.rect | p.texts[j].rect);
+            }
+    }
+}
+
+// Closes what an item left open, as a person would, until the program is back at its prompt
+// (a wait there that began after `since`) with no dialog and no menu up: false when it never
+// came back.
+bool backToPrompt(Kvd& k, unsigned long long since = 0) {
+    int quiet = 0, idle = 0;
+    for (int round = 0; round < 80; ++round) {
+        const pl::Places p = k.places();
+        if (!k.running()) return false;
+        // The item has not begun yet; one the window shell carries out itself (a window
+        // command, a copy) never leaves the prompt.
+        if (p.wait == "prompt" && p.prompts <= since && p.menus.empty() && !p.dialog() &&
+            ++idle < 16) {
+            pause_ms(60);
+            continue;
+        }
+        if (!p.menus.empty()) {
+            xdo("key Escape");
+        } else if (const pl::Top* d = p.dialog()) {
+            // The keys to the dialog (a click on its margin, where nothing is), then Esc.
+            if (!d->active) clickAt(QRect(d->rect.topLeft() + QPoint(2, 2), QSize(1, 1)));
+            xdo("key Escape");
+        } else if (p.wait == "mouse") {
+            const pl::Sub* active = nullptr;
+            for (const pl::Sub& s : p.subs)
+                if (s.active) active = &s;
+            if (active) clickAt(active->view & p.main()->rect, 3);
+        } else if (p.wait == "key") {
+            xdo("key Escape");
+        } else if (p.wait == "prompt") {
+            if (++quiet >= 2) return true;
+            pause_ms(60);
+            continue;
+        }
+        quiet = 0;
+        pause_ms(120);
+    }
+    return false;
+}
+
+// The menu of the bar with this title opened by a click on it: its places, or none.
+std::optional<pl::Menu> openMenu(Kvd& k, const std::string& title) {
+    pl::Places p;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // The bar where it is now (the frame may just have been sized).
+        pause_ms(150);
+        p = k.places();
+        for (const pl::BarItem& b : p.bar)
+            if (b.text == title) clickAt(b.rect);
+        if (until(3000, [&] {
+                p = k.places();
+                return !p.menus.empty() && !p.menus.front().items.empty();
+            }) &&
+            p.menus.front().title == title)
+            return p.menus.front();
+        xdo("key Escape");
+        xdo("key Escape");
+    }
+    return std::nullopt;
+}
+
+struct Entry {
+    std::string menu, item;
+};
+
+// The items of the program's own menu layout, and the library's, as the bar shows them.
+std::vector<Entry> layoutEntries() {
+    using namespace korvid::menus;
+    std::vector<Entry> out;
+    const auto add = [&](const std::string& menu, std::span<const MenuEntry> entries) {
+        for (const MenuEntry& e : entries)
+            if (e.kind == EntryKind::Item) out.push_back({menu, std::string(e.text)});
+    };
+    out.push_back({"&File", "Print active window as a bitmap"});
+    out.push_back({"&File", "Save active window as a bitmap"});
+    add("&File", file_items());
+    for (const auto& i : edit_menu_items()) out.push_back({"&Edit", i.text});
+    add("&View", view_items());
+    for (auto tables : {shared_menus(), finite_element_menus()})
+        for (const MenuTable& t : tables) add(std::string(t.title), t.entries);
+    return out;
+}
+
+} // namespace
+
+// The model the items work on: a meshed plate with its curves, responses, a compartment model,
+// parameters and a detector, so that no item is greyed.
+// The finite-element menus are on the bar from STATUS 1 on, which the RTD commands undo.
+const std::vector<std::string> kModel = {
+    "ANALYS 1;",        "EGROUP 1,12;",          "PT 1,0,0;",
+    "PT 2,30,0;",       "PT 3,30,10;",      "PT 4,0,10;",            "CR2PT 1,1,2;",
+    "SF4PT 1,1,2,3,4;", "MSF 1,30,10,1,1,4,0;", "T 200,0.25;",       "PASERI 4,2,8,0.4,3,10;",
+    "PARDEF 2,A,B;",    "RM TANK;",         "DETDEF 1,1.2,0,0,1.4,0,0,0.1,10,2,50;", "STATUS 1;"};
+
+class KvdSweep : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(KvdSweep, EveryItemPickedLeavesTheWindowsWholeAndTheKeysAtThePrompt) {
+    if (!displayUsable()) GTEST_SKIP() << "no X display with a window manager";
+    std::string tmpl = (fs::temp_directory_path() / "sweepXXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    Kvd k(dir);
+    std::string frame;
+    ASSERT_TRUE(until(60000, [&] { return !(frame = k.frame()).empty(); })) << k.log();
+    sizeFrame(frame, 1600, 1000);
+    xdo("windowfocus --sync " + frame);
+    ASSERT_TRUE(until(30000, [&] { return !k.places().wait.empty(); })) << k.log();
+    xdo("key Return");
+    int typed = 0;
+    const auto typeLine = [&](const std::string& line) {
+        xdo("type --delay 4 '" + line + "'");
+        xdo("key Return");
+    };
+    const auto buildModel = [&] {
+        for (const std::string& l : kModel) {
+            ASSERT_TRUE(until(30000, [&] { return k.places().wait == "prompt"; })) << k.log();
+            typeLine(l);
+        }
+        ASSERT_TRUE(backToPrompt(k)) << k.log();
+    };
+    buildModel();
+
+    const std::vector<std::string>& menus = GetParam();
+    // The layout's items of these menus must all be found on the bar.
+    std::set<std::pair<std::string, std::string>> owed;
+    for (const Entry& e : layoutEntries())
+        if (std::find(menus.begin(), menus.end(), e.menu) != menus.end())
+            owed.insert({e.menu, e.item});
+
+    // Every item where KORVID_SWEEP_EVERY is 1, else one of so many, each menu from its own
+    // offset (a sweep of all takes minutes).
+    const char* stride = std::getenv("KORVID_SWEEP_EVERY");
+    const int every = std::max(1, stride ? std::atoi(stride) : 16);
+    const std::pair<int, int> after[] = {{800, 600}, {400, 250}, {1600, 1000}, {1000, 700}};
+    int picked = 0;
+    std::vector<std::string> faults;
+    for (const std::string& title : menus) {
+        SCOPED_TRACE(title);
+        int offset = 0;
+        for (const char c : title) offset += static_cast<unsigned char>(c);
+        // The items as the bar shows them now (the window list and the help topics are the
+        // library's, made when the menu opens).
+        std::vector<pl::Item> items;
+        // The frame sized before each pick (at its first, before the menu is read).
+        const auto sizeAndFindTheMenu = [&](int i) {
+            sizeFrame(frame, i % 2 ? 1280 : 1600, 1000);
+            return until(5000, [&] {
+                const pl::Places p = k.places();
+                return std::any_of(p.bar.begin(), p.bar.end(),
+                                   [&](const pl::BarItem& b) { return b.text == title; });
+            });
+        };
+        ASSERT_TRUE(sizeAndFindTheMenu(0)) << "no menu " << title << " on the bar";
+        {
+            const std::optional<pl::Menu> m = openMenu(k, title);
+            ASSERT_TRUE(m.has_value()) << "the menu did not open\n" << k.placesText();
+            for (const pl::Item& it : m->items)
+                if (it.kind != 's') items.push_back(it);
+            xdo("key Escape");
+            ASSERT_TRUE(backToPrompt(k));
+        }
+        for (int i = 0; i < int(items.size()); ++i) {
+            const pl::Item target = items[size_t(i)];
+            SCOPED_TRACE(target.text);
+            owed.erase({title, target.text});
+            // State's Resume is picked right after Pause, below.
+            if (title == "&State" && target.text == "&Resume") continue;
+            // Of a sample, the items at their menu's own offset in the stride.
+            if ((i + offset) % every != 0 && target.text != "&Pause") continue;
+            if (i > 0) {
+                ASSERT_TRUE(sizeAndFindTheMenu(i)) << "no menu " << title << " on the bar";
+            }
+            bool took = false;
+            unsigned long long since = 0;
+            for (int attempt = 0; attempt < 2 && !took; ++attempt) {
+                const std::optional<pl::Menu> menu = openMenu(k, title);
+                if (!menu) {
+                    grab().save(QString::fromStdString(
+                        (fs::current_path() / ("sweep-menu-" + std::to_string(picked) + ".png"))
+                            .string()));
+                    FAIL() << "the menu did not open\n" << k.placesText();
+                }
+                const pl::Item* now = nullptr;
+                std::vector<const pl::Item*> enabled;
+                int n = 0;
+                for (const pl::Item& it : menu->items) {
+                    if (it.kind == 's') continue;
+                    if (it.enabled) enabled.push_back(&it);
+                    if (n++ == i && it.enabled && it.text == target.text) now = &it;
+                }
+                // A heading stays greyed; an item greyed after an item before undid the model
+                // is picked in the model made again.
+                const bool heading = target.text.starts_with("---");
+                if (!now) {
+                    xdo("key Escape");
+                    ASSERT_TRUE(backToPrompt(k));
+                    if (heading) break;
+                    if (attempt == 0) {
+                        buildModel();
+                        continue;
+                    }
+                    faults.push_back(title + " / " + target.text + ": greyed");
+                    break;
+                }
+                const auto at = std::find(enabled.begin(), enabled.end(), now) - enabled.begin();
+                long from = -1;
+                for (size_t e = 0; e < enabled.size(); ++e)
+                    if (enabled[e]->active) from = long(e);
+                std::string keys;
+                for (long n = from; n < at; ++n) keys += " Down";
+                if (!keys.empty()) xdo("key --delay 8" + keys);
+                const bool reached = until(3000, [&] {
+                    const pl::Places q = k.places();
+                    if (q.menus.empty()) return false;
+                    for (const pl::Item& it : q.menus.front().items)
+                        if (it.active) return it.text == target.text;
+                    return false;
+                });
+                ASSERT_TRUE(reached) << "the arrow keys did not reach the item";
+                since = k.places().prompts;
+                xdo("key Return");
+                took = true;
+                ++picked;
+                std::fprintf(stderr, "%d %s / %s\n", picked, title.c_str(), target.text.c_str());
+                if (title == "&State" && target.text == "&Pause") {
+                    EXPECT_TRUE(until(5000, [&] {
+                        return output("xdotool getwindowname " + frame).find("paused") !=
+                               std::string::npos;
+                    })) << "the frame does not say it is paused";
+                    ASSERT_TRUE(openMenu(k, title).has_value());
+                    xdo("key Down Down Return");
+                    EXPECT_TRUE(until(5000, [&] {
+                        return output("xdotool getwindowname " + frame).find("paused") ==
+                               std::string::npos;
+                    })) << "Resume did not end the pause";
+                }
+            }
+            if (!took) continue;
+            // Whatever it opened closed again, the frame sized anew and the screen measured.
+            const bool back = backToPrompt(k, since);
+            ASSERT_TRUE(k.running()) << "ended by " << target.text << "\n" << k.log();
+            EXPECT_TRUE(back) << "no prompt after " << target.text;
+            const auto [w, h] = after[size_t(picked) % std::size(after)];
+            sizeFrame(frame, w, h);
+            pl::Places shown;
+            QImage img;
+            until(3000, [&] {
+                pause_ms(150);
+                const pl::Places before = k.places();
+                img = grab();
+                shown = k.places();
+                return before.subs.size() == shown.subs.size() &&
+                       std::equal(before.subs.begin(), before.subs.end(), shown.subs.begin(),
+                                  [](const pl::Sub& a, const pl::Sub& b) {
+                                      return a.view == b.view && a.canvas == b.canvas;
+                                  });
+            });
+            Look look;
+            measure(img, shown, look);
+            for (const std::string& f : look.faults)
+                faults.push_back(std::to_string(picked) + " " + title + " / " + target.text +
+                                 " at " + std::to_string(w) + "x" + std::to_string(h) + ": " + f);
+            if (!look.faults.empty()) {
+                const std::string shot = "sweep-" + std::to_string(picked);
+                img.save(QString::fromStdString((fs::current_path() / (shot + ".png")).string()));
+                for (size_t n = 0; n < look.spots.size() && n < 4; ++n)
+                    img.copy(look.spots[n].adjusted(-40, -20, 40, 20))
+                        .scaled(look.spots[n].adjusted(-40, -20, 40, 20).size() * 3)
+                        .save(QString::fromStdString(
+                            (fs::current_path() / (shot + "-" + std::to_string(n) + ".png"))
+                                .string()));
+            }
+            // The keys are the prompt's: a line typed reaches the session file.
+            // (A point of its own each time, of the 300 there may be.)
+            const std::string line = "PT " + std::to_string(100 + ++typed % 200) + ",1,1;";
+            xdo("windowfocus --sync " + frame);
+            typeLine(line);
+            const bool reached = until(10000, [&] {
+                return k.session().find(line.substr(0, 7)) != std::string::npos;
+            });
+            EXPECT_TRUE(reached) << "the line typed after " << target.text
+                                 << " never reached the session file\n"
+                                 << k.placesText();
+            if (!reached)
+                grab().save(QString::fromStdString(
+                    (fs::current_path() / ("sweep-keys-" + std::to_string(picked) + ".png"))
+                        .string()));
+            ASSERT_TRUE(backToPrompt(k)) << k.log();
+        }
+    }
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+    std::string missing;
+    for (const auto& [m, i] : owed) missing += m + " / " + i + "\n";
+    EXPECT_TRUE(owed.empty()) << "items of the layout not on the bar:\n" << missing;
+    EXPECT_GT(picked, 0);
+    EXPECT_TRUE(k.running()) << k.log();
+}
+
+// The menus in groups, each swept by a kvd of its own where every item is picked (which
+// takes minutes), and all of them in one, where a sample is.
+const std::vector<std::vector<std::string>> kGroups = {
+    {"&File", "&Edit", "&View", "Fu&nctions", "&State", "&Window", "&Help"},
+    {"Geo&Metry", "&Graphics"},
+    {"&Properties", "&Meshing", "&BC/IC", "So&lution"},
+    {"R-responses", "R-gr&aphs"},
+    {"R-models/&optim", "R-CT/&detectors", "&Correlations"}};
+
+std::vector<std::vector<std::string>> sweeps() {
+    std::vector<std::vector<std::string>> out = kGroups;
+    std::vector<std::string> all;
+    for (const auto& g : kGroups) all.insert(all.end(), g.begin(), g.end());
+    out.push_back(all);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, KvdSweep, ::testing::ValuesIn(sweeps()));
