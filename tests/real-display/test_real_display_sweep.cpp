@@ -475,6 +475,7 @@ TEST_P(KvdSweep, EveryItemPickedLeavesTheWindowsWholeAndTheKeysAtThePrompt) {
             if (!look.faults.empty()) {
                 const std::string shot = "sweep-" + std::to_string(picked);
                 img.save(QString::fromStdString((fs::current_path() / (shot + ".png")).string()));
+                std::ofstream(fs::current_path() / (shot + ".places")) << k.placesText();
                 for (size_t n = 0; n < look.spots.size() && n < 4; ++n)
                     img.copy(look.spots[n].adjusted(-40, -20, 40, 20))
                         .scaled(look.spots[n].adjusted(-40, -20, 40, 20).size() * 3)

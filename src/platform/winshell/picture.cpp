@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace korvid::winshell::detail {
@@ -458,6 +459,8 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
     const Mapping m{k, offset};
     target.fill(margin | 0xff000000u);
     std::map<uint64_t, QImage> saved;
+    const size_t first_box = boxes ? boxes->size() : 0;
+    std::vector<QRgb> box_ink; // the colour of each text's box from first_box on
     QPainter p;
     const auto paint = [&]() -> QPainter& {
         if (!p.isActive()) {
@@ -662,8 +665,10 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
             const QPointF at =
                 text_place(t, needs_, op.clip, m, fm.horizontalAdvance(t.text), fm.height());
             q.drawText(at + QPointF(0, fm.ascent()), t.text);
-            if (boxes)
+            if (boxes) {
                 boxes->emplace_back(ink_box(fm, t.text, at, true).toAlignedRect() & clip, t.role);
+                box_ink.push_back(op.colour);
+            }
             break;
         }
         case Kind::Image: {
@@ -700,6 +705,34 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
         }
     }
     pixels();
+    // The texts that what was drawn after them covers (a graph's area filled over the text that
+    // stood there) show nothing: their boxes are left out.
+    if (boxes) {
+        const QRect all = target.rect();
+        const auto far = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                   std::abs(qBlue(a) - qBlue(b));
+        };
+        size_t kept = first_box;
+        for (size_t i = first_box; i < boxes->size(); ++i) {
+            const QRect r = (*boxes)[i].first & all;
+            const QRgb ink = box_ink[i - first_box];
+            // Shown: a pixel nearer the text's colour than the colour most of its box has
+            // (smoothed glyphs hold shades between the two).
+            std::map<QRgb, int> count;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) ++count[target.pixel(x, y) | 0xff000000u];
+            QRgb most = ink;
+            int most_n = 0;
+            for (const auto& [c, n] : count)
+                if (n > most_n) most = c, most_n = n;
+            bool shows = false;
+            for (const auto& [c, n] : count)
+                shows = shows || 2 * far(c, ink) < far(most, ink);
+            if (shows) (*boxes)[kept++] = (*boxes)[i];
+        }
+        boxes->resize(kept);
+    }
 }
 
 } // namespace korvid::winshell::detail

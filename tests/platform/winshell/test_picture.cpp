@@ -1,11 +1,13 @@
 // A window's picture drawn again for other sizes from what it is made of: every line one pixel
 // wide and all of them there, text at its own size, shaded triangles coloured for the new
 // pixels, fills and saved rectangles replayed on them, never smaller than its texts need.
+#include "platform/winshell/picture.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell_program.hpp"
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QImage>
 
 #include <cstdlib>
@@ -230,6 +232,36 @@ TEST(WinshellPicture, BoxesThatShareASideShareOneLineAtEveryScale) {
             }
             EXPECT_EQ(runs, 5);
             EXPECT_EQ(widest, 1);
+        }
+        return 0;
+    });
+}
+
+// The ink boxes given for the texts drawn hold only the texts that show: one that a filled
+// area drawn after it covers (a graph put over the rows of text that stood there) is left out,
+// at its own scale and drawn larger alike.
+TEST(WinshellPicture, TheBoxesOfTextsLeaveOutTheOnesCoveredSince) {
+    run_program([&] {
+        using korvid::winshell::detail::Picture;
+        using korvid::winshell::TextRole;
+        const QRect clip(0, 0, 200, 100);
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+        QFont font;
+        font.setPixelSize(12);
+        Picture pic;
+        pic.clear(white);
+        pic.text("covered", font, QPointF(10, 10), 60, 14, black, clip);
+        const QPointF area[] = {{0, 0}, {120, 0}, {120, 40}, {0, 40}};
+        pic.polygon(area, 4, true, white, 0xFFFF, clip);
+        pic.text("shown", font, QPointF(10, 60), 40, 14, black, clip, TextRole::Label);
+        for (const double k : {1.0, 2.0}) {
+            QImage target(int(200 * k), int(100 * k), QImage::Format_RGB32);
+            std::vector<std::pair<QRect, TextRole>> boxes;
+            pic.draw(target, k, QPointF(0, 0), 1.0, QSize(200, 100), white, &boxes);
+            EXPECT_EQ(boxes.size(), 1u) << "at scale " << k;
+            if (boxes.empty()) continue;
+            EXPECT_EQ(boxes[0].second, TextRole::Label);
+            EXPECT_GE(boxes[0].first.top(), int(50 * k));
         }
         return 0;
     });
