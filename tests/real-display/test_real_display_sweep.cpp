@@ -472,6 +472,12 @@ TEST_P(KvdSweep, EveryItemPickedLeavesTheWindowsWholeAndTheKeysAtThePrompt) {
             for (const std::string& f : look.faults)
                 faults.push_back(std::to_string(picked) + " " + title + " / " + target.text +
                                  " at " + std::to_string(w) + "x" + std::to_string(h) + ": " + f);
+            // Every screen measured is kept where KORVID_SWEEP_SHOTS is set (to look at).
+            if (look.faults.empty() && std::getenv("KORVID_SWEEP_SHOTS"))
+                img.save(QString::fromStdString(
+                    (fs::current_path() / ("shot-" + std::to_string(picked) + "-" +
+                                           std::to_string(w) + "x" + std::to_string(h) + ".png"))
+                        .string()));
             if (!look.faults.empty()) {
                 const std::string shot = "sweep-" + std::to_string(picked);
                 img.save(QString::fromStdString((fs::current_path() / (shot + ".png")).string()));
