@@ -162,6 +162,31 @@ float column_value(int32_t column, float t) {
 
 ModelServices& model_services() { return g_services; }
 
+FunctionArguments function_arguments(int32_t f) {
+    // The arguments each function reads; a call that gives fewer would read zeros for the rest
+    // (ALEN's eleventh selects the layout), more would be dropped without a word.
+    constexpr int8_t kAny = 127;
+    static constexpr FunctionArguments kCounts[23] = {
+        {0, 0},                    //
+        {1, kAny}, {1, kAny},      // MIN, MAX
+        {1, 1},    {1, 1},         // ATN, ERF
+        {2, 2},    {2, 2}, {2, 2}, // PLE, PLG, PTC
+        {1, 1},                    // RND
+        {2, 2},    {2, 2}, {2, 2}, // XVT, YVT, CVT
+        {5, 5},                    // DOF
+        {4, 4},                    // EPA
+        {6, 6},                    // DET
+        {11, 11},                  // ALEN
+        {4, 4},                    // RLEN
+        {2, 2},                    // IEP
+        {1, 1},                    // CLEN
+        {2, 2},    {2, 2},         // JN, YN
+        {8, 10},                   // PIN: the tube models read 10, 9 or 8 values
+        {1, 1},                    // GAMMA
+    };
+    return f >= 1 && f <= 22 ? kCounts[f] : FunctionArguments{0, 0};
+}
+
 void set_box_failure(std::string_view why) { g_box_failure = why; }
 
 void set_solve_failure(std::string_view why) { g_solve_failure = why; }

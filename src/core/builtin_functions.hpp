@@ -50,6 +50,14 @@ void set_solve_failure(std::string_view why);
 // Numbers outside 1..22 give 0.
 float TFUW(int32_t f, const float* args, int32_t n);
 
+// How many arguments built-in function f (1..22) takes: least to most (MIN and MAX any number
+// from one, PIN 8 to 10, every other function its own fixed count). A call with another count
+// is no call of the function: its translation fails, as SIN(1,2) does. 0, 0 for other numbers.
+struct FunctionArguments {
+    int8_t least, most;
+};
+FunctionArguments function_arguments(int32_t f);
+
 // The eight functions that need no model data (f = 1..8).
 float TFUS(int32_t f, const float* args, int32_t n);
 
