@@ -27,6 +27,7 @@ void AssignmentLog::take_back() {
     for (size_t k = std::min(count, kInPlace); k-- > 0;)
         area_words()[in_place[k].first].i = in_place[k].second;
     more.clear();
+    noted.clear();
     count = 0;
 }
 

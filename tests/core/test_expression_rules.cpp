@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace korvid::core;
 using korvid::test::MessageLog;
@@ -138,6 +139,30 @@ TEST_F(ExpressionRules, AProductBeyondTheLimitKeepsItsSignAndIsSaid) {
     EXPECT_EQ(warning_count() - before, 1);
     EXPECT_EQ(before - warnings, 3);
     set_place_source(nullptr);
+}
+
+// The log of a line's assignments holds each word once, with what it held before the line: a
+// loop that assigns a few words again and again keeps a note a word, and taking back puts the
+// first values back, in place and beyond.
+TEST_F(ExpressionRules, TheAssignmentLogNotesAWordOnceAndPutsBackItsFirstValue) {
+    constexpr int32_t first = kUserVarFirst + 200, words = 20;
+    for (int32_t k = 0; k < words; ++k) seti(first + k, 1000 + k);
+    AssignmentLog log;
+    AssignmentLog* const outer = std::exchange(g_assignment_log, &log);
+    for (int pass = 0; pass < 1000; ++pass)
+        for (int32_t k = 0; k < words; ++k) {
+            note_assignment(first + k, geti(first + k));
+            seti(first + k, pass);
+        }
+    g_assignment_log = outer;
+    size_t notes = 0;
+    (void)log.wrote_any([&](int32_t) {
+        ++notes;
+        return false;
+    });
+    EXPECT_EQ(notes, size_t(words));
+    log.take_back();
+    for (int32_t k = 0; k < words; ++k) EXPECT_EQ(geti(first + k), 1000 + k) << k;
 }
 
 } // namespace
