@@ -22,12 +22,21 @@ namespace korvid::core {
 int32_t EvalStatus[kEvalStatusWords + 1];
 AssignmentLog* g_assignment_log = nullptr;
 
+void AssignmentLog::note_more(int32_t word, int32_t old_bits) {
+    for (const Noted& n : in_place)
+        if (n.first == word) return;
+    if (!noted) noted = std::make_unique<std::unordered_set<int32_t>>();
+    if (!noted->insert(word).second) return;
+    more.emplace_back(word, old_bits);
+    ++count;
+}
+
 void AssignmentLog::take_back() {
     for (auto k = more.rbegin(); k != more.rend(); ++k) area_words()[k->first].i = k->second;
     for (size_t k = std::min(count, kInPlace); k-- > 0;)
         area_words()[in_place[k].first].i = in_place[k].second;
     more.clear();
-    noted.clear();
+    noted.reset();
     count = 0;
 }
 
@@ -757,7 +766,7 @@ thread_local const DecodedSet* t_sets = nullptr;
 
 // A product or quotient beyond the clip limit is the interpreter's to replace and say.
 #define KORVID_CLIPPED(x)                                                                          \
-    if (std::fabs(x) > kClip) goto slow
+    if (std::fabs(x) > kClip) [[unlikely]] goto slow
 
 // Finds the decoded steps of the code and runs them; on a value that is an error (nothing has
 // been changed then) and for an expression not for the steps, the interpreter runs the code.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -52,16 +53,13 @@ using FunctionRoutine = float (*)(int32_t f, const float* args, int32_t n);
 // keeps two notes, not two million.
 struct AssignmentLog {
     void note(int32_t word, int32_t old_bits) {
-        const size_t held = count < kInPlace ? count : kInPlace;
-        for (size_t k = 0; k < held; ++k)
-            if (in_place[k].first == word) return;
         if (count < kInPlace) [[likely]] {
+            for (size_t k = 0; k < count; ++k)
+                if (in_place[k].first == word) return;
             in_place[count++] = {word, old_bits};
             return;
         }
-        if (!noted.insert(word).second) return;
-        more.emplace_back(word, old_bits);
-        ++count;
+        note_more(word, old_bits);
     }
     // Puts back what the assignments changed, each word's first old value, and forgets them.
     void take_back();
@@ -76,6 +74,7 @@ struct AssignmentLog {
     }
 
   private:
+    void note_more(int32_t word, int32_t old_bits);
     static constexpr size_t kInPlace = 8;
     size_t count = 0;
     // Word, its bits before the assignment; only the first count are ever read, so a log
@@ -85,7 +84,8 @@ struct AssignmentLog {
     };
     Noted in_place[kInPlace];
     std::vector<std::pair<int32_t, int32_t>> more;  // the words noted after the first ones
-    std::unordered_set<int32_t> noted;               // the words of more
+    // The words of more, made with it: a log made for every line takes no more than a null.
+    std::unique_ptr<std::unordered_set<int32_t>> noted;
 };
 extern AssignmentLog* g_assignment_log;
 inline void note_assignment(int32_t word, int32_t old_bits) {
