@@ -340,7 +340,9 @@ void GMFEDLC(int32_t unit, std::span<char> line, int32_t& status) {
         if (c != kKeyMenuEnded) ws::write_text(unit, "");
         ws::close_window(kSearchWindow);
         if (st().too_long) {
+            // Nothing of it is taken, also by a caller that reads the text whatever the status.
             status = std::max<int32_t>(static_cast<unsigned char>(line.back()), ' ');
+            std::fill(line.begin(), line.end(), ' ');
             const std::string most = std::to_string(line.size());
             core::report_fault(line.size() == size_t(cmdline::kLineLength)
                                    ? " ERROR: the line is longer than " + most +

@@ -19,8 +19,8 @@ namespace korvid::shell {
 void GMFEDLC(int32_t unit, std::span<char> line, int32_t& status);
 
 // Whether the last line GMFEDLC read was typed longer than the line holds. A full line waits for
-// its end key; the characters typed beyond are not kept, the line is said refused (with what it
-// holds at most) and its status is that of a full line, never 0, so that no part of it is taken.
+// its end key; the line is then said refused (with what it holds at most) and left blank, with
+// the status of a full line, never 0, so that no part of what was typed is taken.
 bool last_line_too_long();
 
 // A plain line of at most N characters typed in the window of unit at its text position, with

@@ -56,9 +56,10 @@ TEST(LineEditor, TypingAndTheKeysThatEndALine) {
         {"line a\n", 200, "a", 0, false, "a"},
         {"key a\nkey b\nkey c\nkey ESC\n", 200, "abc", -1, false, "abc"},
         // A full line waits for its end key: Enter takes it; a character typed beyond it makes
-        // the line refused (said), with a status that takes nothing, unless it is erased.
+        // the line refused (said) and blank, with a status that takes nothing, unless it is
+        // erased.
         {"key x\nkey y\nkey z\nkey ENTER\n", 3, "xyz", 0, true, "xyz"},
-        {"key x\nkey y\nkey z\nkey w\nkey ENTER\n", 3, "xyz", 'z', true, nullptr},
+        {"key x\nkey y\nkey z\nkey w\nkey ENTER\n", 3, "", 'z', false, nullptr},
         {"key x\nkey y\nkey z\nkey w\nkey BACKSPACE\nkey ENTER\n", 3, "xyz", 0, true, "xyz"},
         {"key {\nkey |\nkey }\nkey ~\nline ok\n", 20, "ok", 0, true, "ok"},
         {"key a\nkey UP\n", 20, "a", 272, false, "a"},
