@@ -122,10 +122,15 @@ bool file_to_read(int32_t k) {
     if (name.empty()) return true;
     const bool folder = name.find_first_of("\\/") != std::string::npos;
     if (folder ? fio::find_in_current(name) : fio::find_existing(name)) return true;
-    // Said as the readers say it, with the files looked for, so that a name typed without its
-    // extension shows.
+    // A folder of the name is there, but is nothing to read.
+    if (names_a_folder(name)) {
+        report_fault(" ERROR: " + name + " is not read: it is a folder, not a file");
+        return false;
+    }
     std::error_code ec;
     const std::filesystem::path file(fio::native_path(name));
+    // Said as the readers say it, with the files looked for, so that a name typed without its
+    // extension shows.
     std::string looked = std::filesystem::absolute(file, ec).string();
     if (!folder)
         looked += ", " + (std::filesystem::absolute("FILES", ec) / file).string() + ", " +

@@ -71,9 +71,9 @@ TEST_F(Kvd, SessionFileOfABatchRunsAgainToTheSameValues) {
     EXPECT_EQ(shown(*this, "P.DBG"), twice);
 }
 
-// A command file that cannot be opened (missing, or a folder of that name) runs nothing and
-// makes nothing: standard error says so, no listing, session or exchange file is made, and kvd
-// ends with exit status 1 so that a script running many cases can tell.
+// A command file that cannot be opened (missing, or a folder of that name, said as one) runs
+// nothing and makes nothing: standard error says so, no listing, session or exchange file is
+// made, and kvd ends with exit status 1 so that a script running many cases can tell.
 TEST_F(Kvd, CommandFileThatCannotBeOpenedEndsWithExitStatusOne) {
     fs::create_directory(dir_ / "FOLDER.CMD");
     for (const std::string name : {"NOPE.CMD", "FOLDER.CMD"}) {
@@ -81,10 +81,10 @@ TEST_F(Kvd, CommandFileThatCannotBeOpenedEndsWithExitStatusOne) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name << " " << status << "\n"
                                                                    << text("kvd.log");
         const std::vector<std::string> said = lines("kvd.log");
+        const std::string why = name == "FOLDER.CMD" ? ": it is a folder, not a file" : "";
         EXPECT_NE(std::find(said.begin(), said.end(),
-                            " ERROR: the command file " + name +
-                                " cannot be opened; nothing of "
-                                "it ran."),
+                            " ERROR: the command file " + name + " cannot be opened" + why +
+                                "; nothing of it ran."),
                   said.end())
             << name << "\n"
             << text("kvd.log");

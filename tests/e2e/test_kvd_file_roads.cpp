@@ -134,6 +134,56 @@ TEST_F(KvdFileRoads, UndoAndSaveKeepWhatTheyReplace) {
     EXPECT_TRUE(holds("snap/10.txt", " Recording [E:=5] into file R.CMD")) << text("snap/10.txt");
 }
 
+// CLOSE of the unit that holds the journal, the listing or the command file that runs is
+// refused by name, typed or in a batch: the journal, the listing and the batch go on.
+TEST_F(KvdFileRoads, TheUnitsOfTheJournalTheListingAndTheBatchAreNotClosed) {
+    ASSERT_EQ(status("P", "key f\nline A:=1\nline CLOSE 1;\nline CLOSE 9;\nline B:=2\n"
+                          "line DISP B\nline Q\nkey y\n"),
+              0)
+        << text("kvd.log");
+    for (const char* said : {" Closing this unit is not allowed: it holds the session file",
+                             " Closing this unit is not allowed: it holds the listing file"})
+        EXPECT_TRUE(holds("snap/10.txt", said)) << said << "\n" << text("snap/10.txt");
+    EXPECT_EQ(work("P.SES"), "A:=1\nB:=2\nDISP B\n");
+    EXPECT_TRUE(holds("P.DBG", " B =   2\n")) << text("P.DBG");
+
+    put("run.cmd", "CLOSE 1\nCLOSE 9\nCLOSE 2\nX:=3\nDISP X\n");
+    EXPECT_EQ(status("P run.cmd"), 1) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " Closing this unit is not allowed: it holds the command file "
+                                 "that runs (line 3 of run.cmd)"))
+        << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " End of run.cmd: 5 lines run, 3 refused")) << text("kvd.log");
+    EXPECT_EQ(work("P.SES"), "X:=3\nDISP X\n");
+    EXPECT_TRUE(holds("P.DBG", " X =   3\n")) << text("P.DBG");
+}
+
+// WRITEB over a model file keeps the old file first, a copy per model it held; READB takes the
+// name of the file WRITEB wrote, its extension given or not.
+TEST_F(KvdFileRoads, WritebKeepsTheModelItWritesOverAndReadbReadsTheFileByItsName) {
+    const std::string mesh = "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,0.75\n"
+                             "PT 4,0,0.75\nSF4PT 1,1,2,3,4\n";
+    put("nine.cmd", mesh + "MSF 1,2,2,1,1,4,0\nWRITEB M,0\n");
+    put("many.cmd", mesh + "MSF 1,4,4,1,1,4,0\nWRITEB M,0\n");
+    ASSERT_EQ(status("P nine.cmd"), 0) << text("kvd.log");
+    const std::string nine = text("M.BIN");
+    ASSERT_EQ(status("P many.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " The old M.BIN is kept in M.BIN.BAK")) << text("kvd.log");
+    EXPECT_TRUE(text("M.BIN.BAK") == nine);
+    const std::string many = text("M.BIN");
+    ASSERT_NE(many, nine);
+    // The copy that holds the nine nodes is never written over.
+    ASSERT_EQ(status("P nine.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(text("M.BIN.BAK") == nine);
+    EXPECT_TRUE(text("M.BIN.BAK2") == many);
+    EXPECT_FALSE(exists("M.BIN.BAK3"));
+
+    put("read.cmd", "READB M.BIN\nDISP ND\nREADB m\nDISP NE\n");
+    EXPECT_EQ(status("P read.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("P.DBG", " ND =   9\n")) << text("P.DBG");
+    EXPECT_TRUE(holds("P.DBG", " NE =   4\n")) << text("P.DBG");
+    EXPECT_TRUE(holds("kvd.log", " Reading [M.bin] completed.")) << text("kvd.log");
+}
+
 } // namespace
 
 namespace {

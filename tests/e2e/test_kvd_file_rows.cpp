@@ -118,6 +118,33 @@ TEST_F(KvdFileRows, ACompartmentModelFileIsReadAsItsKeysDeclare) {
     EXPECT_TRUE(holds("kvd.log", "line 9 of model file BIG.MDT: NEQ=99999 is outside 0..200"));
 }
 
+// A folder given where a file is read is said as a folder on every road; nothing is journalled
+// and no file is chosen or made in its place.
+TEST_F(KvdFileRows, AFolderGivenAsAFileIsSaidAsAFolder) {
+    std::filesystem::create_directory(dir_ / "ADIR");
+    std::filesystem::create_directory(dir_ / "D.BIN");
+    const char* lines[] = {"MOP ADIR", "OPEN 5,ADIR", "ROM ADIR,0,1,1,1,1", "READ 6,ADIR",
+                           "READTS A0.DIR,1,1,1", "READB D", "FILE ADIR", "MACRO ADIR"};
+    std::filesystem::create_directory(dir_ / "A1.DIR");
+    std::string all;
+    for (const char* l : lines) all += std::string(l) + "\n";
+    EXPECT_EQ(batch(all), 1) << text("kvd.log");
+    for (size_t k = 0; k < std::size(lines); ++k) {
+        const std::string name = k == 4 ? "A1.DIR" : k == 5 ? "D.BIN" : "ADIR";
+        const std::string place = "(line " + std::to_string(9 + k) + " of run.cmd)";
+        std::string said;
+        for (const std::string& l : lines_with("kvd.log", " ERROR: " + name))
+            if (l.find(place) != std::string::npos) said = l;
+        EXPECT_NE(said.find(" it is a folder, not a file"), std::string::npos)
+            << lines[k] << ": " << said << "\n"
+            << text("kvd.log");
+        EXPECT_FALSE(holds("T.SES", lines[k])) << lines[k];
+    }
+    EXPECT_FALSE(holds("kvd.log", "no such file")) << text("kvd.log");
+    EXPECT_FALSE(holds("kvd.log", " File name:"));
+    EXPECT_TRUE(holds("T.DBG", " NTC =")) << text("T.DBG");
+}
+
 TEST_F(KvdFileRows, AFileThatMayNotBeReadIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     put("LOCKED.LOG", "0 1\n1 2\n");
