@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobodyUser = 65534;
-constexpr const char* kNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+const std::string kNobody = korvid::test::as_user_words(kNobodyUser);
 
 class KvdFailedWrites : public KvdRoads {
   protected:
