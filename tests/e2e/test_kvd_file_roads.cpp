@@ -6,6 +6,7 @@
 // other file holds.
 #include "kvd_folder.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -182,6 +183,49 @@ TEST_F(KvdFileRoads, WritebKeepsTheModelItWritesOverAndReadbReadsTheFileByItsNam
     EXPECT_TRUE(holds("P.DBG", " ND =   9\n")) << text("P.DBG");
     EXPECT_TRUE(holds("P.DBG", " NE =   4\n")) << text("P.DBG");
     EXPECT_TRUE(holds("kvd.log", " Reading [M.bin] completed.")) << text("kvd.log");
+}
+
+// A program kvd starts holds none of kvd's files open (the journal, the listing, the command
+// file that runs, the model file of the optimisers), so it cannot write into them; the folder's
+// lock it holds on purpose, so that the folder stays the run's until it ends. A stand-in of
+// KALVEN beside a copy of kvd lists its descriptors and runs the real one.
+TEST_F(KvdFileRoads, AProgramKvdStartsHoldsNoneOfKvdsFiles) {
+    const fs::path real = fs::path(KVD_PROGRAM).parent_path();
+    const fs::path inst = dir_ / "inst";
+    fs::create_directories(inst);
+    std::error_code ec;
+    fs::create_hard_link(KVD_PROGRAM, inst / "kvd", ec);
+    if (ec) fs::copy_file(KVD_PROGRAM, inst / "kvd");
+    fs::create_directory_symlink(real / "FILES", inst / "FILES");
+    put("inst/KALVEN", "#!/bin/sh\nfor f in /proc/$$/fd/*; do echo \"${f##*/} $(readlink $f)\"; "
+                       "done > '" +
+                           (dir_ / "held").string() +
+                           "'\n"
+                           "echo \"lock $KORVID_FOLDER_LOCK_FD\" >> '" +
+                           (dir_ / "held").string() + "'\nexec '" + (real / "KALVEN").string() +
+                           "' \"$@\"\n");
+    fs::permissions(inst / "KALVEN", fs::perms::owner_all);
+    put("OPT.GEO", "PT 1,0,0\n");
+    put("run.cmd", "ANALYS 1\nEGROUP 1,12,1,2,0,0,0\nMPROP 1,12,1,0,1,0,1,0,0,0,0,0,0,0\n"
+                   "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\n"
+                   "MSF 1,2,2,1,1,4,0\nNFCR 1,1,-1,1,1,1\nNFCR 3,1,-1,0,0,0\nMOP OPT.GEO\n"
+                   "SOLVE 0,1,0,0,0,0,1\nDISP TIME\n");
+    const int rc = kvd_as("", (inst / "kvd").string(), "P run.cmd");
+    ASSERT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 0) << text("kvd.log");
+    const std::vector<std::string> held = lines("held");
+    ASSERT_FALSE(held.empty()) << text("kvd.log");
+    std::string lock;
+    for (const std::string& l : held) {
+        for (const char* file : {"P.SES", "P.DBG", "run.cmd", "OPT.GEO"})
+            EXPECT_FALSE(l.ends_with(std::string("/") + file)) << l << "\n" << text("held");
+        if (l.starts_with("lock ")) lock = l.substr(5);
+    }
+    ASSERT_FALSE(lock.empty()) << text("held");
+    EXPECT_TRUE(std::any_of(held.begin(), held.end(),
+                            [&](const std::string& l) { return l.starts_with(lock + " /"); }))
+        << "the folder's lock " << lock << " is not held\n"
+        << text("held");
+    EXPECT_TRUE(holds("P.DBG", " TIME = ")) << text("P.DBG");
 }
 
 } // namespace
