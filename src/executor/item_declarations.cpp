@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -412,7 +413,13 @@ bool whole_number_fits(int32_t k, std::string_view what) {
     // A word the translator did not read is said as such.
     if (!cmdline::item_translated(k) && !typed_text(k).empty()) return true;
     if (std::isfinite(v) && std::fabs(v) <= kWhole && v == std::floor(v)) return true;
-    const std::string head = " " + keyword() + ": item " + std::to_string(k) + " (" + shown(k) + ")";
+    // An expression is said with its value, which is what is beyond.
+    const std::string t = typed_text(k);
+    char* end = nullptr;
+    (void)std::strtod(t.c_str(), &end);
+    const bool literal = !t.empty() && end != nullptr && *end == '\0';
+    const std::string head = " " + keyword() + ": item " + std::to_string(k) + " (" + shown(k) +
+                             (literal ? std::string() : " = " + number(v)) + ")";
     if (!std::isfinite(v) || std::fabs(v) > kWhole)
         report_fault(head + " is beyond the whole numbers an item holds (-1000000 to 1000000), as " +
                      std::string(what) + "; nothing is done");
