@@ -23,7 +23,10 @@
 #include "platform/fio/units.hpp"
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace korvid::executor {
 
@@ -73,16 +76,43 @@ void report_unwritten(const fio::IoStatus& st) {
     core::report_fault(" ERROR: " + st.message + "; the file keeps what it held.");
 }
 
+// A model file written over is kept first: the model it held may be the only copy of a day's
+// work (the model READB read, a snapshot of an earlier session). One this run wrote itself and
+// that is as it wrote it holds what the session's journal makes again, and is not kept: a
+// loop that writes its model each pass keeps the file it found, not a copy a pass.
+struct Written {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec changed;
+};
+std::map<std::string, Written>& written_here() {
+    static std::map<std::string, Written> files;
+    return files;
+}
+std::optional<Written> stamp_of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Written{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+bool written_by_this_run(const std::string& path) {
+    const auto known = written_here().find(path);
+    const std::optional<Written> now = stamp_of(path);
+    if (known == written_here().end() || !now) return false;
+    const Written& w = known->second;
+    return w.device == now->device && w.inode == now->inode && w.size == now->size &&
+           w.changed.tv_sec == now->changed.tv_sec && w.changed.tv_nsec == now->changed.tv_nsec;
+}
+
 // The model file is written whole: an old file of the name stays as it was until the new one
 // is complete, and stays for good when it cannot be written.
-// A model file written over is kept first: the model it held may be the only copy of a day's
-// work (the model READB read, a snapshot written before a change).
 void writeb(std::string_view, int32_t) {
     if (!names_file(1, "nothing is written")) return;
     const std::string name = name_problem(1) + ".BIN";
     console(" Writing database to " + name);
     (void)fio::close_unit(kDataFile);
-    if (const std::optional<std::string> old = fio::find_in_current(name)) {
+    if (const std::optional<std::string> old = fio::find_in_current(name);
+        old && !written_by_this_run(*old)) {
         const cmdline::KeptCopy kept = cmdline::keep_bytes(*old);
         if (!kept.error.empty()) {
             core::report_fault(" ERROR: " + name + " is not written: " + kept.error +
@@ -97,6 +127,8 @@ void writeb(std::string_view, int32_t) {
         st = fio::close_unit(kDataFile);
     }
     report_unwritten(st);
+    if (const std::optional<std::string> made = fio::find_in_current(name); st.ok() && made)
+        if (const std::optional<Written> w = stamp_of(*made)) written_here()[*made] = *w;
 }
 
 // A file that cannot be read is refused whole, with what is wrong with it; the model stays,

@@ -158,8 +158,8 @@ TEST_F(KvdFileRoads, TheUnitsOfTheJournalTheListingAndTheBatchAreNotClosed) {
     EXPECT_TRUE(holds("P.DBG", " X =   3\n")) << text("P.DBG");
 }
 
-// WRITEB over a model file keeps the old file first, a copy per model it held; READB takes the
-// name of the file WRITEB wrote, its extension given or not.
+// WRITEB over a model file keeps the old file first, a copy per model it held, but not a file
+// the same run wrote; READB takes the name of the file WRITEB wrote, its extension given or not.
 TEST_F(KvdFileRoads, WritebKeepsTheModelItWritesOverAndReadbReadsTheFileByItsName) {
     const std::string mesh = "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,0.75\n"
                              "PT 4,0,0.75\nSF4PT 1,1,2,3,4\n";
@@ -177,6 +177,12 @@ TEST_F(KvdFileRoads, WritebKeepsTheModelItWritesOverAndReadbReadsTheFileByItsNam
     EXPECT_TRUE(text("M.BIN.BAK") == nine);
     EXPECT_TRUE(text("M.BIN.BAK2") == many);
     EXPECT_FALSE(exists("M.BIN.BAK3"));
+    // A file this run wrote is what its journal makes again: written over, it is not kept.
+    put("twice.cmd", mesh + "MSF 1,3,3,1,1,4,0\nWRITEB M,0\nPT 5,2,0\nWRITEB M,0\n");
+    ASSERT_EQ(status("P twice.cmd"), 0) << text("kvd.log");
+    EXPECT_TRUE(holds("kvd.log", " The old M.BIN is kept in M.BIN.BAK\n")) << text("kvd.log");
+    EXPECT_FALSE(exists("M.BIN.BAK3"));
+    ASSERT_EQ(status("P nine.cmd"), 0) << text("kvd.log");
 
     put("read.cmd", "READB M.BIN\nDISP ND\nREADB m\nDISP NE\n");
     EXPECT_EQ(status("P read.cmd"), 0) << text("kvd.log");
