@@ -77,6 +77,11 @@ Source macro_line(LoopState& s) {
     for (;;) {
         std::string record;
         if (!fio::read_line(kMacro, record).ok()) return Source::MacroEndReset;
+        // Cut to the line's length it would run as another line than the one written.
+        if (core::trim_right(record).size() > size_t(cmdline::kLineLength)) {
+            core::report_fault(" ERROR: the line is longer than 200 characters; it is not executed");
+            continue;
+        }
         set_line(line, record);
         if (trimmed(line).empty()) continue;
         TUPC(1, line.data(), line.data());

@@ -158,6 +158,19 @@ TEST_F(KvdFileRoads, TheUnitsOfTheJournalTheListingAndTheBatchAreNotClosed) {
     EXPECT_TRUE(holds("P.DBG", " X =   3\n")) << text("P.DBG");
 }
 
+// A macro's line longer than a line holds is refused whole, as a command file's is: cut to
+// 200 characters it would run as another line (here X:=22 for the X:=222… written). A typed
+// session's status stays 0 for a mistake that is said.
+TEST_F(KvdFileRoads, AMacroLineLongerThanALineHoldsIsRefusedWhole) {
+    put("LONG.MAC", "X:=2" + std::string(198, '2') + "\nY:=5\n");
+    EXPECT_EQ(status("P", "key f\nline X:=1\nline MACRO LONG.MAC\nline DISP X,Y\nline Q\nkey y\n"), 0)
+        << text("kvd.log");
+    EXPECT_TRUE(holds("P.DBG", " ERROR: the line is longer than 200 characters; it is not executed"))
+        << text("P.DBG");
+    EXPECT_TRUE(holds("P.DBG", " X =   1\n")) << text("P.DBG");
+    EXPECT_TRUE(holds("P.DBG", " Y =   5\n")) << text("P.DBG");
+}
+
 // WRITEB over a model file keeps the old file first, a copy per model it held, but not a file
 // the same run wrote; READB takes the name of the file WRITEB wrote, its extension given or not.
 TEST_F(KvdFileRoads, WritebKeepsTheModelItWritesOverAndReadbReadsTheFileByItsName) {
