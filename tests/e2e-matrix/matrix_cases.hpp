@@ -200,12 +200,7 @@ inline const Reference* reference_for(const Pair& p) {
 }
 
 // Pairs whose case shows a fault not mended yet: the pair and what the case found.
-inline const char* open_fault(const Pair& p) {
-    if ((p.routine == "BTHER" || p.routine == "BCONC") && p.axis == 1 && p.trans == 1 &&
-        p.conv == 1 && p.phase <= 4)
-        return "characteristics about the axis: E 5.0E-2, 2.1E-2, 2.4E-2 (order 1.3, then none)";
-    return nullptr;
-}
+inline const char* open_fault(const Pair&) { return nullptr; }
 
 // The case of a pair; none where the matrix has none.
 inline std::optional<Case> case_for(const Pair& p) {
