@@ -146,6 +146,37 @@ inline Case plane_scalar(const Pair& p) {
     return c;
 }
 
+// A scalar field in the unit cube of 8-node bricks of 2, 4 and 8 divisions an edge: the
+// harmonic e^x cos y held on the faces, the inside started from 0 (transient, 20 steps of 0.1
+// settle it); E is the largest difference at the nodes. (The material is given by the plane
+// element's list: the brick's own takes no diffusivity of CD or CA.)
+inline Case volume_scalar(const Pair& p) {
+    const Scalar s = scalar_of(p.phase);
+    Case c;
+    c.reference = "the harmonic e^x cos y";
+    c.order = 2;
+    c.tolerance = 0.3;
+    c.commands = [p, s](int32_t level) {
+        const std::string n = std::to_string(1 << level); // 2, 4, 8
+        const std::string f = "EXP(XND(I))*COS(YND(I))";
+        std::string cmd = "ANALYS 2\nEGROUP 1," + std::to_string(p.kind) + "," +
+                          std::to_string(p.trans) + "\n" + mprop_line(kPLANE2D);
+        cmd += "PT 1,0,0,0\nPT 2,1,0,0\nPT 3,1,1,0\nPT 4,0,1,0\nPT 5,0,0,1\nPT 6,1,0,1\n"
+               "PT 7,1,1,1\nPT 8,0,1,1\nVL8PT 1,1,2,3,4,5,6,7,8\nMVL 1," +
+               n + "," + n + "," + n + ",1,1,1,8\nNMERGE\n";
+        cmd += "I:=0\n#LOOP SET ND\nI:=I+1\nF:=" + f + "\n";
+        cmd += "B:=MIN(XND(I),1-XND(I),YND(I),1-YND(I),ZND(I),1-ZND(I))\n#IF B<1E-5\nNF I," +
+               std::to_string(s.dof) + ",-1,F\n#ENDIF\n#LABEL SET\n";
+        std::string its;
+        for (int32_t k = 1; k <= 6; ++k) its += k == p.phase ? ",10" : ",0";
+        cmd += p.trans == 1 ? "SOLVE 0,20,0.1,0" + its + "\n" : "SOLVE 0,1,0,0" + its + "\n";
+        cmd += "E:=0\nI:=0\n#LOOP ERR ND\nI:=I+1\nF:=" + f + "\nE:=MAX(E,ABS(V2(LPU(" +
+               s.name + ")+I)-F))\n#LABEL ERR\nDISP E\n";
+        return cmd;
+    };
+    return c;
+}
+
 } // namespace detail
 
 // The pairs the matrix checks through tests of their own, each against a solution known apart
@@ -182,9 +213,6 @@ inline const Reference* reference_for(const Pair& p) {
         {"RTD", "NetworkThermal.ConcentrationElementCoefficients"},
         {"HRTD", "Enthalpy.FoulingAndConcentrationVariants"},
         {"BRTD", "CharacteristicsElements.DispersingPipe"},
-        {"THER3D", "CapacityFamily.BrickHeatSolves Solids.ConductionPatchTestReproducesLinearTemperature"},
-        {"ELEC3D", "Solids.JoulePowerBetweenPlates"},
-        {"CONC3D", "Solids.ConcentrationSourceIntegratesToVolume"},
         {"ELE1", "NetworkThermal.LineConductor"},
         {"ELAS2D", "StressElements.PlaneElasticityPatch CapacityFamily.PlaneStressOfEightNodeElementsSolves "
                    "CombinationRows.AnElementNumberedClockwiseCountsAsTheOtherWay"},
@@ -209,6 +237,8 @@ inline std::optional<Case> case_for(const Pair& p) {
     if (plane_kind(p.kind) && (r == "ELEC" || r == "THER" || r == "HTHER" || r == "CONC2D" ||
                                r == "BTHER" || r == "BCONC"))
         return detail::plane_scalar(p);
+    if (p.kind == kSOLID && (r == "ELEC3D" || r == "THER3D" || r == "CONC3D"))
+        return detail::volume_scalar(p);
     return std::nullopt;
 }
 
