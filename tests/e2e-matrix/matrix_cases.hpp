@@ -177,6 +177,69 @@ inline Case volume_scalar(const Pair& p) {
     return c;
 }
 
+// Fully developed viscous flow through the unit square, held at the closed form on the whole
+// boundary and started from rest (transient, 20 steps of 0.1 settle it): between plates y = 0
+// and 1, u = 4 y (1 - y); about the axis, in the annulus of radii 1 to 2, u = 4 - r^2, which
+// solves the axisymmetric equations with a pressure falling as 4 x. Convection adds nothing to
+// it. The stream-function formulations hold psi (with its derivatives, or the vorticity
+// du/dr), the others the velocities and, where the pressure is a DOF, its value at the first
+// corner. The least kinetic energy, a potential flow, takes a uniform stream; the least
+// dissipation drops its density term (rho 0), which is no part of viscous flow. E is the
+// largest difference of VX, or of PS, at the nodes.
+inline Case flow_case(const Pair& p) {
+    const int32_t t = p.type;
+    const bool stream = t == 6 || t == 8, vorticity = t == 9 || t == 10, axi = p.axis == 1;
+    Case c;
+    c.reference = t == 3 ? "a uniform stream"
+                  : axi  ? "Poiseuille flow in an annulus, u = 4 - r^2"
+                         : "Poiseuille flow between plates, u = 4 y (1 - y)";
+    // Quadratic velocities (and the penalty and least dissipation alike) hold the profile at
+    // the nodes; psi of the plates is exact in quadratic vorticity elements, and about the axis
+    // (a quartic) falls at h^3 there; the nine-function cubic triangle falls at h^2.
+    c.order = stream ? 2 : vorticity && axi ? 3 : 0;
+    c.tolerance = c.order > 0 ? 0.3 : 1e-5;
+    c.commands = [p, t, stream, vorticity, axi](int32_t level) {
+        const int32_t n = stream ? 2 << level : 1 << level;
+        const std::string u = t == 3 ? "1" : axi ? "4-YND(I)*YND(I)" : "4*YND(I)*(1-YND(I))";
+        const std::string ps = axi ? "2*YND(I)*YND(I)-YND(I)*YND(I)*YND(I)*YND(I)/4"
+                                   : "2*YND(I)*YND(I)-4*YND(I)*YND(I)*YND(I)/3";
+        const std::string psy = axi ? "YND(I)*(4-YND(I)*YND(I))" : u;
+        const std::string omg = axi ? "-2*YND(I)" : "4-8*YND(I)";
+        const int32_t nodes = t == 6 || t == 8 ? 3 : t == 3 || t == 5 || vorticity ? 6 : 8;
+        const std::string y0 = axi ? "1" : "0", y1 = axi ? "2" : "1";
+        std::string cmd = std::string("ANALYS ") + (stream || vorticity ? "3" : "2") +
+                          "\nEGROUP 1,13," + std::to_string(p.trans) + ",0," +
+                          std::to_string(p.axis) + "," + std::to_string(t) +
+                          "\nVISC(1):=1\nDENS(1):=" + (t == 5 ? "0" : "1") + "\n";
+        if (t == 4 || t == 5) cmd += "LAMBDA:=1E6\n";
+        if (vorticity) cmd += "GAUSS(1):=7\n";
+        if (p.conv == 1) cmd += "CONV:=1\nUPW:=1\n";
+        cmd += "PT 1,0," + y0 + "\nPT 2,1," + y0 + "\nPT 3,1," + y1 + "\nPT 4,0," + y1 +
+               "\nSF4PT 1,1,2,3,4\nMSF 1," + std::to_string(n) + "," + std::to_string(n) +
+               ",1,1," + std::to_string(nodes) + ",0\n";
+        cmd += "I:=0\n#LOOP BC ND\nI:=I+1\nB:=MIN(XND(I),1-XND(I),YND(I)-" + y0 + "," + y1 +
+               "-YND(I))\n#IF B<1E-5\n";
+        if (stream)
+            cmd += "NF I,14,-1," + ps + "\nNF I,15,-1,0\nNF I,16,-1," + psy + "\n";
+        else if (vorticity)
+            cmd += "NF I,13,-1," + omg + "\nNF I,14,-1," + ps + "\n";
+        else
+            cmd += "NF I,9,-1," + u + "\nNF I,10,-1,0\n";
+        cmd += "#ENDIF\n#LABEL BC\n";
+        if (t <= 3) cmd += "NFPT 1,12,-1,0\n";
+        // The least kinetic energy scales its continuity by the time step, the stream function
+        // alone is always transient: both take one.
+        const std::string steps = p.trans == 1 ? "20,0.1" : t == 3 ? "1,0.1" : t == 6 ? "2,1E4" : "1,0";
+        cmd += "SOLVE 0," + steps + ",0,0,10,0\n";
+        const std::string f = stream || vorticity ? ps : u;
+        const int32_t dof = stream || vorticity ? 14 : 9;
+        cmd += "I:=0\nE:=0\n#LOOP ERR ND\nI:=I+1\nE:=MAX(E,ABS(V2(LPU(" + std::to_string(dof) +
+               ")+I)-(" + f + ")))\n#LABEL ERR\nDISP E\n";
+        return cmd;
+    };
+    return c;
+}
+
 } // namespace detail
 
 // The pairs the matrix checks through tests of their own, each against a solution known apart
@@ -188,18 +251,6 @@ struct Reference {
 };
 inline const Reference* reference_for(const Pair& p) {
     static const Reference kReferences[] = {
-        {"FLUVP", "FlowRe100.EachFormulationSettlesOnItsOwnSameMeshSolution "
-                  "FlowRoad.AZeroTimeStepSolvesTheSteadyChannel"},
-        {"FLUVPP", "FlowRe100.EachFormulationSettlesOnItsOwnSameMeshSolution "
-                   "FlowRoad.AZeroTimeStepSolvesTheSteadyChannel"},
-        {"FLMIKE", "FlowRe100.EachFormulationSettlesOnItsOwnSameMeshSolution"},
-        {"FLPENS", "PenaltyBound.AWarningWheneverTheErrorIsLargeAndItsFigureBoundsIt "
-                   "CombinationRows.AxisymmetricPenaltyFlowHoldsPoiseuillesProfile"},
-        {"FLMIDE", "FlowRoad.AxisymmetricTrianglesWithNoGaussOrderCarryPoiseuilleFlow"},
-        {"FLPSIN", "FlowRoad.AZeroTimeStepSolvesTheSteadyStreamFunction"},
-        {"FLCREE", "FlowRe100.EachFormulationSettlesOnItsOwnSameMeshSolution"},
-        {"FLPSOM", "FlowRe100.EachFormulationSettlesOnItsOwnSameMeshSolution"},
-        {"FLCARE", "FlowRe100.EachFormulationSettlesOnItsOwnSameMeshSolution"},
         {"FL3D", "FlowRoad.PenaltyFlowInVolumesIsRightOrWarnedWithABound "
                  "FlowRoad.VolumeElementsOfTheDefaultTypeSolveCreepingFlow"},
         {"PIPE2", "NetworkExamples.PumpRunsAtTheOperatingPointOfTheNetwork "
@@ -228,7 +279,14 @@ inline const Reference* reference_for(const Pair& p) {
 }
 
 // Pairs whose case shows a fault not mended yet: the pair and what the case found.
-inline const char* open_fault(const Pair&) { return nullptr; }
+inline const char* open_fault(const Pair& p) {
+    // A uniform stream (u 1, its pressure -2 x / DT) satisfies every equation of the least
+    // kinetic energy, whose velocities are unique; the run is off and more so on finer meshes.
+    if (p.routine == "FLMIKE")
+        return "a uniform stream held on the boundary of 6-node triangles: E 2.9E-2, 5.9E-2, "
+               "1.2E-1 on 2, 4, 8 divisions (grows as the mesh is refined)";
+    return nullptr;
+}
 
 // The case of a pair; none where the matrix has none.
 inline std::optional<Case> case_for(const Pair& p) {
@@ -239,6 +297,7 @@ inline std::optional<Case> case_for(const Pair& p) {
         return detail::plane_scalar(p);
     if (p.kind == kSOLID && (r == "ELEC3D" || r == "THER3D" || r == "CONC3D"))
         return detail::volume_scalar(p);
+    if (p.kind == kFLOW2D && p.phase == 2 && r.rfind("FL", 0) == 0) return detail::flow_case(p);
     return std::nullopt;
 }
 
