@@ -281,9 +281,9 @@ inline const Reference* reference_for(const Pair& p) {
 // Pairs whose case shows a fault not mended yet: the pair and what the case found.
 inline const char* open_fault(const Pair& p) {
     // A uniform stream (u 1, its pressure -2 x / DT) satisfies every equation of the least
-    // kinetic energy, whose velocities are unique: the same equations solved apart on the very
-    // mesh give it to 2E-14, the run is off, and more so on finer meshes (SOLVE, DSOLVE and
-    // PSOLVE alike).
+    // kinetic energy, whose velocities are unique, and so does the potential flow u = x, v = -y:
+    // the same equations solved apart on the very mesh give that to 2E-14, and the run is off by
+    // the same figures as below, more so on finer meshes (SOLVE, DSOLVE and PSOLVE alike).
     if (p.routine == "FLMIKE")
         return "a uniform stream held on the boundary of 6-node triangles: E 2.9E-2, 5.9E-2, "
                "1.2E-1 on 2, 4, 8 divisions (grows as the mesh is refined)";
