@@ -104,6 +104,19 @@ std::string residual_record(std::string_view ph, const PhaseDofs& p, const Phase
     return values;
 }
 
+// A run whose iterations went astray ends here, its lines said: the phase's last iteration in
+// the current values too, the model written back under the status that says they are no answer
+// (the histories keep the steps made before), and the exit code kvd takes for such a run.
+[[noreturn]] void stop_unsettled() {
+    COPY(2, 3);
+    ENDC = kStatusNotAnAnswer;
+    fio::write_line(kLogUnit, " KALVEN stopped; $KALVEN.BIN holds the last iteration's values, "
+                              "marked as no answer");
+    write_model_file();
+    close_run_units();
+    std::exit(kExitNotAnAnswer);
+}
+
 // The relative changes of a phase's fields over its iterations, judged when the iterations ran
 // out before the fields came within their tolerances. A field whose changes fall steadily is
 // on its way: the rest of its way, r/(1 - r) of the last change for changes that fall by r,
@@ -151,11 +164,12 @@ class IterationWatch {
         if (astray.empty()) return bound;
         report_line(fio::fmt("(4X,A,' ERROR: the iterations do not settle in',A,':',A)", ph,
                              whole(nit, 4), astray));
-        fatal_stop(fio::fmt("('    The values are the last iteration''s, not an answer: the run "
-                            "stops, and the histories and $KALVEN.BIN keep what they held. "
-                            "Under-relaxation (RELFAKT, now',F5.2,') or more iterations may "
-                            "settle them.')",
-                            RELFAKT()));
+        report_line(fio::fmt("('    The values are the last iteration''s, not an answer: the run "
+                             "stops, $KALVEN.BIN holds them marked so, and the histories keep "
+                             "the steps before. Under-relaxation (RELFAKT, now',F5.2,') or more "
+                             "iterations may settle them.')",
+                             RELFAKT()));
+        stop_unsettled();
     }
 
   private:

@@ -165,10 +165,18 @@ TEST_F(CombinationRows, PumpIterationsThatDoNotSettleFailTheRun) {
     const std::string steep = example_with(
         example_with("pipe_network.cmd", "RELFAKT:=0.5", "RELFAKT:=1"),
         "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))", "FUNDEF 1,SQR(MAX(0,(2E4+DP)/1.25E9))");
+    // The run fails, and the model holds its last iteration, said to be no answer: the pump's
+    // pressure rise of the last pass, not the previous model's 0.
     EXPECT_EQ(WEXITSTATUS(run("NW", steep)), 1);
     EXPECT_TRUE(contains("NW.DBG", "    FLOW ERROR: the iterations do not settle in 100: PRES "
                                    "changed by"))
         << text("NW.DBG");
+    EXPECT_TRUE(has_line("NW.DBG", " ERROR: the run ended without an answer (see KALVEN.OUT). "
+                                   "The model holds the last iteration's values of a run whose "
+                                   "iterations did not settle: they are not an answer."))
+        << text("NW.DBG");
+    EXPECT_TRUE(contains("NW.DBG", "1 program started, 1 failed"));
+    EXPECT_GT(std::fabs(value("P")), 1.0);
     const std::string root = example_with("pipe_network.cmd", "FUNDEF 1,SQR(MAX(0,(2E5+DP)/1.25E10))",
                                           "FUNDEF 1,SQR((-2E4-DP)/1.25E9)");
     EXPECT_EQ(WEXITSTATUS(run("NW", root)), 1);
