@@ -22,6 +22,7 @@
 #include "solver/histories.hpp"
 #include "solver/inner_nodes.hpp"
 #include "solver/network_steps.hpp"
+#include "solver/pump_notes.hpp"
 #include "solver/run_control.hpp"
 #include "solver/run_settings.hpp"
 
@@ -108,6 +109,7 @@ std::string residual_record(std::string_view ph, const PhaseDofs& p, const Phase
 // the current values too, the model written back under the status that says they are no answer
 // (the histories keep the steps made before), and the exit code kvd takes for such a run.
 [[noreturn]] void stop_unsettled() {
+    say_pump_drop_count();
     COPY(2, 3);
     ENDC = kStatusNotAnAnswer;
     fio::write_line(kLogUnit, " KALVEN stopped; $KALVEN.BIN holds the last iteration's values, "
@@ -532,6 +534,7 @@ void end_of_run() {
         fio::write_line(kLogUnit, "");
         fio::write_fmt(kLogUnit, "(' Peclet number Pe [',E10.3,',',E10.3,']')", PEMIN(), PEMAX());
     }
+    say_pump_drop_count();
     residual_summary();
     fio::write_line(fio::kConsole, " Exit from KALVEN, writing $KALVEN.BIN");
     fio::write_line(kLogUnit, "");
