@@ -240,6 +240,80 @@ inline Case flow_case(const Pair& p) {
     return c;
 }
 
+// A line of n elements along x from 0 to L, as MCR makes it, in the plane or in space.
+inline std::string line_mesh(int32_t n, const char* L, bool space = false) {
+    const std::string z = space ? ",0" : "";
+    return "PT 1,0,0" + z + "\nPT 2," + L + ",0" + z + "\nCR2PT 1,1,2\nMCR 1," +
+           std::to_string(n) + ",1,2,1\n";
+}
+
+// E shown after a loop over the nodes: the largest of |expr| (expr of the node I).
+inline std::string largest_over_nodes(const std::string& expr) {
+    return "E:=0\nI:=0\n#LOOP ERR ND\nI:=I+1\nE:=MAX(E,ABS(" + expr + "))\n#LABEL ERR\nDISP E\n";
+}
+
+// The line elements' cases, each against beam, bar or fin theory:
+//   - the frames (PIPE2D's routine for every plane kind, PIPE3D's in space): a cantilever 2 long,
+//     E 2.1E11, clamped at x = 0, 1000 down at its tip: P L^3 / (3 E I), which the cubic beam
+//     functions hold on any mesh, with AREA and JZ given (a pipe takes the tube of DD 0.1 and
+//     wall HH 0.005); E the tip's error relative to it;
+//   - the truss: bars along x pulled by 1000 at the tip: u = P x / (E A) at every node;
+//   - the wire (ELE1): a potential held at 0 and 1 at the ends is linear between;
+//   - the fin (HEXC on bars): conduction along a bar exchanging with TE 0 through its perimeter,
+//     k A = PERIM ALPHA, held at cosh x at both ends of x in [0, 2]: cosh x, h^2 in linear
+//     elements (transient: 20 steps of 0.5 from 0 settle it).
+inline Case line_case(const Pair& p) {
+    Case c;
+    const std::string& r = p.routine;
+    const bool frame = r == "PIPE2D" || r == "PIPE3D", fin = r == "HEXC";
+    c.reference = frame      ? "the cantilever's P L^3 / (3 E I)"
+                  : fin      ? "the fin's cosh x"
+                  : r == "ELE1" ? "a linear potential"
+                               : "the bar's P x / (E A)";
+    c.order = fin ? 2 : 0;
+    c.tolerance = fin ? 0.3 : 1e-4;
+    c.commands = [p, frame](int32_t level) {
+        const std::string& r = p.routine;
+        const bool space = r == "PIPE3D";
+        std::string cmd = "ANALYS 1\nEGROUP 1," + std::to_string(p.kind) +
+                          (p.trans >= 0 ? "," + std::to_string(p.trans) : std::string()) + "\n";
+        if (frame || r == "TRUS2D") {
+            const int32_t n = 1 << level;
+            cmd += "EX(1):=2.1E11\nAREA(1):=0.01\nJZ(1):=8.333E-6\nDD(1):=0.1\nHH(1):=0.005\n" +
+                   line_mesh(n, "2", space);
+            if (r == "TRUS2D") {
+                cmd += "NFPT 1,2,-1,0\nI:=0\n#LOOP FIX ND\nI:=I+1\nNF I,3,-1,0\n#LABEL FIX\n"
+                       "NFPT 2,2,1,1000\nSOLVE 0,1,0,0,0,0,0,0,0,0,1\n";
+                // In units of the tip's displacement.
+                return cmd + largest_over_nodes("(V2(LPU(UX)+I)-1000*XND(I)/(2.1E11*0.01))/"
+                                                "(1000*2/(2.1E11*0.01))");
+            }
+            const char* held = space ? "2,3,4,5,6,7" : "2,3,7";
+            for (const char* d = held; *d; ++d)
+                if (*d != ',') cmd += std::string("NFPT 1,") + *d + ",-1,0\n";
+            cmd += "NFPT 2,3,1,-1000\nSOLVE 0,1,0,0,0,0,0,0,0,0,1\nD:=0\nI:=0\n#LOOP TIP ND\n"
+                   "I:=I+1\n#IF ABS(XND(I)-2)<1E-4\nD:=V2(LPU(UY)+I)\n#ENDIF\n#LABEL TIP\n";
+            // The tube's second moment from its inner diameter and wall.
+            cmd += p.kind == kPIPE2D || p.kind == kPIPE3D
+                       ? "O:=0.1+2*0.005\nJ:=3.14159*(O*O*O*O-0.1*0.1*0.1*0.1)/64\n"
+                       : "J:=8.333E-6\n";
+            return cmd + "F:=-1000*8/(3*2.1E11*J)\nE:=ABS(D/F-1)\nDISP E\n";
+        }
+        if (r == "ELE1") {
+            cmd += "KAPPA(1):=1\nAREA(1):=1\nDD(1):=1\nCP(1):=1\nDENS(1):=1\n" +
+                   line_mesh(1 << level, "2") + "NFPT 1,8,-1,0\nNFPT 2,8,-1,1\n";
+            cmd += p.trans == 1 ? "SOLVE 0,20,0.5,0,1\n" : "SOLVE 0,1,0,0,1\n";
+            return cmd + largest_over_nodes("V2(LPU(VOLT)+I)-XND(I)/2");
+        }
+        // The fin.
+        cmd += "KX(1):=1\nCP(1):=1\nDENS(1):=1\nAREA(1):=1\nPERIM(1):=1\nALPHA(1):=1\nTE(1):=0\n" +
+               line_mesh(2 << level, "2") + "NFPT 1,1,-1,1\nNFPT 2,1,-1,(EXP(2)+EXP(-2))/2\n";
+        cmd += p.trans == 1 ? "SOLVE 0,20,0.5,0,0,0,1\n" : "SOLVE 0,1,0,0,0,0,1\n";
+        return cmd + largest_over_nodes("V2(LPU(TEMP)+I)-(EXP(XND(I))+EXP(-XND(I)))/2");
+    };
+    return c;
+}
+
 } // namespace detail
 
 // The pairs the matrix checks through tests of their own, each against a solution known apart
@@ -300,6 +374,9 @@ inline std::optional<Case> case_for(const Pair& p) {
     if (p.kind == kSOLID && (r == "ELEC3D" || r == "THER3D" || r == "CONC3D"))
         return detail::volume_scalar(p);
     if (p.kind == kFLOW2D && p.phase == 2 && r.rfind("FL", 0) == 0) return detail::flow_case(p);
+    const bool bar = p.kind == kTRUSS2D || p.kind == kBEAM2D;
+    if (r == "PIPE2D" || r == "PIPE3D" || r == "TRUS2D" || r == "ELE1" || (r == "HEXC" && bar))
+        return detail::line_case(p);
     return std::nullopt;
 }
 

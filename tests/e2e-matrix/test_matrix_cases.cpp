@@ -29,7 +29,7 @@ TEST_P(MatrixCase, FallsAtItsOrder) {
     SCOPED_TRACE(p.key() + " against " + c.reference);
     double e[3];
     for (int32_t level = 1; level <= 3; ++level) {
-        ASSERT_EQ(WEXITSTATUS(kvd("MX", c.commands(level))), 0)
+        ASSERT_EQ(kvd("MX", c.commands(level)), 0)
             << "level " << level << "\n" << text("MX.DBG");
         e[level - 1] = shown("MX.DBG", "E");
         ASSERT_TRUE(std::isfinite(e[level - 1])) << text("MX.DBG");
