@@ -314,6 +314,29 @@ inline Case line_case(const Pair& p) {
     return c;
 }
 
+// Plane elasticity in pure bending: u = k x y, v = -k (x^2 + nu y^2) / 2 (a stress E k y along
+// x, none else, no body force), held on the boundary of the unit square of 4-node elements of
+// 4, 8 and 16 divisions, k 1E-3, nu 0.25; E the largest error of UY in units of k. A uniform
+// mesh of bilinear elements holds a quadratic field at its nodes.
+inline Case bending_case(const Pair&) {
+    Case c;
+    c.reference = "pure bending, u = k x y, v = -k (x^2 + nu y^2) / 2";
+    c.order = 0;
+    c.tolerance = 1e-5;
+    c.commands = [](int32_t level) {
+        const std::string n = std::to_string(2 << level);
+        return "ANALYS 1\nEGROUP 1,12\nEX(1):=2E5\nMI(1):=0.25\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\n"
+               "PT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1," + n + "," + n + ",1,1,4,0\n"
+               "I:=0\n#LOOP BC ND\nI:=I+1\nB:=MIN(XND(I),1-XND(I),YND(I),1-YND(I))\n"
+               "#IF B<1E-5\nNF I,2,-1,1E-3*XND(I)*YND(I)\n"
+               "NF I,3,-1,-1E-3*(XND(I)*XND(I)+0.25*YND(I)*YND(I))/2\n#ENDIF\n#LABEL BC\n"
+               "SOLVE 0,1,0,0,0,0,0,0,0,0,1\n" +
+               largest_over_nodes("(V2(LPU(UY)+I)+1E-3*(XND(I)*XND(I)+0.25*YND(I)*YND(I))/2)"
+                                  "/1E-3");
+    };
+    return c;
+}
+
 } // namespace detail
 
 // The pairs the matrix checks through tests of their own, each against a solution known apart
@@ -377,6 +400,7 @@ inline std::optional<Case> case_for(const Pair& p) {
     const bool bar = p.kind == kTRUSS2D || p.kind == kBEAM2D;
     if (r == "PIPE2D" || r == "PIPE3D" || r == "TRUS2D" || r == "ELE1" || (r == "HEXC" && bar))
         return detail::line_case(p);
+    if (r == "ELAS2D" && p.axis == 0) return detail::bending_case(p);
     return std::nullopt;
 }
 
