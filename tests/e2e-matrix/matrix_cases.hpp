@@ -337,6 +337,30 @@ inline Case bending_case(const Pair&) {
     return c;
 }
 
+// Laminar flow through a line 10 long of 2, 4 and 8 elements of the pair's kind (a pipe of DD
+// 0.02, a valve of no loss, a tank of the same cross-section), 1000 Pa across it, viscosity 1:
+// Hagen-Poiseuille's Q = pi D^4 dp / (128 mu L), which the laminar law holds on any number of
+// elements; E the flow's error relative to it.
+inline Case laminar_case(const Pair& p) {
+    Case c;
+    c.reference = "Hagen-Poiseuille flow";
+    c.order = 0;
+    c.tolerance = 1e-5;
+    c.commands = [p](int32_t level) {
+        std::string cmd = "ANALYS 1\nEGROUP 1," + std::to_string(p.kind) + "," +
+                          std::to_string(p.trans) +
+                          "\nDD(1):=0.02\nAREA(1):=3.14159265E-4\nVOL(1):=3.14159265E-3\n"
+                          "KX(1):=0.6\nCP(1):=4200\nDENS(1):=998\nVISC(1):=1\n";
+        if (p.hepi == 1) cmd += "HEPI:=1\n";
+        cmd += line_mesh(1 << level, "10") +
+               "NFPT 1,12,-1,1000\nNFPT 2,12,-1,0\nNFPT 1,1,-1,20\nNFPT 2,1,21,0\n";
+        cmd += p.trans == 1 ? "SOLVE 0,5,1,0,0,30\n" : "SOLVE 0,1,0,0,0,30\n";
+        return cmd + "Q:=E1(IEP(EQ,1))\nF:=3.14159265*0.02*0.02*0.02*0.02*1000/(128*10)\n"
+                     "E:=ABS(Q/F-1)\nDISP E\n";
+    };
+    return c;
+}
+
 } // namespace detail
 
 // The pairs the matrix checks through tests of their own, each against a solution known apart
@@ -401,6 +425,8 @@ inline std::optional<Case> case_for(const Pair& p) {
     if (r == "PIPE2D" || r == "PIPE3D" || r == "TRUS2D" || r == "ELE1" || (r == "HEXC" && bar))
         return detail::line_case(p);
     if (r == "ELAS2D" && p.axis == 0) return detail::bending_case(p);
+    if ((r == "PIPE2" || r == "HPIPE") && (p.kind == kPIPE2D || p.kind == kCSTR || p.kind == kVALVE))
+        return detail::laminar_case(p);
     return std::nullopt;
 }
 
