@@ -356,6 +356,25 @@ void warn_apparent_capacity() {
 // flow over a time step: a steady group gets no time step to move them, and CD and CA are never
 // moved. Where the run asks for convection (CONV) and gets none, it is said, once a phase.
 void warn_characteristics() {
+    // The network's backtracking (HEPI 2) moves TEMP and CN alone, and only over a time step:
+    // the CD and CA of a transient network are carried by no flow.
+    if (HEPI == 2)
+        for (int32_t k = 5; k <= 6; ++k) {
+            if (PHASEIT(k) < 1) continue;
+            for (int32_t e = 1; e <= element_count(); ++e) {
+                const int32_t g = IEGE(e);
+                if (g < 1 || g > kMaxEGroups || EGTAB(g, kEgTrans) != 1) continue;
+                const int32_t kind = EGTAB(g, kEgEname);
+                if (kind != kPIPE2D && kind != kCSTR && kind != kPUMP && kind != kVALVE) continue;
+                std::string name(DOFNAME(k == 5 ? kCD : kCA));
+                name.erase(name.find_last_not_of(' ') + 1);
+                report_line(fio::fmt("(' WARNING ',A,': HEPI= 2 backtracks TEMP and CN only: ',A,"
+                                     "' of transient network element',I6,' (E-group',I2,') "
+                                     "is not carried by the flow')",
+                                     PHNAME(k), name, e, g));
+                break;
+            }
+        }
     if (HEPI < 2 || CONV == 0) return;
     for (int32_t k = 3; k <= 6; ++k) {
         if (PHASEIT(k) < 1) continue;

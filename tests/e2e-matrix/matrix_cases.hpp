@@ -361,6 +361,53 @@ inline Case laminar_case(const Pair& p) {
     return c;
 }
 
+// A pipe 10 long of DD 0.02 in laminar flow (1E5 Pa across it, viscosity 1: 3.93E-5 m^3/s),
+// the inlet held at 20 (heat) or 1 (a concentration), the outlet marked: the heat it loses
+// through its wall (ALPHA 262, TE 0), or what a concentration loses to a first-order decay
+// (0.0125/s) and through its wall (1E-4 to 0), falls exponentially along it, plug flow's
+// closed form where the dispersion (TAUD 0, molecular only) is nil; E the outlet's error
+// relative to it. The methods of characteristics move the old values and take no wall exchange
+// of a concentration; their steps fall with the mesh (0.8 of an element's passage).
+inline Case network_case(const Pair& p) {
+    Case c;
+    const bool traced = p.hepi == 2, heat = p.phase == 3;
+    c.reference = heat ? "plug flow losing heat through the wall"
+                       : "plug flow of a decaying concentration";
+    c.order = traced ? 1 : 2;
+    c.tolerance = 0.3;
+    c.commands = [p, traced, heat](int32_t level) {
+        // Characteristics over steps that fall with the mesh reach their order later.
+        const int32_t n = (traced && p.trans == 1 ? 10 : 5) << (level - 1);
+        const Scalar s = heat ? Scalar{1, "TEMP"} : scalar_of(p.phase);
+        std::string cmd = "ANALYS 1\nEGROUP 1,1," + std::to_string(p.trans) +
+                          "\nRCONST 1,1,0.02,1E-5,0,0,262,0,0,0.0628318,0,0,0,1E-4,0,1E-4,0,"
+                          "1E-4,0\nMPROP 1,1,0.6,0,4200,0,998,0,0,0,0,0,0,0,1,0,0,0,1E-9,0,"
+                          "1E-9,0,1E-9,0,0.0125,0,0.0125,0,0.0125,0,0,0\nBL:=0\nTAUD:=0\n"
+                          "OHMI:=1\nTHETA:=1\nHEPI:=" +
+                          std::to_string(p.hepi) + "\n" + line_mesh(n, "10") +
+                          "NFPT 1,12,-1,1E5\nNFPT 2,12,-1,0\nNFPT 1," + std::to_string(s.dof) +
+                          ",-1," + (heat ? "20" : "1") + "\nNFPT 2," + std::to_string(s.dof) +
+                          ",21,0\n";
+        if (traced) cmd += "BOX 0.3\n";
+        std::string its;
+        for (int32_t k = 1; k <= 6; ++k) its += k == 2 ? ",30" : k == p.phase ? ",10" : ",0";
+        const std::string steps = p.trans != 1 ? "1,0"
+                                  : traced    ? std::to_string(4 * n) + "," + num(64.0 / n)
+                                              : "200,10";
+        cmd += "SOLVE 0," + steps + ",0" + its + "\nQ:=ABS(E1(IEP(EQ,1)))\nC:=0\nI:=0\n"
+               "#LOOP OUT ND\nI:=I+1\n#IF ABS(XND(I)-10)<1E-4\nC:=V2(LPU(" + s.name +
+               ")+I)\n#ENDIF\n#LABEL OUT\n";
+        // The exponent's rate per length over the flow: the wall's conductance per length
+        // (perimeter times coefficient; heat over the capacity flow), the decay over the section.
+        const std::string rate = heat         ? "262*0.0628318/(998*4200)"
+                                 : traced     ? "0.0125*3.141593E-4"
+                                              : "0.0125*3.141593E-4+0.0628318*1E-4";
+        cmd += "F:=" + std::string(heat ? "20" : "1") + "*EXP(-(" + rate + ")*10/Q)\n";
+        return cmd + "E:=ABS(C/F-1)\nDISP E\n";
+    };
+    return c;
+}
+
 } // namespace detail
 
 // The pairs the matrix checks through tests of their own, each against a solution known apart
@@ -405,6 +452,10 @@ inline const char* open_fault(const Pair& p) {
     // kinetic energy, whose velocities are unique, and so does the potential flow u = x, v = -y:
     // the same equations solved apart on the very mesh give that to 2E-14, and the run is off by
     // the same figures as below, more so on finer meshes (SOLVE, DSOLVE and PSOLVE alike).
+    if (p.routine == "BRTD" && p.kind == kPIPE2D && p.phase >= 5 && p.trans == 1)
+        return "a transient pipe's CD and CA are not carried by the flow under backtracking "
+               "(HEPI 2), which moves TEMP and CN alone: E 1.0 on 10, 20, 40 elements; the run "
+               "says so";
     if (p.routine == "FLMIKE")
         return "a uniform stream held on the boundary of 6-node triangles: E 2.9E-2, 5.9E-2, "
                "1.2E-1 on 2, 4, 8 divisions (grows as the mesh is refined)";
@@ -427,6 +478,9 @@ inline std::optional<Case> case_for(const Pair& p) {
     if (r == "ELAS2D" && p.axis == 0) return detail::bending_case(p);
     if ((r == "PIPE2" || r == "HPIPE") && (p.kind == kPIPE2D || p.kind == kCSTR || p.kind == kVALVE))
         return detail::laminar_case(p);
+    if (p.kind == kPIPE2D && (r == "HEXC" || r == "HHEXC" || r == "BHEXC" || r == "RTD" ||
+                              r == "HRTD" || r == "BRTD"))
+        return detail::network_case(p);
     return std::nullopt;
 }
 
