@@ -313,8 +313,19 @@ bool exchange_once(const Exchange& x) {
     // run, which did not end, counts failed. One that a signal ended at once wrote nothing back
     // but the histories of the steps it made.
     const bool stopped_after_step = end.exited && stop_of_exit_code(end.code) != 0;
-    // A solver whose iterations did not settle wrote its last iteration back, marked no answer.
-    const bool unanswered = end.exited && end.code == kExitNotAnAnswer;
+    // A solver whose iterations did not settle wrote its last iteration back, marked no answer:
+    // its exit code and the status word it left say so together (another program's code alone
+    // is a failure like any other).
+    bool unanswered = false;
+    if (end.exited && end.code == kExitNotAnAnswer) {
+        (void)fio::close_unit(kModelUnit);
+        if (fio::open_binary(kModelUnit, kModelFile, fio::Status::Old, fio::Access::ReadOnly).ok()) {
+            int32_t word = 0;
+            unanswered = read_status_word(fio::binary_stream(kModelUnit), word) &&
+                         word == kStatusNotAnAnswer;
+        }
+        (void)fio::close_unit(kModelUnit);
+    }
     g_program_stop = stopped_after_step ? stop_of_exit_code(end.code)
                      : !end.exited && is_stop_signal(end.signal) ? end.signal
                                                                  : 0;

@@ -412,7 +412,11 @@ inline Case network_case(const Pair& p) {
 
 // The pairs the matrix checks through tests of their own, each against a solution known apart
 // on the mesh it names: a routine and the tests (suite and name, in the tests' sources) that
-// hold it. These are checked on one mesh, not three.
+// hold it. These are checked on one mesh, not three: the volume flow (whose figure a second,
+// non-locking solve would have to part from the trilinear error), the shell, and the network's
+// tanks, pumps, valves and four-node exchangers, whose cases are still to be built; and the
+// user's element, which has no equations of its own to converge: its tests hold the arguments
+// the dispatcher passes and what the user's routine returns.
 struct Reference {
     const char* routine;
     const char* tests;
@@ -432,12 +436,6 @@ inline const Reference* reference_for(const Pair& p) {
         {"RTD", "NetworkThermal.ConcentrationElementCoefficients"},
         {"HRTD", "Enthalpy.FoulingAndConcentrationVariants"},
         {"BRTD", "CharacteristicsElements.DispersingPipe"},
-        {"ELE1", "NetworkThermal.LineConductor"},
-        {"ELAS2D", "StressElements.PlaneElasticityPatch CapacityFamily.PlaneStressOfEightNodeElementsSolves "
-                   "CombinationRows.AnElementNumberedClockwiseCountsAsTheOtherWay"},
-        {"PIPE2D", "KalvenRun.CantileverFramePhysicsAndHistories SolveReferences.CantileverHasTheSameMeshDeflection"},
-        {"PIPE3D", "StressElements.SpaceCantileverDeflections"},
-        {"TRUS2D", "StressElements.TwoBarTrussApex"},
         {"SHELAX", "StressElements.ShellCylinderUnderPressure"},
         {"USEREL", "Dispatcher.CallFormsPassTheirArguments"},
     };
