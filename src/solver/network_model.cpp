@@ -128,7 +128,7 @@ void set_element_variables(int32_t ie, int32_t kind, int32_t n1, int32_t n2, int
     core::XX = (a.x + b.x) / 2;
     core::YY = (a.y + b.y) / 2;
     core::ZZ = (a.z + b.z) / 2;
-    TAU = std::fabs(epar_get(ie, kind, kQETAU));
+    TAU = std::fabs(epar_get(ie, kind, kETAU));
     CN = (dofv(cset, 21, n1) + dofv(cset, 21, n2)) / 2;
     CD = (dofv(cset, 22, n1) + dofv(cset, 22, n2)) / 2;
     CA = (dofv(cset, 23, n1) + dofv(cset, 23, n2)) / 2;
