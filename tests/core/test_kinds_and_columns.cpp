@@ -2,23 +2,20 @@
 // one home each. Their headers are read as text and every source file is scanned for a constant
 // that declares one of their names again, under any spelling of it or under a name of its own,
 // with the same number.
+#include "source_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-const fs::path kSource = KORVID_SOURCE_DIR;
+using namespace korvid::test::source;
+
 const std::string kKindsHeader = "src/core/element_kinds.hpp";
 const std::string kColumnsHeader = "src/core/group_columns.hpp";
 const std::string kDofHeader = "src/core/dof_kinds.hpp";
@@ -40,20 +37,6 @@ const std::set<std::string> kCopiesLeft = {
     "src/solver/field_support.hpp",          // kTemp ... kHt, kQFoul ... kQVy
     "src/structural/truss_energy.cpp",       // kUX, kUY
 };
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // A constant given a number: `kName = 12` followed by a comma, semicolon, brace or line end, as
 // a constexpr list or an enum writes it.
@@ -118,7 +101,7 @@ std::vector<Definition> rows(const std::string& text) {
 
 // A header's constants: its rows and the ones it writes out.
 std::vector<Definition> header_definitions(const std::string& header) {
-    const std::string text = read(kSource / header);
+    const std::string text = read(kTop / header);
     std::vector<Definition> out = rows(text);
     for (const Definition& d : definitions(text)) out.push_back(d);
     return out;
@@ -272,12 +255,8 @@ TEST(KindsAndColumns, NoOtherSourceDeclaresThemAgain) {
     ASSERT_GT(names.size(), 140u) << "the headers were not read";
     std::vector<std::string> copies;
     std::set<std::string> left_with_copies;
-    for (const auto& e : fs::recursive_directory_iterator(kSource / "src")) {
-        if (!e.is_regular_file()) continue;
-        const std::string ext = e.path().extension().string();
-        if (ext != ".cpp" && ext != ".hpp" && ext != ".h") continue;
-        const std::string where = fs::relative(e.path(), kSource).generic_string();
-        const std::vector<std::string> found = copies_in(where, read(e.path()), names);
+    for (const auto& [where, text] : cpp_files("src")) {
+        const std::vector<std::string> found = copies_in(where, text, names);
         if (!kCopiesLeft.count(where))
             copies.insert(copies.end(), found.begin(), found.end());
         else if (!found.empty())

@@ -3,23 +3,19 @@
 // is then scanned, comments and texts left out, for one of those numbers (from 100000 up, where
 // a number is no count or size by chance) or for a constant that gives a word's name its number
 // again (`kPOWERF = 291`).
+#include "source_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-const fs::path kSource = KORVID_SOURCE_DIR;
+using namespace korvid::test::source;
 
 // Files that hold words by number on purpose: the dictionary's table of built-in names (each
 // name with its word, held to the views by the ModelWords tests), and the tests that hold the
@@ -42,20 +38,6 @@ const std::set<std::string> kNumbersLeft = {
     "tests/e2e/test_kvd_item_checks.cpp",    // kUserAreaFirst: kUserVarFirst
     "tests/shell/test_info_windows.cpp",     // LineCount, METH, NEQ, NINP, NOUT, NP, SCOMP
 };
-
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 bool is_word_header(const std::string& where) {
     return where == "src/core/model_area.hpp" || where == "src/core/catalogue.hpp" ||
@@ -115,7 +97,7 @@ long number_at(const std::string& t, size_t from) {
 // `S(GX, float, 252)`, `A(RESTOL, float, 262, 10)`) and the regions (`{4808636, 4808935, "..."}`).
 std::map<long, std::string> named_words() {
     std::map<long, std::string> words;
-    for (const auto& e : fs::directory_iterator(kSource / "src/core")) {
+    for (const auto& e : fs::directory_iterator(kTop / "src/core")) {
         const std::string where = "src/core/" + e.path().filename().string();
         if (!is_word_header(where)) continue;
         const std::string t = code_only(read(e.path()));
@@ -164,7 +146,7 @@ std::map<long, std::string> named_words() {
 
 // The area's size in words, the last word's number too: the model file writes it as a count.
 long area_words() {
-    const std::string t = read(kSource / "src/core/model_area.hpp");
+    const std::string t = read(kTop / "src/core/model_area.hpp");
     const size_t at = t.find("kAreaWords =");
     return at == std::string::npos ? -1 : number_at(t, at + std::string("kAreaWords =").size());
 }
@@ -226,13 +208,9 @@ TEST(ModelWordNumbers, NoFileOutsideTheWordHeadersWritesAWordByItsNumber) {
     std::vector<std::string> found;
     std::set<std::string> left_with_numbers;
     for (const char* folder : {"src", "tests"})
-        for (const auto& e : fs::recursive_directory_iterator(kSource / folder)) {
-            if (!e.is_regular_file()) continue;
-            const std::string ext = e.path().extension().string();
-            if (ext != ".cpp" && ext != ".hpp" && ext != ".h") continue;
-            const std::string where = fs::relative(e.path(), kSource).generic_string();
+        for (const auto& [where, text] : cpp_files(folder)) {
             if (is_word_header(where) || kByNumber.count(where)) continue;
-            const std::vector<std::string> here = numbers_in(where, read(e.path()), words, size);
+            const std::vector<std::string> here = numbers_in(where, text, words, size);
             if (!kNumbersLeft.count(where))
                 found.insert(found.end(), here.begin(), here.end());
             else if (!here.empty())
