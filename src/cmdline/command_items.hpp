@@ -59,6 +59,8 @@ extern ProcedureCode CurrentCode;
 // blanks what follows the first ';', sets Keyword (a blank line keeps the previous one),
 // SemicolonPos, ItemCount and each item's text and values. A line that holds '=' gets no items
 // unless it begins with "TCF" or is a control line ("#IF A>=1" keeps its condition).
+// A tab separates as a blank does. A command's line (not a remark) with text after its ';' is
+// refused whole with a counted fault: those items would not be read.
 // Returns 0, or -1 when the line holds more than 46 items, an item longer than 80
 // characters, or an item that holds '=' after a command's keyword (see set_command_keyword_test): it is then refused whole with a counted fault, before any item is evaluated
 // (ItemCount 0), and the caller must not run it. -1 also when the evaluation of an item failed
@@ -79,6 +81,7 @@ struct LineSplit {
     int32_t count = 0;
     uint16_t from[46], length[46]; // the items in the line as PROCOM left it
     uint64_t own = 0;              // the items its command reads itself (see below)
+    bool statement = false;        // its first word holds '=' (see split_as_statement)
     uint64_t (*own_from)(std::string_view) = nullptr; // who told them
 };
 // PROCOM, telling how it split the line.
@@ -122,6 +125,9 @@ void PROITE(int32_t i, char* text, int32_t n, int32_t& status);
 // A line whose evaluation failed (status negative, evaluation_failed()) keeps nothing it
 // assigned before the error.
 void evaluate_line(char* line, int32_t n, int32_t& status);
+// A statement line is read whole, up to the line's 200 characters (an item of a command holds
+// 80). A line that is a number alone ("5"): it assigns nothing, and is said rather than recorded.
+bool value_alone(std::string_view text);
 // What evaluate_line finds in a line before it translates it, kept by a caller that runs the
 // same text again (a command file's loop): the first evaluation fills it, the next take it. It
 // holds for that text (and n) alone; a new text needs new facts.
@@ -149,6 +155,11 @@ inline int32_t item_texts_blank_from() { return detail::g_blank_from; }
 // expression engine reported an error, said as a fault of the line. Such a line or item has no
 // value; what the line assigned before the error has been taken back.
 bool evaluation_failed();
+
+// The first word of the line PROCOM split last holds '=' ("X:=2", "RCONST=5"): the line is a
+// statement of the expression language, never the command its first six characters spell
+// (an assignment to INTEGRAL would otherwise run INTEGR).
+bool split_as_statement();
 
 // Item k of the line PROCOM split last was read as an expression. False when its translation
 // failed or stopped before the item's end (a name that is not defined, a file name, a remark)

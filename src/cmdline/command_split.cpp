@@ -29,6 +29,7 @@ using items::g_vouched_blank_from;
 
 int32_t detail::g_blank_from = 1, detail::g_vouched_blank_from = 0;
 uint64_t items::g_untranslated = 0;
+bool items::g_statement_line = false;
 
 namespace {
 
@@ -192,6 +193,21 @@ bool refuse_equals_item(std::string_view text, int32_t k) {
 
 } // namespace
 
+// A command's line with text after its ';' (which ends the line) would run without those items,
+// as if they were 0: "ACCURA 1E-3,1E-3;5,5" would set eight tolerances to 0. Remarks keep
+// whatever they hold.
+bool refuse_text_after_semicolon(std::string_view after) {
+    const size_t b = after.find_first_not_of(' ');
+    if (b == std::string_view::npos || !g_command_keyword || !g_command_keyword(Keyword.view()) ||
+        trim_right(Keyword.view()) == "REM")
+        return false;
+    report_fault(" ERROR: " + std::string(trim_right(Keyword.view())) + ": the text after ';' (" +
+                 std::string(after.substr(b)) +
+                 ") is not read: a ';' ends the line, and the items before it would run alone; "
+                 "the line is not executed");
+    return true;
+}
+
 std::string equals_item_fault(std::string_view keyword, int32_t k, std::string_view text) {
     return " ERROR: item " + std::to_string(k) + " of " + std::string(keyword) + " (" +
            std::string(text) +
@@ -211,12 +227,17 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
     const int32_t L = std::min(kLineLength, std::max(1, length));
     begin_split();
     std::string_view text(line, size_t(L));
+    // A tab separates as a blank does.
+    std::replace(line, line + L, '\t', ' ');
     // Only the characters up to the last non-blank can change case or hold a separator.
     const std::string_view filled = trim_right(text);
     TUPC(static_cast<int32_t>(filled.size()), line, line);
     const size_t at = filled.find(';');
     const int32_t semi = at == std::string_view::npos ? 0 : static_cast<int32_t>(at) + 1;
     SemicolonPos = semi;
+    // What follows the line's ';' is not read: said below for a command's line.
+    const std::string after_semicolon(
+        semi > 0 ? trim_right(filled.substr(size_t(semi))) : std::string_view());
     if (semi > 0) std::memset(line + semi, ' ', size_t(L - semi));
 
     std::string_view item;
@@ -224,12 +245,15 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
     select_item(text, 0, item, k);
     if (k < 0) return 0;
     Keyword.set(item);
+    if (refuse_text_after_semicolon(after_semicolon)) return -1;
+    items::g_statement_line = item.find('=') != std::string_view::npos;
     std::memcpy(split.keyword6, Keyword.ptr(1), sizeof split.keyword6);
     split.semi = semi;
     split.keyword_length = std::min(item.size(), sizeof split.keyword);
     std::memcpy(split.keyword, item.data(), split.keyword_length);
     split.items = false;
     split.count = 0;
+    split.statement = items::g_statement_line;
     if (keeps_no_items(filled, Keyword.view())) {
         if (refuse_equals_item(text, k)) return -1;
         split.known = true;
@@ -280,6 +304,7 @@ int32_t PROCOM(char* line, int32_t length, LineSplit& split) {
 
 int32_t PROCOM(char* line, const LineSplit& split) {
     begin_split();
+    items::g_statement_line = split.statement;
     SemicolonPos = split.semi;
     std::memcpy(Keyword.ptr(1), split.keyword6, sizeof split.keyword6);
     if (!split.items) return 0;
@@ -290,6 +315,8 @@ int32_t PROCOM(char* line, const LineSplit& split) {
 }
 
 void set_items_read_by_command(ItemsReadByCommand items) { g_items_read = items; }
+
+bool split_as_statement() { return items::g_statement_line; }
 
 bool item_translated(int32_t k) {
     return k < 1 || k > kMaxItems || (g_untranslated & (uint64_t(1) << (k - 1))) == 0;

@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <limits>
 #include <utility>
 
@@ -379,6 +380,10 @@ int32_t items::evaluate_items(const char* line, const uint16_t* from, const uint
         ItemCount = ItemCount + 1;
         int32_t status = 0;
         const bool quiet = (own >> i) & 1u;
+        // An item its command reads itself (an expression it runs row by row, a name it looks
+        // up) sets nothing when the line is split: what its evaluation assigned is taken back.
+        std::optional<LoggedAssignments> own_log;
+        if (quiet) own_log.emplace();
         const Reading reading =
             ItemCount == 1 && condition ? Reading::Condition : Reading::Item;
         if (const KeptItem* kept = kept_item(buf, reading)) {
@@ -391,6 +396,10 @@ int32_t items::evaluate_items(const char* line, const uint16_t* from, const uint
             keep_item(buf, reading, names, used, made);
         } else {
             evaluate({ItemCount, buf, kItemLength, reading, status, quiet});
+        }
+        if (own_log) {
+            own_log->end();
+            own_log->take_back();
         }
         failed = failed || (g_evaluation_failed && !quiet);
         // An item read only in part (the translator stopped before its end) is no value either.
@@ -471,6 +480,29 @@ void evaluate_line(char* line, int32_t n, int32_t& status) {
 
 void evaluate_line(char* line, int32_t n, int32_t& status, LineFacts& facts) {
     if (!evaluate_kept_line(line, n, status, facts)) evaluate_whole_line(line, n, status, &facts);
+}
+
+bool value_alone(std::string_view text) {
+    text = trim_right(text);
+    if (const size_t semi = text.find(';'); semi != std::string_view::npos)
+        text = trim_right(text.substr(0, semi));
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first);
+    // A number: digits with a point, a sign and an exponent, and nothing else.
+    bool digit = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            continue;
+        }
+        if (c == '.' || ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'E' || text[i - 1] == 'e')))
+            continue;
+        if ((c == 'E' || c == 'e') && digit && i + 1 < text.size()) continue;
+        return false;
+    }
+    return digit;
 }
 
 bool evaluation_failed() { return g_evaluation_failed; }

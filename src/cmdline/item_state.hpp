@@ -27,6 +27,8 @@ extern LastTranslation g_last;
 extern bool g_evaluation_failed;
 // Items of the line PROCOM split last whose translation failed, one bit per item.
 extern uint64_t g_untranslated;
+// The first word of the line PROCOM split last holds '=' (see split_as_statement).
+extern bool g_statement_line;
 
 // The item texts from this one on are blank as the last split left them (see
 // vouch_for_item_texts), and the vouch of the runner for the next split.

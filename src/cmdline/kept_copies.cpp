@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,18 @@ bool writable(const std::string& path) {
 }
 
 std::string bare(const std::string& path) { return fs::path(path).filename().string(); }
+
+// The file copied to generation g: written beside and put in place whole, so that a failed copy
+// leaves the old one.
+KeptCopy copied(const std::string& path, const std::string& g) {
+    std::error_code ec;
+    const std::string part = g + ".part";
+    fs::copy_file(path, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(part, g, ec);
+    if (!ec) return {true, bare(g), {}};
+    fs::remove(part, ec);
+    return {false, {}, "the copy " + bare(g) + " cannot be written"};
+}
 
 } // namespace
 
@@ -111,6 +124,37 @@ KeptCopy keep_lines(const std::string& path, std::span<const std::string> replac
     return keep(path, replacing, {}, false, lines_of);
 }
 
+KeptCopy keep_bytes(const std::string& path, std::span<const std::string> in_use) {
+    const auto bytes = [](const std::string& p, std::string& out) {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return false;
+        out.assign(std::istreambuf_iterator<char>(in), {});
+        return !in.bad();
+    };
+    KeptCopy out;
+    std::string held;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return out;
+    if (!bytes(path, held)) {
+        out.error = bare(path) + " cannot be read: " + std::strerror(errno);
+        return out;
+    }
+    for (int32_t n = 1; n <= kGenerations; ++n) {
+        const std::string g = generation(path, n);
+        if (fs::exists(g, ec)) {
+            std::string other;
+            if (bytes(g, other) && other == held) return {true, bare(g), {}};
+            continue;
+        }
+        if (std::any_of(in_use.begin(), in_use.end(),
+                        [&](const std::string& u) { return same_file(g, u); }))
+            continue;
+        return copied(path, g);
+    }
+    out.error = bare(path) + " has " + std::to_string(kGenerations) + " copies already";
+    return out;
+}
+
 namespace {
 
 KeptCopy keep(const std::string& path, std::span<const std::string> replacing,
@@ -141,16 +185,7 @@ KeptCopy keep(const std::string& path, std::span<const std::string> replacing,
             // A copy with work the file lacks is another session's: it stays.
             if (!got || !holds_work_of(work, held)) continue;
         }
-        // Written beside and put in place whole, so a failed copy leaves the old one.
-        const std::string part = g + ".part";
-        fs::copy_file(path, part, fs::copy_options::overwrite_existing, ec);
-        if (!ec) fs::rename(part, g, ec);
-        if (ec) {
-            fs::remove(part, ec);
-            out.error = "the copy " + bare(g) + " cannot be written";
-            return out;
-        }
-        return {true, bare(g), {}};
+        return copied(path, g);
     }
     out.error = bare(path) + " has " + std::to_string(kGenerations) +
                 " copies that each hold work of their own";

@@ -35,6 +35,9 @@ struct KeptCopy {
 // copy).
 KeptCopy keep_copy(const std::string& path, std::span<const std::string> replacing = {},
                    std::span<const std::string> in_use = {}, bool always = false);
+// The same for a file whose bytes are what it holds (a model file WRITEB writes over): the copy
+// goes where no copy is, or is already there byte for byte; no copy is ever written over.
+KeptCopy keep_bytes(const std::string& path, std::span<const std::string> in_use = {});
 // The same for a file whose every line is the user's (its comments too): a record file, a file
 // SAVE writes over.
 KeptCopy keep_lines(const std::string& path, std::span<const std::string> replacing = {});

@@ -273,7 +273,14 @@ void rcross(std::string_view, int32_t) {
     const int32_t g = IRCACT;
     if (!names_group(1, g, kMaxRcGroups, "RC-group")) return;
     const float a = item_real(2), b = item_real(3);
-    if (!(a > 0.0f && b > 0.0f)) return;
+    // A channel without width has no diameter: the group keeps its constants, and it is said.
+    if (!(a > 0.0f && b > 0.0f)) {
+        core::report_fault(" RCROSS: item " + std::string(a > 0.0f ? "3" : "2") + " (" +
+                           std::string(cmdline::trim_right(item_text(a > 0.0f ? 3 : 2))) +
+                           ") is out of range: side " + (a > 0.0f ? "b" : "a") +
+                           " above 0; RC-group " + std::to_string(g) + " keeps its constants");
+        return;
+    }
     RCTAB(g, kRcDD) = 2.0f * a * b / (a + b);
     RCTAB(g, kRcAREA) = a <= b ? a * b : -(a * b);
 }

@@ -123,7 +123,7 @@ bool profile(int32_t type, float um, float wall, const CurveBox& b, float x, flo
 }
 
 void inlet(std::string_view, int32_t) {
-    const int32_t c = ItemInt(1);
+    const int32_t c = item_whole(1);
     if (LPU(kPs) < 0) {
         message(kMsgInfo, "Wrong type of analysis (PS not defined)");
         core::report_fault(" " + Keyword.trimmed() +
@@ -133,13 +133,13 @@ void inlet(std::string_view, int32_t) {
     if (!geometry::names_one_of(1, c, std::min<int32_t>(NCR, kMaxCurves), "curve",
                                 "nothing is set"))
         return;
-    const int32_t status = std::min(-1, ItemInt(2));
+    const int32_t status = std::min(-1, item_whole(2));
     const bool wall = Keyword.view() == "WALL  ";
     float um = 0.0f;
     int32_t type = kWall;
     if (!wall) {
-        um = ItemReal(3);
-        type = ItemInt(4);
+        um = item_value(3);
+        type = item_whole(4);
         (void)fio::write_fmt(cmdline::kConsoleUnit, "(' Mean velocity at inlet=',E10.3)", um);
     }
     const int32_t points = NCRP(c) == 3 ? 3 : 2;
@@ -204,7 +204,7 @@ void inlet(std::string_view, int32_t) {
     if (!wall) pswall() = far_side;
 }
 
-std::string text(int32_t k) { return std::string(cmdline::trim_right(ItemText.view(k))); }
+std::string text(int32_t k) { return std::string(cmdline::trim_right(item_text(k))); }
 
 // Item 1 names the file of the exchange; an empty item names none.
 bool names_file() {
@@ -214,17 +214,17 @@ bool names_file() {
 }
 
 void fluenf(std::string_view, int32_t) {
-    if (names_file()) FLUENF(text(1), text(2), ItemInt(3));
+    if (names_file()) FLUENF(text(1), text(2), item_whole(3));
 }
 
 void fluent(std::string_view, int32_t) {
     if (!names_file()) return;
-    FLUENT(text(1), text(2), ItemReal(3), ItemInt(4), ItemInt(5), ItemInt(6), ItemInt(7),
-           ItemInt(8));
+    FLUENT(text(1), text(2), item_value(3), item_whole(4), item_whole(5), item_whole(6), item_whole(7),
+           item_whole(8));
 }
 
 void unifil(std::string_view, int32_t) {
-    if (names_file()) UNIFIL(text(1), text(2), ItemInt(3), ItemReal(4));
+    if (names_file()) UNIFIL(text(1), text(2), item_whole(3), item_value(4));
 }
 
 } // namespace

@@ -31,16 +31,16 @@ namespace {
 
 // Item values; the parameter commands address items beyond the 46 of a line for long tables,
 // and those read as absent.
-int32_t I(int32_t k) { return ItemInt.in_range(k) ? ItemInt(k) : 0; }
-float R(int32_t k) { return ItemReal.in_range(k) ? ItemReal(k) : 0.0f; }
-std::string_view text(int32_t k) { return ItemText.view(k); }
+int32_t I(int32_t k) { return item_whole(k); }
+float R(int32_t k) { return item_value(k); }
+std::string_view text(int32_t k) { return item_text(k); }
 
 // Entries of the parameter table in use, within its capacity.
 int32_t parameters() { return std::clamp<int32_t>(NP, 0, kMaxParameters); }
 
 void rmodel(std::string_view, int32_t) {
     char key[4];
-    TUPC(4, ItemText.ptr(1), key);
+    TUPC(4, item_text(1).data(), key);
     const int32_t entries = std::clamp<int32_t>(NMOD, 0, MODKEY.count);
     bool named = false, read = false;
     std::string keys;
@@ -171,7 +171,7 @@ void pardef(std::string_view, int32_t) {
     for (int32_t i = 1; i <= NP; ++i) {
         ParamName.set(text(i + 1).substr(0, size_t(ParamName.len)), i);
         char item[cmdline::kItemLength];
-        std::memcpy(item, ItemText.ptr(i + 1), sizeof item);
+        std::memcpy(item, item_text(i + 1).data(), sizeof item);
         int32_t code[cmdline::kCodeCapacity], length = 0, status = 0, word = 0, kind = 0;
         cmdline::TRAN(item, cmdline::kItemLength, 0, code, cmdline::kCodeCapacity, length, status);
         cmdline::LOVARI(code, length, word, kind);
@@ -184,20 +184,12 @@ void pardef(std::string_view, int32_t) {
 }
 
 void compar(std::string_view, int32_t) {
-    // A table that names no pair or a column outside the matrix would be taken by the
-    // optimisers and compare nothing: the line is refused and the table stays as it was.
-    const int32_t pairs = I(1);
-    if (pairs < 1 || pairs > kPairs) {
-        core::item_names_nothing(1, "pair count", "1 to 5 pairs are compared; nothing is done");
-        cmdline::unjournal_refused_line();
-        return;
-    }
-    for (int32_t k = 1; k <= pairs; ++k)
-        if (!column_item(3 * k + 1, I(3 * k + 1)) || !column_item(3 * k + 2, I(3 * k + 2)) ||
-            !column_item(3 * k + 3, I(3 * k + 3), 0, kMopColumns))
-            return;
-    int32_t items[18];
-    for (int32_t k = 1; k <= 18; ++k) items[k - 1] = I(k);
+    // The pair count and the columns are the record's to check: a table that names no pair or
+    // a column outside the matrix never reaches here. The items of the pairs not counted are
+    // not read (0).
+    const int32_t pairs = std::clamp(I(1), 1, kPairs);
+    int32_t items[18] = {};
+    for (int32_t k = 1; k <= 3 + 3 * pairs; ++k) items[k - 1] = I(k);
     compar_command(items);
 }
 

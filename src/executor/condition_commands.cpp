@@ -58,44 +58,44 @@ void curve_values(int32_t c, int32_t k, int32_t status, const float* P) {
 
 // NFCR curve, kind, status, value at start, end, middle.
 void body_nfcr(std::string_view, int32_t) {
-    const int32_t c = ItemInt(1), k = ItemInt(2);
+    const int32_t c = item_whole(1), k = item_whole(2);
     const bool curve = names_one_of(1, c, std::min<int32_t>(NCR, kMaxCurves), "curve");
     if (!dof_kind(2, k) || !curve) return;
-    const float P[3] = {ItemReal(4), ItemReal(5), ItemReal(6)};
-    curve_values(c, k, ItemInt(3), P);
+    const float P[3] = {item_value(4), item_value(5), item_value(6)};
+    curve_values(c, k, item_whole(3), P);
 }
 
 // NFCT contour, kind, status, value: every curve of the contour in turn.
 void body_nfct(std::string_view, int32_t) {
-    const int32_t t = ItemInt(1), k = ItemInt(2);
+    const int32_t t = item_whole(1), k = item_whole(2);
     // A contour without curves is no contour either.
     const bool contour = t >= 1 && t <= kMaxContours && NCONTC(t) > 0;
     if (!contour) core::item_names_nothing(1, "contour", "a contour (1 to 10) is made by CTR");
     if (!dof_kind(2, k) || !contour) return;
-    const float P[3] = {ItemReal(4), ItemReal(4), ItemReal(4)};
+    const float P[3] = {item_value(4), item_value(4), item_value(4)};
     const int32_t curves = std::clamp<int32_t>(NCONTC(t), 0, ICRCT.rows);
     for (int32_t j = 1; j <= curves; ++j) {
         const int32_t c = ICRCT(j, t);
         if (c < 1 || c > NCR) continue;
-        curve_values(c, k, ItemInt(3), P);
+        curve_values(c, k, item_whole(3), P);
     }
 }
 
 // NFSF surface (negative: mark the nodes), kind, status, values at the surface's points.
 void body_nfsf(std::string_view, int32_t) {
-    const int32_t s = std::abs(ItemInt(1)), k = ItemInt(2);
+    const int32_t s = std::abs(item_whole(1)), k = item_whole(2);
     const bool surface = names_one_of(1, s, std::min<int32_t>(NSF, kMaxSurfaces), "surface");
     if (!dof_kind(2, k) || !surface) return;
     const EntityPoints p = surface_points(s);
     float P[8] = {};
-    for (int32_t j = 1; j <= p.count; ++j) P[j - 1] = ItemReal(j + 3);
-    felib::FMND3SF(p.X, p.Y, p.Z, P, NSFP(s), k, ItemInt(3), &XND(1), &YND(1), &ZND(1),
+    for (int32_t j = 1; j <= p.count; ++j) P[j - 1] = item_value(j + 3);
+    felib::FMND3SF(p.X, p.Y, p.Z, P, NSFP(s), k, item_whole(3), &XND(1), &YND(1), &ZND(1),
                    node_total(), felib::model_dof_tables(), TOL);
     if (LPU(k) < 0) {
         undefined_dof(2);
         return;
     }
-    if (ItemInt(1) >= 0) return;
+    if (item_whole(1) >= 0) return;
     for (int32_t n = 1; n <= node_total(); ++n) {
         const int32_t i = dof_index(k, n);
         if (i == 0) continue;
@@ -111,14 +111,14 @@ void node_value(int32_t n, int32_t k) {
         undefined_dof(2);
         return;
     }
-    IPU(i) = ItemInt(3);
-    V1(i) = ItemReal(4);
+    IPU(i) = item_whole(3);
+    V1(i) = item_value(4);
     mark("GMFMRK", n, k + 29);
 }
 
 // NF node, kind, status, value.
 void body_nf(std::string_view, int32_t) {
-    const int32_t n = ItemInt(1), k = ItemInt(2);
+    const int32_t n = item_whole(1), k = item_whole(2);
     const bool node = names_one_of(1, n, node_total(), "node");
     if (!dof_kind(2, k) || !node) return;
     node_value(n, k);
@@ -126,7 +126,7 @@ void body_nf(std::string_view, int32_t) {
 
 // NFPT keypoint, kind, status, value: at the node nearest to the keypoint.
 void body_nfpt(std::string_view, int32_t) {
-    const int32_t p = ItemInt(1), k = ItemInt(2);
+    const int32_t p = item_whole(1), k = item_whole(2);
     const bool point = names_one_of(1, p, std::min<int32_t>(NPT, kMaxPoints), "point");
     if (!dof_kind(2, k) || !point) return;
     const int32_t nearest = nearest_node(p);
@@ -142,7 +142,7 @@ void body_nfpt(std::string_view, int32_t) {
 // INITIA kind, function: V3 of every node from the function, fixed nodes from their input
 // value scaled by the function their status names.
 void body_initia(std::string_view, int32_t) {
-    const int32_t k = ItemInt(1), f = ItemInt(2);
+    const int32_t k = item_whole(1), f = item_whole(2);
     const bool function = (f >= -10 && f <= 50) || (std::abs(f) >= 101 && std::abs(f) <= 105);
     if (!function)
         core::item_names_nothing(2, "function", "functions are -10 to 50 (and 101 to 105)");
@@ -184,11 +184,11 @@ void body_inikvd(std::string_view, int32_t) {
 
 // MOFE kind, column 1..5.
 void body_mofe(std::string_view, int32_t) {
-    const int32_t k = ItemInt(1);
-    const bool column = names_in_range(2, ItemInt(2), 1, 5, "element parameter column");
+    const int32_t k = item_whole(1);
+    const bool column = names_in_range(2, item_whole(2), 1, 5, "element parameter column");
     if (!dof_kind(1, k) || !column) return;
     if (LPU(k) < 0) return not_in_analysis(1);
-    MOFE(k, ItemInt(2));
+    MOFE(k, item_whole(2));
 }
 
 } // namespace

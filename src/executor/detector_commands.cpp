@@ -47,12 +47,12 @@ void matrix_range(int32_t mx, int32_t my, float& xmin, float& xmax, float& ymin,
 }
 
 std::string label(int32_t k, const char* blank) {
-    const std::string_view t = ItemText.view(k);
+    const std::string_view t = item_text(k);
     return t.empty() || t[0] == ' ' ? std::string(blank) : std::string(cmdline::trim_right(t));
 }
 
 void scale(std::string_view, int32_t) {
-    float xmin = ItemReal(1), xmax = ItemReal(2), ymin = ItemReal(3), ymax = ItemReal(4);
+    float xmin = item_value(1), xmax = item_value(2), ymin = item_value(3), ymax = item_value(4);
     if (!(xmin < xmax && ymin < ymax)) {
         if (g_range)
             g_range(0, 10, 10, xmin, xmax, ymin, ymax);
@@ -73,16 +73,16 @@ void scale(std::string_view, int32_t) {
 }
 
 void detdef(std::string_view, int32_t) {
-    const int32_t d = ItemInt(1);
+    const int32_t d = item_whole(1);
     if (!geometry::names_in_range(1, d, 1, kDetectors, "detector", "nothing is defined")) return;
-    for (int32_t k = 1; k <= 10; ++k) DETTAB(d, k) = ItemReal(k + 1);
+    for (int32_t k = 1; k <= 10; ++k) DETTAB(d, k) = item_value(k + 1);
     request_plot("DETPLO", d, 11);
 }
 
 // DETDOF and DETFUN: the programs take the source, the algorithm and the detectors from the
 // command items inside the model file.
 void detdof(std::string_view, int32_t) {
-    const int32_t n = ItemInt(5);
+    const int32_t n = item_whole(5);
     if (geometry::names_in_range(5, n, 1, kDetectors, "detector", "no program is started")) {
         cmdline::DORVEX();
     }

@@ -28,26 +28,35 @@ using layout::Num;
 // An element's nodes are the model's: the nodes file is read before the elements file.
 int64_t model_nodes(const layout::Reading&) { return std::clamp<int32_t>(ND, 0, kMaxNodes); }
 
-constexpr Field kCount[] = {{"element count", Num::Int, layout::constant<0>,
-                             layout::constant<kMaxElements>, "elements a model holds", "ELEMENTS"}};
+constexpr Field kCount[] = {Field{"element count", Num::Int, layout::constant<0>,
+                                   layout::constant<kMaxElements>, "elements a model holds",
+                                   "ELEMENTS"}
+                                 .as("I5")};
 // A node count stored negative marks the element; its magnitude is the count. Group numbers
 // name the groups of their table.
-constexpr Field kElement[] = {{"element number", Num::Int, layout::constant<1>,
-                               layout::constant<kMaxElements>, "elements a model holds"},
-                              {"E-group", Num::Int, layout::constant<1>,
-                               layout::constant<kMaxEGroups>, "E-groups a model holds"},
-                              {"MP-group", Num::Int, layout::constant<1>,
-                               layout::constant<kMaxMpGroups>, "MP-groups a model holds"},
-                              {"RC-group", Num::Int, layout::constant<1>,
-                               layout::constant<kMaxRcGroups>, "RC-groups a model holds"},
-                              {"node count", Num::Int, layout::constant<-kMaxNodesPerElement>,
-                               layout::constant<kMaxNodesPerElement>, "nodes an element holds",
-                               "NODES IN ELEMENT"}};
-constexpr Field kNode[] = {{"node", Num::Int, layout::constant<1>, model_nodes,
-                            "nodes of the model (read its nodes file first)", {},
-                            layout::Sign::Signed}};
+constexpr Field kElement[] = {Field{"element number", Num::Int, layout::constant<1>,
+                                    layout::constant<kMaxElements>, "elements a model holds"}
+                                  .as("I5"),
+                              Field{"E-group", Num::Int, layout::constant<1>,
+                                    layout::constant<kMaxEGroups>, "E-groups a model holds"}
+                                  .as("I4"),
+                              Field{"MP-group", Num::Int, layout::constant<1>,
+                                    layout::constant<kMaxMpGroups>, "MP-groups a model holds"}
+                                  .as("I4"),
+                              Field{"RC-group", Num::Int, layout::constant<1>,
+                                    layout::constant<kMaxRcGroups>, "RC-groups a model holds"}
+                                  .as("I4"),
+                              Field{"node count", Num::Int, layout::constant<-kMaxNodesPerElement>,
+                                    layout::constant<kMaxNodesPerElement>,
+                                    "nodes an element holds", "NODES IN ELEMENT"}
+                                  .as("I4")};
+constexpr Field kNode[] = {Field{"node", Num::Int, layout::constant<1>, model_nodes,
+                                 "nodes of the model (read its nodes file first)", {},
+                                 layout::Sign::Signed}
+                               .as("I6")};
 
-constexpr layout::Statement kCountLine[] = {layout::captioned(kCount)};
+constexpr layout::Statement kCountLine[] = {
+    layout::captioned(kCount).laid_out({}, {}, "' (Number of elements)'")};
 constexpr layout::Statement kElementLine[] = {layout::listed(kElement, 4, kNode)};
 constexpr layout::Record kRecords[] = {
     {layout::Kind::Line, "the job name"},
@@ -62,23 +71,23 @@ const layout::Layout layout::kElementsLayout{"elements file", kElementsFormat, k
 
 void WRELE(int32_t IU) {
     const int32_t ne = std::clamp<int32_t>(NE, 0, kMaxElements);
-    (void)fio::write_line(IU, job_line());
-    (void)fio::write_fmt(IU, "(I5,' (Number of elements)')", NE());
-    (void)fio::write_line(IU, " Elem. Eg  Mp  Rc  Nue   N1    N2    N3    N4    N5    N6    N7    "
-                              "N8    N9   N10   N11   N12   N13   N14   N15   N16   N17   N18   "
-                              "N19   N20");
-    const fio::Format& line = fio::cached_format("(I5,4I4,20I6)");
-    std::vector<fio::Arg> args;
+    layout::Reading r;
+    r.lines = {job_line(),
+               " Elem. Eg  Mp  Rc  Nue   N1    N2    N3    N4    N5    N6    N7    N8    N9   "
+               "N10   N11   N12   N13   N14   N15   N16   N17   N18   N19   N20"};
+    r.counts = {NE()};
+    auto& rows = r.tables.emplace_back(size_t(ne));
     for (int32_t e = 1; e <= ne; ++e) {
-        args.assign({fio::Arg(e), fio::Arg(IEGE(e)), fio::Arg(IMPE(e)), fio::Arg(IRCE(e)),
-                     fio::Arg(MUE(e))});
         const int32_t first = LUE(e);
         const int32_t n =
             int32_t(std::min<int64_t>(std::llabs(int64_t(MUE(e))), kMaxNodesPerElement));
-        for (int32_t k = 1; k <= n && first + k <= kMaxConnectivity; ++k)
-            if (first + k >= 1) args.emplace_back(IUE(first + k));
-        (void)fio::write_args(IU, line, args);
+        auto& v = rows[size_t(e - 1)].values;
+        v = {double(e), double(IEGE(e)), double(IMPE(e)), double(IRCE(e)),
+             double(MUE(e) < 0 ? -n : n)};
+        for (int32_t k = 1; k <= n; ++k)
+            v.push_back(first + k >= 1 && first + k <= kMaxConnectivity ? IUE(first + k) : 0);
     }
+    (void)layout::write(IU, layout::kElementsLayout, r);
     (void)fio::write_fmt(kConsole, "(' Writing',I7,' elements completed',$)", ne);
 }
 

@@ -46,14 +46,25 @@ int64_t model_elements(const Reading&) { return std::clamp<int32_t>(NE, 0, kMaxE
 // The parameters of the element being read, as its E-group's kind gives them.
 int64_t row_parameters(const Reading& r) { return parameters_of(kind_of(r.row + 1)); }
 
+// An INTEGER slot is written as one, each slot followed by a blank.
+std::string_view slot_format(const Reading& r, int64_t k) {
+    return integer_slot(kind_of(r.row + 1), int32_t(k) + 1) ? "I11,' '" : "E11.3,' '";
+}
+
 // The parameters are those of the model's elements: the file holds one line for each.
 constexpr Field kCount[] = {
-    {"element count", Num::Int, model_elements, model_elements, "elements of the model"}};
+    Field{"element count", Num::Int, model_elements, model_elements, "elements of the model"}
+        .as("I7")};
 constexpr Field kNumber[] = {
-    {"element number", Num::Int, layout::constant<1>, model_elements, "elements of the model"}};
+    Field{"element number", Num::Int, layout::constant<1>, model_elements,
+          "elements of the model"}
+        .as("I6")};
 constexpr Field kValue[] = {{"parameter", Num::Real}};
-constexpr layout::Statement kCountLine[] = {layout::captioned(kCount)};
-constexpr layout::Statement kElementLine[] = {layout::counted(kNumber, row_parameters, kValue)};
+constexpr layout::Statement kCountLine[] = {
+    layout::captioned(kCount).laid_out({}, {}, "' -auxilliary parameters of elements'")};
+// The line ends with one blank more (written as text: a trailing nX would not lengthen it).
+constexpr layout::Statement kElementLine[] = {
+    layout::counted(kNumber, row_parameters, kValue).laid_out({}, "' '", "' '", slot_format)};
 constexpr layout::Record kRecords[] = {
     {layout::Kind::Line, "the blank line"},
     {layout::Kind::Counts, "the count line", kCountLine},
@@ -68,9 +79,6 @@ const layout::Layout layout::kEparLayout{"element parameters file", kEparFormat,
 
 void WREPAR(int32_t IU) {
     const int32_t ne = std::clamp<int32_t>(NE, 0, kMaxElements);
-    (void)fio::write_line(IU, "");
-    (void)fio::write_fmt(IU, "(I7,' -auxilliary parameters of elements')", NE());
-    (void)fio::write_line(IU, "");
     std::string head = " Index  ";
     const int32_t k1 = kind_of(1);
     for (int32_t i = 1; i <= parameters_of(k1); ++i) {
@@ -78,18 +86,20 @@ void WREPAR(int32_t IU) {
         name.resize(8, ' ');
         head += name + "    ";
     }
-    (void)fio::write_line(IU, head);
+    layout::Reading r;
+    r.lines = {"", "", head};
+    r.counts = {NE()};
+    auto& rows = r.tables.emplace_back(size_t(ne));
     for (int32_t e = 1; e <= ne; ++e) {
         const int32_t k = kind_of(e);
-        // Blanks written as text: a trailing nX would not lengthen the record.
-        std::string line = fio::fmt("(I6)", e) + " ";
+        auto& v = rows[size_t(e - 1)].values;
+        v.push_back(e);
         for (int32_t i = 1; i <= parameters_of(k); ++i) {
             const int32_t w = EPAR.word(e, i);
-            line += integer_slot(k, i) ? fio::fmt("(I11)", geti(w)) : fio::fmt("(E11.3)", getr(w));
-            line += ' ';
+            v.push_back(integer_slot(k, i) ? double(geti(w)) : double(getr(w)));
         }
-        (void)fio::write_line(IU, line + " ");
     }
+    (void)layout::write(IU, layout::kEparLayout, r);
     (void)fio::write_fmt(kConsole, "(' Writing parameters of',I6,'-elements completed',$)", ne);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/command_faults.hpp"
 #include "core/tokeniser.hpp"
+#include "platform/fio/format.hpp"
 #include "platform/fio/read.hpp"
 #include "platform/fio/units.hpp"
 
@@ -505,6 +506,112 @@ size_t binary_byte(std::string_view line) {
     return std::string_view::npos;
 }
 
+namespace {
+
+// The writing of a Reading: one format a statement, put together from its declaration.
+class Writer {
+  public:
+    Writer(int32_t unit, const Reading& in) : unit_(unit), in_(in) {}
+
+    void record(const Record& rec) {
+        switch (rec.kind) {
+        case Kind::Line:
+            line(next_line());
+            return;
+        case Kind::TextToEnd:
+            while (line_ < in_.lines.size()) line(next_line());
+            return;
+        case Kind::Counts: {
+            std::vector<double> v(in_.counts.begin() + long(count_), in_.counts.end());
+            count_ += statement(rec.statements[0], v, 0);
+            return;
+        }
+        case Kind::Rows:
+        case Kind::RowsToEnd:
+            if (table_ < in_.tables.size()) {
+                const auto& rows = in_.tables[table_++];
+                for (size_t k = 0; k < rows.size(); ++k) {
+                    row_.row = int32_t(k);
+                    size_t at = 0;
+                    for (const Statement& st : rec.statements)
+                        at += statement(st, rows[k].values, at);
+                }
+            }
+            return;
+        case Kind::Table:
+        case Kind::Keyed:
+            return; // read only
+        }
+    }
+
+    fio::IoStatus status() const { return status_; }
+
+  private:
+    std::string next_line() { return line_ < in_.lines.size() ? in_.lines[line_++] : std::string(); }
+    void line(std::string_view text) {
+        if (const fio::IoStatus st = fio::write_line(unit_, text); !st.ok() && status_.ok())
+            status_ = st;
+    }
+
+    static void add(std::string& fmt, std::string_view part) {
+        if (part.empty()) return;
+        if (fmt.size() > 1) fmt += ',';
+        fmt += part;
+    }
+    // An argument as its descriptor takes it: an integer for I, a real for the others.
+    static fio::Arg arg(std::string_view descriptor, double v) {
+        const size_t at = descriptor.find_first_of("IEFGDAL");
+        if (at != std::string_view::npos && descriptor[at] == 'I') return fio::Arg(int32_t(v));
+        return fio::Arg(float(v));
+    }
+
+    // Writes the statement from values[at...]; how many values it took.
+    size_t statement(const Statement& s, const std::vector<double>& values, size_t at) {
+        std::string fmt = "(";
+        args_.clear();
+        add(fmt, s.head);
+        size_t k = at;
+        const auto take = [&](std::string_view descriptor) {
+            add(fmt, descriptor);
+            args_.push_back(arg(descriptor, k < values.size() ? values[k] : 0.0));
+            ++k;
+        };
+        for (const Field& f : s.fields) take(f.write);
+        int64_t n = 0;
+        if (s.length_field >= 0)
+            n = std::llabs(int64_t(values.at(at + size_t(s.length_field))));
+        else if (s.length)
+            n = s.length(row_);
+        else if (s.to_line_end)
+            n = int64_t(values.size() - std::min(values.size(), k)) /
+                std::max<int64_t>(1, int64_t(s.items.size()));
+        add(fmt, s.gap);
+        for (int64_t g = 0; g < n; ++g)
+            for (const Field& f : s.items) take(s.item_format ? s.item_format(row_, g) : f.write);
+        add(fmt, s.tail);
+        fmt += ')';
+        if (const fio::IoStatus st = fio::write_args(unit_, fio::cached_format(fmt), args_);
+            !st.ok() && status_.ok())
+            status_ = st;
+        return k - at;
+    }
+
+    int32_t unit_;
+    const Reading& in_;
+    Reading row_; // the row being written, for the bounds that give a list's length
+    size_t line_ = 0, count_ = 0, table_ = 0;
+    std::vector<fio::Arg> args_;
+    fio::IoStatus status_;
+};
+
+} // namespace
+
+fio::IoStatus write(int32_t unit, const Layout& layout, const Reading& in) {
+    Writer w(unit, in);
+    for (const Record& rec : layout.records) w.record(rec);
+    return w.status();
+}
+
 bool read(int32_t unit, const Layout& layout, Reading& out, Refusal* quiet) {
     out.file = file_io::FileLines(unit).file();
     Engine e(unit, layout, out);
@@ -538,23 +645,6 @@ void report(const Layout& layout, const Reading& at, const Refusal& r) {
         break;
     }
     core::report_fault(text + std::string(kKept));
-}
-
-std::span<const Declared> declared_layouts() {
-    static const Declared kDeclared[] = {
-        {"READ 1", &kNodesLayout},        {"READ 1", &kSimplifiedNodesLayout},
-        {"READ 2", &kElementsLayout},     {"READ 3", &kGroupsLayout},
-        {"READ 4", &kEparLayout},         {"READ 5", &kGeometryLayout},
-        {"READ 6", &kObservationsLayout}, {"READ 11", &kNodalValuesLayout},
-        {"READTS", &kNodalValuesLayout},  {"READ 9", &kCosmosLayout},
-    };
-    return kDeclared;
-}
-
-std::span<const ItemBuilt> item_built_layouts() {
-    static const ItemBuilt kBuilt[] = {
-        {"ROM", rom_layout}, {"READ 7", read7_layout}, {"READ 8", read8_layout}};
-    return kBuilt;
 }
 
 TableLayout::TableLayout(std::string_view file_kind, std::string format_message,

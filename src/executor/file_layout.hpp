@@ -7,6 +7,8 @@
 // model is changed only after the whole file fitted.
 #pragma once
 
+#include "platform/fio/io_status.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -36,13 +38,24 @@ struct Field {
                     Sign sign_ = Sign::Plain)
         : name(name_), kind(kind_), lo(lo_), hi(hi_), limit(limit_), max_name(max_name_),
           sign(sign_) {}
+    // The same field written with the edit descriptor fmt ("I6", "E11.3").
+    constexpr Field as(std::string_view fmt) const {
+        Field f = *this;
+        f.write = fmt;
+        return f;
+    }
     std::string_view name; // as a refusal names it: "node count"
     Num kind;
     Bound lo, hi;
     std::string_view limit;    // what hi is: "nodes a model holds"
     std::string_view max_name; // a capacity said first as " MAX.<name>=" on the console
     Sign sign;
+    std::string_view write = {}; // how the writer writes it: an edit descriptor
 };
+
+// The edit descriptor of item group k of a row (a list whose items are INTEGER in some slots and
+// REAL in others, as the element's kind gives them).
+using ItemFormat = std::string_view (*)(const Reading&, int64_t k);
 
 // The numbers read as one free-form statement: fixed fields, then a list of groups of `items`
 // whose count is the magnitude of one of the fields, or computed. A statement starts on a new line
@@ -55,6 +68,18 @@ struct Statement {
     std::span<const Field> items; // one group of the list
     bool caption;
     bool to_line_end = false; // the list runs to the last number of the line
+    // How the writer lays the statement out, as parts of one format: before the fields, between
+    // them and the list, after the list (text the line ends with, a caption: "' (Number of
+    // elements)'"); the items' descriptors when they differ from their fields'.
+    std::string_view head = {}, gap = {}, tail = {};
+    ItemFormat item_format = nullptr;
+    // The same statement written so.
+    constexpr Statement laid_out(std::string_view head_, std::string_view gap_,
+                                 std::string_view tail_, ItemFormat items_ = nullptr) const {
+        Statement s = *this;
+        s.head = head_, s.gap = gap_, s.tail = tail_, s.item_format = items_;
+        return s;
+    }
 };
 // Fixed numbers.
 constexpr Statement numbers(std::span<const Field> fields) {
@@ -178,6 +203,13 @@ struct Refusal {
     int32_t line = 0;
     std::string what; // Content: what the line holds; NoRows: what the file does not hold
 };
+
+// Writes a Reading as the layout lays it out, the other direction of read(): the Line records
+// (and TextToEnd, the lines left) from `lines` in order, the Counts from `counts`, the rows of
+// Rows and RowsToEnd from `tables`. Every record kind but Table and Keyed can be written. A
+// writer builds the Reading from the model and calls this; a file it writes reads back as the
+// same Reading, its reals as their descriptors round them.
+fio::IoStatus write(int32_t unit, const Layout& layout, const Reading& in);
 
 // Reads the whole file on the unit (from where it stands) against the layout. On a mismatch the
 // file is refused as a fault of the command (console, listing, message window, counted: a batch

@@ -34,8 +34,8 @@ bool function_number(int32_t f) {
 }
 
 // Item k's text cut at its first ';'.
-std::string item_text(int32_t k) {
-    std::string text(ItemText.view(k));
+std::string text_to_semicolon(int32_t k) {
+    std::string text(executor::item_text(k));
     if (const size_t semi = text.find(';'); semi != std::string::npos)
         std::fill(text.begin() + std::ptrdiff_t(semi), text.end(), ' ');
     return text;
@@ -45,7 +45,7 @@ std::string item_text(int32_t k) {
 void fundef(std::string_view, int32_t) {
     const int32_t f = item_int(1);
     if (!function_number(f)) return;
-    if (cmdline::trim_right(item_text(2)).empty()) {
+    if (cmdline::trim_right(text_to_semicolon(2)).empty()) {
         core::item_names_nothing(2, "expression",
                                  "function " + std::to_string(f) + " keeps what it was");
         return;
@@ -61,7 +61,7 @@ void fundef(std::string_view, int32_t) {
                            " is not defined");
         return;
     }
-    const std::string text = item_text(2);
+    const std::string text = text_to_semicolon(2);
     std::string work = text;
     int32_t code[kCodeWords] = {}, length = 0, status = 0;
     cmdline::TRAN(work.data(), kTextLength, p, code, kCodeWords, length, status);
@@ -111,7 +111,7 @@ void curdef(std::string_view, int32_t) {
 
 void funval(std::string_view, int32_t) {
     const float v = CURFUN(item_int(2));
-    std::string name(ItemText.view(1));
+    std::string name(executor::item_text(1));
     int32_t code[kCodeWords] = {}, length = 0, status = 0, word = 0, kind = 0;
     cmdline::TRAN(name.data(), kTextLength, 0, code, kCodeWords, length, status);
     cmdline::LOVARI(code, std::clamp(length, 0, kCodeWords), word, kind);
@@ -131,7 +131,7 @@ void funval(std::string_view, int32_t) {
         const double f = std::floor(double(v));
         seti(word, f >= 2147483647.0 ? INT32_MAX : f <= -2147483648.0 ? INT32_MIN : int32_t(f));
     }
-    fio::write_fmt(kConsoleUnit, "(' Value ',E10.3,' assigned to ',A80)", v, ItemText.view(1));
+    fio::write_fmt(kConsoleUnit, "(' Value ',E10.3,' assigned to ',A80)", v, executor::item_text(1));
 }
 
 // INTEGRAL := the integral, and its line on the listing: " Integral (" what, item 1 (I2),

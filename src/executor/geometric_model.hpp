@@ -2,6 +2,8 @@
 // under the names the geometry commands use, and the lookups every geometry user shares.
 #pragma once
 
+#include "executor/checked_items.hpp"
+
 #include "core/model_area.hpp"
 #include "core/model_words_curgrp.hpp"
 #include "core/model_words_ralg.hpp"
@@ -74,10 +76,8 @@ int32_t curve_node_count(int32_t C);
 // Item values of the current command line by parameter number; 0 beyond the 46 items, so a
 // command that reads further (MPROP, CTR) never reads past them.
 namespace geometry {
-inline int32_t item_int(int32_t k) { return k >= 1 && k <= core::kMaxItems ? core::ItemInt(k) : 0; }
-inline float item_real(int32_t k) {
-    return k >= 1 && k <= core::kMaxItems ? core::ItemReal(k) : 0.0f;
-}
+inline int32_t item_int(int32_t k) { return item_whole(k); }
+inline float item_real(int32_t k) { return item_value(k); }
 // A point number from an item: at most NPT, then at least 1.
 int32_t clamped_point(int32_t k);
 // " MAX.<what>=" and the capacity, said as a fault: a command that would overrun a table.

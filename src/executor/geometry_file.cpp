@@ -20,7 +20,6 @@ namespace {
 
 // One kind of entity given by point numbers: its count, points per entity and their slots.
 struct EntityTable {
-    const char* count_text;  // after the count on its line
     const char* heading;     // the column heading
     const char* what;        // the capacity message's name of the entity
     const char* points_what; // and of its point count
@@ -30,8 +29,7 @@ struct EntityTable {
     int32_t& (*point)(int32_t, int32_t);
 };
 
-const EntityTable kCurves{" NCR (No. of curves)",
-                          " Index  NPTs PT1   PT2   PT3",
+const EntityTable kCurves{" Index  NPTs PT1   PT2   PT3",
                           "CURVE",
                           "POINTS IN CURVE",
                           kMaxCurves,
@@ -39,8 +37,7 @@ const EntityTable kCurves{" NCR (No. of curves)",
                           []() -> int32_t& { return NCR(); },
                           [](int32_t c) -> int32_t& { return NCRP(c); },
                           [](int32_t k, int32_t c) -> int32_t& { return ICR(k, c); }};
-const EntityTable kSurfaces{" NSF (No. of surfaces)",
-                            " Index  NPTs PT1   PT2   PT3   PT4   PT5   PT6   PT7   PT8",
+const EntityTable kSurfaces{" Index  NPTs PT1   PT2   PT3   PT4   PT5   PT6   PT7   PT8",
                             "SURFACE",
                             "POINTS IN SURFACE",
                             kMaxSurfaces,
@@ -48,8 +45,7 @@ const EntityTable kSurfaces{" NSF (No. of surfaces)",
                             []() -> int32_t& { return NSF(); },
                             [](int32_t s) -> int32_t& { return NSFP(s); },
                             [](int32_t k, int32_t s) -> int32_t& { return ISF(k, s); }};
-const EntityTable kVolumes{" NVL (No. of volumes)",
-                           " Index  NPTs PT1   PT2   PT3   PT4  PT5   PT6   PT7   PT8   PT9  "
+const EntityTable kVolumes{" Index  NPTs PT1   PT2   PT3   PT4  PT5   PT6   PT7   PT8   PT9  "
                            "PT10  PT11  PT12  PT13  PT14  PT15  PT16  PT17  PT18  PT19  PT20",
                            "VOLUME",
                            "POINTS IN VOLUME",
@@ -59,18 +55,18 @@ const EntityTable kVolumes{" NVL (No. of volumes)",
                            [](int32_t v) -> int32_t& { return NVLP(v); },
                            [](int32_t k, int32_t v) -> int32_t& { return IVL(k, v); }};
 
-void write_entities(int32_t IU, const EntityTable& t) {
+// An entity table's lines and rows into the Reading the writer writes.
+void stage_entities(layout::Reading& r, const EntityTable& t) {
     const int32_t n = std::clamp<int32_t>(t.count(), 0, t.capacity);
-    (void)fio::write_line(IU, "");
-    (void)fio::write_fmt(IU, "(I6,A)", t.count(), t.count_text);
-    (void)fio::write_line(IU, t.heading);
-    std::vector<fio::Arg> args;
+    r.lines.push_back("");
+    r.lines.push_back(t.heading);
+    r.counts.push_back(t.count());
+    auto& rows = r.tables.emplace_back(size_t(n));
     for (int32_t e = 1; e <= n; ++e) {
-        const int32_t np = t.points(e);
-        args.assign({fio::Arg(e), fio::Arg(np)});
-        for (int32_t k = 1; k <= std::clamp<int32_t>(np, 0, t.max_points); ++k)
-            args.emplace_back(t.point(k, e));
-        (void)fio::write_args(IU, fio::cached_format("(2I5,20I6)"), args);
+        const int32_t np = std::clamp<int32_t>(t.points(e), 0, t.max_points);
+        auto& v = rows[size_t(e - 1)].values;
+        v = {double(e), double(np)};
+        for (int32_t k = 1; k <= np; ++k) v.push_back(t.point(k, e));
     }
 }
 
@@ -80,40 +76,58 @@ using layout::Reading;
 // An entity names the points of the same file.
 int64_t file_points(const Reading& r) { return r.counts.at(0); }
 
-constexpr Field kPointCount[] = {{"point count", Num::Int, layout::constant<0>,
-                                  layout::constant<kMaxPoints>, "points a model holds", "POINT"}};
-constexpr Field kPoint[] = {{"point number", Num::Int, layout::constant<1>,
-                             layout::constant<kMaxPoints>, "points a model holds"},
-                            {"x", Num::Real},
-                            {"y", Num::Real},
-                            {"z", Num::Real}};
-constexpr Field kCurveCount[] = {{"curve count", Num::Int, layout::constant<0>,
-                                  layout::constant<kMaxCurves>, "curves a model holds", "CURVE"}};
-constexpr Field kSurfaceCount[] = {{"surface count", Num::Int, layout::constant<0>,
-                                    layout::constant<kMaxSurfaces>, "surfaces a model holds",
-                                    "SURFACE"}};
-constexpr Field kVolumeCount[] = {{"volume count", Num::Int, layout::constant<0>,
-                                   layout::constant<kMaxVolumes>, "volumes a model holds",
-                                   "VOLUME"}};
-constexpr Field kCurve[] = {{"curve number", Num::Int, layout::constant<1>,
-                             layout::constant<kMaxCurves>, "curves a model holds"},
-                            {"point count", Num::Int, layout::constant<0>, layout::constant<3>,
-                             "points of a curve", "POINTS IN CURVE"}};
-constexpr Field kSurface[] = {{"surface number", Num::Int, layout::constant<1>,
-                               layout::constant<kMaxSurfaces>, "surfaces a model holds"},
-                              {"point count", Num::Int, layout::constant<0>, layout::constant<8>,
-                               "points of a surface", "POINTS IN SURFACE"}};
-constexpr Field kVolume[] = {{"volume number", Num::Int, layout::constant<1>,
-                              layout::constant<kMaxVolumes>, "volumes a model holds"},
-                             {"point count", Num::Int, layout::constant<0>, layout::constant<20>,
-                              "points of a volume", "POINTS IN VOLUME"}};
+constexpr Field kPointCount[] = {Field{"point count", Num::Int, layout::constant<0>,
+                                        layout::constant<kMaxPoints>, "points a model holds",
+                                        "POINT"}
+                                      .as("I6")};
+constexpr Field kPoint[] = {Field{"point number", Num::Int, layout::constant<1>,
+                                  layout::constant<kMaxPoints>, "points a model holds"}
+                                .as("I6"),
+                            Field{"x", Num::Real}.as("E11.3"),
+                            Field{"y", Num::Real}.as("E11.3"),
+                            Field{"z", Num::Real}.as("E11.3")};
+constexpr Field kCurveCount[] = {Field{"curve count", Num::Int, layout::constant<0>,
+                                       layout::constant<kMaxCurves>, "curves a model holds",
+                                       "CURVE"}
+                                     .as("I6")};
+constexpr Field kSurfaceCount[] = {Field{"surface count", Num::Int, layout::constant<0>,
+                                         layout::constant<kMaxSurfaces>,
+                                         "surfaces a model holds", "SURFACE"}
+                                       .as("I6")};
+constexpr Field kVolumeCount[] = {Field{"volume count", Num::Int, layout::constant<0>,
+                                        layout::constant<kMaxVolumes>, "volumes a model holds",
+                                        "VOLUME"}
+                                      .as("I6")};
+constexpr Field kCurve[] = {Field{"curve number", Num::Int, layout::constant<1>,
+                                  layout::constant<kMaxCurves>, "curves a model holds"}
+                                .as("I5"),
+                            Field{"point count", Num::Int, layout::constant<0>,
+                                  layout::constant<3>, "points of a curve", "POINTS IN CURVE"}
+                                .as("I5")};
+constexpr Field kSurface[] = {Field{"surface number", Num::Int, layout::constant<1>,
+                                    layout::constant<kMaxSurfaces>, "surfaces a model holds"}
+                                  .as("I5"),
+                              Field{"point count", Num::Int, layout::constant<0>,
+                                    layout::constant<8>, "points of a surface",
+                                    "POINTS IN SURFACE"}
+                                  .as("I5")};
+constexpr Field kVolume[] = {Field{"volume number", Num::Int, layout::constant<1>,
+                                   layout::constant<kMaxVolumes>, "volumes a model holds"}
+                                 .as("I5"),
+                             Field{"point count", Num::Int, layout::constant<0>,
+                                   layout::constant<20>, "points of a volume", "POINTS IN VOLUME"}
+                                 .as("I5")};
 constexpr Field kEntityPoint[] = {
-    {"point", Num::Int, layout::constant<1>, file_points, "points of the file"}};
+    Field{"point", Num::Int, layout::constant<1>, file_points, "points of the file"}.as("I6")};
 
-constexpr layout::Statement kPointCountLine[] = {layout::captioned(kPointCount)};
-constexpr layout::Statement kCurveCountLine[] = {layout::captioned(kCurveCount)};
-constexpr layout::Statement kSurfaceCountLine[] = {layout::captioned(kSurfaceCount)};
-constexpr layout::Statement kVolumeCountLine[] = {layout::captioned(kVolumeCount)};
+constexpr layout::Statement kPointCountLine[] = {
+    layout::captioned(kPointCount).laid_out({}, {}, "' NPT (No. of points)'")};
+constexpr layout::Statement kCurveCountLine[] = {
+    layout::captioned(kCurveCount).laid_out({}, {}, "' NCR (No. of curves)'")};
+constexpr layout::Statement kSurfaceCountLine[] = {
+    layout::captioned(kSurfaceCount).laid_out({}, {}, "' NSF (No. of surfaces)'")};
+constexpr layout::Statement kVolumeCountLine[] = {
+    layout::captioned(kVolumeCount).laid_out({}, {}, "' NVL (No. of volumes)'")};
 constexpr layout::Statement kPointLine[] = {layout::numbers(kPoint)};
 constexpr layout::Statement kCurveLine[] = {layout::listed(kCurve, 1, kEntityPoint)};
 constexpr layout::Statement kSurfaceLine[] = {layout::listed(kSurface, 1, kEntityPoint)};
@@ -231,16 +245,15 @@ const layout::Layout layout::kGeometryLayout{
     "geometry file", "Incompatible format for Point_Curve_Surfaces", kRecords};
 
 void WPCS(int32_t IU) {
-    (void)fio::write_line(IU, job_line());
     const int32_t npt = std::clamp<int32_t>(NPT, 0, kMaxPoints);
-    (void)fio::write_line(IU, "");
-    (void)fio::write_fmt(IU, "(I6,' NPT (No. of points)')", NPT());
-    (void)fio::write_line(IU, " Index       X           Y         Z");
+    layout::Reading r;
+    r.lines = {job_line(), "", " Index       X           Y         Z"};
+    r.counts = {NPT()};
+    auto& points = r.tables.emplace_back(size_t(npt));
     for (int32_t i = 1; i <= npt; ++i)
-        (void)fio::write_fmt(IU, "(I6,3E11.3)", i, XPT(i), YPT(i), ZPT(i));
-    write_entities(IU, kCurves);
-    write_entities(IU, kSurfaces);
-    write_entities(IU, kVolumes);
+        points[size_t(i - 1)].values = {double(i), XPT(i), YPT(i), ZPT(i)};
+    for (const EntityTable* t : {&kCurves, &kSurfaces, &kVolumes}) stage_entities(r, *t);
+    (void)layout::write(IU, layout::kGeometryLayout, r);
 }
 
 void RPCS(int32_t IU) {

@@ -9,6 +9,8 @@
 #include "core/model_area.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace korvid::executor {
 
@@ -26,15 +28,15 @@ std::string caption(std::string_view text, size_t n) {
     return s;
 }
 
-void write_functions(int32_t IU) {
-    (void)fio::write_line(IU, "");
-    (void)fio::write_line(IU, " Index_RPN_Function");
+// The listing of the functions, for the reader of the file: the lines after its heading.
+void function_lines(std::vector<std::string>& lines) {
     for (int32_t k = -10; k <= 50; ++k) {
         const int32_t slot = IFUN(k);
         if (slot > 0 && slot <= LFUN.size)
-            (void)fio::write_fmt(IU, "(I6.2,I6.3,' : ',A)", k, LFUN(slot), FunctionText.view(slot));
+            lines.push_back(
+                fio::fmt("(I6.2,I6.3,' : ',A)", k, LFUN(slot), FunctionText.view(slot)));
         else if (slot < 0 && -slot <= TABN.size)
-            (void)fio::write_fmt(IU, "(I6.2,I6.3,' table')", k, TABN(-slot));
+            lines.push_back(fio::fmt("(I6.2,I6.3,' table')", k, TABN(-slot)));
     }
 }
 
@@ -43,34 +45,42 @@ using layout::Num;
 using layout::Reading;
 
 constexpr Field kCounts[] = {
-    {"E-group count", Num::Int, layout::constant<0>, layout::constant<kMaxEGroups>,
-     "E-groups a model holds", "E-GROUPS"},
-    {"RC-group count", Num::Int, layout::constant<0>, layout::constant<kMaxRcGroups>,
-     "RC-groups a model holds", "RC-GROUPS"},
-    {"MP-group count", Num::Int, layout::constant<0>, layout::constant<kMaxMpGroups>,
-     "MP-groups a model holds", "MP-GROUPS"}};
-constexpr Field kEgNumber[] = {{"E-group", Num::Int, layout::constant<1>,
-                                layout::constant<kMaxEGroups>, "E-groups a model holds"}};
-constexpr Field kRcNumber[] = {{"RC-group", Num::Int, layout::constant<1>,
-                                layout::constant<kMaxRcGroups>, "RC-groups a model holds"}};
-constexpr Field kMpNumber[] = {{"MP-group", Num::Int, layout::constant<1>,
-                                layout::constant<kMaxMpGroups>, "MP-groups a model holds"}};
+    Field{"E-group count", Num::Int, layout::constant<0>, layout::constant<kMaxEGroups>,
+          "E-groups a model holds", "E-GROUPS"}
+        .as("I5"),
+    Field{"RC-group count", Num::Int, layout::constant<0>, layout::constant<kMaxRcGroups>,
+          "RC-groups a model holds", "RC-GROUPS"}
+        .as("I5"),
+    Field{"MP-group count", Num::Int, layout::constant<0>, layout::constant<kMaxMpGroups>,
+          "MP-groups a model holds", "MP-GROUPS"}
+        .as("I5")};
+constexpr Field kEgNumber[] = {Field{"E-group", Num::Int, layout::constant<1>,
+                                     layout::constant<kMaxEGroups>, "E-groups a model holds"}
+                                   .as("I8")};
+constexpr Field kRcNumber[] = {Field{"RC-group", Num::Int, layout::constant<1>,
+                                     layout::constant<kMaxRcGroups>, "RC-groups a model holds"}
+                                   .as("I8")};
+constexpr Field kMpNumber[] = {Field{"MP-group", Num::Int, layout::constant<1>,
+                                     layout::constant<kMaxMpGroups>, "MP-groups a model holds"}
+                                   .as("I8")};
 // A parameter has five characters after the one before: four of them and a blank before, or the
 // file would not read back.
-constexpr Field kParameter[] = {{"E-group parameter", Num::Int, layout::constant<-999>,
-                                 layout::constant<9999>, "a groups file's parameters go to"}};
-constexpr Field kReal[] = {{"value", Num::Real}};
-constexpr Field kFunction[] = {{"function number", Num::Int}};
+constexpr Field kParameter[] = {Field{"E-group parameter", Num::Int, layout::constant<-999>,
+                                      layout::constant<9999>, "a groups file's parameters go to"}
+                                    .as("I5")};
+constexpr Field kReal[] = {Field{"value", Num::Real}.as("E11.3")};
+constexpr Field kFunction[] = {Field{"function number", Num::Int}.as("I11")};
 
-constexpr layout::Statement kCountLine[] = {layout::captioned(kCounts)};
+constexpr layout::Statement kCountLine[] = {
+    layout::captioned(kCounts).laid_out({}, {}, "' (Number of E-groups, RConst, MP)'")};
 constexpr layout::Statement kEgLine[] = {
-    layout::counted(kEgNumber, layout::constant<kEgColumns>, kParameter)};
+    layout::counted(kEgNumber, layout::constant<kEgColumns>, kParameter).laid_out({}, "1X", {})};
 constexpr layout::Statement kRcLine[] = {
-    layout::counted(kRcNumber, layout::constant<kRcColumns>, kReal)};
+    layout::counted(kRcNumber, layout::constant<kRcColumns>, kReal).laid_out({}, "2X", {})};
 // An MP-group's properties, then on their own line its function numbers.
 constexpr layout::Statement kMpLines[] = {
-    layout::counted(kMpNumber, layout::constant<kMpColumns>, kReal),
-    layout::counted({}, layout::constant<kMpColumns>, kFunction)};
+    layout::counted(kMpNumber, layout::constant<kMpColumns>, kReal).laid_out({}, "2X", {}),
+    layout::counted({}, layout::constant<kMpColumns>, kFunction).laid_out("10X", {}, {})};
 
 constexpr layout::Record kRecords[] = {
     {layout::Kind::Line, "the job name"},
@@ -98,45 +108,33 @@ void WREGROUP(int32_t IU) {
     const int32_t neg = std::clamp<int32_t>(NEG, 0, kMaxEGroups);
     const int32_t nrc = std::clamp<int32_t>(NRC, 0, kMaxRcGroups);
     const int32_t nmp = std::clamp<int32_t>(NMP, 0, kMaxMpGroups);
-    std::string head = job_line();
-    head += "     " + caption(analysis_name(AnalysisKind), 4);
-    (void)fio::write_line(IU, head);
-    (void)fio::write_fmt(IU, "(3I5,' (Number of E-groups, RConst, MP)')", NEG(), NRC(), NMP());
-
-    head = " E-group  ";
-    for (int32_t j = 1; j <= kEgColumns; ++j) head.append(" ").append(caption(eg_caption(j), 4));
-    (void)fio::write_line(IU, "");
-    (void)fio::write_line(IU, head);
-    int32_t ints[kRcColumns];
-    float reals[kRcColumns];
+    layout::Reading r;
+    std::string eg = " E-group  ", rc = " RC-group ", mp = " MP-group ";
+    for (int32_t j = 1; j <= kEgColumns; ++j) eg.append(" ").append(caption(eg_caption(j), 4));
+    for (int32_t j = 1; j <= kRcColumns; ++j) rc.append("       ").append(caption(rc_caption(j), 4));
+    for (int32_t j = 1; j <= kMpColumns; ++j) mp.append("   ").append(caption(mp_caption(j), 8));
+    r.lines = {job_line() + "     " + caption(analysis_name(AnalysisKind), 4),
+               "", eg, "", rc, "", mp, "", " Index_RPN_Function"};
+    function_lines(r.lines);
+    r.counts = {NEG(), NRC(), NMP()};
+    auto& egs = r.tables.emplace_back(size_t(neg));
     for (int32_t g = 1; g <= neg; ++g) {
-        for (int32_t j = 1; j <= kEgColumns; ++j) ints[j - 1] = EGTAB(g, j);
-        (void)fio::write_fmt(IU, "(I8,1X,20I5)", g, std::span<const int32_t>(ints, kEgColumns));
+        egs[size_t(g - 1)].values.push_back(g);
+        for (int32_t j = 1; j <= kEgColumns; ++j) egs[size_t(g - 1)].values.push_back(EGTAB(g, j));
     }
-
-    head = " RC-group ";
-    for (int32_t j = 1; j <= kRcColumns; ++j)
-        head.append("       ").append(caption(rc_caption(j), 4));
-    (void)fio::write_line(IU, "");
-    (void)fio::write_line(IU, head);
-    for (int32_t r = 1; r <= nrc; ++r) {
-        for (int32_t j = 1; j <= kRcColumns; ++j) reals[j - 1] = RCTAB(r, j);
-        (void)fio::write_fmt(IU, "(I8,2X,30E11.3)", r, std::span<const float>(reals, kRcColumns));
+    auto& rcs = r.tables.emplace_back(size_t(nrc));
+    for (int32_t g = 1; g <= nrc; ++g) {
+        rcs[size_t(g - 1)].values.push_back(g);
+        for (int32_t j = 1; j <= kRcColumns; ++j) rcs[size_t(g - 1)].values.push_back(RCTAB(g, j));
     }
-
-    head = " MP-group ";
-    for (int32_t j = 1; j <= kMpColumns; ++j) head.append("   ").append(caption(mp_caption(j), 8));
-    (void)fio::write_line(IU, "");
-    (void)fio::write_line(IU, head);
+    auto& mps = r.tables.emplace_back(size_t(nmp));
     for (int32_t m = 1; m <= nmp; ++m) {
-        for (int32_t j = 1; j <= kMpColumns; ++j) {
-            reals[j - 1] = MPTAB(m, j);
-            ints[j - 1] = MPFUN(m, j);
-        }
-        (void)fio::write_fmt(IU, "(I8,2X,26E11.3)", m, std::span<const float>(reals, kMpColumns));
-        (void)fio::write_fmt(IU, "(10X,26I11)", std::span<const int32_t>(ints, kMpColumns));
+        auto& v = mps[size_t(m - 1)].values;
+        v.push_back(m);
+        for (int32_t j = 1; j <= kMpColumns; ++j) v.push_back(MPTAB(m, j));
+        for (int32_t j = 1; j <= kMpColumns; ++j) v.push_back(MPFUN(m, j));
     }
-    write_functions(IU);
+    (void)layout::write(IU, layout::kGroupsLayout, r);
     (void)fio::write_fmt(kConsole,
                          "(' Writing',I3,'-Eg,',I3,'-RC',I3,'-MP and list of functs "
                          "completed',$)",

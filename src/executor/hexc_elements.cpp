@@ -1,6 +1,8 @@
 // Pipe chains and HEXC coupling elements between two curves.
 #include "executor/hexc_elements.hpp"
 
+#include "core/command_faults.hpp"
+
 #include "executor/geometric_model.hpp"
 #include "executor/mesh_views.hpp"
 
@@ -119,7 +121,7 @@ void sort_by_key(std::vector<int32_t>& list) {
 void FTMCR2(int32_t C1, int32_t C2, int32_t N, int32_t RC1, int32_t RC2, int32_t MP1, int32_t MP2,
             int32_t RCX, int32_t EGP, int32_t EGX) {
     if (!(EGX >= 1 && EGP >= 1 && MP2 >= 1 && MP1 >= 1 && RC1 >= 1 && RC2 >= 1)) {
-        fio::write_line(kConsole, " Zero group number - quit element generation");
+        core::report_fault(" Zero group number - quit element generation");
         return;
     }
     // The kinds are written into the E-group table; N = 0 would divide by zero.
@@ -155,7 +157,7 @@ void FTMCR2(int32_t C1, int32_t C2, int32_t N, int32_t RC1, int32_t RC2, int32_t
 
 void FTMHEX(int32_t C1, int32_t C2, int32_t EGX, int32_t RCX) {
     if (!(EGX >= 1 && RCX >= 1)) {
-        fio::write_line(kConsole, " Zero group number - quit HEXC element generation");
+        core::report_fault(" Zero group number - quit HEXC element generation");
         return;
     }
     if (!egroup_fits(EGX)) return;
@@ -163,8 +165,10 @@ void FTMHEX(int32_t C1, int32_t C2, int32_t EGX, int32_t RCX) {
     sort_by_key(first);
     sort_by_key(second);
     if (first.size() != second.size()) {
-        fio::write_fmt(kConsole, "(' Number of elements on curves',2I3)", int32_t(first.size()),
-                       int32_t(second.size()));
+        // Pipes that do not face one another one to one: nothing is coupled, and the line says it.
+        core::report_fault(fio::fmt("(' Number of elements on curves',2I3)", int32_t(first.size()),
+                                    int32_t(second.size())) +
+                           ": the pipes do not face one another; nothing is made");
         return;
     }
     const int32_t n = int32_t(first.size());

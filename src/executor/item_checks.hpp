@@ -7,6 +7,9 @@
 
 #include "executor/keyword_table.hpp"
 
+#include <span>
+#include <string_view>
+
 namespace korvid::executor {
 
 // The checks of the body's row, on the items of the line just split; true when one failed (it
@@ -18,6 +21,10 @@ bool refuse_before_body(Body body);
 // executor's keyword, else `group`, the first form of its group of kvd's loop) and what the
 // command needs first. True when one failed: it has been said, and the person types again.
 bool refuse_typed_items(std::string_view group);
+// The same for a line typed for the group of kvd's loop of these forms: the executor's record
+// holds when the group is the one of the keyword's body (it names the body's first form), else
+// the group's own (a group "F" runs a command file, not the body of the keyword F).
+bool refuse_typed_items(std::span<const std::string_view> forms);
 
 // The answers a prompt just filled in for `command` (the prompt's name, a keyword of the
 // executor or the first form of a group of kvd's loop), checked as the items they are before

@@ -9,7 +9,7 @@
 #include "core/statement_words.hpp"
 #include "core/text_utils.hpp"
 #include "executor/geometric_model.hpp"
-#include "executor/item_declarations.hpp"
+#include "executor/command_records.hpp"
 #include "rtd/mop.hpp"
 
 #include <algorithm>
@@ -201,42 +201,34 @@ bool refuse_unread_items(Body body) {
     const bool condition = body == Body::IF || body == Body::ELSEI;
     const std::string_view outcome = condition ? "; its value is 0" : "; the line is not executed";
     bool refused = false;
-    const uint64_t own = items_read_by_body(body);
+    const uint64_t own = items_read_by_body(body, Keyword.view());
     const int32_t count = std::clamp<int32_t>(ItemCount, 0, kMaxItems);
     // A control line reads all its items itself.
     const uint64_t all = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
     if ((own & all) == all) return false;
     for (int32_t k = 1; k <= count; ++k) {
         if ((own & item(k)) != 0 || cmdline::item_translated(k)) continue;
-        const std::string text = upper_ascii(shown(ItemText.view(k)));
-        const std::string key(trim_right(Keyword.view()));
-        const std::string why = cmdline::untranslated_reason(text);
-        std::string where = "item " + std::to_string(k) + " of " + key;
-        if (why.rfind("at ", 0) == 0 || why.empty())
-            report_fault(" ERROR: " + where + " (" + text + ") is not a value: " +
-                         (why.empty() ? std::string("it does not read") : why) +
-                         std::string(outcome));
-        else
-            report_fault(" ERROR: " + why + " (" + where +
-                         (why == text + " is not defined" ? std::string() : ": " + text) + ")" +
-                         std::string(outcome));
+        say_unread_item(k, outcome);
         refused = true;
     }
     return refused && !condition;
 }
 
-uint64_t items_naming_columns(Body body) {
-    uint64_t columns = 0;
-    for (const ItemRule& r : item_rules())
-        if (r.command == body_name(body) && r.kind == ItemKind::Column && (r.flags & kRequired))
-            columns |= item(r.item);
-    return columns;
+void say_unread_item(int32_t k, std::string_view outcome) {
+    const std::string text = upper_ascii(shown(ItemText.view(k)));
+    const std::string key(trim_right(Keyword.view()));
+    const std::string why = cmdline::untranslated_reason(text);
+    std::string where = "item " + std::to_string(k) + " of " + key;
+    if (why.rfind("at ", 0) == 0 || why.empty())
+        report_fault(" ERROR: " + where + " (" + text + ") is not a value: " +
+                     (why.empty() ? std::string("it does not read") : why) + std::string(outcome));
+    else
+        report_fault(" ERROR: " + why + " (" + where +
+                     (why == text + " is not defined" ? std::string() : ": " + text) + ")" +
+                     std::string(outcome));
 }
 
-// The columns are declared with the command's other items (see item_declarations.hpp).
-bool refuse_items_naming_nothing(Body) { return false; }
-
-uint64_t items_read_by_body(Body body) {
+uint64_t items_read_by_body(Body body, std::string_view keyword) {
     switch (body) {
     // Control lines act on their labels as their own rules say.
     case Body::GOTO:
@@ -244,60 +236,11 @@ uint64_t items_read_by_body(Body body) {
     case Body::ELSE:
     case Body::ENDIF:
         return items_from(1);
-    // A loop's count is a value, read as any item is.
-    case Body::LOOP:
-        return item(1);
-    // Names of files, problems, models and columns.
-    case Body::WRITEB:
-    case Body::READB:
-    case Body::NAMEPR:
-    case Body::READTS:
-    case Body::REOMAT:
-    case Body::MOP:
-    case Body::RMODEL:
-        return item(1);
-    case Body::WRITE:
-    case Body::READ:
-    case Body::OPEN:
-        return item(2);
-    case Body::FLUENF:
-    case Body::FLUENT:
-    case Body::UNIFIL:
-        return item(1) | item(2);
-    case Body::TCSET:
-        return item(3);
-    case Body::SCALE:
-        return item(5) | item(6);
-    // Labels and parameter names, and the variable a value goes to.
-    case Body::PARLAB:
-        return items_from(1);
-    case Body::PARDEF:
-        return items_from(2);
-    case Body::VALUE:
-    case Body::FUNVAL:
-        return item(1);
-    // Expressions the command translates itself (a function's program, a column formula).
-    case Body::FUNDEF:
-        return items_from(2);
-    case Body::TCFUN:
-        return items_from(1);
-    case Body::TCFR:
-        return items_from(3);
-    // DOF kinds, said by the command as a DOF kind that names nothing.
-    case Body::NFCR:
-    case Body::NFCT:
-    case Body::NFSF:
-    case Body::NF:
-    case Body::NFPT:
-        return item(2);
-    case Body::INITIA:
-    case Body::MOFE:
-    case Body::CTN:
-    case Body::INTGEL:
-        return item(1);
     default:
-        return 0;
+        break;
     }
+    const CommandRecord* r = record_of(body, keyword);
+    return r ? items_read_as_text(*r) : 0;
 }
 
 } // namespace korvid::executor

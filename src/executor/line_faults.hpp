@@ -35,16 +35,14 @@ void refuse_unread_line(std::string_view line);
 // true when there was one, and the line must not run. The condition of #IF and #ELSEIF is said
 // alike, but is 0 and its line acts.
 bool refuse_unread_items(Body body);
-
-// Items of the line just split that name an entity the body would pass over without a word (a
-// column of the observation matrix): each one that names none is said, missing items too (they
-// are 0); true when the line must not run.
-bool refuse_items_naming_nothing(Body body);
-uint64_t items_naming_columns(Body body);
+// Item k of the line just split, which does not read as a value, said as a fault of the line
+// (outcome: what follows, "; the line is not executed").
+void say_unread_item(int32_t k, std::string_view outcome);
 
 // Items that a body reads itself rather than as values: texts (a file, a problem or model name,
-// a label, an expression it translates itself) and names it looks up and says itself when they
-// name nothing (a DOF kind). Bit k - 1 stands for item k.
-uint64_t items_read_by_body(Body body);
+// a label, an expression it translates itself) and names it looks up by its kind (a DOF kind),
+// as the record of the body for the keyword (as compared) declares them. Bit k - 1 stands for
+// item k.
+uint64_t items_read_by_body(Body body, std::string_view keyword = {});
 
 } // namespace korvid::executor

@@ -4,6 +4,7 @@
 #include "executor/mesh_views.hpp"
 #include "executor/plot_requests.hpp"
 #include "executor/renumbering.hpp"
+#include "executor/checked_items.hpp"
 
 #include "core/command_faults.hpp"
 #include "felib/node_merge.hpp"
@@ -49,7 +50,7 @@ void body_nmerge(std::string_view, int32_t) {
 // NMERGS XMIN, XMAX, YMIN, YMAX, ZMIN, ZMAX.
 void body_nmergs(std::string_view, int32_t) {
     fio::write_fmt(kInfo, "(' MERGING NODES USING TOLERANCE',E9.2,' BEGINS')", TOL());
-    felib::FFMERGS(ItemReal(1), ItemReal(2), ItemReal(3), ItemReal(4), ItemReal(5), ItemReal(6),
+    felib::FFMERGS(item_value(1), item_value(2), item_value(3), item_value(4), item_value(5), item_value(6),
                    &XND(1), &YND(1), &ZND(1), node_total(), &IUE(1), &LUE(1), &MUE(1),
                    element_total(), TOL, kMaxConnectivity);
     fio::write_fmt(kListing, "(/,' NMERGS using tolerance',E9.2,' ND=',I6)", TOL(), ND());
@@ -68,11 +69,11 @@ bool groups_named(int32_t first) {
     for (int32_t i = 0; i < 3; ++i) {
         const int32_t k = first + i, cap = kGroups[i].capacity;
         // (a number beyond an INTEGER's range is no group either)
-        if (ItemInt(k) > cap || ItemReal(k) > float(cap) || ItemReal(k) < -2147483648.0f)
-            named = geometry::names_in_range(k, ItemInt(k) > cap ? ItemInt(k) : cap + 1, 1, cap,
+        if (item_whole(k) > cap || item_value(k) > float(cap) || item_value(k) < -2147483648.0f)
+            named = geometry::names_in_range(k, item_whole(k) > cap ? item_whole(k) : cap + 1, 1, cap,
                                              kGroups[i].what, "no element is changed") &&
                     named;
-        else if (ItemInt(k) < 1) // group 1 is taken, as the command's rule says; said
+        else if (item_whole(k) < 1) // group 1 is taken, as the command's rule says; said
             core::item_names_nothing(k, kGroups[i].what,
                                      std::string(kGroups[i].what) + "s are 1 to " +
                                          std::to_string(cap) + ": " + kGroups[i].what +
@@ -91,8 +92,8 @@ void regroup(int32_t e, int32_t eg, int32_t rc, int32_t mp) {
 
 // ERMOD shape (0 sphere, else cube), keypoint, radius, E-, RC-, MP-group.
 void body_ermod(std::string_view, int32_t) {
-    const float r = ItemReal(3);
-    const int32_t p = ItemInt(2);
+    const float r = item_value(3);
+    const int32_t p = item_whole(2);
     const bool point = geometry::names_one_of(2, p, std::min<int32_t>(NPT, kMaxPoints), "point",
                                               "no element is changed");
     if (!groups_named(4) || !point || r <= 0.0f) return;
@@ -103,27 +104,27 @@ void body_ermod(std::string_view, int32_t) {
         float xc, yc, zc;
         element_centre(e, xc, yc, zc);
         const float dx = xc - x, dy = yc - y, dz = zc - z;
-        const float d = ItemInt(1) == 0 ? std::sqrt(dx * dx + dy * dy + dz * dz)
+        const float d = item_whole(1) == 0 ? std::sqrt(dx * dx + dy * dy + dz * dz)
                                         : std::max({std::fabs(dx), std::fabs(dy), std::fabs(dz)});
         if (d > r) continue;
         ++count;
-        regroup(e, ItemInt(4), ItemInt(5), ItemInt(6));
+        regroup(e, item_whole(4), item_whole(5), item_whole(6));
     }
     fio::write_fmt(kListing, "(I8,'-elem.modified to EG=',I5,' RC=',I5,' MP=',I5)", count,
-                   ItemInt(4), ItemInt(5), ItemInt(6));
+                   item_whole(4), item_whole(5), item_whole(6));
 }
 
 // ERMEL element, E-, RC-, MP-group.
 void body_ermel(std::string_view, int32_t) {
-    const int32_t e = ItemInt(1);
+    const int32_t e = item_whole(1);
     const bool element = geometry::names_one_of(1, e, element_total(), "element");
     if (!groups_named(2) || !element) return;
-    regroup(e, ItemInt(2), ItemInt(3), ItemInt(4));
+    regroup(e, item_whole(2), item_whole(3), item_whole(4));
 }
 
 // ERMSF surface, E-, RC-, MP-group: the elements whose centre projects inside the surface.
 void body_ermsf(std::string_view, int32_t) {
-    const int32_t s = ItemInt(1);
+    const int32_t s = item_whole(1);
     const bool surface = geometry::names_one_of(1, s, std::min<int32_t>(NSF, kMaxSurfaces),
                                                 "surface", "no element is changed");
     if (!groups_named(2) || !surface) return;
@@ -133,7 +134,7 @@ void body_ermsf(std::string_view, int32_t) {
         element_centre(e, xc, yc, zc);
         int32_t inside = 0;
         felib::FXYZINSF(p.X, p.Y, p.Z, p.count, xc, yc, zc, inside, TOL);
-        if (inside == 1) regroup(e, ItemInt(2), ItemInt(3), ItemInt(4));
+        if (inside == 1) regroup(e, item_whole(2), item_whole(3), item_whole(4));
     }
 }
 

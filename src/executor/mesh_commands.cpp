@@ -112,8 +112,8 @@ void give_groups(int32_t ne0, int32_t rc) {
 // Item range first, first + step, ... up to max(first, item `last`), step at least 1.
 // visit(n) is called for each number of the range; a false return ends the walk.
 template <typename Visit> void walk_item_range(int32_t last_item, int32_t step_item, Visit visit) {
-    const int32_t first = ItemInt(1), last = std::max(ItemInt(1), ItemInt(last_item));
-    const int32_t step = std::max(1, ItemInt(step_item));
+    const int32_t first = item_whole(1), last = std::max(item_whole(1), item_whole(last_item));
+    const int32_t step = std::max(1, item_whole(step_item));
     const int32_t count = (last - first + step) / step;
     for (int32_t i = 0; i < count; ++i)
         if (!visit(first + i * step)) return;
@@ -123,13 +123,13 @@ template <typename Visit> void walk_item_range(int32_t last_item, int32_t step_i
 
 // E n, node 1, ..., node n: node numbers are stored as given.
 void body_e(std::string_view, int32_t) {
-    const int32_t n = ItemInt(1);
+    const int32_t n = item_whole(1);
     // At most 45 node numbers follow the count on a line.
     if (!geometry::names_in_range(1, n, 1, kMaxItems - 1, "node count", "no element is made"))
         return;
     // A node the model does not have is said; the element keeps the number as given.
     for (int32_t j = 1; j <= n; ++j)
-        geometry::names_one_of(j + 1, std::abs(ItemInt(j + 1)), std::min<int32_t>(ND, kMaxNodes),
+        geometry::names_one_of(j + 1, std::abs(item_whole(j + 1)), std::min<int32_t>(ND, kMaxNodes),
                                "node");
     const int32_t ne = NE;
     if (ne < 0 || ne >= kMaxElements) {
@@ -143,7 +143,7 @@ void body_e(std::string_view, int32_t) {
     }
     NE = e;
     LUE(e + 1) = LUE(e) + n;
-    for (int32_t j = 1; j <= n; ++j) IUE(LUE(e) + j) = ItemInt(j + 1);
+    for (int32_t j = 1; j <= n; ++j) IUE(LUE(e) + j) = item_whole(j + 1);
     MUE(e) = n;
     IEGE(e) = IEGACT;
     IRCE(e) = IRCACT;
@@ -187,11 +187,11 @@ std::string curve_mesh_fault(const EntityPoints& p, int32_t np, int32_t ne0, int
 
 // MCR first, divisions, grading, nodes per element, RC-group, last, step.
 void body_mcr(std::string_view, int32_t) {
-    const int32_t rc = ItemInt(5) >= 1 && ItemInt(5) <= kMaxRcGroups ? ItemInt(5) : IRCACT;
+    const int32_t rc = item_whole(5) >= 1 && item_whole(5) <= kMaxRcGroups ? item_whole(5) : IRCACT;
     walk_item_range(6, 7, [rc](int32_t c) {
         // The first curve out of range ends the whole command.
         if (c < 1 || c > NCR) {
-            if (c == ItemInt(1)) geometry::names_one_of(1, c, NCR, "curve", "nothing is meshed");
+            if (c == item_whole(1)) geometry::names_one_of(1, c, NCR, "curve", "nothing is meshed");
             return false;
         }
         const EntityPoints p = curve_points(c);
@@ -199,7 +199,7 @@ void body_mcr(std::string_view, int32_t) {
         const int32_t ne0 = NE;
         Counts out;
         const MeshStatus status = felib::FMMCRE(
-            p.X, p.Y, p.Z, NCRP(c), ItemInt(2), ItemReal(3), ItemInt(4), ItemInt(4) - 2,
+            p.X, p.Y, p.Z, NCRP(c), item_whole(2), item_value(3), item_whole(4), item_whole(4) - 2,
             felib::model_mesh_tables(), node_total(), out.nd, element_total(), out.ne);
         // The curve's elements are checked before the model takes them: a refused curve adds
         // nothing, and ends the command as a fault of its line.
@@ -330,7 +330,7 @@ std::string space_surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_
 // plane surface made clockwise (points given so, or two curves joined the other way) is meshed
 // in the other circulation, since the plane elements of a model must all have positive area.
 void body_msf(std::string_view, int32_t) {
-    const int32_t s = ItemInt(1);
+    const int32_t s = item_whole(1);
     if (!geometry::names_one_of(1, s, std::min<int32_t>(NSF, kMaxSurfaces), "surface",
                                 "nothing is meshed"))
         return;
@@ -368,9 +368,9 @@ void body_msf(std::string_view, int32_t) {
         return true;
     };
     if (kind == 4 || kind == 8) {
-        const int32_t n1 = ItemInt(2), n2 = ItemInt(3);
-        const float q1 = ItemReal(4), q2 = ItemReal(5);
-        const int32_t nnode = ItemInt(6), ninner = ItemInt(7);
+        const int32_t n1 = item_whole(2), n2 = item_whole(3);
+        const float q1 = item_value(4), q2 = item_value(5);
+        const int32_t nnode = item_whole(6), ninner = item_whole(7);
         again = [&](const felib::MeshTables& t, int32_t nd, int32_t& ndo, int32_t ne,
                     int32_t& neo) {
             return felib::FMMSFE(g.X, g.Y, g.Z, kind, turn ? n2 : n1, turn ? n1 : n2,
@@ -388,9 +388,9 @@ void body_msf(std::string_view, int32_t) {
         record_side(side[2], false, n1, q1);
         record_side(side[3], false, n2, q2);
     } else if (kind == 3 || kind == 6) {
-        const int32_t n = ItemInt(2);
-        const float q = ItemReal(3);
-        const int32_t nnode = ItemInt(4), ninner = ItemInt(5);
+        const int32_t n = item_whole(2);
+        const float q = item_value(3);
+        const int32_t nnode = item_whole(4), ninner = item_whole(5);
         again = [&](const felib::MeshTables& t, int32_t nd, int32_t& ndo, int32_t ne,
                     int32_t& neo) {
             return felib::FMMSFTE(g.X, g.Y, g.Z, kind, n, q, nnode, ninner, t, nd, ndo, ne, neo);
@@ -411,7 +411,7 @@ void body_mvl(std::string_view, int32_t) {
     walk_item_range(9, 10, [](int32_t v) {
         // A volume out of range is skipped.
         if (v < 1 || v > NVL) {
-            if (v == ItemInt(1)) geometry::names_one_of(1, v, NVL, "volume", "it is skipped");
+            if (v == item_whole(1)) geometry::names_one_of(1, v, NVL, "volume", "it is skipped");
             return true;
         }
         const EntityPoints p = volume_points(v);
@@ -420,23 +420,23 @@ void body_mvl(std::string_view, int32_t) {
         const int32_t kind = NVLP(v);
         if (kind == 8 || kind == 20) {
             // The tetrahedral generator takes 8 nodes per element: 4 corners, 4 inner nodes.
-            const bool tetrahedra = ItemInt(11) == 4 || ItemInt(8) == 4;
+            const bool tetrahedra = item_whole(11) == 4 || item_whole(8) == 4;
             const auto generator = tetrahedra ? felib::FMM4VL : felib::FMMVLE;
             Counts out;
             const Generate again = [&](const felib::MeshTables& t, int32_t nd, int32_t& ndo,
                                        int32_t ne, int32_t& neo) {
-                return generator(p.X, p.Y, p.Z, kind, ItemInt(2), ItemInt(3), ItemInt(4),
-                                 ItemReal(5), ItemReal(6), ItemReal(7), ItemInt(8), ItemInt(11), t,
+                return generator(p.X, p.Y, p.Z, kind, item_whole(2), item_whole(3), item_whole(4),
+                                 item_value(5), item_value(6), item_value(7), item_whole(8), item_whole(11), t,
                                  nd, ndo, ne, neo);
             };
             const MeshStatus status =
                 again(felib::model_mesh_tables(), node_total(), out.nd, element_total(), out.ne);
             if (status == MeshStatus::Stopped) {
                 capacity_fault(again, "volume " + std::to_string(v) + " in " +
-                                          std::to_string(ItemInt(2)) + " x " +
-                                          std::to_string(ItemInt(3)) + " x " +
-                                          std::to_string(ItemInt(4)) + " divisions of " +
-                                          std::to_string(ItemInt(8)) + "-node elements");
+                                          std::to_string(item_whole(2)) + " x " +
+                                          std::to_string(item_whole(3)) + " x " +
+                                          std::to_string(item_whole(4)) + " divisions of " +
+                                          std::to_string(item_whole(8)) + "-node elements");
                 return true;
             }
             // A volume whose elements are flat or turned over adds nothing and ends the command
@@ -467,11 +467,11 @@ bool curve_exists(int32_t c) { return c >= 1 && c <= NCR; }
 // is the generators' own refusal) name E-groups; said when not.
 bool curves_and_groups(std::initializer_list<int32_t> egroup_items) {
     const int32_t curves = std::min<int32_t>(NCR, kMaxCurves);
-    bool named = geometry::names_one_of(1, ItemInt(1), curves, "curve", "nothing is made");
-    named = geometry::names_one_of(2, ItemInt(2), curves, "curve", "nothing is made") && named;
+    bool named = geometry::names_one_of(1, item_whole(1), curves, "curve", "nothing is made");
+    named = geometry::names_one_of(2, item_whole(2), curves, "curve", "nothing is made") && named;
     for (int32_t k : egroup_items)
-        if (ItemInt(k) > kMaxEGroups)
-            named = geometry::names_in_range(k, ItemInt(k), 1, kMaxEGroups, "E-group",
+        if (item_whole(k) > kMaxEGroups)
+            named = geometry::names_in_range(k, item_whole(k), 1, kMaxEGroups, "E-group",
                                              "nothing is made") &&
                     named;
     return named;
@@ -484,11 +484,11 @@ void draw_new(int32_t ne0) {
 // MCR2 C1, C2, N, MP1, MP2, RC1, RC2, RCX, EGP, EGX.
 void body_mcr2(std::string_view, int32_t) {
     const int32_t ne0 = NE;
-    if (!curve_exists(ItemInt(1)) || !curve_exists(ItemInt(2)))
+    if (!curve_exists(item_whole(1)) || !curve_exists(item_whole(2)))
         message(kMsgInfo, "Error in CR-number");
     if (!curves_and_groups({9, 10})) return;
-    FTMCR2(ItemInt(1), ItemInt(2), ItemInt(3), ItemInt(6), ItemInt(7), ItemInt(4), ItemInt(5),
-           ItemInt(8), ItemInt(9), ItemInt(10));
+    FTMCR2(item_whole(1), item_whole(2), item_whole(3), item_whole(6), item_whole(7), item_whole(4), item_whole(5),
+           item_whole(8), item_whole(9), item_whole(10));
     draw_new(ne0);
 }
 
@@ -496,7 +496,7 @@ void body_mcr2(std::string_view, int32_t) {
 void body_mcr4(std::string_view, int32_t) {
     const int32_t ne0 = NE;
     if (!curves_and_groups({4})) return;
-    FTMHEX(ItemInt(1), ItemInt(2), ItemInt(4), ItemInt(3));
+    FTMHEX(item_whole(1), item_whole(2), item_whole(4), item_whole(3));
     draw_new(ne0);
 }
 
@@ -506,10 +506,10 @@ void body_mct(std::string_view, int32_t) { cmdline::MOBREX(); }
 // Particles at points first, first + step, ... up to last: the points must be the model's.
 void body_ppt(std::string_view, int32_t) {
     const int32_t points = std::min<int32_t>(NPT, kMaxPoints);
-    if (!geometry::names_one_of(1, ItemInt(1), points, "point", "no particle is made") ||
-        !geometry::names_one_of(2, ItemInt(2), points, "point", "no particle is made"))
+    if (!geometry::names_one_of(1, item_whole(1), points, "point", "no particle is made") ||
+        !geometry::names_one_of(2, item_whole(2), points, "point", "no particle is made"))
         return;
-    PARGEN1(ItemInt(1), ItemInt(2), ItemInt(3));
+    PARGEN1(item_whole(1), item_whole(2), item_whole(3));
 }
 
 // Particles first .. last as numbered before the command: from the highest down, since each
@@ -517,14 +517,14 @@ void body_ppt(std::string_view, int32_t) {
 void body_pardel(std::string_view, int32_t) {
     const int32_t particles = std::clamp<int32_t>(NPARTE, 0, kMaxElements);
     if (!geometry::names_range(1, particles, "particle", "nothing is deleted")) return;
-    const int32_t first = std::max(ItemInt(1), 1);
-    for (int32_t k = std::min<int32_t>(ItemInt(2), NPARTE); k >= first; --k) PARDEL(k);
+    const int32_t first = std::max(item_whole(1), 1);
+    for (int32_t k = std::min<int32_t>(item_whole(2), NPARTE); k >= first; --k) PARDEL(k);
 }
 
 void body_attach(std::string_view, int32_t) {
-    geometry::names_one_of(1, ItemInt(1), std::min<int32_t>(NCR, kMaxCurves), "curve",
+    geometry::names_one_of(1, item_whole(1), std::min<int32_t>(NCR, kMaxCurves), "curve",
                            "no node is moved");
-    felib::ATTACH(ItemInt(1), ItemReal(2));
+    felib::ATTACH(item_whole(1), item_value(2));
 }
 
 } // namespace

@@ -36,8 +36,8 @@ constexpr size_t kDataNameLength = 20;
 void console(std::string_view text) { (void)fio::write_line(kConsoleUnit, text); }
 
 // Item k as typed, without leading and trailing blanks.
-std::string item_text(int32_t k) {
-    std::string_view t = trim_right(ItemText.view(k));
+std::string trimmed_text(int32_t k) {
+    std::string_view t = trim_right(executor::item_text(k));
     const size_t b = t.find_first_not_of(' ');
     return b == std::string_view::npos ? std::string() : std::string(t.substr(b));
 }
@@ -45,20 +45,20 @@ std::string item_text(int32_t k) {
 // Item k names the file (or the problem) the command works on; an empty item names none, and
 // is said.
 bool names_file(int32_t k, std::string_view instead) {
-    if (!item_text(k).empty()) return true;
+    if (!trimmed_text(k).empty()) return true;
     core::item_names_nothing(k, "file", instead);
     return false;
 }
 
 // Problem name := the first 8 characters of item k; returns it trimmed.
 std::string name_problem(int32_t k) {
-    ProblemName.set(item_text(k).substr(0, ProblemName.len));
+    ProblemName.set(trimmed_text(k).substr(0, ProblemName.len));
     return ProblemName.trimmed();
 }
 
 // The data-file name := item k cut to its field; returns it.
 std::string data_file_name(int32_t k) {
-    std::string name = item_text(k).substr(0, kDataNameLength);
+    std::string name = trimmed_text(k).substr(0, kDataNameLength);
     FileMask.set(name);
     return name;
 }
@@ -78,7 +78,7 @@ void writeb(std::string_view, int32_t) {
     (void)fio::close_unit(kDataFile);
     fio::IoStatus st = fio::open_binary(kDataFile, name, fio::Status::Rewrite);
     if (st.ok()) {
-        (void)WRITEBIN(kDataFile, ItemInt(2), CompactReader::AnyReader);
+        (void)WRITEBIN(kDataFile, item_whole(2), CompactReader::AnyReader);
         st = fio::close_unit(kDataFile);
     }
     report_unwritten(st);
@@ -88,7 +88,7 @@ void writeb(std::string_view, int32_t) {
 // and so does the problem's name: results go on under the name of the model that is there.
 void readb(std::string_view, int32_t) {
     if (!names_file(1, "the model is kept as it was")) return;
-    const std::string name = item_text(1).substr(0, size_t(ProblemName.len));
+    const std::string name = trimmed_text(1).substr(0, size_t(ProblemName.len));
     const std::string file = name + ".BIN";
     (void)fio::close_unit(kDataFile);
     const fio::IoStatus opened =
@@ -126,16 +126,16 @@ void namepr(std::string_view, int32_t) {
 void write_command(std::string_view, int32_t) {
     if (!names_file(2, "nothing is written")) return;
     (void)name_problem(2);
-    geometry::names_in_range(1, ItemInt(1), 1, 7, "file kind", "nothing is written");
+    geometry::names_in_range(1, item_whole(1), 1, 7, "file kind", "nothing is written");
     static constexpr struct {
         const char* extension;
         void (*writer)(int32_t);
     } kWriters[] = {{".NOD", WRNOD}, {".ELE", WRELE}, {".GRP", WREGROUP}, {".EPA", WREPAR},
                     {".PCS", WPCS},  {".DAT", WRDAT}, {".TXT", nullptr}};
-    const int32_t type = ItemInt(1);
+    const int32_t type = item_whole(1);
     if (type >= 1 && type <= 7) {
         const auto& w = kWriters[type - 1];
-        const std::string file = item_text(2) + w.extension;
+        const std::string file = trimmed_text(2) + w.extension;
         (void)fio::close_unit(kDataFile);
         const fio::IoStatus opened = fio::open_text(kDataFile, file, fio::Status::Rewrite);
         if (!opened.ok()) {
@@ -145,7 +145,7 @@ void write_command(std::string_view, int32_t) {
         }
         if (w.writer) {
             w.writer(kDataFile);
-        } else if (const int32_t k = ItemInt(3); k >= 2 && k <= 10) {
+        } else if (const int32_t k = item_whole(3); k >= 2 && k <= 10) {
             // A column beyond the matrix leaves the file empty, as the time column does.
             (void)fio::write_fmt(kDataFile, "(' t[s]     C',I1)", k - 1);
             WRTC(kDataFile, k);
@@ -161,8 +161,8 @@ void read_command(std::string_view, int32_t) {
     (void)fio::close_unit(kDataFile);
     const std::string name = data_file_name(2);
     if (!open_input(kDataFile, name)) return;
-    geometry::names_in_range(1, ItemInt(1), 1, 11, "file kind", "nothing is read");
-    const auto I = [](int32_t k) { return ItemInt(k); };
+    geometry::names_in_range(1, item_whole(1), 1, 11, "file kind", "nothing is read");
+    const auto I = [](int32_t k) { return item_whole(k); };
     switch (I(1)) {
     case 1:
         RENOD(kDataFile);
@@ -207,18 +207,18 @@ void readts(std::string_view, int32_t) {
     if (!names_file(1, "nothing is read")) return;
     (void)fio::close_unit(kDataFile);
     std::string name = data_file_name(1);
-    const int32_t kind = std::max(1, ItemInt(3));
-    FILINUM(name, ItemInt(2));
+    const int32_t kind = std::max(1, item_whole(3));
+    FILINUM(name, item_whole(2));
     FileMask.set(name);
     if (!open_input(kDataFile, name)) return;
     const std::string_view dof = kind <= DOFNAM.count ? DOFNAM.view(kind) : "    ";
     console(" Opening file [" + name + "] and importing " + std::string(dof));
-    READCONC(kDataFile, kind, ItemInt(4));
+    READCONC(kDataFile, kind, item_whole(4));
     (void)fio::close_unit(kDataFile);
 }
 
 void reomat_command(std::string_view, int32_t) {
-    const int32_t first = ItemInt(3), n = ItemInt(4);
+    const int32_t first = item_whole(3), n = item_whole(4);
     if (first <= 0 || n <= 0 || n > 10) {
         core::report_fault(" Wrong no of columns or first row index");
         return;
@@ -228,24 +228,24 @@ void reomat_command(std::string_view, int32_t) {
     if (!open_input(kDataFile, name, false)) return;
     int32_t table[10], matrix[10];
     for (int32_t k = 1; k <= n; ++k) {
-        table[k - 1] = ItemInt(2 * k + 3);
-        matrix[k - 1] = ItemInt(2 * k + 4);
+        table[k - 1] = item_whole(2 * k + 3);
+        matrix[k - 1] = item_whole(2 * k + 4);
     }
-    REOMAT(kDataFile, table, matrix, n, ItemInt(2), first);
+    REOMAT(kDataFile, table, matrix, n, item_whole(2), first);
     (void)fio::close_unit(kDataFile);
 }
 
 // The first lines of the file are shown; the unit is then read from its start.
 void open_and_show(int32_t unit, int32_t item) {
     (void)fio::close_unit(unit);
-    std::string name = item_text(item);
+    std::string name = trimmed_text(item);
     FOPEN(unit, name);
     request_plot("SHOWBEG", unit);
     (void)fio::rewind(unit);
 }
 
 void open_command(std::string_view, int32_t) {
-    const int32_t unit = ItemInt(1);
+    const int32_t unit = item_whole(1);
     if (unit <= 0 || unit == kConsoleUnit) {
         core::report_fault(" This unit cannot be opened as a batch");
         return;
@@ -268,7 +268,7 @@ void mop_command(std::string_view, int32_t) {
 }
 
 void close_command(std::string_view, int32_t) {
-    const int32_t unit = ItemInt(1);
+    const int32_t unit = item_whole(1);
     if (unit <= 0 || unit == kConsoleUnit) {
         core::report_fault(" Closing this unit is not allowed");
         return;

@@ -47,26 +47,34 @@ int64_t slots(const layout::Reading&) { return active_slots(); }
 
 using layout::Field;
 using layout::Num;
-constexpr Field kCount[] = {{"node count", Num::Int, layout::constant<0>,
-                             layout::constant<kMaxNodes>, "nodes a model holds", "NODE"},
-                            {"count of active DOF", Num::Int}};
-constexpr Field kSimplifiedCount[] = {{"node count", Num::Int, layout::constant<1>,
-                                       layout::constant<kMaxNodes>, "nodes a model holds", "NODE"}};
-constexpr Field kNode[] = {{"node number", Num::Int, layout::constant<1>,
-                            layout::constant<kMaxNodes>, "nodes a model holds"},
-                           {"x", Num::Real},
-                           {"y", Num::Real},
-                           {"z", Num::Real}};
+constexpr Field kCount[] = {Field{"node count", Num::Int, layout::constant<0>,
+                                   layout::constant<kMaxNodes>, "nodes a model holds", "NODE"}
+                                 .as("I7"),
+                            Field{"count of active DOF", Num::Int}.as("I7")};
+constexpr Field kSimplifiedCount[] = {Field{"node count", Num::Int, layout::constant<1>,
+                                            layout::constant<kMaxNodes>, "nodes a model holds",
+                                            "NODE"}
+                                          .as("I6")};
+constexpr Field kNode[] = {Field{"node number", Num::Int, layout::constant<1>,
+                                 layout::constant<kMaxNodes>, "nodes a model holds"}
+                               .as("I6"),
+                           Field{"x", Num::Real}.as("E11.3"),
+                           Field{"y", Num::Real}.as("E11.3"),
+                           Field{"z", Num::Real}.as("E11.3")};
 // An active DOF's pair: its status and its value. The status has three characters after a value
 // that ends in a digit: two of them and a blank before, or the file would not read back.
-constexpr Field kSlot[] = {{"DOF status", Num::Int, layout::constant<-9>, layout::constant<99>,
-                            "a node file's statuses go to"},
-                           {"value", Num::Real}};
+constexpr Field kSlot[] = {Field{"DOF status", Num::Int, layout::constant<-9>,
+                                layout::constant<99>, "a node file's statuses go to"}
+                               .as("I3"),
+                           Field{"value", Num::Real}.as("E11.3")};
 constexpr Field kSimplifiedNode[] = {
-    {"x", Num::Real}, {"y", Num::Real}, {"z", Num::Real}, {"value", Num::Real}};
+    Field{"x", Num::Real}.as("E11.3"), Field{"y", Num::Real}.as("E11.3"),
+    Field{"z", Num::Real}.as("E11.3"), Field{"value", Num::Real}.as("E11.3")};
 
-constexpr layout::Statement kCountLine[] = {layout::captioned(kCount)};
-constexpr layout::Statement kNodeLine[] = {layout::counted(kNode, slots, kSlot)};
+constexpr layout::Statement kCountLine[] = {
+    layout::captioned(kCount).laid_out({}, {}, "' (Number of nodes, DOF-active)'")};
+constexpr layout::Statement kNodeLine[] = {
+    layout::counted(kNode, slots, kSlot).laid_out({}, "2X", {})};
 constexpr layout::Statement kSimplifiedCountLine[] = {layout::captioned(kSimplifiedCount)};
 constexpr layout::Statement kSimplifiedNodeLine[] = {layout::numbers(kSimplifiedNode)};
 
@@ -89,8 +97,7 @@ const layout::Layout layout::kSimplifiedNodesLayout{"nodes file in the simplifie
 
 void WRNOD(int32_t IU) {
     const int32_t nd = std::clamp<int32_t>(ND, 0, kMaxNodes), nj = active_slots();
-    (void)fio::write_line(IU, job_line());
-    (void)fio::write_fmt(IU, "(I7,I7,' (Number of nodes, DOF-active)')", ND(), NJPHASE());
+    layout::Reading r;
     std::string head = " Node      X          Y          Z      ";
     for (int32_t j = 1; j <= nj; ++j) {
         std::string name(dof_name(JPU(j)));
@@ -98,17 +105,18 @@ void WRNOD(int32_t IU) {
         head += "  IPU_____" + name;
     }
     head += "  IPU_____";
-    (void)fio::write_line(IU, head);
-    const fio::Format& line = fio::cached_format("(I6,3E11.3,2X,18(I3,E11.3))");
-    std::vector<fio::Arg> args;
+    r.lines = {job_line(), head};
+    r.counts = {ND(), NJPHASE()};
+    auto& rows = r.tables.emplace_back(size_t(nd));
     for (int32_t i = 1; i <= nd; ++i) {
-        args.assign({fio::Arg(i), fio::Arg(XND(i)), fio::Arg(YND(i)), fio::Arg(ZND(i))});
+        auto& v = rows[size_t(i - 1)].values;
+        v = {double(i), XND(i), YND(i), ZND(i)};
         for (int32_t j = 1; j <= nj; ++j) {
-            args.emplace_back(IPU(slot_index(i, j)));
-            args.emplace_back(V3(slot_index(i, j)));
+            v.push_back(IPU(slot_index(i, j)));
+            v.push_back(V3(slot_index(i, j)));
         }
-        (void)fio::write_args(IU, line, args);
     }
+    (void)layout::write(IU, layout::kNodesLayout, r);
     (void)fio::write_fmt(kConsole, "(' Writing',I7,' nodes completed',$)", nd);
 }
 

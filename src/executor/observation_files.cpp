@@ -68,12 +68,13 @@ using layout::Field;
 using layout::Num;
 using layout::Reading;
 
-constexpr Field kKind[] = {{"column kind", Num::Int}};
-constexpr Field kRowNumber[] = {{"row number", Num::Int, layout::constant<1>,
-                                 layout::constant<kMaxObsRows>, "rows the matrix holds"}};
-constexpr Field kValue[] = {{"value", Num::Real}};
+constexpr Field kKind[] = {Field{"column kind", Num::Int}.as("I12")};
+constexpr Field kRowNumber[] = {Field{"row number", Num::Int, layout::constant<1>,
+                                      layout::constant<kMaxObsRows>, "rows the matrix holds"}
+                                    .as("I6")};
+constexpr Field kValue[] = {Field{"value", Num::Real}.as("E12.4")};
 constexpr layout::Statement kKindLine[] = {
-    layout::captioned({}, layout::constant<kColumns>, kKind)};
+    layout::captioned({}, layout::constant<kColumns>, kKind).laid_out("4X", {}, {})};
 constexpr layout::Statement kRowLine[] = {
     layout::counted(kRowNumber, layout::constant<kColumns>, kValue)};
 constexpr layout::Record kRecords[] = {
@@ -109,15 +110,16 @@ void WRDAT(int32_t IU) {
         name.resize(8, ' ');
         head += "    " + name;
     }
-    (void)fio::write_line(IU, head);
-    int32_t kinds[kColumns];
-    for (int32_t j = 1; j <= kColumns; ++j) kinds[j - 1] = QTC(j);
-    (void)fio::write_fmt(IU, "(4X,10I12)", std::span<const int32_t>(kinds, kColumns));
-    float row[kColumns];
+    layout::Reading r;
+    r.lines = {head};
+    for (int32_t j = 1; j <= kColumns; ++j) r.counts.push_back(QTC(j));
+    auto& table = r.tables.emplace_back(size_t(rows()));
     for (int32_t i = 1; i <= rows(); ++i) {
-        for (int32_t j = 1; j <= kColumns; ++j) row[j - 1] = MOP(i, j);
-        (void)fio::write_fmt(IU, "(I6,10E12.4)", i, std::span<const float>(row, kColumns));
+        auto& v = table[size_t(i - 1)].values;
+        v.push_back(i);
+        for (int32_t j = 1; j <= kColumns; ++j) v.push_back(MOP(i, j));
     }
+    (void)layout::write(IU, layout::kObservationsLayout, r);
     (void)fio::write_fmt(kConsole, "(' Writing',I7,'-observation points completed',$)", rows());
 }
 

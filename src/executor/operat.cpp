@@ -10,10 +10,10 @@
 #include "core/model_area.hpp"
 #include "core/model_file.hpp"
 #include "core/procedure_interp.hpp"
+#include "executor/checked_items.hpp"
 #include "executor/files_bodies.hpp"
 #include "executor/geometry_bodies.hpp"
 #include "executor/item_checks.hpp"
-#include "executor/item_counts.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
 #include "executor/mesh_bodies.hpp"
@@ -136,9 +136,13 @@ void run_external(int32_t c) {
     }
     if (prompt_line || prompt_command()) {
         // A command of the main loop or of a handler: it prompts, and a file does not answer.
-        // The file goes on, as it always has; the line is said where a batch is read.
-        report_warning(" " + std::string(cmdline::trim_right(Keyword.view())) +
-                       " works at the prompt, not in a command file");
+        // The file goes on; the line did nothing, which is a fault of the file's line (a
+        // remark, which only writes its text, is said as a note of the file).
+        const std::string key(cmdline::trim_right(Keyword.view()));
+        if (key == "REM")
+            report_warning(" REM works at the prompt, not in a command file");
+        else
+            report_fault(" " + key + " works at the prompt, not in a command file; nothing is done");
         cmdline::unjournal_refused_line();
         return;
     }
@@ -172,7 +176,17 @@ void fall_through(char* line, LineFacts* facts) {
             cmdline::evaluate_line(line, cmdline::kLineLength, status);
         const std::string_view head(line, 2);
         if (head == "Q*" || head == "I*" || head == "R*") return;
-        if (status >= 0) return;
+        if (status >= 0) {
+            // A number alone sets nothing: said, and not kept in the session file.
+            if (cmdline::value_alone(std::string_view(line, cmdline::kLineLength))) {
+                cmdline::settle_command_output();
+                const std::string text(cmdline::trim_right(std::string_view(line, cmdline::kLineLength)));
+                report_warning(" " + text + " is a value alone: it sets nothing and is not "
+                               "recorded (a variable is set by NAME:=" + text + ")");
+                cmdline::unjournal_refused_line();
+            }
+            return;
+        }
     } else {
         cmdline::settle_command_output();
     }
@@ -214,7 +228,7 @@ bool checks_inert(const KeywordEntry& e) {
     case Body::LABEL:
     case Body::ELSE:
     case Body::ENDIF:
-        return items_naming_columns(e.body) == 0 && items_used_by(e.body, e.literal) == nullptr;
+        return true;
     default:
         return false;
     }
@@ -241,7 +255,12 @@ void run_split(char* line, int32_t unit, const KeywordEntry* e, LineFacts* facts
             if (known) known->checks_inert = checks_inert(*e);
         }
         const int32_t refusals = refusals_said();
-        if (!run_body(e->body, std::string_view(line, cmdline::kLineLength), unit)) not_defined();
+        {
+            // The body reads its items through the readers that know its record.
+            const RunningRecord running(record_of(e->body, e->literal));
+            if (!run_body(e->body, std::string_view(line, cmdline::kLineLength), unit))
+                not_defined();
+        }
         // A line its body refused did not run: a replay of the session file must not run it.
         if (refusals_said() > refusals) cmdline::unjournal_refused_line();
         return;
@@ -277,7 +296,9 @@ void run_known_line(char* line, int32_t unit, KnownLine& known) {
         known && std::string_view(line, cmdline::kLineLength).find("TCF") == std::string_view::npos;
     cmdline::LineSplit split;
     const int32_t refused = cmdline::PROCOM(line, kLineLength, split);
-    const KeywordEntry* entry = find_keyword(Keyword.view());
+    // A statement ("INTEGRAL:=0") is no command, whatever its first six characters spell.
+    const KeywordEntry* entry =
+        cmdline::split_as_statement() ? nullptr : find_keyword(Keyword.view());
     if (plain && split.known) known->keep(line, g_tcmodify, split, entry);
     // A refused line has not run: the session file does not keep it either.
     if (refused < 0) {
@@ -358,7 +379,7 @@ void install_executor() {
     cmdline::set_line_executor(OPERAT, true);
     cmdline::set_items_read_by_command([](std::string_view keyword) -> uint64_t {
         const KeywordEntry* e = find_keyword(keyword);
-        return e ? items_read_by_body(e->body) : 0;
+        return e ? items_read_by_body(e->body, e->literal) : 0;
     });
     cmdline::set_command_keyword_test([](std::string_view keyword6) {
         return find_keyword(keyword6) != nullptr ||

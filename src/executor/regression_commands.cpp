@@ -5,6 +5,7 @@
 #include "executor/keyword_table.hpp"
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
+#include "executor/checked_items.hpp"
 
 #include "cmdline/command_items.hpp"
 #include "cmdline/launchers.hpp"
@@ -27,7 +28,7 @@ namespace {
 
 using core::units::kDataFile;
 
-int32_t I(int32_t k) { return ItemInt(k); }
+int32_t I(int32_t k) { return item_whole(k); }
 
 // Every column named must be one of the matrix's: items (item number, column) in order; the
 // first that names none refuses the line, before any file is written or program started.

@@ -6,6 +6,7 @@
 #include "executor/mesh_bodies.hpp"
 #include "executor/mesh_views.hpp"
 #include "executor/plot_requests.hpp"
+#include "executor/checked_items.hpp"
 
 #include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
@@ -168,7 +169,7 @@ void load_epars(float T) {
 
 // LTN time.
 void body_ltn(std::string_view, int32_t) {
-    const float T = ItemReal(1);
+    const float T = item_value(1);
     TIME = T;
     if (open_history(".OUT")) load_dofs(T);
     fio::close_unit(kDataFile);
@@ -176,7 +177,7 @@ void body_ltn(std::string_view, int32_t) {
 
 // LTE time.
 void body_lte(std::string_view, int32_t) {
-    const float T = ItemReal(1);
+    const float T = item_value(1);
     TIME = T;
     if (open_history(".TEP")) load_epars(T);
     fio::close_unit(kDataFile);
@@ -188,9 +189,9 @@ void body_lte(std::string_view, int32_t) {
 // first pair with a column 2..10 wins; 0 for the others.
 std::vector<int32_t> pair_columns(int32_t count) {
     std::vector<int32_t> column(size_t(count) + 1, 0);
-    const int32_t m = std::clamp(ItemInt(2), 0, kMaxPairs);
+    const int32_t m = std::clamp(item_whole(2), 0, kMaxPairs);
     for (int32_t i = 1; i <= m; ++i) {
-        const int32_t n = ItemInt(2 * i + 1), c = ItemInt(2 * i + 2);
+        const int32_t n = item_whole(2 * i + 1), c = item_whole(2 * i + 2);
         if (c < 2 || c > 10 || n < 1 || n > count) continue;
         if (column[size_t(n)] == 0) column[size_t(n)] = c;
     }
@@ -220,7 +221,7 @@ void body_ctn(std::string_view, int32_t) {
     const int32_t nj = active_kinds();
     int32_t s = 0;
     for (int32_t j = nj; j >= 1; --j)
-        if (JPU(j) == ItemInt(1)) s = j;
+        if (JPU(j) == item_whole(1)) s = j;
     if (s == 0) {
         core::item_names_nothing(1, "DOF kind of the analysis", "the first DOF kind is taken");
         s = 1;
@@ -243,7 +244,7 @@ void body_ctn(std::string_view, int32_t) {
 
 // CTE quantity (1..28), pair count, then pairs element, column.
 void body_cte(std::string_view, int32_t) {
-    const int32_t q = ItemInt(1);
+    const int32_t q = item_whole(1);
     if (!geometry::names_in_range(1, q, 1, kEparNames, "element quantity", "nothing is read"))
         return;
     const int32_t ne = element_total();

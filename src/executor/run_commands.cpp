@@ -4,6 +4,7 @@
 #include "executor/keyword_table.hpp"
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
+#include "executor/checked_items.hpp"
 
 #include "cmdline/command_files.hpp"
 #include "cmdline/command_items.hpp"
@@ -57,8 +58,8 @@ namespace {
 
 constexpr int32_t kUx = 2, kUy = 3;
 
-int32_t I(int32_t k) { return ItemInt(k); }
-float R(int32_t k) { return ItemReal(k); }
+int32_t I(int32_t k) { return item_whole(k); }
+float R(int32_t k) { return item_value(k); }
 
 void option(std::string_view, int32_t) {
     GX = R(1);
@@ -172,11 +173,11 @@ void box(std::string_view, int32_t) {
 }
 
 void value(std::string_view, int32_t) {
-    const std::string name(cmdline::trim_right(ItemText.view(1)));
+    const std::string name(cmdline::trim_right(item_text(1)));
     (void)fio::write_text(kConsoleUnit, " Specify value " + name + "=      ");
     // The word of item 1 itself, whatever items follow it on the line.
     char text[cmdline::kItemLength];
-    std::memcpy(text, ItemText.ptr(1), sizeof text);
+    std::memcpy(text, item_text(1).data(), sizeof text);
     int32_t code[cmdline::kCodeCapacity], length = 0, status = 0, word = 0, kind = 0;
     cmdline::TRAN(text, cmdline::kItemLength, 0, code, cmdline::kCodeCapacity, length, status);
     cmdline::LOVARI(code, length, word, kind);

@@ -4,6 +4,7 @@
 #include "executor/keyword_table.hpp"
 #include "executor/plot_requests.hpp"
 #include "executor/runs_bodies.hpp"
+#include "executor/checked_items.hpp"
 
 #include "cmdline/command_items.hpp"
 #include "core/builtin_functions.hpp"
@@ -29,8 +30,10 @@ using namespace korvid::rtd;
 
 namespace {
 
-int32_t I(int32_t k) { return ItemInt(k); }
-float R(int32_t k) { return ItemReal(k); }
+int32_t I(int32_t k) { return item_whole(k); }
+float R(int32_t k) { return item_value(k); }
+// A value to the nearest whole number, halves up, as an item's INTEGER value is.
+int32_t nearest(float v) { return int32_t(std::floor(v + 0.5f)); }
 
 bool valid(int32_t c) { return valid_column(c); }
 float& t(int32_t i) { return MOP(i, 1); }
@@ -130,7 +133,8 @@ void idmser(std::string_view, int32_t) {
     const ColumnPlot p = idmser_command(I(1), R(2), R(3));
     if (p.column == 0) return;
     draw(p);
-    rtd::plot_scheme(0, 0, 0, I(2), I(2), R(2));
+    // The scheme draws whole tanks: the number of mixers to the nearest.
+    rtd::plot_scheme(0, 0, 0, nearest(R(2)), nearest(R(2)), R(2));
 }
 
 void paseri(std::string_view, int32_t) {
@@ -145,7 +149,7 @@ void paseri(std::string_view, int32_t) {
     const ColumnPlot p = paseri_command(I(1), R(2), R(3), R(4), R(5), R(6));
     if (p.column == 0) return;
     draw(p);
-    rtd::plot_scheme(0, 1, 0, I(2), I(3), R(5));
+    rtd::plot_scheme(0, 1, 0, nearest(R(2)), nearest(R(3)), R(5));
 }
 
 void smooth(std::string_view, int32_t) { draw(smooth_command(I(1), I(2), I(3), I(4), I(5))); }
@@ -225,7 +229,7 @@ void tcend(std::string_view, int32_t) {
 // rows first..last with I the row number; its errors are the interpreter's.
 void rows_expression(int32_t k, int32_t first, int32_t last) {
     char text[cmdline::kItemLength];
-    std::memcpy(text, ItemText.ptr(k), sizeof text);
+    std::memcpy(text, item_text(k).data(), sizeof text);
     int32_t code[cmdline::kCodeCapacity], length = 0, status = 0;
     cmdline::TRAN(text, cmdline::kItemLength, 0, code, cmdline::kCodeCapacity, length, status);
     if (status < 0) return;
@@ -238,7 +242,7 @@ void rows_expression(int32_t k, int32_t first, int32_t last) {
 
 // An empty item gives no expression to run.
 bool expression_item(int32_t k) {
-    if (!cmdline::trim_right(ItemText.view(k)).empty()) return true;
+    if (!cmdline::trim_right(item_text(k)).empty()) return true;
     core::item_names_nothing(k, "expression", "nothing is computed");
     return false;
 }
@@ -257,7 +261,7 @@ void tcset(std::string_view, int32_t) {
     const int32_t c = I(1), kind = I(2);
     if (!valid(c)) return;
     QTC(c) = kind;
-    if (kind >= 10 && kind <= 19) COLKNAM.set(ItemText.view(3).substr(0, 8), kind + 1);
+    if (kind >= 10 && kind <= 19) COLKNAM.set(item_text(3).substr(0, 8), kind + 1);
 }
 
 void tcinp(std::string_view, int32_t) {

@@ -16,6 +16,7 @@
 #include "shell/help_windows.hpp"
 #include "shell/messages.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -97,9 +98,11 @@ void write_defaults(int32_t IKEY) {
     prompt_table().set_default_text(2, job_name());
 }
 void read_defaults(int32_t IKEY) { prompt_table().field(1).value = float(IKEY); }
-// The second-stage prompts of READ ask from field 3 on, over the type and file of the READ line.
+// The second-stage prompts of READ ask from field 3 on, over the type and file of the READ line;
+// the items a typed line gave beyond them are its own, not asked again.
+void second_stage(int32_t) { ItemCount = std::max<int32_t>(ItemCount, 2); }
 void readtc_defaults(int32_t) {
-    ItemCount = 2;
+    second_stage(0);
     PromptTable& t = prompt_table();
     t.field(3).value = 1.0f;
     t.field(4).value = 2.0f;
@@ -107,7 +110,7 @@ void readtc_defaults(int32_t) {
     t.field(6).value = 1.0f;
 }
 void readco_defaults(int32_t) {
-    ItemCount = 2;
+    second_stage(0);
     PromptTable& t = prompt_table();
     t.field(3).value = 1.0f;
     t.field(4).value = first_curve();
@@ -116,7 +119,7 @@ void readco_defaults(int32_t) {
     t.field(7).value = 1.0f;
 }
 void readof_defaults(int32_t) {
-    ItemCount = 2;
+    second_stage(0);
     prompt_table().field(3).value = 1.0f;
     prompt_table().field(4).value = 3.0f;
 }

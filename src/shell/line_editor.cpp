@@ -266,7 +266,9 @@ int32_t edit_loop(int32_t unit, std::span<char> line, EchoLine& echo) {
         char ch;
         GCU(ch, 1, c);
         last = c;
-        if (c < 123) {
+        // A byte beyond ASCII (a letter typed as two bytes) is kept: the line is read, and
+        // refused, as a command file's line holding it is.
+        if (c < 123 || (c >= 128 && c <= 207)) {
             line[k++] = ch;
             echo.draw(std::string_view(line.data(), k));
         } else if (c == kKeyBackspace) {
@@ -290,7 +292,7 @@ int32_t edit_loop(int32_t unit, std::span<char> line, EchoLine& echo) {
         } else if (c == 265) {
             show_previous_step(unit);
         }
-        // 123..207 ('{', '|', '}', '~' and the codes up to 207) cannot be typed.
+        // 123..127 ('{', '|', '}', '~') cannot be typed.
     }
     return c;
 }

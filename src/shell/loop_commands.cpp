@@ -256,7 +256,7 @@ PassEnd loop_action(const DispatchGroup& g, LoopState& s) {
 // typed, and the console says so the first time.
 void handler_road(const DispatchGroup& g, LoopState& s) {
     // What was typed is checked before the command draws, picks or asks for more.
-    if (!g.forms.empty() && executor::refuse_typed_items(g.forms.front())) return;
+    if (!g.forms.empty() && executor::refuse_typed_items(g.forms)) return;
     if (run_handler(g, s.work_flag)) return;
     static std::set<int32_t> told;
     const bool first = told.insert(g.id).second;
@@ -308,6 +308,12 @@ PassEnd no_match(LoopState& s) {
     cmdline::evaluate_line(line, cmdline::kLineLength, status);
     const std::string text(cmdline::trim_right(std::string_view(line, cmdline::kLineLength)));
     const std::string_view head(line, 2);
+    // A number typed alone is no command and sets nothing: said, and not recorded.
+    if (status >= 0 && cmdline::value_alone(text)) {
+        report_warning(" " + text + " is a value alone: it sets nothing and is not recorded "
+                       "(a variable is set by NAME:=" + text + ")");
+        return PassEnd::NextPass;
+    }
     if (head == "R*" || head == "I*" || head == "Q*" || head == "C*" || status >= 0) {
         journal_line(text);
         return PassEnd::NextPass;
@@ -344,7 +350,9 @@ PassEnd no_match(LoopState& s) {
 } // namespace
 
 PassEnd dispatch_line(LoopState& s) {
-    const DispatchGroup* g = find_dispatch_group(Keyword.view());
+    // A statement ("RCONST=5") is no command, whatever its first six characters spell.
+    const DispatchGroup* g =
+        cmdline::split_as_statement() ? nullptr : find_dispatch_group(Keyword.view());
     if (g == nullptr) return no_match(s);
     if (g->kind == ActionKind::Loop) return loop_action(*g, s);
     handler_road(*g, s);

@@ -86,6 +86,14 @@ TEST_F(KeptCopies, ReadOnlyAndInUseCopiesKeepWhatTheyHold) {
     put("R.CMD", "C* my model\n");
     EXPECT_EQ(keep_lines(path("R.CMD")).name, "R.CMD.BAK");
     EXPECT_FALSE(keep_copy(path("NONE.SES")).kept);
+
+    // A binary model: a copy where none is, the same bytes found again, other bytes kept apart.
+    put("M.BIN", std::string("\0\1\2 \n", 5));
+    EXPECT_EQ(korvid::cmdline::keep_bytes(path("M.BIN")).name, "M.BIN.BAK");
+    EXPECT_EQ(korvid::cmdline::keep_bytes(path("M.BIN")).name, "M.BIN.BAK");
+    put("M.BIN", std::string("\0\1\2  \n", 6));
+    EXPECT_EQ(korvid::cmdline::keep_bytes(path("M.BIN")).name, "M.BIN.BAK2");
+    EXPECT_EQ(text("M.BIN.BAK"), std::string("\0\1\2 \n", 5));
 }
 
 } // namespace

@@ -52,10 +52,10 @@ TEST_F(KvdRoads, TubeModelErrorsReachTheConsole) {
             errors.push_back(l);
     EXPECT_EQ(errors,
               (std::vector<std::string>{
-                  " EPIPE: item 10 (1.5), (SIN beta)**2, must be from 0 to 0.999; nothing is "
-                  "computed (line 1 of run.cmd)",
-                  " EPIPE: item 9 (200), Jm (max.stretch), must be from 0.1 to 100; nothing is "
-                  "computed (line 2 of run.cmd)",
+                  " EPIPE: item 10 (1.5) is out of range: (SIN beta)**2 0 to 0.999; nothing is "
+                  "done (line 1 of run.cmd)",
+                  " EPIPE: item 9 (200) is out of range: Jm (max.stretch) 0.1 to 100; nothing is "
+                  "done (line 2 of run.cmd)",
                   " ERROR SIN BETA PARAMETER", " No root for transversal stretch",
                   // The console window wraps the refusal's long line.
                   " ELONEX: No root for transversal stretch between 0.5 and 5.0: the transversal "

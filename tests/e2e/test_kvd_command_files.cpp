@@ -125,7 +125,8 @@ TEST_F(Kvd, CommandFileLinesAreReadWholeAndWhatCannotRunSaysWhy) {
     EXPECT_TRUE(has(" ERROR: the line is longer than 200 characters; it is not executed (line 5 "
                     "of run.cmd)"));
     EXPECT_TRUE(has(" REM works at the prompt, not in a command file (line 6 of run.cmd)"));
-    EXPECT_TRUE(has(" NDLIST works at the prompt, not in a command file (line 7 of run.cmd)"));
+    EXPECT_TRUE(has(" NDLIST works at the prompt, not in a command file; nothing is done (line 7 "
+                    "of run.cmd)"));
     EXPECT_TRUE(has(" FOR    not defined"));
     // A long message folds at a blank: its rows are joined with one.
     std::string messages;
@@ -146,7 +147,7 @@ TEST_F(Kvd, CommandFileLinesAreReadWholeAndWhatCannotRunSaysWhy) {
               listing.end())
         << text("P.DBG");
     EXPECT_EQ(lines_with("P.DBG", " End of run.cmd: "),
-              std::vector<std::string>{" End of run.cmd: 10 lines run, 3 refused, 2 warnings, 0 "
+              std::vector<std::string>{" End of run.cmd: 10 lines run, 4 refused, 1 warning, 0 "
                                        "programs started, 0 failed"});
     // The refused line is not in the session file either.
     EXPECT_EQ(text("P.SES").find("F:=1+1"), std::string::npos);
@@ -176,14 +177,15 @@ TEST_F(Kvd, OptimiserCommandsInACommandFileSayTheyWorkAtThePromptAndTheFileGoesO
     for (const auto& c : cases) file += std::string(c.line) + "\nN:=N+1\n";
     file += "DISP N\n";
     put("run.cmd", file);
-    ASSERT_EQ(kvd("P run.cmd"), 0) << text("kvd.log");
+    // They did nothing: each is a fault of its line, and the file goes on.
+    ASSERT_EQ(kvd("P run.cmd"), 256) << text("kvd.log");
 
     const std::vector<std::string> console = lines("snap/10.txt");
     int line = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string said = " " + std::string(c.keyword) +
-                                 " works at the prompt, not in a command file (line " +
+                                 " works at the prompt, not in a command file; nothing is done (line " +
                                  std::to_string(line) + " of run.cmd)";
         EXPECT_NE(std::find(console.begin(), console.end(), said), console.end());
         if (c.report) {

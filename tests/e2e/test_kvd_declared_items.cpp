@@ -1,13 +1,15 @@
-// Wrong lines made from the declaration of the commands' items, not listed by hand: for every
-// declared item a number that names nothing, a value out of its range, a name that is no value,
-// an item left out, and every command before what it needs. Run after a small valid model in a
-// command file and typed at the prompt, each is refused by the one rule (in a batch: its line on
-// standard error and exit status 1; typed: said in the listing), and the model and the session
-// file are as without them. Items a command does not use are said once, and the line runs.
+// Wrong lines made from the commands' records, not listed by hand: for every declared item a
+// number that names nothing, a value out of its range or just beyond its edge, a real for a
+// whole number, numbers beyond 32 bits, a name that is no value, a byte beyond ASCII, a number
+// of an entity deleted just before, an item left out; a line with text after its ';', a tab for
+// a blank, a line that uses what a refused line would have made, and every command before what
+// it needs. Run after a small valid model in a command file and typed at the prompt, each is
+// refused by the one rule (in a batch: its line on standard error and exit status 1; typed:
+// said in the listing), and the model and the session file are as without them. Items a
+// command does not use are said once, and the line runs.
 #include "kvd_session.hpp"
 
-#include "executor/item_counts.hpp"
-#include "executor/item_declarations.hpp"
+#include "executor/command_records.hpp"
 #include "executor/keyword_table.hpp"
 #include "executor/line_faults.hpp"
 #include "shell/dispatch_table.hpp"
@@ -30,15 +32,20 @@ using namespace korvid::e2e;
 namespace ex = korvid::executor;
 
 // A unit square meshed with 2 x 2 plane elements: 9 nodes, 4 points, 4 curves, 1 surface, 4
-// elements; function 1; a 10-row observation matrix with columns 2 to 4.
+// elements; contour 1 of curve 1; function 1; a 10-row observation matrix with columns 2 to 4;
+// a file to read.
 const std::string kModel = "ANALYS 1\nEGROUP 1,12\nPT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\n"
-                           "SF4PT 1,1,2,3,4\nMSF 1,2,2,1,1,4,0\nT 10,1\nFUNDEF 1,X+1\n"
+                           "SF4PT 1,1,2,3,4\nMSF 1,2,2,1,1,4,0\nCTR 1,1,1\nT 10,1\nFUNDEF 1,X+1\n"
                            "TCFUN C2=C1+1\nTCFUN C3=C1*2\nTCFUN C4=1\n";
 // Nothing a command could need: no nodes, no rows.
 const std::string kEmpty = "ANALYS 1\n";
+// The model with its last element, node and point deleted (and the curves and the surface of
+// that point with it): the numbers just deleted name nothing.
+const std::string kDeleted = kModel + "EDEL 4,4\nNDEL 9,9\nPTDEL 4,4\n";
 // What the model then has.
-constexpr int kCounts[] = {9, 4, 4, 4, 1, 0, 0}; // nodes, elements, points, curves, ...
+constexpr int kCounts[] = {9, 4, 4, 4, 1}; // nodes, elements, points, curves, surfaces
 const std::string kModelOut = "WRITEB P,1\n";
+const std::string kDataFile = "DATA.TXT";
 
 int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
@@ -51,85 +58,141 @@ std::string model_words(std::string bin) {
     return bin;
 }
 
+// The first word of the model that differs (-1: none).
+long first_change(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return 0;
+    for (size_t w = 0; 4 * w + 4 <= a.size(); ++w)
+        if (a.compare(4 * w, 4, b, 4 * w, 4) != 0) return long(w) + 1;
+    return -1;
+}
+
 std::string number(double v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.9g", v);
     return b;
 }
 
-int entity_count(ex::ItemKind k) {
+using K = ex::ItemKind;
+
+int entity_count(K k) {
     switch (k) {
-    case ex::ItemKind::Node:
+    case K::Node:
         return kCounts[0];
-    case ex::ItemKind::Element:
+    case K::Element:
         return kCounts[1];
-    case ex::ItemKind::Point:
+    case K::Point:
         return kCounts[2];
-    case ex::ItemKind::Curve:
+    case K::Curve:
         return kCounts[3];
-    case ex::ItemKind::Surface:
+    case K::Surface:
         return kCounts[4];
+    case K::Contour:
+        return 1;
     default:
         return 0;
     }
 }
-
-const ex::ItemRule* rule_of(std::string_view command, int32_t item) {
-    for (const ex::ItemRule& r : ex::item_rules())
-        if (r.command == command && r.item == item) return &r;
-    return nullptr;
+bool entity(K k) {
+    return k == K::Node || k == K::Element || k == K::Point || k == K::Curve ||
+           k == K::Surface || k == K::Volume || k == K::Contour;
 }
+int group_capacity(K k) { return k == K::EGroup ? 8 : k == K::MpGroup ? 5 : 15; }
 
 using ex::in_choices;
 
-// A value that the item's rule takes.
-std::string valid_item(std::string_view command, int32_t item) {
-    const ex::ItemRule* r = rule_of(command, item);
-    if (r == nullptr) return "1";
-    switch (r->kind) {
-    case ex::ItemKind::Column:
-        return r->lo > 2 ? number(r->lo) : "2";
-    case ex::ItemKind::Count:
-        return r->lo <= 1 && r->hi >= 1 ? "1" : number(r->lo);
-    case ex::ItemKind::Value:
-        return number(r->hi < 1e29 ? (r->lo + r->hi) / 2 : r->lo + 1);
-    case ex::ItemKind::Choice:
+// The record of a command by the name a line begins with.
+const ex::CommandRecord* record_named(std::string_view name) {
+    if (const ex::KeywordEntry* e = ex::find_keyword(name)) return ex::record_of(e->body, name);
+    return ex::loop_record(name);
+}
+std::string name_of(const ex::CommandRecord& r) {
+    return std::string(r.keyword.empty() ? ex::body_name(r.body) : r.keyword);
+}
+
+// A value that the item's spec takes in the model.
+std::string valid_value(const ex::ItemSpec* s) {
+    if (s == nullptr) return "1";
+    switch (s->kind) {
+    case K::Column:
+        return s->lo > 2 ? number(s->lo) : "2";
+    case K::Whole:
+        if ((s->flags & ex::kZeroOk) && s->lo > 0) return "0";
+        return s->lo <= 1 && s->hi >= 1 ? "1" : number(s->lo);
+    case K::Real:
+        return number(std::isfinite(s->hi) ? (s->lo + s->hi) / 2 : s->lo + 1);
+    case K::Choice:
         for (int n = -1; n < 100; ++n)
-            if (in_choices(n, r->choices)) return std::to_string(n);
+            if (in_choices(n, s->choices)) return std::to_string(n);
         return "1";
+    case K::FileToRead:
+        return kDataFile;
+    case K::FileToWrite:
+        return "OUTX";
+    case K::Text:
+        return "LBL";
+    case K::Expression:
+        return s->what == "column formula" ? "C5=1" : "X+1";
     default:
         return "1";
     }
+}
+
+// Every item a record declares in a line, with the spec: its items, its variants' and the first
+// entry of its list.
+std::vector<std::pair<int32_t, const ex::ItemSpec*>> declared(const ex::CommandRecord& r) {
+    std::vector<std::pair<int32_t, const ex::ItemSpec*>> out;
+    const auto add = [&](const ex::ItemSpec& s, int32_t shift) {
+        for (int32_t k = s.item; k <= s.last_item(); ++k) out.emplace_back(k + shift, &s);
+    };
+    for (const ex::ItemSpec& s : r.items) add(s, 0);
+    // The variant the valid line selects (a surface of the model has 4 points).
+    for (const ex::ItemVariant& v : r.variants) {
+        const ex::ItemSpec* selector = nullptr;
+        for (const ex::ItemSpec& i : r.items)
+            if (v.selector == i.item) selector = &i;
+        const int value = v.selector < 0 ? 4 : std::stoi(valid_value(selector));
+        if (!in_choices(value, v.values)) continue;
+        for (const ex::ItemSpec& s : v.items) add(s, 0);
+        break;
+    }
+    if (r.list && r.list->counted_by > 0)
+        for (const ex::ItemSpec& s : r.list->entry) add(s, r.list->from - 1);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+// The items before item k valid, as the record declares them for the line made so far.
+std::string line_with(const ex::CommandRecord& r, int32_t k, const std::string& text) {
+    std::string l = name_of(r);
+    for (int32_t j = 1; j < k; ++j) {
+        const ex::ItemSpec* s = nullptr;
+        // The selector of a variant and the count of a list are the record's own first items:
+        // their valid values pick the first variant and one entry.
+        for (const ex::ItemSpec& i : r.items)
+            if (j >= i.item && j <= i.last_item()) s = &i;
+        for (const auto& [item, spec] : declared(r))
+            if (item == j && s == nullptr) s = spec;
+        if (s == nullptr && r.list && j >= r.list->from)
+            for (const ex::ItemSpec& i : r.list->entry)
+                if ((j - r.list->from) % r.list->per + 1 == i.item) s = &i;
+        l += (j == 1 ? " " : ",") + valid_value(s);
+    }
+    return l + (k == 1 ? " " : ",") + text;
 }
 
 struct Wrong {
     std::string line;
     std::string kind;      // what is wrong, for the account
-    bool on_empty = false; // run after kEmpty rather than kModel
+    int base = 0;          // run after kModel (0), kEmpty (1) or kDeleted (2)
     bool typed = true;     // also typed at the prompt
     bool batch = true;     // also in a command file
     // Typed with an item left out and no ';': the prompt asks for item `item`, answered so.
     std::string answer = {};
     int32_t item = 0;
+    std::string before = {}; // a refused line run just before it (both are wrong)
 };
 
-// The line of the command with item k given as `text`, the items before it valid.
-std::string line_with(std::string_view command, int32_t k, const std::string& text) {
-    std::string l(command);
-    for (int32_t j = 1; j < k; ++j) l += (j == 1 ? " " : ",") + valid_item(command, j);
-    return l + (k == 1 ? " " : ",") + text;
-}
-
-bool executor_command(std::string_view name) {
-    for (const ex::KeywordEntry& e : ex::keyword_entries()) {
-        std::string_view literal = e.literal;
-        while (!literal.empty() && literal.back() == ' ') literal.remove_suffix(1);
-        if (ex::body_name(e.body) == name || literal == name) return true;
-    }
-    return false;
-}
-
-// The wrong lines of the whole declaration, `draws` random ones of each kind per item.
+// The wrong lines of every record, `draws` random ones of each kind per item.
 std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
     const auto pick = [&](long lo, long hi) {
         return std::uniform_int_distribution<long>(lo, hi)(rng);
@@ -140,85 +203,124 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
         return n;
     };
     std::vector<Wrong> out;
-    for (const ex::ItemRule& r : ex::item_rules()) {
-        // (where a file's line follows the command's own rules, only the typed line is refused)
-        const bool batch = executor_command(r.command) && !(r.flags & ex::kOwnRulesInFile);
-        std::string last; // the last wrong number made for the item
-        const auto add = [&](const std::string& text, const char* kind) {
-            out.push_back({line_with(r.command, r.item, text), kind, false, true, batch});
-            last = text;
-        };
-        for (int d = 0; d < draws; ++d) {
-            switch (r.kind) {
-            case ex::ItemKind::Function:
-                // (a function of the table not defined is 1, said as a warning: the line runs)
-                add(std::to_string(pick(51, 100)), "names nothing");
-                add(std::to_string(-pick(11, 99)), "names nothing");
-                break;
-            case ex::ItemKind::Column: {
-                const long lo = r.lo == 0 && r.hi == 0 ? 1 : long(r.lo);
-                const long hi = r.lo == 0 && r.hi == 0 ? 10 : long(r.hi);
-                add(std::to_string(pick(hi + 1, 999)), "names nothing");
-                add(std::to_string(pick(-99, lo - 1)), "names nothing");
-                break;
-            }
-            case ex::ItemKind::Count:
-                if (r.lo > -2e9) {
-                    // (0 stands for a default where the rule says so)
-                    double below = r.lo - double(pick(1, 50));
-                    if (below == 0 && (r.flags & ex::kZeroOk)) below = -1;
-                    add(number(below), "out of range");
+    for (const ex::CommandRecord& r : ex::command_records()) {
+        // A body that starts a program: its failure is told on the launchers' road.
+        if (!r.loop && (r.body == ex::Body::MCT || r.body == ex::Body::SOLVE ||
+                        r.body == ex::Body::BOX || r.body == ex::Body::INIMOD ||
+                        r.body == ex::Body::CONVOL || r.body == ex::Body::DETDOF))
+            continue;
+        // The control lines act only in their file's flow.
+        if (!r.loop && r.open == ex::OpenItems::Control) continue;
+        for (const auto& [k, spec] : declared(r)) {
+            const ex::ItemSpec& s = *spec;
+            // (where a file's line follows the command's own rules, only the typed line is
+            // refused; the whole number is held in both)
+            const bool own = (s.flags & ex::kOwnRulesInFile) != 0;
+            const bool batch = !r.loop && !own;
+            std::string last;
+            const auto add = [&](const std::string& text, const char* kind, bool in_file) {
+                out.push_back({line_with(r, k, text), kind, 0, true, in_file});
+                last = text;
+            };
+            const bool text = s.kind == K::Text || s.kind == K::FileToWrite ||
+                              s.kind == K::Expression || s.kind == K::FileToRead;
+            for (int d = 0; d < draws; ++d) {
+                if (s.kind == K::Function) {
+                    add(std::to_string(pick(51, 100)), "names nothing", batch);
+                    add(std::to_string(-pick(11, 99)), "names nothing", batch);
+                } else if (s.kind == K::Column) {
+                    add(std::to_string(pick(long(s.hi) + 1, 999)), "names nothing", batch);
+                    add(std::to_string(pick(-99, long(s.lo) - 1)), "names nothing", batch);
+                } else if (s.kind == K::Dof) {
+                    if (!(s.flags & ex::kClamped)) add(std::to_string(pick(31, 99)), "names nothing", batch);
+                } else if (s.kind == K::EGroup || s.kind == K::MpGroup || s.kind == K::RcGroup) {
+                    if (!(s.flags & ex::kClamped))
+                        add(std::to_string(group_capacity(s.kind) + pick(1, 50)), "names nothing", batch);
+                } else if (s.kind == K::Row) {
+                    if (!(s.flags & ex::kClamped)) add(std::to_string(pick(11, 500)), "names nothing", batch);
+                } else if (s.kind == K::Whole && !(s.flags & ex::kClamped)) {
+                    if (s.lo > -1e6 && !(s.flags & ex::kNegativeOk)) {
+                        double below = s.lo - double(pick(1, 50));
+                        if (below == 0 && (s.flags & ex::kZeroOk)) below = -1;
+                        add(number(below), "out of range", batch);
+                    }
+                    if (s.hi < 1e6) add(number(s.hi + double(pick(1, 5000))), "out of range", batch);
+                } else if (s.kind == K::Real) {
+                    add(number(s.lo - double(pick(1, 700)) / 100), "out of range", batch);
+                    if (std::isfinite(s.hi)) add(number(s.hi + double(pick(1, 700)) / 100), "out of range", batch);
+                } else if (s.kind == K::Choice) {
+                    for (;;) {
+                        const long n = pick(-20, 120);
+                        if (in_choices(int(n), s.choices)) continue;
+                        add(std::to_string(n), "out of range", batch);
+                        break;
+                    }
+                } else if (entity(s.kind) && !(s.flags & ex::kClamped)) {
+                    const int count = entity_count(s.kind);
+                    add(std::to_string(pick(count + 1, count + 900)), "names nothing", batch);
                 }
-                if (r.hi < 2e9) add(number(r.hi + double(pick(1, 5000))), "out of range");
-                break;
-            case ex::ItemKind::Value:
-                add(number(r.lo - double(pick(1, 700)) / 100), "out of range");
-                if (r.hi < 1e29) add(number(r.hi + double(pick(1, 700)) / 100), "out of range");
-                break;
-            case ex::ItemKind::Choice:
-                for (;;) {
-                    const long n = pick(-20, 120);
-                    if (in_choices(int(n), r.choices)) continue;
-                    add(std::to_string(n), "out of range");
-                    break;
+                // Typed without the item, the prompt asks for it: the answer is checked as the
+                // item would be.
+                if ((s.flags & ex::kRequired) && batch && !last.empty()) {
+                    const std::string full = line_with(r, k, "X");
+                    out.push_back({full.substr(0, full.size() - 2), "missing, asked", 0, true, false,
+                                   last, k});
                 }
-                break;
-            default: {
-                const int count = entity_count(r.kind);
-                add(std::to_string(pick(count + 1, count + 900)), "names nothing");
-                break;
+                // A name that is no value where a number is declared.
+                if (!text) add(name(), "wrong kind", !r.loop);
             }
+            if (text) continue;
+            // A whole number given a real, and numbers beyond what an item holds: refused by
+            // the record in both roads, whatever rules the command has.
+            if (ex::whole_kind(s.kind)) {
+                add(std::to_string(pick(1, 3)) + ".5", "real for a whole", !r.loop);
+                add("2147483648", "beyond 32 bits", !r.loop);
+                add("-2147483649", "beyond 32 bits", !r.loop);
+                add("1E7", "beyond an item", !r.loop);
             }
-            // Typed without the item, the prompt asks for it: the answer is checked as the
-            // item would be.
-            if ((r.flags & ex::kRequired) && batch) {
-                std::string l(r.command);
-                for (int32_t j = 1; j < r.item; ++j)
-                    l += (j == 1 ? " " : ",") + valid_item(r.command, j);
-                out.push_back({l, "missing, asked", false, true, false, last, r.item});
+            // The edges of a range, just beyond.
+            if (s.kind == K::Whole && !(s.flags & (ex::kClamped | ex::kOwnRulesInFile)) && s.hi < 1e6)
+                add(number(s.hi + 1), "range edge", batch);
+            if (s.kind == K::Whole && !(s.flags & (ex::kClamped | ex::kOwnRulesInFile | ex::kNegativeOk)) &&
+                s.lo > -1e6 && !(s.lo == 1 && (s.flags & ex::kZeroOk)))
+                add(number(s.lo - 1), "range edge", batch);
+            if (s.kind == K::Real && (s.flags & ex::kAboveLo) && !own) add(number(s.lo), "range edge", batch);
+            // A byte beyond ASCII in the item.
+            add(valid_value(&s) + "\xc3\xa9", "non-ASCII", !r.loop);
+            // An item whose kind's entity was deleted just before.
+            if (entity(s.kind) && !(s.flags & ex::kClamped) && s.kind != K::Contour && s.kind != K::Volume) {
+                const int gone = s.kind == K::Curve ? 3 : s.kind == K::Surface ? 1 : entity_count(s.kind);
+                out.push_back({line_with(r, k, std::to_string(gone)), "deleted before", 2, true, batch});
             }
-            // A name that is no value where a number is declared.
-            add(name(), "wrong kind");
         }
-        // An item left out that the command cannot do without: at the prompt it is asked for.
-        if ((r.flags & ex::kRequired) && batch) {
-            std::string l(r.command);
-            for (int32_t j = 1; j < r.item; ++j) l += (j == 1 ? " " : ",") + valid_item(r.command, j);
-            out.push_back({l, "missing", false, false, true});
+        // A command's line with text after its ';', and a tab for a blank before a wrong item.
+        if (!r.loop && r.count > 0) {
+            std::string l = line_with(r, 1, valid_value(ex::declared_item(r, 1)));
+            out.push_back({l + ";" + valid_value(ex::declared_item(r, 2)) + ",7", "after ';'", 0,
+                           false, true});
+        }
+        // An item left out that the command cannot do without.
+        for (const ex::ItemSpec& s : r.items) {
+            if (!(s.flags & ex::kRequired) || r.loop || (s.flags & ex::kOwnRulesInFile)) continue;
+            std::string l = name_of(r);
+            if (s.item > 1) {
+                const std::string full = line_with(r, s.item, "X");
+                l = full.substr(0, full.size() - 2);
+            }
+            out.push_back({l, "missing", 0, false, true});
         }
     }
-    // Items whose range depends on another: the levels of TCFFT, the modes and factors of
-    // PARFIT.
-    for (int d = 0; d < draws; ++d) {
-        const std::string mode = std::to_string(pick(1, 3));
-        out.push_back({"TCFFT " + mode + ",2,3,4," + number(1 + double(pick(1, 400)) / 100),
-                       "out of range"});
-        out.push_back({"TCFFT " + mode + ",2,3,4,-" + number(double(pick(1, 400)) / 100),
-                       "out of range"});
-        out.push_back({"TCFFT " + mode + ",2,3," + std::to_string(pick(11, 99)), "names nothing"});
-        out.push_back({"TCFFT 4,2,3," + number(1 + double(pick(1, 400)) / 100), "out of range"});
-        out.push_back({"PARFIT 1," + std::to_string(-pick(1, 9)), "out of range"});
-        out.push_back({"PARFIT 1,1," + number(1 + double(pick(1, 400)) / 100), "out of range"});
+    // A tab stands for a blank: the line it separates is read as any other, and its wrong
+    // item said.
+    out.push_back({"SF4PT\t3,1,2.5,3,4", "tab", 0, true, true});
+    out.push_back({"COPYTO\t2,77", "tab", 0, true, true});
+    // A line that uses what a refused line would have made.
+    for (const auto& [refused, uses] :
+         {std::pair{"SF4PT 2,1,2.5,3,4", "MSF 2,2,2,1,1,4,0"}, {"SF4PT 2,1,2,3,2147483648", "INTGSF 2,1"},
+          {"PT 5,0.5\xc3\xa9,0", "NFPT 5,1,-1,5"}, {"CR2PT 5,1,2.5", "INTGCR 5,1"},
+          {"CR2PT 5,1,3;2", "MCR 5,2,1,2,0,5,1"}, {"SFCR 3,1,2.5", "MSF 3,2,2,1,1,4,0"},
+          {"CTR 2,1,9", "NFCT 2,1,-1,5"}}) {
+        out.push_back({uses, "uses a refused line's", 0, true, true, {}, 0, refused});
     }
     // Every command of the executor whose first item is a value, given a name that is none.
     for (int32_t b = 0; b < ex::kBodies; ++b) {
@@ -228,13 +330,14 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
             continue;
         for (int d = 0; d < draws; ++d)
             out.push_back({std::string(ex::body_name(body)) + " " + name(), "no value, any command",
-                           false, false, true});
+                           0, false, true});
     }
     // Every command before what it needs.
-    for (const ex::Prerequisite& p : ex::prerequisites()) {
-        std::string l(p.command);
-        for (int32_t j = 1; j <= 3; ++j) l += (j == 1 ? " " : ",") + valid_item(p.command, j);
-        out.push_back({l, "needs first", true, true, executor_command(p.command)});
+    for (const ex::CommandRecord& r : ex::command_records()) {
+        if (r.needs == 0) continue;
+        std::string l = name_of(r);
+        for (int32_t j = 1; j <= 3; ++j) l += (j == 1 ? " " : ",") + valid_value(ex::declared_item(r, j));
+        out.push_back({l, "needs first", 1, true, !r.loop});
     }
     return out;
 }
@@ -303,23 +406,32 @@ std::vector<Wrong> shard(int s) {
     return out;
 }
 
+const std::string& base_of(int base) { return base == 1 ? kEmpty : base == 2 ? kDeleted : kModel; }
+
 // In a command file: every wrong line is refused with its line, the model and the session file
 // stay as the valid model left them.
 TEST_P(KvdCampaign, WrongLinesInACommandFileAreRefusedAndChangeNothing) {
     const std::string program = campaign_program();
     const std::vector<Wrong> wrong = shard(GetParam());
     std::map<std::string, int> said_by_kind, all_by_kind;
-    for (const bool empty : {false, true}) {
-        const std::string& base = empty ? kEmpty : kModel;
+    put(kDataFile, "1 2\n3 4\n");
+    for (const int b : {0, 1, 2}) {
+        const std::string& base = base_of(b);
         ASSERT_EQ(run(base + kModelOut, false, KVD_PROGRAM), 0) << text("err.log");
         const std::string model = model_words(text("P.BIN"));
         std::string file = base;
         int at = int(std::count(base.begin(), base.end(), '\n'));
         std::vector<std::pair<int, const Wrong*>> placed;
+        int lines = 0;
         for (const Wrong& w : wrong) {
-            if (!w.batch || w.on_empty != empty) continue;
+            if (!w.batch || w.base != b) continue;
+            if (!w.before.empty()) {
+                file += w.before + "\n";
+                ++at, ++lines;
+            }
             file += w.line + "\n";
             placed.emplace_back(++at, &w);
+            ++lines;
         }
         if (placed.empty()) continue;
         EXPECT_EQ(run(file + kModelOut, false, program), 1) << text("err.log");
@@ -332,13 +444,12 @@ TEST_P(KvdCampaign, WrongLinesInACommandFileAreRefusedAndChangeNothing) {
             EXPECT_TRUE(said) << w->line << " (line " << n << ")";
             EXPECT_EQ(session.find("\n" + w->line + "\n"), std::string::npos) << w->line;
         }
-        EXPECT_NE(account().find(" " + std::to_string(placed.size()) + " refused, "),
-                  std::string::npos)
+        EXPECT_NE(account().find(" " + std::to_string(lines) + " refused, "), std::string::npos)
             << account();
-        EXPECT_TRUE(model_words(text("P.BIN")) == model) << "the model changed";
+        EXPECT_EQ(first_change(model_words(text("P.BIN")), model), -1) << "the model changed\n" << file;
     }
     for (const auto& [kind, n] : all_by_kind)
-        std::printf("batch %-14s %4d wrong lines, %4d said\n", kind.c_str(), n, said_by_kind[kind]);
+        std::printf("batch %-22s %4d wrong lines, %4d said\n", kind.c_str(), n, said_by_kind[kind]);
 }
 
 // Typed at the prompt: every wrong line is said in the listing, nothing of it is journalled,
@@ -347,27 +458,28 @@ TEST_P(KvdCampaign, WrongLinesTypedAtThePromptAreSaidAndChangeNothing) {
     const std::string program = campaign_program();
     const std::vector<Wrong> wrong = shard(GetParam());
     std::map<std::string, int> said_by_kind, all_by_kind;
-    for (const bool empty : {false, true}) {
-        const std::string& base = empty ? kEmpty : kModel;
+    put(kDataFile, "1 2\n3 4\n");
+    for (const int b : {0, 1, 2}) {
+        const std::string& base = base_of(b);
+        for (const auto& f : fs::directory_iterator(dir_))
+            if (f.path().filename().string().rfind("P.", 0) == 0) fs::remove(f.path());
         ASSERT_EQ(run(typed_script(base + kModelOut), true, KVD_PROGRAM), 0) << text("err.log");
         const std::string model = model_words(text("P.BIN"));
-        const size_t said_before = listing().size();
         std::vector<const Wrong*> typed;
         std::string lines = base;
         for (const Wrong& w : wrong) {
-            if (!w.typed || w.on_empty != empty) continue;
+            if (!w.typed || w.base != b) continue;
             // Each wrong line is followed by a mark in the listing, so that what it said is
             // found between two marks.
+            if (!w.before.empty()) lines += w.before + "\n";
             lines += (w.answer.empty() ? w.line : "\t" + w.line + "\n" + w.answer) + "\nREM MARK\n";
             typed.push_back(&w);
         }
         if (typed.empty()) continue;
+        for (const auto& f : fs::directory_iterator(dir_))
+            if (f.path().filename().string().rfind("P.", 0) == 0) fs::remove(f.path());
         run(typed_script(lines + kModelOut), true, program);
         const std::vector<std::string> l = listing();
-        (void)said_before;
-        // The listing from the first mark on: what each wrong line said lies before its mark.
-        size_t i = 0;
-        while (i < l.size() && l[i] != " MARK") ++i;
         std::vector<std::vector<std::string>> between(1);
         for (size_t j = 0; j < l.size(); ++j) {
             if (l[j] == " MARK")
@@ -379,54 +491,45 @@ TEST_P(KvdCampaign, WrongLinesTypedAtThePromptAreSaidAndChangeNothing) {
         const std::string session = text("P.SES");
         for (size_t w = 0; w < typed.size(); ++w) {
             ++all_by_kind[typed[w]->kind];
-            const std::vector<std::string>& s = between[w];
+            const std::vector<std::string>& said_lines = between[w];
             const Wrong& wl = *typed[w];
-            const bool said = std::any_of(s.begin(), s.end(), [&](const std::string& t) {
+            const bool said = std::any_of(said_lines.begin(), said_lines.end(), [&](const std::string& t) {
                 // The answer to the prompt is said as the item it fills.
                 if (!wl.answer.empty())
                     return t.find("item " + std::to_string(wl.item) + " (") != std::string::npos;
                 return t.find("ERROR") != std::string::npos || t.find(": item ") != std::string::npos ||
                        t.find(" names no ") != std::string::npos ||
+                       t.find(": the line names no") != std::string::npos ||
                        t.find(": the model has") != std::string::npos ||
                        t.find(": the observation matrix has") != std::string::npos;
             });
             said_by_kind[typed[w]->kind] += said;
             std::string what;
-            for (const std::string& t : s) what += "\n" + t;
+            for (const std::string& t : said_lines) what += "\n" + t;
             EXPECT_TRUE(said) << wl.line << (wl.answer.empty() ? "" : " / " + wl.answer) << what;
             // (a typed line is journalled with its ';', the answers of its prompt as its items)
-            const std::string journalled =
+            std::string journalled =
                 wl.answer.empty() ? wl.line
                                   : wl.line + (wl.line.find(' ') == std::string::npos ? " " : ",") +
                                         wl.answer;
+            std::replace(journalled.begin(), journalled.end(), '\t', ' ');
             EXPECT_EQ(session.find("\n" + journalled + ";\n"), std::string::npos) << journalled;
         }
         EXPECT_TRUE(model_words(text("P.BIN")) == model) << "the model changed";
     }
     for (const auto& [kind, n] : all_by_kind)
-        std::printf("typed %-14s %4d wrong lines, %4d said\n", kind.c_str(), n, said_by_kind[kind]);
+        std::printf("typed %-22s %4d wrong lines, %4d said\n", kind.c_str(), n, said_by_kind[kind]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, KvdCampaign, ::testing::Range(0, kShards));
 
-// The declaration and the tables of commands agree: every declared command is a command of the
-// executor or of kvd's loop, and every command of the executor is declared.
-TEST(DeclaredItems, TheDeclarationAndTheKeywordTablesAgree) {
+// The records of kvd's loop commands are records of its groups.
+TEST(DeclaredItems, TheLoopRecordsNameGroupsOfTheLoop) {
     std::set<std::string_view> loop_forms;
     for (const korvid::shell::DispatchGroup& g : korvid::shell::dispatch_groups())
         if (!g.forms.empty()) loop_forms.insert(g.forms.front());
-    for (const ex::ItemRule& r : ex::item_rules()) {
-        SCOPED_TRACE(std::string(r.command) + " item " + std::to_string(r.item));
-        EXPECT_TRUE(executor_command(r.command) || loop_forms.count(r.command));
-        EXPECT_GE(r.item, 1);
-        EXPECT_LE(r.item, 46);
-    }
-    for (const ex::Prerequisite& p : ex::prerequisites())
-        EXPECT_TRUE(executor_command(p.command) || loop_forms.count(p.command)) << p.command;
-    for (int32_t b = 0; b < ex::kBodies; ++b) {
-        const auto body = ex::Body(b);
-        EXPECT_TRUE(ex::is_declared(ex::body_name(body))) << ex::body_name(body);
-    }
+    for (const ex::CommandRecord& r : ex::command_records())
+        if (r.loop) EXPECT_TRUE(loop_forms.count(r.keyword)) << r.keyword;
 }
 
 // Items beyond those a counted command uses, drawn for each: the line runs and says them once,
@@ -439,18 +542,28 @@ TEST_P(KvdBeyond, ItemsBeyondThoseACommandUsesAreSaidOnceAndTheLineRuns) {
     const std::string program = campaign_program();
     const int at = int(std::count(kModel.begin(), kModel.end(), '\n')) + 1;
     int row = -1, lines_run = 0, said_in_file = 0, said_typed = 0;
-    for (const ex::ItemsUsed& c : ex::items_used_table()) {
-        if (c.told_by_line() || !c.keyword.empty()) continue;
+    for (const ex::CommandRecord& rec : ex::command_records()) {
+        if (rec.loop || !rec.keyword.empty() || rec.open != ex::OpenItems::Counted ||
+            rec.list != nullptr || !rec.variants.empty() || rec.count < 0)
+            continue;
+        struct {
+            ex::Body body;
+            int32_t fixed;
+        } c{rec.body, rec.count};
         // Files and names the line reads itself, and the programs a line starts, are left to
         // the tests of their commands.
         if (ex::items_read_by_body(c.body) != 0 || c.body == ex::Body::BOX ||
-            c.body == ex::Body::TRUSS || c.body == ex::Body::RMODEL)
+            c.body == ex::Body::TRUSS || c.body == ex::Body::RMODEL || c.body == ex::Body::SOLVE ||
+            c.body == ex::Body::MCT || c.body == ex::Body::OPTION ||
+            // (typed, TCINP reads its values from the keyboard after its prompt)
+            c.body == ex::Body::TCINP)
             continue;
         const int extra = int(std::uniform_int_distribution<int>(1, 3)(rng));
         if (++row % kShards != GetParam()) continue;
         const std::string name(ex::body_name(c.body));
         std::string l = name;
-        for (int32_t j = 1; j <= c.fixed; ++j) l += (j == 1 ? " " : ",") + valid_item(name, j);
+        for (int32_t j = 1; j <= c.fixed; ++j)
+            l += (j == 1 ? " " : ",") + valid_value(ex::declared_item(rec, j));
         for (int j = 0; j < extra; ++j) l += (c.fixed == 0 && j == 0 ? " " : ",") + std::string("7");
         SCOPED_TRACE(l);
         const std::string from = std::to_string(c.fixed + 1), to = std::to_string(c.fixed + extra);

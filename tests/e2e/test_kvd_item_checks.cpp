@@ -305,7 +305,7 @@ TEST_F(KvdChecks, ItemsACommandDoesNotUseAreSaidOnce) {
 TEST_F(KvdChecks, ExtraItemsOfAnyCountedCommandChangeNothingAndAreSaidOnce) {
     const std::vector<std::string> complete = {
         "NF 1,TEMP,-1,5", "NFCT 1,TEMP,-1,5", "TCLEAR 5,6", "TCSUB 2,3,2", "TCINT 2,3",
-        "TCLIP 2",        "TCZERI 2,0",       "TMAX 0",     "CLOSE 12",    "TSTEP 20,0.5",
+        "TCLIP 2",        "TCZERI 2,0",       "TMAX 5",     "CLOSE 12",    "TSTEP 20,0.5",
     };
     // The square with its boundary as contour 1.
     const std::string base = kSquare + "CTR 1,4,1,2,3,4\n";

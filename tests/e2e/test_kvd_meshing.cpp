@@ -500,8 +500,8 @@ TEST_F(KvdMeshing, TensionTestTypesAgreeAndNeverPrintAnInfinity) {
     EXPECT_EQ(items[10], 100);
     EXPECT_NE(console.find(" Faxial(Laxial 1.200,Ltran 0.916)= 0.1553E+02"), std::string::npos)
         << console;
-    EXPECT_NE(console.find(" ELONEX: item 10 (3.559), (SIN beta)**2, must be from 0 to 1; "
-                           "nothing is computed"),
+    EXPECT_NE(console.find(" ELONEX: item 10 (3.559) is out of range: (SIN beta)**2 0 to 1; "
+                           "nothing is done"),
               std::string::npos)
         << console;
     for (const char* bad : {"Infinity", "NaN", "nan", "inf"})

@@ -60,7 +60,11 @@ TEST_F(Compartments, MethodPortsAndTheRunColumns) {
     static int runs = 0;
     runs = 0;
     cmdline::launcher_services().telvar_in_process = [] { ++runs; };
+    // An output outside the matrix is refused with its line.
     exec("OUTPUT 2,12,4");
+    EXPECT_EQ(console->lines.back(),
+              " OUTPUT: item 2 (12) names no column; columns are 1 to 10: nothing is done");
+    exec("OUTPUT 2,5,4");
     NTC = 7;
     exec("CONVOL 0,2,30,0.5");
     EXPECT_EQ(runs, 1);
@@ -68,7 +72,7 @@ TEST_F(Compartments, MethodPortsAndTheRunColumns) {
     EXPECT_EQ(QTC(4), 5);
     EXPECT_EQ(ITC(4), 2);
     EXPECT_TRUE(plotted("GRAFTC 2 4"));
-    exec("OUTPUT 1,11");
+    exec("OUTPUT 0");
     exec("IMPULS 0,2,40,0.5");
     EXPECT_EQ(NTC(), 30) << "no valid output column: the row count stays";
     EXPECT_EQ(STEP(), 40);
@@ -171,8 +175,9 @@ TEST_F(Compartments, WeightsAndComparedPairs) {
     EXPECT_EQ(ICOMP(3), 6);
     // A pair count beyond five, or a column outside the matrix, is refused whole: the table
     // the optimisers compare stays as it was.
-    for (const char* refused : {"COMPAR 6,1,100,7,7,7", "COMPAR 1,1,100,99,5,0",
-                                "COMPAR 1,1,100,4,0,0", "COMPAR 2,1,100,4,5,0,6,7,11"}) {
+    for (const char* refused : {"COMPAR 6,1,9,7,7,7", "COMPAR 1,1,9,99,5,0", "COMPAR 1,1,9,4,0,0",
+                                "COMPAR 2,1,9,4,5,0,6,7,11", "COMPAR 1,9,1,4,5,0",
+                                "COMPAR 1,1,100,4,5,0"}) {
         console->lines.clear();
         exec(refused);
         EXPECT_EQ(NCOMP(), 1) << refused;

@@ -10,6 +10,10 @@
 
 #include "core/command_faults.hpp"
 #include "core/model_area.hpp"
+#include "executor/checked_items.hpp"
+#include "executor/command_records.hpp"
+
+#include <cmath>
 
 #include <algorithm>
 #include <set>
@@ -89,6 +93,70 @@ TEST_F(EveryKeyword, SaysALineTooShortOrItemsThatNameNothing) {
             EXPECT_FALSE(console->lines.empty());
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A value that the item's spec takes in the unit square.
+std::string valid_value(const executor::ItemSpec* s) {
+    using K = executor::ItemKind;
+    if (s == nullptr) return "1";
+    switch (s->kind) {
+    case K::Column:
+        return "2";
+    case K::Whole:
+        return s->lo <= 1 && s->hi >= 1 ? "1" : std::to_string(int(s->lo));
+    case K::Real:
+        return std::to_string(std::isfinite(s->hi) ? (s->lo + s->hi) / 2 : s->lo + 1);
+    case K::Choice:
+        for (int n = -1; n < 100; ++n)
+            if (executor::in_choices(n, s->choices)) return std::to_string(n);
+        return "1";
+    case K::Text:
+    case K::FileToWrite:
+        return "LBL";
+    case K::FileToRead:
+        return "NOFILE";
+    case K::Expression:
+        return s->what == "column formula" ? "C5=1" : "X+1";
+    default:
+        return "1";
+    }
+}
+
+// Every body reads its items through the readers that know its record: run on a line of valid
+// items (and on one of every item 1), no body reads an item its record does not declare, or a
+// real as a whole number.
+TEST_F(EveryKeyword, NoBodyReadsAnItemItsRecordDoesNotDeclare) {
+    for (const char* l : {"ANALYS 1", "EGROUP 1,12", "PT 1,0,0", "PT 2,1,0", "PT 3,1,1",
+                          "PT 4,0,1", "SF4PT 1,1,2,3,4", "MSF 1,2,2,1,1,4,0", "CTR 1,1,1",
+                          "T 10,1", "FUNDEF 1,X+1"})
+        exec(l);
+    const std::vector<Word> square(area_words(), area_words() + kAreaWords + 1);
+    executor::audit_item_reads(true);
+    for (const executor::CommandRecord& r : executor::command_records()) {
+        if (r.loop || kPrograms.count(r.body) || r.open == executor::OpenItems::Control) continue;
+        const std::string name(r.keyword.empty() ? executor::body_name(r.body) : r.keyword);
+        std::string line = name;
+        const int32_t most = std::max<int32_t>(r.count, 12);
+        for (int32_t k = 1; k <= most && k <= 46; ++k) {
+            const executor::ItemSpec* s = nullptr;
+            for (const executor::ItemSpec& i : r.items)
+                if (k >= i.item && k <= i.last_item()) s = &i;
+            if (s == nullptr && r.list && k >= r.list->from)
+                for (const executor::ItemSpec& e : r.list->entry)
+                    if ((k - r.list->from) % r.list->per + 1 == e.item) s = &e;
+            line += (k == 1 ? " " : ",") + valid_value(s);
+        }
+        std::copy(square.begin(), square.end(), area_words());
+        exec(line);
+    }
+    const std::vector<executor::UndeclaredRead> reads = executor::undeclared_reads();
+    executor::audit_item_reads(false);
+    for (const executor::UndeclaredRead& u : reads)
+        ADD_FAILURE() << u.command << " reads item " << u.item << ": " << u.why;
 }
 
 } // namespace

@@ -62,7 +62,8 @@ TEST_F(Exchanger, RefusedArrangementsGenerateNothing) {
         const char* console;
         std::vector<std::string> messages;
     } cases[] = {
-        {"MCR2 1,2,2,1,1,0,1,1,1,2", " Zero group number - quit element generation", {}},
+        {"MCR2 1,2,2,1,1,0,1,1,1,2", " Zero group number - quit element generation",
+         {" Zero group number - quit element generation"}},
         {"MCR2 1,3,2,1,1,1,1,1,1,2",
          " MCR2: item 2 (3) names no curve; the model has curves 1 to 2: nothing is made",
          {"Error in CR-number",
@@ -71,7 +72,10 @@ TEST_F(Exchanger, RefusedArrangementsGenerateNothing) {
          " MCR2: item 1 (0) names no curve; the model has curves 1 to 2: nothing is made",
          {"Error in CR-number",
           " MCR2: item 1 (0) names no curve; the model has curves 1 to 2: nothing is made"}},
-        {"MCR2 1,2,0,1,1,1,1,1,1,2", nullptr, {}}, // no divisions: no nodes at NaN
+        // No divisions: no nodes at NaN, and the line says why.
+        {"MCR2 1,2,0,1,1,1,1,1,1,2",
+         " MCR2: item 3 (0) is out of range: elements per curve 1 or more; nothing is made",
+         {" MCR2: item 3 (0) is out of range: elements per curve 1 or more; nothing is made"}},
         {"MCR2 1,2,2,1,1,1,1,1,9,2",
          " MCR2: item 9 (9) names no E-group; E-groups are 1 to 8: nothing is made",
          {" MCR2: item 9 (9) names no E-group; E-groups are 1 to 8: nothing is made"}},
@@ -136,7 +140,8 @@ TEST_F(ExistingPipes, CouplesThePipesInTheOrderOfTheirPosition) {
 TEST_F(ExistingPipes, UnequalCountsAndZeroGroupsGenerateNothing) {
     NE = 9; // five pipes on the first curve, four on the second
     run("MCR4 1,2,3,2");
-    EXPECT_TRUE(console->has(" Number of elements on curves  5  4"));
+    EXPECT_TRUE(console->has(" Number of elements on curves  5  4: the pipes do not face one "
+                             "another; nothing is made"));
     EXPECT_EQ(NE(), 9);
     NE = 10;
     run("MCR4 1,2,0,2");

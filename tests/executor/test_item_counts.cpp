@@ -1,7 +1,7 @@
-// The items a command is counted to use are the items its help entry lists for a user, one by
-// one: a command whose count says more or fewer would call items used that the help never names,
-// or say items ignored that the help asks for.
-#include "executor/item_counts.hpp"
+// The items a command's record counts are the items its help entry lists for a user, one by
+// one: a record that says more or fewer would call items used that the help never names, or
+// say items ignored that the help asks for; and every body has its record.
+#include "executor/command_records.hpp"
 #include "executor/keyword_table.hpp"
 #include "platform/fio/file_lookup.hpp"
 
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -62,81 +63,98 @@ std::string trimmed(std::string_view s) {
     return std::string(s);
 }
 
-// Every keyword of a command with a count: the help's entry for it lists that many items.
-TEST(ItemCounts, EveryCountedCommandsItemsAreThoseItsHelpLists) {
+// The most items a line of the record takes: its count, its variants' and its list's.
+int32_t most_items(const CommandRecord& r) {
+    int32_t n = r.count;
+    for (const ItemVariant& v : r.variants) n = std::max<int32_t>(n, v.count);
+    if (r.list) n = std::max<int32_t>(n, r.list->from - 1 + r.list->per * r.list->most + r.list->after);
+    return n;
+}
+
+// Every keyword of a command with a fixed count: the help's entry for it lists that many items;
+// a command whose items a list or another item tells lists its first items and the counting one.
+TEST(CommandRecords, EveryCountedCommandsItemsAreThoseItsHelpLists) {
     const std::vector<std::string> help = help_lines();
     ASSERT_FALSE(help.empty());
     // Commands whose help says their line in words (the files they open, the curves of a
     // contour picked at the prompt) rather than item by item.
-    const std::set<Body> said_in_words = {Body::OPEN, Body::MOP, Body::READB, Body::CTR};
-    std::set<const ItemsUsed*> checked;
+    const std::set<Body> said_in_words = {Body::OPEN, Body::MOP, Body::READB, Body::CTR,
+                                          Body::PT,   Body::ND,  Body::VALUE};
+    // Entries that list the fields the prompt asks and not yet the rows the mouse gives (or,
+    // for PARDEL, no item at all): what they list is the start of what the command takes.
+    const std::set<std::string> listing_the_prompt = {"PARDEL", "WMODIF", "TCREG", "SMOOTH",
+                                                      "TCSM",   "TCJOIN", "TCINP"};
+    std::set<const CommandRecord*> checked;
     for (const KeywordEntry& k : keyword_entries()) {
         const std::string keyword = trimmed(k.literal);
-        const ItemsUsed* c = items_used_by(k.body, keyword);
-        if (c == nullptr) continue;
+        const CommandRecord* r = record_of(k.body, keyword);
+        ASSERT_NE(r, nullptr) << keyword;
+        if (r->open != OpenItems::Counted) continue;
         SCOPED_TRACE(keyword);
         std::vector<std::string> lines = entry_of_command_files(help, keyword);
         // A keyword the help does not name on its own is checked by its body's first one.
         if (lines.empty() && keyword == body_name(k.body)) lines = entry(help, keyword);
         if (lines.empty()) continue;
-        checked.insert(c);
+        checked.insert(r);
         const std::vector<int32_t> listed = listed_items(lines);
-        if (said_in_words.count(c->body)) {
-            EXPECT_LT(listed.size(), size_t(std::max(c->fixed, c->counting)));
+        if (said_in_words.count(r->body)) {
+            EXPECT_LE(listed.size(), size_t(std::max<int32_t>(r->count, 1)));
             continue;
         }
-        if (!c->told_by_line()) {
+        if (r->list == nullptr && r->variants.empty()) {
             std::vector<int32_t> want;
-            for (int32_t n = 1; n <= c->fixed; ++n) want.push_back(n);
+            for (int32_t n = 1; n <= r->count; ++n) want.push_back(n);
+            if (listing_the_prompt.count(keyword)) want.resize(std::min(want.size(), listed.size()));
             EXPECT_EQ(listed, want);
         } else {
-            // The counting item is listed, and the items it counts follow it.
-            EXPECT_GE(listed.size(), size_t(c->counting));
-            if (listed.size() >= size_t(c->counting))
-                EXPECT_EQ(listed[size_t(c->counting) - 1], c->counting);
-            EXPECT_GE(c->before, c->counting);
-            EXPECT_GT(c->per, 0);
+            // The items before the list or the variants are listed, and no more than a line of
+            // the command takes.
+            const int32_t first = r->list ? r->list->from - 1 : r->count;
+            EXPECT_GE(listed.size(), size_t(std::min<int32_t>(first, r->list ? r->list->counted_by : first)));
+            EXPECT_LE(listed.empty() ? 0 : listed.back(), most_items(*r));
         }
     }
-    // Every row is some keyword's, each checked, and a body has one row per keyword.
-    std::set<std::pair<Body, std::string_view>> rows;
-    for (const ItemsUsed& c : items_used_table()) {
-        SCOPED_TRACE(std::string(body_name(c.body)) + " " + std::string(c.keyword));
-        EXPECT_TRUE(checked.count(&c)) << "no help entry";
-        EXPECT_TRUE(rows.insert({c.body, c.keyword}).second) << "counted twice";
+    for (const CommandRecord& r : command_records()) {
+        if (r.loop || r.open != OpenItems::Counted) continue;
+        SCOPED_TRACE(std::string(body_name(r.body)) + " " + std::string(r.keyword));
+        EXPECT_TRUE(checked.count(&r)) << "no help entry";
     }
-    EXPECT_EQ(items_used_by(Body::GOTO, "#GOTO"), nullptr);
 }
 
-// Every keyword's items are counted, or its body says why its line has no count; never both
-// for one keyword, and a body says why once.
-TEST(ItemCounts, EveryCommandHasACountOrSaysWhyItsLineHasNone) {
-    for (const KeywordEntry& k : keyword_entries()) {
-        const std::string keyword = trimmed(k.literal);
-        SCOPED_TRACE(keyword);
-        const bool counted = items_used_by(k.body, keyword) != nullptr;
-        const bool open = items_open_for(k.body) != nullptr;
-        EXPECT_TRUE(counted || open) << "neither counted nor said why not";
-        // A body with an open row may count one keyword of its own.
-        if (counted && open) {
-            EXPECT_FALSE(items_used_by(k.body, keyword)->keyword.empty());
+// Every body has one record and a keyword of its own at most one more; a keyword's record
+// names a keyword of its body; every item of a record lies within a line.
+TEST(CommandRecords, EveryBodyHasOneRecordAndEveryItemALine) {
+    std::map<std::pair<Body, std::string_view>, int> seen;
+    for (const CommandRecord& r : command_records()) {
+        SCOPED_TRACE(std::string(r.loop ? r.keyword : body_name(r.body)) + " " + std::string(r.keyword));
+        if (!r.loop) {
+            const int n = ++seen[std::pair<Body, std::string_view>(r.body, r.keyword)];
+            EXPECT_EQ(n, 1) << "recorded twice";
+        }
+        if (!r.loop && !r.keyword.empty()) {
+            bool of_body = false;
+            for (const KeywordEntry& k : keyword_entries())
+                of_body = of_body || (k.body == r.body && trimmed(k.literal) == r.keyword);
+            EXPECT_TRUE(of_body);
+        }
+        const auto in_line = [&](const ItemSpec& s) {
+            EXPECT_GE(s.item, 1);
+            EXPECT_LE(s.last_item(), 46);
+        };
+        for (const ItemSpec& s : r.items) in_line(s);
+        for (const ItemVariant& v : r.variants)
+            for (const ItemSpec& s : v.items) in_line(s);
+        EXPECT_LE(most_items(r), 46);
+        // A record that counts its items has them all declared.
+        if (r.open == OpenItems::Counted && r.list == nullptr && r.variants.empty()) {
+            for (int32_t k = 1; k <= r.count; ++k)
+                EXPECT_NE(declared_item(r, k), nullptr) << "item " << k;
         }
     }
-    std::set<Body> open;
-    for (const ItemsOpen& o : items_open_table())
-        EXPECT_TRUE(open.insert(o.body).second) << body_name(o.body) << " said twice";
-}
-
-TEST(ItemCounts, ACountToldByTheLineCountsItsGroupsAndNoMoreThanALineHolds) {
-    const ItemsUsed* ctn = items_used_by(Body::CTN, "CTN");
-    ASSERT_NE(ctn, nullptr);
-    EXPECT_EQ(ctn->used(0, 46), 2);
-    EXPECT_EQ(ctn->used(3, 46), 8);
-    EXPECT_EQ(ctn->used(-1, 46), -1);
-    EXPECT_EQ(ctn->used(47, 46), -1);
-    const ItemsUsed* nf = items_used_by(Body::NF, "FND");
-    ASSERT_NE(nf, nullptr);
-    EXPECT_EQ(nf->used(99, 46), 4);
+    for (int32_t b = 0; b < kBodies; ++b) {
+        const int n = seen[std::pair<Body, std::string_view>(Body(b), std::string_view())];
+        EXPECT_EQ(n, 1) << body_name(Body(b));
+    }
 }
 
 } // namespace

@@ -84,10 +84,13 @@ TEST_F(GroupChange, ErmodSelectsBySphereOrCube) {
     EXPECT_EQ(groups(2), (std::vector<int32_t>{1, 1, 1}));
     EXPECT_EQ(listing->lines.back(), "       1-elem.modified to EG=    0 RC=    4 MP=    5");
     EXPECT_EQ(test::plot_log(), (std::vector<test::PlotRequest>{{"PLOTEL", 1, 11}}));
-    // No radius: nothing. A point that is not there: nothing, and it is said.
-    const size_t records = listing->lines.size();
+    // No radius, or a point that is not there: nothing, and it is said.
+    size_t records = listing->lines.size();
     run("ERMOD 1,1,0,3,3,3");
-    EXPECT_EQ(listing->lines.size(), records);
+    EXPECT_EQ(listing->lines.size(), records + 1);
+    EXPECT_EQ(listing->lines.back(),
+              " ERMOD: item 3 (0) is out of range: radius above 0; no element is changed");
+    records = listing->lines.size();
     run("ERMOD 1,2,5,3,3,3");
     EXPECT_EQ(listing->lines.size(), records + 1);
     EXPECT_EQ(listing->lines.back(), " ERMOD: item 2 (2) names no point; the model has point 1 "

@@ -95,7 +95,11 @@ TEST_F(ModelFiles, WriteNamesTheProblemAndReportsTheFile) {
 
 TEST_F(ModelFiles, ReadOpensTheDataFileAndDispatchesOnType) {
     put("DATA.TXT", "1 2\n");
+    // A kind of file no reader takes is said, and nothing is opened.
     exec("READ 12,data.txt");
+    EXPECT_EQ(console->lines.back(),
+              " READ: item 1 (12) names no file kind; file kinds are 1 to 11: nothing is read");
+    exec("READ 6,data.txt");
     EXPECT_EQ(up(FileMask.trimmed()), "DATA.TXT");
     EXPECT_FALSE(fio::is_open(3));
     exec("READ 7,DATA.TXT,2,3,4,1,5");
@@ -122,6 +126,7 @@ TEST_F(ModelFiles, TimeStepImportNumbersTheFile) {
 }
 
 TEST_F(ModelFiles, ColumnsOfATable) {
+    put("T.TXT", "1 2\n");
     for (const char* line : {"ROM T.TXT,0,1,11", "ROM T.TXT,0,0,2", "ROM T.TXT,0,1,0"}) {
         console->lines.clear();
         exec(line);

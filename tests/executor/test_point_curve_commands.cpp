@@ -203,10 +203,12 @@ TEST_F(PointCurveCommands, CircleClosesOnItsStartAndMayFormAContour) {
     EXPECT_EQ(NCR(), 4);
     EXPECT_EQ((Ints{NCRCT(1), ICRCT(1, 1), ICRCT(4, 1)}), (Ints{4, 1, 4}))
         << "the contour names the earlier identical curves";
-    // A contour number beyond the table: the circle without a contour.
+    // A contour number beyond the table names none: nothing is made, and it is said.
     run({"CIRCLE 0,2,1,4,11"});
-    EXPECT_EQ(NCR(), 8);
+    EXPECT_EQ(NCR(), 4);
     EXPECT_EQ(NCT(), 3);
+    EXPECT_TRUE(console->has(" CIRCLE: item 5 (11) names no contour; contours are 0 to 10: "
+                             "nothing is done"));
 }
 
 TEST_F(PointCurveCommands, IntersectionPointsOfTwoCurves) {

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <regex>
 #include <set>
 
@@ -322,11 +323,14 @@ void write_nodal_values(int32_t u) {
     for (int32_t i = 1; i <= ND; ++i) (void)fio::write_fmt(u, "(I6,E11.3)", i, V1(LPU(1) + i));
 }
 
-// The simplified nodes file: the count, then x, y, z and the first value of each node.
+// The simplified nodes file (a node cloud another program wrote): the count, then x, y, z and
+// the first value of each node, as its declaration writes them.
 void write_simplified(int32_t u) {
-    (void)fio::write_fmt(u, "(I6)", ND());
-    for (int32_t i = 1; i <= ND; ++i)
-        (void)fio::write_fmt(u, "(4E11.3)", XND(i), YND(i), ZND(i), V3(i));
+    layout::Reading r;
+    r.counts = {ND()};
+    auto& rows = r.tables.emplace_back();
+    for (int32_t i = 1; i <= ND; ++i) rows.push_back({{XND(i), YND(i), ZND(i), V3(i)}});
+    (void)layout::write(u, layout::kSimplifiedNodesLayout, r);
 }
 
 // The mesh as a keyword file: nodes, then each element after its groups.
@@ -503,6 +507,267 @@ TEST_F(ReaderDamage, EveryMutationIsReadWholeOrRefusedWithItsLine) {
             }
         }
     }
+}
+
+// Readings generated from a layout's declaration: every number within its declared range (and
+// within what its descriptor writes), counts and list lengths small, reals of every magnitude.
+class Generated {
+  public:
+    explicit Generated(uint32_t seed) : rng_(seed) {}
+
+    layout::Reading of(const layout::Layout& l) {
+        layout::Reading r;
+        for (const auto& rec : l.records) {
+            switch (rec.kind) {
+            case layout::Kind::Line:
+                r.lines.push_back(rec.starts_with.empty() ? " a line" : std::string(rec.starts_with));
+                break;
+            case layout::Kind::TextToEnd:
+                break; // written for the file's reader, not read back
+            case layout::Kind::Counts: {
+                std::vector<double> v;
+                statement(rec.statements[0], r, v, true);
+                for (double x : v) r.counts.push_back(int64_t(x));
+                break;
+            }
+            case layout::Kind::Rows:
+            case layout::Kind::RowsToEnd: {
+                const int64_t n = rec.kind == layout::Kind::Rows ? r.counts.at(size_t(rec.count)) : 3;
+                auto& table = r.tables.emplace_back();
+                for (int64_t k = 0; k < n; ++k) {
+                    r.row = int32_t(k);
+                    layout::Reading::Row row;
+                    for (const auto& st : rec.statements) statement(st, r, row.values, false);
+                    // A row's own number is its place, as the writers write it.
+                    if (!row.values.empty() && !rec.statements[0].fields.empty() &&
+                        rec.statements[0].fields[0].hi && rec.statements[0].fields[0].lo)
+                        row.values[0] = double(k + 1);
+                    table.push_back(std::move(row));
+                }
+                break;
+            }
+            case layout::Kind::Table:
+            case layout::Kind::Keyed:
+                break;
+            }
+        }
+        r.row = 0;
+        return r;
+    }
+
+  private:
+    // Digits a descriptor such as I6 holds for a value of either sign.
+    static int64_t widest(std::string_view d) {
+        const size_t at = d.find('I');
+        if (at == std::string_view::npos) return INT32_MAX;
+        const int w = std::atoi(std::string(d.substr(at + 1)).c_str());
+        int64_t m = 1;
+        for (int k = 1; k < w; ++k) m *= 10;
+        return m - 1;
+    }
+    double integer(const layout::Field& f, const layout::Reading& r, std::string_view d, bool count) {
+        int64_t lo = f.lo ? f.lo(r) : -50, hi = f.hi ? f.hi(r) : 50;
+        if (lo == hi) return double(lo);
+        const int64_t w = widest(d);
+        hi = std::min(hi, w), lo = std::max(lo, -w / 10);
+        if (count) hi = std::min(hi, lo + 3); // counts of rows stay small
+        int64_t v = std::uniform_int_distribution<int64_t>(lo, std::max(lo, hi))(rng_);
+        if (f.sign == layout::Sign::Signed && rng_() % 3 == 0) v = -v;
+        return double(v);
+    }
+    double real() {
+        const double m = std::uniform_real_distribution<double>(-1.0, 1.0)(rng_);
+        const int e = std::uniform_int_distribution<int>(-30, 30)(rng_);
+        return double(float(m * std::pow(10.0, e)));
+    }
+    void statement(const layout::Statement& s, const layout::Reading& r, std::vector<double>& out,
+                   bool counts) {
+        const size_t base = out.size();
+        for (const auto& f : s.fields)
+            out.push_back(f.kind == layout::Num::Int ? integer(f, r, f.write, counts) : real());
+        int64_t n = 0;
+        // A list whose items have no value they may take (points of a file without points)
+        // is empty.
+        const bool none = std::any_of(s.items.begin(), s.items.end(), [&](const auto& f) {
+            return f.lo && f.hi && f.lo(r) > f.hi(r);
+        });
+        if (s.length_field >= 0) {
+            double& len = out[base + size_t(s.length_field)];
+            len = none ? 0.0 : std::copysign(std::min(std::fabs(len), 4.0), len);
+            n = int64_t(std::fabs(len));
+        } else if (s.length) {
+            n = s.length(r);
+        }
+        for (int64_t g = 0; g < n; ++g)
+            for (const auto& f : s.items) {
+                const std::string_view d = s.item_format ? s.item_format(r, g) : f.write;
+                const bool whole = f.kind == layout::Num::Int || d.starts_with("I");
+                out.push_back(whole ? integer(f, r, d, false) : real());
+            }
+    }
+    std::mt19937 rng_;
+};
+
+// Whether every number of the layout has the descriptor its writer writes it with.
+bool writable(const layout::Layout& l) {
+    for (const auto& rec : l.records) {
+        if (rec.kind == layout::Kind::Table || rec.kind == layout::Kind::Keyed) return false;
+        for (const auto& st : rec.statements) {
+            for (const auto& f : st.fields)
+                if (f.write.empty()) return false;
+            for (const auto& f : st.items)
+                if (f.write.empty() && !st.item_format) return false;
+        }
+    }
+    return true;
+}
+
+// One declaration, two directions: every layout a writer of the model files writes from is
+// written from a generated Reading, read back whole as the same numbers (reals as their
+// descriptors round them) and written again as the same bytes.
+TEST_F(ReaderDamage, GeneratedReadingsOfEveryWrittenLayoutGoRoundWhole) {
+    const std::set<const layout::Layout*> written = {
+        &layout::kNodesLayout,   &layout::kSimplifiedNodesLayout, &layout::kElementsLayout,
+        &layout::kGroupsLayout,  &layout::kEparLayout,            &layout::kGeometryLayout,
+        &layout::kObservationsLayout};
+    for (const auto& d : layout::declared_layouts()) {
+        if (!written.count(d.layout)) continue;
+        ASSERT_TRUE(writable(*d.layout)) << d.reader << ": a number has no descriptor";
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            const std::string label = std::string(d.reader) + " (" +
+                                      std::string(d.layout->file_kind) + "), seed " +
+                                      std::to_string(seed);
+            const layout::Reading r = Generated(seed).of(*d.layout);
+            const auto write = [&](const layout::Reading& from) {
+                return write_file("G.TXT", [&](int32_t u) {
+                    ASSERT_TRUE(layout::write(u, *d.layout, from).ok());
+                });
+            };
+            const std::string first = write(r);
+            layout::Reading back;
+            layout::Refusal why;
+            bool read = false;
+            read_text("G.TXT", first, [&](int32_t u) {
+                read = layout::read(u, *d.layout, back, &why);
+            });
+            ASSERT_TRUE(read) << label << ": line " << why.line << ": " << why.what << "\n"
+                              << first;
+            EXPECT_EQ(back.counts, r.counts) << label;
+            ASSERT_EQ(back.tables.size(), r.tables.size()) << label;
+            for (size_t t = 0; t < r.tables.size(); ++t) {
+                ASSERT_EQ(back.tables[t].size(), r.tables[t].size()) << label;
+                for (size_t k = 0; k < r.tables[t].size(); ++k) {
+                    const auto& a = r.tables[t][k].values;
+                    const auto& b = back.tables[t][k].values;
+                    ASSERT_EQ(a.size(), b.size()) << label << ", row " << k;
+                    for (size_t i = 0; i < a.size(); ++i)
+                        // 0.ddd: three digits keep a relative 5E-3.
+                        EXPECT_NEAR(b[i], a[i], std::fabs(a[i]) * 5.0e-3) << label;
+                }
+            }
+            EXPECT_EQ(write(back), first) << label;
+        }
+    }
+}
+
+// The fields of the numbers of one record's row (or count line), in order, as the declaration
+// gives them for these values.
+std::vector<const layout::Field*> fields_of(std::span<const layout::Statement> statements,
+                                            const std::vector<double>& v, const layout::Reading& r) {
+    std::vector<const layout::Field*> out;
+    for (const auto& s : statements) {
+        const size_t base = out.size();
+        for (const auto& f : s.fields) out.push_back(&f);
+        int64_t n = 0;
+        if (s.length_field >= 0 && base + size_t(s.length_field) < v.size())
+            n = int64_t(std::fabs(v[base + size_t(s.length_field)]));
+        else if (s.length)
+            n = s.length(r);
+        for (int64_t g = 0; g < n; ++g)
+            for (const auto& f : s.items) out.push_back(&f);
+    }
+    return out;
+}
+
+// A number that a descriptor Iw writes in its width.
+bool fits_width(std::string_view d, int64_t v) {
+    const size_t at = d.find('I');
+    if (at == std::string_view::npos) return false;
+    return int64_t(std::to_string(v).size()) <= std::atoi(std::string(d.substr(at + 1)).c_str());
+}
+
+// Every integer a layout declares a range for, written one beyond either end of its range (as
+// the bounds of the model and the file give it there), refuses the file with its line: files
+// generated from each written layout's declaration.
+TEST_F(ReaderDamage, EveryNumberBeyondItsDeclaredRangeIsRefusedByItsLine) {
+    const std::set<const layout::Layout*> written = {
+        &layout::kNodesLayout,   &layout::kSimplifiedNodesLayout, &layout::kElementsLayout,
+        &layout::kGroupsLayout,  &layout::kEparLayout,            &layout::kGeometryLayout,
+        &layout::kObservationsLayout};
+    int32_t campaign = 0;
+    for (const auto& d : layout::declared_layouts()) {
+        if (!written.count(d.layout)) continue;
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            const layout::Reading r = Generated(seed).of(*d.layout);
+            // Each value of each table and count line in turn.
+            struct Place {
+                int32_t table; // -1: the counts
+                size_t row, value;
+                const layout::Field* field;
+            };
+            std::vector<Place> places;
+            size_t table = 0, count = 0;
+            for (const auto& rec : d.layout->records) {
+                if (rec.kind == layout::Kind::Counts) {
+                    std::vector<double> v(r.counts.begin() + long(count), r.counts.end());
+                    const auto f = fields_of(rec.statements, v, r);
+                    for (size_t i = 0; i < f.size(); ++i) places.push_back({-1, 0, count + i, f[i]});
+                    count += f.size();
+                } else if (rec.kind == layout::Kind::Rows || rec.kind == layout::Kind::RowsToEnd) {
+                    for (size_t k = 0; k < r.tables[table].size(); ++k) {
+                        layout::Reading at = r;
+                        at.row = int32_t(k);
+                        const auto f = fields_of(rec.statements, r.tables[table][k].values, at);
+                        for (size_t i = 0; i < f.size(); ++i)
+                            places.push_back({int32_t(table), k, i, f[i]});
+                    }
+                    ++table;
+                }
+            }
+            for (const Place& p : places) {
+                const layout::Field& f = *p.field;
+                if (f.kind != layout::Num::Int || f.write.empty()) continue;
+                layout::Reading at = r;
+                at.row = int32_t(p.row);
+                for (const bool above : {false, true}) {
+                    const layout::Bound b = above ? f.hi : f.lo;
+                    if (!b) continue;
+                    const int64_t bound = b(at);
+                    int64_t v = above ? bound + 1 : bound - 1;
+                    // A signed field holds the bounds' negatives too: below it is 0.
+                    if (f.sign == layout::Sign::Signed && !above) v = 0;
+                    if (!fits_width(f.write, v)) continue;
+                    layout::Reading bad = r;
+                    if (p.table >= 0) bad.tables[size_t(p.table)][p.row].values[p.value] = double(v);
+                    else bad.counts[p.value] = v;
+                    const std::string text = write_file("B.TXT", [&](int32_t u) {
+                        (void)layout::write(u, *d.layout, bad);
+                    });
+                    layout::Reading back;
+                    layout::Refusal why;
+                    bool read = true;
+                    read_text("B.TXT", text, [&](int32_t u) {
+                        read = layout::read(u, *d.layout, back, &why);
+                    });
+                    ++campaign;
+                    EXPECT_FALSE(read) << d.reader << ": " << f.name << " " << v
+                                       << " read without a word\n" << text;
+                    EXPECT_GT(why.line, 0) << d.reader << ": " << f.name << " " << v;
+                }
+            }
+        }
+    }
+    EXPECT_GT(campaign, 100);
 }
 
 // The mesh imports (READ 9, READ 10) take no declared layout: an empty file, garbage or bytes

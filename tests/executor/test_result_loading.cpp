@@ -3,6 +3,7 @@
 #include "mesh_fixture.hpp"
 
 #include "core/catalogue.hpp"
+#include "core/command_faults.hpp"
 #include "solver/histories.hpp"
 #include "solver/run_control.hpp"
 
@@ -130,9 +131,16 @@ TEST_F(ResultLoading, CtnCopiesNodeHistoriesIntoColumns) {
     write_histories(kSteps);
     NTC = 3;
     QTC(4) = 7;
+    // A pair whose column is the times' or none of the matrix is refused with the line.
+    for (const char* refused : {"CTN 12,2,3,2,2,1", "CTN 12,2,3,2,2,11"}) {
+        const int32_t faults = core::fault_count();
+        run(refused);
+        EXPECT_EQ(core::fault_count(), faults + 1) << refused;
+        EXPECT_EQ(NTC(), 3) << refused;
+    }
     // Kind 12 (PRES, slot 2): node 3 to column 2, node 1 to column 4, a repeat of node 3 to
-    // column 5 and pairs with columns 1 and 11 that do nothing.
-    run("CTN 12,5,3,2,1,4,3,5,2,1,2,11");
+    // column 5 that does nothing.
+    run("CTN 12,3,3,2,1,4,3,5");
     EXPECT_EQ(NTC(), kSteps + 1);
     for (int32_t r = 1; r <= kSteps + 1; ++r) {
         EXPECT_EQ(MOP(r, 1), 0.5f * float(r - 1));

@@ -3,7 +3,9 @@
 #include "runs_fixture.hpp"
 
 #include "core/command_faults.hpp"
-#include "executor/model_domains.hpp"
+#include "executor/command_records.hpp"
+#include "structural/shown_results.hpp"
+#include "executor/keyword_table.hpp"
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -34,8 +36,8 @@ TEST_F(Tubes, InflationModels) {
     // if it had computed.
     exec("EPIPE 0.01,0.0079877,0.009837,1.315,75,4");
     EXPECT_EQ(console->lines,
-              (Lines{" EPIPE: item 6 (4) names no inflation model; NOT DEFINED MODEL for "
-                     "inflation EPIPE (models 1, 2, 3): nothing is computed"}));
+              (Lines{" EPIPE: item 6 (4) is out of range: inflation model 1 to 3; NOT DEFINED "
+                     "MODEL for inflation EPIPE"}));
     EXPECT_EQ(listing->lines, console->lines);
     EXPECT_EQ(integral(), 1.5f);
     EXPECT_EQ(powerf(), 2.0f);
@@ -83,7 +85,7 @@ TEST_F(Tubes, TorsionModels) {
 
 // Types as the prompt numbers them: 1-3 Fung, 4-5 Holzapfel, 7-8 Gent.
 TEST_F(Tubes, TensionTestTypes) {
-    exec("ELONEX 1.2,1,0.002,0.05,0.01,1,30523,431,5.366,3.559,-0.3172,100");
+    exec("ELONEX 1.2,1,0.002,0.05,0.01,1,30523,431,5.366,3.559,-0.3172");
     const auto R = [](int32_t k) { return ItemReal(k); };
     float f1 = 0, f2 = 0, s[6];
     ELONEXF(R(1), R(2), R(3), R(4), R(5), R(7), R(8), R(9), R(10), R(11), f1, f2, s[0], s[1], s[2],
@@ -107,10 +109,10 @@ TEST_F(Tubes, TensionTestTypes) {
     // it had computed, INTEGRAL and POWERF as they were.
     console->lines.clear();
     listing->lines.clear();
-    exec("ELONEX 1.2,1,0.002,0.05,0.01,5,30523,431,5.366,3.559,-0.3172");
+    exec("ELONEX 1.2,1,0.002,0.05,0.01,5,30523,431,5.366,3.559,100");
     EXPECT_EQ(integral(), f1);
-    EXPECT_EQ(console->lines, (Lines{" ELONEX: item 10 (3.559), (SIN beta)**2, must be from 0 "
-                                     "to 1; nothing is computed"}));
+    EXPECT_EQ(console->lines, (Lines{" ELONEX: item 10 (3.559) is out of range: (SIN beta)**2 0 "
+                                     "to 1; nothing is done"}));
 }
 
 // The type number chooses the routine as the prompt numbers the types; every other number is
@@ -175,8 +177,8 @@ TEST_F(Tubes, TensionTypeNumbersChooseTheirRoutines) {
         if (!row.routine) {
             EXPECT_EQ(refusals_said(), refusals + 1) << row.type;
             EXPECT_TRUE(console->has(" ELONEX: item 6 (" + std::to_string(row.type) +
-                                     ") names no tension model; NOT DEFINED MODEL for ELONEX "
-                                     "(models 1, 2, 3, 4, 5, 7, 8): nothing is computed"))
+                                     ") is out of range: tension model 1 to 5 or 7 to 8; NOT "
+                                     "DEFINED MODEL for ELONEX"))
                 << row.type;
             EXPECT_EQ(integral(), 7.0f) << row.type;
             EXPECT_EQ(powerf(), 8.0f) << row.type;
@@ -260,18 +262,42 @@ TEST_F(Tubes, EveryModelAnswersANumberOrRefuses) {
         else
             EXPECT_TRUE(structural::fit_to_show(integral())) << line;
     };
-    for (const executor::ModelDomains& m : executor::model_domains()) {
-        if (m.sample == nullptr) continue;
-        const std::string keyword = m.keyword;
-        const std::vector<std::string> items = items_of(m.sample);
-        check(m.sample, false);
-        std::vector<executor::ItemDomain> domains(m.items.begin(), m.items.end());
-        for (const executor::ModelDomains& g : executor::model_domains())
-            if (keyword == g.keyword && g.model == 0 && &g != &m)
-                domains.insert(domains.end(), g.items.begin(), g.items.end());
-        for (const executor::ItemDomain& d : domains) {
+    // A line of each model that computes a finite answer.
+    const std::pair<const char*, const char*> samples[] = {
+        {"EPIPE", "EPIPE 0.01,0.0079877,0.009837,1.315,75,1,30523,431,5.366,3.559,-0.3172,100"},
+        {"EPIPE", "EPIPE 0.01,0.0079877,0.009837,1.315,75,2,30523,431,5.366,0.9,100"},
+        {"EPIPE", "EPIPE 0.01,0.0143537,0.016203,1.315,75,3,1000,431,5.366,0.9"},
+        {"EPIPER", "EPIPER 0.01,0.1,0.0079877,0.009837,1.315,1,75,3,1000,431,10,0.5,50"},
+        {"EPIPER", "EPIPER 0.01,0.1,0.0079877,0.009837,1.315,1,75,4,1000,431,5,10,0.5,50"},
+        {"EPIPER", "EPIPER 0.01,0.1,0.0079877,0.009837,1.315,1,75,5,30523,431,5.366,0.5,20"},
+        {"ELONEX", "ELONEX 1.2,1,0.002,0.05,0.01,1,30523,431,5.366,3.559,-0.3172,100"},
+        {"ELONEX", "ELONEX 1.2,1,0.002,0.05,0.01,2,30523,431,5.366,3.559,-0.3172,100"},
+        {"ELONEX", "ELONEX 1.2,1,0.002,0.05,0.01,3,30523,431,5.366,3.559,-0.3172,100"},
+        {"ELONEX", "ELONEX 1.2,1,0.002,0.05,0.01,4,30523,431,5.366,0.9,100"},
+        {"ELONEX", "ELONEX 1.2,1,0.002,0.05,0.01,5,30523,431,5.366,0.9,100"},
+        {"ELONEX", "ELONEX 1.2,1,0.002,0.05,0.01,7,30523,431,5.366,0.9,100"},
+        {"ELONEX", "ELONEX 1.2,1,0.002,0.05,0.01,8,30523,431,5.366,0.9,100"},
+        {"FOAMSE", "FOAMSE 110,200,30,0.008,0.25,0.6,30,0.7,1,2"},
+    };
+    for (const auto& [keyword_text, sample] : samples) {
+        const std::string keyword = keyword_text;
+        const std::vector<std::string> items = items_of(sample);
+        check(sample, false);
+        // The ranges of the values the record declares for the sample's model.
+        const executor::KeywordEntry* e = executor::find_keyword(keyword);
+        ASSERT_NE(e, nullptr);
+        const executor::CommandRecord* r = executor::record_of(e->body, keyword);
+        ASSERT_NE(r, nullptr);
+        std::vector<executor::ItemSpec> domains(r->items.begin(), r->items.end());
+        for (const executor::ItemVariant& v : r->variants)
+            if (executor::in_choices(std::stoi(items[size_t(v.selector) - 1]), v.values))
+                domains.insert(domains.end(), v.items.begin(), v.items.end());
+        for (const executor::ItemSpec& d : domains) {
+            if (d.kind != executor::ItemKind::Real) continue;
+            const bool lo_open = (d.flags & executor::kAboveLo) != 0;
+            const bool hi_open = (d.flags & executor::kBelowHi) != 0;
             for (const auto& [bound, open, outward] :
-                 {std::tuple{d.lo, d.lo_open, -1.0f}, std::tuple{d.hi, d.hi_open, 1.0f}}) {
+                 {std::tuple{float(d.lo), lo_open, -1.0f}, std::tuple{float(d.hi), hi_open, 1.0f}}) {
                 if (!std::isfinite(bound)) continue;
                 const float beyond = bound + outward * std::max(1e-3f, std::fabs(bound) * 1e-3f);
                 // A closed bound is the item's own: the line may still be refused, by a
@@ -325,20 +351,20 @@ TEST_F(Foams, EstimateIsPrintedTwice) {
     // At or below 99.99 C the vapour has no overpressure: K and PSI would be infinite.
     console->lines.clear();
     exec("FOAMSE 99,200,30,0.008,0.25,0.6,30,0.7,1,2");
-    EXPECT_EQ(console->lines, Lines{" FOAMSE: item 1 (99), T-evaporation [C], must be above 99.99 "
-                                    "and below 180; nothing is computed"});
+    EXPECT_EQ(console->lines, Lines{" FOAMSE: item 1 (99) is out of range: T-evaporation [C] above "
+                                    "99.99 and below 180; nothing is done"});
 }
 
 // A sine squared above 1 or a Gent limit of 0 gives no number: refused by the item.
 TEST_F(Tubes, TorsionItemsOutsideTheModel) {
     moment() = 5.0f;
     exec("EPIPER 0.01,0.1,0.0079877,0.009837,1.315,1,75,5,30523,431,5.366,1.5,20");
-    EXPECT_EQ(console->lines, Lines{" EPIPER: item 12 (1.5), (SIN beta)**2, must be from 0 to 1; "
-                                    "nothing is computed"});
+    EXPECT_EQ(console->lines, Lines{" EPIPER: item 12 (1.5) is out of range: (SIN beta)**2 0 to 1; "
+                                    "nothing is done"});
     console->lines.clear();
     exec("EPIPER 0.01,0.1,0.0079877,0.009837,1.315,1,75,3,1000,431,0,0.5,50");
-    EXPECT_EQ(console->lines, Lines{" EPIPER: item 11 (0), Jf (anisotropic), must be above 0; "
-                                    "nothing is computed"});
+    EXPECT_EQ(console->lines, Lines{" EPIPER: item 11 (0) is out of range: Jf (anisotropic) above "
+                                    "0; nothing is done"});
     EXPECT_EQ(moment(), 5.0f);
 }
 

@@ -15,4 +15,5 @@ list(APPEND PROMPTER_TEST_SOURCES
   test_prompt_sets.cpp
   test_remembered_defaults.cpp
   test_surface_volume_prompts.cpp
+  test_prompt_records.cpp
 )

@@ -396,10 +396,12 @@ TEST_F(PromptSession, FileCommandsAskFromTheirOwnFirstField) {
         ASSERT_EQ(diap(6, "WRITE"), 0);
         EXPECT_EQ(prompt_table().fieldCount, 3);
         EXPECT_EQ(ItemInt(3), 2);
-        // The second stage of READ asks from field 3 on whatever the line held.
+        // The second stage of READ keeps what the line typed from field 3 on, and takes its
+        // defaults for the fields the line left out.
         typed("READTC 8,DATA.TXT,9,9;");
         ASSERT_EQ(diap(1, "READTC"), 0);
-        EXPECT_EQ(ItemInt(3), 1);
+        EXPECT_EQ(ItemInt(3), 9);
+        EXPECT_EQ(ItemInt(4), 9);
         EXPECT_EQ(ItemInt(5), 2);
         g_chooser_status = 0;
         typed("FLUENT 5,6;");

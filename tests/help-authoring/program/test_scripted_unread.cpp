@@ -84,6 +84,23 @@ TEST(ScriptedUnread, SaveAfterAFailedReadWritesNothing) {
              return dir + "/new.qdz";
          },
          "dialog press OK\nclick PlusMemo1\nline typed\nkey F2\n", false},
+        // Cut in half: the page count gives six pages, the file holds three.
+        {"cut in half",
+         [](const std::string& dir) {
+             const std::string path = sixPages(dir);
+             const std::string text = slurp(path);
+             spit(path, text.substr(0, text.find(pageMarkerLine(3))));
+             return path;
+         },
+         "dialog press OK\nclick PlusMemo1\nline typed\nkey F2\n", true},
+        // A page marker damaged would make two pages one.
+        {"a damaged page marker",
+         [](const std::string& dir) {
+             const std::string path = sixPages(dir);
+             spit(path, replaced(slurp(path), pageMarkerLine(4), "----- QDX --- page 4 ---- "));
+             return path;
+         },
+         "dialog press OK\nclick PlusMemo1\nline typed\nkey F2\n", true},
         // The reading ends at a Ctrl+Z: what follows it (pages 3 to 6) was never read.
         {"Ctrl+Z inside a page",
          [](const std::string& dir) {
