@@ -2,7 +2,8 @@
 // as text for the first word of every named view, word and region; every source and test file
 // is then scanned, comments and texts left out, for one of those numbers (from 100000 up, where
 // a number is no count or size by chance) or for a constant that gives a word's name its number
-// again (`kPOWERF = 291`).
+// again (`kPOWERF = 291`). The capacities the area's layout fixes are held to their names the
+// same way.
 #include "source_text.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,95 @@ TEST(ModelWordNumbers, TheScanFindsAWordByItsNumberAndNothingElse) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(numbers_in("t.cpp", c.text, words, size).size(), c.found) << c.text;
+}
+
+// The user functions' numbers and the curves a contour holds are named once, in
+// core/capacities.hpp (kFunctionFirst, kFunctionLast, kContourCurves): a line of code that
+// writes -10 with 50, or 50 beside a contour's curve count, or a constant of a contour's
+// curves given 50, writes one of them again.
+const std::set<std::string> kCapacitiesLeft = {
+    // Being changed for other work when the capacities were named; they take the names when
+    // that work is in.
+    "src/executor/condition_commands.cpp",
+    "src/executor/function_commands.cpp",
+    "src/executor/groups_file.cpp",
+    "src/executor/item_declarations.cpp",
+    "src/executor/point_curve_commands.cpp",
+    "src/felib/model_check.cpp",
+    "src/core/user_functions.cpp",
+    "src/graphics/identification.cpp",
+    "src/graphics/identification_data.cpp",
+    "src/menus/list_commands.cpp",
+    "src/tools/greltan.cpp",
+    "src/tools/mesh_boundary.cpp",
+    "src/tools/plane_mesh.cpp",
+};
+
+// Whether the line holds the number alone (not a part of another number or a name).
+bool holds_number(const std::string& line, const std::string& n, bool negative) {
+    for (size_t at = line.find(n); at != std::string::npos; at = line.find(n, at + 1)) {
+        const size_t end = at + n.size();
+        const bool before = negative ? true
+                                     : at == 0 || !(word_char(line[at - 1]) ||
+                                                    line[at - 1] == '.' || line[at - 1] == '-');
+        const bool after = end >= line.size() || !(word_char(line[end]) || line[end] == '.');
+        if (before && after) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> capacities_in(const std::string& where, const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream lines(code_only(text));
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        const bool fifty = holds_number(line, "50", false);
+        const bool range = fifty && holds_number(line, "-10", true);
+        const bool contour =
+            fifty &&
+            (line.find("NCONTC") != std::string::npos ||
+             (line.find("Contour") != std::string::npos && line.find("= 50") != std::string::npos));
+        if (range || contour)
+            out.push_back(where + ":" + std::to_string(n) +
+                          (range ? " the user functions' numbers" : " the curves of a contour"));
+    }
+    return out;
+}
+
+TEST(Capacities, NoSourceWritesTheFunctionRangeOrTheContourCurvesAgain) {
+    std::vector<std::string> found;
+    std::set<std::string> left_with_copies;
+    for (const auto& [where, text] : cpp_files("src")) {
+        if (where == "src/core/capacities.hpp") continue;
+        const std::vector<std::string> here = capacities_in(where, text);
+        if (!kCapacitiesLeft.count(where))
+            found.insert(found.end(), here.begin(), here.end());
+        else if (!here.empty())
+            left_with_copies.insert(where);
+    }
+    std::string list;
+    for (const std::string& f : found) list += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << "written again (take the names of core/capacities.hpp):" << list;
+    for (const std::string& f : kCapacitiesLeft)
+        EXPECT_TRUE(left_with_copies.count(f))
+            << f << " writes neither now: take it off kCapacitiesLeft";
+}
+
+TEST(Capacities, TheScanFindsTheRangeAndTheCurveCount) {
+    struct Case {
+        std::string text;
+        size_t found;
+    };
+    const Case cases[] = {
+        {"for (int32_t f = -10; f <= 50; ++f) {", 1},
+        {"if (f < -10 || f > 50) return false;", 1},
+        {"const int32_t n = std::clamp<int32_t>(NCONTC(i), 0, 50);", 1},
+        {"constexpr int32_t kContourCurves = 50;", 1},
+        // Other numbers that only look alike, and the texts that say the range, are no copy.
+        {"{-10.153f, 9.9f, -50.12f}, x = 150, y = -100; s = \"(-10:50)\";", 0},
+        {"for (int32_t i = 1; i <= 50; ++i) {\n", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(capacities_in("t.cpp", c.text).size(), c.found) << c.text;
 }
 
 } // namespace
