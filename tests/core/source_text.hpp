@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -43,6 +45,41 @@ inline std::vector<std::pair<std::string, std::string>> cpp_files(const std::str
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// What a scan of the sources found: the places outside the files still to be mended, and
+// those files where it found nothing (they have been mended and leave their list).
+struct Scan {
+    std::vector<std::string> found;
+    std::vector<std::string> mended;
+    // The places, one a line, for a failure's message.
+    std::string list() const {
+        std::string s;
+        for (const std::string& f : found) s += "\n  " + f;
+        return s;
+    }
+};
+
+// Runs find(path, text), which gives the places it finds in a file, over the C++ files of the
+// folders but those skip names. A file of left keeps its places out of the account.
+inline Scan
+scan(std::initializer_list<const char*> folders, const std::set<std::string>& left,
+     const std::function<std::vector<std::string>(const std::string&, const std::string&)>& find,
+     const std::function<bool(const std::string&)>& skip = nullptr) {
+    Scan s;
+    std::set<std::string> left_with_places;
+    for (const char* folder : folders)
+        for (const auto& [where, text] : cpp_files(folder)) {
+            if (skip && skip(where)) continue;
+            const std::vector<std::string> here = find(where, text);
+            if (!left.count(where))
+                s.found.insert(s.found.end(), here.begin(), here.end());
+            else if (!here.empty())
+                left_with_places.insert(where);
+        }
+    for (const std::string& f : left)
+        if (!left_with_places.count(f)) s.mended.push_back(f);
+    return s;
 }
 
 } // namespace korvid::test::source

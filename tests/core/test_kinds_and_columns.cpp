@@ -253,21 +253,14 @@ std::vector<std::string> copies_in(const std::string& where, const std::string& 
 TEST(KindsAndColumns, NoOtherSourceDeclaresThemAgain) {
     const std::map<std::string, Declared> names = declared();
     ASSERT_GT(names.size(), 140u) << "the headers were not read";
-    std::vector<std::string> copies;
-    std::set<std::string> left_with_copies;
-    for (const auto& [where, text] : cpp_files("src")) {
-        const std::vector<std::string> found = copies_in(where, text, names);
-        if (!kCopiesLeft.count(where))
-            copies.insert(copies.end(), found.begin(), found.end());
-        else if (!found.empty())
-            left_with_copies.insert(where);
-    }
-    std::string list;
-    for (const std::string& c : copies) list += "\n  " + c;
-    EXPECT_TRUE(copies.empty()) << "declared again:" << list;
+    const Scan s =
+        scan({"src"}, kCopiesLeft, [&](const std::string& where, const std::string& text) {
+            return copies_in(where, text, names);
+        });
+    EXPECT_TRUE(s.found.empty()) << "declared again:" << s.list();
     // A file of the list that has taken the headers' names leaves the list.
-    for (const std::string& f : kCopiesLeft)
-        EXPECT_TRUE(left_with_copies.count(f)) << f << " has no copy left: take it off kCopiesLeft";
+    for (const std::string& f : s.mended)
+        ADD_FAILURE() << f << " has no copy left: take it off kCopiesLeft";
 }
 
 TEST(KindsAndColumns, TheScanFindsACopyUnderAnotherSpelling) {

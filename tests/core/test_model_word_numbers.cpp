@@ -207,23 +207,15 @@ TEST(ModelWordNumbers, NoFileOutsideTheWordHeadersWritesAWordByItsNumber) {
     ASSERT_EQ(words.count(4808636), 1u) << "the regions were not read";
     const long size = area_words();
     ASSERT_GT(size, 4000000) << "kAreaWords was not read";
-    std::vector<std::string> found;
-    std::set<std::string> left_with_numbers;
-    for (const char* folder : {"src", "tests"})
-        for (const auto& [where, text] : cpp_files(folder)) {
-            if (is_word_header(where) || kByNumber.count(where)) continue;
-            const std::vector<std::string> here = numbers_in(where, text, words, size);
-            if (!kNumbersLeft.count(where))
-                found.insert(found.end(), here.begin(), here.end());
-            else if (!here.empty())
-                left_with_numbers.insert(where);
-        }
-    std::string list;
-    for (const std::string& f : found) list += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << "words by number (write the word's name):" << list;
-    for (const std::string& f : kNumbersLeft)
-        EXPECT_TRUE(left_with_numbers.count(f))
-            << f << " writes no word by number now: take it off kNumbersLeft";
+    const Scan s = scan(
+        {"src", "tests"}, kNumbersLeft,
+        [&](const std::string& where, const std::string& text) {
+            return numbers_in(where, text, words, size);
+        },
+        [](const std::string& where) { return is_word_header(where) || kByNumber.count(where); });
+    EXPECT_TRUE(s.found.empty()) << "words by number (write the word's name):" << s.list();
+    for (const std::string& f : s.mended)
+        ADD_FAILURE() << f << " writes no word by number now: take it off kNumbersLeft";
 }
 
 TEST(ModelWordNumbers, TheScanFindsAWordByItsNumberAndNothingElse) {
@@ -302,22 +294,13 @@ std::vector<std::string> capacities_in(const std::string& where, const std::stri
 }
 
 TEST(Capacities, NoSourceWritesTheFunctionRangeOrTheContourCurvesAgain) {
-    std::vector<std::string> found;
-    std::set<std::string> left_with_copies;
-    for (const auto& [where, text] : cpp_files("src")) {
-        if (where == "src/core/capacities.hpp") continue;
-        const std::vector<std::string> here = capacities_in(where, text);
-        if (!kCapacitiesLeft.count(where))
-            found.insert(found.end(), here.begin(), here.end());
-        else if (!here.empty())
-            left_with_copies.insert(where);
-    }
-    std::string list;
-    for (const std::string& f : found) list += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << "written again (take the names of core/capacities.hpp):" << list;
-    for (const std::string& f : kCapacitiesLeft)
-        EXPECT_TRUE(left_with_copies.count(f))
-            << f << " writes neither now: take it off kCapacitiesLeft";
+    const Scan s = scan({"src"}, kCapacitiesLeft, capacities_in, [](const std::string& where) {
+        return where == "src/core/capacities.hpp";
+    });
+    EXPECT_TRUE(s.found.empty()) << "written again (take the names of core/capacities.hpp):"
+                                 << s.list();
+    for (const std::string& f : s.mended)
+        ADD_FAILURE() << f << " writes neither now: take it off kCapacitiesLeft";
 }
 
 TEST(Capacities, TheScanFindsTheRangeAndTheCurveCount) {
