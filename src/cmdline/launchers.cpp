@@ -256,9 +256,10 @@ bool exchange(const Exchange& x) {
         if (e.code() != std::errc::resource_unavailable_try_again &&
             e.code() != std::errc::not_enough_memory)
             throw;
+        memory::give_back_room();
+        const memory::Room room = memory::memory_room();
         why = " ERROR: kvd cannot run " + shown(x.program) + " (" + e.what() + "); " +
-              memory::megabytes(memory::memory_room().bytes) + " of memory to be had (" +
-              memory::memory_room().bound + ")";
+              memory::megabytes(room.bytes) + " to be had (" + room.bound + ")";
     }
     failed_run(why);
     report(kMsgError, " " + shown(x.program) + " did not run; the model is kept as it was.");
@@ -506,6 +507,18 @@ bool run_setup_program(const std::string& program) {
         (void)fio::write_line(kListingUnit, line);
     }
     return true;
+}
+
+std::string batch_account(std::string_view file) {
+    const LineAccount lines = line_account();
+    const auto count = [](int32_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return " End of " + std::string(file) + ": " + count(lines.run, "line", "lines") + " run, " +
+           std::to_string(lines.refused) + " refused, " +
+           count(warning_count(), "warning", "warnings") + ", " +
+           count(programs_started(), "program", "programs") + " started, " +
+           std::to_string(failed_runs()) + " failed";
 }
 
 void KALVEN() {

@@ -64,6 +64,11 @@ int32_t failed_runs();
 void count_refused_run();
 int32_t refused_runs();
 
+// The account of a batch, as it ends it (" End of RUN.CMD: 12 lines run, 0 refused, 0 warnings,
+// 1 program started, 0 failed"): the lines run and refused, the warnings, the programs started
+// and the runs that failed.
+std::string batch_account(std::string_view file);
+
 // The solver run (KALVEND for the keyword DSOLVE, KALVENP for PSOLVE, else KALVEN).
 void KALVEN();
 // The compartment-model runner; in this process when FAST is 1.

@@ -1,4 +1,4 @@
-// The model data area: one static block of 4-byte words holding the whole model at fixed word
+// The model data area: one block of 4-byte words holding the whole model at fixed word
 // numbers, shared by kvd and every console program through the binary model file.
 #pragma once
 
@@ -39,8 +39,15 @@ union Word {
 };
 static_assert(sizeof(Word) == 4);
 
-// Index 0 is unused so that word numbers index the array directly.
-extern Word g_area[kAreaWords + 1];
+// Index 0 is unused so that word numbers index the array directly. The block is taken from the
+// system as the program starts, before anything else of it runs, not laid out by the loader: a
+// program under a limit of memory that leaves no room for it ends by its own message, naming
+// itself and the figures, instead of being killed before it could say anything.
+extern Word* g_area;
+// Whether the block could be had (a program without it ends at its start, see model_area.cpp),
+// and its size.
+bool area_taken();
+size_t area_bytes();
 
 inline Word* area_words() { return g_area; }
 

@@ -8,6 +8,7 @@
 #include "core/model_area.hpp"
 #include "platform/memory/large_pages.hpp"
 #include "platform/memory/memory_room.hpp"
+#include "platform/process/process.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -495,7 +496,8 @@ void READBIN(std::FILE* f, int32_t& error, std::string* why) {
         try {
             p = head[0].i == kFormWhole ? read_whole(f) : read_compact(f, head[0].i);
         } catch (const std::bad_alloc&) {
-            p = "the room to read it into cannot be had: " +
+            memory::give_back_room();
+            p = process::program_name() + " cannot have the memory it needs to read it: " +
                 memory::need_against_room(double(kAreaWords) * sizeof(Word), memory::memory_room());
         }
     } else {

@@ -11,6 +11,7 @@
 #include "core/text_utils.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/process/process.hpp"
+#include "platform/process/run_guard.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,40 @@ int32_t truncated(float v) {
 int32_t stepped(int32_t v, int32_t by) {
     int64_t r = int64_t(v) + by;
     return static_cast<int32_t>(std::clamp<int64_t>(r, INT32_MIN, INT32_MAX));
+}
+
+// The first whole value a FOR counter cannot step past by 1: in single precision x + 1 is x
+// from 2^24 on (and below -2^24 a step is lost or doubled); an INTEGER counter, compared as a
+// single-precision value, never exceeds 2^31.
+constexpr float kRealStepsEnd = 16777216.0f;
+constexpr float kIntegerStepsEnd = 2147483648.0f;
+
+// Why a FOR loop that starts with its counter at `first` and runs while it does not exceed
+// `limit` would never end (or, a REAL counter below -2^24, would not count by 1: the step below
+// its first value, made before the loop, may already be lost), or empty when it counts its
+// passes. Such a loop is refused before its first pass.
+std::string endless_loop(int32_t kind, float first, float limit) {
+    if (first > limit) return {}; // the body never runs
+    // (REAL: bounds beyond the steps of 1 that single precision holds are refused below.)
+    const auto number = [](float v) {
+        return std::fabs(v) < 1.0e9f && v == std::round(v) ? std::to_string(int64_t(v))
+                                                            : fio::fmt("(1PE13.6)", v);
+    };
+    const std::string span = "FOR from " + number(first) + " to " + number(limit) + ": ";
+    if (kind == 1) {
+        if (std::isnan(first) || std::isnan(limit))
+            return span + "a bound is not a number, the loop would never end";
+        if (limit >= kRealStepsEnd)
+            return span + "its counter stops at " + number(kRealStepsEnd) +
+                   " in single precision (+1 no longer changes it), the loop would never end";
+        if (first - 1.0f <= -kRealStepsEnd)
+            return span + "from " + number(-kRealStepsEnd) +
+                   " down a step of 1 is lost in single precision, the loop would not count";
+        return {};
+    }
+    if (!(limit < kIntegerStepsEnd))
+        return span + "an INTEGER counter cannot pass 2147483647, the loop would never end";
+    return {};
 }
 
 bool executable(const std::string& path) {
@@ -148,7 +183,16 @@ namespace {
             pc += n + 2;
         } else if (op == kPcJumpUnless || op == kPcJump) {
             if (!have(2)) break;
-            pc = (op == kPcJump || value <= 0.1f) ? code[pc] : pc + 2;
+            const int32_t to = (op == kPcJump || value <= 0.1f) ? code[pc] : pc + 2;
+            // Every loop goes back through here: a stop signal ends it, whatever its count.
+            if (to <= pc && process::stop_signal() != 0) [[unlikely]] {
+                report_evaluation_fault(" TINQ: stopped by " +
+                                        process::signal_name(process::stop_signal()) +
+                                        " in a loop");
+                EvalStatus[1] = kErrNotCompleted - 10000 * pc;
+                return;
+            }
+            pc = to;
         } else if (op == kPcTraceOn || op == kPcTraceOff) {
             trace = op == kPcTraceOn;
             ++pc;
@@ -186,6 +230,18 @@ namespace {
             }
             pc += 3;
         } else if (op == kPcPushLimit) {
+            // A FOR loop starts here: its counter, one below its first value, is stepped next.
+            if (have(4) && code[pc] == kPcIncrement) {
+                const int32_t w = code[pc + 1], k = code[pc + 2];
+                if (!word_ok(w)) return;
+                const float first =
+                    k == 1 ? getr(w) + 1.0f : static_cast<float>(stepped(geti(w), 1));
+                if (const std::string why = endless_loop(k, first, value); !why.empty()) {
+                    report_evaluation_fault(" TINQ: " + why);
+                    EvalStatus[1] = kErrRange - 10000 * pc;
+                    return;
+                }
+            }
             if (nlimits < kMaxLimits) limits[nlimits++] = value;
             ++pc;
         } else if (op == kPcLoopTest) {

@@ -335,6 +335,8 @@ bool holds_itself(int32_t ie, int32_t phase) {
     switch (phase) {
     case 1: // the conduction of the potential alone
         return !plane;
+    case 2: // the conductances of a network's pipes hold no level of its pressures
+        return !(k == kPIPE2D || k == kPIPE3D || k == kVALVE);
     case 3: // conduction and convection of THER
         if (!plane || PHASE() != 0 || HEPI() >= 2) return true;
         if (EGTAB(g, kEgTrans) == 1 || EGTAB(g, kEgHsink) != 0) return true;
@@ -371,9 +373,18 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
         return n;
     };
     int32_t found = 0;
+    // A pump drives a flow fixed from the pressures and adds no conductance between its two
+    // nodes: each of them belongs to the part on its side, which must hold a pressure of its own
+    // (a pump into a dead end holds none).
+    struct PumpNode {
+        int32_t ie, node;
+        bool holds;
+    };
+    std::vector<PumpNode> pump_nodes;
     for (phase = 1; phase <= 7 && found == 0; ++phase) {
         if (PHASEIT(phase) < 1) continue;
         for (size_t n = 0; n < up.size(); ++n) up[n] = int32_t(n), held[n] = 0;
+        pump_nodes.clear();
         int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
         int32_t idof[kEdofNodes * kEdofPerNode];
         // First the parts, and what each element brings to hold its part: a node of the element
@@ -383,6 +394,17 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
             node_of[size_t(ie)] = 0;
             EDOF(ie, phase, nne, nodes, iact, ndofn, idof);
             if (iact <= 0) continue;
+            const int32_t g = IEGE(ie);
+            if (phase == 2 && g >= 1 && g <= kMaxEGroups && EGTAB(g, kEgEname) == kPUMP) {
+                for (int32_t i = 0; i < std::min(nne, kEdofNodes); ++i) {
+                    const int32_t n = std::abs(nodes[i]);
+                    if (n < 1 || n > kMaxNodes || ndofn[i] < 1) continue;
+                    reach(n);
+                    const int32_t code = IPU.in_range(idof[i]) ? IPU(idof[i]) : 0;
+                    pump_nodes.push_back({ie, n, code < 0 || code > 20});
+                }
+                continue;
+            }
             int32_t a = 0;
             bool holds = holds_itself(ie, phase);
             int32_t dofs = 0;
@@ -413,8 +435,12 @@ int32_t loose_part(int32_t ne, int32_t& phase) {
             if (holding[size_t(ie)]) held[size_t(a)] = 1;
             first[size_t(ie)] = a;
         }
+        for (const PumpNode& p : pump_nodes)
+            if (p.holds) held[size_t(root(p.node))] = 1;
         for (int32_t ie = 1; ie <= ne && found == 0; ++ie)
             if (first[size_t(ie)] != 0 && !held[size_t(first[size_t(ie)])]) found = ie;
+        for (size_t i = 0; i < pump_nodes.size() && found == 0; ++i)
+            if (!held[size_t(root(pump_nodes[i].node))]) found = pump_nodes[i].ie;
         std::fill(first.begin(), first.end(), 0);
         if (found != 0) break;
     }
@@ -791,10 +817,22 @@ void CHECK(int32_t& IERR, int32_t IUREP, int32_t IUERR, int32_t& IPIC) {
         IERR = 3;
     } else if (int32_t phase = 0; IERR == 0) {
         if (const int32_t ie = loose_part(ne, phase); ie != 0) {
-            (void)fio::write_fmt(IUERR,
-                                 "(' ERROR ',A,' steady: no fixed or transfer DOF on the part of',"
-                                 "' the model with element',I6)",
-                                 phase_name(phase), ie);
+            const int32_t g = IEGE(ie);
+            const int32_t k = g >= 1 && g <= kMaxEGroups ? EGTAB(g, kEgEname) : 0;
+            if (phase == 2 && (carries_flow(k) || k == kHEXC)) {
+                (void)fio::write_fmt(IUERR,
+                                     "(' ERROR ',A,': no pressure is held on the part of the',"
+                                     "' network with element',I6,' (',A,')')",
+                                     phase_name(phase), ie,
+                                     kind_name(k).substr(0, kind_name(k).find_last_not_of(' ') + 1));
+                (void)fio::write_line(IUERR, "  hold the pressure of a node of it (PRES status "
+                                             "-1); a pump joins no pressures across it");
+            } else {
+                (void)fio::write_fmt(IUERR,
+                                     "(' ERROR ',A,' steady: no fixed or transfer DOF on the',"
+                                     "' part of the model with element',I6)",
+                                     phase_name(phase), ie);
+            }
             IERR = 5;
         }
     }

@@ -7,6 +7,7 @@
 #include "core/procedure_interp.hpp"
 #include "core/unit_numbers.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/process/run_guard.hpp"
 #include "rtd/compartment_model.hpp"
 #include "rtd/mop.hpp"
 
@@ -55,7 +56,11 @@ void run_code(int32_t first, int32_t count) {
     float result = 0.0f;
     const int32_t declared = NEQ();
     core::TINQ(code, count, core::TFUW, result, kListing);
-    if (const int32_t status = core::EvalStatus[1]; status != 0 && (-status) % 10000 == -core::kErrIndex)
+    // A stop signal (that ended a loop of the code, or came between two calls) ends the run as
+    // a refusal does: at its next look, whatever rows are left.
+    if (const int sig = process::stop_signal(); sig != 0)
+        refuse_run("was stopped by " + process::signal_name(sig));
+    else if (const int32_t status = core::EvalStatus[1]; status != 0 && (-status) % 10000 == -core::kErrIndex)
         refuse_run("code reached past its arrays (TINE: Index out of range)");
     else if (NEQ() != declared && (NEQ() > kMaxEquations || NEQ() < 0))
         refuse_run(fio::fmt("(' code set NEQ to',I11,', beyond the',I4,' equations there is "

@@ -7,8 +7,10 @@
 #include "cmdline/launchers.hpp"
 #include "core/command_faults.hpp"
 #include "core/messages.hpp"
+#include "core/model_area.hpp"
 #include "platform/fio/file_lookup.hpp"
 #include "platform/fio/units.hpp"
+#include "platform/memory/memory_room.hpp"
 #include "platform/process/process.hpp"
 #include "platform/winshell/winshell.hpp"
 #include "shell/startup.hpp"
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +37,14 @@ namespace korvid::shell {
 namespace {
 
 constexpr const char* kUsage = "usage: kvd [problem [command-file]]\n";
+
+// A command-file argument as kvd takes it: without the blanks around it.
+std::string plain_argument(const char* arg) {
+    std::string name(arg);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
+    return name;
+}
 
 void print_help() {
     std::fputs(kUsage, stdout);
@@ -200,9 +211,7 @@ void report_write_failure(const std::string& failure) {
 // (the problem's listing and session file, the exchange files), as a refused option is.
 bool command_file_missing(int argc, char** argv) {
     if (argc < 3) return false;
-    std::string name(argv[2]);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
+    const std::string name = plain_argument(argv[2]);
     if (name.empty()) return false;
     // A folder of that name, or a file that cannot be read, cannot be run either.
     if (const std::optional<std::string> found = fio::find_existing(name))
@@ -217,12 +226,44 @@ bool command_file_missing(int argc, char** argv) {
     return true;
 }
 
+// Memory that a line could not have (its mesh drawn, its model read) ends the run there, said as
+// a fault of the line, and a batch still ends with its account: a script that runs many cases
+// reads that line first. The room set aside at the start, given back now, makes these lines.
+// The account of the batch (none for typed lines): on standard error, and on the console and in
+// the listing where they are open.
+void say_account(const std::string& batch, bool in_files = true) {
+    if (batch.empty()) return;
+    const std::string account = cmdline::batch_account(batch);
+    if (in_files && fio::is_sink(cmdline::kConsoleUnit))
+        (void)fio::write_line(cmdline::kConsoleUnit, account);
+    if (in_files && fio::is_open(cmdline::kListingUnit))
+        (void)fio::write_line(cmdline::kListingUnit, account);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", account.c_str());
+    std::fflush(stderr);
+}
+
+int end_without_memory(const std::string& batch) {
+    korvid::core::report_fault(memory::out_of_memory_line("kvd") + " The run stops here.");
+    say_account(batch);
+    fio::close_all_files();
+    return 1;
+}
+
 } // namespace
 
 int run_kvd(int argc, char** argv, const KvdProgram& program) {
     if (const std::optional<int> answered = answer_options(argc, argv, program.version))
         return *answered;
     if (command_file_missing(argc, argv)) return 1;
+    const std::string batch_file = argc >= 3 ? plain_argument(argv[2]) : std::string();
+    // A limit of memory that leaves no room for the model: nothing can run, as said, with the
+    // account of a batch, before anything is made.
+    if (!korvid::core::area_taken()) {
+        memory::say_no_room("kvd", "its model", double(korvid::core::area_bytes()));
+        say_account(batch_file);
+        return 1;
+    }
     // A file that grows past the file-size limit fails its write (EFBIG), which is reported like
     // any failed write, instead of ending kvd without a word. The programs kvd starts inherit
     // this: a write of theirs past the limit fails as on a full disk, and they say so.
@@ -255,11 +296,24 @@ int run_kvd(int argc, char** argv, const KvdProgram& program) {
     // The program thread decides whether the command file goes on after a line: the stop
     // signals are its own, not the window threads'.
     korvid::process::hold_stop_signals(true);
-    const int code = korvid::winshell::run(argc, argv, [&program] {
+    // An end on memory outside any line (the window shell's threads) still says the account.
+    static std::string g_batch;
+    g_batch = batch_file;
+    korvid::process::set_last_words([] { say_account(g_batch, false); });
+    bool ran = false;
+    const int code = korvid::winshell::run(argc, argv, [&program, &batch_file, &ran] {
+        ran = true;
         korvid::process::hold_stop_signals(false);
         program.install_menus();
-        return MAIN_KORVID();
+        try {
+            return MAIN_KORVID();
+        } catch (const std::bad_alloc&) {
+            return end_without_memory(batch_file);
+        }
     });
+    // The window shell refused to start (it could not have its threads): the batch's account
+    // says that nothing of it ran.
+    if (!ran && code != 0) say_account(batch_file, false);
     // One that came while the program thread ended is taken now.
     korvid::process::hold_stop_signals(false);
     fio::close_all_files();

@@ -23,7 +23,7 @@ void assemble_temperature(const Element& e, const ElementSystem& sys) {
     TransferList list;
     transfer_nodes(e, kTemp, list, alpha);
     EdgeList edges;
-    find_transfer_edges(e.ie, n, list, edges);
+    find_transfer_edges(e.ie, n, list, edges, kTemp, alpha);
 
     const int32_t axis = eg_param(e, core::kEgAxis), heat = eg_param(e, kEgHeat);
     const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTE);

@@ -28,7 +28,7 @@ void assemble(int32_t a, const Element& e, const ElementSystem& sys) {
     transfer_nodes(e, ph.dof, list, beta);
     const Streamline sl = plane_streamline(e, u, v);
     EdgeList edges;
-    find_transfer_edges(e.ie, n, list, edges);
+    find_transfer_edges(e.ie, n, list, edges, ph.dof, beta);
 
     const int32_t axis = eg_param(e, core::kEgAxis);
     const int32_t src = eg_param(e, ph.source), sink = eg_param(e, ph.sink);

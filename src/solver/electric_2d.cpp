@@ -60,7 +60,7 @@ void ELEC(int32_t MODE, int32_t IE, int32_t NEQE, int32_t NNE, double* ESTIF, do
     for (int32_t i = 0; i < n; ++i)
         if (status_code(kVolt, e.node[i]) <= 20) G[i] = 1.0e10;
     EdgeList edges;
-    find_transfer_edges(e.ie, n, list, edges);
+    find_transfer_edges(e.ie, n, list, edges, kVolt, G);
 
     const int32_t axis = eg_param(e, core::kEgAxis);
     const double hh = rc_const(e, core::kRcHH);

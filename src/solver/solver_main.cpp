@@ -336,6 +336,56 @@ void warn_apparent_capacity() {
                 "share; PHASE=1 takes the latent heat whole.");
 }
 
+// Convection by characteristics (HEPI 2 or more) moves the old values of TEMP and CN along the
+// flow over a time step: a steady group gets no time step to move them, and CD and CA are never
+// moved. Where the run asks for convection (CONV) and gets none, it is said, once a phase.
+void warn_characteristics() {
+    if (HEPI < 2 || CONV == 0) return;
+    for (int32_t k = 3; k <= 6; ++k) {
+        if (PHASEIT(k) < 1) continue;
+        int32_t steady = 0, plane = 0;
+        for (int32_t e = 1; e <= element_count() && steady == 0; ++e) {
+            const int32_t g = IEGE(e);
+            if (g < 1 || g > kMaxEGroups) continue;
+            if (const int32_t kind = EGTAB(g, kEgEname); kind != kPLANE2D && kind != kFLOW2D)
+                continue;
+            if (plane == 0) plane = e;
+            if (EGTAB(g, kEgTrans) != 1 || DT == 0.0f) steady = e;
+        }
+        if (plane == 0) continue;
+        if (k >= 5)
+            report_line(fio::fmt("(' WARNING ',A,': HEPI=',I2,' convects by characteristics TEMP "
+                                 "and CN only: ',A,' has diffusion and no convection')",
+                                 PHNAME(k), HEPI(), DOFNAME(k == 5 ? kCD : kCA)));
+        else if (steady != 0)
+            report_line(fio::fmt("(' WARNING ',A,': HEPI=',I2,' convects by characteristics over "
+                                 "a time step: steady element',I6,' (E-group',I2,') has no "
+                                 "convection')",
+                                 PHNAME(k), HEPI(), steady, IEGE(steady)));
+    }
+}
+
+// The plane elasticity element is a body of unit thickness: a thickness its RC group gives
+// (HH) changes nothing of its stiffness, and its loads are per unit thickness. Said once, with
+// the first such group.
+void warn_unused_thickness() {
+    if (PHASEIT(7) < 1) return;
+    for (int32_t e = 1; e <= element_count(); ++e) {
+        const int32_t g = IEGE(e);
+        if (g < 1 || g > kMaxEGroups || EGTAB(g, kEgEname) != kPLANE2D) continue;
+        const int32_t r = rcgroup_of(e);
+        if (const float hh = RCTAB(r, kRcHH); hh != 1.0f) {
+            report_line(fio::fmt("(' WARNING ',A,': the plane elasticity element takes a unit "
+                                 "thickness: HH=',E10.3,' of RC group',I3,' (element',I6,') is "
+                                 "not used')",
+                                 PHNAME(7), hh, r, e));
+            report_line("    Its loads and reactions are per unit thickness; multiply them by HH "
+                        "for the body's.");
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void log_run_start(std::string_view program) {
@@ -345,6 +395,8 @@ void log_run_start(std::string_view program) {
     int32_t ierr = 0, kmeth = 0;
     felib::CHECK(ierr, kLogUnit, kLogUnit, kmeth);
     warn_apparent_capacity();
+    warn_unused_thickness();
+    warn_characteristics();
 }
 
 namespace {
@@ -518,6 +570,52 @@ PhaseDofs phase_dofs(int32_t k) {
     return p;
 }
 
+namespace {
+
+// Whether a status code of a DOF names a function, which may read any field.
+bool status_function(int32_t code) { return code != 0 && code != 1 && code != -1 && code <= 20; }
+
+// Whether a phase solved earlier in a step reads what a phase solved after it gives: through a
+// function (a property, a source, a characteristic or a status may read any field), buoyancy,
+// or the exchangers' hydraulics, which take the temperatures. Where none does, one steady step
+// solves each phase from final fields: the phases have settled in it.
+bool reads_later_phases() {
+    if (PHASEFUN != 0) return true;
+    int32_t last = 0; // the last phase the run solves
+    for (int32_t k = 1; k <= 7; ++k)
+        if (PHASEIT(k) >= 1) last = k;
+    const int32_t counted = NELEQ; // EDOF counts
+    int32_t nne = 0, iact = 0, nodes[kEdofNodes], ndofn[kEdofNodes];
+    int32_t idof[kEdofNodes * kEdofPerNode];
+    bool reads = false;
+    for (int32_t k = 1; k < last && !reads; ++k) {
+        if (PHASEIT(k) < 1) continue;
+        for (int32_t e = 1; e <= element_count() && !reads; ++e) {
+            EDOF(e, k, nne, nodes, iact, ndofn, idof);
+            if (iact <= 0) continue;
+            const int32_t g = egroup_of(e), m = mpgroup_of(e);
+            const int32_t kind = EGTAB(g, kEgEname);
+            for (int32_t p = 1; p <= 26 && !reads; ++p) reads = MPFUN(m, p) != 0;
+            for (int32_t s = kEgHydr; s <= kEgCaSink && !reads; ++s) reads = EGTAB(g, s) != 0;
+            if (k == 2) {
+                const bool buoyant = (MPTAB(m, kMpBETA) != 0.0f || MPFUN(m, kMpBETA) != 0) &&
+                                     (GX != 0.0f || GY != 0.0f || core::words::GZ != 0.0f);
+                reads = reads || ((kind == kFLOW2D || kind == kFLOW3D) && buoyant) ||
+                        (kind != kFLOW2D && kind != kFLOW3D && BUOY != 0) || kind == kHEXC;
+            }
+            for (int32_t i = 0; i < std::min(nne, kEdofNodes) && !reads; ++i)
+                for (int32_t d = 0; d < std::min(ndofn[i], kEdofPerNode) && !reads; ++d) {
+                    const int32_t w = idof[i + kEdofNodes * d];
+                    reads = IPU.in_range(w) && status_function(IPU(w));
+                }
+        }
+    }
+    NELEQ = counted;
+    return reads;
+}
+
+} // namespace
+
 void StepSettling::start() {
     kinds_.clear(), slots_.clear();
     int32_t phases = 0;
@@ -533,7 +631,12 @@ void StepSettling::start() {
         const int32_t g = IEGE(e);
         transient = g >= 1 && g <= kMaxEGroups && EGTAB(g, kEgTrans) % 2 != 0;
     }
-    watched_ = phases >= 2 && !kinds_.empty() && (DT() == 0.0f || !transient);
+    // A phase solved once a step without a check of its accuracy takes the steps for its
+    // iterations: the steps must settle it as well.
+    bool unchecked = false;
+    for (int32_t k = 1; k <= 7; ++k) unchecked = unchecked || PHASEIT(k) == 1;
+    watched_ = phases >= 2 && !kinds_.empty() && (DT() == 0.0f || !transient) &&
+               (unchecked || reads_later_phases());
     last_.assign(kinds_.size(), 0.0), previous_.assign(kinds_.size(), -1.0);
     whole_.assign(kinds_.size(), false);
     steps_ = 0;
@@ -578,7 +681,12 @@ void StepSettling::finish() const {
     int32_t falling = 0, over = 0;
     for (size_t j = 0; j < kinds_.size(); ++j) {
         const double tol = RALG(slots_[j]);
-        if (!(last_[j] > tol)) continue;
+        // A change within the tolerance shows a settled field where an earlier change gives
+        // the rate it falls by, or where it is single precision's rounding: the change of a
+        // second step after one that started from zero shows no rate, and the field may be
+        // farther from settled than it.
+        constexpr double kRounding = 64 * 1.1920929e-7;
+        if (!(last_[j] > tol) && (previous_[j] > 0 || !(last_[j] > kRounding))) continue;
         ++over;
         changes += fio::fmt("(1X,A,' by',E10.3,' (tolerance',E10.3,')')", DOFNAME(kinds_[j]),
                             float(last_[j]), float(tol));

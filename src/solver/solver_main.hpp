@@ -73,7 +73,8 @@ void run_phase_frame(const PhaseFrame& f, int32_t k, int32_t nit, const RunPlan&
 // a field by more than its phase's tolerance (the change relative to the field, as the
 // iterations measure it), the console, the log and standard error get a warning with that
 // change and, when the changes fall, the distance to the settled fields they point to.
-// Transient runs and runs of one phase are not watched.
+// Transient runs, runs of one phase and runs whose phases read only what the phases before them
+// solve (which settle in one step) are not watched.
 class StepSettling {
   public:
     // Whether the run is watched: steady (DT 0, or no element transient) with two phases or more.

@@ -170,7 +170,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     }
     const Streamline sl = plane_streamline(e, u, v);
     EdgeList edges;
-    find_transfer_edges(e.ie, n, list, edges);
+    find_transfer_edges(e.ie, n, list, edges, kTemp, alpha);
 
     const int32_t axis = eg_param(e, core::kEgAxis);
     const int32_t heat = eg_param(e, kEgHeat), hsink = eg_param(e, kEgHsink);

@@ -89,7 +89,7 @@ void assemble(const Element& e, const ElementSystem& sys) {
     transfer_nodes(e, kTemp, list, alpha);
     const Streamline sl = plane_streamline(e, u, v);
     EdgeList edges;
-    find_transfer_edges(e.ie, n, list, edges);
+    find_transfer_edges(e.ie, n, list, edges, kTemp, alpha);
 
     const int32_t axis = eg_param(e, core::kEgAxis), heat = eg_param(e, kEgHeat);
     const double hh = rc_const(e, core::kRcHH), te = rc_const(e, kRcTE);

@@ -4,6 +4,7 @@
 #include "core/element_groups.hpp"
 #include "core/model_area.hpp"
 #include "felib/shape_plane.hpp"
+#include "solver/field_support.hpp"
 #include "solver/run_settings.hpp"
 
 #include <algorithm>
@@ -168,14 +169,52 @@ bool boundary_side(int32_t ie, int32_t corners, const SideIndex& x, const int32_
     return x.sharing(node_at(ie, a), node_at(ie, b)) <= 1;
 }
 
+// The sides on the model's boundary between transfer nodes and held nodes, with at least one
+// of each, that no edge of `edges` covers: the end of a convecting face at a held corner. The
+// held nodes take the mean coefficient of the side's transfer nodes. Before, such a side
+// carried nothing, and the face convected only up to the last pair of transfer nodes.
+void held_ends(int32_t ie, int32_t nne, const SideIndex& x, const TransferList& list,
+               int32_t kind, double* coeff, EdgeList& edges) {
+    const int32_t corners = corners_of(nne);
+    const auto transfer = [&list](int32_t p) {
+        return std::find(list.pos, list.pos + list.k, p) != list.pos + list.k;
+    };
+    for (int32_t i = 1; i <= corners; ++i) {
+        const int32_t a = i, b = i % corners + 1, v = nne > corners ? corners + i : 0;
+        bool covered = false;
+        for (int32_t k = 0; k < edges.count && !covered; ++k) {
+            const int32_t* t = edges.edge[k];
+            covered = (t[0] == a && t[1] == b) || (t[0] == b && t[1] == a);
+        }
+        const int32_t side[3] = {a, b, v};
+        if (covered || !boundary_side(ie, corners, x, side)) continue;
+        int32_t transfers = 0, held = 0;
+        double sum = 0;
+        for (int32_t p : side) {
+            if (p == 0) continue;
+            if (transfer(p))
+                ++transfers, sum += coeff[p - 1];
+            else if (status_code(kind, node_at(ie, p)) < 0)
+                ++held;
+        }
+        if (transfers == 0 || held == 0 || transfers + held != (v != 0 ? 3 : 2)) continue;
+        for (int32_t p : side)
+            if (p != 0 && !transfer(p)) coeff[p - 1] = sum / transfers;
+        push(edges, a, b, v);
+    }
+}
+
 } // namespace
 
-void find_transfer_edges(int32_t ie, int32_t nne, const TransferList& list, EdgeList& edges) {
+void find_transfer_edges(int32_t ie, int32_t nne, const TransferList& list, EdgeList& edges,
+                         int32_t kind, double* coeff) {
     edges.count = 0;
-    if (list.k <= 1 || (nne != 3 && nne != 4 && nne != 6 && nne != 8)) return;
+    if (list.k < 1 || (nne != 3 && nne != 4 && nne != 6 && nne != 8)) return;
     const SideIndex& x = side_index(ie);
     EdgeList found;
-    if (nne == 3)
+    if (list.k == 1)
+        ; // one transfer node makes an edge only with a held neighbour
+    else if (nne == 3)
         triangle_edges(ie, x, list, found);
     else if (nne == 4)
         quad_edges(list, found);
@@ -184,6 +223,7 @@ void find_transfer_edges(int32_t ie, int32_t nne, const TransferList& list, Edge
     for (int32_t k = 0; k < found.count; ++k)
         if (boundary_side(ie, corners_of(nne), x, found.edge[k]))
             push(edges, found.edge[k][0], found.edge[k][1], found.edge[k][2]);
+    held_ends(ie, nne, x, list, kind, coeff, edges);
 }
 
 void edge_points(const int32_t edge[3], const double* x, const double* y, EdgePoint pts[3]) {

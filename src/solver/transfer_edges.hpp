@@ -21,8 +21,13 @@ struct EdgeList {
     int32_t edge[8][3] = {};
 };
 
-// The transfer edges of element ie with nne nodes (3, 4, 6, 8; none for 9 or one node).
-void find_transfer_edges(int32_t ie, int32_t nne, const TransferList& list, EdgeList& edges);
+// The transfer edges of element ie with nne nodes (3, 4, 6, 8; none for 9 or one node), its
+// transfer nodes of DOF kind `kind` in list. A side on the model's boundary whose nodes are
+// transfer nodes and nodes whose value is held (a convecting face that ends at a held corner)
+// transfers too, up to the held node: coeff, the coefficients by node position, gets there the
+// mean of the side's transfer nodes'.
+void find_transfer_edges(int32_t ie, int32_t nne, const TransferList& list, EdgeList& edges,
+                         int32_t kind, double* coeff);
 
 // One point of the edge rule: the edge's shape functions (ends first, midside last) and the
 // point weight times the length Jacobian.

@@ -2,6 +2,7 @@
 #include "core/builtin_names.hpp"
 #include "core/command_faults.hpp"
 #include "core/procedure_interp.hpp"
+#include "platform/process/run_guard.hpp"
 #include "expression_support.hpp"
 
 #include "../own_folder.hpp"
@@ -12,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace korvid::core;
@@ -158,6 +161,64 @@ TEST_F(Procedure, RunsStatementsLoopsAndDisplays) {
     run("INTEGER I REAL A(10),B I:=0 WHILE I<10 DO [I:=I+1 A(I):=I]");
     EXPECT_EQ(geti(U + 1), 10);
     for (int k = 1; k <= 10; ++k) EXPECT_FLOAT_EQ(getr(U + 1 + k), float(k));
+}
+
+// A FOR loop whose counter could never pass its limit (single precision stops adding 1 at 2^24;
+// and below -2^24 a step may be lost, the first one included; an INTEGER counter, compared as
+// a single-precision value, stops at 2147483647) is refused before its first pass: nothing of
+// its body runs. The loops at the edge of those ranges run their whole count.
+TEST_F(Procedure, ForLoopsThatCouldNeverEndAreRefusedBeforeTheirFirstPass) {
+    const MessageLog log;
+    const struct {
+        const char* loop;
+        float runs; // passes of the body; -1: refused
+    } cases[] = {
+        {"FOR Z=16777200,16777300", -1},  {"FOR Z=1,1E30", -1},
+        {"FOR Z=-16777300,-16777200", -1}, {"FOR Z=16777000,16777215", 216},
+        {"FOR Z=-16777216,-16777210", -1}, {"FOR Z=-16777214,-16777210", 5},
+        {"FOR Z=5,1E30", -1},
+        {"FOR Z=20000000,1", 0},           {"FOR N=1,2147483647", -1},
+        {"FOR N=2147483000,2147483600", -1}, {"FOR N=1000,1100", 101},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("INTEGER N REAL Z,X X:=0 ") + c.loop + " DO X:=X+1 X";
+        const float got = run(text);
+        if (c.runs < 0) {
+            EXPECT_EQ(code_of(EvalStatus[1]), -kErrRange) << c.loop;
+            EXPECT_FLOAT_EQ(getr(U + 3), 0.0f) << c.loop;
+        } else {
+            EXPECT_EQ(EvalStatus[1], 0) << c.loop;
+            EXPECT_FLOAT_EQ(got, c.runs) << c.loop;
+        }
+        reset_dictionary();
+    }
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& l) {
+        return l.find(" TINQ: FOR from 16777200 to 16777300: its counter stops at 16777216 in "
+                      "single precision (+1 no longer changes it), the loop would never end") !=
+               std::string::npos;
+    }));
+}
+
+// A stop signal ends a loop at its next pass, however many it had left, as an error of the
+// evaluation (in a process of its own: the signal stays taken).
+TEST(ProcedureStop, AStopSignalEndsALoopAtItsNextPass) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        korvid::process::install_stops();
+        korvid::process::take_stop_signals();
+        reset_dictionary();
+        auto t = translate_proc("REAL X X:=0 WHILE 1 DO [X:=X+1 DISP X]");
+        set_unit_writer([](int32_t, std::string_view) {
+            static int passes = 0;
+            if (++passes == 1000) ::raise(SIGTERM);
+        });
+        float r = 0;
+        TINQ(t.code.data(), static_cast<int32_t>(t.code.size()), TFUW, r, 9);
+        ::_exit((-EvalStatus[1]) % 10000 == -kErrNotCompleted && getr(U + 1) == 1000.0f ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(Procedure, DisplayAndTraceLines) {

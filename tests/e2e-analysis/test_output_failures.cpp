@@ -7,6 +7,8 @@
 #include "analysis_runs.hpp"
 #include "platform/fio/format.hpp"
 #include "tube_model.hpp"
+#include "../other_user.hpp"
+#include "../own_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +112,8 @@ class OutputFailures : public AnalysisRun {
             }
             if (user != 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
                 std::_Exit(120);
-            const std::string cmd = "'" + std::string(ANALYSIS_BIN) + "/" + program +
-                                    "' </dev/null >/dev/null 2>errors.txt";
+            const std::string cmd = "'" + (user != 0 ? users_bin_ : std::string(ANALYSIS_BIN)) +
+                                    "/" + program + "' </dev/null >/dev/null 2>errors.txt";
             execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
             std::_Exit(121);
         }
@@ -119,6 +121,11 @@ class OutputFailures : public AnalysisRun {
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+
+    // Where another user starts the programs (see other_user.hpp); empty, with why, where that
+    // user can reach none.
+    std::string users_bin_;
+    std::string users_bin_refused_;
 
     // The files of a whole run of the program in a folder of its own, by name.
     std::map<std::string, std::string> reference(const Program& p) {
@@ -195,8 +202,14 @@ TEST_F(OutputFailures, AWriteThatFailsFailsTheRunAndCutsNoFile) {
 // it (when the test runs as root; else the test's own user, who is such a user).
 TEST_F(OutputFailures, AReadOnlyFileIsRefusedWithItsNameAndKeptAsItWas) {
     std::vector<uid_t> users{0};
+    const korvid::test::OwnFolder copies("programs", false);
     if (geteuid() == 0) {
-        users.push_back(kNobody);
+        std::vector<std::string> names;
+        for (const Program& p : programs()) names.emplace_back(p.name);
+        users_bin_ = korvid::test::programs_for_user(kNobody, ANALYSIS_BIN, copies.path(), names,
+                                                     users_bin_refused_)
+                         .string();
+        if (!users_bin_.empty()) users.push_back(kNobody);
         // The user writes in this folder, files beside the read-only one included.
         fs::permissions(fs::current_path(), fs::perms::all);
     }
@@ -232,4 +245,5 @@ TEST_F(OutputFailures, AReadOnlyFileIsRefusedWithItsNameAndKeptAsItWas) {
         for (const std::string& f : p.outputs)
             if (exists(f)) fs::permissions(f, fs::perms::owner_all);
     }
+    if (!users_bin_refused_.empty()) GTEST_SKIP() << "not run as nobody: " << users_bin_refused_;
 }

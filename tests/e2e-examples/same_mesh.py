@@ -287,7 +287,9 @@ def element_sides(nodes):
 def robin_edges(m, kind, outside):
     """alpha (T - outside) on the element sides on the model's boundary (no other element has
     them) whose nodes are all transfer nodes (status code above 20, coefficient V1, which the
-    edge interpolates), thickness 1: matrix and load. The three-point Gauss rule, exact here."""
+    edge interpolates) or held ones (below 0: a convecting face ends at a held corner, which
+    takes the mean coefficient of the side's transfer nodes), one transfer node at least,
+    thickness 1: matrix and load. The three-point Gauss rule, exact here."""
     code, v1, _ = m.dof[kind]
     nd = len(m.xy)
     count = {}
@@ -301,8 +303,12 @@ def robin_edges(m, kind, outside):
     for _, _, _, nodes in m.elements:
         for a, b, mid in element_sides(nodes):
             side = [a, b] + ([mid] if mid is not None else [])
-            if count[(min(a, b), max(a, b))] != 1 or any(code[n] <= 20 for n in side):
+            transfer = [n for n in side if code[n] > 20]
+            if count[(min(a, b), max(a, b))] != 1 or not transfer:
                 continue
+            if any(0 <= code[n] <= 20 for n in side):
+                continue
+            coeff = np.array([v1[n] if code[n] > 20 else np.mean(v1[transfer]) for n in side])
             side = np.array(side)
             Ke, Fe = np.zeros((len(side), len(side))), np.zeros(len(side))
             for s, w in zip(g, gw):
@@ -311,7 +317,7 @@ def robin_edges(m, kind, outside):
                 else:
                     N = np.array([-s * (1 - s) / 2, s * (1 + s) / 2, 1 - s * s])
                     dN = np.array([s - 0.5, s + 0.5, -2 * s])
-                dl = w * np.linalg.norm(dN @ m.xy[side]) * (N @ v1[side])
+                dl = w * np.linalg.norm(dN @ m.xy[side]) * (N @ coeff)
                 Ke += dl * np.outer(N, N)
                 Fe += dl * outside * N
             K.add(side, Ke)

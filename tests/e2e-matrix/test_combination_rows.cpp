@@ -178,6 +178,59 @@ TEST_F(CombinationRows, PumpIterationsThatDoNotSettleFailTheRun) {
         << text("NW.DBG");
 }
 
+// A pipe driven by 1000 Pa, water entering at 90: its flow reads no temperature, so one steady
+// step solves the flow and then the heat from final fields, and two steps give the same answer.
+// Before: "the phases have not settled" after one step.
+TEST_F(CombinationRows, PhasesThatReadNoLaterPhaseSettleInOneStep) {
+    const std::string pipe = "ANALYS 1\nEGROUP 1,1\nRCONST 1,1,0.02,1E-5\nMPROP 1,1,0.6,0,4200,0,"
+                             "998,0,0,0,2.1E11,0,0.28,0,0.001,0\nPT 1,0,0\nPT 2,10,0\n"
+                             "CR2PT 1,1,2\nMCR 1,10,1,2,1\nNFPT 1,12,-1,1000\nNFPT 2,12,-1,0\n"
+                             "NFPT 1,1,-1,90\n";
+    const std::string show = "P:=V2(LPU(PRES)+6)\nT:=V2(LPU(TEMP)+11)\nDISP P,T\n";
+    ASSERT_EQ(WEXITSTATUS(run("HP", pipe + "SOLVE 0,2,0,0,0,30,5\n" + show)), 0);
+    const double p = value("P"), t = value("T");
+    ASSERT_EQ(WEXITSTATUS(run("HP", pipe + "SOLVE 0,1,0,0,0,30,5\n" + show)), 0);
+    EXPECT_FALSE(contains("HP.DBG", "WARNING")) << text("HP.DBG");
+    EXPECT_NEAR(value("P"), 500, 1e-3);
+    EXPECT_EQ(value("P"), p);
+    EXPECT_EQ(value("T"), t);
+}
+
+// The plane elasticity element is a body of unit thickness: a thickness given by RCONST changes
+// nothing and is said unused, with what its loads mean. Before: ignored without a word.
+TEST_F(CombinationRows, AThicknessThePlaneStressElementDoesNotUseIsSaid) {
+    const std::string model = "ANALYS 1\nEGROUP 1,12,0,2,0,0\nMPROP 1,12,0,0,0,0,0,0,0,0,2E5,0,"
+                              "0.25,0\nRCONST 1,12,0.05\nND 0,0\nND 1,0\nND 2,0\nND 0,1\n"
+                              "ND 1,1\nND 2,1\nE 4,1,2,5,4\nE 4,2,3,6,5\nNF 1,2,-1,0\n"
+                              "NF 4,2,-1,0\nNF 1,3,-1,0\nNF 3,2,1,0.5\nNF 6,2,1,0.5\n"
+                              "SOLVE 0,1,0,0,0,0,0,0,0,0,1\nU:=V2(LPU(UX)+6)\nDISP U\n";
+    ASSERT_EQ(WEXITSTATUS(run("TH", model)), 0) << text("kvd.log");
+    EXPECT_NEAR(value("U"), 1e-5, 1e-10);
+    EXPECT_TRUE(has_line("TH.DBG", " WARNING STAT: the plane elasticity element takes a unit "
+                                   "thickness: HH= 0.500E-01 of RC group  1 (element     1) is "
+                                   "not used"))
+        << text("TH.DBG");
+}
+
+// A unit square held at 100 on its left side, its right side convecting (ALPHA 10, TE 0, k 1)
+// and its lower right corner held at the exact value there: T = 100 (1 - 10 x / 11), which every
+// form holds exactly when the right side convects up to the held corner. Before, the side next
+// to the held node carried no transfer: 6.1 to 10.7 off (36.97 for 18.25 on NAFEMS T4).
+TEST_F(CombinationRows, AConvectingSideConvectsUpToAHeldCorner) {
+    for (const char* form : {"3", "4", "6", "8"}) {
+        SCOPED_TRACE(form);
+        const std::string model =
+            "ANALYS 1\nEGROUP 1,12,0,0\nKX(1):=1\nCP(1):=1\nDENS(1):=1\nTE(1):=0\n"
+            "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\nMSF 1,4,4,1,1," +
+            std::string(form) +
+            ",0\nNFCR 4,1,-1,100,100,100\nNFCR 2,1,21,10,10,10\nNFPT 2,1,-1,9.090909\n"
+            "SOLVE 0,1,0,0,0,0,1\nE:=0\nI:=0\n#LOOP NOD ND\nI:=I+1\n"
+            "E:=MAX(E,ABS(V2(LPU(TEMP)+I)-100*(1-10*XND(I)/11)))\n#LABEL NOD\nDISP E\n";
+        ASSERT_EQ(WEXITSTATUS(run("T4", model)), 0) << text("kvd.log");
+        EXPECT_LT(value("E"), 1e-4) << text("T4.DBG");
+    }
+}
+
 // Poiseuille flow in a pipe of radius 1 by the axisymmetric penalty formulation on 8-node
 // elements: the inflow's parabola 2 (1 - r^2) is held downstream to within the penalty's
 // compression, which falls as 1/LAMBDA once it is small (and leaves the axis slower, not faster,

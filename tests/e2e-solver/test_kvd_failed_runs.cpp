@@ -36,7 +36,7 @@ TEST_F(FailedRuns, ProgramErrorsReachListingConsoleAndExitStatus) {
          " ERROR: node step 0"},
         {"solver stopped on a data error",
          "ANALYS 1\nEGROUP 1,1\nRCONST 1,1\nDD(1):=0.1\nND 0,0\nND 0,0\nE 2,1,2\n"
-         "SOLVE 0,1,1,0,0,1,1\nDISP NE\n",
+         "NF 1,12,-1,0\nSOLVE 0,1,1,0,0,1,1\nDISP NE\n",
          1,
          " ERROR: KALVEN.EXE stopped with exit code 1; the model is kept as it was before the run.",
          "PIPE2: Zero length of pipe"},

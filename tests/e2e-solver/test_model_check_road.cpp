@@ -90,6 +90,24 @@ TEST_F(CheckRoad, SolvesThatCannotBeRightAreRefused) {
          " ERROR node     11 ends the network at E    10: HEPI=1 books no outflow there (TEMP "
          "status 0 to 20)",
          "  give an outlet a TEMP status of 21 or more, or hold the value of an inlet"},
+        // Before: "An equation has no coefficients: check the material data" from the solver.
+        {"a network that holds no pressure",
+         "ANALYS 1\nEGROUP 1,1\nEGROUP 2,8,0,0,1\nFUNDEF 1,0.001\nRCONST 1,1,0.05,1E-5\n"
+         "RCONST 4,8,0,0,0,0,0,0,0.05\nMPROP 1,1,0.6,0,4200,0,998,0,0,0,2.1E11,0,0.28,0,0.001,0\n"
+         "PT 1,0,0\nPT 2,1,0\nPT 3,101,0\nCR2PT 1,1,2\nCR2PT 2,2,3\nCR2PT 3,3,1\nACTSET 1,2\n"
+         "MCR 1,1,1,2,4\nACTSET 1,1\nMCR 2,2,1,2,1\nNMERGE\nNFPT 3,12,1,0\nSOLVE 0,1,0,0,0,10\n",
+         " ERROR FLOW: no pressure is held on the part of the network with element     2 (PIPE2D)",
+         "  hold the pressure of a node of it (PRES status -1); a pump joins no pressures across "
+         "it"},
+        {"a pump into a dead end",
+         "ANALYS 1\nEGROUP 1,1\nEGROUP 2,8,0,0,1\nFUNDEF 1,0.001\nRCONST 1,1,0.05,1E-5\n"
+         "RCONST 4,8,0,0,0,0,0,0,0.05\nMPROP 1,1,0.6,0,4200,0,998,0,0,0,2.1E11,0,0.28,0,0.001,0\n"
+         "PT 1,0,0\nPT 2,1,0\nPT 3,101,0\nCR2PT 1,1,2\nCR2PT 2,2,3\nACTSET 1,2\n"
+         "MCR 1,1,1,2,4\nACTSET 1,1\nMCR 2,1,1,2,1\nNMERGE\nNFPT 1,12,-1,0\n"
+         "SOLVE 0,1,0,0,0,10\n",
+         " ERROR FLOW: no pressure is held on the part of the network with element     2 (PIPE2D)",
+         "  hold the pressure of a node of it (PRES status -1); a pump joins no pressures across "
+         "it"},
         // Before: the held values kept their given value.
         {"a held value whose function is not defined",
          heat + "FUNDEF 2,1+TIME\nNFCR 1,1,-2,1,1,1\nSOLVE 0,1,0,0,0,0,1\n",

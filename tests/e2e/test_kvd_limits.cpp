@@ -123,11 +123,11 @@ double mb_at(const std::string& text, size_t at) {
     return digits.empty() ? -1 : std::stod(digits);
 }
 
-// Seeded limits of address space and of data, from the least kvd starts in to more than the
-// largest model needs, over meshes up to 199 x 199 solved by SOLVE and DSOLVE: every run ends
-// (no hang) by exit, with 0 and its answer, or with 1 and a line that names the limit, whose
-// figure of what there is stays within it (and below what is needed); never by a signal. A
-// batch whose file began running writes its account line.
+// Seeded limits of address space and of data, from one that leaves kvd no room for its model
+// to more than the largest model needs, over meshes up to 199 x 199 solved by SOLVE and DSOLVE:
+// every run ends (no hang) by exit, with 0 and its answer, or with 1 and a line that names the
+// limit, whose figure of what there is stays within it (and below what is needed); never by a
+// signal. Every batch writes its account line, however early the limit stopped it.
 TEST_F(Limits, EveryMemoryLimitEndsInASolveOrATrueRefusal) {
     if (korvid::test::kUnderAddressSanitizer)
         GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room under an address-space limit";
@@ -136,9 +136,11 @@ TEST_F(Limits, EveryMemoryLimitEndsInASolveOrATrueRefusal) {
     for (int trial = 0; trial < 8; ++trial) {
         const bool data = trial % 4 == 3;
         const int n = trial % 2 == 0 ? 199 : std::uniform_int_distribution<int>(20, 199)(rng);
-        // Half of them near what the largest model needs, half well above it.
-        const long kb = trial < 4 ? std::uniform_int_distribution<long>(125'000, 170'000)(rng)
-                                  : std::uniform_int_distribution<long>(170'000, 400'000)(rng);
+        // From below what kvd's model takes, by way of what the largest model needs, to well
+        // above it.
+        const long kb = trial < 2   ? std::uniform_int_distribution<long>(90'000, 125'000)(rng)
+                        : trial < 4 ? std::uniform_int_distribution<long>(125'000, 170'000)(rng)
+                                    : std::uniform_int_distribution<long>(170'000, 400'000)(rng);
         const bool dsolve = trial % 4 < 2;
         const std::string limit = std::string(data ? "ulimit -d " : "ulimit -v ") +
                                   std::to_string(kb);
@@ -171,11 +173,44 @@ TEST_F(Limits, EveryMemoryLimitEndsInASolveOrATrueRefusal) {
             ASSERT_TRUE(std::regex_search(said, m, room)) << said;
             EXPECT_LE(mb_at(m[1].str(), 0), kb / 1024.0) << said;
         }
-        // A batch whose file began running says so in its account.
-        if (holds("P.SES", "ANALYS")) EXPECT_TRUE(holds("err.log", " End of run.cmd: ")) << err;
+        // However early the limit stops it, the batch ends with its account.
+        EXPECT_TRUE(holds("err.log", " End of run.cmd: ")) << err;
         for (const char* f : {"P.DBG", "P.SES"}) EXPECT_TRUE(whole_lines(f)) << f;
     }
     std::printf("memory limits: %d solved, %d refused\n", solved, refused);
+}
+
+// A limit of data that leaves no room for the model: every program (kvd and the console programs
+// it starts) ends as it starts, by its own line that names it, what it needed and what the limit
+// leaves, exit status 1; kvd's batch still writes its account. No program is killed by the
+// loader before it could say so.
+TEST_F(Limits, EveryProgramSaysItsOwnRefusalWhereItsModelHasNoRoom) {
+    if (korvid::test::kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room under a limit of data";
+    const std::string bin = fs::path(KVD_PROGRAM).parent_path().string();
+    put("run.cmd", "DISP 1\n");
+    for (const char* program : {"kvd", "KALVEN", "KALVEND", "VOSKAM", "TELVAR", "ZOBRIN", "pulse"}) {
+        SCOPED_TRACE(program);
+        const std::string line = "cd '" + dir_.string() + "' && ulimit -d 16000 && QT_QPA_PLATFORM=" +
+                                 "offscreen '" + bin + "/" + program +
+                                 "' P run.cmd < /dev/null > out.log 2> err.log";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << text("err.log");
+        const std::regex said(" ERROR: " + std::string(program) +
+                              " cannot have the memory it needs for its model: about 19 MB "
+                              "needed, (\\d+) MB to be had \\(the process's limit of data, 16 MB "
+                              "\\(ulimit -d 16000\\), \\d+ MB of it in use\\)\\.");
+        std::smatch m;
+        const std::string err = text("err.log");
+        ASSERT_TRUE(std::regex_search(err, m, said)) << err;
+        EXPECT_LT(std::stoi(m[1]), 16);
+        if (std::string_view(program) == "kvd")
+            EXPECT_TRUE(holds("err.log", " End of run.cmd: 0 lines run, 0 refused, 0 warnings, 0 "
+                                         "programs started, 0 failed"))
+                << err;
+        EXPECT_FALSE(exists("P.DBG")) << "kvd made its listing";
+    }
 }
 
 // The same signal to kvd and to its group at once, or to `timeout`, which passes it to kvd and
@@ -276,9 +311,9 @@ TEST_F(Limits, TwoRunsOfOneProblemInOneFolderTakeTurns) {
     }
 }
 
-// A compartment model whose loop runs past the equations it declares (NEQ=50, a loop to 1000 or
-// to the largest integer) is refused by name at once: one line says so, the batch fails, and
-// the run writes no more than a few lines.
+// A compartment model whose loop runs past the equations it declares (NEQ=50, a loop to 1000)
+// is refused by name at once, and one to the largest integer, which could never end, before its
+// first pass: one line says so, the batch fails, and the run writes no more than a few lines.
 TEST_F(Limits, AModelLoopPastItsEquationsIsRefusedAtOnce) {
     std::ifstream shipped(KORVID_SOURCE_DIR "/data/FILES/TANKS.MDT", std::ios::binary);
     const std::string tanks((std::istreambuf_iterator<char>(shipped)),
@@ -299,7 +334,12 @@ TEST_F(Limits, AModelLoopPastItsEquationsIsRefusedAtOnce) {
         ASSERT_TRUE(WIFEXITED(status)) << text("err.log");
         EXPECT_EQ(WEXITSTATUS(status), 1) << text("err.log");
         const std::string err = text("err.log");
-        EXPECT_NE(err.find("it declares NEQ=  50: the run stops."), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string(bound) == "1000"
+                               ? "it declares NEQ=  50: the run stops."
+                               : " TINQ: FOR from 2 to  2.147484E+09: an INTEGER counter cannot "
+                                 "pass 2147483647, the loop would never end"),
+                  std::string::npos)
+            << err;
         EXPECT_LT(lines("out.log").size(), 400u) << "the run wrote on";
         EXPECT_LT(lines("T.DBG").size(), 400u) << "the listing grew on";
     }

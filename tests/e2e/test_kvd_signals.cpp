@@ -407,4 +407,61 @@ TEST_F(Signals, ASetAsideSignalEndsAStoppingRunAtOnce) {
     for (const char* f : {"P.DBG", "P.SES"}) EXPECT_TRUE(whole_lines(f)) << f;
 }
 
+// One SIGTERM ends every loop a batch can run, however many passes it has left: a FOR or WHILE
+// of a line, a loop of the command file, a FOR in an RTD model's equations (run for every
+// step of its integration). The line is said stopped and the batch ends as stopped.
+TEST_F(Signals, OneSignalEndsEveryLoopOfABatch) {
+    put("FILES/LOOP.MDT",
+        "$TANKS.BMP  One tank whose equations loop\n\\\\INI\nREAL K,GAIN,X\nINTEGER J\n"
+        "CM(1):=1\n\\\\MOD\nFOR J=1,2000000000 DO X:=X+1\nDCM(1):=(XV(1)-CM(1))/K\n"
+        "YV(1):=GAIN*CM(1)\n\\\\PAR\nIDENUM=101 METHOD=4 NEQ=1 NPAR=2 INP=1 OUT=1\nX1=2 Y1=3\n"
+        "Time constant:K DEFAULT=2 MIN=0.1 MAX=10 RELFAKT=1 REGRES=2\n"
+        "Gain:GAIN DEFAULT=1 MIN=0 MAX=10 RELFAKT=1 REGRES=2\n");
+    put("$KORVID.CMD", "\\\\MODEL\nLOOP LOOP.MDT\n");
+    const struct {
+        const char* name;
+        const char* lines; // after a line that says the batch has begun
+        const char* said;
+    } cases[] = {
+        {"FOR", "X:=0\nI:=0\nFOR I=1,2000000000 DO X:=X+1\n", " TINQ: stopped by SIGTERM in a loop"},
+        {"WHILE", "X:=0\nWHILE 1 DO X:=X+1\n", " TINQ: stopped by SIGTERM in a loop"},
+        {"#LOOP", "X:=0\n#LOOP A 999999\n#LOOP B 999999\nX:=X+1\n#LABEL B\n#LABEL A\n",
+         " STOPPED: kvd was stopped"},
+        {"RTD model", "RM LOOP\nIMPULS 4,50,200,0.02\n",
+         " ERROR: the model was stopped by SIGTERM at time"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"P.DBG", "P.SES", "P.SES.BAK", "out.log", "err.log"})
+            fs::remove(dir_ / f);
+        ended_ = false;
+        fs::remove(dir_ / "STARTED.BIN");
+        put("run.cmd", std::string("WRITEB STARTED,0\n") + c.lines + "DISP X\n");
+        const pid_t kvd = start("P", "run.cmd");
+        // Whatever fails, no kvd is left looping.
+        struct Reap {
+            pid_t pid;
+            ~Reap() {
+                if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+                    ::kill(-pid, SIGKILL);
+                    ::waitpid(pid, nullptr, 0);
+                }
+            }
+        } reap{kvd};
+        bool started = false;
+        for (int look = 0; look < 3000 && !started; ++look) {
+            started = exists("STARTED.BIN");
+            ::usleep(10000);
+        }
+        ASSERT_TRUE(started) << text("out.log") << text("err.log");
+        ::usleep(300000); // well inside the loop: it has billions of passes left
+        ::kill(kvd, SIGTERM);
+        const int status = wait_end(kvd);
+        ASSERT_TRUE(WIFEXITED(status)) << "kvd was ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << text("err.log");
+        EXPECT_TRUE(holds("err.log", c.said)) << text("err.log");
+        EXPECT_FALSE(holds("P.DBG", " X =")) << "the line after the stop ran";
+    }
+}
+
 } // namespace

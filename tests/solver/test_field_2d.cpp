@@ -330,7 +330,8 @@ TEST_F(Field2D, TransferEdgeSearch) {
         TransferList list;
         for (int32_t p : c.list) list.add(p);
         EdgeList edges;
-        find_transfer_edges(1, c.nne, list, edges);
+        double coeff[9] = {};
+        find_transfer_edges(1, c.nne, list, edges, kTemp, coeff);
         ASSERT_EQ(edges.count, int32_t(c.edges.size()));
         for (int32_t k = 0; k < edges.count; ++k)
             for (int32_t m = 0; m < 3; ++m)
@@ -382,7 +383,8 @@ TEST_F(Field2D, TransferEdgesAreBoundarySidesOfGeneratedMeshes) {
                 for (int32_t i = 1; i <= nne; ++i)
                     if (transfer[size_t(core::IUE(core::LUE(e) + i))]) list.add(i);
                 EdgeList edges;
-                find_transfer_edges(e, nne, list, edges);
+                double coeff[9] = {};
+                find_transfer_edges(e, nne, list, edges, kTemp, coeff);
                 for (int32_t k = 0; k < edges.count; ++k) {
                     const int32_t a = edges.edge[k][0], b = edges.edge[k][1];
                     ASSERT_TRUE(b == a % c + 1 || a == b % c + 1)

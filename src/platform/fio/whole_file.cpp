@@ -64,13 +64,38 @@ bool copy_contents(int from, int to) {
     }
 }
 
+// The files a folder's runs hand each other, whose names the programs fix (the model, the box
+// file, the logs and reports of fixed names: "$KALVEN.BIN", "ZOBRIN.DAT"): any run in the folder
+// makes them anew, whoever made them last.
+bool is_exchange_file(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    if (!name.empty() && name[0] == '$') return true;
+    for (std::string_view f : {"ZOBRIN.DAT", "ZOBRIN.OUT", "ZOBRIN2.DAT", "ZOBRIN2.OUT"})
+        if (iequal_names(name, f)) return true;
+    return false;
+}
+
+// Whether this process may rename a file over the one at path: it may write and search the
+// folder, and a folder with the sticky bit (as /tmp) keeps another user's file to that user.
+bool folder_lets_replace(const std::string& path, const struct stat& st) {
+    const std::string folder = folder_of(path);
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0 ||
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return (dir.st_mode & S_ISVTX) == 0 || me == 0 || st.st_uid == me || dir.st_uid == me;
+}
+
 // Renaming over a file needs only the folder's permission, whatever the file's own mode says.
 // A file that may not be written is refused as the shell's `>` refuses it: one whose mode lets
 // no one write it (root included, whom the kernel would let through), or that this process may
-// not write.
+// not write. An exchange file another user's run left (its mode lets only that user write it)
+// is this run's to make anew where the folder lets it: the runs of a shared folder take turns.
 bool may_replace(const std::string& path, const struct stat& st) {
     if ((st.st_mode & 0222) == 0) return false;
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    return is_exchange_file(path) && folder_lets_replace(path, st);
 }
 
 // A nameless file can be given a name only through /proc.

@@ -1,6 +1,10 @@
 #include "platform/memory/memory_room.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <sys/mman.h>
+#include <cstring>
+#include <fcntl.h>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -126,7 +130,165 @@ void group_limits(const std::string& prefix, Limit& least) {
     }
 }
 
+// ---- without taking memory: a line in a buffer of its own ----
+
+struct Line {
+    char text[640];
+    size_t n = 0;
+    void add(const char* s) {
+        while (s && *s && n + 1 < sizeof text) text[n++] = *s++;
+    }
+    // A whole number; every three digits grouped by a comma when `grouped`.
+    void add_number(unsigned long long v, bool grouped = false) {
+        char digits[24];
+        int k = 0;
+        do {
+            digits[k++] = char('0' + v % 10);
+            v /= 10;
+        } while (v > 0);
+        for (int i = k; i > 0 && n + 1 < sizeof text; --i) {
+            text[n++] = digits[i - 1];
+            if (grouped && i > 1 && (i - 1) % 3 == 0 && n + 1 < sizeof text) text[n++] = ',';
+        }
+    }
+    // Whole megabytes (2^20), as megabytes() writes them.
+    void add_mb(double bytes) {
+        unsigned long long mb = bytes > 0 ? (unsigned long long)(bytes / kMB + 0.5) : 0;
+        if (bytes > 0 && mb == 0) mb = 1;
+        add_number(mb, true);
+        add(" MB");
+    }
+};
+
+// Reads a small file into buf (NUL-ended); its length, 0 when it cannot be read.
+size_t read_small(const char* path, char* buf, size_t room) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    size_t n = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buf + n, room - 1 - n);
+        if (got <= 0) break;
+        n += size_t(got);
+        if (n + 1 >= room) break;
+    }
+    ::close(fd);
+    buf[n] = '\0';
+    return n;
+}
+
+// The number after "key" in text ("VmSize:   1234 kB"), in kB; -1 when not there.
+double kb_after(const char* text, const char* key) {
+    const char* at = std::strstr(text, key);
+    if (!at) return -1;
+    at += std::strlen(key);
+    while (*at == ' ' || *at == '\t') ++at;
+    if (*at < '0' || *at > '9') return -1;
+    double v = 0;
+    while (*at >= '0' && *at <= '9') v = v * 10 + (*at++ - '0');
+    return v;
+}
+
+// The whole number a text begins with (0 when none).
+double leading_number(const char* text) {
+    double v = 0;
+    while (*text >= '0' && *text <= '9') v = v * 10 + (*text++ - '0');
+    return v;
+}
+
+struct Least {
+    double left = -1;
+    int which = 0; // 1 free, 2 virtual memory, 3 data, 4 control group
+    double limit = 0, used = 0;
+};
+
+void least_of(Least& l, double left, int which, double limit, double used) {
+    if (left < 0) return;
+    if (l.left < 0 || left < l.left) l = {left, which, limit, used};
+}
+
 } // namespace
+
+void say_no_room(const char* program, const char* what, double need_bytes) {
+    give_back_room();
+    char buf[4096];
+    Least least;
+    if (read_small("/proc/meminfo", buf, sizeof buf) > 0) {
+        const double avail = kb_after(buf, "MemAvailable:");
+        if (avail >= 0) least_of(least, avail * 1024.0, 1, 0, 0);
+    }
+    const bool have_status = read_small("/proc/self/status", buf, sizeof buf) > 0;
+    rlimit r{};
+    if (::getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY) {
+        const double used = have_status ? std::max(0.0, kb_after(buf, "VmSize:")) * 1024.0 : 0;
+        least_of(least, std::max(0.0, double(r.rlim_cur) - used), 2, double(r.rlim_cur), used);
+    }
+    if (::getrlimit(RLIMIT_DATA, &r) == 0 && r.rlim_cur != RLIM_INFINITY) {
+        const double used = have_status ? std::max(0.0, kb_after(buf, "VmData:")) * 1024.0 : 0;
+        least_of(least, std::max(0.0, double(r.rlim_cur) - used), 3, double(r.rlim_cur), used);
+    }
+    // The process's own group (cgroup v2: the line "0::/path").
+    if (read_small("/proc/self/cgroup", buf, sizeof buf) > 0) {
+        const char* at = std::strstr(buf, "0::");
+        if (at) {
+            char path[1024] = "/sys/fs/cgroup";
+            size_t n = std::strlen(path);
+            for (at += 3; *at && *at != '\n' && n + 16 < sizeof path; ++at) path[n++] = *at;
+            path[n] = '\0';
+            char value[64];
+            std::memcpy(path + n, "/memory.max", 12);
+            if (read_small(path, value, sizeof value) > 0 && value[0] >= '0' && value[0] <= '9') {
+                const double limit = leading_number(value);
+                std::memcpy(path + n, "/memory.current", 16);
+                const double used =
+                    read_small(path, value, sizeof value) > 0 ? leading_number(value) : 0;
+                least_of(least, std::max(0.0, limit - used), 4, limit, used);
+            }
+        }
+    }
+    Line line;
+    line.add(" ERROR: ");
+    line.add(program && *program ? program : "the program");
+    line.add(" cannot have the memory it needs");
+    if (what && *what) {
+        line.add(" for ");
+        line.add(what);
+    }
+    line.add(need_bytes > 0 ? ": about " : ": ");
+    if (need_bytes > 0) {
+        line.add_mb(need_bytes);
+        line.add(" needed, ");
+    }
+    line.add_mb(std::max(0.0, least.left));
+    line.add(" to be had (");
+    switch (least.which) {
+    case 2:
+    case 3:
+        line.add(least.which == 2 ? "the process's limit of virtual memory, "
+                                  : "the process's limit of data, ");
+        line.add_mb(least.limit);
+        line.add(least.which == 2 ? " (ulimit -v " : " (ulimit -d ");
+        line.add_number((unsigned long long)(least.limit / 1024));
+        line.add("), ");
+        line.add_mb(least.used);
+        line.add(" of it in use");
+        break;
+    case 4:
+        line.add("the control group's limit of ");
+        line.add_mb(least.limit);
+        line.add(" (memory.max, ");
+        line.add_mb(least.used);
+        line.add(" in use)");
+        break;
+    default:
+        line.add("free memory");
+    }
+    line.add(").\n");
+    for (size_t done = 0; done < line.n;) {
+        const ssize_t w = ::write(STDERR_FILENO, line.text + done, line.n - done);
+        if (w <= 0) break;
+        done += size_t(w);
+    }
+}
 
 namespace detail {
 // The control groups' least room under a root other than "/" (tests give a made tree).
@@ -195,7 +357,25 @@ std::string need_against_room(double need_bytes, const Room& room) {
            " to be had (" + room.bound + ")";
 }
 
+namespace {
+constexpr size_t kSetAside = size_t(2) << 20;
+std::atomic<void*> g_set_aside{nullptr};
+} // namespace
+
+void set_aside_room() {
+    if (g_set_aside.load()) return;
+    // Mapped, not touched: it takes room under a limit of address space or of data, and no
+    // memory of the machine.
+    void* p = ::mmap(nullptr, kSetAside, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED) g_set_aside = p;
+}
+
+void give_back_room() {
+    if (void* p = g_set_aside.exchange(nullptr)) (void)::munmap(p, kSetAside);
+}
+
 std::string out_of_memory_line(std::string_view program, double asked_bytes) {
+    give_back_room();
     const Room room = memory_room();
     std::string line = " ERROR: " + std::string(program) + " cannot have the memory it needs";
     if (asked_bytes > 0)

@@ -34,6 +34,8 @@ namespace korvid::process {
 namespace {
 
 std::vector<std::string> g_args;
+void (*g_start_check)() = nullptr;
+void (*g_last_words)() = nullptr;
 
 bool executable(const std::string& p) {
     std::error_code ec;
@@ -689,6 +691,7 @@ namespace {
 // that cannot be had) ends by name with what there was, exit 1, instead of an abort: the files
 // it writes whole were not put in place, so they keep what they held.
 [[noreturn]] void on_terminate() {
+    memory::give_back_room();
     bool memory_short = false, no_thread = false;
     if (const std::exception_ptr e = std::current_exception()) {
         try {
@@ -705,22 +708,23 @@ namespace {
     std::string line;
     try {
         line = no_thread ? " ERROR: " + program_name() + " cannot start a thread; " +
-                               memory::megabytes(memory::memory_room().bytes) +
-                               " of memory to be had (" + memory::memory_room().bound + ")"
+                               memory::megabytes(memory::memory_room().bytes) + " to be had (" +
+                               memory::memory_room().bound + ")"
                          : memory::out_of_memory_line(program_name());
         line += "\n";
     } catch (...) {
         line.clear();
     }
     if (line.empty()) {
-        static const char kPlain[] = " ERROR: the program cannot have the memory it needs.\n";
-        (void)pass_on(STDERR_FILENO, kPlain, sizeof kPlain - 1);
+        // Where not even the line can be had, it is made without memory.
+        memory::say_no_room(program_invocation_short_name, nullptr, 0);
     } else {
         (void)pass_on(STDERR_FILENO, line.data(), line.size());
     }
     // What the units hold behind (a session file, a listing) goes out at its last whole line.
     try {
         fio::flush_all();
+        if (g_last_words) g_last_words();
     } catch (...) {
     }
     std::_Exit(1);
@@ -733,10 +737,16 @@ std::string program_name() {
                           : std::filesystem::path(g_args.front()).filename().string();
 }
 
+void set_start_check(void (*check)()) { g_start_check = check; }
+
+void set_last_words(void (*words)()) { g_last_words = words; }
+
 void set_arguments(int argc, char** argv) {
+    if (g_start_check) g_start_check();
     g_args.assign(argv, argv + argc);
     std::set_terminate(on_terminate);
     memory::fit_to_limits();
+    memory::set_aside_room();
     install_stops();
     keep_starters_lock();
 }

@@ -78,7 +78,13 @@ int poll_key();
 void beep(int frequency, int duration_ms);
 
 // The program's arguments, as main received them; installs the stop signals (run_guard.hpp).
+// A check set before (set_start_check: what the program was to be given before it started could
+// not be had) runs first, and may end the program.
 void set_arguments(int argc, char** argv);
+void set_start_check(void (*check)());
+// What the program says last when memory or a thread it cannot have ends it (kvd: its batch's
+// account), after the line that says so.
+void set_last_words(void (*words)());
 int argument_count();        // without the program name
 std::string argument(int i); // 1-based; "" when there is no such argument
 // The program's own name (the file name it was started by), "the program" when not known.

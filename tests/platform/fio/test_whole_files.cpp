@@ -307,6 +307,48 @@ TEST_F(WholeFiles, FilesThatMayNotBeWrittenAreRefusedWithTheReason) {
     EXPECT_EQ(names(), (std::vector<std::string>{"LOCKED.OUT", "THEIRS.OUT"}));
 }
 
+// The files a folder's runs hand each other ($KALVEN.BIN, ZOBRIN.DAT) that another user's run
+// left, its mode letting only that user write them, are made anew by a run of this user where
+// the folder lets it rename them; a folder with the sticky bit keeps them to their owner, and a
+// read-only one is refused all the same. Any other file of that user stays refused.
+TEST_F(WholeFiles, AnotherUsersExchangeFilesAreReplacedWhereTheFolderLetsThem) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to be another user";
+    for (const bool sticky : {false, true}) {
+        SCOPED_TRACE(sticky ? "sticky folder" : "folder open to all");
+        for (const char* f : {"$KALVEN.BIN", "ZOBRIN.DAT", "LOCKED.DAT", "THEIRS.OUT"}) {
+            ::chmod(f, 0644);
+            put(f, "theirs\n");
+        }
+        ::chmod("$KALVEN.BIN", 0644);
+        ::chmod("ZOBRIN.DAT", 0644);
+        ::chmod("THEIRS.OUT", 0644);
+        ::chmod("LOCKED.DAT", 0444);
+        ::chmod(".", sticky ? 01777 : 0777);
+        const int code = in_child([sticky] {
+            if (setgid(65534) != 0 || setuid(65534) != 0) return 11;
+            for (const char* f : {"$KALVEN.BIN", "ZOBRIN.DAT"}) {
+                fio::WholeFile w;
+                const fio::IoStatus st = w.open(f, false);
+                if (st.ok() == sticky) return 12;
+                if (sticky) continue;
+                std::fputs("ours\n", w.stream());
+                if (!w.commit().ok()) return 13;
+            }
+            fio::WholeFile w;
+            if (w.open("THEIRS.OUT", false).ok()) return 14;
+            if (w.open("LOCKED.DAT", false).ok()) return 15;
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        for (const char* f : {"$KALVEN.BIN", "ZOBRIN.DAT"})
+            EXPECT_EQ(slurp(f), sticky ? "theirs\n" : "ours\n") << f;
+        EXPECT_EQ(slurp("THEIRS.OUT"), "theirs\n");
+        EXPECT_EQ(slurp("LOCKED.DAT"), "theirs\n");
+        for (const char* f : {"$KALVEN.BIN", "ZOBRIN.DAT"}) std::remove(f);
+    }
+    ::chmod(".", 0700);
+}
+
 // Megabytes of lines of any length, sent to the disk as they are written: until the close the
 // file is the old one, after it the new content byte for byte (after the old, when extended);
 // a writer killed after sending megabytes leaves the old file.
