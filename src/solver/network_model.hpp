@@ -62,11 +62,6 @@ using namespace core::group_columns;
 // DOF kinds and element parameters (codes of EPACOL).
 using namespace core::dof_kinds;
 using namespace core::epar_codes;
-// The names pipe_hydraulics.cpp and pump_characteristic.cpp still write for them; they go when
-// those two take the names above.
-inline constexpr int32_t kDofTEMP = kTEMP, kDofPRES = kPRES;
-inline constexpr int32_t kQEQZ = kEQZ, kQEQ = kEQ, kQERE = kERE, kQETAU = kETAU, kQEVX = kEVX,
-                         kQENU = kENU;
 
 // Concentration phase A = 4, 5, 6: its DOF kind and the parameter numbers of CN, CD, CA.
 struct Species {

@@ -26,16 +26,10 @@ const std::string kHeaders[] = {kKindsHeader, kColumnsHeader, kDofHeader, kEparH
 // each was being changed for other work when the DOF kinds and element parameters got their
 // homes, and takes the names of dof_kinds.hpp and epar_codes.hpp when that work is in.
 const std::set<std::string> kCopiesLeft = {
-    "src/core/element_dofs.cpp",             // TEMP_ ... HT_
-    "src/executor/cfd_commands.cpp",         // kVx ... kPsy
-    "src/executor/run_commands.cpp",         // kUx, kUy
-    "src/graphics/identification_data.hpp",  // kENA ... kEWall, kDofTEMP, kDofPRES, kDofCN
-    "src/graphics/network_check.cpp",        // kEq, kEre
-    "src/graphics/network_plots.cpp",        // kEqz
-    "src/graphics/streamlines.cpp",          // kVX, kVY
-    "src/solver-variants/layer_support.hpp", // kQFoul ... kQMise
-    "src/solver/field_support.hpp",          // kTemp ... kHt, kQFoul ... kQVy
-    "src/structural/truss_energy.cpp",       // kUX, kUY
+    "src/graphics/identification_data.hpp", // kENA ... kEWall, kDofTEMP, kDofPRES, kDofCN
+    "src/graphics/network_check.cpp",       // kEq, kEre
+    "src/graphics/network_plots.cpp",       // kEqz
+    "src/graphics/streamlines.cpp",         // kVX, kVY
 };
 
 // A constant given a number: `kName = 12` followed by a comma, semicolon, brace or line end, as
