@@ -2,6 +2,7 @@
 #include "core/user_functions.hpp"
 
 #include "core/builtin_functions.hpp"
+#include "core/capacities.hpp"
 #include "core/procedure_interp.hpp"
 #include "core/unit_numbers.hpp"
 
@@ -58,7 +59,7 @@ int32_t loading_node() { return g_loading_node; }
 float CURFUN(int32_t f) {
     float value = 1.0f;
     bool failed = false;
-    if (f >= -10 && f <= 50) {
+    if (f >= capacity::kFunctionFirst && f <= capacity::kFunctionLast) {
         int32_t p = IFUN(f);
         if (p >= 1 && p <= NFUN() && p <= kMaxPrograms) {
             int32_t len = std::clamp(LFUN(p), 0, kProgramWords);

@@ -33,12 +33,8 @@ const std::set<std::string> kByNumber = {
 // Files that still write a word by its number (empty when none is left): each was being changed
 // for other work when this test came, and takes the words' names when that work is in.
 const std::set<std::string> kNumbersLeft = {
-    "src/core/builtin_functions.cpp",        // kVINP, kVOUT, kPOWERF
-    "src/core/user_functions.hpp",           // kIniProgramFirst: CodeArea's first word
-    "tests/core/test_builtin_functions.cpp", // VINP(2) by number
-    "tests/e2e/test_kvd_declared_items.cpp", // kUserAreaFirst: kUserVarFirst
-    "tests/e2e/test_kvd_item_checks.cpp",    // kUserAreaFirst: kUserVarFirst
-    "tests/shell/test_info_windows.cpp",     // LineCount, METH, NEQ, NINP, NOUT, NP, SCOMP
+    "src/core/builtin_functions.cpp",    // kVINP, kVOUT, kPOWERF
+    "tests/shell/test_info_windows.cpp", // LineCount, METH, NEQ, NINP, NOUT, NP, SCOMP
 };
 
 bool is_word_header(const std::string& where) {
@@ -247,19 +243,9 @@ TEST(ModelWordNumbers, TheScanFindsAWordByItsNumberAndNothingElse) {
 const std::set<std::string> kCapacitiesLeft = {
     // Being changed for other work when the capacities were named; they take the names when
     // that work is in.
-    "src/executor/condition_commands.cpp",
-    "src/executor/function_commands.cpp",
-    "src/executor/groups_file.cpp",
-    "src/executor/item_declarations.cpp",
-    "src/executor/point_curve_commands.cpp",
-    "src/felib/model_check.cpp",
-    "src/core/user_functions.cpp",
-    "src/graphics/identification.cpp",
-    "src/graphics/identification_data.cpp",
-    "src/menus/list_commands.cpp",
-    "src/tools/greltan.cpp",
-    "src/tools/mesh_boundary.cpp",
-    "src/tools/plane_mesh.cpp",
+    "src/executor/item_declarations.cpp",   "src/graphics/identification.cpp",
+    "src/graphics/identification_data.cpp", "src/tools/greltan.cpp",
+    "src/tools/mesh_boundary.cpp",          "src/tools/plane_mesh.cpp",
 };
 
 // Whether the line holds the number alone (not a part of another number or a name).
