@@ -5,6 +5,7 @@
 #include "cmdline/kept_items.hpp"
 
 #include "core/builtin_functions.hpp"
+#include "core/catalogue.hpp"
 #include "core/command_faults.hpp"
 #include "core/dictionary.hpp"
 #include "core/messages.hpp"
@@ -20,8 +21,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace korvid::cmdline {
@@ -46,10 +47,11 @@ uint64_t g_line_facts = 0;
 struct CodeNameRun {
     int32_t first, count;
 };
-constexpr CodeNameRun kDofKindNames{11, 30};     // TEMP, UX, ...
-constexpr CodeNameRun kElementKindNames{71, 19}; // PIPE2D, ...
-constexpr CodeNameRun kEParameterNames{91, 28};  // ENA, ...
-constexpr CodeNameRun kFlowFormNames{121, 13};   // UVP, ..., and the exchangers CHEV, STUB, HAIR
+// TEMP, UX, ...; PIPE2D, ...; ENA, ...; UVP, ..., and the exchangers CHEV, STUB, HAIR.
+constexpr CodeNameRun kDofKindNames{kDofCodeWords, kDofSlots};
+constexpr CodeNameRun kElementKindNames{kKindCodeWords, kElementKinds};
+constexpr CodeNameRun kEParameterNames{kEparCodeWords, kEparNames};
+constexpr CodeNameRun kFlowFormNames{kMethodCodeWords, TYPNAM.count};
 constexpr CodeNameRun kCodeNameRuns[] = {kDofKindNames, kElementKindNames, kEParameterNames,
                                          kFlowFormNames};
 
@@ -163,10 +165,7 @@ class LoggedAssignments {
     // The assignments are no longer logged here (call once, before take_back).
     void end() { g_assignment_log = outer_; }
     void take_back() { log_.take_back(); }
-    template <class Test>
-    bool wrote_any(Test is_one) const {
-        return log_.wrote_any(is_one);
-    }
+    template <class Test> bool wrote_any(Test is_one) const { return log_.wrote_any(is_one); }
 
   private:
     AssignmentLog log_;
@@ -223,11 +222,11 @@ void evaluate(const Evaluation& e) {
             std::memset(semi, ' ', size_t(text + n - semi));
             filled = filled_length(text, size_t(semi - text));
         }
-        spelled = static_cast<int32_t>(filled <= size_t(m) ? filled
-                                                           : filled_length(text, size_t(m)));
+        spelled =
+            static_cast<int32_t>(filled <= size_t(m) ? filled : filled_length(text, size_t(m)));
         if (facts)
-            *facts = {++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {},
-                      {}};
+            *facts = {
+                ++g_line_facts, semi ? static_cast<int32_t>(semi - text) : -1, spelled, {}, {}};
     }
     // The translator changes the case of what it reads; a text item (a file or problem name, a
     // remark, a label) stays as the user typed it. The text as typed is also what an error of
@@ -384,8 +383,7 @@ int32_t items::evaluate_items(const char* line, const uint16_t* from, const uint
         // up) sets nothing when the line is split: what its evaluation assigned is taken back.
         std::optional<LoggedAssignments> own_log;
         if (quiet) own_log.emplace();
-        const Reading reading =
-            ItemCount == 1 && condition ? Reading::Condition : Reading::Item;
+        const Reading reading = ItemCount == 1 && condition ? Reading::Condition : Reading::Item;
         if (const KeptItem* kept = kept_item(buf, reading)) {
             if (!evaluate_kept_read(ItemCount, buf, status, *kept))
                 evaluate({ItemCount, buf, kItemLength, reading, status, quiet, kept});
@@ -424,7 +422,7 @@ namespace {
 // is and holds no idle statement: it is run straight, leaving what evaluate leaves then. False,
 // with nothing done, otherwise.
 [[gnu::always_inline]] inline bool evaluate_kept_line(char* line, int32_t n, int32_t& status,
-                                                     LineFacts& facts) {
+                                                      LineFacts& facts) {
     if (facts.serial == 0 || n != kLineLength) return false;
     // What evaluate does before it translates, done again whether or not the translation kept
     // is taken (the same writes of the same values).
@@ -449,8 +447,8 @@ namespace {
         commit_translation(t.count, t.used, 0);
         float value = 0.0f;
         // The kept translation names its code: it stays as it is while it is kept.
-        TINE(CurrentCode.code + 2, length - 2, TFUW, value, facts.decoded,
-             facts.translation.kept, facts.translation.forgotten);
+        TINE(CurrentCode.code + 2, length - 2, TFUW, value, facts.decoded, facts.translation.kept,
+             facts.translation.forgotten);
         if (EvalStatus[1] == 0) v = value;
         g_evaluation_failed = EvalStatus[1] != 0;
     }
@@ -497,7 +495,8 @@ bool value_alone(std::string_view text) {
             digit = true;
             continue;
         }
-        if (c == '.' || ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'E' || text[i - 1] == 'e')))
+        if (c == '.' ||
+            ((c == '+' || c == '-') && (i == 0 || text[i - 1] == 'E' || text[i - 1] == 'e')))
             continue;
         if ((c == 'E' || c == 'e') && digit && i + 1 < text.size()) continue;
         return false;

@@ -4,10 +4,13 @@
 #include "core/dof_kinds.hpp"
 #include "core/element_kinds.hpp"
 #include "core/epar_codes.hpp"
+#include "core/model_area.hpp"
 
 namespace korvid::core {
 
 // The bound is left to the entries, so that a row too many or too few does not build.
+// The rows the macros make stand among the entries, where a formatter would indent them.
+// clang-format off
 const BuiltinName kBuiltinNames[] = {
     {"TIME", 1, 1, "current time (transient analysis)"},
     {"XX", 1, 2, "current coordinate (set before funct.evaluation)"},
@@ -19,11 +22,13 @@ const BuiltinName kBuiltinNames[] = {
     {"RE", 1, 4, ""},
     {"DE", 1, 5, "second invariant of rate od deformation"},
     {"HE", 1, 6, ""},
-// DOF kinds: word 10 + code holds the code.
-#define KORVID_DOF_KIND_ENTRY(name, code, description) {#name, 1, 10 + code, description},
+    // The DOF kinds, the element kinds and the element parameters that have a name: each name's
+    // word holds its code.
+#define KORVID_DOF_KIND_ENTRY(name, code, description)                                             \
+    {#name, 1, kDofCodeWords - 1 + code, description},
     KORVID_DOF_KIND_ROWS(KORVID_DOF_KIND_ENTRY)
 #undef KORVID_DOF_KIND_ENTRY
-        {"A", 1, 41, "user variables A,B,...H-real, I,J,...N-integer"},
+    {"A", 1, 41, "user variables A,B,...H-real, I,J,...N-integer"},
     {"B", 1, 42, "user variable B-real (can be used for anything)"},
     {"C", 1, 43, "user variable C-real (can be used for anything)"},
     {"D", 1, 44, "user variable D-real (can be used for anything)"},
@@ -49,18 +54,17 @@ const BuiltinName kBuiltinNames[] = {
     {"X", 1, 64, "user variable X-real (can be used for anything)"},
     {"Y", 1, 65, "user variable Y-real (can be used for anything)"},
     {"Z", 1, 66, "user variable Z-real (can be used for anything)"},
-// Element kinds: word 70 + number holds the number.
-#define KORVID_ELEMENT_KIND_ENTRY(name, number, description) {#name, 1, 70 + number, description},
+#define KORVID_ELEMENT_KIND_ENTRY(name, number, description)                                       \
+    {#name, 1, kKindCodeWords - 1 + number, description},
     KORVID_ELEMENT_KIND_ROWS(KORVID_ELEMENT_KIND_ENTRY)
 #undef KORVID_ELEMENT_KIND_ENTRY
-// Element parameters with a name: word 90 + code holds the code.
 #define KORVID_EPAR_NAMED_ENTRY(name, code, caption, description)                                  \
-    {#name, 1, 90 + code, description},
+    {#name, 1, kEparCodeWords - 1 + code, description},
 #define KORVID_EPAR_UNNAMED_ENTRY(name, code, caption)
-        KORVID_EPAR_CODE_ROWS(KORVID_EPAR_NAMED_ENTRY, KORVID_EPAR_UNNAMED_ENTRY)
+    KORVID_EPAR_CODE_ROWS(KORVID_EPAR_NAMED_ENTRY, KORVID_EPAR_UNNAMED_ENTRY)
 #undef KORVID_EPAR_NAMED_ENTRY
 #undef KORVID_EPAR_UNNAMED_ENTRY
-            {"UVP", 1, 121, "flow solution identif.(velocity-pressure)"},
+    {"UVP", 1, 121, "flow solution identif.(velocity-pressure)"},
     {"UVPP", 1, 122, "flow solution identif.(pseudo-compressibility)"},
     {"MIKE", 1, 123, "flow solution identif.(minimum kinetic energy)"},
     {"PENS", 1, 124, "flow solution identif.(penalty method)"},
@@ -248,6 +252,7 @@ const BuiltinName kBuiltinNames[] = {
     {"GAMMA", 5, 22, ""},
     {"ENDC", 2, 4907742, ""},
 };
+// clang-format on
 
 namespace {
 
