@@ -280,10 +280,25 @@ felib::PlaneRegion surface_region(const EntityPoints& p, int32_t kind) {
     return r;
 }
 
+// A surface's mesh of nodes only: refused, since the nodes would belong to no element.
+std::string no_elements(int32_t nnode, int32_t ninner) {
+    return " ERROR: nothing meshed: " + std::to_string(nnode) + " nodes per element with " +
+           std::to_string(ninner) +
+           " inner make no element; give 3, 4, 6 or 8 nodes besides the inner ones";
+}
+
+// A check's fault that already says its cause needs no advice about the surface's shape.
+bool gives_its_cause(const std::string& fault) {
+    for (const char* cause : {"beyond the quarters of their sides", "too thin for single precision",
+                              "; mesh coarser"})
+        if (fault.find(cause) != std::string::npos) return true;
+    return false;
+}
+
 // The end-of-mesh check of a plane surface's new elements ne0 + 1..ne over nodes 1..nd; the
 // fault with what to do, or empty.
 std::string surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_t ne0, int32_t ne,
-                               int32_t nd, int32_t nnode, float grading) {
+                               int32_t nd, int32_t nnode, int32_t ninner, float grading) {
     std::vector<felib::CheckedElement> els;
     els.reserve(size_t(std::max(0, ne - ne0)));
     for (int32_t e = ne0 + 1; e <= ne; ++e) {
@@ -293,8 +308,8 @@ std::string surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_t ne0,
         for (int32_t k = 0; k < c.count; ++k) c.node[size_t(k)] = IUE(LUE(e) + k + 1);
         els.push_back(c);
     }
-    // Generators that make nodes only (5 or 7 boundary nodes) have nothing to check.
-    if (els.empty()) return {};
+    // A node form that makes no element (5 or 7 boundary nodes) would leave nodes of no element.
+    if (els.empty()) return no_elements(nnode, ninner);
     const std::string fault =
         felib::check_plane_mesh(&XND(1), &YND(1), nd, els, surface_region(p, kind));
     if (fault.empty()) return {};
@@ -306,14 +321,14 @@ std::string surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_t ne0,
                                "quadrilateral surface instead"
                              : "the surface's shape cannot be mapped: split it into convex "
                                "surfaces, or move its middle points";
-    return " Nothing meshed: " + fault + "; " + advice;
+    return " ERROR: nothing meshed: " + fault + (gives_its_cause(fault) ? "" : "; " + std::string(advice));
 }
 
 // The check of a surface out of a plane; the fault with what to do, or empty.
 std::string space_surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_t ne0, int32_t ne,
-                                     int32_t nd) {
+                                     int32_t nd, int32_t nnode, int32_t ninner) {
     const std::vector<felib::CheckedElement> els = new_elements(ne0, ne, 9, true);
-    if (els.empty()) return {};
+    if (els.empty()) return no_elements(nnode, ninner);
     const int32_t corners = kind == 3 || kind == 6 ? 3 : 4;
     std::vector<felib::SpaceCurve> sides;
     for (int32_t k = 0; k < corners; ++k)
@@ -321,8 +336,10 @@ std::string space_surface_mesh_fault(const EntityPoints& p, int32_t kind, int32_
     const std::string fault =
         felib::check_space_surface_mesh(&XND(1), &YND(1), &ZND(1), nd, els, sides);
     if (fault.empty()) return {};
-    return " Nothing meshed: " + fault +
-           "; the surface's shape cannot be mapped: split it, or move its middle points";
+    return " ERROR: nothing meshed: " + fault +
+           (gives_its_cause(fault)
+                ? ""
+                : "; the surface's shape cannot be mapped: split it, or move its middle points");
 }
 
 // MSF surface, then N1, N2, Q1, Q2, nodes, inner nodes (quadrilaterals) or N, Q, nodes, inner
@@ -349,7 +366,7 @@ void body_msf(std::string_view, int32_t) {
     Generate again;
     std::string asked;
     // False when the mesh was refused by the check (then nothing is recorded either).
-    const auto take_checked = [&](MeshStatus status, int32_t nnode, float grading) {
+    const auto take_checked = [&](MeshStatus status, int32_t nnode, int32_t ninner, float grading) {
         if (status == MeshStatus::Stopped && again) {
             capacity_fault(again, asked);
             return false;
@@ -357,8 +374,10 @@ void body_msf(std::string_view, int32_t) {
         if (status == MeshStatus::Completed) {
             const std::string fault =
                 plane
-                    ? surface_mesh_fault(g, kind, std::max(ne0, 0), out.ne, out.nd, nnode, grading)
-                    : space_surface_mesh_fault(g, kind, std::max(ne0, 0), out.ne, out.nd);
+                    ? surface_mesh_fault(g, kind, std::max(ne0, 0), out.ne, out.nd, nnode, ninner,
+                                         grading)
+                    : space_surface_mesh_fault(g, kind, std::max(ne0, 0), out.ne, out.nd, nnode,
+                                               ninner);
             if (!fault.empty()) {
                 report_fault(fault);
                 return false;
@@ -381,7 +400,7 @@ void body_msf(std::string_view, int32_t) {
                 std::to_string(n2) + " divisions of " + std::to_string(nnode) + "-node elements";
         if (!take_checked(
                 again(felib::model_mesh_tables(), node_total(), out.nd, element_total(), out.ne),
-                nnode, 1.0f))
+                nnode, ninner, 1.0f))
             return;
         record_side(side[0], true, n1, q1);
         record_side(side[1], true, n2, q2);
@@ -399,7 +418,7 @@ void body_msf(std::string_view, int32_t) {
                 std::to_string(nnode) + "-node elements";
         if (!take_checked(
                 again(felib::model_mesh_tables(), node_total(), out.nd, element_total(), out.ne),
-                nnode, q))
+                nnode, ninner, q))
             return;
         for (int k = 0; k < 3; ++k) record_side(side[k], true, n, q);
     }

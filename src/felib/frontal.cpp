@@ -125,13 +125,21 @@ std::string front_failure_advice(FrontStatus status) {
     switch (status) {
     case kFrontFull: {
         const FrontInfo i = last_front_info();
-        if (i.front_capacity > 500) {
-            std::string best = i.best_front > 0 ? " (the best element order reaches " +
-                                                      std::to_string(i.best_front) + ")"
-                                                : std::string();
+        if (i.front_grows) {
+            // A front that grows stops only where memory does not give it the room.
+            const std::string best = i.best_front > 0 ? " (the best element order reaches " +
+                                                            std::to_string(i.best_front) + ")"
+                                                      : std::string();
+            const std::string bytes =
+                i.front_bytes_needed > 0
+                    ? " (about " + memory::megabytes(i.front_bytes_needed) + " for " +
+                          std::to_string(i.front_capacity + i.front_capacity / 2) +
+                          ", with " + memory::megabytes(i.front_bytes_room) + " to be had)"
+                    : std::string();
             return " Front of " + std::to_string(i.front_capacity + 1) +
                    " equations needed, memory holds " + std::to_string(i.front_capacity) + best +
-                   ": " + memory::memory_room().bound + "; free memory, or coarsen the mesh.";
+                   bytes + ": " + memory::memory_room().bound +
+                   "; free memory, or coarsen the mesh.";
         }
         return " Front capacity of 500 equations reached: number the elements across the narrow"
                " side, or coarsen.";
@@ -146,18 +154,18 @@ std::string front_failure_advice(FrontStatus status) {
         return " An equation has no coefficients: check the material data of its elements.";
     case kFrontStoreFull: {
         const FrontInfo i = last_front_info();
-        const auto mb = [](int64_t words) { return memory::megabytes(double(words) * 4.0); };
-        std::string line = " Store of about " + std::to_string(i.store_needed) + " words (" +
-                           mb(i.store_needed) + ") needed, memory holds " +
-                           std::to_string(i.store_capacity) + " (" + mb(i.store_capacity) +
-                           "): " + i.store_bound + ".";
-        // An equation's record holds its front's positions (a word each) and its coefficients:
-        // two words each in the double solve, one in the single one, which so stores about two
-        // thirds as much and refines its answer to the same accuracy where its factors allow.
-        const int64_t single = i.store_needed / 3 * 2;
-        if (i.coefficient_bytes == 8 && single <= i.store_capacity)
-            return line + " SOLVE would fit: its store takes about two thirds of that (" +
-                   mb(single) + ").";
+        const auto mb = [](double bytes) { return memory::megabytes(bytes); };
+        // Bounded in words, the store is said in the bytes its records take on the page;
+        // bounded by memory, in the bytes of memory its zone needs and could have.
+        const bool by_memory = i.store_bytes_room > 0;
+        const double needed = by_memory ? i.store_bytes_needed : double(i.store_needed) * 4.0;
+        const double held = by_memory ? i.store_bytes_room : double(i.store_capacity) * 4.0;
+        const std::string line = " Store of about " + std::to_string(i.store_needed) + " words (" +
+                                 mb(needed) + ") needed, memory holds " +
+                                 std::to_string(i.store_capacity) + " (" + mb(held) + "): " +
+                                 i.store_bound + ".";
+        // Which other road would fit is not known before it is taken (a single-precision
+        // elimination may have to be done again in double precision): none is offered.
         if (i.store_bound.rfind("free memory", 0) == 0)
             return line + " Free memory, or coarsen the mesh.";
         return line + " Raise that bound, or coarsen the mesh.";

@@ -89,6 +89,7 @@ FrontEngine<Real>::FrontEngine(const FrontRules& rules, FrontStore& store)
     lane_.assign(cap, -1);
     lane_slot_.assign(cap, 0);
     posof_.assign(cap, 0);
+    order_rest_.assign(cap, 0);
     lpos_.assign(cap, 0);
     done_.assign(cap, 0);
     free_.reserve(cap);
@@ -115,7 +116,10 @@ template <typename Real> bool FrontEngine<Real>::grow() {
     const int64_t want = int64_t(cap_) + cap_ / 2;
     const int64_t ld = round_up(want, 16) + 16;
     const double bytes = 2.0 * double(ld) * double(want) * sizeof(Real);
-    if (want > (int64_t(1) << 20) || bytes > 0.5 * memory_bytes_free()) return false;
+    // What a refusal says: the front it needed, in bytes, and the memory there was.
+    front_bytes_needed_ = bytes;
+    front_bytes_room_ = memory_bytes_free();
+    if (want > (int64_t(1) << 20) || bytes > 0.5 * front_bytes_room_) return false;
     flush();
     Real* ag = static_cast<Real*>(memory::acquire_zone(size_t(bytes)));
     if (!ag) return false;
@@ -135,7 +139,9 @@ template <typename Real> bool FrontEngine<Real>::grow() {
     lane_.resize(cap, -1);
     lane_slot_.resize(cap, 0);
     posof_.resize(cap, 0);
+    order_rest_.resize(cap, 0);
     lpos_.resize(cap, 0);
+    sums_valid_ = false;
     done_.resize(cap, 0);
     wpv_.assign(kWindow * size_t(ld_), Real(0));
     cf_.assign(size_t(ldt_), Real(0));
@@ -180,21 +186,32 @@ template <typename Real> FrontStatus FrontEngine<Real>::fail(FrontStatus s, floa
     g_info.updates = updates_;
     g_info.front_capacity = cap_;
     g_info.store_needed = 0;
+    g_info.store_bytes_needed = g_info.store_bytes_room = 0;
     g_info.coefficient_bytes = int32_t(sizeof(Real));
     g_info.store_bound.clear();
+    g_info.front_grows = rules_.grows;
+    g_info.front_bytes_needed = s == kFrontFull ? front_bytes_needed_ : 0;
+    g_info.front_bytes_room = s == kFrontFull ? front_bytes_room_ : 0;
     if (s == kFrontStoreFull) {
         g_info.store_bound = store_.bound();
-        // The equations still to come take about what those eliminated took each.
         // The equations still to come take about what those eliminated took each; refused
         // before there are enough of them to tell, a record of the order's front each (its
         // positions and its coefficients).
         const int64_t at = store_.refused_at();
         const int64_t words_per = kWordsPerReal(std::is_same_v<Real, double>) + 1;
         const int64_t by_front = int64_t(g_info.unknowns) * (words_per * g_info.best_front + 5);
-        g_info.store_needed = std::max(
-            at, nelim_ >= 16 && g_info.unknowns > nelim_ ? at / nelim_ * g_info.unknowns
-                                                         : std::max(at, by_front));
+        const bool measured = nelim_ >= 16 && g_info.unknowns > nelim_;
+        g_info.store_needed =
+            std::max(at, measured ? at / nelim_ * g_info.unknowns : std::max(at, by_front));
         g_info.store_capacity = store_.held_at_refusal();
+        // In memory the zone holds each equation's coefficients and the few changes of its DOF
+        // numbers: the bytes a word of the records took there, or, before there are enough of
+        // them to tell, its coefficients' share of the record.
+        const double per_word = measured && store_.bytes_at_refusal() > 0
+                                    ? store_.bytes_at_refusal() / double(std::max<int64_t>(at, 1))
+                                    : 4.0 * double(words_per - 1) / double(words_per);
+        g_info.store_bytes_needed = double(g_info.store_needed) * per_word;
+        g_info.store_bytes_room = store_.room_at_refusal();
     }
     return s;
 }
@@ -225,6 +242,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::place(const ElementEqs& 
         loce_[size_t(i)] = s;
         lslot_[size_t(s)] = e.leqe[i];
         lpos_[size_t(posof_[size_t(s)])] = e.leqe[i];
+        written_.push_back(posof_[size_t(s)]);
     }
     (void)x;
     return kFrontSolved;
@@ -234,6 +252,7 @@ template <typename Real> FrontStatus FrontEngine<Real>::place(const ElementEqs& 
 template <typename Real>
 void FrontEngine<Real>::assemble(const ElementEqs& e, const double* estif, const double* erhs) {
     const int32_t n = e.neq;
+    sums_valid_ = false;
     for (int32_t i = 0; i < n; ++i) {
         if (e.prescribed[i]) continue;
         Real& xg = xw_[mag(e.leqe[i]) - 1];
@@ -255,25 +274,48 @@ void FrontEngine<Real>::assemble(const ElementEqs& e, const double* estif, const
 // After an element: its fully summed equations become candidates, and an equation that an
 // element showed again not fully summed goes back.
 template <typename Real> void FrontEngine<Real>::settle(const ElementEqs& e) {
+    // The element's new candidates are moved into their lanes together, a row at a time, so
+    // that each row of the lanes is reached once for all of them.
+    int32_t moving[kMaxElementEquations];
+    int32_t n = 0;
     for (int32_t i = 0; i < e.neq; ++i) {
         if (e.prescribed[i]) continue;
         const int32_t s = loce_[size_t(i)];
-        if (lslot_[size_t(s)] < 0 && lane_[size_t(s)] < 0)
-            to_lane(s);
-        else if (lslot_[size_t(s)] > 0 && lane_[size_t(s)] >= 0)
+        if (lslot_[size_t(s)] < 0 && lane_[size_t(s)] < 0) {
+            lane_[size_t(s)] = nlanes_++;
+            lane_slot_[size_t(lane_[size_t(s)])] = s;
+            moving[n++] = s;
+        } else if (lslot_[size_t(s)] > 0 && lane_[size_t(s)] >= 0) {
+            to_lanes(moving, n);
+            n = 0;
             from_lane(s);
+        }
     }
+    to_lanes(moving, n);
 }
 
-template <typename Real> void FrontEngine<Real>::to_lane(int32_t s) {
-    const int32_t l = nlanes_++;
-    Real* col = ag_ + s * ld_;
-    Real* to = tl_ + l;
+// Columns of ag_ into the lanes given them.
+template <typename Real> void FrontEngine<Real>::to_lanes(const int32_t* slots, int32_t n) {
+    if (n == 0) return;
+    sums_valid_ = false;
+    if (n == 1) {
+        const int32_t s = slots[0];
+        Real* col = ag_ + s * ld_;
+        Real* to = tl_ + lane_[size_t(s)];
 #pragma GCC unroll 4
-    for (int32_t r = 0; r < nslots_; ++r) to[r * ldt_] = col[r];
-    std::memset(col, 0, size_t(nslots_) * sizeof(Real));
-    lane_[size_t(s)] = l;
-    lane_slot_[size_t(l)] = s;
+        for (int32_t r = 0; r < nslots_; ++r) to[r * ldt_] = col[r];
+        std::memset(col, 0, size_t(nslots_) * sizeof(Real));
+        return;
+    }
+    const Real* col[kMaxElementEquations];
+    int32_t lane[kMaxElementEquations];
+    for (int32_t k = 0; k < n; ++k) col[k] = ag_ + slots[k] * ld_, lane[k] = lane_[size_t(slots[k])];
+    for (int32_t r = 0; r < nslots_; ++r) {
+        Real* row = tl_ + r * ldt_;
+        for (int32_t k = 0; k < n; ++k) row[lane[k]] = col[k][r];
+    }
+    for (int32_t k = 0; k < n; ++k)
+        std::memset(ag_ + slots[k] * ld_, 0, size_t(nslots_) * sizeof(Real));
 }
 
 template <typename Real> void FrontEngine<Real>::from_lane(int32_t s) {
@@ -289,6 +331,7 @@ template <typename Real> void FrontEngine<Real>::from_lane(int32_t s) {
 
 // Frees lane l: the last lane moves into it.
 template <typename Real> void FrontEngine<Real>::drop_lane(int32_t l) {
+    sums_valid_ = false;
     const int32_t last = --nlanes_;
     Real* to = tl_ + l;
     Real* from = tl_ + last;
@@ -417,8 +460,7 @@ FrontStatus FrontEngine<Real>::choose_pivot(int32_t ie, Real pivmin, int32_t& q)
     Real pivot = 0;
     q = -1;
     if (rules_.ratio_pivot) {
-        k_->sums(tl_, ldt_, order_.data(), nfront_, int32_t(round_up(nlanes_, kLaneBlock)),
-                 sums_.data());
+        if (!sums_valid_) k_->sums(tl_, ldt_, order_.data(), nfront_, nlanes_, sums_.data());
         for (int32_t l = 0; l < nlanes_; ++l) {
             if (sums_[size_t(l)] <= 0) {
                 console_error(fio::listed(rules_.zero_line));
@@ -459,13 +501,16 @@ FrontStatus FrontEngine<Real>::choose_pivot(int32_t ie, Real pivmin, int32_t& q)
     return kFrontPivot;
 }
 
-template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Real pivmin) {
+template <typename Real>
+FrontStatus FrontEngine<Real>::eliminate(int32_t q, Real pivmin, bool again) {
     const int32_t nf = nfront_;
     int32_t L = q; // position of the pivot when it leaves the front
     if (rules_.pivot_to_last) {
         L = nf - 1;
         std::swap(order_[size_t(q)], order_[size_t(L)]);
         std::swap(lpos_[size_t(q)], lpos_[size_t(L)]);
+        written_.push_back(q);
+        written_.push_back(L);
         posof_[size_t(order_[size_t(q)])] = q;
         posof_[size_t(order_[size_t(L)])] = L;
     }
@@ -502,11 +547,13 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     wxpiv_[nwin_] = xpiv;
     ++nwin_;
     lane_[size_t(ps)] = -1;
+    Real* prow = tl_ + ps * ldt_;
 
-    // The candidates take the elimination now; the pivot row is cleared in every equation.
+    // The candidates take the elimination now, and where another choice follows before the next
+    // element, their sums for it are taken on the way; the pivot row is cleared in every
+    // equation.
     const int32_t nl = nlanes_;
     const int32_t nl16 = int32_t(round_up(nl, kLaneBlock));
-    Real* prow = tl_ + ps * ldt_;
     bool any_skip = false;
     for (int32_t l = 0; l < nl; ++l) {
         const Real cf = prow[l];
@@ -520,7 +567,23 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
         for (int32_t l = 0; l < nl; ++l)
             if (!keep_[size_t(l)]) note(nelim_, lane_slot_[size_t(l)], cf_[size_t(l)]);
     for (int32_t l = nl; l < nl16; ++l) cf_[size_t(l)] = 0, keep_[size_t(l)] = ~Bits<Real>(0);
-    k_->lanes(tl_, ldt_, nslots_, nl16, pv, cf_.data(), any_skip ? keep_.data() : nullptr);
+    const Bits<Real>* keep = any_skip ? keep_.data() : nullptr;
+    if (again) {
+        // The rows by position: the pivot's own row last or, where it stays where it stands,
+        // the rows after it following it.
+        const int32_t* rows_in = order_.data();
+        if (L != nf - 1) {
+            std::copy_n(order_.data(), L, order_rest_.data());
+            std::copy_n(order_.data() + L + 1, nf - 1 - L, order_rest_.data() + L);
+            rows_in = order_rest_.data();
+        }
+        k_->lane_step({tl_, ldt_, rows_in, nf - 1, nl, cf_.data(), keep,
+                       pv, sums_.data()});
+        sums_valid_ = true;
+    } else {
+        k_->lane_step({tl_, ldt_, nullptr, nslots_, nl, cf_.data(), keep, pv, nullptr});
+        sums_valid_ = false;
+    }
     std::memset(prow, 0, size_t(nl16) * sizeof(Real));
 
     // The records: the front size (and the pivot's position), LFRONT from its list by
@@ -530,7 +593,9 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
     int32_t head[2] = {nf, L + 1};
     const int32_t wpr = kWordsPerReal(std::is_same_v<Real, double>);
     Real* pr = static_cast<Real*>(
-        store_.elimination(rules_.pivot_to_last ? 1 : 2, head, nf, lpos_.data(), wpr));
+        store_.elimination(rules_.pivot_to_last ? 1 : 2, head, nf, lpos_.data(), wpr,
+                           written_.data(), int32_t(written_.size())));
+    written_.clear();
     if (pr) {
         k_->gather(reinterpret_cast<Bits<Real>*>(pr), reinterpret_cast<const Bits<Real>*>(pv),
                    order_.data(), nf);
@@ -555,6 +620,8 @@ template <typename Real> FrontStatus FrontEngine<Real>::eliminate(int32_t q, Rea
 }
 
 template <typename Real> void FrontEngine<Real>::reset() {
+    sums_valid_ = false;
+    written_.clear();
     // An earlier call that failed may have left equations in the front.
     for (int32_t p = 0; p < nfront_; ++p) {
         const int32_t s = order_[size_t(p)];
@@ -664,7 +731,10 @@ FrontStatus FrontEngine<Real>::solve(int32_t mode, ElementSource& src, float* x,
             --nsum;
             int32_t q = -1;
             if (FrontStatus s = choose_pivot(ie, pivmin, q)) return fail(s, x);
-            if (FrontStatus s = eliminate(q, pivmin)) return fail(s, x);
+            // Whether another choice follows this elimination before the next element.
+            const bool again = (last && nfront_ > 1) || (!last && nfront_ - 1 > trigger_) ||
+                               (rules_.use_ndelay && !last && nsum > ndelay);
+            if (FrontStatus s = eliminate(q, pivmin, again)) return fail(s, x);
         }
     }
     g_info.eliminated = nelim_;

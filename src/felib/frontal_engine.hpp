@@ -268,7 +268,8 @@ template <typename Real> class FrontEngine {
     void assemble(const ElementEqs& e, const double* estif, const double* erhs);
     void settle(const ElementEqs& e);
     FrontStatus choose_pivot(int32_t ie, Real pivmin, int32_t& q);
-    FrontStatus eliminate(int32_t q, Real pivmin);
+    // Eliminates at position q; `again`: another pivot is chosen before the next element.
+    FrontStatus eliminate(int32_t q, Real pivmin, bool again);
     FrontStatus back_substitute();
     bool solve_back(int32_t nf, int32_t q, const int32_t* lf, const Real* pr);
     struct Lag {           // the eliminations an equation takes when brought up to date
@@ -288,7 +289,7 @@ template <typename Real> class FrontEngine {
     void finish(int32_t s, int32_t first);
     void bring_up(int32_t s);
     void flush();
-    void to_lane(int32_t s);
+    void to_lanes(const int32_t* slots, int32_t n);
     void from_lane(int32_t s);
     void drop_lane(int32_t l);
     void note(int64_t k, int32_t s, Real cf);
@@ -326,6 +327,7 @@ template <typename Real> class FrontEngine {
     std::vector<int32_t> order_; // slot of each front position
     std::vector<int32_t> posof_; // front position of each slot in use
     std::vector<int32_t> lpos_;  // LFRONT by position, as the store holds it
+    std::vector<int32_t> written_; // positions of lpos_ written since the last elimination
     std::vector<int32_t> lslot_; // signed global DOF of each slot (LFRONT by slot)
     std::vector<int32_t> lane_;  // lane of each slot, -1 in ag_
     std::vector<int32_t> lane_slot_;
@@ -339,6 +341,8 @@ template <typename Real> class FrontEngine {
     Real wxpiv_[kWindow];   // its solved right-hand side
     std::vector<Real> wpv_; // its pivot row by slot, kWindow rows of ld_
     std::vector<Real> cf_, sums_;
+    bool sums_valid_ = false;       // sums_ are those of the lanes as they stand
+    std::vector<int32_t> order_rest_; // the positions an elimination leaves, where not all before it
     std::vector<ColumnWork<Real>> work_; // the columns' share of a flush
     std::vector<Bits<Real>> keep_;
     std::vector<int32_t> lfront_; // the LFRONT and PIVROW records read back from a file
@@ -353,6 +357,7 @@ template <typename Real> class FrontEngine {
     std::vector<char> loaded_;
     std::vector<int32_t> touched_;
     FrontRecord* rec_ = nullptr;
+    double front_bytes_needed_ = 0, front_bytes_room_ = 0; // of the last growth asked
     uint64_t solved_ = 0; // the zone's generation after a complete solve in memory, else 0
     EliminationWalk walk_;
 };

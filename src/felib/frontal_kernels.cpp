@@ -100,34 +100,72 @@ inline __attribute__((always_inline)) void steps_body(Real* __restrict col, int3
     }
 }
 
-template <bool Masked, int B, typename Real>
-inline __attribute__((always_inline)) void lanes_body(Real* tl, int64_t ldt, int32_t nrows,
-                                                      int32_t nl, const Real* pv, const Real* cf,
-                                                      const Bits<Real>* keep) {
+template <typename Real>
+inline __attribute__((always_inline)) void divide_body(Real* v, int32_t n, Real p) {
+    for (int32_t r = 0; r < n; ++r) v[r] = v[r] / p;
+}
+
+// A pass of an elimination over NV vectors of lanes from lb on, the rows by position (and their
+// sums taken) or by slot.
+template <bool Masked, bool Sums, int B, typename Real, int NV>
+inline __attribute__((always_inline)) void lane_pass(const LaneStep<Real>& s, int32_t lb) {
     using V = typename Vec<Real, B>::V;
     using M = typename Vec<Real, B>::M;
-    constexpr int n = Vec<Real, B>::n, S = kLaneBlock / n;
-    for (int32_t lb = 0; lb < nl; lb += kLaneBlock) {
-        V c[S];
-        M k[S];
+    constexpr int n = Vec<Real, B>::n;
+    const M magnitude = ~(M{} + (Bits<Real>(1) << (8 * sizeof(Real) - 1)));
+    V c[NV], acc[NV];
+    M k[NV];
+#pragma GCC unroll 8
+    for (int i = 0; i < NV; ++i) {
+        c[i] = load<V>(s.cf + lb + i * n);
+        k[i] = Masked ? load<M>(s.keep + lb + i * n) : M{};
+        acc[i] = V{};
+    }
+    Real* const tl = s.tl + lb;
+    const int64_t ldt = s.ldt;
+    const int32_t* const order = s.order;
+    const Real* const pv = s.pv;
 #pragma GCC unroll 4
-        for (int i = 0; i < S; ++i) {
-            c[i] = load<V>(cf + lb + i * n);
-            k[i] = Masked ? load<M>(keep + lb + i * n) : M{};
+    for (int32_t p = 0; p < s.nrows; ++p) {
+        const int32_t r = Sums ? order[p] : p;
+        Real* row = tl + r * ldt;
+        const V pvv = splat<V>(pv[r]);
+#pragma GCC unroll 8
+        for (int i = 0; i < NV; ++i) {
+            const V v = load<V>(row + i * n);
+            V u = fnma_lanes(c[i], pvv, v);
+            if constexpr (Masked) u = k[i] ? v : u;
+            store(row + i * n, u);
+            if constexpr (Sums) acc[i] += (V)((M)u & magnitude);
         }
-        Real* base = tl + lb;
-#pragma GCC unroll 4
-        for (int32_t r = 0; r < nrows; ++r) {
-            Real* row = base + r * ldt;
-            const V p = splat<V>(pv[r]);
-#pragma GCC unroll 4
-            for (int i = 0; i < S; ++i) {
-                const V v = load<V>(row + i * n);
-                V u = fnma_lanes(c[i], p, v);
-                if constexpr (Masked) u = k[i] ? v : u;
-                store(row + i * n, u);
-            }
-        }
+    }
+    if constexpr (Sums)
+#pragma GCC unroll 8
+        for (int i = 0; i < NV; ++i) store(s.sums + lb + i * n, acc[i]);
+}
+
+// Lanes a pass takes: four vectors, and no more than 32 lanes.
+template <int B, typename Real>
+inline constexpr int kPassVectors = std::min(4, 32 / Vec<Real, B>::n);
+
+template <bool Masked, int B, typename Real, int... NV>
+inline __attribute__((always_inline)) void lane_pass_of(const LaneStep<Real>& s, int32_t lb,
+                                                        int nv,
+                                                        std::integer_sequence<int, NV...>) {
+    if (s.order)
+        ((nv == NV + 1 ? lane_pass<Masked, true, B, Real, NV + 1>(s, lb) : void()), ...);
+    else
+        ((nv == NV + 1 ? lane_pass<Masked, false, B, Real, NV + 1>(s, lb) : void()), ...);
+}
+
+template <int B, typename Real>
+inline __attribute__((always_inline)) void lane_step_body(const LaneStep<Real>& s) {
+    constexpr int n = Vec<Real, B>::n, most = kPassVectors<B, Real>;
+    const int32_t lanes = (s.nl + n - 1) / n * n;
+    constexpr auto all = std::make_integer_sequence<int, most>();
+    for (int32_t lb = 0; lb < lanes; lb += most * n) {
+        const int nv = std::min<int>(most, (lanes - lb) / n);
+        s.keep ? lane_pass_of<true, B>(s, lb, nv, all) : lane_pass_of<false, B>(s, lb, nv, all);
     }
 }
 
@@ -138,14 +176,24 @@ sums_body(const Real* tl, int64_t ldt, const int32_t* order, int32_t nf, int32_t
     using M = typename Vec<Real, B>::M;
     constexpr int n = Vec<Real, B>::n, S = kLaneBlock / n;
     const M magnitude = ~(M{} + (Bits<Real>(1) << (8 * sizeof(Real) - 1)));
-    for (int32_t lb = 0; lb < nl; lb += kLaneBlock) {
+    const int32_t lanes = (nl + n - 1) / n * n;
+    for (int32_t lb = 0; lb < lanes; lb += kLaneBlock) {
+        const int nv = std::min<int>(S, (lanes - lb) / n);
         V acc[S] = {};
+        if (nv == S) {
 #pragma GCC unroll 4
-        for (int32_t r = 0; r < nf; ++r) {
-            const Real* row = tl + order[r] * ldt + lb;
-            for (int i = 0; i < S; ++i) acc[i] += (V)((M)load<V>(row + i * n) & magnitude);
+            for (int32_t r = 0; r < nf; ++r) {
+                const Real* row = tl + order[r] * ldt + lb;
+                for (int i = 0; i < S; ++i) acc[i] += (V)((M)load<V>(row + i * n) & magnitude);
+            }
+        } else {
+#pragma GCC unroll 4
+            for (int32_t r = 0; r < nf; ++r) {
+                const Real* row = tl + order[r] * ldt + lb;
+                for (int i = 0; i < nv; ++i) acc[i] += (V)((M)load<V>(row + i * n) & magnitude);
+            }
         }
-        for (int i = 0; i < S; ++i) store(out + lb + i * n, acc[i]);
+        for (int i = 0; i < nv; ++i) store(out + lb + i * n, acc[i]);
     }
 }
 
@@ -247,10 +295,6 @@ inline __attribute__((always_inline)) uint32_t factors_body(const FactorsIn<Real
     return full;
 }
 
-template <typename Real>
-inline __attribute__((always_inline)) void divide_body(Real* v, int32_t n, Real p) {
-    for (int32_t r = 0; r < n; ++r) v[r] = v[r] / p;
-}
 
 template <typename W>
 inline __attribute__((always_inline)) void gather_body(W* __restrict out, const W* __restrict in,
@@ -554,13 +598,8 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
                              int32_t stride) {                                                     \
         steps_body<BYTES, Real, N>(col, len, pvs, cfs, stride);                                    \
     }                                                                                              \
-    template <typename Real>                                                                       \
-    ATTR void lanes_##SUFFIX(Real* tl, int64_t ldt, int32_t nrows, int32_t nl, const Real* pv,     \
-                             const Real* cf, const Bits<Real>* keep) {                             \
-        if (keep)                                                                                  \
-            lanes_body<true, BYTES>(tl, ldt, nrows, nl, pv, cf, keep);                             \
-        else                                                                                       \
-            lanes_body<false, BYTES>(tl, ldt, nrows, nl, pv, cf, keep);                            \
+    template <typename Real> ATTR void lane_step_##SUFFIX(const LaneStep<Real>& step) {           \
+        lane_step_body<BYTES>(step);                                                               \
     }                                                                                              \
     template <typename Real>                                                                       \
     ATTR void window_block_##SUFFIX(Real* const* cols, int32_t len, const Real* const* pvs,        \
@@ -582,7 +621,7 @@ back_dot_avx512(const Real* y, const int32_t* idx, const Real* pr, int32_t n, Re
     template <typename Real, size_t... I>                                                          \
     FrontKernels<Real> kernels_##SUFFIX(std::index_sequence<I...>) {                               \
         return {{nullptr, steps_##SUFFIX<Real, int(I) + 1>...},                                    \
-                lanes_##SUFFIX<Real>,                                                              \
+                lane_step_##SUFFIX<Real>,                                                          \
                 sums_##SUFFIX<Real>,                                                               \
                 window_block_##SUFFIX<Real>,                                                       \
                 factors_##SUFFIX<Real>,                                                            \

@@ -21,7 +21,7 @@ inline constexpr int kFactorColumns = 16;
 inline constexpr int kBlockColumns = 8;
 inline constexpr int kLaneBlock = 16;
 // Eliminations a lagging column may miss (the window).
-inline constexpr int kWindow = 8;
+inline constexpr int kWindow = 16;
 
 // What the factors of a window's columns are found from: column k takes elimination j when
 // j >= first[k] and its factor is not small (skip_small: below pivmin in magnitude); its factor
@@ -45,18 +45,32 @@ template <typename Real> struct FactorsOut {
     Bits<Real>* skip;
 };
 
+// One elimination on the candidate lanes l < nl: tl[r*ldt + l] -= cf[l] * pv[r] over the rows of
+// the front's positions order[0..nrows-1], taking the lanes' row sums of |coefficients| after it
+// in that order into sums (as `sums` takes them), or over the rows 0..nrows-1 by slot where order
+// is null (no sums then); keep, when given, lets a lane whose keep word is all ones keep its
+// values bit for bit. cf and keep hold their lanes up to a whole number of vectors, those past
+// nl zero and all ones.
+template <typename Real> struct LaneStep {
+    Real* tl;
+    int64_t ldt;
+    const int32_t* order;
+    int32_t nrows, nl;
+    const Real* cf;
+    const Bits<Real>* keep;
+    const Real* pv;
+    Real* sums;
+};
+
 template <typename Real> struct FrontKernels {
     // Applies n = 1..kWindow eliminations to one column of len entries in order:
     // col[r] -= cf[k * stride] * pv[k][r] for k = 0..n-1.
     void (*steps[kWindow + 1])(Real* col, int32_t len, const Real* const* pv, const Real* cf,
                                int32_t stride);
-    // One elimination on the candidate lanes l < nl (a multiple of kLaneBlock), rows r < nrows:
-    // tl[r*ldt + l] -= cf[l] * pv[r]; with keep, a lane whose keep word is all ones keeps its
-    // values bit for bit instead.
-    void (*lanes)(Real* tl, int64_t ldt, int32_t nrows, int32_t nl, const Real* pv, const Real* cf,
-                  const Bits<Real>* keep);
-    // Row sums of |coefficients| of the lanes l < nl (a multiple of kLaneBlock), rows taken in
-    // the order order[0..nf-1].
+    // One elimination on the candidate lanes (see LaneStep).
+    void (*lane_step)(const LaneStep<Real>& step);
+    // Row sums of |coefficients| of the lanes l < nl (out holding them up to a whole number of
+    // vectors), rows taken in the order order[0..nf-1].
     void (*sums)(const Real* tl, int64_t ldt, const int32_t* order, int32_t nf, int32_t nl,
                  Real* out);
     // kWindow eliminations on kBlockColumns columns at once:

@@ -973,6 +973,12 @@ FrontStatus solve_measured(FrontPrecision precision, int32_t a, EdofFn edof, con
             dengine.keep(nullptr);
             rec.hold(src);
             acc.eliminated_again = true;
+            // Memory that the double-precision elimination cannot have (its store or its front)
+            // is said as that: X is as it was, and the failure stands.
+            if (st == kFrontStoreFull || st == kFrontFull || st == kFrontStoreFailed) {
+                acc = FrontAccuracy{};
+                return st;
+            }
             if (st != kFrontSolved) {
                 // Equations that neither precision can solve (no unique solution): the answer
                 // is the single-precision one, and it has no digits owed.

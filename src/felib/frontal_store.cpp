@@ -149,9 +149,10 @@ ZoneState g_z;
 
 inline int32_t index_of(int32_t g) { return (g < 0 ? -g : g) - 1; }
 
-// The changes from `prev` (pivot at q, -1: not known) to `cur`.
+// The changes from `prev` (pivot at q, -1: not known) to `cur`. Where the caller knows the
+// positions that may differ from the list before (hints, nhints >= 0), they alone are compared.
 void encode(const std::vector<int32_t>& prev, int32_t q, const int32_t* cur, int32_t nf,
-            std::vector<int32_t>& out) {
+            const int32_t* hints, int32_t nhints, std::vector<int32_t>& out) {
     const int32_t P = int32_t(prev.size());
     const int32_t d = P > 0 ? (q >= 0 && q < P ? q : P - 1) : -1;
     const int32_t B = P - (d >= 0 ? 1 : 0);
@@ -167,21 +168,34 @@ void encode(const std::vector<int32_t>& prev, int32_t q, const int32_t* cur, int
         out.push_back(cur[i]);
         ++np;
     };
-    // Taken out at the end, the common case: the lists agree up to it, and are compared eight
-    // numbers at a time.
-    const int32_t split = d >= 0 ? std::min(d, m) : m;
-    int32_t i = 0;
-    for (; i + 8 <= split; i += 8) {
-        int32_t diff = 0;
-        for (int32_t k = 0; k < 8; ++k) diff |= pv[i + k] ^ cur[i + k];
-        if (diff)
-            for (int32_t k = 0; k < 8; ++k)
-                if (pv[i + k] != cur[i + k]) patch(i + k, pv[i + k]);
+    if (hints && nhints >= 0) {
+        thread_local std::vector<int32_t> at;
+        at.assign(hints, hints + nhints);
+        std::sort(at.begin(), at.end());
+        int32_t seen = -1;
+        for (const int32_t i : at) {
+            if (i == seen || i < 0 || i >= m) continue;
+            seen = i;
+            const int32_t was = pv[d < 0 || i < d ? i : i + 1];
+            if (was != cur[i]) patch(i, was);
+        }
+    } else {
+        // Taken out at the end, the common case: the lists agree up to it, and are compared
+        // eight numbers at a time.
+        const int32_t split = d >= 0 ? std::min(d, m) : m;
+        int32_t i = 0;
+        for (; i + 8 <= split; i += 8) {
+            int32_t diff = 0;
+            for (int32_t k = 0; k < 8; ++k) diff |= pv[i + k] ^ cur[i + k];
+            if (diff)
+                for (int32_t k = 0; k < 8; ++k)
+                    if (pv[i + k] != cur[i + k]) patch(i + k, pv[i + k]);
+        }
+        for (; i < split; ++i)
+            if (pv[i] != cur[i]) patch(i, pv[i]);
+        for (; i < m; ++i)
+            if (pv[i + 1] != cur[i]) patch(i, pv[i + 1]);
     }
-    for (; i < split; ++i)
-        if (pv[i] != cur[i]) patch(i, pv[i]);
-    for (; i < m; ++i)
-        if (pv[i + 1] != cur[i]) patch(i, pv[i + 1]);
     out[2] = np;
     if (nf >= B) {
         out[3] = nf - B;
@@ -199,9 +213,9 @@ int64_t change_words(const int32_t* c, int64_t room) {
     return n <= room ? n : -1;
 }
 
-// The numbers after the changes c, or before them (backward), in place; ix, when given, keeps
-// the indexes of X alongside. False where the changes do not fit the list.
-bool apply(const int32_t* c, std::vector<int32_t>& lf, std::vector<int32_t>* ix, bool backward) {
+// The numbers after the changes c, or before them (backward), in place. False where the
+// changes do not fit the list.
+bool apply(const int32_t* c, std::vector<int32_t>& lf, bool backward) {
     const int32_t d = c[0] - 1, np = c[2], ne = c[3];
     const int32_t* patches = c + kChangeHead;
     const int32_t* extra = patches + 3 * np;
@@ -209,46 +223,89 @@ bool apply(const int32_t* c, std::vector<int32_t>& lf, std::vector<int32_t>* ix,
         if (d >= 0) {
             if (d >= int32_t(lf.size())) return false;
             lf.erase(lf.begin() + d);
-            if (ix) ix->erase(ix->begin() + d);
         }
         for (int32_t k = 0; k < np; ++k) {
             const int32_t at = patches[3 * k];
             if (at < 0 || at >= int32_t(lf.size())) return false;
             lf[size_t(at)] = patches[3 * k + 2];
-            if (ix) (*ix)[size_t(at)] = index_of(patches[3 * k + 2]);
         }
         if (ne >= 0) {
             lf.insert(lf.end(), extra, extra + ne);
-            if (ix)
-                for (int32_t k = 0; k < ne; ++k) ix->push_back(index_of(extra[k]));
         } else {
             if (-ne > int32_t(lf.size())) return false;
             lf.resize(lf.size() - size_t(-ne));
-            if (ix) ix->resize(lf.size());
         }
         return true;
     }
     if (ne >= 0) {
         if (ne > int32_t(lf.size())) return false;
         lf.resize(lf.size() - size_t(ne));
-        if (ix) ix->resize(lf.size());
     } else {
         lf.insert(lf.end(), extra, extra - ne);
-        if (ix)
-            for (int32_t k = 0; k < -ne; ++k) ix->push_back(index_of(extra[k]));
     }
     for (int32_t k = np; k-- > 0;) {
         const int32_t at = patches[3 * k];
         if (at < 0 || at >= int32_t(lf.size())) return false;
         lf[size_t(at)] = patches[3 * k + 1];
-        if (ix) (*ix)[size_t(at)] = index_of(patches[3 * k + 1]);
     }
     if (d >= 0) {
         if (d > int32_t(lf.size())) return false;
         lf.insert(lf.begin() + d, c[1]);
-        if (ix) ix->insert(ix->begin() + d, index_of(c[1]));
     }
     return true;
+}
+
+// The same over a walk's arrays, n entries in use and room for the list after the change (see
+// room_for).
+bool apply_raw(const int32_t* c, int32_t* lf, int32_t* ix, int32_t& n, bool backward) {
+    const int32_t d = c[0] - 1, np = c[2], ne = c[3];
+    const int32_t* patches = c + kChangeHead;
+    const int32_t* extra = patches + 3 * np;
+    if (!backward) {
+        if (d >= 0) {
+            if (d >= n) return false;
+            if (d < n - 1) {
+                std::memmove(lf + d, lf + d + 1, size_t(n - 1 - d) * 4);
+                std::memmove(ix + d, ix + d + 1, size_t(n - 1 - d) * 4);
+            }
+            --n;
+        }
+        for (int32_t k = 0; k < np; ++k) {
+            const int32_t at = patches[3 * k];
+            if (at < 0 || at >= n) return false;
+            lf[at] = patches[3 * k + 2];
+            ix[at] = index_of(patches[3 * k + 2]);
+        }
+        if (ne < 0 && -ne > n) return false;
+        for (int32_t k = 0; k < ne; ++k) lf[n + k] = extra[k], ix[n + k] = index_of(extra[k]);
+        n += ne;
+        return true;
+    }
+    if (ne > n) return false;
+    for (int32_t k = 0; k < -ne; ++k) lf[n + k] = extra[k], ix[n + k] = index_of(extra[k]);
+    n -= ne;
+    for (int32_t k = np; k-- > 0;) {
+        const int32_t at = patches[3 * k];
+        if (at < 0 || at >= n) return false;
+        lf[at] = patches[3 * k + 1];
+        ix[at] = index_of(patches[3 * k + 1]);
+    }
+    if (d >= 0) {
+        if (d > n) return false;
+        if (d < n) {
+            std::memmove(lf + d + 1, lf + d, size_t(n - d) * 4);
+            std::memmove(ix + d + 1, ix + d, size_t(n - d) * 4);
+        }
+        lf[d] = c[1];
+        ix[d] = index_of(c[1]);
+        ++n;
+    }
+    return true;
+}
+
+// Words a list needs to take the change c: its own and those the change adds.
+inline int32_t room_for(const int32_t* c, int32_t n) {
+    return n + 1 + (c[3] < 0 ? -c[3] : c[3]);
 }
 
 // An equation's entry at p: its head words and Real words, its front, where its row and its
@@ -352,12 +409,10 @@ bool FrontStore::fits(int64_t words, int64_t last) const {
 }
 
 void FrontStore::refuse(int64_t words) const {
-    const FrontZone& z = g_front_zone;
     refused_at_ = words;
     held_at_refusal_ = capacity_ > 0 ? capacity_ : std::min<int64_t>(capacity(), words - 1);
     bytes_at_refusal_ = double(g_z.end) * 4.0;
-    room_at_refusal_ = double(zone_room_words()) * 4.0;
-    (void)z;
+    room_at_refusal_ = capacity_ > 0 ? 0.0 : double(zone_room_words()) * 4.0;
     detail::console_error(fio::listed(texts_.full, int32_t(capacity())));
 }
 
@@ -430,7 +485,7 @@ bool FrontStore::write(int32_t n, const void* w) {
 }
 
 void* FrontStore::elimination(int32_t hw, const int32_t* head, int32_t nf, const int32_t* lfront,
-                              int32_t wpr) {
+                              int32_t wpr, const int32_t* changed, int32_t nchanged) {
     FrontZone& z = g_front_zone;
     ZoneState& s = g_z;
     s.pending = false;
@@ -445,8 +500,11 @@ void* FrontStore::elimination(int32_t hw, const int32_t* head, int32_t nf, const
         s.pending = true;
         return s.row.data();
     }
+    // The positions given are those since the last equation written: where the cursor stands
+    // elsewhere, every one is compared.
+    const bool at_end = s.sub == 0 && s.at == s.end;
     cut_at_cursor();
-    encode(s.tail, s.tailq, lfront, nf, s.changes);
+    encode(s.tail, s.tailq, lfront, nf, at_end ? changed : nullptr, nchanged, s.changes);
     s.p = s.end + 1;
     s.rowpos = row_at(s.p, hw, wpr);
     s.len = s.rowpos - s.p + int64_t(nf) * wpr + int64_t(s.changes.size()) + 1;
@@ -475,7 +533,7 @@ bool FrontStore::commit() {
     const int64_t c = s.rowpos + int64_t(s.nf) * s.wpr;
     std::memcpy(&ia[c], s.changes.data(), s.changes.size() * 4);
     ia[s.p + s.len - 1] = -int32_t(s.len);
-    apply(s.changes.data(), s.tail, nullptr, false);
+    apply(s.changes.data(), s.tail, false);
     s.tailq = pivot_of(s.head, s.hw);
     s.end = s.at = s.p + s.len - 1;
     s.lf = s.tail;
@@ -518,7 +576,7 @@ bool FrontStore::read(int32_t n, void* w) {
     case 1:
         if (n != e.nf) return overrun();
         s.next = s.lf;
-        if (!apply(&ia[e.changes], s.next, nullptr, false) || int32_t(s.next.size()) != e.nf)
+        if (!apply(&ia[e.changes], s.next, false) || int32_t(s.next.size()) != e.nf)
             return overrun();
         std::memcpy(w, s.next.data(), size_t(n) * 4);
         break;
@@ -570,7 +628,7 @@ bool FrontStore::back(int32_t k) {
         Entry e;
         if (!entry_at(p, e) || p + e.len - 1 != s.at) return overrun();
         s.next = s.lf;
-        if (!apply(&ia[e.changes], s.lf, nullptr, true)) return overrun();
+        if (!apply(&ia[e.changes], s.lf, true)) return overrun();
         s.lfq = ia[e.changes] - 1;
         s.at = p - 1;
         s.sub = 2;
@@ -614,32 +672,43 @@ bool EliminationWalk::load(int64_t start) {
     return pivot_of(head_, hw_) >= 0 && pivot_of(head_, hw_) < nf_;
 }
 
+bool EliminationWalk::step(bool backward) {
+    const int32_t need = room_for(delta_, n_);
+    if (int32_t(lf_.size()) < need) {
+        lf_.resize(size_t(need) * 2);
+        ix_.resize(size_t(need) * 2);
+    }
+    return apply_raw(delta_, lf_.data(), ix_.data(), n_, backward);
+}
+
 bool EliminationWalk::first() {
-    lf_.clear();
-    ix_.clear();
-    return g_z.end > 1 && load(2) && apply(delta_, lf_, &ix_, false) && int32_t(lf_.size()) == nf_;
+    n_ = 0;
+    return g_z.end > 1 && load(2) && step(false) && n_ == nf_;
 }
 
 bool EliminationWalk::next() {
-    return start_ + len_ <= g_z.end && load(start_ + len_) && apply(delta_, lf_, &ix_, false) &&
-           int32_t(lf_.size()) == nf_;
+    return start_ + len_ <= g_z.end && load(start_ + len_) && step(false) && n_ == nf_;
 }
 
 bool EliminationWalk::last() {
     if (g_z.end <= 1) return false;
     const int32_t trailer = g_front_zone.IA[g_z.end];
     if (trailer >= 0 || !load(g_z.end + trailer + 1)) return false;
-    lf_ = g_z.tail;
-    ix_.resize(lf_.size());
-    for (size_t r = 0; r < lf_.size(); ++r) ix_[r] = index_of(lf_[r]);
-    return int32_t(lf_.size()) == nf_;
+    n_ = int32_t(g_z.tail.size());
+    if (lf_.size() < size_t(n_) + 1) {
+        lf_.resize(size_t(n_) * 2 + 1);
+        ix_.resize(size_t(n_) * 2 + 1);
+    }
+    std::copy(g_z.tail.begin(), g_z.tail.end(), lf_.begin());
+    for (int32_t r = 0; r < n_; ++r) ix_[size_t(r)] = index_of(lf_[size_t(r)]);
+    return n_ == nf_;
 }
 
 bool EliminationWalk::back() {
     if (start_ <= 2) return false;
     const int32_t trailer = g_front_zone.IA[start_ - 1];
-    if (trailer >= 0 || !apply(delta_, lf_, &ix_, true)) return false;
-    return load(start_ + trailer) && int32_t(lf_.size()) == nf_;
+    if (trailer >= 0 || !step(true)) return false;
+    return load(start_ + trailer) && n_ == nf_;
 }
 
 namespace {

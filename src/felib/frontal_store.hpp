@@ -62,9 +62,12 @@ class FrontStore {
     // head_words 2, the pivot's position), the front's nf DOF numbers and its pivot row of nf
     // Reals of real_words words each. elimination() gives the room where the caller puts the
     // row (aligned for the Real), which commit() then stores with the other two; the numbers
-    // are taken at elimination(). nullptr, after its message, where the store refuses them.
+    // are taken at elimination(). nullptr, after its message, where the store refuses them. A
+    // caller that knows where the DOF numbers may differ from those of the equation it stored
+    // last (their list with its pivot taken out) gives those positions, nchanged of them.
     void* elimination(int32_t head_words, const int32_t* head, int32_t nf, const int32_t* lfront,
-                      int32_t real_words);
+                      int32_t real_words, const int32_t* changed = nullptr,
+                      int32_t nchanged = -1);
     bool commit();
     // At the start of the records, as after backing up over every one of them.
     void to_start();
@@ -117,8 +120,9 @@ class EliminationWalk {
 
   private:
     bool load(int64_t start);
+    bool step(bool backward); // the numbers after the entry's changes, or before them
     int64_t start_ = 0, len_ = 0;
-    int32_t nf_ = 0, hw_ = 0;
+    int32_t nf_ = 0, hw_ = 0, n_ = 0;
     int32_t head_[2] = {0, 0};
     const void* row_ = nullptr;
     const int32_t* delta_ = nullptr;

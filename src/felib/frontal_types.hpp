@@ -88,6 +88,13 @@ struct FrontInfo {
     int64_t store_needed = 0;   // after a refused store: about the words the solve needs
     int32_t coefficient_bytes = 4; // bytes of one stored coefficient: 8 for the double solve
     std::string store_bound;       // after a refused store: what bounds its capacity
+    // After a refused store: about the bytes of memory the store needs in its zone, and those
+    // the zone could have (0: the store was bounded in words, not by memory).
+    double store_bytes_needed = 0, store_bytes_room = 0;
+    bool front_grows = false;      // the front grows as the model needs, as memory allows
+    // After a full front that could not grow: the bytes its growth needed, and the memory a run
+    // could still take then.
+    double front_bytes_needed = 0, front_bytes_room = 0;
 };
 FrontInfo last_front_info();
 

@@ -51,4 +51,9 @@ void KVDDIV(float A, float B, float* X, int32_t N, float Q) {
         X[i] = X[i - 1] + h0 + c * static_cast<float>(i - 1) * static_cast<float>(N - i);
 }
 
+void KVDDIV_closed(float A, float B, float* X, int32_t N, float Q) {
+    KVDDIV(A, B, X, N, Q);
+    if (N >= 1) X[N] = B;
+}
+
 } // namespace korvid::felib

@@ -10,5 +10,8 @@ namespace korvid::felib {
 // (N = 2 halves the interval). Points are accumulated from A in single precision, so X[N] may
 // differ from B in the last bits.
 void KVDDIV(float A, float B, float* X, int32_t N, float Q);
+// KVDDIV ending on B itself: the lattices of the mesh generators put their last nodes on the
+// entity's far side, which a graded sum misses by more than a rounding over many divisions.
+void KVDDIV_closed(float A, float B, float* X, int32_t N, float Q);
 
 } // namespace korvid::felib

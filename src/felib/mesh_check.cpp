@@ -339,6 +339,42 @@ std::string check_plane_mesh(const float* x, const float* y, int32_t nodes,
                                      "coordinates, single precision at %.6g from the origin; "
                                      "mesh coarser, or move the model nearer the origin",
                                      size / ulp, big);
+            const int32_t kind = el.count == 9 ? 8 : el.count;
+            // Corners on one line but for a few units of their last place (three nodes of a
+            // convex hull nearly in line): the rounding of the side nodes turns the element.
+            {
+                const int32_t a = el.node[0] - 1, b = el.node[1] - 1, c = el.node[2] - 1;
+                const double twice = std::fabs((double(x[b]) - x[a]) * (double(y[c]) - y[a]) -
+                                               (double(x[c]) - x[a]) * (double(y[b]) - y[a]));
+                const double height = size > 0 ? twice / size : 0;
+                if ((kind == 6 || kind == 8) && height < 1000 * ulp)
+                    return said + format(": its corners, nodes %.0f, %.0f and %.0f, lie on one "
+                                         "line but for %.3g units of the last place of their "
+                                         "coordinates, too thin for single precision to hold "
+                                         "its side nodes",
+                                         a + 1, b + 1, c + 1, height / ulp);
+            }
+            // A side node nearer an end of its side than a quarter of it folds a quadratic
+            // element (a steep grading of few divisions puts it there).
+            if (kind == 6 || kind == 8) {
+                const int32_t corners = kind == 6 ? 3 : 4;
+                for (int32_t k = 0; k < corners; ++k) {
+                    const int32_t a = el.node[size_t(k)] - 1,
+                                  b = el.node[size_t((k + 1) % corners)] - 1,
+                                  m = el.node[size_t(corners + k)] - 1;
+                    const double ex = double(x[b]) - x[a], ey = double(y[b]) - y[a];
+                    const double l2 = ex * ex + ey * ey;
+                    if (!(l2 > 0)) continue;
+                    const double t = ((x[m] - double(x[a])) * ex + (y[m] - double(y[a])) * ey) / l2;
+                    if (t < 0.25 || t > 0.75)
+                        return said + format(": the node of its side from node %.0f to node %.0f "
+                                             "lies %.2f of the way along it, and a quadratic "
+                                             "element folds once its side nodes lie beyond the "
+                                             "quarters of their sides (a steep grading over few "
+                                             "divisions puts them there)",
+                                             a + 1, b + 1, t);
+                }
+            }
             return said;
         }
 
@@ -722,7 +758,13 @@ std::string check_plane_mesh_quality(const float* x, const float* y, int32_t nod
     return {};
 }
 
-NarrowPart narrowest_part(const PlaneRegion& region) {
+namespace {
+
+// The narrowest part, of the sample points within `radius` of (cx, cy) when radius is finite.
+NarrowPart narrowest_part_within(const PlaneRegion& region, double cx, double cy, double radius) {
+    const auto near = [&](double px, double py) {
+        return !std::isfinite(radius) || dist(px, py, cx, cy) <= radius;
+    };
     struct Piece {
         const RegionCurve* c;
         int32_t contour;
@@ -752,6 +794,7 @@ NarrowPart narrowest_part(const PlaneRegion& region) {
                 for (int32_t k = 0; k <= kSamples; ++k) {
                     const double fx = from.px(double(k) / kSamples),
                                  fy = from.py(double(k) / kSamples);
+                    if (!near(fx, fy)) continue;
                     const double u = to.nearest(fx, fy);
                     const double d = dist(fx, fy, to.px(u), to.py(u));
                     if (d < best.width)
@@ -771,10 +814,20 @@ NarrowPart narrowest_part(const PlaneRegion& region) {
                 y1 = std::max(y1, py);
             }
         const double across = std::min(x1 - x0, y1 - y0);
-        if (across < best.width)
+        if (across < best.width && near((x0 + x1) / 2, (y0 + y1) / 2))
             best = {across, (x0 + x1) / 2, (y0 + y1) / 2, int32_t(c + 1), int32_t(c + 1)};
     }
     return best;
+}
+
+} // namespace
+
+NarrowPart narrowest_part(const PlaneRegion& region) {
+    return narrowest_part_within(region, 0, 0, INFINITY);
+}
+
+NarrowPart narrowest_part_near(const PlaneRegion& region, double x, double y, double radius) {
+    return narrowest_part_within(region, x, y, radius);
 }
 
 } // namespace korvid::felib

@@ -60,7 +60,7 @@ MeshAngles plane_mesh_angles(const float* x, const float* y, int32_t nodes,
 // The shape the automatic plane meshers hold their triangles to: no corner angle below
 // kLeastAngle degrees and none above kMostAngle. A flatter triangle is valid but ruins the
 // gradients (fluxes, stresses) of its neighbourhood.
-inline constexpr double kLeastAngle = 4.0, kMostAngle = 170.0;
+inline constexpr double kLeastAngle = 4.0, kMostAngle = 150.0;
 // Empty when the elements keep those bounds; otherwise a sentence naming the element and its
 // angle.
 std::string check_plane_mesh_quality(const float* x, const float* y, int32_t nodes,
@@ -75,6 +75,9 @@ struct NarrowPart {
     int32_t contour1 = 0, contour2 = 0; // from 1
 };
 NarrowPart narrowest_part(const PlaneRegion& region);
+// The narrowest part within `radius` of (x, y): the pieces of the curves there alone (a hole
+// counts when its middle lies there).
+NarrowPart narrowest_part_near(const PlaneRegion& region, double x, double y, double radius);
 
 // A curve in space: straight (n = 2, start and end) or the parabola through start, middle and
 // end at u = 0, 1/2, 1.

@@ -116,7 +116,7 @@ MeshStatus curve(const float* X, const float* Y, const float* Z, int32_t NX, flo
     const int32_t M = divisions(NX, S, lim.max_div);
     if (M < 0 || ND < 0 || NE < 0) return MeshStatus::Refused;
     float s[kMaxDivisionPoints];
-    KVDDIV(-1.0f, 1.0f, s, M, Q);
+    KVDDIV_closed(-1.0f, 1.0f, s, M, Q);
     Builder b(t, lim, data, ND, NE, Z == nullptr);
     for (int32_t i = 1; i <= M + 1; ++i) {
         const float u = s[i - 1];
@@ -151,8 +151,8 @@ MeshStatus quadrilateral(const float* X, const float* Y, const float* Z, int32_t
     const int32_t M1 = divisions(N1, S, lim.max_div), M2 = divisions(N2, S, lim.max_div);
     if (M1 < 0 || M2 < 0 || ND < 0 || NE < 0) return MeshStatus::Refused;
     float s1[kMaxDivisionPoints], s2[kMaxDivisionPoints];
-    KVDDIV(-1.0f, 1.0f, s1, M1, Q1);
-    KVDDIV(-1.0f, 1.0f, s2, M2, Q2);
+    KVDDIV_closed(-1.0f, 1.0f, s1, M1, Q1);
+    KVDDIV_closed(-1.0f, 1.0f, s2, M2, Q2);
     Builder b(t, lim, data, ND, NE, Z == nullptr);
     float shf[8], dnr[8], dns[8];
     for (int32_t j = 1; j <= M2 + 1; ++j)
@@ -224,7 +224,7 @@ MeshStatus triangle(const float* X, const float* Y, const float* Z, int32_t NPS,
     const int32_t M = divisions(N, S, lim.max_div);
     if (M < 0 || ND < 0 || NE < 0) return MeshStatus::Refused;
     float s[kMaxDivisionPoints];
-    KVDDIV(0.0f, 1.0f, s, M, Q);
+    KVDDIV_closed(0.0f, 1.0f, s, M, Q);
     Builder b(t, lim, data, ND, NE, Z == nullptr);
     for (int32_t j = 1; j <= M + 1; ++j)
         for (int32_t i = 1; i <= M - (j - 1) + 1; ++i) {

@@ -48,9 +48,9 @@ MeshStatus lattice_nodes(const float* X, const float* Y, const float* Z, int32_t
     if (g.M1 < 0 || g.M2 < 0 || g.M3 < 0 || (NPV != 8 && NPV != 20) || b.nd < 0 || b.ne < 0)
         return MeshStatus::Refused;
     g.ND = b.nd, g.quadratic = S == 2;
-    KVDDIV(-1.0f, 1.0f, g.s1, g.M1, Q1);
-    KVDDIV(-1.0f, 1.0f, g.s2, g.M2, Q2);
-    KVDDIV(-1.0f, 1.0f, g.s3, g.M3, Q3);
+    KVDDIV_closed(-1.0f, 1.0f, g.s1, g.M1, Q1);
+    KVDDIV_closed(-1.0f, 1.0f, g.s2, g.M2, Q2);
+    KVDDIV_closed(-1.0f, 1.0f, g.s3, g.M3, Q3);
     float shf[20], dnx[20], dny[20], dnz[20], det;
     for (int32_t k = 1; k <= g.M3 + 1; ++k)
         for (int32_t j = 1; j <= g.M2 + 1; ++j)

@@ -276,7 +276,8 @@ void GREGR2(int32_t ICOL) {
             ++TURN;
             if (!draw_oblique(r, g, TURN)) return;
         }
-        fio::write_line(fio::kConsole,
+        // Asked in the console window, where the user types the key.
+        fio::write_line(core::units::kConsole,
                         " Select index of X2 (1,...9,A), 3D graph (B,C,...), or quit (Q)");
         char C = ' ';
         int32_t K = 0;

@@ -52,8 +52,9 @@ struct HandlerState {
     // Grid of mouse entry.
     bool GridOn = false;
     float GridX0 = 0, GridY0 = 0, GridDX = 0, GridDY = 0;
-    // Number format of the observation-matrix table (set by TCLIST).
-    int32_t TCFORMAT = 0;
+    // Number format of the observation-matrix table (set by TCLIST): by each value's size
+    // until then, for the tables of ROM and READ too.
+    int32_t TCFORMAT = 1;
     std::array<char, 200> DescText{};
     // The last line read from the session file by UNDO and SAVE.
     std::array<char, 200> LineBuffer{};

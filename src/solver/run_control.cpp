@@ -137,10 +137,16 @@ void solve_reached(std::string_view ph, std::string_view routine, bool flow,
             std::isfinite(acc.initial_error)
                 ? fio::fmt("('single precision''s error',E10.3)", acc.initial_error)
                 : std::string("single precision found no pivot");
+        // A solve that never ran in single precision says so rather than the error of the
+        // solve that decided it.
         const std::string line =
-            fio::fmt("(4X,A,1X,A,'(0) eliminated again in double precision (',A,'): residual',"
-                     "E10.3,' after',I3,' refinements')",
-                     ph, routine, why, acc.residual, steps);
+            acc.double_from_start
+                ? fio::fmt("(4X,A,1X,A,'(0) eliminated in double precision from the start, as "
+                           "the solve before it: residual',E10.3,' after',I3,' refinements')",
+                           ph, routine, acc.residual, steps)
+                : fio::fmt("(4X,A,1X,A,'(0) eliminated again in double precision (',A,'): "
+                           "residual',E10.3,' after',I3,' refinements')",
+                           ph, routine, why, acc.residual, steps);
         if (first_time(g_reached.again_said, ph))
             report(line, true);
         else

@@ -89,15 +89,16 @@ void NDPACK(PlaneMesh& m, std::vector<int32_t>& code) {
     }
     for (int32_t t = 1; t <= m.nt; ++t)
         for (int32_t k = 1; k <= 3; ++k) m.corner(t, k) = renum[size_t(m.corner(t, k))];
-    // The boundary segments, once the fit has made them, follow their points.
-    for (int32_t s = 0; s < 2 * m.nseg; ++s) m.seg[size_t(s)] = renum[size_t(m.seg[size_t(s)])];
+    // The boundary segments and fans, once the fit has made them, follow their points.
+    m.renumber_boundary(renum);
     m.n = count;
 }
 
 void NEIGHO(const PlaneMesh& m, const std::vector<int32_t>& code,
             std::vector<std::vector<int32_t>>& rows) {
     rows.assign(size_t(m.n), {});
-    const size_t room = 90000 / kMeshPoints;
+    // Nine neighbours a node: the room of a table of 90,000 entries over 10,000 nodes.
+    const size_t room = 9;
     for (int32_t t = 1; t <= m.nt; ++t)
         for (int32_t k = 1; k <= 3; ++k) {
             const int32_t i = m.corner(t, k);
@@ -191,152 +192,37 @@ void pull_outside_nodes(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code) {
     }
 }
 
-// The most a piece of an arc between two boundary nodes may turn, in radians (30 degrees).
-constexpr double kArcPieceTurn = 0.5235987755982988;
-
-// One curve of the contours, in mesh units, in the parameter form u = 0..1: the region's
-// curve of the end-of-mesh check, so that a node put on a curve here lies on it there.
-struct ContourCurve : felib::RegionCurve {
-    int32_t contour = 0;
-    int32_t key[3] = {0, 0, 0}; // key point numbers: start, end, middle
-};
-
-std::vector<ContourCurve> contour_curves(int32_t nct) {
-    std::vector<ContourCurve> cs;
-    for (int32_t c = 1; c <= nct; ++c)
-        for (int32_t j = 1; j <= std::min(NCONTC(c), 50); ++j) {
-            const int32_t r = ICRCT(j, c);
-            if (r < 1 || r > kMaxCurves) continue;
-            ContourCurve cc;
-            cc.contour = c, cc.n = NCRP(r) == 2 ? 2 : 3;
-            bool known = true;
-            for (int32_t k = 0; k < cc.n && known; ++k) {
-                cc.key[k] = ICR(k + 1, r);
-                known = cc.key[k] >= 1 && cc.key[k] <= kMaxPoints;
-                if (known) cc.x[k] = key_x(cc.key[k]), cc.y[k] = key_y(cc.key[k]);
-            }
-            if (known) cs.push_back(cc);
-        }
-    return cs;
-}
-
-// The grid's nodes on the contours become the region's boundary. The fit and the pull leave
-// them on the curves only to the rounding of their crossings, and nodes the grid put on or
-// next to a curve were never moved: every node within `near` (a tenth of a grid step) of a
-// curve is put on it (on a curve along x or y to the last digit), the key points of the
-// curves are made nodes, nodes that come within `near` of each other along a curve are one,
-// and consecutive nodes along each curve give the boundary segments that conform_to_boundary
-// then makes the mesh cover exactly. Nodes left outside drop.
-void fit_to_contours(PlaneMesh& m, int32_t nct, std::vector<int32_t>& code, double near,
+// The grid's nodes well inside the region become the mesh's inner points, and its triangles
+// among them stay; the boundary is laid along the contours' curves at about the grid's step,
+// each sharp corner one triangle of its own, and conform_to_boundary fills the band between the
+// boundary and the grid, so that the mesh covers the region exactly whatever the contours do
+// between the grid's nodes. A node nearer the boundary than `clear` drops: the fit and the pull
+// left the nodes next to the contours a rounding or a sliver away from them.
+void fit_to_contours(PlaneMesh& m, int32_t nct, const ContourCurves& cc, double step, double clear,
                      const MeshGrid& grid) {
-    const std::vector<ContourCurve> cs = contour_curves(nct);
-    const double kNear = near;
-    // The node at each key point: one within kNear is moved onto it, else one is added.
-    std::map<int32_t, int32_t> key_node;
-    std::vector<char> taken(size_t(m.n) + 1, 0);
-    for (const ContourCurve& c : cs)
-        for (int32_t k = 0; k < c.n; ++k) {
-            if (key_node.count(c.key[k])) continue;
-            // Not a node that stands for another key point already: key points define the
-            // region, however near each other they lie (a hole smaller than a grid step).
-            int32_t best = 0;
-            double d2 = kNear * kNear;
-            for (int32_t p = 1; p <= m.n; ++p) {
-                if (p < int32_t(taken.size()) && taken[size_t(p)]) continue;
-                const double ex = m.px(p) - c.x[k], ey = m.py(p) - c.y[k];
-                if (ex * ex + ey * ey <= d2) d2 = ex * ex + ey * ey, best = p;
-            }
-            if (best == 0) {
-                best = m.add_point(float(c.x[k]), float(c.y[k]), 0);
-            } else {
-                m.x[size_t(best - 1)] = float(c.x[k]), m.y[size_t(best - 1)] = float(c.y[k]);
-            }
-            key_node[c.key[k]] = best;
-            if (best >= int32_t(taken.size())) taken.resize(size_t(best) + 1, 0);
-            taken[size_t(best)] = 1;
-        }
-    std::vector<char> is_key(size_t(m.n) + 1, 0);
-    for (const auto& [k, p] : key_node) is_key[size_t(p)] = 1;
-    // The other nodes near a curve, each on its nearest curve, with its parameter there.
-    std::vector<std::vector<std::pair<double, int32_t>>> along(cs.size());
+    PlaneMesh b;
+    contour_boundary(b, cc, step);
+    split_crossing_chords(b, cc);
+    make_corner_fans(b, cc, step);
+    std::vector<int32_t> to(size_t(m.n) + 1, 0);
     for (int32_t p = 1; p <= m.n; ++p) {
-        if (is_key[size_t(p)]) continue;
-        size_t on = cs.size();
-        double best_u = 0, d2 = kNear * kNear;
-        for (size_t i = 0; i < cs.size(); ++i) {
-            const double u = cs[i].nearest(m.px(p), m.py(p));
-            const double ex = cs[i].px(u) - m.px(p), ey = cs[i].py(u) - m.py(p);
-            if (ex * ex + ey * ey <= d2) d2 = ex * ex + ey * ey, on = i, best_u = u;
-        }
-        if (on == cs.size()) continue;
-        m.x[size_t(p - 1)] = float(cs[on].px(best_u));
-        m.y[size_t(p - 1)] = float(cs[on].py(best_u));
-        along[on].push_back({best_u, p});
+        const double x = m.px(p), y = m.py(p);
+        if (segment_code(b, x, y) != 1 || near_segment(b, x, y, clear) ||
+            in_fan(b, x, y, 0.3 * step))
+            continue;
+        to[size_t(p)] = b.add_point(float(x), float(y), kGridMark);
     }
-    // Nodes that came to one place along a curve are one node, a key point's node first.
-    std::vector<int32_t> same(size_t(m.n) + 1);
-    std::iota(same.begin(), same.end(), 0);
-    const auto root = [&](int32_t p) {
-        while (same[size_t(p)] != p) p = same[size_t(p)];
-        return p;
-    };
-    m.nseg = 0;
-    for (size_t i = 0; i < cs.size(); ++i) {
-        const ContourCurve& c = cs[i];
-        std::vector<std::pair<double, int32_t>> chain = along[i];
-        chain.push_back({0.0, key_node[c.key[0]]});
-        chain.push_back({1.0, key_node[c.key[1]]});
-        if (c.n == 3) chain.push_back({0.5, key_node[c.key[2]]});
-        std::stable_sort(chain.begin(), chain.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        // The angle the curve turns by over its parameter: an arc's piece that would turn by
-        // more than kArcPieceTurn gets points of the curve between its ends, or the mid-side
-        // points on the arc would stand so far off the chord that the thin triangles next to
-        // them turn over.
-        const double ax = 4 * c.x[2] - 3 * c.x[0] - c.x[1], ay = 4 * c.y[2] - 3 * c.y[0] - c.y[1];
-        const double bx = 3 * c.x[1] + c.x[0] - 4 * c.x[2], by = 3 * c.y[1] + c.y[0] - 4 * c.y[2];
-        const double turn =
-            c.n == 3 ? std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by)) : 0.0;
-        int32_t prev = 0;
-        double prev_u = 0;
-        for (const auto& [u, q] : chain) {
-            const int32_t p = root(q);
-            if (prev != 0) {
-                const double ex = double(m.px(p)) - m.px(prev), ey = double(m.py(p)) - m.py(prev);
-                if (ex * ex + ey * ey <= kNear * kNear &&
-                    !(is_key[size_t(p)] && is_key[size_t(prev)])) {
-                    if (p != prev) {
-                        const bool p_stays = is_key[size_t(p)] && !is_key[size_t(prev)];
-                        same[size_t(p_stays ? prev : p)] = p_stays ? p : prev;
-                        if (p_stays) prev_u = u;
-                        prev = p_stays ? p : prev;
-                    }
-                    continue;
-                }
-                const int32_t pieces =
-                    int32_t(std::ceil(turn * (u - prev_u) / kArcPieceTurn - 1e-9));
-                int32_t from = prev;
-                for (int32_t k = 1; k < pieces; ++k) {
-                    const double uk = prev_u + (u - prev_u) * k / pieces;
-                    const int32_t added = m.add_point(float(c.px(uk)), float(c.py(uk)), 0);
-                    same.push_back(added), is_key.push_back(0);
-                    m.add_segment(from, added, c.contour);
-                    from = added;
-                }
-                m.add_segment(from, p, c.contour);
-            }
-            prev = p, prev_u = u;
-        }
+    for (int32_t t = 1; t <= m.nt; ++t) {
+        const int32_t p = to[size_t(m.corner(t, 1))], q = to[size_t(m.corner(t, 2))],
+                      r = to[size_t(m.corner(t, 3))];
+        if (p > 0 && q > 0 && r > 0) b.add_triangle(p, q, r);
     }
-    for (int32_t s = 0; s < 2 * m.nseg; ++s) m.seg[size_t(s)] = root(m.seg[size_t(s)]);
-    for (int32_t t = 1; t <= m.nt; ++t)
-        for (int32_t k = 1; k <= 3; ++k) m.corner(t, k) = root(m.corner(t, k));
-    // Closed contours whose nodes ran together where the region is narrower than the grid
-    // leave a boundary that ends at a node: that is the grid's fault, not the contours'.
+    // Closed contours whose chords still cross where the region is narrower than the grid can
+    // tell are the grid's fault, not the contours'.
     const felib::PlaneRegion region = contour_region(nct, false);
     const MeshGrid* fault_of = std::isfinite(region.area()) ? &grid : nullptr;
-    (void)conform_to_boundary(m, fault_of ? &region : nullptr, fault_of);
-    NDPACK(m, code);
+    (void)conform_to_boundary(b, fault_of ? &region : nullptr, fault_of);
+    m = std::move(b);
 }
 
 void mesh_grid() {
@@ -377,8 +263,12 @@ void mesh_grid() {
     NDPACK(m, code);
     const MeshGrid grid{double(std::max(dx, dy)) * mesh_unit(), (k.xmax - k.xmin) * mesh_unit(),
                         (k.ymax - k.ymin) * mesh_unit(), ngx, ngy};
-    fit_to_contours(m, nct, code, 0.1 * std::min(dx, dy), grid);
+    // The boundary's pieces as long as the grid triangles' sides on the mean.
+    const double step = (dx + 2 * std::hypot(dx / 2, dy)) / 3;
+    const ContourCurves curves = contour_curve_list(nct);
+    fit_to_contours(m, nct, curves, step, 0.4 * step, grid);
     improve_shape(m, contour_region(nct, true));
+    (void)refine_shape(m, curves, step, ncorn == 6 ? kMeshPoints / 4 : kMeshPoints);
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     int32_t ntotal = m.n;
@@ -404,7 +294,8 @@ void mesh_grid() {
         append_element(nne, nin, l, written);
     }
     ND = nd0 + ntotal;
-    check_new_elements(ne0, contour_region(nct, false), "", &grid);
+    const std::vector<CornerFan> fans = corner_fans(m);
+    check_new_elements(ne0, contour_region(nct, false), "", &grid, &fans);
     write_model_back();
 }
 

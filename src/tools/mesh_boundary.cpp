@@ -97,25 +97,18 @@ int32_t division_count(int32_t r, const int32_t* pts, const GridBox& box, int32_
     return n;
 }
 
-// The distance below which two boundary points are one: TOL, held between a millionth of the
-// model's extent and a hundredth of a grid spacing. TOL is a length of the model (2E-4 unless
-// the user sets it): on a small model it would join neighbouring points of one curve and leave
-// sides of no length; on a large one it is finer than single precision can tell, and the ends
-// of two curves that meet, computed apart, would not be joined. TOL = 0 joins nothing.
-float merge_distance(const GridBox& box) {
-    const float tol = TOL / mesh_unit();
-    if (!(tol > 0.0f)) return 0.0f;
-    return std::min(std::max(tol, 1.0e-6f), 0.01f * std::min(box.hx, box.hy));
-}
 
-// The point list's last point within tol of (x, y) in both coordinates, 0 when none.
-int32_t merge_partner(const PlaneMesh& m, float x, float y, float tol) {
-    for (int32_t j = m.n; j >= 1; --j)
-        if (std::fabs(x - m.px(j)) < tol && std::fabs(y - m.py(j)) < tol) return j;
+// The last of the points `ends` within tol of (x, y) in both coordinates, 0 when none.
+int32_t merge_partner(const PlaneMesh& m, const std::vector<int32_t>& ends, float x, float y,
+                      float tol) {
+    for (auto j = ends.rbegin(); j != ends.rend(); ++j)
+        if (std::fabs(x - m.px(*j)) < tol && std::fabs(y - m.py(*j)) < tol) return *j;
     return 0;
 }
 
-// A boundary segment passes within d of (x, y).
+
+} // namespace
+
 bool near_segment(const PlaneMesh& m, double x, double y, double d) {
     for (int32_t s = 0; s < m.nseg; ++s) {
         const int32_t a = m.seg[size_t(2 * s)], b = m.seg[size_t(2 * s + 1)];
@@ -127,12 +120,10 @@ bool near_segment(const PlaneMesh& m, double x, double y, double d) {
     return false;
 }
 
-} // namespace
-
 void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx, int32_t ngy) {
     std::vector<float> s(kCurveDivisions);
     std::vector<int32_t> used(kCurveDivisions);
-    const float tol = merge_distance(box);
+    const float tol = same_place_distance();
     // The segments the contours need, so that a refusal can say how many.
     int64_t segments = 0;
     for (int32_t c = 1; c <= nct; ++c)
@@ -143,12 +134,22 @@ void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx,
         }
     if (segments > kMeshSegments)
         capacity_stop("SEGMENTS", kMeshSegments, "boundary segments", segments);
+    // The contours are closed where their curves end: the ends of a contour's curves at one
+    // place are one point, whatever their key points' numbers. Points between a curve's ends are its own, even
+    // where another curve passes nearer than TOL (across a gap narrower than TOL).
+    std::vector<int32_t> ends;
+    int32_t curve = -1;
+    // The curves as the region has them, their ends at one place made one (in mesh units).
+    const ContourCurves snapped = contour_curve_list(nct);
     for (int32_t c = 1; c <= nct; ++c) {
         const int32_t ncurves = NCONTC(c);
+        ends.clear(); // ends join within a contour only
         for (int32_t j = 1; j <= ncurves; ++j) {
             const int32_t r = ICRCT(j, c);
             int32_t pts[3];
             const int32_t np = curve_points(c, r, pts);
+            ++curve;
+            const felib::RegionCurve& cv = snapped.curve[size_t(curve)];
             const int32_t n = division_count(r, pts, box, ngx, ngy);
             const float q = CRGRAD(r) == 0.0f ? 1.0f : CRGRAD(r);
             felib::KVDDIV(-1.0f, 1.0f, s.data(), n - 1, q);
@@ -163,19 +164,22 @@ void boundary_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx,
                 // curve along x or y keeps its other coordinate to the last digit.
                 if (np == 2) {
                     const double u = (1 + si) / 2;
-                    x = key_x(pts[0]) + u * (double(key_x(pts[1])) - key_x(pts[0]));
-                    y = key_y(pts[0]) + u * (double(key_y(pts[1])) - key_y(pts[0]));
+                    x = cv.x[0] + u * (cv.x[1] - cv.x[0]);
+                    y = cv.y[0] + u * (cv.y[1] - cv.y[0]);
                 } else {
                     const double t1 = -si, t2 = si;
                     const double n1 = t1 * (1 + t1) / 2, n2 = t2 * (1 + t2) / 2, n3 = 1 - si * si;
-                    x = n1 * key_x(pts[0]) + n2 * key_x(pts[1]) + n3 * key_x(pts[2]);
-                    y = n1 * key_y(pts[0]) + n2 * key_y(pts[1]) + n3 * key_y(pts[2]);
+                    x = n1 * cv.x[0] + n2 * cv.x[1] + n3 * cv.x[2];
+                    y = n1 * cv.y[0] + n2 * cv.y[1] + n3 * cv.y[2];
                 }
-                const int32_t j0 = merge_partner(m, float(x), float(y), tol);
+                const bool end = i == 0 || i == n - 1;
+                const int32_t j0 = end ? merge_partner(m, ends, float(x), float(y), tol) : 0;
                 used[size_t(i)] = j0 > 0 ? j0 : m.add_point(float(x), float(y), kBoundaryMark);
+                if (end && j0 == 0) ends.push_back(used[size_t(i)]);
             }
             for (int32_t i = 0; i + 1 < n; ++i)
-                m.add_segment(used[size_t(i)], used[size_t(i + 1)], c);
+                m.add_segment(used[size_t(i)], used[size_t(i + 1)], c, curve,
+                              (s[size_t(i)] + 1) / 2, (s[size_t(i + 1)] + 1) / 2);
         }
     }
     m.nb = m.n;
@@ -227,8 +231,10 @@ void grid_points(PlaneMesh& m, int32_t nct, const GridBox& box, int32_t ngx, int
             // And not next to a segment: a point that the pushes above left a sliver's height
             // from the boundary (a segment whose midpoint lies outside the nearness window)
             // gives triangles too flat to split into four without turning over.
+            // Nor in the triangle of a sharp corner, which meshes the corner whole.
             if (keep && segment_code(m, x, y) == 1 &&
-                !near_segment(m, x, y, 0.15f * std::min(hx, hy)))
+                !near_segment(m, x, y, 0.15f * std::min(hx, hy)) &&
+                !in_fan(m, x, y, 0.3 * std::max(hx, hy)))
                 (void)m.add_point(x, y, kGridMark);
         }
     }

@@ -206,33 +206,39 @@ std::vector<std::vector<int32_t>> triangles_at(const PlaneMesh& m) {
     return at;
 }
 
-// The least corner angle, in degrees, of triangle t with point i at (x, y).
-double least_angle(const PlaneMesh& m, int32_t t, int32_t i, double x, double y) {
+// The least corner angle, in degrees, of triangle t with point i at (x, y); its largest in
+// `largest` when given.
+double least_angle(const PlaneMesh& m, int32_t t, int32_t i, double x, double y,
+                   double* largest = nullptr) {
     double px[3], py[3];
     for (int32_t k = 0; k < 3; ++k) {
         const int32_t p = m.corner(t, k + 1);
         px[k] = p == i ? x : m.px(p), py[k] = p == i ? y : m.py(p);
     }
-    double least = 180;
+    double least = 180, most = 0;
     for (int32_t k = 0; k < 3; ++k) {
         const int32_t a = (k + 2) % 3, b = (k + 1) % 3;
         const double ux = px[a] - px[k], uy = py[a] - py[k], vx = px[b] - px[k], vy = py[b] - py[k];
-        least = std::min(least, std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy));
+        const double angle = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+        least = std::min(least, angle), most = std::max(most, angle);
     }
+    if (largest) *largest = most * (180.0 / 3.14159265358979323846);
     return least * (180.0 / 3.14159265358979323846);
 }
 
-// Below this least angle a smoothing move may not bring a triangle that had more.
-constexpr double kSmoothingFloor = 15.0;
+// Below this least angle a smoothing move may not bring a triangle that had more, nor above
+// this largest one a triangle that had less.
+constexpr double kSmoothingFloor = 15.0, kSmoothingCeiling = 135.0;
 
 // Moves point i to (x, y) unless a triangle at it would turn over or go flat there: relaxing
 // towards the neighbours' mean can carry a point past the side of a concave ring of neighbours
 // (next to a re-entrant corner), and the mesh would fold over itself. Next to a thin fin the
 // mean lies almost on a side: a move that makes the flattest of the point's triangles flatter
-// than it was, and flatter than the floor, is not made either.
+// than it was, and flatter than the floor, is not made either, nor one that makes the bluntest
+// blunter than it was and than the ceiling.
 void move_keeping_turns(PlaneMesh& m, const std::vector<int32_t>& tris, int32_t i, float x,
                         float y) {
-    double before = 180, after = 180;
+    double before = 180, after = 180, blunt_before = 0, blunt_after = 0;
     for (int32_t t : tris) {
         double px[3], py[3], qx[3], qy[3];
         for (int32_t k = 0; k < 3; ++k) {
@@ -243,10 +249,13 @@ void move_keeping_turns(PlaneMesh& m, const std::vector<int32_t>& tris, int32_t 
         const int turn0 = felib::orientation(px[0], py[0], px[1], py[1], px[2], py[2]);
         const int turn1 = felib::orientation(qx[0], qy[0], qx[1], qy[1], qx[2], qy[2]);
         if (turn1 == 0 || turn1 != turn0) return;
-        before = std::min(before, least_angle(m, t, i, m.px(i), m.py(i)));
-        after = std::min(after, least_angle(m, t, i, x, y));
+        double b0, b1;
+        before = std::min(before, least_angle(m, t, i, m.px(i), m.py(i), &b0));
+        after = std::min(after, least_angle(m, t, i, x, y, &b1));
+        blunt_before = std::max(blunt_before, b0), blunt_after = std::max(blunt_after, b1);
     }
     if (after < before && after < kSmoothingFloor) return;
+    if (blunt_after > blunt_before && blunt_after > kSmoothingCeiling) return;
     m.x[size_t(i - 1)] = x, m.y[size_t(i - 1)] = y;
 }
 
@@ -301,8 +310,9 @@ void CTSMOOT(PlaneMesh& m, int32_t fixed, float wbnd, int32_t sweeps) {
         for (int32_t i = fixed + 1; i <= m.n; ++i) {
             float mx, my;
             const auto& row = rows[size_t(i - 1)];
-            // Points that refinement put on the boundary stay on it.
-            if (m.mark[size_t(i - 1)] == kBoundaryMark) continue;
+            // Points that refinement put on the boundary stay on it, and so do those it put on
+            // the sides of a sharp corner's fan, whose triangles keep the corner's shape.
+            if (m.mark[size_t(i - 1)] == kBoundaryMark || in_fan(m, m.px(i), m.py(i), 0)) continue;
             if (row.size() <= 5 || !neighbour_mean(m, row, fixed, wbnd, mx, my)) continue;
             move_keeping_turns(m, at[size_t(i)], i, 0.4f * m.x[size_t(i - 1)] + 0.6f * mx,
                                0.4f * m.y[size_t(i - 1)] + 0.6f * my);

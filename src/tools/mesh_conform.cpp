@@ -32,9 +32,12 @@ int32_t conform_to_boundary(PlaneMesh& m, const felib::PlaneRegion* region, cons
     std::vector<std::array<int32_t, 2>> boundary(size_t(m.nseg));
     for (int32_t s = 0; s < m.nseg; ++s)
         boundary[size_t(s)] = {m.seg[size_t(2 * s)] - 1, m.seg[size_t(2 * s + 1)] - 1};
-    std::vector<std::array<int32_t, 3>> keep(size_t(m.nt));
+    // The fans first: each stands for its corner whole, whatever the mesh held there.
+    std::vector<std::array<int32_t, 3>> keep;
+    keep.reserve(m.fans.size() + size_t(m.nt));
+    for (const auto& f : m.fans) keep.push_back({f[0] - 1, f[1] - 1, f[2] - 1});
     for (int32_t t = 1; t <= m.nt; ++t)
-        keep[size_t(t - 1)] = {m.corner(t, 1) - 1, m.corner(t, 2) - 1, m.corner(t, 3) - 1};
+        keep.push_back({m.corner(t, 1) - 1, m.corner(t, 2) - 1, m.corner(t, 3) - 1});
 
     const felib::RegionTriangulation r = felib::triangulate_region(x, y, boundary, keep);
     const float unit = mesh_unit();
@@ -44,17 +47,27 @@ int32_t conform_to_boundary(PlaneMesh& m, const felib::PlaneRegion* region, cons
     case felib::RegionTriangulation::Fault::Crossing: {
         const int32_t c1 = m.seg_contour[size_t(r.segment)];
         const int32_t c2 = r.other >= 0 ? m.seg_contour[size_t(r.other)] : c1;
+        // Chords that cross where their curves do not: the region is narrower there than its
+        // pieces can follow, and that is what is said.
+        if (region && grid && r.other >= 0) {
+            std::vector<const felib::RegionCurve*> cs;
+            for (const auto& contour : region->contours)
+                for (const felib::RegionCurve& c : contour) cs.push_back(&c);
+            const int32_t k1 = m.seg_curve[size_t(r.segment)], k2 = m.seg_curve[size_t(r.other)];
+            if (k1 >= 0 && k2 >= 0 && size_t(k1) < cs.size() && size_t(k2) < cs.size() &&
+                !curves_cross(*cs[size_t(k1)], *cs[size_t(k2)])) {
+                const double at[2] = {r.x * unit, r.y * unit};
+                data_stop(fio::fmt("(' ERROR: nothing meshed: the boundary''s pieces of contours',"
+                                   "I3,' and',I3,' cross near',2ES13.5)",
+                                   c1, c2, float(at[0]), float(at[1])) +
+                          grid_advice(*region, *grid, at));
+            }
+        }
         data_stop(fio::fmt("(' ERROR: contour',I3,' crosses contour',I3,' at',2ES13.5,"
                            "': the contours bound no region to mesh')",
                            c1, c2, float(r.x * unit), float(r.y * unit)));
     }
     case felib::RegionTriangulation::Fault::Open:
-        if (region && grid)
-            data_stop(fio::fmt("(' ERROR: nothing meshed: the grid''s nodes on contour',I3,"
-                               "' run together near',2ES13.5)",
-                               m.seg_contour[size_t(r.segment)], float(r.x * unit),
-                               float(r.y * unit)) +
-                      grid_advice(*region, *grid));
         data_stop(fio::fmt("(' ERROR: contour',I3,' is not closed at',2ES13.5,"
                            "': it bounds no region to mesh')",
                            m.seg_contour[size_t(r.segment)], float(r.x * unit), float(r.y * unit)));

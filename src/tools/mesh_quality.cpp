@@ -42,6 +42,13 @@ void make_counter_clockwise(PlaneMesh& m) {
     }
 }
 
+// Points a and b are both corners of one fan.
+bool fan_pair(const PlaneMesh& m, int32_t a, int32_t b) {
+    for (const auto& f : m.fans)
+        if (std::count(f.begin(), f.end(), a) && std::count(f.begin(), f.end(), b)) return true;
+    return false;
+}
+
 } // namespace
 
 int32_t swap_toward_delaunay(PlaneMesh& m) {
@@ -49,6 +56,8 @@ int32_t swap_toward_delaunay(PlaneMesh& m) {
     std::unordered_map<uint64_t, char> fixed;
     for (int32_t s = 0; s < m.nseg; ++s)
         fixed[side_key(m.seg[size_t(2 * s)], m.seg[size_t(2 * s + 1)])] = 1;
+    for (const auto& f : m.fans)
+        for (int32_t k = 0; k < 3; ++k) fixed[side_key(f[size_t(k)], f[size_t((k + 1) % 3)])] = 1;
     int32_t swaps = 0;
     // Each sweep swaps sides of triangles it has not touched yet; the next sweep sees the new
     // sides. A swap raises the least angle of its pair, so the sweeps end.
@@ -62,6 +71,10 @@ int32_t swap_toward_delaunay(PlaneMesh& m) {
                 const int32_t a = m.corner(t, k + 1), b = m.corner(t, (k + 1) % 3 + 1);
                 const uint64_t key = side_key(a, b);
                 if (fixed.count(key)) continue;
+                // Inside a fan (its triangles once refined) the sides stay as they are.
+                if (!m.fans.empty() && in_fan(m, m.px(a), m.py(a), 0) &&
+                    in_fan(m, m.px(b), m.py(b), 0))
+                    continue;
                 const auto [it, fresh] = first.emplace(key, 3 * (t - 1) + k);
                 if (fresh) continue;
                 const int32_t u = it->second / 3 + 1, j = it->second % 3;
@@ -111,7 +124,8 @@ int32_t clear_boundary(PlaneMesh& m, const felib::PlaneRegion& region) {
                 const int32_t a = m.corner(t, k + 1), b = m.corner(t, (k + 1) % 3 + 1);
                 const int32_t c = m.corner(t, (k + 2) % 3 + 1);
                 const auto s = segment.find(side_key(a, b));
-                if (s == segment.end() || end[size_t(c)] || handled[size_t(c)]) continue;
+                if (s == segment.end() || end[size_t(c)] || handled[size_t(c)] || fan_pair(m, a, b))
+                    continue;
                 const double ax = m.px(a), ay = m.py(a), bx = m.px(b), by = m.py(b);
                 const double ex = bx - ax, ey = by - ay, l2 = ex * ex + ey * ey;
                 if (!(l2 > 0)) continue;
@@ -122,7 +136,7 @@ int32_t clear_boundary(PlaneMesh& m, const felib::PlaneRegion& region) {
                 handled[size_t(c)] = 1;
                 // The curve the side follows, and the point of it nearest to c between a and b.
                 bool onto = std::fabs(foot - 0.5) <= kFootShare;
-                double nx = 0, ny = 0;
+                double nx = 0, ny = 0, nu = 0;
                 if (onto) {
                     onto = false;
                     for (const auto& contour : region.contours)
@@ -134,16 +148,18 @@ int32_t clear_boundary(PlaneMesh& m, const felib::PlaneRegion& region) {
                             if (!(u > lo + kFootShare * (hi - lo) &&
                                   u < hi - kFootShare * (hi - lo)))
                                 continue;
-                            nx = r.px(u), ny = r.py(u), onto = true;
+                            nx = r.px(u), ny = r.py(u), nu = u, onto = true;
                         }
                 }
                 if (onto) {
                     m.x[size_t(c - 1)] = float(nx), m.y[size_t(c - 1)] = float(ny);
                     m.mark[size_t(c - 1)] = kBoundaryMark;
-                    m.seg[size_t(2 * s->second + 1)] = c;
-                    const int32_t contour = m.seg_contour[size_t(s->second)];
+                    const int32_t k = s->second;
+                    const float u1 = m.seg_u[size_t(2 * k + 1)];
+                    m.seg[size_t(2 * k + 1)] = c, m.seg_u[size_t(2 * k + 1)] = float(nu);
                     // The segment's own direction kept: a to b, or b to a.
-                    m.add_segment(c, m.seg[size_t(2 * s->second)] == b ? a : b, contour);
+                    m.add_segment(c, m.seg[size_t(2 * k)] == b ? a : b, m.seg_contour[size_t(k)],
+                                  m.seg_curve[size_t(k)], float(nu), u1);
                     segment.erase(s);
                     end[size_t(c)] = 1;
                     tri_flag[size_t(t)] = 1;
@@ -158,14 +174,15 @@ int32_t clear_boundary(PlaneMesh& m, const felib::PlaneRegion& region) {
         if (moved + dropped == 0) break;
         changed += moved + dropped;
         // Segment ends keep their points when points before them go.
-        std::vector<int32_t> lower(size_t(m.n) + 1, 0);
+        std::vector<int32_t> to(size_t(m.n) + 1, 0);
         for (int32_t p = 1, removed = 0; p <= m.n; ++p) {
             removed += point_flag[size_t(p)];
-            lower[size_t(p)] = removed;
+            to[size_t(p)] = p - removed;
         }
         DELEN(m, tri_flag, point_flag);
-        for (int32_t s = 0; s < 2 * m.nseg; ++s)
-            m.seg[size_t(s)] -= lower[size_t(m.seg[size_t(s)])];
+        m.renumber_boundary(to);
+        // A point moved onto an arc can bring its chords across those of a curve a gap away.
+        if (moved > 0) split_crossing_chords(m, curves_of(region));
         (void)fio::write_fmt(kLogUnit,
                              "(' Points near the boundary: moved onto it',I6,', dropped',I6)",
                              moved, dropped);
@@ -181,11 +198,14 @@ void improve_shape(PlaneMesh& m, const felib::PlaneRegion& region) {
     (void)fio::write_fmt(kLogUnit, "(' Diagonals swapped toward Delaunay:',I6)", swaps);
 }
 
-std::string grid_advice(const felib::PlaneRegion& region, const MeshGrid& grid) {
+std::string grid_advice(const felib::PlaneRegion& region, const MeshGrid& grid,
+                        const double* near) {
     const double step = grid.step;
     const float key_w = grid.key_w, key_h = grid.key_h;
     const int32_t ngx = grid.ngx, ngy = grid.ngy;
-    const felib::NarrowPart n = felib::narrowest_part(region);
+    felib::NarrowPart n;
+    if (near) n = felib::narrowest_part_near(region, near[0], near[1], 2 * step);
+    if (!std::isfinite(n.width)) n = felib::narrowest_part(region);
     const auto trim = [](double v) {
         char b[32];
         std::snprintf(b, sizeof b, "%.4g", v);
@@ -194,16 +214,16 @@ std::string grid_advice(const felib::PlaneRegion& region, const MeshGrid& grid) 
     if (!std::isfinite(n.width) || !(n.width > 0))
         return "; the grid's step is " + trim(step) + ": change the grid (" + std::to_string(ngx) +
                " x " + std::to_string(ngy) + ") or the contours";
-    const std::string near = " near (" + trim(n.x) + ", " + trim(n.y) + "),";
+    const std::string place = " near (" + trim(n.x) + ", " + trim(n.y) + "),";
     const std::string where =
         n.contour1 == n.contour2 && n.contour1 > 1
             ? "the region's narrowest part, the hole of contour " + std::to_string(n.contour1) +
-                  ", " + trim(n.width) + " across" + near
+                  ", " + trim(n.width) + " across" + place
             : "the region's narrowest part, " + trim(n.width) + " wide between contour " +
                   std::to_string(n.contour1) +
                   (n.contour2 == n.contour1 ? std::string(" and itself")
                                             : " and contour " + std::to_string(n.contour2)) +
-                  near;
+                  place;
     if (n.width >= step)
         return "; " + where + " is wider than the grid's step " + trim(step) +
                ": mesh it with another grid than " + std::to_string(ngx) + " x " +

@@ -32,11 +32,19 @@ int32_t PlaneMesh::add_triangle(int32_t a, int32_t b, int32_t c) {
     return nt;
 }
 
-void PlaneMesh::add_segment(int32_t a, int32_t b, int32_t c) {
+void PlaneMesh::add_segment(int32_t a, int32_t b, int32_t c, int32_t curve, float u0, float u1) {
     if (nseg >= kMeshSegments) capacity_stop("SEGMENTS", kMeshSegments);
     seg[size_t(2 * nseg)] = a, seg[size_t(2 * nseg + 1)] = b;
     seg_contour[size_t(nseg)] = c;
+    seg_curve[size_t(nseg)] = curve;
+    seg_u[size_t(2 * nseg)] = u0, seg_u[size_t(2 * nseg + 1)] = u1;
     ++nseg;
+}
+
+void PlaneMesh::renumber_boundary(const std::vector<int32_t>& to) {
+    for (int32_t s = 0; s < 2 * nseg; ++s) seg[size_t(s)] = to[size_t(seg[size_t(s)])];
+    for (auto& f : fans)
+        for (int32_t& p : f) p = to[size_t(p)];
 }
 
 namespace {
@@ -185,6 +193,13 @@ int32_t elements_per_triangle(int32_t nne, int32_t nin) {
     return nne - nin == 6 ? 1 : nne - nin == 3 ? 4 : 0;
 }
 
+void require_element_form(int32_t nne, int32_t nin) {
+    if (elements_per_triangle(nne, nin) > 0) return;
+    data_stop(" ERROR: nothing meshed: " + std::to_string(nne) + " nodes per element with " +
+              std::to_string(nin) + " internal make no element (the corner and side nodes, " +
+              std::to_string(nne - nin) + ", must be 3 or 6)");
+}
+
 void append_triangle_elements(int32_t nne, int32_t nin, const int32_t* corners,
                               const int32_t* mids) {
     const int32_t per = elements_per_triangle(nne, nin);
@@ -214,7 +229,11 @@ void append_triangle_elements(int32_t nne, int32_t nin, const int32_t* corners,
     }
 }
 
-void triangulate_points(PlaneMesh& m, float control) {
+void say_triangles(int32_t nt) {
+    console_and_log(fio::fmt("(' KVDPT ends giving',I6,' triangles.')", nt));
+}
+
+void triangulate_points(PlaneMesh& m, float control, bool say_end) {
     console_and_log(fio::fmt("(' KVDPT starts with',I6,' points. CONTROL=',F5.2)", m.n, control));
     // KVDPT may make up to 2N triangles; the mesh's list keeps its own capacity afterwards.
     const int32_t room = 2 * m.n + 3;
@@ -223,7 +242,7 @@ void triangulate_points(PlaneMesh& m, float control) {
     int32_t nt = 0, nfront = 0;
     felib::KVDPT(m.x.data(), m.y.data(), m.n, control, tri.data(), nt, front.data(), nfront,
                  next.data(), room);
-    console_and_log(fio::fmt("(' KVDPT ends giving',I6,' triangles.')", nt));
+    if (say_end) say_triangles(nt);
     if (nt > kMeshTriangles) capacity_stop("ELEMENTS", kMeshTriangles, "triangles", nt);
     std::copy(tri.begin(), tri.begin() + 3 * nt, m.tri.begin());
     m.nt = nt;
@@ -252,10 +271,30 @@ void require_contours(int32_t nct) {
     }
 }
 
+float same_place_distance() {
+    const float tol = TOL / mesh_unit();
+    if (!(tol > 0.0f)) return 0.0f;
+    return std::min(std::max(tol, 1.0e-6f), 1.0e-4f);
+}
+
 felib::PlaneRegion contour_region(int32_t nct, bool mesh_units) {
     felib::PlaneRegion r;
+    // The ends of a contour's curves at one place are that place: the first of them, in contour
+    // order, as the boundary points take it. Contours never share a place: a hole a gap narrower
+    // than the tolerance inside the outline is a region too narrow to mesh, not one contour.
+    const double same = double(same_place_distance()) * (mesh_units ? 1.0 : mesh_unit());
+    std::vector<std::array<double, 2>> ends;
+    const auto snap = [&](double& x, double& y) {
+        for (const auto& e : ends)
+            if (std::fabs(x - e[0]) < same && std::fabs(y - e[1]) < same) {
+                x = e[0], y = e[1];
+                return;
+            }
+        ends.push_back({x, y});
+    };
     for (int32_t c = 1; c <= std::clamp(nct, 0, kMaxContours); ++c) {
         std::vector<felib::RegionCurve> cs;
+        ends.clear();
         for (int32_t j = 1; j <= std::clamp(NCONTC(c), 0, 50); ++j) {
             const int32_t k = ICRCT(j, c);
             if (k < 1 || k > kMaxCurves) continue;
@@ -270,7 +309,9 @@ felib::PlaneRegion contour_region(int32_t nct, bool mesh_units) {
                     rc.y[i] = mesh_units ? key_y(p) : YPT(p);
                 }
             }
-            if (known) cs.push_back(rc);
+            if (!known) continue;
+            if (same > 0) snap(rc.x[0], rc.y[0]), snap(rc.x[1], rc.y[1]);
+            cs.push_back(rc);
         }
         r.contours.push_back(std::move(cs));
     }
@@ -415,9 +456,60 @@ void side_points_on_curves(const int32_t* tri, const int32_t* mid, int32_t nt, f
     if (!curved.empty()) make_room_for_curved_sides(tri, mid, nt, x, y, curved, uses);
 }
 
+std::vector<CornerFan> corner_fans(const PlaneMesh& m) {
+    std::vector<CornerFan> out;
+    const double u = mesh_unit();
+    for (const auto& f : m.fans) {
+        CornerFan c;
+        for (int32_t k = 0; k < 3; ++k) c.x[k] = m.px(f[size_t(k)]) * u, c.y[k] = m.py(f[size_t(k)]) * u;
+        const double ax = c.x[1] - c.x[0], ay = c.y[1] - c.y[0], bx = c.x[2] - c.x[0],
+                     by = c.y[2] - c.y[0];
+        c.angle = std::atan2(std::fabs(ax * by - ay * bx), ax * bx + ay * by) *
+                  (180.0 / 3.14159265358979323846);
+        out.push_back(c);
+    }
+    return out;
+}
+
+namespace {
+
+// The fan that element c lies in (its corners within the fan's triangle, to a millionth of
+// the triangle's size), or nullptr.
+const CornerFan* fan_of(const felib::CheckedElement& c, const std::vector<CornerFan>& fans) {
+    for (const CornerFan& f : fans) {
+        const double size = std::max(std::hypot(f.x[1] - f.x[0], f.y[1] - f.y[0]),
+                                     std::hypot(f.x[2] - f.x[0], f.y[2] - f.y[0]));
+        const double twice = (f.x[1] - f.x[0]) * (f.y[2] - f.y[0]) - (f.x[2] - f.x[0]) * (f.y[1] - f.y[0]);
+        const double turn = twice > 0 ? 1 : -1;
+        bool inside = c.count >= 3;
+        for (int32_t k = 0; k < 3 && inside; ++k) {
+            const int32_t n = c.node[size_t(k)];
+            if (n < 1 || n > kMaxNodes) return nullptr;
+            const double px = XND(n), py = YND(n);
+            for (int32_t e = 0; e < 3 && inside; ++e) {
+                const int32_t a = e, b = (e + 1) % 3;
+                const double ex = f.x[b] - f.x[a], ey = f.y[b] - f.y[a];
+                const double cross = turn * (ex * (py - f.y[a]) - ey * (px - f.x[a]));
+                inside = cross >= -1e-6 * size * std::hypot(ex, ey);
+            }
+        }
+        if (inside) return &f;
+    }
+    return nullptr;
+}
+
+// The centre of element number e's corners, model units.
+void element_centre(int32_t e, double* at) {
+    at[0] = at[1] = 0;
+    for (int32_t k = 1; k <= 3; ++k) at[0] += XND(IUE(LUE(e) + k)) / 3.0, at[1] += YND(IUE(LUE(e) + k)) / 3.0;
+}
+
+} // namespace
+
 void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::string_view advice,
-                        const MeshGrid* grid) {
-    std::vector<felib::CheckedElement> els;
+                        const MeshGrid* grid, const std::vector<CornerFan>* fans) {
+    std::vector<felib::CheckedElement> els, in_fans;
+    std::vector<const CornerFan*> fan_at;
     for (int32_t e = ne0 + 1; e <= NE(); ++e) {
         felib::CheckedElement c;
         c.number = e;
@@ -427,18 +519,51 @@ void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::stri
         for (int32_t k = 0; k < c.count; ++k) c.node[size_t(k)] = IUE(LUE(e) + k + 1);
         els.push_back(c);
     }
-    if (els.empty()) return;
     const int32_t nodes = std::clamp(ND(), 0, kMaxNodes);
-    std::string fault = felib::check_plane_mesh(&XND(1), &YND(1), nodes, els, region);
-    if (fault.empty() && grid)
-        fault = felib::check_plane_mesh_quality(&XND(1), &YND(1), nodes, els);
+    // Nodes without an element are no mesh, whatever took the elements away.
+    std::string fault = els.empty() ? std::string("no element was made")
+                                    : felib::check_plane_mesh(&XND(1), &YND(1), nodes, els, region);
+    double at[2] = {0, 0};
+    bool located = false;
+    if (fault.empty() && grid) {
+        // The elements of a sharp corner's fan have the corner's angle; the others hold the
+        // meshers' bounds.
+        std::vector<felib::CheckedElement> rest;
+        for (const felib::CheckedElement& c : els) {
+            const CornerFan* f = fans ? fan_of(c, *fans) : nullptr;
+            if (f) {
+                const felib::MeshAngles a = felib::plane_mesh_angles(&XND(1), &YND(1), nodes, {c});
+                if (a.smallest < 0.5 * std::min(f->angle, felib::kLeastAngle) ||
+                    a.largest > felib::kMostAngle) {
+                    fault = felib::check_plane_mesh_quality(&XND(1), &YND(1), nodes, {c});
+                    if (fault.empty())
+                        fault = "element " + std::to_string(c.number) +
+                                " at a sharp corner is flatter than the corner";
+                    element_centre(c.number, at), located = true;
+                    break;
+                }
+            } else {
+                rest.push_back(c);
+            }
+        }
+        if (fault.empty()) {
+            fault = felib::check_plane_mesh_quality(&XND(1), &YND(1), nodes, rest);
+            if (!fault.empty()) {
+                const felib::MeshAngles a = felib::plane_mesh_angles(&XND(1), &YND(1), nodes, rest);
+                element_centre(a.smallest < felib::kLeastAngle ? a.smallest_element
+                                                               : a.largest_element,
+                               at);
+                located = true;
+            }
+        }
+    }
     if (fault.empty()) return;
     // A fault that says what to do itself (single precision at the model's place) takes no
     // other advice.
     const bool own_advice = fault.find("; mesh coarser") != std::string::npos;
     data_stop(" ERROR: nothing meshed: " + fault +
               (own_advice ? std::string()
-               : grid     ? grid_advice(region, *grid)
+               : grid     ? grid_advice(region, *grid, located ? at : nullptr)
                           : std::string(advice)));
 }
 

@@ -1,8 +1,10 @@
 // Work data of the mesh programs: the plane point and triangle lists, the contour tests on the
 // model's geometry, and the appending of new nodes and elements to the model.
 #pragma once
+#include "core/model_area.hpp"
 #include "felib/mesh_check.hpp"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,10 +12,12 @@
 
 namespace korvid::tools {
 
-// Capacities of the mesh programs' work lists.
-inline constexpr int32_t kMeshPoints = 10000;
-inline constexpr int32_t kMeshTriangles = 10000;
-inline constexpr int32_t kMeshSegments = 1000;
+// Capacities of the mesh programs' work lists: what the model can take, so that a mesh is
+// refused for the model's room and never for a list of the program's own (a triangulation has
+// fewer than twice as many triangles as points).
+inline constexpr int32_t kMeshPoints = core::kMaxNodes;
+inline constexpr int32_t kMeshTriangles = 2 * core::kMaxNodes;
+inline constexpr int32_t kMeshSegments = 4000;
 inline constexpr int32_t kCurveDivisions = 1000;
 
 // Point marks of the contour mesher.
@@ -29,7 +33,14 @@ struct PlaneMesh {
     int32_t nb = 0; // leading boundary points
     std::vector<int32_t> seg = std::vector<int32_t>(2 * kMeshSegments);
     std::vector<int32_t> seg_contour = std::vector<int32_t>(kMeshSegments); // its contour
+    // The curve a segment follows (its index among the contours' curves in contour order, -1
+    // when it is not known) and the curve's parameters (0..1) at its two ends.
+    std::vector<int32_t> seg_curve = std::vector<int32_t>(kMeshSegments, -1);
+    std::vector<float> seg_u = std::vector<float>(2 * kMeshSegments);
     int32_t nseg = 0;
+    // Triangles that stand at the region's sharp corners, each the whole corner (its own fan):
+    // kept as they are by every step that triangulates again, and never split.
+    std::vector<std::array<int32_t, 3>> fans;
     std::vector<int32_t> tri = std::vector<int32_t>(3 * kMeshTriangles);
     int32_t nt = 0;
 
@@ -41,8 +52,12 @@ struct PlaneMesh {
     int32_t add_point(float px, float py, int32_t mark);
     // Appends a triangle; refuses past the capacity.
     int32_t add_triangle(int32_t a, int32_t b, int32_t c);
-    // Appends the boundary segment a-b of contour c; refuses past the capacity.
-    void add_segment(int32_t a, int32_t b, int32_t c);
+    // Appends the boundary segment a-b of contour c (along curve `curve` from parameter u0 to
+    // u1, when known); refuses past the capacity.
+    void add_segment(int32_t a, int32_t b, int32_t c, int32_t curve = -1, float u0 = 0,
+                     float u1 = 0);
+    // Renumbers the points of the segments and the fans: point p becomes to[p] (to[0] unused).
+    void renumber_boundary(const std::vector<int32_t>& to);
 };
 
 // Where a point lies against the polygon of the mesh's boundary segments, exactly: 1 inside
@@ -118,14 +133,19 @@ void append_element(int32_t nne, int32_t nin, const int32_t* nodes, int32_t coun
 // Elements per triangle of the form NNE - NIN: 6 one 6-node element, 3 four 3-node elements,
 // any other form none.
 int32_t elements_per_triangle(int32_t nne, int32_t nin);
+// Refuses (data stop) a form that makes no elements: the nodes alone would be no mesh.
+void require_element_form(int32_t nne, int32_t nin);
 // The elements of one triangle with corners and mid-side nodes (model node numbers whose
 // coordinates are stored, side k joining corners k and k mod 3 + 1), in the form of
 // elements_per_triangle, circling counter-clockwise whatever the triangle's own order.
 void append_triangle_elements(int32_t nne, int32_t nin, const int32_t* corners,
                               const int32_t* mids);
-// KVDPT over the mesh's points with its start and end lines on the console and in the log;
-// the triangles replace the mesh's list (refused beyond its capacity).
-void triangulate_points(PlaneMesh& m, float control);
+// KVDPT over the mesh's points with its start and end lines on the console and in the log
+// (the end line left to the caller when say_end is false); the triangles replace the mesh's
+// list (refused beyond its capacity).
+void triangulate_points(PlaneMesh& m, float control, bool say_end = true);
+// The end line of the triangulation: " KVDPT ends giving" the triangle count " triangles.".
+void say_triangles(int32_t nt);
 // Node ND + i := (x(i), y(i), 0) for i = 1..count, x and y in mesh units.
 void store_nodes(int32_t first_new, const float* x, const float* y, int32_t count);
 
@@ -156,8 +176,15 @@ struct MeshGrid {
 // units): a mesh that does not tile it is a data stop naming the fault and then `advice`, so
 // the model is left as it was given. With a grid, the elements must also keep the meshers'
 // shape (felib::check_plane_mesh_quality), and the advice is the grid's (grid_advice).
+// The fans of the mesh's sharp corners in model units (apex first) with their apex angles:
+// their elements keep the corner's angle, which no grid can widen.
+struct CornerFan {
+    double x[3], y[3], angle;
+};
+std::vector<CornerFan> corner_fans(const PlaneMesh& m);
 void check_new_elements(int32_t ne0, const felib::PlaneRegion& region, std::string_view advice,
-                        const MeshGrid* grid = nullptr);
+                        const MeshGrid* grid = nullptr,
+                        const std::vector<CornerFan>* fans = nullptr);
 
 // Inner points (no segment's end) whose height over a boundary segment of one of their
 // triangles is below a fifth of the segment: onto the segment's curve, splitting the segment,
@@ -172,7 +199,58 @@ int32_t swap_toward_delaunay(PlaneMesh& m);
 // clear_boundary, then swap_toward_delaunay, with a line in the log.
 void improve_shape(PlaneMesh& m, const felib::PlaneRegion& region);
 // Advice for a region the grid does not mesh well: the region's narrowest part (model units)
-// against the grid's step, and the grid that puts a point across it.
-std::string grid_advice(const felib::PlaneRegion& region, const MeshGrid& grid);
+// against the grid's step, and the grid that puts a point across it. With a place (model
+// units), the narrowest part within two of the grid's steps of it, where there is one.
+std::string grid_advice(const felib::PlaneRegion& region, const MeshGrid& grid,
+                        const double* near = nullptr);
+
+// ---- the boundary and the shape of the contour meshes (mesh_shape.cpp) ----------------------
+
+// The curves of contours 1..nct in mesh units, in contour order (the index a segment's curve
+// is known by), with the contour of each.
+struct ContourCurves {
+    std::vector<felib::RegionCurve> curve;
+    std::vector<int32_t> contour;
+    size_t size() const { return curve.size(); }
+};
+ContourCurves contour_curve_list(int32_t nct);
+// The curves of a region, flattened in its contours' order.
+ContourCurves curves_of(const felib::PlaneRegion& r);
+// The distance below which two ends of curves are one place, in mesh units: the model's TOL
+// (2E-4 unless the user sets it), held between a millionth and a ten-thousandth of the extent
+// of 1,
+// so that it scales with the region: TOL as a length would join the points of a small region
+// and be finer than single precision on a large one. 0 when TOL is 0: only ends at one place
+// to the last digit are one then.
+float same_place_distance();
+// Splits segment s at its curve's parameter u (the chord's middle when its curve is not known)
+// with a new boundary point there; returns the point.
+int32_t split_segment(PlaneMesh& m, int32_t s, const ContourCurves& cc, double u);
+// The boundary of contours 1..nct as points along their curves about `step` apart (arcs in
+// pieces that turn by 30 degrees at most), the ends of curves at one place one point: the
+// points and segments of an empty mesh.
+void contour_boundary(PlaneMesh& m, const ContourCurves& cc, double step);
+// Chords of curves that do not meet and yet cross (the arcs of a gap narrower than their
+// sagitta) are split at their curves' middles until none crosses; chords of curves that cross
+// each other are left to the refusal of the boundary.
+void split_crossing_chords(PlaneMesh& m, const ContourCurves& cc);
+// Every corner of the boundary sharper than kFanAngle becomes the corner of one triangle whose
+// two other corners lie on its sides at one distance from it (at least `step`, and out to where
+// the corner is half a step wide): the triangle (in m.fans) meshes the corner whole. A corner
+// sharper than the meshers' least angle is said with a warning.
+inline constexpr double kFanAngle = 40.0;
+void make_corner_fans(PlaneMesh& m, const ContourCurves& cc, double step);
+// Whether (x, y) lies in a fan or within `margin` beyond its far side: no other point may.
+bool in_fan(const PlaneMesh& m, double x, double y, double margin);
+// Points added where triangles are too flat or too blunt (circumcentres, and the middles of
+// the sides and segments they would crowd), the region covered again after each round, until
+// every triangle but the fans keeps the meshers' angles or no point can be added; boundary
+// segments are not split below a sixteenth of `step`, and no point is added once the mesh has
+// `room` points. Returns the points added.
+int32_t refine_shape(PlaneMesh& m, const ContourCurves& cc, double step, int32_t room);
+// Whether two curves cross or touch anywhere but at an end they share.
+bool curves_cross(const felib::RegionCurve& a, const felib::RegionCurve& b);
+// A boundary segment of the mesh passes within d of (x, y).
+bool near_segment(const PlaneMesh& m, double x, double y, double d);
 
 } // namespace korvid::tools

@@ -5,6 +5,7 @@ list(APPEND TOOLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mesh_clip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_conform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_quality.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mesh_shape.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_cleanup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mesh_refine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/voskam.cpp

@@ -47,6 +47,7 @@ void mesh_contours() {
         data_stop(fio::listed(" ERROR: number of contours", it.nct, " outside 1..10"));
 
     require_contours(it.nct);
+    require_element_form(it.nne, it.nin);
     set_capacity_source("the grid " + std::to_string(it.ngx) + " x " + std::to_string(it.ngy) +
                             " over contours 1.." + std::to_string(it.nct) +
                             (it.nref > 0 ? ", refined " + std::to_string(it.nref) + " times" : ""),
@@ -56,6 +57,10 @@ void mesh_contours() {
     frame_key_points();
     const GridBox box = widened_key_box(it.ngx, it.ngy);
     boundary_points(m, it.nct, box, it.ngx, it.ngy);
+    const ContourCurves curves = contour_curve_list(it.nct);
+    const double step = std::max(box.hx, box.hy);
+    split_crossing_chords(m, curves);
+    make_corner_fans(m, curves, step);
     grid_points(m, it.nct, box, it.ngx, it.ngy);
 
     triangulate_points(m, it.control);
@@ -68,10 +73,17 @@ void mesh_contours() {
     CTMESM(m, it.wbnd, std::abs(it.nsmo));
     const felib::PlaneRegion region = contour_region(it.nct, true);
     improve_shape(m, region);
+    // Room for the points refinement and the mid-side points make of them: each about four
+    // times as many.
+    int32_t room = kMeshPoints / 4;
+    for (int32_t r = 1; r <= std::min(it.nref, 6); ++r) room /= 4;
+    (void)refine_shape(m, curves, step, std::max(room, m.n));
     CTSORT(m);
     for (int32_t r = 1; r <= it.nref; ++r) refine(m, &region);
-    if (it.nref > 0 && it.nsmo < 0) CTSMOOT(m, m.nb, it.wbnd, std::abs(it.nsmo));
+    // The sides that refinement bent onto the curves are set before any smoothing: smoothing
+    // moves points and nothing else, so a smoothed mesh has the triangles of the one it smooths.
     if (it.nref > 0) (void)swap_toward_delaunay(m);
+    if (it.nref > 0 && it.nsmo < 0) CTSMOOT(m, m.nb, it.wbnd, std::abs(it.nsmo));
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     MIDNOD(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), m.n, kMeshPoints);
@@ -80,7 +92,8 @@ void mesh_contours() {
     store_mesh(m, mid, it.nne, it.nin);
     const MeshGrid grid{double(std::max(box.hx, box.hy)) * mesh_unit(), box.key_w * mesh_unit(),
                         box.key_h * mesh_unit(), it.ngx, it.ngy};
-    check_new_elements(ne0, contour_region(it.nct, false), "", &grid);
+    const std::vector<CornerFan> fans = corner_fans(m);
+    check_new_elements(ne0, contour_region(it.nct, false), "", &grid, &fans);
     write_model_back();
 }
 

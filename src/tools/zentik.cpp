@@ -72,6 +72,7 @@ void mesh_node_range() {
     const float control = item_real(6);
     raise_active_groups();
     if (step == 0) data_stop(" ERROR: node step 0");
+    require_element_form(nne, nin);
     const int32_t k = (last - first + step) / step;
     const int32_t count = k > 0 ? k : 0;
     set_capacity_source("nodes " + std::to_string(first) + " to " + std::to_string(last) +
@@ -105,14 +106,15 @@ void mesh_node_range() {
                     kGridMark);
     }
     const std::vector<int32_t> corners = hull_corners(m);
-    // An empty choice (last below first) makes nothing, as before; nodes that bound no area
-    // would make flat triangles or none.
+    // Nodes that bound no area would make flat triangles or none; an empty choice (last below
+    // first) is refused once both lines of the triangulation are written.
     if (count > 0 && corners.empty())
         data_stop(" ERROR: nodes " + std::to_string(first) + " to " + std::to_string(last) +
                   " lie on one line (or in fewer than three places): no triangle can be made of "
                   "them; add nodes off the line");
     const felib::PlaneRegion hull = hull_region(m, corners);
-    triangulate_points(m, control);
+    // The end line gives the triangles that become the elements, once the hull is covered.
+    triangulate_points(m, control, false);
     if (!corners.empty()) {
         // The front leaves gaps and overlaps where nodes lie on the hull's sides or the set is
         // slender: the hull is covered exactly, keeping the front's sound triangles, and the
@@ -122,6 +124,11 @@ void mesh_node_range() {
         conform_to_boundary(m);
         (void)swap_toward_delaunay(m);
     }
+    say_triangles(m.nt);
+    if (count == 0)
+        data_stop(" ERROR: nothing meshed: nodes " + std::to_string(first) + " to " +
+                  std::to_string(last) + " in steps of " + std::to_string(step) +
+                  " choose no node");
 
     std::vector<int32_t> mid(size_t(3 * m.nt));
     if (m.nt >= 1) MIDNOD(m.tri.data(), mid.data(), m.nt, m.x.data(), m.y.data(), m.n, kMeshPoints);

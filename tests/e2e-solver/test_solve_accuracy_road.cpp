@@ -89,6 +89,9 @@ TEST_F(SolveAccuracy, PenaltyFlowThatKeepsNoDigitsStopsAndSaysSo) {
 
     ASSERT_EQ(kvd("CAV", cavity + solve), 0) << text("kvd.log");
     EXPECT_TRUE(contains("CAV.DBG", "    FLOW FMFRON(0) eliminated again in double precision"));
+    // Its next iterations, on the same equations, never run in single precision and say so.
+    EXPECT_TRUE(contains("$KALVEN.OUT", "    FLOW FMFRON(0) eliminated in double precision from "
+                                        "the start, as the solve before it"));
 
     ASSERT_EQ(kvd("CAV", cavity + "LAMBDA:=1000\n" + solve), 0) << text("kvd.log");
     EXPECT_NEAR(shown("CAV.DBG", "U"), 0.17802, 0.01 * 0.17802);

@@ -4,6 +4,7 @@
 #include "tool_run.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -138,15 +139,23 @@ TEST_F(MeshPrograms, RefusalsLeaveTheModelFileAsItWas) {
         {"VOSKAM", "MRG", {11, 6, 6, 3, 0, 0, 0, 1, 0.5f}, 0, " ERROR: number of contours"},
         {"VOSKAM", "MRG", {1, 6, 6, 3, 0, 0, 4, 1, 0.5f}, 0, " MAX.ELEMENTS="},
         {"ZENTIK", "MND", {1, 3, 0, 3, 0, 0.5f}, 3, " ERROR: node step 0"},
+        // Nodes without elements are no mesh: a form of neither 3 nor 6 corner and side nodes,
+        // or a choice of no node.
+        {"ZENTIK", "MND", {1, 3, 1, 5, 0, 0.5f}, 3,
+         " ERROR: nothing meshed: 5 nodes per element with 0 internal make no element"},
+        {"VOSKAM", "MRG", {1, 6, 6, 8, 1, 0, 0, 1, 0.5f}, 0,
+         " ERROR: nothing meshed: 8 nodes per element with 1 internal make no element"},
+        {"ZENTIK", "MND", {3, 1, 1, 3, 0, 0.5f}, 3,
+         " ERROR: nothing meshed: nodes 3 to 1 in steps of 1 choose no node"},
         {"ZENTIK", "MND", {1, 4, 1, 3, 0, 0.5f}, 3, " ERROR: node"},
         {"ZENTIK", "MND", {1, 3, 1, 6, 0, 0.5f}, 39998, " MAX.NODE="},
         // A capacity refusal names the capacity, the mesh's own size and what asked for it.
         {"VOSKAM", "MRG", {1, 6, 6, 3, 0, 0, 4, 1, 0.5f}, 0,
          " ERROR: nothing meshed: the mesh of the grid 6 x 6 over contours 1..1, refined 4 times "
          "needs "},
-        {"VOSKAM", "MRG", {1, 300, 300, 3, 0, 0, 0, 1, 0.5f}, 0,
-         " ERROR: nothing meshed: the mesh of the grid 300 x 300 over contours 1..1 needs 1196 "
-         "boundary segments, more than the 1000 the program holds"},
+        {"VOSKAM", "MRG", {1, 1002, 1002, 3, 0, 0, 0, 1, 0.5f}, 0,
+         " ERROR: nothing meshed: the mesh of the grid 1002 x 1002 over contours 1..1 needs more "
+         "divisions than the 1000 the program holds"},
         {"ZENTIK", "MND", {1, 3, 1, 6, 0, 0.5f}, 39998,
          " ERROR: nothing meshed: the mesh of nodes 1 to 3 in steps of 1 needs 3 nodes, more than "
          "the 2 the model has room for (39998 of its 40000 are taken)"},
@@ -346,9 +355,8 @@ TEST_F(MeshPrograms, ZentikTriangulatesTheChosenNodes) {
         {1, 9, 2, 3, 0, 8, 16},  // corners and centre: 4 triangles, 8 sides
         {1, 9, 2, 6, 0, 8, 4},   // one 6-node element per triangle
         {1, 9, 2, 7, 1, 8, 4},   // the same with an internal node, its entry cleared
-        {1, 9, 2, 5, 0, 8, 0},   // no element form: mid-side nodes only
-        {9, 1, 2, 3, 0, 0, 0},   // last below first: nothing chosen
         {10, 1, -3, 3, 0, 5, 8}, // 10, 7, 4, 1: two triangles
+        {1, 9, 1, 6, 0, 16, 8},  // all nine: the front's gaps along the sides filled
     };
     for (const Case& c : cases) {
         core::clear_area();
@@ -373,7 +381,13 @@ TEST_F(MeshPrograms, ZentikTriangulatesTheChosenNodes) {
             }
         }
         EXPECT_TRUE(has("$ZENTIK.OUT", " KVDPT starts with"));
-        EXPECT_TRUE(has("$ZENTIK.OUT", " KVDPT ends giving"));
+        // The triangles the log gives are those the elements are made of.
+        const std::string log = text("$ZENTIK.OUT");
+        const size_t at = log.find(" KVDPT ends giving");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(std::atoi(log.c_str() + at + 18) * (c.nne - c.nin == 3 ? 4 : 1),
+                  c.new_elements)
+            << log;
     }
 }
 

@@ -127,7 +127,8 @@ double mb_at(const std::string& text, size_t at) {
 // to more than the largest model needs, over meshes up to 199 x 199 solved by SOLVE and DSOLVE:
 // every run ends (no hang) by exit, with 0 and its answer, or with 1 and a line that names the
 // limit, whose figure of what there is stays within it (and below what is needed); never by a
-// signal. Every batch writes its account line, however early the limit stopped it.
+// signal. Every batch writes its account line, however early the limit stopped it, and a
+// picture that could not have its raster says so once.
 TEST_F(Limits, EveryMemoryLimitEndsInASolveOrATrueRefusal) {
     if (korvid::test::kUnderAddressSanitizer)
         GTEST_SKIP() << "AddressSanitizer's shadow memory leaves no room under an address-space limit";
@@ -153,6 +154,11 @@ TEST_F(Limits, EveryMemoryLimitEndsInASolveOrATrueRefusal) {
                                        << text("err.log");
         const std::string err = text("err.log"), said = err + text("P.DBG");
         EXPECT_EQ(err.find("terminate called"), std::string::npos) << err;
+        // A picture without its raster is said once, not by every painter on it.
+        size_t painters = 0;
+        for (size_t at = err.find("QPainter"); at != std::string::npos; at = err.find("QPainter", at + 1))
+            ++painters;
+        EXPECT_LE(painters, 1u) << err;
         if (WEXITSTATUS(status) == 0) {
             ++solved;
             EXPECT_TRUE(holds("P.DBG", " TIME = ")) << text("P.DBG");

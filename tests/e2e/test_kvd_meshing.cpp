@@ -472,6 +472,24 @@ TEST_F(KvdMeshing, MeshPastTheNodeCapacitySaysSo) {
     EXPECT_EQ(shown("BIG.DBG", "NE"), 20 * 20);
 }
 
+// A node form that makes no element (here 8 nodes of which 1 is inner, 7 on the sides) leaves
+// no nodes of no element in the model: the line is refused by what its items ask, and the model
+// keeps what it had; 9 nodes with the inner one mesh.
+TEST_F(KvdMeshing, ANodeFormThatMakesNoElementIsRefusedAtTheMesh) {
+    put("NODES.CMD", "PT 1,0,0\nPT 2,1,0\nPT 3,1,1\nPT 4,0,1\nSF4PT 1,1,2,3,4\n"
+                     "MSF 1,20,20,1,1,8,1\nDISP ND,NE\nMSF 1,2,2,1,1,9,1\nDISP ND,NE\n");
+    const int status = kvd("NODES NODES.CMD");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text("kvd.log");
+    for (const char* where : {"kvd.log", "NODES.DBG"})
+        EXPECT_TRUE(has(where, " ERROR: nothing meshed: 8 nodes per element with 1 inner make no "
+                               "element; give 3, 4, 6 or 8 nodes besides the inner ones (line 6 of "
+                               "NODES.CMD)"))
+            << text(where);
+    EXPECT_EQ(all_shown("NODES.DBG", "ND"), (std::vector<double>{0, 25})) << text("NODES.DBG");
+    EXPECT_EQ(all_shown("NODES.DBG", "NE"), (std::vector<double>{0, 4}));
+    EXPECT_FALSE(has("NODES.SES", "MSF 1,20,20"));
+}
+
 // ELONEX: the prompt offers the constants of the type on the line, the command computes that
 // type, and a model that overflows prints no infinity. The Holzapfel plate under uniaxial load
 // (type 5) at stretch 1.2 has its transversal stretch 0.916204 and axial force 15.5261 N

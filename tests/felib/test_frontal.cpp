@@ -713,6 +713,40 @@ TEST(FrontalRefine, EquationsBeyondSinglePrecisionAreEliminatedAgainInDouble) {
     }
 }
 
+// Where the elimination again in double precision cannot have the memory its store needs, the
+// solve fails on the store, as an elimination whose store is full does, and X is as it was: it
+// is not said as equations that keep no digits.
+TEST(FrontalRefine, AStoreTooSmallForTheEliminationAgainIsSaidAsTheStore) {
+    CaptureMessages cm;
+    Problem p = make_conductor(8000, 1, 0, 1, true);
+    prefront(p);
+    std::vector<float> x = p.x0;
+    ASSERT_EQ(run(FMFRON, p, x), kFrontSolved);
+    const int64_t single = last_front_info().store_words;
+    x = p.x0;
+    ASSERT_EQ(run(FDFRON, p, x), kFrontSolved);
+    const int64_t twice = last_front_info().store_words;
+    ASSERT_LT(single, twice);
+    struct Bound {
+        explicit Bound(int64_t w) {
+            front_store().set_bound(w);
+            double_front_store().set_bound(w);
+        }
+        ~Bound() {
+            front_store().set_bound(0);
+            double_front_store().set_bound(0);
+        }
+    } bound((single + twice) / 2);
+    x = p.x0;
+    FrontAccuracy acc;
+    EXPECT_EQ(run_measured(p, x, acc), kFrontStoreFull);
+    EXPECT_EQ(x, p.x0);
+    EXPECT_EQ(g_messages.back(),
+              "  Too short zone COMMON//" + std::string(12 - std::to_string((single + twice) / 2).size(), ' ') +
+                  std::to_string((single + twice) / 2));
+    EXPECT_NE(front_failure_advice(kFrontStoreFull).find(" Store of about "), std::string::npos);
+}
+
 // Equations with no unique solution: a source and nothing held. The elimination gives rounding
 // noise and no message; the refinement cannot bring the corrections down and says so.
 TEST(FrontalRefine, EquationsWithoutSolutionAreNotOwedTheirDigits) {

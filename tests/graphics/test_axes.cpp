@@ -214,7 +214,9 @@ TEST(GraphicsAxes, NewAxesOfTheModelPicturePaintOverTheAxesBeforeThem) {
     const fs::path dir = fs::temp_directory_path() / ("korvid_axes_" + std::to_string(::getpid()));
     run_program([&dir] {
         std::mt19937 rng(7);
-        auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto pick = [&rng](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(rng);
+        };
         auto real = [&rng](float lo, float hi) {
             return std::uniform_real_distribution<float>(lo, hi)(rng);
         };
@@ -229,8 +231,8 @@ TEST(GraphicsAxes, NewAxesOfTheModelPicturePaintOverTheAxesBeforeThem) {
             std::string pictures[2];
             for (int first_axes = 0; first_axes < 2; ++first_axes) {
                 open_unit(20, W, H);
-                GMFSTW(1, 1, 20, font, height, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, a0,
-                       a1, b0, b1);
+                GMFSTW(1, 1, 20, font, height, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, a0, a1,
+                       b0, b1);
                 if (first_axes) GMFAXE(1, 7, 15);
                 plot_view() = view;
                 show_model_range(x0, x1, y0, y1, "X", "Y");
@@ -265,8 +267,10 @@ TEST(GraphicsAxes, LabelsOfALinearAxisNeverOverlap) {
             std::vector<double> at;
             size_t ticks = 0;
             for (const AxisMark& m : marks) {
-                if (m.label) at.push_back(x ? m.x1 : m.y1);
-                else ticks++;
+                if (m.label)
+                    at.push_back(x ? m.x1 : m.y1);
+                else
+                    ticks++;
             }
             const double room = x ? g.LABW : 1.2 * g.CHARH;
             std::sort(at.begin(), at.end());
@@ -277,28 +281,100 @@ TEST(GraphicsAxes, LabelsOfALinearAxisNeverOverlap) {
             const double lo0 = x ? g.FXMIN : g.FYMIN, hi0 = x ? g.FXMAX : g.FYMAX;
             if (lo0 <= 0 && 0 <= hi0) {
                 const double zero = x ? -g.LABW / 2 : 0.8 * g.CHARH;
-                EXPECT_TRUE(std::any_of(at.begin(), at.end(), [&](double v) {
-                    return std::fabs(v - zero) < 1e-6 * (1 + frame);
-                })) << trial << " no label at 0";
+                EXPECT_TRUE(
+                    std::any_of(at.begin(), at.end(),
+                                [&](double v) { return std::fabs(v - zero) < 1e-6 * (1 + frame); }))
+                    << trial << " no label at 0";
             }
         }
     }
 }
+
+namespace {
+
+// An uncompressed BMP of 24 or 32 bits a pixel, as the window library saves one.
+struct Bitmap {
+    int w = 0, h = 0, bytes = 3;
+    size_t stride = 0;
+    std::string data;
+    bool top_down = false;
+    int width() const { return w; }
+    int height() const { return h; }
+    int grey(int x, int y) const {
+        const size_t row = size_t(top_down ? y : h - 1 - y);
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + row * stride +
+                        size_t(x) * size_t(bytes);
+        return (p[0] + p[1] + p[2]) / 3;
+    }
+};
+
+Bitmap read_bitmap(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bitmap b;
+    if (all.size() < 54 || all.compare(0, 2, "BM") != 0) return b;
+    const auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(all[at + size_t(i)]);
+        return v;
+    };
+    const uint32_t offset = u32(10);
+    const int32_t width = int32_t(u32(18)), height = int32_t(u32(22));
+    const int bits = uint8_t(all[28]) | uint8_t(all[29]) << 8;
+    if (bits != 24 && bits != 32) return b;
+    b.bytes = bits / 8;
+    b.w = width;
+    b.h = std::abs(height);
+    b.top_down = height < 0;
+    b.stride = (size_t(width) * size_t(b.bytes) + 3) / 4 * 4;
+    if (all.size() < offset + b.stride * size_t(b.h)) return Bitmap{};
+    b.data = all.substr(offset);
+    return b;
+}
+
+} // namespace
 
 // Drawn in a window smaller than its raster, the axes' scale labels keep beside their axis and
 // give way where they would cross each other or a caption: the x labels stand under the frame,
 // the y labels left of it, and some of each are still there.
 TEST(GraphicsAxes, DrawnSmallerTheLabelsKeepToTheirAxesAndNeverCross) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("korvid_axes_small_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("korvid_axes_small_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     run_program([&dir] {
         open_unit(20, 800, 560);
         GMFSTW(1, 1, 20, 1, 14, "X (or axis)", "Y (or radius)", 0, 1, 0, 1, -5, 35, -9, 19);
         GMFAXE(1, 7, 15);
+        show_model_range(-5, 35, -9, 19, "X", "Y"); // the model's axes drawn anew over the first
         for (const auto& [w, h] : {std::pair{800, 560}, {400, 280}, {270, 190}}) {
-            const fs::path file = dir / ("axes" + std::to_string(w) + ".png");
+            SCOPED_TRACE(w);
+            const fs::path file = dir / ("axes" + std::to_string(w) + ".bmp");
             ASSERT_TRUE(ws::save_window_image(20, file.string(), w, h));
+            const Bitmap img = read_bitmap(file);
+            ASSERT_GT(img.width(), 0);
+            const auto dark = [&](int x, int y) { return img.grey(x, y) < 100; };
+            // The frame's left side: the column darkest in the left third.
+            int side = 0, most = -1;
+            for (int x = 0; x < img.width() / 3; ++x) {
+                int n = 0;
+                for (int y = 0; y < img.height(); ++y) n += dark(x, y);
+                if (n > most) most = n, side = x;
+            }
+            // Left of it, the y labels: bands of rows apart from each other, several of them,
+            // and none running into the side (the column next to it is dark only at ticks).
+            int bands = 0, inSide = 0;
+            bool in = false;
+            for (int y = 0; y < img.height(); ++y) {
+                bool any = false;
+                for (int x = 0; x + 2 < side; ++x) any = any || dark(x, y);
+                bands += any && !in;
+                in = any;
+                inSide += side + 1 < img.width() && dark(side + 1, y);
+            }
+            EXPECT_GE(bands, 4) << "the y labels are gone";
+            EXPECT_LT(inSide, img.height() / 4) << "labels run over the frame's side";
         }
     });
+    fs::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 // key loop of the two-variable viewer.
 #include "curves_fixture.hpp"
 #include "graphics/regression_graphs.hpp"
+#include "core/unit_numbers.hpp"
 
 #include <deque>
 #include <sstream>
@@ -114,6 +115,9 @@ TEST_F(RegressionGraphs, ShortOrMissingReportStopsQuietly) {
 TEST_F(RegressionGraphs, SectionAtLastX2ShowsNearPointsLargeAndCopiesValues) {
     put("ZOBRIN2.OUT", zobrin2());
     script_keys("AQ");
+    // The question is the console window's, where the key is typed.
+    const auto console_window = std::make_shared<ConsoleLines>();
+    fio::bind(core::units::kConsole, console_window);
     run_program([&] {
         open_picture_windows();
         GREGR2(5);
@@ -129,10 +133,14 @@ TEST_F(RegressionGraphs, SectionAtLastX2ShowsNearPointsLargeAndCopiesValues) {
         GMFSW(1);
         const ws::Point p = world_to_window(0.5, 0.5);
         EXPECT_EQ(window_pixel(p.x, p.y), ws::Rgb(GMFRGB(100)));
-        EXPECT_TRUE(std::count(console->lines.begin(), console->lines.end(),
-                               " Select index of X2 (1,...9,A), 3D graph (B,C,...), or quit (Q)") ==
-                    2);
+        EXPECT_EQ(std::count(console_window->lines.begin(), console_window->lines.end(),
+                             " Select index of X2 (1,...9,A), 3D graph (B,C,...), or quit (Q)"),
+                  2);
+        EXPECT_EQ(std::count(console->lines.begin(), console->lines.end(),
+                             " Select index of X2 (1,...9,A), 3D graph (B,C,...), or quit (Q)"),
+                  0);
     });
+    fio::bind(core::units::kConsole, nullptr);
 }
 
 TEST_F(RegressionGraphs, TurnCounterFollowsTheKeys) {

@@ -770,9 +770,8 @@ TEST(RealDisplay, QuendelhelpATenThousandPageProjectOpensAndItsPopupItemsLeaveIt
         char next[8];
         std::snprintf(next, sizeof next, "%04d", (i + 1) % kPages + 1);
         p.pages[size_t(i)].header = "Page " + std::to_string(i + 1);
-        p.pages[size_t(i)].text = std::string("QDX_contents") + next +
-                                  " is the next page.\r\n<jump=QDX_contents" + next +
-                                  ">next</jump>\r\n";
+        p.pages[size_t(i)].text =
+            std::string("<jump=QDX_contents") + next + ">next</jump> is the next page.\r\n";
     }
     std::vector<std::string> events;
     p.addExistingPages(events);
@@ -785,17 +784,23 @@ TEST(RealDisplay, QuendelhelpATenThousandPageProjectOpensAndItsPopupItemsLeaveIt
     const std::string main = q.window("large.qdz", 180);
     ASSERT_FALSE(main.empty()) << slurp(dir / "run.log");
     const auto alive = [&] { return q.running() && !q.window("^Quendel", 5).empty(); };
+    // The title names the file as its reading starts; the pages are in once the progress
+    // window of the reading has gone.
+    pause(500);
+    EXPECT_TRUE(waitFor([&] { return q.window("Loading|Preparing", 1).empty(); }, 180));
     xdo("windowsize --sync " + main + " 900 700");
     xdo("windowfocus --sync " + main);
     pause(800);
     screenshot("quendelhelp-10000-pages");
-    // Each item through its key in the popup, the caret's topic id selected first.
+    // Each item through its key in the popup.
     for (const char* item : {"e", "d", "l"}) {
-        xdo("mousemove --window " + main + " 450 420 click 1");
+        // Into the page's text, below its header and keywords.
+        xdo("mousemove --window " + main + " 450 600 click 1");
         xdo("key ctrl+Home");
-        for (int i = 0; i < 16; ++i) xdo("key shift+Right");
-        xdo("key F10");
-        pause(500);
+        // The caret inside the jump's topic id: the popup finds it there and selects it.
+        for (int i = 0; i < 10; ++i) xdo("key Right");
+        xdo("mousemove --window " + main + " 450 600 click 3"); // the editor's popup
+        pause(1000);
         xdo(std::string("key ") + item);
         pause(1500);
         screenshot(std::string("quendelhelp-10000-after-") + item);
@@ -811,6 +816,9 @@ TEST(RealDisplay, QuendelhelpATenThousandPageProjectOpensAndItsPopupItemsLeaveIt
         [&] { return fs::last_write_time(file) != written && has(slurp(file), "Page 10000"); },
         120))
         << slurp(dir / "run.log");
+    // The items did their work: the jump went to page 2, whose jump's topic id went into its
+    // keywords.
+    EXPECT_TRUE(has(slurp(file), "pageKeywords(1).Text=QDX_contents0003\r\n"));
     screenshot("quendelhelp-10000-saved");
     EXPECT_TRUE(alive()) << slurp(dir / "run.log");
 }

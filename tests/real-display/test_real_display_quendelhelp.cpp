@@ -157,3 +157,146 @@ TEST(RealDisplayQuendelhelp, FixedTextColorWindowSaveAsNamingAndOrganizerKeys) {
         return two != std::string::npos && three != std::string::npos && three < two;
     })) << contents(dir / "alpha.qdz");
 }
+
+namespace {
+
+struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The inside of a window on the screen.
+Place placeOf(const std::string& id) {
+    Place p;
+    std::istringstream in(run("xwininfo -id " + id));
+    for (std::string l; std::getline(in, l);) {
+        const auto value = [&](const std::string& key, int& v) {
+            const size_t at = l.find(key);
+            if (at != std::string::npos) v = std::atoi(l.c_str() + at + key.size());
+        };
+        value("Absolute upper-left X:", p.x);
+        value("Absolute upper-left Y:", p.y);
+        value("Width:", p.width);
+        value("Height:", p.height);
+    }
+    return p;
+}
+
+} // namespace
+
+// Three sessions one after another, each opening the Keyword Editor: it comes up at the same
+// place each time (the place written is the one read back, whatever frame the window manager
+// puts around it). The Insert Jump dialog, never shown before, comes up in the middle of the
+// screen, and its closing writes its list's sort state into the settings file at once.
+TEST(RealDisplayQuendelhelp, DialogPlacesHoldFromSessionToSessionAndTheJumpListWritesItsSort) {
+    if (!displayUsable()) GTEST_SKIP() << "no X display";
+    std::string tmpl = (fs::temp_directory_path() / "realdisplayqhXXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "cfg");
+    korvid::quendel::HelpProject p;
+    p.helpFileTitle = "Places";
+    p.createPage();
+    p.pages[0].text = "One\r\n";
+    p.pages[1].text = "Two\r\n";
+    std::vector<std::string> events;
+    p.addExistingPages(events);
+    std::string err;
+    ASSERT_TRUE(korvid::quendel::writeProjectFile(p, (dir / "places.qdz").string(), err)) << err;
+    const fs::path ini = dir / "cfg" / "quendelhelp" / "quendelhelp.ini";
+    std::vector<Place> places;
+    for (int session = 0; session < 3; ++session) {
+        SCOPED_TRACE(session);
+        Quendelhelp q(dir, dir / "places.qdz");
+        const std::string main = q.window("places.qdz");
+        ASSERT_FALSE(main.empty()) << q.log();
+        keys("windowfocus --sync " + main);
+        if (session == 0) {
+            keys("key ctrl+shift+j");
+            const std::string jump = q.window("Insert jump", 20);
+            ASSERT_FALSE(jump.empty()) << q.log();
+            const Place j = placeOf(jump);
+            const std::string screen = run("xwininfo -root | grep -E 'Width|Height'");
+            const int sw = std::atoi(screen.c_str() + screen.find("Width:") + 6),
+                      sh = std::atoi(screen.c_str() + screen.find("Height:") + 7);
+            EXPECT_NEAR(j.x + j.width / 2, sw / 2, 30) << "not in the middle of the screen";
+            EXPECT_NEAR(j.y + j.height / 2, sh / 2, 40) << "not in the middle of the screen";
+            keys("windowfocus --sync " + jump);
+            keys("key Escape");
+            EXPECT_TRUE(within(20, [&] {
+                return contents(ini).find("lviewAscending") != std::string::npos;
+            })) << "the sort state is not in the settings file after the dialog closed";
+            keys("windowfocus --sync " + main);
+        }
+        keys("key ctrl+shift+k");
+        const std::string keywords = q.window("Keyword", 20);
+        ASSERT_FALSE(keywords.empty()) << q.log();
+        places.push_back(placeOf(keywords));
+        keys("windowfocus --sync " + keywords);
+        keys("key Escape");
+        within(20, [&] { return q.window("Keyword", 1).empty(); });
+        keys("windowfocus --sync " + main);
+        keys("key alt+F4");
+        EXPECT_TRUE(within(30, [&] { return q.window("places.qdz", 1).empty(); })) << q.log();
+    }
+    for (size_t i = 1; i < places.size(); ++i) {
+        EXPECT_EQ(places[i].x, places[0].x) << "session " << i;
+        EXPECT_EQ(places[i].y, places[0].y) << "session " << i;
+    }
+}
+
+// An older project whose topic ids the start renumbers on the user's Yes: the project is
+// changed, so closing the window asks whether to save it rather than end and lose the work.
+TEST(RealDisplayQuendelhelp, TopicIdsRenumberedAtTheStartAreAChangeToSave) {
+    if (!displayUsable()) GTEST_SKIP() << "no X display";
+    std::string tmpl = (fs::temp_directory_path() / "realdisplayqhXXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "cfg");
+    // Version 0.4.00: the settings, the logo's place, one page (its kind, header, keywords), its
+    // text of one line naming a topic id of the old form.
+    const char* lines[] = {"##v##00.4.00",
+                           "Old help",
+                           "16777215",
+                           "0",
+                           "12845056",
+                           "16777215",
+                           "Tahoma",
+                           "Arial",
+                           "1",
+                           "0",
+                           "0",
+                           "Contents",
+                           "logo.bmp",
+                           "2",
+                           "1",
+                           "0",
+                           "0",
+                           "Head",
+                           "Keys",
+                           "0",
+                           "See QDX_contents7 here"};
+    std::string text;
+    for (const char* l : lines) text += std::string(l) + "\r\n";
+    const fs::path file = dir / "old.qdz";
+    std::ofstream(file, std::ios::binary) << text;
+
+    Quendelhelp q(dir, file);
+    const std::string question = q.window("Topic IDs");
+    ASSERT_FALSE(question.empty()) << q.log();
+    keys("windowfocus --sync " + question);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    keys("key alt+y");
+    ASSERT_TRUE(within(20, [&] { return q.window("Topic IDs", 1).empty(); })) << q.log();
+    const std::string main = q.window("old.qdz");
+    ASSERT_FALSE(main.empty()) << q.log();
+    keys("windowfocus --sync " + main);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    keys("key alt+F4");
+    const std::string save = q.window("Save changes", 20);
+    EXPECT_FALSE(save.empty()) << "closed without asking to save the renumbered project";
+    if (!save.empty()) {
+        keys("windowfocus --sync " + save);
+        keys("key alt+n");
+    }
+    EXPECT_TRUE(within(30, [&] { return q.window("old.qdz", 1).empty(); })) << q.log();
+}

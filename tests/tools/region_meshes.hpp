@@ -534,7 +534,9 @@ inline void put_command(const Run& r, int32_t nct) {
 
 // Key points, curves and contours 1..n of the region, in single precision as the model holds
 // them; a curve's end is the key point the next curve starts from. TOL as a new model has it.
-inline void put_into_model(const Region& r) {
+// With `shared` false every curve has end points of its own, at the places of the ends of the
+// curves it meets: the contour is closed by where its curves end, not by point numbers.
+inline void put_into_model(const Region& r, bool shared = true) {
     core::NPT = 0, core::NCR = 0, core::NCONT = 0;
     const auto point = [](const Pt& p) {
         const int32_t k = core::NPT + 1;
@@ -549,7 +551,8 @@ inline void put_into_model(const Region& r) {
         const int32_t first = point(ct.front().a);
         int32_t start = first;
         for (size_t j = 0; j < ct.size(); ++j) {
-            const int32_t end = j + 1 == ct.size() ? first : point(ct[j].b);
+            if (!shared && j > 0) start = point(ct[j].a);
+            const int32_t end = j + 1 == ct.size() && shared ? first : point(ct[j].b);
             const int32_t cr = core::NCR + 1;
             core::NCR = cr;
             core::ICR(1, cr) = start, core::ICR(2, cr) = end;

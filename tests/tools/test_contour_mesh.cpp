@@ -315,7 +315,7 @@ TEST(Refinement, TwoPassesGiveSixteenChildrenInTheParentsPlace) {
 TEST(Refinement, PassBeyondTheTriangleCapacityIsRefused) {
     Capture cap;
     PlaneMesh m = mesh_of({{0, 0}, {1, 0}, {0, 1}}, {}, 3);
-    for (int32_t t = 0; t < 2501; ++t) m.add_triangle(1, 2, 3);
+    for (int32_t t = 0; t < kMeshTriangles / 4 + 1; ++t) m.add_triangle(1, 2, 3);
     EXPECT_THROW(refine(m), FatalStop);
     EXPECT_TRUE(cap.has(" MAX.ELEMENTS="));
 }

@@ -28,8 +28,8 @@ TEST(StaggeredGrid, RowsOfThreeFourThreeGiveTenCounterClockwiseTriangles) {
 TEST(StaggeredGrid, CapacitiesAreRefused) {
     testing::Capture cap;
     PlaneMesh m;
-    EXPECT_THROW(staggered_grid(m, 101, 101, 0, 0, 1, 1), FatalStop);
-    EXPECT_TRUE(cap.has(" MAX.POINTS=       10000"));
+    EXPECT_THROW(staggered_grid(m, 201, 201, 0, 0, 1, 1), FatalStop);
+    EXPECT_TRUE(cap.has(" MAX.POINTS=       40000"));
 }
 
 TEST(NodePacking, UnusedNodesDropAndCodesMoveAlong) {

@@ -3,10 +3,10 @@
 // meshed by VOSKAM, GRELTAN and the surface generator at grids from 5 to 30, and ZENTIK's
 // triangulation of node sets, which must not depend on the unit of length.
 #include "../own_folder.hpp"
-#include "../read_model_file.hpp"
 #include "core/model_file.hpp"
 #include "felib/mesh_check.hpp"
 #include "felib/mesh_curves_surfaces.hpp"
+#include "mesh_runs.hpp"
 #include "region_meshes.hpp"
 #include "tool_fixture.hpp"
 #include "tools/programs.hpp"
@@ -23,56 +23,6 @@ namespace korvid::tools {
 namespace {
 
 using namespace regions;
-
-// The program's main routine on the model as it is now, through the model file; the model read
-// back. Its exit code; what it said on its console in `said`.
-int run_on_model(int (*main_routine)(), std::string& said) {
-    std::FILE* f = std::fopen("$KALVEN.BIN", "wb");
-    if (!f) return -1;
-    core::WRITEBIN(f, 0);
-    std::fclose(f);
-    int code;
-    {
-        testing::Capture cap;
-        code = main_routine();
-        said = cap.text();
-    }
-    if (!test::read_model_file("$KALVEN.BIN")) return -2;
-    return code;
-}
-
-// The region's mesh by the run, checked; the failure text names the region and the run.
-MeshReport mesh_and_check(const Region& region, const Run& run, const std::string& what) {
-    core::clear_area();
-    put_into_model(region);
-    const int32_t nct = core::NCONT;
-    put_command(run, nct);
-    std::string said;
-    const int code = run_on_model(run.voskam() ? MAIN_MOBREX : MAIN_GRELTAN, said);
-    MeshReport r;
-    if (code != 0) {
-        r.fail("exit " + std::to_string(code) + ": " +
-               said.substr(said.size() > 400 ? said.size() - 400 : 0));
-        r.refused = true;
-        return r;
-    }
-    r = check_region_mesh(1, nct);
-    if (!r.ok) r.why = what + ", " + run.describe() + ": " + r.why;
-    return r;
-}
-
-// The step of the run's grid over the region's key points (ends and middles of its curves).
-double grid_step(const Region& region, const regions::Run& run) {
-    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    for (const Contour& c : region.contours)
-        for (const Curve& v : c)
-            for (const Pt& p : {v.a, v.b, v.m}) {
-                if (&p == &v.m && !v.arc) continue;
-                x0 = std::min(x0, p[0]), x1 = std::max(x1, p[0]);
-                y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
-            }
-    return std::max((x1 - x0) / (run.ngx - 1), (y1 - y0) / (run.ngy - 1));
-}
 
 // The largest area difference seen, relative to the region, for the closing figures.
 struct Worst {
@@ -214,6 +164,25 @@ TEST(DiscOfArcs, MeshesOfShapeAtEveryGrid) {
                 least = std::min(least, r.smallest);
             }
             std::printf("%s %d-node: smallest angle %.3g degrees\n", program, nne, least);
+        }
+}
+
+// Smoothing after refinement (NSMO below 0) moves points and changes no triangle: the elements
+// list the same nodes as those of the same run with NSMO above 0.
+TEST(DiscOfArcs, SmoothingAfterRefinementMovesPointsOnly) {
+    test::OwnFolder folder("regions");
+    Rng rng(109);
+    for (const Region& region : {Region{"disc", {disc(0, 0, 1, 4)}}, holed_region(rng)})
+        for (int32_t g : {8, 11}) {
+            std::vector<int32_t> nodes[2];
+            for (int32_t k = 0; k < 2; ++k) {
+                const regions::Run run{"VOSKAM", g, g, 3, k == 0 ? -3 : 3, 1, 2, 1};
+                const MeshReport r = mesh_and_check(region, run, region.kind);
+                ASSERT_TRUE(r.ok) << r.why;
+                for (int32_t i = 1; i <= core::LUE(core::NE + 1); ++i)
+                    nodes[k].push_back(core::IUE(i));
+            }
+            EXPECT_TRUE(nodes[0] == nodes[1]) << region.kind << " at " << g;
         }
 }
 
@@ -481,39 +450,16 @@ TEST(NodeSets, EverySetThatHasATriangulationIsTriangulated) {
                                  " (" + std::to_string(nodes) + " nodes, " + std::to_string(nne) +
                                  "-node)";
         ASSERT_EQ(run_on_model(MAIN_ZENTIK, said), 0) << what << ": " << said;
-        // The hull of the nodes as stored, without the nodes on its sides, as the region.
-        std::vector<std::pair<double, double>> h, s;
-        for (int32_t n = 1; n <= nodes; ++n) s.push_back({core::XND(n), core::YND(n)});
-        std::sort(s.begin(), s.end());
-        s.erase(std::unique(s.begin(), s.end()), s.end());
-        const auto turn = [](const auto& o, const auto& b, const auto& c) {
-            return felib::orientation(o.first, o.second, b.first, b.second, c.first, c.second);
-        };
-        for (int pass = 0; pass < 2; ++pass) {
-            const size_t base = h.size();
-            for (size_t i = 0; i < s.size(); ++i) {
-                const auto& q = pass == 0 ? s[i] : s[s.size() - 1 - i];
-                while (h.size() >= base + 2 && turn(h[h.size() - 2], h.back(), q) <= 0)
-                    h.pop_back();
-                h.push_back(q);
-            }
-            h.pop_back();
-        }
-        core::NPT = core::NCR = int32_t(h.size()), core::NCONT = 1,
-        core::NCONTC(1) = int32_t(h.size());
-        for (size_t q = 0; q < h.size(); ++q) {
-            const int32_t i = int32_t(q) + 1;
-            core::XPT(i) = float(h[q].first), core::YPT(i) = float(h[q].second);
-            core::ICR(1, i) = i, core::ICR(2, i) = i % int32_t(h.size()) + 1;
-            core::NCRP(i) = 2, core::ICRCT(i, 1) = i;
-        }
+        std::vector<int32_t> chosen;
+        for (int32_t n = 1; n <= nodes; ++n) chosen.push_back(n);
+        const int32_t places = put_hull_as_region(chosen);
         const MeshReport r = check_region_mesh(1, 1);
         EXPECT_TRUE(r.ok) << what << ": " << r.why;
         std::set<int32_t> used;
         for (const auto& t : zentik_triangles(1)) used.insert(t.begin(), t.end());
         int32_t corners = 0;
         for (int32_t n = 1; n <= nodes; ++n) corners += used.count(n) ? 1 : 0;
-        EXPECT_EQ(corners, int32_t(s.size())) << what << ": nodes left out";
+        EXPECT_EQ(corners, places) << what << ": nodes left out";
     }
     // Nodes on one line have no triangulation.
     core::clear_area();

@@ -205,6 +205,7 @@ void PageTabs::rebuild() {
     const bool many = tabs_->count() > kMostButtons;
     buttons_->setVisible(!many);
     scroll_->setVisible(many);
+    setMaximumHeight(QWIDGETSIZE_MAX);
     if (many) {
         rows_->refill();
         // Four rows in view, the rest a scroll away.
@@ -212,6 +213,8 @@ void PageTabs::rebuild() {
             std::min(4 * rows_->rowHeight(), rows_->heightForWidth(std::max(200, width()))));
         scroll_->setMaximumHeight(4 * rows_->rowHeight());
         scroll_->setMinimumHeight(rows_->rowHeight());
+        // No taller than its rows: the room left goes to the page's editor.
+        setMaximumHeight(scroll_->maximumHeight());
         updateGeometry();
         return;
     }

@@ -4,6 +4,7 @@
 #include "help-authoring/build/help_build.hpp"
 #include "help-authoring/build/help_file_utilities.hpp"
 #include "help-authoring/editor/main_window.hpp"
+#include "help-authoring/editor/page_editor.hpp"
 #include "help-authoring/project/help_text.hpp"
 #include "help-authoring/project/project_commands.hpp"
 #include "help-authoring/project/project_file.hpp"
@@ -30,6 +31,7 @@
 #include "platform/widgetscript/font_dialog.hpp"
 #include "platform/widgetscript/script_driver.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -403,6 +405,17 @@ int runQuendel(int argc, char** argv) {
         chooseStartupProject(st, args);
     });
     w.rebuildFromModel();
+    // The first page's editor takes the margin and tab length the settings file holds, as they
+    // are; the options' bounds of 0 to 20 hold for the pages' editors made later.
+    if (!st.batchMode())
+        if (auto* first = dynamic_cast<PageEditor*>(w.pageMemo(0))) {
+            // (A negative or huge value from a hand-edited file would hide the text.)
+            first->setLeftMargin(int(std::clamp<long long>(
+                st.ini.readInteger("form6", "SpinEditLeftMargin", 8), 0, 1000)));
+            const long long tab = st.ini.readInteger("form6", "SpinEditTabLength", 4);
+            first->setTabStopDistance(QFontMetricsF(first->font()).horizontalAdvance(' ') *
+                                      double(std::clamp<long long>(tab, 0, 1000)));
+        }
     st.ui.askRenumberTopicIds = ask;
     st.project.projectModified = false;
     st.status(3, "");

@@ -171,8 +171,8 @@ void BitmapViewer::closeEvent(QCloseEvent* e) {
     if (!isMaximized()) {
         const std::string s = openedFrom == FromList ? "form22" : "form22a";
         st_.ini.writeBool(s, "maximized", false);
-        st_.ini.writeInteger(s, "top", y());
-        st_.ini.writeInteger(s, "left", x());
+        st_.ini.writeInteger(s, "top", geometry().y());
+        st_.ini.writeInteger(s, "left", geometry().x());
         st_.ini.writeInteger(s, "height", height());
         st_.ini.writeInteger(s, "width", width());
     }
@@ -486,8 +486,8 @@ void BitmapList::done(int r) {
         ini.writeBool("form21", "maximized", true);
     else {
         ini.writeBool("form21", "maximized", false);
-        ini.writeInteger("form21", "top", y());
-        ini.writeInteger("form21", "left", x());
+        ini.writeInteger("form21", "top", geometry().y());
+        ini.writeInteger("form21", "left", geometry().x());
         ini.writeInteger("form21", "height", height());
         ini.writeInteger("form21", "width", width());
     }

@@ -168,13 +168,17 @@ void placeOnScreen(QWidget* w, const ProgramState& st, int left, int top) {
     // saved from a bad place, is pulled back; a window larger than the screen keeps its top
     // left corner on it.
     const int sw = std::max(1, st.screenWidth), sh = std::max(1, st.screenHeight);
+    laidOut(w); // its size is the one it is shown at
     // The frame counts too, where the platform has told its size.
     (void)w->winId();
     const QMargins m = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
     const int fw = w->width() + m.left() + m.right(), fh = w->height() + m.top() + m.bottom();
     left = std::max(0, std::min(left, sw - fw));
     top = std::max(0, std::min(top, sh - fh));
-    w->move(left, top);
+    // The inside's corner, as storePlace writes it: a move places the frame on one platform and
+    // the inside on another before a window manager has framed the window, and a place read
+    // back as the one kind and written as the other walks by the frame's size every session.
+    w->setGeometry(left, top, w->width(), w->height());
 }
 
 bool ScreenKeeper::eventFilter(QObject* o, QEvent* e) {
@@ -202,8 +206,9 @@ void restorePlace(QWidget* w, const ProgramState& st, const std::string& section
 }
 
 void storePlace(const QWidget* w, IniFile& ini, const std::string& section, bool size) {
-    ini.writeInteger(section, "top", w->y());
-    ini.writeInteger(section, "left", w->x());
+    // The place of the window's inside, where placeOnScreen puts it back.
+    ini.writeInteger(section, "top", w->geometry().y());
+    ini.writeInteger(section, "left", w->geometry().x());
     if (size) {
         ini.writeInteger(section, "width", w->width());
         ini.writeInteger(section, "height", w->height());

@@ -173,12 +173,16 @@ void LinkListDialog::restoreSort() {
     columnClick(sortState.column);
 }
 
-void LinkListDialog::showEvent(QShowEvent* e) {
+void LinkListDialog::setVisible(bool visible) {
     // The place of the last run of the program, taken at the first showing.
-    if (!placed_) {
+    if (visible && !placed_) {
         placed_ = true;
         restorePlace(this, st_, section_, false);
     }
+    QDialog::setVisible(visible);
+}
+
+void LinkListDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!rows_.empty() && selectedRow() < 0) selectRow(0);
     if (hotspot_ && !hotspot_->text().isEmpty())
@@ -193,8 +197,12 @@ LinkListDialog::~LinkListDialog() {
 
 void LinkListDialog::done(int r) {
     if (sortable_) {
+        // Into the settings file at once: the next start sorts as this close left the list,
+        // however this run ends.
         st_.ini.writeInteger(section_, "lviewLastSortedColumn", sortState.column);
         st_.ini.writeBool(section_, "lviewAscending", sortState.ascending);
+        if (!st_.ini.path().empty())
+            st_.saveIni("procedure TForm14.FormClose(Sender: TObject; var Action: TCloseAction);");
     }
     QDialog::done(r);
 }

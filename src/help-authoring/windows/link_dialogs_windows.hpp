@@ -52,6 +52,13 @@ class LinkListDialog : public QDialog {
     LinkListDialog(PageHost* w, ProgramState& st, const std::string& section,
                    const QStringList& headers, bool sortable);
     void showEvent(QShowEvent* e) override;
+
+  public:
+    // Placed before it is shown the first time: the stored place, else the middle of the screen
+    // (a dialog shown unplaced is centred on its parent instead).
+    void setVisible(bool visible) override;
+
+  protected:
     void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
     // Replaces the selection of the active page's editor.

@@ -263,8 +263,8 @@ bool showPageOrganizer(ProgramState& st, QWidget* parent) {
         st.event("Now cancelling changes made in Page Organizer");
     }
     // The dialog lives for this showing only: its place is kept now for the next one.
-    st.ini.writeInteger("form19", "top", d.y());
-    st.ini.writeInteger("form19", "left", d.x());
+    st.ini.writeInteger("form19", "top", d.geometry().y());
+    st.ini.writeInteger("form19", "left", d.geometry().x());
     st.ini.writeInteger("form19", "width", d.width());
     st.ini.writeInteger("form19", "height", d.height());
     if (!ok) {

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -47,8 +48,30 @@ bool platform_notice(const QString& text) {
 
 QtMessageHandler g_next_handler = nullptr;
 
+std::string g_program_name = "the program";
+
+// A picture whose raster could not be had (a limit of memory) makes every painter on it say
+// so, hundreds of times a redraw: said once, with what memory there is, the repeats dropped.
+bool painter_without_raster(const QString& text) {
+    static std::atomic<bool> said{false};
+    // What the painters that could not begin say of every call after it.
+    if (said && text.startsWith(QLatin1String("QPainter::")) &&
+        (text.contains(QLatin1String("Painter not active")) ||
+         text.contains(QLatin1String("Painter must be active"))))
+        return true;
+    if (!text.startsWith(QLatin1String("QPainter::begin: Paint device returned engine == 0")))
+        return false;
+    if (!said.exchange(true)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(text),
+                     memory::out_of_memory_line(g_program_name).c_str());
+        std::fflush(stderr);
+    }
+    return true;
+}
+
 void message_handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtFatalMsg && type != QtCriticalMsg && platform_notice(text)) return;
+    if (type != QtFatalMsg && painter_without_raster(text)) return;
     if (g_next_handler) {
         g_next_handler(type, context, text);
     } else {
@@ -164,6 +187,7 @@ int run(int argc, char** argv, std::function<int()> program_main) {
     if (!QApplication::instance()) {
         for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
         if (args.empty()) args.emplace_back("korvid");
+        g_program_name = args.front().substr(args.front().find_last_of('/') + 1);
         for (std::string& a : args) qt_argv.push_back(a.data());
         qt_argv.push_back(nullptr);
         qt_argc = int(args.size());

@@ -93,11 +93,13 @@ void Canvas::refresh() {
         std::lock_guard lk(state().mu);
         w_->repaint_posted.store(false);
         shown = w_->size;
-        // A picture is drawn again for the window's size; a window whose text scrolled is its
-        // raster, text in cells of the font's own size, which scrolls in a smaller window
-        // rather than be scaled (its rows would run into each other).
-        picture_ = w_->pic.broken() ? w_->world_set && !w_->text_scrolled
-                                    : w_->world_set || !w_->pic.empty();
+        // A picture is drawn again for the window's size; a window of text keeps its raster,
+        // text in cells of the font's own size, which scrolls in a smaller window rather than
+        // be scaled (its rows would run into each other).
+        // A page of text (in the window's cells or drawn as graphics text: a listing, a list of
+        // lines) is laid out for the window's pixels too.
+        const bool cells = w_->text_scrolled || !w_->pic.drawn();
+        picture_ = !cells && (w_->pic.broken() ? w_->world_set : w_->world_set || !w_->pic.empty());
         least = w_->pic.broken() ? 0.0 : w_->pic.least_scale();
         w_->shown = fitting() ? size() : QSize();
         cursor_ = w_->cursor ? QRect(w_->tcol * w_->cell_w, w_->trow * w_->cell_h, 2, w_->cell_h)
@@ -120,6 +122,44 @@ void Canvas::refresh() {
     text_row_ = row;
     if (moved) keep_text_row_in_view(false);
     update();
+}
+
+void Canvas::take_room() {
+    if (!fit_ || fitting()) return;
+    auto* scroll =
+        parentWidget() ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget()) : nullptr;
+    if (!scroll) return;
+    const QSize port = scroll->viewport()->size();
+    {
+        std::lock_guard lk(state().mu);
+        Window& w = *w_;
+        const QSize to(std::max(w.size.width(), port.width() / w.cell_w * w.cell_w),
+                       std::max(w.size.height(), port.height() / w.cell_h * w.cell_h));
+        if (to == w.size) return;
+        settle_text(w);
+        if (w.raster.isNull() || !w.painter) return;
+        // The new cells in the colour of the newest row's start, where the text goes on.
+        const QRgb fill = w.raster.pixel(0, w.raster.height() - 1);
+        QImage bigger = zone_image(to.width(), to.height());
+        bigger.fill(fill);
+        {
+            QPainter p(&bigger);
+            p.drawImage(0, 0, w.raster);
+        }
+        const bool whole = w.viewport == QRect(QPoint(0, 0), w.size);
+        w.painter->end();
+        w.raster = std::move(bigger);
+        w.size = to;
+        if (whole) w.viewport = QRect(QPoint(0, 0), to);
+        w.painter = std::make_unique<QPainter>(&w.raster);
+        w.painter->setRenderHint(QPainter::Antialiasing, false);
+        w.painter->setRenderHint(QPainter::TextAntialiasing, false);
+        w.painter->setClipRect(w.viewport);
+        w.pen_dirty = true;
+        w.pic.break_off(); // the raster stands for the page from now on
+    }
+    refresh();
+    keep_text_row_in_view(true);
 }
 
 void Canvas::keep_text_row_in_view(bool force) {

@@ -31,6 +31,9 @@ class Canvas final : public QWidget {
     // A text window smaller than its cells scrolls so that the row the text goes on next (the
     // prompt's) shows whole; at once where forced (a new size), else when that row moved.
     void keep_text_row_in_view(bool force);
+    // A text window the user made larger than its cells takes the room: its cells reach the
+    // window's edges in whole cells, the text kept where it is (GUI thread).
+    void take_room();
     QSize picture_size() const { return picture_size_; }
 
   protected:

@@ -46,7 +46,11 @@ class SubWindow final : public QMdiSubWindow {
         QMdiSubWindow::resizeEvent(e);
         if (!laying_out && canvas && e->size() != laid) fit_canvas(this, canvas, true);
         // Once the scroll area inside has taken the new size.
-        if (canvas) QTimer::singleShot(0, canvas, [c = canvas] { c->keep_text_row_in_view(true); });
+        if (canvas)
+            QTimer::singleShot(0, canvas, [c = canvas] {
+                c->take_room();
+                c->keep_text_row_in_view(true);
+            });
     }
 };
 

@@ -32,13 +32,16 @@ void Picture::clear(QRgb background) {
     dots_.shrink_to_fit();
     background_ = background | 0xff000000u;
     weight_ = 0;
+    drawn_ = false;
     broken_ = false;
     ++version_;
 }
 
 void Picture::break_off() {
     const QRgb bk = background_;
+    const bool drawn = drawn_; // what the raster now stands for
     clear(bk);
+    drawn_ = drawn;
     broken_ = true;
 }
 
@@ -73,6 +76,8 @@ void Picture::added() {
 }
 
 Picture::Op& Picture::push(Kind kind, QRgb colour, uint16_t style, const QRect& clip) {
+    if (kind != Kind::Text && kind != Kind::Box && kind != Kind::Save && kind != Kind::Restore)
+        drawn_ = true;
     Op op;
     op.kind = kind;
     op.colour = colour | 0xff000000u;
@@ -432,10 +437,38 @@ void Picture::draw(QImage& target, double k, QPointF offset, double text_scale, 
     // then the labels in the order drawn).
     std::vector<char> dropped(texts_.size(), 0);
     if (k < 1) {
+        // A text drawn again at its place (axes drawn anew over the old) stands for the ones
+        // before it, which what was painted since covers.
+        // So does a text that a filled box painted over since (the bands of axes drawn anew).
+        std::vector<char> again(texts_.size(), 0);
+        {
+            std::map<std::pair<std::pair<double, double>, QString>, uint32_t> last;
+            std::vector<uint32_t> shown;
+            for (const Op& op : ops_) {
+                if (op.kind == Kind::Box && op.fill) {
+                    const QRectF over = QRectF(op.rect.intersected(op.clip)).adjusted(-1, -1, 1, 1);
+                    std::erase_if(shown, [&](uint32_t i) {
+                        const Text& t = texts_[i];
+                        const bool covered = over.contains(QRectF(t.at, QSizeF(t.width, t.height)));
+                        if (covered) again[i] = 1;
+                        return covered;
+                    });
+                }
+                if (op.kind != Kind::Text) continue;
+                const Text& t = texts_[op.at];
+                shown.push_back(op.at);
+                auto [it, fresh] = last.try_emplace({{t.at.x(), t.at.y()}, t.text}, op.at);
+                if (!fresh) {
+                    again[it->second] = 1;
+                    it->second = op.at;
+                }
+            }
+        }
         std::vector<QRectF> kept;
         for (const bool labels : {false, true})
             for (const Op& op : ops_) {
                 if (op.kind != Kind::Text || texts_[op.at].gives_way != labels) continue;
+                if (again[op.at]) continue;
                 const Text& t = texts_[op.at];
                 const QFontMetrics fm(font_of(t));
                 const int w = fm.horizontalAdvance(t.text), h = fm.height();

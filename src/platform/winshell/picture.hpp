@@ -81,6 +81,9 @@ class Picture {
     };
 
     bool empty() const { return ops_.empty(); }
+    // Something besides texts and boxes was drawn (lines, shades, fills, images): a picture
+    // rather than a page of text.
+    bool drawn() const { return drawn_; }
     // Something was drawn that the list cannot draw again (text scrolled, too much drawn
     // without a clear): the raster stands for the picture, scaled where it must be.
     bool broken() const { return broken_; }
@@ -137,6 +140,7 @@ class Picture {
     size_t weight_ = 0;
     bool broken_ = false;
     bool muted_ = false;
+    bool drawn_ = false;
     uint64_t version_ = 1;
 };
 

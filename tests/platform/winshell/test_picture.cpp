@@ -203,3 +203,34 @@ TEST(WinshellPicture, APictureIsNeverDrawnSmallerThanItsTextsNeed) {
         return 0;
     });
 }
+
+// Rows of a key outlined one above another share their sides on the raster: drawn three and
+// five times larger they still share one line each, one pixel wide, where outlines drawn at
+// the pixels' outer edges would show two lines a pixel or two apart.
+TEST(WinshellPicture, BoxesThatShareASideShareOneLineAtEveryScale) {
+    const fs::path dir = temp_folder();
+    run_program([&] {
+        open_picture(100, 100);
+        ws::set_color(0);
+        for (int i = 0; i < 4; ++i) ws::rectangle(false, 20, 10 + 20 * i, 60, 30 + 20 * i);
+        for (const int k : {1, 3, 5}) {
+            SCOPED_TRACE(k);
+            const QImage img = drawn_at(dir, 100 * k, 100 * k);
+            EXPECT_EQ(img.width(), 100 * k);
+            if (img.width() != 100 * k) continue;
+            // Down the middle of the boxes: five lines, each one pixel wide.
+            int runs = 0, widest = 0, run = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                if (dark(img.pixel(40 * k, y))) {
+                    if (run++ == 0) ++runs;
+                    widest = std::max(widest, run);
+                } else {
+                    run = 0;
+                }
+            }
+            EXPECT_EQ(runs, 5);
+            EXPECT_EQ(widest, 1);
+        }
+        return 0;
+    });
+}
