@@ -11,7 +11,8 @@
 // One row a code, in code order: its name (the constant is k<name>), its code and its caption
 // in the catalogue (EPNAM). A row N has a dictionary name, the row's name, with the dictionary's
 // description; a row U has none. The constants, the catalogue's captions and the dictionary's
-// entries are all made from these rows.
+// entries are all made from these rows. A pipe keeps its wall's temperature under ENU, an
+// exchanger its duty under EPOWER.
 #define KORVID_EPAR_CODE_ROWS(N, U)                                                                \
     N(ENA, 1, "ENAlpha", "E-par.identification (Nalpha normal stress)")                            \
     N(ENB, 2, "ENBeta", "E-par.identification (Nbeta circumf.stress)")                             \

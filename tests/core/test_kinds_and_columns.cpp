@@ -22,15 +22,8 @@ const std::string kDofHeader = "src/core/dof_kinds.hpp";
 const std::string kEparHeader = "src/core/epar_codes.hpp";
 const std::string kHeaders[] = {kKindsHeader, kColumnsHeader, kDofHeader, kEparHeader};
 
-// Files whose copy is still to be replaced by the header's names (empty when none is left):
-// each was being changed for other work when the DOF kinds and element parameters got their
-// homes, and takes the names of dof_kinds.hpp and epar_codes.hpp when that work is in.
-const std::set<std::string> kCopiesLeft = {
-    "src/graphics/identification_data.hpp", // kENA ... kEWall, kDofTEMP, kDofPRES, kDofCN
-    "src/graphics/network_check.cpp",       // kEq, kEre
-    "src/graphics/network_plots.cpp",       // kEqz
-    "src/graphics/streamlines.cpp",         // kVX, kVY
-};
+// Files whose copy is still to be replaced by the header's names (empty when none is left).
+const std::set<std::string> kCopiesLeft = {};
 
 // A constant given a number: `kName = 12` followed by a comma, semicolon, brace or line end, as
 // a constexpr list or an enum writes it.

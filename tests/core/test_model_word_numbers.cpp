@@ -33,8 +33,7 @@ const std::set<std::string> kByNumber = {
 // Files that still write a word by its number (empty when none is left): each was being changed
 // for other work when this test came, and takes the words' names when that work is in.
 const std::set<std::string> kNumbersLeft = {
-    "src/core/builtin_functions.cpp",    // kVINP, kVOUT, kPOWERF
-    "tests/shell/test_info_windows.cpp", // LineCount, METH, NEQ, NINP, NOUT, NP, SCOMP
+    "src/core/builtin_functions.cpp", // kVINP, kVOUT, kPOWERF
 };
 
 bool is_word_header(const std::string& where) {
@@ -241,11 +240,9 @@ TEST(ModelWordNumbers, TheScanFindsAWordByItsNumberAndNothingElse) {
 // writes -10 with 50, or 50 beside a contour's curve count, or a constant of a contour's
 // curves given 50, writes one of them again.
 const std::set<std::string> kCapacitiesLeft = {
-    // Being changed for other work when the capacities were named; they take the names when
-    // that work is in.
-    "src/executor/item_declarations.cpp",   "src/graphics/identification.cpp",
-    "src/graphics/identification_data.cpp", "src/tools/greltan.cpp",
-    "src/tools/mesh_boundary.cpp",          "src/tools/plane_mesh.cpp",
+    // Being changed for other work when the capacities were named; it takes the names when that
+    // work is in.
+    "src/executor/item_declarations.cpp",
 };
 
 // Whether the line holds the number alone (not a part of another number or a name).
