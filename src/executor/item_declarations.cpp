@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -122,10 +123,15 @@ bool file_to_read(int32_t k) {
     if (name.empty()) return true;
     const bool folder = name.find_first_of("\\/") != std::string::npos;
     if (folder ? fio::find_in_current(name) : fio::find_existing(name)) return true;
-    // Said as the readers say it, with the files looked for, so that a name typed without its
-    // extension shows.
+    // A folder of the name is there, but is nothing to read.
+    if (names_a_folder(name)) {
+        report_fault(" ERROR: " + name + " is not read: it is a folder, not a file");
+        return false;
+    }
     std::error_code ec;
     const std::filesystem::path file(fio::native_path(name));
+    // Said as the readers say it, with the files looked for, so that a name typed without its
+    // extension shows.
     std::string looked = std::filesystem::absolute(file, ec).string();
     if (!folder)
         looked += ", " + (std::filesystem::absolute("FILES", ec) / file).string() + ", " +
@@ -407,7 +413,13 @@ bool whole_number_fits(int32_t k, std::string_view what) {
     // A word the translator did not read is said as such.
     if (!cmdline::item_translated(k) && !typed_text(k).empty()) return true;
     if (std::isfinite(v) && std::fabs(v) <= kWhole && v == std::floor(v)) return true;
-    const std::string head = " " + keyword() + ": item " + std::to_string(k) + " (" + shown(k) + ")";
+    // An expression is said with its value, which is what is beyond.
+    const std::string t = typed_text(k);
+    char* end = nullptr;
+    (void)std::strtod(t.c_str(), &end);
+    const bool literal = !t.empty() && end != nullptr && *end == '\0';
+    const std::string head = " " + keyword() + ": item " + std::to_string(k) + " (" + shown(k) +
+                             (literal ? std::string() : " = " + number(v)) + ")";
     if (!std::isfinite(v) || std::fabs(v) > kWhole)
         report_fault(head + " is beyond the whole numbers an item holds (-1000000 to 1000000), as " +
                      std::string(what) + "; nothing is done");
