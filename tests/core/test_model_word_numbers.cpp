@@ -239,11 +239,8 @@ TEST(ModelWordNumbers, TheScanFindsAWordByItsNumberAndNothingElse) {
 // core/capacities.hpp (kFunctionFirst, kFunctionLast, kContourCurves): a line of code that
 // writes -10 with 50, or 50 beside a contour's curve count, or a constant of a contour's
 // curves given 50, writes one of them again.
-const std::set<std::string> kCapacitiesLeft = {
-    // Being changed for other work when the capacities were named; it takes the names when that
-    // work is in.
-    "src/executor/item_declarations.cpp",
-};
+// Files that still write one of them again (empty when none is left).
+const std::set<std::string> kCapacitiesLeft = {};
 
 // Whether the line holds the number alone (not a part of another number or a name).
 bool holds_number(const std::string& line, const std::string& n, bool negative) {
