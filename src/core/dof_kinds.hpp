@@ -7,6 +7,7 @@
 #include "core/code_rows.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 // One row a kind: its name (the constant is k<name>), its code and the dictionary's
 // description of the name. The constants, the catalogue's DOF names and the dictionary's
@@ -47,6 +48,15 @@ KORVID_DOF_KIND_ROWS(KORVID_DOF_KIND_CONSTANT)
 
 // Kinds with a name; slots above them up to kDofSlots have none.
 inline constexpr int32_t kNamedDofKinds = 24;
+
+// The name of kind k as the rows spell it; empty for a slot without a kind.
+constexpr std::string_view dof_kind_name(int32_t k) {
+#define KORVID_DOF_KIND_CASE(name, code, description)                                              \
+    if (k == code) return #name;
+    KORVID_DOF_KIND_ROWS(KORVID_DOF_KIND_CASE)
+#undef KORVID_DOF_KIND_CASE
+    return {};
+}
 
 #define KORVID_DOF_KIND_CODE(name, code, description) code,
 static_assert(counts_from_one({KORVID_DOF_KIND_ROWS(KORVID_DOF_KIND_CODE)}, kNamedDofKinds));

@@ -3,6 +3,7 @@
 
 #include "core/capacities.hpp"
 #include "core/catalogue.hpp"
+#include "core/dof_kinds.hpp"
 #include "core/element_dofs.hpp"
 #include "core/element_groups.hpp"
 #include "core/element_kinds.hpp"
@@ -551,10 +552,10 @@ int32_t outlet_check(int32_t ne, int32_t IUERR) {
     }
     NELEQ = counted;
     if (found == 0) return 0;
-    const std::string_view name = phase == 3   ? "TEMP"
-                                  : phase == 4 ? "CN"
-                                  : phase == 5 ? "CD"
-                                               : "CA";
+    const std::string_view name = dof_kind_name(phase == 3   ? kTEMP
+                                                : phase == 4 ? kCN
+                                                : phase == 5 ? kCD
+                                                             : kCA);
     (void)fio::write_fmt(IUERR,
                          "(' ERROR node',I7,' ends the network at E',I6,': HEPI=1 books no',"
                          "' outflow there (',A,' status 0 to 20)')",
