@@ -128,6 +128,9 @@ struct Region {
 // code 1, the next code 2, ...
 inline constexpr int32_t kDofCodeWords = 11, kKindCodeWords = 71, kEparCodeWords = 91,
                          kMethodCodeWords = 121;
+// The DOF variable of kind k that user functions read: the word of the kind's name, which the
+// element routines and the boundary functions set before they evaluate one.
+inline float& dof_variable(int32_t k) { return word_ref<float>(kDofCodeWords - 1 + k); }
 
 inline constexpr Region kRegions[] = {
     {1, 1, "TIME"},

@@ -94,7 +94,7 @@ void LOADIN() {
         for (int32_t k = 1; k <= kDofSlots; ++k) {
             int32_t l = LPU(k);
             // Compared without forming l + n: a stray offset must not overflow the test.
-            if (l >= 0 && l <= kValueSetWords - n) setr(10 + k, V3(l + n));
+            if (l >= 0 && l <= kValueSetWords - n) dof_variable(k) = V3(l + n);
         }
         for (int32_t j = 1; j <= nphase; ++j) {
             int32_t k = JPHASE(j);

@@ -160,7 +160,7 @@ void body_initia(std::string_view, int32_t) {
         const int32_t i = dof_index(k, n);
         if (i == 0) continue;
         for (int32_t j = 1; j <= nj; ++j)
-            if (const int32_t d = dof_index(j, n)) word_ref<float>(10 + j) = V3(d);
+            if (const int32_t d = dof_index(j, n)) dof_variable(j) = V3(d);
         XX = XND(n);
         YY = YND(n);
         ZZ = ZND(n);

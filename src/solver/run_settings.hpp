@@ -52,8 +52,8 @@ using core::words::TREF;
 using core::words::I;
 using core::words::TAU;
 
-// The DOF variable of kind d that user functions read: word 10 + d.
-inline float& dof_variable(int32_t d) { return core::word_ref<float>(10 + d); }
+// The DOF variable of kind d that user functions read.
+using core::dof_variable;
 
 // DOF kinds.
 using namespace core::dof_kinds;
