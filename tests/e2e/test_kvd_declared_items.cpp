@@ -214,8 +214,10 @@ std::vector<Wrong> campaign(std::mt19937& rng, int draws) {
             continue;
         // The control lines act only in their file's flow.
         if (!r.loop && r.open == ex::OpenItems::Control) continue;
-        for (const auto& [k, spec] : declared(r)) {
-            const ex::ItemSpec& s = *spec;
+        for (const auto& item : declared(r)) {
+            // (copied: clang 14 lets no lambda capture a structured binding)
+            const auto k = item.first;
+            const ex::ItemSpec& s = *item.second;
             // (where a file's line follows the command's own rules, only the typed line is
             // refused; the whole number is held in both)
             const bool own = (s.flags & ex::kOwnRulesInFile) != 0;
