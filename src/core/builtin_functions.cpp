@@ -7,6 +7,8 @@
 #include "core/group_columns.hpp"
 #include "core/messages.hpp"
 #include "core/model_area.hpp"
+#include "core/model_words_compartment.hpp"
+#include "core/model_words_ralg.hpp"
 #include "core/postfix_eval.hpp"
 #include "platform/fio/format.hpp"
 
@@ -22,8 +24,6 @@ ModelServices g_services;
 std::string g_box_failure, g_solve_failure;
 
 constexpr int kMaxArgs = 20;
-constexpr int32_t kVINP = 4813778, kVOUT = 4813789; // model input and output column lists
-constexpr int32_t kPOWERF = 291;
 
 const char* const kFunctionNames[23] = {"",     "MIN", "MAX",  "ATN", "ERF", "PLE", "PLG",  "PTC",
                                         "RND",  "XVT", "YVT",  "CVT", "DOF", "EPA", "DET",  "ALEN",
@@ -244,7 +244,7 @@ float TFUW(int32_t f, const float* args, int32_t n) {
     case 10: {
         if (k < 1 || k > 5) return 0.0f;
         if (!s.CVAL) return not_linked(f);
-        return column_value(geti((f == 9 ? kVINP : kVOUT) + k - 1), a[1]);
+        return column_value(f == 9 ? words::VINP(k) : words::VOUT(k), a[1]);
     }
     case 11:
         if (!s.CVAL) return not_linked(f);
@@ -296,11 +296,11 @@ float TFUW(int32_t f, const float* args, int32_t n) {
         return bessel_y(k, a[1]);
     case 21: {
         // A model that fails writes no force: POWERF keeps the last good one, as after EPIPE.
-        float second = getr(kPOWERF);
+        float second = words::POWERF();
         if (n == 10) {
             if (!s.AORTAF) return not_linked(f);
             s.AORTAF(a, 100, v, second);
-            setr(kPOWERF, second);
+            words::POWERF = second;
         } else if (n == 9) {
             static float work = 0.0f;
             if (!s.AORTAH) return not_linked(f);

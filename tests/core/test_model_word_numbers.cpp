@@ -32,9 +32,7 @@ const std::set<std::string> kByNumber = {
 
 // Files that still write a word by its number (empty when none is left): each was being changed
 // for other work when this test came, and takes the words' names when that work is in.
-const std::set<std::string> kNumbersLeft = {
-    "src/core/builtin_functions.cpp", // kVINP, kVOUT, kPOWERF
-};
+const std::set<std::string> kNumbersLeft = {};
 
 bool is_word_header(const std::string& where) {
     return where == "src/core/model_area.hpp" || where == "src/core/catalogue.hpp" ||
