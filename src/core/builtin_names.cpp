@@ -1,6 +1,7 @@
 // The built-in dictionary entries in entry order, and the word descriptions.
 #include "core/builtin_names.hpp"
 
+#include "core/builtin_functions.hpp"
 #include "core/dof_kinds.hpp"
 #include "core/element_kinds.hpp"
 #include "core/epar_codes.hpp"
@@ -228,28 +229,9 @@ const BuiltinName kBuiltinNames[] = {
     {"SCOMP", 1, 4896377, "norm of TC differences"},
     {"NCOMP", 2, 4896378, "number of pairs of compared TC curves"},
     {"ICOMP", 4, 4896379, "indices of compared curves..."},
-    {"MIN", 5, 1, ""},
-    {"MAX", 5, 2, ""},
-    {"ATN", 5, 3, ""},
-    {"ERF", 5, 4, ""},
-    {"PLE", 5, 5, ""},
-    {"PLG", 5, 6, ""},
-    {"PTC", 5, 7, ""},
-    {"RND", 5, 8, ""},
-    {"XVT", 5, 9, ""},
-    {"YVT", 5, 10, ""},
-    {"CVT", 5, 11, ""},
-    {"DOF", 5, 12, ""},
-    {"EPA", 5, 13, ""},
-    {"DET", 5, 14, ""},
-    {"ALEN", 5, 15, ""},
-    {"RLEN", 5, 16, ""},
-    {"CLEN", 5, 18, ""},
-    {"IEP", 5, 17, ""},
-    {"JN", 5, 19, ""},
-    {"YN", 5, 20, ""},
-    {"PIN", 5, 21, ""},
-    {"GAMMA", 5, 22, ""},
+#define KORVID_BUILTIN_FUNCTION_ENTRY(name, number, least, most) {#name, kFunction, number, ""},
+    KORVID_BUILTIN_FUNCTION_ROWS(KORVID_BUILTIN_FUNCTION_ENTRY)
+#undef KORVID_BUILTIN_FUNCTION_ENTRY
     {"ENDC", 2, 4907742, ""},
 };
 // clang-format on
