@@ -6,6 +6,7 @@
 #include "core/element_kinds.hpp"
 #include "core/epar_codes.hpp"
 #include "core/model_area.hpp"
+#include "core/solution_methods.hpp"
 
 namespace korvid::core {
 
@@ -65,19 +66,10 @@ const BuiltinName kBuiltinNames[] = {
     KORVID_EPAR_CODE_ROWS(KORVID_EPAR_NAMED_ENTRY, KORVID_EPAR_UNNAMED_ENTRY)
 #undef KORVID_EPAR_NAMED_ENTRY
 #undef KORVID_EPAR_UNNAMED_ENTRY
-    {"UVP", 1, 121, "flow solution identif.(velocity-pressure)"},
-    {"UVPP", 1, 122, "flow solution identif.(pseudo-compressibility)"},
-    {"MIKE", 1, 123, "flow solution identif.(minimum kinetic energy)"},
-    {"PENS", 1, 124, "flow solution identif.(penalty method)"},
-    {"MIDE", 1, 125, "flow solution identif.(minimum dissip.energy)"},
-    {"PSIN", 1, 126, "flow solution identif.(stream function PSI)"},
-    {"PSBL", 1, 127, "flow solution identif.(stream function cubic)"},
-    {"CREE", 1, 128, "flow solution identif.(stream function creep)"},
-    {"PSOM", 1, 129, "flow solution identif.(PSI-OMEGA)"},
-    {"CARE", 1, 130, "flow solution identif.(PSI-OMEGA Campion Rens.)"},
-    {"CHEV", 1, 131, "heat exchanger identification (plate-chevron)"},
-    {"STUB", 1, 132, "heat exchanger identification (shell and tube)"},
-    {"HAIR", 1, 133, "heat exchanger identification (hair)"},
+#define KORVID_SOLUTION_METHOD_ENTRY(name, code, description)                                    \
+    {#name, 1, kMethodCodeWords - 1 + code, description},
+    KORVID_SOLUTION_METHOD_ROWS(KORVID_SOLUTION_METHOD_ENTRY)
+#undef KORVID_SOLUTION_METHOD_ENTRY
     {"NPART", 2, 135, ""},
     {"NPT", 2, 151, "number of points created by PT command (geometry)"},
     {"NCR", 2, 152, "number of curves created by using CR2PT,CR3PT"},
